@@ -293,7 +293,7 @@ bool ZrMatchTestScreen::Unload(bool all)
     if (m_kResultInterface)
         m_kResultInterface->m_kClosed.Remove(ZrDelegate{this, &OnResultClosedDelegate});
     if (m_kHud)
-        m_kHud->m_kResultClosed.Remove(ZrDelegate{this, &OnResultClosedDelegate});
+        m_kHud->m_kOnMatchResultsDone.Remove(ZrDelegate{this, &OnResultClosedDelegate});
     if (m_kShootoutInterface)
         m_kShootoutInterface->m_kDone.Remove(ZrDelegate{this, &OnShootoutInterfaceDoneDelegate});
     m_kTacticalEditor = nullptr;
@@ -449,8 +449,7 @@ void ZrMatchTestScreen::Update(ZrUpdateContext& context)
     }
     if (m_kHud && !m_bHudTeamsSet && m_kHud->GetPhase() == ZrGuiInterfaceMatchHUD::PHASE_READY &&
         m_kMatchDescription) {
-        m_kHud->SetTeams(m_kMatchDescription->GetSide(0).m_kSquad.GetRecord(),
-                         m_kMatchDescription->GetSide(1).m_kSquad.GetRecord());
+        m_kHud->SetTeams(m_kMatchDescription->GetSide(0).m_kSquad, m_kMatchDescription->GetSide(1).m_kSquad, 0, 1);
         m_bHudTeamsSet = true;
     }
     if (activity) {
@@ -563,7 +562,7 @@ bool ZrMatchTestScreen::EnterInternalState(i32 state)
         break;
     case INTERNAL_STATE_RESULT:
         if (m_kHud) {
-            m_kHud->OpenResultPanel(m_kMatchDescription ? m_kMatchDescription->GetMatch() : 0);
+            m_kHud->OpenMatchResults(m_kMatchDescription ? m_kMatchDescription->GetMatch() : 0);
         } else {
             m_kResultInterface = new ZrGuiInterfaceMatchResult(m_kMatchDescription ? m_kMatchDescription->GetMatch() : 0);
             m_kResultInterface->m_kClosed.Add(ZrDelegate{this, &OnResultClosedDelegate});

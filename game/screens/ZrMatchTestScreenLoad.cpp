@@ -517,7 +517,7 @@ void ZrMatchTestScreen::CreateMatchManagersAndInterfaces()
     m_kInGameMenu->m_kQuitRequested.Add(ZrDelegate{this, &OnMenuQuitDelegate});
     m_kHud = m_kMatchGuiManager->GetHudGui();
     if (m_kHud)
-        m_kHud->m_kResultClosed.Add(ZrDelegate{this, &OnResultClosedDelegate});
+        m_kHud->m_kOnMatchResultsDone.Add(ZrDelegate{this, &OnResultClosedDelegate});
 }
 
 bool ZrMatchTestScreen::LoadGoalMovie()
