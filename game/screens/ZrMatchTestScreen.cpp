@@ -292,8 +292,10 @@ bool ZrMatchTestScreen::Unload(bool all)
         m_kTacticalEditor->m_kClosed.Remove(ZrDelegate{this, &AdvanceInternalStateDelegate});
     if (m_kResultInterface)
         m_kResultInterface->m_kClosed.Remove(ZrDelegate{this, &OnResultClosedDelegate});
-    if (m_kHud)
+    if (m_kHud) {
         m_kHud->m_kOnMatchResultsDone.Remove(ZrDelegate{this, &OnResultClosedDelegate});
+        m_kHud->SetActionLog(nullptr);
+    }
     if (m_kShootoutInterface)
         m_kShootoutInterface->m_kDone.Remove(ZrDelegate{this, &OnShootoutInterfaceDoneDelegate});
     m_kTacticalEditor = nullptr;

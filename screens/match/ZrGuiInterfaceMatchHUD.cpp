@@ -593,11 +593,11 @@ const char* ZrGuiInterfaceMatchHUD::GetMatchEventTextId(u32 kind)
 
 void ZrGuiInterfaceMatchHUD::SetActionLog(ZrMatchActionManager* log)
 {
-    if (m_pActionLog)
-        m_pActionLog->Unsubscribe(this, &OnMatchActionDelegate);
-    m_pActionLog = log;
-    if (m_pActionLog)
-        m_pActionLog->Subscribe(this, &OnMatchActionDelegate);
+    if (m_kActionLog)
+        m_kActionLog->Unsubscribe(this, &OnMatchActionDelegate);
+    m_kActionLog = log;
+    if (m_kActionLog)
+        m_kActionLog->Subscribe(this, &OnMatchActionDelegate);
 }
 
 void ZrGuiInterfaceMatchHUD::OnMatchActionDelegate(void* object, void*, void* action)
@@ -641,8 +641,8 @@ void ZrGuiInterfaceMatchHUD::OnMatchAction(const ZrMatchAction& action)
     } else if (kind == ACTION_YELLOW_CARD) {
         // The log holds this card already: a second one of the player is his second yellow.
         u32 cards = 0;
-        if (m_pActionLog && player)
-            for (const ZrMatchAction& logged : m_pActionLog->GetActions())
+        if (m_kActionLog && player)
+            for (const ZrMatchAction& logged : m_kActionLog->GetActions())
                 cards += logged.m_uKind == ACTION_YELLOW_CARD && logged.m_kPlayer.Get() == player;
         event = cards >= 2 ? EVENT_DOUBLE_YELLOW_CARD : EVENT_YELLOW_CARD;
     } else if (kind == ACTION_RED_CARD) {
@@ -666,8 +666,8 @@ void ZrGuiInterfaceMatchHUD::OnMatchAction(const ZrMatchAction& action)
             // The goal's success flag says whether it went in for the scorer's side.
             const bool ownGoal = !action.m_bSuccessful;
             bool penalty = false;
-            if (m_pActionLog && !m_pActionLog->GetActions().empty())
-                penalty = m_pActionLog->IsGoalFromPenalty(static_cast<u32>(m_pActionLog->GetActions().size() - 1));
+            if (m_kActionLog && !m_kActionLog->GetActions().empty())
+                penalty = m_kActionLog->IsGoalFromPenalty(static_cast<u32>(m_kActionLog->GetActions().size() - 1));
             if (ownGoal)
                 event = EVENT_OWN_GOAL;
             const u32 minute = static_cast<u32>(action.m_fTime > 0 ? action.m_fTime : 0.0f) / 60;

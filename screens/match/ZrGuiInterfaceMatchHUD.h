@@ -197,7 +197,8 @@ private:
     bool m_bShootoutHomeKicking = false;
     u32 m_auPenaltyIcons[2][PENALTY_KICKS] = {};
 
-    ZrMatchActionManager* m_pActionLog = nullptr;
+    // Held: the log is a level component that may go before the HUD.
+    ZrRefPtr<ZrMatchActionManager> m_kActionLog;
     ZrPlayerData m_kPendingA, m_kPendingB;
     i32 m_iPendingShirtA = -1, m_iPendingShirtB = -1;
     bool m_bPendingA = false, m_bPendingB = false;
