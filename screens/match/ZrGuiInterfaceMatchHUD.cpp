@@ -13,14 +13,20 @@
 #include "gui/ZrGuiLabel.h"
 #include "gui/ZrGuiMovie.h"
 #include "gui/ZrGuiMultiIcon.h"
+#include "gui/ZrGuiStatusIndicator.h"
 #include "gui/ZrGuiTeamLogoNew.h"
 #include "gui/ZrGuiWidget.h"
 #include "match/ZrMatchActionManager.h"
+#include "match/ZrMatchActivity.h"
+#include "match/ZrMatchPlayerRatingsManager.h"
+#include "match/ZrTeamComponent.h"
 #include "match/ZrPlayerEntity.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiManager.h"
 #include "screens/match/ZrMatchPlayerLabelsManager.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -167,6 +173,10 @@ bool ZrGuiInterfaceMatchHUD::Initialise()
             flash->AddFsCommandDelegate(ZrConstString16(u"OnEndPlayback"), this, &OnEndPlaybackCommand);
     if (ZrFlashMovie* flash = m_kScoreMovie->GetFlashMovie())
         flash->AddFsCommandDelegate(ZrConstString16(u"OnEndShow"), this, &OnEndShowCommand);
+    if (ZrFlashMovie* flash = m_kMatchInfoMovie->GetFlashMovie()) {
+        flash->AddFsCommandDelegate(ZrConstString16(u"OnEndSlide"), this, &OnEndSlideCommand);
+        flash->SetPlaying(false);
+    }
     m_akMoodSlots.resize(Setting("ZR_MATCH_HUD_MOOD_CHANGE_PANEL_NUM_SLOTS"));
     for (ZrRefPtr<ZrGuiMovie>& slot : m_akMoodSlots) {
         slot = LoadGuiFile(ZrPath(MOOD_MOVIE));
@@ -231,6 +241,7 @@ void ZrGuiInterfaceMatchHUD::BindWidgets()
     m_pTacticalButton = FindTyped<ZrGuiButton>(matchInfo, "tacticalEditorShortcutBtn", true);
     m_pLegendButton = FindTyped<ZrGuiButton>(matchInfo, "legendShortcutBtn", true);
     m_pNamesButton = FindTyped<ZrGuiButton>(matchInfo, "toggleNamesBtn", true);
+    BindRatingRows();
     if (auto* legend = ZrRttiKindCast<ZrGuiButton>(m_pLegendButton))
         legend->AddButtonHandler(ZrGuiButton::EVENT_CLICK, ZrGuiHandler{this, &OnLegendClick});
     if (auto* names = ZrRttiKindCast<ZrGuiButton>(m_pNamesButton))
@@ -244,7 +255,10 @@ void ZrGuiInterfaceMatchHUD::UnbindWidgets()
         legend->RemoveButtonHandler(ZrGuiButton::EVENT_CLICK, ZrGuiHandler{this, &OnLegendClick});
     if (auto* names = ZrRttiKindCast<ZrGuiButton>(m_pNamesButton))
         names->RemoveButtonHandler(ZrGuiButton::EVENT_CLICK, ZrGuiHandler{this, &OnNamesClick});
-    m_pTacticalButton = m_pLegendButton = m_pNamesButton = nullptr;
+    if (auto* inOut = ZrRttiKindCast<ZrGuiButton>(m_pInOutButton))
+        inOut->RemoveButtonHandler(ZrGuiButton::EVENT_CLICK, ZrGuiHandler{this, &OnInOutClick});
+    m_pTacticalButton = m_pLegendButton = m_pNamesButton = m_pInOutButton = nullptr;
+    m_bRatingsAvailable = false;
 }
 
 void ZrGuiInterfaceMatchHUD::Detach()
@@ -254,6 +268,8 @@ void ZrGuiInterfaceMatchHUD::Detach()
             flash->RemoveFsCommandDelegate(ZrConstString16(u"OnEndPlayback"), this, &OnEndPlaybackCommand);
     if (ZrFlashMovie* flash = m_kScoreMovie ? m_kScoreMovie->GetFlashMovie() : nullptr)
         flash->RemoveFsCommandDelegate(ZrConstString16(u"OnEndShow"), this, &OnEndShowCommand);
+    if (ZrFlashMovie* flash = m_kMatchInfoMovie ? m_kMatchInfoMovie->GetFlashMovie() : nullptr)
+        flash->RemoveFsCommandDelegate(ZrConstString16(u"OnEndSlide"), this, &OnEndSlideCommand);
     m_kEventQueue.clear();
     m_bEventBusy = false;
     SetActionLog(nullptr);
@@ -303,6 +319,15 @@ void ZrGuiInterfaceMatchHUD::Update()
         m_bPlaybackEnded = false;
         OnEndPlayback();
     }
+    // A slide of the ratings list ends: the movie stops and the list stands in or out.
+    if (m_bSlideEnded) {
+        m_bSlideEnded = false;
+        if (ZrFlashMovie* flash = m_kMatchInfoMovie ? m_kMatchInfoMovie->GetFlashMovie() : nullptr)
+            flash->SetPlaying(false);
+        ShowWidget(m_pRatingsList, m_bListShown);
+    }
+    if (IsVisible() && IsAnyOverlayVisible())
+        UpdatePlayerRatings();
     if (m_bScoreShowEnded) {
         m_bScoreShowEnded = false;
         m_bScoreShowing = false;
@@ -829,4 +854,210 @@ void ZrGuiInterfaceMatchHUD::OnNamesClick(void* object, ZrGuiWidget*, i32)
         labels->Disable();
     else
         labels->Enable();
+}
+
+//-----------------------------------------------------------------------------
+// Player ratings
+//-----------------------------------------------------------------------------
+
+void ZrGuiInterfaceMatchHUD::BindRatingRows()
+{
+    m_bRatingsAvailable = false;
+    ZrGuiMovie* movie = m_kMatchInfoMovie.Get();
+    if (!movie)
+        return;
+    for (u32 i = 0; i < RATING_ROWS; ++i) {
+        RatingRow& row = m_akRatingRows[i];
+        const std::string n = std::to_string(i + 1);
+        const auto missing = [&](const char* prefix, bool found) {
+            if (!found)
+                ZR_LOG_ERROR("Could not find child object with name beginning  with \"%s\" followed by number %d\n",
+                             prefix, static_cast<i32>(i + 1));
+            return !found;
+        };
+        if (missing("roleText", (row.m_pRole = FindTyped<ZrGuiLabel>(movie, ("roleText" + n).c_str(), true))) ||
+            missing("textPlayer", (row.m_pText = FindTyped<ZrGuiLabel>(movie, ("textPlayer" + n).c_str(), true))) ||
+            missing("indicatorPlayer", (row.m_pEnergy = FindTyped<ZrGuiStatusIndicator>(
+                                            movie, ("indicatorPlayer" + n).c_str(), true))) ||
+            missing("mood", (row.m_pMood = FindTyped<ZrGuiMultiIcon>(movie, ("mood" + n).c_str(), true))) ||
+            missing("arrows", (row.m_pArrows = FindTyped<ZrGuiMultiIcon>(movie, ("arrows" + n).c_str(), true))) ||
+            missing("performancesText",
+                    (row.m_pRating = FindTyped<ZrGuiLabel>(movie, ("performancesText" + n).c_str(), true))) ||
+            missing("player", (row.m_pBackground = FindTyped<ZrGuiMultiIcon>(movie, ("player" + n).c_str(), true))))
+            return;
+        row.m_kShown.m_bValid = false;
+    }
+    m_pInOutButton = FindTyped<ZrGuiButton>(movie, "inOutButton", true);
+    if (!m_pInOutButton) {
+        ZR_LOG_ERROR("Could not find child object by name \"%s\" in GUI object \"%s\"\n", "inOutButton",
+                     "ZrGuiMatchInfo");
+        return;
+    }
+    m_pRatingsList = FindTyped<ZrGuiWidget>(movie, "RatingsList", true);
+    ShowWidget(m_pRatingsList, false);
+    m_bRatingsAvailable = true;
+    static_cast<ZrGuiButton*>(m_pInOutButton)->AddButtonHandler(ZrGuiButton::EVENT_CLICK,
+                                                                ZrGuiHandler{this, &OnInOutClick});
+    m_bListShown = false;
+}
+
+void ZrGuiInterfaceMatchHUD::OnEndSlideCommand(void* object, ZrFlashMovie*, const ZrString16&, const ZrString16&)
+{
+    static_cast<ZrGuiInterfaceMatchHUD*>(object)->m_bSlideEnded = true;
+}
+
+void ZrGuiInterfaceMatchHUD::OnInOutClick(void* object, ZrGuiWidget*, i32)
+{
+    static_cast<ZrGuiInterfaceMatchHUD*>(object)->OnInOutClicked();
+}
+
+void ZrGuiInterfaceMatchHUD::OnInOutClicked()
+{
+    if (m_bRatingsAvailable)
+        SetListShown(!m_bListShown);
+}
+
+void ZrGuiInterfaceMatchHUD::SetListShown(bool shown)
+{
+    ZrFlashMovie* flash = m_kMatchInfoMovie ? m_kMatchInfoMovie->GetFlashMovie() : nullptr;
+    if (!m_bRatingsAvailable || !flash || flash->IsPlaying())
+        return;
+    flash->GotoLabeledFrame(ZrConstString8(shown ? "inFirstPage" : "outFirstPage"));
+    m_bListShown = shown;
+    flash->SetPlaying(true);
+}
+
+u16 ZrGuiInterfaceMatchHUD::GetRatingHalfPoints(f32 rating)
+{
+    const f32 r = std::isnan(rating) ? 0.0f : std::clamp(rating, 0.0f, 10.0f);
+    return static_cast<u16>(std::max(0.0f, std::ceil(2.0f * r - 0.5f)));
+}
+
+ZrString16 ZrGuiInterfaceMatchHUD::FormatRating(u16 halfPoints)
+{
+    ZrString16 text = Text16(u" ");
+    text.Append(Decimal(halfPoints / 2u));
+    text.AppendChar(u'.');
+    text.Append(Decimal((halfPoints % 2u) * 5u));
+    return text;
+}
+
+u32 ZrGuiInterfaceMatchHUD::GetMoodIconFromMood(u32 mood)
+{
+    static const char* const ICONS[] = {
+        "ZR_GUI_MI_DIALOGUE_DEPRESSED", "ZR_GUI_MI_DIALOGUE_SAD",          "ZR_GUI_MI_DIALOGUE_UNMOTIVATED",
+        "ZR_GUI_MI_DIALOGUE_NEUTRAL",   "ZR_GUI_MI_DIALOGUE_SERENE",       "ZR_GUI_MI_DIALOGUE_HAPPY",
+        "ZR_GUI_MI_DIALOGUE_ENTHUSIASTIC", "ZR_GUI_MI_DIALOGUE_SERENE",    "ZR_GUI_MI_DIALOGUE_ANGRY",
+    };
+    if (mood < sizeof(ICONS) / sizeof(ICONS[0]))
+        return Setting(ICONS[mood]);
+    ZR_LOG_WARNING("GetMoodIconFromMood - no mood icon for mood %d\n", static_cast<i32>(mood));
+    return Setting("ZR_GUI_MI_DIALOGUE_NEUTRAL");
+}
+
+void ZrGuiInterfaceMatchHUD::UpdatePlayerRatings()
+{
+    if (!m_kMatchInfoMovie || !m_bRatingsAvailable || !m_pLevel)
+        return;
+    ZrMatchActivity* activity = ZrMatchActivity::FindInLevel(m_pLevel);
+    if (!activity) {
+        ZR_LOG_WARNING("%s", "ZrGuiInterfaceMatchHUD::UpdatePlayerRatings - match activity was not found\n");
+        return;
+    }
+    ZrTeamComponent* team = activity->GetUserTeam();
+    if (!team) {
+        ZR_LOG_WARNING("%s", "ZrGuiInterfaceMatchHUD::UpdatePlayerRatings - user team component was not found\n");
+        return;
+    }
+    const ZrMatchPlayerRatingsManager* ratings = ZrMatchPlayerRatingsManager::FindInLevel(m_pLevel);
+    if (!ratings)
+        ZR_LOG_WARNING("%s", "ZrGuiInterfaceMatchHUD::UpdatePlayerRatings - could not find the ratings manager. All "
+                             "ratings will be set to 0\n");
+    std::vector<RatingSample> samples;
+    for (u32 i = 0; i < team->GetPlayerCount() && samples.size() < RATING_ROWS; ++i) {
+        ZrPlayerEntity* player = team->GetPlayer(i);
+        if (!player || !ZrPlayerEntity::IsPlayerOnPitch(player))
+            continue;
+        RatingSample sample;
+        sample.m_kPlayer = PlayerOf(player);
+        sample.m_iShirt = ShirtOf(player, sample.m_kPlayer);
+        sample.m_fEnergy = player->GetEnergy();
+        if (const ZrPlayerDataComponent* data = player->GetDataComponent())
+            sample.m_fMood = data->GetMood();
+        sample.m_uMoodIcon = GetMoodIconFromMood(static_cast<u32>(std::max(0.0f, sample.m_fMood)));
+        sample.m_fRating = ratings ? ratings->GetPlayerRating(player) : 0.0f;
+        samples.push_back(sample);
+    }
+    ApplyRatings(samples);
+}
+
+void ZrGuiInterfaceMatchHUD::ApplyRatings(const std::vector<RatingSample>& samples)
+{
+    // The first of equal players keeps the mark: a later one takes it only when strictly lower.
+    u32 lowestMood = 0, lowestRating = 0;
+    for (u32 i = 1; i < samples.size(); ++i) {
+        if (samples[i].m_fMood < samples[lowestMood].m_fMood)
+            lowestMood = i;
+        if (samples[i].m_fRating < samples[lowestRating].m_fRating)
+            lowestRating = i;
+    }
+    if (!m_bListShown)
+        return;
+    for (u32 k = 0; k < RATING_ROWS; ++k) {
+        RatingRowValues values;
+        const RatingSample* sample = k < samples.size() ? &samples[k] : nullptr;
+        values.m_bVisible = sample != nullptr;
+        if (sample) {
+            values.m_uRole = sample->m_uRole;
+            values.m_uPlayer = sample->m_kPlayer.GetRecord();
+            values.m_fEnergy = sample->m_fEnergy * 0.01f;
+            values.m_uMoodIcon = sample->m_uMoodIcon;
+            values.m_fMood = sample->m_fMood;
+            values.m_uHalfPoints = GetRatingHalfPoints(sample->m_fRating);
+            const bool mood = k == lowestMood, rating = k == lowestRating;
+            values.m_uBackground = Setting(mood && rating ? "ZR_GUI_MI_WEAKEST_ALL"
+                                           : rating       ? "ZR_GUI_MI_WEAKEST_VALUE"
+                                           : mood         ? "ZR_GUI_MI_WEAKEST_MOOD"
+                                                          : "ZR_GUI_MI_BG_NORMAL");
+        }
+        ApplyRow(m_akRatingRows[k], values, sample);
+    }
+}
+
+void ZrGuiInterfaceMatchHUD::ApplyRow(RatingRow& row, const RatingRowValues& values, const RatingSample* sample)
+{
+    const RatingRowValues& last = row.m_kShown;
+    const bool all = !last.m_bValid;
+    if (values.m_bVisible && sample) {
+        if (all) {
+            if (row.m_pArrows)
+                row.m_pArrows->SetIcon(static_cast<i32>(Setting("ZR_GUI_MI_EMPTY")));
+        }
+        if (all || values.m_uRole != last.m_uRole)
+            WriteText(row.m_pRole, ZrPlayerData::GetRoleLabel(values.m_uRole));
+        if (all || values.m_uPlayer != last.m_uPlayer) {
+            ZrString16 text = sample->m_iShirt >= 0 ? Decimal(static_cast<u32>(sample->m_iShirt)) : ZrString16();
+            text.AppendChar(u' ');
+            if (!sample->m_kPlayer.IsNull())
+                text.Append(sample->m_kPlayer.GetDisplayShortName());
+            WriteText(row.m_pText, text);
+        }
+        if (all || values.m_fEnergy != last.m_fEnergy)
+            if (auto* energy = ZrRttiKindCast<ZrGuiStatusIndicator>(row.m_pEnergy))
+                energy->SetValueFraction(values.m_fEnergy);
+        if ((all || values.m_uMoodIcon != last.m_uMoodIcon) && row.m_pMood)
+            row.m_pMood->SetIcon(static_cast<i32>(values.m_uMoodIcon));
+        if (all || values.m_uHalfPoints != last.m_uHalfPoints)
+            WriteText(row.m_pRating, FormatRating(values.m_uHalfPoints));
+        if ((all || values.m_uBackground != last.m_uBackground) && row.m_pBackground)
+            row.m_pBackground->SetIcon(static_cast<i32>(values.m_uBackground));
+    }
+    if (all || values.m_bVisible != last.m_bVisible)
+        for (ZrGuiWidget* widget : {static_cast<ZrGuiWidget*>(row.m_pRole), static_cast<ZrGuiWidget*>(row.m_pText),
+                                    row.m_pEnergy, static_cast<ZrGuiWidget*>(row.m_pMood),
+                                    static_cast<ZrGuiWidget*>(row.m_pArrows), static_cast<ZrGuiWidget*>(row.m_pRating),
+                                    static_cast<ZrGuiWidget*>(row.m_pBackground)})
+            ShowWidget(widget, values.m_bVisible);
+    row.m_kShown = values;
+    row.m_kShown.m_bValid = true;
 }

@@ -12,6 +12,7 @@
 #include "gui/ZrGui2dInterface.h"
 
 #include <deque>
+#include <vector>
 
 class ZrFlashMovie;
 class ZrGuiColorStatic;
@@ -76,6 +77,33 @@ public:
         i32 m_iShirtB = -1;
     };
 
+    static constexpr u32 RATING_ROWS = 11;
+    // One player of the ratings list as the match gives him: his data, shirt, slot role, energy in per cent, mood
+    // value and icon, match rating.
+    struct RatingSample
+    {
+        ZrPlayerData m_kPlayer;
+        i32 m_iShirt = -1;
+        u32 m_uRole = 0;
+        f32 m_fEnergy = 100.0f;
+        f32 m_fMood = 0.0f;
+        u32 m_uMoodIcon = 0;
+        f32 m_fRating = 0.0f;
+    };
+    // What a row of the list last showed.
+    struct RatingRowValues
+    {
+        u32 m_uRole = 0;
+        u32 m_uPlayer = 0;
+        f32 m_fEnergy = 0.0f;
+        u32 m_uMoodIcon = 0;
+        f32 m_fMood = 0.0f;
+        u16 m_uHalfPoints = 0;
+        bool m_bValid = false;
+        u32 m_uBackground = 0;
+        bool m_bVisible = false;
+    };
+
     explicit ZrGuiInterfaceMatchHUD(ZrLevel* level = nullptr);
     ~ZrGuiInterfaceMatchHUD() override;
 
@@ -114,6 +142,20 @@ public:
     void ShowEvent(const Event& event);
     // An announcement movie's "OnEndPlayback": the next queued event plays.
     void OnEndPlayback();
+    // The ratings list: the user's players on the pitch, their energy, mood and rating, the weakest marked.
+    void UpdatePlayerRatings();
+    void ApplyRatings(const std::vector<RatingSample>& samples);
+    // Slides the list in or out; ignored while the match-info movie still plays a slide.
+    void SetListShown(bool shown);
+    void OnInOutClicked();
+    bool IsListShown() const { return m_bListShown; }
+    bool AreRatingsAvailable() const { return m_bRatingsAvailable; }
+    const RatingRowValues& GetRatingRow(u32 row) const { return m_akRatingRows[row % RATING_ROWS].m_kShown; }
+    // The rating clamped to 0..10 in half points, halves going down: ceil(2r - 0.5).
+    static u16 GetRatingHalfPoints(f32 rating);
+    // " 6.5": a blank, the whole points, a point and the half's 5 or 0.
+    static ZrString16 FormatRating(u16 halfPoints);
+    static u32 GetMoodIconFromMood(u32 mood);
     static u32 GetMatchEventIcon(u32 kind);
     static const char* GetMatchEventTextId(u32 kind);
 
@@ -148,6 +190,21 @@ private:
         ZrGuiColorStatic* m_apColourH[2] = {nullptr, nullptr};
         ZrGuiColorStatic* m_apColourL[2] = {nullptr, nullptr};
     };
+    struct RatingRow
+    {
+        ZrGuiLabel* m_pRole = nullptr;
+        ZrGuiLabel* m_pText = nullptr;
+        ZrGuiWidget* m_pEnergy = nullptr;
+        ZrGuiMultiIcon* m_pMood = nullptr;
+        ZrGuiMultiIcon* m_pArrows = nullptr;
+        ZrGuiLabel* m_pRating = nullptr;
+        ZrGuiMultiIcon* m_pBackground = nullptr;
+        RatingRowValues m_kShown;
+    };
+    void BindRatingRows();
+    void ApplyRow(RatingRow& row, const RatingRowValues& values, const RatingSample* sample);
+    static void OnEndSlideCommand(void* object, ZrFlashMovie* movie, const ZrString16& command, const ZrString16& args);
+    static void OnInOutClick(void* object, ZrGuiWidget* widget, i32 value);
     void BindWidgets();
     void UnbindWidgets();
     void WriteText(ZrGuiLabel* label, const ZrStringBase16& text);
@@ -180,6 +237,13 @@ private:
     ZrGuiWidget* m_pTacticalButton = nullptr;
     ZrGuiWidget* m_pLegendButton = nullptr;
     ZrGuiWidget* m_pNamesButton = nullptr;
+
+    RatingRow m_akRatingRows[RATING_ROWS];
+    ZrGuiWidget* m_pInOutButton = nullptr;
+    ZrGuiWidget* m_pRatingsList = nullptr;
+    bool m_bSlideEnded = false;
+    bool m_bRatingsAvailable = false;
+    bool m_bListShown = false;
 
     ZrSquadData m_akSquads[2];
     ZrString16 m_astrShortNames[2];

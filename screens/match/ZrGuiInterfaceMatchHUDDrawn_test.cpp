@@ -18,6 +18,7 @@
 #include "tests/ZrGuiGameFixture.h"
 #include "tests/ZrInkMeasure.h"
 #include "tests/ZrObjectModelTestSupport.h"
+#include "tests/ZrStripTexel.h"
 #include "tests/ZrTestDataWorld.h"
 
 #include <gtest/gtest.h>
@@ -71,7 +72,8 @@ protected:
         const std::string source = BTV_GAMEDATA_SOURCE_DIR;
         for (const char* file : HUD_FILES)
             WriteFile(Work() / file, ReadFile(source + "/" + file));
-        for (const char* strip : {"Flash/Strips/PenaltyMarks.dds", "Flash/Strips/MatchEvents.dds"})
+        for (const char* strip :
+             {"Flash/Strips/PenaltyMarks.dds", "Flash/Strips/MatchEvents.dds", "Flash/Strips/RatingBacks.dds"})
             WriteFile(Work() / strip, ReadFile(std::string(BTV_GAMEDATA_BUILD_DIR) + "/" + strip));
         ZrXmlDocManager::GetInstance()->FlushCache();
         m_bOwnTextures = !ZrTextureManager::IsInitialized();
@@ -255,4 +257,53 @@ TEST_F(MatchHudDrawnTest, TheInfoOverlayShowsTheKitColoursNamesScoreAndClock)
     Pass();
     EXPECT_FALSE(m_kHud->IsScoreOverlayPlaying()) << "the show ends";
     EXPECT_FALSE(m_kHud->GetScoreMovie()->GetFlashMovie()->IsVisible());
+}
+
+// The ratings list slid in: each row's background is its weakest mark's frame of the strip, the empty row is not
+// drawn.
+TEST_F(MatchHudDrawnTest, TheRatingsListDrawsItsRowsWithTheirMarks)
+{
+    m_kHud = new ZrGuiInterfaceMatchHUD(m_kLevel.Get());
+    ZrGuiManager::Get()->OpenInterface(m_kHud.Get());
+    Pass();
+    ASSERT_EQ(m_kHud->GetStatus(), ZrGuiInterface::COMPLETED);
+    m_kHud->SetScreen(1280, 720, 1280.0f / 720.0f);
+    m_kHud->ResetScale();
+    m_kHud->SetVisible(true);
+    Pass();
+    ASSERT_TRUE(m_kHud->AreRatingsAvailable());
+    m_kHud->OnInOutClicked();
+    ZrGuiMovie* matchInfo = m_kHud->GetMovie(ZrLabel8("ZrGuiMatchInfo"));
+    ASSERT_TRUE(matchInfo && matchInfo->GetFlashMovie());
+    // The slide's last frame raises its end command (the movie's clock is the wall's: the test goes there at once).
+    matchInfo->GetFlashMovie()->GotoFrame(14);
+    Pass();
+    ASSERT_TRUE(Node(matchInfo, "RatingsList").m_bVisible);
+    std::vector<ZrGuiInterfaceMatchHUD::RatingSample> samples(3);
+    for (u32 i = 0; i < samples.size(); ++i) {
+        samples[i].m_iShirt = static_cast<i32>(i + 2);
+        samples[i].m_fMood = 4.0f;
+        samples[i].m_fRating = 7.0f;
+    }
+    samples[1].m_fRating = 5.5f;
+    samples[2].m_fMood = 1.0f;
+    m_kHud->ApplyRatings(samples);
+    Pass();
+    Pass();
+    EnPointer<EnPixelData> picture = Frame("match_hud_ratings.png");
+    ASSERT_NE(picture.Get(), nullptr);
+    const std::string strip = std::string(BTV_GAMEDATA_BUILD_DIR) + "/Flash/Strips/RatingBacks.dds";
+    const u32 marks[3] = {1, 3, 2};
+    for (u32 i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const std::string name = "RatingsList.player" + std::to_string(i + 1);
+        u32 x0, y0, x1, y1;
+        ToScreen(matchInfo->GetFlashMovie(), Node(matchInfo, name.c_str()), x0, y0, x1, y1);
+        // Between the name and the energy bar, where nothing else is drawn.
+        const u32 expected = ZrStripTexel(strip, 8, marks[i]);
+        ASSERT_NE(expected, 0xFFFFFFFFu);
+        EXPECT_TRUE(PixelIs(picture.Get(), x0 + (x1 - x0) / 2, (y0 + y1) / 2, expected));
+    }
+    EXPECT_NE(ZrStripTexel(strip, 8, 1), ZrStripTexel(strip, 8, 3)) << "the marks tell apart";
+    EXPECT_FALSE(Node(matchInfo, "RatingsList.player4").m_bVisible);
 }

@@ -9,6 +9,7 @@
 #include "match/ZrMatchActionManager.h"
 #include "match/ZrPlayerEntity.h"
 #include "tests/ZrGuiLayoutFixture.h"
+#include "tests/ZrLogCapture.h"
 #include "tests/ZrObjectModelTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -266,4 +267,65 @@ TEST_F(MatchHudTest, AnOwnGoalShowsOnTheOtherSidesScorerLine)
     EXPECT_EQ(Shown(score, "MatchScorePanel.scorePanelRight.MatchScoreTimeLabelRight"), "23'(P)");
     EXPECT_EQ(Shown(score, "MatchScorePanel.scorePanelRight.MatchScoreNameLabelRight"), "K. Arvel");
     EXPECT_FALSE(Node(score, "MatchScorePanel.scorePanelLeftHolder.scorePanelLeft").m_bVisible);
+}
+
+// Ratings in half points with halves going down, clamped to 0..10, each after a blank; moods to their icons.
+TEST_F(MatchHudTest, RatingsAndMoodsShowAsTheListWants)
+{
+    const struct
+    {
+        f32 m_fRating;
+        const char16_t* m_pText;
+    } rows[] = {{6.24f, u" 6.0"}, {6.25f, u" 6.0"}, {6.26f, u" 6.5"}, {12.0f, u" 10.0"}, {-3.0f, u" 0.0"}};
+    for (const auto& row : rows) {
+        const ZrString16 text = ZrGuiInterfaceMatchHUD::FormatRating(ZrGuiInterfaceMatchHUD::GetRatingHalfPoints(row.m_fRating));
+        EXPECT_TRUE(ZrSameText(text, ZrConstString16(row.m_pText))) << row.m_fRating;
+    }
+    EXPECT_EQ(ZrGuiInterfaceMatchHUD::GetMoodIconFromMood(5), 99u);
+    const u32 sequence = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    EXPECT_EQ(ZrGuiInterfaceMatchHUD::GetMoodIconFromMood(9), 96u) << "neutral";
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::WARNING, sequence, "GetMoodIconFromMood - no mood icon for mood 9\n"), 1u);
+}
+
+// Ten players on the pitch: row 11 hides; of two equal lowest ratings the first is marked; the lowest mood and rating
+// on one player mark him with both; a second in/out click while the slide plays is ignored.
+TEST_F(MatchHudTest, TheRatingsListMarksTheWeakestAndHidesEmptyRows)
+{
+    ASSERT_TRUE(m_kHud->AreRatingsAvailable()) << "eleven rows and the in/out button bound";
+    std::vector<ZrGuiInterfaceMatchHUD::RatingSample> samples(10);
+    for (u32 i = 0; i < samples.size(); ++i) {
+        samples[i].m_iShirt = static_cast<i32>(i + 1);
+        samples[i].m_fMood = 4.0f;
+        samples[i].m_fRating = 7.0f;
+        samples[i].m_uMoodIcon = 101;
+    }
+    samples[3].m_fRating = 5.0f;
+    samples[6].m_fRating = 5.0f;
+    samples[8].m_fMood = 1.0f;
+    m_kHud->ApplyRatings(samples);
+    EXPECT_FALSE(m_kHud->GetRatingRow(0).m_bValid) << "the list is out: nothing is filled";
+
+    m_kHud->OnInOutClicked();
+    EXPECT_TRUE(m_kHud->IsListShown());
+    m_kHud->OnInOutClicked();
+    EXPECT_TRUE(m_kHud->IsListShown()) << "ignored while the slide plays";
+    m_kHud->ApplyRatings(samples);
+    const u32 NORMAL = 1, WEAKEST_MOOD = 2, WEAKEST_VALUE = 3, WEAKEST_ALL = 4;
+    EXPECT_EQ(m_kHud->GetRatingRow(3).m_uBackground, WEAKEST_VALUE);
+    EXPECT_EQ(m_kHud->GetRatingRow(6).m_uBackground, NORMAL) << "the first of equals keeps the mark";
+    EXPECT_EQ(m_kHud->GetRatingRow(8).m_uBackground, WEAKEST_MOOD);
+    EXPECT_TRUE(m_kHud->GetRatingRow(9).m_bVisible);
+    EXPECT_FALSE(m_kHud->GetRatingRow(10).m_bVisible);
+    ZrGuiMovie* info = m_kHud->GetMovie(ZrLabel8("ZrGuiMatchInfo"));
+    ASSERT_TRUE(info);
+    EXPECT_EQ(Shown(info, "RatingsList.performancesText4"), " 5.0");
+    EXPECT_EQ(Shown(info, "RatingsList.textPlayer4"), "4 ");
+    EXPECT_FALSE(Node(info, "RatingsList.performancesText11").m_bVisible);
+
+    samples[8].m_fRating = 4.0f;
+    const u32 before = m_kHud->GetLabelWrites();
+    m_kHud->ApplyRatings(samples);
+    EXPECT_EQ(m_kHud->GetRatingRow(8).m_uBackground, WEAKEST_ALL);
+    EXPECT_EQ(m_kHud->GetRatingRow(3).m_uBackground, NORMAL);
+    EXPECT_EQ(m_kHud->GetLabelWrites() - before, 1u) << "only the changed rating is written";
 }
