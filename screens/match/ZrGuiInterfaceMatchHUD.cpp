@@ -6,6 +6,7 @@
 #include "career/entities/ZrPlayerDataComponent.h"
 #include "core/ZrColor.h"
 #include "core/ZrLogger.h"
+#include "core/ZrPath.h"
 #include "core/ZrSettings.h"
 #include "gui/ZrFlashMovie.h"
 #include "gui/ZrGuiButton.h"
@@ -16,11 +17,13 @@
 #include "gui/ZrGuiStatusIndicator.h"
 #include "gui/ZrGuiTeamLogoNew.h"
 #include "gui/ZrGuiWidget.h"
+#include "match/ZrGameEvents.h"
 #include "match/ZrMatchActionManager.h"
 #include "match/ZrMatchActivity.h"
 #include "match/ZrMatchPlayerRatingsManager.h"
 #include "match/ZrTeamComponent.h"
 #include "match/ZrPlayerEntity.h"
+#include "rtti/ZrEventsManager.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiManager.h"
 #include "screens/match/ZrMatchPlayerLabelsManager.h"
@@ -242,6 +245,8 @@ void ZrGuiInterfaceMatchHUD::BindWidgets()
     m_pLegendButton = FindTyped<ZrGuiButton>(matchInfo, "legendShortcutBtn", true);
     m_pNamesButton = FindTyped<ZrGuiButton>(matchInfo, "toggleNamesBtn", true);
     BindRatingRows();
+    if (auto* tactical = ZrRttiKindCast<ZrGuiButton>(m_pTacticalButton))
+        tactical->AddButtonHandler(ZrGuiButton::EVENT_CLICK, ZrGuiHandler{this, &OnTacticalClick});
     if (auto* legend = ZrRttiKindCast<ZrGuiButton>(m_pLegendButton))
         legend->AddButtonHandler(ZrGuiButton::EVENT_CLICK, ZrGuiHandler{this, &OnLegendClick});
     if (auto* names = ZrRttiKindCast<ZrGuiButton>(m_pNamesButton))
@@ -251,6 +256,8 @@ void ZrGuiInterfaceMatchHUD::BindWidgets()
 
 void ZrGuiInterfaceMatchHUD::UnbindWidgets()
 {
+    if (auto* tactical = ZrRttiKindCast<ZrGuiButton>(m_pTacticalButton))
+        tactical->RemoveButtonHandler(ZrGuiButton::EVENT_CLICK, ZrGuiHandler{this, &OnTacticalClick});
     if (auto* legend = ZrRttiKindCast<ZrGuiButton>(m_pLegendButton))
         legend->RemoveButtonHandler(ZrGuiButton::EVENT_CLICK, ZrGuiHandler{this, &OnLegendClick});
     if (auto* names = ZrRttiKindCast<ZrGuiButton>(m_pNamesButton))
@@ -833,6 +840,18 @@ void ZrGuiInterfaceMatchHUD::OnEndShowCommand(void* object, ZrFlashMovie*, const
 //-----------------------------------------------------------------------------
 // Shortcut buttons
 //-----------------------------------------------------------------------------
+
+void ZrGuiInterfaceMatchHUD::OnTacticalClick(void* object, ZrGuiWidget*, i32)
+{
+    auto* hud = static_cast<ZrGuiInterfaceMatchHUD*>(object);
+    // The match screen opens the editor when its state allows it.
+    ZrEventMessage message(&g_kEventGameMatchStartupTacticalEditor, hud);
+    ZrEventsManager* events = ZrEventsManager::Instance();
+    if (!events || !events->PostMessage(message))
+        ZR_LOG_WARNING("%s", "Cannot queue a new message while shutting down.\n");
+    if (hud->m_pLegendButton)
+        hud->m_pLegendButton->SetDisabled(true);
+}
 
 void ZrGuiInterfaceMatchHUD::OnLegendClick(void* object, ZrGuiWidget*, i32)
 {

@@ -218,6 +218,7 @@ private:
     static void OnEndPlaybackCommand(void* object, ZrFlashMovie* movie, const ZrString16& command,
                                      const ZrString16& args);
     static void OnEndShowCommand(void* object, ZrFlashMovie* movie, const ZrString16& command, const ZrString16& args);
+    static void OnTacticalClick(void* object, ZrGuiWidget* widget, i32 value);
     static void OnLegendClick(void* object, ZrGuiWidget* widget, i32 value);
     static void OnNamesClick(void* object, ZrGuiWidget* widget, i32 value);
 

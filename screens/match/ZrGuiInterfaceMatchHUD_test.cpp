@@ -5,6 +5,7 @@
 #include "app/ZrLevel.h"
 #include "core/ZrSettings.h"
 #include "core/ZrXmlDocManager.h"
+#include "gui/ZrGuiButton.h"
 #include "gui/ZrGuiManager.h"
 #include "match/ZrMatchActionManager.h"
 #include "match/ZrPlayerEntity.h"
@@ -328,4 +329,29 @@ TEST_F(MatchHudTest, TheRatingsListMarksTheWeakestAndHidesEmptyRows)
     EXPECT_EQ(m_kHud->GetRatingRow(8).m_uBackground, WEAKEST_ALL);
     EXPECT_EQ(m_kHud->GetRatingRow(3).m_uBackground, NORMAL);
     EXPECT_EQ(m_kHud->GetLabelWrites() - before, 1u) << "only the changed rating is written";
+}
+
+// The legend shortcut asks the screen for the legend and holds the tactical editor's back; the tactical editor's
+// shortcut the other way round; showing the HUD again frees both.
+TEST_F(MatchHudTest, TheShortcutsHoldEachOtherBackUntilTheHudShowsAgain)
+{
+    ZrGuiMovie* info = m_kHud->GetMovie(ZrLabel8("ZrGuiMatchInfo"));
+    ASSERT_TRUE(info);
+    u32 legends = 0;
+    m_kHud->m_kOnLegendRequested.Add(ZrDelegate(&legends, +[](void* o) { ++*static_cast<u32*>(o); }));
+    ZrFlashValue left;
+    left.SetNumber(0.0f);
+    auto* legend = ZrRttiKindCast<ZrGuiButton>(info->FindChildByName(ZrConstString8("legendShortcutBtn"), true));
+    auto* tactical = ZrRttiKindCast<ZrGuiButton>(info->FindChildByName(ZrConstString8("tacticalEditorShortcutBtn"), true));
+    ASSERT_TRUE(legend && tactical);
+    legend->OnEvent(ZrGuiButton::EVENT_CLICK, &left, 1);
+    EXPECT_EQ(legends, 1u);
+    EXPECT_TRUE(tactical->IsDisabledFlag());
+    m_kHud->SetVisible(true);
+    EXPECT_FALSE(tactical->IsDisabledFlag());
+    tactical->OnEvent(ZrGuiButton::EVENT_CLICK, &left, 1);
+    EXPECT_TRUE(legend->IsDisabledFlag());
+    EXPECT_EQ(legends, 1u);
+    m_kHud->SetVisible(true);
+    EXPECT_FALSE(legend->IsDisabledFlag());
 }
