@@ -1022,6 +1022,9 @@ void ZrGuiInterfaceMatchHUD::ApplyRatings(const std::vector<RatingSample>& sampl
     }
     if (!m_bListShown)
         return;
+    // Read once an update: the rows share them.
+    const u32 normal = Setting("ZR_GUI_MI_BG_NORMAL"), weakestMood = Setting("ZR_GUI_MI_WEAKEST_MOOD"),
+              weakestValue = Setting("ZR_GUI_MI_WEAKEST_VALUE"), weakestAll = Setting("ZR_GUI_MI_WEAKEST_ALL");
     for (u32 k = 0; k < RATING_ROWS; ++k) {
         RatingRowValues values;
         const RatingSample* sample = k < samples.size() ? &samples[k] : nullptr;
@@ -1034,10 +1037,7 @@ void ZrGuiInterfaceMatchHUD::ApplyRatings(const std::vector<RatingSample>& sampl
             values.m_fMood = sample->m_fMood;
             values.m_uHalfPoints = GetRatingHalfPoints(sample->m_fRating);
             const bool mood = k == lowestMood, rating = k == lowestRating;
-            values.m_uBackground = Setting(mood && rating ? "ZR_GUI_MI_WEAKEST_ALL"
-                                           : rating       ? "ZR_GUI_MI_WEAKEST_VALUE"
-                                           : mood         ? "ZR_GUI_MI_WEAKEST_MOOD"
-                                                          : "ZR_GUI_MI_BG_NORMAL");
+            values.m_uBackground = mood && rating ? weakestAll : rating ? weakestValue : mood ? weakestMood : normal;
         }
         ApplyRow(m_akRatingRows[k], values, sample);
     }
