@@ -451,7 +451,11 @@ void ZrMatchTestScreen::Update(ZrUpdateContext& context)
     }
     if (m_kHud && !m_bHudTeamsSet && m_kHud->GetPhase() == ZrGuiInterfaceMatchHUD::PHASE_READY &&
         m_kMatchDescription) {
-        m_kHud->SetTeams(m_kMatchDescription->GetSide(0).m_kSquad, m_kMatchDescription->GetSide(1).m_kSquad, 0, 1);
+        // The kits the match manager chose against a clash; the first kit of each side without one.
+        const u32 homeKit = m_kMatchManager ? m_kMatchManager->GetKitChoice().m_auKit[0] : 0;
+        const u32 awayKit = m_kMatchManager ? m_kMatchManager->GetKitChoice().m_auKit[1] : 1;
+        m_kHud->SetTeams(m_kMatchDescription->GetSide(0).m_kSquad, m_kMatchDescription->GetSide(1).m_kSquad, homeKit,
+                         awayKit);
         m_bHudTeamsSet = true;
     }
     if (activity) {
