@@ -7,8 +7,10 @@
 #include "core/ZrXmlDocManager.h"
 #include "gui/ZrGuiButton.h"
 #include "gui/ZrGuiManager.h"
+#include "match/ZrGameEvents.h"
 #include "match/ZrMatchActionManager.h"
 #include "match/ZrPlayerEntity.h"
+#include "rtti/ZrEventsManager.h"
 #include "tests/ZrGuiLayoutFixture.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrObjectModelTestSupport.h"
@@ -349,7 +351,18 @@ TEST_F(MatchHudTest, TheShortcutsHoldEachOtherBackUntilTheHudShowsAgain)
     EXPECT_TRUE(tactical->IsDisabledFlag());
     m_kHud->SetVisible(true);
     EXPECT_FALSE(tactical->IsDisabledFlag());
+    // The tactical editor's click asks the screen through its event.
+    ZrEventsManager* events = ZrEventsManager::Instance();
+    ASSERT_TRUE(events);
+    u32 editors = 0;
+    const ZrEventDelegate heard{&editors, [](void* o, const ZrEventMessage&) { ++*static_cast<u32*>(o); }};
+    events->Subscribe(&g_kEventGameMatchStartupTacticalEditor, heard);
+    events->ApplyPendingSubscriptions();
     tactical->OnEvent(ZrGuiButton::EVENT_CLICK, &left, 1);
+    events->DispatchQueuedMessages();
+    events->Unsubscribe(&g_kEventGameMatchStartupTacticalEditor, heard);
+    events->ApplyPendingSubscriptions();
+    EXPECT_EQ(editors, 1u);
     EXPECT_TRUE(legend->IsDisabledFlag());
     EXPECT_EQ(legends, 1u);
     m_kHud->SetVisible(true);
