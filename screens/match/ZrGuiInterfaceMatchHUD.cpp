@@ -4,6 +4,7 @@
 #include "app/ZrGameClassIndex.h"
 #include "app/ZrLevel.h"
 #include "career/entities/ZrPlayerDataComponent.h"
+#include "club/progress/ZrTutorialTipManager.h"
 #include "core/ZrColor.h"
 #include "core/ZrLogger.h"
 #include "core/ZrPath.h"
@@ -26,6 +27,8 @@
 #include "rtti/ZrEventsManager.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiManager.h"
+#include "screens/club/ZrGuiInterfaceGameEvents.h"
+#include "screens/club/ZrPlaygroundGuiManager.h"
 #include "screens/match/ZrMatchPlayerLabelsManager.h"
 
 #include <algorithm>
@@ -193,6 +196,7 @@ bool ZrGuiInterfaceMatchHUD::Initialise()
             flash->SetVisible(false);
     }
     BindWidgets();
+    ConnectTips(true);
     // The announcements and the big score panel wait hidden for their first show.
     for (ZrGuiMovie* movie : {m_kLabelEventsMovie.Get(), m_kSubstitutionMovie.Get(), m_kScoreMovie.Get()})
         StopMovie(movie);
@@ -280,6 +284,7 @@ void ZrGuiInterfaceMatchHUD::Detach()
     m_kEventQueue.clear();
     m_bEventBusy = false;
     SetActionLog(nullptr);
+    ConnectTips(false);
     UnbindWidgets();
 }
 
@@ -835,6 +840,30 @@ void ZrGuiInterfaceMatchHUD::OnEndPlaybackCommand(void* object, ZrFlashMovie*, c
 void ZrGuiInterfaceMatchHUD::OnEndShowCommand(void* object, ZrFlashMovie*, const ZrString16&, const ZrString16&)
 {
     static_cast<ZrGuiInterfaceMatchHUD*>(object)->m_bScoreShowEnded = true;
+}
+
+void ZrGuiInterfaceMatchHUD::ConnectTips(bool connect)
+{
+    if (connect && !m_kTips && m_pLevel) {
+        m_kTips = static_cast<ZrTutorialTipManager*>(m_pLevel->GetComponentByRtti(ZrTutorialTipManager::GetStaticRtti()));
+        if (m_kTips)
+            m_kTips->m_kTipOpenedDelegates.Add(ZrDelegate(this, &OnTutorialTip));
+    } else if (!connect && m_kTips) {
+        m_kTips->m_kTipOpenedDelegates.Remove(ZrDelegate(this, &OnTutorialTip));
+        m_kTips = nullptr;
+    }
+}
+
+// A tip of the match goes to the match GUI manager's pop-ups, as the club grounds' tips go to theirs.
+void ZrGuiInterfaceMatchHUD::OnTutorialTip(void* object, void* tip, void*)
+{
+    auto* hud = static_cast<ZrGuiInterfaceMatchHUD*>(object);
+    auto* gui = hud->m_pLevel ? static_cast<ZrCommonGuiManager*>(
+                                    hud->m_pLevel->GetComponentByRtti(ZrCommonGuiManager::GetStaticRtti()))
+                              : nullptr;
+    if (ZrGuiInterfaceGameEvents* events = gui && tip ? gui->GetGameEvents() : nullptr)
+        events->Queue(ZrGuiInterfaceGameEvents::KIND_TUTORIAL_TIP,
+                      ZrGameEventInfo::FromTip(*static_cast<const ZrTutorialTip*>(tip)));
 }
 
 //-----------------------------------------------------------------------------

@@ -24,6 +24,7 @@ class ZrLevel;
 class ZrMatchAction;
 class ZrMatchActionManager;
 class ZrPlayerEntity;
+class ZrTutorialTipManager;
 
 class ZrGuiInterfaceMatchHUD : public ZrGui2dInterface
 {
@@ -218,11 +219,14 @@ private:
     static void OnEndPlaybackCommand(void* object, ZrFlashMovie* movie, const ZrString16& command,
                                      const ZrString16& args);
     static void OnEndShowCommand(void* object, ZrFlashMovie* movie, const ZrString16& command, const ZrString16& args);
+    void ConnectTips(bool connect);
+    static void OnTutorialTip(void* object, void* tip, void* unused);
     static void OnTacticalClick(void* object, ZrGuiWidget* widget, i32 value);
     static void OnLegendClick(void* object, ZrGuiWidget* widget, i32 value);
     static void OnNamesClick(void* object, ZrGuiWidget* widget, i32 value);
 
     ZrLevel* m_pLevel = nullptr;
+    ZrRefPtr<ZrTutorialTipManager> m_kTips;
     ZrRefPtr<ZrGuiMovie> m_kScoreMovie, m_kInfoMovie, m_kMatchInfoMovie, m_kLabelEventsMovie, m_kSubstitutionMovie;
     std::vector<ZrRefPtr<ZrGuiMovie>> m_akMoodSlots;
     Sides m_kScoreSides, m_kInfoSides;

@@ -3,6 +3,7 @@
 #include "screens/match/ZrGuiInterfaceMatchHUD.h"
 
 #include "app/ZrLevel.h"
+#include "club/progress/ZrTutorialTipManager.h"
 #include "core/ZrSettings.h"
 #include "core/ZrXmlDocManager.h"
 #include "gui/ZrGuiButton.h"
@@ -367,4 +368,22 @@ TEST_F(MatchHudTest, TheShortcutsHoldEachOtherBackUntilTheHudShowsAgain)
     EXPECT_EQ(legends, 1u);
     m_kHud->SetVisible(true);
     EXPECT_FALSE(legend->IsDisabledFlag());
+}
+
+// The HUD hears the level's tutorial tips while it is open and lets them go when it closes.
+TEST_F(MatchHudTest, TheHudHearsTheTipsWhileOpen)
+{
+    ZrRefPtr<ZrTutorialTipManager> tips(new ZrTutorialTipManager());
+    ASSERT_TRUE(m_kLevel->AttachComponent(tips.Get()));
+    const u32 before = tips->m_kTipOpenedDelegates.GetCount();
+    ZrRefPtr<ZrGuiInterfaceMatchHUD> hud(new ZrGuiInterfaceMatchHUD(m_kLevel.Get()));
+    ZrGuiManager::Get()->OpenInterface(hud.Get());
+    Pass();
+    EXPECT_EQ(tips->m_kTipOpenedDelegates.GetCount(), before + 1);
+    // A tip without a match GUI manager to show it is dropped.
+    tips->m_kTipOpenedDelegates.Invoke2Pointers(nullptr, tips.Get());
+    ZrGuiManager::Get()->CloseInterface(hud.Get());
+    Pass();
+    EXPECT_EQ(tips->m_kTipOpenedDelegates.GetCount(), before);
+    m_kLevel->DetachAllComponents(false);
 }
