@@ -579,4 +579,5 @@ enum EGameClassIndex : u32
     CLASS_INDEX_ZrMatchSubstitutionCameraController = 0x0788,
     CLASS_INDEX_ZrMatchEventCameraController = 0x0789,
     CLASS_INDEX_ZrGuiMatchRadar = 0x078A,
+    CLASS_INDEX_ZrGuiInterfaceMatchHUD = 0x078B,
 };

@@ -219,6 +219,11 @@ public:
     static ZrString16 MakeShortName(const ZrStringBase16& name);
     // Stores and returns a short name that differs from other where the name's letters allow one.
     ZrString16 ResolveShortNameClash(const ZrStringBase16& other) const;
+    // The same short name without storing it (the match HUD shows it for one match).
+    ZrString16 GetDistinctShortName(const ZrStringBase16& clashing) const;
+    // The outfield kit's first and second colours; the second is the kit's alternative colour when the two lie
+    // closer than the kit clash's lower-bound colour distance.
+    void GetKitColors(u32 kit, ZrColor& first, ZrColor& second) const;
 
     // The summary of the four kits, then the scrimmage vest common to all four.
     void GenerateKits() const { GenerateKits(ZrKitTables::Current()); }

@@ -139,6 +139,13 @@ ZrString16 ZrSquadData::MakeShortName(const ZrStringBase16& name)
 
 ZrString16 ZrSquadData::ResolveShortNameClash(const ZrStringBase16& other) const
 {
+    ZrString16 candidate = GetDistinctShortName(other);
+    ZrSquadsDataTable::SetShortName(m_pkRecord, candidate);
+    return candidate;
+}
+
+ZrString16 ZrSquadData::GetDistinctShortName(const ZrStringBase16& other) const
+{
     u32 length = ShortNameLength();
     std::vector<ZrString16> words = NameWords(ZrSquadsDataTable::GetName(m_pkRecord));
     u32 count = static_cast<u32>(words.size());
@@ -160,7 +167,6 @@ ZrString16 ZrSquadData::ResolveShortNameClash(const ZrStringBase16& other) const
     }
     if (ZrSameText(candidate, other))
         ZR_LOG_WARNING("%s", "Unable to find a solution for a clash between team short names!\n");
-    ZrSquadsDataTable::SetShortName(m_pkRecord, candidate);
     return candidate;
 }
 
@@ -384,6 +390,15 @@ void ZrSquadData::GetKitFallbackColour(ZrColor* out, u32 kit) const
     u8 d[KIT_BYTES];
     ReadKit(m_pkRecord, kit & 1, false, d);
     *out = DecodeKitColour(d + KIT_FALLBACK);
+}
+
+void ZrSquadData::GetKitColors(u32 kit, ZrColor& first, ZrColor& second) const
+{
+    GetKitColour(&first, kit, false, 0);
+    GetKitColour(&second, kit, false, 1);
+    if (ZrKitColorClash::IsClose(first, second,
+                                 ZrSettings::GetFloatUnsafe("ZR_SIMULATION_KITCLASH_LOWERBOUND_COLORDISTANCE")))
+        GetKitFallbackColour(&second, kit);
 }
 
 void ZrSquadData::GetKitClashColours(ZrColor* first, ZrColor* second, u32 kit) const

@@ -318,3 +318,41 @@ TEST_F(ZrSquadDataKitsWorld, ClashColoursFallBackWhenTheSecondIsNegligible)
     ExpectColour(first, kRed);
     ExpectColour(second, kWhite);
 }
+
+// The distinct short name is the clash resolution's without storing it; the kit colours keep a second colour far
+// enough from the first and take the kit's alternative colour for one too close to it.
+TEST_F(ZrSquadDataKitsWorld, DistinctShortNameAndKitColours)
+{
+    ZrSquadData squad = AddSquad(u"Rovers");
+    ZrSquadsDataTable::SetShortName(squad.GetRecord(), ZrString16(u"ROV"));
+    EXPECT_EQ(Text(squad.GetDistinctShortName(ZrString16(u"ROV"))), std::u16string(u"ROE"));
+    EXPECT_EQ(Text(ZrSquadsDataTable::GetShortName(squad.GetRecord())), std::u16string(u"ROV")) << "nothing stored";
+
+    const struct
+    {
+        ZrColor m_kFirst, m_kSecond;
+        bool m_bAlternative;
+    } rows[] = {
+        {kRed, kWhite, false},
+        {kRed, ZrColor(0.97f, 0.02f, 0.02f), true},
+        {kBlue, kBlue, true},
+    };
+    const ZrColor alternative = kWhite;
+    for (const auto& row : rows) {
+        u8 kit[ZrSquadData::KIT_BYTES] = {};
+        ZrSquadData::EncodeKitColour(row.m_kFirst, kit + 2);
+        ZrSquadData::EncodeKitColour(row.m_kSecond, kit + 4);
+        ZrSquadData::EncodeKitColour(alternative, kit + 28);
+        ZrSquadsDataTable::SetKit1(squad.GetRecord(), kit, sizeof(kit));
+        ZrColor first, second;
+        squad.GetKitColors(0, first, second);
+        ZrColor storedFirst, storedSecond;
+        squad.GetKitColour(&storedFirst, 0, false, 0);
+        squad.GetKitColour(&storedSecond, 0, false, 1);
+        EXPECT_EQ(first.m_fR, storedFirst.m_fR);
+        const ZrColor& expected = row.m_bAlternative ? alternative : storedSecond;
+        EXPECT_NEAR(second.m_fR, expected.m_fR, 0.02f) << row.m_bAlternative;
+        EXPECT_NEAR(second.m_fG, expected.m_fG, 0.02f) << row.m_bAlternative;
+        EXPECT_NEAR(second.m_fB, expected.m_fB, 0.02f) << row.m_bAlternative;
+    }
+}

@@ -241,3 +241,10 @@ void ZrGuiColorStatic::CreateDescriptor(ZrRefPtr<ZrDescriptor>& out)
 {
     out.Reset(new Descriptor);
 }
+
+void ZrGuiColorStatic::SetColor(const ZrColor& colour)
+{
+    ZrFlashValue value;
+    value.SetNumber(ColorToNumber(colour));
+    CallFlashMethod(METHOD_SET_COLOR, &value, 1);
+}

@@ -135,5 +135,12 @@ public:
         ZrColor m_kColor = ZrColor(1.0f, 1.0f, 1.0f);
     };
 
+    enum : u32
+    {
+        METHOD_SET_COLOR = 256,
+    };
+
     void CreateDescriptor(ZrRefPtr<ZrDescriptor>& out) override;
+    // Sends method 256 with red × 65536 + green × 256 + blue, each channel times 255 cut to an integer.
+    void SetColor(const ZrColor& colour);
 };

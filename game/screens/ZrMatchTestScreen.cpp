@@ -292,8 +292,10 @@ bool ZrMatchTestScreen::Unload(bool all)
         m_kTacticalEditor->m_kClosed.Remove(ZrDelegate{this, &AdvanceInternalStateDelegate});
     if (m_kResultInterface)
         m_kResultInterface->m_kClosed.Remove(ZrDelegate{this, &OnResultClosedDelegate});
-    if (m_kHud)
-        m_kHud->m_kResultClosed.Remove(ZrDelegate{this, &OnResultClosedDelegate});
+    if (m_kHud) {
+        m_kHud->m_kOnMatchResultsDone.Remove(ZrDelegate{this, &OnResultClosedDelegate});
+        m_kHud->SetActionLog(nullptr);
+    }
     if (m_kShootoutInterface)
         m_kShootoutInterface->m_kDone.Remove(ZrDelegate{this, &OnShootoutInterfaceDoneDelegate});
     m_kTacticalEditor = nullptr;
@@ -449,8 +451,11 @@ void ZrMatchTestScreen::Update(ZrUpdateContext& context)
     }
     if (m_kHud && !m_bHudTeamsSet && m_kHud->GetPhase() == ZrGuiInterfaceMatchHUD::PHASE_READY &&
         m_kMatchDescription) {
-        m_kHud->SetTeams(m_kMatchDescription->GetSide(0).m_kSquad.GetRecord(),
-                         m_kMatchDescription->GetSide(1).m_kSquad.GetRecord());
+        // The kits the match manager chose against a clash; the first kit of each side without one.
+        const u32 homeKit = m_kMatchManager ? m_kMatchManager->GetKitChoice().m_auKit[0] : 0;
+        const u32 awayKit = m_kMatchManager ? m_kMatchManager->GetKitChoice().m_auKit[1] : 1;
+        m_kHud->SetTeams(m_kMatchDescription->GetSide(0).m_kSquad, m_kMatchDescription->GetSide(1).m_kSquad, homeKit,
+                         awayKit);
         m_bHudTeamsSet = true;
     }
     if (activity) {
@@ -563,7 +568,7 @@ bool ZrMatchTestScreen::EnterInternalState(i32 state)
         break;
     case INTERNAL_STATE_RESULT:
         if (m_kHud) {
-            m_kHud->OpenResultPanel(m_kMatchDescription ? m_kMatchDescription->GetMatch() : 0);
+            m_kHud->OpenMatchResults(m_kMatchDescription ? m_kMatchDescription->GetMatch() : 0);
         } else {
             m_kResultInterface = new ZrGuiInterfaceMatchResult(m_kMatchDescription ? m_kMatchDescription->GetMatch() : 0);
             m_kResultInterface->m_kClosed.Add(ZrDelegate{this, &OnResultClosedDelegate});

@@ -102,16 +102,12 @@ void ZrMatchTestScreen::RefreshClock()
         return;
     const u32 period = activity->GetPeriod();
     if (m_bHudTeamsSet) {
-        m_kHud->SetScores(activity->GetTeam(0).m_uScore, activity->GetTeam(1).m_uScore);
-        if (period == ZrMatchActivity::PERIOD_SHOOTOUT && code != ZrMatchActivity::STATE_MATCH_OVER) {
-            ZrGuiInterfaceMatchHUD::Shootout panel;
-            panel.m_auGoals[0] = activity->GetTeam(0).m_uShootoutGoals;
-            panel.m_auGoals[1] = activity->GetTeam(1).m_uShootoutGoals;
-            panel.m_uKicks = activity->m_uShootoutKicks;
-            panel.m_uKickingSide = activity->m_uKickingSide;
-            panel.m_bFinished = code == ZrMatchActivity::STATE_AFTER_SHOOTOUT_INTERFACE || code == ZrMatchActivity::STATE_ENDED;
-            m_kHud->SetShootout(panel);
-        }
+        m_kHud->SetScore(activity->GetTeam(0).m_uScore, activity->GetTeam(1).m_uScore);
+        if (period == ZrMatchActivity::PERIOD_SHOOTOUT && code != ZrMatchActivity::STATE_MATCH_OVER)
+            m_kHud->SetPenaltyShootout(activity->GetTeam(0).m_uShootoutGoals, activity->GetTeam(1).m_uShootoutGoals,
+                                       activity->m_uShootoutKicks, activity->m_uKickingSide == 0,
+                                       code == ZrMatchActivity::STATE_AFTER_SHOOTOUT_INTERFACE ||
+                                           code == ZrMatchActivity::STATE_ENDED);
     }
     if (code == ZrMatchActivity::STATE_ENDED || code == ZrMatchActivity::STATE_MATCH_OVER) {
         m_kHud->SetClock(m, s, "");
@@ -123,7 +119,7 @@ void ZrMatchTestScreen::RefreshClock()
     if (period == ZrMatchActivity::PERIOD_SHOOTOUT) {
         m_kHud->SetClock(m, s, "ZR_GUI_TEXT_PENALTY_SHOOTOUT");
         m_kHud->StopClock();
-        m_kHud->StopAddedTime();
+        m_kHud->HideRecoveryTime();
         return;
     }
     if (period >= ZrMatchActivity::PERIOD_SHOOTOUT)
@@ -134,9 +130,9 @@ void ZrMatchTestScreen::RefreshClock()
     const u32 minute = std::min(m, clock.m_uLastMinute);
     m_kHud->SetClock(minute, m < clock.m_uLastMinute ? s : 0, clock.m_pText);
     if (minute + 1 >= clock.m_uLastMinute)
-        m_kHud->ShowAddedTime(activity->m_uAddedSeconds / 60, activity->m_bAddedTime);
+        m_kHud->ShowRecoveryTime(activity->m_uAddedSeconds / 60, activity->m_bAddedTime);
     else
-        m_kHud->StopAddedTime();
+        m_kHud->HideRecoveryTime();
 }
 
 //-----------------------------------------------------------------------------
@@ -173,7 +169,7 @@ void ZrMatchTestScreen::OnLockersSceneComplete()
 void ZrMatchTestScreen::OnFullTime()
 {
     if (m_kHud)
-        m_kHud->OpenResultPanel(m_kMatchDescription ? m_kMatchDescription->GetMatch() : 0);
+        m_kHud->OpenMatchResults(m_kMatchDescription ? m_kMatchDescription->GetMatch() : 0);
 }
 
 //-----------------------------------------------------------------------------

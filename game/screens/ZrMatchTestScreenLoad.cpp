@@ -516,8 +516,11 @@ void ZrMatchTestScreen::CreateMatchManagersAndInterfaces()
     m_kInGameMenu->m_kLoadGameRequested.Add(ZrDelegate{this, &OnMenuLoadGameDelegate});
     m_kInGameMenu->m_kQuitRequested.Add(ZrDelegate{this, &OnMenuQuitDelegate});
     m_kHud = m_kMatchGuiManager->GetHudGui();
-    if (m_kHud)
-        m_kHud->m_kResultClosed.Add(ZrDelegate{this, &OnResultClosedDelegate});
+    if (m_kHud) {
+        m_kHud->m_kOnMatchResultsDone.Add(ZrDelegate{this, &OnResultClosedDelegate});
+        // The HUD announces the log's actions.
+        m_kHud->SetActionLog(m_kActionManager.Get());
+    }
 }
 
 bool ZrMatchTestScreen::LoadGoalMovie()

@@ -1,18 +1,41 @@
-// ZrGuiInterfaceMatchHUD: the match's heads-up display as the match screen feeds it: the teams, their goals, the clock
-// with its period text and added time, the shoot-out panel and the result panel; its result-closed and legend
-// delegate lists. Headless it keeps what it was told, which is what a drawn one would show.
+// ZrGuiInterfaceMatchHUD: the overlay seen while a 3D match is played: the score overlay (full names, kit colours,
+// goals, the last scorer of each side), the info overlay (short names, kit colours, score, period, clock, added
+// minutes, shoot-out marks), the match-info panel's shortcut buttons and the announcements of the match's events,
+// fed by the match screen and the action log. Every value written to a widget is cached and sent only when it
+// changes. Without its movies (headless) it keeps what it was told, which is what a drawn one shows.
 #pragma once
 
 #include "core/ZrDelegateList.h"
 #include "core/ZrString.h"
-#include "gui/ZrGuiInterface.h"
+#include "data/ZrPlayerData.h"
+#include "data/ZrSquadData.h"
+#include "gui/ZrGui2dInterface.h"
 
-class ZrGuiInterfaceMatchHUD : public ZrGuiInterface
+#include <deque>
+#include <vector>
+
+class ZrFlashMovie;
+class ZrGuiColorStatic;
+class ZrGuiLabel;
+class ZrGuiMultiIcon;
+class ZrGuiObject;
+class ZrGuiWidget;
+class ZrLevel;
+class ZrMatchAction;
+class ZrMatchActionManager;
+class ZrPlayerEntity;
+class ZrTutorialTipManager;
+
+class ZrGuiInterfaceMatchHUD : public ZrGui2dInterface
 {
 public:
+    ZR_RTTI_DECLARE_VIRTUAL_CLASS();
+
     // The phase in which the HUD takes the teams.
     static constexpr u32 PHASE_READY = 3;
+    static constexpr u32 PENALTY_KICKS = 6;
 
+    // What the clock shows (the headless record of the screen's calls).
     struct Clock
     {
         u32 m_uMinute = 0;
@@ -23,70 +46,242 @@ public:
         bool m_bAddedTimeFlag = false;
         bool m_bAddedTimeShown = false;
     };
-    struct Shootout
+
+    // Announcement kinds of the event panels.
+    enum EEventKind : u32
     {
-        u32 m_auGoals[2] = {0, 0};
-        u32 m_uKicks = 0;
-        u32 m_uKickingSide = 0;
-        bool m_bFinished = false;
+        EVENT_GOAL = 0,
+        EVENT_OWN_GOAL = 1,
+        EVENT_FOUL = 2,
+        EVENT_YELLOW_CARD = 3,
+        EVENT_DOUBLE_YELLOW_CARD = 4,
+        EVENT_RED_CARD = 5,
+        EVENT_INJURY_HURT = 6,
+        EVENT_INJURY_SEVERE = 7,
+        EVENT_SHOOTOUT_PENALTY_MISSED = 8,
+        EVENT_OFFSIDE = 9,
+        EVENT_GOAL_KICK = 10,
+        EVENT_CORNER_KICK = 11,
+        EVENT_THROW_IN = 12,
+        EVENT_PENALTY = 13,
+        EVENT_SUBSTITUTION = 16,
+        EVENT_NONE = 17,
     };
+    // One announcement: its kind, its side, its players (a substitution's A comes on, B goes off).
+    struct Event
+    {
+        u32 m_uKind = EVENT_NONE;
+        bool m_bHome = true;
+        ZrPlayerData m_kPlayerA;
+        ZrPlayerData m_kPlayerB;
+        i32 m_iShirtA = -1;
+        i32 m_iShirtB = -1;
+    };
+
+    static constexpr u32 RATING_ROWS = 11;
+    // One player of the ratings list as the match gives him: his data, shirt, slot role, energy in per cent, mood
+    // value and icon, match rating.
+    struct RatingSample
+    {
+        ZrPlayerData m_kPlayer;
+        i32 m_iShirt = -1;
+        u32 m_uRole = 0;
+        f32 m_fEnergy = 100.0f;
+        f32 m_fMood = 0.0f;
+        u32 m_uMoodIcon = 0;
+        f32 m_fRating = 0.0f;
+    };
+    // What a row of the list last showed.
+    struct RatingRowValues
+    {
+        u32 m_uRole = 0;
+        u32 m_uPlayer = 0;
+        f32 m_fEnergy = 0.0f;
+        u32 m_uMoodIcon = 0;
+        f32 m_fMood = 0.0f;
+        u16 m_uHalfPoints = 0;
+        bool m_bValid = false;
+        u32 m_uBackground = 0;
+        bool m_bVisible = false;
+    };
+
+    explicit ZrGuiInterfaceMatchHUD(ZrLevel* level = nullptr);
+    ~ZrGuiInterfaceMatchHUD() override;
+
+    // Loads the five movies and the mood-change slots and binds the widgets; false at the first movie that fails.
+    bool Initialise() override;
+    void Detach() override;
+    void Update() override;
+    void ResetScale() override;
+    void SetVisible(bool visible) override;
 
     u32 GetPhase() const { return m_uPhase; }
     void SetPhase(u32 phase) { m_uPhase = phase; }
 
-    void SetTeams(u32 home, u32 away)
-    {
-        m_auTeams[0] = home;
-        m_auTeams[1] = away;
-    }
-    void SetScores(u32 home, u32 away)
-    {
-        m_auScores[0] = home;
-        m_auScores[1] = away;
-    }
-    void SetClock(u32 minute, u32 second, const char* periodText)
-    {
-        m_kClock.m_uMinute = minute;
-        m_kClock.m_uSecond = second;
-        m_kClock.m_strPeriodText = ZrString8(periodText);
-        m_kClock.m_bStopped = false;
-    }
+    // The full names, the short names (equal ones: the non-user team's replaced), the kit colours of the kits.
+    void SetTeams(const ZrSquadData& home, const ZrSquadData& away, u32 homeKit, u32 awayKit);
+    void SetScore(u32 home, u32 away);
+    // The period's text id (empty: no text), the minutes and seconds as two digits at least.
+    void SetClock(u32 minutes, u32 seconds, const char* periodTextId);
     void StopClock() { m_kClock.m_bStopped = true; }
-    void ShowAddedTime(u32 minutes, bool flag)
-    {
-        m_kClock.m_uAddedMinutes = minutes;
-        m_kClock.m_bAddedTimeFlag = flag;
-        m_kClock.m_bAddedTimeShown = true;
-    }
-    void StopAddedTime() { m_kClock.m_bAddedTimeShown = false; }
-    void SetShootout(const Shootout& panel) { m_kShootout = panel; }
-    // Hides the panels and opens the result of the match.
-    void OpenResultPanel(u32 calendarMatch)
-    {
-        m_uResultMatch = calendarMatch;
-        m_bResultOpen = true;
-    }
+    // Shows the added-time panel; "+n", or the replacement text when asked.
+    void ShowRecoveryTime(u32 minutes, bool replace);
+    void HideRecoveryTime();
+    void SetPenaltyShootout(u32 homeGoals, u32 awayGoals, u32 kickIndex, bool homeKicking, bool kickEnded);
+    // The scorer line of one side (0 home, left; 1 away, right); the other side's is hidden.
+    void ShowGoalScorer(u32 side, const ZrStringBase16& name, const ZrStringBase16& minute, bool ownGoal, bool penalty);
+    // The score overlay shows and plays "show".
+    void PlayScoreOverlayShow();
+    bool IsScoreOverlayPlaying() const;
+    bool IsAnyOverlayVisible() const;
+    // Hides the info and match-info movies and opens the result of the match (the score overlay stays).
+    void OpenMatchResults(u32 calendarMatch);
 
-    // The score overlay's movie shows and plays "show".
-    void ShowScoreOverlay() { ++m_uScoreOverlayShows; }
-    u32 GetScoreOverlayShows() const { return m_uScoreOverlayShows; }
+    // The action log the announcements come from (null: none).
+    void SetActionLog(ZrMatchActionManager* log);
+    void OnMatchAction(const ZrMatchAction& action);
+    void ShowEvent(const Event& event);
+    // An announcement movie's "OnEndPlayback": the next queued event plays.
+    void OnEndPlayback();
+    // The ratings list: the user's players on the pitch, their energy, mood and rating, the weakest marked.
+    void UpdatePlayerRatings();
+    void ApplyRatings(const std::vector<RatingSample>& samples);
+    // Slides the list in or out; ignored while the match-info movie still plays a slide.
+    void SetListShown(bool shown);
+    void OnInOutClicked();
+    bool IsListShown() const { return m_bListShown; }
+    bool AreRatingsAvailable() const { return m_bRatingsAvailable; }
+    const RatingRowValues& GetRatingRow(u32 row) const { return m_akRatingRows[row % RATING_ROWS].m_kShown; }
+    // The rating clamped to 0..10 in half points, halves going down: ceil(2r - 0.5).
+    static u16 GetRatingHalfPoints(f32 rating);
+    // " 6.5": a blank, the whole points, a point and the half's 5 or 0.
+    static ZrString16 FormatRating(u16 halfPoints);
+    static u32 GetMoodIconFromMood(u32 mood);
+    static u32 GetMatchEventIcon(u32 kind);
+    static const char* GetMatchEventTextId(u32 kind);
 
     const Clock& GetClock() const { return m_kClock; }
-    const Shootout& GetShootout() const { return m_kShootout; }
-    u32 GetScore(u32 side) const { return m_auScores[side & 1]; }
+    u32 GetScore(u32 side) const { return m_auGoals[side & 1]; }
+    u32 GetPenaltyIcon(u32 team, u32 kick) const { return m_auPenaltyIcons[team & 1][kick % PENALTY_KICKS]; }
+    const ZrString16& GetShortName(u32 side) const { return m_astrShortNames[side & 1]; }
     bool IsResultOpen() const { return m_bResultOpen; }
+    u32 GetScoreOverlayShows() const { return m_uScoreOverlayShows; }
+    bool IsEventPanelBusy() const { return m_bEventBusy; }
+    u32 GetQueuedEvents() const { return static_cast<u32>(m_kEventQueue.size()); }
+    // The announcement shown last (kind EVENT_NONE before any).
+    const Event& GetLastShownEvent() const { return m_kLastShown; }
+    bool IsShootoutRunning() const { return m_bShootout; }
+    // Writes of texts to the labels, for tests of the caches.
+    u32 GetLabelWrites() const { return m_uLabelWrites; }
 
-    // Called with no argument when the user closes the result.
-    ZrDelegateList m_kResultClosed;
-    ZrDelegateList m_kLegend;
+    ZrGuiMovie* GetScoreMovie() const { return m_kScoreMovie.Get(); }
+    ZrGuiMovie* GetInfoMovie() const { return m_kInfoMovie.Get(); }
+    ZrGuiMovie* GetLabelEventsMovie() const { return m_kLabelEventsMovie.Get(); }
+    ZrGuiMovie* GetSubstitutionMovie() const { return m_kSubstitutionMovie.Get(); }
+
+    // Raised when the result opened by the HUD is closed, and when the legend shortcut is clicked.
+    ZrDelegateList m_kOnMatchResultsDone;
+    ZrDelegateList m_kOnLegendRequested;
 
 private:
+    struct Sides
+    {
+        ZrGuiLabel* m_apName[2] = {nullptr, nullptr};
+        ZrGuiLabel* m_apGoals[2] = {nullptr, nullptr};
+        ZrGuiColorStatic* m_apColourH[2] = {nullptr, nullptr};
+        ZrGuiColorStatic* m_apColourL[2] = {nullptr, nullptr};
+    };
+    struct RatingRow
+    {
+        ZrGuiLabel* m_pRole = nullptr;
+        ZrGuiLabel* m_pText = nullptr;
+        ZrGuiWidget* m_pEnergy = nullptr;
+        ZrGuiMultiIcon* m_pMood = nullptr;
+        ZrGuiMultiIcon* m_pArrows = nullptr;
+        ZrGuiLabel* m_pRating = nullptr;
+        ZrGuiMultiIcon* m_pBackground = nullptr;
+        RatingRowValues m_kShown;
+    };
+    void BindRatingRows();
+    void ApplyRow(RatingRow& row, const RatingRowValues& values, const RatingSample* sample);
+    static void OnEndSlideCommand(void* object, ZrFlashMovie* movie, const ZrString16& command, const ZrString16& args);
+    static void OnInOutClick(void* object, ZrGuiWidget* widget, i32 value);
+    void BindWidgets();
+    void UnbindWidgets();
+    void WriteText(ZrGuiLabel* label, const ZrStringBase16& text);
+    void ShowWidget(ZrGuiWidget* widget, bool visible);
+    void PlayMovie(ZrGuiMovie* movie, const char* label);
+    void StopMovie(ZrGuiMovie* movie);
+    void ShowPlayerEvent(const Event& event, bool team);
+    void ShowSubstitution(const Event& event);
+    ZrSquadData SquadOf(bool home) const { return m_akSquads[home ? 0 : 1]; }
+    static void OnMatchActionDelegate(void* object, void* manager, void* action);
+    static void OnEndPlaybackCommand(void* object, ZrFlashMovie* movie, const ZrString16& command,
+                                     const ZrString16& args);
+    static void OnEndShowCommand(void* object, ZrFlashMovie* movie, const ZrString16& command, const ZrString16& args);
+    void ConnectTips(bool connect);
+    static void OnTutorialTip(void* object, void* tip, void* unused);
+    static void OnTacticalClick(void* object, ZrGuiWidget* widget, i32 value);
+    static void OnLegendClick(void* object, ZrGuiWidget* widget, i32 value);
+    static void OnNamesClick(void* object, ZrGuiWidget* widget, i32 value);
+
+    ZrLevel* m_pLevel = nullptr;
+    ZrRefPtr<ZrTutorialTipManager> m_kTips;
+    ZrRefPtr<ZrGuiMovie> m_kScoreMovie, m_kInfoMovie, m_kMatchInfoMovie, m_kLabelEventsMovie, m_kSubstitutionMovie;
+    std::vector<ZrRefPtr<ZrGuiMovie>> m_akMoodSlots;
+    Sides m_kScoreSides, m_kInfoSides;
+    ZrGuiWidget* m_apScorerPanel[2] = {nullptr, nullptr};
+    ZrGuiLabel* m_apScorerTime[2] = {nullptr, nullptr};
+    ZrGuiLabel* m_apScorerName[2] = {nullptr, nullptr};
+    ZrGuiLabel* m_pPeriodLabel = nullptr;
+    ZrGuiLabel* m_pMinutesLabel = nullptr;
+    ZrGuiLabel* m_pSecondsLabel = nullptr;
+    ZrGuiWidget* m_pRecoveryPanel = nullptr;
+    ZrGuiLabel* m_pRecoveryLabel = nullptr;
+    ZrGuiMultiIcon* m_apPenaltyIcons[2][PENALTY_KICKS] = {};
+    ZrGuiWidget* m_pTacticalButton = nullptr;
+    ZrGuiWidget* m_pLegendButton = nullptr;
+    ZrGuiWidget* m_pNamesButton = nullptr;
+
+    RatingRow m_akRatingRows[RATING_ROWS];
+    ZrGuiWidget* m_pInOutButton = nullptr;
+    ZrGuiWidget* m_pRatingsList = nullptr;
+    bool m_bSlideEnded = false;
+    bool m_bRatingsAvailable = false;
+    bool m_bListShown = false;
+
+    ZrSquadData m_akSquads[2];
+    ZrString16 m_astrShortNames[2];
     Clock m_kClock;
-    Shootout m_kShootout;
-    u32 m_auTeams[2] = {0, 0};
-    u32 m_auScores[2] = {0, 0};
+    // Caches at values the first call cannot pass, so that it always writes.
+    u32 m_auGoals[2] = {100, 100};
+    ZrString8 m_strPeriodId;
+    bool m_bPeriodWritten = false;
+    u32 m_uMinutes = 100, m_uSeconds = 100;
+    bool m_bRecoveryShown = true;
+    u32 m_uRecoveryMinutes = 100;
+    // The shoot-out's marks: previous goals, kick and kicking flag, and the twelve icon states.
+    u32 m_auShootoutGoals[2] = {0, 0};
+    u32 m_uShootoutKick = 0;
+    bool m_bShootoutHomeKicking = false;
+    u32 m_auPenaltyIcons[2][PENALTY_KICKS] = {};
+
+    // Held: the log is a level component that may go before the HUD.
+    ZrRefPtr<ZrMatchActionManager> m_kActionLog;
+    ZrPlayerData m_kPendingA, m_kPendingB;
+    i32 m_iPendingShirtA = -1, m_iPendingShirtB = -1;
+    bool m_bPendingA = false, m_bPendingB = false;
+    std::deque<Event> m_kEventQueue;
+    Event m_kLastShown;
+    bool m_bEventBusy = false;
+    bool m_bPlaybackEnded = false;
+    bool m_bScoreShowing = false;
+    bool m_bScoreShowEnded = false;
+    bool m_bShootout = false;
+
     u32 m_uPhase = PHASE_READY;
     u32 m_uResultMatch = 0;
     u32 m_uScoreOverlayShows = 0;
+    u32 m_uLabelWrites = 0;
     bool m_bResultOpen = false;
 };

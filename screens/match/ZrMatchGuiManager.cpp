@@ -93,7 +93,7 @@ bool ZrMatchGuiManager::OpenMatchInterfaces()
     m_kCommandsGui = new ZrGuiMatchCommands();
     OpenThroughGuiManager(m_kCommandsGui.Get());
     m_kCommandsGui->SetVisible(false);
-    m_kHudGui = new ZrGuiInterfaceMatchHUD();
+    m_kHudGui = new ZrGuiInterfaceMatchHUD(GetLevel());
     OpenThroughGuiManager(m_kHudGui.Get());
     m_kHudGui->SetVisible(false);
     m_kReplayGui = new ZrGuiInterfaceMatchReplay();
@@ -242,7 +242,7 @@ void ZrMatchGuiManager::Update(ZrUpdateContext& context)
         case 2:
             if (m_bScoreOverlayPending) {
                 if (m_kHudGui)
-                    m_kHudGui->ShowScoreOverlay();
+                    m_kHudGui->PlayScoreOverlayShow();
                 m_bScoreOverlayPending = false;
             }
             break;

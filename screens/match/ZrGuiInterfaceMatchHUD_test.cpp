@@ -1,0 +1,389 @@
+// The match HUD over its bundled layouts: the caches of the score, clock and added time (a value is written once), the
+// shoot-out's marks, the scorer line and the announcements the action log's kinds give, queued one after another.
+#include "screens/match/ZrGuiInterfaceMatchHUD.h"
+
+#include "app/ZrLevel.h"
+#include "club/progress/ZrTutorialTipManager.h"
+#include "core/ZrSettings.h"
+#include "core/ZrXmlDocManager.h"
+#include "gui/ZrGuiButton.h"
+#include "gui/ZrGuiManager.h"
+#include "match/ZrGameEvents.h"
+#include "match/ZrMatchActionManager.h"
+#include "match/ZrPlayerEntity.h"
+#include "rtti/ZrEventsManager.h"
+#include "tests/ZrGuiLayoutFixture.h"
+#include "tests/ZrLogCapture.h"
+#include "tests/ZrObjectModelTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace
+{
+const char* const HUD_FILES[] = {
+    "Flash/Gui/MatchOverlay/GuiMatchScoreOverlay.xml",       "Flash/GuiMatchScoreOverlay.gfx",
+    "Flash/Gui/MatchOverlay/GuiMatchInfoOverlay.xml",        "Flash/GuiMatchInfoOverlay.gfx",
+    "Flash/Gui/MatchOverlay/ZrGuiMatchInfo.xml",             "Flash/ZrGuiMatchInfo.gfx",
+    "Flash/Gui/MatchOverlay/ZrGuiMatchPlayerLabelEvents.xml", "Flash/ZrGuiMatchPlayerLabelEvents.gfx",
+    "Flash/Gui/MatchOverlay/ZrGuiMatchPlayerSubstitution.xml", "Flash/ZrGuiMatchPlayerSubstitution.gfx",
+    "Flash/Gui/MatchOverlay/ZrGuiMatchMoodChange.xml",       "Flash/ZrGuiMatchMoodChange.gfx",
+    "Flash/ZrTheme.gfx",
+};
+
+class MatchHudTest : public ZrGuiLayoutFixture
+{
+protected:
+    void SetUp() override
+    {
+        ZrStartObjectModelForTests();
+        ZrGuiLayoutFixture::SetUp();
+        const std::string source = BTV_GAMEDATA_SOURCE_DIR;
+        for (const char* file : HUD_FILES)
+            WriteFile(Work() / file, ReadFile(source + "/" + file));
+        ZrXmlDocManager::GetInstance()->FlushCache();
+        ZrGuiManager::Destroy();
+        ASSERT_TRUE(ZrGuiManager::Create());
+        m_kLevel = new ZrLevel();
+        m_kHud = new ZrGuiInterfaceMatchHUD(m_kLevel.Get());
+        ZrGuiManager::Get()->OpenInterface(m_kHud.Get());
+        ZrGuiManager::Get()->UpdateStep(0.04f);
+        ASSERT_EQ(m_kHud->GetStatus(), ZrGuiInterface::COMPLETED);
+        m_kHud->SetVisible(true);
+        ZrGuiManager::Get()->UpdateStep(0.04f);
+    }
+    void TearDown() override
+    {
+        if (m_kHud)
+            ZrGuiManager::Get()->CloseInterface(m_kHud.Get());
+        ZrGuiManager::Get()->UpdateStep(0.04f);
+        m_kHud = nullptr;
+        ZrGuiManager::Destroy();
+        m_kLevel = nullptr;
+        ZrGuiLayoutFixture::TearDown();
+    }
+    void Pass() { ZrGuiManager::Get()->UpdateStep(0.04f); }
+    std::string Shown(ZrGuiMovie* movie, const char* path)
+    {
+        Pass();
+        return Node(movie, path).m_strShownText;
+    }
+    // An action of the kind by a player of the side (null: no player).
+    ZrMatchAction Action(u32 kind, ZrPlayerEntity* player, f32 seconds = 600.0f, bool successful = true)
+    {
+        ZrMatchAction action;
+        action.m_uKind = kind;
+        action.m_kPlayer = player;
+        action.m_fTime = seconds;
+        action.m_bSuccessful = successful;
+        return action;
+    }
+    ZrRefPtr<ZrPlayerEntity> Player(u32 team, i32 shirt)
+    {
+        ZrRefPtr<ZrPlayerEntity> player(new ZrPlayerEntity());
+        player->SetTeam(team);
+        player->SetShirtNumber(shirt);
+        return player;
+    }
+
+    ZrRefPtr<ZrLevel> m_kLevel;
+    ZrRefPtr<ZrGuiInterfaceMatchHUD> m_kHud;
+};
+} // namespace
+
+// The first score writes the four goal labels, an unchanged one nothing; the clock shows two digits at least.
+TEST_F(MatchHudTest, TheScoreAndTheClockAreWrittenOnceAndShowTwoDigits)
+{
+    ZrGuiMovie* info = m_kHud->GetInfoMovie();
+    ZrGuiMovie* score = m_kHud->GetScoreMovie();
+    ASSERT_TRUE(info && score);
+    u32 before = m_kHud->GetLabelWrites();
+    m_kHud->SetScore(0, 0);
+    EXPECT_EQ(m_kHud->GetLabelWrites() - before, 4u) << "the caches start where no score is";
+    before = m_kHud->GetLabelWrites();
+    m_kHud->SetScore(0, 0);
+    EXPECT_EQ(m_kHud->GetLabelWrites(), before);
+    m_kHud->SetScore(1, 0);
+    EXPECT_EQ(m_kHud->GetLabelWrites() - before, 2u) << "only the home side's two labels";
+    EXPECT_EQ(Shown(info, "InfoHomeTeamScore"), "1");
+    EXPECT_EQ(Shown(score, "MatchScorePanel.ScoreHomeTeamGoals"), "1");
+    EXPECT_EQ(Shown(info, "InfoAwayTeamScore"), "0");
+
+    const struct
+    {
+        u32 m_uMinutes, m_uSeconds;
+        const char *m_pMinutes, *m_pSeconds;
+    } clocks[] = {{7, 5, "07", "05"}, {45, 0, "45", "00"}, {105, 59, "105", "59"}};
+    for (const auto& c : clocks) {
+        m_kHud->SetClock(c.m_uMinutes, c.m_uSeconds, "ZR_GUI_TEXT_FIRST_HALF");
+        EXPECT_EQ(Shown(info, "InfoTimeLabelMinutes"), c.m_pMinutes);
+        EXPECT_EQ(Shown(info, "InfoTimeLabelSecond"), c.m_pSeconds);
+    }
+    before = m_kHud->GetLabelWrites();
+    m_kHud->SetClock(105, 59, "ZR_GUI_TEXT_FIRST_HALF");
+    EXPECT_EQ(m_kHud->GetLabelWrites(), before) << "nothing changed";
+}
+
+// The panel counts as shown at first: the first call writes "+3" and leaves it; hidden, a later 3 shows it again
+// without writing.
+TEST_F(MatchHudTest, TheAddedTimeIsWrittenOnceAndShownAgainWithoutRewriting)
+{
+    ZrGuiMovie* info = m_kHud->GetInfoMovie();
+    const bool shownAtFirst = Node(info, "InfoRecoverTimePanel").m_bVisible;
+    u32 before = m_kHud->GetLabelWrites();
+    m_kHud->ShowRecoveryTime(3, false);
+    EXPECT_EQ(m_kHud->GetLabelWrites() - before, 1u);
+    EXPECT_EQ(Shown(info, "InfoRecoverTimePanel.InfoRecoverTimeLabel"), "+3");
+    EXPECT_EQ(Node(info, "InfoRecoverTimePanel").m_bVisible, shownAtFirst) << "the visibility is not touched";
+    before = m_kHud->GetLabelWrites();
+    m_kHud->ShowRecoveryTime(3, false);
+    EXPECT_EQ(m_kHud->GetLabelWrites(), before);
+    m_kHud->HideRecoveryTime();
+    Pass();
+    EXPECT_FALSE(Node(info, "InfoRecoverTimePanel").m_bVisible);
+    m_kHud->ShowRecoveryTime(3, false);
+    Pass();
+    EXPECT_TRUE(Node(info, "InfoRecoverTimePanel").m_bVisible);
+    EXPECT_EQ(m_kHud->GetLabelWrites(), before) << "the text stays";
+    EXPECT_TRUE(m_kHud->GetClock().m_bAddedTimeShown);
+}
+
+// The twelve marks: a reset, a goal, a miss, the sudden-death pair; a kick 0 of the away team resets whatever the goals.
+TEST_F(MatchHudTest, TheShootoutMarksFollowTheKicks)
+{
+    const u32 EMPTY = 1, WRONG = 2, RIGHT = 3, EMPTY_6 = 4, RIGHT_6 = 6;
+    m_kHud->SetPenaltyShootout(0, 0, 0, false, false);
+    for (u32 kick = 0; kick < 5; ++kick)
+        EXPECT_EQ(m_kHud->GetPenaltyIcon(0, kick), EMPTY);
+    EXPECT_EQ(m_kHud->GetPenaltyIcon(0, 5), 0u) << "no sixth mark before sudden death";
+    m_kHud->SetPenaltyShootout(1, 0, 0, true, true);
+    EXPECT_EQ(m_kHud->GetPenaltyIcon(0, 0), RIGHT) << "a goal overrides the miss of the same call";
+    m_kHud->SetPenaltyShootout(1, 0, 1, false, true);
+    EXPECT_EQ(m_kHud->GetPenaltyIcon(1, 0), WRONG);
+    m_kHud->SetPenaltyShootout(1, 0, 4, false, false);
+    m_kHud->SetPenaltyShootout(1, 0, 5, true, false);
+    EXPECT_EQ(m_kHud->GetPenaltyIcon(0, 5), EMPTY_6);
+    EXPECT_EQ(m_kHud->GetPenaltyIcon(1, 5), EMPTY_6);
+    m_kHud->SetPenaltyShootout(2, 0, 5, true, true);
+    EXPECT_EQ(m_kHud->GetPenaltyIcon(0, 5), RIGHT_6);
+    EXPECT_EQ(m_kHud->GetPenaltyIcon(0, 4), EMPTY) << "sudden death uses the sixth marks only";
+    m_kHud->SetPenaltyShootout(4, 3, 0, false, true);
+    EXPECT_EQ(m_kHud->GetPenaltyIcon(0, 0), EMPTY) << "reset";
+    EXPECT_EQ(m_kHud->GetPenaltyIcon(0, 5), 0u);
+    // The marks reach the movie as frames of the strip.
+    Pass();
+    EXPECT_EQ(Node(m_kHud->GetInfoMovie(), "Team1Penalty1").m_uFrame, EMPTY + 1);
+    EXPECT_TRUE(Node(m_kHud->GetInfoMovie(), "Team1Penalty1").m_bVisible);
+    EXPECT_FALSE(Node(m_kHud->GetInfoMovie(), "Team1Penalty6").m_bVisible) << "state 0 shows no mark";
+}
+
+// Two announcements in one update play one after the other; 42 stops them all; the substitution's halves make one.
+TEST_F(MatchHudTest, AnnouncementsQueueAndASubstitutionsHalvesMakeOne)
+{
+    ZrRefPtr<ZrPlayerEntity> home = Player(0, 9), away = Player(1, 4), bench = Player(1, 14);
+    m_kHud->OnMatchAction(Action(33, home.Get()));
+    m_kHud->OnMatchAction(Action(38, away.Get()));
+    EXPECT_TRUE(m_kHud->IsEventPanelBusy());
+    EXPECT_EQ(m_kHud->GetLastShownEvent().m_uKind, u32(ZrGuiInterfaceMatchHUD::EVENT_OFFSIDE));
+    EXPECT_EQ(m_kHud->GetQueuedEvents(), 1u);
+    EXPECT_EQ(Shown(m_kHud->GetLabelEventsMovie(), "playerNumberLabel"), "9");
+    m_kHud->OnEndPlayback();
+    EXPECT_EQ(m_kHud->GetLastShownEvent().m_uKind, u32(ZrGuiInterfaceMatchHUD::EVENT_RED_CARD));
+    EXPECT_FALSE(m_kHud->GetLastShownEvent().m_bHome);
+    EXPECT_EQ(m_kHud->GetQueuedEvents(), 0u);
+    m_kHud->OnEndPlayback();
+    EXPECT_FALSE(m_kHud->IsEventPanelBusy());
+
+    // Off (39) then on (40): one announcement, the one coming on in the labels ending in 1.
+    m_kHud->OnMatchAction(Action(39, away.Get()));
+    EXPECT_FALSE(m_kHud->IsEventPanelBusy()) << "half a substitution waits";
+    m_kHud->OnMatchAction(Action(40, bench.Get()));
+    EXPECT_EQ(m_kHud->GetLastShownEvent().m_uKind, u32(ZrGuiInterfaceMatchHUD::EVENT_SUBSTITUTION));
+    EXPECT_EQ(Shown(m_kHud->GetSubstitutionMovie(), "playerNumberLabel1"), "14");
+    EXPECT_EQ(Shown(m_kHud->GetSubstitutionMovie(), "playerNumberLabel2"), "4");
+
+    // 42 while one plays and two wait: nothing more.
+    m_kHud->OnMatchAction(Action(33, home.Get()));
+    m_kHud->OnMatchAction(Action(33, home.Get()));
+    EXPECT_EQ(m_kHud->GetQueuedEvents(), 2u);
+    m_kHud->OnMatchAction(Action(42, nullptr));
+    EXPECT_FALSE(m_kHud->IsEventPanelBusy());
+    EXPECT_EQ(m_kHud->GetQueuedEvents(), 0u);
+    Pass();
+    EXPECT_FALSE(m_kHud->GetSubstitutionMovie()->GetFlashMovie()->IsVisible());
+}
+
+// The kinds of the log as the announcements show them.
+TEST_F(MatchHudTest, TheLogsKindsGiveTheirAnnouncements)
+{
+    ZrRefPtr<ZrPlayerEntity> away = Player(1, 5);
+    const struct
+    {
+        u32 m_uKind;
+        f32 m_fX;
+        u32 m_uEvent;
+        bool m_bHome;
+    } rows[] = {
+        {33, 0, ZrGuiInterfaceMatchHUD::EVENT_OFFSIDE, false},
+        {34, 0, ZrGuiInterfaceMatchHUD::EVENT_FOUL, false},
+        // In his own penalty area: a penalty for the home team.
+        {34, 45.0f, ZrGuiInterfaceMatchHUD::EVENT_PENALTY, true},
+        {37, 0, ZrGuiInterfaceMatchHUD::EVENT_YELLOW_CARD, false},
+        {49, 0, ZrGuiInterfaceMatchHUD::EVENT_INJURY_SEVERE, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.m_uKind);
+        m_kHud->OnMatchAction(Action(42, nullptr));
+        ZrMatchAction action = Action(row.m_uKind, away.Get());
+        action.m_kPosition = ZrVec2(row.m_fX, 0.0f);
+        m_kHud->OnMatchAction(action);
+        EXPECT_EQ(m_kHud->GetLastShownEvent().m_uKind, row.m_uEvent);
+        EXPECT_EQ(m_kHud->GetLastShownEvent().m_bHome, row.m_bHome);
+    }
+    EXPECT_EQ(ZrGuiInterfaceMatchHUD::GetMatchEventIcon(ZrGuiInterfaceMatchHUD::EVENT_DOUBLE_YELLOW_CARD), 4u);
+    EXPECT_EQ(ZrGuiInterfaceMatchHUD::GetMatchEventIcon(ZrGuiInterfaceMatchHUD::EVENT_OWN_GOAL), 0u);
+
+    // After the shoot-out starts (44), a kind 35 is a missed shoot-out penalty, not a restart.
+    m_kHud->OnMatchAction(Action(42, nullptr));
+    EXPECT_FALSE(m_kHud->IsShootoutRunning());
+    m_kHud->OnMatchAction(Action(44, nullptr));
+    m_kHud->OnMatchAction(Action(35, away.Get()));
+    EXPECT_EQ(m_kHud->GetLastShownEvent().m_uKind, u32(ZrGuiInterfaceMatchHUD::EVENT_SHOOTOUT_PENALTY_MISSED));
+}
+
+// An away player's own goal at minute 51: the left line reads "51'" and "(o)", the announcement the own goal's text
+// and no icon; a goal shows the scorer line of its side only.
+TEST_F(MatchHudTest, AnOwnGoalShowsOnTheOtherSidesScorerLine)
+{
+    ZrRefPtr<ZrPlayerEntity> away = Player(1, 3);
+    m_kHud->OnMatchAction(Action(36, away.Get(), 51 * 60 + 20.0f, false));
+    EXPECT_EQ(m_kHud->GetLastShownEvent().m_uKind, u32(ZrGuiInterfaceMatchHUD::EVENT_OWN_GOAL));
+    ZrGuiMovie* score = m_kHud->GetScoreMovie();
+    EXPECT_EQ(Shown(score, "MatchScorePanel.scorePanelLeftHolder.scorePanelLeft.MatchScoreTimeLabelLeft"), "51'");
+    EXPECT_EQ(Shown(score, "MatchScorePanel.scorePanelLeftHolder.scorePanelLeft.MatchScoreNameLabelLeft"), "(o)");
+    EXPECT_TRUE(Node(score, "MatchScorePanel.scorePanelLeftHolder.scorePanelLeft").m_bVisible);
+    EXPECT_FALSE(Node(score, "MatchScorePanel.scorePanelRight").m_bVisible);
+    EXPECT_EQ(Node(m_kHud->GetLabelEventsMovie(), "subInfoMultiIcon").m_uFrame, 1u) << "no icon (frame of state 0)";
+
+    // A penalty goal's mark after the minute.
+    m_kHud->ShowGoalScorer(1, ZrConstString16(u"K. Arvel"), ZrConstString16(u"23"), false, true);
+    EXPECT_EQ(Shown(score, "MatchScorePanel.scorePanelRight.MatchScoreTimeLabelRight"), "23'(P)");
+    EXPECT_EQ(Shown(score, "MatchScorePanel.scorePanelRight.MatchScoreNameLabelRight"), "K. Arvel");
+    EXPECT_FALSE(Node(score, "MatchScorePanel.scorePanelLeftHolder.scorePanelLeft").m_bVisible);
+}
+
+// Ratings in half points with halves going down, clamped to 0..10, each after a blank; moods to their icons.
+TEST_F(MatchHudTest, RatingsAndMoodsShowAsTheListWants)
+{
+    const struct
+    {
+        f32 m_fRating;
+        const char16_t* m_pText;
+    } rows[] = {{6.24f, u" 6.0"}, {6.25f, u" 6.0"}, {6.26f, u" 6.5"}, {12.0f, u" 10.0"}, {-3.0f, u" 0.0"}};
+    for (const auto& row : rows) {
+        const ZrString16 text = ZrGuiInterfaceMatchHUD::FormatRating(ZrGuiInterfaceMatchHUD::GetRatingHalfPoints(row.m_fRating));
+        EXPECT_TRUE(ZrSameText(text, ZrConstString16(row.m_pText))) << row.m_fRating;
+    }
+    EXPECT_EQ(ZrGuiInterfaceMatchHUD::GetMoodIconFromMood(5), 99u);
+    const u32 sequence = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    EXPECT_EQ(ZrGuiInterfaceMatchHUD::GetMoodIconFromMood(9), 96u) << "neutral";
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::WARNING, sequence, "GetMoodIconFromMood - no mood icon for mood 9\n"), 1u);
+}
+
+// Ten players on the pitch: row 11 hides; of two equal lowest ratings the first is marked; the lowest mood and rating
+// on one player mark him with both; a second in/out click while the slide plays is ignored.
+TEST_F(MatchHudTest, TheRatingsListMarksTheWeakestAndHidesEmptyRows)
+{
+    ASSERT_TRUE(m_kHud->AreRatingsAvailable()) << "eleven rows and the in/out button bound";
+    std::vector<ZrGuiInterfaceMatchHUD::RatingSample> samples(10);
+    for (u32 i = 0; i < samples.size(); ++i) {
+        samples[i].m_iShirt = static_cast<i32>(i + 1);
+        samples[i].m_fMood = 4.0f;
+        samples[i].m_fRating = 7.0f;
+        samples[i].m_uMoodIcon = 101;
+    }
+    samples[3].m_fRating = 5.0f;
+    samples[6].m_fRating = 5.0f;
+    samples[8].m_fMood = 1.0f;
+    m_kHud->ApplyRatings(samples);
+    EXPECT_FALSE(m_kHud->GetRatingRow(0).m_bValid) << "the list is out: nothing is filled";
+
+    m_kHud->OnInOutClicked();
+    EXPECT_TRUE(m_kHud->IsListShown());
+    m_kHud->OnInOutClicked();
+    EXPECT_TRUE(m_kHud->IsListShown()) << "ignored while the slide plays";
+    m_kHud->ApplyRatings(samples);
+    const u32 NORMAL = 1, WEAKEST_MOOD = 2, WEAKEST_VALUE = 3, WEAKEST_ALL = 4;
+    EXPECT_EQ(m_kHud->GetRatingRow(3).m_uBackground, WEAKEST_VALUE);
+    EXPECT_EQ(m_kHud->GetRatingRow(6).m_uBackground, NORMAL) << "the first of equals keeps the mark";
+    EXPECT_EQ(m_kHud->GetRatingRow(8).m_uBackground, WEAKEST_MOOD);
+    EXPECT_TRUE(m_kHud->GetRatingRow(9).m_bVisible);
+    EXPECT_FALSE(m_kHud->GetRatingRow(10).m_bVisible);
+    ZrGuiMovie* info = m_kHud->GetMovie(ZrLabel8("ZrGuiMatchInfo"));
+    ASSERT_TRUE(info);
+    EXPECT_EQ(Shown(info, "RatingsList.performancesText4"), " 5.0");
+    EXPECT_EQ(Shown(info, "RatingsList.textPlayer4"), "4 ");
+    EXPECT_FALSE(Node(info, "RatingsList.performancesText11").m_bVisible);
+
+    samples[8].m_fRating = 4.0f;
+    const u32 before = m_kHud->GetLabelWrites();
+    m_kHud->ApplyRatings(samples);
+    EXPECT_EQ(m_kHud->GetRatingRow(8).m_uBackground, WEAKEST_ALL);
+    EXPECT_EQ(m_kHud->GetRatingRow(3).m_uBackground, NORMAL);
+    EXPECT_EQ(m_kHud->GetLabelWrites() - before, 1u) << "only the changed rating is written";
+}
+
+// The legend shortcut asks the screen for the legend and holds the tactical editor's back; the tactical editor's
+// shortcut the other way round; showing the HUD again frees both.
+TEST_F(MatchHudTest, TheShortcutsHoldEachOtherBackUntilTheHudShowsAgain)
+{
+    ZrGuiMovie* info = m_kHud->GetMovie(ZrLabel8("ZrGuiMatchInfo"));
+    ASSERT_TRUE(info);
+    u32 legends = 0;
+    m_kHud->m_kOnLegendRequested.Add(ZrDelegate(&legends, +[](void* o) { ++*static_cast<u32*>(o); }));
+    ZrFlashValue left;
+    left.SetNumber(0.0f);
+    auto* legend = ZrRttiKindCast<ZrGuiButton>(info->FindChildByName(ZrConstString8("legendShortcutBtn"), true));
+    auto* tactical = ZrRttiKindCast<ZrGuiButton>(info->FindChildByName(ZrConstString8("tacticalEditorShortcutBtn"), true));
+    ASSERT_TRUE(legend && tactical);
+    legend->OnEvent(ZrGuiButton::EVENT_CLICK, &left, 1);
+    EXPECT_EQ(legends, 1u);
+    EXPECT_TRUE(tactical->IsDisabledFlag());
+    m_kHud->SetVisible(true);
+    EXPECT_FALSE(tactical->IsDisabledFlag());
+    // The tactical editor's click asks the screen through its event.
+    ZrEventsManager* events = ZrEventsManager::Instance();
+    ASSERT_TRUE(events);
+    u32 editors = 0;
+    const ZrEventDelegate heard{&editors, [](void* o, const ZrEventMessage&) { ++*static_cast<u32*>(o); }};
+    events->Subscribe(&g_kEventGameMatchStartupTacticalEditor, heard);
+    events->ApplyPendingSubscriptions();
+    tactical->OnEvent(ZrGuiButton::EVENT_CLICK, &left, 1);
+    events->DispatchQueuedMessages();
+    events->Unsubscribe(&g_kEventGameMatchStartupTacticalEditor, heard);
+    events->ApplyPendingSubscriptions();
+    EXPECT_EQ(editors, 1u);
+    EXPECT_TRUE(legend->IsDisabledFlag());
+    EXPECT_EQ(legends, 1u);
+    m_kHud->SetVisible(true);
+    EXPECT_FALSE(legend->IsDisabledFlag());
+}
+
+// The HUD hears the level's tutorial tips while it is open and lets them go when it closes.
+TEST_F(MatchHudTest, TheHudHearsTheTipsWhileOpen)
+{
+    ZrRefPtr<ZrTutorialTipManager> tips(new ZrTutorialTipManager());
+    ASSERT_TRUE(m_kLevel->AttachComponent(tips.Get()));
+    const u32 before = tips->m_kTipOpenedDelegates.GetCount();
+    ZrRefPtr<ZrGuiInterfaceMatchHUD> hud(new ZrGuiInterfaceMatchHUD(m_kLevel.Get()));
+    ZrGuiManager::Get()->OpenInterface(hud.Get());
+    Pass();
+    EXPECT_EQ(tips->m_kTipOpenedDelegates.GetCount(), before + 1);
+    // A tip without a match GUI manager to show it is dropped.
+    tips->m_kTipOpenedDelegates.Invoke2Pointers(nullptr, tips.Get());
+    ZrGuiManager::Get()->CloseInterface(hud.Get());
+    Pass();
+    EXPECT_EQ(tips->m_kTipOpenedDelegates.GetCount(), before);
+    m_kLevel->DetachAllComponents(false);
+}
