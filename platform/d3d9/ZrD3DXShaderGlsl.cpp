@@ -330,20 +330,23 @@ bool FloatMixedBlocks(const std::vector<u32>& in, std::vector<u32>& out)
     }
     if (!floatVec[1])
         return false;
-    // 'f' float-based, 'i' int-based, 0 anything else (structs, bools, other widths).
-    std::function<char(u32)> kind = [&](u32 t) -> char {
-        if (t >= ids)
+    // 'f' float-based, 'i' int-based, 0 anything else (structs, bools, other widths). Types nest only so deep
+    // (a malformed module's loop of arrays ends there).
+    constexpr u32 DEPTH = 16;
+    std::function<char(u32, u32)> kindAt = [&](u32 t, u32 depth) -> char {
+        if (t >= ids || depth > DEPTH)
             return 0;
         if (t == floatVec[1] || matrices[t])
             return 'f';
         if (ints[t])
             return 'i';
         if (vectors[t].m_uA)
-            return kind(vectors[t].m_uA);
+            return kindAt(vectors[t].m_uA, depth + 1);
         if (arrays[t].m_uA)
-            return kind(arrays[t].m_uA);
+            return kindAt(arrays[t].m_uA, depth + 1);
         return 0;
     };
+    auto kind = [&](u32 t) { return kindAt(t, 0); };
     std::vector<u32> targets;
     for (u32 v = 0; v < ids; ++v) {
         const u32 s = variables[v];
@@ -381,6 +384,8 @@ bool FloatMixedBlocks(const std::vector<u32>& in, std::vector<u32>& out)
         to.insert(to.end(), words.begin() + 1, words.end());
     };
     std::function<u32(u32)> toFloat = [&](u32 t) -> u32 {
+        if (t >= ids)
+            return 0;
         if (ints[t])
             return floatVec[1];
         if (floatOf[t])
