@@ -201,14 +201,16 @@ TEST(ZrD3DXShaderCompileSM4Test, TheGlslFormFlattensBuffersAndCombinesSamplers)
     EXPECT_EQ(kVsText.find("ZrHalfPixel"), std::string::npos);
 }
 
-// Direct3D 10 buffers mix ints and floats; a flattened bank is of one type, so the ints are read through their bits.
+// Direct3D 10 buffers mix ints, bools and floats; a flattened bank is of one type, so the ints (and the bools,
+// held as uints) are read through their bits.
 TEST(ZrD3DXShaderCompileSM4Test, BuffersMixingIntsAndFloatsFlattenWithTheIntsReadThroughTheirBits)
 {
     const std::string kPs = "cbuffer cbSky : register(b2)\n{\n    float4 g_Colour;\n    uint g_uSamples;\n"
                             "    float g_Scale;\n    int2 g_Pair;\n    float g_Values[2];\n    uint g_Counts[2];\n"
-                            "    float3x3 g_M;\n};\n"
+                            "    float3x3 g_M;\n    bool g_Flag;\n};\n"
                             "float4 Main(float4 Pos : SV_Position) : SV_Target\n{\n    float4 c = 0;\n"
                             "    for (uint i = 0; i < g_uSamples; ++i)\n        c += g_Colour * g_Scale;\n"
+                            "    c = g_Flag ? c : -c;\n"
                             "    return c + float4(g_Pair, g_Counts[g_Pair.x], g_Values[1]) + mul(c.xyz, g_M).xyzz;\n}\n";
     ZrD3DXSM4Program kProgram;
     std::string kLog;
