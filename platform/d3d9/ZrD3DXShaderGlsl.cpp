@@ -260,7 +260,10 @@ bool FloatMixedBlocks(const std::vector<u32>& in, std::vector<u32>& out)
         at += count;
     }
     out = in;
+    // Each id is defined by an instruction of two words or more: a larger bound is not a module of ours.
     const u32 ids = in[3];
+    if (ids > in.size())
+        return false;
     u32 bound = ids;
     std::vector<u32> ints(bound, 0); // 1 int32, 2 uint32
     std::vector<u32> floatVec(5, 0); // float32 (1) and its vectors of 2 to 4
