@@ -237,6 +237,50 @@ TEST(ZrD3DXShaderCompileSM4Test, BuffersMixingIntsAndFloatsFlattenWithTheIntsRea
     EXPECT_NE(k.find("floatBitsToUint(ZrPsCb2[1].x)"), std::string::npos) << k;
 }
 
+// SPIR-V read back from a cache file is checked before SPIRV-Cross reads it: an id past the bound, a bound past the
+// module's words or an id of the wrong kind is refused with a reason.
+TEST(ZrD3DXShaderCompileSM4Test, MalformedSpirvIsRefusedBeforeItIsTranslatedOrReflected)
+{
+    ZrD3DXSM4Program kGood;
+    std::string kLog;
+    ASSERT_TRUE(Compile(PIXEL, "ps_4_0", kGood, kLog)) << kLog;
+    u32 uType = 0; // the first OpTypeFloat's result id
+    for (size_t at = 5; at < kGood.m_kSpirv.size(); at += kGood.m_kSpirv[at] >> 16)
+        if ((kGood.m_kSpirv[at] & 0xFFFF) == 22 && !uType)
+            uType = kGood.m_kSpirv[at + 1];
+    ASSERT_NE(uType, 0u);
+    struct Case
+    {
+        const char* pcWhat;
+        u32 uWord, uValue;
+    };
+    const Case CASES[] = {{"a bound of 2", 3, 2}, {"a bound of 2^30", 3, 1u << 30}};
+    for (const Case& c : CASES) {
+        ZrD3DXSM4Program k = kGood;
+        k.m_kSpirv[c.uWord] = c.uValue;
+        ZrD3DXGlslStageSM4 kStage;
+        std::string kError;
+        EXPECT_FALSE(ZrD3DXTranslateSM4ToGlsl(k, kStage, kError)) << c.pcWhat;
+        EXPECT_NE(kError.find("malformed SPIR-V"), std::string::npos) << c.pcWhat << ": " << kError;
+        EXPECT_FALSE(ZrD3DXReflectSM4(k, kError)) << c.pcWhat;
+    }
+    // A float type used as a value: the validator refuses it.
+    ZrD3DXSM4Program k = kGood;
+    bool bChanged = false;
+    for (size_t at = 5; at < k.m_kSpirv.size() && !bChanged; at += k.m_kSpirv[at] >> 16)
+        if ((k.m_kSpirv[at] & 0xFFFF) == 129 /* OpFAdd */ || (k.m_kSpirv[at] & 0xFFFF) == 133 /* OpFMul */) {
+            k.m_kSpirv[at + 3] = uType;
+            bChanged = true;
+        }
+    ASSERT_TRUE(bChanged);
+    ZrD3DXGlslStageSM4 kStage;
+    std::string kError;
+    EXPECT_FALSE(ZrD3DXTranslateSM4ToGlsl(k, kStage, kError));
+    EXPECT_NE(kError.find("malformed SPIR-V"), std::string::npos) << kError;
+    ZrD3DXGlslStageSM4 kFine;
+    EXPECT_TRUE(ZrD3DXTranslateSM4ToGlsl(kGood, kFine, kError)) << kError;
+}
+
 TEST(ZrD3DXShaderCompileSM4Test, TexturesAndSamplersWithoutRegistersTakeOneEachOfTheirKind)
 {
     const std::string kText = "Texture2D g_A;\nTexture2D g_B : register(t0);\nTexture2D g_C;\n"

@@ -6,6 +6,7 @@
 // offsets (int members read through their bits) and each texture-sampler pair one combined sampler.
 #include "platform/d3d9/ZrD3DXShaderCompile.h"
 
+#include <spirv-tools/libspirv.h>
 #include <spirv-tools/optimizer.hpp>
 #include <spirv_cross/spirv_cross_c.h>
 
@@ -22,6 +23,68 @@ void OnError(void* user, const char* text)
     std::string* error = static_cast<std::string*>(user);
     if (error->empty())
         *error = text ? text : "SPIRV-Cross failed";
+}
+
+// SPIR-V from a cache file is outside input, and SPIRV-Cross's parser trusts its words: each instruction's length,
+// opcode and operands, every id against the bound, then the rules of the module's version are checked first.
+bool WellFormed(const std::vector<u32>& spirv, std::string& error)
+{
+    spv_context context = spvContextCreate(SPV_ENV_UNIVERSAL_1_6);
+    if (!context) {
+        error = "no SPIRV-Tools context";
+        return false;
+    }
+    struct Ids
+    {
+        u32 m_uBound = 0, m_uWords = 0;
+        bool m_bPast = false;
+    } ids;
+    ids.m_uWords = u32(std::min<size_t>(spirv.size(), 0xFFFFFFFFu));
+    // Each id is defined by an instruction of two words or more: a larger bound only makes the parser allocate.
+    auto header = [](void* user, spv_endianness_t, uint32_t, uint32_t, uint32_t, uint32_t bound, uint32_t) {
+        Ids* k = static_cast<Ids*>(user);
+        k->m_uBound = bound;
+        k->m_bPast = bound > k->m_uWords;
+        return k->m_bPast ? SPV_ERROR_INVALID_BINARY : SPV_SUCCESS;
+    };
+    auto instruction = [](void* user, const spv_parsed_instruction_t* inst) {
+        Ids* k = static_cast<Ids*>(user);
+        for (uint16_t i = 0; i < inst->num_operands; ++i) {
+            const spv_parsed_operand_t& o = inst->operands[i];
+            const bool id = o.type == SPV_OPERAND_TYPE_ID || o.type == SPV_OPERAND_TYPE_TYPE_ID ||
+                            o.type == SPV_OPERAND_TYPE_RESULT_ID || o.type == SPV_OPERAND_TYPE_MEMORY_SEMANTICS_ID ||
+                            o.type == SPV_OPERAND_TYPE_SCOPE_ID;
+            if (id && (o.offset >= inst->num_words || inst->words[o.offset] >= k->m_uBound)) {
+                k->m_bPast = true;
+                return SPV_ERROR_INVALID_ID;
+            }
+        }
+        return SPV_SUCCESS;
+    };
+    spv_diagnostic diagnostic = nullptr;
+    spv_result_t result = spvBinaryParse(context, &ids, spirv.data(), spirv.size(), header, instruction, &diagnostic);
+    // Then the rules of its version (an id of the wrong kind would have SPIRV-Cross size things by any value).
+    const u32 minor = spirv.size() > 1 && (spirv[1] >> 16) == 1 ? (spirv[1] >> 8) & 0xFF : 0xFF;
+    const spv_target_env envs[] = {SPV_ENV_UNIVERSAL_1_0, SPV_ENV_UNIVERSAL_1_1, SPV_ENV_UNIVERSAL_1_2,
+                                   SPV_ENV_UNIVERSAL_1_3, SPV_ENV_UNIVERSAL_1_4, SPV_ENV_UNIVERSAL_1_5,
+                                   SPV_ENV_UNIVERSAL_1_6};
+    if (result == SPV_SUCCESS && minor > 6)
+        result = SPV_ERROR_WRONG_VERSION;
+    if (result == SPV_SUCCESS) {
+        spv_context rules = spvContextCreate(envs[minor]);
+        spv_const_binary_t binary{spirv.data(), spirv.size()};
+        result = rules ? spvValidate(rules, &binary, &diagnostic) : SPV_ERROR_INTERNAL;
+        if (rules)
+            spvContextDestroy(rules);
+    }
+    if (ids.m_bPast)
+        error = "malformed SPIR-V: an id or bound past its words";
+    else if (result != SPV_SUCCESS)
+        error = std::string("malformed SPIR-V: ") +
+                (diagnostic && diagnostic->error ? diagnostic->error : "the parser refused it");
+    spvDiagnosticDestroy(diagnostic);
+    spvContextDestroy(context);
+    return result == SPV_SUCCESS;
 }
 
 // The stage's resources of one kind.
@@ -540,6 +603,8 @@ bool ZrD3DXTranslateToGlsl(const ZrD3DXShaderProgram& program, ZrD3DXGlslStage& 
         return false;
     }
     const u32 majorVersion = program.m_kProfile.size() > 3 ? u32(program.m_kProfile[3] - '0') : 3;
+    if (!WellFormed(program.m_kSpirv, error))
+        return false;
     if (Translate(program.m_kSpirv, type, majorVersion, stage, error))
         return true;
     std::vector<u32> legal;
@@ -886,6 +951,8 @@ bool ZrD3DXReflectSM4(ZrD3DXSM4Program& program, std::string& error)
 {
     program.m_kConstantBuffers.clear();
     program.m_kResources.clear();
+    if (!WellFormed(program.m_kSpirv, error))
+        return false;
     return WithCompiler(program.m_kSpirv, error, [&](spvc_compiler compiler, spvc_resources resources) {
         std::vector<Bound> bound;
         CollectBound(compiler, resources, bound);
@@ -946,6 +1013,9 @@ bool ZrD3DXTranslateSM4ToGlsl(const ZrD3DXSM4Program& program, ZrD3DXGlslStageSM
         error = "only vertex and pixel programs translate";
         return false;
     }
+    // The modules derived below (legalized, ints rewritten) are this translation's own.
+    if (!WellFormed(program.m_kSpirv, error))
+        return false;
     if (TranslateSM4(program.m_kSpirv, type, stage, error))
         return true;
     if (error.find("flattened") == std::string::npos)
