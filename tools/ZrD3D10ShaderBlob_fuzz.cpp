@@ -1,10 +1,12 @@
 // ZrD3D10ShaderBlob_fuzz: libFuzzer target for Direct3D 10's byte-code container that program caches and shader
 // files feed: no read past the input, a container that reads writes back to one that reads the same, and its
-// reflection answers every index.
+// reflection answers every index; its SPIR-V translates to GLSL or fails with a reason.
 #include "platform/d3d10/ZrD3D10.h"
 #include "platform/d3d10/ZrD3D10Shader.h"
+#include "platform/d3d9/ZrD3DXShaderCompile.h"
 #include "tests/ZrFuzzCheck.h"
 
+#include <string>
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size)
@@ -43,5 +45,9 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size)
     for (UINT i = 0; i <= desc.InputParameters; ++i)
         reflection->GetInputParameterDesc(i, &parameter);
     reflection->Release();
+    // The OpenGL device translates what it is given; mixed-type buffers take the int rewrite of the SPIR-V.
+    ZrD3DXGlslStageSM4 stage;
+    std::string error;
+    ZR_FUZZ_CHECK(ZrD3DXTranslateSM4ToGlsl(program, stage, error) || !error.empty());
     return 0;
 }

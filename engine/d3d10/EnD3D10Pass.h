@@ -152,6 +152,8 @@ public:
         return true;
     }
     bool GetUsePropertyState() const { return m_bUsePropertyState; }
+    // A generated material's flag 1: its meshes' alpha, stencil, wireframe and Z-buffer properties decide the states.
+    bool SetRenderStateFlag(u32 uFlag) override { return SetUsePropertyState(uFlag != 0); }
     // The shader-wide state group the draw applies for submesh 0: none for these shaders.
     virtual EnD3D10RenderStateGroup* GetRenderStateGroup() const { return nullptr; }
 

@@ -11,6 +11,7 @@
 #include "engine/d3d10/EnD3D10Library.h"
 #include "engine/d3d10/EnD3D10ShaderFactory.h"
 #include "engine/material/EnFragmentMaterial.h"
+#include "engine/material/EnMaterial.h"
 #include "engine/d3d10/EnD3D10TextureData.h"
 #include "engine/frame/EnPixelData.h"
 #include "engine/frame/EnDynamicTexture.h"
@@ -61,6 +62,10 @@ EnD3D10Renderer::EnD3D10Renderer()
 
 EnD3D10Renderer::~EnD3D10Renderer()
 {
+    // The materials' shaders and program caches are this renderer's: a renderer made after it in the process
+    // makes its own.
+    EnMaterial::UnloadAllShaders();
+    EnFragmentMaterial::ReleaseRendererProgramCaches();
     // Its programs hold device objects.
     ReleaseErrorShader();
     if (EnD3D10ShaderFactory* pkFactory = EnD3D10ShaderFactory::GetInstance())

@@ -252,6 +252,7 @@ EnDX9Renderer::~EnDX9Renderer()
                    "will cause failures to release D3D resouces and could lead to a crash.");
     // The materials' shaders and programs name this renderer's device; meshes may keep them longer.
     EnMaterial::UnloadAllShaders();
+    EnFragmentMaterial::ReleaseRendererProgramCaches();
     EnD3DShaderProgram::DetachAll(this);
     while (!m_kShaders.empty()) {
         EnD3DShaderInterface* shader = m_kShaders.back();

@@ -132,6 +132,26 @@ u32 EnFragmentMaterial::CreateMissingProgramCaches(EnRenderer* pkRenderer)
     return uCount;
 }
 
+u32 EnFragmentMaterial::ReleaseRendererProgramCaches()
+{
+    u32 uCount = 0;
+    EnMaterial::Position kPosition = EnMaterial::GetFirstMaterial();
+    while (EnMaterial* pkMaterial = EnMaterial::GetNextMaterial(kPosition)) {
+        if (!pkMaterial->GetRTTI()->IsKindOf(&EnClassRecords::EnFragmentMaterial))
+            continue;
+        auto* pkFragment = static_cast<EnFragmentMaterial*>(pkMaterial);
+        if (!pkFragment->m_bAutoCreateCaches)
+            continue;
+        bool bHeld = false;
+        for (u32 u = 0; u < PROGRAM_TYPE_COUNT; ++u) {
+            bHeld = bHeld || pkFragment->m_aspProgramCaches[u];
+            pkFragment->SetProgramCache(nullptr, u);
+        }
+        uCount += bHeld ? 1 : 0;
+    }
+    return uCount;
+}
+
 EnFragmentMaterial::~EnFragmentMaterial()
 {
     m_kFallbacks.clear();

@@ -216,6 +216,9 @@ public:
     // Fragment materials made to take their caches from the renderer, but made before any renderer existed, get
     // that renderer's default caches now; the count of those that did.
     static u32 CreateMissingProgramCaches(EnRenderer* pkRenderer);
+    // A renderer going drops the caches it gave such materials (they make its kind of programs), so the next
+    // renderer of the process, of either kind, gives its own; the count of materials that held one.
+    static u32 ReleaseRendererProgramCaches();
     u32 AddFallbackFunction(ShaderFallbackFunction pfnFallback);
     u32 GetFallbackFunctionCount() const { return static_cast<u32>(m_kFallbacks.size()); }
     // Null past the count.

@@ -344,6 +344,34 @@ TEST_F(EnFragmentMaterialTest, TheRendererGivesCachesRootedInTheDefaultDirectory
     EXPECT_TRUE(std::filesystem::exists(m_kRoot / "Rooted_vs_3_0_DX9.cache"));
 }
 
+// A renderer going takes back the caches it gave (they make its kind of programs); the next renderer gives its own.
+// Caches a material was given by hand stay.
+TEST_F(EnFragmentMaterialTest, TheCachesARendererGaveGoWithItAndTheNextRendererGivesItsOwn)
+{
+    EnPointer<EnTestFragmentRenderer> spRenderer = new EnTestFragmentRenderer();
+    EnPointer<TestMaterial> spTaking = new TestMaterial("TakesCaches", TestLibrary(), true);
+    EnPointer<TestMaterial> spGiven = new TestMaterial("GivenCaches", TestLibrary());
+    GiveCaches(*spGiven);
+    EnGPUProgramCache* pkGiven = spGiven->GetProgramCache(EnFragmentMaterial::PROGRAM_VERTEX);
+    EnPointer<EnGPUProgramCache> spFirst = spTaking->GetProgramCache(EnFragmentMaterial::PROGRAM_VERTEX);
+    ASSERT_TRUE(spFirst && pkGiven);
+    ASSERT_TRUE(spTaking->Request());
+    EXPECT_EQ(spTaking->GetCachedShaderCount(), 1u);
+
+    EXPECT_EQ(EnFragmentMaterial::ReleaseRendererProgramCaches(), 1u);
+    for (u32 uType = 0; uType < EnFragmentMaterial::PROGRAM_TYPE_COUNT; ++uType)
+        EXPECT_EQ(spTaking->GetProgramCache(uType), nullptr) << uType;
+    EXPECT_EQ(spTaking->GetCachedShaderCount(), 0u) << "its shaders came from the renderer's programs";
+    EXPECT_EQ(spGiven->GetProgramCache(EnFragmentMaterial::PROGRAM_VERTEX), pkGiven);
+    EXPECT_EQ(EnFragmentMaterial::ReleaseRendererProgramCaches(), 0u);
+
+    EXPECT_GE(EnFragmentMaterial::CreateMissingProgramCaches(spRenderer), 1u);
+    EnGPUProgramCache* pkSecond = spTaking->GetProgramCache(EnFragmentMaterial::PROGRAM_VERTEX);
+    ASSERT_TRUE(pkSecond);
+    EXPECT_NE(pkSecond, spFirst.Get());
+    EXPECT_TRUE(spTaking->Request());
+}
+
 //-----------------------------------------------------------------------------
 // Framework
 //-----------------------------------------------------------------------------

@@ -454,7 +454,7 @@ TEST(ZrClubGroundsDrawing, TheMediaRoomsRadioShowsTheAudioConsolesMovieWhileTheR
 }
 
 // The grounds through the Direct3D 10 renderer manager, then through Direct3D 9's, in one process, with FXAA off,
-// without the trees (neither has a Direct3D 10 form) and without the sky (below): the same frame, the sun's shadows
+// without the trees (neither has a Direct3D 10 form): the same frame, the sun's shadows and the atmosphere's sky
 // included. Each 64 x 64 cell's mean colour agrees within 4/255 but for two (Direct3D 9's pixel centres lie half a
 // pixel off Direct3D 10's, so an edge such as the horizon, sky against grass, may move by a row: 3/255 of a cell),
 // and the pitch on both is its lit mean texel. The second renderer draws after the first went.
@@ -475,16 +475,15 @@ TEST(ZrClubGroundsDrawing, TheGroundsThroughDirect3D10MatchThemThroughDirect3D9)
         ZrTreesManager* trees = ZrTreesManager::GetInstance();
         while (trees && trees->GetForestCount() > 0)
             trees->RemoveForest(trees->GetForest(0));
-        // The atmosphere's sky click, queued at the level's start, is in its pass after a frame; Direct3D 10's sky
-        // dome draws nothing yet (its program has no OpenGL form), so the sky is off on both: the clear colour.
-        frame.Frame();
-        EnRenderClickList& background =
-            ZrRendererManager::Get()->GetRenderPass(ZrRendererManager::PASS_BACKGROUND)->GetRenderClicks();
-        for (auto* node = background.GetHeadPos(); node; node = node->m_pkNext)
-            if (node != background.GetHeadPos())
-                node->m_pkElement->SetActive(false);
         EnPointer<EnPixelData> shot(frame.Shoot(run == 0 ? "club_grounds_d3d10" : "club_grounds_d3d9"));
         ASSERT_TRUE(shot) << "run " << run;
+        // The sky dome's atmosphere on both (not the clear colour): blue over the top rows, paler towards the
+        // horizon (row 188 in this camera).
+        for (u32 x = 8; x < Frame::WIDTH; x += 64) {
+            EXPECT_GT(Frame::Channel(shot, x, 8, 2), Frame::Channel(shot, x, 8, 0) + 20) << x << " in run " << run;
+            EXPECT_GE(Frame::Channel(shot, x, 8, 2), Frame::Channel(shot, x, 8, 1)) << x << " in run " << run;
+            EXPECT_GT(Frame::Channel(shot, x, 170, 0), Frame::Channel(shot, x, 8, 0) + 30) << x << " in run " << run;
+        }
         for (u32 r = 0; r < ROWS; ++r)
             for (u32 c = 0; c < COLUMNS; ++c)
                 for (u32 k = 0; k < 3; ++k) {

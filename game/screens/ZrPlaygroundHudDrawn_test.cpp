@@ -12,7 +12,6 @@
 #include "data/ZrUserSquadData.h"
 #include "game/flow/ZrPhaseDirector.h"
 #include "game/flow/ZrSaveGameHelper.h"
-#include "engine/frame/EnRenderFrame.h"
 #include "engine/gfx/EnGFxMovie.h"
 #include "gui/ZrFlashManager.h"
 #include "gui/ZrFlashMovie.h"
@@ -286,14 +285,6 @@ TEST_F(PlaygroundHudDrawnTest, TheHudOverTheGroundsThroughDirect3D10MatchesItThr
         ZrTreesManager* trees = ZrTreesManager::GetInstance();
         while (trees && trees->GetForestCount() > 0)
             trees->RemoveForest(trees->GetForest(0));
-        // The atmosphere's sky click, queued at the level's start, is in its pass after a step; Direct3D 10's sky
-        // dome draws nothing yet (its program has no OpenGL form), so the sky is off on both: the clear colour.
-        Step();
-        EnRenderClickList& background =
-            ZrRendererManager::Get()->GetRenderPass(ZrRendererManager::PASS_BACKGROUND)->GetRenderClicks();
-        for (auto* node = background.GetHeadPos(); node; node = node->m_pkNext)
-            if (node != background.GetHeadPos())
-                node->m_pkElement->SetActive(false);
         EnPointer<EnPixelData> shot(Shoot(run == 0 ? "playground_hud_d3d10" : "playground_hud_d3d9"));
         ASSERT_TRUE(shot) << "run " << run;
         cells[run].assign(size_t(ROWS) * COLUMNS * 3, 0.0f);

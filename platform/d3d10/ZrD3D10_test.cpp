@@ -1566,6 +1566,84 @@ TEST_P(ZrD3D10FrameTest, IndexedDrawsTestDepthAndBlend)
         o->Release();
 }
 
+// A constant buffer mixing a uint loop count, an int2 and floats (as the sky's does): on the OpenGL device the ints
+// reach the program with their own bits, the loop runs 3 times and the int adds 20/255 to red.
+TEST_P(ZrD3D10FrameTest, ABufferMixingIntsAndFloatsReachesTheProgramWithEachValue)
+{
+    const char* const vsText = "float4 Main(float2 Pos : POSITION) : SV_Position { return float4(Pos, 0.5, 1); }\n";
+    const char* const psText = "cbuffer cbMix : register(b0)\n{\n    float g_Scale;\n    uint g_Count;\n    int2 g_Pair;\n"
+                               "    float4 g_Colour;\n};\n"
+                               "float4 Main(float4 Pos : SV_Position) : SV_Target\n{\n    float4 c = 0;\n"
+                               "    for (uint i = 0; i < g_Count; ++i)\n        c += g_Colour * g_Scale;\n"
+                               "    return c + float4(g_Pair.x, g_Pair.y, 0, 0) / 255.0;\n}\n";
+    ID3D10Blob* vsCode = CompileText(vsText, "vs_4_0");
+    ID3D10Blob* psCode = CompileText(psText, "ps_4_0");
+    ASSERT_TRUE(vsCode && psCode);
+    ID3D10VertexShader* vs = nullptr;
+    ID3D10PixelShader* ps = nullptr;
+    ASSERT_EQ(S_OK, m_pDevice->CreateVertexShader(vsCode->GetBufferPointer(), vsCode->GetBufferSize(), &vs));
+    ASSERT_EQ(S_OK, m_pDevice->CreatePixelShader(psCode->GetBufferPointer(), psCode->GetBufferSize(), &ps));
+    const D3D10_INPUT_ELEMENT_DESC element{"POSITION", 0, DXGI_FORMAT_R32G32_FLOAT, 0, 0, D3D10_INPUT_PER_VERTEX_DATA, 0};
+    ID3D10InputLayout* layout = nullptr;
+    ASSERT_EQ(S_OK, m_pDevice->CreateInputLayout(&element, 1, vsCode->GetBufferPointer(), vsCode->GetBufferSize(),
+                                                 &layout));
+    const float strip[] = {-1, 1, 1, 1, -1, -1, 1, -1};
+    D3D10_BUFFER_DESC vbDesc{sizeof strip, D3D10_USAGE_DEFAULT, D3D10_BIND_VERTEX_BUFFER, 0, 0};
+    D3D10_SUBRESOURCE_DATA vbData{strip, 0, 0};
+    ID3D10Buffer* vb = nullptr;
+    ASSERT_EQ(S_OK, m_pDevice->CreateBuffer(&vbDesc, &vbData, &vb));
+    // g_Scale 0.1, g_Count 3 beside it, g_Pair (20, 0), then g_Colour in the next row, as Direct3D 10 packs them.
+    u32 constants[8] = {};
+    const float scale = 0.1f, colour[4] = {1.0f, 0.5f, 0.25f, 1.0f};
+    std::memcpy(&constants[0], &scale, 4);
+    constants[1] = 3;
+    constants[2] = 20;
+    std::memcpy(&constants[4], colour, 16);
+    D3D10_BUFFER_DESC cbDesc{sizeof constants, D3D10_USAGE_DEFAULT, D3D10_BIND_CONSTANT_BUFFER, 0, 0};
+    D3D10_SUBRESOURCE_DATA cbData{constants, 0, 0};
+    ID3D10Buffer* cb = nullptr;
+    ASSERT_EQ(S_OK, m_pDevice->CreateBuffer(&cbDesc, &cbData, &cb));
+    D3D10_RASTERIZER_DESC rsDesc{D3D10_FILL_SOLID, D3D10_CULL_NONE, 0, 0, 0, 0, 1, 0, 0, 0};
+    ID3D10RasterizerState* raster = nullptr;
+    ASSERT_EQ(S_OK, m_pDevice->CreateRasterizerState(&rsDesc, &raster));
+    ID3D10Texture2D* target = Texture(16, 16, DXGI_FORMAT_R8G8B8A8_UNORM, D3D10_USAGE_DEFAULT,
+                                      D3D10_BIND_RENDER_TARGET | D3D10_BIND_SHADER_RESOURCE, 0);
+    ID3D10RenderTargetView* rtv = nullptr;
+    ASSERT_EQ(S_OK, m_pDevice->CreateRenderTargetView(target, nullptr, &rtv));
+    const float black[4] = {0, 0, 0, 0};
+    m_pDevice->ClearRenderTargetView(rtv, black);
+    m_pDevice->OMSetRenderTargets(1, &rtv, nullptr);
+    const D3D10_VIEWPORT viewport{0, 0, 16, 16, 0, 1};
+    m_pDevice->RSSetViewports(1, &viewport);
+    m_pDevice->RSSetState(raster);
+    const UINT stride = 8, offset = 0;
+    m_pDevice->IASetVertexBuffers(0, 1, &vb, &stride, &offset);
+    m_pDevice->IASetInputLayout(layout);
+    m_pDevice->IASetPrimitiveTopology(D3D10_PRIMITIVE_TOPOLOGY_TRIANGLESTRIP);
+    m_pDevice->VSSetShader(vs);
+    m_pDevice->PSSetShader(ps);
+    m_pDevice->PSSetConstantBuffers(0, 1, &cb);
+    m_pDevice->Draw(4, 0);
+    const bool gl = GetParam() == ZR_D3D10_DEVICE_GL;
+    // 3 x 0.1 x the colour, red raised by 20/255: (96.5, 38.25, 19.1, 76.5).
+    const double expected[4] = {gl ? 96.5 : 0.0, gl ? 38.25 : 0.0, gl ? 19.125 : 0.0, gl ? 76.5 : 0.0};
+    for (u32 y : {0u, 8u, 15u}) {
+        const u32 v = Pixel(target, y, y);
+        for (u32 c = 0; c < 4; ++c)
+            EXPECT_NEAR(double((v >> (8 * c)) & 0xFF), expected[c], 1.0) << y << " channel " << c << std::hex << " " << v;
+    }
+    m_pDevice->OMSetRenderTargets(0, nullptr, nullptr);
+    m_pDevice->VSSetShader(nullptr);
+    m_pDevice->PSSetShader(nullptr);
+    ID3D10Buffer* none = nullptr;
+    m_pDevice->PSSetConstantBuffers(0, 1, &none);
+    m_pDevice->IASetVertexBuffers(0, 1, &none, &stride, &offset);
+    m_pDevice->IASetInputLayout(nullptr);
+    m_pDevice->RSSetState(nullptr);
+    for (IUnknown* o : std::initializer_list<IUnknown*>{rtv, target, raster, cb, vb, layout, ps, vs, psCode, vsCode})
+        o->Release();
+}
+
 INSTANTIATE_TEST_SUITE_P(BothDevices, ZrD3D10FrameTest, testing::Values(ZR_D3D10_DEVICE_RECORDING, ZR_D3D10_DEVICE_GL),
                          DeviceName);
 

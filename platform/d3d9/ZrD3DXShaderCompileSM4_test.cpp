@@ -201,6 +201,86 @@ TEST(ZrD3DXShaderCompileSM4Test, TheGlslFormFlattensBuffersAndCombinesSamplers)
     EXPECT_EQ(kVsText.find("ZrHalfPixel"), std::string::npos);
 }
 
+// Direct3D 10 buffers mix ints, bools and floats; a flattened bank is of one type, so the ints (and the bools,
+// held as uints) are read through their bits.
+TEST(ZrD3DXShaderCompileSM4Test, BuffersMixingIntsAndFloatsFlattenWithTheIntsReadThroughTheirBits)
+{
+    const std::string kPs = "cbuffer cbSky : register(b2)\n{\n    float4 g_Colour;\n    uint g_uSamples;\n"
+                            "    float g_Scale;\n    int2 g_Pair;\n    float g_Values[2];\n    uint g_Counts[2];\n"
+                            "    float3x3 g_M;\n    bool g_Flag;\n};\n"
+                            "float4 Main(float4 Pos : SV_Position) : SV_Target\n{\n    float4 c = 0;\n"
+                            "    for (uint i = 0; i < g_uSamples; ++i)\n        c += g_Colour * g_Scale;\n"
+                            "    c = g_Flag ? c : -c;\n"
+                            "    return c + float4(g_Pair, g_Counts[g_Pair.x], g_Values[1]) + mul(c.xyz, g_M).xyzz;\n}\n";
+    ZrD3DXSM4Program kProgram;
+    std::string kLog;
+    ASSERT_TRUE(Compile(kPs, "ps_4_0", kProgram, kLog)) << kLog;
+    // The reflection keeps the members' own types.
+    ASSERT_EQ(kProgram.m_kConstantBuffers.size(), 1u);
+    const ZrD3DXSM4Variable* pkSamples = Find(kProgram.m_kConstantBuffers[0], "g_uSamples");
+    const ZrD3DXSM4Variable* pkPair = Find(kProgram.m_kConstantBuffers[0], "g_Pair");
+    ASSERT_TRUE(pkSamples && pkPair);
+    EXPECT_EQ(pkSamples->m_uType, 19u);
+    EXPECT_EQ(pkSamples->m_uOffset, 16u);
+    EXPECT_EQ(pkPair->m_uType, 2u);
+    EXPECT_EQ(pkPair->m_uOffset, 24u);
+    ZrD3DXGlslStageSM4 kStage;
+    std::string kError;
+    ASSERT_TRUE(ZrD3DXTranslateSM4ToGlsl(kProgram, kStage, kError)) << kError;
+    ASSERT_EQ(kStage.m_kConstantBuffers.size(), 1u);
+    EXPECT_EQ(kStage.m_kConstantBuffers[0].m_kName, "ZrPsCb2");
+    const std::string& k = kStage.m_kStage.m_kBody;
+    EXPECT_NE(k.find("uniform vec4 ZrPsCb2["), std::string::npos) << k;
+    EXPECT_NE(k.find("floatBitsToUint("), std::string::npos) << k;
+    EXPECT_NE(k.find("floatBitsToInt("), std::string::npos) << k;
+    // g_uSamples at 16 is register 1's x, g_Pair at 24 its z and w.
+    EXPECT_NE(k.find("floatBitsToUint(ZrPsCb2[1].x)"), std::string::npos) << k;
+}
+
+// SPIR-V read back from a cache file is checked before SPIRV-Cross reads it: an id past the bound, a bound past the
+// module's words or an id of the wrong kind is refused with a reason.
+TEST(ZrD3DXShaderCompileSM4Test, MalformedSpirvIsRefusedBeforeItIsTranslatedOrReflected)
+{
+    ZrD3DXSM4Program kGood;
+    std::string kLog;
+    ASSERT_TRUE(Compile(PIXEL, "ps_4_0", kGood, kLog)) << kLog;
+    u32 uType = 0; // the first OpTypeFloat's result id
+    for (size_t at = 5; at < kGood.m_kSpirv.size(); at += kGood.m_kSpirv[at] >> 16)
+        if ((kGood.m_kSpirv[at] & 0xFFFF) == 22 && !uType)
+            uType = kGood.m_kSpirv[at + 1];
+    ASSERT_NE(uType, 0u);
+    struct Case
+    {
+        const char* pcWhat;
+        u32 uWord, uValue;
+    };
+    const Case CASES[] = {{"a bound of 2", 3, 2}, {"a bound of 2^30", 3, 1u << 30}};
+    for (const Case& c : CASES) {
+        ZrD3DXSM4Program k = kGood;
+        k.m_kSpirv[c.uWord] = c.uValue;
+        ZrD3DXGlslStageSM4 kStage;
+        std::string kError;
+        EXPECT_FALSE(ZrD3DXTranslateSM4ToGlsl(k, kStage, kError)) << c.pcWhat;
+        EXPECT_NE(kError.find("malformed SPIR-V"), std::string::npos) << c.pcWhat << ": " << kError;
+        EXPECT_FALSE(ZrD3DXReflectSM4(k, kError)) << c.pcWhat;
+    }
+    // A float type used as a value: the validator refuses it.
+    ZrD3DXSM4Program k = kGood;
+    bool bChanged = false;
+    for (size_t at = 5; at < k.m_kSpirv.size() && !bChanged; at += k.m_kSpirv[at] >> 16)
+        if ((k.m_kSpirv[at] & 0xFFFF) == 129 /* OpFAdd */ || (k.m_kSpirv[at] & 0xFFFF) == 133 /* OpFMul */) {
+            k.m_kSpirv[at + 3] = uType;
+            bChanged = true;
+        }
+    ASSERT_TRUE(bChanged);
+    ZrD3DXGlslStageSM4 kStage;
+    std::string kError;
+    EXPECT_FALSE(ZrD3DXTranslateSM4ToGlsl(k, kStage, kError));
+    EXPECT_NE(kError.find("malformed SPIR-V"), std::string::npos) << kError;
+    ZrD3DXGlslStageSM4 kFine;
+    EXPECT_TRUE(ZrD3DXTranslateSM4ToGlsl(kGood, kFine, kError)) << kError;
+}
+
 TEST(ZrD3DXShaderCompileSM4Test, TexturesAndSamplersWithoutRegistersTakeOneEachOfTheirKind)
 {
     const std::string kText = "Texture2D g_A;\nTexture2D g_B : register(t0);\nTexture2D g_C;\n"

@@ -3,14 +3,16 @@
 // wrapper mains of a linked pair (vec4 varyings, Direct3D 9's half-pixel move, alpha test and fog). Programs that
 // copy whole arrays of a bank are made legal by SPIRV-Tools' passes first. Shader Model 4 programs: Direct3D 10's
 // reflection of their buffers and bindings, and their GLSL with each buffer a vec4 array read at Direct3D 10's
-// offsets and each texture-sampler pair one combined sampler.
+// offsets (int members read through their bits) and each texture-sampler pair one combined sampler.
 #include "platform/d3d9/ZrD3DXShaderCompile.h"
 
+#include <spirv-tools/libspirv.h>
 #include <spirv-tools/optimizer.hpp>
 #include <spirv_cross/spirv_cross_c.h>
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,68 @@ void OnError(void* user, const char* text)
     std::string* error = static_cast<std::string*>(user);
     if (error->empty())
         *error = text ? text : "SPIRV-Cross failed";
+}
+
+// SPIR-V from a cache file is outside input, and SPIRV-Cross's parser trusts its words: each instruction's length,
+// opcode and operands, every id against the bound, then the rules of the module's version are checked first.
+bool WellFormed(const std::vector<u32>& spirv, std::string& error)
+{
+    spv_context context = spvContextCreate(SPV_ENV_UNIVERSAL_1_6);
+    if (!context) {
+        error = "no SPIRV-Tools context";
+        return false;
+    }
+    struct Ids
+    {
+        u32 m_uBound = 0, m_uWords = 0;
+        bool m_bPast = false;
+    } ids;
+    ids.m_uWords = u32(std::min<size_t>(spirv.size(), 0xFFFFFFFFu));
+    // Each id is defined by an instruction of two words or more: a larger bound only makes the parser allocate.
+    auto header = [](void* user, spv_endianness_t, uint32_t, uint32_t, uint32_t, uint32_t bound, uint32_t) {
+        Ids* k = static_cast<Ids*>(user);
+        k->m_uBound = bound;
+        k->m_bPast = bound > k->m_uWords;
+        return k->m_bPast ? SPV_ERROR_INVALID_BINARY : SPV_SUCCESS;
+    };
+    auto instruction = [](void* user, const spv_parsed_instruction_t* inst) {
+        Ids* k = static_cast<Ids*>(user);
+        for (uint16_t i = 0; i < inst->num_operands; ++i) {
+            const spv_parsed_operand_t& o = inst->operands[i];
+            const bool id = o.type == SPV_OPERAND_TYPE_ID || o.type == SPV_OPERAND_TYPE_TYPE_ID ||
+                            o.type == SPV_OPERAND_TYPE_RESULT_ID || o.type == SPV_OPERAND_TYPE_MEMORY_SEMANTICS_ID ||
+                            o.type == SPV_OPERAND_TYPE_SCOPE_ID;
+            if (id && (o.offset >= inst->num_words || inst->words[o.offset] >= k->m_uBound)) {
+                k->m_bPast = true;
+                return SPV_ERROR_INVALID_ID;
+            }
+        }
+        return SPV_SUCCESS;
+    };
+    spv_diagnostic diagnostic = nullptr;
+    spv_result_t result = spvBinaryParse(context, &ids, spirv.data(), spirv.size(), header, instruction, &diagnostic);
+    // Then the rules of its version (an id of the wrong kind would have SPIRV-Cross size things by any value).
+    const u32 minor = spirv.size() > 1 && (spirv[1] >> 16) == 1 ? (spirv[1] >> 8) & 0xFF : 0xFF;
+    const spv_target_env envs[] = {SPV_ENV_UNIVERSAL_1_0, SPV_ENV_UNIVERSAL_1_1, SPV_ENV_UNIVERSAL_1_2,
+                                   SPV_ENV_UNIVERSAL_1_3, SPV_ENV_UNIVERSAL_1_4, SPV_ENV_UNIVERSAL_1_5,
+                                   SPV_ENV_UNIVERSAL_1_6};
+    if (result == SPV_SUCCESS && minor > 6)
+        result = SPV_ERROR_WRONG_VERSION;
+    if (result == SPV_SUCCESS) {
+        spv_context rules = spvContextCreate(envs[minor]);
+        spv_const_binary_t binary{spirv.data(), spirv.size()};
+        result = rules ? spvValidate(rules, &binary, &diagnostic) : SPV_ERROR_INTERNAL;
+        if (rules)
+            spvContextDestroy(rules);
+    }
+    if (ids.m_bPast)
+        error = "malformed SPIR-V: an id or bound past its words";
+    else if (result != SPV_SUCCESS)
+        error = std::string("malformed SPIR-V: ") +
+                (diagnostic && diagnostic->error ? diagnostic->error : "the parser refused it");
+    spvDiagnosticDestroy(diagnostic);
+    spvContextDestroy(context);
+    return result == SPV_SUCCESS;
 }
 
 // The stage's resources of one kind.
@@ -236,6 +300,293 @@ bool Legalized(const std::vector<u32>& spirv, std::vector<u32>& out)
     optimizer.RegisterPass(spvtools::CreateAggressiveDCEPass());
     return optimizer.Run(spirv.data(), spirv.size(), &out) && !out.empty();
 }
+
+// A flattened block is one vec4 array, so all its members must share a basic type. Direct3D 10 buffers mix ints
+// and floats: each 32-bit int or uint member (scalar, vector or array of them) becomes a float of its shape and
+// every load from it is bit-cast back, so the flattened bank carries the int's bits unchanged at its offset. False
+// where the program reaches such a member otherwise than by access chains and loads of scalars or vectors.
+bool FloatMixedBlocks(const std::vector<u32>& in, std::vector<u32>& out)
+{
+    if (in.size() < 5)
+        return false;
+    struct Inst
+    {
+        size_t m_uAt;
+        u32 m_uCount, m_uOp;
+    };
+    std::vector<Inst> insts;
+    for (size_t at = 5; at < in.size();) {
+        const u32 count = in[at] >> 16;
+        if (count == 0 || at + count > in.size())
+            return false;
+        insts.push_back({at, count, in[at] & 0xFFFF});
+        at += count;
+    }
+    out = in;
+    // Each id is defined by an instruction of two words or more: a larger bound is not a module of ours.
+    const u32 ids = in[3];
+    if (ids > in.size())
+        return false;
+    u32 bound = ids;
+    std::vector<u32> ints(bound, 0); // 1 int32, 2 uint32
+    std::vector<u32> floatVec(5, 0); // float32 (1) and its vectors of 2 to 4
+    struct Pair
+    {
+        u32 m_uA = 0, m_uB = 0;
+    };
+    std::vector<Pair> vectors(bound), arrays(bound), pointers(bound);
+    std::vector<u32> matrices(bound, 0), strides(bound, 0), structAt(bound, 0), blocks(bound, 0);
+    std::vector<u32> variables(bound, 0); // pointee struct of a Uniform variable
+    std::vector<std::vector<u32>> members(bound);
+    std::vector<size_t> declaredAt(ids, insts.size());
+    size_t functions = insts.size();
+    for (size_t i = 0; i < insts.size(); ++i) {
+        const u32* w = &in[insts[i].m_uAt];
+        const u32 n = insts[i].m_uCount;
+        auto id = [&](u32 k) { return k < n && w[k] < ids ? w[k] : 0u; };
+        if (insts[i].m_uOp >= SpvOpTypeVoid && insts[i].m_uOp <= SpvOpTypeForwardPointer && id(1))
+            declaredAt[w[1]] = i;
+        switch (insts[i].m_uOp) {
+        case SpvOpTypeInt:
+            if (n >= 4 && id(1) && w[2] == 32)
+                ints[w[1]] = w[3] ? 1 : 2;
+            break;
+        case SpvOpTypeFloat:
+            if (n >= 3 && id(1) && w[2] == 32 && !floatVec[1])
+                floatVec[1] = w[1];
+            break;
+        case SpvOpTypeVector:
+            if (n >= 4 && id(1))
+                vectors[w[1]] = {w[2], w[3]};
+            break;
+        case SpvOpTypeMatrix:
+            if (n >= 4 && id(1))
+                matrices[w[1]] = w[2];
+            break;
+        case SpvOpTypeArray:
+            if (n >= 4 && id(1))
+                arrays[w[1]] = {w[2], w[3]};
+            break;
+        case SpvOpTypeStruct:
+            if (id(1)) {
+                members[w[1]].assign(w + 2, w + n);
+                structAt[w[1]] = u32(i);
+            }
+            break;
+        case SpvOpTypePointer:
+            if (n >= 4 && id(1))
+                pointers[w[1]] = {w[2], w[3]};
+            break;
+        case SpvOpVariable:
+            if (n >= 4 && id(2) && id(1) && w[3] == SpvStorageClassUniform && pointers[w[1]].m_uB < ids)
+                variables[w[2]] = pointers[w[1]].m_uB;
+            break;
+        case SpvOpDecorate:
+            if (n >= 3 && id(1) && w[2] == SpvDecorationBlock)
+                blocks[w[1]] = 1;
+            if (n >= 4 && id(1) && w[2] == SpvDecorationArrayStride)
+                strides[w[1]] = w[3];
+            break;
+        case SpvOpFunction:
+            functions = std::min(functions, i);
+            break;
+        default:
+            break;
+        }
+    }
+    if (!floatVec[1])
+        return false;
+    // 'f' float-based, 'i' int-based, 0 anything else (structs, bools, other widths). Types nest only so deep
+    // (a malformed module's loop of arrays ends there).
+    constexpr u32 DEPTH = 16;
+    std::function<char(u32, u32)> kindAt = [&](u32 t, u32 depth) -> char {
+        if (t >= ids || depth > DEPTH)
+            return 0;
+        if (t == floatVec[1] || matrices[t])
+            return 'f';
+        if (ints[t])
+            return 'i';
+        if (vectors[t].m_uA)
+            return kindAt(vectors[t].m_uA, depth + 1);
+        if (arrays[t].m_uA)
+            return kindAt(arrays[t].m_uA, depth + 1);
+        return 0;
+    };
+    auto kind = [&](u32 t) { return kindAt(t, 0); };
+    std::vector<u32> targets;
+    for (u32 v = 0; v < ids; ++v) {
+        const u32 s = variables[v];
+        if (!s || !blocks[s] || members[s].empty())
+            continue;
+        bool f = false, i = false, other = false;
+        for (u32 m : members[s]) {
+            const char k = kind(m);
+            f |= k == 'f';
+            i |= k == 'i';
+            other |= k == 0;
+        }
+        if (f && i && !other && std::find(targets.begin(), targets.end(), s) == targets.end())
+            targets.push_back(s);
+    }
+    if (targets.empty())
+        return false;
+    size_t firstTarget = insts.size();
+    for (u32 s : targets)
+        firstTarget = std::min<size_t>(firstTarget, structAt[s]);
+    // Only types declared before the first changed block serve it; the rest are made anew there.
+    if (declaredAt[floatVec[1]] > firstTarget)
+        return false;
+    for (u32 v = 0; v < ids; ++v)
+        if (vectors[v].m_uA == floatVec[1] && vectors[v].m_uB >= 2 && vectors[v].m_uB <= 4 &&
+            !floatVec[vectors[v].m_uB] && declaredAt[v] < firstTarget)
+            floatVec[vectors[v].m_uB] = v;
+
+    // New types go before the first changed block (their parts are declared before it), array strides beside the
+    // int arrays' own.
+    std::vector<u32> types, decorations;
+    std::vector<u32> floatOf(ids, 0);
+    auto add = [&](std::vector<u32>& to, std::initializer_list<u32> words) {
+        to.push_back(u32(words.size()) << 16 | *words.begin());
+        to.insert(to.end(), words.begin() + 1, words.end());
+    };
+    std::function<u32(u32)> toFloat = [&](u32 t) -> u32 {
+        if (t >= ids)
+            return 0;
+        if (ints[t])
+            return floatVec[1];
+        if (floatOf[t])
+            return floatOf[t];
+        u32 made = 0;
+        if (vectors[t].m_uA) {
+            const u32 c = vectors[t].m_uB;
+            if (c < 2 || c > 4)
+                return 0;
+            if (!floatVec[c]) {
+                floatVec[c] = bound++;
+                add(types, {SpvOpTypeVector, floatVec[c], floatVec[1], c});
+            }
+            made = floatVec[c];
+        } else if (arrays[t].m_uA) {
+            const u32 e = toFloat(arrays[t].m_uA);
+            if (!e)
+                return 0;
+            made = bound++;
+            add(types, {SpvOpTypeArray, made, e, arrays[t].m_uB});
+            if (strides[t])
+                add(decorations, {SpvOpDecorate, made, SpvDecorationArrayStride, strides[t]});
+        }
+        return floatOf[t] = made;
+    };
+    std::vector<std::pair<u32, u32>> uniformPointers; // (pointee, pointer)
+    for (u32 p = 0; p < ids; ++p)
+        if (pointers[p].m_uA == SpvStorageClassUniform && pointers[p].m_uB && declaredAt[p] < firstTarget)
+            uniformPointers.push_back({pointers[p].m_uB, p});
+    auto pointerTo = [&](u32 t) -> u32 {
+        for (const auto& p : uniformPointers)
+            if (p.first == t)
+                return p.second;
+        const u32 made = bound++;
+        add(types, {SpvOpTypePointer, made, SpvStorageClassUniform, t});
+        uniformPointers.push_back({t, made});
+        return made;
+    };
+    std::vector<std::vector<u32>> original(ids);
+    for (u32 s : targets) {
+        original[s] = members[s];
+        for (size_t m = 0; m < members[s].size(); ++m)
+            if (kind(members[s][m]) == 'i') {
+                const u32 f = toFloat(members[s][m]);
+                if (!f)
+                    return false;
+                out[insts[structAt[s]].m_uAt + 2 + m] = f;
+            }
+    }
+    // Constants of the module's int types, for the chains' member indices.
+    std::vector<u32> constant(ids, 0xFFFFFFFF);
+    for (size_t i = 0; i < functions; ++i)
+        if (insts[i].m_uOp == SpvOpConstant && insts[i].m_uCount >= 4) {
+            const u32* w = &in[insts[i].m_uAt];
+            if (w[1] < ids && ints[w[1]] && w[2] < ids)
+                constant[w[2]] = w[3];
+        }
+    // Pointers into a changed member: their original pointee.
+    std::vector<u32> reached(ids, 0);
+    std::vector<u8> isTarget(ids, 0);
+    for (u32 v = 0; v < ids; ++v)
+        if (variables[v] && std::find(targets.begin(), targets.end(), variables[v]) != targets.end())
+            isTarget[v] = 1;
+    std::vector<std::pair<size_t, std::vector<u32>>> casts; // (after instruction, bitcast)
+    for (size_t i = functions; i < insts.size(); ++i) {
+        const size_t at = insts[i].m_uAt;
+        const u32 n = insts[i].m_uCount, op = insts[i].m_uOp;
+        const u32* w = &in[at];
+        if ((op == SpvOpAccessChain || op == SpvOpInBoundsAccessChain) && n >= 4 && w[3] < ids &&
+            (isTarget[w[3]] || reached[w[3]])) {
+            u32 t = isTarget[w[3]] ? variables[w[3]] : reached[w[3]];
+            for (u32 k = 4; k < n; ++k) {
+                if (t >= ids)
+                    return false;
+                if (!original[t].empty() || !members[t].empty()) {
+                    const std::vector<u32>& m = original[t].empty() ? members[t] : original[t];
+                    const u32 index = w[k] < ids ? constant[w[k]] : 0xFFFFFFFF;
+                    if (index >= m.size())
+                        return false;
+                    t = m[index];
+                } else if (arrays[t].m_uA)
+                    t = arrays[t].m_uA;
+                else if (vectors[t].m_uA)
+                    t = vectors[t].m_uA;
+                else if (matrices[t])
+                    t = matrices[t];
+                else
+                    return false;
+            }
+            if (n == 4 || w[2] >= ids || (t < ids && !original[t].empty()))
+                return false;
+            if (kind(t) != 'i')
+                continue;
+            const u32 f = toFloat(t);
+            if (!f)
+                return false;
+            out[at + 1] = pointerTo(f);
+            reached[w[2]] = t;
+            continue;
+        }
+        if (op == SpvOpLoad && n >= 4 && w[3] < ids && reached[w[3]]) {
+            const u32 t = reached[w[3]];
+            if (arrays[t].m_uA)
+                return false;
+            const u32 loaded = bound++;
+            out[at + 1] = toFloat(t);
+            out[at + 2] = loaded;
+            casts.push_back({i, {4u << 16 | SpvOpBitcast, t, w[2], loaded}});
+            continue;
+        }
+        for (u32 k = 1; k < n; ++k)
+            if (w[k] < ids && (isTarget[w[k]] || reached[w[k]]))
+                return false;
+    }
+    // Reassembled: the new decorations after the last decoration, the new types before the first changed block,
+    // each bit-cast after its load.
+    size_t lastDecoration = 0;
+    for (size_t i = 0; i < functions; ++i)
+        if (insts[i].m_uOp == SpvOpDecorate || insts[i].m_uOp == SpvOpMemberDecorate)
+            lastDecoration = i;
+    std::vector<u32> result(out.begin(), out.begin() + 5);
+    size_t cast = 0;
+    for (size_t i = 0; i < insts.size(); ++i) {
+        if (i == firstTarget)
+            result.insert(result.end(), types.begin(), types.end());
+        result.insert(result.end(), out.begin() + insts[i].m_uAt, out.begin() + insts[i].m_uAt + insts[i].m_uCount);
+        if (i == lastDecoration)
+            result.insert(result.end(), decorations.begin(), decorations.end());
+        for (; cast < casts.size() && casts[cast].first == i; ++cast)
+            result.insert(result.end(), casts[cast].second.begin(), casts[cast].second.end());
+    }
+    result[3] = bound;
+    out.swap(result);
+    return true;
+}
 } // namespace
 
 bool ZrD3DXTranslateToGlsl(const ZrD3DXShaderProgram& program, ZrD3DXGlslStage& stage, std::string& error)
@@ -252,6 +603,8 @@ bool ZrD3DXTranslateToGlsl(const ZrD3DXShaderProgram& program, ZrD3DXGlslStage& 
         return false;
     }
     const u32 majorVersion = program.m_kProfile.size() > 3 ? u32(program.m_kProfile[3] - '0') : 3;
+    if (!WellFormed(program.m_kSpirv, error))
+        return false;
     if (Translate(program.m_kSpirv, type, majorVersion, stage, error))
         return true;
     std::vector<u32> legal;
@@ -598,6 +951,8 @@ bool ZrD3DXReflectSM4(ZrD3DXSM4Program& program, std::string& error)
 {
     program.m_kConstantBuffers.clear();
     program.m_kResources.clear();
+    if (!WellFormed(program.m_kSpirv, error))
+        return false;
     return WithCompiler(program.m_kSpirv, error, [&](spvc_compiler compiler, spvc_resources resources) {
         std::vector<Bound> bound;
         CollectBound(compiler, resources, bound);
@@ -658,13 +1013,20 @@ bool ZrD3DXTranslateSM4ToGlsl(const ZrD3DXSM4Program& program, ZrD3DXGlslStageSM
         error = "only vertex and pixel programs translate";
         return false;
     }
+    // The modules derived below (legalized, ints rewritten) are this translation's own.
+    if (!WellFormed(program.m_kSpirv, error))
+        return false;
     if (TranslateSM4(program.m_kSpirv, type, stage, error))
         return true;
-    std::vector<u32> legal;
-    if (error.find("flattened") == std::string::npos || !Legalized(program.m_kSpirv, legal))
+    if (error.find("flattened") == std::string::npos)
         return false;
     const std::string first = error;
-    if (TranslateSM4(legal, type, stage, error))
+    std::vector<u32> legal, floated;
+    if (FloatMixedBlocks(program.m_kSpirv, floated) && TranslateSM4(floated, type, stage, error))
+        return true;
+    if (Legalized(program.m_kSpirv, legal) &&
+        (TranslateSM4(legal, type, stage, error) ||
+         (FloatMixedBlocks(legal, floated) && TranslateSM4(floated, type, stage, error))))
         return true;
     error = first;
     return false;
