@@ -556,6 +556,8 @@ ZrUserPlayerData ZrPlayerData::GetUserPlayerData() const
         const ZrDbRowRef row = table->CreateRow();
         if (row.m_uRecord) {
             ZrUserPlayersDataTable::SetPlayer(row.m_uRecord, GetRow());
+            // A player without a row counts as fully fit: making his row keeps that, instead of a null read as 0.
+            ZrUserPlayersDataTable::SetEnergy(row.m_uRecord, 100.0f);
             P::SetUserPlayer(m_pkRecord, row);
             user = row.m_uRecord;
         }

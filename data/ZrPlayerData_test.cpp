@@ -125,8 +125,13 @@ TEST_F(PlayerDataTest, UserDataIsCreatedOnceAndLinked)
 {
     const ZrPlayerData player(AddPlayer(1));
     const u32 before = m_pData->GetUserPlayersTable()->GetLiveRowCount();
+    EXPECT_FLOAT_EQ(player.GetEnergy(), 100.0f);
     const ZrUserPlayerData first = player.GetUserPlayerData();
     ASSERT_FALSE(first.IsNull());
+    // Making the row keeps him fit; a later write is kept.
+    EXPECT_FLOAT_EQ(player.GetEnergy(), 100.0f);
+    player.SetEnergy(35.0f);
+    EXPECT_FLOAT_EQ(player.GetUserPlayerData().GetEnergy(), 35.0f);
     EXPECT_EQ(ZrUserPlayersDataTable::GetPlayer(first.GetRecord()).m_uRecord, player.GetRecord());
     EXPECT_EQ(player.GetUserPlayerData().GetRecord(), first.GetRecord());
     EXPECT_EQ(m_pData->GetUserPlayersTable()->GetLiveRowCount(), before + 1);

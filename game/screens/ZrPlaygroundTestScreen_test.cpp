@@ -2977,9 +2977,9 @@ TEST_F(PlaygroundScreenTest, ThePlacedPassingExerciseRunsFiveRoundsForItsPairsOv
     ASSERT_TRUE(screen->BeginUnload(true));
 }
 
-// The headless career's session on the grounds: the shipped plan's long run, sprint and passing are made (the
-// passing beside the new career's own), each fit player of the squad is moved into his exercise, the first on
-// the long run; the next day's plan keeps the same exercises and moves the same players.
+// The headless career's session on the grounds: the new career's squad is fit; the shipped plan's long run, sprint
+// and passing are made (the passing beside the new career's own), each fit player of the squad is moved into his
+// exercise, the first on the long run; the next day's plan keeps the same exercises and moves the same players.
 TEST_F(PlaygroundScreenTest, TheHeadlessPlanPutsTheFitSquadIntoItsExercisesAndKeepsThemTheNextDay)
 {
     ZrRefPtr<ZrPlaygroundTestScreen> screen = LoadScreen(ZrBtvScreen::NO_SAVE_SLOT);
@@ -2991,8 +2991,9 @@ TEST_F(PlaygroundScreenTest, TheHeadlessPlanPutsTheFitSquadIntoItsExercisesAndKe
     ZrUserSquadManager* squad = ZrUserSquadManager::FindInLevel(level);
     ASSERT_TRUE(training && manager && squad);
     ASSERT_GT(squad->GetNumPlayers(), 10u);
+    // The new career's squad is fit on its first day.
     for (u32 i = 0; i < squad->GetNumPlayers(); ++i)
-        ZrUserPlayersDataTable::SetEnergy(squad->GetPlayerAt(i)->GetDataComponent()->GetUserPlayerRecord(), 100.0f);
+        EXPECT_FLOAT_EQ(squad->GetPlayerAt(i)->GetEnergy(), 100.0f) << i;
     ZrHeadlessTrainingPlan plan;
     ASSERT_TRUE(plan.Load(ZrPath(u"Scripts\\Gameplay\\TrainingExercises\\HeadlessTrainingPlan.xml")));
     const u32 exercisesBefore = manager->GetExerciseCount();
