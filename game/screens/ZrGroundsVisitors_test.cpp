@@ -9,6 +9,7 @@
 #include "ai/ZrObjectOwnershipManager.h"
 #include "ai/ZrPath3DManager.h"
 #include "ai/ZrPersonAiComponent.h"
+#include "animation/ZrPersonAnimationComponent.h"
 #include "app/ZrGameTimer.h"
 #include "app/ZrLevel.h"
 #include "core/ZrDate.h"
@@ -99,6 +100,12 @@ struct Visit
     bool m_bLeft = false;
     // His facing while he last sat watching.
     ZrVec3 m_vWatching;
+    // His pelvis above his feet: the lowest while he sat, the last while he walked.
+    f32 m_fSittingPelvis = 1e9f;
+    f32 m_fWalkingPelvis = 0.0f;
+    // Where he stood when he gave the seat back (risen from it).
+    ZrVec3 m_vRisen;
+    bool m_bStoodUp = false;
     // Where he last moved 0.5 m from while following his path, and when (the level clock).
     ZrVec3 m_vStill;
     f32 m_fStillSince = 0.0f;
@@ -212,7 +219,10 @@ TEST_F(GroundsVisitorsTest, VisitorsComeInAtTheGateTakeABenchSeatWatchGiveItBack
         std::vector<f32> arrivals;
         u32 steps = 0;
         ZrSupporterEntity* back = nullptr;
+        // The visitors waiting at the gate, inactive, before the step that let the first one in again.
+        u32 waitingBefore = 0;
         for (; steps < 4000; ++steps) {
+            const u32 waiting = gate->GetNumInactiveEntitiesWithSetup(ZrLabel8("VisitingSupporter"));
             step();
             const f32 now = clock->GetSeconds();
             u32 active = 0;
@@ -235,13 +245,21 @@ TEST_F(GroundsVisitorsTest, VisitorsComeInAtTheGateTakeABenchSeatWatchGiveItBack
                     }
                     arrivals.push_back(now);
                     names.push_back(name);
-                    found = visits.emplace(name, Visit{visitor->GetTranslation()}).first;
+                    Visit visit;
+                    visit.m_vArrival = visitor->GetTranslation();
+                    found = visits.emplace(name, visit).first;
                 }
                 Visit& visit = found->second;
                 const bool isActive = director->IsActive(visitor);
                 active += isActive;
                 ZrPersonAiComponent* ai = ZrPersonAiComponent::FindIn(visitor);
                 ASSERT_TRUE(ai);
+                const ZrPersonAnimationComponent* animation = visitor->GetAnimationComponent();
+                const ZrSceneGraphNode* pelvis = visitor->GetSceneGraphNode(ZrString8("Bip01 Pelvis"));
+                ASSERT_TRUE(animation && pelvis);
+                const f32 pelvisHeight = pelvis->GetWorldTranslation().m_fZ - visitor->GetTranslation().m_fZ;
+                if (ai->IsFollowingPath())
+                    visit.m_fWalkingPelvis = pelvisHeight;
                 const ZrSceneGraphNode* seat = owners->GetOwnedNode(visitor, ZrLabel8("Seat"));
                 if (seat) {
                     EXPECT_FALSE(visit.m_bGaveBack) << name << " takes no second seat";
@@ -250,18 +268,29 @@ TEST_F(GroundsVisitorsTest, VisitorsComeInAtTheGateTakeABenchSeatWatchGiveItBack
                     if (!visit.m_pSeat)
                         visit.m_pSeat = seat;
                     EXPECT_EQ(seat, visit.m_pSeat) << name << " keeps his seat";
-                    if (!ai->IsFollowingPath() && !ai->WillFollowPath() &&
-                        GroundsVisitorsFlat(visitor->GetTranslation(), seat->GetWorldTranslation()) <=
-                            ai->GetArrivalDistance(ZrPersonAiComponent::WALK) + 0.05f) {
+                    // Sitting on it: seated (the person's seated flag), on the seat's spot, playing the sitting loop.
+                    if (animation->GetCurrentAnimation() == ZrLabel8("STAYSIT")) {
+                        EXPECT_TRUE(ai->IsSit()) << name;
+                        EXPECT_LT(GroundsVisitorsFlat(visitor->GetTranslation(), seat->GetWorldTranslation()), 0.05f)
+                            << name << " sits on his seat";
                         visit.m_bSat = true;
                         visit.m_vWatching = visitor->GetForward();
+                        visit.m_fSittingPelvis = std::min(visit.m_fSittingPelvis, pelvisHeight);
                     }
                 } else if (visit.m_pSeat && !visit.m_bGaveBack) {
                     visit.m_bGaveBack = true;
                     EXPECT_TRUE(visit.m_bSat) << name << " sat before he gave it back";
                     EXPECT_GT(visit.m_vWatching.m_fY, std::cos(0.26f))
-                        << name << " watched facing the pitch within 15 degrees: " << visit.m_vWatching.m_fX << ","
-                        << visit.m_vWatching.m_fY;
+                        << name << " sat facing the pitch (his seat's way) within 15 degrees: " << visit.m_vWatching.m_fX
+                        << "," << visit.m_vWatching.m_fY;
+                    EXPECT_LT(visit.m_fSittingPelvis, visit.m_fWalkingPelvis - 0.2f)
+                        << name << "'s pelvis while he sat against while he walked";
+                    // He stood up where he sat before he walked off.
+                    EXPECT_FALSE(ai->IsSit()) << name;
+                    visit.m_vRisen = visitor->GetTranslation();
+                    visit.m_bStoodUp = GroundsVisitorsFlat(visit.m_vRisen, visit.m_pSeat->GetWorldTranslation()) < 0.3f;
+                    EXPECT_TRUE(visit.m_bStoodUp) << name << " stood up at his seat, at " << visit.m_vRisen.m_fX << ","
+                                                  << visit.m_vRisen.m_fY;
                     EXPECT_EQ(owners->GetNodeOwner(visit.m_pSeat, now, 0.0f), nullptr) << "free again";
                 }
                 if (!isActive && !visit.m_bLeft) {
@@ -301,6 +330,7 @@ TEST_F(GroundsVisitorsTest, VisitorsComeInAtTheGateTakeABenchSeatWatchGiveItBack
                 auto* again = ZrRttiKindCast<ZrSupporterEntity>(director->GetEntity(ZrLabel8("Visitor")));
                 if (again && director->IsActive(again)) {
                     back = again;
+                    waitingBefore = waiting;
                     break;
                 }
             }
@@ -314,7 +344,8 @@ TEST_F(GroundsVisitorsTest, VisitorsComeInAtTheGateTakeABenchSeatWatchGiveItBack
         ASSERT_TRUE(back) << "let in again within " << steps * STEP << " s";
         EXPECT_TRUE(back->IsVisible());
         EXPECT_LT(GroundsVisitorsFlat(back->GetTranslation(), door), 0.5f) << "back at the gate";
-        EXPECT_EQ(gate->GetNumInactiveEntitiesWithSetup(ZrLabel8("VisitingSupporter")), 0u);
+        EXPECT_EQ(gate->GetNumInactiveEntitiesWithSetup(ZrLabel8("VisitingSupporter")) + 1u, waitingBefore)
+            << "he came back from the gate's waiting visitors";
         EXPECT_EQ(director->GetEntity(ZrLabel8("Visitor4")), nullptr) << "no new visitor in his place";
         const u32 again = steps;
         for (; steps < again + 100 && !owners->GetOwnedNode(back, ZrLabel8("Seat")); ++steps)
