@@ -368,3 +368,114 @@ TEST_F(GroundsVisitorsTest, VisitorsComeInAtTheGateTakeABenchSeatWatchGiveItBack
     EXPECT_EQ(std::memcmp(first.data(), second.data(), first.size() * sizeof(f32)), 0)
         << "the same seed lets in and walks the visitors alike bit for bit";
 }
+
+// One supporter of the morning sent to a seat of the supporters' bench, headless on the grounds of a new career: he
+// walks the last steps to the seat, sits down (SITDOWNBENCH) and sits (STAYSIT, his AI waiting), seated by the
+// person's flag, on the seat's spot facing its way (the pitch) with his pelvis lower than standing; asked to, he stands
+// up (STANDUP) back to his stance, no longer seated, where he sat, and walks on.
+TEST_F(GroundsVisitorsTest, ASupporterSentToABenchSeatWalksThereSitsDownSitsStandsUpAndWalksOn)
+{
+    ZrSequenceManagerScope sequences;
+    ZrRefPtr<ZrPlaygroundTestScreen> screen(new ZrPlaygroundTestScreen());
+    screen->m_iSaveSlot = ZrBtvScreen::NO_SAVE_SLOT;
+    ASSERT_TRUE(screen->BeginLoad(nullptr));
+    ZrEventsManager::Instance()->ApplyPendingSubscriptions();
+    ASSERT_EQ(screen->GetState(), ZrScreen::LOADED) << ZrTestLogText(ZrLogger::ERROR);
+    ASSERT_TRUE(screen->StartRunning());
+    ZrEventsManager::Instance()->DispatchQueuedMessages();
+    ZrUpdateContext update;
+    const auto step = [&]() {
+        update.SetUpdateTimeDelta(STEP);
+        update.SetRealTime(update.GetRealTime() + STEP);
+        screen->Update(update);
+        ZrEventsManager::Instance()->DispatchQueuedMessages();
+        update.IncFrameId();
+    };
+    // The morning check makes the grounds' people.
+    step();
+    step();
+    ZrLevel* level = screen->GetLevel();
+    ZrGameDirector* director = ZrGameDirector::FindInLevel(level);
+    ASSERT_TRUE(director);
+    auto* supporter = ZrRttiKindCast<ZrSupporterEntity>(director->GetEntity(ZrLabel8("Supporter")));
+    auto* bench = static_cast<ZrEntity*>(level->GetGameplayInterpreter()->TryGetLevelObject(ZrLabel8("SupportersBench")));
+    ASSERT_TRUE(supporter && bench);
+    ZrPersonAiComponent* ai = ZrPersonAiComponent::FindIn(supporter);
+    const ZrPersonAnimationComponent* animation = supporter->GetAnimationComponent();
+    ZrSceneGraphNode* seat = bench->GetSceneGraphNode(ZrString8("D_Bip01_Ground5"));
+    const ZrSceneGraphNode* pelvis = supporter->GetSceneGraphNode(ZrString8("Bip01 Pelvis"));
+    ASSERT_TRUE(ai && animation && seat && pelvis);
+    const ZrVec3 at = seat->GetWorldTranslation();
+    const ZrVec3 facing = seat->GetWorldRotation().Transform(ZrVec3(1.0f, 0.0f, 0.0f));
+    EXPECT_GT(facing.m_fY, 0.99f) << "the seat faces the pitch, north";
+    // Standing 1.5 m behind the seat's spot and 1 m aside, turned away from the pitch.
+    supporter->SetTranslation(ZrVec3(at.m_fX + 1.0f, at.m_fY - 1.5f, at.m_fZ));
+    const auto pelvisHeight = [&]() { return pelvis->GetWorldTranslation().m_fZ - supporter->GetTranslation().m_fZ; };
+    for (u32 i = 0; i < 10; ++i)
+        step();
+    ASSERT_FALSE(ai->IsSit());
+    const f32 standing = pelvisHeight();
+    EXPECT_GT(standing, 0.8f);
+
+    ASSERT_TRUE(ai->GoSitBench(seat, true));
+    EXPECT_TRUE(ai->IsPlayingXmlAnimation());
+    // The labels the animation component played, in order, and what held while he sat.
+    std::vector<std::string> played;
+    const auto note = [&]() {
+        // Labels are hashes: the names looked for, else the hash.
+        const ZrLabel8 current = animation->GetCurrentAnimation();
+        std::string label = std::to_string(current.m_uValue);
+        for (const char* name : {"STANCE", "WALK", "SITDOWNBENCH", "STAYSIT", "STANDUP", "SIT", "TURN90LEFT",
+                                 "TURN90RIGHT", "TURN180LEFT", "TURN180RIGHT", "MOODSTANCE"})
+            if (current == ZrLabel8(name))
+                label = name;
+        if (played.empty() || played.back() != label)
+            played.push_back(label);
+    };
+    f32 sitting = 1e9f;
+    u32 sat = 0;
+    for (u32 i = 0; i < 500 && sat < 50; ++i) {
+        step();
+        note();
+        if (animation->GetCurrentAnimation() == ZrLabel8("STAYSIT")) {
+            ++sat;
+            EXPECT_TRUE(ai->IsSit());
+            EXPECT_FALSE(ai->IsPlayingXmlAnimation() && ai->IsFollowingPath());
+            sitting = std::min(sitting, pelvisHeight());
+        }
+    }
+    ASSERT_EQ(sat, 50u) << "he sits within 20 s";
+    EXPECT_LT(GroundsVisitorsFlat(supporter->GetTranslation(), at), 0.05f) << "on the seat's spot";
+    const ZrVec3 forward = supporter->GetForward();
+    EXPECT_GT(forward.m_fX * facing.m_fX + forward.m_fY * facing.m_fY, std::cos(0.26f)) << "facing the seat's way";
+    EXPECT_LT(sitting, standing - 0.2f) << "his pelvis sits lower than it stands";
+    ASSERT_GE(played.size(), 2u);
+    EXPECT_EQ(played[played.size() - 2], "SITDOWNBENCH");
+    EXPECT_EQ(played.back(), "STAYSIT");
+
+    ASSERT_TRUE(ai->DoStandUp(true));
+    played.clear();
+    for (u32 i = 0; i < 200 && (ai->IsPlayingXmlAnimation() || ai->IsSit()); ++i) {
+        step();
+        note();
+    }
+    EXPECT_FALSE(ai->IsSit());
+    EXPECT_FALSE(ai->IsPlayingXmlAnimation());
+    // The seated loop may show for a step before standing up starts.
+    if (!played.empty() && played.front() == "SIT")
+        played.erase(played.begin());
+    ASSERT_GE(played.size(), 1u);
+    EXPECT_EQ(played.front(), "STANDUP") << testing::PrintToString(played);
+    EXPECT_LT(GroundsVisitorsFlat(supporter->GetTranslation(), at), 0.3f) << "standing where he sat";
+    for (u32 i = 0; i < 10; ++i)
+        step();
+    EXPECT_NEAR(pelvisHeight(), standing, 0.05f) << "standing again";
+    const ZrVec3 on(at.m_fX - 6.0f, at.m_fY - 3.0f, at.m_fZ);
+    ASSERT_TRUE(ai->GoToPoint(on, true, true, ZrPersonAiComponent::WALK, 0));
+    // He turns about first.
+    for (u32 i = 0; i < 100 && GroundsVisitorsFlat(supporter->GetTranslation(), at) <= 0.2f; ++i)
+        step();
+    EXPECT_TRUE(ai->IsFollowingPath());
+    EXPECT_GT(GroundsVisitorsFlat(supporter->GetTranslation(), at), 0.2f) << "he walks on";
+    ASSERT_TRUE(screen->BeginUnload(true));
+}

@@ -119,7 +119,7 @@ const Listed kListed[] = {
     {"STUMBLEBACKWARD", "plg"}, {"JUMP", "plg"}, {"MEXICANWAVE", "p"}, {"FALL", "plg"}, {"GETUP", "plg"},
     {"GK_STANCE", "g"}, {"GK_CATCH", "g"}, {"GK_DIVELEFT", "g"}, {"GK_DIVERIGHT", "g"}, {"GK_THROW", "g"}, {"READYTOSAVE", "g"}, {"SMOTHERCATCHSAVE", "g"},
     {"CELEBRATE", "lg"}, {"REFEREE_YELLOWCARD", "p"}, {"REFEREE_REDCARD", "p"}, {"SITDOWN", "plg"},
-    {"STANDUP", "plg"}, {"TALK", "plg"}, {"CARRY", "plg"},
+    {"STANDUP", "plg"}, {"SITDOWNBENCH", "plg"}, {"STAYSIT", "plg"}, {"TALK", "plg"}, {"CARRY", "plg"},
 };
 
 struct Sequence
