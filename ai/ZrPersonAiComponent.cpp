@@ -1177,6 +1177,30 @@ bool ZrPersonAiComponent::RunSceneObjectInteractionAnimation(ZrLabel8 animation,
                                          FindEntityByLabel(activity, b), immediate);
 }
 
+bool ZrPersonAiComponent::GoSitBench(ZrSceneGraphNode* seat, bool immediate)
+{
+    const ZrLabel8 animation("SITDOWNBENCH");
+    if (!RunAnimation(animation, ZrLabel8(), immediate))
+        return false;
+    if (!seat)
+        return true;
+    const bool queued = GetNextFsmState() == &XmlLoadedState() && m_kQueuedStateData.m_kAnimation == animation;
+    const bool current = IsInFsmState(XmlLoadedState()) && m_kStateData.m_kAnimation == animation;
+    // Without a state that carries it (the recording form) there is no walk to give.
+    if (!queued && !current)
+        return true;
+    PersonStateData& data = queued ? m_kQueuedStateData : m_kStateData;
+    if (!data.m_kPath.empty())
+        return true;
+    ZrPathNode::Point point;
+    point.m_vPosition = seat->GetWorldTranslation();
+    data.m_kPath.assign(1, point);
+    data.m_kDestination = point.m_vPosition;
+    data.m_kTargetPosition = seat->GetWorldRotation().Transform(ZrVec3(1.0f, 0.0f, 0.0f));
+    data.m_uSpeedIndex = WALK;
+    return true;
+}
+
 bool ZrPersonAiComponent::GoSitStaticChair(ZrLabel8 chair, bool immediate)
 {
     return RunSceneObjectInteractionAnimation(ZrLabel8("SITDOWNSTATICCHAIR"), ZrLabel8(), chair, ZrLabel8(),

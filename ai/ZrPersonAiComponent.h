@@ -283,7 +283,10 @@ public:
     f32 GetWaitUntilTime() const { return m_fWaitUntil; }
 
     //--- seats and standing up
-    bool GoSitBench(bool immediate) { return RunAnimation(ZrLabel8("SITDOWNBENCH"), ZrLabel8(), immediate); }
+    // "SITDOWNBENCH" at the seat: when taken he first walks exactly to the node's place, turned along its first axis
+    // (of the queued request when it carries the sitting down, else of the current one, and only while its path is
+    // empty). A null node sits him where he stands.
+    bool GoSitBench(ZrSceneGraphNode* seat, bool immediate);
     bool GoSitStaticChair(ZrLabel8 chair, bool immediate);
     bool GoSitSimpleChair(ZrLabel8 chair, bool immediate);
     bool GoSitWheelChair(ZrLabel8 chair, bool immediate);

@@ -1,10 +1,12 @@
 // A visiting supporter on the club grounds, drawn on the OpenGL device offscreen: given the visit, he takes the
-// first seat of the supporters' bench by the main pitch's rail and walks there; seen from the pitch, his chest stands
-// out of what is behind him and the bench's blue frame shows beside him.
+// first seat of the supporters' bench by the main pitch's rail, walks there and sits down on it; seen from the pitch,
+// his chest stands out of what is behind him, his pelvis rests at the seat's height and the bench's blue frame shows
+// beside him.
 #include "ai/ZrGomapDefinitions.h"
 #include "ai/ZrObjectOwnershipManager.h"
 #include "ai/ZrPath3DManager.h"
 #include "ai/ZrPersonAiComponent.h"
+#include "animation/ZrPersonAnimationComponent.h"
 #include "core/ZrPath.h"
 #include "game/flow/ZrGameDirector.h"
 #include "scene/ZrGameplayInterpreter.h"
@@ -52,7 +54,7 @@ f32 VisitorsDrawnApart(const Rgb& a, const Rgb& b)
 // He starts 8 m east of the bench on the walk; once there (his seat held, his walk ended), the camera looks at him
 // from 5 m inside the rail. His projected chest differs by more than 24/255 from the same pixel with him hidden; a
 // point of the bench's seat 1.2 m west of him reads its blue (blue above red and green).
-TEST(ZrGroundsVisitorsDrawn, AVisitorOnTheSupportersBenchStandsOutOfTheGroundsBesideTheBenchsBlueFrame)
+TEST(ZrGroundsVisitorsDrawn, AVisitorSittingOnTheSupportersBenchStandsOutOfTheGroundsBesideTheBenchsBlueFrame)
 {
     ZrSequenceManagerScope sequences;
     Frame frame;
@@ -86,21 +88,30 @@ TEST(ZrGroundsVisitorsDrawn, AVisitorOnTheSupportersBenchStandsOutOfTheGroundsBe
     visitor->InitialiseGomap(ZrLabel8("SupporterVisit"));
 
     const ZrSceneGraphNode* seat = nullptr;
-    u32 steps = 0;
-    for (; steps < 750; ++steps) {
+    const ZrPersonAnimationComponent* animation = visitor->GetAnimationComponent();
+    ASSERT_TRUE(animation);
+    // Seated for half a second (the sitting loop blended in).
+    u32 steps = 0, seated = 0;
+    for (; steps < 1000 && seated < 12; ++steps) {
         frame.Update();
         seat = owners->GetOwnedNode(visitor, ZrLabel8("Seat"));
-        if (seat && steps > 10 && !ai->IsFollowingPath() && !ai->WillFollowPath())
-            break;
+        seated = animation->GetCurrentAnimation() == ZrLabel8("STAYSIT") ? seated + 1 : 0;
     }
     ASSERT_TRUE(seat) << "he took a seat";
-    ASSERT_FALSE(ai->IsFollowingPath()) << "he reached it within " << steps << " steps";
+    ASSERT_EQ(seated, 12u) << "he sat within " << steps << " steps";
+    EXPECT_TRUE(ai->IsSit());
     const ZrVec3 at = visitor->GetTranslation();
     EXPECT_LT(std::hypot(at.m_fX - seat->GetWorldTranslation().m_fX, at.m_fY - seat->GetWorldTranslation().m_fY),
-              ai->GetArrivalDistance(ZrPersonAiComponent::WALK) + 0.05f);
+              0.05f);
+    const ZrSceneGraphNode* pelvis = visitor->GetSceneGraphNode(ZrString8("Bip01 Pelvis"));
+    const ZrSceneGraphNode* neck = visitor->GetSceneGraphNode(ZrString8("Bip01 Neck"));
+    ASSERT_TRUE(pelvis && neck);
+    const ZrVec3 hip = pelvis->GetWorldTranslation(), top = neck->GetWorldTranslation();
+    // The bench's seat top stands 0.49 m high: he rests on it, not above it.
+    EXPECT_NEAR(hip.m_fZ - at.m_fZ, 0.55f, 0.15f) << "his pelvis at the seat's height";
 
-    // From the pitch, 5 m north of him and a little up, looking at his chest.
-    ASSERT_TRUE(frame.Aim(ZrVec3(at.m_fX, at.m_fY + 5.0f, at.m_fZ + 1.6f), ZrVec3(at.m_fX, at.m_fY, at.m_fZ + 1.1f)));
+    // From the pitch's side, 2 m north of him (this side of the rail) and a little up, looking at his chest.
+    ASSERT_TRUE(frame.Aim(ZrVec3(at.m_fX, at.m_fY + 2.0f, at.m_fZ + 1.2f), ZrVec3(at.m_fX, at.m_fY, at.m_fZ + 0.7f)));
     frame.SetStep(0.0f);
     EnPointer<EnPixelData> shot(frame.Shoot("grounds_visitor_on_bench"));
     ASSERT_TRUE(shot);
@@ -112,7 +123,9 @@ TEST(ZrGroundsVisitorsDrawn, AVisitorOnTheSupportersBenchStandsOutOfTheGroundsBe
         y = seen ? u32(fy) : 0u;
         return seen ? Frame::Pixel(picture, x, y) : Rgb{};
     };
-    const ZrVec3 chestAt(at.m_fX, at.m_fY + 0.17f, at.m_fZ + 1.25f);
+    // His chest: two thirds up from the pelvis to the neck, on the pitch's side of his spine.
+    const ZrVec3 chestAt(hip.m_fX + (top.m_fX - hip.m_fX) * 0.66f, hip.m_fY + (top.m_fY - hip.m_fY) * 0.66f + 0.12f,
+                         hip.m_fZ + (top.m_fZ - hip.m_fZ) * 0.66f);
     u32 cx = 0, cy = 0;
     const Rgb chest = pixelAt(shot.Get(), chestAt, cx, cy);
     ASSERT_TRUE(cx || cy) << "his chest is in the frame";

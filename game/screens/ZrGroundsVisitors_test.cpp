@@ -9,6 +9,7 @@
 #include "ai/ZrObjectOwnershipManager.h"
 #include "ai/ZrPath3DManager.h"
 #include "ai/ZrPersonAiComponent.h"
+#include "animation/ZrPersonAnimationComponent.h"
 #include "app/ZrGameTimer.h"
 #include "app/ZrLevel.h"
 #include "core/ZrDate.h"
@@ -99,6 +100,12 @@ struct Visit
     bool m_bLeft = false;
     // His facing while he last sat watching.
     ZrVec3 m_vWatching;
+    // His pelvis above his feet: the lowest while he sat, the last while he walked.
+    f32 m_fSittingPelvis = 1e9f;
+    f32 m_fWalkingPelvis = 0.0f;
+    // Where he stood when he gave the seat back (risen from it).
+    ZrVec3 m_vRisen;
+    bool m_bStoodUp = false;
     // Where he last moved 0.5 m from while following his path, and when (the level clock).
     ZrVec3 m_vStill;
     f32 m_fStillSince = 0.0f;
@@ -212,7 +219,10 @@ TEST_F(GroundsVisitorsTest, VisitorsComeInAtTheGateTakeABenchSeatWatchGiveItBack
         std::vector<f32> arrivals;
         u32 steps = 0;
         ZrSupporterEntity* back = nullptr;
+        // The visitors waiting at the gate, inactive, before the step that let the first one in again.
+        u32 waitingBefore = 0;
         for (; steps < 4000; ++steps) {
+            const u32 waiting = gate->GetNumInactiveEntitiesWithSetup(ZrLabel8("VisitingSupporter"));
             step();
             const f32 now = clock->GetSeconds();
             u32 active = 0;
@@ -235,13 +245,21 @@ TEST_F(GroundsVisitorsTest, VisitorsComeInAtTheGateTakeABenchSeatWatchGiveItBack
                     }
                     arrivals.push_back(now);
                     names.push_back(name);
-                    found = visits.emplace(name, Visit{visitor->GetTranslation()}).first;
+                    Visit visit;
+                    visit.m_vArrival = visitor->GetTranslation();
+                    found = visits.emplace(name, visit).first;
                 }
                 Visit& visit = found->second;
                 const bool isActive = director->IsActive(visitor);
                 active += isActive;
                 ZrPersonAiComponent* ai = ZrPersonAiComponent::FindIn(visitor);
                 ASSERT_TRUE(ai);
+                const ZrPersonAnimationComponent* animation = visitor->GetAnimationComponent();
+                const ZrSceneGraphNode* pelvis = visitor->GetSceneGraphNode(ZrString8("Bip01 Pelvis"));
+                ASSERT_TRUE(animation && pelvis);
+                const f32 pelvisHeight = pelvis->GetWorldTranslation().m_fZ - visitor->GetTranslation().m_fZ;
+                if (ai->IsFollowingPath())
+                    visit.m_fWalkingPelvis = pelvisHeight;
                 const ZrSceneGraphNode* seat = owners->GetOwnedNode(visitor, ZrLabel8("Seat"));
                 if (seat) {
                     EXPECT_FALSE(visit.m_bGaveBack) << name << " takes no second seat";
@@ -250,18 +268,29 @@ TEST_F(GroundsVisitorsTest, VisitorsComeInAtTheGateTakeABenchSeatWatchGiveItBack
                     if (!visit.m_pSeat)
                         visit.m_pSeat = seat;
                     EXPECT_EQ(seat, visit.m_pSeat) << name << " keeps his seat";
-                    if (!ai->IsFollowingPath() && !ai->WillFollowPath() &&
-                        GroundsVisitorsFlat(visitor->GetTranslation(), seat->GetWorldTranslation()) <=
-                            ai->GetArrivalDistance(ZrPersonAiComponent::WALK) + 0.05f) {
+                    // Sitting on it: seated (the person's seated flag), on the seat's spot, playing the sitting loop.
+                    if (animation->GetCurrentAnimation() == ZrLabel8("STAYSIT")) {
+                        EXPECT_TRUE(ai->IsSit()) << name;
+                        EXPECT_LT(GroundsVisitorsFlat(visitor->GetTranslation(), seat->GetWorldTranslation()), 0.05f)
+                            << name << " sits on his seat";
                         visit.m_bSat = true;
                         visit.m_vWatching = visitor->GetForward();
+                        visit.m_fSittingPelvis = std::min(visit.m_fSittingPelvis, pelvisHeight);
                     }
                 } else if (visit.m_pSeat && !visit.m_bGaveBack) {
                     visit.m_bGaveBack = true;
                     EXPECT_TRUE(visit.m_bSat) << name << " sat before he gave it back";
                     EXPECT_GT(visit.m_vWatching.m_fY, std::cos(0.26f))
-                        << name << " watched facing the pitch within 15 degrees: " << visit.m_vWatching.m_fX << ","
-                        << visit.m_vWatching.m_fY;
+                        << name << " sat facing the pitch (his seat's way) within 15 degrees: " << visit.m_vWatching.m_fX
+                        << "," << visit.m_vWatching.m_fY;
+                    EXPECT_LT(visit.m_fSittingPelvis, visit.m_fWalkingPelvis - 0.2f)
+                        << name << "'s pelvis while he sat against while he walked";
+                    // He stood up where he sat before he walked off.
+                    EXPECT_FALSE(ai->IsSit()) << name;
+                    visit.m_vRisen = visitor->GetTranslation();
+                    visit.m_bStoodUp = GroundsVisitorsFlat(visit.m_vRisen, visit.m_pSeat->GetWorldTranslation()) < 0.3f;
+                    EXPECT_TRUE(visit.m_bStoodUp) << name << " stood up at his seat, at " << visit.m_vRisen.m_fX << ","
+                                                  << visit.m_vRisen.m_fY;
                     EXPECT_EQ(owners->GetNodeOwner(visit.m_pSeat, now, 0.0f), nullptr) << "free again";
                 }
                 if (!isActive && !visit.m_bLeft) {
@@ -301,6 +330,7 @@ TEST_F(GroundsVisitorsTest, VisitorsComeInAtTheGateTakeABenchSeatWatchGiveItBack
                 auto* again = ZrRttiKindCast<ZrSupporterEntity>(director->GetEntity(ZrLabel8("Visitor")));
                 if (again && director->IsActive(again)) {
                     back = again;
+                    waitingBefore = waiting;
                     break;
                 }
             }
@@ -314,7 +344,8 @@ TEST_F(GroundsVisitorsTest, VisitorsComeInAtTheGateTakeABenchSeatWatchGiveItBack
         ASSERT_TRUE(back) << "let in again within " << steps * STEP << " s";
         EXPECT_TRUE(back->IsVisible());
         EXPECT_LT(GroundsVisitorsFlat(back->GetTranslation(), door), 0.5f) << "back at the gate";
-        EXPECT_EQ(gate->GetNumInactiveEntitiesWithSetup(ZrLabel8("VisitingSupporter")), 0u);
+        EXPECT_EQ(gate->GetNumInactiveEntitiesWithSetup(ZrLabel8("VisitingSupporter")) + 1u, waitingBefore)
+            << "he came back from the gate's waiting visitors";
         EXPECT_EQ(director->GetEntity(ZrLabel8("Visitor4")), nullptr) << "no new visitor in his place";
         const u32 again = steps;
         for (; steps < again + 100 && !owners->GetOwnedNode(back, ZrLabel8("Seat")); ++steps)
@@ -336,4 +367,115 @@ TEST_F(GroundsVisitorsTest, VisitorsComeInAtTheGateTakeABenchSeatWatchGiveItBack
     ASSERT_EQ(first.size(), second.size());
     EXPECT_EQ(std::memcmp(first.data(), second.data(), first.size() * sizeof(f32)), 0)
         << "the same seed lets in and walks the visitors alike bit for bit";
+}
+
+// One supporter of the morning sent to a seat of the supporters' bench, headless on the grounds of a new career: he
+// walks the last steps to the seat, sits down (SITDOWNBENCH) and sits (STAYSIT, his AI waiting), seated by the
+// person's flag, on the seat's spot facing its way (the pitch) with his pelvis lower than standing; asked to, he stands
+// up (STANDUP) back to his stance, no longer seated, where he sat, and walks on.
+TEST_F(GroundsVisitorsTest, ASupporterSentToABenchSeatWalksThereSitsDownSitsStandsUpAndWalksOn)
+{
+    ZrSequenceManagerScope sequences;
+    ZrRefPtr<ZrPlaygroundTestScreen> screen(new ZrPlaygroundTestScreen());
+    screen->m_iSaveSlot = ZrBtvScreen::NO_SAVE_SLOT;
+    ASSERT_TRUE(screen->BeginLoad(nullptr));
+    ZrEventsManager::Instance()->ApplyPendingSubscriptions();
+    ASSERT_EQ(screen->GetState(), ZrScreen::LOADED) << ZrTestLogText(ZrLogger::ERROR);
+    ASSERT_TRUE(screen->StartRunning());
+    ZrEventsManager::Instance()->DispatchQueuedMessages();
+    ZrUpdateContext update;
+    const auto step = [&]() {
+        update.SetUpdateTimeDelta(STEP);
+        update.SetRealTime(update.GetRealTime() + STEP);
+        screen->Update(update);
+        ZrEventsManager::Instance()->DispatchQueuedMessages();
+        update.IncFrameId();
+    };
+    // The morning check makes the grounds' people.
+    step();
+    step();
+    ZrLevel* level = screen->GetLevel();
+    ZrGameDirector* director = ZrGameDirector::FindInLevel(level);
+    ASSERT_TRUE(director);
+    auto* supporter = ZrRttiKindCast<ZrSupporterEntity>(director->GetEntity(ZrLabel8("Supporter")));
+    auto* bench = static_cast<ZrEntity*>(level->GetGameplayInterpreter()->TryGetLevelObject(ZrLabel8("SupportersBench")));
+    ASSERT_TRUE(supporter && bench);
+    ZrPersonAiComponent* ai = ZrPersonAiComponent::FindIn(supporter);
+    const ZrPersonAnimationComponent* animation = supporter->GetAnimationComponent();
+    ZrSceneGraphNode* seat = bench->GetSceneGraphNode(ZrString8("D_Bip01_Ground5"));
+    const ZrSceneGraphNode* pelvis = supporter->GetSceneGraphNode(ZrString8("Bip01 Pelvis"));
+    ASSERT_TRUE(ai && animation && seat && pelvis);
+    const ZrVec3 at = seat->GetWorldTranslation();
+    const ZrVec3 facing = seat->GetWorldRotation().Transform(ZrVec3(1.0f, 0.0f, 0.0f));
+    EXPECT_GT(facing.m_fY, 0.99f) << "the seat faces the pitch, north";
+    // Standing 1.5 m behind the seat's spot and 1 m aside, turned away from the pitch.
+    supporter->SetTranslation(ZrVec3(at.m_fX + 1.0f, at.m_fY - 1.5f, at.m_fZ));
+    const auto pelvisHeight = [&]() { return pelvis->GetWorldTranslation().m_fZ - supporter->GetTranslation().m_fZ; };
+    for (u32 i = 0; i < 10; ++i)
+        step();
+    ASSERT_FALSE(ai->IsSit());
+    const f32 standing = pelvisHeight();
+    EXPECT_GT(standing, 0.8f);
+
+    ASSERT_TRUE(ai->GoSitBench(seat, true));
+    EXPECT_TRUE(ai->IsPlayingXmlAnimation());
+    // The labels the animation component played, in order, and what held while he sat.
+    std::vector<std::string> played;
+    const auto note = [&]() {
+        // Labels are hashes: the names looked for, else the hash.
+        const ZrLabel8 current = animation->GetCurrentAnimation();
+        std::string label = std::to_string(current.m_uValue);
+        for (const char* name : {"STANCE", "WALK", "SITDOWNBENCH", "STAYSIT", "STANDUP", "SIT", "TURN90LEFT",
+                                 "TURN90RIGHT", "TURN180LEFT", "TURN180RIGHT", "MOODSTANCE"})
+            if (current == ZrLabel8(name))
+                label = name;
+        if (played.empty() || played.back() != label)
+            played.push_back(label);
+    };
+    f32 sitting = 1e9f;
+    u32 sat = 0;
+    for (u32 i = 0; i < 500 && sat < 50; ++i) {
+        step();
+        note();
+        if (animation->GetCurrentAnimation() == ZrLabel8("STAYSIT")) {
+            ++sat;
+            EXPECT_TRUE(ai->IsSit());
+            EXPECT_FALSE(ai->IsPlayingXmlAnimation() && ai->IsFollowingPath());
+            sitting = std::min(sitting, pelvisHeight());
+        }
+    }
+    ASSERT_EQ(sat, 50u) << "he sits within 20 s";
+    EXPECT_LT(GroundsVisitorsFlat(supporter->GetTranslation(), at), 0.05f) << "on the seat's spot";
+    const ZrVec3 forward = supporter->GetForward();
+    EXPECT_GT(forward.m_fX * facing.m_fX + forward.m_fY * facing.m_fY, std::cos(0.26f)) << "facing the seat's way";
+    EXPECT_LT(sitting, standing - 0.2f) << "his pelvis sits lower than it stands";
+    ASSERT_GE(played.size(), 2u);
+    EXPECT_EQ(played[played.size() - 2], "SITDOWNBENCH");
+    EXPECT_EQ(played.back(), "STAYSIT");
+
+    ASSERT_TRUE(ai->DoStandUp(true));
+    played.clear();
+    for (u32 i = 0; i < 200 && (ai->IsPlayingXmlAnimation() || ai->IsSit()); ++i) {
+        step();
+        note();
+    }
+    EXPECT_FALSE(ai->IsSit());
+    EXPECT_FALSE(ai->IsPlayingXmlAnimation());
+    // The seated loop may show for a step before standing up starts.
+    if (!played.empty() && played.front() == "SIT")
+        played.erase(played.begin());
+    ASSERT_GE(played.size(), 1u);
+    EXPECT_EQ(played.front(), "STANDUP") << testing::PrintToString(played);
+    EXPECT_LT(GroundsVisitorsFlat(supporter->GetTranslation(), at), 0.3f) << "standing where he sat";
+    for (u32 i = 0; i < 10; ++i)
+        step();
+    EXPECT_NEAR(pelvisHeight(), standing, 0.05f) << "standing again";
+    const ZrVec3 on(at.m_fX - 6.0f, at.m_fY - 3.0f, at.m_fZ);
+    ASSERT_TRUE(ai->GoToPoint(on, true, true, ZrPersonAiComponent::WALK, 0));
+    // He turns about first.
+    for (u32 i = 0; i < 100 && GroundsVisitorsFlat(supporter->GetTranslation(), at) <= 0.2f; ++i)
+        step();
+    EXPECT_TRUE(ai->IsFollowingPath());
+    EXPECT_GT(GroundsVisitorsFlat(supporter->GetTranslation(), at), 0.2f) << "he walks on";
+    ASSERT_TRUE(screen->BeginUnload(true));
 }

@@ -213,6 +213,7 @@ struct Motion
     bool m_bActionState = false;
     std::vector<std::string> m_kActionStates; // every action state it stands for; the first goes on its records
     std::string m_strRecordActionState;       // the records' action state when it differs from its own
+    std::string m_strSwitchTo;                // the animation its records switch to when it ends
     // gait
     std::string m_strDirection = "forward";
     f32 m_fSwing = 20.0f, m_fKnee = 40.0f, m_fArms = 12.0f, m_fLean = 0.0f, m_fBounce = 0.015f;
@@ -286,6 +287,10 @@ public:
                 return Fail(m_strError, child, "only <pose>, <object>, <file> and <prop> stand at the top");
             }
         }
+        for (const Motion& motion : m_kMotions)
+            if (!motion.m_strSwitchTo.empty() && !m_kLabels.count(motion.m_strSwitchTo))
+                return Fail(m_strError, root, "\"" + motion.m_strLabel + "\" switches to the unknown \"" +
+                                                  motion.m_strSwitchTo + "\"");
         return true;
     }
 
@@ -508,7 +513,7 @@ private:
                              {"label", "path", "targets", "states", "type", "action_state", "frequency_used",
                               "animation_type", "skill", "loop", "ball", "morph", "frequency", "duration", "speed",
                               "ball_speed", "cycle", "direction", "swing", "knee", "arms", "lean", "bounce", "pose",
-                              "displacement", "turn", "record_action_state"},
+                              "displacement", "turn", "record_action_state", "switch_to"},
                              m_strError))
             return false;
         Attribute(element, "label", motion.m_strLabel);
@@ -539,6 +544,8 @@ private:
             motion.m_strActionState = motion.m_kActionStates.front();
         }
         Attribute(element, "record_action_state", motion.m_strRecordActionState);
+        if (Attribute(element, "switch_to", motion.m_strSwitchTo) && motion.m_strSwitchTo.empty())
+            return Fail(m_strError, element, "\"switch_to\" names an animation");
         Attribute(element, "frequency_used", motion.m_strFrequencyUsed);
         Attribute(element, "animation_type", motion.m_strAnimationType);
         Attribute(element, "skill", motion.m_strSkill);
@@ -1227,6 +1234,10 @@ private:
                     if (motion.m_bBall)
                         Add(sequence, "path",
                             {{"name", "ball"}, {"path", BallPath(motion.m_strPath)}, {"frequency", motion.m_strFrequency}});
+                    // The AI plays the next animation of a chain (sitting down, then sitting) when this one ends.
+                    if (!motion.m_strSwitchTo.empty())
+                        Add(Add(stateNode, "post-condition", {}), "condition",
+                            {{"name", "switch_to_animation"}, {"type", motion.m_strSwitchTo}});
                 }
             }
         }

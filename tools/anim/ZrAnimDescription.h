@@ -30,6 +30,7 @@
 // goalkeepers), "states" (character states, default "standing"), "type" (flag words), "ball" ("YES" writes a ball
 // variant too) and "frequency" (written on every path). "action_state" may name several states (each gets the motion's
 // values; the first goes on its records); a seated record keeps the seated state unless "record_action_state" says.
+// "switch_to" names the motion its records switch to when they end (their "switch_to_animation" post-condition).
 // A motion without "label" is a file only (the fixed files). A contact's "ball_input" and "ball_output" are given in
 // the skeleton's frame, as displacements are (forward -y, left +x); the ball-interaction document holds them and the
 // pin as forward and left of the player, as the planners read them. A contact's "reach" (below above, default

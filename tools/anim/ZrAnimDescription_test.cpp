@@ -206,6 +206,12 @@ TEST_F(ZrAnimDescriptionTest, BrokenDescriptionsAreRefusedWithTheirReason)
         {"<motions base_frequency=\"1\"><prop path=\"Anim\\P.kf\" node=\"N\" duration=\"1\" cycle=\"bounce\"/></motions>",
          "\"cycle\""},
         {"<motions base_frequency=\"1\"><prop path=\"Anim\\P.xml\" node=\"N\" duration=\"1\"/></motions>", "\".kf\""},
+        {"<motions base_frequency=\"1\"><file path=\"A.xml\"><move label=\"M\" duration=\"1\" switch_to=\"N\">"
+         "<key time=\"1\" pose=\"stand\"/></move></file></motions>",
+         "switches to the unknown \"N\""},
+        {"<motions base_frequency=\"1\"><file path=\"A.xml\"><move label=\"M\" duration=\"1\" switch_to=\"\">"
+         "<key time=\"1\" pose=\"stand\"/></move></file></motions>",
+         "\"switch_to\" names an animation"},
     };
     for (const Case& c : cases) {
         std::vector<ZrAnimDescription::OutputFile> out;

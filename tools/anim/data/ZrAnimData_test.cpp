@@ -119,7 +119,7 @@ const Listed kListed[] = {
     {"STUMBLEBACKWARD", "plg"}, {"JUMP", "plg"}, {"MEXICANWAVE", "p"}, {"FALL", "plg"}, {"GETUP", "plg"},
     {"GK_STANCE", "g"}, {"GK_CATCH", "g"}, {"GK_DIVELEFT", "g"}, {"GK_DIVERIGHT", "g"}, {"GK_THROW", "g"}, {"READYTOSAVE", "g"}, {"SMOTHERCATCHSAVE", "g"},
     {"CELEBRATE", "lg"}, {"REFEREE_YELLOWCARD", "p"}, {"REFEREE_REDCARD", "p"}, {"SITDOWN", "plg"},
-    {"STANDUP", "plg"}, {"TALK", "plg"}, {"CARRY", "plg"},
+    {"STANDUP", "plg"}, {"SITDOWNBENCH", "plg"}, {"STAYSIT", "plg"}, {"TALK", "plg"}, {"CARRY", "plg"},
 };
 
 struct Sequence
@@ -579,6 +579,19 @@ TEST_F(ZrAnimDataTest, TheDatabaseLoadsTheGeneratedDocumentsWithoutAWord)
             EXPECT_NE(ids.FindRecord(ZrLabel8(label), ZrLabel8("People"), ZrLabel8("male"), ZrLabel8("standing")),
                       nullptr)
                 << label;
+        // Sitting down on a bench seats him and switches to sitting when it ends; sitting loops, seated.
+        const ZrIds::AnimationRecord* down =
+            ids.FindRecord(ZrLabel8("SITDOWNBENCH"), ZrLabel8("People"), ZrLabel8("male"), ZrLabel8("standing"));
+        ASSERT_NE(down, nullptr);
+        EXPECT_EQ(down->m_kActionState, ZrLabel8("sit_bench"));
+        ASSERT_EQ(down->m_kPostConditions.size(), 1u);
+        EXPECT_EQ(down->m_kPostConditions[0].m_kName, ZrLabel8("switch_to_animation"));
+        EXPECT_EQ(down->m_kPostConditions[0].m_kType, ZrLabel8("STAYSIT"));
+        const ZrIds::AnimationRecord* stay =
+            ids.FindRecord(ZrLabel8("STAYSIT"), ZrLabel8("People"), ZrLabel8("male"), ZrLabel8("sit"));
+        ASSERT_NE(stay, nullptr);
+        EXPECT_TRUE(stay->m_bLoops);
+        EXPECT_EQ(stay->m_kActionState, ZrLabel8("keep_same_state"));
         const auto* kicks = ids.FindBallInteractionAnimations(ZrLabel8("BALL_KICK"), ZrLabel8(""));
         ASSERT_NE(kicks, nullptr);
         EXPECT_EQ(kicks->front().m_kName, ZrLabel8("BALL_KICK"));
