@@ -73,7 +73,8 @@ protected:
         for (const char* file : HUD_FILES)
             WriteFile(Work() / file, ReadFile(source + "/" + file));
         for (const char* strip :
-             {"Flash/Strips/PenaltyMarks.dds", "Flash/Strips/MatchEvents.dds", "Flash/Strips/RatingBacks.dds"})
+             {"Flash/Strips/PenaltyMarks.dds", "Flash/Strips/MatchEvents.dds", "Flash/Strips/RatingBacks.dds",
+              "Flash/Strips/Mood.dds"})
             WriteFile(Work() / strip, ReadFile(std::string(BTV_GAMEDATA_BUILD_DIR) + "/" + strip));
         ZrXmlDocManager::GetInstance()->FlushCache();
         m_bOwnTextures = !ZrTextureManager::IsInitialized();
@@ -259,8 +260,9 @@ TEST_F(MatchHudDrawnTest, TheInfoOverlayShowsTheKitColoursNamesScoreAndClock)
     EXPECT_FALSE(m_kHud->GetScoreMovie()->GetFlashMovie()->IsVisible());
 }
 
-// The ratings list slid in: each row's background is its weakest mark's frame of the strip, the empty row is not
-// drawn.
+// The ratings list slid in: each row's background is its weakest mark's frame of the strip as a clean fill (no frame
+// number stretched over its left part), each row's mood icon is its mood's frame of the mood strip, the empty row is
+// not drawn.
 TEST_F(MatchHudDrawnTest, TheRatingsListDrawsItsRowsWithTheirMarks)
 {
     m_kHud = new ZrGuiInterfaceMatchHUD(m_kLevel.Get());
@@ -287,12 +289,15 @@ TEST_F(MatchHudDrawnTest, TheRatingsListDrawsItsRowsWithTheirMarks)
     }
     samples[1].m_fRating = 5.5f;
     samples[2].m_fMood = 1.0f;
+    for (ZrGuiInterfaceMatchHUD::RatingSample& sample : samples)
+        sample.m_uMoodIcon = ZrGuiInterfaceMatchHUD::GetMoodIconFromMood(static_cast<u32>(sample.m_fMood));
     m_kHud->ApplyRatings(samples);
     Pass();
     Pass();
     EnPointer<EnPixelData> picture = Frame("match_hud_ratings.png");
     ASSERT_NE(picture.Get(), nullptr);
     const std::string strip = std::string(BTV_GAMEDATA_BUILD_DIR) + "/Flash/Strips/RatingBacks.dds";
+    const std::string moodStrip = std::string(BTV_GAMEDATA_BUILD_DIR) + "/Flash/Strips/Mood.dds";
     const u32 marks[3] = {1, 3, 2};
     for (u32 i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
@@ -303,7 +308,33 @@ TEST_F(MatchHudDrawnTest, TheRatingsListDrawsItsRowsWithTheirMarks)
         const u32 expected = ZrStripTexel(strip, 8, marks[i]);
         ASSERT_NE(expected, 0xFFFFFFFFu);
         EXPECT_TRUE(PixelIs(picture.Get(), x0 + (x1 - x0) / 2, (y0 + y1) / 2, expected));
+        // The row's left part above the role's glyphs, where a stretched frame number would lie: the fill alone
+        // (past the panel's border and the row's outer pixel).
+        u32 rx0, ry0, rx1, ry1;
+        ToScreen(matchInfo->GetFlashMovie(), Node(matchInfo, ("RatingsList.roleText" + std::to_string(i + 1)).c_str()),
+                 rx0, ry0, rx1, ry1);
+        const u32 bandBottom = y0 + (y1 - y0) / 4;
+        u32 first = 0, last = 0;
+        EXPECT_FALSE(ZrTestInkedColumns(picture.Get(), x0 + 3, rx1, y0 + 1, bandBottom, expected, first, last))
+            << "ink from " << first << " to " << last;
+        EXPECT_TRUE(PixelIs(picture.Get(), x0 + 3, (y0 + bandBottom) / 2, expected));
+        // The mood icon: from its middle to its inner lower right, clear of the number in its top-left corner, the
+        // strip's frame of the player's mood.
+        const u32 icon = ZrGuiInterfaceMatchHUD::GetMoodIconFromMood(static_cast<u32>(samples[i].m_fMood));
+        const u32 mood = ZrStripTexel(moodStrip, 128, icon);
+        ASSERT_NE(mood, 0xFFFFFFFFu);
+        u32 mx0, my0, mx1, my1;
+        ToScreen(matchInfo->GetFlashMovie(), Node(matchInfo, ("RatingsList.mood" + std::to_string(i + 1)).c_str()),
+                 mx0, my0, mx1, my1);
+        const u32 quarter = (mx1 - mx0) / 4;
+        EXPECT_FALSE(ZrTestInkedColumns(picture.Get(), (mx0 + mx1) / 2 - 2, mx1 - quarter, (my0 + my1) / 2 - 2,
+                                        my1 - quarter, mood, first, last))
+            << "the mood icon " << icon << " differs from " << first << " to " << last;
+        EXPECT_TRUE(PixelIs(picture.Get(), (mx0 + mx1) / 2, (my0 + my1) / 2, mood)) << "mood icon " << icon;
     }
     EXPECT_NE(ZrStripTexel(strip, 8, 1), ZrStripTexel(strip, 8, 3)) << "the marks tell apart";
+    EXPECT_NE(ZrStripTexel(moodStrip, 128, ZrGuiInterfaceMatchHUD::GetMoodIconFromMood(4)),
+              ZrStripTexel(moodStrip, 128, ZrGuiInterfaceMatchHUD::GetMoodIconFromMood(1)))
+        << "the moods tell apart";
     EXPECT_FALSE(Node(matchInfo, "RatingsList.player4").m_bVisible);
 }
