@@ -589,7 +589,9 @@ bool EnD3D10ShaderConstantMap::EvaluateObject(const EnShaderConstantMapEntry& kE
             if (uId == 13)
                 m = Multiply(m, kToModel);
         }
-        if (!kEntry.GetTranspose())
+        // In the form of the predefined world matrix (as Direct3D 9 gives both), so that a program applies the
+        // light's transform as it applies the mesh's: a column-major entry takes it transposed.
+        if (kEntry.GetTranspose())
             m = Transpose(m);
         std::memcpy(af, &m._11, 64);
         uWords = 16;
