@@ -481,6 +481,21 @@ TEST_F(EnD3D10ShaderConstantMapTest, AProjectedLightGivesItsProjection)
     EXPECT_EQ(1.0f, Floats(*spMap, Register(pkMode), 4)[Word(pkMode)]) << "a diffuse cube map is mode 1";
     EXPECT_EQ((std::vector<f32>{0, 0, 0, 0}), Floats(*spMap, Register(spMap->GetEntry("WorldClippingPlane")), 4))
         << "clipping off";
+
+    // The projection transform as row vectors (rows 0-2 the matrix's columns, row 3 the translation), as the world
+    // matrix comes: a column-major entry takes it transposed.
+    EnPointer<Map> spTransforms = new Map(0, nullptr);
+    ASSERT_EQ(0u, spTransforms->AddObjectEntry("ModelProjectionTransform", 0, nullptr, 0, PROJECTED, 1));
+    const std::vector<f32> kRows{1, 4, 7, 0, 2, 5, 8, 0, 3, 6, 9, 0, 0.5f, 0.25f, 0.125f, 1};
+    std::vector<f32> kColumns(16);
+    for (u32 r = 0; r < 4; ++r)
+        for (u32 c = 0; c < 4; ++c)
+            kColumns[c * 4 + r] = kRows[r * 4 + c];
+    for (const bool bColumns : {false, true}) {
+        spTransforms->GetEntry("ModelProjectionTransform")->SetTranspose(bColumns);
+        EXPECT_EQ(0u, spTransforms->UpdateConstants(m_kContext));
+        EXPECT_EQ(bColumns ? kColumns : kRows, Floats(*spTransforms, 0, 16)) << "columns " << bColumns;
+    }
 }
 
 // A shadowing spot light's values come from the map its generator owns for the mesh and from the generator, as on
