@@ -2,7 +2,7 @@
 // error shader: on the recording device the calls of each submesh's indexed or plain draw and the meshes that make
 // none, on the OpenGL device the moved quad's pixels, each submesh in the shader's colour of its draw, and the mesh's
 // properties deciding the culling only with the property-state flag; and a lit, textured quad drawn through the
-// standard material's generated Shader Model 4 programs.
+// standard material's generated Shader Model 4 programs, and a projected light's map placed by its projection.
 #include "core/ZrCrtRand.h"
 #include "engine/d3d10/EnD3D10ErrorShader.h"
 #include "engine/d3d10/EnD3D10FragmentShader.h"
@@ -616,5 +616,91 @@ TEST_F(EnD3D10RendererMeshTest, OnTheOpenGLDeviceAMapsClampModeReachesItsSampler
         delete pkShot;
         EnMaterialInstanceList::RemoveMaterial(spMesh, spMaterial);
     }
+    std::filesystem::remove_all(kCache);
+}
+
+// A projected light's projection is applied as Direct3D 9 applies it, not transposed: over the quad (white ambient
+// light, nothing else) it maps u = 2 y - 0.5 (world y 0.25..0.75 to 0..1), v = 0.5, so its 2 x 1 map (red | blue,
+// clamped, nearest) colours the quad's lower half red and its upper half blue. Transposed, u is -0.5: all red.
+TEST_F(EnD3D10RendererMeshTest, OnTheOpenGLDeviceAProjectedLightMapsItsProjection)
+{
+    if (!StartWindow())
+        GTEST_SKIP() << "no OpenGL window";
+    ASSERT_TRUE(StartRenderer());
+    EnPointer<EnMesh> spMesh = MakeQuad(EnPoint3(0.25f, 0, 0));
+    const u8 uAccess = EnDataStream::ACCESS_CPU_WRITE_STATIC | EnDataStream::ACCESS_GPU_READ;
+    const f32 afNormals[12] = {0, 0, -1, 0, 0, -1, 0, 0, -1, 0, 0, -1};
+    spMesh->AddStream(EnRenderObject::GetCommonSemanticName(2), 0, EnDataStreamElement::F_FLOAT32_3, 4, uAccess,
+                      EnDataStream::USAGE_VERTEX, afNormals);
+
+    EnPointer<EnImageConverter> spConverter = EnImageConverter::GetImageConverter();
+    EnImageConverter::SetImageConverter(new EnDevImageConverter);
+    EnPointer<EnPixelData> spPixels = new EnPixelData(2, 1, EnPixelFormat::RGBA32, 1, 1);
+    const u8 auTexels[8] = {255, 0, 0, 255, 0, 0, 255, 255};
+    std::memcpy(spPixels->GetPixels(), auTexels, 8);
+    EnPointer<EnSourceTexture> spTexture = EnSourceTexture::Create(spPixels, EnTexture::ms_kDefaultPreferences);
+    EnImageConverter::SetImageConverter(spConverter);
+    ASSERT_NE(nullptr, spTexture);
+
+    EnPointer<EnMaterialProperty> spColours = new EnMaterialProperty();
+    spColours->SetAmbientColor(EnColor(1, 1, 1));
+    spColours->SetDiffuseColor(EnColor(0, 0, 0));
+    spColours->SetSpecularColor(EnColor(0, 0, 0));
+    spColours->SetEmittance(EnColor(0, 0, 0));
+    EnPointer<EnPropertyState> spState = new EnPropertyState();
+    spState->SetProperty(spColours);
+    spMesh->SetPropertyState(spState);
+    EnPointer<EnTextureEffect> spLight = new EnTextureEffect();
+    spLight->SetEffectTexture(spTexture);
+    spLight->SetTextureType(EnTextureEffect::PROJECTED_LIGHT);
+    spLight->SetTextureCoordGen(EnTextureEffect::WORLD_PARALLEL);
+    spLight->SetTextureFilter(EnTexturingProperty::FILTER_NEAREST);
+    spLight->SetTextureClamp(EnTexturingProperty::CLAMP_S_CLAMP_T);
+    spLight->SetModelProjectionMatrix(EnMatrix3(0, 2, 0, 0, 0, 0, 0, 0, 0));
+    spLight->SetModelProjectionTranslation(EnPoint3(-0.5f, 0.5f, 0));
+    spLight->SetSwitch(true);
+    spLight->Update(0.0f);
+    EnPointer<EnDynamicEffectState> spEffects = new EnDynamicEffectState();
+    spEffects->AddEffect(spLight);
+    // A white ambient light: the quad shows the colour the projected light's map gives it.
+    EnPointer<EnAmbientLight> spAmbient = new EnAmbientLight();
+    spAmbient->SetAmbientColor(EnColor(1, 1, 1));
+    spAmbient->SetDiffuseColor(EnColor(0, 0, 0));
+    spAmbient->SetSpecularColor(EnColor(0, 0, 0));
+    spAmbient->Update(0.0f);
+    spEffects->AddEffect(spAmbient);
+    spMesh->SetEffectState(spEffects);
+
+    const std::filesystem::path kCache = std::filesystem::temp_directory_path() / "btv_d3d10_projected_quad";
+    std::filesystem::remove_all(kCache);
+    EnPointer<EnStandardMaterial> spMaterial =
+        new EnStandardMaterial(EnStandardMaterial::CreateNodeLibrary(), false);
+    m_spRenderer->SetupProgramCache(spMaterial, 0, kCache.string().c_str());
+    ASSERT_TRUE(EnMaterialInstanceList::ApplyAndActivateMaterial(spMesh, spMaterial, 0));
+
+    EnPixelData* pkShot = DrawFrame(spMesh);
+    ASSERT_NE(nullptr, pkShot);
+    SaveShot(pkShot, "d3d10_projected_light_quad.png");
+    // The quad covers pixels 16..47 by 8..23; world y 0.5 is screen row 16 (rows downwards).
+    u32 uWrong = 0, uChecked = 0;
+    for (u32 y = 9; y < 23; ++y)
+        for (u32 x = 17; x < 47; ++x) {
+            if (y == 15 || y == 16)
+                continue;
+            const u8* p = pkShot->GetPixels() + (y * TARGET_WIDTH + x) * 4;
+            const bool bBlue = y < 16;
+            const int aiWant[3] = {bBlue ? 0 : 255, 0, bBlue ? 255 : 0};
+            bool bBad = false;
+            for (u32 c = 0; c < 3; ++c)
+                bBad |= std::abs(int(p[c]) - aiWant[c]) > 2;
+            if (bBad && uWrong++ < 4)
+                ADD_FAILURE() << "pixel " << x << "," << y << ": " << u32(p[0]) << " " << u32(p[1]) << " "
+                              << u32(p[2]) << (bBlue ? ", blue wanted" : ", red wanted");
+            ++uChecked;
+        }
+    EXPECT_EQ(0u, uWrong);
+    EXPECT_GT(uChecked, 300u);
+    delete pkShot;
+    EnMaterialInstanceList::RemoveMaterial(spMesh, spMaterial);
     std::filesystem::remove_all(kCache);
 }

@@ -589,7 +589,9 @@ bool EnD3D10ShaderConstantMap::EvaluateObject(const EnShaderConstantMapEntry& kE
             if (uId == 13)
                 m = Multiply(m, kToModel);
         }
-        if (!kEntry.GetTranspose())
+        // In the form of the predefined world matrix (as Direct3D 9 gives both), so that a program applies the
+        // light's transform as it applies the mesh's: a column-major entry takes it transposed.
+        if (kEntry.GetTranspose())
             m = Transpose(m);
         std::memcpy(af, &m._11, 64);
         uWords = 16;
@@ -652,6 +654,14 @@ bool EnD3D10ShaderConstantMap::EvaluateObject(const EnShaderConstantMapEntry& kE
                 for (u32 c = 0; c < 3; ++c)
                     af[r * 4 + c] = m.m_afEntry[c][r];
             af[12] = t.m_fX, af[13] = t.m_fY, af[14] = t.m_fZ, af[15] = 1.0f;
+            // As the world matrix: a column-major entry (the generated programs' float4x4) takes it transposed,
+            // so that their mul(p, M) projects as on Direct3D 9.
+            if (kEntry.GetTranspose()) {
+                Matrix m;
+                std::memcpy(&m._11, af, 64);
+                m = Transpose(m);
+                std::memcpy(af, &m._11, 64);
+            }
         }
         break;
     }

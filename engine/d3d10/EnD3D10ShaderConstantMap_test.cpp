@@ -289,6 +289,49 @@ TEST_F(EnD3D10ShaderConstantMapTest, MatricesFollowTheirTransposeForms)
     EXPECT_EQ(kTransposed, Floats(*spMap, 8, 16));
 }
 
+// A light's transform comes in the form of the predefined world matrix, for either packing, as on Direct3D 9: a
+// program applies both alike. A light placed as the mesh is has the identity as its model-space transform.
+TEST_F(EnD3D10ShaderConstantMapTest, ALightsTransformHasTheWorldMatrixForm)
+{
+    const EnMatrix3 kTurn(0, -1, 0, 1, 0, 0, 0, 0, 1);
+    const EnPoint3 kAt(1.0f, 2.0f, 3.0f);
+    EnPointer<EnPointLight> spLamp = new EnPointLight();
+    spLamp->SetRotate(kTurn);
+    spLamp->SetTranslate(kAt);
+    spLamp->Update(0.0f);
+    EnPointer<EnDynamicEffectState> spEffects = new EnDynamicEffectState();
+    spEffects->AddEffect(spLamp);
+    m_kContext.m_pkEffects = spEffects;
+    EnTransform kWorld;
+    kWorld.m_kRotate = kTurn;
+    kWorld.m_kTranslate = kAt;
+    m_kContext.m_pkWorld = &kWorld;
+
+    EnPointer<Map> spMap = new Map(0, nullptr);
+    ASSERT_EQ(0u, spMap->AddPredefinedEntry("World", 0, 0, nullptr));
+    ASSERT_EQ(0u, spMap->AddObjectEntry("WorldTransform", 4, nullptr, 0, EnShaderConstantMap::OBJECT_POINT_LIGHT, 1));
+    ASSERT_EQ(0u, spMap->AddObjectEntry("ModelTransform", 8, nullptr, 0,
+                                        EnShaderConstantMap::OBJECT_POINT_LIGHT, 1));
+    // Row vectors: rows 0-2 the rotation's columns, row 3 the translation.
+    const std::vector<f32> kRows{0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1, 0, 1, 2, 3, 1};
+    const std::vector<f32> kIdentity{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    for (const bool bColumns : {false, true}) {
+        for (const char* pc : {"World", "WorldTransform", "ModelTransform"})
+            spMap->GetEntry(pc)->SetTranspose(bColumns);
+        EXPECT_EQ(0u, spMap->UpdateConstants(m_kContext));
+        std::vector<f32> kWant = kRows;
+        if (bColumns)
+            for (u32 r = 0; r < 4; ++r)
+                for (u32 c = 0; c < 4; ++c)
+                    kWant[c * 4 + r] = kRows[r * 4 + c];
+        EXPECT_EQ(kWant, Floats(*spMap, 0, 16)) << "columns " << bColumns;
+        EXPECT_EQ(kWant, Floats(*spMap, 4, 16)) << "columns " << bColumns;
+        const std::vector<f32> kModel = Floats(*spMap, 8, 16);
+        for (u32 i = 0; i < 16; ++i)
+            EXPECT_NEAR(kIdentity[i], kModel[i], 1e-6f) << "columns " << bColumns << ", float " << i;
+    }
+}
+
 TEST_F(EnD3D10ShaderConstantMapTest, TimeAndTheAlphaTestComeFromTheGeometry)
 {
     EnPointer<Map> spMap = new Map(1, nullptr);
@@ -438,6 +481,21 @@ TEST_F(EnD3D10ShaderConstantMapTest, AProjectedLightGivesItsProjection)
     EXPECT_EQ(1.0f, Floats(*spMap, Register(pkMode), 4)[Word(pkMode)]) << "a diffuse cube map is mode 1";
     EXPECT_EQ((std::vector<f32>{0, 0, 0, 0}), Floats(*spMap, Register(spMap->GetEntry("WorldClippingPlane")), 4))
         << "clipping off";
+
+    // The projection transform as row vectors (rows 0-2 the matrix's columns, row 3 the translation), as the world
+    // matrix comes: a column-major entry takes it transposed.
+    EnPointer<Map> spTransforms = new Map(0, nullptr);
+    ASSERT_EQ(0u, spTransforms->AddObjectEntry("ModelProjectionTransform", 0, nullptr, 0, PROJECTED, 1));
+    const std::vector<f32> kRows{1, 4, 7, 0, 2, 5, 8, 0, 3, 6, 9, 0, 0.5f, 0.25f, 0.125f, 1};
+    std::vector<f32> kColumns(16);
+    for (u32 r = 0; r < 4; ++r)
+        for (u32 c = 0; c < 4; ++c)
+            kColumns[c * 4 + r] = kRows[r * 4 + c];
+    for (const bool bColumns : {false, true}) {
+        spTransforms->GetEntry("ModelProjectionTransform")->SetTranspose(bColumns);
+        EXPECT_EQ(0u, spTransforms->UpdateConstants(m_kContext));
+        EXPECT_EQ(bColumns ? kColumns : kRows, Floats(*spTransforms, 0, 16)) << "columns " << bColumns;
+    }
 }
 
 // A shadowing spot light's values come from the map its generator owns for the mesh and from the generator, as on
