@@ -129,6 +129,8 @@ public:
         if (!officials || !ball || !match->GetTeamComponent(0) || !match->GetTeamComponent(1))
             return;
         m_fNow = context.GetUpdateTime();
+        // This stand-in names the restart takers and places the restarts itself.
+        match->SetTeamsCallRestarts(false);
         if (match->GetPeriod() < 4)
             m_auLastAdded[match->GetPeriod()] = match->m_uAddedSeconds;
         Record(*match);

@@ -70,13 +70,17 @@ void ZrPlayerTasksComponent::OnAiStateFinished()
         const bool inHands = ai && ai->GetBallAttachment() == ZrLabel8("ball_in_hands");
         if (s == 45 || s == 3 || (s == 6 && !inHands))
             match->SetMatchState(4);
+        // The pass is away and the ball in play: he plays on (nothing else takes him out of a task that runs
+        // nothing, and the ball left free would wait for him for ever).
+        if (match && match->GetMatchState() == 4 && !inHands)
+            ChooseDefaultTask(false);
     } else if (IsInFsmState(Task(TASK_READY_TO_DO_RESTART))) {
         // The walk to the spot is over: he waits there.
         ChangeTask(Task(TASK_READY_TO_DO_RESTART_SECOND), false);
     } else if (IsInFsmState(Task(TASK_QUICK_PASS_THE_BALL))) {
-        // A quick pass never struck (or cut short by an offside) is given up.
-        if (!m_bBallStruck || (m_pMatchActivity && m_pMatchActivity->GetPreviousState() == 12))
-            ChooseDefaultTask(false);
+        // A quick pass never struck (or cut short by an offside) is given up; a struck one is away, and he plays
+        // on from his default task (the task runs nothing that would take him out of it).
+        ChooseDefaultTask(false);
     } else if (IsInFsmState(Task(TASK_DESPERATE))) {
         ChooseDefaultTask(false);
     } else if (IsInFsmState(Task(TASK_CELEBRATING))) {
