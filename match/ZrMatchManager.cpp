@@ -568,9 +568,9 @@ bool ZrMatchManager::PlaceMatchPlayer(ZrPlayerEntity* entity, u32 index, u32 sid
     entity->SetRotationAngle(0.0f, 0.0f, 0.0f, 1.0f);
     // A starter's formation place is his line-up entry's (kind, side, line, adjust; the entry's index is his
     // slot): without it his targets are where he stands, and nobody walks from the staging place to his position.
-    // A level without the formation tables (a test's own) keeps the kind alone.
+    // A level without the formation tables, or an entry without a line (a test's own), keeps the kind alone.
     ZrPlayerPositionComponent* target = entity->GetPositionComponent();
-    if (target && !bench && ZrMatchPlayerPositionsManager::FindInLevel(activity->GetLevel()))
+    if (target && !bench && line.m_iLine >= 0 && ZrMatchPlayerPositionsManager::FindInLevel(activity->GetLevel()))
         target->SetPosition(line.m_iSide, line.m_iVariant, entry, line.m_iKind, 0, line.m_iLine, activity);
     // His target once the team has given him his formation place (a player the club world lent keeps his).
     if (target && target->GetMatch())

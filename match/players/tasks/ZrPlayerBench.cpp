@@ -78,9 +78,9 @@ void ZrPlayerTasksComponent::OnAiStateFinished()
         // The walk to the spot is over: he waits there.
         ChangeTask(Task(TASK_READY_TO_DO_RESTART_SECOND), false);
     } else if (IsInFsmState(Task(TASK_QUICK_PASS_THE_BALL))) {
-        // A quick pass never struck (or cut short by an offside) is given up; a struck one is away, and he plays
-        // on from his default task (the task runs nothing that would take him out of it).
-        ChooseDefaultTask(false);
+        // A quick pass never struck (or cut short by an offside) is given up.
+        if (!m_bBallStruck || (m_pMatchActivity && m_pMatchActivity->GetPreviousState() == 12))
+            ChooseDefaultTask(false);
     } else if (IsInFsmState(Task(TASK_DESPERATE))) {
         ChooseDefaultTask(false);
     } else if (IsInFsmState(Task(TASK_CELEBRATING))) {
