@@ -70,10 +70,6 @@ void ZrPlayerTasksComponent::OnAiStateFinished()
         const bool inHands = ai && ai->GetBallAttachment() == ZrLabel8("ball_in_hands");
         if (s == 45 || s == 3 || (s == 6 && !inHands))
             match->SetMatchState(4);
-        // The pass is away and the ball in play: he plays on (nothing else takes him out of a task that runs
-        // nothing, and the ball left free would wait for him for ever).
-        if (match && match->GetMatchState() == 4 && !inHands)
-            ChooseDefaultTask(false);
     } else if (IsInFsmState(Task(TASK_READY_TO_DO_RESTART))) {
         // The walk to the spot is over: he waits there.
         ChangeTask(Task(TASK_READY_TO_DO_RESTART_SECOND), false);
