@@ -231,6 +231,11 @@ public:
     // A reduced match (training) runs without officials.
     bool IsReducedMode() const { return m_bReducedMode; }
     void SetReducedMode(bool reduced) { m_bReducedMode = reduced; }
+    // The side awarded a placed restart (states 24 to 29) names its taker and has everybody placed for it, so the
+    // taker's own task strikes it; a test's stand-in for the players' decisions that takes restarts itself turns
+    // this off.
+    bool AreRestartsCalledByTeams() const { return m_bTeamsCallRestarts; }
+    void SetTeamsCallRestarts(bool on) { m_bTeamsCallRestarts = on; }
     // The team component of side 0 or 1 among the activity's components; null before the teams are set up.
     ZrTeamComponent* GetTeamComponent(u32 side) const;
     // Reduced: both teams are ready. Otherwise also the kick-off hold is released and the officials' out-of-play
@@ -349,6 +354,7 @@ private:
     bool m_bPitchRotated = false;
     ZrVec3 m_kStadiumEntrance = ZrVec3(51.0f, 0.0f, 0.0f);
     bool m_bReducedMode = false;
+    bool m_bTeamsCallRestarts = true;
     bool m_bMatchRunning = false;
     u32 m_uCueSteps = 0;
     u32 m_uCueCountdown = 0;

@@ -26,6 +26,7 @@
 #include "core/ZrTaskWorkflow.h"
 #include "match/ZrPitchUtility.h"
 #include "match/ZrPlayerEntity.h"
+#include "match/ZrMatchPlayerPositionsManager.h"
 #include "match/ZrPlayerPositionComponent.h"
 #include "rtti/ZrTaskContext.h"
 #include "scene/ZrUpdateContext.h"
@@ -565,8 +566,13 @@ bool ZrMatchManager::PlaceMatchPlayer(ZrPlayerEntity* entity, u32 index, u32 sid
     entity->SetMode(ZrPlayerEntity::MODE_MATCH);
     entity->SetTranslation(staging);
     entity->SetRotationAngle(0.0f, 0.0f, 0.0f, 1.0f);
-    // His target once the team has given him his formation place (a player the club world lent keeps his).
+    // A starter's formation place is his line-up entry's (kind, side, line, adjust; the entry's index is his
+    // slot): without it his targets are where he stands, and nobody walks from the staging place to his position.
+    // A level without the formation tables, or an entry without a line (a test's own), keeps the kind alone.
     ZrPlayerPositionComponent* target = entity->GetPositionComponent();
+    if (target && !bench && line.m_iLine >= 0 && ZrMatchPlayerPositionsManager::FindInLevel(activity->GetLevel()))
+        target->SetPosition(line.m_iSide, line.m_iVariant, entry, line.m_iKind, 0, line.m_iLine, activity);
+    // His target once the team has given him his formation place (a player the club world lent keeps his).
     if (target && target->GetMatch())
         if (ZrTeamComponent* team = activity->GetTeamComponent(side))
             target->CalculateTargetPosition(team);

@@ -224,8 +224,55 @@ void ZrTeamComponent::RefreshTeamInfo()
 void ZrTeamComponent::Update(ZrUpdateContext& context)
 {
     RefreshTeamInfo();
+    CallRestart();
     if (m_kUpdateGate.Tick(context.GetUpdateTimeDelta()))
         RunAnalysisTick();
+}
+
+void ZrTeamComponent::CallRestart()
+{
+    ZrMatchActivity* match = Match();
+    if (!match || !match->AreRestartsCalledByTeams())
+        return;
+    const u32 state = match->GetMatchState();
+    if (state < 24 || state > 29) {
+        m_uCalledRestart = 0;
+        return;
+    }
+    if (!m_bInPossession || m_uCalledRestart == state)
+        return;
+    m_uCalledRestart = state;
+    ZrVec3 spot;
+    if (!match->GetOutOfPlayRestartPoint(spot))
+        spot = match->GetBall() ? match->GetBall()->GetTranslation() : ZrVec3(0.0f, 0.0f, 0.0f);
+    ZrPlayerEntity* taker = nullptr;
+    switch (state) {
+    case 25:
+        taker = GetPenaltyTaker();
+        break;
+    case 27:
+        taker = GetGoalkeeper();
+        break;
+    case 28:
+        taker = GetCornerTaker(spot.m_fY);
+        break;
+    case 29:
+        taker = GetThrowInTaker(spot.m_fY, std::fabs(GetAttackedGoal().m_fX - spot.m_fX));
+        break;
+    default:
+        taker = GetFreeKickTaker(spot);
+        break;
+    }
+    if (!taker || taker->GetLine() >= ZrPlayerEntity::LINE_BENCH)
+        taker = FindBestFreeKickTaker();
+    if (!taker) {
+        ZR_LOG_WARNING("ZrTeamComponent: side %u has nobody to take the restart of state %u\n", m_uSide, state);
+        return;
+    }
+    SetRestartTaker(taker);
+    match->SetRestartTaker(taker);
+    // Both sides are placed, the taker sent to his spot by his own task.
+    match->ResetForRestart();
 }
 
 void ZrTeamComponent::RunAnalysisTick()

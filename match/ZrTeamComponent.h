@@ -183,6 +183,9 @@ public:
     // While the match runs: the next player looked at closely and every player on the pitch taking his target; a
     // side without players skips the tick.
     void RunAnalysisTick();
+    // Awarded a placed restart (states 24 to 29), the side names its taker by the restart's kind and has both
+    // sides placed for it once, when the activity lets the teams call restarts.
+    void CallRestart();
     u32 GetAnalysisIndex() const { return m_uAnalysisIndex; }
     bool IsFullCycleDone() const { return m_bFullCycleDone; }
     u32 GetAnalysisTicks() const { return m_uAnalysisTicks; }
@@ -618,6 +621,8 @@ private:
     ZrPlayerEntity* m_pLastPasser = nullptr;
     std::vector<ZrPlayerEntity*> m_kWall;
     ZrPlayerEntity* m_pRestartTaker = nullptr;
+    // The restart state this side last called (0: none since the ball was last in play).
+    u32 m_uCalledRestart = 0;
     ZrPlayerEntity* m_apSetPieceTakers[TAKER_COUNT] = {};
     ZrPlayerEntity* m_apLineResults[LINE_RESULT_COUNT] = {};
     bool m_bCounterAttackOrdered = false;

@@ -129,6 +129,8 @@ public:
         if (!officials || !ball || !match->GetTeamComponent(0) || !match->GetTeamComponent(1))
             return;
         m_fNow = context.GetUpdateTime();
+        // This stand-in names the restart takers and places the restarts itself.
+        match->SetTeamsCallRestarts(false);
         if (match->GetPeriod() < 4)
             m_auLastAdded[match->GetPeriod()] = match->m_uAddedSeconds;
         Record(*match);
@@ -827,6 +829,9 @@ public:
     bool DetachDecisions() { return m_kMatch && m_kDecisions && m_kMatch->DetachComponent(m_kDecisions.Get()); }
     void Step()
     {
+        // The frame's tests take or place the restarts themselves (its decisions double, or the test by hand).
+        if (m_kMatch)
+            m_kMatch->SetTeamsCallRestarts(false);
         m_kLevel->Update(m_kContext);
         ++m_uSteps;
     }
@@ -997,7 +1002,8 @@ private:
             ZrMatchSetup::Side& record = m_kDescription->GetSide(side);
             for (u32 i = 0; i < PLAYERS_PER_SIDE; ++i) {
                 const i32 kind = i < 11 ? i32(LINE_UP_ROLES[i]) : i32(ZrTeamComponent::ROLE_SUBSTITUTE);
-                record.m_vEntries.push_back(ZrMatchLineUpEntry(0, kind, 0, 0, 0, i == 11 ? 64 : 0));
+                // No line: the frame places its players by their roles itself, not by formation places.
+                record.m_vEntries.push_back(ZrMatchLineUpEntry(0, kind, 0, -1, 0, i == 11 ? 64 : 0));
             }
         }
         if (!m_kManager->StartMatch(m_kDescription.Get()))

@@ -8,8 +8,9 @@
 # on the small world (generated here with zrworld into a copy of the build's data folder) continued into the next;
 # two seasons, straight and continued from the first season's end, across the turn; a whole season of the build's
 # world. A missing level document and a save folder that cannot be made end with one line naming the cause; a save
-# killed half-way is passed over by the continue. A career continued from its set-up's save alone presents its own
-# squad (zrdb, -DZRDB, reads the save).
+# killed half-way is passed over by the continue. A first match day played in the 3D match engine shows its result
+# in the summary and in a career continued from its save. A career continued from its set-up's save alone presents
+# its own squad (zrdb, -DZRDB, reads the save).
 # cmake -DBTV=... -DZRWORLD=... -DGAMEDATA=dir -DWORLD=dir -DWORK=dir -DFIXTURES=dir -DCASE=name -P ZrCareerRunTest.cmake
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/home ${WORK}/runtime)
@@ -632,6 +633,23 @@ elseif(CASE STREQUAL "resume")
   string(REGEX REPLACE "Days played in this run: [0-9]+" "" b "${output}")
   if(NOT a STREQUAL b)
     message(FATAL_ERROR "a continued career stands elsewhere:\n${a}\n${b}")
+  endif()
+elseif(CASE STREQUAL "matchin3d")
+  # The first match day played in the 3D match engine to its final whistle (a whole match of fixed steps, the
+  # slowest of these cases): the summary shows its result, and a career continued from the day's save shows the
+  # same result, so the save holds it.
+  career(home --new-career --club ${club} --days 2 --match-engine 3d --seed 11)
+  if(NOT output MATCHES "Days played in this run: 2\n" OR NOT output MATCHES "Last results:\n    (2013-08-10  [^\n]+ [0-9]+-[0-9]+  [^\n]+)\n")
+    message(FATAL_ERROR "two days with a 3D match day without its result:\n${output}")
+  endif()
+  set(played "${CMAKE_MATCH_1}")
+  if(errors MATCHES "could not start")
+    message(FATAL_ERROR "the 3D match was simulated:\n${errors}")
+  endif()
+  career(home --continue --days 1 --seed 11)
+  string(FIND "${output}" "${played}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "the continued career lost the 3D match's result ${played}:\n${output}")
   endif()
 elseif(CASE STREQUAL "determinism")
   career(first --new-career --club ${club} --days 6)

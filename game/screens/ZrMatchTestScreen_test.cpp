@@ -81,6 +81,8 @@
 #include "world/ZrOfficialEntities.h"
 #include "world/ZrPlayerFactory.h"
 
+#include "match/ZrPlayerPositionComponent.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -575,6 +577,19 @@ TEST_F(MatchDayTest, ASetUpMatchPutsBothLineUpsOnThePitchWithTheirBenchesAndTheB
                       f32(keeper ? kits.m_auGoalkeeperKit[side] : kits.m_auKit[side]))
                 << name.CStr();
             agents += ZrPlayerEntity::IsPlayerOnPitch(players[i].Get()) ? 1u : 0u;
+            // A starter's formation place is his entry's (kind, side, line, adjust, his index the slot), with the
+            // formation tables' kick-off place filled in metres; a substitute keeps his kind alone.
+            const ZrPlayerPositionComponent* place = players[i]->GetPositionComponent();
+            ASSERT_NE(place, nullptr) << name.CStr();
+            EXPECT_EQ(place->GetPosition(), entries[i].m_iKind) << name.CStr();
+            EXPECT_EQ(place->GetMatch() != nullptr, !bench) << name.CStr();
+            if (!bench) {
+                EXPECT_EQ(place->GetSide(), entries[i].m_iSide) << name.CStr();
+                EXPECT_EQ(place->GetLine(), entries[i].m_iLine) << name.CStr();
+                EXPECT_EQ(place->GetTacticalAdjust(), entries[i].m_iVariant) << name.CStr();
+                EXPECT_EQ(place->GetSlot(), i) << name.CStr();
+                EXPECT_NE(place->GetFormationValue(ZrPlayerPositionComponent::KICKOFF_OUT_X), 0.0f) << name.CStr();
+            }
         }
     }
     EXPECT_EQ(agents, 22u);

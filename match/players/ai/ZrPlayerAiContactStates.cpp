@@ -411,6 +411,10 @@ bool ZrPlayerAiComponent::RunHitting()
         SetCurrentStateLocked(false);
         OnStateFinished(false);
         OnStateEntered();
+        // The kick is over and his tasks asked for nothing new: he stands ready. Left in this state he would
+        // re-enter it for ever, and his tasks wait for the kick to end before they move him again.
+        if (IsInFsmState(Ai(AI_HITTING_THE_BALL)))
+            RequestReadyPose();
         return true;
     }
     const f32 now = GetGameTime();
