@@ -396,6 +396,7 @@ void ZrCareerRun::Begin()
     m_uDaysPlayed = 0;
     m_uSeasonsEnded = 0;
     m_uPresentations = 0;
+    m_uFirstPresentationAfter = 0;
     m_uLogMark = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
     m_uDayFrames = 0;
     m_uLoadingFrames = 0;
@@ -441,8 +442,10 @@ bool ZrCareerRun::IsSeasonTurning() const
 void ZrCareerRun::OnNewPlayersPresentation(void* object, const ZrEventMessage&)
 {
     ZrCareerRun* self = static_cast<ZrCareerRun*>(object);
-    if (self->m_bRunning)
-        ++self->m_uPresentations;
+    if (!self->m_bRunning)
+        return;
+    if (self->m_uPresentations++ == 0)
+        self->m_uFirstPresentationAfter = self->m_uDaysPlayed;
 }
 
 void ZrCareerRun::OnEndOfDay(void* object, const ZrEventMessage&)
@@ -515,6 +518,7 @@ void ZrCareerRun::Quit()
     Summary summary = BuildSummary(m_uDaysPlayed, m_iLastSaveSlot, season ? season->GetCompetitionManager() : nullptr,
                                    m_uSeasonsEnded >= m_uSeasonBudget);
     summary.m_uPresentations = m_uPresentations;
+    summary.m_uFirstPresentationAfter = m_uFirstPresentationAfter;
     const ZrPhaseDirector* phases = level ? ZrPhaseDirector::FindInLevel(level) : nullptr;
     summary.m_uNextWeek = phases ? phases->GetNextWeekSeasonNumber() : 0;
     const std::string text = FormatSummary(summary);
@@ -787,7 +791,11 @@ std::string ZrCareerRun::FormatSummary(const Summary& summary)
         out += text;
     }
     out += "  Days played in this run: " + std::to_string(summary.m_uDaysPlayed) + "\n";
-    out += "  New-players presentations in this run: " + std::to_string(summary.m_uPresentations) + "\n";
+    out += "  New-players presentations in this run: " + std::to_string(summary.m_uPresentations);
+    // Which day the first came after, so that a player (or a test) can stop a career on it.
+    if (summary.m_uPresentations != 0)
+        out += " (the first after day " + std::to_string(summary.m_uFirstPresentationAfter) + ")";
+    out += "\n";
     out += "  Last save: " +
            (summary.m_iLastSaveSlot == NO_SLOT ? std::string("none") : "slot " + std::to_string(summary.m_iLastSaveSlot)) +
            "\n";

@@ -153,6 +153,8 @@ public:
         u32 m_uDaysPlayed = 0;
         // The new-players presentations that transfer windows brought and the run passed through.
         u32 m_uPresentations = 0;
+        // The days the run had played when its first presentation came (before the next day).
+        u32 m_uFirstPresentationAfter = 0;
         i32 m_iLastSaveSlot = NO_SLOT;
     };
     // What the game databases say of the user's career; the table is ordered by the season's live division when the
@@ -186,6 +188,7 @@ private:
     u32 m_uDaysPlayed = 0;
     u32 m_uSeasonsEnded = 0;
     u32 m_uPresentations = 0;
+    u32 m_uFirstPresentationAfter = 0;
     u32 m_uLogMark = 0;
     u32 m_uDayFrames = 0;
     u32 m_uLoadingFrames = 0;

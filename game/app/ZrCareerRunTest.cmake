@@ -484,24 +484,33 @@ elseif(CASE STREQUAL "slotfileinway")
   endif()
   career(base --continue --days 1)
 elseif(CASE STREQUAL "presentationresume")
-  # The winter market's new players are presented on day 56 (the squad's players on the grounds tire and train, so
-  # the club's line-ups, results and cup matches, and with them the calendar's days, are those of a lived squad): a
-  # career stopped on that day and continued for two holds the same slots, file for file, as one of 58 days, the
-  # presentation pictures listed in their footers (the stopped run must hold the presentation: a calendar that moves
-  # it elsewhere says so here). What a kill in the pictures' write leaves (a temporary beside a waiting picture, one
-  # in the live slot as older builds wrote there) is in no later save.
-  career(straight --new-career --club ${club} --days 58)
-  career(stopped --new-career --club ${club} --days 56)
-  if(NOT output MATCHES "New-players presentations in this run: 1\n")
-    message(FATAL_ERROR "no presentation on the day the career stops:\n${output}")
+  # The winter market's new players are presented between two days of a lived squad's calendar (its players tire
+  # and train, so the club's line-ups, results and cup matches, and with them the days, move with the game): a career
+  # stopped on the day the straight career's summary names and continued to the straight one's length holds the same
+  # slots, file for file, the presentation pictures listed in their footers; the stopped run holds the presentation.
+  # What a kill in the pictures' write leaves (a temporary beside a waiting picture, one in the live slot as older
+  # builds wrote there) is in no later save.
+  set(days 64)
+  career(straight --new-career --club ${club} --days ${days})
+  if(NOT output MATCHES "New-players presentations in this run: 1 \\(the first after day ([0-9]+)\\)\n")
+    message(FATAL_ERROR "no presentation within ${days} days:\n${output}")
+  endif()
+  set(stop ${CMAKE_MATCH_1})
+  math(EXPR rest "${days} - ${stop}")
+  if(stop LESS 1 OR rest LESS 2)
+    message(FATAL_ERROR "the presentation after day ${stop} leaves fewer than two days of ${days} to continue")
+  endif()
+  career(stopped --new-career --club ${club} --days ${stop})
+  if(NOT output MATCHES "New-players presentations in this run: 1 ")
+    message(FATAL_ERROR "no presentation on the day the career stops (${stop}):\n${output}")
   endif()
   file(GLOB root "${WORK}/stopped/Saved Games/*/*")
   last_slot(stopped stopped_slot)
   file(MAKE_DIRECTORY "${root}/HeldPictures")
   file(WRITE "${root}/HeldPictures/P0000001.DDS.tmp" "cut")
   file(WRITE "${stopped_slot}/P0000002.DDS.tmp" "cut")
-  career(stopped --continue --days 2)
-  # The slot of day 56, which no later save rewrote, keeps what was put there; the others have none.
+  career(stopped --continue --days ${rest})
+  # The slot of the stopped day, which no later save rewrote, keeps what was put there; the others have none.
   file(REMOVE "${stopped_slot}/P0000002.DDS.tmp")
   foreach(slot 0 1 2)
     file(GLOB a "${WORK}/straight/Saved Games/*/*/Save${slot}")
