@@ -462,7 +462,7 @@ bool ZrSaveGameHelper::SaveIntoSlot(i32 slot)
     if (!source.IsValid() || !ZrFileSystem::IsDirectory(source) || !staging.IsValid() || !RemoveFolder(staging) ||
         !ZrFileSystem::CreateDirectory(staging, true) ||
         !ZrPlatformCopyFolderContents(source.CStr(), staging.CStr())) {
-        ZR_LOG_ERROR("Cannot copy save %d for the save of slot %d\n", m_iCurrentSlot, slot);
+        ZR_LOG_ERROR("Cannot copy save %d for the save of slot %d\n", GetCurrentSlot(), slot);
         RemoveFolder(staging);
         return false;
     }
@@ -525,7 +525,7 @@ bool ZrSaveGameHelper::SaveGameInSlot(i32 slot, ZrLevelScreen* owner)
     }
     // The save starts from the current save, so files it does not rewrite come along with their checksums; the
     // databases, written whole by every save, are not copied.
-    const i32 source = slot == m_iCurrentSlot ? slot : m_iCurrentSlot;
+    const i32 source = GetCurrentSlot();
     ZrString16 databases[DATABASE_COUNT];
     const char16_t* skipped[DATABASE_COUNT + 1] = {};
     for (u32 i = 0; i < DATABASE_COUNT; ++i) {
@@ -701,6 +701,7 @@ ZrPath ZrSaveGameHelper::PrepareHeldPictures()
     const ZrPath held = HeldPicturesFolder();
     if (!held.IsValid())
         return held;
+    ZrMutexScope hold(m_kPicturesLock);
     // What an earlier process left waits for no save of this one.
     if (!m_bPicturesFolderFresh) {
         m_bPicturesFolderFresh = true;
@@ -711,17 +712,16 @@ ZrPath ZrSaveGameHelper::PrepareHeldPictures()
         return ZrPath();
     }
     RemoveTemporaries(held);
-    m_iPicturesSlot = m_iCurrentSlot;
     return held;
 }
 
 void ZrSaveGameHelper::DropHeldPictures()
 {
     const ZrPath held = HeldPicturesFolder();
+    ZrMutexScope hold(m_kPicturesLock);
     if (held.IsValid())
         RemoveFolder(held);
     m_bPicturesFolderFresh = true;
-    m_iPicturesSlot = NO_SLOT;
 }
 
 bool ZrSaveGameHelper::IsPictureHeldOrSaved(i32 slot, const ZrString16& name)
@@ -994,9 +994,14 @@ bool ZrSaveGameHelper::IsSlotValid(i32 slot, bool logErrors)
 
 bool ZrSaveGameHelper::LoadGame(i32 slot, ZrLevelScreen* owner)
 {
-    // Pictures baked for the career of another slot go with it.
-    if (slot != m_iPicturesSlot)
+    // The waiting pictures belong to the career of the current slot: a load of that slot (a day's load) keeps them,
+    // a load of another career drops them, once every bake asked for so far has ended (an export still writing
+    // would otherwise lose its file or leave it for the loaded career).
+    if (slot != m_iCurrentSlot) {
+        if (ZrPlayersPresentationBakingManager* baking = ZrPlayersPresentationBakingManager::Instance())
+            baking->FinishQueuedPictures();
         DropHeldPictures();
+    }
     m_iCurrentSlot = slot;
     RecoverSlot(slot);
     if (!ZrFileSystem::MountUserDrive(slot)) {
@@ -1021,7 +1026,7 @@ bool ZrSaveGameHelper::LoadFromFolder(const ZrPath& folder, ZrLevelScreen* owner
     // Its contents are read once more unless a check or this process's save vouched for them as they stand.
     std::string reason;
     if (IsTrusted(m_iCurrentSlot) ? !CheckFolder(folder, true, nullptr, &reason) : !CheckFolderLoads(folder, &reason)) {
-        ZR_LOG_ERROR("The save of slot %d cannot be loaded: %s\n", m_iCurrentSlot, reason.c_str());
+        ZR_LOG_ERROR("The save of slot %d cannot be loaded: %s\n", GetCurrentSlot(), reason.c_str());
         if (m_iCurrentSlot >= 0 && m_iCurrentSlot < CAREER_SLOTS)
             m_uRefusedSlots |= 1u << m_iCurrentSlot;
         return false;

@@ -6,12 +6,14 @@
 
 #include "career/save/ZrSaveGameFooter.h"
 #include "career/save/ZrSaveGameHeader.h"
+#include "core/ZrMutex.h"
 #include "core/ZrPath.h"
 #include "core/ZrRefPtr.h"
 #include "core/ZrString.h"
 #include "platform/ZrTypes.h"
 #include "rtti/ZrRttiGenericType.h"
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -132,7 +134,8 @@ public:
     // Baked pictures (the players presentation's "P*.DDS") belong to the save: they wait in a folder of their own
     // until the next save writes them into its staged slot and lists them in its footer. The folder the exporters
     // write into, made on the first call (emptied then of what an earlier process left, a cut write's ".tmp" too);
-    // invalid (logged) when it cannot be made. The pictures then belong to the current slot's career.
+    // invalid (logged) when it cannot be made. Safe on an exporter's thread: the pictures belong to the career of the
+    // current slot, which only the main thread moves (a load, a save into another slot, a new career).
     ZrPath PrepareHeldPictures();
     // Forgets the pictures waiting for a save.
     void DropHeldPictures();
@@ -188,7 +191,8 @@ private:
     bool SwapStagedSlot(i32 slot);
     bool StopsAfter(u32 step);
 
-    i32 m_iCurrentSlot = NO_SLOT;
+    // Read by the exporters' mounts on their threads; moved only by the main thread.
+    std::atomic<i32> m_iCurrentSlot{NO_SLOT};
     ZrRefPtr<ZrSaveGameFooter> m_kFooter;
     // The slot the last save wrote and its files' identities, sizes and times right after the save.
     i32 m_iWrittenSlot = NO_SLOT;
@@ -196,9 +200,9 @@ private:
     // Set when the test hook stopped the save: its files stay as a crash leaves them.
     bool m_bStopped = false;
     SavedGameCheck m_pSavedGameCheck = nullptr;
-    // The waiting pictures' slot (their career), whether this process emptied their folder yet, and the names the
-    // save being assembled takes from it.
-    i32 m_iPicturesSlot = NO_SLOT;
+    // Whether this process emptied the waiting pictures' folder yet (under the lock, taken by an exporter's mount and
+    // by a drop on the main thread), and the names the save being assembled takes from it.
+    ZrMutex m_kPicturesLock;
     bool m_bPicturesFolderFresh = false;
     std::vector<ZrString16> m_kPicturesTaken;
     // Career slots a continue refused although their footer checks: the next save takes them first.

@@ -11,6 +11,7 @@
 #include "data/ZrDataDatabase.h"
 #include "game/app/ZrAppScreensModule.h"
 #include "game/app/ZrGameApplication.h"
+#include "game/flow/ZrBakingManagers.h"
 #include "game/screens/ZrBtvScreen.h"
 #include "io/ZrTempFolderFixture.h"
 #include "rtti/ZrRttiManager.h"
@@ -21,8 +22,10 @@
 
 #include <sys/stat.h>
 
+#include <atomic>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 namespace
 {
@@ -621,4 +624,80 @@ TEST_F(SaveSlotsTest, AFailedDaySaveIsSaidAndKeepsThePreviousSave)
     EXPECT_EQ(m_pSaves->FindSaveSlot(true), slot);
     EXPECT_EQ(ReadFile(Slot(slot) / "4135FBA4.DAT"), previous);
     EXPECT_TRUE(m_pSaves->LoadGame(slot, nullptr));
+}
+
+TEST_F(SaveSlotsTest, TheWaitingPicturesFollowTheCareerWhateverAnExportOnAnotherThreadIsDoing)
+{
+    // Slot 1 holds an older save, slot 0 the career being played.
+    ASSERT_TRUE(m_pSaves->SaveGameInSlot(1, nullptr));
+    ASSERT_TRUE(m_pSaves->SaveGameInSlot(0, nullptr));
+    const ZrString16 name(u"P0000001.DDS");
+    // An export mounts the waiting pictures' folder on its thread, writes a picture there and holds the drive until
+    // told to give it back.
+    ZrPlayersPresentationBakingManager presentations;
+    std::atomic<int> step{0};
+    std::atomic<bool> gone{false}, loadEnded{false};
+    std::thread exporter([&] {
+        if (presentations.MountUserDrive()) {
+            ZrFileSystem::WriteFileReplacing(ZrPath(u"user:\\P0000001.DDS"), "pixels", 6);
+            step.store(1);
+            while (step.load() != 2)
+                std::this_thread::yield();
+            presentations.UnmountUserDrive();
+        }
+        step.store(3);
+    });
+    auto release = [&] {
+        step.store(2);
+        exporter.join();
+    };
+    while (step.load() == 0)
+        std::this_thread::yield();
+    if (step.load() != 1)
+        release();
+    ASSERT_TRUE(exporter.joinable()) << "the export's mount";
+    ASSERT_TRUE(m_pSaves->IsPictureHeldOrSaved(ZrSaveGameHelper::NO_SLOT, name));
+
+    // The day's load of the career's own slot, started while the export holds its mount, keeps the picture.
+    bool loaded = false;
+    std::thread loader([&] { loaded = m_pSaves->LoadGame(0, nullptr); });
+    release();
+    loader.join();
+    EXPECT_TRUE(loaded);
+    EXPECT_TRUE(m_pSaves->IsPictureHeldOrSaved(ZrSaveGameHelper::NO_SLOT, name)) << "a day's load keeps it";
+    // Nor does it matter whether the export's mount comes before, during or after the load.
+    const ZrString16 other(u"P0000002.DDS");
+    exporter = std::thread([&] {
+        if (presentations.MountUserDrive()) {
+            ZrFileSystem::WriteFileReplacing(ZrPath(u"user:\\P0000002.DDS"), "pixels", 6);
+            presentations.UnmountUserDrive();
+        }
+    });
+    EXPECT_TRUE(m_pSaves->LoadGame(0, nullptr));
+    exporter.join();
+    EXPECT_TRUE(m_pSaves->IsPictureHeldOrSaved(ZrSaveGameHelper::NO_SLOT, name));
+    EXPECT_TRUE(m_pSaves->IsPictureHeldOrSaved(ZrSaveGameHelper::NO_SLOT, other));
+
+    // A load of another slot drops it, decided before the load waits for the drive the export holds.
+    step.store(0);
+    exporter = std::thread([&] {
+        if (presentations.MountUserDrive()) {
+            step.store(1);
+            while (m_pSaves->IsPictureHeldOrSaved(ZrSaveGameHelper::NO_SLOT, name) && !loadEnded.load())
+                std::this_thread::yield();
+            gone.store(!loadEnded.load());
+            presentations.UnmountUserDrive();
+        }
+        step.store(3);
+    });
+    while (step.load() == 0)
+        std::this_thread::yield();
+    ASSERT_EQ(step.load(), 1) << "the export's mount";
+    EXPECT_TRUE(m_pSaves->LoadGame(1, nullptr));
+    loadEnded.store(true);
+    exporter.join();
+    EXPECT_TRUE(gone.load());
+    EXPECT_FALSE(m_pSaves->IsPictureHeldOrSaved(ZrSaveGameHelper::NO_SLOT, name));
+    EXPECT_FALSE(m_pSaves->IsPictureHeldOrSaved(ZrSaveGameHelper::NO_SLOT, other));
+    EXPECT_EQ(m_pSaves->GetCurrentSlot(), 1);
 }
