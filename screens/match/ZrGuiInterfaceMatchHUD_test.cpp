@@ -1,5 +1,6 @@
 // The match HUD over its bundled layouts: the caches of the score, clock and added time (a value is written once), the
-// shoot-out's marks, the scorer line and the announcements the action log's kinds give, queued one after another.
+// shoot-out's marks, the scorer line and the announcements the action log's kinds give, queued one after another;
+// a match's windows closed with their level leave nothing of it held.
 #include "screens/match/ZrGuiInterfaceMatchHUD.h"
 
 #include "app/ZrLevel.h"
@@ -8,10 +9,12 @@
 #include "core/ZrXmlDocManager.h"
 #include "gui/ZrGuiButton.h"
 #include "gui/ZrGuiManager.h"
+#include "gui/ZrGuiMovie.h"
 #include "match/ZrGameEvents.h"
 #include "match/ZrMatchActionManager.h"
 #include "match/ZrPlayerEntity.h"
 #include "rtti/ZrEventsManager.h"
+#include "screens/match/ZrMatchGuiManager.h"
 #include "tests/ZrGuiLayoutFixture.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrObjectModelTestSupport.h"
@@ -386,4 +389,34 @@ TEST_F(MatchHudTest, TheHudHearsTheTipsWhileOpen)
     Pass();
     EXPECT_EQ(tips->m_kTipOpenedDelegates.GetCount(), before);
     m_kLevel->DetachAllComponents(false);
+}
+
+// A match's GUI manager opened and detached twice leaves no HUD open and nothing of the match held: the action log
+// and the HUD's movies are only the test's again.
+TEST_F(MatchHudTest, AMatchsWindowsOpenedAndClosedTwiceLeaveNoHudLogOrMovieHeld)
+{
+    ZrGuiManager::Get()->CloseInterface(m_kHud.Get());
+    Pass();
+    m_kHud = nullptr;
+    ZrRefPtr<ZrMatchActionManager> log(new ZrMatchActionManager());
+    for (u32 round = 0; round < 2; ++round) {
+        ZrRefPtr<ZrMatchGuiManager> gui(new ZrMatchGuiManager());
+        ASSERT_TRUE(m_kLevel->AttachComponent(gui.Get()));
+        ASSERT_TRUE(gui->OpenMatchInterfaces());
+        Pass();
+        ZrGuiInterfaceMatchHUD* hud = gui->GetHudGui();
+        ASSERT_NE(hud, nullptr);
+        ASSERT_EQ(ZrGuiManager::Get()->GetInterfaceByRtti(ZrGuiInterfaceMatchHUD::GetStaticRtti()), hud);
+        hud->SetActionLog(log.Get());
+        ZrRefPtr<ZrGuiMovie> score(hud->GetScoreMovie());
+        ASSERT_TRUE(score);
+        EXPECT_GT(log->GetRefCount(), 1);
+        ASSERT_TRUE(m_kLevel->DetachComponent(gui.Get()));
+        gui = nullptr;
+        Pass();
+        EXPECT_EQ(ZrGuiManager::Get()->GetInterfaceByRtti(ZrGuiInterfaceMatchHUD::GetStaticRtti()), nullptr)
+            << "round " << round;
+        EXPECT_EQ(log->GetRefCount(), 1) << "round " << round;
+        EXPECT_EQ(score->GetRefCount(), 1) << "round " << round;
+    }
 }

@@ -71,7 +71,12 @@ bool ZrMatchGuiManager::OnTargetAttach()
 
 bool ZrMatchGuiManager::OnTargetDetach(bool bulk)
 {
+    // Closed, not only dropped: the GUI manager would keep them, and the HUD its movies and the level's log, open.
+    if (m_kCommandsGui)
+        CloseThroughGuiManager(m_kCommandsGui.Get());
     m_kCommandsGui = nullptr;
+    if (m_kHudGui)
+        CloseThroughGuiManager(m_kHudGui.Get());
     m_kHudGui = nullptr;
     if (m_kReplayGui)
         CloseThroughGuiManager(m_kReplayGui.Get());
