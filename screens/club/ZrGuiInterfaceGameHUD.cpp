@@ -423,25 +423,7 @@ ZrString16 ZrGuiInterfaceGameHUD::MonthAndYear(const ZrDate& date)
 
 void ZrGuiInterfaceGameHUD::ConnectTips(bool connect)
 {
-    if (connect && !m_kTips && m_pLevel) {
-        m_kTips = static_cast<ZrTutorialTipManager*>(m_pLevel->GetComponentByRtti(ZrTutorialTipManager::GetStaticRtti()));
-        if (m_kTips)
-            m_kTips->m_kTipOpenedDelegates.Add(ZrDelegate(this, &OnTipOpened));
-    } else if (!connect && m_kTips) {
-        m_kTips->m_kTipOpenedDelegates.Remove(ZrDelegate(this, &OnTipOpened));
-        m_kTips = nullptr;
-    }
-}
-
-void ZrGuiInterfaceGameHUD::OnTipOpened(void* object, void* tip, void*)
-{
-    auto* hud = static_cast<ZrGuiInterfaceGameHUD*>(object);
-    auto* gui = hud->m_pLevel ? static_cast<ZrCommonGuiManager*>(
-                                    hud->m_pLevel->GetComponentByRtti(ZrCommonGuiManager::GetStaticRtti()))
-                              : nullptr;
-    if (ZrGuiInterfaceGameEvents* events = gui && tip ? gui->GetGameEvents() : nullptr)
-        events->Queue(ZrGuiInterfaceGameEvents::KIND_TUTORIAL_TIP,
-                      ZrGameEventInfo::FromTip(*static_cast<const ZrTutorialTip*>(tip)));
+    m_kTipRelay.Connect(connect ? m_pLevel : nullptr);
 }
 
 void ZrGuiInterfaceGameHUD::Detach()

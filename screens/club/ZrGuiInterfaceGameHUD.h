@@ -9,6 +9,7 @@
 #include "core/ZrDelegateList.h"
 #include "core/ZrRefPtr.h"
 #include "gui/ZrGui2dInterface.h"
+#include "screens/club/ZrTutorialTipRelay.h"
 
 #include <vector>
 
@@ -29,7 +30,6 @@ class ZrScheduledEventInformation;
 class ZrTimeManagementComponent;
 class ZrToast;
 class ZrToastManager;
-class ZrTutorialTipManager;
 class ZrWeatherManager;
 
 class ZrGuiInterfaceGameHUD : public ZrGui2dInterface
@@ -247,7 +247,6 @@ private:
     static void OnLevelLoaded(void* object, const ZrEventMessage& message);
     static void OnStatsClosed(void* object);
     // A tip the tip manager opened becomes a wide pop-up of the level's game events.
-    static void OnTipOpened(void* object, void* tip, void* manager);
 
     ZrLevel* m_pLevel;
     ZrRefPtr<ZrGuiInterfacePlayerStats2d> m_kPlayerStats;
@@ -304,7 +303,7 @@ private:
     bool m_bTimeFlows = true;
     bool m_bSubscribed = false;
     // Held: the tip manager may leave the level before the HUD unloads.
-    ZrRefPtr<ZrTutorialTipManager> m_kTips;
+    ZrTutorialTipRelay m_kTipRelay;
     bool m_bMoviesShown = true;
     u32 m_uToastCount = 0;
     // The level's toasts and clock, which every update asks for: looked up again only once they leave the level.

@@ -844,26 +844,7 @@ void ZrGuiInterfaceMatchHUD::OnEndShowCommand(void* object, ZrFlashMovie*, const
 
 void ZrGuiInterfaceMatchHUD::ConnectTips(bool connect)
 {
-    if (connect && !m_kTips && m_pLevel) {
-        m_kTips = static_cast<ZrTutorialTipManager*>(m_pLevel->GetComponentByRtti(ZrTutorialTipManager::GetStaticRtti()));
-        if (m_kTips)
-            m_kTips->m_kTipOpenedDelegates.Add(ZrDelegate(this, &OnTutorialTip));
-    } else if (!connect && m_kTips) {
-        m_kTips->m_kTipOpenedDelegates.Remove(ZrDelegate(this, &OnTutorialTip));
-        m_kTips = nullptr;
-    }
-}
-
-// A tip of the match goes to the match GUI manager's pop-ups, as the club grounds' tips go to theirs.
-void ZrGuiInterfaceMatchHUD::OnTutorialTip(void* object, void* tip, void*)
-{
-    auto* hud = static_cast<ZrGuiInterfaceMatchHUD*>(object);
-    auto* gui = hud->m_pLevel ? static_cast<ZrCommonGuiManager*>(
-                                    hud->m_pLevel->GetComponentByRtti(ZrCommonGuiManager::GetStaticRtti()))
-                              : nullptr;
-    if (ZrGuiInterfaceGameEvents* events = gui && tip ? gui->GetGameEvents() : nullptr)
-        events->Queue(ZrGuiInterfaceGameEvents::KIND_TUTORIAL_TIP,
-                      ZrGameEventInfo::FromTip(*static_cast<const ZrTutorialTip*>(tip)));
+    m_kTipRelay.Connect(connect ? m_pLevel : nullptr);
 }
 
 //-----------------------------------------------------------------------------

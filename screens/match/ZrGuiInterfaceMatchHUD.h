@@ -10,6 +10,7 @@
 #include "data/ZrPlayerData.h"
 #include "data/ZrSquadData.h"
 #include "gui/ZrGui2dInterface.h"
+#include "screens/club/ZrTutorialTipRelay.h"
 
 #include <deque>
 #include <vector>
@@ -24,7 +25,6 @@ class ZrLevel;
 class ZrMatchAction;
 class ZrMatchActionManager;
 class ZrPlayerEntity;
-class ZrTutorialTipManager;
 
 class ZrGuiInterfaceMatchHUD : public ZrGui2dInterface
 {
@@ -220,13 +220,12 @@ private:
                                      const ZrString16& args);
     static void OnEndShowCommand(void* object, ZrFlashMovie* movie, const ZrString16& command, const ZrString16& args);
     void ConnectTips(bool connect);
-    static void OnTutorialTip(void* object, void* tip, void* unused);
     static void OnTacticalClick(void* object, ZrGuiWidget* widget, i32 value);
     static void OnLegendClick(void* object, ZrGuiWidget* widget, i32 value);
     static void OnNamesClick(void* object, ZrGuiWidget* widget, i32 value);
 
     ZrLevel* m_pLevel = nullptr;
-    ZrRefPtr<ZrTutorialTipManager> m_kTips;
+    ZrTutorialTipRelay m_kTipRelay;
     ZrRefPtr<ZrGuiMovie> m_kScoreMovie, m_kInfoMovie, m_kMatchInfoMovie, m_kLabelEventsMovie, m_kSubstitutionMovie;
     std::vector<ZrRefPtr<ZrGuiMovie>> m_akMoodSlots;
     Sides m_kScoreSides, m_kInfoSides;
