@@ -384,7 +384,9 @@ TEST_F(CareerDayTest, TheClubGroundsDocumentReadsWithTheLoadersParameters)
         "MainPitchTrainingExerciseSectors", "SmallPitchTrainingExerciseSectors",
         "GoalkeeperPitchTrainingExerciseSectors", "RunningTrackTrainingExerciseSectors",
         "GymnasiumTrainingExerciseSectors", "LockerRoomTrainingExerciseSectors",
-        "PhysiotherapistOfficeTrainingExerciseSectors"};
+        "PhysiotherapistOfficeTrainingExerciseSectors",
+        // The supporters' bench, whose seats the ownership manager hands out.
+        "ObjectOwnershipManager", "SupportersBench"};
     expected.insert(expected.end(), others.begin(), others.end());
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(names, expected);

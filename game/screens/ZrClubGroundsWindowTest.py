@@ -216,9 +216,11 @@ try:
             fail("the %s panel %s is not wholly inside the %dx%d window" % (name, box, SCREEN_W, SCREEN_H))
         if right - left < SCREEN_W // 2:
             fail("the %s panel %s is less than half the window wide" % (name, box))
-        # A button over the panel would show hundreds of its colour's samples; the panel's own shading a few.
+        # A button over the panel (72 pixels square) would show hundreds of its colour's samples; the panel's own
+        # shading a few, and a formation marker of the market's field (a 20-pixel square of a strip frame in the
+        # same colours, as a weak position's marker is) a few dozen.
         over = [f for f in range(2, 12) if sum(close(rows[y][x], strip[f]) for y in range(top, bottom, 3)
-                                               for x in range(left, right, 3)) > 30]
+                                               for x in range(left, right, 3)) > 120]
         if over:
             fail("the buttons of frames %s draw over the %s panel" % (over, name))
         if shown is not None and not shown(rows):
