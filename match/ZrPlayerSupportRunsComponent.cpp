@@ -90,7 +90,7 @@ constexpr f32 DEG_22_5 = 0.3926991f;
 constexpr f32 DEG_45 = 0.7853982f;
 constexpr f32 DEG_90 = 1.5707964f;
 
-f32 PlaneDistance(const ZrVec3& a, const ZrVec3& b)
+f32 SupportPlaneDistance(const ZrVec3& a, const ZrVec3& b)
 {
     return std::hypot(a.m_fX - b.m_fX, a.m_fY - b.m_fY);
 }
@@ -105,7 +105,7 @@ f32 GainBeyondLastDefender(const ZrTeamComponent* team, const ZrVec3& point)
         return 0.0f;
     const ZrVec3 at = last->GetTranslation();
     const f32 towards = team->GetAttackedGoal().m_fX >= at.m_fX ? 1.0f : -1.0f;
-    return (point.m_fX - at.m_fX) * towards - 0.125f * PlaneDistance(point, at);
+    return (point.m_fX - at.m_fX) * towards - 0.125f * SupportPlaneDistance(point, at);
 }
 } // namespace
 
@@ -264,13 +264,13 @@ f32 ZrPlayerSupportRunsComponent::ScoreCandidate(ZrTeamComponent* team, ZrPlayer
                                      : player->GetTranslation();
     const u32 zone = pitches->GetPitchZone(pitch, team->GetSideFlag(), point);
     const f32 nearest = zone == 0 ? 1.0f : zone == 1 ? 2.5f : 5.0f;
-    if (PlaneDistance(focus, point) < nearest)
+    if (SupportPlaneDistance(focus, point) < nearest)
         return EXCLUDED_SCORE;
     kind = 0;
     f32 s = base;
     const ZrPlayerTasksComponent* tasks = player->GetTasksComponent();
     if (!m_bRunSelected && tasks)
-        s -= 5.0f * PlaneDistance(tasks->GetMoveTarget(), point);
+        s -= 5.0f * SupportPlaneDistance(tasks->GetMoveTarget(), point);
     // The facing checks of the orientation term.
     const ZrPlayerTasksComponent* focusTasks = focusPlayer ? focusPlayer->GetTasksComponent() : nullptr;
     if (focusTasks) {

@@ -30,6 +30,7 @@
 #include "scene/ZrGameplayInterpreter.h"
 #include "scene/ZrSceneGraphNode.h"
 #include "scene/ZrUpdateContext.h"
+#include "tests/ZrGroundsPeopleFixture.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
 #include "tests/ZrSequenceManagerScope.h"
@@ -48,36 +49,11 @@
 
 namespace
 {
-const std::string kGroundsData = BTV_GAMEDATA_BUILD_DIR;
-// The level's fixed step, headless and drawn alike.
-constexpr f32 STEP = 0.04f;
-
-class CoachWalkTest : public ZrTempFolderFixture
+// The walking people's behaviours as the game loads them with every other script.
+class CoachWalkTest : public ZrGroundsPeopleFixture
 {
 protected:
-    void SetUp() override
-    {
-        ZrTempFolderFixture::SetUp();
-        ZrTestStartSceneFramework();
-        ZrLibraryModule::Start(GetApplicationModule());
-        if (!EnIsEngineStarted())
-            EnEngineStartup();
-        ZrSaveGameHelper::Instance()->SetCurrentSlot(ZrSaveGameHelper::NO_SLOT);
-        ZrTestLoadBuildWorld(kGroundsData);
-        const u32 squad = ZrTestFirstPlayedLeagueSquad();
-        ASSERT_NE(squad, 0u);
-        ASSERT_FALSE(ZrSquadData(squad).GetUserSquadData().IsNull());
-        ASSERT_TRUE(ZrFileSystem::SetCurrentDir(ZrTestUtf8Path(kGroundsData), true));
-        ASSERT_TRUE(ZrGomapSchedulesLibrary::Get().Load(ZrPath(u"Scripts\\Gameplay\\Schedules")));
-        // The walking people's definitions as the game loads them.
-        ASSERT_TRUE(ZrGomapSpecsLibrary::Instance().Load(ZrPath(u"Scripts\\Gameplay\\People")));
-    }
-    void TearDown() override
-    {
-        ZrEventsManager::Instance()->DispatchQueuedMessages();
-        ZrSaveGameHelper::Instance()->SetCurrentSlot(ZrSaveGameHelper::NO_SLOT);
-        ZrTempFolderFixture::TearDown();
-    }
+    CoachWalkTest() : ZrGroundsPeopleFixture(u"Scripts\\Gameplay\\People") {}
 };
 
 f32 CoachWalkDistanceToSegment(const ZrVec3& p, const ZrVec3& a, const ZrVec3& b)
@@ -118,8 +94,8 @@ TEST_F(CoachWalkTest, GivenWalkBetweenBuildingsTheCoachWalksFromTheClubhouseDoor
         ZrEventsManager::Instance()->DispatchQueuedMessages();
         ZrUpdateContext update;
         const auto step = [&]() {
-            update.SetUpdateTimeDelta(STEP);
-            update.SetRealTime(update.GetRealTime() + STEP);
+            update.SetUpdateTimeDelta(ZR_GROUNDS_STEP);
+            update.SetRealTime(update.GetRealTime() + ZR_GROUNDS_STEP);
             screen->Update(update);
             ZrEventsManager::Instance()->DispatchQueuedMessages();
             update.IncFrameId();
@@ -193,7 +169,7 @@ TEST_F(CoachWalkTest, GivenWalkBetweenBuildingsTheCoachWalksFromTheClubhouseDoor
                     everTagged.push_back(n);
             }
         }
-        ASSERT_FALSE(ai->IsFollowingPath()) << "he arrived within " << steps * STEP << " s";
+        ASSERT_FALSE(ai->IsFollowingPath()) << "he arrived within " << steps * ZR_GROUNDS_STEP << " s";
         EXPECT_TRUE(walked);
         EXPECT_GE(everTagged.size(), way ? 3u : 0u) << "he tagged the nodes along his way";
         const ZrVec3 at = coach->GetTranslation();
@@ -267,9 +243,9 @@ TEST_F(CoachWalkTest, EachFigureOnTheKitFootballerWalkingAlongPlusXFacesPlusX)
     ZrEventsManager::Instance()->DispatchQueuedMessages();
     ZrUpdateContext update;
     const auto step = [&](f32 seconds) {
-        for (f32 t = 0.0f; t < seconds; t += STEP) {
-            update.SetUpdateTimeDelta(STEP);
-            update.SetRealTime(update.GetRealTime() + STEP);
+        for (f32 t = 0.0f; t < seconds; t += ZR_GROUNDS_STEP) {
+            update.SetUpdateTimeDelta(ZR_GROUNDS_STEP);
+            update.SetRealTime(update.GetRealTime() + ZR_GROUNDS_STEP);
             screen->Update(update);
             ZrEventsManager::Instance()->DispatchQueuedMessages();
             update.IncFrameId();
@@ -279,7 +255,7 @@ TEST_F(CoachWalkTest, EachFigureOnTheKitFootballerWalkingAlongPlusXFacesPlusX)
     ZrGameDirector* director = ZrGameDirector::FindInLevel(level);
     ASSERT_TRUE(director);
     // The morning check makes the staff in the first frame.
-    step(2.0f * STEP);
+    step(2.0f * ZR_GROUNDS_STEP);
     EXPECT_TRUE(ZrPhysioDocAiComponent().WalksByRootMotion());
     const u16 door = CoachWalkDoorOf(level, "Clubhouse");
     ASSERT_NE(door, ZrPathNode::NO_NODE);
@@ -303,7 +279,7 @@ TEST_F(CoachWalkTest, EachFigureOnTheKitFootballerWalkingAlongPlusXFacesPlusX)
         const ZrVec3 start(origin.m_fX, origin.m_fY + lane, origin.m_fZ);
         lane += 3.0f;
         figure->SetTranslation(start);
-        step(STEP);
+        step(ZR_GROUNDS_STEP);
         ASSERT_TRUE(ai->GoToPoint(ZrVec3(start.m_fX + 6.0f, start.m_fY, start.m_fZ), false, true,
                                   ZrPersonAiComponent::WALK, ZrPersonAiComponent::ADD_TARGET_NODE));
         step(1.5f);

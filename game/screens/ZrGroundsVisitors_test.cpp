@@ -34,6 +34,7 @@
 #include "scene/ZrSceneGraph.h"
 #include "scene/ZrSceneGraphNode.h"
 #include "scene/ZrUpdateContext.h"
+#include "tests/ZrGroundsPeopleFixture.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
 #include "tests/ZrSequenceManagerScope.h"
@@ -53,36 +54,11 @@
 
 namespace
 {
-const std::string kGroundsData = BTV_GAMEDATA_BUILD_DIR;
-// The level's fixed step, headless and drawn alike.
-constexpr f32 STEP = 0.04f;
-
-class GroundsVisitorsTest : public ZrTempFolderFixture
+// The agents's behaviours as the game loads them with every other script.
+class GroundsVisitorsTest : public ZrGroundsPeopleFixture
 {
 protected:
-    void SetUp() override
-    {
-        ZrTempFolderFixture::SetUp();
-        ZrTestStartSceneFramework();
-        ZrLibraryModule::Start(GetApplicationModule());
-        if (!EnIsEngineStarted())
-            EnEngineStartup();
-        ZrSaveGameHelper::Instance()->SetCurrentSlot(ZrSaveGameHelper::NO_SLOT);
-        ZrTestLoadBuildWorld(kGroundsData);
-        const u32 squad = ZrTestFirstPlayedLeagueSquad();
-        ASSERT_NE(squad, 0u);
-        ASSERT_FALSE(ZrSquadData(squad).GetUserSquadData().IsNull());
-        ASSERT_TRUE(ZrFileSystem::SetCurrentDir(ZrTestUtf8Path(kGroundsData), true));
-        ASSERT_TRUE(ZrGomapSchedulesLibrary::Get().Load(ZrPath(u"Scripts\\Gameplay\\Schedules")));
-        // The agents' behaviours as the game loads them with every other script.
-        ASSERT_TRUE(ZrGomapSpecsLibrary::Instance().Load(ZrPath(u"Scripts\\Gameplay\\Agents")));
-    }
-    void TearDown() override
-    {
-        ZrEventsManager::Instance()->DispatchQueuedMessages();
-        ZrSaveGameHelper::Instance()->SetCurrentSlot(ZrSaveGameHelper::NO_SLOT);
-        ZrTempFolderFixture::TearDown();
-    }
+    GroundsVisitorsTest() : ZrGroundsPeopleFixture(u"Scripts\\Gameplay\\Agents") {}
 };
 
 f32 GroundsVisitorsFlat(const ZrVec3& a, const ZrVec3& b)
@@ -172,8 +148,8 @@ TEST_F(GroundsVisitorsTest, VisitorsComeInAtTheGateTakeABenchSeatWatchGiveItBack
         ZrEventsManager::Instance()->DispatchQueuedMessages();
         ZrUpdateContext update;
         const auto step = [&]() {
-            update.SetUpdateTimeDelta(STEP);
-            update.SetRealTime(update.GetRealTime() + STEP);
+            update.SetUpdateTimeDelta(ZR_GROUNDS_STEP);
+            update.SetRealTime(update.GetRealTime() + ZR_GROUNDS_STEP);
             screen->Update(update);
             ZrEventsManager::Instance()->DispatchQueuedMessages();
             update.IncFrameId();
@@ -309,7 +285,7 @@ TEST_F(GroundsVisitorsTest, VisitorsComeInAtTheGateTakeABenchSeatWatchGiveItBack
                             << name << " inside a building at step " << steps;
                     // On his path he never stays within 0.5 m of one spot for more than 20 s of walking (the steps'
                     // time: the level clock runs many times faster than people walk).
-                    const f32 walked = f32(steps) * STEP;
+                    const f32 walked = f32(steps) * ZR_GROUNDS_STEP;
                     if (!ai->IsFollowingPath() || GroundsVisitorsFlat(at, visit.m_vStill) > 0.5f) {
                         visit.m_vStill = at;
                         visit.m_fStillSince = walked;
@@ -336,12 +312,12 @@ TEST_F(GroundsVisitorsTest, VisitorsComeInAtTheGateTakeABenchSeatWatchGiveItBack
             }
         }
         ASSERT_TRUE(visits.count("Visitor"))
-            << "let in within " << steps * STEP << " s" << ZrTestLogText(ZrLogger::ERROR);
+            << "let in within " << steps * ZR_GROUNDS_STEP << " s" << ZrTestLogText(ZrLogger::ERROR);
         const Visit& first = visits["Visitor"];
         EXPECT_TRUE(first.m_pSeat && first.m_bSat && first.m_bGaveBack && first.m_bLeft)
             << "seat " << (first.m_pSeat != nullptr) << " sat " << first.m_bSat << " gave back " << first.m_bGaveBack
             << " left " << first.m_bLeft << " after " << steps << " steps" << ZrTestLogText(ZrLogger::ERROR);
-        ASSERT_TRUE(back) << "let in again within " << steps * STEP << " s";
+        ASSERT_TRUE(back) << "let in again within " << steps * ZR_GROUNDS_STEP << " s";
         EXPECT_TRUE(back->IsVisible());
         EXPECT_LT(GroundsVisitorsFlat(back->GetTranslation(), door), 0.5f) << "back at the gate";
         EXPECT_EQ(gate->GetNumInactiveEntitiesWithSetup(ZrLabel8("VisitingSupporter")) + 1u, waitingBefore)
@@ -385,8 +361,8 @@ TEST_F(GroundsVisitorsTest, ASupporterSentToABenchSeatWalksThereSitsDownSitsStan
     ZrEventsManager::Instance()->DispatchQueuedMessages();
     ZrUpdateContext update;
     const auto step = [&]() {
-        update.SetUpdateTimeDelta(STEP);
-        update.SetRealTime(update.GetRealTime() + STEP);
+        update.SetUpdateTimeDelta(ZR_GROUNDS_STEP);
+        update.SetRealTime(update.GetRealTime() + ZR_GROUNDS_STEP);
         screen->Update(update);
         ZrEventsManager::Instance()->DispatchQueuedMessages();
         update.IncFrameId();

@@ -20,6 +20,7 @@
 #include "tests/ZrObjectModelTestSupport.h"
 #include "tests/ZrStripTexel.h"
 #include "tests/ZrTestDataWorld.h"
+#include "tests/ZrMatchHudFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -30,15 +31,6 @@
 
 namespace
 {
-const char* const HUD_FILES[] = {
-    "Flash/Gui/MatchOverlay/GuiMatchScoreOverlay.xml",       "Flash/GuiMatchScoreOverlay.gfx",
-    "Flash/Gui/MatchOverlay/GuiMatchInfoOverlay.xml",        "Flash/GuiMatchInfoOverlay.gfx",
-    "Flash/Gui/MatchOverlay/ZrGuiMatchInfo.xml",             "Flash/ZrGuiMatchInfo.gfx",
-    "Flash/Gui/MatchOverlay/ZrGuiMatchPlayerLabelEvents.xml", "Flash/ZrGuiMatchPlayerLabelEvents.gfx",
-    "Flash/Gui/MatchOverlay/ZrGuiMatchPlayerSubstitution.xml", "Flash/ZrGuiMatchPlayerSubstitution.gfx",
-    "Flash/Gui/MatchOverlay/ZrGuiMatchMoodChange.xml",       "Flash/ZrGuiMatchMoodChange.gfx",
-    "Flash/ZrTheme.gfx",
-};
 // The info overlay's ground, its clock box and added-time panel, and their text colours.
 constexpr u32 INFO_BACK = 0x101820, CLOCK_BACK = 0x1E2C3A, ADDED_BACK = 0x9B2226;
 constexpr u32 NAME_TEXT = 0xF2F5F7, CLOCK_TEXT = 0xFFD166;
@@ -70,7 +62,7 @@ protected:
             ASSERT_TRUE(ok);
         }
         const std::string source = BTV_GAMEDATA_SOURCE_DIR;
-        for (const char* file : HUD_FILES)
+        for (const char* file : ZR_MATCH_HUD_FILES)
             WriteFile(Work() / file, ReadFile(source + "/" + file));
         for (const char* strip :
              {"Flash/Strips/PenaltyMarks.dds", "Flash/Strips/MatchEvents.dds", "Flash/Strips/RatingBacks.dds",

@@ -18,6 +18,7 @@
 #include "tests/ZrGuiLayoutFixture.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrObjectModelTestSupport.h"
+#include "tests/ZrMatchHudFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -25,15 +26,6 @@
 
 namespace
 {
-const char* const HUD_FILES[] = {
-    "Flash/Gui/MatchOverlay/GuiMatchScoreOverlay.xml",       "Flash/GuiMatchScoreOverlay.gfx",
-    "Flash/Gui/MatchOverlay/GuiMatchInfoOverlay.xml",        "Flash/GuiMatchInfoOverlay.gfx",
-    "Flash/Gui/MatchOverlay/ZrGuiMatchInfo.xml",             "Flash/ZrGuiMatchInfo.gfx",
-    "Flash/Gui/MatchOverlay/ZrGuiMatchPlayerLabelEvents.xml", "Flash/ZrGuiMatchPlayerLabelEvents.gfx",
-    "Flash/Gui/MatchOverlay/ZrGuiMatchPlayerSubstitution.xml", "Flash/ZrGuiMatchPlayerSubstitution.gfx",
-    "Flash/Gui/MatchOverlay/ZrGuiMatchMoodChange.xml",       "Flash/ZrGuiMatchMoodChange.gfx",
-    "Flash/ZrTheme.gfx",
-};
 
 class MatchHudTest : public ZrGuiLayoutFixture
 {
@@ -43,7 +35,7 @@ protected:
         ZrStartObjectModelForTests();
         ZrGuiLayoutFixture::SetUp();
         const std::string source = BTV_GAMEDATA_SOURCE_DIR;
-        for (const char* file : HUD_FILES)
+        for (const char* file : ZR_MATCH_HUD_FILES)
             WriteFile(Work() / file, ReadFile(source + "/" + file));
         ZrXmlDocManager::GetInstance()->FlushCache();
         ZrGuiManager::Destroy();

@@ -1,0 +1,60 @@
+// ZrGroundsPeopleFixture: the build's world loaded, its data folder current, the schedules and one folder of the
+// people's behaviours read as the game reads them: the set-up of the grounds' walking and visiting tests. Each test
+// binary defines BTV_GAMEDATA_BUILD_DIR.
+#pragma once
+
+#include "ai/ZrGomapDefinitions.h"
+#include "ai/ZrGomapSchedule.h"
+#include "core/ZrLibraryModule.h"
+#include "core/ZrPath.h"
+#include "data/ZrSquadData.h"
+#include "data/ZrUserSquadData.h"
+#include "engine/main/EnSystem.h"
+#include "game/app/ZrAppScreensModule.h"
+#include "game/flow/ZrSaveGameHelper.h"
+#include "io/ZrFileSystem.h"
+#include "io/ZrTempFolderFixture.h"
+#include "platform/ZrTypes.h"
+#include "rtti/ZrEventsManager.h"
+#include "tests/ZrSceneFrameworkTestStart.h"
+#include "tests/ZrTestBuildWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+inline const std::string ZR_GROUNDS_DATA = BTV_GAMEDATA_BUILD_DIR;
+// The level's fixed step, headless and drawn alike.
+inline constexpr f32 ZR_GROUNDS_STEP = 0.04f;
+
+class ZrGroundsPeopleFixture : public ZrTempFolderFixture
+{
+protected:
+    // behaviours: the data folder of the behaviours the test's people follow, e.g. u"Scripts\\Gameplay\\People".
+    explicit ZrGroundsPeopleFixture(const char16_t* behaviours) : m_pBehaviours(behaviours) {}
+    void SetUp() override
+    {
+        ZrTempFolderFixture::SetUp();
+        ZrTestStartSceneFramework();
+        ZrLibraryModule::Start(GetApplicationModule());
+        if (!EnIsEngineStarted())
+            EnEngineStartup();
+        ZrSaveGameHelper::Instance()->SetCurrentSlot(ZrSaveGameHelper::NO_SLOT);
+        ZrTestLoadBuildWorld(ZR_GROUNDS_DATA);
+        const u32 squad = ZrTestFirstPlayedLeagueSquad();
+        ASSERT_NE(squad, 0u);
+        ASSERT_FALSE(ZrSquadData(squad).GetUserSquadData().IsNull());
+        ASSERT_TRUE(ZrFileSystem::SetCurrentDir(ZrTestUtf8Path(ZR_GROUNDS_DATA), true));
+        ASSERT_TRUE(ZrGomapSchedulesLibrary::Get().Load(ZrPath(u"Scripts\\Gameplay\\Schedules")));
+        ASSERT_TRUE(ZrGomapSpecsLibrary::Instance().Load(ZrPath(m_pBehaviours)));
+    }
+    void TearDown() override
+    {
+        ZrEventsManager::Instance()->DispatchQueuedMessages();
+        ZrSaveGameHelper::Instance()->SetCurrentSlot(ZrSaveGameHelper::NO_SLOT);
+        ZrTempFolderFixture::TearDown();
+    }
+
+private:
+    const char16_t* m_pBehaviours;
+};
