@@ -480,6 +480,10 @@ private:
         std::string path;
         if (!CheckAttributes(element, {"path"}, m_strError) || !Attribute(element, "path", path) || path.empty())
             return Fail(m_strError, element, "a file needs a \"path\"");
+        // The file is written under the output folder beside the sequences: a plain data path of its own kind.
+        if (path.size() < 5 || path.compare(path.size() - 4, 4, ".xml") != 0 || path.find("..") != std::string::npos ||
+            path.find('/') != std::string::npos)
+            return Fail(m_strError, element, "a file's \"path\" is a data path ending in \".xml\"");
         if (std::find(m_kFiles.begin(), m_kFiles.end(), path) != m_kFiles.end())
             return Fail(m_strError, element, "two files of one path");
         m_kFiles.push_back(path);

@@ -160,6 +160,13 @@ TEST_F(ZrAnimDescriptionTest, BrokenDescriptionsAreRefusedWithTheirReason)
          "\"reach\""},
         {"<motions base_frequency=\"1\"><file path=\"A.xml\"><gait label=\"G\" speed=\"1\"/></file></motions>",
          "needs \"cycle\""},
+        // A file is a description written beside the sequences: never a sequence's name, never outside the folder.
+        {"<motions base_frequency=\"1\"><file path=\"Scripts\\A.kf\"><still label=\"S\" duration=\"1\"/></file>"
+         "</motions>",
+         "a file's \"path\" is a data path ending in \".xml\""},
+        {"<motions base_frequency=\"1\"><file path=\"..\\A.xml\"><still label=\"S\" duration=\"1\"/></file>"
+         "</motions>",
+         "a file's \"path\" is a data path"},
         {"<motions base_frequency=\"1\"><file path=\"A.xml\"><still label=\"S\" duration=\"1\" path=\"..\\x.kf\"/>"
          "</file></motions>",
          "data path"},
