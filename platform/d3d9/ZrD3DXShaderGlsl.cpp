@@ -37,7 +37,7 @@ bool WellFormed(const std::vector<u32>& spirv, std::string& error)
     struct Ids
     {
         u32 m_uBound = 0, m_uWords = 0;
-        bool m_bPast = false;
+        bool m_bPast = false, m_bUnaligned = false;
     } ids;
     ids.m_uWords = u32(std::min<size_t>(spirv.size(), 0xFFFFFFFFu));
     // Each id is defined by an instruction of two words or more: a larger bound only makes the parser allocate.
@@ -59,6 +59,18 @@ bool WellFormed(const std::vector<u32>& spirv, std::string& error)
                 return SPV_ERROR_INVALID_ID;
             }
         }
+        // Shader Model 4 values are 32 bits wide at offsets and strides of whole words: SPIRV-Cross asserts on a
+        // flattened buffer read at any other offset.
+        const u16 op = inst->opcode;
+        const uint32_t* w = inst->words;
+        const u32 n = inst->num_words;
+        const bool width = (op == 21 || op == 22) && n >= 3 && w[2] != 32; // OpTypeInt, OpTypeFloat
+        const bool decoration = op == 71 && n >= 4 && (w[2] == 6 || w[2] == 7 || w[2] == 35) && w[3] % 4 != 0;
+        const bool member = op == 72 && n >= 5 && (w[3] == 6 || w[3] == 7 || w[3] == 35) && w[4] % 4 != 0;
+        if (width || decoration || member) {
+            k->m_bUnaligned = true;
+            return SPV_ERROR_INVALID_BINARY;
+        }
         return SPV_SUCCESS;
     };
     spv_diagnostic diagnostic = nullptr;
@@ -79,6 +91,8 @@ bool WellFormed(const std::vector<u32>& spirv, std::string& error)
     }
     if (ids.m_bPast)
         error = "malformed SPIR-V: an id or bound past its words";
+    else if (ids.m_bUnaligned)
+        error = "malformed SPIR-V: a value not 32 bits wide or not at a whole word";
     else if (result != SPV_SUCCESS)
         error = std::string("malformed SPIR-V: ") +
                 (diagnostic && diagnostic->error ? diagnostic->error : "the parser refused it");
