@@ -5,6 +5,7 @@
 #include "engine/d3d10/EnD3D10Renderer.h"
 
 #include "engine/frame/EnShadowGenerator.h"
+#include "engine/frame/EnShadowLookups.h"
 #include "engine/frame/EnShadowMap.h"
 #include "engine/frame/EnTexture.h"
 #include "engine/main/EnDynamicEffect.h"
@@ -62,21 +63,10 @@ EnTexture* EnD3D10FragmentShader::ResolveSlot(u32 uMapCode, u16 uObjectCode, con
     if (uKind >= EnD3D10Pass::OBJECT_POINT_SHADOW && uKind <= EnD3D10Pass::OBJECT_PSSM_SHADOW) {
         // The n-th light of the slot's shadowed kind gives its generator's map, as on Direct3D 9; the map is
         // sampled nearest and clamped (the slot's default sampling).
-        if (!pkEffects)
-            return nullptr;
-        const u32 uType = uKind == EnD3D10Pass::OBJECT_POINT_SHADOW ? 5u
-                          : uKind == EnD3D10Pass::OBJECT_SPOT_SHADOW ? 7u
-                                                                     : 6u;
-        u32 uLeft = n;
-        for (const EnDynamicEffectState::ListItem* pk = pkEffects->GetLightList(); pk; pk = pk->m_pkNext) {
-            EnDynamicEffect* pkLight = pk->m_pkEffect;
-            if (!pkLight || pkLight->GetEffectType() != uType || uLeft-- != 0)
-                continue;
-            EnShadowGenerator* pkGenerator = EnShadowGenerator::GetFromEffect(pkLight);
-            EnShadowMap* pkShadowMap = pkGenerator ? pkGenerator->GetShadowMap(0) : nullptr;
-            return pkShadowMap ? pkShadowMap->GetTexture() : nullptr;
-        }
-        return nullptr;
+        const u8 uType = uKind == EnD3D10Pass::OBJECT_POINT_SHADOW ? 5u
+                         : uKind == EnD3D10Pass::OBJECT_SPOT_SHADOW ? 7u
+                                                                    : 6u;
+        return EnFindLightShadowTexture(pkEffects, uType, n);
     }
     if (uKind != EnD3D10Pass::OBJECT_NONE || uMapCode == 0)
         return nullptr;

@@ -8,6 +8,7 @@
 #include "engine/d3d10/EnD3D10Renderer.h"
 #include "engine/frame/EnRenderView.h"
 #include "engine/frame/EnShadowGenerator.h"
+#include "engine/frame/EnShadowLookups.h"
 #include "engine/frame/EnShadowMap.h"
 #include "engine/frame/EnShadowRenderClick.h"
 #include "engine/frame/EnTexture.h"
@@ -475,9 +476,7 @@ bool ShadowValue(u32 uId, f32* af, u32 uBytes, EnDynamicEffect* pkEffect, const 
             return true;
         }
         // A cube map has no single matrix: its six faces are read by direction.
-        EnShadowRenderClick* pkClick = pkMap->GetRenderClick();
-        En3DRenderView* pkView = pkClick ? pkClick->GetShadowView() : nullptr;
-        const EnCamera* pkCamera = pkView ? pkView->GetCamera() : nullptr;
+        const EnCamera* pkCamera = EnShadowMapViewCamera(pkMap);
         if (!pkCamera || uBytes < 64)
             return false;
         std::memcpy(af, pkCamera->GetWorldToCameraMatrix(), 64);

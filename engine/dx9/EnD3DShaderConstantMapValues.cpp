@@ -10,6 +10,7 @@
 #include "engine/dx9/EnDX9Renderer.h"
 #include "engine/frame/EnRenderView.h"
 #include "engine/frame/EnShadowGenerator.h"
+#include "engine/frame/EnShadowLookups.h"
 #include "engine/frame/EnShadowMap.h"
 #include "engine/frame/EnTexture.h"
 #include "engine/main/EnCamera.h"
@@ -504,9 +505,7 @@ bool ShadowValue(u32 uId, f32* af, u32 uBytes, EnDynamicEffect* pkEffect, const 
             return true;
         }
         // A cube map has no single matrix: its six faces are read by direction.
-        EnShadowRenderClick* pkClick = pkMap->GetRenderClick();
-        En3DRenderView* pkView = pkClick ? pkClick->GetShadowView() : nullptr;
-        const EnCamera* pkCamera = pkView ? pkView->GetCamera() : nullptr;
+        const EnCamera* pkCamera = EnShadowMapViewCamera(pkMap);
         if (!pkCamera)
             return false;
         Matrix k;

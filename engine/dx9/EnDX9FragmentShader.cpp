@@ -11,6 +11,7 @@
 #include "engine/dx9/EnDX9RenderStateCache.h"
 #include "engine/dx9/EnDX9Renderer.h"
 #include "engine/frame/EnShadowGenerator.h"
+#include "engine/frame/EnShadowLookups.h"
 #include "engine/frame/EnShadowMap.h"
 #include "engine/frame/EnTexture.h"
 #include "engine/main/EnDynamicEffect.h"
@@ -230,23 +231,8 @@ EnTexture* EnDX9FragmentShader::ResolveStage(const EnD3DSamplerStage& kStage, co
             *ppkEffect = pkTexture;
         return TextureOf(pkTexture->GetEffectTexture());
     }
-    if (uHigh >= SELECTOR_POINT_SHADOW && uHigh <= SELECTOR_PSSM_SLOT) {
-        if (!pkEffects)
-            return nullptr;
-        const u8 uType = ShadowLightType(u16(uHigh));
-        u32 uLeft = n;
-        for (const EnDynamicEffectState::ListItem* pk = pkEffects->GetLightList(); pk; pk = pk->m_pkNext) {
-            EnDynamicEffect* pkLight = pk->m_pkEffect;
-            if (!pkLight || pkLight->GetEffectType() != uType || uLeft-- != 0)
-                continue;
-            EnShadowGenerator* pkGenerator = EnShadowGenerator::GetFromEffect(pkLight);
-            // The generator's first map stands for its map of this mesh until shadow maps have their own records.
-            EnShadowMap* pkShadowMap = pkGenerator ? pkGenerator->GetShadowMap(0) : nullptr;
-            EnTexture* pkMap = pkShadowMap ? pkShadowMap->GetTexture() : nullptr;
-            return pkMap;
-        }
-        return nullptr;
-    }
+    if (uHigh >= SELECTOR_POINT_SHADOW && uHigh <= SELECTOR_PSSM_SLOT)
+        return EnFindLightShadowTexture(pkEffects, ShadowLightType(u16(uHigh)), n);
     const u32 uFlags = kStage.GetSourceFlags();
     const u32 uMapKind = (uFlags >> SOURCE_MAP_SHIFT) & 0xF, uList = (uFlags >> SOURCE_LIST_SHIFT) & 0xF;
     auto* pkTexturing = pkProperties ? static_cast<EnTexturingProperty*>(
