@@ -195,8 +195,10 @@ private:
     void SetViewport(const EnRectF& rectangle);
     void AddToPresentList(En2DBuffer* buffer);
     static void Identity(f32 matrix[4][4]);
-    // The area's rows (rowBytes each) into out through a staging texture, resolving a multisampled one first.
-    bool ReadTexture(ID3D10Texture2D* texture, u32 left, u32 top, u32 width, u32 height, u8* out, u32 rowBytes);
+    // The area's rows (rowBytes each) of an array slice into out through a staging texture, resolving a
+    // multisampled one first.
+    bool ReadTexture(ID3D10Texture2D* texture, u32 left, u32 top, u32 width, u32 height, u8* out, u32 rowBytes,
+                     u32 slice = 0);
     // The mesh's shader and binding, else the error shader (made at the first need) with a binding for this draw.
     EnShader* GetMeshShader(EnMesh* pkMesh, EnPointer<EnD3D10MeshMaterialBinding>& spBinding);
 

@@ -2,7 +2,8 @@
 // error shader: on the recording device the calls of each submesh's indexed or plain draw and the meshes that make
 // none, on the OpenGL device the moved quad's pixels, each submesh in the shader's colour of its draw, and the mesh's
 // properties deciding the culling only with the property-state flag; and a lit, textured quad drawn through the
-// standard material's generated Shader Model 4 programs, and a projected light's map placed by its projection.
+// standard material's generated Shader Model 4 programs, a projected light's map placed by its projection, and
+// environment cube maps loaded or rendered face by face.
 #include "core/ZrCrtRand.h"
 #include "engine/d3d10/EnD3D10ErrorShader.h"
 #include "engine/d3d10/EnD3D10FragmentShader.h"
@@ -10,6 +11,8 @@
 #include "engine/d3d10/EnD3D10Renderer.h"
 #include "engine/frame/EnDevImageConverter.h"
 #include "engine/frame/EnPixelData.h"
+#include "engine/frame/EnRenderTargetGroup.h"
+#include "engine/frame/EnRenderedCubeMap.h"
 #include "engine/d3d10/EnD3D10TextureData.h"
 #include "engine/frame/EnSourceCubeMap.h"
 #include "engine/frame/EnSourceTexture.h"
@@ -551,6 +554,129 @@ TEST_F(EnD3D10RendererMeshTest, OnTheOpenGLDeviceAnEnvironmentCubeMapIsSampledAl
     EXPECT_GT(uChecked, 300u);
     delete pkShot;
     EnMaterialInstanceList::RemoveMaterial(spMesh, spMaterial);
+    std::filesystem::remove_all(kCache);
+}
+
+// A rendered cube map drawn into face by face, then sampled as the environment map: each 4 x 4 face cleared to its
+// own colour, face 5 (-z) with the error shader's quad over its upper left quadrant. Each face reads back its
+// colour, the quadrant in the two draws' colours (rows downwards, as Direct3D stores them). Sampled as in the test
+// above, the quad covers s and t 0.375 to 0.625 of the -z face: texels 1 and 2 of each, mirrored in s, so the
+// quad's upper right quarter reads texel (1, 1), drawn by the second triangle, and the rest face 5's own colour.
+TEST_F(EnD3D10RendererMeshTest, OnTheOpenGLDeviceARenderedCubeMapIsDrawnFaceByFaceAndSampledAlongTheReflection)
+{
+    if (!StartWindow())
+        GTEST_SKIP() << "no OpenGL window";
+    ASSERT_TRUE(StartRenderer());
+    EnD3D10Renderer* r = m_spRenderer;
+    // The first frame makes the error shader; the face's draw then takes known colours.
+    EnPointer<EnMesh> spFaceQuad = MakeQuad(EnPoint3(0, 0.25f, 0));
+    delete DrawFrame(spFaceQuad);
+    auto* pkError = static_cast<EnD3D10ErrorShader*>(r->GetErrorShader());
+    ASSERT_NE(nullptr, pkError);
+    pkError->SeedColors(7);
+    ZrCrtRand kRand;
+    kRand.Seed(7);
+    const u32 uFirst = NextErrorColor(kRand), uSecond = NextErrorColor(kRand);
+
+    const EnTexture::FormatPreferences kPrefs{EnTexture::LAYOUT_COLOR_32, EnTexture::ALPHA_FORMAT_SMOOTH,
+                                              EnTexture::MIPMAP_NO};
+    EnPointer<EnRenderedCubeMap> spCube(EnRenderedCubeMap::Create(4, r, kPrefs));
+    ASSERT_TRUE(spCube);
+    EnPointer<EnRenderTargetGroup> aspGroups[6];
+    EnRenderTargetGroup::CreateCubeMapGroups(aspGroups, spCube);
+    const auto FaceColor = [](u32 f) { return 0xFF3C6400u | (40u * f + 10u); };
+    ASSERT_TRUE(r->BeginFrame());
+    for (u32 f = 0; f < 6; ++f) {
+        ASSERT_TRUE(aspGroups[f]) << f;
+        const u32 c = FaceColor(f);
+        r->SetBackgroundColor(EnColorA(f32(c & 0xFF) / 255.0f, f32((c >> 8) & 0xFF) / 255.0f,
+                                       f32((c >> 16) & 0xFF) / 255.0f, 1.0f));
+        ASSERT_TRUE(r->BeginUsingRenderTargetGroup(aspGroups[f], EnRenderer::CLEAR_ALL));
+        if (f == 5) {
+            const EnFrustum kFrustum(-0.5f, 0.5f, 0.5f, -0.5f, 0.5f, 10.0f, true);
+            r->SetCameraData(EnPoint3(0.5f, 0.5f, -1.0f), EnPoint3(0, 0, 1), EnPoint3(0, 1, 0), EnPoint3(1, 0, 0),
+                             kFrustum, EnRectF{0.0f, 1.0f, 1.0f, 0.0f});
+            spFaceQuad->RenderImmediate(r);
+        }
+        ASSERT_TRUE(r->EndUsingRenderTargetGroup());
+    }
+    ASSERT_TRUE(r->EndFrame());
+    ASSERT_TRUE(r->DisplayFrame());
+    const auto Near = [](const u8* p, u32 want) {
+        for (u32 c = 0; c < 3; ++c)
+            if (std::abs(int(p[c]) - int((want >> (8 * c)) & 0xFF)) > 1)
+                return false;
+        return true;
+    };
+    for (u32 f = 0; f < 6; ++f) {
+        std::vector<u8> kBytes;
+        ASSERT_TRUE(r->ReadRenderTexture(spCube->GetFaceBuffer(f), kBytes)) << f;
+        ASSERT_EQ(size_t(4 * 4 * 4), kBytes.size());
+        for (u32 y = 0; y < 4; ++y)
+            for (u32 x = 0; x < 4; ++x) {
+                const u8* p = kBytes.data() + (y * 4 + x) * 4;
+                const bool bDrawn = f == 5 && x < 2 && y < 2;
+                if (!bDrawn)
+                    EXPECT_TRUE(Near(p, FaceColor(f))) << "face " << f << " texel " << x << "," << y;
+                else if (x == 0 && y == 0)
+                    EXPECT_TRUE(Near(p, uFirst)) << "texel 0,0";
+                else if (x == 1 && y == 1)
+                    EXPECT_TRUE(Near(p, uSecond)) << "texel 1,1";
+                else
+                    EXPECT_TRUE(Near(p, uFirst) || Near(p, uSecond)) << "texel " << x << "," << y;
+            }
+    }
+
+    EnPointer<EnMesh> spMesh = MakeQuad(EnPoint3(0.25f, 0, 0));
+    const u8 uAccess = EnDataStream::ACCESS_CPU_WRITE_STATIC | EnDataStream::ACCESS_GPU_READ;
+    const f32 afNormals[12] = {0, 0, -1, 0, 0, -1, 0, 0, -1, 0, 0, -1};
+    spMesh->AddStream(EnRenderObject::GetCommonSemanticName(2), 0, EnDataStreamElement::F_FLOAT32_3, 4, uAccess,
+                      EnDataStream::USAGE_VERTEX, afNormals);
+    EnPointer<EnMaterialProperty> spColours = new EnMaterialProperty();
+    spColours->SetAmbientColor(EnColor(0, 0, 0));
+    spColours->SetDiffuseColor(EnColor(0, 0, 0));
+    spColours->SetSpecularColor(EnColor(0, 0, 0));
+    spColours->SetEmittance(EnColor(0, 0, 0));
+    EnPointer<EnPropertyState> spState = new EnPropertyState();
+    spState->SetProperty(spColours);
+    spMesh->SetPropertyState(spState);
+    EnPointer<EnTextureEffect> spEnvironment = new EnTextureEffect();
+    spEnvironment->SetEffectTexture(spCube);
+    spEnvironment->SetTextureType(EnTextureEffect::ENVIRONMENT_MAP);
+    spEnvironment->SetTextureCoordGen(EnTextureEffect::SPECULAR_CUBE_MAP);
+    spEnvironment->SetTextureFilter(EnTexturingProperty::FILTER_NEAREST);
+    spEnvironment->SetSwitch(true);
+    spEnvironment->Update(0.0f);
+    EnPointer<EnDynamicEffectState> spEffects = new EnDynamicEffectState();
+    spEffects->AddEffect(spEnvironment);
+    spMesh->SetEffectState(spEffects);
+    const std::filesystem::path kCache = std::filesystem::temp_directory_path() / "btv_d3d10_rendered_cube_quad";
+    std::filesystem::remove_all(kCache);
+    EnPointer<EnStandardMaterial> spMaterial =
+        new EnStandardMaterial(EnStandardMaterial::CreateNodeLibrary(), false);
+    r->SetupProgramCache(spMaterial, 0, kCache.string().c_str());
+    ASSERT_TRUE(EnMaterialInstanceList::ApplyAndActivateMaterial(spMesh, spMaterial, 0));
+    EnPixelData* pkShot = DrawFrame(spMesh);
+    ASSERT_NE(nullptr, pkShot);
+    SaveShot(pkShot, "d3d10_rendered_cube_quad.png");
+    u32 uWrong = 0, uChecked = 0;
+    for (u32 y = 9; y < 23; ++y)
+        for (u32 x = 17; x < 47; ++x) {
+            if (x == 31 || x == 32 || y == 15 || y == 16)
+                continue; // the texel edges along the quad's middle
+            const u32 uWant = x >= 32 && y < 16 ? uSecond : FaceColor(5);
+            const u8* p = pkShot->GetPixels() + (y * TARGET_WIDTH + x) * 4;
+            if (!Near(p, uWant) && uWrong++ < 4)
+                ADD_FAILURE() << "pixel " << x << "," << y << ": " << u32(p[0]) << " " << u32(p[1]) << " "
+                              << u32(p[2]);
+            ++uChecked;
+        }
+    EXPECT_EQ(0u, uWrong);
+    EXPECT_GT(uChecked, 300u);
+    delete pkShot;
+    EnMaterialInstanceList::RemoveMaterial(spMesh, spMaterial);
+    for (EnPointer<EnRenderTargetGroup>& spGroup : aspGroups)
+        spGroup.Release();
     std::filesystem::remove_all(kCache);
 }
 

@@ -1,10 +1,15 @@
 // EnD3D10Renderer_test: the Direct3D 10 renderer on the recording device: creation and its fall-backs, the swap-chain
-// groups per window, frames that clear and present, the present statuses, cameras, depth buffers and screenshots.
+// groups per window, frames that clear and present, the present statuses, cameras, depth buffers, screenshots and
+// rendered cube maps.
+#include "engine/d3d10/EnCubeMapDepthStencilBuffer.h"
 #include "engine/d3d10/EnD3D10BufferData.h"
 #include "engine/d3d10/EnD3D10Error.h"
 #include "engine/d3d10/EnD3D10Library.h"
 #include "engine/d3d10/EnD3D10Renderer.h"
+#include "engine/d3d10/EnD3D10TextureData.h"
 #include "engine/frame/EnPixelData.h"
+#include "engine/frame/EnRenderTargetGroup.h"
+#include "engine/frame/EnRenderedCubeMap.h"
 #include "engine/main/EnFrustum.h"
 #include "platform/ZrPlatformWindow.h"
 #include "platform/d3d10/ZrD3D10Hooks.h"
@@ -354,6 +359,76 @@ TEST_F(EnD3D10RendererTest, ATargetReadsBackThroughStagingAsTheScreenShotDoes)
     EnPointer<En2DBuffer> plain = En2DBuffer::Create(4, 4);
     EXPECT_FALSE(r->ReadRenderTexture(plain, bytes));
     EXPECT_FALSE(r->ReadRenderTexture(nullptr, bytes));
+}
+
+// A rendered cube map is one six-slice cube texture sampled through a cube view, each face buffer a render-target
+// view of its own slice: the face groups clear their faces alone and each face reads back its colour.
+TEST_F(EnD3D10RendererTest, ARenderedCubeMapHasSixFaceViewsOfOneCubeTexture)
+{
+    EnD3D10Renderer* r = Make(WithChain());
+    const EnTexture::FormatPreferences prefs{EnTexture::LAYOUT_COLOR_32, EnTexture::ALPHA_FORMAT_SMOOTH,
+                                             EnTexture::MIPMAP_NO};
+    EnPointer<EnRenderedCubeMap> cube(EnRenderedCubeMap::Create(16, r, prefs));
+    ASSERT_TRUE(cube);
+    const auto* data = dynamic_cast<const EnD3D10TextureData*>(cube->GetRendererData());
+    ASSERT_NE(nullptr, data);
+    D3D10_TEXTURE2D_DESC desc{};
+    data->GetTexture()->GetDesc(&desc);
+    EXPECT_EQ(16u, desc.Width);
+    EXPECT_EQ(16u, desc.Height);
+    EXPECT_EQ(6u, desc.ArraySize);
+    EXPECT_EQ(u32(D3D10_RESOURCE_MISC_TEXTURECUBE), desc.MiscFlags);
+    EXPECT_EQ(u32(D3D10_BIND_RENDER_TARGET | D3D10_BIND_SHADER_RESOURCE), desc.BindFlags);
+    D3D10_SHADER_RESOURCE_VIEW_DESC sampled{};
+    data->GetView()->GetDesc(&sampled);
+    EXPECT_EQ(D3D10_SRV_DIMENSION_TEXTURECUBE, sampled.ViewDimension);
+    ID3D10RenderTargetView* views[6] = {};
+    for (u32 face = 0; face < 6; ++face) {
+        const auto* target = dynamic_cast<const EnD3D10RenderTargetBufferData*>(
+            EnD3D102DBufferData::Of(cube->GetFaceBuffer(face)));
+        ASSERT_NE(nullptr, target) << face;
+        EXPECT_EQ(data->GetTexture(), target->GetTexture()) << face;
+        views[face] = target->GetRenderTargetView();
+        D3D10_RENDER_TARGET_VIEW_DESC view{};
+        views[face]->GetDesc(&view);
+        EXPECT_EQ(D3D10_RTV_DIMENSION_TEXTURE2DARRAY, view.ViewDimension) << face;
+        EXPECT_EQ(face, view.Texture2DArray.FirstArraySlice);
+        EXPECT_EQ(1u, view.Texture2DArray.ArraySize) << face;
+        for (u32 other = 0; other < face; ++other)
+            EXPECT_NE(views[other], views[face]) << face;
+    }
+    EnPointer<EnRenderTargetGroup> groups[6];
+    EnRenderTargetGroup::CreateCubeMapGroups(groups, cube);
+    ASSERT_TRUE(groups[0]);
+    // Its faces share one six-face depth buffer.
+    EnDepthStencilBuffer* depth = groups[0]->GetDepthStencilBuffer();
+    ASSERT_NE(nullptr, depth);
+    EXPECT_TRUE(depth->GetRTTI()->IsKindOf(&EnCubeMapDepthStencilBuffer::ms_RTTI));
+    const EnD3D102DBufferData* depthData = EnD3D102DBufferData::Of(depth);
+    ASSERT_NE(nullptr, depthData);
+    D3D10_TEXTURE2D_DESC depthDesc{};
+    depthData->GetTexture()->GetDesc(&depthDesc);
+    EXPECT_EQ(6u, depthDesc.ArraySize);
+    EXPECT_EQ(u32(D3D10_RESOURCE_MISC_TEXTURECUBE), depthDesc.MiscFlags);
+    ASSERT_TRUE(r->BeginFrame());
+    for (u32 face = 0; face < 6; ++face) {
+        ASSERT_TRUE(groups[face]) << face;
+        EXPECT_EQ(depth, groups[face]->GetDepthStencilBuffer()) << face;
+        r->SetBackgroundColor(EnColorA(f32(face + 1) * 40.0f / 255.0f, 0.0f, 1.0f, 1.0f));
+        ASSERT_TRUE(r->BeginUsingRenderTargetGroup(groups[face], EnRenderer::CLEAR_ALL));
+        ASSERT_TRUE(r->EndUsingRenderTargetGroup());
+    }
+    ASSERT_TRUE(r->EndFrame());
+    for (u32 face = 0; face < 6; ++face) {
+        std::vector<u8> bytes;
+        ASSERT_TRUE(r->ReadRenderTexture(cube->GetFaceBuffer(face), bytes)) << face;
+        ASSERT_EQ(size_t(16) * 16 * 4, bytes.size());
+        EXPECT_EQ((face + 1) * 40, bytes[0]) << face;
+        EXPECT_EQ((face + 1) * 40, bytes[bytes.size() - 4]) << face;
+        EXPECT_EQ(255, bytes[2]) << face;
+    }
+    // A size that is no power of two makes no cube.
+    EXPECT_FALSE(EnRenderedCubeMap::Create(24, r, prefs));
 }
 
 TEST_F(EnD3D10RendererTest, ResizingTheChainKeepsItsSampleCountAndMakesANewDepthBuffer)
