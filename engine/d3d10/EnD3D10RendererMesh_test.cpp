@@ -3,7 +3,7 @@
 // none, on the OpenGL device the moved quad's pixels, each submesh in the shader's colour of its draw, and the mesh's
 // properties deciding the culling only with the property-state flag; and a lit, textured quad drawn through the
 // standard material's generated Shader Model 4 programs, a projected light's map placed by its projection, and
-// environment cube maps loaded or rendered face by face.
+// environment cube maps loaded or rendered face by face, and an instanced mesh drawn with all its instances.
 #include "core/ZrCrtRand.h"
 #include "engine/d3d10/EnD3D10ErrorShader.h"
 #include "engine/d3d10/EnD3D10FragmentShader.h"
@@ -29,6 +29,8 @@
 #include "engine/material/EnMaterialInstance.h"
 #include "engine/material/EnStandardMaterial.h"
 #include "engine/material/shader/EnShaderConstantMap.h"
+#include "engine/mesh/EnInstancingMeshModifier.h"
+#include "engine/mesh/EnInstancingUtilities.h"
 #include "engine/mesh/EnMesh.h"
 #include "platform/ZrPlatformWindow.h"
 #include "platform/d3d10/ZrD3D10Hooks.h"
@@ -144,6 +146,48 @@ protected:
         kWorld.m_kTranslate = kMove;
         spMesh->SetLocalTransform(kWorld);
         spMesh->SetWorldTransform(kWorld);
+        return spMesh;
+    }
+    // The quad made instanced over count instance-data records ("INSTANCETRANSFORMS" 0 to 2, a row-major 3 x 4
+    // transform each) that move it by the given offsets, both submeshes taking every record, with an instancing
+    // modifier that keeps no nodes.
+    static EnPointer<EnMesh> MakeInstancedQuad(const EnPoint3* pkMoves, u32 uCount)
+    {
+        EnPointer<EnMesh> spMesh = MakeQuad(EnPoint3(0, 0, 0));
+        spMesh->SetInstancingEnabled(true);
+        EnDataStreamElementSet kRows;
+        for (u32 r = 0; r < 3; ++r)
+            kRows.AddElement(EnDataStreamElement::F_FLOAT32_4);
+        EnDataStream* pkStream = EnDataStream::CreateDataStream(
+            kRows, uCount, EnDataStream::ACCESS_CPU_WRITE_MUTABLE | EnDataStream::ACCESS_GPU_READ,
+            EnDataStream::USAGE_VERTEX);
+        if (!pkStream)
+            return nullptr;
+        std::vector<f32> kRecords(size_t(uCount) * 12);
+        for (u32 i = 0; i < uCount; ++i) {
+            EnTransform kMove;
+            kMove.m_kTranslate = pkMoves[i];
+            EnInstancingUtilities::PackInstanceTransform(kMove, kRecords.data() + size_t(i) * 12);
+        }
+        const u8 uLock = pkStream->IsLockRequestValid(EnDataStream::LOCK_WRITE)
+                             ? u8(EnDataStream::LOCK_WRITE)
+                             : u8(EnDataStream::LOCK_WRITE | EnDataStream::LOCK_TOOL_WRITE);
+        void* pvData = pkStream->Lock(uLock);
+        if (!pvData)
+            return nullptr;
+        std::memcpy(pvData, kRecords.data(), kRecords.size() * sizeof(f32));
+        pkStream->Unlock(uLock);
+        EnDataStreamRef* pkRef = spMesh->AddStreamRef(pkStream, "INSTANCETRANSFORMS", 0, true);
+        pkRef->BindSemanticToElementDescAt(1, "INSTANCETRANSFORMS", 1);
+        pkRef->BindSemanticToElementDescAt(2, "INSTANCETRANSFORMS", 2);
+        pkRef->BindRegionToSubmesh(0, {0, uCount});
+        pkRef->BindRegionToSubmesh(1, {0, uCount});
+        // The instancing modifier asks the material for the instanced transform; its nodes are not needed here.
+        EnPointer<EnInstancingMeshModifier> spModifier = new EnInstancingMeshModifier;
+        spModifier->SetPerInstanceCulling(false);
+        spModifier->SetTargetMesh(spMesh);
+        if (!spMesh->AddModifierAt(0, spModifier, true))
+            return nullptr;
         return spMesh;
     }
     // One frame: clear to dark blue, the 0..1 square fills the target through an orthographic camera, the mesh
@@ -678,6 +722,97 @@ TEST_F(EnD3D10RendererMeshTest, OnTheOpenGLDeviceARenderedCubeMapIsDrawnFaceByFa
     for (EnPointer<EnRenderTargetGroup>& spGroup : aspGroups)
         spGroup.Release();
     std::filesystem::remove_all(kCache);
+}
+
+// An instanced quad, drawn through the standard material, draws each submesh once with all its instances: two
+// records move the quad by 0.25 and 0.5 to the right.
+class EnD3D10InstancedMeshTest : public EnD3D10RendererMeshTest
+{
+protected:
+    // The frame of the instanced quad in the material's emitted colour; the device's calls cleared before it.
+    EnPixelData* DrawInstancedQuads()
+    {
+        const EnPoint3 akMoves[2] = {EnPoint3(0.25f, 0, 0), EnPoint3(0.5f, 0, 0)};
+        m_spMesh = MakeInstancedQuad(akMoves, 2);
+        if (!m_spMesh)
+            return nullptr;
+        EnPointer<EnMaterialProperty> spColours = new EnMaterialProperty();
+        spColours->SetAmbientColor(EnColor(0, 0, 0));
+        spColours->SetDiffuseColor(EnColor(0, 0, 0));
+        spColours->SetSpecularColor(EnColor(0, 0, 0));
+        spColours->SetEmittance(EnColor(0.8f, 0.4f, 0.2f));
+        EnPointer<EnPropertyState> spState = new EnPropertyState();
+        spState->SetProperty(spColours);
+        m_spMesh->SetPropertyState(spState);
+        std::filesystem::remove_all(m_kCache);
+        m_spMaterial = new EnStandardMaterial(EnStandardMaterial::CreateNodeLibrary(), false);
+        m_spRenderer->SetupProgramCache(m_spMaterial, 0, m_kCache.string().c_str());
+        if (!EnMaterialInstanceList::ApplyAndActivateMaterial(m_spMesh, m_spMaterial, 0))
+            return nullptr;
+        ZrD3D10ClearCalls(m_spRenderer->GetD3DDevice());
+        return DrawFrame(m_spMesh);
+    }
+    void TearDown() override
+    {
+        if (m_spMesh && m_spMaterial)
+            EnMaterialInstanceList::RemoveMaterial(m_spMesh, m_spMaterial);
+        m_spMesh = nullptr;
+        m_spMaterial = nullptr;
+        std::filesystem::remove_all(m_kCache);
+        EnD3D10RendererMeshTest::TearDown();
+    }
+    EnPointer<EnMesh> m_spMesh;
+    EnPointer<EnStandardMaterial> m_spMaterial;
+    const std::filesystem::path m_kCache = std::filesystem::temp_directory_path() / "btv_d3d10_instanced_quad";
+};
+
+// One indexed draw of 3 indices and 2 instances per submesh.
+TEST_F(EnD3D10InstancedMeshTest, OnTheRecordingDeviceEachSubmeshIsOneDrawOfBothInstances)
+{
+    ASSERT_TRUE(StartRenderer());
+    EnPointer<EnPixelData> spShot(DrawInstancedQuads());
+    ASSERT_TRUE(spShot);
+    EXPECT_EQ(2u, m_spMesh->GetInstancedDrawCount());
+    EXPECT_EQ(2u, m_spMesh->GetSubmeshInstanceCount(1));
+    std::vector<ZrD3D10CallRecord> kCalls(ZR_D3D10_CALL_RING);
+    kCalls.resize(ZrD3D10GetCalls(m_spRenderer->GetD3DDevice(), kCalls.data(), u32(kCalls.size())));
+    std::erase_if(kCalls, [](const ZrD3D10CallRecord& r) { return r.m_eCall != ZR_D3D10_CALL_DRAW; });
+    ASSERT_EQ(2u, kCalls.size()) << "one draw a submesh";
+    for (const ZrD3D10CallRecord& r : kCalls) {
+        EXPECT_EQ(3u, r.m_uA) << "indexed instanced";
+        EXPECT_EQ(3u, r.m_uB) << "three indices";
+        EXPECT_EQ(2u, r.m_uC) << "two instances";
+    }
+    // A mesh that is not instanced keeps one instance of each submesh.
+    EXPECT_EQ(0u, MakeQuad(EnPoint3(0, 0, 0))->GetInstancedDrawCount());
+    EXPECT_EQ(1u, MakeQuad(EnPoint3(0, 0, 0))->GetSubmeshInstanceCount(0));
+}
+
+// Both copies in the emitted colour (x 16..47 and 32..63 of the 64 x 32 target, y 8..23), the clear colour left of
+// them, above and below (once only the first copy drew).
+TEST_F(EnD3D10InstancedMeshTest, OnTheOpenGLDeviceBothCopiesShowInTheEmittedColour)
+{
+    if (!StartWindow())
+        GTEST_SKIP() << "no OpenGL window";
+    ASSERT_TRUE(StartRenderer());
+    EnPointer<EnPixelData> spShot(DrawInstancedQuads());
+    ASSERT_TRUE(spShot);
+    SaveShot(spShot, "d3d10_instanced_quads.png");
+    const u8 akBox[3] = {204, 102, 51}, akClear[3] = {0, 0, 64};
+    u32 uWrong = 0;
+    for (u32 y = 0; y < TARGET_HEIGHT; ++y)
+        for (u32 x = 0; x < TARGET_WIDTH; ++x) {
+            const bool bInside = x >= 16 && y >= 8 && y < 24;
+            const u8* pkWant = bInside ? akBox : akClear;
+            const u8* p = spShot->GetPixels() + (y * TARGET_WIDTH + x) * 4;
+            bool bBad = false;
+            for (u32 c = 0; c < 3; ++c)
+                bBad |= std::abs(int(p[c]) - int(pkWant[c])) > 2;
+            if (bBad && uWrong++ < 4)
+                ADD_FAILURE() << "pixel " << x << "," << y << ": " << u32(p[0]) << " " << u32(p[1]) << " " << u32(p[2])
+                              << (bInside ? " inside" : " outside");
+        }
+    EXPECT_EQ(0u, uWrong);
 }
 
 // A base map's clamp mode reaches its sampler: a 2 x 1 map (red | blue) nearest-filtered over a quad whose u runs 0
