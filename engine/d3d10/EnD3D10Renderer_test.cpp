@@ -1,6 +1,6 @@
 // EnD3D10Renderer_test: the Direct3D 10 renderer on the recording device: creation and its fall-backs, the swap-chain
 // groups per window, frames that clear and present, the present statuses, cameras, depth buffers, screenshots and
-// rendered cube maps.
+// rendered cube maps, and textures made on loader threads while frames run.
 #include "engine/d3d10/EnCubeMapDepthStencilBuffer.h"
 #include "engine/d3d10/EnD3D10BufferData.h"
 #include "engine/d3d10/EnD3D10Error.h"
@@ -10,6 +10,7 @@
 #include "engine/frame/EnPixelData.h"
 #include "engine/frame/EnRenderTargetGroup.h"
 #include "engine/frame/EnRenderedCubeMap.h"
+#include "engine/frame/EnSourceTexture.h"
 #include "engine/main/EnFrustum.h"
 #include "platform/ZrPlatformWindow.h"
 #include "platform/d3d10/ZrD3D10Hooks.h"
@@ -17,10 +18,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
-#include <vector>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace
 {
@@ -429,6 +432,38 @@ TEST_F(EnD3D10RendererTest, ARenderedCubeMapHasSixFaceViewsOfOneCubeTexture)
     }
     // A size that is no power of two makes no cube.
     EXPECT_FALSE(EnRenderedCubeMap::Create(24, r, prefs));
+}
+
+// Source textures made on two loader threads while the renderer's thread runs frames: each waits in the pending list
+// and gets its data at a frame's start, none twice, and once the loaders are done one more frame leaves none waiting.
+TEST_F(EnD3D10RendererTest, TexturesMadeOnLoaderThreadsDuringFramesAllGetTheirDataAtAFramesStart)
+{
+    EnD3D10Renderer* r = Make(WithChain());
+    constexpr u32 PER_THREAD = 24;
+    std::vector<EnPointer<EnSourceTexture>> made[2];
+    std::atomic<u32> done{0};
+    const auto load = [&](u32 k) {
+        for (u32 i = 0; i < PER_THREAD; ++i) {
+            EnPointer<EnPixelData> texels = new EnPixelData(4, 4, EnPixelFormat::RGBA32, 1, 1);
+            std::memset(texels->GetPixels(), int(40 * k + i), texels->GetSizeInBytes(0));
+            made[k].push_back(EnSourceTexture::Create(texels, EnTexture::FormatPreferences()));
+        }
+        done.fetch_add(1);
+    };
+    std::thread first(load, 0u), second(load, 1u);
+    while (done.load() < 2)
+        ASSERT_TRUE(Frame(EnRenderer::CLEAR_ALL));
+    first.join();
+    second.join();
+    ASSERT_TRUE(Frame(EnRenderer::CLEAR_ALL));
+    EXPECT_EQ(0u, r->GetPendingTextureCount());
+    for (u32 k = 0; k < 2; ++k) {
+        ASSERT_EQ(PER_THREAD, made[k].size());
+        for (u32 i = 0; i < PER_THREAD; ++i) {
+            ASSERT_TRUE(made[k][i]) << k << " " << i;
+            EXPECT_NE(nullptr, EnD3D10TextureData::ViewOf(made[k][i])) << k << " " << i;
+        }
+    }
 }
 
 TEST_F(EnD3D10RendererTest, ResizingTheChainKeepsItsSampleCountAndMakesANewDepthBuffer)
