@@ -993,7 +993,32 @@ bool EnD3D10Renderer::CreateSourceTextureData(EnSourceTexture* texture)
         m_kPendingTextures.emplace_back(texture, pixels);
         return true;
     }
-    return EnD3D10SourceTextureData::Create(texture, *pixels, m_pDevice) != nullptr;
+    return EnD3D10SourceTextureData::Create(texture, *pixels, m_pDevice, m_uMipmapSkip) != nullptr;
+}
+
+const D3D10_SHADER_MACRO* EnD3D10Renderer::GetShaderMacros(const char* fileType, const D3D10_SHADER_MACRO* macros)
+{
+    const EnShaderMacroSettings* typed = fileType ? GetShaderMacroSettings(fileType, false) : nullptr;
+    if (GetGlobalShaderMacroSettings()->GetMacroCount() == 0 && (!typed || typed->GetMacroCount() == 0))
+        return macros;
+    EnShaderMacroSettings overrides;
+    for (const D3D10_SHADER_MACRO* macro = macros; macro && macro->Name && macro->Definition; ++macro)
+        if (macro->Name[0])
+            overrides.AddMacro(EnFixedString(macro->Name), EnFixedString(macro->Definition));
+    m_kMergedMacros.RemoveAllMacros();
+    MergeShaderMacros(fileType, &overrides, &m_kMergedMacros);
+    // Room for the macros and the terminating pair, with a fifth to spare when it grows.
+    const size_t needed = size_t(m_kMergedMacros.GetMacroCount()) + 1;
+    if (m_kMacroArray.size() < needed)
+        m_kMacroArray.assign(size_t(f32(needed) * 1.2f), D3D10_SHADER_MACRO{nullptr, nullptr});
+    size_t at = 0;
+    EnFixedString name, value;
+    for (auto pos = m_kMergedMacros.GetFirstPos(); pos;) {
+        m_kMergedMacros.GetNext(pos, name, value);
+        m_kMacroArray[at++] = {name.GetString(), value.GetString()};
+    }
+    m_kMacroArray[at] = {nullptr, nullptr};
+    return m_kMacroArray.data();
 }
 
 u32 EnD3D10Renderer::GetPendingTextureCount() const
@@ -1011,15 +1036,15 @@ void EnD3D10Renderer::CreatePendingTextures()
     }
     for (auto& entry : pending)
         if (!entry.first->GetRendererData())
-            EnD3D10SourceTextureData::Create(entry.first, *entry.second, m_pDevice);
+            EnD3D10SourceTextureData::Create(entry.first, *entry.second, m_pDevice, m_uMipmapSkip);
 }
-bool EnD3D10Renderer::CreateRenderedTextureRendererData(EnRenderedTexture* texture, u32)
+bool EnD3D10Renderer::CreateRenderedTextureRendererData(EnRenderedTexture* texture, u32 multiSample)
 {
     if (!texture)
         return false;
     if (texture->GetRendererData())
         return true;
-    return EnD3D10RenderedTextureData::Create(texture, this) != nullptr;
+    return EnD3D10RenderedTextureData::Create(texture, this, multiSample) != nullptr;
 }
 bool EnD3D10Renderer::CreateSourceCubeMapRendererData(EnSourceCubeMap* cubeMap)
 {

@@ -173,6 +173,12 @@ public:
     // start (its pixel data held till then).
     bool CreateSourceTextureData(EnSourceTexture* texture);
     u32 GetPendingTextureCount() const;
+    // The caller's macros (up to the first pair with a null name or definition; empty names skipped) merged with the
+    // renderer's global and the file type's macros, in the renderer's own array (valid until the next call); the
+    // caller's pointer itself when the renderer has no macros for the type.
+    const D3D10_SHADER_MACRO* GetShaderMacros(const char* fileType, const D3D10_SHADER_MACRO* macros);
+    // The pairs the macro array holds.
+    u32 GetShaderMacroCapacity() const { return u32(m_kMacroArray.size()); }
     // The mesh through its shader's passes, one draw per submesh; without a shader, through the error shader.
     void Do_RenderMesh(EnMesh* mesh) override;
 
@@ -234,6 +240,8 @@ private:
     f32 m_fFogFactor = 0.0f;
     u32 m_uPresentInterval = 1;
     u16 m_uMipmapSkip = 0;
+    EnShaderMacroSettings m_kMergedMacros;
+    std::vector<D3D10_SHADER_MACRO> m_kMacroArray;
     bool m_bOccluded = false;
     bool m_bDeviceRemoved = false;
     std::thread::id m_kCreatingThread = std::this_thread::get_id();

@@ -1,6 +1,6 @@
 // EnD3D10Renderer_test: the Direct3D 10 renderer on the recording device: creation and its fall-backs, the swap-chain
 // groups per window, frames that clear and present, the present statuses, cameras, depth buffers, screenshots and
-// rendered cube maps, and textures made on loader threads while frames run.
+// rendered textures and cube maps, the mip skip, and textures made on loader threads while frames run.
 #include "engine/d3d10/EnCubeMapDepthStencilBuffer.h"
 #include "engine/d3d10/EnD3D10BufferData.h"
 #include "engine/d3d10/EnD3D10Error.h"
@@ -10,6 +10,7 @@
 #include "engine/frame/EnPixelData.h"
 #include "engine/frame/EnRenderTargetGroup.h"
 #include "engine/frame/EnRenderedCubeMap.h"
+#include "engine/frame/EnRenderedTexture.h"
 #include "engine/frame/EnSourceTexture.h"
 #include "engine/main/EnFrustum.h"
 #include "platform/ZrPlatformWindow.h"
@@ -21,6 +22,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -464,6 +466,97 @@ TEST_F(EnD3D10RendererTest, TexturesMadeOnLoaderThreadsDuringFramesAllGetTheirDa
             EXPECT_NE(nullptr, EnD3D10TextureData::ViewOf(made[k][i])) << k << " " << i;
         }
     }
+}
+
+// The renderer's mip skip leaves out the largest levels of the textures made after it: a 256 x 256 DXT1 picture of
+// 9 levels with 2 skipped is a 64 x 64 BC1 texture of 7 levels; a skip past the levels keeps the smallest only.
+TEST_F(EnD3D10RendererTest, TheMipSkipLeavesOutTheLargestLevelsButNeverTheLast)
+{
+    EnD3D10Renderer* r = Make(WithChain());
+    const struct
+    {
+        u16 m_uSkip;
+        u32 m_uSize, m_uLevels;
+    } cases[] = {{0, 256, 9}, {2, 64, 7}, {20, 1, 1}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(r->SetMipmapSkipLevel(c.m_uSkip));
+        EXPECT_EQ(c.m_uSkip, r->GetMipmapSkipLevel());
+        EnPointer<EnPixelData> pixels = new EnPixelData(256, 256, EnPixelFormat::DXT1, 9, 1);
+        ASSERT_EQ(9u, pixels->GetNumMipmapLevels());
+        EnPointer<EnSourceTexture> texture = EnSourceTexture::Create(pixels, EnTexture::FormatPreferences());
+        ASSERT_TRUE(texture) << c.m_uSkip;
+        const auto* data = dynamic_cast<const EnD3D10TextureData*>(texture->GetRendererData());
+        ASSERT_NE(nullptr, data) << c.m_uSkip;
+        D3D10_TEXTURE2D_DESC desc{};
+        data->GetTexture()->GetDesc(&desc);
+        EXPECT_EQ(c.m_uSize, desc.Width) << c.m_uSkip;
+        EXPECT_EQ(c.m_uSize, desc.Height) << c.m_uSkip;
+        EXPECT_EQ(c.m_uLevels, desc.MipLevels) << c.m_uSkip;
+        EXPECT_EQ(DXGI_FORMAT_BC1_UNORM, desc.Format) << c.m_uSkip;
+    }
+    r->SetMipmapSkipLevel(0);
+}
+
+// A rendered texture's multisample word: 0x0402 makes 4 samples of quality 2, sampled and drawn into through
+// multisample views; 0 and 256 make one sample.
+TEST_F(EnD3D10RendererTest, ARenderedTexturesMultisampleWordGivesItsSamplesAndQuality)
+{
+    EnD3D10Renderer* r = Make(WithChain());
+    const EnTexture::FormatPreferences prefs{EnTexture::LAYOUT_COLOR_32, EnTexture::ALPHA_FORMAT_SMOOTH,
+                                             EnTexture::MIPMAP_NO};
+    const struct
+    {
+        u32 m_uWord, m_uSamples, m_uQuality;
+    } cases[] = {{0x0402, 4, 2}, {0x0100, 1, 0}, {0, 1, 0}};
+    for (const auto& c : cases) {
+        EnPointer<EnRenderedTexture> texture(EnRenderedTexture::Create(64, 32, r, prefs, c.m_uWord));
+        ASSERT_TRUE(texture) << c.m_uWord;
+        const auto* data = dynamic_cast<const EnD3D10TextureData*>(texture->GetRendererData());
+        ASSERT_NE(nullptr, data);
+        D3D10_TEXTURE2D_DESC desc{};
+        data->GetTexture()->GetDesc(&desc);
+        EXPECT_EQ(c.m_uSamples, desc.SampleDesc.Count) << c.m_uWord;
+        EXPECT_EQ(c.m_uQuality, desc.SampleDesc.Quality) << c.m_uWord;
+        const bool multisampled = c.m_uSamples > 1;
+        D3D10_SHADER_RESOURCE_VIEW_DESC sampled{};
+        data->GetView()->GetDesc(&sampled);
+        EXPECT_EQ(multisampled ? D3D10_SRV_DIMENSION_TEXTURE2DMS : D3D10_SRV_DIMENSION_TEXTURE2D,
+                  sampled.ViewDimension)
+            << c.m_uWord;
+        const auto* target = dynamic_cast<const EnD3D10RenderTargetBufferData*>(
+            EnD3D102DBufferData::Of(texture->GetBuffer()));
+        ASSERT_NE(nullptr, target);
+        D3D10_RENDER_TARGET_VIEW_DESC view{};
+        target->GetRenderTargetView()->GetDesc(&view);
+        EXPECT_EQ(multisampled ? D3D10_RTV_DIMENSION_TEXTURE2DMS : D3D10_RTV_DIMENSION_TEXTURE2D, view.ViewDimension)
+            << c.m_uWord;
+        EXPECT_EQ(u16((c.m_uSamples << 8) | c.m_uQuality), texture->GetBuffer()->GetRendererData()->GetMultiSample());
+    }
+}
+
+// The compiler's macros: the caller's own when the renderer has none; else the caller's (an empty name skipped, the
+// list cut at a null definition) merged over the "hlsl" and the global macros, 3 of them in a new array of 4 pairs.
+TEST_F(EnD3D10RendererTest, ShaderMacrosMergeTheCallersOverTheRenderers)
+{
+    EnD3D10Renderer* r = Make(WithChain());
+    const D3D10_SHADER_MACRO caller[] = {{"", "skipped"}, {"QUALITY", "2"}, {"CUT", nullptr}, {"AFTER", "1"},
+                                         {nullptr, nullptr}};
+    EXPECT_EQ(caller, r->GetShaderMacros("hlsl", caller));
+    EXPECT_EQ(0u, r->GetShaderMacroCapacity());
+    r->GetGlobalShaderMacroSettings()->AddMacro(EnFixedString("GLOBAL"), EnFixedString("a"));
+    r->GetGlobalShaderMacroSettings()->AddMacro(EnFixedString("QUALITY"), EnFixedString("0"));
+    r->GetShaderMacroSettings("hlsl", true)->AddMacro(EnFixedString("TYPED"), EnFixedString("b"));
+    const D3D10_SHADER_MACRO* merged = r->GetShaderMacros("hlsl", caller);
+    ASSERT_NE(caller, merged);
+    EXPECT_EQ(4u, r->GetShaderMacroCapacity());
+    std::map<std::string, std::string> got;
+    u32 count = 0;
+    for (const D3D10_SHADER_MACRO* m = merged; m->Name; ++m, ++count)
+        got[m->Name] = m->Definition;
+    EXPECT_EQ(3u, count);
+    EXPECT_EQ(nullptr, merged[3].Definition);
+    EXPECT_EQ((std::map<std::string, std::string>{{"GLOBAL", "a"}, {"QUALITY", "2"}, {"TYPED", "b"}}), got);
+    r->RemoveAllShaderMacros();
 }
 
 TEST_F(EnD3D10RendererTest, ResizingTheChainKeepsItsSampleCountAndMakesANewDepthBuffer)

@@ -13,7 +13,8 @@
 #include <utility>
 #include <vector>
 
-EnD3D10RenderedTextureData* EnD3D10RenderedTextureData::Create(EnRenderedTexture* texture, EnD3D10Renderer* renderer)
+EnD3D10RenderedTextureData* EnD3D10RenderedTextureData::Create(EnRenderedTexture* texture, EnD3D10Renderer* renderer,
+                                                               u32 multiSample)
 {
     ID3D10Device* device = renderer ? renderer->GetD3DDevice() : nullptr;
     if (!texture || !device)
@@ -33,7 +34,9 @@ EnD3D10RenderedTextureData* EnD3D10RenderedTextureData::Create(EnRenderedTexture
     // Only formats the device renders into and samples (compressed preferences become plain colour).
     const u32 chosen = (support & needed) == needed ? dxgi : u32(DXGI_FORMAT_R8G8B8A8_UNORM);
     const u32 w = texture->GetWidth(), h = texture->GetHeight();
-    D3D10_TEXTURE2D_DESC desc{w, h, 1, slices, DXGI_FORMAT(chosen), {1, 0}, D3D10_USAGE_DEFAULT,
+    // The multisample word: sample count << 8 | quality; a count of 0 is one sample.
+    const u32 samples = (multiSample >> 8) ? (multiSample >> 8) : 1u, quality = multiSample & 0xFF;
+    D3D10_TEXTURE2D_DESC desc{w, h, 1, slices, DXGI_FORMAT(chosen), {samples, quality}, D3D10_USAGE_DEFAULT,
                               D3D10_BIND_RENDER_TARGET | D3D10_BIND_SHADER_RESOURCE, 0,
                               cube ? u32(D3D10_RESOURCE_MISC_TEXTURECUBE) : 0u};
     ID3D10Texture2D* made = nullptr;
@@ -68,7 +71,7 @@ ID3D10ShaderResourceView* EnD3D10TextureData::ViewOf(const EnTexture* texture)
 }
 
 EnD3D10SourceTextureData* EnD3D10SourceTextureData::Create(EnTexture* texture, const EnPixelData& pixels,
-                                                           ID3D10Device* device)
+                                                           ID3D10Device* device, u32 skip)
 {
     const EnPixelFormat& format = pixels.GetPixelFormat();
     DXGI_FORMAT dxgi = DXGI_FORMAT_UNKNOWN;
@@ -105,10 +108,13 @@ EnD3D10SourceTextureData* EnD3D10SourceTextureData::Create(EnTexture* texture, c
     if (!texture || !device || dxgi == DXGI_FORMAT_UNKNOWN || levels == 0 || levels > 16 || !pixels.GetWidth(0) ||
         !pixels.GetHeight(0) || pixels.GetNumFaces() < faces || (cube && pixels.GetWidth(0) != pixels.GetHeight(0)))
         return nullptr;
-    std::vector<std::vector<u8>> swapped(swap ? size_t(levels) * faces : 0);
+    // The largest levels skipped, never the last.
+    const u32 first = skip < levels ? skip : levels - 1, kept = levels - first;
+    std::vector<std::vector<u8>> swapped(swap ? size_t(kept) * faces : 0);
     D3D10_SUBRESOURCE_DATA initial[16 * EnSourceCubeMap::FACES] = {};
     for (u32 face = 0; face < faces; ++face)
-        for (u32 l = 0; l < levels; ++l) {
+        for (u32 k = 0; k < kept; ++k) {
+            const u32 l = first + k;
             const u32 w = pixels.GetWidth(l), h = pixels.GetHeight(l);
             const u32 pitch = blockBytes ? ((w + 3) / 4) * blockBytes : w * 4;
             const u32 rows = blockBytes ? (h + 3) / 4 : h;
@@ -117,7 +123,7 @@ EnD3D10SourceTextureData* EnD3D10SourceTextureData::Create(EnTexture* texture, c
             const u8* from = pixels.GetPixels(l, face);
             if (!from || u64(blockBytes ? pitch : w * sourceBytes) * rows > pixels.GetSizeInBytes(l))
                 return nullptr;
-            const u32 sub = face * levels + l;
+            const u32 sub = face * kept + k;
             initial[sub] = {from, pitch, 0};
             if (swap) {
                 std::vector<u8>& to = swapped[sub];
@@ -135,7 +141,7 @@ EnD3D10SourceTextureData* EnD3D10SourceTextureData::Create(EnTexture* texture, c
                 initial[sub].pSysMem = to.data();
             }
         }
-    D3D10_TEXTURE2D_DESC desc{pixels.GetWidth(0), pixels.GetHeight(0), levels, faces, dxgi, {1, 0},
+    D3D10_TEXTURE2D_DESC desc{pixels.GetWidth(first), pixels.GetHeight(first), kept, faces, dxgi, {1, 0},
                               D3D10_USAGE_IMMUTABLE, D3D10_BIND_SHADER_RESOURCE, 0,
                               cube ? UINT(D3D10_RESOURCE_MISC_TEXTURECUBE) : 0u};
     ID3D10Texture2D* made = nullptr;
