@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/frame/EnRenderTargetGroup.h"
+#include "engine/main/EnClassRecords.h"
 #include "platform/ZrTypes.h"
 
 class EnD3D10Renderer;
