@@ -13,6 +13,7 @@
 #include "match/ZrPlayerPositionComponent.h"
 #include "match/ZrTeamComponent.h"
 #include "match/players/tasks/ZrPlayerTasksComponent.h"
+#include "rtti/ZrEventsManager.h"
 #include "scene/ZrModel.h"
 #include "screens/match/commands/ZrMatchCommandUtilities.h"
 #include "tests/ZrSceneTestSupport.h"
@@ -61,6 +62,9 @@ protected:
     }
     void TearDown() override
     {
+        // The orders' queued user-command events hold the players: delivered while the engine still runs.
+        if (ZrEventsManager* events = ZrEventsManager::Instance())
+            events->DispatchQueuedMessages();
         m_kMatch->DetachAllComponents(false);
         ZrPitchUtility::DestroyInstance();
     }

@@ -1,7 +1,9 @@
 // ZrGuiMatchCommands: command mode, the spots and their commands, the charge and the team commands.
 #include "screens/match/commands/ZrGuiMatchCommands.h"
 
+#include "app/ZrInputEventsManager.h"
 #include "core/ZrLogger.h"
+#include "match/ZrGameEvents.h"
 #include "match/ZrMatchActivity.h"
 #include "match/ZrMatchCommandDefinitions.h"
 #include "match/ZrMatchCommandManager.h"
@@ -12,6 +14,8 @@
 #include "match/ZrTeamComponent.h"
 #include "match/players/tasks/ZrPlayerTasksComponent.h"
 #include "rtti/ZrRttiArg.h"
+#include "rtti/ZrEventMessage.h"
+#include "rtti/ZrEventsManager.h"
 #include "rtti/ZrRttiClass.h"
 #include "screens/match/commands/ZrArrowEntity.h"
 #include "screens/match/declarations/ZrMatchPresentationSettings.h"
@@ -35,6 +39,26 @@ bool SameText(const char* a, const char* b)
     return *a == *b;
 }
 
+constexpr u32 POINTER_MASK = 1021;
+
+ZrGuiMatchCommands* Self(void* user) { return static_cast<ZrGuiMatchCommands*>(user); }
+ZrEntity* AsEntity(ZrObject* object) { return ZrEntity::DynamicCast(object); }
+void OnClicked(void* user, ZrObject* object, const ZrVec3&, bool) { Self(user)->OnEntityClicked(AsEntity(object)); }
+void OnCursor(void* user, ZrObject*, const ZrVec3& point, bool) { Self(user)->OnCursorMoved(point); }
+void OnHoverEnter(void* user, ZrObject* object, const ZrVec3&, bool) { Self(user)->OnEntityHovered(AsEntity(object)); }
+void OnHoverLeave(void* user, ZrObject* object, const ZrVec3&, bool) { Self(user)->OnEntityLeft(AsEntity(object)); }
+
+ZrPlayerEntity* PlayerOf(const ZrEventMessage& message)
+{
+    const ZrRttiGenericClass* type = message.m_kData.GetType();
+    if (!message.GetData() || !type || !ZrRttiClass::IsKindOf(type, ZrObject::GetStaticRtti()))
+        return nullptr;
+    return ZrPlayerEntity::DynamicCast(
+        static_cast<ZrObject*>(ZrRttiClass::Convert(message.GetData(), type, ZrObject::GetStaticRtti())));
+}
+void OnCommandOn(void* user, const ZrEventMessage& message) { Self(user)->OnUserCommandOn(PlayerOf(message)); }
+void OnCommandOff(void* user, const ZrEventMessage& message) { Self(user)->OnUserCommandOff(PlayerOf(message)); }
+
 const ZrMatchCommandDefinition* Definition(const ZrString8& id)
 {
     return id.Length() ? ZrMatchCommandManager::FindDefinition(id) : nullptr;
@@ -45,6 +69,7 @@ ZrGuiMatchCommands::ZrGuiMatchCommands() = default;
 
 ZrGuiMatchCommands::~ZrGuiMatchCommands()
 {
+    Disconnect();
     DropArrow();
     for (Spot& spot : m_akSpots)
         DetachArrow(spot.m_kArrow);
@@ -92,6 +117,42 @@ bool ZrGuiMatchCommands::Setup(ZrMatchCommandManager* commands, ZrMatchSlowMotio
         m_astrContextCommands[i] = ResolveCommand(*context[i]);
     m_fProjectedCharge = 1.0f;
     return true;
+}
+
+void ZrGuiMatchCommands::Connect()
+{
+    if (m_bConnected)
+        return;
+    m_bConnected = true;
+    if (ZrInputEventsManager* input = ZrInputEventsManager::Instance()) {
+        using M = ZrInputEventsManager;
+        input->GetEventList(M::ON_ENTITY_CLICKED).Subscribe(POINTER_MASK, &OnClicked, this);
+        input->GetEventList(M::ON_CURSOR_MOVED).Subscribe(POINTER_MASK, &OnCursor, this);
+        input->GetEventList(M::ON_HOVER_ENTER_ENTITY).Subscribe(POINTER_MASK, &OnHoverEnter, this);
+        input->GetEventList(M::ON_HOVER_LEAVE_ENTITY).Subscribe(POINTER_MASK, &OnHoverLeave, this);
+    }
+    if (ZrEventsManager* events = ZrEventsManager::Instance()) {
+        events->Subscribe(&g_kEventGameMatchUserCommandOn, ZrEventDelegate{this, &OnCommandOn});
+        events->Subscribe(&g_kEventGameMatchUserCommandOff, ZrEventDelegate{this, &OnCommandOff});
+    }
+}
+
+void ZrGuiMatchCommands::Disconnect()
+{
+    if (!m_bConnected)
+        return;
+    m_bConnected = false;
+    if (ZrInputEventsManager* input = ZrInputEventsManager::Instance()) {
+        using M = ZrInputEventsManager;
+        input->GetEventList(M::ON_ENTITY_CLICKED).Unsubscribe(&OnClicked, this);
+        input->GetEventList(M::ON_CURSOR_MOVED).Unsubscribe(&OnCursor, this);
+        input->GetEventList(M::ON_HOVER_ENTER_ENTITY).Unsubscribe(&OnHoverEnter, this);
+        input->GetEventList(M::ON_HOVER_LEAVE_ENTITY).Unsubscribe(&OnHoverLeave, this);
+    }
+    if (ZrEventsManager* events = ZrEventsManager::Instance()) {
+        events->Unsubscribe(&g_kEventGameMatchUserCommandOn, ZrEventDelegate{this, &OnCommandOn});
+        events->Unsubscribe(&g_kEventGameMatchUserCommandOff, ZrEventDelegate{this, &OnCommandOff});
+    }
 }
 
 ZrTeamComponent* ZrGuiMatchCommands::GetUserTeam() const { return m_kMatch ? m_kMatch->GetUserTeam() : nullptr; }

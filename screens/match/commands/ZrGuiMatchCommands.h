@@ -94,6 +94,10 @@ public:
     // Takes the managers and the match, reads the eight slots' and the six context commands; the projected charge
     // becomes full. False without a command manager.
     bool Setup(ZrMatchCommandManager* commands, ZrMatchSlowMotionManager* slowMotion, ZrMatchActivity* match);
+    // The four pointer lists of the input events manager (click, cursor moved, hovered, left; mask 1021) and the
+    // match's two user-command events; Disconnect takes them off (the destructor too).
+    void Connect();
+    void Disconnect();
     // One spot per player of the user's team, in list order.
     void BuildSpots();
     // Kept for the match GUI manager's callers: builds the spots.
@@ -200,4 +204,5 @@ private:
     i32 m_iHoveredButton = -1;
     bool m_bArrowInvalid = false;
     u32 m_uFillCount = 0;
+    bool m_bConnected = false;
 };

@@ -13,6 +13,8 @@
 #include "match/ZrMatchCommandDefinitions.h"
 #include "match/ZrMatchCommandManager.h"
 #include "match/ZrMatchSlowMotionManager.h"
+#include "match/ZrMatchUserCommandEvent.h"
+#include "rtti/ZrEventsManager.h"
 #include "screens/match/commands/ZrArrowEntity.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrMatchCommandsTestMatch.h"
@@ -58,6 +60,7 @@ protected:
         m_kGui = new G();
         ASSERT_TRUE(m_kGui->Setup(m_kManager.Get(), m_kSlowMotion.Get(), m_kMatch.Get()));
         m_kGui->BuildSpots();
+        m_kGui->Connect();
         m_kGui->SetVisible(true);
     }
     void TearDown() override
@@ -233,13 +236,16 @@ TEST_F(MatchCommandsInterfaceTest, AnExecutingCommandWithoutAnArrowTakesTheExecu
     ASSERT_TRUE(m_kGui->AssignCommand(ZrString8("ShootArrow"), spot, Of(User(9)), &goal));
     EXPECT_NE(m_kGui->GetSpot(u32(spot)).m_kArrow, nullptr);
     m_kGui->LeaveCommandMode();
-    m_kGui->OnUserCommandOn(User(9));
+    // The player's decisions report taking the command up through the match's event.
+    QueueUserCommandOnEvent(User(9));
+    ZrEventsManager::Instance()->DispatchQueuedMessages();
     const G::Spot& executing = m_kGui->GetSpot(u32(spot));
     EXPECT_EQ(executing.m_iState, G::SPOT_EXECUTING);
     EXPECT_EQ(executing.m_kArrow, nullptr);
     EXPECT_EQ(executing.m_kCircleColour.GetG(), 1.0f);
     EXPECT_EQ(executing.m_kCircleColour.GetB(), 0.5f);
-    m_kGui->OnUserCommandOff(User(9));
+    QueueObjectEvent(User(9));
+    ZrEventsManager::Instance()->DispatchQueuedMessages();
     EXPECT_EQ(m_kGui->GetSpot(u32(spot)).m_iState, G::SPOT_NONE);
     // An invalid state logs and is stored; the colour stays.
     const u32 sequence = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
