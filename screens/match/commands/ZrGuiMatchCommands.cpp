@@ -119,6 +119,23 @@ bool ZrGuiMatchCommands::Setup(ZrMatchCommandManager* commands, ZrMatchSlowMotio
     return true;
 }
 
+void ZrGuiMatchCommands::OnClose()
+{
+    m_eMode = MODE_CLOSED;
+    if (m_pSlowMotion)
+        m_pSlowMotion->StopSlowMotion();
+    Disconnect();
+    DropArrow();
+    for (Spot& spot : m_akSpots)
+        DetachArrow(spot.m_kArrow);
+    m_akSpots.clear();
+    m_pSelected = m_pHovered = m_pLastClicked = nullptr;
+    m_kCommands = nullptr;
+    m_pSlowMotion = nullptr;
+    m_kMatch = nullptr;
+    ZrGuiInterface::OnClose();
+}
+
 void ZrGuiMatchCommands::Connect()
 {
     if (m_bConnected)

@@ -111,6 +111,8 @@ public:
     void UpdateChargeIndicators();
     void UpdateEligiblePlayers();
     void SetVisible(bool visible) override;
+    // Closed by the GUI manager: the lists and events off, the spots, arrows and managers let go.
+    void OnClose() override;
 
     //--- command mode
     bool IsCommandModeOpen() const { return m_eMode != MODE_CLOSED; }
