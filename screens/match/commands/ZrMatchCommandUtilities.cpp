@@ -232,7 +232,9 @@ void BuildParameters(ZrRttiGenericClass* type)
 // Set through the arguments' pointer type: the parameters are not counted objects.
 void SetParams(ZrRttiArg& arg, const Params& p)
 {
-    arg.Set<const Params*>(ZrRttiType<Params*>::Get(), &p);
+    // The pointer type is looked up once: every predicate call of every frame passes one.
+    static ZrRttiGenericType* const s_pType = ZrRttiType<Params*>::Get();
+    arg.Set<const Params*>(s_pType, &p);
 }
 } // namespace
 
