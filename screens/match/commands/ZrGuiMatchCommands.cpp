@@ -1,7 +1,9 @@
 // ZrGuiMatchCommands: command mode, the spots and their commands, the charge and the team commands.
 #include "screens/match/commands/ZrGuiMatchCommands.h"
 
+#include "animation/ZrPlayerAnimationComponent.h"
 #include "app/ZrInputEventsManager.h"
+#include "core/ZrLabel.h"
 #include "core/ZrLogger.h"
 #include "match/ZrGameEvents.h"
 #include "match/ZrMatchActivity.h"
@@ -455,7 +457,9 @@ void ZrGuiMatchCommands::OnCursorMoved(const ZrVec3& point)
     ZrString8 left = m_astrContextCommands[2];
     ZrString8 right = m_astrContextCommands[3];
     if (hovered && !mate) {
-        left = ZrTeamComponent::IsHoldingBall(hovered) ? m_astrContextCommands[4] : ZrString8();
+        static const ZrLabel8 s_kAtFeet("ball");
+        const ZrPlayerAnimationComponent* animation = ZrPlayerEntity::GetPlayerAnimationComponent(hovered);
+        left = animation && animation->GetObjectLabel() == s_kAtFeet ? m_astrContextCommands[4] : ZrString8();
         right = m_astrContextCommands[5];
     }
     const Params source(m_pSelected);

@@ -3,7 +3,8 @@
 // charge spent, commands given), the full-charge rule, the selected player never his own target, a dear context
 // command shown as none with the arrow red, a bound player clicked again refunded, a second bind refused, two
 // exclusive commands without target players replacing each other, an executing command without an arrow, the
-// circle states, team commands in slots 0 and 7 only outside command mode, and hiding leaving command mode.
+// circle states, an opponent offering the tackle only with the ball at his feet and the mark bound to him, team
+// commands in slots 0 and 7 only outside command mode, and hiding leaving command mode.
 #include "screens/match/commands/ZrGuiMatchCommands.h"
 
 #include "core/ZrLogger.h"
@@ -282,4 +283,36 @@ TEST_F(MatchCommandsInterfaceTest, TeamCommandsRunOnlyOutsideCommandModeAndHidin
     // The button itself outside command mode.
     m_kGui->OnButtonPressed(0);
     EXPECT_EQ(Count(User(1)), before + 1);
+}
+
+TEST_F(MatchCommandsInterfaceTest, AnOpponentUnderTheCursorOffersTheTackleOnlyWithTheBallAtHisFeet)
+{
+    ZrPlayerEntity* opponent = m_kMatch->GetOtherTeam()->GetPlayer(6);
+    ZrRefPtr<ZrPlayerAnimationComponent> animation(new ZrPlayerAnimationComponent());
+    ASSERT_TRUE(opponent->AddVisualMode(ZrLabel8("Match"), nullptr, animation.Get(), nullptr));
+    opponent->SetVisualMode(ZrLabel8("Match"), true);
+    m_kGui->EnterCommandMode();
+    Select(User(6));
+    m_kGui->OnEntityHovered(opponent);
+    m_kGui->OnCursorMoved(opponent->GetTranslation());
+    EXPECT_EQ(m_kGui->GetContextCommand(0), ZrString8());
+    EXPECT_EQ(m_kGui->GetContextCommand(1), ZrString8("Mark"));
+    // With the ball at his feet the tackle is offered on the left.
+    ASSERT_TRUE(m_kBall->SetOwnerPlayer(opponent));
+    animation->SetObjectLabel(ZrLabel8("ball"));
+    m_kGui->OnCursorMoved(opponent->GetTranslation());
+    EXPECT_EQ(m_kGui->GetContextCommand(0), ZrString8("Tackle"));
+    EXPECT_EQ(m_kGui->GetContextCommand(1), ZrString8("Mark"));
+    // The mark binds with him as its target; its arrow is the marking line.
+    Press(false);
+    const G::Spot& spot = m_kGui->GetSpot(u32(m_kGui->FindSpot(User(6))));
+    ASSERT_TRUE(spot.m_bBound);
+    EXPECT_EQ(spot.m_kBound.m_strId, ZrString8("Mark"));
+    EXPECT_EQ(spot.m_kBound.m_kTarget.m_pPlayer, opponent);
+    ASSERT_NE(spot.m_kArrow, nullptr);
+    EXPECT_EQ(spot.m_kArrow->GetArrowType(), ZrArrowEntity::TYPE_MARKING);
+    m_kGui->LeaveCommandMode();
+    EXPECT_EQ(Last(User(6)), ZrPlayerTasksComponent::ORDER_MARK);
+    EXPECT_EQ(Tasks(User(6)).GetLastOrder().m_pTarget, opponent);
+    m_kBall->SetOwnerPlayer(nullptr);
 }
