@@ -2267,6 +2267,29 @@ void ZrTeamComponent::PlayOffsideTrap()
     }
 }
 
+void ZrTeamComponent::DefendQuickly()
+{
+    using namespace ZrMatchPlayerStates;
+    if (m_bInPossession)
+        return;
+    ComputeLineMeans();
+    const f32 own = m_kOwnGoal.m_fX;
+    const ZrMatchPositioning::Lines current{m_afLineMeans[MEAN_DEFENCE], m_afLineMeans[MEAN_MIDFIELD],
+                                            m_afLineMeans[MEAN_ATTACK]};
+    // The shape drops from the own goal line into the pitch.
+    const ZrMatchPositioning::Lines lines = ZrMatchPositioning::DefendQuickly(own, own < 0.0f, current);
+    const f32 targets[3] = {lines.m_fDefence, lines.m_fMidfield, lines.m_fAttack};
+    for (u32 i = GetPlayerCount(); i-- > 0;) {
+        ZrPlayerEntity* player = GetPlayer(i);
+        const u32 line = player ? player->GetLine() : ZrPlayerEntity::LINE_UNSET;
+        ZrPlayerTasksComponent* tasks = line >= 1 && line <= 3 ? TasksOf(player) : nullptr;
+        if (!tasks || tasks->GetCurrentFsmState() != &Task(TASK_MARKING))
+            continue;
+        const ZrVec3 at = player->GetTranslation();
+        tasks->OrderRun(ZrVec3(targets[line - 1], at.m_fY, 0.0f), true);
+    }
+}
+
 //-----------------------------------------------------------------------------
 // The tactical evaluations
 

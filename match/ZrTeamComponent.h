@@ -349,6 +349,9 @@ public:
     void UpdatePossession(const ZrPlayerEntity* spare);
     // Every defender steps up.
     void PlayOffsideTrap();
+    // Only while the side is without the possession flag: the players of lines 1 to 3 who mark run back to their
+    // line of the dropped-back shape (the line means drop towards the own goal), keeping their y.
+    void DefendQuickly();
 
     //--- the tactical evaluations: judgements over both sides and the ball that keep no state in the team; only the
     // rolls advance the rolled player's draws

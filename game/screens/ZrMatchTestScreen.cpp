@@ -416,8 +416,12 @@ void ZrMatchTestScreen::Update(ZrUpdateContext& context)
                 if (!level->AttachComponent(m_kRatingsManager.Get()))
                     m_kRatingsManager = nullptr;
             }
-            if (m_kMatchGuiManager && m_kMatchGuiManager->GetCommandsGui())
-                m_kMatchGuiManager->GetCommandsGui()->FillPlayers();
+            if (m_kMatchGuiManager && m_kMatchGuiManager->GetCommandsGui()) {
+                ZrGuiMatchCommands* commands = m_kMatchGuiManager->GetCommandsGui();
+                if (commands->Setup(m_kCommandManager.Get(), m_kSlowMotionManager.Get(), activity))
+                    commands->Connect();
+                commands->FillPlayers();
+            }
             if (activity)
                 activity->m_bReady = true;
             m_bEntitiesSetUp = true;
