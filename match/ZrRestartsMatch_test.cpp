@@ -2,7 +2,7 @@
 // is put for the free kick (the taker behind the ball, a wall of three 10.5 m from it, the rest of the other side
 // clear of it) and the kick waits for both sides' readiness; a substitution at the next stoppage is walked through
 // by the players' tasks (the substitute waits by the halfway line, the outgoing player leaves, the substitute comes
-// on) and its stoppage ends by itself.
+// on) and its stoppage ends by itself; the kick-off taker's task has the referee whistle the kick-off.
 #include "tests/ZrHeadlessMatch.h"
 
 #include "core/ZrLogger.h"
@@ -15,6 +15,7 @@
 #include "match/ZrPlayerPositionComponent.h"
 #include "match/ZrTeamComponent.h"
 #include "match/helpers/ZrMatchHelperSettings.h"
+#include "match/officials/ZrRefTaskComponent.h"
 #include "match/players/ZrMatchPlayerStates.h"
 #include "match/players/tasks/ZrPlayerTasksComponent.h"
 #include "scene/ZrFsmStateBase.h"
@@ -59,6 +60,47 @@ std::string TaskName(const ZrPlayerEntity* player)
     return state ? state->GetName() : "";
 }
 } // namespace
+
+// The kick-off taker's own task has the referee whistle: in the update he takes it the referee goes to his whistle,
+// which sounds once, the kick-off's sound, before play starts.
+TEST(RestartsMatchTest, TheKickOffTakersTaskHasTheRefereeWhistleItOnceBeforePlayStarts)
+{
+    ZrHeadlessMatch frame;
+    ASSERT_TRUE(frame.SetUp(1234, false, 0, false, BTV_GAMEDATA_BUILD_DIR));
+    frame.SetStep(0.04f);
+    frame.GetDecisions()->SetPlayersPlaceRestarts(true);
+    frame.GetDecisions()->SetPlayersTakeKickOffs(true);
+    GiveFormationPlaces(*frame.GetMatch());
+    ZrMatchActivity& match = *frame.GetMatch();
+    ZrRefTaskComponent* referee = match.GetRefereeTasks();
+    ASSERT_NE(referee, nullptr);
+    ASSERT_TRUE(StepUntilState(frame, 2, 5000));
+    const u32 side = match.GetTeamComponent(0)->IsInPossession() ? 0 : 1;
+    ZrPlayerEntity* taker = match.GetTeamComponent(side)->GetKickOffTaker();
+    ASSERT_NE(taker, nullptr);
+    const u32 before = referee->GetWhistles();
+    bool took = false;
+    for (u32 i = 0; i < 3000 && !took && match.GetMatchState() == 2; ++i) {
+        frame.Step();
+        took = TaskName(taker) == "ready to do kickoff";
+    }
+    ASSERT_TRUE(took);
+    EXPECT_TRUE(referee->IsInFsmState(ZrRefTaskComponent::BlowWhistleState())) << "the taker's update sent him";
+    EXPECT_EQ(referee->GetWhistles(), before) << "the sound waits for its hold";
+    // The step that sounds it begins in the kick-off's state (the kick-off waits for him to be back in his default
+    // task), so the sound is the kick-off's.
+    u32 stateAtWhistle = 99;
+    for (u32 i = 0; i < 3000 && match.GetMatchState() != 4; ++i) {
+        const u32 state = match.GetMatchState();
+        frame.Step();
+        if (stateAtWhistle == 99 && referee->GetWhistles() > before)
+            stateAtWhistle = state;
+    }
+    ASSERT_EQ(match.GetMatchState(), 4u);
+    EXPECT_EQ(referee->GetWhistles(), before + 1) << "one whistle for the kick-off";
+    EXPECT_EQ(stateAtWhistle, 2u);
+    EXPECT_STREQ(ZrRefTaskComponent::GetWhistleEvent(stateAtWhistle), "REFEREE_START");
+}
 
 TEST(RestartsMatchTest, AFoulsFreeKickWaitsForBothSidesPlacesAndASubstitutionEndsItsOwnStoppage)
 {
