@@ -61,47 +61,6 @@ std::string TaskName(const ZrPlayerEntity* player)
 }
 } // namespace
 
-// The kick-off taker's own task has the referee whistle: in the update he takes it the referee goes to his whistle,
-// which sounds once, the kick-off's sound, before play starts.
-TEST(RestartsMatchTest, TheKickOffTakersTaskHasTheRefereeWhistleItOnceBeforePlayStarts)
-{
-    ZrHeadlessMatch frame;
-    ASSERT_TRUE(frame.SetUp(1234, false, 0, false, BTV_GAMEDATA_BUILD_DIR));
-    frame.SetStep(0.04f);
-    frame.GetDecisions()->SetPlayersPlaceRestarts(true);
-    frame.GetDecisions()->SetPlayersTakeKickOffs(true);
-    GiveFormationPlaces(*frame.GetMatch());
-    ZrMatchActivity& match = *frame.GetMatch();
-    ZrRefTaskComponent* referee = match.GetRefereeTasks();
-    ASSERT_NE(referee, nullptr);
-    ASSERT_TRUE(StepUntilState(frame, 2, 5000));
-    const u32 side = match.GetTeamComponent(0)->IsInPossession() ? 0 : 1;
-    ZrPlayerEntity* taker = match.GetTeamComponent(side)->GetKickOffTaker();
-    ASSERT_NE(taker, nullptr);
-    const u32 before = referee->GetWhistles();
-    bool took = false;
-    for (u32 i = 0; i < 3000 && !took && match.GetMatchState() == 2; ++i) {
-        frame.Step();
-        took = TaskName(taker) == "ready to do kickoff";
-    }
-    ASSERT_TRUE(took);
-    EXPECT_TRUE(referee->IsInFsmState(ZrRefTaskComponent::BlowWhistleState())) << "the taker's update sent him";
-    EXPECT_EQ(referee->GetWhistles(), before) << "the sound waits for its hold";
-    // The step that sounds it begins in the kick-off's state (the kick-off waits for him to be back in his default
-    // task), so the sound is the kick-off's.
-    u32 stateAtWhistle = 99;
-    for (u32 i = 0; i < 3000 && match.GetMatchState() != 4; ++i) {
-        const u32 state = match.GetMatchState();
-        frame.Step();
-        if (stateAtWhistle == 99 && referee->GetWhistles() > before)
-            stateAtWhistle = state;
-    }
-    ASSERT_EQ(match.GetMatchState(), 4u);
-    EXPECT_EQ(referee->GetWhistles(), before + 1) << "one whistle for the kick-off";
-    EXPECT_EQ(stateAtWhistle, 2u);
-    EXPECT_STREQ(ZrRefTaskComponent::GetWhistleEvent(stateAtWhistle), "REFEREE_START");
-}
-
 TEST(RestartsMatchTest, AFoulsFreeKickWaitsForBothSidesPlacesAndASubstitutionEndsItsOwnStoppage)
 {
     ZrHeadlessMatch frame;
@@ -301,15 +260,30 @@ TEST(RestartsMatchTest, TheKickOffIsTakenByTheKickOffTakerWhoPassesToATeamMate)
     ZrTeamComponent& team = *match.GetTeamComponent(side);
     ZrPlayerEntity* taker = team.GetKickOffTaker();
     ASSERT_NE(taker, nullptr);
+    ZrRefTaskComponent* referee = match.GetRefereeTasks();
+    ASSERT_NE(referee, nullptr);
+    const u32 whistles = referee->GetWhistles();
     // His own task: behind the ball, then the pass (code 3) once both sides stand ready, and play (4) once it has
-    // gone.
+    // gone. The update he takes it in sends the referee to his whistle, which sounds once after its hold, in a step
+    // that begins in state 2 (the kick-off waits for the referee's default task): the kick-off's sound.
     bool walked = false;
-    for (u32 i = 0; i < 3000 && match.GetMatchState() == 2; ++i) {
-        walked = walked || TaskName(taker) == "ready to do kickoff";
+    u32 stateAtWhistle = 99;
+    for (u32 i = 0; i < 3000 && match.GetMatchState() != 4; ++i) {
+        const u32 state = match.GetMatchState();
         frame.Step();
+        if (!walked && TaskName(taker) == "ready to do kickoff") {
+            walked = true;
+            EXPECT_TRUE(referee->IsInFsmState(ZrRefTaskComponent::BlowWhistleState())) << "the taker sent him";
+            EXPECT_EQ(referee->GetWhistles(), whistles) << "the sound waits for its hold";
+        }
+        if (stateAtWhistle == 99 && referee->GetWhistles() > whistles)
+            stateAtWhistle = state;
     }
     EXPECT_TRUE(walked);
-    ASSERT_TRUE(StepUntilState(frame, 4, 500));
+    ASSERT_EQ(match.GetMatchState(), 4u);
+    EXPECT_EQ(referee->GetWhistles(), whistles + 1) << "one whistle for the kick-off";
+    EXPECT_EQ(stateAtWhistle, 2u);
+    EXPECT_STREQ(ZrRefTaskComponent::GetWhistleEvent(stateAtWhistle), "REFEREE_START");
     // The clock runs from the kick-off.
     const f32 clock = match.GetMatchClock();
     for (u32 i = 0; i < 50; ++i)
