@@ -164,8 +164,8 @@ TEST(OfficialsMatchTest, TheRefereeKeepsNearThePlayAndEachAssistantLevelWithHisO
 
 // The last toucher's ball-out decision has the officials signal: a throw-in by the assistant on the ball's touch
 // line, a goal kick and a corner (with the set-piece cue) by the one at the ball's end, and a goal awarded by the
-// referee and signalled by the assistant on the ball's touch line.
-TEST(OfficialsMatchTest, TheBallOutDecisionHasTheAssistantsSignalAndTheRefereeAwardAGoal)
+// referee and signalled by the assistant on the ball's touch line; a foul in the box is signalled as a penalty.
+TEST(OfficialsMatchTest, TheBallOutDecisionAndAPenaltyHaveTheOfficialsSignalTheRestart)
 {
     ZrHeadlessMatch frame;
     ASSERT_TRUE(frame.SetUp(5, false, 0, false, BTV_GAMEDATA_BUILD_DIR));
@@ -214,4 +214,16 @@ TEST(OfficialsMatchTest, TheBallOutDecisionHasTheAssistantsSignalAndTheRefereeAw
         if (c.m_uState == 23)
             EXPECT_TRUE(match.GetRefereeTasks()->IsInFsmState(ZrRefTaskComponent::AwardGoalState()));
     }
+
+    // A foul in team 0's own box: the penalty, signalled by the referee's free-kick task on its spot, with the
+    // set-piece cue (the assistant on the ball's touch line signals it only from near enough).
+    for (u32 i = 0; i < 20000 && match.GetMatchState() != 4; ++i)
+        frame.Step();
+    ASSERT_EQ(match.GetMatchState(), 4u);
+    const u32 cues = match.GetCueCountdown();
+    ZrPlayerEntity* defender = match.GetTeam(0).m_kPlayers[2].Get();
+    match.GetOfficials()->OnFoul(defender, ZrVec3(own > 0.0f ? own - 6.0f : own + 6.0f, 3.0f, 0.0f));
+    ASSERT_EQ(match.GetMatchState(), 16u);
+    EXPECT_TRUE(match.GetRefereeTasks()->IsInFsmState(ZrRefTaskComponent::DirectFreeKickState()));
+    EXPECT_TRUE(match.IsCueRequested() || match.GetCueCountdown() > cues) << "the penalty's cue";
 }
