@@ -62,6 +62,8 @@
 #include "match/officials/ZrForthOffBoardComponent.h"
 #include "render/postprocessing/ZrImpostorSet.h"
 #include "rtti/ZrEventsManager.h"
+#include "rtti/ZrRttiClass.h"
+#include "scene/ZrLight.h"
 #include "scene/ZrSceneObject.h"
 #include "scene/ZrUpdateContext.h"
 #include "screens/club/ZrGuiInterfaceGameEvents.h"
@@ -618,6 +620,23 @@ TEST_F(MatchDayTest, ASetUpMatchPutsBothLineUpsOnThePitchWithTheirBenchesAndTheB
               fourth->GetHeldObject());
     EXPECT_TRUE(fourth->IsParentOf(fourth->GetHeldObject()));
     EXPECT_EQ(fourth->GetHeldObject()->GetActivity(), activity);
+    // Lit as the stadium is (its lights link only its own scene and benches): every player, each official and
+    // what they hold.
+    for (const char* name : {"Stadium floodlight", "Stadium ambient"}) {
+        auto* light = ZrRttiKindCast<ZrLight>(screen->GetLevel()->FindEntityByName(ZrString8(name)));
+        ASSERT_NE(light, nullptr) << name;
+        for (u32 side = 0; side < 2; ++side)
+            for (const auto& player : activity->GetTeam(side).m_kPlayers)
+                EXPECT_TRUE(light->IsAffectedObject(player->GetSceneObject())) << name;
+        EXPECT_TRUE(light->IsAffectedObject(referee->GetSceneObject())) << name;
+        for (u32 i = 0; i < 2; ++i) {
+            EXPECT_TRUE(light->IsAffectedObject(manager->GetAssistant(0, i)->GetSceneObject())) << name;
+            EXPECT_TRUE(light->IsAffectedObject(manager->GetAssistant(0, i)->GetHeldObject()->GetSceneObject()))
+                << name;
+        }
+        EXPECT_TRUE(light->IsAffectedObject(fourth->GetSceneObject())) << name;
+        EXPECT_TRUE(light->IsAffectedObject(fourth->GetHeldObject()->GetSceneObject())) << name;
+    }
     // The stadium's benches beside the south touchline give each team ten seats, team 0's west of the halfway
     // line; the entrance is the stadium's.
     for (u32 side = 0; side < 2; ++side) {

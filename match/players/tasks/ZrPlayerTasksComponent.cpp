@@ -579,6 +579,8 @@ u32 ZrPlayerTasksComponent::DecideBallOut(ZrMatchActivity& match, const ZrVec3& 
             }
             match.ChangeMatchStateChecked(ownGoal ? 9 : 8);
             attacking->CelebrateGoal(ownGoal ? nullptr : player);
+            // The referee awards it and the assistant on its side signals it.
+            match.SignalGoal(position);
             return 23;
         }
         ZrTeamComponent* restarting = own == defending ? attacking : defending;
@@ -590,9 +592,15 @@ u32 ZrPlayerTasksComponent::DecideBallOut(ZrMatchActivity& match, const ZrVec3& 
             ai->PlayAction("DESPERATE");
             ChangeTask(ZrMatchPlayerStates::Task(ZrMatchPlayerStates::TASK_DESPERATE), false);
         }
+        // The assistant at the ball's end signals the corner or the goal kick.
+        if (own == defending)
+            match.SignalCorner(position);
+        else
+            match.SignalGoalKick(position);
         return own == defending ? 13 : 11;
     }
     other->SetInPossession(true);
     own->SetInPossession(false);
+    match.SignalThrowIn(position);
     return 10;
 }

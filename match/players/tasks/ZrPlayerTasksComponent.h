@@ -651,6 +651,9 @@ public:
 
     // The card level: 0 none, 1 one yellow card, 2 a second yellow card, 3 a red card (the referee sets it).
     u32 GetCardLevel() const { return m_uCardLevel; }
+    // The first of a second yellow's two cards shown to him: he waits on ("wait for card", the card wait started
+    // afresh) for the red that follows.
+    void ReactToFirstCard();
     void SetCardLevel(u32 level) { m_uCardLevel = level; }
 
     // The user's order waiting to be carried out; -1 for none.
