@@ -192,6 +192,10 @@ void ZrArrowEntity::UpdateShape()
             if (ZrSceneGraphNode* node = GetSceneGraphNode(ZrString8(name)))
                 node->SetVisible(!shape.m_bDegenerate, GROUP_VISIBILITY);
         }
+        // The band's mesh follows its nodes without being under them: its group hides with them.
+        const char* line = m_iArrowType == TYPE_PASS ? "Pass_Arrow" : (m_iArrowType == TYPE_GO_TO ? "GoTo" : "MarkingLine");
+        if (ZrSceneGraphNode* group = GetSceneGraphNode(ZrString8(line)))
+            group->SetVisible(!shape.m_bDegenerate, GROUP_VISIBILITY);
         for (u32 i = 0; i < shape.m_uBandCount; ++i) {
             if (ZrSceneGraphNode* node = GetSceneGraphNode(ZrString8(shape.m_apBandNames[i]))) {
                 node->SetLocalRotation(shape.m_kBandRotation);

@@ -19,9 +19,12 @@
 #include "rtti/ZrEventMessage.h"
 #include "rtti/ZrEventsManager.h"
 #include "rtti/ZrRttiClass.h"
+#include "scene/ZrActivity.h"
+#include "app/ZrLevel.h"
 #include "screens/match/commands/ZrArrowEntity.h"
 #include "screens/match/declarations/ZrMatchPresentationSettings.h"
 #include "screens/match/declarations/ZrMatchTriggerNames.h"
+#include "world/ZrEntityFactory.h"
 
 #include <algorithm>
 #include <cctype>
@@ -61,6 +64,9 @@ ZrPlayerEntity* PlayerOf(const ZrEventMessage& message)
 void OnCommandOn(void* user, const ZrEventMessage& message) { Self(user)->OnUserCommandOn(PlayerOf(message)); }
 void OnCommandOff(void* user, const ZrEventMessage& message) { Self(user)->OnUserCommandOff(PlayerOf(message)); }
 
+const char16_t* const ARROW_FILE = u"Object\\GUI\\Arrows\\XML\\Arrow.xml";
+const char16_t* const TARGET_FILE = u"Object\\GUI\\Arrows\\XML\\Target.xml";
+
 const ZrMatchCommandDefinition* Definition(const ZrString8& id)
 {
     return id.Length() ? ZrMatchCommandManager::FindDefinition(id) : nullptr;
@@ -73,8 +79,7 @@ ZrGuiMatchCommands::~ZrGuiMatchCommands()
 {
     Disconnect();
     DropArrow();
-    for (Spot& spot : m_akSpots)
-        DetachArrow(spot.m_kArrow);
+    DropSpots();
 }
 
 ZrString8 ZrGuiMatchCommands::ResolveCommand(const ZrStringBase8& configured)
@@ -128,9 +133,7 @@ void ZrGuiMatchCommands::OnClose()
         m_pSlowMotion->StopSlowMotion();
     Disconnect();
     DropArrow();
-    for (Spot& spot : m_akSpots)
-        DetachArrow(spot.m_kArrow);
-    m_akSpots.clear();
+    DropSpots();
     m_pSelected = m_pHovered = m_pLastClicked = nullptr;
     m_kCommands = nullptr;
     m_pSlowMotion = nullptr;
@@ -178,7 +181,7 @@ ZrTeamComponent* ZrGuiMatchCommands::GetUserTeam() const { return m_kMatch ? m_k
 
 void ZrGuiMatchCommands::BuildSpots()
 {
-    m_akSpots.clear();
+    DropSpots();
     const ZrTeamComponent* team = GetUserTeam();
     for (u32 i = 0, n = team ? team->GetPlayerCount() : 0; i < n; ++i) {
         Spot spot;
@@ -555,20 +558,72 @@ bool ZrGuiMatchCommands::AssignWithTarget(const ZrVec3& point, const ZrString8& 
     return bound;
 }
 
+ZrActivity* ZrGuiMatchCommands::GetIconsActivity() const
+{
+    ZrLevel* level = m_kMatch ? m_kMatch->GetLevel() : nullptr;
+    return level ? level->GetActivityByName(ZrString8("GuiIconsActivity")) : nullptr;
+}
+
+ZrRefPtr<ZrArrowEntity> ZrGuiMatchCommands::LoadArrow(const char16_t* file) const
+{
+    ZrActivity* icons = GetIconsActivity();
+    ZrRefPtr<ZrArrowEntity> arrow;
+    if (icons) {
+        ZrRefPtr<ZrObject> object =
+            ZrEntityFactory::CreateFromStream(nullptr, ZrPath(file), ZrArrowEntity::GetStaticRtti(), nullptr);
+        arrow = ZrRttiKindCast<ZrArrowEntity>(object.Get());
+        if (arrow && !icons->AttachEntity(arrow.Get())) {
+            ZR_LOG_ERROR("Cannot attach %s to %s\n", arrow->GetName().CStr(), icons->GetName().CStr());
+            arrow = nullptr;
+        }
+    }
+    // Headless, or when the file cannot be had (the factory says why), the arrow keeps its shape undrawn.
+    if (!arrow)
+        arrow = new ZrArrowEntity();
+    return arrow;
+}
+
 ZrRefPtr<ZrArrowEntity> ZrGuiMatchCommands::MakeArrow(ZrPlayerEntity* source)
 {
-    // The arrow's model is the art's; until it is made the entity shapes nothing.
-    ZrRefPtr<ZrArrowEntity> arrow(new ZrArrowEntity());
+    ZrRefPtr<ZrArrowEntity> arrow = LoadArrow(ARROW_FILE);
     arrow->SetSource(source);
     arrow->ResetEndRotation();
+    arrow->SetColour(ZrColor(1.0f, 1.0f, 1.0f));
     return arrow;
 }
 
 void ZrGuiMatchCommands::DetachArrow(ZrRefPtr<ZrArrowEntity>& arrow)
 {
-    if (arrow)
+    if (arrow) {
         arrow->SetSource(nullptr);
+        if (ZrActivity* activity = arrow->GetActivity())
+            activity->DetachEntity(arrow.Get());
+    }
     arrow = nullptr;
+}
+
+void ZrGuiMatchCommands::ShowCircle(Spot& spot)
+{
+    if (!spot.m_kCircle) {
+        if (!GetIconsActivity())
+            return;
+        spot.m_kCircle = LoadArrow(TARGET_FILE);
+        spot.m_kCircle->SetSource(spot.m_pPlayer);
+        spot.m_kCircle->SetTargetEntity(spot.m_pPlayer);
+        spot.m_kCircle->SetArrowType(ZrArrowEntity::TYPE_TARGET);
+    }
+    spot.m_kCircle->SetColour(spot.m_kCircleColour);
+    spot.m_kCircle->UpdateShape();
+    spot.m_kCircle->SetVisible(true);
+}
+
+void ZrGuiMatchCommands::DropSpots()
+{
+    for (Spot& spot : m_akSpots) {
+        DetachArrow(spot.m_kArrow);
+        DetachArrow(spot.m_kCircle);
+    }
+    m_akSpots.clear();
 }
 
 void ZrGuiMatchCommands::DropArrow() { DetachArrow(m_kArrow); }
@@ -691,9 +746,12 @@ void ZrGuiMatchCommands::SetPlayerHoverState(i32 index, i32 state)
     Spot& spot = m_akSpots[index];
     if (state == SPOT_NONE) {
         spot.m_bCircleShown = false;
+        if (spot.m_kCircle)
+            spot.m_kCircle->SetVisible(false);
     } else if (state >= SPOT_ASSIGNED && state <= SPOT_HOVER) {
         spot.m_kCircleColour = GetSpotColour(state);
         spot.m_bCircleShown = true;
+        ShowCircle(spot);
     } else {
         // Kept as the definitions have it: the state is stored although the circle stays as it was.
         ZR_LOG_ERROR("ZrGuiMatchCommands::SetPlayerHoverState: Invalid state value (%d): see "

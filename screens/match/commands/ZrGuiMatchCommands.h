@@ -20,6 +20,7 @@
 
 #include <vector>
 
+class ZrActivity;
 class ZrArrowEntity;
 class ZrEntity;
 class ZrMatchActivity;
@@ -65,6 +66,8 @@ public:
         Command m_kBound;
         Command m_kExecuting;
         ZrRefPtr<ZrArrowEntity> m_kArrow;
+        // The selection circle drawn at his feet while it is shown (none without the level's icons activity).
+        ZrRefPtr<ZrArrowEntity> m_kCircle;
         // The circle's colour of its last shown state (white until one is shown).
         ZrColor m_kCircleColour;
         bool m_bCircleShown = false;
@@ -183,6 +186,12 @@ private:
     void DropArrow();
     void DetachArrow(ZrRefPtr<ZrArrowEntity>& arrow);
     ZrRefPtr<ZrArrowEntity> MakeArrow(ZrPlayerEntity* source);
+    // The level's "GuiIconsActivity", which draws the arrows and circles; null headless or without a level.
+    ZrActivity* GetIconsActivity() const;
+    // The entity of a model file attached to the icons activity, or a bare arrow when there is none.
+    ZrRefPtr<ZrArrowEntity> LoadArrow(const char16_t* file) const;
+    void ShowCircle(Spot& spot);
+    void DropSpots();
     void SetHoveredPlayer(ZrPlayerEntity* player);
     bool IsGoalKickPointRefused(const ZrVec3& point) const;
 

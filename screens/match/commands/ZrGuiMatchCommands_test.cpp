@@ -7,6 +7,8 @@
 // commands in slots 0 and 7 only outside command mode, and hiding leaving command mode.
 #include "screens/match/commands/ZrGuiMatchCommands.h"
 
+#include "app/ZrEsfManager.h"
+#include "app/ZrLevel.h"
 #include "core/ZrLogger.h"
 #include "core/ZrPath.h"
 #include "core/ZrSettings.h"
@@ -15,7 +17,13 @@
 #include "match/ZrMatchCommandManager.h"
 #include "match/ZrMatchSlowMotionManager.h"
 #include "match/ZrMatchUserCommandEvent.h"
+#include "io/ZrFileSystem.h"
 #include "rtti/ZrEventsManager.h"
+#include "scene/ZrActivity.h"
+#include "scene/ZrMaterial.h"
+#include "scene/ZrMesh.h"
+#include "scene/ZrModel.h"
+#include "scene/ZrSceneGraphNode.h"
 #include "screens/match/commands/ZrArrowEntity.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrMatchCommandsTestMatch.h"
@@ -98,7 +106,7 @@ protected:
     ZrRefPtr<ZrMatchSlowMotionManager> m_kSlowMotion;
     ZrRefPtr<G> m_kGui;
 };
-} // namespace
+
 
 TEST_F(MatchCommandsInterfaceTest, ThePointerBindsARunThatLeavingCommandModeOrders)
 {
@@ -316,3 +324,104 @@ TEST_F(MatchCommandsInterfaceTest, AnOpponentUnderTheCursorOffersTheTackleOnlyWi
     EXPECT_EQ(Tasks(User(6)).GetLastOrder().m_pTarget, opponent);
     m_kBall->SetOwnerPlayer(nullptr);
 }
+
+// With the level's "GuiIconsActivity" the circles and arrows are the game's models attached to it: the hovered
+// player's circle in the hover colour, the bound run's arrow showing its "GoTo" group; leaving command mode takes
+// the arrows off and hides the circles.
+class MatchCommandsDrawnModelsTest : public MatchCommandsInterfaceTest
+{
+protected:
+    void SetUp() override
+    {
+        MatchCommandsInterfaceTest::SetUp();
+        for (const char16_t* name : {u"Arrow.xml", u"Target.xml"}) {
+            const std::string utf8 = name[0] == u'A' ? "Arrow.xml" : "Target.xml";
+            std::ifstream file(std::string(BTV_GAMEDATA_SOURCE_DIR) + "/Object/GUI/Arrows/XML/" + utf8,
+                               std::ios::binary);
+            std::stringstream bytes;
+            bytes << file.rdbuf();
+            ASSERT_TRUE(file.good()) << utf8;
+            m_kFiles.Set(name, bytes.str());
+        }
+        // The models' scene files come from the build tree's data folder.
+        ASSERT_TRUE(ZrFileSystem::InitDrives());
+        ASSERT_TRUE(ZrFileSystem::GetCurrentDir(m_kFolder));
+        ASSERT_TRUE(ZrFileSystem::SetCurrentDir(ZrPath(BTV_GAMEDATA_BUILD_DIR u""), true));
+        m_bEntered = true;
+        ZrEsfManager::Create();
+        m_kLevel = new ZrLevel();
+        m_kIcons = new ZrActivity();
+        m_kIcons->SetName(ZrString8("GuiIconsActivity"));
+        ASSERT_TRUE(m_kLevel->AttachActivity(m_kIcons.Get()));
+        m_kMatch->SetLevel(m_kLevel.Get());
+    }
+    void TearDown() override
+    {
+        if (m_kGui)
+            m_kGui->OnClose();
+        m_kMatch->SetLevel(nullptr);
+        m_kIcons = nullptr;
+        m_kLevel = nullptr;
+        ZrEsfManager::Destroy();
+        if (m_bEntered)
+            ZrFileSystem::SetCurrentDir(m_kFolder, true);
+        MatchCommandsInterfaceTest::TearDown();
+    }
+    static bool Shown(ZrArrowEntity* arrow, const char* group)
+    {
+        ZrSceneGraphNode* node = arrow->GetSceneGraphNode(ZrString8(group));
+        return node && (node->GetVisibility() & 0x80) != 0;
+    }
+    static ZrColor Emittance(ZrArrowEntity* arrow)
+    {
+        ZrModel* model = ZrRttiKindCast<ZrModel>(arrow->GetSceneObject());
+        ZrMesh* mesh = model && !model->GetMeshes().empty() ? model->GetMeshes()[0] : nullptr;
+        return mesh && mesh->GetMaterial() ? mesh->GetMaterial()->GetEmittanceColor() : ZrColor(0.0f, 0.0f, 0.0f);
+    }
+
+    ZrRefPtr<ZrLevel> m_kLevel;
+    ZrRefPtr<ZrActivity> m_kIcons;
+    ZrPath m_kFolder;
+    bool m_bEntered = false;
+};
+
+TEST_F(MatchCommandsDrawnModelsTest, TheCirclesAndTheRunsArrowAreTheGamesModelsOnTheIconsActivity)
+{
+    ASSERT_TRUE(m_kGui->RequestCommandMode());
+    ZrPlayerEntity* midfielder = User(6);
+    m_kGui->OnEntityHovered(midfielder);
+    const G::Spot& spot = m_kGui->GetSpot(u32(m_kGui->FindSpot(midfielder)));
+    ASSERT_NE(spot.m_kCircle, nullptr);
+    EXPECT_EQ(spot.m_kCircle->GetActivity(), m_kIcons.Get());
+    EXPECT_TRUE(Shown(spot.m_kCircle.Get(), "Target"));
+    const ZrColor hover = G::GetSpotColour(G::SPOT_HOVER);
+    EXPECT_FLOAT_EQ(Emittance(spot.m_kCircle.Get()).m_fR, hover.m_fR);
+    EXPECT_FLOAT_EQ(Emittance(spot.m_kCircle.Get()).m_fG, hover.m_fG);
+    EXPECT_FLOAT_EQ(Emittance(spot.m_kCircle.Get()).m_fB, hover.m_fB);
+    // The circle stands at his feet.
+    spot.m_kCircle->UpdateShape();
+    ZrSceneGraphNode* ring = spot.m_kCircle->GetSceneGraphNode(ZrString8("Target"));
+    ASSERT_NE(ring, nullptr);
+    EXPECT_NEAR(ring->GetLocalTranslation().m_fX, midfielder->GetTranslation().m_fX, 1e-4f);
+    EXPECT_NEAR(ring->GetLocalTranslation().m_fY, midfielder->GetTranslation().m_fY, 1e-4f);
+
+    Select(midfielder);
+    const f32 ahead = m_pUser->GetAttackedGoal().m_fX > 0.0f ? 25.0f : -25.0f;
+    m_kGui->OnCursorMoved(ZrVec3(ahead, 10.0f, 0.0f));
+    Press(false);
+    ASSERT_TRUE(spot.m_bBound);
+    ASSERT_NE(spot.m_kArrow, nullptr);
+    ZrRefPtr<ZrArrowEntity> arrow = spot.m_kArrow;
+    EXPECT_EQ(arrow->GetActivity(), m_kIcons.Get());
+    EXPECT_TRUE(Shown(arrow.Get(), "GoTo"));
+    EXPECT_FALSE(Shown(arrow.Get(), "Pass_Arrow"));
+    EXPECT_FALSE(Shown(arrow.Get(), "Target"));
+
+    G::Triggers leave;
+    leave.m_bLeave = true;
+    m_kGui->HandleTriggers(leave);
+    EXPECT_EQ(arrow->GetActivity(), nullptr);
+    EXPECT_EQ(spot.m_kArrow, nullptr);
+    EXPECT_FALSE(spot.m_kCircle && spot.m_kCircle->IsVisible());
+}
+} // namespace
