@@ -580,4 +580,6 @@ enum EGameClassIndex : u32
     CLASS_INDEX_ZrMatchEventCameraController = 0x0789,
     CLASS_INDEX_ZrGuiMatchRadar = 0x078A,
     CLASS_INDEX_ZrGuiInterfaceMatchHUD = 0x078B,
+    // The screens around the match (screens/match).
+    CLASS_INDEX_ZrGuiInterfacePreMatch = 0x07A0,
 };

@@ -524,7 +524,7 @@ bool ZrMatchTestScreen::EnterInternalState(i32 state)
     case INTERNAL_STATE_PRE_MATCH:
         if (m_kMatchDescription)
             m_kMatchDescription->FillSideFromFormation(m_kMatchDescription->GetPairPresenceState() == 0 ? 1 : 0);
-        m_kPreMatchInterface = new ZrGuiInterfacePreMatch();
+        m_kPreMatchInterface = new ZrGuiInterfacePreMatch(GetLevel(), m_kMatchDescription.Get());
         m_kPreMatchInterface->m_kChoice.Add(ZrDelegate{this, &OnPreMatchChoiceDelegate});
         if (!m_kTacticalEditor) {
             m_kTacticalEditor = new ZrGuiInterfaceTacticalEditor();
