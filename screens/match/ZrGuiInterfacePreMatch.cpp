@@ -23,6 +23,7 @@
 #include "gui/ZrGuiStatusIndicator.h"
 #include "gui/ZrGuiTeamLogoNew.h"
 #include "gui/ZrGuiWidget.h"
+#include "gui/ZrGuiWindow.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiGenericType.h"
 #include "scene/ZrModel.h"
@@ -143,9 +144,11 @@ bool ZrGuiInterfacePreMatch::Initialise()
         place();
         if (ZrFlashMovie* flash = warning->GetFlashMovie())
             flash->SetVisible(false);
-        if (auto* title = ZrRttiKindCast<ZrGuiLabel>(warning->FindChildByName(ZrString8("titleText"), false)))
+        // The box's own labels, not a "text" deeper in it.
+        ZrGuiObject* box = warning->GetWindow() ? static_cast<ZrGuiObject*>(warning->GetWindow()) : warning;
+        if (auto* title = ZrRttiKindCast<ZrGuiLabel>(box->FindChildByName(ZrString8("titleText"), false)))
             title->SetTextId(ZrString8("ZR_GUI_PREMATCH_SKIPTHEMATCH_TITLE"));
-        if (auto* text = ZrRttiKindCast<ZrGuiLabel>(warning->FindChildByName(ZrString8("text"), false)))
+        if (auto* text = ZrRttiKindCast<ZrGuiLabel>(box->FindChildByName(ZrString8("text"), false)))
             text->SetTextId(ZrString8("ZR_GUI_PREMATCH_SKIPTHEMATCH_MESSAGE"));
     }
     if (ZrFlashMovie* flash = presentation->GetFlashMovie())
