@@ -2,6 +2,7 @@
 // buttons.
 #include "screens/match/ZrGuiInterfacePreMatch.h"
 
+#include "app/ZrCamera.h"
 #include "app/ZrGameClassIndex.h"
 #include "app/ZrLevel.h"
 #include "core/ZrLogger.h"
@@ -29,6 +30,7 @@
 #include "scene/ZrModel.h"
 #include "scene/ZrSceneGraphNode.h"
 #include "scene/ZrSceneObject.h"
+#include "screens/club/ZrGuiCameraController.h"
 
 #include <cmath>
 
@@ -153,6 +155,7 @@ bool ZrGuiInterfacePreMatch::Initialise()
     }
     if (ZrFlashMovie* flash = presentation->GetFlashMovie())
         flash->SetVisible(true);
+    PlaceCamera(panel);
     // The user's side takes his formation, the other the opponents'; with neither the user's, both the opponents'.
     const u32 presence = m_kSetup ? m_kSetup->GetPairPresenceState() : 2;
     for (u32 side = 0; side < 2; ++side)
@@ -164,6 +167,28 @@ bool ZrGuiInterfacePreMatch::Initialise()
     Fill();
     SetStatus(LOADED);
     return true;
+}
+
+void ZrGuiInterfacePreMatch::PlaceCamera(ZrSceneObject* panel)
+{
+    auto* controller = ZrRttiKindCast<ZrGuiCameraController>(GetCameraController());
+    ZrCamera* camera = m_pOwnLevel ? m_pOwnLevel->GetActiveCamera() : nullptr;
+    if (!controller || !camera || GetParent())
+        return;
+    ZrVec3 position, ahead;
+    if (!GetAnchorPoints(m_pOwnLevel, ZrString8("PreMatchCamera"), position, ahead))
+        return;
+    // The camera looks at the level's "void" point when it has one, else at the panel.
+    ZrVec3 lookAt = panel->GetSceneGraphRoot() ? panel->GetSceneGraphRoot()->GetLocalTranslation() : ahead;
+    if (m_pOwnLevel->FindEntityByName(ZrString8("void")))
+        GetAnchorPoints(m_pOwnLevel, ZrString8("void"), lookAt, ahead);
+    controller->TakeOverFrom(camera->GetActiveController());
+    camera->SetActiveController(controller);
+    camera->SetTranslation(position);
+    camera->LookAt(lookAt);
+    // There at once.
+    controller->SetDuration(0.0f);
+    controller->StartMoveLookAt(lookAt, position, 0.0f);
 }
 
 void ZrGuiInterfacePreMatch::Fill()

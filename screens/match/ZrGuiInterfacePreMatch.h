@@ -13,6 +13,7 @@
 
 class ZrGuiWidget;
 class ZrLevel;
+class ZrSceneObject;
 
 class ZrGuiInterfacePreMatch : public ZrGui3dInterface
 {
@@ -61,6 +62,8 @@ public:
 private:
     void BindButtons(bool add);
     void Fill();
+    // The level camera, taken by the interface's camera controller, stands at "PreMatchCamera" at once.
+    void PlaceCamera(ZrSceneObject* panel);
     ZrGuiWidget* FindInPresentation(const char* name) const;
     void OnLeft(ZrGuiWidget* widget, i32 value);
     void OnCentral(ZrGuiWidget* widget, i32 value);

@@ -4,6 +4,7 @@
 // without the panel.
 #include "screens/match/ZrGuiInterfacePreMatch.h"
 
+#include "app/ZrCamera.h"
 #include "app/ZrLevel.h"
 #include "core/ZrLogger.h"
 #include "core/ZrMat3.h"
@@ -20,6 +21,7 @@
 #include "rtti/ZrRttiClass.h"
 #include "scene/ZrModel.h"
 #include "scene/ZrSceneGraphNode.h"
+#include "screens/club/ZrGuiCameraController.h"
 #include "tests/ZrGuiLayoutFixture.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrTestDataWorld.h"
@@ -148,11 +150,11 @@ protected:
         return match.m_uRecord;
     }
     // The level's panel at (10, 20, 3), turned a quarter about the vertical axis.
-    void Panel(const char* name = "PreMatchPanel")
+    void Panel(const char* name = "PreMatchPanel", const ZrVec3& at = ZrVec3(10.0f, 20.0f, 3.0f))
     {
         ZrRefPtr<ZrTargetVolume> volume(new ZrTargetVolume());
         ZrRefPtr<ZrTargetVolume::Descriptor> descriptor(new ZrTargetVolume::Descriptor());
-        descriptor->Prop_SetTranslation(ZrVec3(10.0f, 20.0f, 3.0f));
+        descriptor->Prop_SetTranslation(at);
         descriptor->Prop_SetRotation(QUARTER);
         ASSERT_TRUE(volume->StreamInit(descriptor.Get(), nullptr));
         volume->SetName(ZrString8(name));
@@ -307,6 +309,32 @@ TEST_F(PreMatchTest, ThePanelShowsBothSquadsTheirFiguresTheStadiumAndReferee)
         EXPECT_EQ(indicator->GetValue(), static_cast<i32>(step * 10.0f + 0.5f)) << side;
     }
     EXPECT_TRUE(gui.CanChoose());
+}
+
+TEST_F(PreMatchTest, TheCameraControllerTakesTheCameraAtThePreMatchCameraLookingAtThePanel)
+{
+    Panel();
+    Panel("PreMatchCamera", ZrVec3(10.0f, 14.0f, 3.0f));
+    ZrRefPtr<ZrCamera> camera(new ZrCamera());
+    m_kLevel->SetActiveCamera(camera.Get());
+    Setup(Squad(u"Varnholm Rovers"), Squad(u"Kestrel Valley"), 0, 0);
+    ZrRefPtr<ZrGuiCameraController> controller(new ZrGuiCameraController());
+    m_kGui = new ZrGuiInterfacePreMatch(m_kLevel.Get(), m_kSetup.Get());
+    m_kGui->SetCameraController(controller.Get());
+    ASSERT_TRUE(m_kGui->Initialise());
+    EXPECT_EQ(camera->GetActiveController(), controller.Get());
+    const ZrVec3 at = camera->GetTranslation();
+    EXPECT_FLOAT_EQ(at.m_fX, 10.0f);
+    EXPECT_FLOAT_EQ(at.m_fY, 14.0f);
+    EXPECT_FLOAT_EQ(at.m_fZ, 3.0f);
+    EXPECT_FLOAT_EQ(controller->GetTargetLookAt().m_fY, 20.0f);
+    // The panel's centre straight ahead.
+    f32 sx = 0.0f, sy = 0.0f;
+    ASSERT_TRUE(camera->WorldPointToScreenPoint(ZrVec3(10.0f, 20.0f, 3.0f), sx, sy));
+    EXPECT_NEAR(sx, 0.5f, 1e-4f);
+    EXPECT_NEAR(sy, 0.5f, 1e-4f);
+    m_kGui->Detach();
+    camera->SetActiveController(nullptr);
 }
 
 TEST_F(PreMatchTest, WithNeitherSideTheUsersBothTakeTheOpponentsFormation)
