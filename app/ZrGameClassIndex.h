@@ -582,4 +582,5 @@ enum EGameClassIndex : u32
     CLASS_INDEX_ZrGuiInterfaceMatchHUD = 0x078B,
     // The screens around the match (screens/match).
     CLASS_INDEX_ZrGuiInterfacePreMatch = 0x07A0,
+    CLASS_INDEX_ZrGuiInterfaceMatchResult = 0x07A1,
 };
