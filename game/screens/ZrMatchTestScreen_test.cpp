@@ -1,5 +1,5 @@
 // ZrMatchTestScreen_test: a match day on the generated world, skipped by simulation from its fade in to the next
-// screen's request; the internal state machine's table and change modes; the stadium size, the debug stadium
+// screen's request, or waiting on the pre-match panel for a person's choice; the internal state machine's table and change modes; the stadium size, the debug stadium
 // settings and the difficulty; the clock; the season's titles; the input keys; the registrations.
 #include "ai/ZrAiAgentSetupManager.h"
 #include "ai/ZrDirector.h"
@@ -41,6 +41,11 @@
 #include "game/app/ZrCareerRun.h"
 #include "game/screens/ZrPlayersProximityToCursorManager.h"
 #include "game/screens/ZrScreenTransitionLevelComponent.h"
+#include "gui/ZrFlashManager.h"
+#include "gui/ZrGuiButton.h"
+#include "gui/ZrGuiLabel.h"
+#include "gui/ZrGuiManager.h"
+#include "gui/ZrGuiMovie.h"
 #include "io/ZrFileSystem.h"
 #include "io/ZrTempFolderFixture.h"
 #include "match/ZrGameEvents.h"
@@ -64,15 +69,10 @@
 #include "rtti/ZrEventsManager.h"
 #include "scene/ZrSceneObject.h"
 #include "scene/ZrUpdateContext.h"
-#include "gui/ZrFlashManager.h"
-#include "gui/ZrGuiButton.h"
-#include "gui/ZrGuiLabel.h"
-#include "gui/ZrGuiManager.h"
-#include "gui/ZrGuiMovie.h"
-#include "screens/match/ZrGuiInterfacePreMatch.h"
 #include "screens/club/ZrGuiInterfaceGameEvents.h"
 #include "screens/match/ZrGuiInterfaceMatchHUD.h"
 #include "screens/match/ZrGuiInterfacePenaltyKickers.h"
+#include "screens/match/ZrGuiInterfacePreMatch.h"
 #include "screens/match/cameras/ZrMatchCameraManager.h"
 #include "screens/match/ZrMatchGuiManager.h"
 #include "screens/match/ZrMatchPlayerLabelsManager.h"
