@@ -1,6 +1,7 @@
 // ZrMatchTestScreen_test: a match day on the generated world, skipped by simulation from its fade in to the next
-// screen's request, or waiting on the pre-match panel for a person's choice; the internal state machine's table and change modes; the stadium size, the debug stadium
-// settings and the difficulty; the clock; the season's titles; the input keys; the registrations.
+// screen's request, or waiting on the pre-match panel for a person's choice; the internal state machine's table and
+// change modes; the stadium size, the debug stadium settings and the difficulty; the clock; the season's titles; the
+// input keys; the registrations.
 #include "ai/ZrAiAgentSetupManager.h"
 #include "ai/ZrDirector.h"
 #include "ai/ZrGomapAttributesMap.h"
