@@ -748,8 +748,8 @@ bool ZrMatchTestScreen::OfferPreMatchPanel()
 {
     ZrGuiManager* gui = ZrGuiManager::Get();
     ZrLevel* level = GetLevel();
-    if (!m_kPreMatchInterface || !gui || !g_bPreMatchPanel || ZrCareerRun::IsRequested() || g_bDebugAutomaticMatchSkip ||
-        !level || !level->FindEntityByName(ZrString8("PreMatchPanel")))
+    if (!m_kPreMatchInterface || !gui || !g_bPreMatchPanel || ZrCareerRun::IsRequested() ||
+        g_bDebugAutomaticMatchSkip || !level || !level->FindEntityByName(ZrString8("PreMatchPanel")))
         return false;
     if (ZrCamera* camera = level->GetActiveCamera())
         m_kPreMatchInterface->SetCameraController(new ZrGuiCameraController(camera->GetActiveController()));

@@ -163,7 +163,8 @@ protected:
         ZrGuiMovie* result = m_kGui->GetContent()->GetResultPage();
         ZrGuiMovie* details = m_kGui->GetContent()->GetDetailsPage();
         std::vector<std::string> out;
-        for (const char* name : {"TeamName1", "TeamName2", "ScoreTeam1", "ScoreTeam2", "ModuleTeam1", "NameManOfTheMatch"})
+        for (const char* name :
+             {"TeamName1", "TeamName2", "ScoreTeam1", "ScoreTeam2", "ModuleTeam1", "NameManOfTheMatch"})
             out.push_back(Text(result, name));
         for (u32 r = 0; r < 2; ++r) {
             out.push_back(Cell(result, "MatchResultContainer", 0, r));

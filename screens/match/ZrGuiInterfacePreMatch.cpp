@@ -33,6 +33,7 @@
 #include "screens/club/ZrGuiCameraController.h"
 
 #include <cmath>
+#include <string>
 
 ZR_SETTING_UCS2(g_strPreMatchStadium, "ZR_GUI_PREMATCH_STADIUM", ZrSettings::CATEGORY_LOCALISED, u"");
 ZR_SETTING_UCS2(g_strPreMatchReferee, "ZR_GUI_PREMATCH_REFEREE", ZrSettings::CATEGORY_LOCALISED, u"");
@@ -126,7 +127,8 @@ bool ZrGuiInterfacePreMatch::Initialise()
     }
     if (!GetLevel())
         SetLevel(m_pOwnLevel);
-    ZrGuiMovie* presentation = LoadLayout(ZrPath(u"Flash\\Gui\\PreMatch\\ZrGuiMatchPresentation.xml"), nullptr, CENTRED);
+    ZrGuiMovie* presentation =
+        LoadLayout(ZrPath(u"Flash\\Gui\\PreMatch\\ZrGuiMatchPresentation.xml"), nullptr, CENTRED);
     if (!presentation)
         return false;
     m_kPresentation = presentation;
@@ -213,8 +215,8 @@ void ZrGuiInterfacePreMatch::Fill()
             SetPlainText(FindInPresentation(FIGURE_LABELS[side][part]),
                          ZrString16(u"%1").Arg(i32(std::trunc(strengths[3 + part]))));
         }
-        const char overall[] = {'o', 'v', 'e', 'r', 'a', 'l', 'l', 'V', 'a', 'l', 'u', 'e', 'T', 'e', 'a', 'm', digit, 0};
-        if (auto* indicator = ZrRttiKindCast<ZrGuiStatusIndicator>(FindInPresentation(overall)))
+        const std::string overall = std::string("overallValueTeam") + digit;
+        if (auto* indicator = ZrRttiKindCast<ZrGuiStatusIndicator>(FindInPresentation(overall.c_str())))
             indicator->SetValueFraction(squad.IsNull() ? 0.1f : squad.GetRatingStep());
         const char logoName[] = {'L', 'o', 'g', 'o', digit, 0};
         if (auto* logo = ZrRttiKindCast<ZrGuiTeamLogoNew>(FindInPresentation(logoName))) {
@@ -231,7 +233,8 @@ void ZrGuiInterfacePreMatch::Fill()
     SetPlainText(FindInPresentation("stadiumText"),
                  Substitute(ZrSettings::GetString16Unsafe("ZR_GUI_PREMATCH_STADIUM"),
                             stadium.m_uRecord ? ZrStadiumsDataTable::GetName(stadium.m_uRecord) : ZrString16()));
-    SetPlainText(FindInPresentation("refereeText"), Substitute(ZrSettings::GetString16Unsafe("ZR_GUI_PREMATCH_REFEREE"), m_kSetup->m_strRefereeName));
+    SetPlainText(FindInPresentation("refereeText"),
+                 Substitute(ZrSettings::GetString16Unsafe("ZR_GUI_PREMATCH_REFEREE"), m_kSetup->m_strRefereeName));
 }
 
 void ZrGuiInterfacePreMatch::BindButtons(bool add)

@@ -238,7 +238,8 @@ TEST_F(PreMatchDrawnTest, ThePanelShowsBothNamesAndTheThreeButtonsInsideItsProje
     EXPECT_EQ(CountOutside(picture.Get(), BUTTON), 0u);
 
     // Skip: the box alone, its confirm button where the central one stood no more.
-    auto* right = ZrRttiKindCast<ZrGuiButton>(m_kGui->GetPresentation()->FindChildByName(ZrString8("rightButton"), true));
+    auto* right =
+        ZrRttiKindCast<ZrGuiButton>(m_kGui->GetPresentation()->FindChildByName(ZrString8("rightButton"), true));
     ASSERT_NE(right, nullptr);
     right->OnEvent(516, nullptr, 0);
     ASSERT_TRUE(m_kGui->IsWarningShown());
@@ -251,7 +252,8 @@ TEST_F(PreMatchDrawnTest, ThePanelShowsBothNamesAndTheThreeButtonsInsideItsProje
     EXPECT_EQ(Count(box.Get(), LEFT, QUIET), 0u);
 
     // Cancel: the unchanged panel again.
-    auto* cancel = ZrRttiKindCast<ZrGuiButton>(m_kGui->GetWarningBox()->FindChildByName(ZrString8("cancelButton"), true));
+    auto* cancel =
+        ZrRttiKindCast<ZrGuiButton>(m_kGui->GetWarningBox()->FindChildByName(ZrString8("cancelButton"), true));
     ASSERT_NE(cancel, nullptr);
     cancel->OnEvent(516, nullptr, 0);
     EnPointer<EnPixelData> again = Draw("prematch_again.png");

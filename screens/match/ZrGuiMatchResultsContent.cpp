@@ -410,7 +410,8 @@ void ZrGuiMatchResultsContent::FillHeader(ZrGuiMovie* page, bool played)
                                                      : 0);
     const ZrSquadData home(Matches::GetSquadHome(match).m_uRecord), away(Matches::GetSquadAway(match).m_uRecord);
     if (!division.IsNull()) {
-        SetPlain(Find(page, "CompetitionName"), LocalizeText(ZrDivisionsDataTable::GetInterfaceName(division.GetRecord())));
+        SetPlain(Find(page, "CompetitionName"),
+                 LocalizeText(ZrDivisionsDataTable::GetInterfaceName(division.GetRecord())));
         if (ZrDivisionsDataTable::GetDivisionType(division.GetRecord()) != 0) {
             u8 day = 0;
             const ZrDbRowRef round = division.GetRoundOfDay(Matches::GetDay(match), &day);
@@ -466,8 +467,9 @@ void ZrGuiMatchResultsContent::FillHeader(ZrGuiMovie* page, bool played)
         const char* row = penalties ? "Top" : "Bottom";
         const std::string prefix = std::string(row) + "MatchExtra";
         // The sides swap between the legs.
-        SetPlain(Find(page, (prefix + "Team1").c_str()), ZrString16(u"%1").Arg(u32(Matches::GetAwayScore(other.m_uRecord))));
-        SetPlain(Find(page, (prefix + "Team2").c_str()), ZrString16(u"%1").Arg(u32(Matches::GetHomeScore(other.m_uRecord))));
+        const u32 leg = other.m_uRecord;
+        SetPlain(Find(page, (prefix + "Team1").c_str()), ZrString16(u"%1").Arg(u32(Matches::GetAwayScore(leg))));
+        SetPlain(Find(page, (prefix + "Team2").c_str()), ZrString16(u"%1").Arg(u32(Matches::GetHomeScore(leg))));
         if (auto* letter = ZrRttiKindCast<ZrGuiLabel>(Find(page, (prefix + "SkillLabel").c_str())))
             letter->SetTextId(ZrString8("ZR_GUI_FIRSTLEG_LETTER"));
     }
