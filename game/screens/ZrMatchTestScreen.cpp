@@ -749,8 +749,12 @@ bool ZrMatchTestScreen::OfferPreMatchPanel()
     ZrGuiManager* gui = ZrGuiManager::Get();
     ZrLevel* level = GetLevel();
     if (!m_kPreMatchInterface || !gui || !g_bPreMatchPanel || ZrCareerRun::IsRequested() ||
-        g_bDebugAutomaticMatchSkip || !level || !level->FindEntityByName(ZrString8("PreMatchPanel")))
+        g_bDebugAutomaticMatchSkip || !level)
         return false;
+    if (!level->FindEntityByName(ZrString8("PreMatchPanel"))) {
+        ZR_LOG_ERROR("%s", "ZrMatchTestScreen: the stadium has no \"PreMatchPanel\": the match is simulated\n");
+        return false;
+    }
     if (ZrCamera* camera = level->GetActiveCamera())
         m_kPreMatchInterface->SetCameraController(new ZrGuiCameraController(camera->GetActiveController()));
     if (!gui->OpenInterface(m_kPreMatchInterface.Get()))
