@@ -549,9 +549,10 @@ f32 SkillOf(u32 record, u32 column)
 
 void ZrSquadData::ComputeTeamStrengths(f32 out[7], const ZrPlayerList& players, const ZrFormationData* formation)
 {
-    // Speed, stamina, aerial ability, strength, integrity; finishing (handling for a keeper), free kicks, passing,
-    // marking, dribbling; positioning, creativity, leadership, determination, penalty kicks.
-    static const u32 GROUPS[3][5] = {{19, 20, 21, 22, 23}, {25, 26, 27, 28, 29}, {30, 31, 32, 33, 34}};
+    // Body: speed, stamina, aerial ability, strength, integrity; technique: finishing (handling for a keeper), free
+    // kicks, passing, marking, dribbling; mind: positioning, creativity, leadership, determination and, as the
+    // fourteen outfield skills fill no three groups of five, positioning again.
+    static const u32 GROUPS[3][5] = {{19, 20, 21, 22, 23}, {25, 26, 27, 28, 29}, {30, 31, 32, 33, 30}};
     f32 sums[7] = {};
     u32 counts[7] = {};
     for (const ZrPlayerData& player : players) {
