@@ -147,6 +147,12 @@ public:
     void CountLines(u8& defenders, u8& midfielders, u8& attackers) const;
     // Such as "4-4-2" or "4-2-3-1".
     void GetLineUpText(ZrString16* text) const;
+    ZrString16 GetModuleText() const
+    {
+        ZrString16 text;
+        GetLineUpText(&text);
+        return text;
+    }
     bool HasSameCoordinates(const ZrFormationData& other) const;
 
     //--- finding and copying formations
