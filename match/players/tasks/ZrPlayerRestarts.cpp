@@ -109,9 +109,11 @@ void ZrPlayerTasksComponent::StopForRestart()
                         ai->IsInFsmState(Ai(AI_DOING_A_SAVE_FROM_A_CROSS_BALL));
     if (!Stands(m_pPlayer) && !saving)
         RequestReadyPoseOrWait();
-    // The slow-down: the task ends where he stands.
+    // The slow-down: the task ends where he stands, and so does a task of the play before (an on-ball task would
+    // keep him on the ball through the restart).
     m_bMoving = false;
     m_bMoveTargetReached = true;
+    SlowDownAndFinish();
 }
 
 bool ZrPlayerTasksComponent::ClaimDecision()
