@@ -721,6 +721,9 @@ bool ZrPlayerTasksComponent::KickoffPass()
         ReportMatchAction(28, false);
         AfterKick(true);
         CloseRestart();
+        // The kick is struck at once, so no kicking AI state ends to finish it: its end comes now, or the taker
+        // would keep "pass the ball" for the rest of the match.
+        AfterOwnPass();
     }
     return kicked;
 }
