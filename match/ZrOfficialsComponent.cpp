@@ -815,9 +815,9 @@ bool ZrOfficialsComponent::CanEndPeriod()
     switch (match->GetMatchState()) {
     case STATE_IN_PLAY: {
         const u32 zone = pitches->GetPitchZone(pitch, false, position);
-        // The player holding the ball lets the whistle go until his decisions say otherwise.
-        if (pitches->IsInsideAnyBox(pitch, position, 2.5f, false) || (zone != 3 && zone != 4) ||
-            !ball->GetOwnerPlayer()) {
+        // In midfield the whistle may go whoever has the ball (a free ball passed about there held the half open
+        // for ever); elsewhere only the man on the ball could let it go, and no task allows it yet.
+        if (pitches->IsInsideAnyBox(pitch, position, 2.5f, false) || (zone != 3 && zone != 4)) {
             ResetEndDelay();
             return false;
         }

@@ -1,7 +1,9 @@
 // ZrTeamComponent: a side's line-up as its starting and bench players and its slot roles, its ends and possession.
 #include "match/ZrTeamComponent.h"
 
+#include "ai/ZrPersonAiComponent.h"
 #include "animation/ZrIds.h"
+#include "animation/ZrPersonAnimationComponent.h"
 #include "animation/ZrPlayerAnimationComponent.h"
 #include "app/ZrComponentsTarget.h"
 #include "app/ZrGameClassIndex.h"
@@ -314,10 +316,19 @@ void ZrTeamComponent::RepositionPlayers()
         if (!position || position->GetLine() < 0 || position->GetLine() > 3)
             continue;
         // His tasks place him (the taker to his spot, the others clear of the ball); without them his target.
-        if (ZrPlayerTasksComponent* tasks = player->GetTasksComponent(); tasks && tasks->GetMatchActivity())
+        if (ZrPlayerTasksComponent* tasks = player->GetTasksComponent(); tasks && tasks->GetMatchActivity()) {
+            // His AI and animation start afresh: a chase or kick of the play before would carry him off his place
+            // (a receiving AI refuses the ready pose while the ball is free) and leave him not standing.
+            if (ZrPlayerAiComponent* ai = ZrPlayerEntity::GetPlayerAiComponent(player)) {
+                ai->SetCurrentStateLocked(false);
+                ai->RequestState(ZrPersonAiComponent::WaitState(), ZrPersonAiComponent::PersonStateData(), true);
+            }
+            if (ZrPersonAnimationComponent* animation = ZrPersonAnimationComponent::FindIn(player))
+                animation->PlayStance();
             tasks->PlaceForRestart(player == m_pRestartTaker && m_bInPossession);
-        else if (position->CalculateTargetPosition(this))
+        } else if (position->CalculateTargetPosition(this)) {
             player->SetTranslation(position->GetTarget());
+        }
     }
 }
 

@@ -68,8 +68,11 @@ void ZrPlayerTasksComponent::OnAiStateFinished()
         const u32 s = match ? match->GetMatchState() : 4u;
         const ZrPlayerAiComponent* ai = m_pPlayer ? ZrPlayerEntity::GetPlayerAiComponent(m_pPlayer) : nullptr;
         const bool inHands = ai && ai->GetBallAttachment() == ZrLabel8("ball_in_hands");
-        if (s == 45 || s == 3 || (s == 6 && !inHands))
+        if (s == 6 && inHands)
+            return;
+        if (s == 45 || s == 3 || s == 6)
             match->SetMatchState(4);
+        AfterOwnPass();
     } else if (IsInFsmState(Task(TASK_READY_TO_DO_RESTART))) {
         // The walk to the spot is over: he waits there.
         ChangeTask(Task(TASK_READY_TO_DO_RESTART_SECOND), false);
@@ -77,6 +80,8 @@ void ZrPlayerTasksComponent::OnAiStateFinished()
         // A quick pass never struck (or cut short by an offside) is given up.
         if (!m_bBallStruck || (m_pMatchActivity && m_pMatchActivity->GetPreviousState() == 12))
             ChooseDefaultTask(false);
+        else
+            AfterOwnPass();
     } else if (IsInFsmState(Task(TASK_DESPERATE))) {
         ChooseDefaultTask(false);
     } else if (IsInFsmState(Task(TASK_CELEBRATING))) {
@@ -84,6 +89,26 @@ void ZrPlayerTasksComponent::OnAiStateFinished()
             m_pMatchActivity->SetMatchState(m_pMatchActivity->GetPreviousState());
         ChooseDefaultTask(false);
     }
+}
+
+void ZrPlayerTasksComponent::AfterOwnPass()
+{
+    ZrMatchActivity* match = m_pMatchActivity;
+    if (match && match->GetPreviousState() == 32 && match->GetMatchState() != 4)
+        match->SetMatchState(4);
+    // Left in the pass's task he would hold up play for ever: the ball may come back to him or lie free by him.
+    if (m_pPlayer && HoldsBall(m_pPlayer)) {
+        ChooseDefaultTask(false);
+        return;
+    }
+    if (m_pTargetPlayer != m_pPlayer) {
+        ClearOrders();
+        ArmTimer(TIMER_WAIT, g_fGameMatchWaitTime);
+        ChangeTask(Task(TASK_WAIT_PASS), false);
+        return;
+    }
+    // A pass to himself: his default task chases the ball as his side's loose ball.
+    ChooseDefaultTask(false);
 }
 
 void ZrPlayerTasksComponent::ReserveBenchSeat(bool home)

@@ -129,6 +129,7 @@ void ZrPlayerTasksComponent::BindStates()
             {TASK_ORDER_RUN, &ZrPlayerTasksComponent::UpdateOrderRun},
             {TASK_ORDER_OFF_SIDE_TRAP, &ZrPlayerTasksComponent::UpdateOffsideTrap},
             {TASK_WAIT_RECEIVE, &ZrPlayerTasksComponent::WaitReceive},
+            {TASK_WAIT_PASS, &ZrPlayerTasksComponent::WaitPass},
         };
         bool bound[TASK_STATE_COUNT] = {};
         bound[TASK_NULL_TASK] = bound[TASK_STANDING_UP] = bound[TASK_IN_TRAINING] = true;

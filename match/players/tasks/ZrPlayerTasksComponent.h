@@ -242,6 +242,12 @@ public:
     // point moves to meet it (5 m short of a ball nearer it, by the attacked goal unless the point is his own ball);
     // otherwise the default task.
     bool WaitReceive();
+    // "wait pass": the passer waits while his pass is free in his side's possession and the short wait runs; then
+    // he heads for the attacked goal at his own width and finishes.
+    bool WaitPass();
+    // The end of the passer's kick: open play after a throw-in, then "wait pass" for a pass to a team-mate, else
+    // his default task.
+    void AfterOwnPass();
     // The entry to "wait receive": left alone in the busy states and while the ball is free; else the point and its
     // own-ball flag are stored and he moves to it, or stops when near it or near the ball.
     void WaitForPass(const ZrVec3& point, bool ownBall);
