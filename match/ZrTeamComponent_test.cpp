@@ -33,6 +33,8 @@
 #include "data/ZrPlayerData.h"
 #include "scene/ZrModel.h"
 #include "data/ZrFormationData.h"
+#include "data/ZrMatchLineUpEntry.h"
+#include "data/ZrMatchSetup.h"
 #include "scene/ZrUpdateContext.h"
 #include "tests/ZrMemoryXmlFiles.h"
 #include "tests/ZrSceneTestSupport.h"
@@ -87,6 +89,30 @@ TEST(TeamComponentTest, TwoChangesOfEndsRestoreTheEndsAndPossessionStaysOnOneSid
         second.SetReceiver(b.Get());
     }
     EXPECT_TRUE(first.IsInPossession());
+}
+
+// The first 11 line-up entries start, the rest sit on the bench: exactly 11 leave the bench empty.
+TEST(TeamComponentTest, TheFirstElevenLineUpEntriesStartAndTheRestSitOnTheBench)
+{
+    for (u32 count : {10u, 11u, 12u, 16u}) {
+        ZrMatchSetup::Side side;
+        for (u32 i = 0; i < count; ++i) {
+            const i32 kind = i32(i < 11 ? i : ZrTeamComponent::ROLE_SUBSTITUTE);
+            side.m_vEntries.push_back(ZrMatchLineUpEntry(100 + i, kind, 2, i < 11 ? 1 : 4, 0, 0));
+        }
+        ZrTeamComponent team(0);
+        team.SetSquad(side);
+        const u32 starting = count < 11 ? count : 11;
+        ASSERT_EQ(team.GetStartingCount(), starting) << count;
+        ASSERT_EQ(team.GetBenchCount(), count - starting) << count;
+        EXPECT_EQ(team.GetSlotCount(), count);
+        for (u32 i = 0; i < starting; ++i)
+            EXPECT_EQ(team.GetStartingId(i), 100 + i);
+        for (u32 i = 0; i < count - starting; ++i)
+            EXPECT_EQ(team.GetBenchId(i), 111 + i);
+        EXPECT_EQ(team.GetBenchId(count - starting), 0u) << "beyond the list";
+        EXPECT_EQ(team.GetSlotRole(count), ZrTeamComponent::ROLE_SUBSTITUTE);
+    }
 }
 
 namespace
