@@ -2,7 +2,8 @@
 // at 1024 x 576, with a match activity whose officials the match manager makes as it does for the match screen (the
 // referee and both assistants, the fourth official holding his board in his hand). Each stands where he is put
 // before the near touchline, drawn there (his chest's pixels change when he is hidden) and lit by the stadium's
-// lights (they drew as black figures while those lights reached the stadium's own scene alone); the board shown for
+// lights (they drew as black figures while those lights reached the stadium's own scene alone), in the colour of
+// his kit (they all wore the footballer's red kit before); the board shown for
 // a substitution lights the incoming number's digits green on its left pair (its right pair hangs against his body
 // until an animation raises the board) and nothing green on its right; cleared, its left pair goes dark (its faces
 // drew white whatever they showed while they gave off light of their own).
@@ -13,6 +14,7 @@
 #include "app/ZrTextureManager.h"
 #include "core/ZrVec3.h"
 #include "match/ZrMatchActivity.h"
+#include "match/ZrMatchKitClash.h"
 #include "match/ZrMatchManager.h"
 #include "match/ZrPitchUtility.h"
 #include "match/officials/ZrForthOffBoardComponent.h"
@@ -82,6 +84,10 @@ TEST(ZrMatchOfficialsDrawn, TheManagersOfficialsStandDrawnBeforeTheTouchlineAndT
     const bool textures = !ZrTextureManager::Instance() && ZrTextureManager::Create();
     ZrRefPtr<ZrMatchManager> manager(new ZrMatchManager());
     manager->GetInstance(0)->m_kActivity = match;
+    // Referee kit 1 (yellow) for the referee and his assistants; the fourth official's one file is black.
+    ZrMatchKitClash::Choice choice;
+    choice.m_uRefereeKit = 1;
+    manager->SetKitChoice(choice);
     manager->CreateOfficials(0);
     ZrRefereeEntity* referee = manager->GetReferee(0);
     ZrAssistantRefereeEntity* assistants[2] = {manager->GetAssistant(0, 0), manager->GetAssistant(0, 1)};
@@ -163,11 +169,18 @@ TEST(ZrMatchOfficialsDrawn, TheManagersOfficialsStandDrawnBeforeTheTouchlineAndT
                     ++n;
                 }
         EXPECT_GT(sum / f32(n), 20.0f) << "drawn where he stands";
-        // Lit by the stadium's lights: his kit's colour, not a black figure.
-        u32 brightest = 0;
+        // Lit by the stadium's lights in his kit's colour: yellow (red and green, little blue) for the referee and
+        // his assistants, black for the fourth official; not the footballer's red kit.
+        u32 rgb[3] = {};
         for (u32 c = 0; c < 3; ++c)
-            brightest = std::max<u32>(brightest, withOfficials[(size_t(u32(sy)) * Frame::WIDTH + u32(sx)) * 4 + 2 - c]);
-        EXPECT_GT(brightest, 90u) << "lit";
+            rgb[c] = withOfficials[(size_t(u32(sy)) * Frame::WIDTH + u32(sx)) * 4 + 2 - c];
+        if (k < 3) {
+            EXPECT_GT(rgb[0], 90u) << "lit yellow";
+            EXPECT_GT(rgb[1], 90u) << "lit yellow";
+            EXPECT_LT(rgb[2] + 50, std::min(rgb[0], rgb[1])) << "yellow";
+        } else {
+            EXPECT_LT(std::max({rgb[0], rgb[1], rgb[2]}), 60u) << "black";
+        }
     }
     frame.UnloadLevel();
     manager = ZrRefPtr<ZrMatchManager>();
