@@ -359,8 +359,14 @@ bool ZrTacticRecords::ApplyFormation(u32 mode)
     bool captainLost = false;
     for (u32 role = 0; role < ZrFormationData::SET_PIECE_COUNT; ++role) {
         const u32 slot = m_kWorking.GetSetPieceTakerPosition(role);
-        if (slot >= FIELD)
+        if (slot == NONE)
             continue;
+        // A stored record may name a bench slot: no one there takes a set piece.
+        if (slot >= FIELD) {
+            m_kWorking.SetSetPieceTaker(role, 0);
+            captainLost |= role == ROLE_CAPTAIN;
+            continue;
+        }
         const u32 taker = oldField[slot].GetRecord();
         const u32 index = taker ? IndexIn(m_vField, taker) : static_cast<u32>(m_vField.size());
         if (index < m_vField.size() && index < FIELD) {

@@ -117,6 +117,20 @@ TEST_F(TacticRecordsTest, RepairReplacesPlayersWhoLeftOrStandTwiceByTheBestForTh
     }
 }
 
+TEST_F(TacticRecordsTest, AStoredTakerOnABenchSlotIsCleared)
+{
+    R records(Squad(), 1, nullptr);
+    ASSERT_TRUE(records.ReadTactics());
+    const ZrFormationData working = records.GetWorkingTactic();
+    // A saved record may hold any slot number in its taker columns.
+    F::SetPenaltyKicksTaker(working.GetRecord(), 14);
+    F::SetCaptain(working.GetRecord(), 12);
+    EXPECT_EQ(working.GetSetPieceTakerPosition(ZrFormationData::SET_PIECE_PENALTY_KICK), 14u);
+    ASSERT_TRUE(records.ApplyFormation(R::APPLY_REPAIR));
+    EXPECT_EQ(working.GetSetPieceTakerPosition(ZrFormationData::SET_PIECE_PENALTY_KICK), ZrFormationData::NO_POSITION);
+    EXPECT_LT(working.GetSetPieceTakerPosition(R::ROLE_CAPTAIN), 11u);
+}
+
 TEST_F(TacticRecordsTest, TakersFollowSwappedPlayersAndALostCaptainGoesToTheBestLeader)
 {
     Squad().SetCaptain(ZrPlayerData(m_vPlayers[5]));
