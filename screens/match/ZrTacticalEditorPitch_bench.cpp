@@ -1,5 +1,5 @@
 // ZrTacticalEditorPitch benchmark (by hand): 1,000 drops evaluated against the swap, block and formation-box rules
-// (ValidateDrop of a carried midfielder at 1,000 seeded places among the editor's eleven pieces), against 1,000
+// (a midfielder carried by the pointer to 1,000 seeded places among the editor's eleven pieces), against 1,000
 // nearest-piece searches alone over the same pieces and places. The bar: within 3 times (counter
 // "drops_vs_search" of the alternating run). The editor's pitch holds one team's eleven pieces; the opponents are
 // no pieces of it. (Benchmarks sit at most two folders deep; the editor's files are under screens/match/tactics.)
@@ -25,6 +25,12 @@ namespace
 {
 constexpr u32 DROPS = 1000;
 
+// The data tests' 4-4-2 places.
+struct Places : ZrTestDataWorld
+{
+    using ZrTestDataWorld::Places442;
+};
+
 struct TacticalDropsBench
 {
     TacticalDropsBench()
@@ -42,7 +48,7 @@ struct TacticalDropsBench
         ZrFormationsSettingsDataTable::SetType(row.m_uRecord, 3);
         ZrFormationsSettingsDataTable::SetTotPlayersOnField(row.m_uRecord, 11);
         ZrSquadsDataTable::SetCurrentFormationId(squad, 1);
-        const std::vector<ZrTestPlace> places = ZrTestDataWorld::Places442();
+        const std::vector<ZrTestPlace> places = Places::Places442();
         const ZrFormationData tactic(row.m_uRecord);
         for (u32 p = 0; p < places.size(); ++p) {
             const u32 place = db->GetFormationsPlayerSettingsTable()->CreateRow().m_uRecord;
@@ -69,15 +75,17 @@ struct TacticalDropsBench
         std::uniform_real_distribution<f32> x(0.0f, 105.0f), y(-68.0f, 0.0f);
         for (u32 i = 0; i < DROPS; ++i)
             m_vPlaces.push_back(ZrVec3(x(random), y(random), 0.0f));
+        // The drag stays under way: every cursor move evaluates the drop.
+        ZrMovableObject* piece = m_pPitch->GetPiece(6);
+        m_pPitch->OnButtonPressed(piece->GetWorldPosition(), piece, false);
+        m_pPitch->OnCursorMoved(m_vPlaces[0]);
     }
     u32 Drops()
     {
-        ZrMovableObject* piece = m_pPitch->GetPiece(6);
         u32 sum = 0;
         for (const ZrVec3& place : m_vPlaces) {
-            piece->SetBasePosition(place);
-            ZrMovableObject* other = nullptr;
-            sum += m_pPitch->ValidateDrop(piece, &other);
+            m_pPitch->OnCursorMoved(place);
+            sum += m_pPitch->GetDraggedPiece()->GetRingColour().m_fR > 0.5f;
         }
         return sum;
     }

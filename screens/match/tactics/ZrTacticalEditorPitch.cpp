@@ -73,6 +73,7 @@ void ZrTacticalEditorPitch::PlacePieces()
 void ZrTacticalEditorPitch::ShowPieces(u32 count)
 {
     m_uPiecesInUse = count;
+    m_bDropTargetsShown = false;
     for (u32 i = 0; i < m_vPieces.size(); ++i) {
         ZrMovableObject& piece = *m_vPieces[i];
         const bool enabled = i < count && piece.GetPlayer() != 0;
@@ -90,6 +91,10 @@ bool ZrTacticalEditorPitch::IsUsable(const ZrMovableObject& piece) const
 
 void ZrTacticalEditorPitch::HighlightDropTargets(bool show)
 {
+    // Every cursor move of a drag asks again; the rings stand until they are hidden.
+    if (show && m_bDropTargetsShown)
+        return;
+    m_bDropTargetsShown = show;
     for (const auto& piece : m_vPieces) {
         if (piece->IsFixed() || !IsUsable(*piece))
             continue;
@@ -218,10 +223,36 @@ void ZrTacticalEditorPitch::TryStartDrag(const ZrVec3& point)
     OnCursorMoved(point);
 }
 
+void ZrTacticalEditorPitch::TakeSnapshot(const ZrMovableObject& piece, DragSnapshot* snapshot) const
+{
+    const ZrFormationData tactic = m_pRecords->GetWorkingTactic();
+    const ZrPlayerList& unavailable = m_pRecords->GetUnavailablePlayers();
+    snapshot->m_vPlaces.clear();
+    snapshot->m_uSlot = ZrFormationData::NO_POSITION;
+    for (u32 slot = 0; slot < ZrFormationData::PITCH_POSITIONS; ++slot) {
+        const u32 player = tactic.GetPlayerOfPosition(slot);
+        if (!player)
+            continue;
+        if (player == piece.GetPlayer()) {
+            snapshot->m_uSlot = slot;
+            continue;
+        }
+        bool ignored = false;
+        for (const ZrPlayerData& p : unavailable)
+            ignored |= p.GetRecord() == player;
+        if (!ignored)
+            snapshot->m_vPlaces.push_back(tactic.GetPositionCoordinates(slot));
+    }
+    if (snapshot->m_uSlot < ZrFormationData::PITCH_POSITIONS)
+        snapshot->m_kSlotPoint = piece.ToWorld(tactic.GetPositionCoordinates(snapshot->m_uSlot));
+    snapshot->m_bValid = true;
+}
+
 void ZrTacticalEditorPitch::BeginMoveDrag(ZrMovableObject* piece)
 {
     m_uDragMode = DRAG_MOVE;
     m_pDragged = piece;
+    TakeSnapshot(*piece, &m_kSnapshot);
     m_kDragStart = piece->GetWorldPosition();
     if (m_uEditorState == 3 || m_uEditorState == 11) {
         HighlightDropTargets(true);
@@ -239,14 +270,18 @@ u32 ZrTacticalEditorPitch::ValidateDrop(ZrMovableObject* piece, ZrMovableObject*
     *other = nullptr;
     piece->ShowRing(true);
     HighlightDropTargets(true);
-    const ZrFormationData tactic = m_pRecords->GetWorkingTactic();
+    DragSnapshot fresh;
+    const DragSnapshot* snapshot = &m_kSnapshot;
+    if (!m_kSnapshot.m_bValid || piece != m_pDragged) {
+        TakeSnapshot(*piece, &fresh);
+        snapshot = &fresh;
+    }
     const f32 swap = g_fGameTacticalEditorPlayersSwapRadius * g_fGameTacticalEditorPlayersSwapRadius;
     const f32 block = g_fGameTacticalEditorPlayersBlockRadius * g_fGameTacticalEditorPlayersBlockRadius;
     const f32 fixedBlock =
         g_fGameTacticalEditorPlayersFixedObjectBlockRadius * g_fGameTacticalEditorPlayersFixedObjectBlockRadius;
-    const u32 slot = tactic.GetPositionOfPlayer(piece->GetPlayer());
-    if (slot < ZrFormationData::PITCH_POSITIONS &&
-        SquaredDistance(piece->GetWorldPosition(), piece->ToWorld(tactic.GetPositionCoordinates(slot))) > swap)
+    if (snapshot->m_uSlot < ZrFormationData::PITCH_POSITIONS &&
+        SquaredDistance(piece->GetWorldPosition(), snapshot->m_kSlotPoint) > swap)
         SetGhostPlayer(piece->GetPlayer());
     else
         SetGhostPlayer(0);
@@ -267,12 +302,9 @@ u32 ZrTacticalEditorPitch::ValidateDrop(ZrMovableObject* piece, ZrMovableObject*
             return DROP_BLOCKED;
         }
     }
-    std::vector<u32> ignored;
-    for (const ZrPlayerData& player : m_pRecords->GetUnavailablePlayers())
-        ignored.push_back(player.GetRecord());
     const ZrFormationInformation* boxes = ZrFormationInformation::Instance();
-    if (boxes && boxes->IsBoxAvailable(piece->GetPosition(), tactic, piece->GetPlayer(), ignored.data(),
-                                       static_cast<u32>(ignored.size()))) {
+    if (boxes && boxes->IsBoxAvailable(piece->GetPosition(), snapshot->m_vPlaces.data(),
+                                       static_cast<u32>(snapshot->m_vPlaces.size()))) {
         piece->SetRingColour(g_kGameMovableObjectValidColor);
         return DROP_VALID;
     }
@@ -336,6 +368,7 @@ void ZrTacticalEditorPitch::Drop()
     }
     m_uDragMode = DRAG_NONE;
     m_pDragged = nullptr;
+    m_kSnapshot.m_bValid = false;
 }
 
 ZrMovableObject* ZrTacticalEditorPitch::GetPassTarget() const

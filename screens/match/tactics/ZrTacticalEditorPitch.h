@@ -95,6 +95,16 @@ private:
     // Each piece shows the field player of its slot again (after a swap).
     void AssignFieldPlayers();
     void PlaySound(const char* name) { m_pLastSound = name; }
+    // What a move drag validates against, taken when it starts: the working tactic does not change meanwhile.
+    struct DragSnapshot
+    {
+        bool m_bValid = false;
+        u32 m_uSlot = 0;
+        ZrVec3 m_kSlotPoint{0.0f, 0.0f, 0.0f};
+        // The places of the other usable field players, which count for the boxes' room.
+        std::vector<ZrVec2> m_vPlaces;
+    };
+    void TakeSnapshot(const ZrMovableObject& piece, DragSnapshot* snapshot) const;
 
     ZrTacticRecords* m_pRecords;
     ZrVec3 m_kOrigin;
@@ -108,11 +118,13 @@ private:
     ZrMovableObject* m_pPicked = nullptr;
     ZrVec3 m_kPressed{0.0f, 0.0f, 0.0f};
     ZrVec3 m_kDragStart{0.0f, 0.0f, 0.0f};
+    DragSnapshot m_kSnapshot;
     const char* m_pLastSound = nullptr;
     u32 m_uDragMode = DRAG_NONE;
     u32 m_uPiecesInUse = 0;
     u32 m_uEditorState = 0;
     bool m_bPickedTarget = false;
+    bool m_bDropTargetsShown = false;
     bool m_bPressed = false;
     bool m_bPaused = false;
     bool m_bFormationDragging = true;
