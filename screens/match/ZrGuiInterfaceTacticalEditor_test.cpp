@@ -5,7 +5,7 @@
 #include "core/ZrSettings.h"
 #include "screens/match/tactics/ZrTacticRecords.h"
 #include "screens/match/tactics/ZrTacticalEditorPitch.h"
-#include "screens/match/tactics/ZrTacticsTestWorld.h"
+#include "tests/ZrTacticsTestWorld.h"
 
 namespace
 {

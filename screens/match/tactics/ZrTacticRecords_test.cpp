@@ -3,7 +3,7 @@
 #include "screens/match/tactics/ZrTacticRecords.h"
 
 #include "screens/match/tactics/ZrTacticalLineupRules.h"
-#include "screens/match/tactics/ZrTacticsTestWorld.h"
+#include "tests/ZrTacticsTestWorld.h"
 
 #include <string>
 

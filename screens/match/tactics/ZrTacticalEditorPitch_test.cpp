@@ -5,7 +5,7 @@
 #include "screens/match/declarations/ZrMatchPresentationSettings.h"
 #include "screens/match/declarations/ZrMultiIconSettings.h"
 #include "screens/match/tactics/ZrTacticRecords.h"
-#include "screens/match/tactics/ZrTacticsTestWorld.h"
+#include "tests/ZrTacticsTestWorld.h"
 
 #include <cmath>
 #include <memory>

@@ -2,7 +2,7 @@
 // situations, the substitutions counted, the repair before a match and the line-up and formation look-ups.
 #include "screens/match/tactics/ZrTacticalLineupRules.h"
 #include "screens/match/tactics/ZrTacticalSettingTexts.h"
-#include "screens/match/tactics/ZrTacticsTestWorld.h"
+#include "tests/ZrTacticsTestWorld.h"
 
 #include <string>
 
