@@ -89,7 +89,7 @@ bool ZrGuiInterfaceTacticalEditor::Initialise()
 
 void ZrGuiInterfaceTacticalEditor::MarkCompleted()
 {
-    ReadTactics();
+    // The tactics are read when the editor opens: loading the club grounds must not write the squad's tactic.
     ZrGuiInterface::MarkCompleted();
 }
 
