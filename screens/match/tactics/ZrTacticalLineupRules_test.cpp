@@ -2,6 +2,9 @@
 // situations, the substitutions counted, the repair before a match and the line-up and formation look-ups.
 #include "screens/match/tactics/ZrTacticalLineupRules.h"
 #include "screens/match/tactics/ZrTacticalSettingTexts.h"
+
+#include "core/ZrLogger.h"
+#include "tests/ZrLogCapture.h"
 #include "tests/ZrTacticsTestWorld.h"
 
 #include <string>
@@ -38,6 +41,8 @@ std::string Text(const char* id)
 
 TEST(TacticalSettingTextsTest, ValuesReadTheirTextsAndOthersLogAndAnswerNull)
 {
+    // Run alone, no earlier test has made the logger the lines are counted in.
+    ZrLogger::Create();
     struct Case
     {
         const char* (*m_pFunction)(i32);
