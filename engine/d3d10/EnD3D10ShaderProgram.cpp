@@ -7,6 +7,15 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <mutex>
+#include <vector>
+
+namespace
+{
+// Every live program: the device objects they hold all belong to the one renderer's device.
+std::mutex s_kProgramsLock;
+std::vector<EnD3D10ShaderProgram*> s_kPrograms;
+} // namespace
 
 //-----------------------------------------------------------------------------
 // programs
@@ -18,14 +27,29 @@ EnD3D10ShaderProgram::EnD3D10ShaderProgram(u32 uProgramType, EnD3D10HLSLProgramC
 {
     if (m_pkByteCode)
         m_pkByteCode->AddRef();
+    std::lock_guard<std::mutex> kGuard(s_kProgramsLock);
+    s_kPrograms.push_back(this);
 }
 
 EnD3D10ShaderProgram::~EnD3D10ShaderProgram()
 {
+    {
+        std::lock_guard<std::mutex> kGuard(s_kProgramsLock);
+        auto it = std::find(s_kPrograms.begin(), s_kPrograms.end(), this);
+        if (it != s_kPrograms.end())
+            s_kPrograms.erase(it);
+    }
     if (m_pkReflection)
         m_pkReflection->Release();
     if (m_pkByteCode)
         m_pkByteCode->Release();
+}
+
+void EnD3D10ShaderProgram::ReleaseAllShaderObjects()
+{
+    std::lock_guard<std::mutex> kGuard(s_kProgramsLock);
+    for (EnD3D10ShaderProgram* pkProgram : s_kPrograms)
+        pkProgram->ReleaseShaderObject();
 }
 
 void EnD3D10ShaderProgram::SetReflection(ID3D10ShaderReflection* pkReflection, bool bRefresh)

@@ -40,6 +40,9 @@ public:
     bool IsReady();
     virtual bool HasShaderObject() const = 0;
     virtual void ReleaseShaderObject() = 0;
+    // The renderer goes: every program drops its device's shader object (kept programs, such as the factory's by
+    // name, make theirs again from the byte code on the next renderer's device when drawn).
+    static void ReleaseAllShaderObjects();
 
 private:
     std::string m_kName;
