@@ -71,6 +71,7 @@ EnD3D10Renderer::~EnD3D10Renderer()
     EnFragmentMaterial::ReleaseRendererProgramCaches();
     // Its programs hold device objects.
     ReleaseErrorShader();
+    EnD3D10ShaderProgramFactory::RemoveAllPrograms();
     EnD3D10ShaderProgram::ReleaseAllShaderObjects();
     if (EnD3D10ShaderFactory* pkFactory = EnD3D10ShaderFactory::GetInstance())
         if (pkFactory->GetRenderer() == this)

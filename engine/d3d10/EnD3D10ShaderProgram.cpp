@@ -184,9 +184,20 @@ bool EnD3D10HLSLProgramCreator::Compile(u32 uType, const char* pcText, const cha
         pcProfile = uType == EnGPUProgram::PROGRAM_VERTEX  ? D3D10GetVertexShaderProfile(pkDevice)
                     : uType == EnGPUProgram::PROGRAM_PIXEL ? D3D10GetPixelShaderProfile(pkDevice)
                                                            : D3D10GetGeometryShaderProfile(pkDevice);
-    // The renderer's global and "hlsl" macros join the caller's.
+    // The renderer's global and "hlsl" macros join the caller's, and DIRECT3D, as on Direct3D 9: the generated
+    // shaders' type block picks Direct3D's layout of the bone matrices by it (without it a skinned program failed).
     if (EnD3D10Renderer* pkRenderer = EnD3D10Renderer::GetRenderer())
         pkMacros = pkRenderer->GetShaderMacros("hlsl", pkMacros);
+    std::vector<D3D10_SHADER_MACRO> kMacros;
+    bool bDirect3D = false;
+    for (const D3D10_SHADER_MACRO* pk = pkMacros; pk && pk->Name; ++pk) {
+        kMacros.push_back(*pk);
+        bDirect3D = bDirect3D || std::strcmp(pk->Name, "DIRECT3D") == 0;
+    }
+    if (!bDirect3D)
+        kMacros.push_back({"DIRECT3D", "1"});
+    kMacros.push_back({nullptr, nullptr});
+    pkMacros = kMacros.data();
     ID3D10Blob* pkErrors = nullptr;
     const HRESULT hr = D3DX10CompileFromMemory(pcText, std::strlen(pcText), pcFile, pkMacros, pkInclude, pcEntry,
                                                pcProfile, uFlags | m_uLanguageFlags, 0, nullptr, &pkCode, &pkErrors,
@@ -602,6 +613,18 @@ void EnD3D10ShaderProgramFactory::RemoveProgram(EnD3D10ShaderProgram* pkProgram)
     if (it != kMap.end() && it->second == pkProgram) {
         kMap.erase(it);
         pkProgram->DecRefCount();
+    }
+}
+
+void EnD3D10ShaderProgramFactory::RemoveAllPrograms()
+{
+    if (!ms_pkInstance)
+        return;
+    for (auto& kMap : ms_pkInstance->m_akPrograms) {
+        std::map<std::string, EnD3D10ShaderProgram*> kGone;
+        kGone.swap(kMap);
+        for (auto& kEntry : kGone)
+            kEntry.second->DecRefCount();
     }
 }
 

@@ -197,6 +197,9 @@ public:
                                                  u32 uStride, const char* pcName, EnD3D10GeometryShader*& pkOut);
     // Forgets a program (its map's reference goes).
     static void RemoveProgram(EnD3D10ShaderProgram* pkProgram);
+    // Forgets every program (the renderer goes: a later renderer's materials number their programs afresh, so a
+    // kept name may stand for another text).
+    static void RemoveAllPrograms();
     static u32 GetProgramCount(u32 uProgramType);
 
 private:
