@@ -91,7 +91,6 @@ TEST_F(TrainingWalkTest, EachAssignedPlayerWalksToHisRolesHotSpotJoinsHisExercis
         step();
         ZrHeadlessTrainingPlan plan;
         ASSERT_TRUE(plan.Load(ZrPath(u"Scripts\\Gameplay\\TrainingExercises\\HeadlessTrainingPlan.xml")));
-        const f32 sessionClock = level->GetGameTimer()->GetSeconds();
         const u32 assigned = plan.StartSession(level);
         ASSERT_GT(assigned, 10u) << ZrTestLogText(ZrLogger::WARNING);
 
@@ -105,6 +104,7 @@ TEST_F(TrainingWalkTest, EachAssignedPlayerWalksToHisRolesHotSpotJoinsHisExercis
             i32 m_iJoinedAt = -1;
             ZrVec3 m_vJoinedAt;
             f32 m_fJoinedClock = 0.0f;
+            f32 m_fEnergy = 0.0f;
         };
         std::vector<Walker> walkers;
         for (u32 i = 0; i < squad->GetNumPlayers(); ++i) {
@@ -145,6 +145,7 @@ TEST_F(TrainingWalkTest, EachAssignedPlayerWalksToHisRolesHotSpotJoinsHisExercis
                     walker.m_iJoinedAt = i32(steps);
                     walker.m_vJoinedAt = at;
                     walker.m_fJoinedClock = level->GetGameTimer()->GetSeconds();
+                    walker.m_fEnergy = walker.m_pPlayer->GetEnergy();
                 }
             }
         }
@@ -153,13 +154,14 @@ TEST_F(TrainingWalkTest, EachAssignedPlayerWalksToHisRolesHotSpotJoinsHisExercis
             ASSERT_TRUE(screen->BeginUnload(true));
             return;
         }
-        // A round for each 200 s of the level's clock strictly passed since he joined.
-        const f32 lastClock = std::max_element(walkers.begin(), walkers.end(), [](const Walker& a, const Walker& b) {
-                                  return a.m_fJoinedClock < b.m_fJoinedClock;
-                              })->m_fJoinedClock;
-        for (u32 i = 0; i < 400 && level->GetGameTimer()->GetSeconds() <= lastClock + 200.0f; ++i)
+        // His exercise's rounds: each takes some of his energy. A long runner's first falls 200 s of the level's
+        // clock after he joined; the passing pairs and the sprint's lines start their timers when they start.
+        const auto allTired = [&]() {
+            return std::all_of(walkers.begin(), walkers.end(),
+                               [](const Walker& w) { return w.m_pPlayer->GetEnergy() < w.m_fEnergy; });
+        };
+        for (u32 i = 0; i < 1000 && !allTired(); ++i)
             step();
-        step();
         for (const Walker& walker : walkers) {
             SCOPED_TRACE(walker.m_pPlayer->GetDebugName().CStr());
             ASSERT_GE(walker.m_iJoinedAt, 0) << "he joined within " << steps * ZR_GROUNDS_STEP << " s; at "
@@ -176,14 +178,9 @@ TEST_F(TrainingWalkTest, EachAssignedPlayerWalksToHisRolesHotSpotJoinsHisExercis
                 return entry.first == walker.m_pPlayer;
             });
             ASSERT_NE(it, participants.end());
-            // A long runner's timer started in the update he joined in, one step of the clock before, and his first
-            // round fell 200 s later. (In the sprint and the passing drill some timers stand before the moment this
-            // loop sees the player join, not yet understood: for them only a round after the session began.)
+            EXPECT_LT(walker.m_pPlayer->GetEnergy(), walker.m_fEnergy) << "a round of his exercise fell";
             if (walker.m_pComponent->GetExerciseType() == u32(ZrTrainingExercisesDataTypes::EXERCISE_TYPE_RUN)) {
-                EXPECT_GT(it->second, walker.m_fJoinedClock + 199.0f) << "his first round fell";
-            } else {
-                EXPECT_GT(it->second, sessionClock + 200.0f) << "a round fell";
-                EXPECT_LE(it->second, level->GetGameTimer()->GetSeconds());
+                EXPECT_GT(it->second, walker.m_fJoinedClock + 199.0f) << "his first round, 200 s after he joined";
             }
         }
         ASSERT_TRUE(screen->BeginUnload(true));
