@@ -179,6 +179,10 @@ TEST_F(TrainingWalkTest, EachAssignedPlayerWalksToHisRolesHotSpotJoinsHisExercis
             });
             ASSERT_NE(it, participants.end());
             EXPECT_LT(walker.m_pPlayer->GetEnergy(), walker.m_fEnergy) << "a round of his exercise fell";
+            // The passing pairs stand about their exercise's start position, beside the hot spot on its pitch.
+            if (walker.m_pComponent->GetExerciseType() == u32(ZrTrainingExercisesDataTypes::EXERCISE_TYPE_PASSING)) {
+                EXPECT_LT(Flat(walker.m_pPlayer->GetTranslation(), walker.m_vSpot), 15.0f) << "in his pair's place";
+            }
             if (walker.m_pComponent->GetExerciseType() == u32(ZrTrainingExercisesDataTypes::EXERCISE_TYPE_RUN)) {
                 EXPECT_GT(it->second, walker.m_fJoinedClock + 199.0f) << "his first round, 200 s after he joined";
             }
