@@ -1,6 +1,7 @@
 // The squad's walk to the day's training exercises on the club grounds of a new career, headless: the headless plan
 // assigns the fit players; each player's planner follows "Players", hears his assignment, walks him over the grounds'
-// path graph to his role's hot spot and joins him to his exercise there, whose rounds then fall for him.
+// path graph to his role's hot spot and joins him to his exercise there, whose rounds then fall for him; unassigned or
+// stopped, he leaves it.
 #include "ai/ZrGomap.h"
 #include "ai/ZrPersonAiComponent.h"
 #include "animation/ZrPersonAnimationComponent.h"
@@ -13,13 +14,16 @@
 #include "core/ZrRandomizer.h"
 #include "game/screens/ZrBtvScreen.h"
 #include "game/screens/ZrPlaygroundTestScreen.h"
+#include "match/ZrGameEvents.h"
 #include "match/ZrPlayerEntity.h"
+#include "rtti/ZrEventMessage.h"
 #include "rtti/ZrEventsManager.h"
 #include "scene/ZrSceneGraphNode.h"
 #include "scene/ZrUpdateContext.h"
 #include "tests/ZrGroundsPeopleFixture.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrSequenceManagerScope.h"
+#include "training/ZrExerciseUtilities.h"
 #include "training/ZrHeadlessTrainingPlan.h"
 #include "training/ZrTrainingActivity.h"
 #include "training/ZrTrainingExercise.h"
@@ -200,4 +204,118 @@ TEST_F(TrainingWalkTest, EachAssignedPlayerWalksToHisRolesHotSpotJoinsHisExercis
     EXPECT_TRUE(std::equal(first.begin(), first.end(), second.begin(), [](f32 a, f32 b) {
         return std::memcmp(&a, &b, sizeof a) == 0;
     })) << "the same seed walks them alike bit for bit";
+}
+
+namespace
+{
+struct ExerciseNews
+{
+    const ZrEventId* m_pId;
+    ZrPersonEntity* m_pPerson;
+    ZrTrainingExercise* m_pExercise;
+};
+
+void HearExerciseNews(void* object, const ZrEventMessage& message)
+{
+    const auto* data = static_cast<const ZrExerciseEventData*>(message.GetData());
+    static_cast<std::vector<ExerciseNews>*>(object)->push_back(
+        {message.GetEventId(), data ? data->GetPerson() : nullptr, data ? data->GetExercise() : nullptr});
+}
+} // namespace
+
+// Each assigned player set down a metre from his hot spot walks there and joins; his start is announced once. Then
+// the first is unassigned: his behaviour takes him out of the exercise (no longer its participant, "PerformingExercise"
+// cleared) and announces the end, and he does not join again; the manager's stop takes every other player out the
+// same way.
+TEST_F(TrainingWalkTest, AnUnassignedOrStoppedPlayerLeavesHisExerciseAndItsEndIsAnnouncedOnce)
+{
+    ZrSequenceManagerScope sequences;
+    ZrRandomizer::SeedAll();
+    ZrRefPtr<ZrPlaygroundTestScreen> screen(new ZrPlaygroundTestScreen());
+    screen->m_iSaveSlot = ZrBtvScreen::NO_SAVE_SLOT;
+    ASSERT_TRUE(screen->BeginLoad(nullptr));
+    ZrEventsManager* events = ZrEventsManager::Instance();
+    std::vector<ExerciseNews> news;
+    ZrEventId* const ids[] = {&g_kEventGamePersonStartedExercise, &g_kEventGamePersonEndedExercise};
+    for (ZrEventId* id : ids)
+        events->Subscribe(id, ZrEventDelegate{&news, &HearExerciseNews});
+    events->ApplyPendingSubscriptions();
+    ASSERT_EQ(screen->GetState(), ZrScreen::LOADED) << ZrTestLogText(ZrLogger::ERROR);
+    events->DispatchQueuedMessages();
+    ZrUpdateContext update;
+    const auto step = [&]() {
+        update.SetUpdateTimeDelta(ZR_GROUNDS_STEP);
+        update.SetRealTime(update.GetRealTime() + ZR_GROUNDS_STEP);
+        screen->Update(update);
+        events->DispatchQueuedMessages();
+        update.IncFrameId();
+    };
+    ZrLevel* level = screen->GetLevel();
+    step();
+    step();
+    ZrTrainingActivity* training = ZrTrainingActivity::FindInLevel(level);
+    ZrTrainingExerciseManager* manager = ZrTrainingExerciseManager::FindInLevel(level);
+    ZrUserSquadManager* squad = ZrUserSquadManager::FindInLevel(level);
+    ASSERT_TRUE(training && manager && squad);
+    ZrHeadlessTrainingPlan plan;
+    ASSERT_TRUE(plan.Load(ZrPath(u"Scripts\\Gameplay\\TrainingExercises\\HeadlessTrainingPlan.xml")));
+    ASSERT_GT(plan.StartSession(level), 10u);
+    std::vector<ZrPlayerEntity*> players;
+    for (u32 i = 0; i < squad->GetNumPlayers(); ++i) {
+        auto* player = ZrRttiKindCast<ZrPlayerEntity>(squad->GetPlayerAt(i));
+        const ZrTrainingExerciseRole* role = player ? manager->GetAssignedTrainingExerciseRoleOfPlayer(player) : nullptr;
+        if (!role)
+            continue;
+        const ZrVec3 spot = role->GetHotSpot()->GetSceneGraphRoot()->GetWorldTranslation();
+        player->GetAiComponent()->Reset();
+        player->SetTranslation(ZrVec3(spot.m_fX + 1.0f, spot.m_fY, player->GetTranslation().m_fZ));
+        players.push_back(player);
+    }
+    ASSERT_FALSE(players.empty());
+    const auto joined = [&]() {
+        return std::all_of(players.begin(), players.end(),
+                           [&](ZrPlayerEntity* p) { return training->GetPlayerExercise(p) != nullptr; });
+    };
+    for (u32 i = 0; i < 200 && !joined(); ++i)
+        step();
+    ASSERT_TRUE(joined()) << ZrTestLogText(ZrLogger::WARNING);
+    const auto count = [&](const ZrEventId* id, ZrPlayerEntity* player) {
+        return std::count_if(news.begin(), news.end(), [&](const ExerciseNews& n) {
+            return n.m_pId == id && n.m_pPerson == player;
+        });
+    };
+    for (ZrPlayerEntity* player : players) {
+        EXPECT_EQ(count(&g_kEventGamePersonStartedExercise, player), 1) << player->GetDebugName().CStr();
+        EXPECT_EQ(count(&g_kEventGamePersonEndedExercise, player), 0);
+    }
+
+    // The first unassigned.
+    ZrPlayerEntity* first = players.front();
+    ZrTrainingExerciseComponent* component = training->GetPlayerExercise(first);
+    ZrTrainingExercise* exercise = manager->GetAssignedTrainingExerciseOfPlayer(first);
+    ASSERT_TRUE(component && exercise);
+    manager->UnassignPlayerFromTrainingExercise(first, exercise->GetTrainingExerciseId());
+    events->DispatchQueuedMessages();
+    EXPECT_EQ(training->GetPlayerExercise(first), nullptr);
+    EXPECT_FALSE(component->IsParticipant(first));
+    EXPECT_FALSE(first->GetGomap()->HasStatusEffect(ZrLabel8("PerformingExercise")));
+    ASSERT_EQ(count(&g_kEventGamePersonEndedExercise, first), 1);
+    for (u32 i = 0; i < 50; ++i)
+        step();
+    EXPECT_EQ(training->GetPlayerExercise(first), nullptr) << "he does not join again";
+
+    // The manager's stop: every other player out, each end announced once.
+    manager->StopPlayersPerformingExercises();
+    events->DispatchQueuedMessages();
+    for (u32 i = 0; i < 50; ++i)
+        step();
+    for (ZrPlayerEntity* player : players) {
+        SCOPED_TRACE(player->GetDebugName().CStr());
+        EXPECT_EQ(training->GetPlayerExercise(player), nullptr);
+        EXPECT_FALSE(player->GetGomap()->HasStatusEffect(ZrLabel8("PerformingExercise")));
+        EXPECT_EQ(count(&g_kEventGamePersonEndedExercise, player), 1);
+    }
+    for (ZrEventId* id : ids)
+        events->Unsubscribe(id, ZrEventDelegate{&news, &HearExerciseNews});
+    ASSERT_TRUE(screen->BeginUnload(true));
 }

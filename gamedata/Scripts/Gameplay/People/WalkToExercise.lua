@@ -76,7 +76,12 @@ end
 function LeaveExercise(owner, sender, attributes, time, behaviour)
     local level = LevelOf(owner)
     local activity = level and level:GetActivityByName('TrainingActivity') or nil
+    -- The unassignments name the exercise; the stop names none: his assigned one then.
     local exercise = attributes and attributes:GetAttributeVirtual('TrainingExercise') or nil
+    if not exercise then
+        local role = RoleOf(owner)
+        exercise = role and role:GetTrainingExercise() or nil
+    end
     if activity and activity:IsPlayerAttached(owner) and activity:GetPlayerExercise(owner) then
         activity:MovePlayerToExerciseRole(owner, nil, '')
         if exercise then
