@@ -1,7 +1,7 @@
 // The squad's walk to the day's training exercises on the club grounds of a new career, headless: the headless plan
 // assigns the fit players; each player's planner follows "Players", hears his assignment, walks him over the grounds'
-// path graph to his role's hot spot and joins him to his exercise there, whose rounds then fall for him; unassigned or
-// stopped, he leaves it.
+// path graph to his role's hot spot and joins him to his exercise there, whose rounds then fall for him (the long
+// runners jog round the track's markers); unassigned or stopped, he leaves it.
 #include "ai/ZrGomap.h"
 #include "ai/ZrPersonAiComponent.h"
 #include "animation/ZrPersonAnimationComponent.h"
@@ -18,6 +18,7 @@
 #include "match/ZrPlayerEntity.h"
 #include "rtti/ZrEventMessage.h"
 #include "rtti/ZrEventsManager.h"
+#include "scene/ZrGameplayInterpreter.h"
 #include "scene/ZrSceneGraphNode.h"
 #include "scene/ZrUpdateContext.h"
 #include "tests/ZrGroundsPeopleFixture.h"
@@ -109,6 +110,8 @@ TEST_F(TrainingWalkTest, EachAssignedPlayerWalksToHisRolesHotSpotJoinsHisExercis
             ZrVec3 m_vJoinedAt;
             f32 m_fJoinedClock = 0.0f;
             f32 m_fEnergy = 0.0f;
+            bool m_bJogged = false;
+            u32 m_uMarkers = 0;
         };
         std::vector<Walker> walkers;
         for (u32 i = 0; i < squad->GetNumPlayers(); ++i) {
@@ -164,8 +167,36 @@ TEST_F(TrainingWalkTest, EachAssignedPlayerWalksToHisRolesHotSpotJoinsHisExercis
             return std::all_of(walkers.begin(), walkers.end(),
                                [](const Walker& w) { return w.m_pPlayer->GetEnergy() < w.m_fEnergy; });
         };
-        for (u32 i = 0; i < 1000 && !allTired(); ++i)
+        // The long runners jog round the track, marker to marker (the light level jogs every leg).
+        std::vector<ZrVec3> markers;
+        for (const char* name : {"RunningTrackTarget01", "RunningTrackTarget02", "RunningTrackTarget03",
+                                 "RunningTrackTarget04"}) {
+            ZrVec3 at(0.0f, 0.0f, 0.0f);
+            ASSERT_TRUE(ZrGameplayInterpreter::GetObjectPosition(
+                level->GetGameplayInterpreter()->TryGetLevelObject(ZrLabel8(name)), &at))
+                << name;
+            markers.push_back(at);
+        }
+        const auto watchRunners = [&]() {
+            for (Walker& walker : walkers) {
+                if (walker.m_pComponent->GetExerciseType() != u32(ZrTrainingExercisesDataTypes::EXERCISE_TYPE_RUN))
+                    continue;
+                walker.m_bJogged = walker.m_bJogged ||
+                                   walker.m_pPlayer->GetAnimationComponent()->GetCurrentAnimation() == ZrLabel8("SLOWRUN");
+                for (u32 m = 0; m < markers.size(); ++m)
+                    if (Flat(walker.m_pPlayer->GetTranslation(), markers[m]) < 3.0f)
+                        walker.m_uMarkers |= 1u << m;
+            }
+        };
+        for (u32 i = 0; i < 1000 && !allTired(); ++i) {
             step();
+            watchRunners();
+        }
+        // On until each long runner has passed a marker or two.
+        for (u32 i = 0; i < 300; ++i) {
+            step();
+            watchRunners();
+        }
         for (const Walker& walker : walkers) {
             SCOPED_TRACE(walker.m_pPlayer->GetDebugName().CStr());
             ASSERT_GE(walker.m_iJoinedAt, 0) << "he joined within " << steps * ZR_GROUNDS_STEP << " s; at "
@@ -189,6 +220,8 @@ TEST_F(TrainingWalkTest, EachAssignedPlayerWalksToHisRolesHotSpotJoinsHisExercis
             }
             if (walker.m_pComponent->GetExerciseType() == u32(ZrTrainingExercisesDataTypes::EXERCISE_TYPE_RUN)) {
                 EXPECT_GT(it->second, walker.m_fJoinedClock + 199.0f) << "his first round, 200 s after he joined";
+                EXPECT_TRUE(walker.m_bJogged) << "he jogged";
+                EXPECT_NE(walker.m_uMarkers, 0u) << "he ran round the track to its markers";
             }
         }
         ASSERT_TRUE(screen->BeginUnload(true));
