@@ -1,7 +1,7 @@
 // The squad's walk to the day's training exercises on the club grounds of a new career, headless: the headless plan
 // assigns the fit players; each player's planner follows "Players", hears his assignment, walks him over the grounds'
 // path graph to his role's hot spot and joins him to his exercise there, whose rounds then fall for him (the long
-// runners jog round the track's markers); unassigned or stopped, he leaves it.
+// runners jog round the track's markers, the sprinters' lines run); unassigned or stopped, he leaves it.
 #include "ai/ZrGomap.h"
 #include "ai/ZrPersonAiComponent.h"
 #include "animation/ZrPersonAnimationComponent.h"
@@ -111,6 +111,7 @@ TEST_F(TrainingWalkTest, EachAssignedPlayerWalksToHisRolesHotSpotJoinsHisExercis
             f32 m_fJoinedClock = 0.0f;
             f32 m_fEnergy = 0.0f;
             bool m_bJogged = false;
+            f32 m_fFarthest = 0.0f;
             u32 m_uMarkers = 0;
         };
         std::vector<Walker> walkers;
@@ -179,6 +180,8 @@ TEST_F(TrainingWalkTest, EachAssignedPlayerWalksToHisRolesHotSpotJoinsHisExercis
         }
         const auto watchRunners = [&]() {
             for (Walker& walker : walkers) {
+                walker.m_fFarthest =
+                    std::max(walker.m_fFarthest, Flat(walker.m_pPlayer->GetTranslation(), walker.m_vJoinedAt));
                 if (walker.m_pComponent->GetExerciseType() != u32(ZrTrainingExercisesDataTypes::EXERCISE_TYPE_RUN))
                     continue;
                 walker.m_bJogged = walker.m_bJogged ||
@@ -222,6 +225,10 @@ TEST_F(TrainingWalkTest, EachAssignedPlayerWalksToHisRolesHotSpotJoinsHisExercis
                 EXPECT_GT(it->second, walker.m_fJoinedClock + 199.0f) << "his first round, 200 s after he joined";
                 EXPECT_TRUE(walker.m_bJogged) << "he jogged";
                 EXPECT_NE(walker.m_uMarkers, 0u) << "he ran round the track to its markers";
+            }
+            // Each line of sprinters runs its 40 m and slows down, the second after the first came back.
+            if (walker.m_pComponent->GetExerciseType() == u32(ZrTrainingExercisesDataTypes::EXERCISE_TYPE_SPRINT)) {
+                EXPECT_GT(walker.m_fFarthest, 40.0f) << "he sprinted";
             }
         }
         ASSERT_TRUE(screen->BeginUnload(true));
