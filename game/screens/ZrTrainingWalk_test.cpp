@@ -263,11 +263,37 @@ void HearExerciseNews(void* object, const ZrEventMessage& message)
 }
 } // namespace
 
-// Each assigned player set down a metre from his hot spot walks there and joins; his start is announced once. Then
-// the first is unassigned: his behaviour takes him out of the exercise (no longer its participant, "PerformingExercise"
-// cleared) and announces the end, and he does not join again; the manager's stop takes every other player out the
-// same way.
-TEST_F(TrainingWalkTest, AnUnassignedOrStoppedPlayerLeavesHisExerciseAndItsEndIsAnnouncedOnce)
+namespace
+{
+// What follows the joins in each case below.
+enum class AfterJoining
+{
+    UNASSIGN_AND_STOP,
+    ASSIGN_AGAIN,
+};
+} // namespace
+
+class TrainingWalkAfterJoiningTest : public TrainingWalkTest
+{
+protected:
+    void Run(AfterJoining after);
+};
+
+// Each assigned player set down a metre from his hot spot walks there and joins; his start is announced once. The next
+// day's plan over the same level keeps him in his exercise without a second start; or else the first is
+// unassigned: his behaviour takes him out of the exercise (no longer its participant, "PerformingExercise" cleared)
+// and announces the end, and he does not join again; the manager's stop takes every other player out the same way.
+TEST_F(TrainingWalkAfterJoiningTest, AnUnassignedOrStoppedPlayerLeavesHisExerciseAndItsEndIsAnnouncedOnce)
+{
+    Run(AfterJoining::UNASSIGN_AND_STOP);
+}
+
+TEST_F(TrainingWalkAfterJoiningTest, AssignedAgainByTheNextDaysPlanOverTheSameLevelEachStaysInHisExerciseWithoutASecondStart)
+{
+    Run(AfterJoining::ASSIGN_AGAIN);
+}
+
+void TrainingWalkAfterJoiningTest::Run(AfterJoining after)
 {
     ZrSequenceManagerScope sequences;
     ZrRandomizer::SeedAll();
@@ -327,6 +353,24 @@ TEST_F(TrainingWalkTest, AnUnassignedOrStoppedPlayerLeavesHisExerciseAndItsEndIs
     for (ZrPlayerEntity* player : players) {
         EXPECT_EQ(count(&g_kEventGamePersonStartedExercise, player), 1) << player->GetDebugName().CStr();
         EXPECT_EQ(count(&g_kEventGamePersonEndedExercise, player), 0);
+    }
+
+    if (after == AfterJoining::ASSIGN_AGAIN) {
+        // The next day's plan over the same level assigns them again: each stays in his exercise, nothing starts again.
+        std::vector<ZrTrainingExerciseComponent*> before;
+        for (ZrPlayerEntity* player : players)
+            before.push_back(training->GetPlayerExercise(player));
+        ASSERT_EQ(plan.StartSession(level), u32(players.size()));
+        for (u32 i = 0; i < 25; ++i)
+            step();
+        for (size_t i = 0; i < players.size(); ++i) {
+            EXPECT_EQ(training->GetPlayerExercise(players[i]), before[i]) << players[i]->GetDebugName().CStr();
+            EXPECT_EQ(count(&g_kEventGamePersonStartedExercise, players[i]), 1) << players[i]->GetDebugName().CStr();
+        }
+        for (ZrEventId* id : ids)
+            events->Unsubscribe(id, ZrEventDelegate{&news, &HearExerciseNews});
+        ASSERT_TRUE(screen->BeginUnload(true));
+        return;
     }
 
     // The first unassigned.

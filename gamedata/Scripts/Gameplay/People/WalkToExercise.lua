@@ -16,6 +16,13 @@ local function LevelOf(owner)
     return activity and activity:GetLevel() or nil
 end
 
+-- Whether he is in the exercise already, by its id (two script values of one component need not compare equal).
+local function IsIn(activity, owner, exercise)
+    local current = activity and activity:IsPlayerAttached(owner) and activity:GetPlayerExercise(owner) or nil
+    local held = current and current:GetTrainingExercise() or nil
+    return held ~= nil and exercise ~= nil and held:GetTrainingExerciseId() == exercise:GetTrainingExerciseId()
+end
+
 -- The manager and his assigned role, or nil.
 local function RoleOf(owner)
     local level = LevelOf(owner)
@@ -36,8 +43,7 @@ function WalkToExercise.Activate(owner, gomap, action)
     -- Already in it (a second assignment to the same exercise): nothing to walk.
     local level = LevelOf(owner)
     local activity = level and level:GetActivityByName('TrainingActivity') or nil
-    if activity and activity:IsPlayerAttached(owner) and
-        activity:GetPlayerExercise(owner) == role:GetTrainingExercise():GetComponent() then
+    if IsIn(activity, owner, role:GetTrainingExercise()) then
         return true
     end
     -- The hot spot hangs under the exercise's root: its place on the grounds is its node's.
@@ -64,6 +70,10 @@ function WalkToExercise.Process(owner, gomap, action)
     end
     if not activity:IsPlayerAttached(owner) and not activity:AttachEntity(owner, 0) then
         return FAIL
+    end
+    -- Assigned again to the exercise he is in: nothing starts.
+    if IsIn(activity, owner, exercise) then
+        return SUCCESS
     end
     if not activity:MovePlayerToExerciseRole(owner, component, role:GetTrainingExerciseRoleLabel()) then
         return FAIL
