@@ -21,6 +21,7 @@
 #include "io/ZrFileSystem.h"
 #include "match/ZrPlayerEntity.h"
 #include "rtti/ZrEventsManager.h"
+#include "rtti/ZrRttiClass.h"
 #include "scene/ZrUpdateContext.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
