@@ -229,14 +229,15 @@ void BuildParameters(ZrRttiGenericClass* type)
     ZrRttiRegisterConstructor<Params, ZrPlayerEntity*>(type);
 }
 
+} // namespace
+
 // Set through the arguments' pointer type: the parameters are not counted objects.
-void SetParams(ZrRttiArg& arg, const Params& p)
+void ZrMatchCommandUtilities::SetParams(ZrRttiArg& arg, const Params& p)
 {
     // The pointer type is looked up once: every predicate call of every frame passes one.
     static ZrRttiGenericType* const s_pType = ZrRttiType<Params*>::Get();
     arg.Set<const Params*>(s_pType, &p);
 }
-} // namespace
 
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrMatchCommandUtilities, "ZrMatchCommandUtilities", ZrRttiVirtualObject, RTTI_MODULE_GAME,
                              CLASS_INDEX_ZrMatchCommandUtilities, 0, BuildUtilities)
