@@ -108,7 +108,8 @@ protected:
         m_kGui->m_kClosed.Add(ZrDelegate{this, &OnClosed});
         ZrGuiManager* gui = ZrGuiManager::Get();
         gui->OpenInterface(m_kGui.Get());
-        for (int i = 0; i < 2000 && !gui->IsOpen(m_kGui.Get()); ++i) {
+        // A worker's load may take long on a loaded machine: the bound only keeps a broken load from hanging.
+        for (int i = 0; i < 60000 && !gui->IsOpen(m_kGui.Get()); ++i) {
             gui->UpdateStep(0.04f);
             ZrFlashManager::Get()->Update(false);
             if (ZrGuiInterface::AreLoadJobsOnWorkers())
