@@ -21,6 +21,8 @@
 #include "rtti/ZrTaskContext.h"
 #include "screens/club/ZrPlayersPresentationOverlay.h"
 
+#include <utility>
+
 ZR_SETTING_ASCII(g_strGamePresentationMusic, "ZR_GAME_PRESENTATION_MUSIC", ZrSettings::CATEGORY_TUNABLE,
                  "MUSIC_PRESENTATION");
 
@@ -72,6 +74,7 @@ ZrPresentationScreen::~ZrPresentationScreen()
 {
     m_kOverlay = nullptr;
     m_kCursor = nullptr;
+    m_kPrepared = nullptr;
     m_kSetUpJob.m_pObject = nullptr;
     m_kFirstReadyJob.m_pObject = nullptr;
     m_kBakingDoneJob.m_pObject = nullptr;
@@ -80,6 +83,7 @@ ZrPresentationScreen::~ZrPresentationScreen()
 bool ZrPresentationScreen::Load(ZrTaskContext* context)
 {
     m_uReadyFlags.store(0);
+    PrepareSquadBaking();
     ZrTaskWorkflow* workflow = context && ZrTaskScheduler::Get() ? context->BeginWorkflow() : nullptr;
     if (!workflow) {
         // No task system: the jobs run here, in their order.
@@ -102,17 +106,25 @@ bool ZrPresentationScreen::Load(ZrTaskContext* context)
     return loaded;
 }
 
+void ZrPresentationScreen::PrepareSquadBaking()
+{
+    // The squad's pictures are asked for here, on the thread that loads the screen and makes every other bake
+    // request, never on a worker: the scene baker's requests and the presentation records are the main thread's,
+    // and a squad asked for from a worker while the main thread drew the first picture ran beside it unguarded.
+    // They are written into the slot as their bakes finish; none is waited on.
+    m_kPrepared = new ZrPlayersPresentationComponent();
+    m_kPrepared->CollectPlayers();
+    m_kPrepared->PrepareBaking(nullptr);
+}
+
 void ZrPresentationScreen::SetUpJob()
 {
+    ZrRefPtr<ZrPlayersPresentationComponent> presentation(std::move(m_kPrepared));
     ZrLevel* level = GetLevel();
-    if (!level) {
+    if (!level || !presentation) {
         SetState(FAILED);
         return;
     }
-    ZrRefPtr<ZrPlayersPresentationComponent> presentation(new ZrPlayersPresentationComponent());
-    presentation->CollectPlayers();
-    // The squad's pictures are queued here and written into the slot as their bakes finish; none is waited on.
-    presentation->PrepareBaking(nullptr);
     if (!level->AttachComponent(presentation.Get(), 0)) {
         SetState(FAILED);
         return;
@@ -206,6 +218,7 @@ bool ZrPresentationScreen::Unload(bool all)
     CloseInterface(m_kOverlay);
     CloseInterface(m_kCursor);
     m_pPresentation = nullptr;
+    m_kPrepared = nullptr;
     m_bExitPending = false;
     return ZrBtvScreen::Unload(all);
 }

@@ -4,6 +4,7 @@
 // or to continue the current one.
 #pragma once
 
+#include "core/ZrRefPtr.h"
 #include "core/ZrTask.h"
 #include "game/screens/ZrBtvScreen.h"
 
@@ -65,6 +66,9 @@ public:
     ZrGuiCursor* GetCursor() const { return m_kCursor.Get(); }
 
 private:
+    // The presentation component with its squad's pictures asked for, made on the loading thread before any job of
+    // the load runs; the set-up job attaches it.
+    void PrepareSquadBaking();
     void SetUpJob();
     void SetReady(u32 flag);
     void Post(const ZrEventId* event, u32 parameter);
@@ -78,6 +82,7 @@ private:
     ZrTaskMemberJob<ZrPresentationScreen> m_kFirstReadyJob{this, &ZrPresentationScreen::FirstReadyJob};
     ZrTaskMemberJob<ZrPresentationScreen> m_kBakingDoneJob{this, &ZrPresentationScreen::BakingDoneJob};
     ZrPlayersPresentationComponent* m_pPresentation = nullptr;
+    ZrRefPtr<ZrPlayersPresentationComponent> m_kPrepared;
     ZrRefPtr<ZrPlayersPresentationOverlay> m_kOverlay;
     ZrRefPtr<ZrGuiCursor> m_kCursor;
     std::atomic<u32> m_uReadyFlags{0};

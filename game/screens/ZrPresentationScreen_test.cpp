@@ -10,6 +10,8 @@
 #include "club/season/ZrSimulationComponent.h"
 #include "core/ZrDate.h"
 #include "core/ZrPath.h"
+#include "core/ZrPerfTimer.h"
+#include "core/ZrTaskScheduler.h"
 #include "data/ZrDataDatabase.h"
 #include "data/ZrDataTables.h"
 #include "data/ZrPlayerData.h"
@@ -17,6 +19,7 @@
 #include "data/ZrUserPlayerData.h"
 #include "game/app/ZrAppScreensModule.h"
 #include "game/app/ZrBtvApp.h"
+#include "game/flow/ZrBakingManagers.h"
 #include "game/flow/ZrPhaseDirector.h"
 #include "game/flow/ZrSaveGameHelper.h"
 #include "game/presentation/ZrPlayersPresentationComponent.h"
@@ -29,6 +32,7 @@
 #include "render/baking/ZrTextureUtils.h"
 #include "rtti/ZrEventsManager.h"
 #include "rtti/ZrRttiClass.h"
+#include "rtti/ZrTaskContext.h"
 #include "scene/ZrUpdateContext.h"
 #include "screens/club/ZrPlayersPresentationExporter.h"
 #include "screens/club/ZrPlayersPresentationOverlay.h"
@@ -36,6 +40,7 @@
 #include "tests/ZrSceneFrameworkTestStart.h"
 #include "tests/ZrTestBuildWorld.h"
 #include "tests/ZrTestOtherClubPlayer.h"
+#include "tests/ZrTestServiceScope.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -322,6 +327,73 @@ TEST_F(ZrPresentationScreenTest, ANewPlayersPresentationShowsThePlayersTheMarket
     EXPECT_EQ(presentation->PrevIndex(2, 1), ZrPlayersPresentationComponent::NO_PLAYER);
     for (u32 i : bought)
         ZrUserPlayersDataTable::SetJustBoughtNotViewed(squad[i].GetUserPlayerRecord(), false);
+    EXPECT_TRUE(screen->BeginUnload(false));
+}
+
+// With the task system: the squad's pictures are asked for by the load itself, on the thread that loads the screen,
+// before any job of the load runs (the load's workflow is held open here, so no worker has run its set-up); a squad
+// asked for from the set-up job on a worker met the main thread's drawing of its first picture in the scene baker,
+// which nothing guards. Once the workflow runs, the set-up job attaches that same component and asks for nothing.
+TEST_F(ZrPresentationScreenTest, ThePicturesAreAskedForOnTheLoadingThreadBeforeAnyLoadJobRuns)
+{
+    ZrTestWorkersScope workers;
+    ASSERT_TRUE(workers.Start());
+    ZrTaskScheduler* scheduler = ZrTaskScheduler::Get();
+    ASSERT_NE(scheduler, nullptr);
+    ZrSaveGameHelper* saves = ZrSaveGameHelper::Instance();
+    saves->PrepareNewCareerSlot();
+    ASSERT_TRUE(saves->PrepareHeldPictures().IsValid());
+    ZrPlayersPresentationBakingManager* baking = ZrPlayersPresentationBakingManager::Instance();
+    ASSERT_NE(baking, nullptr);
+    baking->ClearPendingBakes();
+    const u32 clears = baking->GetClearCount();
+    std::vector<ZrPlayerData> squad;
+    ZrSquadData(m_pApp->GetUserCurrentSquad().m_uRecord).GetPlayers(squad);
+    ASSERT_GE(squad.size(), 2u);
+    for (const ZrPlayerData& player : squad)
+        if (player.GetUserPlayerRecord())
+            ZrUserPlayersDataTable::SetJustBoughtNotViewed(player.GetUserPlayerRecord(), false);
+    ZrUserPlayersDataTable::SetJustBoughtNotViewed(squad[1].GetUserPlayerData().GetRecord(), true);
+
+    ZrRefPtr<ZrTaskContext> context(new ZrTaskContext());
+    ASSERT_NE(context->BeginWorkflow(), nullptr);
+    ZrRefPtr<ZrPresentationScreen> screen(new ZrPresentationScreen());
+    screen->SetPresentation(1, false);
+    ASSERT_TRUE(screen->BeginLoad(context.Get()));
+    // Nothing of the load has run: the baking-done job has not cleared the queue, no component is attached.
+    EXPECT_EQ(baking->GetClearCount(), clears);
+    EXPECT_EQ(screen->GetPresentation(), nullptr);
+    EXPECT_EQ(screen->GetState(), ZrScreen::LOADING);
+    // Yet every squad player's picture is asked for and written for the next save.
+    EXPECT_EQ(baking->GetBakeQueue().GetCount(), u32(squad.size()));
+    for (const ZrPlayerData& player : squad) {
+        const u32 record = player.GetPresentation();
+        ASSERT_NE(record, 0u);
+        ZrPath picture = saves->PrepareHeldPictures();
+        picture.Append(ZrPlayersPresentationExporter::MakeFileName(ZrPlayersPresentationDataTable::GetFileIndex(record)));
+        EXPECT_TRUE(ZrFileSystem::FileExistsOnDisk(picture)) << ZrToUtf8(picture).CStr();
+    }
+
+    context->EndWorkflow();
+    ZrTaskJobSlot* main = scheduler->CreateJobSlot(ZrTaskScheduler::MAIN_THREAD_KIND_MASK |
+                                                   ZrTaskScheduler::RENDERER_KIND_MASK);
+    ASSERT_NE(main, nullptr);
+    // The load's jobs run on the workers and here; the interface manager opens the overlay and the cursor.
+    for (u32 round = 0; round < 100000 && screen->GetState() == ZrScreen::LOADING; ++round) {
+        if (!scheduler->RunTasks(main, 1))
+            ZrSleep(1);
+        ZrGuiManager::Get()->Update(nullptr);
+    }
+    scheduler->DestroyJobSlot(main);
+    ASSERT_EQ(screen->GetState(), ZrScreen::LOADED);
+    ZrPlayersPresentationComponent* presentation = screen->GetPresentation();
+    ASSERT_NE(presentation, nullptr);
+    EXPECT_EQ(presentation->GetPlayers().size(), squad.size());
+    EXPECT_EQ(presentation->GetCurrentIndex(), 1);
+    // The set-up asked for nothing more: the baking-done job dropped the queue once.
+    EXPECT_EQ(baking->GetClearCount(), clears + 1);
+    EXPECT_EQ(baking->GetBakeQueue().GetCount(), 0u);
+    ZrUserPlayersDataTable::SetJustBoughtNotViewed(squad[1].GetUserPlayerRecord(), false);
     EXPECT_TRUE(screen->BeginUnload(false));
 }
 
