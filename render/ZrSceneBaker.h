@@ -133,7 +133,8 @@ private:
 
     u32 m_uResetCount = 0;
     std::vector<ZrBakingOptions> m_kRegistered;
-    // Made and cleaned up by the thread that makes the requests.
+    // Made and cleaned up by the thread that makes the requests, the main thread: nothing guards the list, the
+    // ordering chains or the recent target.
     std::vector<std::unique_ptr<InternalRequest>> m_kRequests;
     EnPointer<EnRenderedTexture> m_spSharedTexture;
     EnPointer<EnRenderedTexture> m_spRecentTarget; // written by render steps, which run one at a time
