@@ -3,6 +3,7 @@
 #include "screens/match/ZrGuiInterfaceTacticalEditor.h"
 
 #include "app/ZrInputManager.h"
+#include "app/ZrInputTrigger.h"
 #include "core/ZrLogger.h"
 #include "core/ZrMat3.h"
 #include "core/ZrPath.h"
@@ -19,6 +20,7 @@
 #include "screens/match/tactics/ZrTacticRecords.h"
 #include "screens/match/tactics/ZrTacticalEditorPitch.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -43,6 +45,20 @@ constexpr StateRow STATES[E::STATE_COUNT] = {
     {0, E::PANEL_OPPONENT_ANALYSIS}, {0, E::PANEL_NONE},
 };
 constexpr u32 SUB_ZONE_MASKS[E::STATE_COUNT] = {1, 1, 1, 3, 3, 3, 3, 3, 3, 2, 2, 0, 0, 0};
+
+ZrInputTriggerName s_kPadSelect("SELECT");
+ZrInputTriggerName s_kPadY("PAD_Y");
+ZrInputTriggerName s_kPadCancel("CANCEL");
+ZrInputTriggerName s_kPadUp("MENU_UP");
+ZrInputTriggerName s_kPadDown("MENU_DOWN");
+ZrInputTriggerName s_kPadLeft("MENU_LEFT");
+ZrInputTriggerName s_kPadRight("MENU_RIGHT");
+ZrInputTriggerName s_kPadUpHeld("MENU_UP_PRESSED");
+ZrInputTriggerName s_kPadDownHeld("MENU_DOWN_PRESSED");
+ZrInputTriggerName s_kPadLeftHeld("MENU_LEFT_PRESSED");
+ZrInputTriggerName s_kPadRightHeld("MENU_RIGHT_PRESSED");
+// A held direction carries a piece this far a update, in pitch fractions.
+constexpr f32 CARRY_STEP = 0.02f;
 
 constexpr const char16_t* LAYOUT = u"Flash\\Gui\\TacticalEditor\\ZrGuiTacticalEditor2d.xml";
 
@@ -335,6 +351,9 @@ bool ZrGuiInterfaceTacticalEditor::ReadTactics()
 
 void ZrGuiInterfaceTacticalEditor::Update()
 {
+    // The movie takes the pointer and keys only with the mouse, or with the pad on the menu.
+    if (IsKeyboardMouseInputMode() || m_uSubZone == SUB_ZONE_MENU)
+        ZrGui2dInterface::Update();
     if (GetStatus() == COMPLETED && m_bRequestedVisible != IsVisible())
         ApplyVisibility();
     if (m_uPendingPlayer) {
@@ -345,6 +364,124 @@ void ZrGuiInterfaceTacticalEditor::Update()
             ChangeState(STATE_SUBSTITUTIONS);
         }
     }
+    if (IsVisible() && !IsKeyboardMouseInputMode()) {
+        PadInput input;
+        input.m_bSelect = s_kPadSelect.GetBoolValue();
+        input.m_bPadY = s_kPadY.GetBoolValue();
+        input.m_bCancel = s_kPadCancel.GetBoolValue();
+        input.m_bUp = s_kPadUp.GetBoolValue();
+        input.m_bDown = s_kPadDown.GetBoolValue();
+        input.m_bLeft = s_kPadLeft.GetBoolValue();
+        input.m_bRight = s_kPadRight.GetBoolValue();
+        input.m_bUpHeld = s_kPadUpHeld.GetBoolValue();
+        input.m_bDownHeld = s_kPadDownHeld.GetBoolValue();
+        input.m_bLeftHeld = s_kPadLeftHeld.GetBoolValue();
+        input.m_bRightHeld = s_kPadRightHeld.GetBoolValue();
+        HandlePadInput(input);
+    }
+}
+
+void ZrGuiInterfaceTacticalEditor::HandlePadInput(const PadInput& input)
+{
+    if (!IsVisible() || IsKeyboardMouseInputMode() || IsPaused())
+        return;
+    if (m_bSubZoneJustActivated) {
+        m_bSubZoneJustActivated = false;
+        return;
+    }
+    if (m_uSubZone == SUB_ZONE_MENU) {
+        if (m_bSubZoneEntered) {
+            // Everything else belongs to the menu movie.
+            if (input.m_bCancel)
+                m_bSubZoneEntered = false;
+        } else if (input.m_bUp) {
+            MoveSubZone(1);
+        } else if (input.m_bDown) {
+            MoveSubZone(2);
+        } else if (input.m_bSelect) {
+            m_bSubZoneEntered = true;
+        }
+    } else if (m_uSubZone == SUB_ZONE_PITCH) {
+        HandlePitchPad(input);
+    }
+    ShowPadSelection();
+}
+
+void ZrGuiInterfaceTacticalEditor::HandlePitchPad(const PadInput& input)
+{
+    if (!m_pPitch)
+        return;
+    if (!m_bSubZoneEntered) {
+        if (input.m_bSelect) {
+            m_bSubZoneEntered = true;
+            if (!m_pPitch->GetSelectedPiece())
+                m_pPitch->SelectNeighbourPiece(ZrTacticalEditorPitch::DIRECTION_UP);
+        } else if (input.m_bCancel) {
+            // Already in the formation state the change does nothing: the pad goes back to the menu itself.
+            ChangeState(STATE_FORMATION);
+            if (m_uSubZone != SUB_ZONE_MENU)
+                ActivateSubZone(SUB_ZONE_MENU);
+        } else if (input.m_bUp) {
+            MoveSubZone(1);
+        } else if (input.m_bDown) {
+            MoveSubZone(2);
+        }
+        return;
+    }
+    ZrMovableObject* selected = m_pPitch->GetSelectedPiece();
+    const bool formation = m_uState == STATE_FORMATION || m_uState == STATE_SUBSTITUTIONS;
+    if (!m_bCarrying) {
+        if (input.m_bCancel) {
+            m_bSubZoneEntered = false;
+        } else if (input.m_bPadY && selected && formation && !selected->IsFixed()) {
+            // The carry is the pitch's move drag pressed where the piece stands; it begins once the carried point
+            // has gone the drag's least distance.
+            m_pPitch->OnButtonPressed(selected->GetWorldPosition(), selected, false);
+            m_pCarried = selected;
+            m_kCarryPoint = selected->GetPosition();
+            m_bCarrying = true;
+        } else if (input.m_bUp || input.m_bDown || input.m_bLeft || input.m_bRight) {
+            m_pPitch->SelectNeighbourPiece(input.m_bUp     ? ZrTacticalEditorPitch::DIRECTION_UP
+                                           : input.m_bDown ? ZrTacticalEditorPitch::DIRECTION_DOWN
+                                           : input.m_bLeft ? ZrTacticalEditorPitch::DIRECTION_LEFT
+                                                           : ZrTacticalEditorPitch::DIRECTION_RIGHT);
+        }
+        return;
+    }
+    const bool dragging = m_pPitch->GetDragMode() == ZrTacticalEditorPitch::DRAG_MOVE;
+    const f32 dx = (input.m_bRightHeld ? CARRY_STEP : 0.0f) - (input.m_bLeftHeld ? CARRY_STEP : 0.0f);
+    const f32 dy = (input.m_bDownHeld ? CARRY_STEP : 0.0f) - (input.m_bUpHeld ? CARRY_STEP : 0.0f);
+    if (input.m_bSelect) {
+        ZrMovableObject* other = nullptr;
+        const u32 result = dragging ? m_pPitch->ValidateDrop(m_pCarried, &other) : ZrTacticalEditorPitch::DROP_VALID;
+        // Blocked or without room the piece stays carried.
+        if (result == ZrTacticalEditorPitch::DROP_VALID || result == ZrTacticalEditorPitch::DROP_SWAP) {
+            m_pPitch->OnButtonReleased();
+            m_bCarrying = false;
+        }
+    } else if (input.m_bCancel) {
+        // Back on the drag's start: the release there keeps the place it had.
+        if (dragging)
+            m_pPitch->OnCursorMoved(m_pPitch->GetDragStart());
+        m_pPitch->OnButtonReleased();
+        m_bCarrying = false;
+    } else if (dx != 0.0f || dy != 0.0f) {
+        m_kCarryPoint = ZrVec2(std::clamp(m_kCarryPoint.m_fX + dx, 0.0f, 1.0f), std::clamp(m_kCarryPoint.m_fY + dy, 0.0f, 1.0f));
+        m_pPitch->OnCursorMoved(m_pCarried->ToWorld(m_kCarryPoint));
+    }
+    if (!m_bCarrying)
+        m_pCarried = nullptr;
+    RefreshTokens();
+}
+
+void ZrGuiInterfaceTacticalEditor::ShowPadSelection()
+{
+    const ZrMovableObject* selected =
+        m_pPitch && !IsKeyboardMouseInputMode() && m_uSubZone == SUB_ZONE_PITCH ? m_pPitch->GetSelectedPiece() : nullptr;
+    for (u32 i = 0; i < ZrTacticalEditorPitch::PIECES; ++i)
+        if (ZrGuiPlayerIcon* token = GetToken(i)) {
+            token->SetFlashPropertyBool(513, selected && m_pPitch->GetPiece(i) == selected);
+        }
 }
 
 void ZrGuiInterfaceTacticalEditor::SetPaused(bool paused)
@@ -442,6 +579,7 @@ bool ZrGuiInterfaceTacticalEditor::ActivateSubZone(u32 zone)
     }
     m_uSubZone = zone;
     m_bSubZoneEntered = false;
+    m_bSubZoneJustActivated = true;
     return true;
 }
 
@@ -452,6 +590,8 @@ void ZrGuiInterfaceTacticalEditor::MoveSubZone(u32 direction)
         target = m_uSubZone + 1;
     else if (direction == 1 && m_uSubZone > SUB_ZONE_MENU)
         target = m_uSubZone - 1;
-    if (target != m_uSubZone && (GetSubZoneMask(m_uState) & (1u << target)) != 0)
+    if (target != m_uSubZone && (GetSubZoneMask(m_uState) & (1u << target)) != 0) {
         m_uSubZone = target;
+        m_bSubZoneEntered = false;
+    }
 }

@@ -10,6 +10,7 @@
 #include "core/ZrDelegateList.h"
 #include "data/ZrSquadData.h"
 #include "core/ZrRefPtr.h"
+#include "core/ZrVec3.h"
 #include "gui/ZrGui2dInterface.h"
 #include "platform/ZrTypes.h"
 
@@ -19,6 +20,7 @@ class ZrComponentsTarget;
 class ZrGuiMovie;
 class ZrGuiPlayerIcon;
 class ZrGuiWidget;
+class ZrMovableObject;
 class ZrTacticRecords;
 class ZrTacticalEditorPitch;
 
@@ -109,6 +111,17 @@ public:
     void SetPendingPlayer(u32 player) { m_uPendingPlayer = player; }
     u32 GetPendingPlayer() const { return m_uPendingPlayer; }
     u32 GetSelectedSubstitute() const { return m_uSelectedSubstitute; }
+    // The pad's control of one update (the triggers "SELECT", "PAD_Y", "CANCEL", "MENU_*" and the held
+    // "MENU_*_PRESSED"); Update reads them in pad mode.
+    struct PadInput
+    {
+        bool m_bSelect = false, m_bPadY = false, m_bCancel = false;
+        bool m_bUp = false, m_bDown = false, m_bLeft = false, m_bRight = false;
+        bool m_bUpHeld = false, m_bDownHeld = false, m_bLeftHeld = false, m_bRightHeld = false;
+    };
+    void HandlePadInput(const PadInput& input);
+    bool IsSubZoneEntered() const { return m_bSubZoneEntered; }
+    bool IsCarrying() const { return m_bCarrying; }
 
     u32 GetView() const { return m_uView; }
     u32 GetMode() const { return m_uMode; }
@@ -132,6 +145,9 @@ private:
     // Each piece shows the state's display mode.
     void ApplyDisplayMode(i32 mode);
     void BindLayout(bool bind);
+    void HandlePitchPad(const PadInput& input);
+    // Each token shows whether its piece is the pad's selection.
+    void ShowPadSelection();
     void OnTokenDragged(ZrGuiWidget* widget, i32 value);
     void OnPreviousFormation(ZrGuiWidget* widget, i32 value);
     void OnNextFormation(ZrGuiWidget* widget, i32 value);
@@ -160,5 +176,10 @@ private:
     bool m_bRequestedVisible = false;
     bool m_bClubLifeHidden = false;
     bool m_bSubZoneEntered = false;
+    bool m_bSubZoneJustActivated = false;
+    bool m_bCarrying = false;
+    // The piece the pad carries and the carried point (pitch fractions).
+    ZrMovableObject* m_pCarried = nullptr;
+    ZrVec2 m_kCarryPoint{0.0f, 0.0f};
     bool m_bHoverAndClick = false;
 };

@@ -5,6 +5,7 @@
 #include "screens/match/ZrGuiInterfaceTacticalEditor.h"
 
 #include "app/ZrTextureManager.h"
+#include "core/ZrSettings.h"
 #include "engine/frame/EnPixelData.h"
 #include "gui/ZrFlashMovie.h"
 #include "gui/ZrGuiLabel.h"
@@ -302,4 +303,72 @@ TEST_F(TacticalEditorDrawnTest, TheFormationArrowPutsThePlayersOnTheNextStockFor
     ClickPointer("TacticalEditor.PreviousFormation");
     EXPECT_NEAR(records->GetWorkingTactic().GetPositionCoordinates(8).m_fX, 0.55f, 1e-4f);
     EXPECT_EQ(shown(), "4-4-2");
+}
+
+TEST_F(TacticalEditorDrawnTest, ThePadEntersThePitchSelectsCarriesAndDropsAPiece)
+{
+    using Pad = ZrGuiInterfaceTacticalEditor::PadInput;
+    ZrSettings::SetString8Unsafe("ZR_ENGINE_INPUT_DEVICE", ZrString8("JOYPAD"));
+    struct Restore
+    {
+        ~Restore() { ZrSettings::SetString8Unsafe("ZR_ENGINE_INPUT_DEVICE", ZrString8("KEYBOARD_MOUSE")); }
+    } restore;
+    ASSERT_NO_FATAL_FAILURE(OpenEditor());
+    ZrGuiInterfaceTacticalEditor& editor = *m_kGui;
+    ZrTacticalEditorPitch* pitch = editor.GetPitch();
+    const auto press = [&editor](void (*set)(Pad&), u32 times = 1) {
+        for (u32 i = 0; i < times; ++i) {
+            Pad pad;
+            set(pad);
+            editor.HandlePadInput(pad);
+        }
+    };
+    // The formation state puts the pad on the menu (the updates since have passed its activation); down: the pitch.
+    EXPECT_EQ(editor.GetSubZone(), ZrGuiInterfaceTacticalEditor::SUB_ZONE_MENU);
+    press([](Pad& p) { p.m_bDown = true; });
+    EXPECT_EQ(editor.GetSubZone(), ZrGuiInterfaceTacticalEditor::SUB_ZONE_PITCH);
+    EXPECT_FALSE(editor.IsSubZoneEntered());
+    press([](Pad& p) { p.m_bSelect = true; });
+    ASSERT_TRUE(editor.IsSubZoneEntered());
+    EXPECT_EQ(pitch->GetSelectedPiece(), Piece(0)) << "the keeper first";
+    // The fixed keeper is not carried; right, up and right reach the left midfielder.
+    press([](Pad& p) { p.m_bPadY = true; });
+    EXPECT_FALSE(editor.IsCarrying());
+    press([](Pad& p) { p.m_bRight = true; });
+    press([](Pad& p) { p.m_bUp = true; });
+    press([](Pad& p) { p.m_bRight = true; });
+    ASSERT_EQ(pitch->GetSelectedPiece(), Piece(5));
+    const ZrVec2 before = Piece(5)->GetPosition();
+    press([](Pad& p) { p.m_bPadY = true; });
+    ASSERT_TRUE(editor.IsCarrying());
+    // Ten updates held right: 0.2 of the pitch forward, then dropped.
+    press([](Pad& p) { p.m_bRightHeld = true; }, 10);
+    press([](Pad& p) { p.m_bSelect = true; });
+    EXPECT_FALSE(editor.IsCarrying());
+    const ZrVec2 moved = m_kGui->GetRecords()->GetWorkingTactic().GetPositionCoordinates(5);
+    EXPECT_NEAR(moved.m_fX, before.m_fX + 0.2f, 1e-3f);
+    EXPECT_NEAR(moved.m_fY, before.m_fY, 1e-4f);
+    Pass();
+    Pass();
+    EnPointer<EnPixelData> picture = Frame("tactical_editor_pad.png");
+    ASSERT_NE(picture.Get(), nullptr);
+    f32 x, y;
+    OnScreen(moved, x, y);
+    EXPECT_TRUE(Near(picture.Get(), u32(x), u32(y), 0xFFFFFF)) << "the selected token in the selection colour";
+    f32 ox, oy;
+    OnScreen(Piece(6)->GetPosition(), ox, oy);
+    EXPECT_TRUE(Near(picture.Get(), u32(ox), u32(oy), PIECE)) << "the others in theirs";
+    // Carried again and cancelled: back where it was dropped.
+    press([](Pad& p) { p.m_bPadY = true; });
+    press([](Pad& p) { p.m_bDownHeld = true; }, 5);
+    EXPECT_GT(Piece(5)->GetPosition().m_fY, moved.m_fY + 0.05f);
+    press([](Pad& p) { p.m_bCancel = true; });
+    EXPECT_FALSE(editor.IsCarrying());
+    EXPECT_NEAR(Piece(5)->GetPosition().m_fY, moved.m_fY, 1e-4f);
+    EXPECT_NEAR(m_kGui->GetRecords()->GetWorkingTactic().GetPositionCoordinates(5).m_fY, moved.m_fY, 1e-4f);
+    // B leaves the pitch, B again back to the formation state on the menu.
+    press([](Pad& p) { p.m_bCancel = true; });
+    EXPECT_FALSE(editor.IsSubZoneEntered());
+    press([](Pad& p) { p.m_bCancel = true; });
+    EXPECT_EQ(editor.GetSubZone(), ZrGuiInterfaceTacticalEditor::SUB_ZONE_MENU);
 }
