@@ -46,23 +46,23 @@ constexpr StateRow STATES[E::STATE_COUNT] = {
 };
 constexpr u32 SUB_ZONE_MASKS[E::STATE_COUNT] = {1, 1, 1, 3, 3, 3, 3, 3, 3, 2, 2, 0, 0, 0};
 
-ZrInputTriggerName s_kPadSelect("SELECT");
-ZrInputTriggerName s_kPadY("PAD_Y");
-ZrInputTriggerName s_kPadCancel("CANCEL");
-ZrInputTriggerName s_kPadUp("MENU_UP");
-ZrInputTriggerName s_kPadDown("MENU_DOWN");
-ZrInputTriggerName s_kPadLeft("MENU_LEFT");
-ZrInputTriggerName s_kPadRight("MENU_RIGHT");
-ZrInputTriggerName s_kPadUpHeld("MENU_UP_PRESSED");
-ZrInputTriggerName s_kPadDownHeld("MENU_DOWN_PRESSED");
-ZrInputTriggerName s_kPadLeftHeld("MENU_LEFT_PRESSED");
-ZrInputTriggerName s_kPadRightHeld("MENU_RIGHT_PRESSED");
+ZrInputTriggerName s_kEditorPadSelect("SELECT");
+ZrInputTriggerName s_kEditorPadY("PAD_Y");
+ZrInputTriggerName s_kEditorPadCancel("CANCEL");
+ZrInputTriggerName s_kEditorPadUp("MENU_UP");
+ZrInputTriggerName s_kEditorPadDown("MENU_DOWN");
+ZrInputTriggerName s_kEditorPadLeft("MENU_LEFT");
+ZrInputTriggerName s_kEditorPadRight("MENU_RIGHT");
+ZrInputTriggerName s_kEditorPadUpHeld("MENU_UP_PRESSED");
+ZrInputTriggerName s_kEditorPadDownHeld("MENU_DOWN_PRESSED");
+ZrInputTriggerName s_kEditorPadLeftHeld("MENU_LEFT_PRESSED");
+ZrInputTriggerName s_kEditorPadRightHeld("MENU_RIGHT_PRESSED");
 // A held direction carries a piece this far a update, in pitch fractions.
-constexpr f32 CARRY_STEP = 0.02f;
+constexpr f32 EDITOR_CARRY_STEP = 0.02f;
 
-constexpr const char16_t* LAYOUT = u"Flash\\Gui\\TacticalEditor\\ZrGuiTacticalEditor2d.xml";
+constexpr const char16_t* EDITOR_LAYOUT = u"Flash\\Gui\\TacticalEditor\\ZrGuiTacticalEditor2d.xml";
 
-ZrString8 ChildName(const char* stem, u32 i)
+ZrString8 EditorChildName(const char* stem, u32 i)
 {
     char name[32];
     std::snprintf(name, sizeof(name), "%s%u", stem, i);
@@ -70,7 +70,7 @@ ZrString8 ChildName(const char* stem, u32 i)
 }
 
 // The stock formations (type 0) in table order.
-std::vector<ZrFormationData> StockFormations()
+std::vector<ZrFormationData> EditorStockFormations()
 {
     std::vector<ZrFormationData> out;
     const ZrFormationsSettingsDataTable* table = ZrFormationsSettingsDataTable::GetBound();
@@ -84,7 +84,7 @@ std::vector<ZrFormationData> StockFormations()
 
 // The stock formation of the working tactic's shape (its eleven places), one named by a text key first; -1 when none
 // has it. Several rows may share a shape (a replaced current tactic keeps its places).
-i32 FindStockShape(const std::vector<ZrFormationData>& stock, const ZrFormationData& working)
+i32 FindEditorStockShape(const std::vector<ZrFormationData>& stock, const ZrFormationData& working)
 {
     i32 found = -1;
     for (size_t i = 0; i < stock.size(); ++i)
@@ -157,7 +157,7 @@ bool ZrGuiInterfaceTacticalEditor::Initialise()
     SetStatus(ASYNCHRONOUS_LOADING);
     ZrGui2dInterface::SetVisible(false);
     if (!m_kLayout && ZrFlashManager::Get())
-        m_kLayout = LoadGuiFile(ZrPath(LAYOUT));
+        m_kLayout = LoadGuiFile(ZrPath(EDITOR_LAYOUT));
     SetStatus(LOADED);
     return false;
 }
@@ -190,7 +190,7 @@ void ZrGuiInterfaceTacticalEditor::Detach()
 ZrGuiPlayerIcon* ZrGuiInterfaceTacticalEditor::GetToken(u32 piece) const
 {
     return m_kLayout && piece < ZrTacticalEditorPitch::PIECES
-               ? ZrRttiKindCast<ZrGuiPlayerIcon>(m_kLayout->FindChildByName(ChildName("Piece", piece), true))
+               ? ZrRttiKindCast<ZrGuiPlayerIcon>(m_kLayout->FindChildByName(EditorChildName("Piece", piece), true))
                : nullptr;
 }
 
@@ -239,13 +239,13 @@ void ZrGuiInterfaceTacticalEditor::RefreshTokens()
             continue;
         const ZrVec2 at = piece->GetPosition();
         token->PlaceAt(at.m_fX, at.m_fY);
-        if (auto* name = ZrRttiKindCast<ZrGuiLabel>(token->FindChildByName(ChildName("Name", i), true)))
+        if (auto* name = ZrRttiKindCast<ZrGuiLabel>(token->FindChildByName(EditorChildName("Name", i), true)))
             name->SetText(piece->GetPlayer() ? ZrPlayersDataTable::GetSurname(piece->GetPlayer()) : ZrString16());
     }
     // The stock formation of that shape by its name's text, else the working tactic's lines.
     if (auto* label = ZrRttiKindCast<ZrGuiLabel>(m_kLayout->FindChildByName(ZrString8("FormationName"), true))) {
-        const std::vector<ZrFormationData> stock = StockFormations();
-        const i32 shape = m_pRecords ? FindStockShape(stock, m_pRecords->GetWorkingTactic()) : -1;
+        const std::vector<ZrFormationData> stock = EditorStockFormations();
+        const i32 shape = m_pRecords ? FindEditorStockShape(stock, m_pRecords->GetWorkingTactic()) : -1;
         const ZrString16 name = shape >= 0 ? ZrFormationsSettingsDataTable::GetName(stock[size_t(shape)].GetRecord())
                                            : ZrString16();
         const ZrString8 key = ZrNarrow(name);
@@ -262,11 +262,11 @@ bool ZrGuiInterfaceTacticalEditor::ChooseFormation(i32 step)
 {
     if (!m_pRecords || !m_pPitch || m_pRecords->GetWorkingTactic().IsNull())
         return false;
-    const std::vector<ZrFormationData> stock = StockFormations();
+    const std::vector<ZrFormationData> stock = EditorStockFormations();
     if (stock.empty())
         return false;
     const i32 count = static_cast<i32>(stock.size());
-    const i32 at = FindStockShape(stock, m_pRecords->GetWorkingTactic());
+    const i32 at = FindEditorStockShape(stock, m_pRecords->GetWorkingTactic());
     // The next one in the step's direction of another shape; from outside the stock shapes the first (forward) or the
     // last (back) one.
     i32 next = -1;
@@ -366,17 +366,17 @@ void ZrGuiInterfaceTacticalEditor::Update()
     }
     if (IsVisible() && !IsKeyboardMouseInputMode()) {
         PadInput input;
-        input.m_bSelect = s_kPadSelect.GetBoolValue();
-        input.m_bPadY = s_kPadY.GetBoolValue();
-        input.m_bCancel = s_kPadCancel.GetBoolValue();
-        input.m_bUp = s_kPadUp.GetBoolValue();
-        input.m_bDown = s_kPadDown.GetBoolValue();
-        input.m_bLeft = s_kPadLeft.GetBoolValue();
-        input.m_bRight = s_kPadRight.GetBoolValue();
-        input.m_bUpHeld = s_kPadUpHeld.GetBoolValue();
-        input.m_bDownHeld = s_kPadDownHeld.GetBoolValue();
-        input.m_bLeftHeld = s_kPadLeftHeld.GetBoolValue();
-        input.m_bRightHeld = s_kPadRightHeld.GetBoolValue();
+        input.m_bSelect = s_kEditorPadSelect.GetBoolValue();
+        input.m_bPadY = s_kEditorPadY.GetBoolValue();
+        input.m_bCancel = s_kEditorPadCancel.GetBoolValue();
+        input.m_bUp = s_kEditorPadUp.GetBoolValue();
+        input.m_bDown = s_kEditorPadDown.GetBoolValue();
+        input.m_bLeft = s_kEditorPadLeft.GetBoolValue();
+        input.m_bRight = s_kEditorPadRight.GetBoolValue();
+        input.m_bUpHeld = s_kEditorPadUpHeld.GetBoolValue();
+        input.m_bDownHeld = s_kEditorPadDownHeld.GetBoolValue();
+        input.m_bLeftHeld = s_kEditorPadLeftHeld.GetBoolValue();
+        input.m_bRightHeld = s_kEditorPadRightHeld.GetBoolValue();
         HandlePadInput(input);
     }
 }
@@ -449,8 +449,8 @@ void ZrGuiInterfaceTacticalEditor::HandlePitchPad(const PadInput& input)
         return;
     }
     const bool dragging = m_pPitch->GetDragMode() == ZrTacticalEditorPitch::DRAG_MOVE;
-    const f32 dx = (input.m_bRightHeld ? CARRY_STEP : 0.0f) - (input.m_bLeftHeld ? CARRY_STEP : 0.0f);
-    const f32 dy = (input.m_bDownHeld ? CARRY_STEP : 0.0f) - (input.m_bUpHeld ? CARRY_STEP : 0.0f);
+    const f32 dx = (input.m_bRightHeld ? EDITOR_CARRY_STEP : 0.0f) - (input.m_bLeftHeld ? EDITOR_CARRY_STEP : 0.0f);
+    const f32 dy = (input.m_bDownHeld ? EDITOR_CARRY_STEP : 0.0f) - (input.m_bUpHeld ? EDITOR_CARRY_STEP : 0.0f);
     if (input.m_bSelect) {
         ZrMovableObject* other = nullptr;
         const u32 result = dragging ? m_pPitch->ValidateDrop(m_pCarried, &other) : ZrTacticalEditorPitch::DROP_VALID;

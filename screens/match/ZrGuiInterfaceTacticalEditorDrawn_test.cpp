@@ -30,10 +30,10 @@
 namespace
 {
 // The layout's colours (ZrGuiTacticalEditor2d.gfx).
-constexpr u32 GRASS = 0x2E7D32, PIECE = 0xF2C94C, KEEPER = 0x56CCF2;
-constexpr f32 LENGTH = 105.0f;
+constexpr u32 EDITOR_GRASS = 0x2E7D32, EDITOR_PIECE = 0xF2C94C, EDITOR_KEEPER = 0x56CCF2;
+constexpr f32 EDITOR_PITCH_LENGTH = 105.0f;
 
-class TacticsWorldRunner : public ZrTacticsTestWorld
+class EditorTacticsWorld : public ZrTacticsTestWorld
 {
 public:
     void TestBody() override {}
@@ -46,7 +46,7 @@ public:
     using ZrTacticsTestWorld::m_vPlayers;
 };
 
-struct Rect
+struct EditorRect
 {
     f32 m_fX, m_fY, m_fW, m_fH;
 };
@@ -64,7 +64,7 @@ protected:
                                  "Flash/Gui/TacticalEditor/ZrGuiTacticalEditor2d.xml"})
             WriteFile(Work() / file, ReadFile(data + "/" + file));
         LoadLanguageTexts();
-        m_pWorld = std::make_unique<TacticsWorldRunner>();
+        m_pWorld = std::make_unique<EditorTacticsWorld>();
         m_pWorld->Start();
         const char16_t* names[] = {u"Brandt", u"Ostrow", u"Kell", u"Marran", u"Fenwick", u"Tollen", u"Hask",
                                    u"Ibsley", u"Quarne", u"Dovey", u"Rusk"};
@@ -102,7 +102,7 @@ protected:
         Pass();
     }
     // A node's box on the screen.
-    Rect Box(const char* node)
+    EditorRect Box(const char* node)
     {
         ZrFlashMovie* movie = m_kGui->GetLayout()->GetFlashMovie();
         i32 left = 0, top = 0, w = 0, h = 0, bw = 0, bh = 0;
@@ -116,7 +116,7 @@ protected:
     // Where a normalised pitch point lies on the screen.
     void OnScreen(const ZrVec2& at, f32& x, f32& y)
     {
-        const Rect pitch = Box("TacticalEditor.Pitch");
+        const EditorRect pitch = Box("TacticalEditor.Pitch");
         x = pitch.m_fX + at.m_fX * pitch.m_fW;
         y = pitch.m_fY + at.m_fY * pitch.m_fH;
     }
@@ -127,7 +127,7 @@ protected:
                std::abs(p[1] - int(rgb >> 8 & 0xFF)) <= tolerance && std::abs(p[0] - int(rgb & 0xFF)) <= tolerance;
     }
     // The share of the box's pixels (its edges 4 px in) near the colour.
-    f32 Share(const EnPixelData* picture, const Rect& box, u32 rgb)
+    f32 Share(const EnPixelData* picture, const EditorRect& box, u32 rgb)
     {
         u32 count = 0, all = 0;
         for (u32 y = u32(box.m_fY) + 4; y + 4 < u32(box.m_fY + box.m_fH) && y < 720; ++y)
@@ -156,7 +156,7 @@ protected:
     }
     void ClickPointer(const char* node)
     {
-        const Rect box = Box(node);
+        const EditorRect box = Box(node);
         const f32 x = box.m_fX + box.m_fW / 2, y = box.m_fY + box.m_fH / 2;
         ZrFxTestDriver::GameMode game = Game();
         game.m_fnSetMouse(x, y, false);
@@ -172,12 +172,12 @@ protected:
     void TokenCentre(u32 i, f32& x, f32& y)
     {
         const std::string path = "TacticalEditor.Piece" + std::to_string(i);
-        const Rect box = Box(path.c_str());
+        const EditorRect box = Box(path.c_str());
         x = box.m_fX + box.m_fW / 2;
         y = box.m_fY + box.m_fH / 2;
     }
 
-    std::unique_ptr<TacticsWorldRunner> m_pWorld;
+    std::unique_ptr<EditorTacticsWorld> m_pWorld;
     ZrRefPtr<ZrGuiInterfaceTacticalEditor> m_kGui;
     bool m_bOwnTextures = false;
 };
@@ -189,10 +189,10 @@ TEST_F(TacticalEditorDrawnTest, TheElevenTokensStandWhereTheirPlacesProjectOnThe
     EnPointer<EnPixelData> picture = Frame("tactical_editor.png");
     ASSERT_NE(picture.Get(), nullptr);
     // Mostly grass inside the pitch (lines and tokens cover the rest), black outside the movie.
-    EXPECT_GT(Share(picture.Get(), Box("TacticalEditor.Pitch"), GRASS), 0.8f);
+    EXPECT_GT(Share(picture.Get(), Box("TacticalEditor.Pitch"), EDITOR_GRASS), 0.8f);
     // The window's panel right of the pitch, beside the formation's name.
-    const Rect pitch = Box("TacticalEditor.Pitch");
-    EXPECT_FALSE(Near(picture.Get(), u32(pitch.m_fX + pitch.m_fW + 20), u32(pitch.m_fY + pitch.m_fH / 2), GRASS));
+    const EditorRect pitch = Box("TacticalEditor.Pitch");
+    EXPECT_FALSE(Near(picture.Get(), u32(pitch.m_fX + pitch.m_fW + 20), u32(pitch.m_fY + pitch.m_fH / 2), EDITOR_GRASS));
     for (u32 i = 0; i < 11; ++i) {
         SCOPED_TRACE(i);
         f32 x, y, tx, ty;
@@ -204,8 +204,8 @@ TEST_F(TacticalEditorDrawnTest, TheElevenTokensStandWhereTheirPlacesProjectOnThe
         EXPECT_NEAR(tx, x, 1.5f);
         EXPECT_NEAR(ty, y, 1.5f);
         // The token's middle in its colour, grass a token's width beside it on the side away from the others.
-        EXPECT_TRUE(Near(picture.Get(), u32(x), u32(y), i == 0 ? KEEPER : PIECE)) << x << "," << y;
-        EXPECT_TRUE(Near(picture.Get(), u32(x), u32(y - 26), GRASS)) << "above the token";
+        EXPECT_TRUE(Near(picture.Get(), u32(x), u32(y), i == 0 ? EDITOR_KEEPER : EDITOR_PIECE)) << x << "," << y;
+        EXPECT_TRUE(Near(picture.Get(), u32(x), u32(y - 26), EDITOR_GRASS)) << "above the token";
         // The name under the token: light ink.
         u32 ink = 0;
         for (u32 yy = u32(y + 22); yy < u32(y + 38); ++yy)
@@ -228,11 +228,11 @@ TEST_F(TacticalEditorDrawnTest, DragsMoveAMidfielderForwardAndSwapTwoDefendersAn
     // The left midfielder 20 m forward.
     f32 x0, y0, x1, y1;
     TokenCentre(5, x0, y0);
-    const f32 metre = Box("TacticalEditor.Pitch").m_fW / LENGTH;
+    const f32 metre = Box("TacticalEditor.Pitch").m_fW / EDITOR_PITCH_LENGTH;
     const f32 bx = x0, by = y0, mx = x0 + 20.0f * metre;
     DragPointer(x0, y0, mx, y0);
     const ZrVec2 moved = records->GetWorkingTactic().GetPositionCoordinates(5);
-    EXPECT_NEAR(moved.m_fX, before.m_fX + 20.0f / LENGTH, 0.01f);
+    EXPECT_NEAR(moved.m_fX, before.m_fX + 20.0f / EDITOR_PITCH_LENGTH, 0.01f);
     EXPECT_NEAR(moved.m_fY, before.m_fY, 0.01f);
     EXPECT_NEAR(Piece(5)->GetPosition().m_fX, moved.m_fX, 1e-4f);
     f32 tx, ty;
@@ -251,8 +251,8 @@ TEST_F(TacticalEditorDrawnTest, DragsMoveAMidfielderForwardAndSwapTwoDefendersAn
     EnPointer<EnPixelData> picture = Frame("tactical_editor_dragged.png");
     ASSERT_NE(picture.Get(), nullptr);
     // The midfielder's token drawn at its new place, grass where it stood.
-    EXPECT_TRUE(Near(picture.Get(), u32(mx), u32(by), PIECE));
-    EXPECT_TRUE(Near(picture.Get(), u32(bx), u32(by), GRASS));
+    EXPECT_TRUE(Near(picture.Get(), u32(mx), u32(by), EDITOR_PIECE));
+    EXPECT_TRUE(Near(picture.Get(), u32(bx), u32(by), EDITOR_GRASS));
 
     // A press and release without a move changes nothing.
     const ZrVec2 still = records->GetWorkingTactic().GetPositionCoordinates(7);
@@ -272,7 +272,7 @@ TEST_F(TacticalEditorDrawnTest, DragsMoveAMidfielderForwardAndSwapTwoDefendersAn
 TEST_F(TacticalEditorDrawnTest, TheFormationArrowPutsThePlayersOnTheNextStockFormation)
 {
     // Two stock shapes: the 4-4-2 and a 4-3-3 whose right midfielder plays up front.
-    std::vector<ZrTestPlace> places = TacticsWorldRunner::Places442();
+    std::vector<ZrTestPlace> places = EditorTacticsWorld::Places442();
     m_pWorld->AddFormation(0, places, u"ZR_TACTICAL_MODULE_442");
     places[8] = {102, 0.8f, 0.85f};
     m_pWorld->AddFormation(0, places, u"ZR_TACTICAL_MODULE_433");
@@ -298,7 +298,7 @@ TEST_F(TacticalEditorDrawnTest, TheFormationArrowPutsThePlayersOnTheNextStockFor
     EXPECT_NEAR(ty, y, 1.5f);
     EnPointer<EnPixelData> picture = Frame("tactical_editor_formation.png");
     ASSERT_NE(picture.Get(), nullptr);
-    EXPECT_TRUE(Near(picture.Get(), u32(x), u32(y), PIECE));
+    EXPECT_TRUE(Near(picture.Get(), u32(x), u32(y), EDITOR_PIECE));
     // Back again: the 4-4-2's place.
     ClickPointer("TacticalEditor.PreviousFormation");
     EXPECT_NEAR(records->GetWorkingTactic().GetPositionCoordinates(8).m_fX, 0.55f, 1e-4f);
@@ -357,7 +357,7 @@ TEST_F(TacticalEditorDrawnTest, ThePadEntersThePitchSelectsCarriesAndDropsAPiece
     EXPECT_TRUE(Near(picture.Get(), u32(x), u32(y), 0xFFFFFF)) << "the selected token in the selection colour";
     f32 ox, oy;
     OnScreen(Piece(6)->GetPosition(), ox, oy);
-    EXPECT_TRUE(Near(picture.Get(), u32(ox), u32(oy), PIECE)) << "the others in theirs";
+    EXPECT_TRUE(Near(picture.Get(), u32(ox), u32(oy), EDITOR_PIECE)) << "the others in theirs";
     // Carried again and cancelled: back where it was dropped.
     press([](Pad& p) { p.m_bPadY = true; });
     press([](Pad& p) { p.m_bDownHeld = true; }, 5);
