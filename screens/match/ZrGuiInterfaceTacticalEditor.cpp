@@ -233,7 +233,8 @@ void ZrGuiInterfaceTacticalEditor::RefreshTokens()
         ZrMovableObject* piece = m_pPitch ? m_pPitch->GetPiece(i) : nullptr;
         if (!token)
             continue;
-        const bool shown = piece && i < m_pPitch->GetPiecesInUse() && piece->IsEnabled();
+        // As the piece's base: a player who may not be picked (sent off in a match) has no token.
+        const bool shown = piece && i < m_pPitch->GetPiecesInUse() && piece->IsEnabled() && piece->IsBaseShown();
         token->SetVisible(shown);
         if (!shown)
             continue;
