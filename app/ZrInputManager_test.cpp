@@ -297,6 +297,11 @@ ZrInputTriggerName s_kMenuDown("MENU_DOWN");
 ZrInputTriggerName s_kMenuLeft("MENU_LEFT");
 ZrInputTriggerName s_kMenuRight("MENU_RIGHT");
 ZrInputTriggerName s_kSelect("SELECT");
+// The tactical editor carries a piece with the pad's held directions.
+ZrInputTriggerName s_kMenuUpHeld("MENU_UP_PRESSED");
+ZrInputTriggerName s_kMenuDownHeld("MENU_DOWN_PRESSED");
+ZrInputTriggerName s_kMenuLeftHeld("MENU_LEFT_PRESSED");
+ZrInputTriggerName s_kMenuRightHeld("MENU_RIGHT_PRESSED");
 // The match commands and the match screen's cameras.
 ZrInputTriggerName s_kEnterCommandMode("ENTER_MATCH_COMMAND_MODE");
 ZrInputTriggerName s_kLeaveCommandMode("LEAVE_MATCH_COMMAND_MODE");

@@ -207,11 +207,21 @@ TEST_F(ZrFxWidgetKindTest, PlayerIconsStandOnTheirPitchAndAreDraggedWithinIt)
     const std::string id = IdOf("Player");
     EXPECT_TRUE(m_pDriver->Click("Player"));
     EXPECT_EQ(m_pDriver->TakeCalls(), (std::vector<std::string>{"2 [" + id + ", 512]"}));
-    // Dragged past the pitch's corner it stops at the edge; the drag's end sends 513.
+    // Dragged past the pitch's corner it stops at the edge; the drag's end sends 513 with its centre's fractions of
+    // the pitch ((300 - 10) / 300, (310 - 300) / 200).
     m_pDriver->Drag("Player", "Map");
     EXPECT_FLOAT_EQ(Info("Player").m_fX, 10 + 300 - 20);
     EXPECT_FLOAT_EQ(Info("Player").m_fY, 300);
-    EXPECT_EQ(m_pDriver->TakeCalls(), (std::vector<std::string>{"2 [" + id + ", 513]"}));
+    EXPECT_EQ(m_pDriver->TakeCalls(), (std::vector<std::string>{"2 [" + id + ", 513, 0.966666639, 0.0500000007]"}));
+    // 517 puts its centre at fractions of the pitch, kept whole on it; a value that is no number moves nothing.
+    Method("Player", 517, {N(0.25), N(0.75)});
+    EXPECT_FLOAT_EQ(Info("Player").m_fX, 10 + 75 - 10);
+    EXPECT_FLOAT_EQ(Info("Player").m_fY, 300 + 150 - 10);
+    Method("Player", 517, {N(0.0), N(1.5)});
+    EXPECT_FLOAT_EQ(Info("Player").m_fX, 10);
+    EXPECT_FLOAT_EQ(Info("Player").m_fY, 300 + 200 - 20);
+    Method("Player", 517, {S("left"), N(0.5)});
+    EXPECT_FLOAT_EQ(Info("Player").m_fX, 10);
 }
 
 TEST_F(ZrFxWidgetKindTest, RelaysSendTheirEventsWhenTheirTimelinesEnd)

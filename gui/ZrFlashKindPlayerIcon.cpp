@@ -1,7 +1,8 @@
 // ZrFlashKindPlayerIcon: the game's player icon kind (registered from gui/): an icon shows a frame of its clip (512
 // [frame]), makes its drop-down (513 [name, type]) and multi-icon (514 [name]), and 516 [pitch clip, draggable] places
-// it on the centre of that node and lets it be dragged within it. A click sends 512; a drag that moved the icon sends
-// 513 when it ends.
+// it on the centre of that node and lets it be dragged within it; 517 [x, y] puts its centre at those fractions of the
+// pitch. A click sends 512; a drag that moved the icon sends 513 [x, y] (its centre's fractions of the pitch) when it
+// ends.
 #include "platform/flash/ZrFxMovieView.h"
 #include "platform/flash/ZrFxNodeKind.h"
 
@@ -11,7 +12,7 @@
 
 namespace ZrFxPlayerIconKindImpl
 {
-constexpr u32 SHOW_FRAME = 512, MAKE_DROPDOWN = 513, MAKE_MULTI_ICON = 514, PLACE_ON_PITCH = 516;
+constexpr u32 SHOW_FRAME = 512, MAKE_DROPDOWN = 513, MAKE_MULTI_ICON = 514, PLACE_ON_PITCH = 516, PLACE_AT = 517;
 constexpr u32 EVENT_CLICK = 512, EVENT_DRAG_END = 513;
 
 struct PlayerIconData : ZrFxKindData
@@ -67,6 +68,18 @@ public:
             MoveTo(view, node, *data, px + pw / 2 - w / 2, py + ph / 2 - h / 2);
             return true;
         }
+        case PLACE_AT: {
+            if (!data || data->m_iPitch < 0 || count < 2 || args[0].GetType() != ZrFxValue::TYPE_NUMBER ||
+                args[1].GetType() != ZrFxValue::TYPE_NUMBER || !std::isfinite(args[0].GetNumber()) ||
+                !std::isfinite(args[1].GetNumber()))
+                return true;
+            f32 px, py, pw, ph;
+            view.GetNodeStageRect(static_cast<u32>(data->m_iPitch), px, py, pw, ph);
+            const f32 fx = std::clamp(static_cast<f32>(args[0].GetNumber()), 0.0f, 1.0f);
+            const f32 fy = std::clamp(static_cast<f32>(args[1].GetNumber()), 0.0f, 1.0f);
+            MoveTo(view, node, *data, px + pw * fx - w / 2, py + ph * fy - h / 2);
+            return true;
+        }
         default: return false;
         }
     }
@@ -101,8 +114,14 @@ public:
         if (!data || !data->m_bDragging)
             return false;
         data->m_bDragging = false;
-        if (data->m_bMoved)
-            view.SendNodeEvent(node, EVENT_DRAG_END);
+        if (data->m_bMoved) {
+            f32 sx, sy, sw, sh, px = 0, py = 0, pw = 0, ph = 0;
+            view.GetNodeStageRect(node, sx, sy, sw, sh);
+            if (data->m_iPitch >= 0)
+                view.GetNodeStageRect(static_cast<u32>(data->m_iPitch), px, py, pw, ph);
+            const f64 fx = pw > 0 ? (sx + sw / 2 - px) / pw : 0.5, fy = ph > 0 ? (sy + sh / 2 - py) / ph : 0.5;
+            view.SendNodeEvent(node, EVENT_DRAG_END, {ZrFxValue::Number(fx), ZrFxValue::Number(fy)});
+        }
         else if (inside)
             view.SendNodeEvent(node, EVENT_CLICK);
         return true;

@@ -263,8 +263,13 @@ void ZrGuiPlayerIcon::OnEvent(u32 code, const ZrFlashValue* args, u32 count)
     ZrRefPtr<ZrGuiPlayerIcon> hold(this);
     if (code == EVENT_CLICK)
         SetCall(m_kClickHandlers, this, 0);
-    else if (code == EVENT_DRAG_END)
+    else if (code == EVENT_DRAG_END) {
+        if (count >= 2 && args[0].GetType() == ZrFlashValue::TYPE_NUMBER && args[1].GetType() == ZrFlashValue::TYPE_NUMBER) {
+            m_fDropX = args[0].GetNumber();
+            m_fDropY = args[1].GetNumber();
+        }
         SetCall(m_kDragEndHandlers, this, 0);
+    }
     else
         ZR_LOG_WARNING("ZrGuiPlayerIcon::OnEvent: Unhandled event id 0x%08x\n", code);
 }
@@ -274,6 +279,33 @@ void ZrGuiPlayerIcon::ShowIcon(u32 icon)
     ZrFlashValue frame;
     frame.SetNumber(static_cast<f32>(icon * m_uFramesPerIcon));
     CallFlashMethod(METHOD_SHOW_ICON, &frame, 1);
+}
+
+void ZrGuiPlayerIcon::AddClickHandler(const ZrGuiHandler& handler, u32 mask)
+{
+    SetAdd(m_kClickHandlers, handler, mask);
+    SetFlashListener(EVENT_CLICK, true);
+}
+
+void ZrGuiPlayerIcon::AddDragEndHandler(const ZrGuiHandler& handler, u32 mask)
+{
+    SetAdd(m_kDragEndHandlers, handler, mask);
+    SetFlashListener(EVENT_DRAG_END, true);
+}
+
+void ZrGuiPlayerIcon::RemoveDragEndHandler(const ZrGuiHandler& handler)
+{
+    SetRemove(m_kDragEndHandlers, handler, 0xFFFFFFFFu);
+    if (m_kDragEndHandlers.GetTotalCount() == 0)
+        SetFlashListener(EVENT_DRAG_END, false);
+}
+
+void ZrGuiPlayerIcon::PlaceAt(f32 x, f32 y)
+{
+    ZrFlashValue at[2];
+    at[0].SetNumber(x);
+    at[1].SetNumber(y);
+    CallFlashMethod(METHOD_PLACE_AT, at, 2);
 }
 
 //-----------------------------------------------------------------------------

@@ -21,6 +21,7 @@ public:
         METHOD_DROPDOWN = 513,
         METHOD_MULTI_ICON = 514,
         METHOD_PITCH = 516,
+        METHOD_PLACE_AT = 517,
     };
     enum EPlayerIconFlag : u32
     {
@@ -59,8 +60,15 @@ public:
 
     // Method 512 [n × frames per icon].
     void ShowIcon(u32 icon);
-    void AddClickHandler(const ZrGuiHandler& handler, u32 mask) { SetAdd(m_kClickHandlers, handler, mask); }
-    void AddDragEndHandler(const ZrGuiHandler& handler, u32 mask) { SetAdd(m_kDragEndHandlers, handler, mask); }
+    // Method 517 [x, y]: the icon's centre at those fractions of its pitch clip.
+    void PlaceAt(f32 x, f32 y);
+    // Where the last drag left the icon's centre, in fractions of its pitch clip ((0.5, 0.5) before any).
+    f32 GetDropX() const { return m_fDropX; }
+    f32 GetDropY() const { return m_fDropY; }
+    // The movie sends a click or a drag's end only while a handler listens to it.
+    void AddClickHandler(const ZrGuiHandler& handler, u32 mask);
+    void AddDragEndHandler(const ZrGuiHandler& handler, u32 mask);
+    void RemoveDragEndHandler(const ZrGuiHandler& handler);
 
     ZrGuiDropdownMenu* GetDropdown() const { return m_kDropdown.Get(); }
     ZrGuiMultiIcon* GetMultiIcon() const { return m_kMultiIcon.Get(); }
@@ -76,6 +84,7 @@ private:
     ZrRefPtr<ZrGuiMultiIcon> m_kMultiIcon;
     ZrString8 m_strSkin, m_strScrollBar, m_strDropdownType, m_strPitchClip, m_strElementClass;
     bool m_bDraggable = false;
+    f32 m_fDropX = 0.5f, m_fDropY = 0.5f;
 };
 
 class ZrGuiTacticItem : public ZrGuiWidget

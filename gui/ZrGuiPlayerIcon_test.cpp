@@ -67,11 +67,25 @@ TEST_F(GuiMenuWidgetsTest, APlayerIconBuildsItsDropdownAndMultiIconOnce)
     EXPECT_EQ(icon->GetChildCount(), 2u);
     EXPECT_TRUE(TakeMethods("P").empty());
     MenuCalls calls;
+    EXPECT_FALSE(Listens("P", 513));
     icon->AddClickHandler(calls.Handler(), 0xFFFFFFFFu);
     icon->AddDragEndHandler(calls.Handler(), 0xFFFFFFFFu);
+    // The movie sends a click and a drag's end only while the game listens.
+    EXPECT_TRUE(Listens("P", 512));
+    EXPECT_TRUE(Listens("P", 513));
     Event(icon, 512);
-    Event(icon, 513);
+    EXPECT_FLOAT_EQ(icon->GetDropX(), 0.5f);
+    Event(icon, 513, {Num(0.25f), Num(0.8f)});
     EXPECT_EQ(calls.m_aCalls, (std::vector<std::string>{"P 0", "P 0"}));
+    EXPECT_FLOAT_EQ(icon->GetDropX(), 0.25f);
+    EXPECT_FLOAT_EQ(icon->GetDropY(), 0.8f);
+    // A drag's end without its place keeps the last one.
+    Event(icon, 513);
+    EXPECT_FLOAT_EQ(icon->GetDropX(), 0.25f);
+    icon->PlaceAt(0.1f, 0.9f);
+    EXPECT_EQ(TakeMethods("P"), (std::vector<std::string>{"517 [0.100000001, 0.899999976]"}));
+    icon->RemoveDragEndHandler(calls.Handler());
+    EXPECT_FALSE(Listens("P", 513));
 }
 
 TEST_F(GuiMenuWidgetsTest, APlayerIconChecksItsAttributesTwice)

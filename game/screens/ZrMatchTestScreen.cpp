@@ -297,8 +297,11 @@ bool ZrMatchTestScreen::Unload(bool all)
 {
     Subscribe(false);
     ClosePreMatchPanel();
-    if (m_kTacticalEditor)
+    if (m_kTacticalEditor) {
         m_kTacticalEditor->m_kClosed.Remove(ZrDelegate{this, &AdvanceInternalStateDelegate});
+        if (ZrGuiManager* gui = ZrGuiManager::Get(); gui && gui->IsOpen(m_kTacticalEditor.Get()))
+            gui->CloseInterface(m_kTacticalEditor.Get());
+    }
     if (m_kResultInterface)
         m_kResultInterface->m_kClosed.Remove(ZrDelegate{this, &OnResultClosedDelegate});
     if (m_kHud) {
@@ -546,6 +549,9 @@ bool ZrMatchTestScreen::EnterInternalState(i32 state)
                 m_kTacticalEditor->Open(m_kMatchDescription->GetSide(userSide).m_kSquad, 1, 1);
             m_kTacticalEditor->SetVisible(false);
             m_kTacticalEditor->m_kClosed.Add(ZrDelegate{this, &AdvanceInternalStateDelegate});
+            // The GUI manager loads, updates and draws it; it stays hidden until a tactics state shows it.
+            if (ZrGuiManager* gui = ZrGuiManager::Get())
+                gui->OpenInterface(m_kTacticalEditor.Get());
         }
         SetLogicPause(false);
         break;
@@ -555,7 +561,7 @@ bool ZrMatchTestScreen::EnterInternalState(i32 state)
             m_kMatchGuiManager->OpenTeamsPresentation();
         break;
     case INTERNAL_STATE_PRE_MATCH_TACTICS:
-        if (!OpenTacticalEditor(3))
+        if (!OpenTacticalEditor(3, true))
             return false;
         break;
     case INTERNAL_STATE_LOCKERS:
@@ -720,7 +726,7 @@ void ZrMatchTestScreen::AdvanceInternalState()
     }
 }
 
-bool ZrMatchTestScreen::OpenTacticalEditor(i32 mode)
+bool ZrMatchTestScreen::OpenTacticalEditor(i32 mode, bool beforeKickOff)
 {
     if (!m_kTacticalEditor)
         return false;
@@ -728,7 +734,9 @@ bool ZrMatchTestScreen::OpenTacticalEditor(i32 mode)
     const bool setUp = m_kMatchManager && m_kMatchManager->IsInstanceSetUp(0);
     const ZrSquadData squad = m_kMatchDescription ? m_kMatchDescription->GetSide(GetUserSide()).m_kSquad
                                                   : ZrSquadData();
-    m_kTacticalEditor->Open(squad, setUp ? 2 : 1, u32(mode));
+    // Chosen on the pre-match panel the match has not begun, even with its instance set up: the pre-match rules hold
+    // (no substitution counted for a swap with the bench).
+    m_kTacticalEditor->Open(squad, setUp && !beforeKickOff ? 2 : 1, u32(mode));
     m_kTacticalEditor->SetVisible(true);
     if (ZrMatchActivity* activity = GetMatchActivity(); activity && activity->m_bHasBall)
         activity->m_bBallInPlay = false;

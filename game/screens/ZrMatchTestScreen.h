@@ -115,7 +115,7 @@ public:
     void CompletePendingChange(u32 mode);
     // The tactical editor has closed.
     void AdvanceInternalState();
-    bool OpenTacticalEditor(i32 mode);
+    bool OpenTacticalEditor(i32 mode, bool beforeKickOff = false);
     void SetMatchSceneActive(bool active);
     void OnCameraTransitionEnded() { CompletePendingChange(CHANGE_IMMEDIATE); }
     void OnPreMatchChoice(u32 choice);

@@ -47,6 +47,7 @@
 #include "gui/ZrGuiLabel.h"
 #include "gui/ZrGuiManager.h"
 #include "gui/ZrGuiMovie.h"
+#include "gui/ZrGuiPlayerIcon.h"
 #include "io/ZrFileSystem.h"
 #include "io/ZrTempFolderFixture.h"
 #include "match/ZrGameEvents.h"
@@ -76,10 +77,13 @@
 #include "screens/match/ZrGuiInterfaceMatchHUD.h"
 #include "screens/match/ZrGuiInterfacePenaltyKickers.h"
 #include "screens/match/ZrGuiInterfacePreMatch.h"
+#include "screens/match/ZrGuiInterfaceTacticalEditor.h"
 #include "screens/match/cameras/ZrMatchCameraManager.h"
 #include "screens/match/ZrMatchGuiManager.h"
 #include "screens/match/ZrMatchPlayerLabelsManager.h"
 #include "screens/match/ZrPlayerEntityReplayComponent.h"
+#include "screens/match/tactics/ZrTacticRecords.h"
+#include "screens/match/tactics/ZrTacticalEditorPitch.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrPhysicsFileTestSupport.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
@@ -1775,4 +1779,98 @@ TEST(PlayersProximityToCursor, EachFrameMeasuresThePlayersOnThePitchWhileTheBall
     level->SetActiveCamera(nullptr);
     level->DetachAllComponents(false);
     level->DetachAllActivities();
+}
+
+// The pre-match panel's tactics choice opens the drawn tactical editor through the GUI manager under the pre-match
+// rules; a token dragged 20 m forward and confirm write the tactic into the squad's current record, back on the panel; skip then simulates.
+TEST_F(MatchDayTest, ThePreMatchTacticsChoiceOpensTheEditorAndConfirmStoresTheDraggedPlace)
+{
+    ZrSettings::SetBool("ZR_DEBUG_AUTOMATIC_MATCH_SKIP", ZrSettings::RIGHTS_CONFIG, false);
+    ZrSettings::SetBool("ZR_GAME_MATCH_PREMATCH_PANEL", ZrSettings::RIGHTS_CONFIG, true);
+    const bool ownGui = !ZrGuiManager::Get(), ownFlash = !ZrFlashManager::Get();
+    ASSERT_TRUE(ZrGuiManager::Create());
+    ASSERT_TRUE(ZrSettings::SetString16Value("ZR_GUI_FONT_MAP", ZrSettings::RIGHTS_LANGUAGE,
+                                             ZrConstString16(u"Flash\\Fonts\\ZrFonts.xml")));
+    if (ownFlash)
+        ASSERT_TRUE(ZrFlashManager::Create());
+    const u32 first = StartCareer();
+    ASSERT_FALSE(HasFailure());
+    SetProviderDate(Matches::GetDate(first));
+    ZrRefPtr<DayMatchScreen> screen(new DayMatchScreen());
+    screen->m_kDay = Matches::GetDate(first);
+    screen->m_iMatchSource = ZrMatchTestScreen::MATCH_SOURCE_CALENDAR;
+    ASSERT_TRUE(screen->BeginLoad(nullptr));
+    for (u32 i = 0; i < 10 && screen->GetState() == ZrScreen::LOADING; ++i) {
+        ZrFlashManager::Get()->Update(false);
+        ZrGuiManager::Get()->Update(nullptr);
+        ZrEventsManager::Instance()->DispatchQueuedMessages();
+    }
+    ASSERT_EQ(screen->GetState(), ZrScreen::LOADED) << ZrTestLogText(ZrLogger::ERROR);
+    const u32 match = screen->GetMatchDescription()->GetMatch();
+    ASSERT_TRUE(screen->StartRunning());
+    screen->OnSwitchCompleted();
+    ASSERT_TRUE(screen->IsPreMatchOffered());
+    ZrUpdateContext context;
+    const auto frames = [&](u32 count) {
+        for (u32 f = 0; f < count; ++f) {
+            screen->Frame(context);
+            ZrFlashManager::Get()->Update(false);
+            ZrGuiManager::Get()->UpdateStep(0.04f);
+        }
+    };
+    frames(4);
+    const auto click = [](ZrGuiMovie* movie, const char* name) {
+        auto* button = movie ? ZrRttiKindCast<ZrGuiButton>(movie->FindChildByName(ZrString8(name), true)) : nullptr;
+        ASSERT_NE(button, nullptr) << name;
+        button->OnEvent(516, nullptr, 0);
+    };
+    click(screen->GetPreMatchInterface()->GetPresentation(), "leftButton");
+    ZrGuiInterfaceTacticalEditor* editor = screen->GetTacticalEditor();
+    ASSERT_NE(editor, nullptr);
+    for (u32 f = 0; f < 100 && !editor->IsVisible(); ++f)
+        frames(1);
+    EXPECT_EQ(screen->GetInternalState(), ZrMatchTestScreen::INTERNAL_STATE_PRE_MATCH_TACTICS);
+    ASSERT_TRUE(ZrGuiManager::Get()->IsOpen(editor));
+    ASSERT_TRUE(editor->IsVisible());
+    ASSERT_NE(editor->GetLayout(), nullptr) << ZrTestLogText(ZrLogger::ERROR);
+    ASSERT_NE(editor->GetRecords(), nullptr);
+    EXPECT_EQ(editor->GetSituation(), 1);
+    // The left wing-back's token dropped 20 m forward (where the movie's drag would report it).
+    ZrMovableObject* piece = editor->GetPitch()->GetPiece(4);
+    ZrGuiPlayerIcon* token = editor->GetToken(4);
+    ASSERT_NE(token, nullptr);
+    const ZrVec2 before = piece->GetPosition();
+    ZrFlashValue at[2];
+    at[0].SetNumber(before.m_fX + 20.0f / piece->GetPitchLength());
+    at[1].SetNumber(before.m_fY);
+    token->OnEvent(ZrGuiPlayerIcon::EVENT_DRAG_END, at, 2);
+    EXPECT_NEAR(piece->GetPosition().m_fX, at[0].GetNumber(), 1e-4f);
+    click(editor->GetLayout(), "Confirm");
+    frames(60);
+    EXPECT_FALSE(editor->IsVisible());
+    EXPECT_EQ(screen->GetInternalState(), ZrMatchTestScreen::INTERNAL_STATE_PRE_MATCH);
+    const ZrSquadData squad = editor->GetRecords()->GetSquad();
+    const ZrFormationData current = editor->GetRecords()->GetCurrentTacticRecord();
+    ASSERT_FALSE(current.IsNull());
+    EXPECT_EQ(ZrFormationsSettingsDataTable::GetFormationId(current.GetRecord()),
+              ZrSquadsDataTable::GetCurrentFormationId(squad.GetRecord()));
+    EXPECT_EQ(current.GetType() & 3u, 3u);
+    EXPECT_NEAR(current.GetPositionCoordinates(4).m_fX, at[0].GetNumber(), 1e-4f);
+    EXPECT_FALSE(ZrCalendarMatchData(match).IsPlayed());
+    // Skip, confirmed on the panel again: the match is simulated.
+    ASSERT_NE(screen->GetPreMatchInterface(), nullptr);
+    frames(4);
+    click(screen->GetPreMatchInterface()->GetPresentation(), "rightButton");
+    click(screen->GetPreMatchInterface()->GetWarningBox(), "confirmButton");
+    frames(8);
+    EXPECT_TRUE(ZrCalendarMatchData(match).IsPlayed());
+    ASSERT_TRUE(screen->BeginUnload(true));
+    screen = nullptr;
+    ZrSettings::SetBool("ZR_GAME_MATCH_PREMATCH_PANEL", ZrSettings::RIGHTS_CONFIG, false);
+    ZrGuiManager::Get()->UpdateStep(0.04f);
+    if (ownGui)
+        ZrGuiManager::Destroy();
+    if (ownFlash)
+        ZrFlashManager::Destroy();
+    ZrSettings::SetString16Value("ZR_GUI_FONT_MAP", ZrSettings::RIGHTS_LANGUAGE, ZrConstString16(u""));
 }

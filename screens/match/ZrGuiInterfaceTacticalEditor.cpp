@@ -1,12 +1,29 @@
-// ZrGuiInterfaceTacticalEditor: the tactical editor's loading, visibility, states and pad sub-zones.
+// ZrGuiInterfaceTacticalEditor: the tactical editor's loading, visibility, states and pad sub-zones, and its 2D
+// layout's tokens, formation arrows and buttons.
 #include "screens/match/ZrGuiInterfaceTacticalEditor.h"
 
 #include "app/ZrInputManager.h"
+#include "app/ZrInputTrigger.h"
 #include "core/ZrLogger.h"
 #include "core/ZrMat3.h"
+#include "core/ZrPath.h"
+#include "data/ZrDataTables.h"
 #include "game/app/ZrGameApplication.h"
+#include "gui/ZrFlashManager.h"
+#include "gui/ZrFlashMovie.h"
+#include "gui/ZrGuiButton.h"
+#include "gui/ZrGuiLabel.h"
+#include "gui/ZrGuiManager.h"
+#include "gui/ZrGuiMovie.h"
+#include "gui/ZrGuiPlayerIcon.h"
+#include "rtti/ZrRttiClass.h"
 #include "screens/match/tactics/ZrTacticRecords.h"
 #include "screens/match/tactics/ZrTacticalEditorPitch.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <vector>
 
 namespace
 {
@@ -28,15 +45,71 @@ constexpr StateRow STATES[E::STATE_COUNT] = {
     {0, E::PANEL_OPPONENT_ANALYSIS}, {0, E::PANEL_NONE},
 };
 constexpr u32 SUB_ZONE_MASKS[E::STATE_COUNT] = {1, 1, 1, 3, 3, 3, 3, 3, 3, 2, 2, 0, 0, 0};
+
+ZrInputTriggerName s_kEditorPadSelect("SELECT");
+ZrInputTriggerName s_kEditorPadY("PAD_Y");
+ZrInputTriggerName s_kEditorPadCancel("CANCEL");
+ZrInputTriggerName s_kEditorPadUp("MENU_UP");
+ZrInputTriggerName s_kEditorPadDown("MENU_DOWN");
+ZrInputTriggerName s_kEditorPadLeft("MENU_LEFT");
+ZrInputTriggerName s_kEditorPadRight("MENU_RIGHT");
+ZrInputTriggerName s_kEditorPadUpHeld("MENU_UP_PRESSED");
+ZrInputTriggerName s_kEditorPadDownHeld("MENU_DOWN_PRESSED");
+ZrInputTriggerName s_kEditorPadLeftHeld("MENU_LEFT_PRESSED");
+ZrInputTriggerName s_kEditorPadRightHeld("MENU_RIGHT_PRESSED");
+// A held direction carries a piece this far a update, in pitch fractions.
+constexpr f32 EDITOR_CARRY_STEP = 0.02f;
+
+constexpr const char16_t* EDITOR_LAYOUT = u"Flash\\Gui\\TacticalEditor\\ZrGuiTacticalEditor2d.xml";
+
+ZrString8 EditorChildName(const char* stem, u32 i)
+{
+    char name[32];
+    std::snprintf(name, sizeof(name), "%s%u", stem, i);
+    return ZrString8(name);
+}
+
+// The stock formations (type 0) in table order.
+std::vector<ZrFormationData> EditorStockFormations()
+{
+    std::vector<ZrFormationData> out;
+    const ZrFormationsSettingsDataTable* table = ZrFormationsSettingsDataTable::GetBound();
+    for (u32 slot = 0, slots = table ? table->GetRowCount() : 0; slot < slots; ++slot) {
+        const ZrDbRowRef row = table->GetRowAt(slot);
+        if (!row.IsEmpty() && ZrFormationData(row.m_uRecord).GetType() == 0)
+            out.push_back(ZrFormationData(row.m_uRecord));
+    }
+    return out;
+}
+
+// The stock formation of the working tactic's shape (its eleven places), one named by a text key first; -1 when none
+// has it. Several rows may share a shape (a replaced current tactic keeps its places).
+i32 FindEditorStockShape(const std::vector<ZrFormationData>& stock, const ZrFormationData& working)
+{
+    i32 found = -1;
+    for (size_t i = 0; i < stock.size(); ++i)
+        if (stock[i].HasSameCoordinates(working)) {
+            const ZrString8 name = ZrNarrow(ZrFormationsSettingsDataTable::GetName(stock[i].GetRecord()));
+            if (name.Length() > 3 && std::strncmp(name.CStr(), "ZR_", 3) == 0)
+                return static_cast<i32>(i);
+            if (found < 0)
+                found = static_cast<i32>(i);
+        }
+    return found;
+}
 } // namespace
 
 // Made hidden: the owner shows it once it has loaded.
 ZrGuiInterfaceTacticalEditor::ZrGuiInterfaceTacticalEditor()
 {
+    SetName(ZrString8("TacticalEditor"));
     ZrGuiInterface::SetVisible(false);
 }
 
-ZrGuiInterfaceTacticalEditor::~ZrGuiInterfaceTacticalEditor() = default;
+ZrGuiInterfaceTacticalEditor::~ZrGuiInterfaceTacticalEditor()
+{
+    BindLayout(false);
+}
 
 void ZrGuiInterfaceTacticalEditor::Open(const ZrSquadData& squad, u32 view, u32 mode)
 {
@@ -80,9 +153,11 @@ void ZrGuiInterfaceTacticalEditor::SetVisible(bool visible)
 
 bool ZrGuiInterfaceTacticalEditor::Initialise()
 {
-    // No panel layout is loaded yet, so the loading ends at once.
+    // The layout loads inline (one small movie); without a Flash manager (headless) the editor stays undrawn.
     SetStatus(ASYNCHRONOUS_LOADING);
-    ZrGuiInterface::SetVisible(false);
+    ZrGui2dInterface::SetVisible(false);
+    if (!m_kLayout && ZrFlashManager::Get())
+        m_kLayout = LoadGuiFile(ZrPath(EDITOR_LAYOUT));
     SetStatus(LOADED);
     return false;
 }
@@ -90,7 +165,166 @@ bool ZrGuiInterfaceTacticalEditor::Initialise()
 void ZrGuiInterfaceTacticalEditor::MarkCompleted()
 {
     // The tactics are read when the editor opens: loading the club grounds must not write the squad's tactic.
+    BindLayout(true);
+    ResetScale();
     ZrGuiInterface::MarkCompleted();
+}
+
+void ZrGuiInterfaceTacticalEditor::ResetScale()
+{
+    ZrGui2dInterface::ResetScale();
+    if (m_kLayout)
+        m_kLayout->SetViewportAligned(this, ALIGN_MIDDLE | ALIGN_CENTRE, 1.0f, 0.0f, 0.0f);
+}
+
+void ZrGuiInterfaceTacticalEditor::Detach()
+{
+    BindLayout(false);
+    ZrGui2dInterface::Detach();
+}
+
+//-----------------------------------------------------------------------------
+// The drawn editor
+//-----------------------------------------------------------------------------
+
+ZrGuiPlayerIcon* ZrGuiInterfaceTacticalEditor::GetToken(u32 piece) const
+{
+    return m_kLayout && piece < ZrTacticalEditorPitch::PIECES
+               ? ZrRttiKindCast<ZrGuiPlayerIcon>(m_kLayout->FindChildByName(EditorChildName("Piece", piece), true))
+               : nullptr;
+}
+
+void ZrGuiInterfaceTacticalEditor::BindLayout(bool bind)
+{
+    if (!m_kLayout || bind == m_bLayoutBound)
+        return;
+    m_bLayoutBound = bind;
+    const ZrGuiHandler dragged = ZrBind<&ZrGuiInterfaceTacticalEditor::OnTokenDragged>(this);
+    for (u32 i = 0; i < ZrTacticalEditorPitch::PIECES; ++i)
+        if (ZrGuiPlayerIcon* token = GetToken(i)) {
+            if (bind)
+                token->AddDragEndHandler(dragged, 0xFFFFFFFFu);
+            else
+                token->RemoveDragEndHandler(dragged);
+        }
+    const struct
+    {
+        const char* m_pName;
+        ZrGuiHandler m_kHandler;
+    } buttons[] = {{"PreviousFormation", ZrBind<&ZrGuiInterfaceTacticalEditor::OnPreviousFormation>(this)},
+                   {"NextFormation", ZrBind<&ZrGuiInterfaceTacticalEditor::OnNextFormation>(this)},
+                   {"Confirm", ZrBind<&ZrGuiInterfaceTacticalEditor::OnConfirm>(this)},
+                   {"Cancel", ZrBind<&ZrGuiInterfaceTacticalEditor::OnCancel>(this)}};
+    for (const auto& b : buttons)
+        if (auto* button = ZrRttiKindCast<ZrGuiButton>(m_kLayout->FindChildByName(ZrString8(b.m_pName), true))) {
+            if (bind)
+                button->AddButtonHandler(516, b.m_kHandler);
+            else
+                button->RemoveButtonHandler(516, b.m_kHandler);
+        }
+}
+
+void ZrGuiInterfaceTacticalEditor::RefreshTokens()
+{
+    if (!m_kLayout)
+        return;
+    for (u32 i = 0; i < ZrTacticalEditorPitch::PIECES; ++i) {
+        ZrGuiPlayerIcon* token = GetToken(i);
+        ZrMovableObject* piece = m_pPitch ? m_pPitch->GetPiece(i) : nullptr;
+        if (!token)
+            continue;
+        // As the piece's base: a player who may not be picked (sent off in a match) has no token.
+        const bool shown = piece && i < m_pPitch->GetPiecesInUse() && piece->IsEnabled() && piece->IsBaseShown();
+        token->SetVisible(shown);
+        if (!shown)
+            continue;
+        const ZrVec2 at = piece->GetPosition();
+        token->PlaceAt(at.m_fX, at.m_fY);
+        if (auto* name = ZrRttiKindCast<ZrGuiLabel>(token->FindChildByName(EditorChildName("Name", i), true)))
+            name->SetText(piece->GetPlayer() ? ZrPlayersDataTable::GetSurname(piece->GetPlayer()) : ZrString16());
+    }
+    // The stock formation of that shape by its name's text, else the working tactic's lines.
+    if (auto* label = ZrRttiKindCast<ZrGuiLabel>(m_kLayout->FindChildByName(ZrString8("FormationName"), true))) {
+        const std::vector<ZrFormationData> stock = EditorStockFormations();
+        const i32 shape = m_pRecords ? FindEditorStockShape(stock, m_pRecords->GetWorkingTactic()) : -1;
+        const ZrString16 name = shape >= 0 ? ZrFormationsSettingsDataTable::GetName(stock[size_t(shape)].GetRecord())
+                                           : ZrString16();
+        const ZrString8 key = ZrNarrow(name);
+        if (key.Length() > 3 && std::strncmp(key.CStr(), "ZR_", 3) == 0)
+            label->SetTextId(key);
+        else if (shape >= 0 && !name.IsEmpty())
+            label->SetText(name);
+        else
+            label->SetText(m_pRecords ? m_pRecords->GetWorkingTactic().GetModuleText() : ZrString16());
+    }
+}
+
+bool ZrGuiInterfaceTacticalEditor::ChooseFormation(i32 step)
+{
+    if (!m_pRecords || !m_pPitch || m_pRecords->GetWorkingTactic().IsNull())
+        return false;
+    const std::vector<ZrFormationData> stock = EditorStockFormations();
+    if (stock.empty())
+        return false;
+    const i32 count = static_cast<i32>(stock.size());
+    const i32 at = FindEditorStockShape(stock, m_pRecords->GetWorkingTactic());
+    // The next one in the step's direction of another shape; from outside the stock shapes the first (forward) or the
+    // last (back) one.
+    i32 next = -1;
+    for (i32 k = at < 0 ? 0 : 1; k <= count && next < 0; ++k) {
+        const i32 i = at < 0 ? (step > 0 ? k : count - 1 - k) : ((at + step * k) % count + count) % count;
+        if (i >= 0 && i < count && !stock[size_t(i)].HasSameCoordinates(m_pRecords->GetWorkingTactic()))
+            next = i;
+    }
+    if (next < 0)
+        return false;
+    m_pRecords->SelectFormation(stock[static_cast<size_t>(next)], ZrTacticRecords::APPLY_KEEP_PLAYERS, true);
+    m_pPitch->PlacePieces();
+    m_pPitch->ShowPieces(ZrTacticalEditorPitch::PIECES);
+    RefreshTokens();
+    return true;
+}
+
+void ZrGuiInterfaceTacticalEditor::OnTokenDragged(ZrGuiWidget* widget, i32)
+{
+    ZrMovableObject* piece = nullptr;
+    ZrGuiPlayerIcon* token = nullptr;
+    for (u32 i = 0; i < ZrTacticalEditorPitch::PIECES && !piece; ++i)
+        if (GetToken(i) == widget) {
+            token = GetToken(i);
+            piece = m_pPitch ? m_pPitch->GetPiece(i) : nullptr;
+        }
+    if (piece && token) {
+        // The token's drag is the pitch's move drag from where the piece stands to where the token was left.
+        const ZrVec3 from = piece->GetWorldPosition();
+        const ZrVec3 to = piece->ToWorld(ZrVec2(token->GetDropX(), token->GetDropY()));
+        m_pPitch->OnButtonPressed(from, piece, false);
+        m_pPitch->OnCursorMoved(ZrVec3((from.m_fX + to.m_fX) * 0.5f, (from.m_fY + to.m_fY) * 0.5f, to.m_fZ));
+        m_pPitch->OnCursorMoved(to);
+        m_pPitch->OnButtonReleased();
+    }
+    // Refused or swapped, each token goes where its piece now stands.
+    RefreshTokens();
+}
+
+void ZrGuiInterfaceTacticalEditor::OnPreviousFormation(ZrGuiWidget*, i32)
+{
+    ChooseFormation(-1);
+}
+
+void ZrGuiInterfaceTacticalEditor::OnNextFormation(ZrGuiWidget*, i32)
+{
+    ChooseFormation(1);
+}
+
+void ZrGuiInterfaceTacticalEditor::OnConfirm(ZrGuiWidget*, i32)
+{
+    Confirm();
+}
+
+void ZrGuiInterfaceTacticalEditor::OnCancel(ZrGuiWidget*, i32)
+{
+    Close();
 }
 
 bool ZrGuiInterfaceTacticalEditor::ReadTactics()
@@ -118,6 +352,9 @@ bool ZrGuiInterfaceTacticalEditor::ReadTactics()
 
 void ZrGuiInterfaceTacticalEditor::Update()
 {
+    // The movie takes the pointer and keys only with the mouse, or with the pad on the menu.
+    if (IsKeyboardMouseInputMode() || m_uSubZone == SUB_ZONE_MENU)
+        ZrGui2dInterface::Update();
     if (GetStatus() == COMPLETED && m_bRequestedVisible != IsVisible())
         ApplyVisibility();
     if (m_uPendingPlayer) {
@@ -128,6 +365,124 @@ void ZrGuiInterfaceTacticalEditor::Update()
             ChangeState(STATE_SUBSTITUTIONS);
         }
     }
+    if (IsVisible() && !IsKeyboardMouseInputMode()) {
+        PadInput input;
+        input.m_bSelect = s_kEditorPadSelect.GetBoolValue();
+        input.m_bPadY = s_kEditorPadY.GetBoolValue();
+        input.m_bCancel = s_kEditorPadCancel.GetBoolValue();
+        input.m_bUp = s_kEditorPadUp.GetBoolValue();
+        input.m_bDown = s_kEditorPadDown.GetBoolValue();
+        input.m_bLeft = s_kEditorPadLeft.GetBoolValue();
+        input.m_bRight = s_kEditorPadRight.GetBoolValue();
+        input.m_bUpHeld = s_kEditorPadUpHeld.GetBoolValue();
+        input.m_bDownHeld = s_kEditorPadDownHeld.GetBoolValue();
+        input.m_bLeftHeld = s_kEditorPadLeftHeld.GetBoolValue();
+        input.m_bRightHeld = s_kEditorPadRightHeld.GetBoolValue();
+        HandlePadInput(input);
+    }
+}
+
+void ZrGuiInterfaceTacticalEditor::HandlePadInput(const PadInput& input)
+{
+    if (!IsVisible() || IsKeyboardMouseInputMode() || IsPaused())
+        return;
+    if (m_bSubZoneJustActivated) {
+        m_bSubZoneJustActivated = false;
+        return;
+    }
+    if (m_uSubZone == SUB_ZONE_MENU) {
+        if (m_bSubZoneEntered) {
+            // Everything else belongs to the menu movie.
+            if (input.m_bCancel)
+                m_bSubZoneEntered = false;
+        } else if (input.m_bUp) {
+            MoveSubZone(1);
+        } else if (input.m_bDown) {
+            MoveSubZone(2);
+        } else if (input.m_bSelect) {
+            m_bSubZoneEntered = true;
+        }
+    } else if (m_uSubZone == SUB_ZONE_PITCH) {
+        HandlePitchPad(input);
+    }
+    ShowPadSelection();
+}
+
+void ZrGuiInterfaceTacticalEditor::HandlePitchPad(const PadInput& input)
+{
+    if (!m_pPitch)
+        return;
+    if (!m_bSubZoneEntered) {
+        if (input.m_bSelect) {
+            m_bSubZoneEntered = true;
+            if (!m_pPitch->GetSelectedPiece())
+                m_pPitch->SelectNeighbourPiece(ZrTacticalEditorPitch::DIRECTION_UP);
+        } else if (input.m_bCancel) {
+            // Already in the formation state the change does nothing: the pad goes back to the menu itself.
+            ChangeState(STATE_FORMATION);
+            if (m_uSubZone != SUB_ZONE_MENU)
+                ActivateSubZone(SUB_ZONE_MENU);
+        } else if (input.m_bUp) {
+            MoveSubZone(1);
+        } else if (input.m_bDown) {
+            MoveSubZone(2);
+        }
+        return;
+    }
+    ZrMovableObject* selected = m_pPitch->GetSelectedPiece();
+    const bool formation = m_uState == STATE_FORMATION || m_uState == STATE_SUBSTITUTIONS;
+    if (!m_bCarrying) {
+        if (input.m_bCancel) {
+            m_bSubZoneEntered = false;
+        } else if (input.m_bPadY && selected && formation && !selected->IsFixed()) {
+            // The carry is the pitch's move drag pressed where the piece stands; it begins once the carried point
+            // has gone the drag's least distance.
+            m_pPitch->OnButtonPressed(selected->GetWorldPosition(), selected, false);
+            m_pCarried = selected;
+            m_kCarryPoint = selected->GetPosition();
+            m_bCarrying = true;
+        } else if (input.m_bUp || input.m_bDown || input.m_bLeft || input.m_bRight) {
+            m_pPitch->SelectNeighbourPiece(input.m_bUp     ? ZrTacticalEditorPitch::DIRECTION_UP
+                                           : input.m_bDown ? ZrTacticalEditorPitch::DIRECTION_DOWN
+                                           : input.m_bLeft ? ZrTacticalEditorPitch::DIRECTION_LEFT
+                                                           : ZrTacticalEditorPitch::DIRECTION_RIGHT);
+        }
+        return;
+    }
+    const bool dragging = m_pPitch->GetDragMode() == ZrTacticalEditorPitch::DRAG_MOVE;
+    const f32 dx = (input.m_bRightHeld ? EDITOR_CARRY_STEP : 0.0f) - (input.m_bLeftHeld ? EDITOR_CARRY_STEP : 0.0f);
+    const f32 dy = (input.m_bDownHeld ? EDITOR_CARRY_STEP : 0.0f) - (input.m_bUpHeld ? EDITOR_CARRY_STEP : 0.0f);
+    if (input.m_bSelect) {
+        ZrMovableObject* other = nullptr;
+        const u32 result = dragging ? m_pPitch->ValidateDrop(m_pCarried, &other) : ZrTacticalEditorPitch::DROP_VALID;
+        // Blocked or without room the piece stays carried.
+        if (result == ZrTacticalEditorPitch::DROP_VALID || result == ZrTacticalEditorPitch::DROP_SWAP) {
+            m_pPitch->OnButtonReleased();
+            m_bCarrying = false;
+        }
+    } else if (input.m_bCancel) {
+        // Back on the drag's start: the release there keeps the place it had.
+        if (dragging)
+            m_pPitch->OnCursorMoved(m_pPitch->GetDragStart());
+        m_pPitch->OnButtonReleased();
+        m_bCarrying = false;
+    } else if (dx != 0.0f || dy != 0.0f) {
+        m_kCarryPoint = ZrVec2(std::clamp(m_kCarryPoint.m_fX + dx, 0.0f, 1.0f), std::clamp(m_kCarryPoint.m_fY + dy, 0.0f, 1.0f));
+        m_pPitch->OnCursorMoved(m_pCarried->ToWorld(m_kCarryPoint));
+    }
+    if (!m_bCarrying)
+        m_pCarried = nullptr;
+    RefreshTokens();
+}
+
+void ZrGuiInterfaceTacticalEditor::ShowPadSelection()
+{
+    const ZrMovableObject* selected =
+        m_pPitch && !IsKeyboardMouseInputMode() && m_uSubZone == SUB_ZONE_PITCH ? m_pPitch->GetSelectedPiece() : nullptr;
+    for (u32 i = 0; i < ZrTacticalEditorPitch::PIECES; ++i)
+        if (ZrGuiPlayerIcon* token = GetToken(i)) {
+            token->SetFlashPropertyBool(513, selected && m_pPitch->GetPiece(i) == selected);
+        }
 }
 
 void ZrGuiInterfaceTacticalEditor::SetPaused(bool paused)
@@ -141,7 +496,7 @@ void ZrGuiInterfaceTacticalEditor::ApplyVisibility()
 {
     if (m_bRequestedVisible == IsVisible())
         return;
-    ZrGuiInterface::SetVisible(m_bRequestedVisible);
+    ZrGui2dInterface::SetVisible(m_bRequestedVisible);
     if (m_bRequestedVisible) {
         ++m_uShownCount;
         ReadTactics();
@@ -149,6 +504,7 @@ void ZrGuiInterfaceTacticalEditor::ApplyVisibility()
         m_bClubLifeHidden = m_iSituation == 0;
         m_uState = STATE_CLOSED;
         ChangeState(m_uOpenState);
+        RefreshTokens();
     } else {
         ChangeState(STATE_CLOSED);
         m_bClubLifeHidden = false;
@@ -224,6 +580,7 @@ bool ZrGuiInterfaceTacticalEditor::ActivateSubZone(u32 zone)
     }
     m_uSubZone = zone;
     m_bSubZoneEntered = false;
+    m_bSubZoneJustActivated = true;
     return true;
 }
 
@@ -234,6 +591,8 @@ void ZrGuiInterfaceTacticalEditor::MoveSubZone(u32 direction)
         target = m_uSubZone + 1;
     else if (direction == 1 && m_uSubZone > SUB_ZONE_MENU)
         target = m_uSubZone - 1;
-    if (target != m_uSubZone && (GetSubZoneMask(m_uState) & (1u << target)) != 0)
+    if (target != m_uSubZone && (GetSubZoneMask(m_uState) & (1u << target)) != 0) {
         m_uSubZone = target;
+        m_bSubZoneEntered = false;
+    }
 }

@@ -1,22 +1,30 @@
 // ZrGuiInterfaceTacticalEditor: the tactical editor over a squad: the visibility its owner asks for applied once it
 // has loaded, its fourteen states with the pieces' display modes and the pad's sub-zones, the tactic records it
 // edits and the pitch its pieces stand on. Opened with a view (the situation) and a mode (the state it opens on);
-// its closed list is called when the user leaves it. The panels' layouts and the pitch models are not loaded yet:
-// each state only records the panel it would open.
+// its closed list is called when the user leaves it. Drawn over the window by its 2D layout: a token per field player
+// on a pitch (a token's drag is a move drag on the editor's pitch), the formation's name with arrows choosing another
+// formation, confirm and cancel. The 3D panels and pitch models are not loaded yet: each state only records the panel
+// it would open.
 #pragma once
 
 #include "core/ZrDelegateList.h"
 #include "data/ZrSquadData.h"
-#include "gui/ZrGuiInterface.h"
+#include "core/ZrRefPtr.h"
+#include "core/ZrVec3.h"
+#include "gui/ZrGui2dInterface.h"
 #include "platform/ZrTypes.h"
 
 #include <memory>
 
 class ZrComponentsTarget;
+class ZrGuiMovie;
+class ZrGuiPlayerIcon;
+class ZrGuiWidget;
+class ZrMovableObject;
 class ZrTacticRecords;
 class ZrTacticalEditorPitch;
 
-class ZrGuiInterfaceTacticalEditor : public ZrGuiInterface
+class ZrGuiInterfaceTacticalEditor : public ZrGui2dInterface
 {
 public:
     static constexpr u32 STATE_COUNT = 14;
@@ -75,6 +83,19 @@ public:
     void MarkCompleted() override;
     void Update() override;
     void SetPaused(bool paused) override;
+    void ResetScale() override;
+    // The layout's handlers go.
+    void Detach() override;
+
+    //--- the drawn editor
+    // The layout's movie (null: not loaded, as headless).
+    ZrGuiMovie* GetLayout() const { return m_kLayout.Get(); }
+    // The token of piece i (null without the layout).
+    ZrGuiPlayerIcon* GetToken(u32 piece) const;
+    // Each token where its piece stands, named after its player; tokens of pieces not in use are hidden.
+    void RefreshTokens();
+    // The next (step 1) or previous (step -1) stock formation into the working tactic, the players kept.
+    bool ChooseFormation(i32 step);
 
     //--- states and the pad
     void ChangeState(u32 state);
@@ -90,6 +111,17 @@ public:
     void SetPendingPlayer(u32 player) { m_uPendingPlayer = player; }
     u32 GetPendingPlayer() const { return m_uPendingPlayer; }
     u32 GetSelectedSubstitute() const { return m_uSelectedSubstitute; }
+    // The pad's control of one update (the triggers "SELECT", "PAD_Y", "CANCEL", "MENU_*" and the held
+    // "MENU_*_PRESSED"); Update reads them in pad mode.
+    struct PadInput
+    {
+        bool m_bSelect = false, m_bPadY = false, m_bCancel = false;
+        bool m_bUp = false, m_bDown = false, m_bLeft = false, m_bRight = false;
+        bool m_bUpHeld = false, m_bDownHeld = false, m_bLeftHeld = false, m_bRightHeld = false;
+    };
+    void HandlePadInput(const PadInput& input);
+    bool IsSubZoneEntered() const { return m_bSubZoneEntered; }
+    bool IsCarrying() const { return m_bCarrying; }
 
     u32 GetView() const { return m_uView; }
     u32 GetMode() const { return m_uMode; }
@@ -112,6 +144,18 @@ private:
     bool ReadTactics();
     // Each piece shows the state's display mode.
     void ApplyDisplayMode(i32 mode);
+    void BindLayout(bool bind);
+    void HandlePitchPad(const PadInput& input);
+    // Each token shows whether its piece is the pad's selection.
+    void ShowPadSelection();
+    void OnTokenDragged(ZrGuiWidget* widget, i32 value);
+    void OnPreviousFormation(ZrGuiWidget* widget, i32 value);
+    void OnNextFormation(ZrGuiWidget* widget, i32 value);
+    void OnConfirm(ZrGuiWidget* widget, i32 value);
+    void OnCancel(ZrGuiWidget* widget, i32 value);
+
+    ZrRefPtr<ZrGuiMovie> m_kLayout;
+    bool m_bLayoutBound = false;
 
     ZrSquadData m_kSquad;
     const ZrComponentsTarget* m_pLevel = nullptr;
@@ -132,5 +176,10 @@ private:
     bool m_bRequestedVisible = false;
     bool m_bClubLifeHidden = false;
     bool m_bSubZoneEntered = false;
+    bool m_bSubZoneJustActivated = false;
+    bool m_bCarrying = false;
+    // The piece the pad carries and the carried point (pitch fractions).
+    ZrMovableObject* m_pCarried = nullptr;
+    ZrVec2 m_kCarryPoint{0.0f, 0.0f};
     bool m_bHoverAndClick = false;
 };

@@ -78,6 +78,8 @@ public:
 
     u32 GetDragMode() const { return m_uDragMode; }
     ZrMovableObject* GetDraggedPiece() const { return m_pDragged; }
+    // Where the piece under drag stood when its drag began.
+    const ZrVec3& GetDragStart() const { return m_kDragStart; }
     ZrMovableObject* GetPiece(u32 index) const { return index < m_vPieces.size() ? m_vPieces[index].get() : nullptr; }
     ZrMovableObject* GetGhost() const { return m_pGhost.get(); }
     ZrMovableObject* GetSelectedPiece() const { return m_pSelected; }

@@ -1,0 +1,374 @@
+// ZrGuiInterfaceTacticalEditor drawn on the OpenGL device offscreen (1280 x 720), opened through the GUI manager
+// before a match: the pitch green inside its box, each field player's token in its colour where his piece's place
+// projects on the drawn pitch; the pointer's drags move a midfielder forward and swap two defenders, confirm writes
+// the tactic into its record; the formation arrow puts the players on the next stock formation's places.
+#include "screens/match/ZrGuiInterfaceTacticalEditor.h"
+
+#include "app/ZrTextureManager.h"
+#include "core/ZrSettings.h"
+#include "engine/frame/EnPixelData.h"
+#include "gui/ZrFlashMovie.h"
+#include "gui/ZrGuiLabel.h"
+#include "gui/ZrGuiManager.h"
+#include "gui/ZrGuiMovie.h"
+#include "gui/ZrGuiPlayerIcon.h"
+#include "screens/match/tactics/ZrTacticRecords.h"
+#include "screens/match/tactics/ZrTacticalEditorPitch.h"
+#include "tests/ZrGuiGameFixture.h"
+#include "tests/ZrObjectModelTestSupport.h"
+#include "tests/ZrTacticsTestWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+// The layout's colours (ZrGuiTacticalEditor2d.gfx).
+constexpr u32 EDITOR_GRASS = 0x2E7D32, EDITOR_PIECE = 0xF2C94C, EDITOR_KEEPER = 0x56CCF2;
+constexpr f32 EDITOR_PITCH_LENGTH = 105.0f;
+
+class EditorTacticsWorld : public ZrTacticsTestWorld
+{
+public:
+    void TestBody() override {}
+    void Start() { SetUp(); }
+    void Stop() { TearDown(); }
+    using ZrTacticsTestWorld::AddFormation;
+    using ZrTacticsTestWorld::Places442;
+    using ZrTacticsTestWorld::Squad;
+    using ZrTacticsTestWorld::m_kCurrent;
+    using ZrTacticsTestWorld::m_vPlayers;
+};
+
+struct EditorRect
+{
+    f32 m_fX, m_fY, m_fW, m_fH;
+};
+
+class TacticalEditorDrawnTest : public ZrGuiGameFixture
+{
+protected:
+    TacticalEditorDrawnTest() : ZrGuiGameFixture(1280, 720) {}
+    void SetUp() override
+    {
+        ZrStartObjectModelForTests();
+        ZrGuiGameFixture::SetUp();
+        const std::string data = BTV_GAMEDATA_SOURCE_DIR;
+        for (const char* file : {"Flash/ZrTheme.gfx", "Flash/ZrGuiTacticalEditor2d.gfx",
+                                 "Flash/Gui/TacticalEditor/ZrGuiTacticalEditor2d.xml"})
+            WriteFile(Work() / file, ReadFile(data + "/" + file));
+        LoadLanguageTexts();
+        m_pWorld = std::make_unique<EditorTacticsWorld>();
+        m_pWorld->Start();
+        const char16_t* names[] = {u"Brandt", u"Ostrow", u"Kell", u"Marran", u"Fenwick", u"Tollen", u"Hask",
+                                   u"Ibsley", u"Quarne", u"Dovey", u"Rusk"};
+        for (u32 i = 0; i < 11; ++i)
+            ZrPlayersDataTable::SetSurname(m_pWorld->m_vPlayers[i], ZrString16(names[i]));
+        m_bOwnTextures = !ZrTextureManager::IsInitialized();
+        ASSERT_TRUE(ZrTextureManager::Create());
+    }
+    void TearDown() override
+    {
+        if (m_kGui)
+            ZrGuiManager::Get()->CloseInterface(m_kGui.Get());
+        ZrGuiManager::Get()->UpdateStep(0.04f);
+        m_kGui = nullptr;
+        ZrGuiGameFixture::TearDown();
+        if (m_bOwnTextures)
+            ZrTextureManager::Destroy();
+        m_pWorld->Stop();
+        m_pWorld.reset();
+    }
+    // Opened as the match screen opens it before kick-off, laid out for the window.
+    void OpenEditor()
+    {
+        m_kGui = new ZrGuiInterfaceTacticalEditor();
+        ZrGuiManager::Get()->OpenInterface(m_kGui.Get());
+        m_kGui->Open(m_pWorld->Squad(), 1, ZrGuiInterfaceTacticalEditor::STATE_FORMATION);
+        Pass();
+        Pass();
+        ASSERT_EQ(m_kGui->GetStatus(), ZrGuiInterface::COMPLETED);
+        ASSERT_TRUE(m_kGui->IsVisible());
+        ASSERT_NE(m_kGui->GetLayout(), nullptr) << ZrTestLogTextAfter(ZrLogger::ERROR, 0) << ZrTestLogTextAfter(ZrLogger::WARNING, 0);
+        m_kGui->SetScreen(1280, 720, 1280.0f / 720.0f);
+        m_kGui->ResetScale();
+        Pass();
+        Pass();
+    }
+    // A node's box on the screen.
+    EditorRect Box(const char* node)
+    {
+        ZrFlashMovie* movie = m_kGui->GetLayout()->GetFlashMovie();
+        i32 left = 0, top = 0, w = 0, h = 0, bw = 0, bh = 0;
+        f32 alpha = 0;
+        u32 flags = 0;
+        movie->GetViewport(left, top, w, h, alpha, flags, bw, bh);
+        const f32 sx = f32(w) / f32(movie->GetNativeWidth()), sy = f32(h) / f32(movie->GetNativeHeight());
+        const ZrFxNodeInfo info = Node(m_kGui->GetLayout(), node);
+        return {f32(left) + info.m_fX * sx, f32(top) + info.m_fY * sy, info.m_fWidth * sx, info.m_fHeight * sy};
+    }
+    // Where a normalised pitch point lies on the screen.
+    void OnScreen(const ZrVec2& at, f32& x, f32& y)
+    {
+        const EditorRect pitch = Box("TacticalEditor.Pitch");
+        x = pitch.m_fX + at.m_fX * pitch.m_fW;
+        y = pitch.m_fY + at.m_fY * pitch.m_fH;
+    }
+    static bool Near(const EnPixelData* picture, u32 x, u32 y, u32 rgb, int tolerance = 24)
+    {
+        const u8* p = picture->GetPixels() + (y * picture->GetWidth() + x) * 4;
+        return std::abs(p[2] - int(rgb >> 16 & 0xFF)) <= tolerance &&
+               std::abs(p[1] - int(rgb >> 8 & 0xFF)) <= tolerance && std::abs(p[0] - int(rgb & 0xFF)) <= tolerance;
+    }
+    // The share of the box's pixels (its edges 4 px in) near the colour.
+    f32 Share(const EnPixelData* picture, const EditorRect& box, u32 rgb)
+    {
+        u32 count = 0, all = 0;
+        for (u32 y = u32(box.m_fY) + 4; y + 4 < u32(box.m_fY + box.m_fH) && y < 720; ++y)
+            for (u32 x = u32(box.m_fX) + 4; x + 4 < u32(box.m_fX + box.m_fW) && x < 1280; ++x) {
+                ++all;
+                count += Near(picture, x, y, rgb);
+            }
+        return all ? f32(count) / f32(all) : 0.0f;
+    }
+    // The pointer pressed at one screen point, carried in steps to another and released there.
+    void DragPointer(f32 x0, f32 y0, f32 x1, f32 y1)
+    {
+        ZrFxTestDriver::GameMode game = Game();
+        game.m_fnSetMouse(x0, y0, false);
+        Pass();
+        game.m_fnSetMouse(x0, y0, true);
+        Pass();
+        for (u32 step = 1; step <= 4; ++step) {
+            const f32 t = f32(step) / 4.0f;
+            game.m_fnSetMouse(x0 + (x1 - x0) * t, y0 + (y1 - y0) * t, true);
+            Pass();
+        }
+        game.m_fnSetMouse(x1, y1, false);
+        Pass();
+        Pass();
+    }
+    void ClickPointer(const char* node)
+    {
+        const EditorRect box = Box(node);
+        const f32 x = box.m_fX + box.m_fW / 2, y = box.m_fY + box.m_fH / 2;
+        ZrFxTestDriver::GameMode game = Game();
+        game.m_fnSetMouse(x, y, false);
+        Pass();
+        game.m_fnSetMouse(x, y, true);
+        Pass();
+        game.m_fnSetMouse(x, y, false);
+        Pass();
+        Pass();
+    }
+    ZrMovableObject* Piece(u32 i) const { return m_kGui->GetPitch()->GetPiece(i); }
+    // The token's centre on the screen.
+    void TokenCentre(u32 i, f32& x, f32& y)
+    {
+        const std::string path = "TacticalEditor.Piece" + std::to_string(i);
+        const EditorRect box = Box(path.c_str());
+        x = box.m_fX + box.m_fW / 2;
+        y = box.m_fY + box.m_fH / 2;
+    }
+
+    std::unique_ptr<EditorTacticsWorld> m_pWorld;
+    ZrRefPtr<ZrGuiInterfaceTacticalEditor> m_kGui;
+    bool m_bOwnTextures = false;
+};
+} // namespace
+
+TEST_F(TacticalEditorDrawnTest, TheElevenTokensStandWhereTheirPlacesProjectOnTheDrawnPitch)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenEditor());
+    EnPointer<EnPixelData> picture = Frame("tactical_editor.png");
+    ASSERT_NE(picture.Get(), nullptr);
+    // Mostly grass inside the pitch (lines and tokens cover the rest), black outside the movie.
+    EXPECT_GT(Share(picture.Get(), Box("TacticalEditor.Pitch"), EDITOR_GRASS), 0.8f);
+    // The window's panel right of the pitch, beside the formation's name.
+    const EditorRect pitch = Box("TacticalEditor.Pitch");
+    EXPECT_FALSE(Near(picture.Get(), u32(pitch.m_fX + pitch.m_fW + 20), u32(pitch.m_fY + pitch.m_fH / 2), EDITOR_GRASS));
+    for (u32 i = 0; i < 11; ++i) {
+        SCOPED_TRACE(i);
+        f32 x, y, tx, ty;
+        OnScreen(Piece(i)->GetPosition(), x, y);
+        TokenCentre(i, tx, ty);
+        // A token stays whole on the pitch: the keeper on his goal line stands half a token inside it.
+        const f32 half = Box(("TacticalEditor.Piece" + std::to_string(i)).c_str()).m_fW / 2;
+        x = std::max(x, pitch.m_fX + half);
+        EXPECT_NEAR(tx, x, 1.5f);
+        EXPECT_NEAR(ty, y, 1.5f);
+        // The token's middle in its colour, grass a token's width beside it on the side away from the others.
+        EXPECT_TRUE(Near(picture.Get(), u32(x), u32(y), i == 0 ? EDITOR_KEEPER : EDITOR_PIECE)) << x << "," << y;
+        EXPECT_TRUE(Near(picture.Get(), u32(x), u32(y - 26), EDITOR_GRASS)) << "above the token";
+        // The name under the token: light ink.
+        u32 ink = 0;
+        for (u32 yy = u32(y + 22); yy < u32(y + 38); ++yy)
+            for (u32 xx = u32(x - 30); xx < u32(x + 30); ++xx)
+                ink += Near(picture.Get(), xx, yy, 0xFFFFFF, 60);
+        EXPECT_GT(ink, 15u) << "the player's name";
+    }
+    EXPECT_EQ(ZrTestNarrow(ZrRttiKindCast<ZrGuiLabel>(
+                               m_kGui->GetLayout()->FindChildByName(ZrString8("Name0"), true))
+                               ->GetText()),
+              ZrTestNarrow(ZrPlayersDataTable::GetSurname(m_pWorld->m_vPlayers[0])));
+}
+
+TEST_F(TacticalEditorDrawnTest, DragsMoveAMidfielderForwardAndSwapTwoDefendersAndConfirmStoresThem)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenEditor());
+    ZrTacticRecords* records = m_kGui->GetRecords();
+    ASSERT_NE(records, nullptr);
+    const ZrVec2 before = records->GetWorkingTactic().GetPositionCoordinates(5);
+    // The left midfielder 20 m forward.
+    f32 x0, y0, x1, y1;
+    TokenCentre(5, x0, y0);
+    const f32 metre = Box("TacticalEditor.Pitch").m_fW / EDITOR_PITCH_LENGTH;
+    const f32 bx = x0, by = y0, mx = x0 + 20.0f * metre;
+    DragPointer(x0, y0, mx, y0);
+    const ZrVec2 moved = records->GetWorkingTactic().GetPositionCoordinates(5);
+    EXPECT_NEAR(moved.m_fX, before.m_fX + 20.0f / EDITOR_PITCH_LENGTH, 0.01f);
+    EXPECT_NEAR(moved.m_fY, before.m_fY, 0.01f);
+    EXPECT_NEAR(Piece(5)->GetPosition().m_fX, moved.m_fX, 1e-4f);
+    f32 tx, ty;
+    TokenCentre(5, tx, ty);
+    EXPECT_NEAR(tx, mx, 2.0f) << "the token stays where it was dropped";
+
+    // The left centre back dropped 2.8 m from the right one: the two swap.
+    const u32 left = Piece(2)->GetPlayer(), right = Piece(3)->GetPlayer();
+    TokenCentre(2, x0, y0);
+    TokenCentre(3, x1, y1);
+    DragPointer(x0, y0, x1, y1 - 2.8f * metre);
+    EXPECT_EQ(records->GetWorkingTactic().GetPlayerOfPosition(2), right);
+    EXPECT_EQ(records->GetWorkingTactic().GetPlayerOfPosition(3), left);
+    TokenCentre(2, tx, ty);
+    EXPECT_NEAR(ty, y0, 2.0f) << "the dragged token back on its place, now the other's";
+    EnPointer<EnPixelData> picture = Frame("tactical_editor_dragged.png");
+    ASSERT_NE(picture.Get(), nullptr);
+    // The midfielder's token drawn at its new place, grass where it stood.
+    EXPECT_TRUE(Near(picture.Get(), u32(mx), u32(by), EDITOR_PIECE));
+    EXPECT_TRUE(Near(picture.Get(), u32(bx), u32(by), EDITOR_GRASS));
+
+    // A press and release without a move changes nothing.
+    const ZrVec2 still = records->GetWorkingTactic().GetPositionCoordinates(7);
+    TokenCentre(7, x0, y0);
+    DragPointer(x0, y0, x0, y0);
+    EXPECT_FLOAT_EQ(records->GetWorkingTactic().GetPositionCoordinates(7).m_fX, still.m_fX);
+
+    ClickPointer("TacticalEditor.Confirm");
+    EXPECT_FALSE(m_kGui->IsVisible());
+    const ZrFormationData current = records->GetCurrentTacticRecord();
+    EXPECT_NEAR(current.GetPositionCoordinates(5).m_fX, moved.m_fX, 1e-4f);
+    EXPECT_EQ(current.GetPlayerOfPosition(2), right);
+    EXPECT_EQ(current.GetPlayerOfPosition(3), left);
+    EXPECT_EQ(current.GetType() & 3u, 3u);
+}
+
+TEST_F(TacticalEditorDrawnTest, TheFormationArrowPutsThePlayersOnTheNextStockFormation)
+{
+    // Two stock shapes: the 4-4-2 and a 4-3-3 whose right midfielder plays up front.
+    std::vector<ZrTestPlace> places = EditorTacticsWorld::Places442();
+    m_pWorld->AddFormation(0, places, u"ZR_TACTICAL_MODULE_442");
+    places[8] = {102, 0.8f, 0.85f};
+    m_pWorld->AddFormation(0, places, u"ZR_TACTICAL_MODULE_433");
+    ASSERT_NO_FATAL_FAILURE(OpenEditor());
+    auto shown = [this] {
+        return ZrTestNarrow(
+            ZrRttiKindCast<ZrGuiLabel>(m_kGui->GetLayout()->FindChildByName(ZrString8("FormationName"), true))->GetText());
+    };
+    // The replaced stock current tactic has the same shape: the one named by a text shows.
+    EXPECT_EQ(shown(), "4-4-2") << "the current tactic has the stock 4-4-2's shape";
+    const u32 player = Piece(8)->GetPlayer();
+    ClickPointer("TacticalEditor.NextFormation");
+    ZrTacticRecords* records = m_kGui->GetRecords();
+    const ZrVec2 at = records->GetWorkingTactic().GetPositionCoordinates(8);
+    EXPECT_NEAR(at.m_fX, 0.8f, 1e-4f);
+    EXPECT_NEAR(at.m_fY, 0.85f, 1e-4f);
+    EXPECT_EQ(records->GetWorkingTactic().GetPlayerOfPosition(8), player) << "the players are kept";
+    EXPECT_EQ(shown(), "4-3-3");
+    f32 x, y, tx, ty;
+    OnScreen(Piece(8)->GetPosition(), x, y);
+    TokenCentre(8, tx, ty);
+    EXPECT_NEAR(tx, x, 1.5f);
+    EXPECT_NEAR(ty, y, 1.5f);
+    EnPointer<EnPixelData> picture = Frame("tactical_editor_formation.png");
+    ASSERT_NE(picture.Get(), nullptr);
+    EXPECT_TRUE(Near(picture.Get(), u32(x), u32(y), EDITOR_PIECE));
+    // Back again: the 4-4-2's place.
+    ClickPointer("TacticalEditor.PreviousFormation");
+    EXPECT_NEAR(records->GetWorkingTactic().GetPositionCoordinates(8).m_fX, 0.55f, 1e-4f);
+    EXPECT_EQ(shown(), "4-4-2");
+}
+
+TEST_F(TacticalEditorDrawnTest, ThePadEntersThePitchSelectsCarriesAndDropsAPiece)
+{
+    using Pad = ZrGuiInterfaceTacticalEditor::PadInput;
+    ZrSettings::SetString8Unsafe("ZR_ENGINE_INPUT_DEVICE", ZrString8("JOYPAD"));
+    struct Restore
+    {
+        ~Restore() { ZrSettings::SetString8Unsafe("ZR_ENGINE_INPUT_DEVICE", ZrString8("KEYBOARD_MOUSE")); }
+    } restore;
+    ASSERT_NO_FATAL_FAILURE(OpenEditor());
+    ZrGuiInterfaceTacticalEditor& editor = *m_kGui;
+    ZrTacticalEditorPitch* pitch = editor.GetPitch();
+    const auto press = [&editor](void (*set)(Pad&), u32 times = 1) {
+        for (u32 i = 0; i < times; ++i) {
+            Pad pad;
+            set(pad);
+            editor.HandlePadInput(pad);
+        }
+    };
+    // The formation state puts the pad on the menu (the updates since have passed its activation); down: the pitch.
+    EXPECT_EQ(editor.GetSubZone(), ZrGuiInterfaceTacticalEditor::SUB_ZONE_MENU);
+    press([](Pad& p) { p.m_bDown = true; });
+    EXPECT_EQ(editor.GetSubZone(), ZrGuiInterfaceTacticalEditor::SUB_ZONE_PITCH);
+    EXPECT_FALSE(editor.IsSubZoneEntered());
+    press([](Pad& p) { p.m_bSelect = true; });
+    ASSERT_TRUE(editor.IsSubZoneEntered());
+    EXPECT_EQ(pitch->GetSelectedPiece(), Piece(0)) << "the keeper first";
+    // The fixed keeper is not carried; right, up and right reach the left midfielder.
+    press([](Pad& p) { p.m_bPadY = true; });
+    EXPECT_FALSE(editor.IsCarrying());
+    press([](Pad& p) { p.m_bRight = true; });
+    press([](Pad& p) { p.m_bUp = true; });
+    press([](Pad& p) { p.m_bRight = true; });
+    ASSERT_EQ(pitch->GetSelectedPiece(), Piece(5));
+    const ZrVec2 before = Piece(5)->GetPosition();
+    press([](Pad& p) { p.m_bPadY = true; });
+    ASSERT_TRUE(editor.IsCarrying());
+    // Ten updates held right: 0.2 of the pitch forward, then dropped.
+    press([](Pad& p) { p.m_bRightHeld = true; }, 10);
+    press([](Pad& p) { p.m_bSelect = true; });
+    EXPECT_FALSE(editor.IsCarrying());
+    const ZrVec2 moved = m_kGui->GetRecords()->GetWorkingTactic().GetPositionCoordinates(5);
+    EXPECT_NEAR(moved.m_fX, before.m_fX + 0.2f, 1e-3f);
+    EXPECT_NEAR(moved.m_fY, before.m_fY, 1e-4f);
+    Pass();
+    Pass();
+    EnPointer<EnPixelData> picture = Frame("tactical_editor_pad.png");
+    ASSERT_NE(picture.Get(), nullptr);
+    f32 x, y;
+    OnScreen(moved, x, y);
+    EXPECT_TRUE(Near(picture.Get(), u32(x), u32(y), 0xFFFFFF)) << "the selected token in the selection colour";
+    f32 ox, oy;
+    OnScreen(Piece(6)->GetPosition(), ox, oy);
+    EXPECT_TRUE(Near(picture.Get(), u32(ox), u32(oy), EDITOR_PIECE)) << "the others in theirs";
+    // Carried again and cancelled: back where it was dropped.
+    press([](Pad& p) { p.m_bPadY = true; });
+    press([](Pad& p) { p.m_bDownHeld = true; }, 5);
+    EXPECT_GT(Piece(5)->GetPosition().m_fY, moved.m_fY + 0.05f);
+    press([](Pad& p) { p.m_bCancel = true; });
+    EXPECT_FALSE(editor.IsCarrying());
+    EXPECT_NEAR(Piece(5)->GetPosition().m_fY, moved.m_fY, 1e-4f);
+    EXPECT_NEAR(m_kGui->GetRecords()->GetWorkingTactic().GetPositionCoordinates(5).m_fY, moved.m_fY, 1e-4f);
+    // B leaves the pitch, B again back to the formation state on the menu.
+    press([](Pad& p) { p.m_bCancel = true; });
+    EXPECT_FALSE(editor.IsSubZoneEntered());
+    press([](Pad& p) { p.m_bCancel = true; });
+    EXPECT_EQ(editor.GetSubZone(), ZrGuiInterfaceTacticalEditor::SUB_ZONE_MENU);
+}
