@@ -356,7 +356,7 @@ TEST_F(CareerDayTest, TheClubGroundsDocumentReadsWithTheLoadersParameters)
         "StadiumLockersTeamDialogueCameraVolume", "StadiumLockersTeamDialogueInterfaceVolume",
         "StadiumLockersTeamDialogueLookAtVolume", "Terrace_FocalTarget", "TrainingActivity",
         "TrainingPitch_ExerciseHotSpot",
-        "Weather", "Clubhouse", "Canteen", "Lounge", "Terrace", "GamesRoom", "MediaRoom", "Gymnasium_Shed",
+        "Weather", "Lightning", "Clubhouse", "Canteen", "Lounge", "Terrace", "GamesRoom", "MediaRoom", "Gymnasium_Shed",
         "Gymnasium_Hall", "MainStand_Benches", "MainStand_Roofed", "Gymnasium", "MainStand", "Gymnasium_FocalTarget",
         "MainStand_FocalTarget", "Ambient", "Grass", "GrassExtents", "GrassPitchSide", "PostProcessing", "RenderCheckCamera",
         "RiverBreeze", "RiversideTrees", "Sky", "Sun", "Trees",
