@@ -3,8 +3,9 @@
 // the weather and the animated objects running: the weather and season lines, the rain's precipitation layer, the
 // lightning, and the sequence players of the level's animated objects (the car park's barrier and gate, the club
 // flag); against the reference, the same 1,000 steps of the same level with those components detached. The goal:
-// at most 1.15x the reference. The fog controller is a foggy day's object and so not in this run. Run each
-// benchmark in its own process (--benchmark_filter), as the grounds' other benchmarks.
+// at most 1.15x the reference. The fog controller is a foggy day's object and so not in this run. Each runs its
+// 1,000 steps as often as two seconds allow (one pass is short beside the machine's noise); run each benchmark in its
+// own process (--benchmark_filter), as the grounds' other benchmarks.
 #include "animation/ZrKeyFrame.h"
 #include "app/ZrEntity.h"
 #include "app/ZrLevel.h"
@@ -97,7 +98,7 @@ void BM_WeatherAndAnimatedObjectsOnAStormyNight(benchmark::State& state)
 {
     RunStormyNight(state, true);
 }
-BENCHMARK(BM_WeatherAndAnimatedObjectsOnAStormyNight)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_WeatherAndAnimatedObjectsOnAStormyNight)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 // The reference: the same level and steps with the weather's and the animated objects' components detached.
 void BM_WeatherAndAnimatedObjectsReferenceWithoutThem(benchmark::State& state)
@@ -107,5 +108,5 @@ void BM_WeatherAndAnimatedObjectsReferenceWithoutThem(benchmark::State& state)
 BENCHMARK(BM_WeatherAndAnimatedObjectsReferenceWithoutThem)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
-    ->Iterations(1);
+    ->MinTime(2.0);
 } // namespace
