@@ -540,6 +540,8 @@ enum EGameClassIndex : u32
     CLASS_INDEX_Zr2MovementsAnimationController_Descriptor = 0x0572,
     CLASS_INDEX_Zr2MovementsAnimationControllerInstance = 0x0573,
     CLASS_INDEX_ZrAnimationComponent_Descriptor = 0x0574,
+    CLASS_INDEX_ZrGameGomapManager = 0x0576,
+    CLASS_INDEX_ZrAnimationGomapUtilities = 0x0577,
     // The football activities' parent (match).
     CLASS_INDEX_ZrSoccerActivity = 0x0575,
     // The training exercises' vocabulary and data (training).

@@ -215,6 +215,9 @@ void ZrDynamicEffect::CreateDescriptor(ZrRefPtr<ZrDescriptor>& out)
 
 bool ZrDynamicEffect::StreamInit(ZrDescriptor* descriptor, ZrErrorContext* context)
 {
+    // Initialised already by its entity: the generator and the active flag stand.
+    if (IsInitializedFrom(descriptor))
+        return true;
     if (!ZrEffect::StreamInit(descriptor, context))
         return false;
     if (!descriptor || !ZrRttiClass::IsKindOf(descriptor->GetRtti(), Descriptor::GetStaticRtti())) {

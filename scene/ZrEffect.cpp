@@ -118,6 +118,10 @@ void ZrEffect::CreateDescriptor(ZrRefPtr<ZrDescriptor>& out)
 
 bool ZrEffect::StreamInit(ZrDescriptor* descriptor, ZrErrorContext* context)
 {
+    // An entity initialises its scene object before the scene does: the second call must not ask for the affected
+    // names again (each would then link twice, and the level's load fail).
+    if (IsInitializedFrom(descriptor))
+        return true;
     if (!ZrSceneObject::StreamInit(descriptor, context))
         return false;
     if (!descriptor || !ZrRttiClass::IsKindOf(descriptor->GetRtti(), Descriptor::GetStaticRtti()))

@@ -164,13 +164,13 @@ public:
                     : ZrRendererManagerDx9::Get() != nullptr;
     }
 
-    // The grounds at the hour (noon by default; a night hour loads the night's time document) loaded, rendering and
-    // shadowing, the check camera active; false (the reason logged) otherwise.
-    bool LoadGrounds(u32 hour = 12)
+    // The grounds at the hour (noon by default; a night hour loads the night's time document) in a weather (0 clear
+    // sky, 4 storm) loaded, rendering and shadowing, the check camera active; false (the reason logged) otherwise.
+    bool LoadGrounds(u32 hour = 12, u32 weather = 0)
     {
         m_kScreen = new Screen();
         if (!m_kScreen->Load(nullptr) ||
-            !ZrBtvScreen::LoadLevel(ZrBtvScreen::SquadLook(), m_kScreen.Get(), 0, 0, 0, 0, hour))
+            !ZrBtvScreen::LoadLevel(ZrBtvScreen::SquadLook(), m_kScreen.Get(), 0, 0, weather, 0, hour))
             return false;
         ZrLevel* level = m_kScreen->GetLevel();
         level->StartRendering();
@@ -185,7 +185,7 @@ public:
     }
 
     // A match day's stadium of a size (1 to 7) loaded the way the match screen loads it, rendering, seen by the level's
-    // own camera from eye towards look, in a weather (0 clear sky, 3 rain, 5 snow); false (the reason logged)
+    // own camera from eye towards look, in a weather (0 clear sky, 3 rain, 4 storm, 5 snow); false (the reason logged)
     // otherwise.
     bool LoadStadium(u32 size, const ZrVec3& eye, const ZrVec3& look, u32 weather = 0)
     {

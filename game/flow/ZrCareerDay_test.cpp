@@ -356,7 +356,7 @@ TEST_F(CareerDayTest, TheClubGroundsDocumentReadsWithTheLoadersParameters)
         "StadiumLockersTeamDialogueCameraVolume", "StadiumLockersTeamDialogueInterfaceVolume",
         "StadiumLockersTeamDialogueLookAtVolume", "Terrace_FocalTarget", "TrainingActivity",
         "TrainingPitch_ExerciseHotSpot",
-        "Weather", "Clubhouse", "Canteen", "Lounge", "Terrace", "GamesRoom", "MediaRoom", "Gymnasium_Shed",
+        "Weather", "Lightning", "Clubhouse", "Canteen", "Lounge", "Terrace", "GamesRoom", "MediaRoom", "Gymnasium_Shed",
         "Gymnasium_Hall", "MainStand_Benches", "MainStand_Roofed", "Gymnasium", "MainStand", "Gymnasium_FocalTarget",
         "MainStand_FocalTarget", "Ambient", "Grass", "GrassExtents", "GrassPitchSide", "PostProcessing", "RenderCheckCamera",
         "RiverBreeze", "RiversideTrees", "Sky", "Sun", "Trees",
@@ -374,8 +374,8 @@ TEST_F(CareerDayTest, TheClubGroundsDocumentReadsWithTheLoadersParameters)
         "CarParkBarrier", "ClubFlag",
         // The weather lines, the puddles and their switch, the car park's gate and the level's sequence manager.
         "RainLine", "FogLine", "PuddlesSwitch", "Puddles", "CarParkGate", "SequenceManager",
-        // The season line and the trees' colours it sets; the navigation mesh's manager.
-        "SeasonLine", "TreesSeason", "NavMeshManager",
+        // The season line and the trees' colours it sets; the navigation mesh's and the planners' managers.
+        "SeasonLine", "TreesSeason", "NavMeshManager", "GameGomapManager",
         // The interactions of the grounds' people and the meeting's volumes by the main pitch.
         "InteractionsManager", "Meeting_West_Host", "Meeting_West_Guest1", "Meeting_West_Guest2",
         "Meeting_West_Guest3", "Meeting_East_Host", "Meeting_East_Guest1", "Meeting_East_Guest2",

@@ -36,8 +36,9 @@ constexpr u16 GAME_DIRECTOR_FLAGS = 6;
 const ZrLabel8 LABEL_GAME_DIRECTOR_BEHAVIOUR("GameDirectorBehaviour");
 const ZrLabel8 LABEL_GAME_DIRECTOR_SCHEDULE("GameDirectorStandardWorkDaySchedule");
 const ZrLabel8 LABEL_PLAYGROUND("Playground");
-constexpr const char* GROUNDS_LIGHTS[] = {"Sun", "Ambient"};
-constexpr const char* STADIUM_LIGHTS[] = {"Stadium floodlight", "Stadium ambient"};
+// A stormy day's lightning ("Lightning_Light") lights people as the sun does; other days have none.
+constexpr const char* GROUNDS_LIGHTS[] = {"Sun", "Ambient", "Lightning_Light"};
+constexpr const char* STADIUM_LIGHTS[] = {"Stadium floodlight", "Stadium ambient", "Lightning_Light"};
 
 // Each named light of the level links the object, once.
 template <size_t N>

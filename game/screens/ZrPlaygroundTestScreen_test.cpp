@@ -2038,9 +2038,9 @@ TEST_F(PlaygroundScreenTest, TheSeasonLineGivesTheTreesTheColoursOfTheMonth)
     ASSERT_TRUE(screen->BeginUnload(true));
 }
 
-// On a stormy day the stormy document's scene instance places the rain around the camera and the lightning: its sky
-// light goes dark at the first update, flashes on after a dark spell of 4 to 12 s for 0.1 to 0.3 s, then goes dark
-// again, by the screen's clock.
+// On a stormy day the stormy document places the rain around the camera and the storm's lightning document the
+// lightning, a level object whose sky light lights what the sun lights: it goes dark at the first update, flashes on
+// after a dark spell of 4 to 12 s for 0.1 to 0.3 s, then goes dark again, by the screen's clock.
 TEST_F(PlaygroundScreenTest, OnAStormyDayTheLightningsSkyLightFlashesByItsIntervals)
 {
     struct Scope
@@ -2063,12 +2063,17 @@ TEST_F(PlaygroundScreenTest, OnAStormyDayTheLightningsSkyLightFlashesByItsInterv
     ZrLevel* level = screen->GetLevel();
     auto* light = ZrRttiKindCast<ZrLight>(level->FindEntityByName(ZrString8("Lightning_Light")));
     ASSERT_TRUE(light && light->GetEntity()) << ZrTestLogText(ZrLogger::WARNING);
-    ZrEntity* rain = ZrRttiKindCast<ZrEntity>(
-        level->GetGameplayInterpreter()->TryGetLevelObject(ZrLabel8("Weather_Stormy_Rain")));
+    ZrEntity* rain = ZrRttiKindCast<ZrEntity>(level->GetGameplayInterpreter()->TryGetLevelObject(ZrLabel8("Weather")));
     EXPECT_TRUE(rain && rain->GetComponentByRtti(ZrPrecipitationLayer::GetStaticRtti())) << "the storm's rain";
     auto* lightning = static_cast<ZrLightningComponent*>(
         light->GetEntity()->GetComponentByRtti(ZrLightningComponent::GetStaticRtti()));
     ASSERT_TRUE(lightning);
+    ZrEntity* grounds = level->GetMainActivity()->FindEntityByName(ZrString8("Grounds"));
+    ASSERT_TRUE(grounds && grounds->GetSceneObject());
+    EXPECT_TRUE(light->IsAffectedObject(grounds->GetSceneObject())) << "the flash lights the grounds";
+    auto* sun = ZrRttiKindCast<ZrLight>(level->FindEntityByName(ZrString8("Sun")));
+    ASSERT_TRUE(sun);
+    EXPECT_EQ(light->GetAffectedObjectCount(), sun->GetAffectedObjectCount()) << "what the sun lights";
     EnLight* engine = light->GetEngineEffect() ? EnDynamicCast<EnLight>(light->GetEngineEffect()) : nullptr;
     ASSERT_TRUE(engine);
     EXPECT_EQ(engine->GetDimmer(), 1.0f) << "lit before its first update";
