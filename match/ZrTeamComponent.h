@@ -56,6 +56,11 @@ public:
     // are chosen again unless the match is in state 43.
     void ApplyTacticalChanges();
     bool IsHearingTacticalChanges() const { return m_bTacticalSubscribed; }
+    // A red card (heard from attach to detach; the event's data is the sent-off player): for the user's squad only,
+    // each special role of its formation (the ten set-piece takers and the captain) whose position names the
+    // sent-off player is cleared, then the takers are chosen again with the formation's choices applied.
+    void HandleRedCard(const void* sentOff);
+    bool IsHearingRedCards() const { return m_bRedCardSubscribed; }
 
     const ZrSquadData& GetSquad() const { return m_kSquad; }
     const ZrFormationData& GetFormation() const { return m_kFormation; }
@@ -592,6 +597,9 @@ private:
 
     static void OnTacticalChangesConfirmed(void* object, const ZrEventMessage& message);
     void HearTacticalChanges(bool hear);
+    bool m_bRedCardSubscribed = false;
+    static void OnRedCard(void* object, const ZrEventMessage& message);
+    void HearRedCards(bool hear);
 
     // The formation's eighteen places.
     static constexpr u32 MAX_SLOTS = 18;
