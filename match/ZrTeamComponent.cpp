@@ -190,6 +190,13 @@ void ZrTeamComponent::ApplyTacticalChanges()
     }
     if (match->GetMatchState() != 43)
         SelectSetPieceTakers(AreTakersFromSettings());
+    // Those who have left the match take their look again once the change has settled.
+    for (u32 i = 0; i < GetPlayerCount(); ++i) {
+        ZrPlayerEntity* player = GetPlayer(i);
+        const u32 line = player ? player->GetLine() : 0u;
+        if (line == ZrPlayerEntity::LINE_OFF || line == u32(ZrPlayerPositionComponent::LINE_LEFT_SECOND))
+            player->RequestTimedMode(0.1f);
+    }
 }
 
 void ZrTeamComponent::SetSquad(const ZrMatchSetup::Side& side)

@@ -53,7 +53,8 @@ public:
     // mode): the default formation, each player's new place from it, last to first. A player leaving the pitch (new
     // role 15) or joining it (old role 15) goes through the fourth official, his new place pending (leaving: line 5);
     // a goalkeeper's change waits for a stoppage as a role change; any other change is applied at once. The takers
-    // are chosen again unless the match is in state 43.
+    // are chosen again unless the match is in state 43. Every player who has left the match (line 5 or 6) gets the
+    // agent's timed mode request of 0.1 s.
     void ApplyTacticalChanges();
     bool IsHearingTacticalChanges() const { return m_bTacticalSubscribed; }
     // A red card (heard from attach to detach; the event's data is the sent-off player): for the user's squad only,

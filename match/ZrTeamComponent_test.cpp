@@ -2143,6 +2143,32 @@ TEST_F(TacticalChangesTest, TheDefaultFormationsPlacesGoThroughTheFourthOfficial
     EXPECT_FALSE(m_pTeam->IsHearingTacticalChanges()) << "a detached side hears nothing";
 }
 
+// Once the confirmed changes are made, every player who has left the match (line 5 or 6) gets the agent's timed mode
+// request; those playing or on the bench do not, and a left player keeps his line.
+TEST_F(TacticalChangesTest, ThePlayersWhoHaveLeftTheMatchGetTheTimedModeRequest)
+{
+    ZrTestEventsScope events;
+    AddFormation(ZrFormationData::TYPE_DEFAULT, Places442());
+    ZrMatchSetup::Side side;
+    side.m_kSquad = ZrSquadData(m_pData->GetSquadsTable()->CreateRow().m_uRecord);
+    side.m_kFormation = m_kFormation;
+    const ZrDbRowRef user = m_pData->GetUserSquadsTable()->CreateRow();
+    ZrUserSquadsDataTable::SetSquad(user.m_uRecord, side.m_kSquad.GetRow());
+    m_pTeam->SetSquad(side);
+    m_kMatch->SetMatchState(4);
+    Player(9)->SetLine(ZrPlayerEntity::LINE_OFF);
+    Player(8)->SetLine(u32(ZrPlayerPositionComponent::LINE_LEFT_SECOND));
+    m_pTeam->ApplyTacticalChanges();
+    EXPECT_TRUE(Player(9)->HasTimedModeRequest());
+    EXPECT_TRUE(Player(8)->HasTimedModeRequest());
+    EXPECT_EQ(Player(9)->GetLine(), ZrPlayerEntity::LINE_OFF);
+    EXPECT_EQ(Player(8)->GetLine(), u32(ZrPlayerPositionComponent::LINE_LEFT_SECOND));
+    for (u32 i = 0; i < 8; ++i)
+        EXPECT_FALSE(Player(i)->HasTimedModeRequest()) << i;
+    EXPECT_FALSE(Player(10)->HasTimedModeRequest());
+    EXPECT_FALSE(m_kBench->HasTimedModeRequest());
+}
+
 namespace
 {
 // The events manager is there before the side joins its match, so the side hears the cards from its attach.

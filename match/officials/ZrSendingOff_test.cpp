@@ -1,6 +1,5 @@
-// A sending-off: in the headless match the referee shows the red card, the player protests, walks off and leaves the
-// pitch for good, and his side plays on with ten; the user's side clears the special roles he
-// held in its formation and chooses its takers again.
+// A sending-off in the headless match: the referee shows the red card, the player protests, walks off and leaves the
+// pitch for good, no set piece of his side is his, and his side plays on with ten.
 #include "tests/ZrHeadlessMatch.h"
 
 #include "core/ZrVec3.h"
