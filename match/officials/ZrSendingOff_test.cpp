@@ -1,5 +1,5 @@
 // A sending-off in the headless match: the referee shows the red card, the player protests, walks off and leaves the
-// pitch for good, no set piece of his side is his, and his side plays on with ten.
+// pitch for good, no set piece of his side is his, his side stays the user's, and it plays on with ten.
 #include "tests/ZrHeadlessMatch.h"
 
 #include "core/ZrVec3.h"
@@ -39,7 +39,10 @@ TEST(SendingOffTest, TheSentOffPlayerProtestsWalksOffAndHisSidePlaysOnWithTen)
     for (u32 i = 0; i < 5000 && (match.GetMatchState() != 4 || referee->GetWhistles() == 0); ++i)
         frame.Step();
     ASSERT_EQ(match.GetMatchState(), 4u);
-    ZrTeamComponent* side = match.GetTeamComponent(1);
+    // The first side is the user's (its takers follow the user's choices).
+    ZrTeamComponent* side = match.GetTeamComponent(0);
+    side->SetTakersFromSettings(true);
+    ASSERT_EQ(match.GetUserTeam(), side);
     ASSERT_EQ(CountOnPitch(*side), 11u);
 
     // A centre back (the frame plays the ball among numbers 5 to 9 and kicks off with 9 and 10).
@@ -57,7 +60,10 @@ TEST(SendingOffTest, TheSentOffPlayerProtestsWalksOffAndHisSidePlaysOnWithTen)
     EXPECT_EQ(tasks->GetCardLevel(), 3u);
     EXPECT_EQ(offender->GetLine(), u32(ZrPlayerEntity::LINE_OFF));
     EXPECT_EQ(CountOnPitch(*side), 10u) << "his side is one short";
-    EXPECT_EQ(CountOnPitch(*match.GetTeamComponent(0)), 11u);
+    EXPECT_EQ(CountOnPitch(*match.GetTeamComponent(1)), 11u);
+    // His side chose its takers again and is still the user's.
+    EXPECT_TRUE(side->AreTakersFromSettings());
+    EXPECT_EQ(match.GetUserTeam(), side);
     for (u32 slot = 0; slot < ZrTeamComponent::TAKER_COUNT; ++slot)
         EXPECT_NE(side->GetSetPieceTaker(ZrTeamComponent::ESetPieceSlot(slot)), offender) << "slot " << slot;
 
