@@ -329,6 +329,8 @@ void ZrAiAgentEntity::ResetAt(const ZrVec3& position)
 {
     m_ePendingVisualModeOperation = VISUAL_MODE_OPERATION_NONE;
     m_kPendingVisualMode = ZrLabel8();
+    m_bTimedModeRequested = false;
+    m_bTimedModeArmed = false;
     SetTranslation(position);
     if (ZrGomapComponent* gomaps = GetGomapComponent())
         gomaps->Reset();
@@ -477,6 +479,8 @@ void ZrAiAgentEntity::OnUpdate(ZrUpdateContext& context)
 {
     if (m_ePendingVisualModeOperation != VISUAL_MODE_OPERATION_NONE)
         RunPendingVisualModeOperation();
+    if (m_bTimedModeRequested)
+        RunTimedModeRequest(context.GetUpdateTime());
     ZrEntity::OnUpdate(context);
     // Most agents stand settled with nothing asked of them: no fade to step.
     const bool settled = m_eFadeState == FADE_STATE_VISIBLE || m_eFadeState == FADE_STATE_HIDDEN;
@@ -781,6 +785,35 @@ void ZrAiAgentEntity::RunPendingVisualModeOperation()
         break;
     case VISUAL_MODE_OPERATION_NONE:
         break;
+    }
+}
+
+bool ZrAiAgentEntity::RequestTimedMode(f32 seconds)
+{
+    if (!(seconds >= 0.0f)) {
+        ZR_LOG_ERROR("ZrAiAgentEntity::RequestTimedMode: %f is no time\n", double(seconds));
+        return false;
+    }
+    m_bTimedModeRequested = true;
+    m_bTimedModeArmed = false;
+    m_fTimedModeTime = seconds;
+    return true;
+}
+
+void ZrAiAgentEntity::RunTimedModeRequest(f32 time)
+{
+    if (!m_bTimedModeArmed) {
+        m_bTimedModeArmed = true;
+        m_fTimedModeTime = time + m_fTimedModeTime;
+    }
+    if (time < m_fTimedModeTime || IsVisualModeChangeDeferred())
+        return;
+    m_bTimedModeRequested = false;
+    m_bTimedModeArmed = false;
+    if (!m_aVisualModeStack.empty()) {
+        // A copy: applying the mode may swap parts the stack's record holds.
+        const VisualMode current = m_aVisualModeStack.back();
+        ApplyVisualMode(current);
     }
 }
 

@@ -132,6 +132,13 @@ public:
     // Puts a reused agent back into play at the position: planners reset, no deferred operation, visible.
     void ResetAt(const ZrVec3& position);
 
+    // The timed mode request: once the seconds have passed on the agent's update clock (counted from its next
+    // update), the agent takes its current visual mode again (nothing with an empty stack; a locked AI defers it as
+    // any mode change). A newer request replaces an older one; ResetAt drops it. False (logged) for a negative or
+    // not-a-number time.
+    bool RequestTimedMode(f32 seconds);
+    bool HasTimedModeRequest() const { return m_bTimedModeRequested; }
+
     //--- visual modes: a registry that only grows and a stack whose top is the current mode
     // Each part from its text: a registered mode's label takes that mode's part, an empty text none, an AI or
     // animation text a class derived from ZrFsmComponent (any other class is refused and the mode with it, one
@@ -229,6 +236,11 @@ private:
     std::unordered_map<u32, VisualMode> m_kVisualModes;
     std::vector<VisualMode> m_aVisualModeStack;
     ZrLabel8 m_kPendingVisualMode;
+    // The timed mode request: the seconds asked for until its first update, then the update time it is due.
+    bool m_bTimedModeRequested = false;
+    bool m_bTimedModeArmed = false;
+    f32 m_fTimedModeTime = 0.0f;
+    void RunTimedModeRequest(f32 time);
     // The place the agent left for a model switch, entered again after it (not counted: places outlive people).
     ZrObject* m_pPlaceAcrossModelChange = nullptr;
 

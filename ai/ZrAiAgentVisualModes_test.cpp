@@ -4,13 +4,15 @@
 // visibility and the components' update order, and a class that is no state-machine component is refused; a
 // person's new components take over the old ones' state and kept ones rebind to a new model; around a model switch
 // the place is left and entered again and the fade records follow the model; a swap out and back within a components
-// pass keeps the first components; scripts see the seven methods.
+// pass keeps the first components; scripts see the seven methods; a timed mode request takes the current mode
+// again once its time has passed.
 #include "ai/ZrAiAgentEntity.h"
 
 #include "ai/ZrPersonAiComponent.h"
 #include "animation/ZrPersonAnimationComponent.h"
 #include "core/ZrLogger.h"
 #include "core/ZrRefPtr.h"
+#include "core/ZrVec3.h"
 #include "engine/main/EnSystem.h"
 #include "engine/mesh/EnMesh.h"
 #include "rtti/ZrRttiClass.h"
@@ -19,6 +21,7 @@
 #include "scene/ZrMesh.h"
 #include "scene/ZrModel.h"
 #include "scene/ZrPriorityCollection.h"
+#include "scene/ZrUpdateContext.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrSceneTestSupport.h"
 #include "world/ZrPlaceComponent.h"
@@ -310,4 +313,69 @@ TEST_F(AgentVisualModesTest, ScriptsSeeTheSevenVisualModeMethodsInTheirOrder)
     EXPECT_EQ(std::vector<std::string>(first, first + wanted.size()), wanted);
     EXPECT_EQ(*(first - 1), "GetGomapMessageManager");
     EXPECT_EQ(*(first + wanted.size()), "IsFading");
+}
+
+// The timed mode request: counted from the agent's next update, the current mode is taken again once its time has
+// passed (the model something else put on replaced), later while a change is deferred, once; ResetAt drops it, a
+// newer request replaces an older one, an empty stack takes nothing, and a time that is none is refused.
+TEST_F(AgentVisualModesTest, ATimedModeRequestTakesTheCurrentModeAgainOnceItsTimeHasPassed)
+{
+    ASSERT_TRUE(m_kAgent->RegisterVisualModeModel(ZrLabel8("Worn"), ZrString8(), ZrString8(), m_kFirstModel.Get()));
+    ZrUpdateContext context;
+    context.SetUpdateTimeDelta(0.02f);
+    f32 time = 1.0f;
+    const auto update = [&]() {
+        context.SetUpdateTime(time);
+        m_kAgent->OnUpdate(context);
+        time += 0.02f;
+    };
+
+    // An empty stack: the request is used up and nothing is taken.
+    ASSERT_TRUE(m_kAgent->RequestTimedMode(0.0f));
+    update();
+    EXPECT_FALSE(m_kAgent->HasTimedModeRequest());
+    EXPECT_EQ(m_kAgent->GetSceneObject(), m_kFirstModel.Get());
+
+    m_kAgent->SetVisualMode(ZrLabel8("Worn"), true);
+    ASSERT_TRUE(m_kAgent->SetSceneObject(m_kSecondModel.Get()));
+    ASSERT_TRUE(m_kAgent->RequestTimedMode(0.1f));
+    const f32 asked = time;
+    while (time < asked + 0.09f) {
+        update();
+        ASSERT_EQ(m_kAgent->GetSceneObject(), m_kSecondModel.Get()) << "not yet at " << time;
+    }
+    update();
+    update();
+    EXPECT_EQ(m_kAgent->GetSceneObject(), m_kFirstModel.Get()) << "the current mode's model again";
+    EXPECT_FALSE(m_kAgent->HasTimedModeRequest());
+    ASSERT_TRUE(m_kAgent->SetSceneObject(m_kSecondModel.Get()));
+    update();
+    EXPECT_EQ(m_kAgent->GetSceneObject(), m_kSecondModel.Get()) << "once";
+
+    // Deferred, it waits; a newer request counts afresh.
+    ASSERT_TRUE(m_kAgent->RequestTimedMode(0.0f));
+    m_kAgent->m_bDeferred = true;
+    update();
+    update();
+    EXPECT_TRUE(m_kAgent->HasTimedModeRequest());
+    EXPECT_EQ(m_kAgent->GetSceneObject(), m_kSecondModel.Get());
+    ASSERT_TRUE(m_kAgent->RequestTimedMode(1.0f));
+    m_kAgent->m_bDeferred = false;
+    update();
+    EXPECT_EQ(m_kAgent->GetSceneObject(), m_kSecondModel.Get()) << "the newer request's second";
+    for (u32 i = 0; i < 51; ++i)
+        update();
+    EXPECT_EQ(m_kAgent->GetSceneObject(), m_kFirstModel.Get());
+
+    // A reset drops it; no time is refused.
+    ASSERT_TRUE(m_kAgent->SetSceneObject(m_kSecondModel.Get()));
+    ASSERT_TRUE(m_kAgent->RequestTimedMode(0.0f));
+    m_kAgent->ResetAt(ZrVec3(0.0f, 0.0f, 0.0f));
+    EXPECT_FALSE(m_kAgent->HasTimedModeRequest());
+    update();
+    EXPECT_EQ(m_kAgent->GetSceneObject(), m_kSecondModel.Get());
+    const u32 mark = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    EXPECT_FALSE(m_kAgent->RequestTimedMode(-0.1f));
+    EXPECT_FALSE(m_kAgent->HasTimedModeRequest());
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, mark, "RequestTimedMode"), 1u);
 }

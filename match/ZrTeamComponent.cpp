@@ -85,6 +85,50 @@ ZrTeamComponent* ZrTeamComponent::FindInActivity(const ZrComponentsTarget* activ
 ZrTeamComponent::~ZrTeamComponent()
 {
     HearTacticalChanges(false);
+    HearRedCards(false);
+}
+
+void ZrTeamComponent::HearRedCards(bool hear)
+{
+    ZrEventsManager* events = ZrEventsManager::Instance();
+    if (hear == m_bRedCardSubscribed || !events)
+        return;
+    const ZrEventDelegate handler{this, &OnRedCard};
+    if (hear)
+        events->Subscribe(&g_kEventMatchRedCard, handler);
+    else
+        events->Unsubscribe(&g_kEventMatchRedCard, handler);
+    // The card is dispatched at once: the side hears the first one, and a freed side is never called.
+    events->ApplyPendingSubscriptions();
+    m_bRedCardSubscribed = hear;
+}
+
+void ZrTeamComponent::OnRedCard(void* object, const ZrEventMessage& message)
+{
+    static_cast<ZrTeamComponent*>(object)->HandleRedCard(message.GetData());
+}
+
+void ZrTeamComponent::HandleRedCard(const void* sentOff)
+{
+    if (!m_kSquad.IsUserSquad())
+        return;
+    if (sentOff && !m_kFormation.IsNull()) {
+        for (u32 r = 0; r < ZrFormationData::SET_PIECE_COUNT; ++r) {
+            const u32 record = m_kFormation.GetSetPieceTaker(r);
+            if (!record)
+                continue;
+            // The side's own entity of the formation's player at the role's position.
+            for (u32 i = 0; i < GetPlayerCount(); ++i) {
+                const ZrPlayerEntity* player = GetPlayer(i);
+                if (!player || player->GetPlayerRecord() != record)
+                    continue;
+                if (static_cast<const void*>(player) == sentOff)
+                    m_kFormation.SetSetPieceTaker(r, 0);
+                break;
+            }
+        }
+    }
+    SelectSetPieceTakers(true);
 }
 
 void ZrTeamComponent::HearTacticalChanges(bool hear)
@@ -146,6 +190,13 @@ void ZrTeamComponent::ApplyTacticalChanges()
     }
     if (match->GetMatchState() != 43)
         SelectSetPieceTakers(AreTakersFromSettings());
+    // Those who have left the match take their look again once the change has settled.
+    for (u32 i = 0; i < GetPlayerCount(); ++i) {
+        ZrPlayerEntity* player = GetPlayer(i);
+        const u32 line = player ? player->GetLine() : 0u;
+        if (line == ZrPlayerEntity::LINE_OFF || line == u32(ZrPlayerPositionComponent::LINE_LEFT_SECOND))
+            player->RequestTimedMode(0.1f);
+    }
 }
 
 void ZrTeamComponent::SetSquad(const ZrMatchSetup::Side& side)
@@ -213,12 +264,15 @@ bool ZrTeamComponent::OnTargetAttach()
 {
     ZrComponentsTarget* owner = GetOwner();
     m_pMatch = owner ? ZrRttiKindCast<ZrMatchActivity>(owner) : nullptr;
+    // An activity component has no start of its own here: the side hears red cards while attached.
+    HearRedCards(true);
     return ZrActivityComponent::OnTargetAttach();
 }
 
 bool ZrTeamComponent::OnTargetDetach(bool bulk)
 {
     HearTacticalChanges(false);
+    HearRedCards(false);
     m_pMatch = nullptr;
     return ZrActivityComponent::OnTargetDetach(bulk);
 }

@@ -53,9 +53,15 @@ public:
     // mode): the default formation, each player's new place from it, last to first. A player leaving the pitch (new
     // role 15) or joining it (old role 15) goes through the fourth official, his new place pending (leaving: line 5);
     // a goalkeeper's change waits for a stoppage as a role change; any other change is applied at once. The takers
-    // are chosen again unless the match is in state 43.
+    // are chosen again unless the match is in state 43. Every player who has left the match (line 5 or 6) gets the
+    // agent's timed mode request of 0.1 s.
     void ApplyTacticalChanges();
     bool IsHearingTacticalChanges() const { return m_bTacticalSubscribed; }
+    // A red card (heard from attach to detach; the event's data is the sent-off player): for the user's squad only,
+    // each special role of its formation (the ten set-piece takers and the captain) whose position names the
+    // sent-off player is cleared, then the takers are chosen again with the formation's choices applied.
+    void HandleRedCard(const void* sentOff);
+    bool IsHearingRedCards() const { return m_bRedCardSubscribed; }
 
     const ZrSquadData& GetSquad() const { return m_kSquad; }
     const ZrFormationData& GetFormation() const { return m_kFormation; }
@@ -592,6 +598,9 @@ private:
 
     static void OnTacticalChangesConfirmed(void* object, const ZrEventMessage& message);
     void HearTacticalChanges(bool hear);
+    bool m_bRedCardSubscribed = false;
+    static void OnRedCard(void* object, const ZrEventMessage& message);
+    void HearRedCards(bool hear);
 
     // The formation's eighteen places.
     static constexpr u32 MAX_SLOTS = 18;

@@ -2142,3 +2142,119 @@ TEST_F(TacticalChangesTest, TheDefaultFormationsPlacesGoThroughTheFourthOfficial
     m_kMatch->DetachComponent(m_pTeam);
     EXPECT_FALSE(m_pTeam->IsHearingTacticalChanges()) << "a detached side hears nothing";
 }
+
+// Once the confirmed changes are made, every player who has left the match (line 5 or 6) gets the agent's timed mode
+// request; those playing or on the bench do not, and a left player keeps his line.
+TEST_F(TacticalChangesTest, ThePlayersWhoHaveLeftTheMatchGetTheTimedModeRequest)
+{
+    ZrTestEventsScope events;
+    AddFormation(ZrFormationData::TYPE_DEFAULT, Places442());
+    ZrMatchSetup::Side side;
+    side.m_kSquad = ZrSquadData(m_pData->GetSquadsTable()->CreateRow().m_uRecord);
+    side.m_kFormation = m_kFormation;
+    const ZrDbRowRef user = m_pData->GetUserSquadsTable()->CreateRow();
+    ZrUserSquadsDataTable::SetSquad(user.m_uRecord, side.m_kSquad.GetRow());
+    m_pTeam->SetSquad(side);
+    m_kMatch->SetMatchState(4);
+    Player(9)->SetLine(ZrPlayerEntity::LINE_OFF);
+    Player(8)->SetLine(u32(ZrPlayerPositionComponent::LINE_LEFT_SECOND));
+    m_pTeam->ApplyTacticalChanges();
+    EXPECT_TRUE(Player(9)->HasTimedModeRequest());
+    EXPECT_TRUE(Player(8)->HasTimedModeRequest());
+    EXPECT_EQ(Player(9)->GetLine(), ZrPlayerEntity::LINE_OFF);
+    EXPECT_EQ(Player(8)->GetLine(), u32(ZrPlayerPositionComponent::LINE_LEFT_SECOND));
+    for (u32 i = 0; i < 8; ++i)
+        EXPECT_FALSE(Player(i)->HasTimedModeRequest()) << i;
+    EXPECT_FALSE(Player(10)->HasTimedModeRequest());
+    EXPECT_FALSE(m_kBench->HasTimedModeRequest());
+}
+
+namespace
+{
+// The events manager is there before the side joins its match, so the side hears the cards from its attach.
+class RedCardTest : public SetPieceSettingsTest
+{
+protected:
+    void SetUp() override
+    {
+        SetPieceSettingsTest::SetUp();
+        m_kSide.m_kSquad = ZrSquadData(m_pData->GetSquadsTable()->CreateRow().m_uRecord);
+        m_kSide.m_kFormation = m_kFormation;
+        // The sent-off player (3) holds the central free kick, the penalty and the captaincy; player 7 the left
+        // corner.
+        for (u32 role : {0u, 9u, 10u})
+            ASSERT_TRUE(m_kFormation.SetSetPieceTakerPosition(role, 3));
+        ASSERT_TRUE(m_kFormation.SetSetPieceTakerPosition(7, 7));
+    }
+    void MakeUsers()
+    {
+        const ZrDbRowRef user = m_pData->GetUserSquadsTable()->CreateRow();
+        ZrUserSquadsDataTable::SetSquad(user.m_uRecord, m_kSide.m_kSquad.GetRow());
+        m_pTeam->SetSquad(m_kSide);
+    }
+    static void ShowRedCard(ZrPlayerEntity* player)
+    {
+        ZrEventsManager::Instance()->DispatchMessage(ZrEventMessage(&g_kEventMatchRedCard, player));
+    }
+    u32 RolePosition(u32 role) const { return m_kFormation.GetSetPieceTakerPosition(role); }
+
+    ZrTestEventsScope m_kEvents;
+    ZrMatchSetup::Side m_kSide;
+};
+} // namespace
+
+// A red card clears the special roles the sent-off player held in the user's formation and chooses the takers again
+// with the formation's choices; another side's squad, a player the formation does not name and a detached side
+// change no role.
+TEST_F(RedCardTest, TheUsersFormationLosesTheSentOffPlayersSpecialRolesAndItsTakersAreChosenAgain)
+{
+    m_kMatch->SetMatchState(4);
+    ASSERT_TRUE(m_pTeam->IsHearingRedCards());
+    // Not the user's squad: nothing.
+    m_pTeam->SetSquad(m_kSide);
+    m_pTeam->SelectSetPieceTakers(false);
+    ShowRedCard(Player(3));
+    for (u32 role : {0u, 9u, 10u})
+        EXPECT_EQ(RolePosition(role), 3u) << "role " << role;
+    EXPECT_FALSE(m_pTeam->AreTakersFromSettings());
+
+    MakeUsers();
+    m_pTeam->SelectSetPieceTakers(true);
+    ASSERT_EQ(Taker(ZrTeamComponent::TAKER_PENALTY), Player(3));
+    // A player the formation names nowhere (10) and one of the other side clear nothing, and the takers are chosen
+    // again with the choices.
+    ZrRefPtr<ZrPlayerEntity> other(new ZrPlayerEntity());
+    ASSERT_TRUE(other->PostCreate());
+    for (ZrPlayerEntity* player : {Player(10), other.Get()}) {
+        m_pTeam->SelectSetPieceTakers(false);
+        ShowRedCard(player);
+        for (u32 role : {0u, 9u, 10u})
+            EXPECT_EQ(RolePosition(role), 3u) << "role " << role;
+        EXPECT_TRUE(m_pTeam->AreTakersFromSettings());
+        EXPECT_EQ(Taker(ZrTeamComponent::TAKER_PENALTY), Player(3));
+    }
+
+    // Player 3 is sent off: his three roles are cleared, the left corner stays with player 7.
+    Player(3)->SetLine(ZrPlayerEntity::LINE_OFF);
+    ShowRedCard(Player(3));
+    for (u32 role : {0u, 9u, 10u})
+        EXPECT_EQ(RolePosition(role), ZrFormationData::NO_POSITION) << "role " << role;
+    EXPECT_EQ(RolePosition(7), 7u);
+    EXPECT_EQ(Taker(ZrTeamComponent::TAKER_LEFT_CORNER), Player(7));
+    for (u32 slot = 0; slot < ZrTeamComponent::TAKER_COUNT; ++slot)
+        EXPECT_NE(Taker(ZrTeamComponent::ESetPieceSlot(slot)), Player(3)) << "slot " << slot;
+
+    // A card without a player changes no role and still chooses again.
+    ASSERT_TRUE(m_kFormation.SetSetPieceTakerPosition(9, 4));
+    m_pTeam->SelectSetPieceTakers(false);
+    ShowRedCard(nullptr);
+    EXPECT_EQ(RolePosition(9), 4u);
+    EXPECT_EQ(Taker(ZrTeamComponent::TAKER_PENALTY), Player(4));
+    // Detached, the side hears no card.
+    ZrRefPtr<ZrTeamComponent> kept(m_pTeam);
+    ASSERT_TRUE(m_kMatch->DetachComponent(m_pTeam));
+    EXPECT_FALSE(m_pTeam->IsHearingRedCards());
+    ShowRedCard(Player(4));
+    EXPECT_EQ(RolePosition(9), 4u);
+    EXPECT_EQ(ZrTestLogTextAfter(ZrLogger::ERROR, m_uMark), "");
+}

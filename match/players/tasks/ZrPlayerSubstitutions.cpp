@@ -339,8 +339,9 @@ bool ZrPlayerTasksComponent::RunSentOff()
             m_pTeam->SetRestartTaker(nullptr);
         if (m_pTeam->GetReceiver() == m_pPlayer)
             m_pTeam->SetReceiver(nullptr);
-        // His side's set pieces go to those still on the pitch.
-        m_pTeam->SelectSetPieceTakers(false);
+        // His side's set pieces go to those still on the pitch, the user's formation choices kept (its red-card
+        // handler has just applied them).
+        m_pTeam->SelectSetPieceTakers(m_pTeam->AreTakersFromSettings());
     }
     if (ai)
         ai->RunAnimation("PROTESTWITHREFEREE", ZrLabel8(), true);

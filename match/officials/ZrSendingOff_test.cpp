@@ -1,0 +1,92 @@
+// A sending-off in the headless match: the referee shows the red card, the player protests, walks off and leaves the
+// pitch for good, no set piece of his side is his, his side stays the user's, and it plays on with ten.
+#include "tests/ZrHeadlessMatch.h"
+
+#include "core/ZrVec3.h"
+#include "match/ZrMatchActivity.h"
+#include "match/ZrOfficialsComponent.h"
+#include "match/ZrPitchUtility.h"
+#include "match/ZrPlayerEntity.h"
+#include "match/ZrTeamComponent.h"
+#include "match/officials/ZrRefTaskComponent.h"
+#include "match/players/ZrMatchPlayerStates.h"
+#include "match/players/tasks/ZrPlayerTasksComponent.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace
+{
+constexpr u32 MAXIMUM_STEPS = 200000;
+
+u32 CountOnPitch(const ZrTeamComponent& team)
+{
+    std::vector<ZrPlayerEntity*> on;
+    team.GetPlayersOnPitch(on);
+    return u32(on.size());
+}
+} // namespace
+
+TEST(SendingOffTest, TheSentOffPlayerProtestsWalksOffAndHisSidePlaysOnWithTen)
+{
+    using namespace ZrMatchPlayerStates;
+    ZrHeadlessMatch frame;
+    ASSERT_TRUE(frame.SetUp(5, false, 0, true, BTV_GAMEDATA_BUILD_DIR));
+    ZrMatchActivity& match = *frame.GetMatch();
+    ZrRefTaskComponent* referee = match.GetRefereeTasks();
+    ASSERT_NE(referee, nullptr);
+    for (u32 i = 0; i < 5000 && (match.GetMatchState() != 4 || referee->GetWhistles() == 0); ++i)
+        frame.Step();
+    ASSERT_EQ(match.GetMatchState(), 4u);
+    // The first side is the user's (its takers follow the user's choices).
+    ZrTeamComponent* side = match.GetTeamComponent(0);
+    side->SetTakersFromSettings(true);
+    ASSERT_EQ(match.GetUserTeam(), side);
+    ASSERT_EQ(CountOnPitch(*side), 11u);
+
+    // A centre back (the frame plays the ball among numbers 5 to 9 and kicks off with 9 and 10).
+    ZrPlayerEntity* offender = side->GetPlayer(2);
+    ZrPlayerTasksComponent* tasks = offender->GetTasksComponent();
+    ASSERT_TRUE(match.RegisterCard(offender, 0));
+    bool protested = false;
+    u32 steps = 0;
+    for (; steps < 6000 && !(protested && !tasks->IsInFsmState(Task(TASK_PROTEST)));
+         ++steps) {
+        frame.Step();
+        protested = protested || tasks->IsInFsmState(Task(TASK_PROTEST));
+    }
+    EXPECT_TRUE(protested) << "shown the card, he protests (\"sent off\" passes on at once without a foul's wait)";
+    EXPECT_EQ(tasks->GetCardLevel(), 3u);
+    EXPECT_EQ(offender->GetLine(), u32(ZrPlayerEntity::LINE_OFF));
+    EXPECT_EQ(CountOnPitch(*side), 10u) << "his side is one short";
+    EXPECT_EQ(CountOnPitch(*match.GetTeamComponent(1)), 11u);
+    // His side chose its takers again and is still the user's.
+    EXPECT_TRUE(side->AreTakersFromSettings());
+    EXPECT_EQ(match.GetUserTeam(), side);
+    for (u32 slot = 0; slot < ZrTeamComponent::TAKER_COUNT; ++slot)
+        EXPECT_NE(side->GetSetPieceTaker(ZrTeamComponent::ESetPieceSlot(slot)), offender) << "slot " << slot;
+
+    // He walks off and is put beside the pitch for good; the match plays on to its end.
+    const ZrPitchInfo* pitch = ZrPitchUtility::Instance()->FindPitch(match.GetPitchId());
+    ASSERT_NE(pitch, nullptr);
+    bool left = false;
+    for (u32 i = 0; i < 20000 && !left; ++i) {
+        frame.Step();
+        left = !ZrPitchUtility::IsInsidePitch(*pitch, offender->GetTranslation(), 0.0f);
+    }
+    EXPECT_TRUE(left) << "he left the pitch";
+    // Ten minutes more of the match clock, the ball in play among the ten.
+    const f32 until = match.GetMatchClock() + 600.0f;
+    bool stayedOff = true;
+    for (u32 i = 0; i < MAXIMUM_STEPS && match.GetMatchClock() < until; ++i) {
+        frame.Step();
+        stayedOff = stayedOff && !ZrPitchUtility::IsInsidePitch(*pitch, offender->GetTranslation(), 0.0f);
+    }
+    EXPECT_GE(match.GetMatchClock(), until);
+    EXPECT_EQ(match.GetMatchState(), 4u);
+    EXPECT_TRUE(stayedOff);
+    EXPECT_FALSE(ZrPitchUtility::IsInsidePitch(*pitch, offender->GetTranslation(), 0.0f)) << "and never came back";
+    EXPECT_EQ(offender->GetLine(), u32(ZrPlayerEntity::LINE_OFF));
+    EXPECT_EQ(CountOnPitch(*side), 10u);
+}
