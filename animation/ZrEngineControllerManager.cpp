@@ -297,7 +297,8 @@ ZrEngineControllerSequence* ZrEngineControllerManager::ActivateSequenceEx(const 
 
 ZrEngineControllerSequence* ZrEngineControllerManager::BlendFromSequence(
     i32 sourceId, const char* sourceName, const char* destinationName, f32 duration, f32 destinationStartTime,
-    f32 sourceWeight, f32 destinationWeight, i32 partnerId, const char* partnerName, f32 frequency, f32 time)
+    f32 sourceWeight, f32 destinationWeight, i32 partnerId, const char* partnerName, f32 frequency, f32 time,
+    i32 priority)
 {
     AnimationLock lock;
     f32 t = 0.0f;
@@ -320,20 +321,20 @@ ZrEngineControllerSequence* ZrEngineControllerManager::BlendFromSequence(
     record.m_fEaseIn = duration, record.m_fStartFrame = destinationStartTime;
     record.m_fSourceWeight = sourceWeight, record.m_fWeight = destinationWeight, record.m_fFrequency = frequency;
     return Adopt(m_spEngine->BlendFromSequence(source->GetEngineSequence(), destination->GetEngineSequence(),
-                                               duration, destinationStartTime, 0, sourceWeight, destinationWeight,
+                                               duration, destinationStartTime, priority, sourceWeight, destinationWeight,
                                                partner, frequency),
                  t, timeGiven, 0, record);
 }
 
 ZrEngineControllerSequence* ZrEngineControllerManager::BlendFromSequenceWrapper(
     ZrEngineControllerSequence* source, ZrEngineSequenceData* destination, f32 duration, f32 destinationStartTime,
-    f32 sourceWeight, f32 destinationWeight, f32 frequency, f32 time)
+    f32 sourceWeight, f32 destinationWeight, f32 frequency, f32 time, i32 priority)
 {
     if (!source || !destination || !source->GetSequenceData())
         return nullptr;
     return BlendFromSequence(source->GetId(), source->GetSequenceData()->GetName().CStr(),
                              destination->GetName().CStr(), duration, destinationStartTime, sourceWeight,
-                             destinationWeight, 0, nullptr, frequency, time);
+                             destinationWeight, 0, nullptr, frequency, time, priority);
 }
 
 ZrEngineControllerSequence* ZrEngineControllerManager::MorphFromSequence(i32 sourceId, const char* sourceName,

@@ -143,11 +143,13 @@ public:
     ZrEngineControllerSequence* BlendFromSequence(i32 sourceId, const char* sourceName, const char* destinationName,
                                                   f32 duration, f32 destinationStartTime, f32 sourceWeight,
                                                   f32 destinationWeight, i32 partnerId, const char* partnerName,
-                                                  f32 frequency, f32 time);
+                                                  f32 frequency, f32 time, i32 priority = 0);
+    // The priority is the blended-in sequence's: the keyframe sequence players blend with their entries' priorities.
     ZrEngineControllerSequence* BlendFromSequenceWrapper(ZrEngineControllerSequence* source,
                                                          ZrEngineSequenceData* destination, f32 duration,
                                                          f32 destinationStartTime, f32 sourceWeight,
-                                                         f32 destinationWeight, f32 frequency, f32 time);
+                                                         f32 destinationWeight, f32 frequency, f32 time,
+                                                         i32 priority = 0);
     ZrEngineControllerSequence* MorphFromSequence(i32 sourceId, const char* sourceName, const char* destinationName,
                                                   f32 duration, i32 priority, f32 sourceWeight, f32 destinationWeight,
                                                   f32 frequency, f32 time, i32 id);

@@ -1,9 +1,12 @@
 // ZrActivity tests: its own time (real or game), the context's time during its pass, entities attached and detached
-// during the pass, lookups of pending and detached entities, and refused second attachments.
+// during the pass, lookups of pending and detached entities, refused second attachments, and a new activity
+// component's flags.
 #include "scene/ZrActivity.h"
 
 #include "app/ZrEntity.h"
 #include "app/ZrLevel.h"
+#include "core/ZrRefPtr.h"
+#include "scene/ZrComponent.h"
 #include "scene/ZrUpdateContext.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrSceneTestSupport.h"
@@ -185,4 +188,12 @@ TEST_F(ZrActivityTest, ASecondAttachmentOfOneEntityIsRefused)
     m_kActivity->DetachAllEntities();
     EXPECT_EQ(entity->GetActivity(), nullptr);
     EXPECT_EQ(m_kActivity->GetEntitiesCount(), 0u);
+}
+
+TEST(ZrActivityComponentTest, ANewActivityComponentHasNoOwnerAndRunsWithItsPreUpdate)
+{
+    ZrRefPtr<ZrActivityComponent> component(new ZrActivityComponent());
+    EXPECT_EQ(component->GetOwner(), nullptr);
+    EXPECT_TRUE(component->IsRunning());
+    EXPECT_TRUE(component->IsPreUpdateEnabled());
 }

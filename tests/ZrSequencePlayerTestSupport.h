@@ -50,7 +50,7 @@ protected:
     }
     // A sequence of its own file: clamped, "start" at 0 and "end" at the length. The scene-file cache outlives a
     // test, so the file is named by the length too.
-    bool AddSequence(const char* name, f32 length, f32 frequency = 1.0f)
+    bool AddSequence(const char* name, f32 length, f32 frequency = 1.0f, i32 priority = 0)
     {
         const std::string file = std::string("Animations/SequenceTest_") + name + "_" +
                                  std::to_string(u32(length * 1000.0f)) + ".kf";
@@ -64,6 +64,7 @@ protected:
         ZrNewSequenceManager::SequenceEntry entry;
         entry.m_kPath = ZrPath(path.c_str());
         entry.m_fFrequency = frequency;
+        entry.m_iPriority = priority;
         return m_spSequences->AddSequence(ZrLabel8(name), entry);
     }
     // From the "end" key of one to the "start" key of the other, within half a second before the end.

@@ -38,6 +38,11 @@ TEST(TrainingExercisesEligibilityRules, CountsSumTheEntriesOfTheLevelAndPlayersM
     const ZrLabel8 attack("Attack");
     EXPECT_EQ(rules.CalculateMinNumPersons(Types::EXERCISE_TYPE_PASSING, 0, attack), 0u);
     EXPECT_EQ(rules.CalculateMaxNumPersons(Types::EXERCISE_TYPE_PASSING, 0, attack), 0u);
+    // Both injured lists start empty.
+    for (u32 level = 0; level < 3; ++level) {
+        EXPECT_FALSE(rules.IsLevelAllowedForInjured(true, level)) << level;
+        EXPECT_FALSE(rules.IsLevelAllowedForInjured(false, level)) << level;
+    }
 
     ASSERT_TRUE(rules.AddRule(Types::EXERCISE_TYPE_PASSING, attack, Entry(2, 4, {Types::EXERCISE_LEVEL_LIGHT}, {3})));
     ASSERT_TRUE(rules.AddRule(Types::EXERCISE_TYPE_PASSING, attack, Entry(1, 2, {}, {1, 2})));

@@ -111,7 +111,8 @@ void ZrSequencePlayer::SetFrequency(f32 frequency)
     if (!data)
         return;
     ZrEngineControllerSequence* sequence = m_spControllers->BlendFromSequenceWrapper(
-        m_spActive.Get(), data, BLEND_SECONDS, m_spActive->GetCurrentTime(), 1.0f, 1.0f, frequency, -1.0f);
+        m_spActive.Get(), data, BLEND_SECONDS, m_spActive->GetCurrentTime(), 1.0f, 1.0f, frequency, -1.0f,
+        m_spActive->GetPriority());
     if (sequence)
         m_spActive = sequence;
 }
@@ -134,7 +135,7 @@ bool ZrSequencePlayer::Start(const Transition& transition, f32 t, f32 c, f32 ble
         outTag = 0.0f;
     const f32 start = outTag - (c - t) + offset;
     ZrEngineControllerSequence* sequence = m_spControllers->BlendFromSequenceWrapper(
-        m_spActive.Get(), data, blend, start, 1.0f, 1.0f, frequency, -1.0f);
+        m_spActive.Get(), data, blend, start, 1.0f, 1.0f, frequency, -1.0f, target->m_iPriority);
     if (!sequence)
         return false;
     m_spActive = sequence;

@@ -1,6 +1,6 @@
 // ZrSequencePlayer tests: a first request plays at once, a request without a transition changes nothing, a pending
 // transition starts inside its window and enters its target, a cyclic sequence loops, and a sequence that ends
-// without one falls back to "footing".
+// without one falls back to "footing"; blends keep the priorities of the entries.
 #include "world/ZrSequencePlayer.h"
 
 #include "tests/ZrSequencePlayerTestSupport.h"
@@ -74,4 +74,24 @@ TEST_F(SequencePlayerTest, ACyclicSequenceLoopsAndASequenceThatEndsWithoutTransi
     for (int i = 0; i < 15; ++i)
         Step(0.1f);
     EXPECT_EQ(m_spPlayer->GetCurrentLabel().m_uValue, L("footing"));
+}
+
+TEST_F(SequencePlayerTest, BlendsTakeTheEnteredEntrysPriorityAndAFrequencyChangeKeepsTheActiveOnes)
+{
+    ASSERT_TRUE(AddSequence("raise", 2.0f, 1.0f, 7));
+    ASSERT_TRUE(AddSequence("lower", 1.0f, 1.0f, 3));
+    AddTransition("raise", "lower");
+    ASSERT_TRUE(m_spPlayer->Play(ZrLabel8("raise"), 1.0f, true));
+    EXPECT_EQ(m_spPlayer->GetActiveSequence()->GetPriority(), 7);
+
+    m_spPlayer->SetFrequency(2.0f);
+    ASSERT_NE(m_spPlayer->GetActiveSequence(), nullptr);
+    EXPECT_FLOAT_EQ(m_spPlayer->GetActiveSequence()->GetFrequency(), 2.0f);
+    EXPECT_EQ(m_spPlayer->GetActiveSequence()->GetPriority(), 7);
+
+    ASSERT_TRUE(m_spPlayer->SetTargetSequence(ZrLabel8("lower"), ZrSequencePlayer::ENTRY_FREQUENCY));
+    for (int i = 0; i < 30 && m_spPlayer->GetCurrentLabel().m_uValue != L("lower"); ++i)
+        Step(0.05f);
+    ASSERT_EQ(m_spPlayer->GetCurrentLabel().m_uValue, L("lower"));
+    EXPECT_EQ(m_spPlayer->GetActiveSequence()->GetPriority(), 3);
 }

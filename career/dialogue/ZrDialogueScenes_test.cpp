@@ -199,6 +199,15 @@ TEST_F(DialoguePartsTest, PlaceShowsEveryPartAndHideLeavesThemInvisibleAndPaused
     dialogue->SetPart(ZrLabel8("Top"), third);
     EXPECT_EQ(dialogue->GetPart(ZrLabel8("Top")), third);
     EXPECT_EQ(dialogue->GetPartCount(), 2u);
+    // A shown part registered again under its label keeps its one reference and is hidden and paused again.
+    EXPECT_TRUE(dialogue->Place(nullptr));
+    ASSERT_TRUE(MovieShown(second));
+    const i32 references = second->GetRefCount();
+    dialogue->SetPart(ZrLabel8("Bottom"), second);
+    EXPECT_EQ(second->GetRefCount(), references);
+    EXPECT_EQ(dialogue->GetPartCount(), 2u);
+    EXPECT_FALSE(second->IsNodeVisible());
+    EXPECT_TRUE(MovieHidden(second));
 }
 
 TEST_F(DialoguePartsTest, TextBalloonKeepsItsTextForOtherSpeakers)

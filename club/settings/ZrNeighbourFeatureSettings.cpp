@@ -60,6 +60,8 @@ ZrLabel8 g_kLabelAerialAbility("AerialAbility");
 ZrLabel8 g_kLabelDribbling("Dribbling");
 ZrLabel8 g_kLabelHandling("Handling");
 ZrLabel8 g_kLabelCalmDown("CALMDOWN");
+ZrLabel8 g_kLabelMakingMexicanWave("making mexican wave");
+constinit const ZrConstString16 g_kNameBaseDirectory(u"BaseDirectory");
 
 ZrInputTriggerName g_kTriggerReplayMode("REPLAY_MODE");
 ZrInputTriggerName g_kTriggerReplayFrameLeft("REPLAY_FRAME_LEFT");

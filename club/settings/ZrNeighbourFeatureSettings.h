@@ -7,6 +7,7 @@
 #include "core/ZrColor.h"
 #include "core/ZrLabel.h"
 #include "core/ZrSettings.h"
+#include "core/ZrString.h"
 #include "platform/ZrTypes.h"
 
 //--- player icons: the size factor runs from MIN_SIZE to MAX_SIZE over the depth from MIN_DIST to MAX_DIST
@@ -58,6 +59,10 @@ extern ZrLabel8 g_kLabelAerialAbility;
 extern ZrLabel8 g_kLabelDribbling;
 extern ZrLabel8 g_kLabelHandling;
 extern ZrLabel8 g_kLabelCalmDown;
+// The supporters' wave.
+extern ZrLabel8 g_kLabelMakingMexicanWave;
+//--- the training definitions' name that no reader reads
+extern const ZrConstString16 g_kNameBaseDirectory;
 
 //--- the match replay interface's triggers
 extern ZrInputTriggerName g_kTriggerReplayMode;

@@ -1,5 +1,5 @@
 // ZrNeighbourFeatureSettings tests: every key registered once with its type, category and default; the name ids
-// hash their texts; the replay triggers carry their names.
+// hash their texts; the replay triggers carry their names; the constant text holds its name.
 #include "club/settings/ZrNeighbourFeatureSettings.h"
 
 #include "tests/ZrTestIdsTable.h"
@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <iterator>
+#include <string>
 
 namespace
 {
@@ -61,6 +62,7 @@ TEST(NeighbourFeatureSettings, KeysIdsAndTriggersAreRegisteredWithTheirDefaultsA
         {&g_kLabelDribbling, "Dribbling"},
         {&g_kLabelHandling, "Handling"},
         {&g_kLabelCalmDown, "CALMDOWN"},
+        {&g_kLabelMakingMexicanWave, "making mexican wave"},
     };
     const ZrTestTriggerRow triggers[] = {
         {&g_kTriggerReplayMode, "REPLAY_MODE"},
@@ -73,6 +75,10 @@ TEST(NeighbourFeatureSettings, KeysIdsAndTriggersAreRegisteredWithTheirDefaultsA
         EXPECT_EQ(row.m_pLabel->m_uValue, ZrTestNameHash(row.m_pText)) << row.m_pText;
     for (const ZrTestTriggerRow& row : triggers)
         EXPECT_STREQ(row.m_pName->m_pName, row.m_pExpected);
+    std::u16string name;
+    for (u32 i = 0; i < g_kNameBaseDirectory.Length(); ++i)
+        name += g_kNameBaseDirectory[i];
+    EXPECT_EQ(name, u"BaseDirectory");
 }
 
 TEST(NeighbourFeatureSettings, APlayerIconIsSizedByItsDepthClampedToTheRange)

@@ -299,7 +299,7 @@ i32 ZrGuiInterfaceBuildingIcons::AddIconToBuilding(ZrObject* owner, const ZrStri
     if (kind != KIND_OUTDOOR_INTERFACE && owner) {
         if (Data* existing = FindEntryByOwner(owner)) {
             if (!existing->m_kMovie) {
-                existing->m_kMovie = movie;
+                existing->SetIconObject(movie);
                 return existing->m_iId;
             }
             RemoveMovie(movie);
@@ -309,7 +309,7 @@ i32 ZrGuiInterfaceBuildingIcons::AddIconToBuilding(ZrObject* owner, const ZrStri
     ZrRefPtr<Data> entry(new Data());
     entry->m_pOwner = owner;
     entry->m_uKind = kind;
-    entry->m_kMovie = movie;
+    entry->SetIconObject(movie);
     entry->m_iId = m_iNextId++;
     entry->m_bHideWhileOpen = hideWhileOpen;
     entry->m_strHint = ZrString8(hint);

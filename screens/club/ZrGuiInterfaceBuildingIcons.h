@@ -60,6 +60,9 @@ public:
     class BuildingIconsData : public ZrRefObject
     {
     public:
+        // The record keeps one reference of its own to the new movie and releases the old one; none empties it.
+        void SetIconObject(ZrRefPtr<ZrGuiMovie> movie) { m_kMovie = movie; }
+
         bool m_bHideWhileOpen = false;
         bool m_bHiddenByBuilding = false;
         bool m_bFilling = false;

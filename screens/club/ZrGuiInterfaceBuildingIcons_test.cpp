@@ -234,6 +234,21 @@ TEST_F(BuildingIconsTest, ABuildingButtonClicksOnTheReleaseOfItsPressAndPointerE
     EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, mark, "no icon entity associated with button"), 1u);
 }
 
+TEST_F(BuildingIconsTest, AnIconsRecordHoldsOneReferenceOfItsMovieAndNoneEmptiesIt)
+{
+    const i32 id = Add(m_kOwner.Get(), BuildingIcons::KIND_BUILDING);
+    BuildingIcons::BuildingIconsData* entry = m_kIcons->FindEntry(id);
+    ZrRefPtr<ZrGuiMovie> keep(entry->m_kMovie);
+    ASSERT_TRUE(keep);
+    const i32 held = keep->GetRefCount();
+    entry->SetIconObject(nullptr);
+    EXPECT_FALSE(entry->m_kMovie);
+    EXPECT_EQ(keep->GetRefCount(), held - 1);
+    entry->SetIconObject(keep);
+    EXPECT_EQ(entry->m_kMovie.Get(), keep.Get());
+    EXPECT_EQ(keep->GetRefCount(), held);
+}
+
 TEST_F(BuildingIconsTest, TheTrainingCommandFillIsShownEasedAndEndsInOneClick)
 {
     EXPECT_FLOAT_EQ(BuildingIcons::ShownTrainingFill(0.5f), 0.8f);

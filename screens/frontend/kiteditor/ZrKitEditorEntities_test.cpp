@@ -2,7 +2,9 @@
 #include "screens/frontend/kiteditor/ZrKitEditorEntities.h"
 
 #include "ai/ZrPersonAiComponent.h"
+#include "core/ZrLabel.h"
 #include "core/ZrRefPtr.h"
+#include "core/ZrSettings.h"
 #include "scene/ZrUpdateContext.h"
 #include "screens/frontend/kiteditor/ZrKitEditorLogoEntityComponent.h"
 #include "screens/frontend/kiteditor/ZrKitEditorPlayerEntityComponent.h"
@@ -13,6 +15,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -127,6 +130,33 @@ TEST_F(KitEditorPlayerEntityTest, TurningNegativelyKeepsTheAngleAboveTheTarget)
 
 namespace
 {
+// Each line splits at its last colon; a leading colon gives an empty first name; a line without a colon keeps its
+// name with the empty label (the shipped settings hold such a line).
+TEST_F(KitEditorPlayerEntityTest, IdleAnimationLinesSplitAtTheirLastColon)
+{
+    const struct
+    {
+        const char* m_pSetting;
+        std::vector<std::pair<const char*, const char*>> m_kPairs;
+    } rows[] = {
+        {":Wave", {{"", "Wave"}}},
+        {"Wave:Happy:Jump", {{"Wave:Happy", "Jump"}}},
+        {"\tWave:Happy \r\nJump", {{"Wave", "Happy"}, {"Jump", nullptr}}},
+    };
+    for (const auto& row : rows) {
+        ZrSettings::SetString8Unsafe("ZR_KIT_EDITOR_ANIMATIONS", ZrString8(row.m_pSetting));
+        ZrRefPtr<E> player = new E();
+        ASSERT_EQ(player->GetIdleAnimations().size(), row.m_kPairs.size()) << row.m_pSetting;
+        for (size_t i = 0; i < row.m_kPairs.size(); ++i) {
+            const auto& pair = row.m_kPairs[i];
+            EXPECT_EQ(player->GetIdleAnimations()[i].first, ZrLabel8(pair.first)) << row.m_pSetting;
+            EXPECT_EQ(player->GetIdleAnimations()[i].second, pair.second ? ZrLabel8(pair.second) : ZrLabel8())
+                << row.m_pSetting;
+        }
+    }
+    ZrSettings::SetString8Unsafe("ZR_KIT_EDITOR_ANIMATIONS", ZrString8(""));
+}
+
 constexpr u32 KEY_A = 30;
 
 class KitEditorEntityUpdateTest : public ZrInputTest
