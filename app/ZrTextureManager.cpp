@@ -306,8 +306,17 @@ u32 ZrTextureManager::UpdateRendererData()
         // Under the renderer's lock, so no draw takes the texture between the two; the texture-data lock is the
         // innermost one (the renderer's, the texture manager's, then it), and making the data takes it itself.
         renderer->LockRenderer();
-        renderer->PurgeTexture(source);
-        const bool made = source->CreateRendererData();
+        // The renderer lets a static texture's pixels go once it has made its data from them: without pixels the
+        // data was made from the newest ones already (a draw came first, or the texture was queued twice), and
+        // purging it would leave the engine's missing-texture placeholder.
+        ZrTextureUtils::EnterTextureDataLock();
+        const bool current = !source->GetPixelData() && !source->GetPersistentData() && source->GetRendererData();
+        ZrTextureUtils::LeaveTextureDataLock();
+        bool made = false;
+        if (!current) {
+            renderer->PurgeTexture(source);
+            made = source->CreateRendererData();
+        }
         renderer->UnlockRenderer();
         rebuilt += made ? 1 : 0;
     }

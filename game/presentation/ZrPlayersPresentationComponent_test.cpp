@@ -24,6 +24,8 @@
 #include "io/ZrFileSystem.h"
 #include "io/ZrTempFolderFixture.h"
 #include "match/ZrGameEvents.h"
+#include "render/baking/ZrTextureBakerManager.h"
+#include "render/baking/ZrTextureUtils.h"
 #include "rtti/ZrEventMessage.h"
 #include "rtti/ZrEventsManager.h"
 #include "rtti/ZrRttiClass.h"
@@ -269,6 +271,13 @@ protected:
         // The engine application's texture manager: a scene's backdrop loads its picture through it.
         m_bOwnTextures = !ZrTextureManager::Instance();
         ASSERT_TRUE(!m_bOwnTextures || ZrTextureManager::Create());
+        // And its texture utilities and bake manager: a player's hair colour is baked into his hair's texture.
+        m_bOwnTextureUtils = !ZrTextureUtils::Get();
+        if (m_bOwnTextureUtils)
+            ZrTextureUtils::Create();
+        m_bOwnTextureBaker = !ZrTextureBakerManager::Get();
+        if (m_bOwnTextureBaker)
+            ZrTextureBakerManager::Create();
         // The game's faces manager, its cache in a folder of the test's own: each player wears his own face.
         m_kFaces = ZrTempFolderFixture::CreateUniqueFolder("btv_presentation_faces_");
         ASSERT_FALSE(m_kFaces.empty());
@@ -311,6 +320,10 @@ protected:
             std::error_code error;
             std::filesystem::remove_all(m_kFaces, error);
         }
+        if (m_bOwnTextureBaker)
+            ZrTextureBakerManager::Destroy();
+        if (m_bOwnTextureUtils)
+            ZrTextureUtils::Destroy();
         if (m_bOwnTextures)
             ZrTextureManager::Destroy();
         ZrSettings::SetFloatUnsafe("PLAYERS_PRESENTATION_CROSSFADE_DURATION", 1.0f);
@@ -340,6 +353,8 @@ protected:
 
     ZrBtvApp* m_pApp = nullptr;
     bool m_bOwnTextures = false;
+    bool m_bOwnTextureUtils = false;
+    bool m_bOwnTextureBaker = false;
     bool m_bOwnEsf = false;
     bool m_bOwnFaces = false;
     std::filesystem::path m_kFaces;

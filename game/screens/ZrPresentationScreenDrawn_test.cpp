@@ -10,6 +10,7 @@
 
 #include "app/ZrCamera.h"
 #include "app/ZrEsfManager.h"
+#include "app/ZrGameStream.h"
 #include "app/ZrGameTimer.h"
 #include "app/ZrLevel.h"
 #include "app/ZrSequenceManager.h"
@@ -17,6 +18,7 @@
 #include "career/managers/ZrTimeManagementComponent.h"
 #include "club/season/ZrSimulationComponent.h"
 #include "core/ZrPath.h"
+#include "core/ZrPerfTimer.h"
 #include "core/ZrSettings.h"
 #include "core/ZrSettingsLoader.h"
 #include "core/ZrString.h"
@@ -29,6 +31,7 @@
 #include "data/ZrSquadData.h"
 #include "engine/frame/EnDevImageConverter.h"
 #include "engine/frame/EnImageConverter.h"
+#include "engine/frame/EnSourceTexture.h"
 #include "engine/main/EnLight.h"
 #include "engine/main/EnRenderStateProperties.h"
 #include "engine/mesh/EnMesh.h"
@@ -62,9 +65,11 @@
 #include "tests/ZrTestBuildWorld.h"
 #include "tests/ZrMemoryXmlFiles.h"
 #include "tests/ZrTestPng.h"
+#include "tests/ZrTestDescriptorLoad.h"
 #include "tests/ZrTestOtherClubPlayer.h"
 #include "world/ZrFaceModelFiles.h"
 #include "world/ZrFacesManager.h"
+#include "world/ZrPlayerHairsTextureLayer.h"
 
 #include <gtest/gtest.h>
 
@@ -261,7 +266,7 @@ bool SpotFacing(ZrScene* scene, const EnPoint3& position, const EnPoint3& normal
 // ambient (the "Ambient" light as an 8-bit colour) and its diffuse times the sun (N.L, L against its travel) and
 // the spot (SpotFacing), clamped to 1. False without the three lights.
 bool VertexLight(ZrScene* scene, const EnMaterialProperty* material, const EnPoint3& position, const EnPoint3& normal,
-                 std::array<f32, 3>& out)
+                 std::array<f32, 3>& out, bool clamped = true)
 {
     ZrLight* sunObject = FindIn<ZrLight>(scene, "Sun");
     ZrLight* ambientObject = FindIn<ZrLight>(scene, "Ambient");
@@ -282,9 +287,12 @@ bool VertexLight(ZrScene* scene, const EnMaterialProperty* material, const EnPoi
     const f32 spotChannels[3] = {sp.m_fR * spot->GetDimmer(), sp.m_fG * spot->GetDimmer(), sp.m_fB * spot->GetDimmer()};
     const f32 emit[3] = {me.m_fR, me.m_fG, me.m_fB}, amb[3] = {ma.m_fR, ma.m_fG, ma.m_fB},
               dif[3] = {md.m_fR, md.m_fG, md.m_fB};
-    for (u32 c = 0; c < 3; ++c)
-        out[c] = std::min(1.0f, emit[c] + amb[c] * std::trunc(globalAmbient[c] * 255.0f) / 255.0f +
-                                    dif[c] * (sunChannels[c] * sunFacing + spotChannels[c] * spotFacing));
+    for (u32 c = 0; c < 3; ++c) {
+        out[c] = emit[c] + amb[c] * std::trunc(globalAmbient[c] * 255.0f) / 255.0f +
+                 dif[c] * (sunChannels[c] * sunFacing + spotChannels[c] * spotFacing);
+        if (clamped)
+            out[c] = std::min(1.0f, out[c]);
+    }
     return true;
 }
 
@@ -310,6 +318,9 @@ protected:
             ZrSceneBaker::Destroy();
             ZrTextureBakerManager::Destroy();
         }
+        if (m_bOwnTextureBaker && !m_bOwnBakers)
+            ZrTextureBakerManager::Destroy();
+        m_bOwnTextureBaker = false;
         if (m_pMainTasks)
             ZrTaskScheduler::Get()->DestroyJobSlot(m_pMainTasks);
         m_pMainTasks = nullptr;
@@ -398,6 +409,10 @@ protected:
         m_bOwnTextures = !ZrTextureManager::Instance();
         if (m_bOwnTextures && !ZrTextureManager::Create())
             return nullptr;
+        // And its bake manager: a player's hair colour is baked into his hair's texture.
+        m_bOwnTextureBaker = !ZrTextureBakerManager::Get();
+        if (m_bOwnTextureBaker)
+            ZrTextureBakerManager::Create();
         // And its sequence manager: the transition effect plays its keyframe file.
         m_bOwnSequences = !ZrSequenceManager::Instance();
         if (m_bOwnSequences && !ZrSequenceManager::Create())
@@ -448,6 +463,7 @@ protected:
     bool m_bOwnTextures = false;
     bool m_bOwnSequences = false;
     bool m_bOwnBakers = false;
+    bool m_bOwnTextureBaker = false;
     ZrTaskJobSlot* m_pMainTasks = nullptr;
     ZrBtvApp* m_pApp = nullptr;
     ZrRefPtr<ZrPresentationScreen> m_kScreen;
@@ -789,6 +805,36 @@ TEST_F(ZrPresentationScreenDrawnTest, EachPlayersPictureIsDrawnIntoTheWaitingPic
                     rgba[(y * 480 + x) * 4 + c] = c == 3 ? 255 : u8(picture.Texel(x * 4, y * 4, c));
         ZrTestPng::Write(std::string(dir) + "/presentation_picture_drawn.png", 480, 300, rgba);
     }
+    // No player's picture shows the engine's missing-texture magenta anywhere in its box: each one's hair is baked
+    // in the picture's own scene, often while the same colour's texture is baked or drawn elsewhere.
+    for (const auto& player : presentation->GetPlayers()) {
+        const std::string file = ZrToUtf8(ZrPlayersPresentationExporter::MakeFileName(
+                                              ZrPlayersPresentationDataTable::GetFileIndex(player.GetPresentation())))
+                                     .CStr();
+        Dxt1Picture other;
+        ASSERT_TRUE(other.Read(held + "/" + file)) << file;
+        if (const char* dir = std::getenv("BTV_DX9_SHOT_DIR")) {
+            std::vector<u8> rgba(480 * 300 * 4);
+            for (u32 y = 0; y < 300; ++y)
+                for (u32 x = 0; x < 480; ++x)
+                    for (u32 c = 0; c < 4; ++c)
+                        rgba[(y * 480 + x) * 4 + c] = c == 3 ? 255 : u8(other.Texel(x * 4, y * 4, c));
+            ZrTestPng::Write(std::string(dir) + "/presentation_picture_" + file.substr(0, file.find('.')) + ".png",
+                             480, 300, rgba);
+        }
+        u32 magenta = 0;
+        f32 darkest = 765.0f, brightest = 0.0f;
+        for (u32 y = 241; y < 961; y += 4)
+            for (u32 x = 321; x < 1601; x += 4) {
+                const f32 r = other.Texel(x, y, 0), g = other.Texel(x, y, 1), b = other.Texel(x, y, 2);
+                magenta += r > 180 && g < 80 && b > 180;
+                darkest = std::min(darkest, r + g + b);
+                brightest = std::max(brightest, r + g + b);
+            }
+        EXPECT_EQ(magenta, 0u) << file;
+        // And a scene is there: a flat (black or cleared) box would hold no magenta either.
+        EXPECT_GE(brightest - darkest, 90.0f) << file;
+    }
     // Outside the box (321, 241, 1280 x 720): the template's colour; its frame, just outside the box, darker.
     for (const auto& point : {std::array<u32, 2>{100, 100}, {1800, 1100}, {960, 80}, {60, 600}})
         for (u32 c = 0; c < 3; ++c)
@@ -1023,6 +1069,27 @@ TEST_F(ZrPresentationScreenDrawnTest, EachPlayerShowsTheFaceHisHeadDataChooses)
         ASSERT_NE(entity, nullptr);
         ZrModel* model = dynamic_cast<ZrModel*>(entity->GetSceneObject());
         ASSERT_NE(model, nullptr);
+        // His hair's colour is baked by the renderer's and the workers' tasks: frames run until it is in.
+        ZrMesh* hair = model->GetMeshByName(ZrString8("L0_PlayerHair"));
+        ASSERT_TRUE(hair && hair->GetMaterial());
+        const auto hairBaked = [&] {
+            ZrRefPtr<ZrTexture> texture = hair->GetMaterial()->GetTexture(ZrMaterial::BASE_MAP);
+            EnSourceTexture* source = texture ? EnDynamicCast<EnSourceTexture>(texture->GetEnTexture()) : nullptr;
+            if (!source)
+                return false;
+            // The bake's placeholder is transparent white, the baked hair opaque (a texture read from the bake
+            // cache keeps no pixels); the renderer takes the baked pixels at the next frame.
+            ZrTextureUtils::EnterTextureDataLock();
+            const EnPixelData* pixels = source->GetPixelData();
+            const bool placeholder = pixels && pixels->GetPixels(0, 0)[3] == 0;
+            ZrTextureUtils::LeaveTextureDataLock();
+            return !placeholder && ZrTextureManager::Instance()->GetQueuedUpdateCount() == 0;
+        };
+        for (u32 frame = 0; frame < 2000 && !hairBaked(); ++frame) {
+            Step();
+            ZrSleep(1);
+        }
+        ASSERT_TRUE(hairBaked()) << "his hair's texture was never baked";
         // One head: the face loader's (the kit's plain head was taken away by the faces script).
         u32 heads = 0;
         for (ZrMesh* mesh : model->GetMeshes())
@@ -1106,6 +1173,49 @@ TEST_F(ZrPresentationScreenDrawnTest, EachPlayerShowsTheFaceHisHeadDataChooses)
                                << " " << pixel[2] << "; the synthesised face lit " << expected[0] << " "
                                << expected[1] << " " << expected[2] << " (texel " << fx << ", " << fy << ")";
         seen.push_back(pixel);
+
+        // His near hair wears the colour the faces script gives his head data (baked uncompressed), lit.
+        ZrGameStream hairStream(nullptr, nullptr, ZrGameStream::MODE_LOAD);
+        const std::string row =
+            std::to_string(ZrDataTable::GetRecordIndex(presentation->GetPlayers()[player].GetRecord()));
+        ZrRefPtr<ZrPlayerHairsTextureLayer::Descriptor> hairColour =
+            ZrTestLoadDescriptor<ZrPlayerHairsTextureLayer::Descriptor>(hairStream, "player_row_id=\"" + row + "\"");
+        ASSERT_TRUE(hairColour);
+        EnMesh* hairMesh = EnDynamicCast<EnMesh>(hair->GetEngineObject());
+        ASSERT_NE(hairMesh, nullptr);
+        const bool hairSkinned = hairMesh->FindStreamBySemantic(EnFixedString("POSITION_BP"), 0) != nullptr;
+        const std::vector<f32> hairPositions = ReadStream(hairMesh, hairSkinned ? "POSITION_BP" : "POSITION", 3);
+        const std::vector<f32> hairNormals = ReadStream(hairMesh, hairSkinned ? "NORMAL_BP" : "NORMAL", 3);
+        ASSERT_EQ(hairNormals.size(), hairPositions.size());
+        // The front vertex highest on the hair (below it the face stands in front). The light there passes 1: the
+        // texture takes it unclamped.
+        size_t top = hairPositions.size();
+        for (size_t v = 0; v * 3 < hairPositions.size(); ++v)
+            if (hairNormals[v * 3 + 1] < -0.9f && std::fabs(hairPositions[v * 3]) < 0.03f &&
+                (top == hairPositions.size() || hairPositions[v * 3 + 2] > hairPositions[top * 3 + 2]))
+                top = v;
+        ASSERT_LT(top, hairPositions.size()) << "no hair faces the camera";
+        const EnPoint3 hairPosition(hairPositions[top * 3], hairPositions[top * 3 + 1], hairPositions[top * 3 + 2]);
+        EnPoint3 hairNormal(hairNormals[top * 3], hairNormals[top * 3 + 1], hairNormals[top * 3 + 2]);
+        hairNormal = hairNormal * (1.0f / hairNormal.Length());
+        std::array<f32, 3> hairLight{};
+        ASSERT_TRUE(VertexLight(scene,
+                                static_cast<const EnMaterialProperty*>(hairMesh->GetProperty(EnProperty::MATERIAL)),
+                                hairPosition, hairNormal, hairLight, false));
+        f32 hx = 0, hy = 0;
+        ASSERT_TRUE(ProjectionOf(camera).Project(hairPosition, hx, hy));
+        ASSERT_TRUE(hx >= 0 && hy >= 0 && hx < Frame::WIDTH && hy < Frame::HEIGHT);
+        const f32 colour[3] = {hairColour->m_kColor.m_fR, hairColour->m_kColor.m_fG, hairColour->m_kColor.m_fB};
+        f32 hairError = 0;
+        std::array<f32, 3> hairPixel{}, hairExpected{};
+        for (u32 c = 0; c < 3; ++c) {
+            hairPixel[c] = f32(Frame::Channel(shot, u32(hx), u32(hy), c));
+            hairExpected[c] = std::min(255.0f, hairLight[c] * f32(u32(colour[c] * 255.0f + 0.5f)));
+            hairError = std::max(hairError, std::fabs(hairPixel[c] - hairExpected[c]));
+        }
+        EXPECT_LE(hairError, 4.0f) << "hair pixel " << u32(hx) << ", " << u32(hy) << " reads " << hairPixel[0] << " "
+                                   << hairPixel[1] << " " << hairPixel[2] << "; his hair colour lit "
+                                   << hairExpected[0] << " " << hairExpected[1] << " " << hairExpected[2];
     }
     f32 difference = 0;
     for (u32 c = 0; c < 3; ++c)

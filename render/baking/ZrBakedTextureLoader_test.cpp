@@ -14,6 +14,8 @@
 #include "core/ZrXmlDocManager.h"
 #include "engine/dx9/EnDX9Renderer.h"
 #include "engine/frame/EnDxtBlockDecoder.h"
+#include "engine/frame/EnPixelData.h"
+#include "engine/frame/EnRenderer.h"
 #include "engine/frame/EnSourceTexture.h"
 #include "platform/d3d9/ZrD3D9Hooks.h"
 #include "render/ZrBakingSequence.h"
@@ -316,6 +318,54 @@ TEST_F(ZrBakedTextureLoaderTest, ALoaderWithoutABakerGivesNoTexture)
     EXPECT_FALSE(loader->GenerateTexture(nullptr));
     ZrRefPtr<ZrBakedTextureLoader> plain(new ZrBakedTextureLoader());
     EXPECT_FALSE(plain->GenerateTexture(nullptr));
+}
+
+// A finished bake queues its texture for the renderer. Queued twice (two bakes of one key done before a frame), or
+// made by a draw from the new pixels before the queue came round (a presentation picture), the texture keeps the
+// renderer's data made from the newest pixels: the renderer let those go, so there is nothing to make it from again,
+// and purging it would leave the engine's missing-texture placeholder (the magenta the pictures' hair showed).
+TEST_F(ZrBakedTextureLoaderTest, AQueuedTextureWhoseNewPixelsTheRendererTookKeepsItsData)
+{
+    ASSERT_TRUE(StartWithCache(true) || StartWithCache(false));
+    ZrTextureManager* textures = ZrTextureManager::Instance();
+    ASSERT_TRUE(textures && ZrTextureUtils::Get());
+    EnPointer<EnSourceTexture> source(
+        ZrTextureUtils::Get()->GetReplacementTexture(ZrTextureUtils::REPLACEMENT_BAKING));
+    ASSERT_TRUE(source);
+    ZrRefPtr<ZrTexture> texture(new ZrTexture());
+    texture->SetTexture(ZrPath(), source, 1024);
+    ASSERT_TRUE(source->CreateRendererData());
+    ASSERT_TRUE(source->GetRendererData());
+    ASSERT_EQ(source->GetPixelData(), nullptr) << "the renderer lets a static texture's pixels go";
+    const auto red = [] {
+        EnPointer<EnPixelData> pixels(new EnPixelData(8, 8, EnPixelFormat::RGBA32));
+        for (u32 i = 0; i < 64; ++i) {
+            u8* texel = pixels->GetPixels(0, 0) + 4 * i;
+            texel[0] = 255;
+            texel[1] = texel[2] = 0;
+            texel[3] = 255;
+        }
+        return pixels;
+    };
+    // Two bakes of one key: one rebuild, from the newest pixels.
+    ZrTextureUtils::SetTexturePixelData(texture.Get(), red());
+    ZrTextureUtils::SetTexturePixelData(texture.Get(), red());
+    ASSERT_EQ(textures->GetQueuedUpdateCount(), 2u);
+    EXPECT_EQ(textures->UpdateRendererData(), 1u);
+    EXPECT_EQ(textures->GetQueuedUpdateCount(), 0u);
+    EXPECT_EQ(texture->GetWidth(), 8u);
+    const EnTexture::RendererData* made = source->GetRendererData();
+    ASSERT_TRUE(made);
+    // A draw makes the data from the new pixels before the queue comes round: the queue leaves it.
+    ZrTextureUtils::SetTexturePixelData(texture.Get(), red());
+    ASSERT_EQ(textures->GetQueuedUpdateCount(), 1u);
+    EnRenderer::GetRenderer()->PurgeTexture(source);
+    ASSERT_TRUE(source->CreateRendererData());
+    const EnTexture::RendererData* drawn = source->GetRendererData();
+    ASSERT_TRUE(drawn);
+    EXPECT_EQ(textures->UpdateRendererData(), 0u);
+    EXPECT_EQ(source->GetRendererData(), drawn) << "nothing purged";
+    EXPECT_EQ(texture->GetWidth(), 8u);
 }
 
 // A loader in a material read from a stream bakes with its nested baker's size and its layer's colour, and the next
