@@ -8,6 +8,7 @@
 
 #include "app/ZrTextureManager.h"
 #include "core/ZrPath.h"
+#include "core/ZrSettings.h"
 #include "core/ZrXmlDocManager.h"
 #include "engine/frame/EnPixelData.h"
 #include "gui/ZrFlashMovie.h"
@@ -180,6 +181,12 @@ TEST_F(MatchCommandsDrawnTest, TheBarShowsEachSlotsIconTheChargesAndThePlayPause
             << expected;
     }
     EXPECT_EQ(icons.size(), 8u);
+    // Each slot's command has its name in the language files (the context texts show it).
+    for (u32 slot = 0; slot < ZrGuiMatchCommands::SLOT_COUNT; ++slot) {
+        ZrString8 text;
+        ASSERT_TRUE(m_kManager->GetCommandText(m_kGui->GetSlotCommand(slot), text)) << "slot " << slot;
+        EXPECT_NE(ZrSettings::GetType(text.CStr()), 0u) << text.CStr();
+    }
 
     // Both bars at three quarters; the box checked.
     EXPECT_NEAR(Filled(picture.Get(), "orangeIndicator", CHARGE_FILL), 0.75f, 0.02f);
