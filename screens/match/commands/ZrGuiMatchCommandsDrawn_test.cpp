@@ -1,6 +1,8 @@
 // The match commands bar drawn on the OpenGL device offscreen (1280 x 720), opened through the GUI manager over the
 // shipped command definitions: the bar stands at the bottom centre with nothing drawn above it; each of the eight
-// buttons shows its slot command's icon frame (the strip's texel of that command's icon setting); the charge bar
+// buttons shows its slot command's icon frame (the strip's texel of that command's icon setting) beside its state's
+// colour (without a match only the eighth, a player's command, in normal play; all but the offside trap in command
+// mode); the charge bar
 // fills to the charge and the projected bar to the projected charge, both reading apart once command mode keeps
 // the projected charge while the charge falls; the play/pause box is checked in normal play and clicking it opens
 // command mode and clears it.
@@ -34,6 +36,8 @@ namespace
 {
 // The bars' fill and track colours (the movie's charge fill and the theme's status track).
 constexpr u32 CHARGE_FILL = 0xF4A261, TRACK = 0x0E141A, CHECK_MARK = 0x52B788;
+// A command button's state strip (its right third): pressable, or not.
+constexpr u32 BUTTON_ENABLED = 0x2D6A4F, BUTTON_DISABLED = 0x3A4148;
 
 class MatchCommandsDrawnTest : public ZrGuiGameFixture
 {
@@ -163,8 +167,15 @@ TEST_F(MatchCommandsDrawnTest, TheBarShowsEachSlotsIconTheChargesAndThePlayPause
             above += Rgb(picture.Get(), x, y) != 0;
     EXPECT_EQ(above, 0u);
 
-    // Each button's icon: its command's icon frame, eight frames apart.
-    const std::string strip = std::string(BTV_GAMEDATA_BUILD_DIR) + "/" + STRIP;
+    // A button's state strip: the middle of its right sixth.
+    auto strip = [&](const EnPixelData* picture, u32 slot) {
+        const std::string name = "Button" + std::to_string(slot + 1);
+        u32 x0, y0, x1, y1;
+        Box(name.c_str(), x0, y0, x1, y1);
+        return Rgb(picture, x1 - (x1 - x0) / 12, (y0 + y1) / 2);
+    };
+    // Each button's icon on its left two thirds: its command's icon frame, eight frames apart.
+    const std::string strips = std::string(BTV_GAMEDATA_BUILD_DIR) + "/" + STRIP;
     std::set<u32> icons;
     for (u32 slot = 0; slot < ZrGuiMatchCommands::SLOT_COUNT; ++slot) {
         const u32 icon = m_kGui->GetCommandIconIndex(m_kGui->GetSlotCommand(slot));
@@ -175,10 +186,13 @@ TEST_F(MatchCommandsDrawnTest, TheBarShowsEachSlotsIconTheChargesAndThePlayPause
         const std::string name = "Button" + std::to_string(slot + 1);
         u32 x0, y0, x1, y1;
         Box(name.c_str(), x0, y0, x1, y1);
-        const u32 expected = ZrStripTexel(strip, 32, icon);
-        EXPECT_TRUE(Near(Rgb(picture.Get(), (x0 + x1) / 2, (y0 + y1) / 2), expected))
-            << name << " reads " << std::hex << Rgb(picture.Get(), (x0 + x1) / 2, (y0 + y1) / 2) << " for "
-            << expected;
+        const u32 expected = ZrStripTexel(strips, 32, icon);
+        const u32 x = x0 + (x1 - x0) / 3, y = (y0 + y1) / 2;
+        EXPECT_TRUE(Near(Rgb(picture.Get(), x, y), expected))
+            << name << " reads " << std::hex << Rgb(picture.Get(), x, y) << " for " << expected;
+        // In normal play only the eighth slot may be pressable: its command goes to a player and is within the
+        // charge; the offside trap's team conditions do not hold without a match; the others wait for command mode.
+        EXPECT_TRUE(Near(strip(picture.Get(), slot), slot == 7 ? BUTTON_ENABLED : BUTTON_DISABLED)) << name;
     }
     EXPECT_EQ(icons.size(), 8u);
     // Each slot's command has its name in the language files (the context texts show it).
@@ -209,6 +223,10 @@ TEST_F(MatchCommandsDrawnTest, TheBarShowsEachSlotsIconTheChargesAndThePlayPause
     EXPECT_NEAR(Filled(open.Get(), "orangeIndicator", CHARGE_FILL), 0.25f, 0.02f);
     EXPECT_NEAR(Filled(open.Get(), "BlueIndicator", CHARGE_FILL), 0.75f, 0.02f);
     EXPECT_EQ(CountIn(open.Get(), "playPauseButton", CHECK_MARK), 0u);
+    // In command mode slots 1 to 6 turn pressable too; the offside trap stays as it was.
+    for (u32 slot = 0; slot < ZrGuiMatchCommands::SLOT_COUNT; ++slot)
+        EXPECT_TRUE(Near(strip(open.Get(), slot), slot == 0 ? BUTTON_DISABLED : BUTTON_ENABLED))
+            << "slot " << slot << " reads " << std::hex << strip(open.Get(), slot);
 
     // Hidden, it leaves command mode and draws nothing.
     m_kGui->SetVisible(false);
