@@ -117,7 +117,8 @@ try:
     start_session(["--new-career", "--days", "2", "--match-engine", "3d", "--seed", "11"])
     rows = wait_for("the commands bar over the 3D match", bar_shown, 600, "match-commands")
     print("the commands bar shows its eight command icons at the bottom centre", flush=True)
-    # The charge starts full: the charge bar's middle row in the charge colour from end to end.
+    # The charge starts full: the charge bar's middle row in the charge colour from end to end, from the bar's first
+    # frame on.
     if not charge_full(rows):
         fail("the charge bar is not full at the match's start")
     if not checked(rows):

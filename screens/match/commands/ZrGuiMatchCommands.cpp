@@ -507,6 +507,8 @@ void ZrGuiMatchCommands::SetVisible(bool visible)
     }
     for (u32 i = 0; i < m_akSpots.size(); ++i)
         UpdateSpotState(i32(i));
+    // Shown with its charge and buttons as they stand, not as they were when it was last hidden.
+    UpdateChargeIndicators();
 }
 
 //-----------------------------------------------------------------------------
