@@ -609,12 +609,16 @@ void ZrGui3dInterface::Navigate(const NavigationInput& input)
     // The keys move the focus and press in both input modes, not only the pad's: a person without a mouse has no
     // other way through a screen.
     // A handler may close the interface: the items are walked on a copy.
-    const std::vector<ZrRefPtr<Interface3dData>> items = m_kItems;
-    for (const Interface3dData& item : ZrGuiRecords(items)) {
-        ZrFlashMovie* movie = FlashOf(item);
+    // Only the movies shown when the keys were read take them: a press that shows another movie (a confirmation box
+    // in a panel's place) must not press that one too.
+    std::vector<ZrRefPtr<Interface3dData>> shown;
+    for (const ZrRefPtr<Interface3dData>& item : m_kItems) {
+        ZrFlashMovie* movie = item ? FlashOf(*item) : nullptr;
         if (movie && movie->IsVisible())
-            NavigateItem(item, input);
+            shown.push_back(item);
     }
+    for (const Interface3dData& item : ZrGuiRecords(shown))
+        NavigateItem(item, input);
 }
 
 void ZrGui3dInterface::NavigateItem(const Interface3dData& item, const NavigationInput& input)

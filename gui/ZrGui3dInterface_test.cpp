@@ -317,6 +317,44 @@ TEST_F(ZrGui3dInterfaceTest, KeysCloseOnlyByACancelOrTheForcedClose)
     EXPECT_EQ(cancels, 2u);
 }
 
+// A press that hides one movie and shows another (a panel giving way to its confirmation box) is that movie's alone.
+TEST_F(ZrGui3dInterfaceTest, AKeyPressThatShowsAnotherMovieDoesNotPressItToo)
+{
+    WriteLayout("PlaneWin", "ZrGuiMovie3D", "width=\"2\"", "<object class=\"ZrGuiWindow\" name=\"Win\"/>");
+    ZrRefPtr<TestInterface> gui(new TestInterface());
+    ZrRefPtr<ZrModel> models[2] = {new ZrModel(), new ZrModel()};
+    ZrRefPtr<ZrGuiMovie> panel = gui->LoadGuiFile(LayoutPath("PlaneWin"));
+    ZrRefPtr<ZrGuiMovie> box = gui->LoadGuiFile(LayoutPath("PlaneWin"));
+    ASSERT_TRUE(panel && box);
+    ASSERT_NE(gui->AddItem(ZrConstString8(""), panel.Get(), models[0].Get(), ZrConstString8("")), nullptr);
+    ASSERT_NE(gui->AddItem(ZrConstString8(""), box.Get(), models[1].Get(), ZrConstString8("")), nullptr);
+    struct State
+    {
+        ZrGuiMovie* m_pPanel;
+        ZrGuiMovie* m_pBox;
+        u32 m_uPanel = 0, m_uBox = 0;
+    } state{panel.Get(), box.Get()};
+    gui->SetCancelDelegate(panel.Get(), [](void* object, ZrGuiMovie*) {
+        auto* s = static_cast<State*>(object);
+        ++s->m_uPanel;
+        s->m_pPanel->GetFlashMovie()->SetVisible(false);
+        s->m_pBox->GetFlashMovie()->SetVisible(true);
+    }, &state);
+    gui->SetCancelDelegate(box.Get(), [](void* object, ZrGuiMovie*) { ++static_cast<State*>(object)->m_uBox; },
+                           &state);
+    panel->GetFlashMovie()->SetVisible(true);
+    box->GetFlashMovie()->SetVisible(false);
+    ZrGui3dInterface::NavigationInput input;
+    input.m_bCancel = true;
+    gui->Navigate(input);
+    EXPECT_EQ(state.m_uPanel, 1u);
+    EXPECT_EQ(state.m_uBox, 0u) << "the box shown by the press took the same press";
+    // The next press is the box's.
+    gui->Navigate(input);
+    EXPECT_EQ(state.m_uPanel, 1u);
+    EXPECT_EQ(state.m_uBox, 1u);
+}
+
 TEST_F(ZrGui3dInterfaceTest, SelectTakesTheOpenListOfAFocusedDropDownOrOfAPlayerIconsInnerOne)
 {
     WriteFile(Work() / "Flash/Gui/Selectable.xml",

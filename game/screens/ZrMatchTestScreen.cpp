@@ -592,6 +592,8 @@ bool ZrMatchTestScreen::EnterInternalState(i32 state)
         } else {
             m_kResultInterface = new ZrGuiInterfaceMatchResult(m_kMatchDescription ? m_kMatchDescription->GetMatch() : 0);
             m_kResultInterface->m_kClosed.Add(ZrDelegate{this, &OnResultClosedDelegate});
+            if (ZrGuiManager* gui = ZrGuiManager::Get(); !gui || !gui->OpenInterface(m_kResultInterface.Get()))
+                return false;
         }
         break;
     case INTERNAL_STATE_SEASON_END:

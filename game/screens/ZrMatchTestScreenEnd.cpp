@@ -168,7 +168,8 @@ void ZrMatchTestScreen::OnLockersSceneComplete()
 
 void ZrMatchTestScreen::OnFullTime()
 {
-    if (m_kHud)
+    // Nobody closes the results of a match played unattended: its end ends the day.
+    if (m_kHud && !m_bUnattendedMatch)
         m_kHud->OpenMatchResults(m_kMatchDescription ? m_kMatchDescription->GetMatch() : 0);
 }
 

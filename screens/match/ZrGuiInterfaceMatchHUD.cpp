@@ -13,6 +13,7 @@
 #include "gui/ZrGuiButton.h"
 #include "gui/ZrGuiIcon.h"
 #include "gui/ZrGuiLabel.h"
+#include "gui/ZrGuiManager.h"
 #include "gui/ZrGuiMovie.h"
 #include "gui/ZrGuiMultiIcon.h"
 #include "gui/ZrGuiStatusIndicator.h"
@@ -29,6 +30,7 @@
 #include "rtti/ZrRttiManager.h"
 #include "screens/club/ZrGuiInterfaceGameEvents.h"
 #include "screens/club/ZrPlaygroundGuiManager.h"
+#include "screens/match/ZrGuiInterfaceMatchResult.h"
 #include "screens/match/ZrMatchPlayerLabelsManager.h"
 
 #include <algorithm>
@@ -286,6 +288,8 @@ void ZrGuiInterfaceMatchHUD::Detach()
     SetActionLog(nullptr);
     ConnectTips(false);
     UnbindWidgets();
+    // The results go with the HUD; the match screen is already leaving and hears nothing more.
+    CloseResults();
 }
 
 void ZrGuiInterfaceMatchHUD::ResetScale()
@@ -587,8 +591,41 @@ void ZrGuiInterfaceMatchHUD::OpenMatchResults(u32 calendarMatch)
     for (ZrGuiMovie* movie : {m_kInfoMovie.Get(), m_kMatchInfoMovie.Get()})
         if (ZrFlashMovie* flash = movie ? movie->GetFlashMovie() : nullptr)
             flash->SetVisible(false);
+    // Full time and the screen's result state both ask: one results interface.
+    if (m_kResults)
+        return;
     m_uResultMatch = calendarMatch;
     m_bResultOpen = true;
+    ZrGuiManager* gui = ZrGuiManager::Get();
+    m_kResults = new ZrGuiInterfaceMatchResult(calendarMatch);
+    m_kResults->m_kClosed.Add(ZrDelegate{this, &OnMatchResultsClosed});
+    if (!gui || !gui->OpenInterface(m_kResults.Get())) {
+        ZR_LOG_WARNING("%s", "ZrGuiInterfaceMatchHUD: the match results cannot open\n");
+        OnMatchResultsClosed(this);
+    }
+}
+
+void ZrGuiInterfaceMatchHUD::OnMatchResultsClosed(void* object)
+{
+    auto* hud = static_cast<ZrGuiInterfaceMatchHUD*>(object);
+    if (!hud->m_kResults)
+        return;
+    // The GUI manager holds the closing interface until its close ends.
+    hud->m_kResults->m_kClosed.Remove(ZrDelegate{hud, &OnMatchResultsClosed});
+    hud->m_kResults = nullptr;
+    hud->m_bResultOpen = false;
+    hud->m_kOnMatchResultsDone.Invoke0();
+}
+
+void ZrGuiInterfaceMatchHUD::CloseResults()
+{
+    if (!m_kResults)
+        return;
+    ZrRefPtr<ZrGuiInterfaceMatchResult> results = m_kResults;
+    results->m_kClosed.Remove(ZrDelegate{this, &OnMatchResultsClosed});
+    m_kResults = nullptr;
+    m_bResultOpen = false;
+    results->Close();
 }
 
 void ZrGuiInterfaceMatchHUD::PlayMovie(ZrGuiMovie* movie, const char* label)

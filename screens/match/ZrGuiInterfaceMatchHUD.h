@@ -17,6 +17,7 @@
 
 class ZrFlashMovie;
 class ZrGuiColorStatic;
+class ZrGuiInterfaceMatchResult;
 class ZrGuiLabel;
 class ZrGuiMultiIcon;
 class ZrGuiObject;
@@ -165,6 +166,8 @@ public:
     u32 GetPenaltyIcon(u32 team, u32 kick) const { return m_auPenaltyIcons[team & 1][kick % PENALTY_KICKS]; }
     const ZrString16& GetShortName(u32 side) const { return m_astrShortNames[side & 1]; }
     bool IsResultOpen() const { return m_bResultOpen; }
+    // The results interface OpenMatchResults opened; null before and once it closed.
+    ZrGuiInterfaceMatchResult* GetResults() const { return m_kResults.Get(); }
     u32 GetScoreOverlayShows() const { return m_uScoreOverlayShows; }
     bool IsEventPanelBusy() const { return m_bEventBusy; }
     u32 GetQueuedEvents() const { return static_cast<u32>(m_kEventQueue.size()); }
@@ -221,6 +224,8 @@ private:
     static void OnEndShowCommand(void* object, ZrFlashMovie* movie, const ZrString16& command, const ZrString16& args);
     void ConnectTips(bool connect);
     static void OnTacticalClick(void* object, ZrGuiWidget* widget, i32 value);
+    static void OnMatchResultsClosed(void* object);
+    void CloseResults();
     static void OnLegendClick(void* object, ZrGuiWidget* widget, i32 value);
     static void OnNamesClick(void* object, ZrGuiWidget* widget, i32 value);
 
@@ -283,4 +288,5 @@ private:
     u32 m_uScoreOverlayShows = 0;
     u32 m_uLabelWrites = 0;
     bool m_bResultOpen = false;
+    ZrRefPtr<ZrGuiInterfaceMatchResult> m_kResults;
 };

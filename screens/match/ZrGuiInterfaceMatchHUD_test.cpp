@@ -5,6 +5,7 @@
 
 #include "app/ZrLevel.h"
 #include "club/progress/ZrTutorialTipManager.h"
+#include "core/ZrDelegateList.h"
 #include "core/ZrSettings.h"
 #include "core/ZrXmlDocManager.h"
 #include "gui/ZrGuiButton.h"
@@ -14,6 +15,7 @@
 #include "match/ZrMatchActionManager.h"
 #include "match/ZrPlayerEntity.h"
 #include "rtti/ZrEventsManager.h"
+#include "screens/match/ZrGuiInterfaceMatchResult.h"
 #include "screens/match/ZrMatchGuiManager.h"
 #include "tests/ZrGuiLayoutFixture.h"
 #include "tests/ZrLogCapture.h"
@@ -411,4 +413,36 @@ TEST_F(MatchHudTest, AMatchsWindowsOpenedAndClosedTwiceLeaveNoHudLogOrMovieHeld)
         EXPECT_EQ(log->GetRefCount(), 1) << "round " << round;
         EXPECT_EQ(score->GetRefCount(), 1) << "round " << round;
     }
+}
+
+// Full time and the result state both open the results: one interface through the GUI manager; closing it tells the
+// screen once and the next request opens a new one.
+TEST_F(MatchHudTest, TheMatchResultsOpenOnceAndTheirCloseIsToldOnce)
+{
+    struct Counter
+    {
+        static void Count(void* object) { ++*static_cast<u32*>(object); }
+    };
+    u32 done = 0;
+    m_kHud->m_kOnMatchResultsDone.Add(ZrDelegate{&done, &Counter::Count});
+    m_kHud->OpenMatchResults(0);
+    ZrGuiInterfaceMatchResult* results = m_kHud->GetResults();
+    ASSERT_NE(results, nullptr);
+    EXPECT_TRUE(m_kHud->IsResultOpen());
+    m_kHud->OpenMatchResults(0);
+    EXPECT_EQ(m_kHud->GetResults(), results);
+    for (u32 i = 0; i < 200 && results->GetStatus() != ZrGuiInterface::COMPLETED; ++i)
+        Pass();
+    EXPECT_TRUE(ZrGuiManager::Get()->IsOpen(results));
+    EXPECT_EQ(done, 0u);
+    results->Close();
+    Pass();
+    EXPECT_EQ(done, 1u);
+    EXPECT_EQ(m_kHud->GetResults(), nullptr);
+    EXPECT_FALSE(m_kHud->IsResultOpen());
+    Pass();
+    EXPECT_EQ(done, 1u);
+    m_kHud->OpenMatchResults(0);
+    EXPECT_NE(m_kHud->GetResults(), nullptr);
+    m_kHud->m_kOnMatchResultsDone.Remove(ZrDelegate{&done, &Counter::Count});
 }

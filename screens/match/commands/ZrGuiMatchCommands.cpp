@@ -5,6 +5,14 @@
 #include "app/ZrInputEventsManager.h"
 #include "core/ZrLabel.h"
 #include "core/ZrLogger.h"
+#include "core/ZrPath.h"
+#include "core/ZrSettings.h"
+#include "gui/ZrFlashMovie.h"
+#include "gui/ZrGuiCheckBox.h"
+#include "gui/ZrGuiIconButton.h"
+#include "gui/ZrGuiLabel.h"
+#include "gui/ZrGuiMovie.h"
+#include "gui/ZrGuiStatusIndicator.h"
 #include "match/ZrGameEvents.h"
 #include "match/ZrMatchActivity.h"
 #include "match/ZrMatchCommandDefinitions.h"
@@ -28,6 +36,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstring>
 
 namespace
@@ -70,7 +79,22 @@ const ZrMatchCommandDefinition* Definition(const ZrString8& id)
 {
     return id.Length() ? ZrMatchCommandManager::FindDefinition(id) : nullptr;
 }
+
+// Bottom centre.
+constexpr u8 LAYOUT_ALIGN = 34;
 } // namespace
+
+// The command icons the definitions name that no other interface declares (the bar's strip has 32 frames).
+ZR_SETTING_UINT(g_uGuiMiCommandAttackGoal, "ZR_GUI_MI_COMMAND_ATTACK_GOAL", ZrSettings::CATEGORY_TUNABLE, 21u);
+ZR_SETTING_UINT(g_uGuiMiCommandCounterAttack, "ZR_GUI_MI_COMMAND_COUNTER_ATTACK", ZrSettings::CATEGORY_TUNABLE, 22u);
+ZR_SETTING_UINT(g_uGuiMiCommandDefendQuickly, "ZR_GUI_MI_COMMAND_DEFEND_QUICKLY", ZrSettings::CATEGORY_TUNABLE, 23u);
+ZR_SETTING_UINT(g_uGuiMiCommandHoldPosition, "ZR_GUI_MI_COMMAND_HOLD_POSITION", ZrSettings::CATEGORY_TUNABLE, 24u);
+ZR_SETTING_UINT(g_uGuiMiCommandPass, "ZR_GUI_MI_COMMAND_PASS", ZrSettings::CATEGORY_TUNABLE, 25u);
+ZR_SETTING_UINT(g_uGuiMiCommandRun, "ZR_GUI_MI_COMMAND_RUN", ZrSettings::CATEGORY_TUNABLE, 26u);
+ZR_SETTING_UINT(g_uGuiMiCommandTackle, "ZR_GUI_MI_COMMAND_TACKLE", ZrSettings::CATEGORY_TUNABLE, 27u);
+
+const char16_t* const ZrGuiMatchCommands::LAYOUT_FILE =
+    u"Flash\\Gui\\3DMatchUserInterface\\ZrGui2DMatchUserInterface.xml";
 
 ZrGuiMatchCommands::ZrGuiMatchCommands() = default;
 
@@ -122,7 +146,156 @@ bool ZrGuiMatchCommands::Setup(ZrMatchCommandManager* commands, ZrMatchSlowMotio
     for (u32 i = 0; i < 6; ++i)
         m_astrContextCommands[i] = ResolveCommand(*context[i]);
     m_fProjectedCharge = 1.0f;
+    UpdateButtons();
     return true;
+}
+
+bool ZrGuiMatchCommands::Initialise()
+{
+    m_kLayout = LoadGuiFile(ZrPath(LAYOUT_FILE));
+    if (m_kLayout)
+        BindLayout();
+    UpdateButtons();
+    m_fProjectedCharge = 1.0f;
+    SetVisible(false);
+    return true;
+}
+
+void ZrGuiMatchCommands::BindLayout()
+{
+    ZrGuiMovie* root = m_kLayout.Get();
+    for (u32 slot = 0; slot < SLOT_COUNT; ++slot) {
+        char name[16];
+        std::snprintf(name, sizeof(name), "Button%u", slot + 1);
+        ZrGuiIconButton* button = ZrRttiKindCast<ZrGuiIconButton>(root->FindChildByName(ZrConstString8(name), true));
+        m_apButtons[slot] = button;
+        if (!button)
+            continue;
+        button->AddButtonHandler(ZrGuiButton::EVENT_CLICK, ZrGuiHandler{this, &OnButtonClick});
+        button->AddPointerOverHandler(ZrGuiHandler{this, &OnButtonPointerOver}, 0xFFFFFFFFu);
+        button->AddPointerOutHandler(ZrGuiHandler{this, &OnButtonPointerOut}, 0xFFFFFFFFu);
+    }
+    const char* labels[2] = {"leftLabel", "rightLabel"};
+    for (u32 side = 0; side < 2; ++side) {
+        m_apContextLabels[side] = ZrRttiKindCast<ZrGuiLabel>(root->FindChildByName(ZrConstString8(labels[side]), true));
+        if (!m_apContextLabels[side])
+            ZR_LOG_WARNING("ZrGuiMatchCommands::Initialize(): Gui object not found: '%s'\n", labels[side]);
+        else
+            m_apContextLabels[side]->SetText(ZrString16());
+    }
+    m_pChargeBar = ZrRttiKindCast<ZrGuiStatusIndicator>(root->FindChildByName(ZrConstString8("orangeIndicator"), true));
+    m_pProjectedBar = ZrRttiKindCast<ZrGuiStatusIndicator>(root->FindChildByName(ZrConstString8("BlueIndicator"), true));
+    // The bars count in percent of a full charge, as the slow-motion manager does.
+    for (ZrGuiStatusIndicator* bar : {m_pChargeBar, m_pProjectedBar})
+        if (bar) {
+            bar->SetMinimum(0);
+            bar->SetMaximum(100);
+        }
+    m_pPlayPause = ZrRttiKindCast<ZrGuiCheckBox>(root->FindChildByName(ZrConstString8("playPauseButton"), true));
+    if (m_pPlayPause) {
+        SetPlayPauseChecked(true);
+        m_pPlayPause->AddCheckHandler(ZrGuiCheckBox::EVENT_CLICK, ZrGuiHandler{this, &OnPlayPauseClick});
+    }
+}
+
+void ZrGuiMatchCommands::UnbindLayout()
+{
+    for (ZrGuiIconButton*& button : m_apButtons) {
+        if (button) {
+            button->RemoveButtonHandler(ZrGuiButton::EVENT_CLICK, ZrGuiHandler{this, &OnButtonClick});
+            button->RemovePointerOverHandler(ZrGuiHandler{this, &OnButtonPointerOver}, 0xFFFFFFFFu);
+            button->RemovePointerOutHandler(ZrGuiHandler{this, &OnButtonPointerOut}, 0xFFFFFFFFu);
+        }
+        button = nullptr;
+    }
+    if (m_pPlayPause)
+        m_pPlayPause->RemoveCheckHandler(ZrGuiCheckBox::EVENT_CLICK, ZrGuiHandler{this, &OnPlayPauseClick});
+    m_pPlayPause = nullptr;
+    m_apContextLabels[0] = m_apContextLabels[1] = nullptr;
+    m_pChargeBar = m_pProjectedBar = nullptr;
+    m_kLayout = nullptr;
+}
+
+void ZrGuiMatchCommands::ResetScale()
+{
+    ZrGui2dInterface::ResetScale();
+    if (m_kLayout)
+        m_kLayout->SetViewportAligned(this, LAYOUT_ALIGN, g_fMatchHudCommandsScale, 0.0f,
+                                      g_fMatchHudCommandsRelPositionY);
+}
+
+u32 ZrGuiMatchCommands::GetCommandIconIndex(const ZrString8& command) const
+{
+    ZrString8 icon;
+    u32 index = 0;
+    if (!m_kCommands || !m_kCommands->GetCommandIcon(command, icon) || icon.Length() == 0 ||
+        !ZrSettings::GetValue32(icon.CStr(), 0, &index))
+        return 0;
+    return index;
+}
+
+void ZrGuiMatchCommands::UpdateButtons()
+{
+    for (u32 slot = 0; slot < SLOT_COUNT; ++slot) {
+        m_abSlotFlags[slot] = false;
+        ZrGuiIconButton* button = m_apButtons[slot];
+        if (!button)
+            continue;
+        button->SetIconIndex(GetCommandIconIndex(m_astrSlots[slot]));
+        button->SetDisabled(true);
+    }
+}
+
+void ZrGuiMatchCommands::SetButtonEnabled(u32 slot, bool enabled)
+{
+    if (slot < SLOT_COUNT && m_apButtons[slot])
+        m_apButtons[slot]->SetDisabled(!enabled);
+}
+
+void ZrGuiMatchCommands::SetPlayPauseChecked(bool checked)
+{
+    if (m_pPlayPause)
+        m_pPlayPause->SetChecked(checked);
+}
+
+void ZrGuiMatchCommands::PlayLayoutLabel(const char* label)
+{
+    ZrFlashMovie* flash = m_kLayout ? m_kLayout->GetFlashMovie() : nullptr;
+    // The art may not have the frame: the bar then simply stays as it is.
+    if (flash && flash->GotoLabeledFrame(ZrConstString8(label)))
+        flash->SetPlaying(true);
+}
+
+i32 ZrGuiMatchCommands::FindSlot(const ZrGuiWidget* widget) const
+{
+    for (u32 slot = 0; slot < SLOT_COUNT; ++slot)
+        if (widget && static_cast<const ZrGuiWidget*>(m_apButtons[slot]) == widget)
+            return i32(slot);
+    return -1;
+}
+
+void ZrGuiMatchCommands::OnButtonClick(void* object, ZrGuiWidget* widget, i32)
+{
+    auto* self = static_cast<ZrGuiMatchCommands*>(object);
+    if (const i32 slot = self->FindSlot(widget); slot >= 0)
+        self->OnButtonPressed(u32(slot));
+}
+
+void ZrGuiMatchCommands::OnButtonPointerOver(void* object, ZrGuiWidget* widget, i32)
+{
+    auto* self = static_cast<ZrGuiMatchCommands*>(object);
+    if (const i32 slot = self->FindSlot(widget); slot >= 0)
+        self->OnButtonOver(u32(slot));
+}
+
+void ZrGuiMatchCommands::OnButtonPointerOut(void* object, ZrGuiWidget*, i32)
+{
+    static_cast<ZrGuiMatchCommands*>(object)->OnButtonOut();
+}
+
+void ZrGuiMatchCommands::OnPlayPauseClick(void* object, ZrGuiWidget*, i32)
+{
+    static_cast<ZrGuiMatchCommands*>(object)->OnPlayPausePressed();
 }
 
 void ZrGuiMatchCommands::OnClose()
@@ -137,7 +310,8 @@ void ZrGuiMatchCommands::OnClose()
     m_kCommands = nullptr;
     m_pSlowMotion = nullptr;
     m_kMatch = nullptr;
-    ZrGuiInterface::OnClose();
+    UnbindLayout();
+    ZrGui2dInterface::OnClose();
 }
 
 void ZrGuiMatchCommands::Connect()
@@ -233,6 +407,7 @@ f32 ZrGuiMatchCommands::GetChargeFraction() const
 //-----------------------------------------------------------------------------
 void ZrGuiMatchCommands::Update()
 {
+    ZrGui2dInterface::Update();
     if (IsPaused() || !IsVisible())
         return;
     HandleInput();
@@ -282,6 +457,12 @@ void ZrGuiMatchCommands::UpdateChargeIndicators()
 {
     if (m_eMode == MODE_CLOSED) {
         m_fProjectedCharge = GetChargeFraction();
+    }
+    if (m_pChargeBar && m_pProjectedBar) {
+        m_pChargeBar->SetValueFraction(GetChargeFraction());
+        m_pProjectedBar->SetValueFraction(m_fProjectedCharge);
+    }
+    if (m_eMode == MODE_CLOSED) {
         UpdateTeamCommandButton(0);
         UpdateTeamCommandButton(SLOT_COUNT - 1);
     }
@@ -297,6 +478,8 @@ void ZrGuiMatchCommands::UpdateTeamCommandButton(u32 slot)
                    !(m_eMode != MODE_CLOSED && !toPlayer) && GetCost(command) <= m_fProjectedCharge;
     if (enabled && !toPlayer)
         enabled = ConditionsHold(command, Params(GetUserTeam(), ZrVec3(0.0f, 0.0f, 0.0f)));
+    if (enabled != m_abSlotFlags[slot])
+        SetButtonEnabled(slot, enabled);
     m_abSlotFlags[slot] = enabled;
     if (!enabled && m_iHoveredButton == i32(slot))
         m_iHoveredButton = -1;
@@ -316,7 +499,7 @@ void ZrGuiMatchCommands::UpdateEligiblePlayers()
 
 void ZrGuiMatchCommands::SetVisible(bool visible)
 {
-    ZrGuiInterface::SetVisible(visible);
+    ZrGui2dInterface::SetVisible(visible);
     if (!visible) {
         LeaveCommandMode();
         RefreshSpots(true);
@@ -324,6 +507,8 @@ void ZrGuiMatchCommands::SetVisible(bool visible)
     }
     for (u32 i = 0; i < m_akSpots.size(); ++i)
         UpdateSpotState(i32(i));
+    // Shown with its charge and buttons as they stand, not as they were when it was last hidden.
+    UpdateChargeIndicators();
 }
 
 //-----------------------------------------------------------------------------
@@ -347,9 +532,13 @@ void ZrGuiMatchCommands::EnterCommandMode()
     if (m_pSlowMotion)
         m_pSlowMotion->StartSlowMotion();
     m_eMode = MODE_OPEN;
-    for (u32 slot = 1; slot + 1 < SLOT_COUNT; ++slot)
+    SetPlayPauseChecked(false);
+    for (u32 slot = 1; slot + 1 < SLOT_COUNT; ++slot) {
+        SetButtonEnabled(slot, true);
         m_abSlotFlags[slot] = false;
+    }
     RefreshSpots(false);
+    PlayLayoutLabel("appearing");
 }
 
 void ZrGuiMatchCommands::LeaveCommandMode()
@@ -363,10 +552,12 @@ void ZrGuiMatchCommands::LeaveCommandMode()
     if (m_pSlowMotion)
         m_pSlowMotion->StopSlowMotion();
     m_eMode = MODE_CLOSED;
+    SetPlayPauseChecked(true);
     m_pHovered = nullptr;
     RefreshSpots(false);
-    m_astrContext[0] = ZrString8();
-    m_astrContext[1] = ZrString8();
+    PlayLayoutLabel("disappearing");
+    SetContextCommand(0, ZrString8());
+    SetContextCommand(1, ZrString8());
 }
 
 void ZrGuiMatchCommands::OnPlayPausePressed()
@@ -494,7 +685,25 @@ void ZrGuiMatchCommands::SetContextCommand(u32 side, const ZrString8& command)
     ZrString8& current = m_astrContext[side & 1];
     if (current == command)
         return;
+    // The slot holding the old command is pressable again; the one holding the new one shows it taken.
+    for (u32 slot = 0; slot < SLOT_COUNT; ++slot) {
+        if (current.Length() && m_astrSlots[slot] == current) {
+            SetButtonEnabled(slot, true);
+            m_abSlotFlags[slot] = false;
+        }
+        if (command.Length() && m_astrSlots[slot] == command) {
+            SetButtonEnabled(slot, false);
+            m_abSlotFlags[slot] = true;
+        }
+    }
     current = command;
+    if (ZrGuiLabel* label = m_apContextLabels[side & 1]) {
+        ZrString8 text;
+        if (command.Length() && m_kCommands && m_kCommands->GetCommandText(command, text) && text.Length())
+            label->SetTextId(text);
+        else
+            label->SetText(ZrString16());
+    }
 }
 
 void ZrGuiMatchCommands::SelectPlayer(ZrPlayerEntity* player)

@@ -6,15 +6,18 @@
 // player of the user's team has a spot: its bound and executing command, its circle state and colour, its arrow.
 // The charge is the slow-motion manager's bar in percent; here it is a fraction of a full bar.
 //
-// Least form of the screen side: the layout, its buttons and indicators, the circle models and the cursor's goal
-// test are not loaded or drawn; the slots keep their enabled flags and the spots their states and colours.
+// The layout "ZrGui2DMatchUserInterface.xml" (the commands bar at the bottom centre) loads when the GUI manager
+// opens the interface: its eight buttons show their commands' icons and are disabled while their slot is not
+// enabled, the two context texts show the commands under the cursor, the two bars the charge and the projected
+// charge; without the layout (headless) the interface works the same without drawing. The cursor's goal test is
+// not built.
 #pragma once
 
 #include "core/ZrColor.h"
 #include "core/ZrRefPtr.h"
 #include "core/ZrString.h"
 #include "core/ZrVec3.h"
-#include "gui/ZrGuiInterface.h"
+#include "gui/ZrGui2dInterface.h"
 #include "platform/ZrTypes.h"
 #include "screens/match/commands/ZrMatchCommandUtilities.h"
 
@@ -23,13 +26,18 @@
 class ZrActivity;
 class ZrArrowEntity;
 class ZrEntity;
+class ZrGuiCheckBox;
+class ZrGuiIconButton;
+class ZrGuiLabel;
+class ZrGuiStatusIndicator;
+class ZrGuiWidget;
 class ZrMatchActivity;
 class ZrMatchCommandManager;
 class ZrMatchSlowMotionManager;
 class ZrPlayerEntity;
 class ZrTeamComponent;
 
-class ZrGuiMatchCommands : public ZrGuiInterface
+class ZrGuiMatchCommands : public ZrGui2dInterface
 {
 public:
     enum EMode : u32
@@ -94,8 +102,27 @@ public:
     // "ZR_MATCHCOMMAND_" compared with the definitions' names regardless of letter case; empty when none.
     static ZrString8 ResolveCommand(const ZrStringBase8& configured);
 
+    // The layout's path, as the game names it.
+    static const char16_t* const LAYOUT_FILE;
+
+    // Run by the GUI manager when it opens the interface: loads the layout and binds its buttons, texts, bars and
+    // the play/pause box (missing children are skipped; the context texts log), then hides the interface. A layout
+    // that cannot load leaves the interface working without drawing; true in both cases.
+    bool Initialise() override;
+    // The layout at the bottom centre, scaled by ZR_MATCH_HUD_COMMANDS_SCALE and raised by
+    // ZR_MATCH_HUD_COMMANDS_REL_POSITION_Y.
+    void ResetScale() override;
+    // Each button's icon from its slot's command (the bar shows icons only; the context texts name the commands),
+    // disabled; the slot flags cleared.
+    void UpdateButtons();
+    // The loaded layout; null headless.
+    ZrGuiMovie* GetLayout() const { return m_kLayout.Get(); }
+    ZrGuiIconButton* GetButton(u32 slot) const { return slot < SLOT_COUNT ? m_apButtons[slot] : nullptr; }
+    // The icon index of a command: its definition's icon setting (0 when it names none).
+    u32 GetCommandIconIndex(const ZrString8& command) const;
+
     // Takes the managers and the match, reads the eight slots' and the six context commands; the projected charge
-    // becomes full. False without a command manager.
+    // becomes full; the buttons show the slots' commands. False without a command manager.
     bool Setup(ZrMatchCommandManager* commands, ZrMatchSlowMotionManager* slowMotion, ZrMatchActivity* match);
     // The four pointer lists of the input events manager (click, cursor moved, hovered, left; mask 1021) and the
     // match's two user-command events; Disconnect takes them off (the destructor too).
@@ -179,6 +206,18 @@ public:
     static ZrColor GetSpotColour(i32 state);
 
 private:
+    // The buttons' and the play/pause box's handlers.
+    static void OnButtonClick(void* object, ZrGuiWidget* widget, i32 value);
+    static void OnButtonPointerOver(void* object, ZrGuiWidget* widget, i32 value);
+    static void OnButtonPointerOut(void* object, ZrGuiWidget* widget, i32 value);
+    static void OnPlayPauseClick(void* object, ZrGuiWidget* widget, i32 value);
+    i32 FindSlot(const ZrGuiWidget* widget) const;
+    void BindLayout();
+    void UnbindLayout();
+    // The slot's button disabled or not, when the slot has one.
+    void SetButtonEnabled(u32 slot, bool enabled);
+    void SetPlayPauseChecked(bool checked);
+    void PlayLayoutLabel(const char* label);
     f32 GetCost(const ZrString8& command) const;
     bool ConditionsHold(const ZrString8& command, const ZrMatchCommandUtilities::Params& params) const;
     bool AcceptsTarget(const ZrString8& command, ZrPlayerEntity* target) const;
@@ -216,4 +255,11 @@ private:
     bool m_bArrowInvalid = false;
     u32 m_uFillCount = 0;
     bool m_bConnected = false;
+    // The layout and its children (held by the layout's movie).
+    ZrRefPtr<ZrGuiMovie> m_kLayout;
+    ZrGuiIconButton* m_apButtons[SLOT_COUNT] = {};
+    ZrGuiLabel* m_apContextLabels[2] = {};
+    ZrGuiStatusIndicator* m_pChargeBar = nullptr;
+    ZrGuiStatusIndicator* m_pProjectedBar = nullptr;
+    ZrGuiCheckBox* m_pPlayPause = nullptr;
 };
