@@ -10,6 +10,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <string>
 
 class ZrInputManagerTest : public ZrInputTest
 {
@@ -377,11 +378,53 @@ TEST_F(ZrInputManagerTest, TheBundledTriggersFileLoadsWithoutWarnings)
     for (const auto& row : pads) {
         const ZrInputTrigger* pad = m_pInput->FindTriggerByName(ZrString8(row.m_pName));
         ASSERT_NE(pad, nullptr) << row.m_pName;
-        ASSERT_EQ(pad->GetBindingCount(), 1u) << row.m_pName;
+        // The Y key besides the pad's Y.
+        ASSERT_EQ(pad->GetBindingCount(), std::string(row.m_pName) == "PAD_Y" ? 2u : 1u) << row.m_pName;
         EXPECT_EQ(pad->GetBinding(0)->GetKind(), ZrInputBinding::KIND_GAME_PAD_BUTTON) << row.m_pName;
         EXPECT_EQ(pad->GetBinding(0)->GetState(), ZrInputBinding::BUTTON_PRESSED) << row.m_pName;
         EXPECT_EQ(pad->GetBinding(0)->m_uCode, row.m_uButton) << row.m_pName;
     }
+    // Keys alone carry a tactical editor piece: Y picks it up, an arrow held moves it every step (its press only
+    // once), Return drops it.
+    const auto reads = [&](const char* name) {
+        const ZrInputTrigger* trigger = m_pInput->FindTriggerByName(ZrString8(name));
+        EXPECT_NE(trigger, nullptr) << name;
+        return trigger && trigger->GetBoolValue();
+    };
+    ASSERT_TRUE(ZrPlatformPushKey(21, true)); // Y
+    Frame();
+    EXPECT_TRUE(reads("PAD_Y"));
+    EndStep();
+    ASSERT_TRUE(ZrPlatformPushKey(21, false));
+    const struct
+    {
+        u32 m_uKey;
+        const char* m_pHeld;
+        const char* m_pPress;
+    } arrows[] = {{121, "MENU_UP_PRESSED", "MENU_UP"},
+                  {126, "MENU_DOWN_PRESSED", "MENU_DOWN"},
+                  {123, "MENU_LEFT_PRESSED", "MENU_LEFT"},
+                  {124, "MENU_RIGHT_PRESSED", "MENU_RIGHT"}};
+    for (const auto& arrow : arrows) {
+        ASSERT_TRUE(ZrPlatformPushKey(arrow.m_uKey, true));
+        for (u32 step = 0; step < 3; ++step) {
+            Frame();
+            EXPECT_TRUE(reads(arrow.m_pHeld)) << arrow.m_pHeld << " " << step;
+            EXPECT_EQ(reads(arrow.m_pPress), step == 0) << arrow.m_pPress << " " << step;
+            EndStep();
+        }
+        ASSERT_TRUE(ZrPlatformPushKey(arrow.m_uKey, false));
+        Frame();
+        EXPECT_FALSE(reads(arrow.m_pHeld)) << arrow.m_pHeld;
+        EndStep();
+    }
+    ASSERT_TRUE(ZrPlatformPushKey(28, true)); // Return
+    Frame();
+    EXPECT_TRUE(reads("SELECT"));
+    EndStep();
+    ASSERT_TRUE(ZrPlatformPushKey(28, false));
+    Frame();
+    EndStep();
     ASSERT_TRUE(ZrPlatformPushKey(29, true)); // left Control
     ASSERT_TRUE(ZrPlatformPushKey(78, true)); // numeric pad plus
     Frame();

@@ -492,6 +492,7 @@ void ZrMatchTestScreen::OnMatchSkip()
     case INTERNAL_STATE_PRE_MATCH:
     case INTERNAL_STATE_PRE_MATCH_TACTICS:
         ZrUserSquadUtilities::ApplyDefaultFormation(&m_kSkipLineUp, &m_kSkipBench);
+        BeginMatchCopy();
         RecordUserLineup(match);
         if (!match)
             return;

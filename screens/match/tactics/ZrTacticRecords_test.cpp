@@ -230,3 +230,37 @@ TEST_F(TacticRecordsTest, EnergyComesFromThePlayerAndAnUnknownSituationLogs)
     EXPECT_FLOAT_EQ(unknown.GetPlayerEnergy(m_vPlayers[4]), 0.0f);
     EXPECT_EQ(Errors("Invalid tactical editor situation for player energy"), 1u);
 }
+
+// A formation chosen with the players kept rearranges the same eleven slot by slot, each taking the best rated of
+// those left for its role: of two same-role players the better takes the earlier slot (here the fixture's higher
+// skills: the centre backs, central midfielders and forwards change places), equal ones keep theirs.
+TEST_F(TacticRecordsTest, KeepingThePlayersPutsTheBetterOfTwoForARoleInTheEarlierSlot)
+{
+    struct Case
+    {
+        const char* m_pName;
+        bool m_bEqualMidfielders;
+        u32 m_aExpected[11];
+    };
+    const Case cases[] = {
+        {"rising skills", false, {0, 1, 3, 2, 4, 5, 7, 6, 8, 10, 9}},
+        {"equal central midfielders", true, {0, 1, 3, 2, 4, 5, 6, 7, 8, 10, 9}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.m_pName);
+        if (c.m_bEqualMidfielders)
+            for (u32 k = 0; k < 16; ++k)
+                ZrDataTable::WriteUint(P::GetBound()->GetColumn(19 + k), m_vPlayers[7], 46u);
+        R records(Squad(), 1, nullptr);
+        ASSERT_TRUE(records.ReadTactics());
+        const ZrFormationData working = records.GetWorkingTactic();
+        records.SelectFormation(working, R::APPLY_REPAIR, false);
+        for (u32 slot = 0; slot < 11; ++slot)
+            ASSERT_EQ(working.GetPlayerOfPosition(slot), m_vPlayers[slot]) << slot;
+        // The stock shape of the same places, as the formation arrows choose it.
+        records.SelectFormation(m_kCurrent, R::APPLY_KEEP_PLAYERS, true);
+        for (u32 slot = 0; slot < 11; ++slot)
+            EXPECT_EQ(working.GetPlayerOfPosition(slot), m_vPlayers[c.m_aExpected[slot]]) << slot;
+        EXPECT_EQ(Errors("Unable to get the formation with the current players"), 0u);
+    }
+}

@@ -285,22 +285,33 @@ u32 ZrTacticalEditorPitch::ValidateDrop(ZrMovableObject* piece, ZrMovableObject*
         SetGhostPlayer(piece->GetPlayer());
     else
         SetGhostPlayer(0);
+    // A swap leaves both pieces on their places, so the nearest movable piece within the swap radius wins over a
+    // block by any other piece: else a drop onto a team-mate would swap or be refused by the pieces' order alone.
+    ZrMovableObject* swapWith = nullptr;
+    ZrMovableObject* blockedBy = nullptr;
+    f32 nearest = swap;
     for (const auto& candidate : m_vPieces) {
         ZrMovableObject* o = candidate.get();
         if (o == piece || !IsUsable(*o))
             continue;
         const f32 d = SquaredDistance(piece->GetWorldPosition(), o->GetWorldPosition());
-        if (!o->IsFixed() && d < swap) {
-            piece->SetRingColour(g_kGameMovableObjectSwapColor);
-            SetGhostPlayer(o->GetPlayer());
-            *other = o;
-            return DROP_SWAP;
+        if (!o->IsFixed() && d < nearest) {
+            swapWith = o;
+            nearest = d;
+        } else if (!blockedBy && ((o->IsFixed() && d < fixedBlock) || (!o->IsFixed() && d < block))) {
+            blockedBy = o;
         }
-        if ((o->IsFixed() && d < fixedBlock) || (!o->IsFixed() && d < block)) {
-            piece->SetRingColour(g_kGameMovableObjectBlockedColor);
-            *other = o;
-            return DROP_BLOCKED;
-        }
+    }
+    if (swapWith) {
+        piece->SetRingColour(g_kGameMovableObjectSwapColor);
+        SetGhostPlayer(swapWith->GetPlayer());
+        *other = swapWith;
+        return DROP_SWAP;
+    }
+    if (blockedBy) {
+        piece->SetRingColour(g_kGameMovableObjectBlockedColor);
+        *other = blockedBy;
+        return DROP_BLOCKED;
     }
     const ZrFormationInformation* boxes = ZrFormationInformation::Instance();
     if (boxes && boxes->IsBoxAvailable(piece->GetPosition(), snapshot->m_vPlaces.data(),

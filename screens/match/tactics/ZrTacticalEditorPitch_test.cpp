@@ -233,12 +233,17 @@ TEST_F(TacticalEditorPitchTest, DropsSwapBlockOrFindNoRoomByDistanceAndBox)
         ZrVec3 m_kTo;
         u32 m_uResult;
         const char* m_pSound;
+        u32 m_uWith = 0;
     };
+    // 2.8 m from the right central midfielder towards the left one, 10.8 m from him (before him in piece order).
+    const f32 towards = Piece(6)->GetWorldPosition().m_fY < Piece(7)->GetWorldPosition().m_fY ? -2.8f : 2.8f;
     const Case cases[] = {
         {"15 m forward into the free attacking midfield", 6, Offset(Piece(6)->GetWorldPosition(), 15, 0),
          Pitch::DROP_VALID, "SOUND_OK"},
         {"within 4 m of a defender", 2, Offset(Piece(3)->GetWorldPosition(), 0, 2.8f), Pitch::DROP_SWAP,
-         "SOUND_BOXPLACE"},
+         "SOUND_BOXPLACE", 3},
+        {"within 4 m of a midfielder and 10.8 m of one before him", 8, Offset(Piece(7)->GetWorldPosition(), 0, towards),
+         Pitch::DROP_SWAP, "SOUND_BOXPLACE", 7},
         {"between 4 and 13.2 m of a defender", 2, Offset(Piece(3)->GetWorldPosition(), 0, 7.8f),
          Pitch::DROP_BLOCKED, "SOUND_BOXERASE"},
         {"8.46 m from the fixed keeper", 1, Offset(keeper, 0, 1), Pitch::DROP_BLOCKED, "SOUND_BOXERASE"},
@@ -272,10 +277,11 @@ TEST_F(TacticalEditorPitchTest, DropsSwapBlockOrFindNoRoomByDistanceAndBox)
             EXPECT_NEAR(piece->GetPosition().m_fY, before.m_fY, 1e-5f);
         }
         if (c.m_uResult == Pitch::DROP_SWAP) {
-            EXPECT_EQ(Working().GetPlayerOfPosition(2), m_vPlayers[3]);
-            EXPECT_EQ(Working().GetPlayerOfPosition(3), m_vPlayers[2]);
-            EXPECT_EQ(Piece(2)->GetPlayer(), m_vPlayers[3]);
-            EXPECT_EQ(Piece(3)->GetPlayer(), m_vPlayers[2]);
+            EXPECT_EQ(other, Piece(c.m_uWith));
+            EXPECT_EQ(Working().GetPlayerOfPosition(c.m_uPiece), m_vPlayers[c.m_uWith]);
+            EXPECT_EQ(Working().GetPlayerOfPosition(c.m_uWith), m_vPlayers[c.m_uPiece]);
+            EXPECT_EQ(Piece(c.m_uPiece)->GetPlayer(), m_vPlayers[c.m_uWith]);
+            EXPECT_EQ(Piece(c.m_uWith)->GetPlayer(), m_vPlayers[c.m_uPiece]);
         } else {
             EXPECT_EQ(Working().GetPlayerOfPosition(c.m_uPiece), player);
         }
