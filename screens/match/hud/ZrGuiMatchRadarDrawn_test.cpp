@@ -4,6 +4,14 @@
 #include "screens/match/hud/ZrGuiMatchRadar.h"
 
 #include "app/ZrLevel.h"
+#include "engine/main/EnNode.h"
+#include "match/ZrBallEntity.h"
+#include "match/ZrMatchActivity.h"
+#include "match/ZrPlayerEntity.h"
+#include "match/ZrTeamComponent.h"
+#include "scene/ZrModel.h"
+#include "scene/ZrSceneGraph.h"
+#include "scene/ZrUpdateContext.h"
 #include "engine/frame/EnPixelData.h"
 #include "gui/ZrFlashOverlayMovie.h"
 #include "tests/ZrGuiGameFixture.h"
@@ -21,6 +29,18 @@ f32 Over(f32 below, f32 channel, f32 alpha)
 {
     const f32 a = std::round(alpha * 255.0f) / 255.0f;
     return channel * 255.0f * a + below * (1.0f - a);
+}
+
+// An entity with a scene object to stand somewhere.
+template <class T>
+ZrRefPtr<T> MakeStanding(T* entity, const ZrVec3& at)
+{
+    ZrRefPtr<T> held(entity);
+    ZrRefPtr<ZrModel> model(new ZrModel());
+    model->SetSceneGraph(ZrRefPtr<ZrSceneGraph>(new ZrSceneGraph(new EnNode)).Get());
+    EXPECT_TRUE(held->SetSceneObject(model.Get()));
+    held->SetTranslation(at);
+    return held;
 }
 
 class MatchRadarDrawnTest : public ZrGuiGameFixture
@@ -111,5 +131,67 @@ TEST_F(MatchRadarDrawnTest, TheRadarDrawsItsPitchAndMarkersWhereItMapsThem)
     picture = Frame("match_radar_hidden.png");
     ASSERT_NE(picture.Get(), nullptr);
     EXPECT_TRUE(Near(picture.Get(), Px(r.m_fX + r.m_fWidth / 2.0f), Py(r.m_fY + r.m_fHeight / 2.0f), 0, 0, 0));
+}
+TEST_F(MatchRadarDrawnTest, EachStepTheMarkersFollowTheMatchsPlayersOnThePitchAndItsBall)
+{
+    ZrRefPtr<ZrMatchActivity> match(new ZrMatchActivity());
+    ZrRefPtr<ZrTeamComponent> home(new ZrTeamComponent(0)), away(new ZrTeamComponent(1));
+    ASSERT_TRUE(match->AttachComponent(home.Get()));
+    ASSERT_TRUE(match->AttachComponent(away.Get()));
+    ZrRefPtr<ZrBallEntity> ball = MakeStanding(new ZrBallEntity(), ZrVec3(0.0f, 20.0f, 0.0f));
+    match->SetBall(ball.Get());
+    // A home midfielder, an away forward and an away player off the pitch (line 4) who gets no marker.
+    ZrRefPtr<ZrPlayerEntity> h = MakeStanding(new ZrPlayerEntity(), ZrVec3(-25.0f, -15.0f, 0.0f));
+    ZrRefPtr<ZrPlayerEntity> a = MakeStanding(new ZrPlayerEntity(), ZrVec3(35.0f, 0.0f, 0.0f));
+    ZrRefPtr<ZrPlayerEntity> off = MakeStanding(new ZrPlayerEntity(), ZrVec3(10.0f, -25.0f, 0.0f));
+    h->SetLine(2);
+    a->SetLine(3);
+    off->SetLine(4);
+    ASSERT_TRUE(match->AddPlayerToTeam(h.Get(), 0));
+    ASSERT_TRUE(match->AddPlayerToTeam(a.Get(), 1));
+    ASSERT_TRUE(match->AddPlayerToTeam(off.Get(), 1));
+    ASSERT_TRUE(m_kLevel->AttachActivity(match.Get()));
+    m_kRadar = new ZrGuiMatchRadar();
+    m_kRadar->SetWindowAspect(16.0f / 9.0f);
+    ASSERT_TRUE(m_kLevel->AttachComponent(m_kRadar.Get()));
+    ASSERT_EQ(m_kRadar->GetHomeTeam(), home.Get());
+    ASSERT_EQ(m_kRadar->GetBall(), ball.Get());
+    m_kRadar->SetMovieShown(true);
+    ZrUpdateContext context;
+    context.SetUpdateTimeDelta(0.04f);
+    m_kRadar->Update(context);
+    Pass();
+    EnPointer<EnPixelData> picture = Frame("match_radar_match.png");
+    ASSERT_NE(picture.Get(), nullptr);
+
+    const ZrColorAlpha& frame = m_kRadar->GetFrameColour();
+    const ZrColorAlpha& pitch = m_kRadar->GetPitchColour();
+    const f32 green = Over(Over(0.0f, frame.GetG(), frame.GetA()), pitch.GetG(), pitch.GetA());
+    const auto expectMarker = [&](const ZrVec3& at, const ZrColorAlpha& c) {
+        f32 x = 0.0f, y = 0.0f;
+        m_kRadar->MapToWindow(at, x, y);
+        EXPECT_TRUE(Near(picture.Get(), Px(x), Py(y), Over(0.0f, c.GetR(), c.GetA()), Over(green, c.GetG(), c.GetA()),
+                         Over(0.0f, c.GetB(), c.GetA())))
+            << at.m_fX << "," << at.m_fY;
+    };
+    expectMarker(h->GetTranslation(), m_kRadar->GetHomeColour());
+    expectMarker(a->GetTranslation(), m_kRadar->GetAwayColour());
+    expectMarker(ball->GetTranslation(), m_kRadar->GetBallColour());
+    f32 x = 0.0f, y = 0.0f;
+    m_kRadar->MapToWindow(off->GetTranslation(), x, y);
+    EXPECT_TRUE(Near(picture.Get(), Px(x), Py(y), 0, green, 0));
+
+    // The player moves: the next step draws him where he went and not where he was.
+    const ZrVec3 was = h->GetTranslation();
+    h->SetTranslation(ZrVec3(20.0f, 25.0f, 0.0f));
+    m_kRadar->Update(context);
+    Pass();
+    picture = Frame("match_radar_moved.png");
+    ASSERT_NE(picture.Get(), nullptr);
+    expectMarker(h->GetTranslation(), m_kRadar->GetHomeColour());
+    m_kRadar->MapToWindow(was, x, y);
+    EXPECT_TRUE(Near(picture.Get(), Px(x), Py(y), 0, green, 0));
+    m_kLevel->DetachAllComponents(false);
+    m_kLevel->DetachActivity(match.Get());
 }
 } // namespace
