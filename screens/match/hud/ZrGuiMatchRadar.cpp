@@ -34,7 +34,7 @@ ZR_SETTING_FLOAT(s_fRadarPlayerSize, "ZR_FLOAT_MATCH_RADAR_PLAYER_SIZE_RADAR_HEI
 ZR_SETTING_FLOAT(s_fRadarBallSize, "ZR_FLOAT_MATCH_RADAR_BALL_SIZE_RADAR_HEIGHT_PERCENTAGE",
                  ZrSettings::CATEGORY_TUNABLE, 0.025f);
 constexpr f32 RADAR_BORDER = 0.0125f;
-// Above the match HUD's overlays.
+// Over the interface movies, which are made at depth 0.
 constexpr i32 RADAR_MOVIE_DEPTH = 40;
 
 u32 PackRgb(const ZrColorAlpha& colour)
