@@ -901,8 +901,15 @@ bool ZrMatchActivity::RegisterFoul(ZrPlayerEntity* fouling, const ZrVec3& tackle
     return true;
 }
 
+ZrPlayerEntity* ZrMatchActivity::GetCelebrationPlayer() const
+{
+    const ZrOfficialsComponent* officials = GetOfficials();
+    return officials ? officials->GetLastScorer() : nullptr;
+}
+
 bool ZrMatchActivity::RegisterCard(ZrPlayerEntity* player, u32 cardKind)
 {
+    m_kBookedPlayer = player;
     ZrOfficialsComponent* officials = EventOfficials();
     if (officials)
         officials->AddInjuryTime(u32(g_fMatchinjurytimeAddontimeCard));

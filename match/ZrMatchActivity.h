@@ -252,6 +252,10 @@ public:
     // Added time for a card, which the referee's tasks show (kind 1 a yellow card, any other a red one); they keep
     // the state and bring it back once the card is shown.
     bool RegisterCard(ZrPlayerEntity* player, u32 cardKind);
+    // The players the event cameras show: the celebrating player is the officials' last scorer, the booked player
+    // the last one a card was registered for (null before any).
+    ZrPlayerEntity* GetCelebrationPlayer() const;
+    ZrPlayerEntity* GetBookedPlayer() const { return m_kBookedPlayer.Get(); }
     // The referee's indirect free kick for the player caught offside; the assistant at the ball's end raises his
     // flag for him.
     bool SignalOffside(ZrPlayerEntity* player, const ZrVec3& position);
@@ -347,6 +351,7 @@ private:
     bool m_bSeatShuffleSeeded = false;
     Team m_akTeams[2];
     ZrRefPtr<ZrBallEntity> m_kBall;
+    ZrRefPtr<ZrPlayerEntity> m_kBookedPlayer;
     ZrRefPtr<ZrEntity> m_kReferee;
     ZrRefPtr<ZrEntity> m_akAssistants[2];
     ZrRefPtr<ZrEntity> m_kFourthOfficial;

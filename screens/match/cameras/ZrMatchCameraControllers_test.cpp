@@ -8,7 +8,13 @@
 #include "core/ZrVec3.h"
 #include "core/ZrXmlNode.h"
 #include "core/ZrXmlReader.h"
+#include "app/ZrLevel.h"
+#include "match/ZrMatchActivity.h"
+#include "match/ZrOfficialsComponent.h"
 #include "match/ZrPitchUtility.h"
+#include "match/ZrPlayerEntity.h"
+#include "match/players/ZrMatchPlayerStates.h"
+#include "match/players/tasks/ZrPlayerTasksComponent.h"
 #include "scene/ZrModel.h"
 #include "scene/ZrSceneGraph.h"
 #include "scene/ZrUpdateContext.h"
@@ -30,6 +36,13 @@ namespace
 {
 constexpr f32 CAMERA_TEST_PI = 3.14159265f;
 constexpr f32 CAMERA_TEST_STEP = 0.04f;
+
+// A match player with his components made, as a team makes them.
+class CameraTestPlayer : public ZrPlayerEntity
+{
+public:
+    CameraTestPlayer() { CreateComponents(); }
+};
 
 // The broadcast camera with the user's input given by the test.
 class ScriptedBroadcast : public ZrMatchBroadcastCameraController
@@ -397,6 +410,63 @@ TEST_F(MatchCameraControllersTest, EventCamerasSitOnTheirSubjectsWithZeroOffsets
         m_kCamera->SetActiveController(nullptr);
         m_kCamera->DetachComponent(book.Get());
     }
+}
+
+TEST_F(MatchCameraControllersTest, EventCamerasShowTheScorerAndTheBookedPlayerTheMatchNames)
+{
+    ZrRefPtr<ZrLevel> level(new ZrLevel());
+    ZrRefPtr<ZrMatchActivity> match(new ZrMatchActivity());
+    ZrRefPtr<ZrOfficialsComponent> officials(new ZrOfficialsComponent());
+    ASSERT_TRUE(match->AttachComponent(officials.Get()));
+    ASSERT_TRUE(level->AttachActivity(match.Get()));
+    const auto makePlayer = [](const ZrVec3& at) {
+        ZrRefPtr<ZrModel> model(new ZrModel());
+        model->SetSceneGraph(ZrRefPtr<ZrSceneGraph>(new ZrSceneGraph(new EnNode)).Get());
+        ZrRefPtr<ZrPlayerEntity> player(new CameraTestPlayer());
+        EXPECT_TRUE(player->SetSceneObject(model.Get()));
+        player->SetTranslation(at);
+        return player;
+    };
+    ZrRefPtr<ZrPlayerEntity> scorer = makePlayer(ZrVec3(30.0f, -5.0f, 0.0f));
+    ZrRefPtr<ZrPlayerEntity> booked = makePlayer(ZrVec3(-12.0f, 9.0f, 0.0f));
+    ZrRefPtr<ZrPlayerEntity> offPitch = makePlayer(ZrVec3(40.0f, 40.0f, 0.0f));
+    ASSERT_NE(offPitch->GetTasksComponent(), nullptr);
+    offPitch->GetTasksComponent()->ResetToState(&ZrMatchPlayerStates::Task(ZrMatchPlayerStates::TASK_OFF), 0.0f,
+                                                0.0f);
+    EXPECT_EQ(match->GetCelebrationPlayer(), nullptr);
+    EXPECT_EQ(match->GetBookedPlayer(), nullptr);
+    officials->SetLastScorer(scorer.Get());
+    ASSERT_TRUE(match->RegisterCard(booked.Get(), 1));
+    EXPECT_EQ(match->GetBookedPlayer(), booked.Get());
+
+    // The match's players win over a subject set by hand (the ball here).
+    ZrRefPtr<ZrMatchCelebrationCameraController> celebration(new ZrMatchCelebrationCameraController());
+    celebration->SetLevel(level.Get());
+    celebration->SetSubject(m_kBall.Get());
+    ASSERT_EQ(celebration->GetMatchActivity(), match.Get());
+    ASSERT_EQ(match->GetCelebrationPlayer(), scorer.Get());
+    Activate(celebration.Get());
+    EXPECT_EQ(celebration->GetFollowedPlayer(), scorer.Get());
+    ExpectNear(m_kCamera->GetTranslation(), scorer->GetTranslation());
+    m_kCamera->SetActiveController(nullptr);
+    m_kCamera->DetachComponent(celebration.Get());
+
+    ZrRefPtr<ZrMatchBookCameraController> book(new ZrMatchBookCameraController());
+    book->SetLevel(level.Get());
+    Activate(book.Get());
+    EXPECT_TRUE(book->IsFollowing());
+    ExpectNear(m_kCamera->GetTranslation(), booked->GetTranslation());
+    ExpectNear(book->GetLookPoint(), booked->GetTranslation(), 0.0f);
+    const ZrVec3 shot = book->GetShotPosition();
+    // A second booking of a player whose task is "off": no tracking, the previous booking's shot.
+    m_kCamera->SetActiveController(nullptr);
+    ASSERT_TRUE(match->RegisterCard(offPitch.Get(), 1));
+    ASSERT_TRUE(m_kCamera->SetActiveController(book.Get()));
+    EXPECT_FALSE(book->IsFollowing());
+    ExpectNear(m_kCamera->GetTranslation(), shot, 0.0f);
+    m_kCamera->SetActiveController(nullptr);
+    m_kCamera->DetachComponent(book.Get());
+    level->DetachAllComponents(false);
 }
 
 TEST_F(MatchCameraControllersTest, TheRandomRangeStaysInItsRangeAndTakesASignWhenAsked)

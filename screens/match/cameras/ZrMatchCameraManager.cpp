@@ -74,8 +74,10 @@ ZrMatchCameraManager::~ZrMatchCameraManager()
 
 void ZrMatchCameraManager::SetRadarVisible(bool visible)
 {
-    if (g_bBoolMatchCameraRadarShow && m_kRadar)
+    if (g_bBoolMatchCameraRadarShow && m_kRadar) {
         m_kRadar->SetRunning(visible);
+        m_kRadar->SetMovieShown(visible);
+    }
 }
 
 ZrMatchCameraManager* ZrMatchCameraManager::FindInLevel(const ZrComponentsTarget* level)

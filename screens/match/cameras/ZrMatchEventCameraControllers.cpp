@@ -6,6 +6,9 @@
 #include "app/ZrGameClassIndex.h"
 #include "core/ZrSettings.h"
 #include "match/ZrMatchActivity.h"
+#include "match/ZrPlayerEntity.h"
+#include "match/players/ZrMatchPlayerStates.h"
+#include "match/players/tasks/ZrPlayerTasksComponent.h"
 #include "match/ZrTeamComponent.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiManager.h"
@@ -68,6 +71,17 @@ void ZrMatchEventCameraController::Place(const ZrVec3& position, const ZrVec3& l
     camera->SetVerticalFov(fovDegrees * EVENT_CAMERA_PI / 180.0f);
 }
 
+ZrEntity* ZrMatchEventCameraController::ResolveSubject(ZrPlayerEntity* named, bool& onPitch) const
+{
+    if (!named) {
+        onPitch = m_bSubjectOnPitch;
+        return m_pSubject;
+    }
+    const ZrPlayerTasksComponent* tasks = named->GetTasksComponent();
+    onPitch = !tasks || !tasks->IsInFsmState(ZrMatchPlayerStates::Task(ZrMatchPlayerStates::TASK_OFF));
+    return named;
+}
+
 //-----------------------------------------------------------------------------
 // Penalty (5)
 //-----------------------------------------------------------------------------
@@ -99,9 +113,12 @@ void ZrMatchCelebrationCameraController::ComputePositionTarget(ZrVec3& out)
 void ZrMatchCelebrationCameraController::OnActivated()
 {
     ZrCamera* camera = GetCamera();
-    if (!m_pSubject || !camera)
+    const ZrMatchActivity* match = GetMatchActivity();
+    bool onPitch = true;
+    ZrEntity* subject = ResolveSubject(match ? match->GetCelebrationPlayer() : nullptr, onPitch);
+    if (!subject || !camera)
         return;
-    m_pFollowed = m_pSubject;
+    m_pFollowed = subject;
     SetTarget(m_pFollowed->GetSceneObject());
     m_vLookAtTarget = m_pFollowed->GetTranslation();
     const ZrVec3& min = s_kCelebrationMin;
@@ -137,12 +154,15 @@ void ZrMatchBookCameraController::ComputeFocalPointTarget(ZrVec3& out)
 void ZrMatchBookCameraController::OnActivated()
 {
     ZrMatchCameraController::OnActivated();
-    if (!m_pSubject)
+    const ZrMatchActivity* match = GetMatchActivity();
+    bool onPitch = true;
+    ZrEntity* subject = ResolveSubject(match ? match->GetBookedPlayer() : nullptr, onPitch);
+    if (!subject)
         return;
-    m_bFollowing = m_bSubjectOnPitch;
+    m_bFollowing = onPitch;
     m_fFollowElapsed = 0.0f;
     if (m_bFollowing) {
-        m_vLookPoint = m_pSubject->GetTranslation();
+        m_vLookPoint = subject->GetTranslation();
         const ZrVec3& min = s_kBookMin;
         const ZrVec3& max = s_kBookMax;
         const f32 x = RandomRange(min.m_fX, max.m_fX, true);
@@ -152,7 +172,7 @@ void ZrMatchBookCameraController::OnActivated()
     }
     // A player already off the pitch gets the previous booking's shot.
     Place(m_vShotPosition, m_vLookPoint, s_fBookFov);
-    SetTarget(m_bFollowing ? m_pSubject->GetSceneObject() : nullptr);
+    SetTarget(m_bFollowing ? subject->GetSceneObject() : nullptr);
 }
 
 void ZrMatchBookCameraController::Update(ZrUpdateContext& context)

@@ -8,6 +8,7 @@
 #include "screens/match/cameras/ZrMatchCameraController.h"
 
 class ZrEntity;
+class ZrPlayerEntity;
 
 // The event cameras' common placement: the camera at p looking at q with a field of view in degrees.
 class ZrMatchEventCameraController : public ZrMatchCameraController
@@ -15,8 +16,8 @@ class ZrMatchEventCameraController : public ZrMatchCameraController
 public:
     ZR_RTTI_DECLARE_VIRTUAL_CLASS();
 
-    // The player the shot is of (the scorer, the booked player); not owned. The match presentation sets it before
-    // the cut; onPitch false marks a booked player already off the pitch.
+    // The player the shot is of when the level's match activity names none (its celebration player, its booked
+    // player); not owned. onPitch false marks a booked player already off the pitch.
     void SetSubject(ZrEntity* player, bool onPitch = true)
     {
         m_pSubject = player;
@@ -26,6 +27,8 @@ public:
 
 protected:
     void Place(const ZrVec3& position, const ZrVec3& lookAt, f32 fovDegrees);
+    // The match activity's player when it names one (onPitch: his task is not "off"), else the set subject.
+    ZrEntity* ResolveSubject(ZrPlayerEntity* named, bool& onPitch) const;
 
     ZrEntity* m_pSubject = nullptr;
     bool m_bSubjectOnPitch = true;
