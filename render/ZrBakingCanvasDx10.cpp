@@ -8,6 +8,7 @@
 #include "engine/d3d10/EnD3D10Renderer.h"
 #include "engine/d3d10/EnD3D10TextureData.h"
 #include "engine/frame/EnRenderTargetGroup.h"
+#include "engine/frame/EnTexture.h"
 #include "engine/main/EnCamera.h"
 
 #include <cstring>
@@ -268,6 +269,7 @@ void ZrBakingCanvasDx10::SaveStates()
     m_kSavedDepthStencil = manager->GetDepthStencilDesc();
     m_kSavedRasterizer = manager->GetRasterizerDesc();
     m_kSavedSampler = manager->GetSamplerDesc(EnD3D10RenderStateManager::STAGE_PIXEL, 0);
+    m_kSavedViewport = m_pkRenderer->GetCurrentViewport();
 }
 
 void ZrBakingCanvasDx10::RestoreStates()
@@ -282,6 +284,7 @@ void ZrBakingCanvasDx10::RestoreStates()
     manager->SetDepthStencilFields(m_kSavedDepthStencil, ALL_FIELDS);
     manager->SetRasterizerFields(m_kSavedRasterizer, ALL_FIELDS);
     manager->SetSamplerFields(EnD3D10RenderStateManager::STAGE_PIXEL, 0, m_kSavedSampler, ALL_FIELDS);
+    m_pkRenderer->SetViewport(m_kSavedViewport);
     m_bSaved = false;
 }
 
@@ -378,7 +381,9 @@ void ZrBakingCanvasDx10::ComputeTransform()
             }
         return;
     }
-    // 0 to 1 across the target onto clip space.
+    // 0 to 1 across the whole target onto clip space: Direct3D 10 keeps the last viewport across targets (a
+    // camera's, a movie's), where Direct3D 9's bind resets it to the whole target.
+    m_pkRenderer->SetViewport(EnRectF{0.0f, 1.0f, 1.0f, 0.0f});
     m[0] = 2.0f;
     m[3] = -1.0f;
     m[5] = -2.0f;
@@ -432,7 +437,10 @@ bool ZrBakingCanvasDx10::DrawPrimitives(u32 kind, u32 primitives, u32 vertexCoun
     EnD3D10DeviceState* state = m_pkRenderer->GetDeviceState();
     if (state) {
         state->SetConstantBuffers(EnD3D10DeviceState::STAGE_VERTEX, 0, 1, &m_pkConstants);
-        // Rendered and source textures sample through their views; others hold none yet and bind as none.
+        // Rendered and source textures sample through their views; a source texture not yet drawn gets its data
+        // now, as the Direct3D 9 canvas prepares its texture (else its picture drew as none); others bind as none.
+        if (texture && !texture->GetRendererData())
+            m_pkRenderer->PrecacheTexture(texture);
         ID3D10ShaderResourceView* view = EnD3D10TextureData::ViewOf(texture);
         state->SetShaderResources(EnD3D10DeviceState::STAGE_PIXEL, 0, 1, &view);
     }

@@ -5,6 +5,7 @@
 // shift: Direct3D 10's pixel centres are those of the 0-to-1 mapping.
 #pragma once
 
+#include "engine/frame/EnRectF.h"
 #include "platform/d3d10/ZrD3D10.h"
 #include "render/ZrDeviceBakingCanvas.h"
 
@@ -92,5 +93,6 @@ private:
     D3D10_DEPTH_STENCIL_DESC m_kSavedDepthStencil{};
     D3D10_RASTERIZER_DESC m_kSavedRasterizer{};
     D3D10_SAMPLER_DESC m_kSavedSampler{};
+    EnRectF m_kSavedViewport{};
     bool m_bSaved = false;
 };

@@ -9,10 +9,12 @@
 #include "core/ZrPerfTimer.h"
 #include "core/ZrTaskScheduler.h"
 #include "core/ZrTaskWorkflow.h"
+#include "engine/d3d10/EnD3D10Renderer.h"
 #include "engine/dx9/EnDX9Renderer.h"
 #include "engine/frame/EnRenderer.h"
 #include "engine/frame/EnSourceTexture.h"
 #include "io/ZrFileSystem.h"
+#include "platform/d3d10/ZrD3D10Hooks.h"
 #include "platform/d3d9/ZrD3D9.h"
 #include "render/baking/ZrTextureBakerManager.h"
 #include "render/baking/ZrTextureUtils.h"
@@ -463,13 +465,21 @@ void ZrSceneBaker::Destroy()
 
 bool ZrSceneBaker::DrawsPictures()
 {
-    return RunsBakes() && ZrD3D9GetDeviceKind() == ZR_D3D9_DEVICE_GL;
+    if (EnDX9Renderer::GetDX9Renderer())
+        return ZrD3D9GetDeviceKind() == ZR_D3D9_DEVICE_GL;
+    return RunsDirect3D10Bakes() && ZrD3D10GetDeviceKind() == ZR_D3D10_DEVICE_GL;
 }
 
 bool ZrSceneBaker::RunsBakes()
 {
-    // The engine's test: the recording renderer answers the same kind and has no device.
-    return EnDX9Renderer::GetDX9Renderer() != nullptr;
+    // The engine's test: the recording renderer answers the Direct3D 9 kind and has no device.
+    return EnDX9Renderer::GetDX9Renderer() != nullptr || RunsDirect3D10Bakes();
+}
+
+bool ZrSceneBaker::RunsDirect3D10Bakes()
+{
+    // By class, not by kind: a renderer only answering the Direct3D 10 kind has no device to bake on.
+    return EnDynamicCast<EnD3D10Renderer>(EnRenderer::GetRenderer()) != nullptr;
 }
 
 bool ZrSceneBaker::IsRequestRunning(const ZrTexture* texture) const

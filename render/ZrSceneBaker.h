@@ -102,11 +102,13 @@ public:
 
     static bool Create();
     static void Destroy();
-    // Whether bakes draw real pictures: a Direct3D 9 renderer on the OpenGL device.
+    // Whether bakes draw real pictures: a Direct3D 9 or Direct3D 10 renderer on the OpenGL device.
     static bool DrawsPictures();
-    // Whether bakes run their steps: a Direct3D 9 renderer on either device (the recording device records the
-    // draws and read-backs, and its pictures hold the clear colour).
+    // Whether bakes run their steps: a Direct3D 9 or Direct3D 10 renderer on either device (the recording devices
+    // record the draws and read-backs, and their pictures hold the clear colour).
     static bool RunsBakes();
+    // Whether the engine renderer is the Direct3D 10 renderer itself.
+    static bool RunsDirect3D10Bakes();
     static ZrSceneBaker* Get() { return s_pInstance; }
 
     // Drops every baked resource so that it is baked again for the new renderer.

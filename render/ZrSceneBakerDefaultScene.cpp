@@ -8,6 +8,8 @@
 #include "app/ZrRendererManager.h"
 #include "core/ZrLogger.h"
 #include "core/ZrSettings.h"
+#include "engine/d3d10/EnD3D10RenderStateManager.h"
+#include "engine/d3d10/EnD3D10Renderer.h"
 #include "engine/dx9/EnDX9RenderStateCache.h"
 #include "engine/dx9/EnDX9Renderer.h"
 #include "engine/frame/EnRenderer.h"
@@ -186,8 +188,36 @@ EnPointer<EnViewRenderClick> ZrSceneBakerDefaultScene::CreateViewRenderClick()
     return click;
 }
 
+namespace
+{
+// The Direct3D 10 renderer itself (by class: a renderer only answering its kind has no state manager), or null.
+EnD3D10RenderStateManager* Direct3D10States()
+{
+    EnD3D10Renderer* renderer = EnDynamicCast<EnD3D10Renderer>(EnRenderer::GetRenderer());
+    return renderer ? renderer->GetRenderStateManager() : nullptr;
+}
+
+// The alpha half of a Direct3D 10 blend description: source, destination and operation.
+constexpr u32 ALPHA_BLEND_FIELDS = 0x1000 | 0x2000 | 0x4000;
+
+void SetDirect3D10AlphaBlend(EnD3D10RenderStateManager* states, D3D10_BLEND source, D3D10_BLEND destination)
+{
+    D3D10_BLEND_DESC desc = states->GetBlendDesc();
+    desc.SrcBlendAlpha = source;
+    desc.DestBlendAlpha = destination;
+    desc.BlendOpAlpha = D3D10_BLEND_OP_ADD;
+    states->SetBlendFields(desc, ALPHA_BLEND_FIELDS);
+}
+} // namespace
+
 bool ZrSceneBakerDefaultScene::PreProcessClick(EnRenderClick*, void*)
 {
+    // Direct3D 10 always blends alpha by its own factors: the same coverage through them. Answering false there
+    // would skip the whole click, and the bake would read back a target never cleared nor drawn.
+    if (EnD3D10RenderStateManager* states = Direct3D10States()) {
+        SetDirect3D10AlphaBlend(states, D3D10_BLEND_ONE, D3D10_BLEND_INV_SRC_ALPHA);
+        return true;
+    }
     // The engine's answer: the recording renderer also reports the Direct3D 9 kind, and is no Direct3D 9 renderer.
     EnDX9Renderer* renderer = EnDX9Renderer::GetDX9Renderer();
     EnDX9RenderStateCache* cache = renderer ? renderer->GetRenderStateCache() : nullptr;
@@ -207,6 +237,12 @@ void ZrSceneBakerDefaultScene::PostProcessClick(EnRenderClick*, void*)
 
 bool ZrSceneBakerDefaultScene::RestoreAlphaBlending()
 {
+    if (EnD3D10RenderStateManager* states = Direct3D10States()) {
+        // Back to the renderer's own alpha factors (its default blend description's).
+        const D3D10_BLEND_DESC& defaults = states->GetDefaultBlendDesc();
+        SetDirect3D10AlphaBlend(states, defaults.SrcBlendAlpha, defaults.DestBlendAlpha);
+        return true;
+    }
     EnDX9Renderer* renderer = EnDX9Renderer::GetDX9Renderer();
     EnDX9RenderStateCache* cache = renderer ? renderer->GetRenderStateCache() : nullptr;
     if (!cache)

@@ -60,8 +60,9 @@ public:
     const std::vector<ZrRefPtr<ZrSceneObject>>& GetSceneObjects() const { return m_kSceneObjects; }
     const std::vector<ZrRefPtr<ZrObject>>& GetObjects() const { return m_kObjects; }
 
-    // The click callbacks: with the Direct3D 9 renderer the alpha channel accumulates coverage while the click draws;
-    // false (nothing changed) with any other renderer.
+    // The click callbacks: with the Direct3D 9 renderer (its separate alpha states) or the Direct3D 10 renderer (the
+    // alpha half of its blend description) the alpha channel accumulates coverage while the click draws; false
+    // (nothing changed) with any other renderer, and the click is then skipped.
     static bool PreProcessClick(EnRenderClick* click, void* data);
     static void PostProcessClick(EnRenderClick* click, void* data);
     static bool RestoreAlphaBlending();

@@ -1,7 +1,7 @@
 // ZrSceneBakerDefaultScene tests: the default values, the camera found inside a scene instance before or after the
 // models, no camera and a second camera, the forced level of detail, the callbacks' renderer check (other kinds and
-// the recording renderer do nothing), and on the
-// OpenGL device the quad scene baked through the scene baker (white inside, the clear colour outside).
+// the recording renderer do nothing; the Direct3D 10 renderer's set its alpha blend), and on the OpenGL device the
+// quad scene baked through the scene baker (white inside, the clear colour outside), on Direct3D 10 as on Direct3D 9.
 #include "render/ZrSceneBakerDefaultScene.h"
 
 #include "app/ZrCamera.h"
@@ -10,6 +10,8 @@
 #include "core/ZrTaskScheduler.h"
 #include "core/ZrTaskWorkflowGroup.h"
 #include "core/ZrXmlDocManager.h"
+#include "engine/d3d10/EnD3D10RenderStateManager.h"
+#include "engine/d3d10/EnD3D10Renderer.h"
 #include "engine/frame/EnRecordingRenderer.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrTaskContext.h"
@@ -22,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cstdlib>
 #include <filesystem>
@@ -56,9 +59,9 @@ public:
 class ZrSceneBakerDefaultSceneTest : public ZrBakeDeviceFixture
 {
 protected:
-    bool StartScene(bool gl)
+    bool StartScene(bool gl, ZrRendererConfig::ERendererType type = ZrRendererConfig::RENDERER_TYPE_DX9)
     {
-        if (!Start(gl))
+        if (!Start(gl, type))
             return false;
         std::filesystem::copy_file(std::filesystem::path(BTV_ESF_DIR) / "BakeQuad.esf", Work() / "BakeQuad.esf",
                                    std::filesystem::copy_options::overwrite_existing);
@@ -82,6 +85,7 @@ protected:
     }
     ZrTaskContext* Context() { return m_kBakes.Context(); }
     void RunBakes() { m_kBakes.RunBakes(); }
+    EnPointer<EnPixelData> BakeQuad();
     ZrTestBakeQueue m_kBakes;
 };
 } // namespace
@@ -189,7 +193,7 @@ TEST_F(ZrSceneBakerDefaultSceneTest, TheForcedLevelOfDetailKeepsTheLevelsUpToItA
     ZrSettings::SetUintUnsafe("ZR_SCENE_BAKER_DEFAULT_FORCED_LOD", 0);
 }
 
-TEST_F(ZrSceneBakerDefaultSceneTest, TheCallbacksRunOnlyOnTheDirect3D9Renderer)
+TEST_F(ZrSceneBakerDefaultSceneTest, TheCallbacksDoNothingWithoutTheDirect3D9OrDirect3D10Renderer)
 {
     ASSERT_TRUE(StartScene(false));
     EXPECT_TRUE(ZrSceneBakerDefaultScene::PreProcessClick(nullptr, nullptr));
@@ -209,10 +213,38 @@ TEST_F(ZrSceneBakerDefaultSceneTest, TheCallbacksRunOnlyOnTheDirect3D9Renderer)
     }
 }
 
-TEST_F(ZrSceneBakerDefaultSceneTest, TheQuadSceneBakesWhiteInsideAndTransparentOutside)
+TEST_F(ZrSceneBakerDefaultSceneTest, TheCallbacksOfTheDirect3D10RendererAccumulateCoverageThroughItsAlphaBlend)
 {
-    if (!StartScene(true))
+    // The Direct3D 10 manager needs a window: the OpenGL device's offscreen one.
+    if (!StartScene(true, ZrRendererConfig::RENDERER_TYPE_DX10))
         GTEST_SKIP() << "no video for the OpenGL device";
+    EnD3D10Renderer* renderer = EnDynamicCast<EnD3D10Renderer>(EnRenderer::GetRenderer());
+    ASSERT_NE(renderer, nullptr);
+    EnD3D10RenderStateManager* states = renderer->GetRenderStateManager();
+    ASSERT_NE(states, nullptr);
+    EXPECT_TRUE(ZrSceneBaker::RunsBakes());
+    EXPECT_TRUE(ZrSceneBaker::DrawsPictures());
+    D3D10_BLEND_DESC colour = states->GetBlendDesc();
+    colour.SrcBlend = D3D10_BLEND_SRC_ALPHA;
+    colour.DestBlend = D3D10_BLEND_INV_SRC_ALPHA;
+    states->SetBlendFields(colour, 0x200 | 0x400);
+    ASSERT_TRUE(ZrSceneBakerDefaultScene::PreProcessClick(nullptr, nullptr));
+    EXPECT_TRUE(states->IsBlendDirty());
+    EXPECT_EQ(states->GetBlendDesc().SrcBlendAlpha, D3D10_BLEND_ONE);
+    EXPECT_EQ(states->GetBlendDesc().DestBlendAlpha, D3D10_BLEND_INV_SRC_ALPHA);
+    EXPECT_EQ(states->GetBlendDesc().BlendOpAlpha, D3D10_BLEND_OP_ADD);
+    // Colour blending stays as the materials set it.
+    EXPECT_EQ(states->GetBlendDesc().SrcBlend, D3D10_BLEND_SRC_ALPHA);
+    EXPECT_EQ(states->GetBlendDesc().DestBlend, D3D10_BLEND_INV_SRC_ALPHA);
+    ASSERT_TRUE(ZrSceneBakerDefaultScene::RestoreAlphaBlending());
+    EXPECT_EQ(states->GetBlendDesc().SrcBlendAlpha, states->GetDefaultBlendDesc().SrcBlendAlpha);
+    EXPECT_EQ(states->GetBlendDesc().DestBlendAlpha, states->GetDefaultBlendDesc().DestBlendAlpha);
+    EXPECT_EQ(states->GetBlendDesc().SrcBlend, D3D10_BLEND_SRC_ALPHA);
+}
+
+// The quad scene baked through the scene baker on the OpenGL device: RGBA pixels of 64 x 64, or null.
+EnPointer<EnPixelData> ZrSceneBakerDefaultSceneTest::BakeQuad()
+{
     WriteScene("Quad.xml", std::string(BAKE_CAMERA_XML) + BAKE_QUAD_XML);
     ZrRefPtr<ZrSceneBakerDefaultScene> scene(new ZrSceneBakerDefaultScene(ZrPath(u"Quad.xml"), nullptr));
     ZrRefPtr<QuadExporter> exporter(new QuadExporter);
@@ -221,11 +253,65 @@ TEST_F(ZrSceneBakerDefaultSceneTest, TheQuadSceneBakesWhiteInsideAndTransparentO
     options.SetFormat(ZrBakingOptions::FORMAT_RGBA);
     options.SetBackgroundColor(0.0f, 0.0f, 0.0f, 0.0f);
     ZrRefPtr<ZrTexture> texture = ZrSceneBaker::Get()->Request(options, scene.Get(), exporter.Get(), Context());
-    ASSERT_TRUE(texture);
+    EXPECT_TRUE(texture);
+    if (!texture)
+        return EnPointer<EnPixelData>();
     RunBakes();
     EXPECT_EQ(ZrSceneBaker::GetBakeState(texture.Get()), ZrSceneBaker::STATE_DONE);
-    ASSERT_TRUE(exporter->m_spPixels);
-    const EnPixelData* pixels = exporter->m_spPixels;
+    return exporter->m_spPixels;
+}
+
+// On Direct3D 10 the quad scene bakes as on Direct3D 9: before, its click answered false there and was skipped, so
+// nothing was cleared nor drawn. Direct3D 10's pixel centres lie between the quad's edges (16 and 48), so it covers
+// exactly 16 .. 47 both ways; Direct3D 9's centres lie on the edges, and its rows 16 and 48 are the rasteriser's tie
+// (a row lower on the OpenGL device): every other pixel is the same within 1/255.
+TEST_F(ZrSceneBakerDefaultSceneTest, AQuadBakeOnDirect3D10ReadsBackAsTheDirect3D9Bake)
+{
+    if (!StartScene(true))
+        GTEST_SKIP() << "no video for the OpenGL device";
+    EnPointer<EnPixelData> dx9 = BakeQuad();
+    ASSERT_TRUE(dx9);
+    ZrSceneBaker::Destroy();
+    m_kBakes.Reset();
+    Stop();
+    ASSERT_TRUE(StartScene(true, ZrRendererConfig::RENDERER_TYPE_DX10));
+    ASSERT_EQ(EnRenderer::RENDERER_ID_D3D10, EnRenderer::GetRenderer()->GetRendererID());
+    EXPECT_TRUE(ZrSceneBaker::DrawsPictures());
+    EnPointer<EnPixelData> dx10 = BakeQuad();
+    ASSERT_TRUE(dx10);
+    ASSERT_EQ(dx10->GetWidth(0), 64u);
+    ASSERT_EQ(dx10->GetHeight(0), 64u);
+    if (const char* dir = std::getenv("BTV_DX9_SHOT_DIR")) {
+        std::vector<u8> rgba(64 * 64 * 4);
+        for (u32 i = 0; i < 64 * 64; ++i)
+            for (u32 c = 0; c < 4; ++c) {
+                const u32 a = dx10->GetPixels(0, 0)[i * 4 + 3];
+                rgba[i * 4 + c] = c == 3 ? 255 : u8((dx10->GetPixels(0, 0)[i * 4 + c] * a + 64 * (255 - a)) / 255);
+            }
+        ZrTestPng::Write(std::string(dir) + "/bake_quad_dx10.png", 64, 64, rgba);
+    }
+    u32 wrong = 0, worst = 0;
+    for (u32 y = 0; y < 64; ++y)
+        for (u32 x = 0; x < 64; ++x)
+            for (u32 c = 0; c < 4; ++c) {
+                const bool inside = x >= 16 && x < 48 && y >= 16 && y < 48;
+                wrong += Rgba(dx10, x, y, c) != (inside ? 255 : 0);
+                if (y == 16 || y == 48)
+                    continue;
+                const i32 d = i32(Rgba(dx9, x, y, c)) - i32(Rgba(dx10, x, y, c));
+                worst = std::max(worst, u32(d < 0 ? -d : d));
+            }
+    EXPECT_EQ(wrong, 0u);
+    EXPECT_LE(worst, 1u);
+}
+
+TEST_F(ZrSceneBakerDefaultSceneTest, TheQuadSceneBakesWhiteInsideAndTransparentOutside)
+{
+    if (!StartScene(true))
+        GTEST_SKIP() << "no video for the OpenGL device";
+    EnPointer<EnPixelData> baked = BakeQuad();
+    ASSERT_TRUE(baked);
+    const EnPixelData* pixels = baked;
     ASSERT_EQ(pixels->GetWidth(0), 64u);
     std::vector<u8> rgba(64 * 64 * 4);
     for (u32 y = 0; y < 64; ++y)

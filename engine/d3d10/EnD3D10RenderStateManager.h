@@ -130,6 +130,7 @@ public:
     bool GetHorizontalMirror() const { return m_bMirror; }
 
     const D3D10_BLEND_DESC& GetBlendDesc() const { return m_kBlend; }
+    const D3D10_BLEND_DESC& GetDefaultBlendDesc() const { return m_kDefaultBlend; }
     const D3D10_DEPTH_STENCIL_DESC& GetDepthStencilDesc() const { return m_kDepthStencil; }
     const D3D10_RASTERIZER_DESC& GetRasterizerDesc() const { return m_kRasterizer; }
     const D3D10_SAMPLER_DESC& GetSamplerDesc(u32 stage, u32 slot) const { return m_aakSamplers[stage][slot]; }

@@ -100,6 +100,9 @@ public:
     const f32 (*GetViewMatrix() const)[4] { return m_aafView; }
     const EnFrustum& GetFrustum() const { return m_kFrustum; }
     const EnRectF& GetCurrentViewport() const { return m_kViewport; }
+    // The viewport as a share of the current group's first buffer (left, right, top, bottom; 1 is the top). Kept
+    // across target changes, as Direct3D 10 keeps it.
+    void SetViewport(const EnRectF& rectangle);
 
     //-----------------------------------------------------------------------------
     // EnRenderer
@@ -198,7 +201,6 @@ protected:
 private:
     EnD3D10Renderer();
     void FillFormatSupport();
-    void SetViewport(const EnRectF& rectangle);
     void AddToPresentList(En2DBuffer* buffer);
     static void Identity(f32 matrix[4][4]);
     // The area's rows (rowBytes each) of an array slice into out through a staging texture, resolving a

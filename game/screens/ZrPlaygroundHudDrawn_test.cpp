@@ -98,6 +98,9 @@ protected:
         ZrSaveGameHelper::Instance()->SetCurrentSlot(ZrSaveGameHelper::NO_SLOT);
         ZrTestLoadBuildWorld(BTV_GAMEDATA_BUILD_DIR);
         ZrRandomizer::SeedAll();
+        // One fixed day of weather: the weather manager seeds itself from the game's generator, which a screen made
+        // earlier in the process has drawn from, so two screens would otherwise see other skies.
+        FixWeather("2,2,2,2", "0,0,0,0", "16,16,16,16");
         // The user's club: the first active squad of a league the game plays, as a new career takes it.
         const u32 squad = ZrTestFirstPlayedLeagueSquad();
         ASSERT_NE(squad, 0u);
@@ -119,7 +122,21 @@ protected:
         ZrFlashManager::Destroy();
         ZrSettings::SetString16Value("ZR_GUI_FONT_MAP", ZrSettings::RIGHTS_LANGUAGE, ZrConstString16(u""));
         ZrSaveGameHelper::Instance()->SetCurrentSlot(ZrSaveGameHelper::NO_SLOT);
+        FixWeather("", "", "");
         m_pFrame.reset();
+    }
+    // The weather manager's lists of each day's season, weather and temperature (low and high alike); empty lists
+    // leave the climate to choose.
+    static void FixWeather(const char* seasons, const char* weathers, const char* temperatures)
+    {
+        ZrSettings::SetStringValue("WEATHER_MANAGER_DEFAULT_SEASONS", ZrSettings::RIGHTS_CONFIG,
+                                   ZrConstString8(seasons));
+        ZrSettings::SetStringValue("WEATHER_MANAGER_DEFAULT_WEATHERS", ZrSettings::RIGHTS_CONFIG,
+                                   ZrConstString8(weathers));
+        ZrSettings::SetStringValue("WEATHER_MANAGER_DEFAULT_MIN_TEMPERATURES", ZrSettings::RIGHTS_CONFIG,
+                                   ZrConstString8(temperatures));
+        ZrSettings::SetStringValue("WEATHER_MANAGER_DEFAULT_MAX_TEMPERATURES", ZrSettings::RIGHTS_CONFIG,
+                                   ZrConstString8(temperatures));
     }
     // One step of the screen, the movies and the interfaces, then the renderer manager's frame.
     void Step(bool display = true)
@@ -259,9 +276,10 @@ TEST_F(PlaygroundHudDrawnTest, TheHudOverTheGroundsShowsTheCareersMonthAndYearAn
 }
 
 // The same HUD over the same grounds through the Direct3D 10 renderer manager and its 2D canvas, then through
-// Direct3D 9's, in one process (FXAA off, no forests: neither has a Direct3D 10 form): each 32 x 32 cell's mean colour
-// agrees within 4/255 but for a few of the grounds' (see the grounds' own comparison), so the phase label's text, the
-// day bar, the planner's button and its caption and the time buttons draw alike.
+// Direct3D 9's, in one process (FXAA off, no forests: neither has a Direct3D 10 form; one fixed day of weather), each
+// screen started as the game starts it, so the camera looks at the grounds from its orbit: each 32 x 32 cell's mean
+// colour agrees within 4/255 but for a few of the grounds' (see the grounds' own comparison), so the grounds, the
+// phase label's text, the day bar, the planner's button and its caption and the time buttons draw alike.
 TEST_F(PlaygroundHudDrawnTest, TheHudOverTheGroundsThroughDirect3D10MatchesItThroughDirect3D9)
 {
     constexpr u32 CELL = 32, COLUMNS = Frame::WIDTH / CELL, ROWS = Frame::HEIGHT / CELL;
@@ -282,7 +300,8 @@ TEST_F(PlaygroundHudDrawnTest, TheHudOverTheGroundsThroughDirect3D10MatchesItThr
             ZrEventsManager::Instance()->DispatchQueuedMessages();
         }
         ASSERT_EQ(m_kScreen->GetState(), ZrScreen::LOADED) << ZrTestLogText(ZrLogger::ERROR);
-        ASSERT_TRUE(m_kScreen->Initialize()) << ZrTestLogText(ZrLogger::ERROR);
+        // As the game starts a screen: initialised, then activated, which puts the grounds' camera on its orbit.
+        ASSERT_TRUE(m_kScreen->StartRunning()) << ZrTestLogText(ZrLogger::ERROR);
         ZrLevel* level = m_kScreen->GetLevel();
         level->StartRendering();
         m_kScreen->SetLogicPause(true);

@@ -13,6 +13,7 @@
 #include "app/ZrGameStream.h"
 #include "app/ZrGameTimer.h"
 #include "app/ZrLevel.h"
+#include "app/ZrRendererManager.h"
 #include "app/ZrSequenceManager.h"
 #include "app/ZrTextureManager.h"
 #include "career/managers/ZrTimeManagementComponent.h"
@@ -31,6 +32,7 @@
 #include "data/ZrSquadData.h"
 #include "engine/frame/EnDevImageConverter.h"
 #include "engine/frame/EnImageConverter.h"
+#include "engine/frame/EnRenderer.h"
 #include "engine/frame/EnSourceTexture.h"
 #include "engine/main/EnLight.h"
 #include "engine/main/EnRenderStateProperties.h"
@@ -45,7 +47,6 @@
 #include "gui/ZrGuiManager.h"
 #include "io/ZrFileSystem.h"
 #include "io/ZrTempFolderFixture.h"
-#include "render/ZrRendererManagerDx9.h"
 #include "render/ZrSceneBaker.h"
 #include "rtti/ZrScriptManager.h"
 #include "render/baking/ZrTextureBakerManager.h"
@@ -367,11 +368,9 @@ protected:
     {
         for (u32 i = 0; i < 3; ++i)
             Step();
-        EnDX9Renderer* renderer = ZrRendererManagerDx9::Get()->GetDX9Renderer();
         ZrRendererManager::Get()->RenderFrame();
-        EnPixelData* shot = renderer->TakeScreenShot(nullptr, nullptr);
-        if (const char* dir = std::getenv("BTV_DX9_SHOT_DIR"))
-            renderer->SaveScreenShot((std::string(dir) + "/" + name + ".png").c_str(), 1);
+        // In Direct3D 9's B, G, R, X bytes on either renderer.
+        EnPixelData* shot = m_pFrame->ReadBack(name);
         ZrRendererManager::Get()->DisplayFrame();
         return shot;
     }
@@ -422,7 +421,7 @@ protected:
                                               ZrConstString16(u"Flash\\Fonts\\ZrFonts.xml")))
                 return nullptr;
             ZrFlashManager::Destroy();
-            if (!ZrFlashManager::Create(ZrRendererManagerDx9::Get()->GetDX9Renderer()))
+            if (!ZrFlashManager::Create(EnRenderer::GetRenderer()))
                 return nullptr;
         }
         ZrTestLoadBuildWorld(kData);
@@ -452,6 +451,10 @@ protected:
             record ? definitions.find(ZrPlayersPresentationDataTable::GetBackgroundIndex(record)) : definitions.end();
         return found == definitions.end() ? nullptr : &found->second;
     }
+
+    // The squad's pictures baked in the frames of the screen, each checked against the template, the scene and the
+    // board's movie; the pictures are saved under $BTV_DX9_SHOT_DIR with the name SHOTS first.
+    void DrawPicturesIntoTheWaitingPictures(const std::string& shots);
 
     // On the user drive of the test's own folder, not in the build tree's data.
     ZrPath FacesCache() const { return ZrTestUtf8Path((m_kRoot / "faces").string()); }
@@ -750,6 +753,20 @@ TEST_F(ZrPresentationScreenDrawnTest, EachPlayersPictureIsDrawnIntoTheWaitingPic
 {
     if (!m_pFrame->StartRenderer())
         GTEST_SKIP() << "no OpenGL device";
+    DrawPicturesIntoTheWaitingPictures("presentation");
+}
+
+// The same pictures baked through the Direct3D 10 renderer.
+TEST_F(ZrPresentationScreenDrawnTest, OnDirect3D10EachPlayersPictureIsDrawnIntoTheWaitingPicturesWithinItsFrames)
+{
+    if (!m_pFrame->StartRenderer(true, Frame::WIDTH, Frame::HEIGHT, true))
+        GTEST_SKIP() << "no OpenGL device";
+    ASSERT_EQ(EnRenderer::GetRenderer()->GetRendererID(), EnRenderer::RENDERER_ID_D3D10);
+    DrawPicturesIntoTheWaitingPictures("presentation_dx10");
+}
+
+void ZrPresentationScreenDrawnTest::DrawPicturesIntoTheWaitingPictures(const std::string& shots)
+{
     ZrTextureUtils::Create();
     ZrTextureBakerManager::Create();
     ASSERT_TRUE(ZrSceneBaker::Create());
@@ -803,7 +820,7 @@ TEST_F(ZrPresentationScreenDrawnTest, EachPlayersPictureIsDrawnIntoTheWaitingPic
             for (u32 x = 0; x < 480; ++x)
                 for (u32 c = 0; c < 4; ++c)
                     rgba[(y * 480 + x) * 4 + c] = c == 3 ? 255 : u8(picture.Texel(x * 4, y * 4, c));
-        ZrTestPng::Write(std::string(dir) + "/presentation_picture_drawn.png", 480, 300, rgba);
+        ZrTestPng::Write(std::string(dir) + "/" + shots + "_picture_drawn.png", 480, 300, rgba);
     }
     // No player's picture shows the engine's missing-texture magenta anywhere in its box: each one's hair is baked
     // in the picture's own scene, often while the same colour's texture is baked or drawn elsewhere.
@@ -863,7 +880,7 @@ TEST_F(ZrPresentationScreenDrawnTest, EachPlayersPictureIsDrawnIntoTheWaitingPic
     // The box shows the first player's scene as the presentation shows it on the screen (both 16:9 through the same
     // camera): his shirt's front at the chest in his kit, and the backdrop beside him, alike within the DXT1 error
     // (5-bit red and blue endpoints, 8 levels apart, and the palette's thirds between them).
-    EnPointer<EnPixelData> shot(Shoot("presentation_beside_picture"));
+    EnPointer<EnPixelData> shot(Shoot((shots + "_beside_picture").c_str()));
     ASSERT_TRUE(shot);
     ZrCamera* camera = FindIn<ZrCamera>(presentation->GetCurrentScene(), "PresentationScreenCamera");
     ASSERT_NE(camera, nullptr);
