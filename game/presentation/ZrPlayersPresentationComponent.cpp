@@ -78,15 +78,19 @@ bool PassesFilter(const ZrPlayerData& player, i32 filter)
            (user && (ZrUserPlayersDataTable::GetJustBoughtNotViewed(user) || player.GetUserPlayerData().IsNoticeFlagSet()));
 }
 
-// The localized text of the key; empty when there is none or it is no text. The language files' texts are read with
-// every right: a read with the scripts' rights alone of a text that no setting declares ends the process.
+// The localized text of the key; empty, with one log line, when there is none, it is no text or it is empty (a
+// declared text whose language file was not read). The language files' texts are read with every right: a read
+// with the scripts' rights alone of a text that no setting declares ends the process.
 ZrString16 LocalizedText(const char* key)
 {
     const ZrSettingsRecord* record = ZrSettings::Find(key);
     ZrStringBase16 view;
     if (!record || (record->m_uFlags & ZrSettings::TYPE_MASK) != ZrSettings::TYPE_UCS2 ||
-        !ZrSettings::GetValue64(key, ZrSettings::RIGHTS_MASK, &view))
+        !ZrSettings::GetValue64(key, ZrSettings::RIGHTS_MASK, &view) || view.IsEmpty()) {
+        // Else the board silently draws an empty line.
+        ZR_LOG_WARNING("The presentation has no text '%s': its language texts are not loaded.\n", key);
         return ZrString16();
+    }
     return ZrString16(view);
 }
 

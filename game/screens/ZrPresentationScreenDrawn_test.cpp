@@ -64,7 +64,6 @@
 #include "screens/frontend/kiteditor/ZrKitEditorEntities.h"
 #include "tests/ZrClubGroundsFrame.h"
 #include "tests/ZrTestBuildWorld.h"
-#include "tests/ZrMemoryXmlFiles.h"
 #include "tests/ZrTestPng.h"
 #include "tests/ZrTestDescriptorLoad.h"
 #include "tests/ZrTestOtherClubPlayer.h"
@@ -417,6 +416,19 @@ protected:
         if (m_bOwnSequences && !ZrSequenceManager::Create())
             return nullptr;
         if (movies) {
+            // The texts the boards show, as the game reads them at its start (the files hold both languages: the
+            // game's filter keeps this one's blocks).
+            ZrXmlDocManager* documents = ZrXmlDocManager::GetInstance();
+            ZrXmlCoreAppFilter::AddCoreConditions(documents->GetFilter());
+            const bool filtered = documents->IsFilterEnabled();
+            documents->SetFilterEnabled(true);
+            bool texts = true;
+            for (const char16_t* file : {u"Settings\\Language\\PlayerTraits.xml", u"Settings\\Language\\Players.xml",
+                                         u"Settings\\Language\\Presentation.xml"})
+                texts = ZrSettingsLoader::Load(ZrPath(file), ZrSettings::RIGHTS_LANGUAGE) && texts;
+            documents->SetFilterEnabled(filtered);
+            if (!texts)
+                return nullptr;
             if (!ZrSettings::SetString16Value("ZR_GUI_FONT_MAP", ZrSettings::RIGHTS_LANGUAGE,
                                               ZrConstString16(u"Flash\\Fonts\\ZrFonts.xml")))
                 return nullptr;
@@ -646,21 +658,6 @@ TEST_F(ZrPresentationScreenDrawnTest, TheBoardShowsItsWholeMovieWithEveryTraitLi
 {
     if (!m_pFrame->StartRenderer())
         GTEST_SKIP() << "no OpenGL device";
-    // The bundled texts of the traits and the board's labels (the files hold both languages: the game's filter keeps
-    // this one's blocks), and the traits title as the English texts give it.
-    ZrXmlDocManager* documents = ZrXmlDocManager::GetInstance();
-    ZrXmlCoreAppFilter::AddCoreConditions(documents->GetFilter());
-    const bool filtered = documents->IsFilterEnabled();
-    documents->SetFilterEnabled(true);
-    for (const char16_t* texts : {u"Settings\\Language\\PlayerTraits.xml", u"Settings\\Language\\Players.xml"})
-        EXPECT_TRUE(ZrSettingsLoader::Load(ZrPath(texts), ZrSettings::RIGHTS_LANGUAGE));
-    documents->SetFilterEnabled(filtered);
-    {
-        ZrMemoryXmlFiles files;
-        files.Set(u"Title.xml", "<config><parameters><symbol name=\"ZR_PLAYERS_PRESENTATION_PERSONALITY\" "
-                                "type=\"ucs2\">Personality</symbol></parameters></config>");
-        ASSERT_TRUE(ZrSettingsLoader::Load(ZrPath(u"Title.xml"), ZrSettings::RIGHTS_LANGUAGE));
-    }
     ZrPlayersPresentationComponent* presentation = StartPresentation(true);
     ASSERT_NE(presentation, nullptr);
     ASSERT_GE(presentation->GetPlayers().size(), 1u);
@@ -915,6 +912,20 @@ void ZrPresentationScreenDrawnTest::DrawPicturesIntoTheWaitingPictures(const std
         const bool gold = r > 120 && r > g && g > b + 30, fill = r < 60 && b > r && b < 90;
         EXPECT_TRUE(sample.m_bGold ? gold : fill)
             << sample.m_pWhere << " at " << bx << ", " << by << ": " << r << " " << g << " " << b;
+    }
+    // And its lines below the name: the traits title and the three traits, gold text on the fill in each line's band
+    // (their texts read as the game reads them at its start, before any board is shown).
+    for (const f32 top : {110.0f, 146.0f, 178.0f, 210.0f}) {
+        u32 ink = 0;
+        for (f32 my = top + 1.0f; my < top + 31.0f; my += 1.0f)
+            for (f32 mx = 20.0f; mx < 492.0f; mx += 1.0f) {
+                f32 x = 0, y = 0;
+                ASSERT_TRUE(p.Project(EnPoint3(0.8f + 1.2f * mx / 512.0f, 0.59f, 1.9f - 0.6f * my / 256.0f), x, y));
+                const u32 bx = 321 + u32(x * 1280.0f / Frame::WIDTH), by = 241 + u32(y * 720.0f / Frame::HEIGHT);
+                const f32 r = picture.Texel(bx, by, 0), g = picture.Texel(bx, by, 1), b = picture.Texel(bx, by, 2);
+                ink += r > 120 && r > g && g > b + 30;
+            }
+        EXPECT_GE(ink, 20u) << "the board's line at " << top;
     }
 }
 
