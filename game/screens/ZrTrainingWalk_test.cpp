@@ -272,6 +272,7 @@ enum class AfterJoining
 {
     UNASSIGN_AND_STOP,
     ASSIGN_AGAIN,
+    ASSIGN_AGAIN_AND_STOP,
 };
 } // namespace
 
@@ -293,6 +294,12 @@ TEST_F(TrainingWalkAfterJoiningTest, AnUnassignedOrStoppedPlayerLeavesHisExercis
 TEST_F(TrainingWalkAfterJoiningTest, AssignedAgainByTheNextDaysPlanOverTheSameLevelEachStaysInHisExerciseWithoutASecondStart)
 {
     Run(AfterJoining::ASSIGN_AGAIN);
+}
+
+// Assigned twice over one level, then stopped: every player leaves, the long runners and passers too.
+TEST_F(TrainingWalkAfterJoiningTest, AssignedTwiceOverOneLevelAndThenStoppedEveryPlayerLeavesHisExercise)
+{
+    Run(AfterJoining::ASSIGN_AGAIN_AND_STOP);
 }
 
 void TrainingWalkAfterJoiningTest::Run(AfterJoining after)
@@ -357,7 +364,7 @@ void TrainingWalkAfterJoiningTest::Run(AfterJoining after)
         EXPECT_EQ(count(&g_kEventGamePersonEndedExercise, player), 0);
     }
 
-    if (after == AfterJoining::ASSIGN_AGAIN) {
+    if (after != AfterJoining::UNASSIGN_AND_STOP) {
         // The next day's plan over the same level assigns them again: each stays in his exercise, nothing starts again.
         std::vector<ZrTrainingExerciseComponent*> before;
         for (ZrPlayerEntity* player : players)
@@ -368,6 +375,19 @@ void TrainingWalkAfterJoiningTest::Run(AfterJoining after)
         for (size_t i = 0; i < players.size(); ++i) {
             EXPECT_EQ(training->GetPlayerExercise(players[i]), before[i]) << players[i]->GetDebugName().CStr();
             EXPECT_EQ(count(&g_kEventGamePersonStartedExercise, players[i]), 1) << players[i]->GetDebugName().CStr();
+        }
+        if (after == AfterJoining::ASSIGN_AGAIN_AND_STOP) {
+            manager->StopPlayersPerformingExercises();
+            events->DispatchQueuedMessages();
+            for (u32 i = 0; i < 50; ++i)
+                step();
+            for (size_t i = 0; i < players.size(); ++i) {
+                SCOPED_TRACE(players[i]->GetDebugName().CStr());
+                EXPECT_EQ(training->GetPlayerExercise(players[i]), nullptr);
+                EXPECT_FALSE(before[i]->IsParticipant(players[i]));
+                EXPECT_FALSE(players[i]->GetGomap()->HasStatusEffect(ZrLabel8("PerformingExercise")));
+                EXPECT_EQ(count(&g_kEventGamePersonEndedExercise, players[i]), 1);
+            }
         }
         for (ZrEventId* id : ids)
             events->Unsubscribe(id, ZrEventDelegate{&news, &HearExerciseNews});
