@@ -10,9 +10,11 @@
 #include "app/ZrLevel.h"
 #include "career/entities/ZrPlayerBaseEntity.h"
 #include "club/squad/ZrUserSquadManager.h"
+#include "career/entities/ZrPlayerDataComponent.h"
 #include "core/ZrLogger.h"
 #include "core/ZrPath.h"
 #include "core/ZrRandomizer.h"
+#include "data/ZrUserPlayerData.h"
 #include "game/screens/ZrBtvScreen.h"
 #include "game/screens/ZrPlaygroundTestScreen.h"
 #include "match/ZrGameEvents.h"
@@ -359,9 +361,18 @@ void TrainingWalkAfterJoiningTest::Run(AfterJoining after)
             return n.m_pId == id && n.m_pPerson == player;
         });
     };
+    // The exercise log: his start opened an entry of his exercise's location, type and level.
+    const auto logOf = [](ZrPlayerEntity* player) { return player->GetDataComponent()->GetUserPlayerData(); };
     for (ZrPlayerEntity* player : players) {
         EXPECT_EQ(count(&g_kEventGamePersonStartedExercise, player), 1) << player->GetDebugName().CStr();
         EXPECT_EQ(count(&g_kEventGamePersonEndedExercise, player), 0);
+        const ZrTrainingExercise* exercise = manager->GetAssignedTrainingExerciseOfPlayer(player);
+        ASSERT_TRUE(exercise);
+        const ZrUserPlayerData log = logOf(player);
+        EXPECT_TRUE(log.IsTrainerInputOpen()) << player->GetDebugName().CStr();
+        EXPECT_EQ(log.GetLastTrainerInputFirst(), i32(exercise->GetLocationCategory()));
+        EXPECT_EQ(log.GetLastTrainerInputSecond(), i32(exercise->GetExerciseType()));
+        EXPECT_EQ(log.GetLastTrainerInputThird(), i32(exercise->GetExerciseLevel()));
     }
 
     if (after != AfterJoining::UNASSIGN_AND_STOP) {
@@ -387,7 +398,11 @@ void TrainingWalkAfterJoiningTest::Run(AfterJoining after)
                 EXPECT_FALSE(before[i]->IsParticipant(players[i]));
                 EXPECT_FALSE(players[i]->GetGomap()->HasStatusEffect(ZrLabel8("PerformingExercise")));
                 EXPECT_EQ(count(&g_kEventGamePersonEndedExercise, players[i]), 1);
+                EXPECT_FALSE(logOf(players[i]).IsTrainerInputOpen()) << "his log entry closed";
             }
+        } else {
+            for (ZrPlayerEntity* player : players)
+                EXPECT_TRUE(logOf(player).IsTrainerInputOpen()) << "still open";
         }
         for (ZrEventId* id : ids)
             events->Unsubscribe(id, ZrEventDelegate{&news, &HearExerciseNews});
@@ -406,6 +421,7 @@ void TrainingWalkAfterJoiningTest::Run(AfterJoining after)
     EXPECT_FALSE(component->IsParticipant(first));
     EXPECT_FALSE(first->GetGomap()->HasStatusEffect(ZrLabel8("PerformingExercise")));
     ASSERT_EQ(count(&g_kEventGamePersonEndedExercise, first), 1);
+    EXPECT_FALSE(logOf(first).IsTrainerInputOpen()) << "his log entry closed";
     for (u32 i = 0; i < 50; ++i)
         step();
     EXPECT_EQ(training->GetPlayerExercise(first), nullptr) << "he does not join again";
@@ -420,6 +436,7 @@ void TrainingWalkAfterJoiningTest::Run(AfterJoining after)
         EXPECT_EQ(training->GetPlayerExercise(player), nullptr);
         EXPECT_FALSE(player->GetGomap()->HasStatusEffect(ZrLabel8("PerformingExercise")));
         EXPECT_EQ(count(&g_kEventGamePersonEndedExercise, player), 1);
+        EXPECT_FALSE(logOf(player).IsTrainerInputOpen());
     }
     for (ZrEventId* id : ids)
         events->Unsubscribe(id, ZrEventDelegate{&news, &HearExerciseNews});
