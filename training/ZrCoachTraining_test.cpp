@@ -2,9 +2,13 @@
 #include "ai/ZrMobileAiComponent.h"
 #include "ai/ZrStaffAiComponents.h"
 #include "app/ZrLevel.h"
+#include "core/ZrPath.h"
+#include "engine/main/EnSystem.h"
+#include "io/ZrFileSystem.h"
 #include "match/ZrPlayerEntity.h"
 #include "rtti/ZrRttiClass.h"
 #include "scene/ZrUpdateContext.h"
+#include "tests/ZrSceneTestSupport.h"
 #include "tests/ZrTestCareerClub.h"
 #include "training/ZrTrainingActivity.h"
 #include "training/ZrTrainingExerciseComponent.h"
@@ -71,6 +75,9 @@ protected:
     ZrRefPtr<ZrCoachEntity> m_kCoach;
     ZrRefPtr<ZrCoachHeardExercise> m_kExercise;
     ZrCoachAiComponent* m_pAi = nullptr;
+
+public:
+    void RunCoachMaking();
 };
 } // namespace
 
@@ -120,4 +127,56 @@ TEST_F(CoachTrainingTest, StoppingTheCoachInTheMiddleOfTheBenchHelpForgetsThePar
     m_pAi->StopCurrentState(0);
     EXPECT_EQ(m_pAi->GetBenchPartner(), nullptr);
     EXPECT_TRUE(m_pAi->IsInFsmState(ZrMobileAiComponent::WaitState()));
+}
+
+// An exercise makes its coach from his description: attached to its activity where it says, his value stored and
+// serving it; the exercise's end takes him away and he serves it no more. A missing description makes none.
+TEST_F(CoachTrainingTest, AnExerciseMakesItsCoachFromHisDescriptionAndTakesHimAwayWhenItEnds)
+{
+    // His model is an engine model.
+    ZrStartSceneForTests();
+    if (!EnIsEngineStarted())
+        EnEngineStartup();
+    ZrPath folder;
+    ASSERT_TRUE(ZrFileSystem::GetCurrentDir(folder));
+    ASSERT_TRUE(ZrFileSystem::SetCurrentDir(ZrPath(BTV_GAMEDATA_BUILD_DIR u""), true));
+    RunCoachMaking();
+    ZrFileSystem::SetCurrentDir(folder, true);
+}
+
+void CoachTrainingTest::RunCoachMaking()
+{
+    EXPECT_FALSE(m_kExercise->CreateCoach(ZrPath(u"Character\\Npcs\\NoSuchCoach.xml"), ZrVec3(0.0f, 0.0f, 0.0f), 0,
+                                          ZrLabel8()));
+    EXPECT_EQ(m_kExercise->GetCoach(), nullptr);
+
+    struct Row
+    {
+        const char16_t* m_pFile;
+        u32 m_uValue;
+        bool m_bAssistant;
+    };
+    for (const Row row : {Row{u"Character\\Npcs\\TechnicalCoach.xml", 0, false},
+                          Row{u"Character\\Npcs\\GoalkeepingCoach.xml", 0, false},
+                          Row{u"Character\\Npcs\\AssistantManager.xml", 4, true}}) {
+        ZrRefPtr<ZrCoachHeardExercise> exercise(new ZrCoachHeardExercise());
+        ASSERT_TRUE(m_kTraining->AttachComponent(exercise.Get()));
+        ASSERT_TRUE(exercise->CreateCoach(ZrPath(row.m_pFile), ZrVec3(3.0f, -2.0f, 0.0f), row.m_uValue, ZrLabel8()));
+        ZrRefPtr<ZrPersonEntity> coach(exercise->GetCoach());
+        ASSERT_NE(coach.Get(), nullptr);
+        auto* staff = ZrRttiKindCast<ZrCoachEntity>(coach.Get());
+        ASSERT_NE(staff, nullptr);
+        EXPECT_EQ(ZrRttiKindCast<ZrAssistantManagerEntity>(coach.Get()) != nullptr, row.m_bAssistant);
+        EXPECT_EQ(staff->GetCoachType(), row.m_uValue);
+        EXPECT_EQ(coach->GetActivity(), m_kTraining.Get());
+        EXPECT_FLOAT_EQ(coach->GetTranslation().m_fX, 3.0f);
+        EXPECT_FLOAT_EQ(coach->GetTranslation().m_fY, -2.0f);
+        auto* ai = ZrRttiKindCast<ZrCoachAiComponent>(coach->GetAiComponent());
+        ASSERT_NE(ai, nullptr);
+        EXPECT_EQ(ai->GetExerciseComponent(), exercise.Get());
+        m_kTraining->DetachComponent(exercise.Get());
+        EXPECT_EQ(exercise->GetCoach(), nullptr);
+        EXPECT_EQ(coach->GetActivity(), nullptr);
+        EXPECT_EQ(ai->GetExerciseComponent(), nullptr);
+    }
 }
