@@ -249,7 +249,7 @@ public:
 
     // Runs the interaction with its parameter label ("MOODCHANGE" with the animation, say).
     void RunInteraction(ZrLabel8 interaction, ZrLabel8 parameter);
-    void StopCurrentState(u32 value);
+    virtual void StopCurrentState(u32 value);
     void SetMoodState(u32 state) { m_uMoodState = state; }
     // Plays the animation of the database: an upper-body one at once (refused while the running definition disables
     // them), a forced one started at once, any other through "xml loaded state". Where the XML animations are not

@@ -569,6 +569,7 @@ enum EGameClassIndex : u32
     CLASS_INDEX_ZrTrainingSprintComponent = 0x055B,
     CLASS_INDEX_ZrPunishmentRunningChickenComponent = 0x055C,
     // 0x055D: the training tasks tests' exercise component that keeps what it hears.
+    // 0x055E: the coach training tests' exercise component that keeps what it hears.
     // The match cameras (screens/match/cameras).
     CLASS_INDEX_ZrMatchCameraController = 0x0780,
     CLASS_INDEX_ZrMatchBroadcastVerticalCameraController = 0x0781,

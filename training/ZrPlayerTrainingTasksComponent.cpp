@@ -4,13 +4,17 @@
 
 #include "ai/ZrMobileAiComponent.h"
 #include "ai/ZrPersonAiComponent.h"
+#include "animation/ZrPersonAnimationComponent.h"
 #include "app/ZrComponentsTarget.h"
 #include "app/ZrGameClassIndex.h"
 #include "app/ZrLevel.h"
 #include "career/settings/ZrCareerTrainingSettings.h"
+#include "match/ZrBallEntity.h"
+#include "match/ZrPlayerDecisionSettings.h"
 #include "match/ZrPlayerEntity.h"
 #include "match/helpers/ZrMatchVector.h"
 #include "match/players/ZrMatchPlayerStates.h"
+#include "match/players/ai/ZrPlayerAiComponent.h"
 #include "rtti/ZrRttiClass.h"
 #include "scene/ZrActivity.h"
 #include "scene/ZrFsmStateBase.h"
@@ -81,7 +85,7 @@ const ZrFsmStateBase& ZrPlayerTrainingTasksComponent::TrainingShotsState()
 
 const ZrFsmStateBase& ZrPlayerTrainingTasksComponent::TrainingPassesState()
 {
-    static const TaskState s_kState("training passes", nullptr);
+    static const TaskState s_kState("training passes", &Tasks::UpdatePasses);
     return s_kState;
 }
 
@@ -160,6 +164,27 @@ bool ZrPlayerTrainingTasksComponent::SetFollowPath(const std::vector<ZrPathNode:
     m_iSubMode = 2;
     m_bDone = false;
     m_bGoalkeeper = false;
+    return true;
+}
+
+bool ZrPlayerTrainingTasksComponent::SetPasses(i32 kind, const ZrVec3& point, const ZrVec3& direction, bool flag)
+{
+    EnterTrainingState(TrainingPassesState());
+    m_kPoints = {point, Unitized(direction)};
+    m_bRole = flag;
+    m_iKind = kind;
+    m_bDone = false;
+    m_bGoalkeeper = false;
+    return true;
+}
+
+bool ZrPlayerTrainingTasksComponent::ShiftPassPoint(f32 distance)
+{
+    if (!IsInFsmState(TrainingPassesState()) || m_iStep != STEP_WAITING || m_kPoints.size() < 2)
+        return false;
+    const ZrVec3& d = m_kPoints[1];
+    m_kPoints[0] = ZrVec3(m_kPoints[0].m_fX + d.m_fX * distance, m_kPoints[0].m_fY + d.m_fY * distance,
+                          m_kPoints[0].m_fZ + d.m_fZ * distance);
     return true;
 }
 
@@ -260,8 +285,129 @@ bool ZrPlayerTrainingTasksComponent::UpdateMovingToPoint()
     }
 }
 
+namespace
+{
+namespace States = ZrMatchPlayerStates;
+
+// The states in which a player is about to receive or kick the ball: he neither walks back nor calls for it then.
+bool IsAboutToPlayTheBall(const ZrPlayerAiComponent& ai)
+{
+    if (ai.GetBallAttachment() == ZrLabel8("ball") || ai.IsInReceiveState() || ai.IsInKickState())
+        return true;
+    const ZrFsmStateBase* next = ai.GetNextFsmState();
+    if (!next)
+        return false;
+    for (const u32 state : {States::AI_WAITING_THE_BALL, States::AI_GOING_TO_TAKE_THE_BALL,
+                            States::AI_GOING_TO_TAKE_THE_BALL_AND_STOP_MOVEMENT,
+                            States::AI_WAITING_THE_BALL_AND_PASSING_IT, States::AI_PASSING_THE_BALL,
+                            States::AI_WAITING_THE_BALL_AND_DOING_A_SHOT, States::AI_DOING_A_SHOT})
+        if (next == &States::Ai(States::EAiState(state)))
+            return true;
+    return false;
+}
+} // namespace
+
+bool ZrPlayerTrainingTasksComponent::UpdatePasses()
+{
+    ZrPersonAiComponent* ai = GetAi();
+    const ZrPlayerEntity* player = GetOwnerPlayer();
+    if (!ai || !player || m_kPoints.size() < 2)
+        return false;
+    const ZrVec3 point = m_kPoints[0];
+    const ZrVec3 direction = m_kPoints[1];
+    switch (m_iStep) {
+    case STEP_START: {
+        // A refused request is asked again at the next update.
+        if (!ai->MoveToPoint(point, direction, true, true, ai->GetUrgency(point), 0))
+            return false;
+        m_iStep = STEP_FIRST_MOVEMENT;
+        m_bDone = false;
+        return true;
+    }
+    case STEP_FIRST_MOVEMENT:
+        if (m_bDone) {
+            m_iStep = STEP_WAITING;
+            m_bDone = false;
+            SendPlayerReady();
+        }
+        return true;
+    case STEP_WAITING: {
+        if (!m_bDone)
+            return true;
+        auto* footballer = ZrRttiKindCast<ZrPlayerAiComponent>(ai);
+        if (footballer && IsAboutToPlayTheBall(*footballer))
+            return true;
+        const ZrVec3 at = player->GetTranslation();
+        const f32 dx = point.m_fX - at.m_fX;
+        const f32 dy = point.m_fY - at.m_fY;
+        const f32 dz = point.m_fZ - at.m_fZ;
+        const f32 distance2 = dx * dx + dy * dy + dz * dz;
+        if (distance2 > g_fWalkDistanceOffsetMale * g_fWalkDistanceOffsetMale) {
+            // Back to his point; its end reports as any walk does and sets done again.
+            if (ai->MoveToPoint(point, direction, true, true, ai->GetUrgency(point), 0))
+                m_bDone = false;
+        } else {
+            // Standing: turned to the play at once, then the ready pose.
+            ai->ForceRotationToFaceDirection(direction, 3.2f);
+            if (footballer && !footballer->IsInFsmState(States::Ai(States::AI_READY_POSE)))
+                footballer->RequestReadyPose();
+        }
+        if (m_iKind == 1 && distance2 < g_fPassingExerciseCallBallSqrDistance)
+            SendEventToExercise(ZrLabel8("PassingEventCallPass"));
+        return true;
+    }
+    default:
+        m_bDone = false;
+        if (!ai->IsInFsmState(ZrMobileAiComponent::WaitState()))
+            ai->GoWait(true);
+        return true;
+    }
+}
+
+void ZrPlayerTrainingTasksComponent::OnPassesCallback()
+{
+    ZrPlayerEntity* player = GetOwnerPlayer();
+    auto* ai = player ? ZrRttiKindCast<ZrPlayerAiComponent>(player->GetAiComponent()) : nullptr;
+    if (!ai)
+        return;
+    if (ai->IsInFsmState(ZrMobileAiComponent::FollowPathState())) {
+        // The walk to his point, and at step 3 the walk back to it.
+        if (m_iStep == STEP_FIRST_MOVEMENT || m_iStep == STEP_WAITING)
+            m_bDone = true;
+        return;
+    }
+    if (m_iStep != STEP_WAITING)
+        return;
+    if (ai->IsInFsmState(States::Ai(States::AI_HITTING_THE_BALL))) {
+        SendEventToExercise(ZrLabel8("PassingEventPassDone"));
+        m_bDone = true;
+    } else if (ai->IsInFsmState(States::Ai(States::AI_HOOKING_THE_BALL))) {
+        if (auto* ball = ZrRttiKindCast<ZrBallEntity>(ai->GetBall()))
+            ball->SetOwnerPlayer(player);
+        ai->SetBallAttachment(ZrLabel8("ball"));
+        SendEventToExercise(ZrLabel8("PassingEventBallReceived"));
+        m_bDone = false;
+    } else if (ai->IsInFsmState(States::Ai(States::AI_DOING_A_TACKLE))) {
+        if (ai->HasReachableContact())
+            SendEventToExercise(ZrLabel8("PassingEventBallIntercepted"));
+        m_bDone = true;
+    } else if (ai->IsInFsmState(States::Ai(States::AI_GOING_TO_A_POSITION))) {
+        m_bDone = true;
+    } else if (ai->IsInFsmState(States::Ai(States::AI_GOING_TO_IN_DEFENSE_MODE))) {
+        ai->RequestReadyPose();
+        m_bDone = true;
+    } else if (const ZrPersonAnimationComponent* animation = player->GetAnimationComponent();
+               animation && animation->IsFalling()) {
+        SendEventToExercise(ZrLabel8("PassingEventCriticalFailure"));
+    }
+}
+
 void ZrPlayerTrainingTasksComponent::OnTrainingTaskCallback()
 {
+    if (IsInFsmState(TrainingPassesState())) {
+        OnPassesCallback();
+        return;
+    }
     if (IsInFsmState(MovingToPointState())) {
         OnMovementDone();
         return;

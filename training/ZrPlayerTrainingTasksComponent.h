@@ -57,6 +57,11 @@ public:
     bool SetMoveToPoint(const ZrVec3& target, const ZrVec3& facing, i32 mode);
     bool SetFollowPath(const std::vector<ZrPathNode::Point>& path, const ZrVec3& facing);
     bool SetTrainingMatch();
+    // "training passes": the point and the unit direction to face; kind 1 calls for the ball; the flag is kept as
+    // the role.
+    bool SetPasses(i32 kind, const ZrVec3& point, const ZrVec3& direction, bool flag);
+    // Only in "training passes" at step 3: the point moves the distance along the direction. Whether it moved.
+    bool ShiftPassPoint(f32 distance);
 
     //--- the update and the AI's reports
     // Keeps the step's time and length, then runs the state's routine.
@@ -112,6 +117,9 @@ private:
     ZrPlayerEntity* GetOwnerPlayer() const;
     ZrPersonAiComponent* GetAi() const;
     bool UpdateMovingToPoint();
+    bool UpdatePasses();
+    // The AI's report in "training passes", by the AI's state.
+    void OnPassesCallback();
 
     std::vector<ZrVec3> m_kPoints;
     i32 m_iKind = 0;

@@ -7,6 +7,8 @@
 #include "app/ZrLevel.h"
 #include "core/ZrSettings.h"
 #include "match/ZrPlayerEntity.h"
+#include "match/players/ZrMatchPlayerStates.h"
+#include "match/players/ai/ZrPlayerAiComponent.h"
 #include "rtti/ZrRttiClass.h"
 #include "scene/ZrFsmStateBase.h"
 #include "scene/ZrUpdateContext.h"
@@ -249,4 +251,127 @@ TEST_F(PlayerTrainingTasksTest, TheEndOfAPathTheAiWalkedForTrainingReachesTheExe
     Ai()->GetStateData().m_kPath.clear();
     Ai()->Update(context);
     EXPECT_EQ(m_kExercise->m_kHeard.size(), 1u);
+}
+
+namespace
+{
+// A passer in the passes state, walked to his point and reported ready (step 3); then done set by the end of a
+// movement, as the AI reports it.
+class PlayerTrainingPassesTest : public PlayerTrainingTasksTest
+{
+protected:
+    void StandAtHisPoint(i32 kind, const ZrVec3& point)
+    {
+        ASSERT_NE(Ai(), nullptr);
+        m_kContext.SetUpdateTimeDelta(0.04f);
+        ASSERT_TRUE(m_pTasks->SetPasses(kind, point, ZrVec3(0.0f, 2.0f, 0.0f), true));
+        EXPECT_EQ(m_pTasks->GetStep(), ZrPlayerTrainingTasksComponent::STEP_START);
+        m_pTasks->Update(m_kContext);
+        ASSERT_EQ(m_pTasks->GetStep(), ZrPlayerTrainingTasksComponent::STEP_FIRST_MOVEMENT);
+        ASSERT_TRUE(Ai()->IsInFsmState(ZrMobileAiComponent::FollowPathState()));
+        // The walk ends: done, and at the next update step 3 and "EventPlayerReady".
+        Ai()->GetStateData().m_kPath.clear();
+        Ai()->Update(m_kContext);
+        ASSERT_TRUE(m_pTasks->IsDone());
+        m_pTasks->Update(m_kContext);
+        ASSERT_EQ(m_pTasks->GetStep(), ZrPlayerTrainingTasksComponent::STEP_WAITING);
+        EXPECT_FALSE(m_pTasks->IsDone());
+        ASSERT_EQ(m_kExercise->m_kHeard.size(), 1u);
+        EXPECT_EQ(m_kExercise->m_kHeard[0].second, ZrLabel8("EventPlayerReady"));
+        m_kExercise->m_kHeard.clear();
+        ReportMovementEnd();
+    }
+    // The end of a movement at step 3 sets done.
+    void ReportMovementEnd()
+    {
+        ASSERT_TRUE(Ai()->FollowGivenPath({ZrPathNode::Point(m_kPlayer->GetTranslation())}, ZrVec3::Unset(), 0));
+        m_pTasks->OnTrainingTaskCallback();
+        ASSERT_TRUE(m_pTasks->IsDone());
+    }
+    u32 Calls() const
+    {
+        u32 calls = 0;
+        for (const auto& heard : m_kExercise->m_kHeard)
+            calls += heard.second == ZrLabel8("PassingEventCallPass") ? 1u : 0u;
+        return calls;
+    }
+    ZrUpdateContext m_kContext;
+};
+} // namespace
+
+// At step 3 a passer farther than 0.4 from his point walks back to it; at 0.4 or nearer he turns to the play instead.
+TEST_F(PlayerTrainingPassesTest, APasserExactlyAtTheWalkOffsetFromHisPointTurnsInsteadOfWalking)
+{
+    struct Row
+    {
+        f32 m_fOffset;
+        bool m_bWalks;
+    };
+    for (const Row row : {Row{0.0f, false}, Row{0.4f, false}, Row{0.41f, true}, Row{2.0f, true}}) {
+        SCOPED_TRACE(row.m_fOffset);
+        m_kPlayer->SetTranslation(ZrVec3(0.0f, 0.0f, 0.0f));
+        StandAtHisPoint(0, ZrVec3(row.m_fOffset, 0.0f, 0.0f));
+        Ai()->GoWait(true);
+        m_pTasks->Update(m_kContext);
+        EXPECT_EQ(Ai()->IsInFsmState(ZrMobileAiComponent::FollowPathState()), row.m_bWalks);
+        // Walking back waits for the walk's end; the turn leaves done set.
+        EXPECT_EQ(m_pTasks->IsDone(), !row.m_bWalks);
+        if (!row.m_bWalks) {
+            // Turned to the play (a standing turn), he takes the ready pose.
+            const ZrPlayerAiComponent* ai = ZrPlayerEntity::GetPlayerAiComponent(m_kPlayer.Get());
+            const ZrFsmStateBase& ready = ZrMatchPlayerStates::Ai(ZrMatchPlayerStates::AI_READY_POSE);
+            EXPECT_TRUE(ai->IsInFsmState(ready) || ai->GetNextFsmState() == &ready);
+        }
+    }
+}
+
+// A kind-1 passer at his point calls for the ball at every update while done is set; one of kind 0 never does;
+// receiving the ball clears done, so he calls no more.
+TEST_F(PlayerTrainingPassesTest, AKindOnePasserAtHisPointCallsForTheBallEachUpdateUntilHeReceivesIt)
+{
+    m_kPlayer->SetTranslation(ZrVec3(0.0f, 0.0f, 0.0f));
+    StandAtHisPoint(0, ZrVec3(0.0f, 0.0f, 0.0f));
+    for (u32 i = 0; i < 3; ++i)
+        m_pTasks->Update(m_kContext);
+    EXPECT_EQ(Calls(), 0u);
+
+    StandAtHisPoint(1, ZrVec3(0.0f, 0.0f, 0.0f));
+    for (u32 i = 0; i < 3; ++i)
+        m_pTasks->Update(m_kContext);
+    EXPECT_EQ(Calls(), 3u);
+    // The ball reaches him: the AI hooks it.
+    auto* ai = ZrPlayerEntity::GetPlayerAiComponent(m_kPlayer.Get());
+    ASSERT_NE(ai, nullptr);
+    ai->EnterContactState(false);
+    m_pTasks->OnTrainingTaskCallback();
+    EXPECT_FALSE(m_pTasks->IsDone());
+    bool received = false;
+    for (const auto& heard : m_kExercise->m_kHeard)
+        received = received || heard.second == ZrLabel8("PassingEventBallReceived");
+    EXPECT_TRUE(received);
+    EXPECT_EQ(ai->GetBallAttachment(), ZrLabel8("ball"));
+    for (u32 i = 0; i < 3; ++i)
+        m_pTasks->Update(m_kContext);
+    EXPECT_EQ(Calls(), 3u) << "no call after he received the ball";
+}
+
+// The point moves along the direction only at step 3 of the passes state.
+TEST_F(PlayerTrainingPassesTest, ShiftingThePassPointOutsideStepThreeOrOutsideThePassesStateChangesNothing)
+{
+    ASSERT_FALSE(m_pTasks->ShiftPassPoint(12.0f)) << "no training";
+    ASSERT_TRUE(m_pTasks->SetPasses(0, ZrVec3(1.0f, 0.0f, 0.0f), ZrVec3(0.0f, 4.0f, 0.0f), false));
+    ASSERT_EQ(m_pTasks->GetPoints().size(), 2u);
+    EXPECT_FLOAT_EQ(m_pTasks->GetPoints()[1].m_fY, 1.0f) << "the direction made unit";
+    EXPECT_FALSE(m_pTasks->ShiftPassPoint(12.0f)) << "step 0";
+    EXPECT_FLOAT_EQ(m_pTasks->GetPoints()[0].m_fY, 0.0f);
+
+    m_kPlayer->SetTranslation(ZrVec3(0.0f, 0.0f, 0.0f));
+    StandAtHisPoint(0, ZrVec3(1.0f, 0.0f, 0.0f));
+    EXPECT_TRUE(m_pTasks->ShiftPassPoint(12.0f));
+    EXPECT_FLOAT_EQ(m_pTasks->GetPoints()[0].m_fX, 1.0f);
+    EXPECT_FLOAT_EQ(m_pTasks->GetPoints()[0].m_fY, 12.0f);
+    EXPECT_FLOAT_EQ(m_pTasks->GetPoints()[1].m_fY, 1.0f) << "the order point, direction kept";
+
+    m_pTasks->SetMoveToPoint(ZrVec3(1.0f, 0.0f, 0.0f), ZrVec3(0.0f, 1.0f, 0.0f), 0);
+    EXPECT_FALSE(m_pTasks->ShiftPassPoint(12.0f)) << "another state";
 }

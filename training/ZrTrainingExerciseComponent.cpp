@@ -1,8 +1,10 @@
 // ZrTrainingExerciseComponent: what every exercise shares: its participants and their rounds.
 #include "training/ZrTrainingExerciseComponent.h"
 
+#include "ai/ZrAiAgentSetupManager.h"
 #include "ai/ZrGomapMessageManager.h"
 #include "ai/ZrPersonAiComponent.h"
+#include "ai/ZrStaffAiComponents.h"
 #include "app/ZrEntity.h"
 #include "app/ZrGameClassIndex.h"
 #include "app/ZrGameTimer.h"
@@ -13,8 +15,14 @@
 #include "career/managers/ZrInjuryManager.h"
 #include "career/managers/ZrSkillsManager.h"
 #include "career/settings/ZrCareerPlayerSettings.h"
+#include "club/settings/ZrClubWorldSettings.h"
+#include "core/ZrColor.h"
+#include "core/ZrLogger.h"
+#include "scene/ZrParameterTable.h"
 #include "core/ZrString.h"
 #include "data/ZrDataTables.h"
+#include "data/ZrSquadData.h"
+#include "data/ZrUserSquadData.h"
 #include "match/ZrPitchUtility.h"
 #include "match/ZrPlayerDecisionSettings.h"
 #include "match/ZrPlayerEntity.h"
@@ -31,8 +39,10 @@
 #include "training/ZrTrainingExerciseManager.h"
 #include "training/ZrTrainingExerciseSettings.h"
 #include "training/ZrTrainingExercisesDataTypes.h"
+#include "world/ZrEntityFactory.h"
 #include "world/ZrPersonEntity.h"
 #include "world/ZrPlaceComponent.h"
+#include "world/ZrStaffEntities.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -432,18 +442,69 @@ void ZrTrainingExerciseComponent::SetCoachIdle()
         ai->RunAnimation(idle, ZrLabel8(), true);
 }
 
+bool ZrTrainingExerciseComponent::CreateCoach(const ZrPath& description, const ZrVec3& position, u32 value,
+                                              ZrLabel8 setup)
+{
+    ZrComponentsTarget* owner = GetOwner();
+    ZrActivity* activity = owner && ZrRttiClass::IsKindOf(owner->GetRtti(), ZrActivity::GetStaticRtti())
+                               ? static_cast<ZrActivity*>(owner)
+                               : nullptr;
+    if (!activity) {
+        ZR_LOG_WARNING("%s", "An exercise outside an activity makes no coach\n");
+        return false;
+    }
+    if (!setup.IsEmpty())
+        ZR_LOG_WARNING("%s", "The coach's set-up model is not read: he takes his description's\n");
+    ZrRefPtr<ZrParameterTable> table(new ZrParameterTable());
+    const ZrSquadData squad = ZrUserSquadData::GetCurrent().GetSquad();
+    if (!squad.IsNull()) {
+        ZrColor first, second;
+        squad.GetKitColour(&first, 0, false, 0);
+        squad.GetKitColour(&second, 0, false, 1);
+        ZrString16 text;
+        table->SetParam(ZrString8("Color01"), text.FromUtf8(ZrAiAgentSetupManager::ColourText(first).c_str()));
+        table->SetParam(ZrString8("Color02"), text.FromUtf8(ZrAiAgentSetupManager::ColourText(second).c_str()));
+    }
+    // The factory names a missing file or one without a person.
+    const ZrRefPtr<ZrObject> made =
+        ZrEntityFactory::CreateAndInitialize(description, table.Get(), ZrPersonEntity::GetStaticRtti(), nullptr);
+    ZrRefPtr<ZrPersonEntity> coach(ZrPersonEntity::DynamicCast(made.Get()));
+    if (!coach)
+        return false;
+    if (!activity->AttachEntity(coach.Get(), g_uPriorityCharacter)) {
+        ZR_LOG_WARNING("Cannot attach the coach %s to %s\n", coach->GetName().CStr(), activity->GetName().CStr());
+        return false;
+    }
+    if (m_kCoach && m_kCoach != coach)
+        activity->DetachEntity(m_kCoach.Get());
+    HoldCoach(coach.Get());
+    PlaceInExercise(coach.Get());
+    coach->SetTranslation(position);
+    if (auto* staff = ZrRttiKindCast<ZrCoachEntity>(coach.Get()))
+        staff->SetCoachType(value);
+    if (auto* ai = ZrRttiKindCast<ZrCoachAiComponent>(coach->GetAiComponent()))
+        ai->SetExerciseComponent(this);
+    return true;
+}
+
 void ZrTrainingExerciseComponent::HoldCoach(ZrPersonEntity* coach)
 {
+    // A coach let go serves this exercise no more.
+    if (m_kCoach && m_kCoach != coach)
+        if (auto* ai = ZrRttiKindCast<ZrCoachAiComponent>(m_kCoach->GetAiComponent());
+            ai && ai->GetExerciseComponent() == this)
+            ai->SetExerciseComponent(nullptr);
     m_kCoach = coach;
 }
 
 bool ZrTrainingExerciseComponent::OnTargetDetach(bool bulk)
 {
     if (m_kCoach) {
+        const ZrRefPtr<ZrPersonEntity> coach(m_kCoach);
+        HoldCoach(nullptr);
         ZrComponentsTarget* owner = GetOwner();
         if (owner && ZrRttiClass::IsKindOf(owner->GetRtti(), ZrActivity::GetStaticRtti()))
-            static_cast<ZrActivity*>(owner)->DetachEntity(m_kCoach.Get());
-        m_kCoach = nullptr;
+            static_cast<ZrActivity*>(owner)->DetachEntity(coach.Get());
     }
     return ZrActivityComponent::OnTargetDetach(bulk);
 }

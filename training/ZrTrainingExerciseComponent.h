@@ -7,6 +7,7 @@
 #pragma once
 
 #include "core/ZrLabel.h"
+#include "core/ZrPath.h"
 #include "core/ZrRandomizer.h"
 #include "core/ZrRefPtr.h"
 #include "core/ZrVec3.h"
@@ -132,6 +133,11 @@ public:
     bool SendExerciseFailure(ZrPlayerBaseEntity* player);
     // The entity's place is the exercise's scene root, or none without a scene.
     void PlaceInExercise(ZrEntity* entity);
+    // The coach of the description file, made in the user squad's kit colours ("Color01", "Color02"), attached to
+    // the owner activity, placed in the exercise at the position with the value stored as his coach type, and serving
+    // this exercise; false (one line) when he cannot be made or attached. A set-up label is not read yet (no
+    // exercise names one).
+    bool CreateCoach(const ZrPath& description, const ZrVec3& position, u32 value, ZrLabel8 setup);
     // A coach whose AI does not play "COACHIDLE" yet starts it.
     void SetCoachIdle();
     ZrPersonEntity* GetCoach() const { return m_kCoach.Get(); }

@@ -594,10 +594,16 @@ TEST_F(ExerciseBaseOperationsTest, PassingPairsStartWhenBothAreReadyAndOnlyThenT
     EXPECT_EQ(passing->GetPairs()[1].m_pSecond, nullptr);
     // Light level: the pair is centred on the spot along D, the next row 4 m along -y (S = D x up).
     const ZrVec3 places[] = {ZrVec3(-6.0f, 0.0f, 0.0f), ZrVec3(6.0f, 0.0f, 0.0f), ZrVec3(-6.0f, -4.0f, 0.0f)};
+    // Each is sent to his place in his tasks' passes state, the first of a pair facing D, the second -D, calling for
+    // the ball.
+    const f32 facing[] = {1.0f, -1.0f, 1.0f};
     for (u32 i = 0; i < 3; ++i) {
-        ASSERT_FALSE(Tasks(i)->GetPath().empty()) << i;
-        EXPECT_FLOAT_EQ(Tasks(i)->GetPath().back().m_vPosition.m_fX, places[i].m_fX) << i;
-        EXPECT_FLOAT_EQ(Tasks(i)->GetPath().back().m_vPosition.m_fY, places[i].m_fY) << i;
+        EXPECT_TRUE(Tasks(i)->IsInFsmState(ZrPlayerTrainingTasksComponent::TrainingPassesState())) << i;
+        EXPECT_EQ(Tasks(i)->GetKind(), 1) << i;
+        ASSERT_EQ(Tasks(i)->GetPoints().size(), 2u) << i;
+        EXPECT_FLOAT_EQ(Tasks(i)->GetPoints()[0].m_fX, places[i].m_fX) << i;
+        EXPECT_FLOAT_EQ(Tasks(i)->GetPoints()[0].m_fY, places[i].m_fY) << i;
+        EXPECT_FLOAT_EQ(Tasks(i)->GetPoints()[1].m_fX, facing[i]) << i;
     }
 
     ZrUpdateContext context;

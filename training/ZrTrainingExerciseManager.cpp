@@ -3,6 +3,7 @@
 
 #include "app/ZrComponentsTarget.h"
 #include "ai/ZrPathFinderUtility.h"
+#include "ai/ZrGomap.h"
 #include "ai/ZrGomapAttributesMap.h"
 #include "ai/ZrGomapMessageManager.h"
 #include "app/ZrEntity.h"
@@ -21,6 +22,7 @@
 #include "engine/main/EnAVObject.h"
 #include "data/ZrDataTables.h"
 #include "data/ZrSquadData.h"
+#include "data/ZrUserPlayerData.h"
 #include "data/ZrUserSquadData.h"
 #include "game/flow/ZrGameDirector.h"
 #include "match/ZrPlayerEntity.h"
@@ -440,13 +442,47 @@ ZrTrainingExerciseManager::GetExerciseTypeDefinition(const ZrTrainingExercise& e
     return FindType(exercise.GetLocationCategory(), exercise.GetExerciseType());
 }
 
+namespace
+{
+// The exercise log is the user player's trainer-input log (location category, type, level; start and end dates),
+// kept with his run-time state.
+ZrUserPlayerData ExerciseLogOf(ZrPlayerBaseEntity* player)
+{
+    ZrPlayerDataComponent* data = player ? player->GetDataComponent() : nullptr;
+    return data ? data->GetUserPlayerData() : ZrUserPlayerData();
+}
+
+void CloseExerciseLog(ZrPlayerBaseEntity* player)
+{
+    const ZrUserPlayerData log = ExerciseLogOf(player);
+    if (log.IsTrainerInputOpen())
+        log.CloseTrainerInput();
+}
+
+ZrPlayerEntity* PlayerOfMessage(const ZrEventMessage& message, const ZrTrainingExercise** exercise)
+{
+    const auto* data = ZrRttiKindCast<ZrExerciseEventData>(static_cast<ZrRttiVirtualObject*>(message.GetData()));
+    *exercise = data ? data->GetExercise() : nullptr;
+    return data ? ZrPlayerEntity::DynamicCast(data->GetPerson()) : nullptr;
+}
+} // namespace
+
 void ZrTrainingExerciseManager::OnPersonStartedExercise(const ZrEventMessage& message)
 {
+    const ZrTrainingExercise* exercise = nullptr;
+    ZrPlayerEntity* player = PlayerOfMessage(message, &exercise);
+    // Only a player who performs it: one placed in his role without the people's behaviour opens none.
+    if (player && exercise && player->GetGomap() &&
+        player->GetGomap()->HasStatusEffect(ZrLabel8("PerformingExercise")))
+        ExerciseLogOf(player).AddTrainerInput(i32(exercise->GetLocationCategory()), i32(exercise->GetExerciseType()),
+                                              i32(exercise->GetExerciseLevel()));
     TellDirectorOfBuilding(message, true);
 }
 
 void ZrTrainingExerciseManager::OnPersonEndedExercise(const ZrEventMessage& message)
 {
+    const ZrTrainingExercise* exercise = nullptr;
+    CloseExerciseLog(PlayerOfMessage(message, &exercise));
     TellDirectorOfBuilding(message, false);
 }
 
@@ -535,6 +571,7 @@ void ZrTrainingExerciseManager::UnassignPlayerFromTrainingExercise(ZrPlayerBaseE
         return;
     DeliverExerciseMessage(player, this, "PlayerUnassignedFromTrainingExercise", exercise);
     ZrExerciseUtilities::PersonUnAssignedFromExercise(player, exercise);
+    CloseExerciseLog(player);
     const u8 level = u8(exercise->GetExerciseLevel());
     const std::vector<u32> rows = PlayerTrainingRows(player, [&](u32 record) {
         return ZrPlayerTrainingsDataTable::GetExerciseId(record) == id &&

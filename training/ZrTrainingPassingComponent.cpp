@@ -6,8 +6,10 @@
 #include "career/entities/ZrPlayerBaseEntity.h"
 #include "career/settings/ZrCareerTrainingSettings.h"
 #include "core/ZrString.h"
+#include "match/ZrPlayerEntity.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiCoreClasses.h"
+#include "training/ZrPlayerTrainingTasksComponent.h"
 
 #include <cfloat>
 #include <cmath>
@@ -20,6 +22,8 @@ ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrTrainingPassingComponent, "ZrTrainingPassingCompo
 namespace
 {
 const u32 LEVEL_MEDIUM = 1;
+// The pairs' passers call for the ball.
+const i32 PAIR_PASSER_KIND = 1;
 
 // 0, +1, -1, +2, -2, ...
 f32 RowOffset(u32 k)
@@ -98,14 +102,20 @@ void ZrTrainingPassingComponent::PlacePair(u32 k)
     const ZrVec3 place = GetPairPlace(k);
     const ZrVec3& d = m_kStartDirection;
     pair.m_kSpot = place;
+    // Both through their tasks' passes state: each walks to his place, reports ready there and calls for the ball.
+    const auto send = [](ZrPlayerBaseEntity* player, const ZrVec3& at, const ZrVec3& facing) {
+        const ZrPlayerEntity* footballer = ZrPlayerEntity::DynamicCast(player);
+        if (ZrPlayerTrainingTasksComponent* tasks = footballer ? footballer->GetTrainingTasksComponent() : nullptr)
+            tasks->SetPasses(PAIR_PASSER_KIND, at, facing, false);
+    };
     if (pair.m_pFirst) {
-        SendPlayerTo(place, pair.m_pFirst, d, false);
+        send(pair.m_pFirst, place, d);
         pair.m_uFirstState = 1;
     }
     if (pair.m_pSecond) {
         const f32 along = g_fTrainingPassingPairPlayersDist;
         const ZrVec3 second{place.m_fX + d.m_fX * along, place.m_fY + d.m_fY * along, place.m_fZ + d.m_fZ * along};
-        SendPlayerTo(second, pair.m_pSecond, ZrVec3{-d.m_fX, -d.m_fY, -d.m_fZ}, false);
+        send(pair.m_pSecond, second, ZrVec3{-d.m_fX, -d.m_fY, -d.m_fZ});
         pair.m_uSecondState = 1;
     }
 }

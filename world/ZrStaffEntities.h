@@ -13,6 +13,8 @@ public:
     ZR_RTTI_DECLARE_VIRTUAL_CLASS();
 
     u32 GetCoachType() const { return m_uCoachType; }
+    // An exercise that makes its coach stores its value here (0 the shots' coach, 4 the tactics' assistant).
+    void SetCoachType(u32 type) { m_uCoachType = type; }
 
 protected:
     ZrRefPtr<ZrPersonAiComponent> CreateAiComponent() override;

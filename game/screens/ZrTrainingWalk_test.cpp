@@ -10,9 +10,11 @@
 #include "app/ZrLevel.h"
 #include "career/entities/ZrPlayerBaseEntity.h"
 #include "club/squad/ZrUserSquadManager.h"
+#include "career/entities/ZrPlayerDataComponent.h"
 #include "core/ZrLogger.h"
 #include "core/ZrPath.h"
 #include "core/ZrRandomizer.h"
+#include "data/ZrUserPlayerData.h"
 #include "game/screens/ZrBtvScreen.h"
 #include "game/screens/ZrPlaygroundTestScreen.h"
 #include "match/ZrGameEvents.h"
@@ -272,6 +274,7 @@ enum class AfterJoining
 {
     UNASSIGN_AND_STOP,
     ASSIGN_AGAIN,
+    ASSIGN_AGAIN_AND_STOP,
 };
 } // namespace
 
@@ -293,6 +296,12 @@ TEST_F(TrainingWalkAfterJoiningTest, AnUnassignedOrStoppedPlayerLeavesHisExercis
 TEST_F(TrainingWalkAfterJoiningTest, AssignedAgainByTheNextDaysPlanOverTheSameLevelEachStaysInHisExerciseWithoutASecondStart)
 {
     Run(AfterJoining::ASSIGN_AGAIN);
+}
+
+// Assigned twice over one level, then stopped: every player leaves, the long runners and passers too.
+TEST_F(TrainingWalkAfterJoiningTest, AssignedTwiceOverOneLevelAndThenStoppedEveryPlayerLeavesHisExercise)
+{
+    Run(AfterJoining::ASSIGN_AGAIN_AND_STOP);
 }
 
 void TrainingWalkAfterJoiningTest::Run(AfterJoining after)
@@ -352,12 +361,21 @@ void TrainingWalkAfterJoiningTest::Run(AfterJoining after)
             return n.m_pId == id && n.m_pPerson == player;
         });
     };
+    // The exercise log: his start opened an entry of his exercise's location, type and level.
+    const auto logOf = [](ZrPlayerEntity* player) { return player->GetDataComponent()->GetUserPlayerData(); };
     for (ZrPlayerEntity* player : players) {
         EXPECT_EQ(count(&g_kEventGamePersonStartedExercise, player), 1) << player->GetDebugName().CStr();
         EXPECT_EQ(count(&g_kEventGamePersonEndedExercise, player), 0);
+        const ZrTrainingExercise* exercise = manager->GetAssignedTrainingExerciseOfPlayer(player);
+        ASSERT_TRUE(exercise);
+        const ZrUserPlayerData log = logOf(player);
+        EXPECT_TRUE(log.IsTrainerInputOpen()) << player->GetDebugName().CStr();
+        EXPECT_EQ(log.GetLastTrainerInputFirst(), i32(exercise->GetLocationCategory()));
+        EXPECT_EQ(log.GetLastTrainerInputSecond(), i32(exercise->GetExerciseType()));
+        EXPECT_EQ(log.GetLastTrainerInputThird(), i32(exercise->GetExerciseLevel()));
     }
 
-    if (after == AfterJoining::ASSIGN_AGAIN) {
+    if (after != AfterJoining::UNASSIGN_AND_STOP) {
         // The next day's plan over the same level assigns them again: each stays in his exercise, nothing starts again.
         std::vector<ZrTrainingExerciseComponent*> before;
         for (ZrPlayerEntity* player : players)
@@ -368,6 +386,23 @@ void TrainingWalkAfterJoiningTest::Run(AfterJoining after)
         for (size_t i = 0; i < players.size(); ++i) {
             EXPECT_EQ(training->GetPlayerExercise(players[i]), before[i]) << players[i]->GetDebugName().CStr();
             EXPECT_EQ(count(&g_kEventGamePersonStartedExercise, players[i]), 1) << players[i]->GetDebugName().CStr();
+        }
+        if (after == AfterJoining::ASSIGN_AGAIN_AND_STOP) {
+            manager->StopPlayersPerformingExercises();
+            events->DispatchQueuedMessages();
+            for (u32 i = 0; i < 50; ++i)
+                step();
+            for (size_t i = 0; i < players.size(); ++i) {
+                SCOPED_TRACE(players[i]->GetDebugName().CStr());
+                EXPECT_EQ(training->GetPlayerExercise(players[i]), nullptr);
+                EXPECT_FALSE(before[i]->IsParticipant(players[i]));
+                EXPECT_FALSE(players[i]->GetGomap()->HasStatusEffect(ZrLabel8("PerformingExercise")));
+                EXPECT_EQ(count(&g_kEventGamePersonEndedExercise, players[i]), 1);
+                EXPECT_FALSE(logOf(players[i]).IsTrainerInputOpen()) << "his log entry closed";
+            }
+        } else {
+            for (ZrPlayerEntity* player : players)
+                EXPECT_TRUE(logOf(player).IsTrainerInputOpen()) << "still open";
         }
         for (ZrEventId* id : ids)
             events->Unsubscribe(id, ZrEventDelegate{&news, &HearExerciseNews});
@@ -386,6 +421,7 @@ void TrainingWalkAfterJoiningTest::Run(AfterJoining after)
     EXPECT_FALSE(component->IsParticipant(first));
     EXPECT_FALSE(first->GetGomap()->HasStatusEffect(ZrLabel8("PerformingExercise")));
     ASSERT_EQ(count(&g_kEventGamePersonEndedExercise, first), 1);
+    EXPECT_FALSE(logOf(first).IsTrainerInputOpen()) << "his log entry closed";
     for (u32 i = 0; i < 50; ++i)
         step();
     EXPECT_EQ(training->GetPlayerExercise(first), nullptr) << "he does not join again";
@@ -400,6 +436,7 @@ void TrainingWalkAfterJoiningTest::Run(AfterJoining after)
         EXPECT_EQ(training->GetPlayerExercise(player), nullptr);
         EXPECT_FALSE(player->GetGomap()->HasStatusEffect(ZrLabel8("PerformingExercise")));
         EXPECT_EQ(count(&g_kEventGamePersonEndedExercise, player), 1);
+        EXPECT_FALSE(logOf(player).IsTrainerInputOpen());
     }
     for (ZrEventId* id : ids)
         events->Unsubscribe(id, ZrEventDelegate{&news, &HearExerciseNews});

@@ -57,8 +57,9 @@ function WalkToExercise.Process(owner, gomap, action)
     if not ai then
         return FAIL
     end
-    if ai:IsFollowingPath() or ai:WillFollowPath() then
-        return ONGOING
+    -- Unassigned or stopped since the walk began: he joins nothing.
+    if gomap and not gomap:HasStatusEffect('AssignedToExercise') then
+        return FAIL
     end
     local role = RoleOf(owner)
     local exercise = role and role:GetTrainingExercise() or nil
@@ -68,12 +69,16 @@ function WalkToExercise.Process(owner, gomap, action)
     if not component or not activity then
         return FAIL
     end
-    if not activity:IsPlayerAttached(owner) and not activity:AttachEntity(owner, 0) then
-        return FAIL
-    end
-    -- Assigned again to the exercise he is in: nothing starts.
+    -- Assigned again to the exercise he is in: done at once, although his exercise keeps him on paths (a long
+    -- runner, a passer), which would keep this action running until a stop, and then join him again.
     if IsIn(activity, owner, exercise) then
         return SUCCESS
+    end
+    if ai:IsFollowingPath() or ai:WillFollowPath() then
+        return ONGOING
+    end
+    if not activity:IsPlayerAttached(owner) and not activity:AttachEntity(owner, 0) then
+        return FAIL
     end
     if not activity:MovePlayerToExerciseRole(owner, component, role:GetTrainingExerciseRoleLabel()) then
         return FAIL

@@ -1,0 +1,182 @@
+// A coach serving a training exercise: what his AI reports to it and when it reports nothing.
+#include "ai/ZrMobileAiComponent.h"
+#include "ai/ZrStaffAiComponents.h"
+#include "app/ZrLevel.h"
+#include "core/ZrPath.h"
+#include "engine/main/EnSystem.h"
+#include "io/ZrFileSystem.h"
+#include "match/ZrPlayerEntity.h"
+#include "rtti/ZrRttiClass.h"
+#include "scene/ZrUpdateContext.h"
+#include "tests/ZrSceneTestSupport.h"
+#include "tests/ZrTestCareerClub.h"
+#include "training/ZrTrainingActivity.h"
+#include "training/ZrTrainingExerciseComponent.h"
+#include "world/ZrStaffEntities.h"
+
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+namespace
+{
+// Keeps every event it hears.
+class ZrCoachHeardExercise : public ZrTrainingExerciseComponent
+{
+public:
+    ZR_RTTI_DECLARE_VIRTUAL_CLASS();
+    void Update(ZrUpdateContext&) override {}
+    void SetStartPosition(const ZrVec3&, const ZrVec3&) override {}
+    bool AddPlayer(ZrPlayerBaseEntity* player, ZrLabel8) override { return AddParticipant(player); }
+    bool OnExerciseEvent(ZrEntity* entity, ZrLabel8 event) override
+    {
+        m_kHeard.push_back({entity, event});
+        return true;
+    }
+    std::vector<std::pair<ZrEntity*, ZrLabel8>> m_kHeard;
+};
+
+// A coach in the training activity beside one heard exercise.
+class CoachTrainingTest : public ZrTestCareerClub
+{
+protected:
+    void SetUp() override
+    {
+        ZrTestCareerClub::SetUp();
+        m_kTraining = new ZrTrainingActivity();
+        ASSERT_TRUE(m_kLevel->AttachActivity(m_kTraining.Get()));
+        m_kCoach = new ZrCoachEntity();
+        ASSERT_TRUE(m_kCoach->PostCreate());
+        ASSERT_TRUE(m_kTraining->AttachEntity(m_kCoach.Get()));
+        m_kExercise = new ZrCoachHeardExercise();
+        ASSERT_TRUE(m_kTraining->AttachComponent(m_kExercise.Get()));
+        m_pAi = ZrRttiKindCast<ZrCoachAiComponent>(m_kCoach->GetAiComponent());
+        ASSERT_NE(m_pAi, nullptr);
+    }
+    void TearDown() override
+    {
+        m_kTraining->DetachEntity(m_kCoach.Get());
+        m_kLevel->DetachActivity(m_kTraining.Get());
+        ZrTestCareerClub::TearDown();
+    }
+    // A short walk, ended by his AI's next step.
+    void WalkAndArrive()
+    {
+        ASSERT_TRUE(m_pAi->FollowGivenPath({ZrPathNode::Point(ZrVec3(1.0f, 0.0f, 0.0f))}, ZrVec3::Unset(), 0));
+        ASSERT_TRUE(m_pAi->IsInFsmState(ZrMobileAiComponent::FollowPathState()));
+        m_pAi->GetStateData().m_kPath.clear();
+        ZrUpdateContext context;
+        context.SetUpdateTimeDelta(0.04f);
+        m_pAi->Update(context);
+    }
+
+    ZrRefPtr<ZrTrainingActivity> m_kTraining;
+    ZrRefPtr<ZrCoachEntity> m_kCoach;
+    ZrRefPtr<ZrCoachHeardExercise> m_kExercise;
+    ZrCoachAiComponent* m_pAi = nullptr;
+
+public:
+    void RunCoachMaking();
+};
+} // namespace
+
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrCoachHeardExercise, "ZrCoachHeardExercise", ZrTrainingExerciseComponent,
+                             RTTI_MODULE_GAME, 0x055E, 6, nullptr)
+
+// Without an exercise he walks as any person and reports nothing; serving one, his arrival is his ready report.
+TEST_F(CoachTrainingTest, OutOfTrainingTheCoachReportsNothingAndServingAnExerciseHisArrivalReportsHimReady)
+{
+    EXPECT_FALSE(m_pAi->IsInTraining());
+    WalkAndArrive();
+    EXPECT_TRUE(m_pAi->IsInFsmState(ZrMobileAiComponent::WaitState())) << "he walked as any person";
+    EXPECT_TRUE(m_kExercise->m_kHeard.empty());
+
+    m_pAi->SetExerciseComponent(m_kExercise.Get());
+    EXPECT_TRUE(m_pAi->IsInTraining());
+    WalkAndArrive();
+    ASSERT_EQ(m_kExercise->m_kHeard.size(), 1u);
+    EXPECT_EQ(m_kExercise->m_kHeard[0].first, m_kCoach.Get());
+    EXPECT_EQ(m_kExercise->m_kHeard[0].second, ZrLabel8("EventPlayerReady"));
+    // Any other state's end names the animation he ran.
+    m_pAi->OnCoachTrainingCallback(&ZrMobileAiComponent::WaitState(), ZrLabel8("COACHIDLE"));
+    ASSERT_EQ(m_kExercise->m_kHeard.size(), 2u);
+    EXPECT_EQ(m_kExercise->m_kHeard[1].second, ZrLabel8("COACHIDLE"));
+
+    m_pAi->SetExerciseComponent(nullptr);
+    WalkAndArrive();
+    EXPECT_EQ(m_kExercise->m_kHeard.size(), 2u);
+}
+
+// His strike of the ball reaches only a goalkeeper exercise: any other hears nothing, and none without one.
+TEST_F(CoachTrainingTest, TouchingTheBallSendsNothingOutsideTheGoalkeeperExercise)
+{
+    m_pAi->OnTouchBallTag();
+    m_pAi->SetExerciseComponent(m_kExercise.Get());
+    m_pAi->OnTouchBallTag();
+    EXPECT_TRUE(m_kExercise->m_kHeard.empty());
+}
+
+// Stopping him in the middle of the bench help forgets his partner, so the help does not resume.
+TEST_F(CoachTrainingTest, StoppingTheCoachInTheMiddleOfTheBenchHelpForgetsThePartner)
+{
+    ZrRefPtr<ZrPlayerEntity> partner(new ZrPlayerEntity());
+    m_pAi->SetExerciseComponent(m_kExercise.Get());
+    m_pAi->SetBenchPartner(partner.Get());
+    ASSERT_EQ(m_pAi->GetBenchPartner(), partner.Get());
+    m_pAi->StopCurrentState(0);
+    EXPECT_EQ(m_pAi->GetBenchPartner(), nullptr);
+    EXPECT_TRUE(m_pAi->IsInFsmState(ZrMobileAiComponent::WaitState()));
+}
+
+// An exercise makes its coach from his description: attached to its activity where it says, his value stored and
+// serving it; the exercise's end takes him away and he serves it no more. A missing description makes none.
+TEST_F(CoachTrainingTest, AnExerciseMakesItsCoachFromHisDescriptionAndTakesHimAwayWhenItEnds)
+{
+    // His model is an engine model.
+    ZrStartSceneForTests();
+    if (!EnIsEngineStarted())
+        EnEngineStartup();
+    ZrPath folder;
+    ASSERT_TRUE(ZrFileSystem::GetCurrentDir(folder));
+    ASSERT_TRUE(ZrFileSystem::SetCurrentDir(ZrPath(BTV_GAMEDATA_BUILD_DIR u""), true));
+    RunCoachMaking();
+    ZrFileSystem::SetCurrentDir(folder, true);
+}
+
+void CoachTrainingTest::RunCoachMaking()
+{
+    EXPECT_FALSE(m_kExercise->CreateCoach(ZrPath(u"Character\\Npcs\\NoSuchCoach.xml"), ZrVec3(0.0f, 0.0f, 0.0f), 0,
+                                          ZrLabel8()));
+    EXPECT_EQ(m_kExercise->GetCoach(), nullptr);
+
+    struct Row
+    {
+        const char16_t* m_pFile;
+        u32 m_uValue;
+        bool m_bAssistant;
+    };
+    for (const Row row : {Row{u"Character\\Npcs\\TechnicalCoach.xml", 0, false},
+                          Row{u"Character\\Npcs\\GoalkeepingCoach.xml", 0, false},
+                          Row{u"Character\\Npcs\\AssistantManager.xml", 4, true}}) {
+        ZrRefPtr<ZrCoachHeardExercise> exercise(new ZrCoachHeardExercise());
+        ASSERT_TRUE(m_kTraining->AttachComponent(exercise.Get()));
+        ASSERT_TRUE(exercise->CreateCoach(ZrPath(row.m_pFile), ZrVec3(3.0f, -2.0f, 0.0f), row.m_uValue, ZrLabel8()));
+        ZrRefPtr<ZrPersonEntity> coach(exercise->GetCoach());
+        ASSERT_NE(coach.Get(), nullptr);
+        auto* staff = ZrRttiKindCast<ZrCoachEntity>(coach.Get());
+        ASSERT_NE(staff, nullptr);
+        EXPECT_EQ(ZrRttiKindCast<ZrAssistantManagerEntity>(coach.Get()) != nullptr, row.m_bAssistant);
+        EXPECT_EQ(staff->GetCoachType(), row.m_uValue);
+        EXPECT_EQ(coach->GetActivity(), m_kTraining.Get());
+        EXPECT_FLOAT_EQ(coach->GetTranslation().m_fX, 3.0f);
+        EXPECT_FLOAT_EQ(coach->GetTranslation().m_fY, -2.0f);
+        auto* ai = ZrRttiKindCast<ZrCoachAiComponent>(coach->GetAiComponent());
+        ASSERT_NE(ai, nullptr);
+        EXPECT_EQ(ai->GetExerciseComponent(), exercise.Get());
+        m_kTraining->DetachComponent(exercise.Get());
+        EXPECT_EQ(exercise->GetCoach(), nullptr);
+        EXPECT_EQ(coach->GetActivity(), nullptr);
+        EXPECT_EQ(ai->GetExerciseComponent(), nullptr);
+    }
+}
