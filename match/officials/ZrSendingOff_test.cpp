@@ -18,7 +18,7 @@
 
 namespace
 {
-constexpr u32 MAXIMUM_STEPS = 200000;
+constexpr u32 SENDING_OFF_MAXIMUM_STEPS = 200000;
 
 u32 CountOnPitch(const ZrTeamComponent& team)
 {
@@ -79,7 +79,7 @@ TEST(SendingOffTest, TheSentOffPlayerProtestsWalksOffAndHisSidePlaysOnWithTen)
     // Ten minutes more of the match clock, the ball in play among the ten.
     const f32 until = match.GetMatchClock() + 600.0f;
     bool stayedOff = true;
-    for (u32 i = 0; i < MAXIMUM_STEPS && match.GetMatchClock() < until; ++i) {
+    for (u32 i = 0; i < SENDING_OFF_MAXIMUM_STEPS && match.GetMatchClock() < until; ++i) {
         frame.Step();
         stayedOff = stayedOff && !ZrPitchUtility::IsInsidePitch(*pitch, offender->GetTranslation(), 0.0f);
     }

@@ -31,7 +31,7 @@ namespace
 {
 using namespace ZrMatchPlayerStates;
 
-constexpr f32 DEGREE = 0.017453292f;
+constexpr f32 PASS_CHOICE_DEGREE = 0.017453292f;
 
 // A passer (a midfielder at the centre facing +x, with an animation component) and a receiver of side 0, and the
 // goalkeeper; opponents are added as a test needs them. The big pitch.
@@ -82,7 +82,7 @@ protected:
     // The point at the distance and the angle off the facing of a player at the origin facing +x.
     static ZrVec3 Off(f32 degrees, f32 distance)
     {
-        return ZrVec3(distance * std::cos(degrees * DEGREE), distance * std::sin(degrees * DEGREE), 0.0f);
+        return ZrVec3(distance * std::cos(degrees * PASS_CHOICE_DEGREE), distance * std::sin(degrees * PASS_CHOICE_DEGREE), 0.0f);
     }
     void HoldBall(bool on) { m_kAnimation->SetObjectLabel(on ? ZrLabel8("ball") : ZrLabel8()); }
 

@@ -14,8 +14,8 @@
 namespace
 {
 using Pitch = ZrTacticalEditorPitch;
-constexpr f32 LENGTH = 105.0f;
-constexpr f32 WIDTH = 68.0f;
+constexpr f32 TACTICS_PITCH_LENGTH = 105.0f;
+constexpr f32 TACTICS_PITCH_WIDTH = 68.0f;
 
 ZrMat3 Identity()
 {
@@ -37,7 +37,7 @@ f32 Distance(const ZrVec3& a, const ZrVec3& b)
 class MovableObjectTest : public ZrTacticsTestWorld
 {
 protected:
-    ZrMovableObject Piece() const { return ZrMovableObject(ZrVec3(0, 0, 0), Identity(), LENGTH, WIDTH, m_kCurrent); }
+    ZrMovableObject Piece() const { return ZrMovableObject(ZrVec3(0, 0, 0), Identity(), TACTICS_PITCH_LENGTH, TACTICS_PITCH_WIDTH, m_kCurrent); }
 };
 
 class TacticalEditorPitchTest : public ZrTacticsTestWorld
@@ -54,7 +54,7 @@ protected:
         m_pPitch.reset();
         m_pRecords = std::make_unique<ZrTacticRecords>(Squad(), 1, nullptr);
         ASSERT_TRUE(m_pRecords->ReadTactics());
-        m_pPitch = std::make_unique<Pitch>(m_pRecords.get(), ZrVec3(0, 0, 0), Identity(), LENGTH, WIDTH);
+        m_pPitch = std::make_unique<Pitch>(m_pRecords.get(), ZrVec3(0, 0, 0), Identity(), TACTICS_PITCH_LENGTH, TACTICS_PITCH_WIDTH);
         ASSERT_TRUE(m_pPitch->CreateMovableObjects());
         Place();
     }
@@ -91,7 +91,7 @@ TEST_F(MovableObjectTest, TheFrameConvertsBothWaysAndClampsToThePitch)
 {
     ZrMat3 turned;
     turned.RotZ(0.7f);
-    ZrMovableObject piece(ZrVec3(3, -2, 1), turned, LENGTH, WIDTH, m_kCurrent);
+    ZrMovableObject piece(ZrVec3(3, -2, 1), turned, TACTICS_PITCH_LENGTH, TACTICS_PITCH_WIDTH, m_kCurrent);
     for (const ZrVec2& p : {ZrVec2(0.0f, 0.0f), ZrVec2(0.25f, 0.8f), ZrVec2(1.0f, 1.0f)}) {
         const ZrVec2 back = piece.ToNormalised(piece.ToWorld(p));
         EXPECT_NEAR(back.m_fX, p.m_fX, 1e-5f);
@@ -102,7 +102,7 @@ TEST_F(MovableObjectTest, TheFrameConvertsBothWaysAndClampsToThePitch)
     const ZrVec3 w = flat.ToWorld(ZrVec2(0.5f, 0.25f));
     EXPECT_FLOAT_EQ(w.m_fX, 52.5f);
     EXPECT_FLOAT_EQ(w.m_fY, -17.0f);
-    EXPECT_FLOAT_EQ(flat.ToWorld(ZrVec2(1.5f, -1.0f)).m_fX, LENGTH);
+    EXPECT_FLOAT_EQ(flat.ToWorld(ZrVec2(1.5f, -1.0f)).m_fX, TACTICS_PITCH_LENGTH);
 }
 
 TEST_F(MovableObjectTest, AMovablePieceStopsInsideTheTouchLineAndAFixedOneReachesIt)
@@ -121,7 +121,7 @@ TEST_F(MovableObjectTest, AMovablePieceStopsInsideTheTouchLineAndAFixedOneReache
         ZrMovableObject piece = Piece();
         piece.SetFixed(c.m_bFixed);
         // Past the line in the world: the normalised y beyond [0, 1] before clamping.
-        const bool inside = piece.SetBasePosition(ZrVec3(40.0f, -WIDTH * c.m_fWantedY, 0.0f));
+        const bool inside = piece.SetBasePosition(ZrVec3(40.0f, -TACTICS_PITCH_WIDTH * c.m_fWantedY, 0.0f));
         EXPECT_EQ(inside, c.m_bInside);
         EXPECT_NEAR(piece.GetPosition().m_fY, c.m_fExpectedY, 1e-5f);
     }
