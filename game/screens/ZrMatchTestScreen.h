@@ -145,8 +145,6 @@ public:
     bool SetUpMatchTeams();
     // The user side's line-up entries from the default formation, when it has none.
     void FillUserLineUp();
-    // The user's tactic as the match begins into the match copy, once a day.
-    void BeginMatchCopy();
     bool StartNewGame() override;
     bool LoadGame(const ZrPath& folder) override;
     bool SaveGame(const ZrPath& folder) override;
@@ -337,8 +335,6 @@ public:
     i32 m_bSkipped = 0;
     // The played match went into the career.
     bool m_bPlayedMatchRecorded = false;
-    // The user's tactic as the match began is in the match copy, which the day's end copies back.
-    bool m_bMatchCopyBegun = false;
     // Next-controller activations (the level camera's controllers join with the cameras).
     u32 m_uControllerActivations = 0;
     // The goal movie's "Show_FT" calls (the movie plays them once a Flash player exists).

@@ -492,7 +492,6 @@ void ZrMatchTestScreen::OnMatchSkip()
     case INTERNAL_STATE_PRE_MATCH:
     case INTERNAL_STATE_PRE_MATCH_TACTICS:
         ZrUserSquadUtilities::ApplyDefaultFormation(&m_kSkipLineUp, &m_kSkipBench);
-        BeginMatchCopy();
         RecordUserLineup(match);
         if (!match)
             return;

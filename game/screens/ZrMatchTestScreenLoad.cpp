@@ -572,7 +572,6 @@ bool ZrMatchTestScreen::SetupMatchInstance()
     if (!m_kMatchManager->IsInstanceSetUp(0))
         PrepareMatchInstance();
     FillUserLineUp();
-    BeginMatchCopy();
     m_kMatchManager->PrepareInstance(0);
     SetUpMatchTeams();
     if (ZrMatchActivity* activity = GetMatchActivity()) {
@@ -601,7 +600,6 @@ bool ZrMatchTestScreen::SetupLockersScene()
         ZR_LOG_ERROR("%s", "ZrMatchTestScreen::TacticalEditorClosed, CreateMovies() returned ZR_FALSE\n");
     SetLogicPause(true);
     FillUserLineUp();
-    BeginMatchCopy();
     if (m_kMatchManager)
         m_kMatchManager->PrepareInstance(0);
     return true;
@@ -666,18 +664,6 @@ void ZrMatchTestScreen::RegisterCameraControllers()
 void ZrMatchTestScreen::OnPostPhaseSkipEvent(void* object, const ZrEventMessage&)
 {
     ZrMatchTestScreen* self = static_cast<ZrMatchTestScreen*>(object);
-    // Only a copy this day's match began is copied back: else a stale one would overwrite the user's tactic.
-    if (self->m_bMatchCopyBegun) {
-        ZrFormationData::EndMatchCopy();
-        self->m_bMatchCopyBegun = false;
-    }
+    ZrFormationData::EndMatchCopy();
     SaveDay(self);
-}
-
-void ZrMatchTestScreen::BeginMatchCopy()
-{
-    if (m_bMatchCopyBegun)
-        return;
-    ZrFormationData::BeginMatchCopy();
-    m_bMatchCopyBegun = true;
 }
