@@ -21,6 +21,7 @@ constexpr u16 ANIMATION_COMPONENT_FLAGS = 6;
 const ZrConstString16 ANIMATION_NODE_CHAIN(u"chain");
 const ZrConstString16 ANIMATION_ATTRIBUTE_FROM(u"from");
 const ZrConstString16 ANIMATION_ATTRIBUTE_TO(u"to");
+const ZrConstString16 ANIMATION_ATTRIBUTE_START(u"start");
 
 // A required sequence name, bounded.
 bool ReadChainName(ZrGameStream& stream, ZrXmlNode* node, const ZrStringBase16& attribute, ZrString16& out)
@@ -91,6 +92,12 @@ bool ZrAnimationComponent::Descriptor::StreamLoad(ZrGameStream& stream)
     if (!node)
         return false;
     m_kChains.clear();
+    m_strStart = ZrString16();
+    if (node->GetAttribute(ANIMATION_ATTRIBUTE_START, m_strStart) && m_strStart.Length() > MAX_NAME_LENGTH) {
+        const ZrString8 text("The attribute \"%1\" is longer than %2 characters");
+        stream.ReportError(text.Arg(ZrToUtf8(ANIMATION_ATTRIBUTE_START)).Arg(MAX_NAME_LENGTH));
+        return false;
+    }
     for (u32 i = 0; i < node->GetChildCount(); ++i) {
         ZrXmlNode* child = node->GetChild(i);
         if (child->GetName() != ANIMATION_NODE_CHAIN)
@@ -116,6 +123,8 @@ bool ZrAnimationComponent::Descriptor::StreamSave(ZrGameStream& stream)
     ZrXmlNode* node = stream.GetCurrentSaveNode();
     if (!node)
         return false;
+    if (m_strStart.Length() > 0)
+        node->SetAttribute(ANIMATION_ATTRIBUTE_START, m_strStart);
     for (const auto& [from, to] : m_kChains) {
         ZrRefPtr<ZrXmlNode> child = node->AddChild(ANIMATION_NODE_CHAIN);
         child->SetAttribute(ANIMATION_ATTRIBUTE_FROM, from);
@@ -134,6 +143,8 @@ bool ZrAnimationComponent::StreamInit(ZrDescriptor* descriptor, ZrErrorContext* 
     if (auto* own = ZrRttiKindCast<Descriptor>(descriptor))
         for (const auto& [from, to] : own->m_kChains)
             AddChain(ZrLabel8(ZrToUtf8(from)), ZrLabel8(ZrToUtf8(to)));
+    if (auto* own = ZrRttiKindCast<Descriptor>(descriptor); own && own->m_strStart.Length() > 0)
+        m_kStart = ZrLabel8(ZrToUtf8(own->m_strStart));
     return true;
 }
 
@@ -164,6 +175,8 @@ void ZrAnimationComponent::Update(ZrUpdateContext&)
 {
     if (!m_spPlayer)
         return;
+    if (m_kStart.m_uValue != 0 && m_spPlayer->GetCurrentLabel().m_uValue == 0 && !m_spPlayer->HasPendingTransition())
+        SetTargetSequence(m_kStart);
     if (!m_spPlayer->HasPendingTransition() || m_spPlayer->GetTargetLabel().m_uValue == 0) {
         const u32 current = m_spPlayer->GetCurrentLabel().m_uValue;
         for (const Chain& chain : m_kChains) {

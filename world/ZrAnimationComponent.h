@@ -29,7 +29,8 @@ public:
     static constexpr u32 MAX_NAME_LENGTH = 255;
 
     // The level's chain table: "chain" children with the sequence names "from" and "to", in document order (a door's
-    // opening chained to its held open pose).
+    // opening chained to its held open pose); an optional "start", the sequence asked for while none plays (a flag's
+    // loop from the level's start).
     class Descriptor : public ZrDescriptor
     {
     public:
@@ -39,6 +40,7 @@ public:
         bool StreamSave(ZrGameStream& stream) override;
 
         std::vector<std::pair<ZrString16, ZrString16>> m_kChains;
+        ZrString16 m_strStart;
     };
 
     ZrAnimationComponent();
@@ -50,7 +52,7 @@ public:
 
     // The controller manager and the player over the owner's root node; false without a scene object.
     bool OnActivate() override;
-    // The chain rule, else the player's update.
+    // The start sequence while none plays, the chain rule, else the player's update.
     void Update(ZrUpdateContext& context) override;
 
     // Script method: the player's request with the target entry's frequency; false without a player.
@@ -58,6 +60,8 @@ public:
 
     void AddChain(ZrLabel8 from, ZrLabel8 to) { m_kChains.emplace_back(from, to); }
     const std::vector<Chain>& GetChains() const { return m_kChains; }
+    void SetStartSequence(ZrLabel8 label) { m_kStart = label; }
+    ZrLabel8 GetStartSequence() const { return m_kStart; }
     ZrSequencePlayer* GetPlayer() const { return m_spPlayer.Get(); }
     // For an owner made without a level (and for tests): the player over that manager and sequences.
     void SetPlayer(ZrSequencePlayer* player);
@@ -66,6 +70,7 @@ private:
     ZrRefPtr<ZrEngineControllerManager> m_spControllers;
     ZrRefPtr<ZrSequencePlayer> m_spPlayer;
     std::vector<Chain> m_kChains;
+    ZrLabel8 m_kStart;
 };
 
 class ZrBehaviourComponent : public ZrEntityComponent

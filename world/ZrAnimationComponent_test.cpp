@@ -1,6 +1,6 @@
 // ZrAnimationComponent and ZrBehaviourComponent tests: a chain entry without a transition is asked for again at each
 // update and the player's own update waits meanwhile; a chain entry with one takes it; the behaviour runs before the
-// player; the descriptor's chain table.
+// player; a start sequence while none plays; the descriptor's chain table.
 #include "world/ZrAnimationComponent.h"
 
 #include "app/ZrGameStream.h"
@@ -50,6 +50,21 @@ TEST_F(AnimationComponentTest, AChainWithoutTransitionIsAskedAgainEachUpdateAndT
     EXPECT_EQ(m_spPlayer->GetCurrentLabel().m_uValue, L("closed"));
 }
 
+// A start sequence is asked for at the first update while none plays, and again whenever nothing plays; a playing
+// sequence is left alone.
+TEST_F(AnimationComponentTest, TheStartSequenceIsAskedForWhileNonePlays)
+{
+    ZrRefPtr<ZrAnimationComponent> component(new ZrAnimationComponent());
+    component->SetPlayer(m_spPlayer.Get());
+    component->SetStartSequence(ZrLabel8("closed"));
+    EXPECT_EQ(m_spPlayer->GetCurrentLabel().m_uValue, 0u);
+    Step(0.1f, [&] { component->Update(m_kContext); });
+    EXPECT_EQ(m_spPlayer->GetCurrentLabel().m_uValue, L("closed"));
+    ASSERT_TRUE(m_spPlayer->Play(ZrLabel8("open"), 1.0f, true));
+    Step(0.1f, [&] { component->Update(m_kContext); });
+    EXPECT_EQ(m_spPlayer->GetCurrentLabel().m_uValue, L("open")) << "a playing sequence is kept";
+}
+
 TEST_F(AnimationComponentTest, TheBehaviourRunsBeforeThePlayer)
 {
     Zr2MovementsAnimationController controller;
@@ -91,10 +106,12 @@ TEST_F(AnimationComponentTest, TheDescriptorsChainsBecomeTheChainTableInOrderAnd
 {
     ZrGameStream stream;
     ZrRefPtr<ZrAnimationComponent::Descriptor> descriptor = LoadChains(
-        stream, R"(<component><chain from="open" to="opened"/><chain from="close" to="closed"/></component>)");
+        stream,
+        R"(<component start="closed"><chain from="open" to="opened"/><chain from="close" to="closed"/></component>)");
     ASSERT_TRUE(descriptor) << stream.GetLastErrorMessage().CStr();
     ZrRefPtr<ZrAnimationComponent> component(new ZrAnimationComponent());
     ASSERT_TRUE(component->StreamInit(descriptor.Get(), nullptr));
+    EXPECT_TRUE(component->GetStartSequence() == ZrLabel8("closed"));
     ASSERT_EQ(component->GetChains().size(), 2u);
     EXPECT_TRUE(component->GetChains()[0].first == ZrLabel8("open"));
     EXPECT_TRUE(component->GetChains()[0].second == ZrLabel8("opened"));
@@ -110,6 +127,7 @@ TEST_F(AnimationComponentTest, TheDescriptorsChainsBecomeTheChainTableInOrderAnd
     ASSERT_TRUE(again->StreamLoad(stream));
     stream.PopLoadNode();
     EXPECT_EQ(again->m_kChains, descriptor->m_kChains);
+    EXPECT_TRUE(again->m_strStart == ZrString16(u"closed"));
 
     std::string many = "<component>";
     for (u32 i = 0; i <= ZrAnimationComponent::MAX_CHAINS; ++i)
@@ -123,6 +141,7 @@ TEST_F(AnimationComponentTest, TheDescriptorsChainsBecomeTheChainTableInOrderAnd
         {R"(<component><chain from="open"/></component>)", "Cannot find a \"to\" attribute"},
         {"<component><chain from=\"" + std::string(256, 'x') + "\" to=\"b\"/></component>", "longer than 255"},
         {many, "More than 64 chains"},
+        {"<component start=\"" + std::string(256, 'x') + "\"/>", "longer than 255"},
     };
     for (const auto& row : refused) {
         ZrGameStream refusing;

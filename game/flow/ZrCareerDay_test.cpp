@@ -373,7 +373,8 @@ TEST_F(CareerDayTest, TheClubGroundsDocumentReadsWithTheLoadersParameters)
         // The car park's barrier; the club flag its simple animation sways.
         "CarParkBarrier", "ClubFlag",
         // The weather lines, the puddles and their switch, the car park's gate and the level's sequence manager.
-        "RainLine", "FogLine", "PuddlesSwitch", "Puddles", "CarParkGate", "SequenceManager",
+        "RainLine", "FogLine", "PuddlesSwitch", "Puddles", "CornerFlag01", "CornerFlag02", "CornerFlag03",
+        "CornerFlag04", "CarParkGate", "SequenceManager",
         // The season line and the trees' colours it sets; the navigation mesh's and the planners' managers.
         "SeasonLine", "TreesSeason", "NavMeshManager", "GameGomapManager",
         // The interactions of the grounds' people and the meeting's volumes by the main pitch.

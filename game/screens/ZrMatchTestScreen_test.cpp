@@ -84,10 +84,12 @@
 #include "screens/match/ZrPlayerEntityReplayComponent.h"
 #include "screens/match/tactics/ZrTacticRecords.h"
 #include "screens/match/tactics/ZrTacticalEditorPitch.h"
+#include "tests/ZrCornerFlagsCheck.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrPhysicsFileTestSupport.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
 #include "tests/ZrSceneTestSupport.h"
+#include "tests/ZrSequenceManagerScope.h"
 #include "tests/ZrTestBuildWorld.h"
 #include "tests/ZrTestMatchDay.h"
 #include "tests/ZrTestProviders.h"
@@ -914,6 +916,26 @@ TEST_F(MatchDayTest, AMatchPlayedToItsEndIsWrittenIntoTheCareerOnce)
     ZrDbRowVector again;
     ZrCalendarMatchData(played).GetStatistics(&again);
     EXPECT_EQ(again.size(), rows.size());
+    ASSERT_TRUE(screen->BeginUnload(true));
+}
+
+// The stadium's four corner flags sway by the stadiums' shared sequence manager's looped sequence from the level's
+// start.
+TEST_F(MatchDayTest, TheStadiumsCornerFlagsSwayByTheSharedSequenceManager)
+{
+    ZrSequenceManagerScope sequences;
+    const u32 match = StartCareer();
+    ASSERT_FALSE(HasFailure());
+    SetProviderDate(Matches::GetDate(match));
+    ZrRefPtr<DayMatchScreen> screen(new DayMatchScreen());
+    screen->m_kDay = Matches::GetDate(match);
+    screen->m_iMatchSource = ZrMatchTestScreen::MATCH_SOURCE_CALENDAR;
+    ASSERT_TRUE(screen->BeginLoad(nullptr));
+    ASSERT_EQ(screen->GetState(), ZrScreen::LOADED) << ZrTestLogText(ZrLogger::ERROR);
+    // Shown, as at the screen switch's end: the screen updates its level from then on.
+    screen->OnSwitchCompleted();
+    EXPECT_TRUE(ZrCheckCornerFlagsSway(screen->GetLevel(), [&](ZrUpdateContext& update) { screen->Update(update); }))
+        << ZrTestLogText(ZrLogger::WARNING);
     ASSERT_TRUE(screen->BeginUnload(true));
 }
 

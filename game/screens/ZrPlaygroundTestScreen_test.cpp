@@ -136,6 +136,7 @@
 #include "screens/club/ZrHighlightEffectController.h"
 #include "screens/club/ZrPlaygroundGuiManager.h"
 #include "screens/club/ZrPresentationPlayerDress.h"
+#include "tests/ZrCornerFlagsCheck.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
 #include "tests/ZrSequenceManagerScope.h"
@@ -1883,6 +1884,19 @@ TEST_F(PlaygroundScreenTest, TheClubFlagSwaysItsFlagByItsGeneratedSequenceTagged
     }
     EXPECT_GT(highest, 23.0f);
     EXPECT_LT(lowest, -23.0f) << "both ways";
+    ASSERT_TRUE(screen->BeginUnload(true));
+}
+
+// The main pitch's four corner flags start, from the level's start, the sequence manager's looped "CornerFlag_Sway"
+// through their animation components: each flag node sways about its post up to 12 degrees each way, the loop going on.
+TEST_F(PlaygroundScreenTest, TheCornerFlagsSwayByTheSequenceManagersLoopedSequence)
+{
+    ZrSequenceManagerScope sequences;
+    ZrRefPtr<ZrPlaygroundTestScreen> screen = LoadScreen(ZrBtvScreen::NO_SAVE_SLOT);
+    ASSERT_EQ(screen->GetState(), ZrScreen::LOADED) << ZrTestLogText(ZrLogger::ERROR);
+    EXPECT_TRUE(ZrCheckCornerFlagsSway(
+        screen->GetLevel(), [&](ZrUpdateContext& update) { screen->Update(update); }))
+        << ZrTestLogText(ZrLogger::WARNING);
     ASSERT_TRUE(screen->BeginUnload(true));
 }
 
