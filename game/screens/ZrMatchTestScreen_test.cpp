@@ -593,6 +593,10 @@ TEST_F(MatchDayTest, ThePreMatchPanelWaitsForAChoiceAndSkipThenConfirmSimulatesT
     };
     EXPECT_TRUE(text("textTeam01") == screen->GetMatchDescription()->GetSide(0).m_kSquad.GetName());
     EXPECT_TRUE(text("textTeam02") == screen->GetMatchDescription()->GetSide(1).m_kSquad.GetName());
+    // Both squads' defence, midfield and attack figures from their line-ups, the opponents' too.
+    for (u32 side = 0; side < 2; ++side)
+        for (u32 part = 0; part < 3; ++part)
+            EXPECT_GT(panel->GetFigure(side, part), 0.0f) << side << part;
     const auto click = [](ZrGuiMovie* movie, const char* name) {
         auto* button = ZrRttiKindCast<ZrGuiButton>(movie->FindChildByName(ZrString8(name), true));
         ASSERT_NE(button, nullptr) << name;
