@@ -38,6 +38,7 @@
 #include "game/app/ZrAppScreensModule.h"
 #include "game/flow/ZrPhaseDirector.h"
 #include "game/flow/ZrSaveGameHelper.h"
+#include "game/presentation/ZrInputEventsPickerComponent.h"
 #include "game/screens/ZrGameScreensVocabulary.h"
 #include "game/screens/ZrMatchTestScreen.h"
 #include "game/app/ZrCareerRun.h"
@@ -597,6 +598,15 @@ TEST_F(MatchDayTest, ThePreMatchPanelWaitsForAChoiceAndSkipThenConfirmSimulatesT
     for (u32 side = 0; side < 2; ++side)
         for (u32 part = 0; part < 3; ++part)
             EXPECT_GT(panel->GetFigure(side, part), 0.0f) << side << part;
+    // The cursor's ray can reach the panel: the level has its picker, which knows both layouts' pick models.
+    ASSERT_NE(screen->GetLevel(), nullptr);
+    const auto* picker = static_cast<const ZrInputEventsPickerComponent*>(
+        screen->GetLevel()->GetComponentByRtti(ZrInputEventsPickerComponent::GetStaticRtti()));
+    ASSERT_NE(picker, nullptr);
+    for (u32 i = 0; i < panel->GetItemCount(); ++i) {
+        const auto& pickable = picker->GetPickableObjects();
+        EXPECT_NE(std::find(pickable.begin(), pickable.end(), panel->GetItem(i).m_kModel.Get()), pickable.end()) << i;
+    }
     const auto click = [](ZrGuiMovie* movie, const char* name) {
         auto* button = ZrRttiKindCast<ZrGuiButton>(movie->FindChildByName(ZrString8(name), true));
         ASSERT_NE(button, nullptr) << name;
