@@ -28,6 +28,7 @@
 #include "game/flow/ZrPhaseDirector.h"
 #include "game/flow/ZrSaveGameHelper.h"
 #include "game/presentation/ZrAiAgentEntityHighlightedManager.h"
+#include "game/presentation/ZrInputEventsPickerComponent.h"
 #include "game/presentation/ZrSlowMotionModeCameraController.h"
 #include "game/screens/ZrPlayersProximityToCursorManager.h"
 #include "game/screens/ZrScreenTransitionLevelComponent.h"
@@ -147,6 +148,10 @@ bool ZrMatchTestScreen::EnsureLevelComponents()
     if (!ZrScreenTransitionLevelComponent::FindInLevel(level))
         ok = level->AttachComponent(ZrRefPtr<ZrScreenTransitionLevelComponent>(new ZrScreenTransitionLevelComponent())
                                         .Get()) &&
+             ok;
+    // The cursor's ray over the stadium: without it no pointer reaches a panel or button standing in the level.
+    if (!FindLevelComponent<ZrInputEventsPickerComponent>())
+        ok = level->AttachComponent(ZrRefPtr<ZrInputEventsPickerComponent>(new ZrInputEventsPickerComponent()).Get()) &&
              ok;
     return ok;
 }

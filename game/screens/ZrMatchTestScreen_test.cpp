@@ -14,6 +14,7 @@
 #include "app/ZrComponentsTarget.h"
 #include "app/ZrGameStream.h"
 #include "app/ZrGameTimer.h"
+#include "app/ZrInputEventsManager.h"
 #include "app/ZrInputTrigger.h"
 #include "app/ZrLevel.h"
 #include "app/ZrTexture.h"
@@ -37,6 +38,7 @@
 #include "game/app/ZrAppScreensModule.h"
 #include "game/flow/ZrPhaseDirector.h"
 #include "game/flow/ZrSaveGameHelper.h"
+#include "game/presentation/ZrInputEventsPickerComponent.h"
 #include "game/screens/ZrGameScreensVocabulary.h"
 #include "game/screens/ZrMatchTestScreen.h"
 #include "game/app/ZrCareerRun.h"
@@ -453,6 +455,10 @@ TEST_F(MatchDayTest, ThePreMatchPanelWaitsForAChoiceAndSkipThenConfirmSimulatesT
     ZrSettings::SetBool("ZR_DEBUG_AUTOMATIC_MATCH_SKIP", ZrSettings::RIGHTS_CONFIG, false);
     ZrSettings::SetBool("ZR_GAME_MATCH_PREMATCH_PANEL", ZrSettings::RIGHTS_CONFIG, true);
     const bool ownGui = !ZrGuiManager::Get(), ownFlash = !ZrFlashManager::Get();
+    // The pointer's routing: the panel's pick models register their hit tester with it as they load.
+    const bool ownEvents = !ZrInputEventsManager::Instance();
+    if (ownEvents)
+        ASSERT_TRUE(ZrInputEventsManager::Create());
     ASSERT_TRUE(ZrGuiManager::Create());
     // The bundled font map, as the language file gives it.
     ASSERT_TRUE(ZrSettings::SetString16Value("ZR_GUI_FONT_MAP", ZrSettings::RIGHTS_LANGUAGE,
@@ -500,6 +506,30 @@ TEST_F(MatchDayTest, ThePreMatchPanelWaitsForAChoiceAndSkipThenConfirmSimulatesT
     };
     EXPECT_TRUE(text("textTeam01") == screen->GetMatchDescription()->GetSide(0).m_kSquad.GetName());
     EXPECT_TRUE(text("textTeam02") == screen->GetMatchDescription()->GetSide(1).m_kSquad.GetName());
+    // Both squads' defence, midfield and attack figures from their line-ups, the opponents' too.
+    for (u32 side = 0; side < 2; ++side)
+        for (u32 part = 0; part < 3; ++part)
+            EXPECT_GT(panel->GetFigure(side, part), 0.0f) << side << part;
+    // The cursor's ray reaches the panel: the level has its picker, and with the cursor on the panel's centre the
+    // ray's hits hold both layouts' pick models.
+    ASSERT_NE(screen->GetLevel(), nullptr);
+    auto* picker = static_cast<ZrInputEventsPickerComponent*>(
+        screen->GetLevel()->GetComponentByRtti(ZrInputEventsPickerComponent::GetStaticRtti()));
+    ASSERT_NE(picker, nullptr);
+    ZrCamera* camera = screen->GetLevel()->GetActiveCamera();
+    ZrSceneObject* volume = screen->GetLevel()->FindEntityByName(ZrString8("PreMatchPanel"));
+    ASSERT_TRUE(camera && volume && volume->GetSceneGraphRoot());
+    f32 sx = 0.0f, sy = 0.0f;
+    ASSERT_TRUE(camera->WorldPointToScreenPoint(volume->GetSceneGraphRoot()->GetLocalTranslation(), sx, sy));
+    picker->SetCursorOverride(sx, sy);
+    ZrUpdateContext pickContext;
+    pickContext.SetCamera(camera);
+    picker->Update(pickContext);
+    const std::vector<ZrPickHit>& hits = ZrInputEventsManager::Instance()->GetRayHits();
+    for (u32 i = 0; i < panel->GetItemCount(); ++i)
+        EXPECT_TRUE(std::any_of(hits.begin(), hits.end(), [&](const ZrPickHit& hit) {
+            return hit.m_pSceneObject == panel->GetItem(i).m_kModel.Get();
+        })) << i;
     const auto click = [](ZrGuiMovie* movie, const char* name) {
         auto* button = ZrRttiKindCast<ZrGuiButton>(movie->FindChildByName(ZrString8(name), true));
         ASSERT_NE(button, nullptr) << name;
@@ -522,6 +552,8 @@ TEST_F(MatchDayTest, ThePreMatchPanelWaitsForAChoiceAndSkipThenConfirmSimulatesT
     ZrGuiManager::Get()->UpdateStep(0.04f);
     if (ownGui)
         ZrGuiManager::Destroy();
+    if (ownEvents)
+        ZrInputEventsManager::Destroy();
     if (ownFlash)
         ZrFlashManager::Destroy();
     ZrSettings::SetString16Value("ZR_GUI_FONT_MAP", ZrSettings::RIGHTS_LANGUAGE, ZrConstString16(u""));

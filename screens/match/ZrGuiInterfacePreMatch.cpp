@@ -199,12 +199,23 @@ void ZrGuiInterfacePreMatch::Fill()
         return;
     for (u32 side = 0; side < 2; ++side) {
         const ZrSquadData& squad = m_kSetup->GetSide(side).m_kSquad;
-        const ZrFormationData& formation = m_akFormations[side];
+        ZrFormationData formation = m_akFormations[side];
         ZrPlayerList players;
-        if (!formation.IsNull())
+        // The shared user or opponent formation may hold another squad's players, or none yet: when its position 0
+        // is not one of this squad's players, the squad's current formation and the eleven its rating puts in it.
+        const u32 first = formation.IsNull() ? 0 : formation.GetPlayerOfPosition(0);
+        if (first && !squad.IsNull() && ZrPlayerData(first).GetSquad().GetRecord() == squad.GetRecord()) {
             for (u32 position = 0; position < ZrFormationData::PITCH_POSITIONS; ++position)
                 if (const u32 player = formation.GetPlayerOfPosition(position))
                     players.push_back(ZrPlayerData(player));
+        } else if (!squad.IsNull()) {
+            formation = squad.GetCurrentFormation();
+            ZrPlayerList bench;
+            if (!formation.IsNull())
+                squad.ComputeFormationRating(formation, players, bench, true);
+            if (players.size() > ZrFormationData::PITCH_POSITIONS)
+                players.resize(ZrFormationData::PITCH_POSITIONS);
+        }
         f32 strengths[7];
         ZrSquadData::ComputeTeamStrengths(strengths, players, formation.IsNull() ? nullptr : &formation);
         const char digit = char('1' + side);

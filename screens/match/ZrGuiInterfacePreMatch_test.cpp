@@ -291,6 +291,41 @@ TEST_F(PreMatchTest, ThePanelShowsBothSquadsTheirFiguresTheStadiumAndReferee)
     EXPECT_TRUE(gui.CanChoose());
 }
 
+// The shared opponent formation holds no players yet, then another squad's: the opponents' figures come from their
+// current formation and the eleven its rating puts in it, never zeros or a third squad's.
+TEST_F(PreMatchTest, ASharedFormationWithoutTheSquadsPlayersTakesTheSquadsCurrentFormation)
+{
+    Panel();
+    const u32 home = Squad(u"Varnholm Rovers"), away = Squad(u"Kestrel Valley"), other = Squad(u"Ostmark");
+    Formation(2, home, 11, 70);
+    const ZrFormationData shared = Formation(0x10, away, 0, 40);
+    const std::vector<ZrTestPlace> places = ZrTestDataWorldRunner::Places442();
+    const ZrFormationData current = m_pWorld->AddFormation(0, places);
+    ZrSquadData(away).SetCurrentFormationId(ZrFormationsSettingsDataTable::GetFormationId(current.GetRecord()));
+    for (const ZrTestPlace& place : places)
+        Player(away, place.m_uRole, 55);
+    ZrPlayerList lineUp, bench;
+    ZrSquadData(away).ComputeFormationRating(current, lineUp, bench, true);
+    ASSERT_GE(lineUp.size(), 11u);
+    lineUp.resize(11);
+    f32 expected[7];
+    ZrSquadData::ComputeTeamStrengths(expected, lineUp, &current);
+    for (const char* held : {"none", "another squad's"}) {
+        if (std::string(held) != "none")
+            for (u32 p = 0; p < 11; ++p)
+                shared.SetPlayerOfPosition(p, Player(other, places[p].m_uRole, 95));
+        Setup(home, away, 0, 0);
+        ZrGuiInterfacePreMatch& gui = Open();
+        EXPECT_EQ(gui.GetFormation(1).GetRecord(), shared.GetRecord()) << held;
+        for (u32 part = 0; part < 3; ++part) {
+            EXPECT_GT(gui.GetFigure(1, part), 0.0f) << held << part;
+            EXPECT_NEAR(gui.GetFigure(1, part), expected[3 + part], 1e-3f) << held << part;
+        }
+        EXPECT_GT(gui.GetFigure(0, 0), 0.0f) << held;
+        gui.Detach();
+    }
+}
+
 TEST_F(PreMatchTest, TheCameraControllerTakesTheCameraAtThePreMatchCameraLookingAtThePanel)
 {
     Panel();
