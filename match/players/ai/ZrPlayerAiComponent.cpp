@@ -904,6 +904,16 @@ bool ZrPlayerAiComponent::MoveWithBallTowards(const ZrVec3& point, u32 speedInde
         if (IsTurn45(m_kCurrentAction)) {
             SetTurningInPlace(true);
             TurnEntityTowards(this, point, ScaleByFrameTime(g_fMaxMovementRotationLimit));
+        } else if (!(GetAnimation() && GetAnimation()->IsActive())) {
+            // Without a playing sequence nothing turns him or ends the turn: he turns at the movement limit and the
+            // turn is over once he faces the point (else he would stand turning for ever).
+            const f32 limit = ScaleByFrameTime(g_fMaxMovementRotationLimit);
+            SetTurningInPlace(true);
+            TurnEntityTowards(this, point, limit);
+            if (std::fabs(GetSignedAngleToPoint(point)) <= limit) {
+                m_bTurnRunning = false;
+                SetTurningInPlace(false);
+            }
         }
         return arrived;
     }

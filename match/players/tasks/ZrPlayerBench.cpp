@@ -70,13 +70,28 @@ void ZrPlayerTasksComponent::OnAiStateFinished()
         const bool inHands = ai && ai->GetBallAttachment() == ZrLabel8("ball_in_hands");
         if (s == 45 || s == 3 || (s == 6 && !inHands))
             match->SetMatchState(4);
+        // Once the pass has gone, the passer plays on from his default task ("wait pass" has no handler of its own
+        // yet: left in it he would stand for ever); the states before the strike end in this task too.
+        if (m_bBallStruck && !(s == 6 && inHands))
+            ChooseDefaultTask(false);
+    } else if (IsInFsmState(Task(TASK_CLEAR))) {
+        if (m_bBallStruck)
+            ChooseDefaultTask(false);
+    } else if (IsInFsmState(Task(TASK_HOLD_BALL))) {
+        ChooseDefaultTask(false);
     } else if (IsInFsmState(Task(TASK_READY_TO_DO_RESTART))) {
         // The walk to the spot is over: he waits there.
         ChangeTask(Task(TASK_READY_TO_DO_RESTART_SECOND), false);
     } else if (IsInFsmState(Task(TASK_QUICK_PASS_THE_BALL))) {
         // A quick pass never struck (or cut short by an offside) is given up.
-        if (!m_bBallStruck || (m_pMatchActivity && m_pMatchActivity->GetPreviousState() == 12))
+        // A struck one too: "wait pass" has no handler of its own yet.
+        if (!m_bBallStruck || (m_pMatchActivity && m_pMatchActivity->GetPreviousState() == 12)) {
             ChooseDefaultTask(false);
+        } else {
+            if (m_pMatchActivity && m_pMatchActivity->GetPreviousState() == 32)
+                m_pMatchActivity->SetMatchState(4);
+            ChooseDefaultTask(false);
+        }
     } else if (IsInFsmState(Task(TASK_DESPERATE))) {
         ChooseDefaultTask(false);
     } else if (IsInFsmState(Task(TASK_CELEBRATING))) {
