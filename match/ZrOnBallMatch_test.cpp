@@ -97,7 +97,7 @@ private:
     u32 m_uLogStart = 0;
 };
 
-std::string TaskName(ZrPlayerEntity* player)
+std::string OnBallTaskName(ZrPlayerEntity* player)
 {
     const ZrFsmStateBase* state = player->GetTasksComponent()->GetCurrentFsmState();
     return state ? state->GetName() : "";
@@ -180,7 +180,7 @@ OnBallOutcome PlayOnBall(u32 seed, const OnBallStart& start, f32 seconds)
         wasShot = ball.IsShot();
         ZrPlayerEntity* owner = ball.GetOwnerPlayer();
         if (owner) {
-            ++outcome.m_kCarrierTaskSteps[TaskName(owner)];
+            ++outcome.m_kCarrierTaskSteps[OnBallTaskName(owner)];
             if (owner != lastOwner)
                 ++outcome.m_uCarrierChanges;
         }
@@ -201,13 +201,13 @@ OnBallOutcome PlayOnBall(u32 seed, const OnBallStart& start, f32 seconds)
     return outcome;
 }
 
-u32 Kind(const OnBallOutcome& outcome, u32 kind)
+u32 OnBallKind(const OnBallOutcome& outcome, u32 kind)
 {
     const auto found = outcome.m_kActionKinds.find(kind);
     return found == outcome.m_kActionKinds.end() ? 0u : found->second;
 }
 
-void Describe(const OnBallStart& start, const OnBallOutcome& outcome)
+void DescribeOnBall(const OnBallStart& start, const OnBallOutcome& outcome)
 {
     std::printf("%s: %.1f s, stop state %u, shots %u, goals %u, owner changes %u\n", start.m_pWhat, outcome.m_fSeconds,
                 outcome.m_uStopState, outcome.m_uShots, outcome.m_uGoals, outcome.m_uCarrierChanges);
@@ -229,10 +229,10 @@ TEST(OnBallMatchTest, CarriersPassCarryAndShootByTheirOwnDecisionsAlikeEachRun)
     for (const OnBallStart& start : starts) {
         SCOPED_TRACE(start.m_pWhat);
         const OnBallOutcome first = PlayOnBall(1234, start, 40.0f);
-        Describe(start, first);
+        DescribeOnBall(start, first);
         shots += first.m_uShots;
-        EXPECT_GE(Kind(first, 3), 1u) << "a completed pass";
-        EXPECT_GE(Kind(first, 11), 1u) << "a carry";
+        EXPECT_GE(OnBallKind(first, 3), 1u) << "a completed pass";
+        EXPECT_GE(OnBallKind(first, 11), 1u) << "a carry";
         EXPECT_GE(first.m_uCarrierChanges, 2u) << "the ball went from player to player";
         EXPECT_EQ(first.m_kErrors, "");
         EXPECT_EQ(first.m_uBadStateChanges, 0u);

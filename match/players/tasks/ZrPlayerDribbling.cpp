@@ -28,15 +28,15 @@ constexpr f32 DRIBBLE_PI = 3.14159265f;
 constexpr f32 DRIBBLE_DEGREE = DRIBBLE_PI / 180.0f;
 
 // The player's attributes the dribble draws on.
-constexpr u32 ATTRIBUTE_DRIBBLING = 6;
-constexpr u32 ATTRIBUTE_DECISIONS = 12;
-constexpr u32 ATTRIBUTE_AGILITY = 14;
-constexpr u32 ATTRIBUTE_FLAIR = 18;
+constexpr u32 DRIBBLE_ATTRIBUTE_DRIBBLING = 6;
+constexpr u32 DRIBBLE_ATTRIBUTE_DECISIONS = 12;
+constexpr u32 DRIBBLE_ATTRIBUTE_AGILITY = 14;
+constexpr u32 DRIBBLE_ATTRIBUTE_FLAIR = 18;
 
-constexpr u32 LINE_GOAL = 0;
-constexpr u32 LINE_ATTACKER = 3;
+constexpr u32 DRIBBLE_LINE_GOAL = 0;
+constexpr u32 DRIBBLE_LINE_ATTACKER = 3;
 
-f32 PlaneDistance(const ZrVec3& a, const ZrVec3& b)
+f32 DribblePlaneDistance(const ZrVec3& a, const ZrVec3& b)
 {
     const f32 dx = a.m_fX - b.m_fX;
     const f32 dy = a.m_fY - b.m_fY;
@@ -44,16 +44,16 @@ f32 PlaneDistance(const ZrVec3& a, const ZrVec3& b)
 }
 
 // The point the distance from the player along the unit way to the target (the target itself at no length).
-ZrVec3 Towards(const ZrVec3& from, const ZrVec3& to, f32 distance)
+ZrVec3 DribbleTowards(const ZrVec3& from, const ZrVec3& to, f32 distance)
 {
-    const f32 d = PlaneDistance(from, to);
+    const f32 d = DribblePlaneDistance(from, to);
     if (!(d > 0.0f))
         return ZrVec3(to.m_fX, to.m_fY, 0.0f);
     return ZrVec3(from.m_fX + (to.m_fX - from.m_fX) / d * distance, from.m_fY + (to.m_fY - from.m_fY) / d * distance,
                   0.0f);
 }
 
-bool IsTrickAction(const ZrPlayerAiComponent* ai)
+bool DribbleIsTrick(const ZrPlayerAiComponent* ai)
 {
     return ai && ai->GetCurrentAction() == ZrLabel8("DRIBBLINGTRICK");
 }
@@ -174,7 +174,7 @@ bool ZrPlayerTasksComponent::UpdateDribbleWish()
             a *= 0.25f;
     }
     // 7. The wish counts from the next decision.
-    if (ZrTeamComponent::SkillCheck(m_pPlayer, ATTRIBUTE_DRIBBLING, a))
+    if (ZrTeamComponent::SkillCheck(m_pPlayer, DRIBBLE_ATTRIBUTE_DRIBBLING, a))
         ArmTimer(TIMER_DRIBBLE, length);
     return false;
 }
@@ -186,12 +186,12 @@ bool ZrPlayerTasksComponent::DribbleBySkill()
     f32 f = 1.0f;
     if (!IsInAttackingMood()) {
         switch (m_pPlayer->GetLine()) {
-        case LINE_GOAL:
+        case DRIBBLE_LINE_GOAL:
             return false;
         case LINE_DEFENDER:
             f = 0.67f;
             break;
-        case LINE_ATTACKER:
+        case DRIBBLE_LINE_ATTACKER:
             f = 0.8f;
             break;
         default:
@@ -209,11 +209,11 @@ bool ZrPlayerTasksComponent::DribbleBySkill()
         const f32 d = std::min(std::fabs(last->GetTranslation().m_fX - m_vPosition.m_fX), 10.0f);
         f += (10.0f - d) * 0.02f;
     }
-    if (ZrTeamComponent::SkillCheck(m_pPlayer, ATTRIBUTE_AGILITY, f) &&
-        ZrTeamComponent::SkillCheck(m_pPlayer, ATTRIBUTE_DRIBBLING, f))
+    if (ZrTeamComponent::SkillCheck(m_pPlayer, DRIBBLE_ATTRIBUTE_AGILITY, f) &&
+        ZrTeamComponent::SkillCheck(m_pPlayer, DRIBBLE_ATTRIBUTE_DRIBBLING, f))
         return true;
-    return ZrTeamComponent::SkillCheck(m_pPlayer, ATTRIBUTE_AGILITY, f) &&
-           ZrTeamComponent::SkillCheck(m_pPlayer, ATTRIBUTE_FLAIR, f);
+    return ZrTeamComponent::SkillCheck(m_pPlayer, DRIBBLE_ATTRIBUTE_AGILITY, f) &&
+           ZrTeamComponent::SkillCheck(m_pPlayer, DRIBBLE_ATTRIBUTE_FLAIR, f);
 }
 
 bool ZrPlayerTasksComponent::ShouldDribble()
@@ -243,7 +243,7 @@ bool ZrPlayerTasksComponent::ShouldDribble()
         return false;
     // 3. Facing away with a man before him and no skill to go past.
     if (!IsFacingPoint(attacked, 90.0f * DRIBBLE_DEGREE) && IsOpponentAhead(1.0f) &&
-        !ZrTeamComponent::SkillCheck(m_pPlayer, ATTRIBUTE_DRIBBLING, 1.0f))
+        !ZrTeamComponent::SkillCheck(m_pPlayer, DRIBBLE_ATTRIBUTE_DRIBBLING, 1.0f))
         return false;
     // 4. A wish or the skill.
     if (UpdateDribbleWish() || DribbleBySkill())
@@ -267,21 +267,21 @@ bool ZrPlayerTasksComponent::ShouldDribble()
         if (IsOpponentAhead(test))
             return false;
         const u32 line = m_pPlayer->GetLine();
-        if (line == LINE_GOAL) {
+        if (line == DRIBBLE_LINE_GOAL) {
             if (IsOpponentAhead(2.5f))
                 return false;
-            ZrTeamComponent::SkillCheck(m_pPlayer, ATTRIBUTE_DECISIONS, 0.0f);
+            ZrTeamComponent::SkillCheck(m_pPlayer, DRIBBLE_ATTRIBUTE_DECISIONS, 0.0f);
             return false;
         }
-        if (line == LINE_DEFENDER || line == LINE_MIDFIELDER || line == LINE_ATTACKER) {
+        if (line == LINE_DEFENDER || line == LINE_MIDFIELDER || line == DRIBBLE_LINE_ATTACKER) {
             const ZrPlayerPositionComponent* position = m_pPlayer->GetPositionComponent();
             const ZrVec3 target = position && position->HasTarget() ? position->GetTarget() : ahead;
-            if (PlaneDistance(target, ahead) > 10.0f * factor)
+            if (DribblePlaneDistance(target, ahead) > 10.0f * factor)
                 factor *= 0.8f;
             if (line == LINE_DEFENDER && !IsInAttackingMood())
                 factor *= 0.8f;
         }
-        return ZrTeamComponent::SkillCheck(m_pPlayer, ATTRIBUTE_DECISIONS, factor);
+        return ZrTeamComponent::SkillCheck(m_pPlayer, DRIBBLE_ATTRIBUTE_DECISIONS, factor);
     }
     // 6. In attacking mood.
     ZrPlayerEntity* goalSide = nullptr;
@@ -292,7 +292,7 @@ bool ZrPlayerTasksComponent::ShouldDribble()
     if (FindClosePass()) {
         const u32 targetZone = GetPitchZoneOf(GetPassStartTarget());
         if (targetZone <= 2) {
-            if (!ZrTeamComponent::SkillCheck(m_pPlayer, ATTRIBUTE_DECISIONS, 1.0f) && !UpdateDribbleWish())
+            if (!ZrTeamComponent::SkillCheck(m_pPlayer, DRIBBLE_ATTRIBUTE_DECISIONS, 1.0f) && !UpdateDribbleWish())
                 return false;
         } else if (targetZone <= 5) {
             if (!UpdateDribbleWish())
@@ -312,7 +312,7 @@ bool ZrPlayerTasksComponent::ShouldDribble()
         test = 1.5f;
     if (!IsOpponentAhead(test))
         return true;
-    return ZrTeamComponent::SkillCheck(m_pPlayer, ATTRIBUTE_DECISIONS, 1.0f);
+    return ZrTeamComponent::SkillCheck(m_pPlayer, DRIBBLE_ATTRIBUTE_DECISIONS, 1.0f);
 }
 
 void ZrPlayerTasksComponent::SetMoveTargetIfChanged(const ZrVec3& point)
@@ -320,8 +320,8 @@ void ZrPlayerTasksComponent::SetMoveTargetIfChanged(const ZrVec3& point)
     const ZrVec3 ground(point.m_fX, point.m_fY, 0.0f);
     if (m_pPlayer) {
         const ZrVec3 at = m_pPlayer->GetTranslation();
-        const f32 current = PlaneDistance(at, m_vMoveTarget);
-        if (current >= 5.0f && PlaneDistance(at, ground) > 0.0f) {
+        const f32 current = DribblePlaneDistance(at, m_vMoveTarget);
+        if (current >= 5.0f && DribblePlaneDistance(at, ground) > 0.0f) {
             const f32 ax = m_vMoveTarget.m_fX - at.m_fX, ay = m_vMoveTarget.m_fY - at.m_fY;
             const f32 bx = ground.m_fX - at.m_fX, by = ground.m_fY - at.m_fY;
             const f32 angle = std::fabs(std::atan2(ax * by - ay * bx, ax * bx + ay * by));
@@ -367,9 +367,9 @@ bool ZrPlayerTasksComponent::CarryBall()
         return true;
     }
     // 5. Otherwise 20 m towards the attack point.
-    if (IsTrickAction(ai))
+    if (DribbleIsTrick(ai))
         return true;
-    SetMoveTargetIfChanged(Towards(m_vPosition, GetAttackPoint(), 20.0f));
+    SetMoveTargetIfChanged(DribbleTowards(m_vPosition, GetAttackPoint(), 20.0f));
     const bool sprinting = ai->GetCurrentAction() == ZrLabel8("SPRINT");
     const u32 mode = sprinting || (!IsOpponentAhead(1.0f) && IsOpponentCloseBehind(1.0f)) ? 2u : 1u;
     RequestMove(m_vMoveTarget, mode, false);

@@ -387,7 +387,8 @@ bool ZrPlayerTasksComponent::DecideWithBallDefault()
     if (!ai)
         return false;
     if (IsInHands(ai)) {
-        // The release from the hands is the goalkeeper's own decision; until it lands he holds the ball.
+        if (FindGoalkeeperRelease() && KickFromHands())
+            return true;
         ChangeTask(Task(TASK_HOLDING_BALL), false);
         return true;
     }

@@ -627,3 +627,32 @@ TEST_F(OnBallDecisionTest, TheCrossGoesToTheAttackedPenaltySpotForTheNearestTeam
     EXPECT_NEAR(tasks.GetTargetPosition().m_fX, spot.m_fX, 1e-3f);
     EXPECT_NEAR(tasks.GetTargetPosition().m_fY, spot.m_fY, 1e-3f);
 }
+
+TEST_F(OnBallDecisionTest, AGoalkeeperLooksForAReleaseOnlyAfterHoldingTheBallAndThenGoesUpField)
+{
+    // A team-mate 30 m up-field: the pass searches from the hands find nobody there, so after the full wait the
+    // release goes to the one nearest the attacking line.
+    ZrPlayerEntity* free = Add(0, 2, ZrVec3(-15.0f * m_fAttack, 5.0f, 0.0f));
+    Place(0, -47.0f, 0.0f);
+    m_pDecider->SetLine(0);
+    ZrPlayerAiComponent* ai = ZrPlayerEntity::GetPlayerAiComponent(m_pDecider);
+    ai->SetBallAttachment(ZrPlayerTasksComponent::BallInHandsLabel());
+    ZrPlayerTasksComponent& tasks = Tasks();
+    tasks.StartBallControlTime();
+    const f32 took = tasks.GetTime();
+    struct Case
+    {
+        f32 m_fHeld;
+        bool m_bLooks;
+        bool m_bReleases;
+    };
+    // 1.5 x held against 1.25 s: not at 0.5 s, looking at 0.9 s; the full wait of 1.25 s over at 1.3 s.
+    for (const Case& c : {Case{0.5f, false, false}, Case{0.9f, true, false}, Case{1.3f, true, true}}) {
+        tasks.Tick(took + c.m_fHeld);
+        tasks.SetPassCandidate(nullptr, ZrVec3(0.0f, 0.0f, 0.0f), false, 0);
+        tasks.ClearAskedSearches();
+        EXPECT_EQ(tasks.FindGoalkeeperRelease(), c.m_bReleases) << "held " << c.m_fHeld << " s";
+        EXPECT_EQ(tasks.GetAskedSearches() != 0, c.m_bLooks) << "held " << c.m_fHeld << " s";
+        EXPECT_EQ(tasks.GetTargetPlayer(), c.m_bReleases ? free : nullptr) << c.m_fHeld;
+    }
+}

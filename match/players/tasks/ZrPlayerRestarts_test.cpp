@@ -858,12 +858,13 @@ TEST_F(PlayerRestartsTest, TheEndOfAnAiStateEndsARestartWalkAQuickPassNeverStruc
         u32 m_uPrevious;
         ETaskState m_eAfter;
     };
-    // A struck quick pass stays (its follow-up is its own), unless the offside of state 12 cut it short.
+    // A struck quick pass frees the passer too ("wait pass" has no handler yet, so he plays on from his default
+    // task), as does one the offside of state 12 cut short.
     const Case CASES[] = {
         {TASK_READY_TO_DO_RESTART, false, 4, TASK_READY_TO_DO_RESTART_SECOND},
         {TASK_QUICK_PASS_THE_BALL, false, 4, TASK_ATTACK},
         {TASK_QUICK_PASS_THE_BALL, true, 12, TASK_ATTACK},
-        {TASK_QUICK_PASS_THE_BALL, true, 4, TASK_QUICK_PASS_THE_BALL},
+        {TASK_QUICK_PASS_THE_BALL, true, 4, TASK_ATTACK},
         {TASK_DESPERATE, false, 4, TASK_ATTACK},
     };
     ZrPlayerEntity& player = Add(0, 13, 3, ZrVec3(0.0f, 0.0f, 0.0f));

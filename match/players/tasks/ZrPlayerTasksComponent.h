@@ -86,7 +86,9 @@ public:
     //--- the execution layer's reports (the AI-finished and ball-touch Parts grow them)
     // The player AI's state is done: counted; on the bench, walking to a seat or back from a withdrawn substitution
     // the bench stage moves on (a sit-down's end also chooses the next bench task); a celebration's end in state 23
-    // gives the match back its previous state and the default task. The other rows of the table grow here.
+    // gives the match back its previous state and the default task; a struck pass or quick pass and a struck
+    // clearance give the passer his default task ("wait pass" has no handler yet), as does the end of "hold ball".
+    // The other rows of the table grow here.
     void OnAiStateFinished();
     u32 GetAiFinishedReports() const { return m_uAiFinishedReports; }
     // A touch of the kind (0 a control, 1 a kick with its kind, 2 a tackle with 7 standing or 6 sliding, 3 and 4 a
@@ -931,6 +933,14 @@ public:
     // The long ball after FindLongBall (kind 4 low, else lofted) and the cross into the attacked box.
     bool StartLongBall();
     bool CrossIntoBox();
+    // The goalkeeper with the ball in his hands: a release target once he has held it long enough (a team-mate
+    // outside both boxes grown by 2.5 m, else after the full wait the one nearest the attacking line), and the kick
+    // from the hands (low to one within 32 m on a free lane, else lofted; a turn first when not facing him).
+    bool FindGoalkeeperRelease();
+    bool KickFromHands();
+    // "holding ball": the release when it finds a target, else back into his box shrunk by 3 m, then facing the
+    // pitch centre; without the ball in his hands his default task.
+    bool RunHoldingBall();
     // After the ball has left him, a run on to the point 5 m ahead at his locomotion's speed mode ("SPRINT" 3 to
     // "WALK" 0); any other locomotion stops him. True when the run was asked for.
     bool RunOnAfterLosingBall();
