@@ -557,6 +557,42 @@ bool ZrPersonAiComponent::DetachFromVehicle()
     return detached;
 }
 
+bool ZrPersonAiComponent::AttachToObject(ZrEntity* object)
+{
+    ZrEntity* owner = GetOwnerEntity();
+    if (!object || !owner || object == owner)
+        return false;
+    if (m_kTemporary.Get() == object && owner->IsChildOf(object))
+        return true;
+    if (m_kTemporary && owner->IsChildOf(m_kTemporary.Get()))
+        m_kTemporary->DetachEntity(owner);
+    if (!object->AttachEntity(owner))
+        return false;
+    m_kTemporary = object;
+    return true;
+}
+
+bool ZrPersonAiComponent::DetachFromObject(ZrEntity* object, bool forget)
+{
+    ZrEntity* owner = GetOwnerEntity();
+    ZrEntity* from = object ? object : m_kTemporary.Get();
+    if (!owner || !from || !owner->IsChildOf(from)) {
+        ZR_LOG_ERROR("%s is attached to no such object\n", owner ? owner->GetDebugName().CStr() : "A person");
+        return false;
+    }
+    const bool detached = from->DetachEntity(owner);
+    if (forget && m_kTemporary.Get() == from)
+        m_kTemporary = ZrRefPtr<ZrEntity>();
+    return detached;
+}
+
+ZrEntity* ZrPersonAiComponent::GetAttachedObject() const
+{
+    ZrEntity* owner = GetOwnerEntity();
+    ZrEntity* object = m_kTemporary.Get();
+    return owner && object && owner->IsChildOf(object) ? object : nullptr;
+}
+
 bool ZrPersonAiComponent::CallAnimationFunction(ZrLabel8 className, ZrLabel8 function, ZrLabel8 argument)
 {
     static const char* const CLASSES[] = {"ZrPersonAiComponent", "ZrPlayerAiComponent", "ZrCoachAiComponent"};

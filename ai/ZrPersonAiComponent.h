@@ -391,6 +391,14 @@ public:
     bool AttachToVehicle(ZrEntity* vehicle, u32 seat, ZrLabel8 label);
     bool DetachFromVehicle();
     ZrVehicleEntity* GetAttachedVehicle() const;
+    // The person carried by the object from where he stands: it becomes his temporary object and he follows it as a
+    // child entity at its root. A person or vehicle he rode before lets him go first; attaching him twice to one
+    // object is one attachment. False for none, for himself or when the object cannot take him.
+    bool AttachToObject(ZrEntity* object);
+    // Let go by the object (none: the one he is attached to), staying where he is; with forget the object is no
+    // longer his temporary object. False, with one line, when he hangs on no such object.
+    virtual bool DetachFromObject(ZrEntity* object, bool forget);
+    ZrEntity* GetAttachedObject() const;
     // An animation's "function": the script method of that name registered on the named class ("ZrPersonAiComponent",
     // "ZrPlayerAiComponent" or "ZrCoachAiComponent", which this component must be), with the label as its one
     // argument when it is not empty. Nothing else is called: another class logs "Class type not specified.", an

@@ -1,8 +1,9 @@
 // Person AI objects tests: a hand that already holds something lets it go out of the level for the new object, a
 // chair detached with and without "no_reset_chair", the removal of everything interactive restoring moved chair
-// parts, riding a vehicle (twice is one ride, a missing seat node hides him at the root, no vehicle no detach), the
-// chair chosen by its tags, two people given one animation in a frame waiting for the same moment, and an
-// animation's "function" calling only a registered method of the person's own listed class.
+// parts, riding a vehicle (twice is one ride, a missing seat node hides him at the root, no vehicle no detach), an
+// object carrying him from where he stands, the chair chosen by its tags, two people given one animation in a frame
+// waiting for the same moment, and an animation's "function" calling only a registered method of the person's own
+// listed class.
 #include "ai/ZrPersonAiComponent.h"
 
 #include "ai/ZrAiAgentEntity.h"
@@ -241,6 +242,45 @@ TEST_F(PersonObjectsTest, ARideIsOneAttachmentAndThereIsNoDetachWithoutAVehicle)
     m_kAi->RemoveAllInteractiveObjects(true);
     EXPECT_FALSE(m_kPerson->IsChildOf(car.Get())) << "the car lets him go with everything else";
     EXPECT_EQ(m_kAi->GetAttachedVehicle(), nullptr);
+}
+
+// An object carries the person from where he stands; attaching twice is one attachment, a second object takes him
+// over, and a detach of none lets him go from the one he hangs on (once).
+TEST_F(PersonObjectsTest, AnObjectCarriesThePersonFromWhereHeStandsAndLetsHimGoOnce)
+{
+    ZrRefPtr<ZrEntity> cart = Make<ZrEntity>("Cart", {});
+    ZrRefPtr<ZrEntity> tunnel = Make<ZrEntity>("Tunnel", {});
+    m_kPerson->GetSceneGraphRoot()->SetLocalTransform(At(3.0f, -2.0f, 0.0f));
+    cart->GetSceneGraphRoot()->SetLocalTransform(At(10.0f, 4.0f, 0.0f));
+    EXPECT_FALSE(m_kAi->AttachToObject(nullptr));
+    EXPECT_FALSE(m_kAi->AttachToObject(m_kPerson.Get())) << "not to himself";
+    EXPECT_EQ(m_kAi->GetAttachedObject(), nullptr);
+    const u32 none = ZrTestCountLog(ZrLogger::ERROR, "is attached to no such object");
+    EXPECT_FALSE(m_kAi->DetachFromObject(nullptr, true));
+    EXPECT_EQ(ZrTestCountLog(ZrLogger::ERROR, "is attached to no such object"), none + 1);
+
+    ASSERT_TRUE(m_kAi->AttachToObject(cart.Get()));
+    ASSERT_TRUE(m_kAi->AttachToObject(cart.Get()));
+    EXPECT_TRUE(m_kPerson->IsChildOf(cart.Get()));
+    EXPECT_EQ(cart->GetAttachmentCount(), 1u) << "twice is one attachment";
+    EXPECT_EQ(m_kAi->GetAttachedObject(), cart.Get());
+    EXPECT_TRUE(SameTranslation(m_kPerson->GetSceneGraphRoot()->GetLocalTransform(), At(3.0f, -2.0f, 0.0f)))
+        << "he stays where he stood";
+    ASSERT_TRUE(m_kAi->AttachToObject(tunnel.Get()));
+    EXPECT_FALSE(m_kPerson->IsChildOf(cart.Get())) << "the first object let him go";
+    EXPECT_TRUE(m_kPerson->IsChildOf(tunnel.Get()));
+    EXPECT_FALSE(m_kAi->DetachFromObject(cart.Get(), true)) << "he hangs on the tunnel";
+    EXPECT_TRUE(m_kPerson->IsChildOf(tunnel.Get()));
+
+    // Without forgetting, it stays his temporary object; with it, nothing is left.
+    ASSERT_TRUE(m_kAi->DetachFromObject(nullptr, false));
+    EXPECT_FALSE(m_kPerson->IsChildOf(tunnel.Get()));
+    EXPECT_EQ(m_kAi->GetTemporaryObject(), tunnel.Get());
+    EXPECT_EQ(m_kAi->GetAttachedObject(), nullptr);
+    ASSERT_TRUE(m_kAi->AttachToObject(tunnel.Get()));
+    ASSERT_TRUE(m_kAi->DetachFromObject(nullptr, true));
+    EXPECT_EQ(m_kAi->GetTemporaryObject(), nullptr);
+    EXPECT_FALSE(m_kAi->DetachFromObject(nullptr, true)) << "one attachment, one detach";
 }
 
 TEST_F(PersonObjectsTest, AChairIsChosenByItsTagsAndPeopleGivenOneAnimationInAFrameStartItTogether)

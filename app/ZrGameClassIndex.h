@@ -580,4 +580,11 @@ enum EGameClassIndex : u32
     CLASS_INDEX_ZrMatchEventCameraController = 0x0789,
     CLASS_INDEX_ZrGuiMatchRadar = 0x078A,
     CLASS_INDEX_ZrGuiInterfaceMatchHUD = 0x078B,
+    // The user's match commands (screens/match/commands).
+    CLASS_INDEX_ZrMatchCommandUtilities = 0x07A0,
+    CLASS_INDEX_MatchCommandParameters = 0x07A1,
+    CLASS_INDEX_ZrArrowEntity = 0x07A2,
+    // The screens around the match (screens/match).
+    CLASS_INDEX_ZrGuiInterfacePreMatch = 0x07A3,
+    CLASS_INDEX_ZrGuiInterfaceMatchResult = 0x07A4,
 };

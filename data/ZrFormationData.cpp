@@ -807,6 +807,20 @@ void ZrFormationData::CopyFrom(const ZrFormationData& destination, const ZrForma
     CopyPositions(destination, source);
 }
 
+void ZrFormationData::CopyTactic(const ZrFormationData& destination, const ZrFormationData& source)
+{
+    if (source.IsNull() || destination.IsNull() || source.GetRecord() == destination.GetRecord() ||
+        !Settings::GetBound())
+        return;
+    CopyCell(SettingsColumn(SETTINGS_NAME), source.m_pkRecord, destination.m_pkRecord);
+    for (u32 column = SETTINGS_TOT_PLAYERS_ON_FIELD; column < SETTINGS_FIRST_POSITION; ++column)
+        CopyCell(SettingsColumn(column), source.m_pkRecord, destination.m_pkRecord);
+    for (u32 column = SETTINGS_FIRST_SET_PIECE; column <= SETTINGS_COUNTER_ATTACK; ++column)
+        CopyCell(SettingsColumn(column), source.m_pkRecord, destination.m_pkRecord);
+    // A user tactic's positions: the assignments move with them (only a stock source keeps the destination's).
+    CopyPositions(destination, source);
+}
+
 void ZrFormationData::CopyPositions(const ZrFormationData& destination, const ZrFormationData& source)
 {
     for (u32 position = 0; position < POSITION_COUNT; ++position)

@@ -41,9 +41,11 @@ public:
     {
         TYPE_SQUAD = 1,
         TYPE_DEFAULT = 2,
-        TYPE_RESERVED = 4,
+        TYPE_RESERVED = 4, // the tactical editor's working copy
         TYPE_MATCH_COPY = 8,
         TYPE_OTHER_SQUADS = 16,
+        // The kick-off line-up against which a match's substitutions are counted.
+        TYPE_MATCH_REFERENCE = 32,
     };
 
     // Role codes: 64 marks a role, the low two bits the line, 4 left, 8 right, 16 deeper, 32 more advanced.
@@ -147,6 +149,12 @@ public:
     void CountLines(u8& defenders, u8& midfielders, u8& attackers) const;
     // Such as "4-4-2" or "4-2-3-1".
     void GetLineUpText(ZrString16* text) const;
+    ZrString16 GetModuleText() const
+    {
+        ZrString16 text;
+        GetLineUpText(&text);
+        return text;
+    }
     bool HasSameCoordinates(const ZrFormationData& other) const;
 
     //--- finding and copying formations
@@ -158,6 +166,9 @@ public:
     static ZrFormationData GetDefault442();
     // Tactics, takers but the captain, name (a stock formation's tag resolved to its text) and positions.
     static void CopyFrom(const ZrFormationData& destination, const ZrFormationData& source);
+    // Every column but the id and the type, the captain and the players' assignments included (a tactic record
+    // copied whole, as the tactical editor keeps its working copy).
+    static void CopyTactic(const ZrFormationData& destination, const ZrFormationData& source);
     // Copies one position's row and assignment between FormationsSettings records.
     static void CopyPosition(u32 source, u32 destination, u32 position);
     static void CopyPositions(const ZrFormationData& destination, const ZrFormationData& source);

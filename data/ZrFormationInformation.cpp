@@ -171,10 +171,8 @@ u32 ZrFormationInformation::GetRoleFromPosition(f32 x, f32 y) const
 bool ZrFormationInformation::IsBoxAvailable(const ZrVec2& point, const ZrFormationData& formation, u32 excludedPlayer,
                                             const u32* ignoredPlayers, u32 ignoredCount) const
 {
-    const Box* box = FindBox(point.m_fX, point.m_fY);
-    if (!box)
-        return false;
-    u32 room = box->m_uNumPlayersAllowed;
+    ZrVec2 places[ZrFormationData::PITCH_POSITIONS];
+    u32 count = 0;
     for (u32 position = 0; position < ZrFormationData::PITCH_POSITIONS; ++position) {
         u32 player = formation.GetPlayerOfPosition(position);
         if (!player || player == excludedPlayer)
@@ -182,11 +180,21 @@ bool ZrFormationInformation::IsBoxAvailable(const ZrVec2& point, const ZrFormati
         bool ignored = false;
         for (u32 i = 0; i < ignoredCount && !ignored; ++i)
             ignored = ignoredPlayers[i] == player;
-        if (ignored)
-            continue;
-        ZrVec2 place = formation.GetPositionCoordinates(position);
+        if (!ignored)
+            places[count++] = formation.GetPositionCoordinates(position);
+    }
+    return IsBoxAvailable(point, places, count);
+}
+
+bool ZrFormationInformation::IsBoxAvailable(const ZrVec2& point, const ZrVec2* places, u32 placeCount) const
+{
+    const Box* box = FindBox(point.m_fX, point.m_fY);
+    if (!box)
+        return false;
+    u32 room = box->m_uNumPlayersAllowed;
+    for (u32 i = 0; i < placeCount; ++i) {
         // Counting down from 0 wraps, so a box of 0 never reaches 0 again and never refuses.
-        if (box->Contains(place.m_fX, place.m_fY) && --room == 0)
+        if (box->Contains(places[i].m_fX, places[i].m_fY) && --room == 0)
             return false;
     }
     return true;

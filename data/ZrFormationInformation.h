@@ -57,6 +57,8 @@ public:
     // excluded player (a Players record) and those in the ignore list. False when no box contains the point.
     bool IsBoxAvailable(const ZrVec2& point, const ZrFormationData& formation, u32 excludedPlayer,
                         const u32* ignoredPlayers, u32 ignoredCount) const;
+    // The same over the places of the players counted, taken once (a drag asks for every cursor move).
+    bool IsBoxAvailable(const ZrVec2& point, const ZrVec2* places, u32 placeCount) const;
 
     // The code of a role text, 0 for a text that names no role.
     static u32 GetRoleCode(const ZrStringBase16& text);

@@ -511,6 +511,79 @@ f32 ZrSquadData::GetStars() const
     return 1.0f;
 }
 
+f32 ZrSquadData::RatingStepOf(f32 percent)
+{
+    for (u32 i = 1; i < 10; ++i) {
+        if (percent < f32(i * 10))
+            return f32(i) / 10.0f;
+    }
+    return 1.0f;
+}
+
+f32 ZrSquadData::GetRatingStep() const
+{
+    return RatingStepOf(100.0f * ComputeRating(0, true, true));
+}
+
+namespace
+{
+// The part of the pitch a role code plays in: 0 defence (the goalkeeper too), 1 midfield, 2 attack.
+u32 PitchPartOfRole(u32 role)
+{
+    switch (role) {
+    case 'B': case 'F': case 'J': case 'R': case 'b': case 'e': case 'f': case 'i': case 'j':
+        return 1;
+    case 'C': case 'c':
+        return 2;
+    default:
+        return 0;
+    }
+}
+
+// Skills are stored on a 0 to 100 scale; a fraction here.
+f32 SkillOf(u32 record, u32 column)
+{
+    return f32(ZrDataTable::ReadField<i8>(ZrPlayersDataTable::GetBound()->GetColumn(column), record)) / 100.0f;
+}
+} // namespace
+
+void ZrSquadData::ComputeTeamStrengths(f32 out[7], const ZrPlayerList& players, const ZrFormationData* formation)
+{
+    // Body: speed, stamina, aerial ability, strength, integrity; technique: finishing (handling for a keeper), free
+    // kicks, passing, marking, dribbling; mind: positioning, creativity, leadership, determination and, as the
+    // fourteen outfield skills fill no three groups of five, positioning again.
+    static const u32 GROUPS[3][5] = {{19, 20, 21, 22, 23}, {25, 26, 27, 28, 29}, {30, 31, 32, 33, 30}};
+    f32 sums[7] = {};
+    u32 counts[7] = {};
+    for (const ZrPlayerData& player : players) {
+        const u32 record = player.GetRecord();
+        if (!record)
+            continue;
+        const bool keeper = player.GetFirstRole() == '@';
+        for (u32 g = 0; g < 3; ++g) {
+            f32 group = 0.0f;
+            for (u32 k = 0; k < 5; ++k)
+                group += SkillOf(record, g == 1 && k == 0 && keeper ? 24u : GROUPS[g][k]);
+            sums[g] += group / 5.0f;
+            ++counts[g];
+        }
+        u32 role = player.GetFirstRole();
+        if (formation && formation->GetRecord()) {
+            const u32 position = formation->GetPositionOfPlayer(record);
+            if (position < ZrFormationData::POSITION_COUNT)
+                role = formation->GetRoleOfPosition(position);
+        }
+        const f32 best = player.GetBestRoleRating(0);
+        const u32 part = 3 + PitchPartOfRole(role);
+        sums[part] += best;
+        ++counts[part];
+        sums[6] += best;
+        ++counts[6];
+    }
+    for (u32 i = 0; i < 7; ++i)
+        out[i] = counts[i] ? sums[i] * 100.0f / f32(counts[i]) : 0.0f;
+}
+
 namespace
 {
 // A player's relative quality under a criterion, from his best role rating and his squad's rating.

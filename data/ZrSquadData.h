@@ -135,6 +135,14 @@ public:
     f32 ComputeRatingOfAll(u32 criterion) const { return ComputeRating(criterion, true, false); }
     // 0.1 .. 1.0: half a star per 0.1.
     f32 GetStars() const;
+    // The indicator step of the squad's rating r (percent): 0.1 below 10, 0.2 below 20, ... 0.9 below 90, else 1.0.
+    f32 GetRatingStep() const;
+    static f32 RatingStepOf(f32 percent);
+    // Seven figures on a 0 to 100 scale of the players given: [0] to [2] the means of three skill groups (body,
+    // technique with handling for a keeper, mind), [3] defence, [4] midfield, [5] attack (mean best role ratings
+    // of the players of that part of the pitch, by the formation's role of their position when a formation is
+    // given, else by their first role), [6] the mean best role rating of all. A part without players stays 0.
+    static void ComputeTeamStrengths(f32 out[7], const ZrPlayerList& players, const ZrFormationData* formation);
     void UpdateRelativeQuality(const ZrPlayerData& player) const;
     void UpdateRelativeQualities() const;
 

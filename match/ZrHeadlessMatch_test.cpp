@@ -335,6 +335,24 @@ TEST(HeadlessMatchTest, AMatchIsPlayedFromTheKickOffToTheFinalWhistleAndReportsI
     const u32 s0 = match.GetTeam(0).m_uScore;
     const u32 s1 = match.GetTeam(1).m_uScore;
     EXPECT_GT(s0 + s1, 0u);
+    // Each goal: 23 after 8 or 9, 8 again once the celebrations end, then 1 when the goal's out-of-play delay
+    // is over, 2.75 s of clock after the goal (out of play the clock runs at one second a second).
+    u32 goals = 0;
+    for (size_t i = 0; i + 2 < changes.size(); ++i) {
+        if (changes[i].m_uState != 23)
+            continue;
+        ++goals;
+        EXPECT_TRUE(changes[i].m_uPrevious == 8 || changes[i].m_uPrevious == 9) << changes[i].m_uPrevious;
+        EXPECT_EQ(changes[i + 1].m_uState, 8u) << changes[i].m_fClock;
+        EXPECT_EQ(changes[i + 1].m_uPrevious, 23u);
+        // 1 may pass on to 2 within the step that entered it.
+        const bool waited = changes[i + 2].m_uState == 1 ||
+                            (changes[i + 2].m_uState == 2 && changes[i + 2].m_uPrevious == 1);
+        EXPECT_TRUE(waited) << changes[i + 2].m_uState << " after " << changes[i + 2].m_uPrevious;
+        EXPECT_NEAR(changes[i + 2].m_fClock - changes[i].m_fClock, 2.75f, 2.5f * ZrHeadlessMatch::STEP)
+            << changes[i].m_fClock;
+    }
+    EXPECT_EQ(goals, s0 + s1);
     EXPECT_EQ(officials->GetWinner(), s0 > s1 ? 0u : s0 < s1 ? 1u : ZrOfficialsComponent::NO_WINNER);
     // The log holds the two period ends and each substitute's coming on and going off, which the fourth official
     // carried out at stoppages.

@@ -6,7 +6,11 @@
 #include "core/ZrLogger.h"
 #include "core/ZrSettings.h"
 #include "match/ZrMatchCommandDefinitions.h"
+#include "rtti/ZrRttiArg.h"
 #include "rtti/ZrRttiClass.h"
+#include "rtti/ZrRttiManager.h"
+
+#include <cstring>
 
 ZR_SETTING_UCS2(g_kMatchCommandsScript, "ZR_GAME_MATCH_COMMANDS_SCRIPT", ZrSettings::CATEGORY_TUNABLE,
                 u"Scripts/Match/MatchCommands.lua");
@@ -103,5 +107,66 @@ void ZrMatchCommandManager::Execute(const ZrString8& id)
     }
     // The callback was checked to be a function name when it was read.
     GameplayScriptCall(m_kScript, definition->GetCallbackFunction().CStr(), nullptr, 0, nullptr, nullptr);
+    m_bCommandsGiven = true;
+}
+
+const ZrRttiFunction* ZrMatchCommandManager::FindUtility(const ZrStringBase8& name)
+{
+    // By name: the utilities belong to the match presentation, which registers them at start-up.
+    static ZrRttiGlobals* s_pUtilities = nullptr;
+    if (!s_pUtilities)
+        s_pUtilities = static_cast<ZrRttiGlobals*>(ZrRttiManager::GetRttiByName("ZrMatchCommandUtilities"));
+    if (!s_pUtilities || name.Length() == 0)
+        return nullptr;
+    for (u32 i = 0; i < s_pUtilities->m_uStaticFunctionCount; ++i) {
+        const ZrRttiFunction& function = s_pUtilities->m_pStaticFunctions[i];
+        if (function.m_pName && std::strcmp(function.m_pName, name.CStr()) == 0)
+            return &function;
+    }
+    return nullptr;
+}
+
+bool ZrMatchCommandManager::AreConditionsMet(const ZrString8& id, ZrRttiArg& parameters) const
+{
+    const ZrMatchCommandDefinition* definition = FindDefinition(id);
+    if (!definition)
+        return false;
+    for (const ZrMatchCommandDefinition::Condition& condition : definition->GetConditions()) {
+        const ZrRttiFunction* function = FindUtility(condition.first);
+        if (!function || function->m_uArgCount != 1)
+            return false;
+        ZrRttiArg result;
+        function->m_pThunk(&result, nullptr, &parameters);
+        const bool answer = result.GetType() == ZrRttiType<bool>::Get() &&
+                            *static_cast<const bool*>(ZrRttiArg::GetData(&result));
+        if (answer != condition.second)
+            return false;
+    }
+    return true;
+}
+
+void ZrMatchCommandManager::Execute(const ZrString8& id, ZrRttiArg& source, ZrRttiArg* target)
+{
+    const ZrMatchCommandDefinition* definition = FindDefinition(id);
+    if (!definition)
+        return;
+    const ZrRttiFunction* function = FindUtility(definition->GetCallbackFunction());
+    if (!function) {
+        Execute(id);
+        return;
+    }
+    ZrRttiArg args[2];
+    args[0] = source;
+    if (function->m_uArgCount == 2) {
+        if (!target) {
+            ZR_LOG_ERROR("Match command %s: its callback needs a target\n", id.CStr());
+            return;
+        }
+        args[1] = *target;
+    } else if (function->m_uArgCount != 1) {
+        return;
+    }
+    ZrRttiArg result;
+    function->m_pThunk(&result, nullptr, args);
     m_bCommandsGiven = true;
 }

@@ -9,6 +9,8 @@
 #include "scene/ZrComponent.h"
 
 class ZrMatchCommandDefinition;
+class ZrRttiArg;
+struct ZrRttiFunction;
 class ZrScriptObject;
 
 class ZrMatchCommandManager : public ZrLevelComponent
@@ -38,6 +40,15 @@ public:
     bool CancelsCommand(const ZrString8& newId, const ZrString8& oldId) const;
     // Runs the command's script function; nothing happens without a definition or a script.
     void Execute(const ZrString8& id);
+    // The static function of the match command utilities (the predicates, commands and unlock queries the command
+    // scripts call) of that name, found through the reflection; null when none is registered.
+    static const ZrRttiFunction* FindUtility(const ZrStringBase8& name);
+    // Every condition of the command, called by name with the parameters (a holder of the utilities' parameters),
+    // answers its expected result; false without a definition or when a condition's function is not registered.
+    bool AreConditionsMet(const ZrString8& id, ZrRttiArg& parameters) const;
+    // Runs the command for the parameters: its callback as the utilities' function of that name, with the target
+    // when the function takes two; a callback the utilities do not register runs as the script's function.
+    void Execute(const ZrString8& id, ZrRttiArg& source, ZrRttiArg* target);
     // True for the rest of the match once any command has run.
     bool WereCommandsGiven() const { return m_bCommandsGiven; }
 

@@ -2,6 +2,7 @@
 // which hands the day back to the level's phase director.
 #include "match/ZrMatchManager.h"
 
+#include "app/ZrEntity.h"
 #include "app/ZrGameClassIndex.h"
 #include "app/ZrGameTimer.h"
 #include "app/ZrLevel.h"
@@ -11,6 +12,7 @@
 #include "data/ZrDivisionData.h"
 #include "data/ZrMatchTypes.h"
 #include "data/ZrUserSquadData.h"
+#include "game/flow/ZrGameDirector.h"
 #include "match/ZrGameEvents.h"
 #include "club/settings/ZrClubWorldSettings.h"
 #include "match/ZrMatchActivity.h"
@@ -278,6 +280,15 @@ void ZrMatchManager::CreateOfficials(u32 index)
                 ZR_LOG_ERROR("%s", "ZrMatchManager: the fourth official does not take his board\n");
         }
     }
+    // Lit as the stadium is, with what they hold.
+    ZrEntity* lit[] = {instance.m_kReferee.Get(), instance.m_akAssistants[0].Get(), instance.m_akAssistants[1].Get(),
+                       instance.m_kFourthOfficial.Get(),
+                       instance.m_akAssistants[0] ? instance.m_akAssistants[0]->GetHeldObject() : nullptr,
+                       instance.m_akAssistants[1] ? instance.m_akAssistants[1]->GetHeldObject() : nullptr,
+                       instance.m_kFourthOfficial ? instance.m_kFourthOfficial->GetHeldObject() : nullptr};
+    for (ZrEntity* entity : lit)
+        if (entity)
+            ZrGameDirector::LinkToStadiumLights(activity->GetLevel(), entity->GetSceneObject());
     activity->SetOfficials(instance.m_kReferee.Get(), instance.m_akAssistants[0].Get(),
                            instance.m_akAssistants[1].Get(), instance.m_kFourthOfficial.Get());
     // Their roles on the stadium pitch's geometry, for the officials whose files carry their tasks.
@@ -555,6 +566,7 @@ bool ZrMatchManager::PlaceMatchPlayer(ZrPlayerEntity* entity, u32 index, u32 sid
     const u32 position = entry + (side == 1 ? u32(setup->GetSide(0).m_vEntries.size()) : 0u);
     if (!activity->AttachPlayer(entity, position))
         return false;
+    ZrGameDirector::LinkToStadiumLights(activity->GetLevel(), entity->GetSceneObject());
     const ZrMatchLineUpEntry& line = setup->GetSide(side).m_vEntries[entry];
     entity->SetPlayerRecord(line.m_pkPlayer);
     entity->SetRole(bench ? ZrTeamComponent::ROLE_SUBSTITUTE : u32(line.m_iKind));

@@ -111,6 +111,8 @@ public:
     // qualified (the default choice is kept and used).
     bool ResolveKitClash(ZrMatchSetup& setup);
     const ZrMatchKitClash::Choice& GetKitChoice() const { return m_kKitChoice; }
+    // A choice made elsewhere (a replayed or scripted match), taken as ResolveKitClash would leave it.
+    void SetKitChoice(const ZrMatchKitClash::Choice& choice) { m_kKitChoice = choice; }
     // The referee, both assistants with their flags and the fourth official with his board in the referee kit
     // chosen, attached to the instance's activity; a file that cannot be loaded leaves its field empty.
     void CreateOfficials(u32 index);

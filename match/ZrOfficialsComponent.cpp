@@ -606,8 +606,10 @@ void ZrOfficialsComponent::OnFoul(ZrPlayerEntity* fouling, const ZrVec3& positio
         if (match->GetMatchState() != STATE_IN_PLAY) {
             if (const ZrPitchInfo* info = pitches->FindPitch(pitch))
                 m_kFoulPosition = info->m_akPoints[ZrPitchInfo::POINT_RESTART];
-            SetOutOfPlayDelay(match->GetMatchState() == STATE_PENALTY_AWARDED ? g_fGameMatchOutofplayPenaltyTime
-                                                                              : g_fGameMatchOutofplayFoulTime);
+            const bool penalty = match->GetMatchState() == STATE_PENALTY_AWARDED;
+            SetOutOfPlayDelay(penalty ? g_fGameMatchOutofplayPenaltyTime : g_fGameMatchOutofplayFoulTime);
+            if (penalty)
+                match->SignalPenalty(m_kFoulPosition);
             return;
         }
     }
@@ -622,6 +624,7 @@ void ZrOfficialsComponent::OnFoul(ZrPlayerEntity* fouling, const ZrVec3& positio
                                                                         : high - PENALTY_SPOT_DISTANCE;
         m_kFoulPosition = ZrVec3(spotX, pitches->GetPitchCenterY(pitch), position.m_fZ);
         match->SetMatchState(STATE_PENALTY_AWARDED);
+        match->SignalPenalty(m_kFoulPosition);
         SetOutOfPlayDelay(g_fGameMatchOutofplayPenaltyTime);
     } else {
         SetOutOfPlayDelay(g_fGameMatchOutofplayFoulTime);
@@ -812,9 +815,9 @@ bool ZrOfficialsComponent::CanEndPeriod()
     switch (match->GetMatchState()) {
     case STATE_IN_PLAY: {
         const u32 zone = pitches->GetPitchZone(pitch, false, position);
-        // The player holding the ball lets the whistle go until his decisions say otherwise.
-        if (pitches->IsInsideAnyBox(pitch, position, 2.5f, false) || (zone != 3 && zone != 4) ||
-            !ball->GetOwnerPlayer()) {
+        // In midfield the whistle may go whoever has the ball (a free ball passed about there held the half open
+        // for ever); elsewhere only the man on the ball could let it go, and no task allows it yet.
+        if (pitches->IsInsideAnyBox(pitch, position, 2.5f, false) || (zone != 3 && zone != 4)) {
             ResetEndDelay();
             return false;
         }

@@ -188,20 +188,35 @@ TEST_F(OfficialsTest, TheWatchIsLookedAtOnceAsTheClockPassesAMinuteBeforeTheEnd)
     EXPECT_EQ(m_kOfficials->GetClockChecks(), before + 2);
 }
 
+// A career's 3D match never reached half-time: its ball was passed about in midfield, owned only for moments, and
+// each free moment started the end delay again.
+TEST_F(OfficialsTest, AFreeBallInMidfieldEndsTheHalfOnceTheEndDelayHasRunAndOneInTheBoxNever)
+{
+    RunPeriod(0, 2745.0f, 4);
+    m_kBall->SetTranslation(ZrVec3(45.0f, 0.0f, 0.0f));
+    Steps(100, 0.02f);
+    EXPECT_EQ(m_kMatch->GetPeriod(), 0u) << "a free ball in the box";
+    const u32 sequence = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    m_kBall->SetTranslation(ZrVec3(0.0f, 5.0f, 0.0f));
+    Steps(100, 0.02f);
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::WARNING, sequence, "First half time ended"), 1u);
+    EXPECT_EQ(m_kMatch->GetPeriod(), 1u);
+}
+
 TEST_F(OfficialsTest, APeriodEndsOnlyWhenPlayAllowsAndTheClockGoesBackToItsEnd)
 {
     RunPeriod(0, 2745.0f, 13);
     m_kMatch->m_uAddedSeconds = 40;
     Step(0.02f);
     EXPECT_EQ(m_kMatch->GetPeriod(), 0u) << "a corner to be taken";
-    // In play: not with the ball in a box, nor free, nor held too briefly.
+    // In play: not with the ball in a box, nor before the end delay has run in midfield.
     m_kMatch->SetMatchState(4);
     m_kBall->SetTranslation(ZrVec3(45.0f, 0.0f, 0.0f));
     Step(0.02f);
     EXPECT_EQ(m_kMatch->GetPeriod(), 0u) << "in the box";
     m_kBall->SetTranslation(ZrVec3(0.0f, 0.0f, 0.0f));
     Step(0.02f);
-    EXPECT_EQ(m_kMatch->GetPeriod(), 0u) << "a free ball";
+    EXPECT_EQ(m_kMatch->GetPeriod(), 0u) << "a free ball in midfield, the delay just started";
     ZrRefPtr<ZrPlayerEntity> holder(new ZrPlayerEntity());
     m_kBall->SetOwnerPlayer(holder.Get());
     Steps(20, 0.02f);

@@ -151,6 +151,25 @@ void ZrPlayerPositionComponent::ReapplyPosition()
     SetPosition(m_iSide, m_iTacticalAdjust, m_uSlot, m_iPosition, m_iFormationCell, m_iLine, m_pMatch);
 }
 
+void ZrPlayerPositionComponent::SetPendingPosition(i32 position, i32 line, i32 side, i32 adjust)
+{
+    m_bPending = true;
+    m_iPendingPosition = position;
+    m_iPendingLine = line;
+    m_iPendingSide = side;
+    m_iPendingAdjust = adjust;
+}
+
+bool ZrPlayerPositionComponent::ApplyPendingPosition()
+{
+    if (!m_bPending)
+        return false;
+    m_bPending = false;
+    SetPosition(m_iPendingSide, m_iPendingAdjust, m_uSlot, m_iPendingPosition, m_iFormationCell, m_iPendingLine,
+                m_pMatch);
+    return true;
+}
+
 void ZrPlayerPositionComponent::UpdatePositioningError(u32 matchState)
 {
     if (matchState != m_uLastMatchState) {

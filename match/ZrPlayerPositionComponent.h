@@ -82,6 +82,15 @@ public:
     void RestorePreviousPosition();
     // The current values again (the formation data reloaded and rescaled).
     void ReapplyPosition();
+    // A place to take later (a tactical change waiting for the fourth official): role, line, side and the tactical
+    // adjust; ApplyPendingPosition takes it through SetPosition and clears it (false when none is pending).
+    void SetPendingPosition(i32 position, i32 line, i32 side, i32 adjust);
+    bool HasPendingPosition() const { return m_bPending; }
+    i32 GetPendingPosition() const { return m_iPendingPosition; }
+    i32 GetPendingLine() const { return m_iPendingLine; }
+    i32 GetPendingSide() const { return m_iPendingSide; }
+    i32 GetPendingTacticalAdjust() const { return m_iPendingAdjust; }
+    bool ApplyPendingPosition();
 
     i32 GetPosition() const { return m_iPosition; }
     i32 GetPreviousPosition() const { return m_iPreviousPosition; }
@@ -193,6 +202,11 @@ private:
     i32 m_iFormationCell = 0;
     i32 m_iPreviousFormationCell = 0;
     u32 m_uSlot = 0;
+    bool m_bPending = false;
+    i32 m_iPendingPosition = POSITION_NONE;
+    i32 m_iPendingLine = LINE_BENCH;
+    i32 m_iPendingSide = SIDE_CENTRE;
+    i32 m_iPendingAdjust = 0;
     f32 m_fNearestOpponentDistance = 0.0f;
     f32 m_fNearestMateDistance = 0.0f;
     // Owned by the match.

@@ -2,7 +2,7 @@
 // is put for the free kick (the taker behind the ball, a wall of three 10.5 m from it, the rest of the other side
 // clear of it) and the kick waits for both sides' readiness; a substitution at the next stoppage is walked through
 // by the players' tasks (the substitute waits by the halfway line, the outgoing player leaves, the substitute comes
-// on) and its stoppage ends by itself.
+// on) and its stoppage ends by itself; the kick-off taker's task has the referee whistle the kick-off.
 #include "tests/ZrHeadlessMatch.h"
 
 #include "core/ZrLogger.h"
@@ -15,6 +15,7 @@
 #include "match/ZrPlayerPositionComponent.h"
 #include "match/ZrTeamComponent.h"
 #include "match/helpers/ZrMatchHelperSettings.h"
+#include "match/officials/ZrRefTaskComponent.h"
 #include "match/players/ZrMatchPlayerStates.h"
 #include "match/players/tasks/ZrPlayerTasksComponent.h"
 #include "scene/ZrFsmStateBase.h"
@@ -259,15 +260,30 @@ TEST(RestartsMatchTest, TheKickOffIsTakenByTheKickOffTakerWhoPassesToATeamMate)
     ZrTeamComponent& team = *match.GetTeamComponent(side);
     ZrPlayerEntity* taker = team.GetKickOffTaker();
     ASSERT_NE(taker, nullptr);
+    ZrRefTaskComponent* referee = match.GetRefereeTasks();
+    ASSERT_NE(referee, nullptr);
+    const u32 whistles = referee->GetWhistles();
     // His own task: behind the ball, then the pass (code 3) once both sides stand ready, and play (4) once it has
-    // gone.
+    // gone. The update he takes it in sends the referee to his whistle, which sounds once after its hold, in a step
+    // that begins in state 2 (the kick-off waits for the referee's default task): the kick-off's sound.
     bool walked = false;
-    for (u32 i = 0; i < 3000 && match.GetMatchState() == 2; ++i) {
-        walked = walked || TaskName(taker) == "ready to do kickoff";
+    u32 stateAtWhistle = 99;
+    for (u32 i = 0; i < 3000 && match.GetMatchState() != 4; ++i) {
+        const u32 state = match.GetMatchState();
         frame.Step();
+        if (!walked && TaskName(taker) == "ready to do kickoff") {
+            walked = true;
+            EXPECT_TRUE(referee->IsInFsmState(ZrRefTaskComponent::BlowWhistleState())) << "the taker sent him";
+            EXPECT_EQ(referee->GetWhistles(), whistles) << "the sound waits for its hold";
+        }
+        if (stateAtWhistle == 99 && referee->GetWhistles() > whistles)
+            stateAtWhistle = state;
     }
     EXPECT_TRUE(walked);
-    ASSERT_TRUE(StepUntilState(frame, 4, 500));
+    ASSERT_EQ(match.GetMatchState(), 4u);
+    EXPECT_EQ(referee->GetWhistles(), whistles + 1) << "one whistle for the kick-off";
+    EXPECT_EQ(stateAtWhistle, 2u);
+    EXPECT_STREQ(ZrRefTaskComponent::GetWhistleEvent(stateAtWhistle), "REFEREE_START");
     // The clock runs from the kick-off.
     const f32 clock = match.GetMatchClock();
     for (u32 i = 0; i < 50; ++i)

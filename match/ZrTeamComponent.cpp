@@ -1,14 +1,18 @@
 // ZrTeamComponent: a side's line-up as its starting and bench players and its slot roles, its ends and possession.
 #include "match/ZrTeamComponent.h"
 
+#include "ai/ZrPersonAiComponent.h"
 #include "animation/ZrIds.h"
+#include "animation/ZrPersonAnimationComponent.h"
 #include "animation/ZrPlayerAnimationComponent.h"
 #include "app/ZrComponentsTarget.h"
 #include "app/ZrGameClassIndex.h"
 #include "app/ZrLevel.h"
 #include "match/ZrBallEntity.h"
+#include "match/ZrGameEvents.h"
 #include "match/ZrMatchActionManager.h"
 #include "match/ZrMatchActivity.h"
+#include "data/ZrMatchLineUpEntry.h"
 #include "data/ZrMatchTypes.h"
 #include "match/ZrMatchManagerSettings.h"
 #include "match/ZrMotionRecord.h"
@@ -78,9 +82,76 @@ ZrTeamComponent* ZrTeamComponent::FindInActivity(const ZrComponentsTarget* activ
                : nullptr;
 }
 
+ZrTeamComponent::~ZrTeamComponent()
+{
+    HearTacticalChanges(false);
+}
+
+void ZrTeamComponent::HearTacticalChanges(bool hear)
+{
+    ZrEventsManager* events = ZrEventsManager::Instance();
+    if (hear == m_bTacticalSubscribed || !events)
+        return;
+    const ZrEventDelegate handler{this, &OnTacticalChangesConfirmed};
+    if (hear)
+        events->Subscribe(&g_kEventGameTacticalChangesConfirmed, handler);
+    else
+        events->Unsubscribe(&g_kEventGameTacticalChangesConfirmed, handler);
+    m_bTacticalSubscribed = hear;
+}
+
+void ZrTeamComponent::OnTacticalChangesConfirmed(void* object, const ZrEventMessage&)
+{
+    static_cast<ZrTeamComponent*>(object)->ApplyTacticalChanges();
+}
+
+void ZrTeamComponent::ApplyTacticalChanges()
+{
+    ZrMatchActivity* match = Match();
+    if (!match || match->IsReducedMode())
+        return;
+    m_kFormation = ZrFormationData::GetDefault();
+    match->SetSubstitutionsOnHold(false);
+    for (u32 i = GetPlayerCount(); i-- > 0;) {
+        ZrPlayerEntity* player = GetPlayer(i);
+        ZrPlayerPositionComponent* place = player ? player->GetPositionComponent() : nullptr;
+        if (!place)
+            continue;
+        const i32 oldRole = place->GetPosition();
+        const i32 oldLine = place->GetLine();
+        const u32 position = m_kFormation.GetPositionOfPlayer(player->GetPlayerRecord());
+        ZrMatchLineUpEntry entry(player->GetPlayerRecord(), ROLE_SUBSTITUTE, ZrMatchTypes::CENTRE,
+                                 ZrPlayerEntity::LINE_BENCH, 0, 0);
+        const bool placed =
+            position < ZrFormationData::NO_POSITION && ZrMatchLineUpEntry::FromPosition(m_kFormation, position, &entry);
+        if (!placed)
+            ZR_LOG_ERROR("%s", "A player is not part of the current formation module but it's in the match!\n");
+        const i32 newRole = entry.m_iKind;
+        const bool sentOff = oldLine == ZrPlayerPositionComponent::LINE_LEFT_SECOND;
+        const bool changed = (newRole != oldRole && oldLine != i32(ZrPlayerEntity::LINE_OFF)) ||
+                             (oldRole == i32(ROLE_SUBSTITUTE) && sentOff);
+        if (changed && newRole == i32(ROLE_SUBSTITUTE)) {
+            match->RequestSubstituteOut(player);
+            place->SetPendingPosition(newRole, i32(ZrPlayerEntity::LINE_OFF), entry.m_iSide, entry.m_iVariant);
+        } else if (changed && oldRole == i32(ROLE_SUBSTITUTE)) {
+            match->RequestSubstituteIn(player);
+            place->SetPendingPosition(newRole, entry.m_iLine, entry.m_iSide, entry.m_iVariant);
+        } else if (changed && (newRole == 0 || oldRole == 0)) {
+            place->SetPendingPosition(newRole, entry.m_iLine, entry.m_iSide, entry.m_iVariant);
+            match->RequestRoleChange(player);
+        } else {
+            place->SetPosition(entry.m_iSide, entry.m_iVariant, place->GetSlot(), newRole, place->GetFormationCell(),
+                               entry.m_iLine, match);
+        }
+    }
+    if (match->GetMatchState() != 43)
+        SelectSetPieceTakers(AreTakersFromSettings());
+}
+
 void ZrTeamComponent::SetSquad(const ZrMatchSetup::Side& side)
 {
     m_kSquad = side.m_kSquad;
+    HearTacticalChanges(m_kSquad.IsUserSquad());
     m_kFormation = side.m_kFormation;
     m_aStartingIds.clear();
     m_aBenchIds.clear();
@@ -147,6 +218,7 @@ bool ZrTeamComponent::OnTargetAttach()
 
 bool ZrTeamComponent::OnTargetDetach(bool bulk)
 {
+    HearTacticalChanges(false);
     m_pMatch = nullptr;
     return ZrActivityComponent::OnTargetDetach(bulk);
 }
@@ -314,10 +386,19 @@ void ZrTeamComponent::RepositionPlayers()
         if (!position || position->GetLine() < 0 || position->GetLine() > 3)
             continue;
         // His tasks place him (the taker to his spot, the others clear of the ball); without them his target.
-        if (ZrPlayerTasksComponent* tasks = player->GetTasksComponent(); tasks && tasks->GetMatchActivity())
+        if (ZrPlayerTasksComponent* tasks = player->GetTasksComponent(); tasks && tasks->GetMatchActivity()) {
+            // His AI and animation start afresh: a chase or kick of the play before would carry him off his place
+            // (a receiving AI refuses the ready pose while the ball is free) and leave him not standing.
+            if (ZrPlayerAiComponent* ai = ZrPlayerEntity::GetPlayerAiComponent(player)) {
+                ai->SetCurrentStateLocked(false);
+                ai->RequestState(ZrPersonAiComponent::WaitState(), ZrPersonAiComponent::PersonStateData(), true);
+            }
+            if (ZrPersonAnimationComponent* animation = ZrPersonAnimationComponent::FindIn(player))
+                animation->PlayStance();
             tasks->PlaceForRestart(player == m_pRestartTaker && m_bInPossession);
-        else if (position->CalculateTargetPosition(this))
+        } else if (position->CalculateTargetPosition(this)) {
             player->SetTranslation(position->GetTarget());
+        }
     }
 }
 
@@ -2264,6 +2345,29 @@ void ZrTeamComponent::PlayOffsideTrap()
         if (player && player->GetLine() == 1)
             if (ZrPlayerTasksComponent* tasks = TasksOf(player))
                 tasks->OrderOffsideTrap();
+    }
+}
+
+void ZrTeamComponent::DefendQuickly()
+{
+    using namespace ZrMatchPlayerStates;
+    if (m_bInPossession)
+        return;
+    ComputeLineMeans();
+    const f32 own = m_kOwnGoal.m_fX;
+    const ZrMatchPositioning::Lines current{m_afLineMeans[MEAN_DEFENCE], m_afLineMeans[MEAN_MIDFIELD],
+                                            m_afLineMeans[MEAN_ATTACK]};
+    // The shape drops from the own goal line into the pitch.
+    const ZrMatchPositioning::Lines lines = ZrMatchPositioning::DefendQuickly(own, own < 0.0f, current);
+    const f32 targets[3] = {lines.m_fDefence, lines.m_fMidfield, lines.m_fAttack};
+    for (u32 i = GetPlayerCount(); i-- > 0;) {
+        ZrPlayerEntity* player = GetPlayer(i);
+        const u32 line = player ? player->GetLine() : ZrPlayerEntity::LINE_UNSET;
+        ZrPlayerTasksComponent* tasks = line >= 1 && line <= 3 ? TasksOf(player) : nullptr;
+        if (!tasks || tasks->GetCurrentFsmState() != &Task(TASK_MARKING))
+            continue;
+        const ZrVec3 at = player->GetTranslation();
+        tasks->OrderRun(ZrVec3(targets[line - 1], at.m_fY, 0.0f), true);
     }
 }
 

@@ -16,6 +16,7 @@
 
 class ZrBallEntity;
 class ZrComponentsTarget;
+class ZrEventMessage;
 class ZrMatchActivity;
 class ZrPlayerEntity;
 class ZrUpdateContext;
@@ -31,6 +32,7 @@ public:
     static constexpr u32 STARTING_COUNT = 11;
 
     explicit ZrTeamComponent(u32 side = 0);
+    ~ZrTeamComponent() override;
 
     // The team of the side (0 home, 1 away) among the activity's components; null when it has none.
     static ZrTeamComponent* FindInActivity(const ZrComponentsTarget* activity, u32 side);
@@ -47,6 +49,13 @@ public:
     // The side's formation and line-up read again from its squad's current formation, then taken as SetSquad does;
     // false (nothing changed) when the squad or its formation is missing.
     bool RefreshFormation(ZrMatchSetup& setup);
+    // The user's confirmed tactical changes (heard for the user's squad only, from SetSquad on; nothing in reduced
+    // mode): the default formation, each player's new place from it, last to first. A player leaving the pitch (new
+    // role 15) or joining it (old role 15) goes through the fourth official, his new place pending (leaving: line 5);
+    // a goalkeeper's change waits for a stoppage as a role change; any other change is applied at once. The takers
+    // are chosen again unless the match is in state 43.
+    void ApplyTacticalChanges();
+    bool IsHearingTacticalChanges() const { return m_bTacticalSubscribed; }
 
     const ZrSquadData& GetSquad() const { return m_kSquad; }
     const ZrFormationData& GetFormation() const { return m_kFormation; }
@@ -349,6 +358,9 @@ public:
     void UpdatePossession(const ZrPlayerEntity* spare);
     // Every defender steps up.
     void PlayOffsideTrap();
+    // Only while the side is without the possession flag: the players of lines 1 to 3 who mark run back to their
+    // line of the dropped-back shape (the line means drop towards the own goal), keeping their y.
+    void DefendQuickly();
 
     //--- the tactical evaluations: judgements over both sides and the ball that keep no state in the team; only the
     // rolls advance the rolled player's draws
@@ -576,6 +588,10 @@ public:
 
 private:
     ZrMatchActivity* m_pMatch = nullptr;
+    bool m_bTacticalSubscribed = false;
+
+    static void OnTacticalChangesConfirmed(void* object, const ZrEventMessage& message);
+    void HearTacticalChanges(bool hear);
 
     // The formation's eighteen places.
     static constexpr u32 MAX_SLOTS = 18;

@@ -25,6 +25,14 @@
 #include "match/ZrPlayerEntity.h"
 #include "match/ZrPlayerPositionComponent.h"
 #include "match/ZrPlayerSupportRunsComponent.h"
+#include "match/ZrGameEvents.h"
+#include "match/officials/ZrForthOffTaskComponent.h"
+#include "world/ZrOfficialEntities.h"
+#include "rtti/ZrEventMessage.h"
+#include "rtti/ZrEventsManager.h"
+#include "tests/ZrTestUserClub.h"
+#include "data/ZrSquadData.h"
+#include "db/ZrDbRowRef.h"
 #include "match/players/ZrMatchPlayerStates.h"
 #include "match/players/tasks/ZrPlayerTasksComponent.h"
 #include "match/players/ai/ZrPlayerAiComponent.h"
@@ -33,6 +41,8 @@
 #include "data/ZrPlayerData.h"
 #include "scene/ZrModel.h"
 #include "data/ZrFormationData.h"
+#include "data/ZrMatchLineUpEntry.h"
+#include "data/ZrMatchSetup.h"
 #include "scene/ZrUpdateContext.h"
 #include "tests/ZrMemoryXmlFiles.h"
 #include "tests/ZrSceneTestSupport.h"
@@ -87,6 +97,30 @@ TEST(TeamComponentTest, TwoChangesOfEndsRestoreTheEndsAndPossessionStaysOnOneSid
         second.SetReceiver(b.Get());
     }
     EXPECT_TRUE(first.IsInPossession());
+}
+
+// The first 11 line-up entries start, the rest sit on the bench: exactly 11 leave the bench empty.
+TEST(TeamComponentTest, TheFirstElevenLineUpEntriesStartAndTheRestSitOnTheBench)
+{
+    for (u32 count : {10u, 11u, 12u, 16u}) {
+        ZrMatchSetup::Side side;
+        for (u32 i = 0; i < count; ++i) {
+            const i32 kind = i32(i < 11 ? i : ZrTeamComponent::ROLE_SUBSTITUTE);
+            side.m_vEntries.push_back(ZrMatchLineUpEntry(100 + i, kind, 2, i < 11 ? 1 : 4, 0, 0));
+        }
+        ZrTeamComponent team(0);
+        team.SetSquad(side);
+        const u32 starting = count < 11 ? count : 11;
+        ASSERT_EQ(team.GetStartingCount(), starting) << count;
+        ASSERT_EQ(team.GetBenchCount(), count - starting) << count;
+        EXPECT_EQ(team.GetSlotCount(), count);
+        for (u32 i = 0; i < starting; ++i)
+            EXPECT_EQ(team.GetStartingId(i), 100 + i);
+        for (u32 i = 0; i < count - starting; ++i)
+            EXPECT_EQ(team.GetBenchId(i), 111 + i);
+        EXPECT_EQ(team.GetBenchId(count - starting), 0u) << "beyond the list";
+        EXPECT_EQ(team.GetSlotRole(count), ZrTeamComponent::ROLE_SUBSTITUTE);
+    }
 }
 
 namespace
@@ -1983,4 +2017,128 @@ TEST_F(OffsideTest, ARestartPassPointLiesBeyondTheMostAdvancedMateOrNearTheMidfi
     point = m_pTeam->ChooseRestartPassPoint(thrower);
     EXPECT_NEAR(point.m_fX, r2.m_fX + 11.0f, 1e-4f);
     EXPECT_NEAR(point.m_fY, r2.m_fY + 0.5f, 1e-4f);
+}
+
+namespace
+{
+// The set-piece fixture's side with a bench player (record of id 600, role 15, line 4) and a fourth official.
+class TacticalChangesTest : public SetPieceSettingsTest
+{
+protected:
+    void SetUp() override
+    {
+        SetPieceSettingsTest::SetUp();
+        m_kBench = new ZrPlayerEntity();
+        ASSERT_TRUE(m_kBench->PostCreate());
+        m_kBench->SetRole(ZrPlayerEntity::ROLE_NONE);
+        m_kBench->SetLine(ZrPlayerEntity::LINE_BENCH);
+        m_kBench->SetPlayerRecord(AddPlayer(600));
+        ASSERT_TRUE(m_kMatch->AddPlayerToTeam(m_kBench.Get(), 0));
+        m_kFourth = new Zr4thOfficialEntity();
+        ASSERT_TRUE(m_kFourth->SetSceneObject(ZrRefPtr<ZrModel>(new ZrModel()).Get()));
+        m_kFourthTasks = new ZrForthOffTaskComponent();
+        ASSERT_TRUE(m_kFourth->AttachComponent(m_kFourthTasks.Get()));
+        m_kMatch->SetOfficials(nullptr, nullptr, nullptr, m_kFourth.Get());
+        ASSERT_TRUE(m_kFourthTasks->Initialize(m_kMatch.Get(), m_kFourth.Get()));
+    }
+    void TearDown() override
+    {
+        m_kFourth->DetachAllComponents(false);
+        m_kMatch->SetOfficials(nullptr, nullptr, nullptr, nullptr);
+        SetPieceSettingsTest::TearDown();
+    }
+    ZrPlayerPositionComponent* Place(ZrPlayerEntity* player) const { return player->GetPositionComponent(); }
+
+    ZrRefPtr<ZrPlayerEntity> m_kBench;
+    ZrRefPtr<Zr4thOfficialEntity> m_kFourth;
+    ZrRefPtr<ZrForthOffTaskComponent> m_kFourthTasks;
+};
+} // namespace
+
+// The confirmed changes take the default formation: the player it no longer names goes off through the fourth
+// official (role 15, line 5 pending), the bench player it names comes on, the two goalkeepers' swap waits as role
+// changes, an outfield change is made at once; only the user's squad hears the event.
+TEST_F(TacticalChangesTest, TheDefaultFormationsPlacesGoThroughTheFourthOfficialOrApplyAtOnce)
+{
+    ZrTestEventsScope events;
+    ZrFormationData changed = AddFormation(ZrFormationData::TYPE_DEFAULT, Places442());
+    // The keeper and the first full back swap; the second centre back takes the first full back's place's twin
+    // (position 4: role 2); player 10 is left out and the bench player takes his place.
+    const u32 positions[10] = {1, 0, 4, 3, 2, 5, 6, 7, 8, 9};
+    for (u32 i = 0; i < 10; ++i)
+        changed.SetPlayerOfPosition(positions[i], Player(i)->GetPlayerRecord());
+    changed.SetPlayerOfPosition(10, m_kBench->GetPlayerRecord());
+    ASSERT_EQ(ZrFormationData::GetDefault().GetRecord(), changed.GetRecord());
+
+    // A side that is not the user's does not hear the event.
+    ZrMatchSetup::Side side;
+    side.m_kSquad = ZrSquadData(m_pData->GetSquadsTable()->CreateRow().m_uRecord);
+    side.m_kFormation = m_kFormation;
+    m_pTeam->SetSquad(side);
+    EXPECT_FALSE(m_pTeam->IsHearingTacticalChanges());
+    ZrEventsManager::Instance()->DispatchMessage(ZrEventMessage(&g_kEventGameTacticalChangesConfirmed, nullptr));
+    EXPECT_NE(m_pTeam->GetFormation().GetRecord(), changed.GetRecord());
+    // The user's squad hears it.
+    const ZrDbRowRef user = m_pData->GetUserSquadsTable()->CreateRow();
+    ZrUserSquadsDataTable::SetSquad(user.m_uRecord, side.m_kSquad.GetRow());
+    m_pTeam->SetSquad(side);
+    ASSERT_TRUE(m_pTeam->IsHearingTacticalChanges());
+    ZrEventsManager::Instance()->ApplyPendingSubscriptions();
+
+    m_kMatch->SetMatchState(4);
+    m_kMatch->SetSubstitutionsOnHold(true);
+    const u32 mark = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    ZrEventsManager::Instance()->DispatchMessage(ZrEventMessage(&g_kEventGameTacticalChangesConfirmed, nullptr));
+    EXPECT_EQ(m_pTeam->GetFormation().GetRecord(), changed.GetRecord());
+    EXPECT_FALSE(m_kMatch->AreSubstitutionsOnHold());
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, mark,
+                                  "A player is not part of the current formation module but it's in the match!"),
+              1u)
+        << "player 10";
+
+    // Off: player 10 (a forward), his new place pending as role 15, line 5.
+    EXPECT_TRUE(m_kMatch->IsOutgoingSubstitute(Player(10)));
+    ASSERT_TRUE(Place(Player(10))->HasPendingPosition());
+    EXPECT_EQ(Place(Player(10))->GetPendingPosition(), i32(ZrPlayerEntity::ROLE_NONE));
+    EXPECT_EQ(Place(Player(10))->GetPendingLine(), i32(ZrPlayerEntity::LINE_OFF));
+    EXPECT_EQ(Player(10)->GetLine(), 3u) << "still playing until the exchange";
+    // On: the bench player, pending as position 10's forward.
+    EXPECT_TRUE(m_kMatch->IsIncomingSubstitute(m_kBench.Get()));
+    ASSERT_TRUE(Place(m_kBench.Get())->HasPendingPosition());
+    EXPECT_EQ(Place(m_kBench.Get())->GetPendingPosition(), 13);
+    EXPECT_EQ(Place(m_kBench.Get())->GetPendingLine(), 3);
+    EXPECT_EQ(m_kBench->GetLine(), ZrPlayerEntity::LINE_BENCH);
+    EXPECT_TRUE(m_kMatch->IsSubstitutionPending());
+    // The goalkeepers' swap waits for the fourth official; the outfield change is made at once.
+    for (u32 i : {0u, 1u}) {
+        ASSERT_TRUE(Place(Player(i))->HasPendingPosition()) << i;
+        EXPECT_EQ(Place(Player(i))->GetPendingPosition(), i == 0 ? 2 : 0) << i;
+        EXPECT_EQ(Player(i)->GetRole(), i == 0 ? 0u : 2u) << "not yet";
+    }
+    EXPECT_FALSE(Place(Player(2))->HasPendingPosition());
+    EXPECT_EQ(Player(2)->GetRole(), 2u);
+    EXPECT_EQ(Player(3)->GetRole(), 4u);
+    EXPECT_FALSE(Place(Player(3))->HasPendingPosition());
+    // A pending place is taken once.
+    EXPECT_TRUE(Place(Player(0))->ApplyPendingPosition());
+    EXPECT_EQ(Player(0)->GetRole(), 2u);
+    EXPECT_EQ(Player(0)->GetLine(), 1u);
+    EXPECT_FALSE(Place(Player(0))->ApplyPendingPosition());
+    // At a stoppage the fourth official makes the role change with the pending place.
+    m_kMatch->SetMatchState(29);
+    ZrUpdateContext context;
+    context.SetUpdateTimeDelta(0.05f);
+    m_kFourthTasks->Update(context);
+    EXPECT_FALSE(Place(Player(1))->HasPendingPosition());
+    EXPECT_EQ(Player(1)->GetRole(), 0u) << "the new goalkeeper";
+    EXPECT_EQ(Player(1)->GetLine(), 0u);
+
+    // Reduced mode changes nothing.
+    m_kMatch->SetReducedMode(true);
+    m_pTeam->SetFormation(m_kFormation);
+    ZrEventsManager::Instance()->DispatchMessage(ZrEventMessage(&g_kEventGameTacticalChangesConfirmed, nullptr));
+    EXPECT_EQ(m_pTeam->GetFormation().GetRecord(), m_kFormation.GetRecord());
+    m_kMatch->SetReducedMode(false);
+    m_kMatch->DetachComponent(m_pTeam);
+    EXPECT_FALSE(m_pTeam->IsHearingTacticalChanges()) << "a detached side hears nothing";
 }

@@ -1,15 +1,18 @@
 // ZrRendererManagerDx10 tests over the recording device: the creation arguments and their corrections (adapter and
 // display names, depth format, multisampling, window), creation, the window's swap chain made again and resized,
 // the operations not there yet, and the "dx10" choice running its own manager, or Direct3D 9 with one line when it
-// cannot start.
+// cannot start; on the OpenGL device, the frame's clear and a resize.
 #include "render/ZrRendererManagerDx10.h"
 
+#include "core/ZrColor.h"
 #include "core/ZrLogger.h"
 #include "core/ZrSettings.h"
 #include "engine/d3d10/EnD3D10Library.h"
 #include "engine/d3d10/EnD3D10SystemDesc.h"
 #include "platform/d3d10/ZrD3D10Hooks.h"
+#include "platform/ZrPlatformWindow.h"
 #include "platform/d3d9/ZrD3D9Hooks.h"
+#include "engine/frame/EnPixelData.h"
 #include "render/ZrBakingCanvasDx10.h"
 #include "render/ZrRendererManagerDx9.h"
 #include "rtti/ZrRttiClass.h"
@@ -19,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 namespace
@@ -232,4 +236,56 @@ TEST_F(ZrRendererManagerDx10Test, WithoutTheDirect3D10ModuleTheChoiceRunsDirect3
     EXPECT_EQ(nullptr, ZrRendererManagerDx10::Get());
     EXPECT_EQ(0u, ZrD3D10LiveObjects(ZR_D3D10_OBJECT_SWAP_CHAIN)) << "the Direct3D 10 renderer went with its manager";
     EXPECT_EQ(0u, ZrD3D10LiveObjects(ZR_D3D10_OBJECT_DEVICE));
+}
+
+// On the OpenGL device in an offscreen window, the manager's frame clears to ZR_RENDERER_MANAGER_BACKGROUND_COLOR
+// (read back through the renderer's screenshot, within 2/255), and a resize of the frame, as the window's resize
+// asks it, resizes the window's swap chain: the next frame's screenshot has the new size and the same clear.
+TEST_F(ZrRendererManagerDx10Test, OnTheOpenGLDeviceTheFrameClearsToTheBackgroundAndAResizeResizesTheChain)
+{
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    if (!ZrPlatformVideoStart())
+        GTEST_SKIP() << "no video";
+    ZrPlatformSetOpenGLWindows(true);
+    ZrPlatformWindow* window = ZrPlatformCreateWindow("dx10 manager", 0, 0, 640, 480);
+    ZrPlatformSetOpenGLWindows(false);
+    if (!window) {
+        ZrPlatformVideoStop();
+        GTEST_SKIP() << "no OpenGL window";
+    }
+    ZrD3D9SetDeviceKind(ZR_D3D9_DEVICE_GL);
+    ZrSettings::SetRgb("ZR_RENDERER_MANAGER_BACKGROUND_COLOR", ZrSettings::RIGHTS_CONFIG, ZrColor(0.25f, 0.5f, 0.75f));
+    m_kConfig->m_hWindow = window;
+    m_kConfig->m_uWidth = 640;
+    m_kConfig->m_uHeight = 480;
+    ASSERT_TRUE(ZrRendererManager::Create(m_kConfig.Get()));
+    ZrRendererManager* manager = ZrRendererManager::Get();
+    ASSERT_NE(nullptr, ZrRendererManagerDx10::Get());
+    EXPECT_EQ(ZR_D3D10_DEVICE_GL, ZrD3D10GetDeviceKind());
+    EnRenderer* renderer = manager->GetRenderer();
+    ASSERT_NE(nullptr, renderer);
+    const auto CheckClear = [&](u32 width, u32 height) {
+        manager->RenderFrame();
+        EnPointer<EnPixelData> shot(renderer->TakeScreenShot(nullptr, nullptr));
+        ASSERT_TRUE(shot);
+        ASSERT_EQ(width, shot->GetWidth());
+        ASSERT_EQ(height, shot->GetHeight());
+        // The Direct3D 10 back buffer holds R, G, B, A.
+        const u8 clear[3] = {64, 128, 191};
+        u32 wrong = 0;
+        for (u32 i = 0; i < width * height; ++i)
+            for (u32 c = 0; c < 3; ++c)
+                wrong += std::abs(int(shot->GetPixels()[i * 4 + c]) - int(clear[c])) > 2;
+        EXPECT_EQ(0u, wrong) << "first pixel " << u32(shot->GetPixels()[0]) << " " << u32(shot->GetPixels()[1]) << " "
+                             << u32(shot->GetPixels()[2]);
+        manager->DisplayFrame();
+    };
+    CheckClear(640, 480);
+    ASSERT_TRUE(manager->Resize(800, 450));
+    CheckClear(800, 450);
+    ZrSettings::SetRgb("ZR_RENDERER_MANAGER_BACKGROUND_COLOR", ZrSettings::RIGHTS_CONFIG, ZrColor(1.0f, 1.0f, 1.0f));
+    ZrRendererManager::Destroy();
+    ZrD3D9SetDeviceKind(ZR_D3D9_DEVICE_RECORDING);
+    ZrPlatformDestroyWindow(window);
+    ZrPlatformVideoStop();
 }

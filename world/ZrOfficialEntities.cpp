@@ -117,6 +117,11 @@ bool ZrAssistantRefereeEntity::SetHeldObject(ZrEntity* object)
     return SetHeld(GetAssistantRefereeAiComponent(), m_kHeldObject, object);
 }
 
+bool ZrAssistantRefereeEntity::AttachToObject(ZrEntity* object)
+{
+    return AttachOfficial(object, GetAssistantRefereeAiComponent());
+}
+
 ZrRefPtr<ZrPersonAiComponent> ZrAssistantRefereeEntity::CreateAiComponent()
 {
     return ZrRefPtr<ZrPersonAiComponent>(new ZrAssistantRefereeAiComponent());
@@ -164,6 +169,11 @@ Zr4thOfficialAiComponent* Zr4thOfficialEntity::Get4thOfficialAiComponent() const
 bool Zr4thOfficialEntity::SetHeldObject(ZrEntity* object)
 {
     return SetHeld(Get4thOfficialAiComponent(), m_kHeldObject, object);
+}
+
+bool Zr4thOfficialEntity::AttachToObject(ZrEntity* object)
+{
+    return AttachOfficial(object, Get4thOfficialAiComponent());
 }
 
 ZrRefPtr<ZrPersonAiComponent> Zr4thOfficialEntity::CreateAiComponent()

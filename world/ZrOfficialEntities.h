@@ -52,6 +52,8 @@ public:
     // an object held already, nothing to drop).
     bool SetHeldObject(ZrEntity* object);
     ZrEntity* GetHeldObject() const { return m_kHeldObject.Get(); }
+    // Carried by the object from where he stands (AttachOfficial), or with none let go from it.
+    bool AttachToObject(ZrEntity* object);
 
 protected:
     ZrRefPtr<ZrPersonAiComponent> CreateAiComponent() override;
@@ -80,6 +82,8 @@ public:
     // The substitution board, taken and dropped through his AI as the assistant's flag.
     bool SetHeldObject(ZrEntity* object);
     ZrEntity* GetHeldObject() const { return m_kHeldObject.Get(); }
+    // Carried by the object from where he stands (AttachOfficial), or with none let go from it.
+    bool AttachToObject(ZrEntity* object);
 
 protected:
     ZrRefPtr<ZrPersonAiComponent> CreateAiComponent() override;

@@ -2,6 +2,7 @@
 // frames, target binding and clears, cameras, depth/stencil buffers and screenshots.
 #include "engine/d3d10/EnD3D10Renderer.h"
 
+#include "engine/d3d10/EnCubeMapDepthStencilBuffer.h"
 #include "engine/d3d10/EnD3D10BufferData.h"
 #include "engine/d3d10/EnD3D10DeviceState.h"
 #include "engine/d3d10/EnD3D10DataStream.h"
@@ -15,6 +16,7 @@
 #include "engine/d3d10/EnD3D10TextureData.h"
 #include "engine/frame/EnPixelData.h"
 #include "engine/frame/EnDynamicTexture.h"
+#include "engine/frame/EnRenderedCubeMap.h"
 #include "engine/frame/EnRenderedTexture.h"
 #include "engine/frame/EnSourceCubeMap.h"
 #include "engine/frame/EnSourceTexture.h"
@@ -762,7 +764,16 @@ const EnPixelFormat* EnD3D10Renderer::FindClosestDepthStencilFormat(const EnPixe
 
 EnDepthStencilBuffer* EnD3D10Renderer::CreateCompatibleDepthStencilBuffer(En2DBuffer* buffer)
 {
-    return EnRenderer::CreateCompatibleDepthStencilBuffer(buffer);
+    // A cube map's face draws only against a cube depth texture.
+    const EnD3D102DBufferData* data = EnD3D102DBufferData::Of(buffer);
+    D3D10_TEXTURE2D_DESC desc{};
+    if (data && data->GetTexture())
+        data->GetTexture()->GetDesc(&desc);
+    if (!(desc.MiscFlags & D3D10_RESOURCE_MISC_TEXTURECUBE))
+        return EnRenderer::CreateCompatibleDepthStencilBuffer(buffer);
+    const EnPixelFormat* format = FindClosestDepthStencilFormat(data->GetPixelFormat());
+    return EnCubeMapDepthStencilBuffer::Create(buffer->GetWidth(), buffer->GetHeight(), this, format,
+                                               data->GetMultiSample());
 }
 
 bool EnD3D10Renderer::CreateDepthStencilRendererData(EnDepthStencilBuffer* buffer, const EnPixelFormat* format,
@@ -849,7 +860,7 @@ EnPixelData* EnD3D10Renderer::TakeScreenShot(const EnRectU* area, const EnRender
 }
 
 bool EnD3D10Renderer::ReadTexture(ID3D10Texture2D* texture, u32 left, u32 top, u32 width, u32 height, u8* out,
-                                  u32 rowBytes)
+                                  u32 rowBytes, u32 slice)
 {
     D3D10_TEXTURE2D_DESC desc{};
     texture->GetDesc(&desc);
@@ -861,7 +872,7 @@ bool EnD3D10Renderer::ReadTexture(ID3D10Texture2D* texture, u32 left, u32 top, u
         single.BindFlags = 0;
         if (FAILED(m_pDevice->CreateTexture2D(&single, nullptr, &resolved)) || !resolved)
             return false;
-        m_pDevice->ResolveSubresource(resolved, 0, source, 0, desc.Format);
+        m_pDevice->ResolveSubresource(resolved, slice, source, slice, desc.Format);
         source = resolved;
     }
     D3D10_TEXTURE2D_DESC stagingDesc{width, height, 1, desc.ArraySize, desc.Format, {1, 0}, D3D10_USAGE_STAGING, 0,
@@ -871,16 +882,16 @@ bool EnD3D10Renderer::ReadTexture(ID3D10Texture2D* texture, u32 left, u32 top, u
     if (SUCCEEDED(m_pDevice->CreateTexture2D(&stagingDesc, nullptr, &staging)) && staging) {
         if (width != desc.Width || height != desc.Height) {
             const D3D10_BOX box{left, top, 0, left + width, top + height, 1};
-            m_pDevice->CopySubresourceRegion(staging, 0, 0, 0, 0, source, 0, &box);
+            m_pDevice->CopySubresourceRegion(staging, slice, 0, 0, 0, source, slice, &box);
         } else {
             m_pDevice->CopyResource(staging, source);
         }
         D3D10_MAPPED_TEXTURE2D mapped{};
-        if (SUCCEEDED(staging->Map(0, D3D10_MAP_READ, 0, &mapped))) {
+        if (slice < desc.ArraySize && SUCCEEDED(staging->Map(slice, D3D10_MAP_READ, 0, &mapped))) {
             for (u32 y = 0; y < height; ++y)
                 std::memcpy(out + size_t(y) * rowBytes, static_cast<const u8*>(mapped.pData) + size_t(y) * mapped.RowPitch,
                             rowBytes);
-            staging->Unmap(0);
+            staging->Unmap(slice);
             read = true;
         }
         staging->Release();
@@ -901,8 +912,16 @@ bool EnD3D10Renderer::ReadRenderTexture(En2DBuffer* texture, std::vector<u8>& ou
     // The bakes read 32-bit colour targets only.
     if (bytes != 4)
         return false;
+    // A cube face's view names its slice of the cube texture.
+    u32 slice = 0;
+    if (const auto* target = dynamic_cast<const EnD3D10RenderTargetBufferData*>(data)) {
+        D3D10_RENDER_TARGET_VIEW_DESC view{};
+        target->GetRenderTargetView()->GetDesc(&view);
+        if (view.ViewDimension == D3D10_RTV_DIMENSION_TEXTURE2DARRAY)
+            slice = view.Texture2DArray.FirstArraySlice;
+    }
     out.resize(size_t(desc.Width) * desc.Height * bytes);
-    return ReadTexture(data->GetTexture(), 0, 0, desc.Width, desc.Height, out.data(), desc.Width * bytes);
+    return ReadTexture(data->GetTexture(), 0, 0, desc.Width, desc.Height, out.data(), desc.Width * bytes, slice);
 }
 
 bool EnD3D10Renderer::FastCopy(const En2DBuffer* src, En2DBuffer* dest, const EnRectU* srcRect, u32 destX, u32 destY)
@@ -974,7 +993,32 @@ bool EnD3D10Renderer::CreateSourceTextureData(EnSourceTexture* texture)
         m_kPendingTextures.emplace_back(texture, pixels);
         return true;
     }
-    return EnD3D10SourceTextureData::Create(texture, *pixels, m_pDevice) != nullptr;
+    return EnD3D10SourceTextureData::Create(texture, *pixels, m_pDevice, m_uMipmapSkip) != nullptr;
+}
+
+const D3D10_SHADER_MACRO* EnD3D10Renderer::GetShaderMacros(const char* fileType, const D3D10_SHADER_MACRO* macros)
+{
+    const EnShaderMacroSettings* typed = fileType ? GetShaderMacroSettings(fileType, false) : nullptr;
+    if (GetGlobalShaderMacroSettings()->GetMacroCount() == 0 && (!typed || typed->GetMacroCount() == 0))
+        return macros;
+    EnShaderMacroSettings overrides;
+    for (const D3D10_SHADER_MACRO* macro = macros; macro && macro->Name && macro->Definition; ++macro)
+        if (macro->Name[0])
+            overrides.AddMacro(EnFixedString(macro->Name), EnFixedString(macro->Definition));
+    m_kMergedMacros.RemoveAllMacros();
+    MergeShaderMacros(fileType, &overrides, &m_kMergedMacros);
+    // Room for the macros and the terminating pair, with a fifth to spare when it grows.
+    const size_t needed = size_t(m_kMergedMacros.GetMacroCount()) + 1;
+    if (m_kMacroArray.size() < needed)
+        m_kMacroArray.assign(size_t(f32(needed) * 1.2f), D3D10_SHADER_MACRO{nullptr, nullptr});
+    size_t at = 0;
+    EnFixedString name, value;
+    for (auto pos = m_kMergedMacros.GetFirstPos(); pos;) {
+        m_kMergedMacros.GetNext(pos, name, value);
+        m_kMacroArray[at++] = {name.GetString(), value.GetString()};
+    }
+    m_kMacroArray[at] = {nullptr, nullptr};
+    return m_kMacroArray.data();
 }
 
 u32 EnD3D10Renderer::GetPendingTextureCount() const
@@ -992,21 +1036,28 @@ void EnD3D10Renderer::CreatePendingTextures()
     }
     for (auto& entry : pending)
         if (!entry.first->GetRendererData())
-            EnD3D10SourceTextureData::Create(entry.first, *entry.second, m_pDevice);
+            EnD3D10SourceTextureData::Create(entry.first, *entry.second, m_pDevice, m_uMipmapSkip);
 }
-bool EnD3D10Renderer::CreateRenderedTextureRendererData(EnRenderedTexture* texture, u32)
+bool EnD3D10Renderer::CreateRenderedTextureRendererData(EnRenderedTexture* texture, u32 multiSample)
 {
     if (!texture)
         return false;
     if (texture->GetRendererData())
         return true;
-    return EnD3D10RenderedTextureData::Create(texture, this) != nullptr;
+    return EnD3D10RenderedTextureData::Create(texture, this, multiSample) != nullptr;
 }
 bool EnD3D10Renderer::CreateSourceCubeMapRendererData(EnSourceCubeMap* cubeMap)
 {
     return CreateSourceTextureData(cubeMap);
 }
-bool EnD3D10Renderer::CreateRenderedCubeMapRendererData(EnRenderedCubeMap*) { return false; }
+bool EnD3D10Renderer::CreateRenderedCubeMapRendererData(EnRenderedCubeMap* cubeMap)
+{
+    if (!cubeMap)
+        return false;
+    if (cubeMap->GetRendererData())
+        return true;
+    return EnD3D10RenderedTextureData::Create(cubeMap, this) != nullptr;
+}
 bool EnD3D10Renderer::CreateDynamicTextureRendererData(EnDynamicTexture* texture)
 {
     if (!texture)

@@ -173,6 +173,12 @@ public:
     // start (its pixel data held till then).
     bool CreateSourceTextureData(EnSourceTexture* texture);
     u32 GetPendingTextureCount() const;
+    // The caller's macros (up to the first pair with a null name or definition; empty names skipped) merged with the
+    // renderer's global and the file type's macros, in the renderer's own array (valid until the next call); the
+    // caller's pointer itself when the renderer has no macros for the type.
+    const D3D10_SHADER_MACRO* GetShaderMacros(const char* fileType, const D3D10_SHADER_MACRO* macros);
+    // The pairs the macro array holds.
+    u32 GetShaderMacroCapacity() const { return u32(m_kMacroArray.size()); }
     // The mesh through its shader's passes, one draw per submesh; without a shader, through the error shader.
     void Do_RenderMesh(EnMesh* mesh) override;
 
@@ -195,8 +201,10 @@ private:
     void SetViewport(const EnRectF& rectangle);
     void AddToPresentList(En2DBuffer* buffer);
     static void Identity(f32 matrix[4][4]);
-    // The area's rows (rowBytes each) into out through a staging texture, resolving a multisampled one first.
-    bool ReadTexture(ID3D10Texture2D* texture, u32 left, u32 top, u32 width, u32 height, u8* out, u32 rowBytes);
+    // The area's rows (rowBytes each) of an array slice into out through a staging texture, resolving a
+    // multisampled one first.
+    bool ReadTexture(ID3D10Texture2D* texture, u32 left, u32 top, u32 width, u32 height, u8* out, u32 rowBytes,
+                     u32 slice = 0);
     // The mesh's shader and binding, else the error shader (made at the first need) with a binding for this draw.
     EnShader* GetMeshShader(EnMesh* pkMesh, EnPointer<EnD3D10MeshMaterialBinding>& spBinding);
 
@@ -232,6 +240,8 @@ private:
     f32 m_fFogFactor = 0.0f;
     u32 m_uPresentInterval = 1;
     u16 m_uMipmapSkip = 0;
+    EnShaderMacroSettings m_kMergedMacros;
+    std::vector<D3D10_SHADER_MACRO> m_kMacroArray;
     bool m_bOccluded = false;
     bool m_bDeviceRemoved = false;
     std::thread::id m_kCreatingThread = std::this_thread::get_id();

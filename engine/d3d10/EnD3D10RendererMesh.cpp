@@ -110,14 +110,19 @@ void EnD3D10Renderer::Do_RenderMesh(EnMesh* pkMesh)
                                     DrawnMeshName(pkMesh), static_cast<void*>(pkMesh));
         return;
     }
-    // Instanced drawing is not built: one instance of every submesh.
-    const u32 uSubmeshes = pkMesh->GetSubmeshCount();
+    // An instanced mesh draws the submeshes its instance-data stream fills (as on Direct3D 9), each with the
+    // instances of its region there.
+    const bool bInstanced = pkMesh->GetInstancingEnabled() && pkMesh->FindStreamBySemantic("INSTANCETRANSFORMS", 0);
+    const u32 uSubmeshes = bInstanced ? pkMesh->GetInstancedDrawCount() : pkMesh->GetSubmeshCount();
 
     if (pkD3D10Shader->FirstPass() != 0) {
         do {
             pkD3D10Shader->SetupRenderingPass(&kCall);
             for (u32 i = 0; i < uSubmeshes; ++i) {
                 kCall.m_kContext.m_uSubmesh = i;
+                const u32 uInstances = pkMesh->GetSubmeshInstanceCount(i);
+                if (uInstances == 0)
+                    continue;
                 const EnDataStream::Region* pkRegion = pkRegions->GetRegionForSubmesh(i);
                 const u32 uCount = pkRegion ? pkRegion->m_uCount : 0;
                 if (pkMesh->ComputePrimitiveCount(uCount) == 0) {
@@ -138,8 +143,12 @@ void EnD3D10Renderer::Do_RenderMesh(EnMesh* pkMesh)
                     m_pRenderStateManager->ApplyStates(nullptr);
                 }
                 EnD3D10ShaderConstantMap::ApplyConstantBuffers(kCall.m_kConstants, m_pDeviceState.get(), m_pDevice);
-                if (bIndexed)
+                if (bIndexed && uInstances > 1)
+                    m_pDevice->DrawIndexedInstanced(uCount, uInstances, 0, 0, 0);
+                else if (bIndexed)
                     m_pDevice->DrawIndexed(uCount, 0, 0);
+                else if (uInstances > 1)
+                    m_pDevice->DrawInstanced(uCount, uInstances, 0, 0);
                 else
                     m_pDevice->Draw(uCount, 0);
                 pkD3D10Shader->PostRenderSubmesh(&kCall);

@@ -2,7 +2,8 @@
 // error shader: on the recording device the calls of each submesh's indexed or plain draw and the meshes that make
 // none, on the OpenGL device the moved quad's pixels, each submesh in the shader's colour of its draw, and the mesh's
 // properties deciding the culling only with the property-state flag; and a lit, textured quad drawn through the
-// standard material's generated Shader Model 4 programs, and a projected light's map placed by its projection.
+// standard material's generated Shader Model 4 programs, a projected light's map placed by its projection, and
+// environment cube maps loaded or rendered face by face, and an instanced mesh drawn with all its instances.
 #include "core/ZrCrtRand.h"
 #include "engine/d3d10/EnD3D10ErrorShader.h"
 #include "engine/d3d10/EnD3D10FragmentShader.h"
@@ -10,6 +11,8 @@
 #include "engine/d3d10/EnD3D10Renderer.h"
 #include "engine/frame/EnDevImageConverter.h"
 #include "engine/frame/EnPixelData.h"
+#include "engine/frame/EnRenderTargetGroup.h"
+#include "engine/frame/EnRenderedCubeMap.h"
 #include "engine/d3d10/EnD3D10TextureData.h"
 #include "engine/frame/EnSourceCubeMap.h"
 #include "engine/frame/EnSourceTexture.h"
@@ -26,6 +29,8 @@
 #include "engine/material/EnMaterialInstance.h"
 #include "engine/material/EnStandardMaterial.h"
 #include "engine/material/shader/EnShaderConstantMap.h"
+#include "engine/mesh/EnInstancingMeshModifier.h"
+#include "engine/mesh/EnInstancingUtilities.h"
 #include "engine/mesh/EnMesh.h"
 #include "platform/ZrPlatformWindow.h"
 #include "platform/d3d10/ZrD3D10Hooks.h"
@@ -141,6 +146,48 @@ protected:
         kWorld.m_kTranslate = kMove;
         spMesh->SetLocalTransform(kWorld);
         spMesh->SetWorldTransform(kWorld);
+        return spMesh;
+    }
+    // The quad made instanced over count instance-data records ("INSTANCETRANSFORMS" 0 to 2, a row-major 3 x 4
+    // transform each) that move it by the given offsets, both submeshes taking every record, with an instancing
+    // modifier that keeps no nodes.
+    static EnPointer<EnMesh> MakeInstancedQuad(const EnPoint3* pkMoves, u32 uCount)
+    {
+        EnPointer<EnMesh> spMesh = MakeQuad(EnPoint3(0, 0, 0));
+        spMesh->SetInstancingEnabled(true);
+        EnDataStreamElementSet kRows;
+        for (u32 r = 0; r < 3; ++r)
+            kRows.AddElement(EnDataStreamElement::F_FLOAT32_4);
+        EnDataStream* pkStream = EnDataStream::CreateDataStream(
+            kRows, uCount, EnDataStream::ACCESS_CPU_WRITE_MUTABLE | EnDataStream::ACCESS_GPU_READ,
+            EnDataStream::USAGE_VERTEX);
+        if (!pkStream)
+            return nullptr;
+        std::vector<f32> kRecords(size_t(uCount) * 12);
+        for (u32 i = 0; i < uCount; ++i) {
+            EnTransform kMove;
+            kMove.m_kTranslate = pkMoves[i];
+            EnInstancingUtilities::PackInstanceTransform(kMove, kRecords.data() + size_t(i) * 12);
+        }
+        const u8 uLock = pkStream->IsLockRequestValid(EnDataStream::LOCK_WRITE)
+                             ? u8(EnDataStream::LOCK_WRITE)
+                             : u8(EnDataStream::LOCK_WRITE | EnDataStream::LOCK_TOOL_WRITE);
+        void* pvData = pkStream->Lock(uLock);
+        if (!pvData)
+            return nullptr;
+        std::memcpy(pvData, kRecords.data(), kRecords.size() * sizeof(f32));
+        pkStream->Unlock(uLock);
+        EnDataStreamRef* pkRef = spMesh->AddStreamRef(pkStream, "INSTANCETRANSFORMS", 0, true);
+        pkRef->BindSemanticToElementDescAt(1, "INSTANCETRANSFORMS", 1);
+        pkRef->BindSemanticToElementDescAt(2, "INSTANCETRANSFORMS", 2);
+        pkRef->BindRegionToSubmesh(0, {0, uCount});
+        pkRef->BindRegionToSubmesh(1, {0, uCount});
+        // The instancing modifier asks the material for the instanced transform; its nodes are not needed here.
+        EnPointer<EnInstancingMeshModifier> spModifier = new EnInstancingMeshModifier;
+        spModifier->SetPerInstanceCulling(false);
+        spModifier->SetTargetMesh(spMesh);
+        if (!spMesh->AddModifierAt(0, spModifier, true))
+            return nullptr;
         return spMesh;
     }
     // One frame: clear to dark blue, the 0..1 square fills the target through an orthographic camera, the mesh
@@ -552,6 +599,220 @@ TEST_F(EnD3D10RendererMeshTest, OnTheOpenGLDeviceAnEnvironmentCubeMapIsSampledAl
     delete pkShot;
     EnMaterialInstanceList::RemoveMaterial(spMesh, spMaterial);
     std::filesystem::remove_all(kCache);
+}
+
+// A rendered cube map drawn into face by face, then sampled as the environment map: each 4 x 4 face cleared to its
+// own colour, face 5 (-z) with the error shader's quad over its upper left quadrant. Each face reads back its
+// colour, the quadrant in the two draws' colours (rows downwards, as Direct3D stores them). Sampled as in the test
+// above, the quad covers s and t 0.375 to 0.625 of the -z face: texels 1 and 2 of each, mirrored in s, so the
+// quad's upper right quarter reads texel (1, 1), drawn by the second triangle, and the rest face 5's own colour.
+TEST_F(EnD3D10RendererMeshTest, OnTheOpenGLDeviceARenderedCubeMapIsDrawnFaceByFaceAndSampledAlongTheReflection)
+{
+    if (!StartWindow())
+        GTEST_SKIP() << "no OpenGL window";
+    ASSERT_TRUE(StartRenderer());
+    EnD3D10Renderer* r = m_spRenderer;
+    // The first frame makes the error shader; the face's draw then takes known colours.
+    EnPointer<EnMesh> spFaceQuad = MakeQuad(EnPoint3(0, 0.25f, 0));
+    delete DrawFrame(spFaceQuad);
+    auto* pkError = static_cast<EnD3D10ErrorShader*>(r->GetErrorShader());
+    ASSERT_NE(nullptr, pkError);
+    pkError->SeedColors(7);
+    ZrCrtRand kRand;
+    kRand.Seed(7);
+    const u32 uFirst = NextErrorColor(kRand), uSecond = NextErrorColor(kRand);
+
+    const EnTexture::FormatPreferences kPrefs{EnTexture::LAYOUT_COLOR_32, EnTexture::ALPHA_FORMAT_SMOOTH,
+                                              EnTexture::MIPMAP_NO};
+    EnPointer<EnRenderedCubeMap> spCube(EnRenderedCubeMap::Create(4, r, kPrefs));
+    ASSERT_TRUE(spCube);
+    EnPointer<EnRenderTargetGroup> aspGroups[6];
+    EnRenderTargetGroup::CreateCubeMapGroups(aspGroups, spCube);
+    const auto FaceColor = [](u32 f) { return 0xFF3C6400u | (40u * f + 10u); };
+    ASSERT_TRUE(r->BeginFrame());
+    for (u32 f = 0; f < 6; ++f) {
+        ASSERT_TRUE(aspGroups[f]) << f;
+        const u32 c = FaceColor(f);
+        r->SetBackgroundColor(EnColorA(f32(c & 0xFF) / 255.0f, f32((c >> 8) & 0xFF) / 255.0f,
+                                       f32((c >> 16) & 0xFF) / 255.0f, 1.0f));
+        ASSERT_TRUE(r->BeginUsingRenderTargetGroup(aspGroups[f], EnRenderer::CLEAR_ALL));
+        if (f == 5) {
+            const EnFrustum kFrustum(-0.5f, 0.5f, 0.5f, -0.5f, 0.5f, 10.0f, true);
+            r->SetCameraData(EnPoint3(0.5f, 0.5f, -1.0f), EnPoint3(0, 0, 1), EnPoint3(0, 1, 0), EnPoint3(1, 0, 0),
+                             kFrustum, EnRectF{0.0f, 1.0f, 1.0f, 0.0f});
+            spFaceQuad->RenderImmediate(r);
+        }
+        ASSERT_TRUE(r->EndUsingRenderTargetGroup());
+    }
+    ASSERT_TRUE(r->EndFrame());
+    ASSERT_TRUE(r->DisplayFrame());
+    const auto Near = [](const u8* p, u32 want) {
+        for (u32 c = 0; c < 3; ++c)
+            if (std::abs(int(p[c]) - int((want >> (8 * c)) & 0xFF)) > 1)
+                return false;
+        return true;
+    };
+    for (u32 f = 0; f < 6; ++f) {
+        std::vector<u8> kBytes;
+        ASSERT_TRUE(r->ReadRenderTexture(spCube->GetFaceBuffer(f), kBytes)) << f;
+        ASSERT_EQ(size_t(4 * 4 * 4), kBytes.size());
+        for (u32 y = 0; y < 4; ++y)
+            for (u32 x = 0; x < 4; ++x) {
+                const u8* p = kBytes.data() + (y * 4 + x) * 4;
+                const bool bDrawn = f == 5 && x < 2 && y < 2;
+                if (!bDrawn)
+                    EXPECT_TRUE(Near(p, FaceColor(f))) << "face " << f << " texel " << x << "," << y;
+                else if (x == 0 && y == 0)
+                    EXPECT_TRUE(Near(p, uFirst)) << "texel 0,0";
+                else if (x == 1 && y == 1)
+                    EXPECT_TRUE(Near(p, uSecond)) << "texel 1,1";
+                else
+                    EXPECT_TRUE(Near(p, uFirst) || Near(p, uSecond)) << "texel " << x << "," << y;
+            }
+    }
+
+    EnPointer<EnMesh> spMesh = MakeQuad(EnPoint3(0.25f, 0, 0));
+    const u8 uAccess = EnDataStream::ACCESS_CPU_WRITE_STATIC | EnDataStream::ACCESS_GPU_READ;
+    const f32 afNormals[12] = {0, 0, -1, 0, 0, -1, 0, 0, -1, 0, 0, -1};
+    spMesh->AddStream(EnRenderObject::GetCommonSemanticName(2), 0, EnDataStreamElement::F_FLOAT32_3, 4, uAccess,
+                      EnDataStream::USAGE_VERTEX, afNormals);
+    EnPointer<EnMaterialProperty> spColours = new EnMaterialProperty();
+    spColours->SetAmbientColor(EnColor(0, 0, 0));
+    spColours->SetDiffuseColor(EnColor(0, 0, 0));
+    spColours->SetSpecularColor(EnColor(0, 0, 0));
+    spColours->SetEmittance(EnColor(0, 0, 0));
+    EnPointer<EnPropertyState> spState = new EnPropertyState();
+    spState->SetProperty(spColours);
+    spMesh->SetPropertyState(spState);
+    EnPointer<EnTextureEffect> spEnvironment = new EnTextureEffect();
+    spEnvironment->SetEffectTexture(spCube);
+    spEnvironment->SetTextureType(EnTextureEffect::ENVIRONMENT_MAP);
+    spEnvironment->SetTextureCoordGen(EnTextureEffect::SPECULAR_CUBE_MAP);
+    spEnvironment->SetTextureFilter(EnTexturingProperty::FILTER_NEAREST);
+    spEnvironment->SetSwitch(true);
+    spEnvironment->Update(0.0f);
+    EnPointer<EnDynamicEffectState> spEffects = new EnDynamicEffectState();
+    spEffects->AddEffect(spEnvironment);
+    spMesh->SetEffectState(spEffects);
+    const std::filesystem::path kCache = std::filesystem::temp_directory_path() / "btv_d3d10_rendered_cube_quad";
+    std::filesystem::remove_all(kCache);
+    EnPointer<EnStandardMaterial> spMaterial =
+        new EnStandardMaterial(EnStandardMaterial::CreateNodeLibrary(), false);
+    r->SetupProgramCache(spMaterial, 0, kCache.string().c_str());
+    ASSERT_TRUE(EnMaterialInstanceList::ApplyAndActivateMaterial(spMesh, spMaterial, 0));
+    EnPixelData* pkShot = DrawFrame(spMesh);
+    ASSERT_NE(nullptr, pkShot);
+    SaveShot(pkShot, "d3d10_rendered_cube_quad.png");
+    u32 uWrong = 0, uChecked = 0;
+    for (u32 y = 9; y < 23; ++y)
+        for (u32 x = 17; x < 47; ++x) {
+            if (x == 31 || x == 32 || y == 15 || y == 16)
+                continue; // the texel edges along the quad's middle
+            const u32 uWant = x >= 32 && y < 16 ? uSecond : FaceColor(5);
+            const u8* p = pkShot->GetPixels() + (y * TARGET_WIDTH + x) * 4;
+            if (!Near(p, uWant) && uWrong++ < 4)
+                ADD_FAILURE() << "pixel " << x << "," << y << ": " << u32(p[0]) << " " << u32(p[1]) << " "
+                              << u32(p[2]);
+            ++uChecked;
+        }
+    EXPECT_EQ(0u, uWrong);
+    EXPECT_GT(uChecked, 300u);
+    delete pkShot;
+    EnMaterialInstanceList::RemoveMaterial(spMesh, spMaterial);
+    for (EnPointer<EnRenderTargetGroup>& spGroup : aspGroups)
+        spGroup.Release();
+    std::filesystem::remove_all(kCache);
+}
+
+// An instanced quad, drawn through the standard material, draws each submesh once with all its instances: two
+// records move the quad by 0.25 and 0.5 to the right.
+class EnD3D10InstancedMeshTest : public EnD3D10RendererMeshTest
+{
+protected:
+    // The frame of the instanced quad in the material's emitted colour; the device's calls cleared before it.
+    EnPixelData* DrawInstancedQuads()
+    {
+        const EnPoint3 akMoves[2] = {EnPoint3(0.25f, 0, 0), EnPoint3(0.5f, 0, 0)};
+        m_spMesh = MakeInstancedQuad(akMoves, 2);
+        if (!m_spMesh)
+            return nullptr;
+        EnPointer<EnMaterialProperty> spColours = new EnMaterialProperty();
+        spColours->SetAmbientColor(EnColor(0, 0, 0));
+        spColours->SetDiffuseColor(EnColor(0, 0, 0));
+        spColours->SetSpecularColor(EnColor(0, 0, 0));
+        spColours->SetEmittance(EnColor(0.8f, 0.4f, 0.2f));
+        EnPointer<EnPropertyState> spState = new EnPropertyState();
+        spState->SetProperty(spColours);
+        m_spMesh->SetPropertyState(spState);
+        std::filesystem::remove_all(m_kCache);
+        m_spMaterial = new EnStandardMaterial(EnStandardMaterial::CreateNodeLibrary(), false);
+        m_spRenderer->SetupProgramCache(m_spMaterial, 0, m_kCache.string().c_str());
+        if (!EnMaterialInstanceList::ApplyAndActivateMaterial(m_spMesh, m_spMaterial, 0))
+            return nullptr;
+        ZrD3D10ClearCalls(m_spRenderer->GetD3DDevice());
+        return DrawFrame(m_spMesh);
+    }
+    void TearDown() override
+    {
+        if (m_spMesh && m_spMaterial)
+            EnMaterialInstanceList::RemoveMaterial(m_spMesh, m_spMaterial);
+        m_spMesh = nullptr;
+        m_spMaterial = nullptr;
+        std::filesystem::remove_all(m_kCache);
+        EnD3D10RendererMeshTest::TearDown();
+    }
+    EnPointer<EnMesh> m_spMesh;
+    EnPointer<EnStandardMaterial> m_spMaterial;
+    const std::filesystem::path m_kCache = std::filesystem::temp_directory_path() / "btv_d3d10_instanced_quad";
+};
+
+// One indexed draw of 3 indices and 2 instances per submesh.
+TEST_F(EnD3D10InstancedMeshTest, OnTheRecordingDeviceEachSubmeshIsOneDrawOfBothInstances)
+{
+    ASSERT_TRUE(StartRenderer());
+    EnPointer<EnPixelData> spShot(DrawInstancedQuads());
+    ASSERT_TRUE(spShot);
+    EXPECT_EQ(2u, m_spMesh->GetInstancedDrawCount());
+    EXPECT_EQ(2u, m_spMesh->GetSubmeshInstanceCount(1));
+    std::vector<ZrD3D10CallRecord> kCalls(ZR_D3D10_CALL_RING);
+    kCalls.resize(ZrD3D10GetCalls(m_spRenderer->GetD3DDevice(), kCalls.data(), u32(kCalls.size())));
+    std::erase_if(kCalls, [](const ZrD3D10CallRecord& r) { return r.m_eCall != ZR_D3D10_CALL_DRAW; });
+    ASSERT_EQ(2u, kCalls.size()) << "one draw a submesh";
+    for (const ZrD3D10CallRecord& r : kCalls) {
+        EXPECT_EQ(3u, r.m_uA) << "indexed instanced";
+        EXPECT_EQ(3u, r.m_uB) << "three indices";
+        EXPECT_EQ(2u, r.m_uC) << "two instances";
+    }
+    // A mesh that is not instanced keeps one instance of each submesh.
+    EXPECT_EQ(0u, MakeQuad(EnPoint3(0, 0, 0))->GetInstancedDrawCount());
+    EXPECT_EQ(1u, MakeQuad(EnPoint3(0, 0, 0))->GetSubmeshInstanceCount(0));
+}
+
+// Both copies in the emitted colour (x 16..47 and 32..63 of the 64 x 32 target, y 8..23), the clear colour left of
+// them, above and below (once only the first copy drew).
+TEST_F(EnD3D10InstancedMeshTest, OnTheOpenGLDeviceBothCopiesShowInTheEmittedColour)
+{
+    if (!StartWindow())
+        GTEST_SKIP() << "no OpenGL window";
+    ASSERT_TRUE(StartRenderer());
+    EnPointer<EnPixelData> spShot(DrawInstancedQuads());
+    ASSERT_TRUE(spShot);
+    SaveShot(spShot, "d3d10_instanced_quads.png");
+    const u8 akBox[3] = {204, 102, 51}, akClear[3] = {0, 0, 64};
+    u32 uWrong = 0;
+    for (u32 y = 0; y < TARGET_HEIGHT; ++y)
+        for (u32 x = 0; x < TARGET_WIDTH; ++x) {
+            const bool bInside = x >= 16 && y >= 8 && y < 24;
+            const u8* pkWant = bInside ? akBox : akClear;
+            const u8* p = spShot->GetPixels() + (y * TARGET_WIDTH + x) * 4;
+            bool bBad = false;
+            for (u32 c = 0; c < 3; ++c)
+                bBad |= std::abs(int(p[c]) - int(pkWant[c])) > 2;
+            if (bBad && uWrong++ < 4)
+                ADD_FAILURE() << "pixel " << x << "," << y << ": " << u32(p[0]) << " " << u32(p[1]) << " " << u32(p[2])
+                              << (bInside ? " inside" : " outside");
+        }
+    EXPECT_EQ(0u, uWrong);
 }
 
 // A base map's clamp mode reaches its sampler: a 2 x 1 map (red | blue) nearest-filtered over a quad whose u runs 0

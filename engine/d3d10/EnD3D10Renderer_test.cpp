@@ -1,10 +1,17 @@
 // EnD3D10Renderer_test: the Direct3D 10 renderer on the recording device: creation and its fall-backs, the swap-chain
-// groups per window, frames that clear and present, the present statuses, cameras, depth buffers and screenshots.
+// groups per window, frames that clear and present, the present statuses, cameras, depth buffers, screenshots and
+// rendered textures and cube maps, the mip skip, and textures made on loader threads while frames run.
+#include "engine/d3d10/EnCubeMapDepthStencilBuffer.h"
 #include "engine/d3d10/EnD3D10BufferData.h"
 #include "engine/d3d10/EnD3D10Error.h"
 #include "engine/d3d10/EnD3D10Library.h"
 #include "engine/d3d10/EnD3D10Renderer.h"
+#include "engine/d3d10/EnD3D10TextureData.h"
 #include "engine/frame/EnPixelData.h"
+#include "engine/frame/EnRenderTargetGroup.h"
+#include "engine/frame/EnRenderedCubeMap.h"
+#include "engine/frame/EnRenderedTexture.h"
+#include "engine/frame/EnSourceTexture.h"
 #include "engine/main/EnFrustum.h"
 #include "platform/ZrPlatformWindow.h"
 #include "platform/d3d10/ZrD3D10Hooks.h"
@@ -12,10 +19,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
-#include <vector>
+#include <map>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace
 {
@@ -354,6 +364,199 @@ TEST_F(EnD3D10RendererTest, ATargetReadsBackThroughStagingAsTheScreenShotDoes)
     EnPointer<En2DBuffer> plain = En2DBuffer::Create(4, 4);
     EXPECT_FALSE(r->ReadRenderTexture(plain, bytes));
     EXPECT_FALSE(r->ReadRenderTexture(nullptr, bytes));
+}
+
+// A rendered cube map is one six-slice cube texture sampled through a cube view, each face buffer a render-target
+// view of its own slice: the face groups clear their faces alone and each face reads back its colour.
+TEST_F(EnD3D10RendererTest, ARenderedCubeMapHasSixFaceViewsOfOneCubeTexture)
+{
+    EnD3D10Renderer* r = Make(WithChain());
+    const EnTexture::FormatPreferences prefs{EnTexture::LAYOUT_COLOR_32, EnTexture::ALPHA_FORMAT_SMOOTH,
+                                             EnTexture::MIPMAP_NO};
+    EnPointer<EnRenderedCubeMap> cube(EnRenderedCubeMap::Create(16, r, prefs));
+    ASSERT_TRUE(cube);
+    const auto* data = dynamic_cast<const EnD3D10TextureData*>(cube->GetRendererData());
+    ASSERT_NE(nullptr, data);
+    D3D10_TEXTURE2D_DESC desc{};
+    data->GetTexture()->GetDesc(&desc);
+    EXPECT_EQ(16u, desc.Width);
+    EXPECT_EQ(16u, desc.Height);
+    EXPECT_EQ(6u, desc.ArraySize);
+    EXPECT_EQ(u32(D3D10_RESOURCE_MISC_TEXTURECUBE), desc.MiscFlags);
+    EXPECT_EQ(u32(D3D10_BIND_RENDER_TARGET | D3D10_BIND_SHADER_RESOURCE), desc.BindFlags);
+    D3D10_SHADER_RESOURCE_VIEW_DESC sampled{};
+    data->GetView()->GetDesc(&sampled);
+    EXPECT_EQ(D3D10_SRV_DIMENSION_TEXTURECUBE, sampled.ViewDimension);
+    ID3D10RenderTargetView* views[6] = {};
+    for (u32 face = 0; face < 6; ++face) {
+        const auto* target = dynamic_cast<const EnD3D10RenderTargetBufferData*>(
+            EnD3D102DBufferData::Of(cube->GetFaceBuffer(face)));
+        ASSERT_NE(nullptr, target) << face;
+        EXPECT_EQ(data->GetTexture(), target->GetTexture()) << face;
+        views[face] = target->GetRenderTargetView();
+        D3D10_RENDER_TARGET_VIEW_DESC view{};
+        views[face]->GetDesc(&view);
+        EXPECT_EQ(D3D10_RTV_DIMENSION_TEXTURE2DARRAY, view.ViewDimension) << face;
+        EXPECT_EQ(face, view.Texture2DArray.FirstArraySlice);
+        EXPECT_EQ(1u, view.Texture2DArray.ArraySize) << face;
+        for (u32 other = 0; other < face; ++other)
+            EXPECT_NE(views[other], views[face]) << face;
+    }
+    EnPointer<EnRenderTargetGroup> groups[6];
+    EnRenderTargetGroup::CreateCubeMapGroups(groups, cube);
+    ASSERT_TRUE(groups[0]);
+    // Its faces share one six-face depth buffer.
+    EnDepthStencilBuffer* depth = groups[0]->GetDepthStencilBuffer();
+    ASSERT_NE(nullptr, depth);
+    EXPECT_TRUE(depth->GetRTTI()->IsKindOf(&EnCubeMapDepthStencilBuffer::ms_RTTI));
+    const EnD3D102DBufferData* depthData = EnD3D102DBufferData::Of(depth);
+    ASSERT_NE(nullptr, depthData);
+    D3D10_TEXTURE2D_DESC depthDesc{};
+    depthData->GetTexture()->GetDesc(&depthDesc);
+    EXPECT_EQ(6u, depthDesc.ArraySize);
+    EXPECT_EQ(u32(D3D10_RESOURCE_MISC_TEXTURECUBE), depthDesc.MiscFlags);
+    ASSERT_TRUE(r->BeginFrame());
+    for (u32 face = 0; face < 6; ++face) {
+        ASSERT_TRUE(groups[face]) << face;
+        EXPECT_EQ(depth, groups[face]->GetDepthStencilBuffer()) << face;
+        r->SetBackgroundColor(EnColorA(f32(face + 1) * 40.0f / 255.0f, 0.0f, 1.0f, 1.0f));
+        ASSERT_TRUE(r->BeginUsingRenderTargetGroup(groups[face], EnRenderer::CLEAR_ALL));
+        ASSERT_TRUE(r->EndUsingRenderTargetGroup());
+    }
+    ASSERT_TRUE(r->EndFrame());
+    for (u32 face = 0; face < 6; ++face) {
+        std::vector<u8> bytes;
+        ASSERT_TRUE(r->ReadRenderTexture(cube->GetFaceBuffer(face), bytes)) << face;
+        ASSERT_EQ(size_t(16) * 16 * 4, bytes.size());
+        EXPECT_EQ((face + 1) * 40, bytes[0]) << face;
+        EXPECT_EQ((face + 1) * 40, bytes[bytes.size() - 4]) << face;
+        EXPECT_EQ(255, bytes[2]) << face;
+    }
+    // A size that is no power of two makes no cube.
+    EXPECT_FALSE(EnRenderedCubeMap::Create(24, r, prefs));
+}
+
+// Source textures made on two loader threads while the renderer's thread runs frames: each waits in the pending list
+// and gets its data at a frame's start, none twice, and once the loaders are done one more frame leaves none waiting.
+TEST_F(EnD3D10RendererTest, TexturesMadeOnLoaderThreadsDuringFramesAllGetTheirDataAtAFramesStart)
+{
+    EnD3D10Renderer* r = Make(WithChain());
+    constexpr u32 PER_THREAD = 24;
+    std::vector<EnPointer<EnSourceTexture>> made[2];
+    std::atomic<u32> done{0};
+    const auto load = [&](u32 k) {
+        for (u32 i = 0; i < PER_THREAD; ++i) {
+            EnPointer<EnPixelData> texels = new EnPixelData(4, 4, EnPixelFormat::RGBA32, 1, 1);
+            std::memset(texels->GetPixels(), int(40 * k + i), texels->GetSizeInBytes(0));
+            made[k].push_back(EnSourceTexture::Create(texels, EnTexture::FormatPreferences()));
+        }
+        done.fetch_add(1);
+    };
+    std::thread first(load, 0u), second(load, 1u);
+    while (done.load() < 2)
+        ASSERT_TRUE(Frame(EnRenderer::CLEAR_ALL));
+    first.join();
+    second.join();
+    ASSERT_TRUE(Frame(EnRenderer::CLEAR_ALL));
+    EXPECT_EQ(0u, r->GetPendingTextureCount());
+    for (u32 k = 0; k < 2; ++k) {
+        ASSERT_EQ(PER_THREAD, made[k].size());
+        for (u32 i = 0; i < PER_THREAD; ++i) {
+            ASSERT_TRUE(made[k][i]) << k << " " << i;
+            EXPECT_NE(nullptr, EnD3D10TextureData::ViewOf(made[k][i])) << k << " " << i;
+        }
+    }
+}
+
+// The renderer's mip skip leaves out the largest levels of the textures made after it: a 256 x 256 DXT1 picture of
+// 9 levels with 2 skipped is a 64 x 64 BC1 texture of 7 levels; a skip past the levels keeps the smallest only.
+TEST_F(EnD3D10RendererTest, TheMipSkipLeavesOutTheLargestLevelsButNeverTheLast)
+{
+    EnD3D10Renderer* r = Make(WithChain());
+    const struct
+    {
+        u16 m_uSkip;
+        u32 m_uSize, m_uLevels;
+    } cases[] = {{0, 256, 9}, {2, 64, 7}, {20, 1, 1}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(r->SetMipmapSkipLevel(c.m_uSkip));
+        EXPECT_EQ(c.m_uSkip, r->GetMipmapSkipLevel());
+        EnPointer<EnPixelData> pixels = new EnPixelData(256, 256, EnPixelFormat::DXT1, 9, 1);
+        ASSERT_EQ(9u, pixels->GetNumMipmapLevels());
+        EnPointer<EnSourceTexture> texture = EnSourceTexture::Create(pixels, EnTexture::FormatPreferences());
+        ASSERT_TRUE(texture) << c.m_uSkip;
+        const auto* data = dynamic_cast<const EnD3D10TextureData*>(texture->GetRendererData());
+        ASSERT_NE(nullptr, data) << c.m_uSkip;
+        D3D10_TEXTURE2D_DESC desc{};
+        data->GetTexture()->GetDesc(&desc);
+        EXPECT_EQ(c.m_uSize, desc.Width) << c.m_uSkip;
+        EXPECT_EQ(c.m_uSize, desc.Height) << c.m_uSkip;
+        EXPECT_EQ(c.m_uLevels, desc.MipLevels) << c.m_uSkip;
+        EXPECT_EQ(DXGI_FORMAT_BC1_UNORM, desc.Format) << c.m_uSkip;
+    }
+    r->SetMipmapSkipLevel(0);
+}
+
+// A rendered texture's multisample word: 0x0402 makes 4 samples of quality 2, sampled and drawn into through
+// multisample views; 0 and 256 make one sample.
+TEST_F(EnD3D10RendererTest, ARenderedTexturesMultisampleWordGivesItsSamplesAndQuality)
+{
+    EnD3D10Renderer* r = Make(WithChain());
+    const EnTexture::FormatPreferences prefs{EnTexture::LAYOUT_COLOR_32, EnTexture::ALPHA_FORMAT_SMOOTH,
+                                             EnTexture::MIPMAP_NO};
+    const struct
+    {
+        u32 m_uWord, m_uSamples, m_uQuality;
+    } cases[] = {{0x0402, 4, 2}, {0x0100, 1, 0}, {0, 1, 0}};
+    for (const auto& c : cases) {
+        EnPointer<EnRenderedTexture> texture(EnRenderedTexture::Create(64, 32, r, prefs, c.m_uWord));
+        ASSERT_TRUE(texture) << c.m_uWord;
+        const auto* data = dynamic_cast<const EnD3D10TextureData*>(texture->GetRendererData());
+        ASSERT_NE(nullptr, data);
+        D3D10_TEXTURE2D_DESC desc{};
+        data->GetTexture()->GetDesc(&desc);
+        EXPECT_EQ(c.m_uSamples, desc.SampleDesc.Count) << c.m_uWord;
+        EXPECT_EQ(c.m_uQuality, desc.SampleDesc.Quality) << c.m_uWord;
+        const bool multisampled = c.m_uSamples > 1;
+        D3D10_SHADER_RESOURCE_VIEW_DESC sampled{};
+        data->GetView()->GetDesc(&sampled);
+        EXPECT_EQ(multisampled ? D3D10_SRV_DIMENSION_TEXTURE2DMS : D3D10_SRV_DIMENSION_TEXTURE2D,
+                  sampled.ViewDimension)
+            << c.m_uWord;
+        const auto* target = dynamic_cast<const EnD3D10RenderTargetBufferData*>(
+            EnD3D102DBufferData::Of(texture->GetBuffer()));
+        ASSERT_NE(nullptr, target);
+        D3D10_RENDER_TARGET_VIEW_DESC view{};
+        target->GetRenderTargetView()->GetDesc(&view);
+        EXPECT_EQ(multisampled ? D3D10_RTV_DIMENSION_TEXTURE2DMS : D3D10_RTV_DIMENSION_TEXTURE2D, view.ViewDimension)
+            << c.m_uWord;
+        EXPECT_EQ(u16((c.m_uSamples << 8) | c.m_uQuality), texture->GetBuffer()->GetRendererData()->GetMultiSample());
+    }
+}
+
+// The compiler's macros: the caller's own when the renderer has none; else the caller's (an empty name skipped, the
+// list cut at a null definition) merged over the "hlsl" and the global macros, 3 of them in a new array of 4 pairs.
+TEST_F(EnD3D10RendererTest, ShaderMacrosMergeTheCallersOverTheRenderers)
+{
+    EnD3D10Renderer* r = Make(WithChain());
+    const D3D10_SHADER_MACRO caller[] = {{"", "skipped"}, {"QUALITY", "2"}, {"CUT", nullptr}, {"AFTER", "1"},
+                                         {nullptr, nullptr}};
+    EXPECT_EQ(caller, r->GetShaderMacros("hlsl", caller));
+    EXPECT_EQ(0u, r->GetShaderMacroCapacity());
+    r->GetGlobalShaderMacroSettings()->AddMacro(EnFixedString("GLOBAL"), EnFixedString("a"));
+    r->GetGlobalShaderMacroSettings()->AddMacro(EnFixedString("QUALITY"), EnFixedString("0"));
+    r->GetShaderMacroSettings("hlsl", true)->AddMacro(EnFixedString("TYPED"), EnFixedString("b"));
+    const D3D10_SHADER_MACRO* merged = r->GetShaderMacros("hlsl", caller);
+    ASSERT_NE(caller, merged);
+    EXPECT_EQ(4u, r->GetShaderMacroCapacity());
+    std::map<std::string, std::string> got;
+    u32 count = 0;
+    for (const D3D10_SHADER_MACRO* m = merged; m->Name; ++m, ++count)
+        got[m->Name] = m->Definition;
+    EXPECT_EQ(3u, count);
+    EXPECT_EQ(nullptr, merged[3].Definition);
+    EXPECT_EQ((std::map<std::string, std::string>{{"GLOBAL", "a"}, {"QUALITY", "2"}, {"TYPED", "b"}}), got);
+    r->RemoveAllShaderMacros();
 }
 
 TEST_F(EnD3D10RendererTest, ResizingTheChainKeepsItsSampleCountAndMakesANewDepthBuffer)

@@ -160,6 +160,9 @@ bool EnD3D10HLSLProgramCreator::Compile(u32 uType, const char* pcText, const cha
         pcProfile = uType == EnGPUProgram::PROGRAM_VERTEX  ? D3D10GetVertexShaderProfile(pkDevice)
                     : uType == EnGPUProgram::PROGRAM_PIXEL ? D3D10GetPixelShaderProfile(pkDevice)
                                                            : D3D10GetGeometryShaderProfile(pkDevice);
+    // The renderer's global and "hlsl" macros join the caller's.
+    if (EnD3D10Renderer* pkRenderer = EnD3D10Renderer::GetRenderer())
+        pkMacros = pkRenderer->GetShaderMacros("hlsl", pkMacros);
     ID3D10Blob* pkErrors = nullptr;
     const HRESULT hr = D3DX10CompileFromMemory(pcText, std::strlen(pcText), pcFile, pkMacros, pkInclude, pcEntry,
                                                pcProfile, uFlags | m_uLanguageFlags, 0, nullptr, &pkCode, &pkErrors,

@@ -5,6 +5,7 @@
 #include "engine/d3d10/EnD3D10Renderer.h"
 #include "engine/d3d10/EnD3D10SystemDesc.h"
 #include "engine/frame/EnPixelData.h"
+#include "engine/frame/EnRenderedCubeMap.h"
 #include "engine/frame/EnRenderedTexture.h"
 #include "engine/frame/EnSourceCubeMap.h"
 #include "engine/main/EnPixelFormat.h"
@@ -12,27 +13,50 @@
 #include <utility>
 #include <vector>
 
-EnD3D10RenderedTextureData* EnD3D10RenderedTextureData::Create(EnRenderedTexture* texture, EnD3D10Renderer* renderer)
+EnD3D10RenderedTextureData* EnD3D10RenderedTextureData::Create(EnRenderedTexture* texture, EnD3D10Renderer* renderer,
+                                                               u32 multiSample)
 {
     ID3D10Device* device = renderer ? renderer->GetD3DDevice() : nullptr;
-    if (!texture || !device || !texture->GetBuffer())
+    if (!texture || !device)
         return nullptr;
+    // A rendered cube map draws into its six face buffers, one array slice each, and is sampled as a cube.
+    EnRenderedCubeMap* cube = texture->GetRTTI()->IsKindOf(&EnRenderedCubeMap::ms_RTTI)
+                                  ? static_cast<EnRenderedCubeMap*>(texture)
+                                  : nullptr;
+    const u32 slices = cube ? EnRenderedCubeMap::FACE_COUNT : 1;
+    for (u32 i = 0; i < slices; ++i)
+        if (!(cube ? cube->GetFaceBuffer(i) : texture->GetBuffer()))
+            return nullptr;
     const EnPixelFormat* format = renderer->FindClosestPixelFormat(texture->GetFormatPreferences());
     const u32 dxgi = format ? EnD3D10SystemDesc::GetDXGIFormat(*format) : u32(DXGI_FORMAT_UNKNOWN);
     const u32 support = renderer->QueryFormatSupport(dxgi);
+    const u32 needed = D3D10_FORMAT_SUPPORT_RENDER_TARGET | (cube ? u32(D3D10_FORMAT_SUPPORT_TEXTURECUBE) : 0u);
     // Only formats the device renders into and samples (compressed preferences become plain colour).
-    const u32 chosen = (support & D3D10_FORMAT_SUPPORT_RENDER_TARGET) ? dxgi : u32(DXGI_FORMAT_R8G8B8A8_UNORM);
+    const u32 chosen = (support & needed) == needed ? dxgi : u32(DXGI_FORMAT_R8G8B8A8_UNORM);
     const u32 w = texture->GetWidth(), h = texture->GetHeight();
-    D3D10_TEXTURE2D_DESC desc{w, h, 1, 1, DXGI_FORMAT(chosen), {1, 0}, D3D10_USAGE_DEFAULT,
-                              D3D10_BIND_RENDER_TARGET | D3D10_BIND_SHADER_RESOURCE, 0, 0};
+    // The multisample word: sample count << 8 | quality; a count of 0 is one sample.
+    const u32 samples = (multiSample >> 8) ? (multiSample >> 8) : 1u, quality = multiSample & 0xFF;
+    D3D10_TEXTURE2D_DESC desc{w, h, 1, slices, DXGI_FORMAT(chosen), {samples, quality}, D3D10_USAGE_DEFAULT,
+                              D3D10_BIND_RENDER_TARGET | D3D10_BIND_SHADER_RESOURCE, 0,
+                              cube ? u32(D3D10_RESOURCE_MISC_TEXTURECUBE) : 0u};
     ID3D10Texture2D* made = nullptr;
     if (FAILED(device->CreateTexture2D(&desc, nullptr, &made)) || !made)
         return nullptr;
     EnD3D10RenderedTextureData* data = new EnD3D10RenderedTextureData(w, h);
     data->m_pTexture = made;
-    En2DBuffer* buffer = texture->GetBuffer();
-    if (FAILED(device->CreateShaderResourceView(made, nullptr, &data->m_pView)) ||
-        !EnD3D10RenderTargetBufferData::Create(made, buffer, nullptr)) {
+    // A cube texture's default view is a cube view.
+    bool made_views = SUCCEEDED(device->CreateShaderResourceView(made, nullptr, &data->m_pView));
+    for (u32 i = 0; made_views && i < slices; ++i) {
+        En2DBuffer* buffer = cube ? cube->GetFaceBuffer(i) : texture->GetBuffer();
+        D3D10_RENDER_TARGET_VIEW_DESC face{};
+        face.Format = DXGI_FORMAT(chosen);
+        face.ViewDimension = D3D10_RTV_DIMENSION_TEXTURE2DARRAY;
+        face.Texture2DArray = {0, i, 1};
+        made_views = EnD3D10RenderTargetBufferData::Create(made, buffer, cube ? &face : nullptr) != nullptr;
+    }
+    if (!made_views) {
+        for (u32 i = 0; cube && i < slices; ++i)
+            cube->GetFaceBuffer(i)->SetRendererData(nullptr);
         delete data;
         return nullptr;
     }
@@ -47,7 +71,7 @@ ID3D10ShaderResourceView* EnD3D10TextureData::ViewOf(const EnTexture* texture)
 }
 
 EnD3D10SourceTextureData* EnD3D10SourceTextureData::Create(EnTexture* texture, const EnPixelData& pixels,
-                                                           ID3D10Device* device)
+                                                           ID3D10Device* device, u32 skip)
 {
     const EnPixelFormat& format = pixels.GetPixelFormat();
     DXGI_FORMAT dxgi = DXGI_FORMAT_UNKNOWN;
@@ -84,10 +108,13 @@ EnD3D10SourceTextureData* EnD3D10SourceTextureData::Create(EnTexture* texture, c
     if (!texture || !device || dxgi == DXGI_FORMAT_UNKNOWN || levels == 0 || levels > 16 || !pixels.GetWidth(0) ||
         !pixels.GetHeight(0) || pixels.GetNumFaces() < faces || (cube && pixels.GetWidth(0) != pixels.GetHeight(0)))
         return nullptr;
-    std::vector<std::vector<u8>> swapped(swap ? size_t(levels) * faces : 0);
+    // The largest levels skipped, never the last.
+    const u32 first = skip < levels ? skip : levels - 1, kept = levels - first;
+    std::vector<std::vector<u8>> swapped(swap ? size_t(kept) * faces : 0);
     D3D10_SUBRESOURCE_DATA initial[16 * EnSourceCubeMap::FACES] = {};
     for (u32 face = 0; face < faces; ++face)
-        for (u32 l = 0; l < levels; ++l) {
+        for (u32 k = 0; k < kept; ++k) {
+            const u32 l = first + k;
             const u32 w = pixels.GetWidth(l), h = pixels.GetHeight(l);
             const u32 pitch = blockBytes ? ((w + 3) / 4) * blockBytes : w * 4;
             const u32 rows = blockBytes ? (h + 3) / 4 : h;
@@ -96,7 +123,7 @@ EnD3D10SourceTextureData* EnD3D10SourceTextureData::Create(EnTexture* texture, c
             const u8* from = pixels.GetPixels(l, face);
             if (!from || u64(blockBytes ? pitch : w * sourceBytes) * rows > pixels.GetSizeInBytes(l))
                 return nullptr;
-            const u32 sub = face * levels + l;
+            const u32 sub = face * kept + k;
             initial[sub] = {from, pitch, 0};
             if (swap) {
                 std::vector<u8>& to = swapped[sub];
@@ -114,7 +141,7 @@ EnD3D10SourceTextureData* EnD3D10SourceTextureData::Create(EnTexture* texture, c
                 initial[sub].pSysMem = to.data();
             }
         }
-    D3D10_TEXTURE2D_DESC desc{pixels.GetWidth(0), pixels.GetHeight(0), levels, faces, dxgi, {1, 0},
+    D3D10_TEXTURE2D_DESC desc{pixels.GetWidth(first), pixels.GetHeight(first), kept, faces, dxgi, {1, 0},
                               D3D10_USAGE_IMMUTABLE, D3D10_BIND_SHADER_RESOURCE, 0,
                               cube ? UINT(D3D10_RESOURCE_MISC_TEXTURECUBE) : 0u};
     ID3D10Texture2D* made = nullptr;

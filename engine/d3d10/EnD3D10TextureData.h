@@ -33,7 +33,9 @@ public:
     // Null (the texture keeps none) for a format the device cannot sample: 32-bit RGBA, DXT1, 3 and 5 are taken,
     // BGRA, A8, L8 and I8 widened to red-first 32-bit pixels, with every level of face 0; a cube map's (square, six
     // faces) every level of each face, a cube texture sampled through a cube view.
-    static EnD3D10SourceTextureData* Create(EnTexture* texture, const EnPixelData& pixels, ID3D10Device* device);
+    // The skip count of largest levels is left out (never the last level).
+    static EnD3D10SourceTextureData* Create(EnTexture* texture, const EnPixelData& pixels, ID3D10Device* device,
+                                            u32 skip = 0);
 
 private:
     using EnD3D10TextureData::EnD3D10TextureData;
@@ -61,8 +63,9 @@ class EnD3D10RenderedTextureData : public EnD3D10TextureData
 {
 public:
     // Null when the format of the texture's preferences or a device object cannot be had; the texture's buffer gets
-    // the render-target data.
-    static EnD3D10RenderedTextureData* Create(EnRenderedTexture* texture, EnD3D10Renderer* renderer);
+    // the render-target data. The multisample word is (sample count << 8) | quality; a count of 0 is one sample.
+    static EnD3D10RenderedTextureData* Create(EnRenderedTexture* texture, EnD3D10Renderer* renderer,
+                                              u32 multiSample = 0x100);
 
 private:
     using EnD3D10TextureData::EnD3D10TextureData;

@@ -192,6 +192,30 @@ const char* EnMesh::GetPrimitiveTypeName(u32 uType)
     return uType < 6 ? PRIMITIVE_NAMES[uType] : "";
 }
 
+u32 EnMesh::GetInstancedDrawCount() const
+{
+    const EnDataStreamRef* pkInstances =
+        m_bInstancing ? FindStreamBySemantic("INSTANCETRANSFORMS", 0) : nullptr;
+    if (!pkInstances)
+        return 0;
+    u32 uCount = 0;
+    for (u32 i = 0; i < m_uSubmeshes; ++i) {
+        const EnDataStream::Region* pkRegion = pkInstances->GetRegionForSubmesh(i);
+        uCount += pkRegion && pkRegion->m_uCount != 0;
+    }
+    return uCount;
+}
+
+u32 EnMesh::GetSubmeshInstanceCount(u32 uSubmesh) const
+{
+    const EnDataStreamRef* pkInstances =
+        m_bInstancing ? FindStreamBySemantic("INSTANCETRANSFORMS", 0) : nullptr;
+    if (!pkInstances)
+        return 1;
+    const EnDataStream::Region* pkRegion = pkInstances->GetRegionForSubmesh(uSubmesh);
+    return pkRegion ? pkRegion->m_uCount : 0;
+}
+
 void EnMesh::SetSubmeshCount(u16 uCount)
 {
     m_uSubmeshes = uCount;

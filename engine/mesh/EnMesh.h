@@ -106,6 +106,12 @@ public:
     void SetModelBound(const EnBound& k) { m_kModelBound = k; }
     bool GetInstancingEnabled() const { return m_bInstancing; }
     void SetInstancingEnabled(bool b) { m_bInstancing = b; }
+    // For an instanced mesh, the submeshes whose region of the instance-data stream ("INSTANCETRANSFORMS" 0) is not
+    // empty; 0 for a mesh that is not instanced or has no such stream.
+    u32 GetInstancedDrawCount() const;
+    // The instances a submesh's draw takes: its region's count in the instance-data stream; 1 for a mesh that is
+    // not instanced or has no such stream.
+    u32 GetSubmeshInstanceCount(u32 uSubmesh) const;
     // References of the mesh's own list (not owned) that the instancing code binds: the instances to consider and
     // those the renderer draws (the same reference without per-instance culling).
     EnDataStreamRef* GetSourceTransformsRef() const { return m_pkSourceTransformsRef; }

@@ -34,6 +34,7 @@
 #include "io/ZrFileSystem.h"
 #include "io/ZrTempFolderFixture.h"
 #include "platform/flash/ZrFxMovieView.h"
+#include "platform/ZrPlatformProcess.h"
 #include "match/ZrPitchUtility.h"
 #include "media/audio/ZrDesignerEventCategory.h"
 #include "media/audio/ZrDesignerEventComplexPlayerConfigurator.h"
@@ -141,6 +142,15 @@ class ZrBtvAppTest : public testing::Test
 protected:
     void SetUp() override
     {
+        // The machine looks for saves: never the real user's, which would decide where it goes.
+        m_kUserFolder = ZrTempFolderFixture::CreateUniqueFolder("btv_app_user_");
+        ASSERT_FALSE(m_kUserFolder.empty());
+        const char* home = ZrPlatformGetEnvironment("HOME");
+        const char* data = ZrPlatformGetEnvironment("XDG_DATA_HOME");
+        m_strHome = home ? home : "";
+        m_strData = data ? data : "";
+        ZrPlatformSetEnvironment("HOME", m_kUserFolder.c_str());
+        ZrPlatformSetEnvironment("XDG_DATA_HOME", (m_kUserFolder / "data").c_str());
         ZrTestStartSceneFramework();
         ZrLibraryModule::Start(GetApplicationModule());
         ZrSettings::SetBoolUnsafe("ZR_LAUNCHPAD_AUTO_CONTINUE", false);
@@ -152,6 +162,12 @@ protected:
     {
         delete m_pApp;
         ZrGuiManager::Destroy();
+        if (!m_kUserFolder.empty()) {
+            ZrPlatformSetEnvironment("HOME", m_strHome.c_str());
+            ZrPlatformSetEnvironment("XDG_DATA_HOME", m_strData.c_str());
+            std::error_code error;
+            std::filesystem::remove_all(m_kUserFolder, error);
+        }
     }
     // One update step of the machine; returns the state it ends in.
     App::ESwitchState Step()
@@ -195,6 +211,9 @@ protected:
 
     ZrTestBtvApp* m_pApp = nullptr;
     u32 m_uSequence = 0;
+    std::filesystem::path m_kUserFolder;
+    std::string m_strHome;
+    std::string m_strData;
 };
 } // namespace
 

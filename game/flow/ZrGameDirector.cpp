@@ -23,6 +23,7 @@
 #include "world/ZrEntityFactory.h"
 
 #include <algorithm>
+#include <cstddef>
 
 extern u32 g_uPriorityCharacter;
 extern u32 g_uPriorityVehicle;
@@ -36,6 +37,21 @@ const ZrLabel8 LABEL_GAME_DIRECTOR_BEHAVIOUR("GameDirectorBehaviour");
 const ZrLabel8 LABEL_GAME_DIRECTOR_SCHEDULE("GameDirectorStandardWorkDaySchedule");
 const ZrLabel8 LABEL_PLAYGROUND("Playground");
 constexpr const char* GROUNDS_LIGHTS[] = {"Sun", "Ambient"};
+constexpr const char* STADIUM_LIGHTS[] = {"Stadium floodlight", "Stadium ambient"};
+
+// Each named light of the level links the object, once.
+template <size_t N>
+void LinkToLights(ZrLevel* level, ZrSceneObject* object, const char* const (&names)[N])
+{
+    if (!level || !object)
+        return;
+    for (const char* name : names) {
+        ZrSceneObject* found = level->FindEntityByName(ZrString8(name));
+        auto* light = ZrRttiKindCast<ZrLight>(found);
+        if (light && !light->IsAffectedObject(object))
+            light->AttachAffectedObject(object);
+    }
+}
 
 // The script methods, in registration order (a spawner is held by the director and the level).
 void BuildGameDirector(ZrRttiGenericClass* type)
@@ -213,14 +229,12 @@ bool ZrGameDirector::AttachEntityToActivity(ZrEntity* entity, ZrActivity* activi
 
 void ZrGameDirector::LinkToGroundsLights(ZrLevel* level, ZrSceneObject* object)
 {
-    if (!level || !object)
-        return;
-    for (const char* name : GROUNDS_LIGHTS) {
-        ZrSceneObject* found = level->FindEntityByName(ZrString8(name));
-        auto* light = ZrRttiKindCast<ZrLight>(found);
-        if (light && !light->IsAffectedObject(object))
-            light->AttachAffectedObject(object);
-    }
+    LinkToLights(level, object, GROUNDS_LIGHTS);
+}
+
+void ZrGameDirector::LinkToStadiumLights(ZrLevel* level, ZrSceneObject* object)
+{
+    LinkToLights(level, object, STADIUM_LIGHTS);
 }
 
 bool ZrGameDirector::AttachEntityWithClassPriority(ZrEntity* entity, ZrActivity* activity,

@@ -68,6 +68,9 @@ public:
     // The grounds' lights ("Sun", "Ambient") link the object: the level linked its objects when it loaded, before
     // any person came. A light that links it already, or a level without such a light, is skipped.
     static void LinkToGroundsLights(ZrLevel* level, ZrSceneObject* object);
+    // The same for a stadium's lights ("Stadium floodlight", "Stadium ambient"), which the stadium's level links to
+    // its own scene and benches alone: the match's people and what they hold.
+    static void LinkToStadiumLights(ZrLevel* level, ZrSceneObject* object);
     // Registers an entity its activity already holds, counted, inactive; false for null or a label taken.
     bool RegisterEntity(ZrEntity* entity, const std::vector<ZrLabel8>& groups);
     // Nothing for an active entity; an unknown label logs "Error activating an entity".

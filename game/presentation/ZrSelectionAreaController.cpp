@@ -5,6 +5,8 @@
 #include "app/ZrGameInputState.h"
 #include "app/ZrInputEventsManager.h"
 #include "app/ZrInputManager.h"
+#include "app/ZrLevel.h"
+#include "app/ZrRendererManager.h"
 #include "gui/ZrGuiManager.h"
 #include "match/ZrGameEvents.h"
 #include "rtti/ZrEventsManager.h"
@@ -82,8 +84,18 @@ void ZrSelectionAreaController::DrawCorner()
     f32 x = 0.0f, y = 0.0f;
     if (ZrInputManager* input = ZrInputManager::Instance())
         input->GetViewportSpaceCursorPos(&x, &y);
-    if (m_kSelectionInterface)
-        m_kSelectionInterface->MoveCorner(x, y, m_iEffectMode);
+    if (!m_kSelectionInterface)
+        return;
+    m_kSelectionInterface->MoveCorner(x, y, m_iEffectMode);
+    // The rectangle from the start's pixel under the level's camera to the cursor; a mode other than 0 is the error
+    // look.
+    ZrGuiInterfaceMultiSelection* area = m_kSelectionInterface.Get();
+    ZrLevel* level = GetLevel();
+    i32 ax = 0, ay = 0;
+    if (level && ZrGuiInterfaceMultiSelection::ProjectToScreen(level->GetActiveCamera(), area->GetAnchor(),
+                                                                area->GetScreenWidth(), area->GetScreenHeight(), ax,
+                                                                ay))
+        area->UpdateArea(ax, ay, i32(x), i32(y), m_iEffectMode != 0);
 }
 
 void ZrSelectionAreaController::OnDragStarted(void* self, ZrObject*, const ZrVec3& point, bool)
@@ -91,8 +103,13 @@ void ZrSelectionAreaController::OnDragStarted(void* self, ZrObject*, const ZrVec
     auto* controller = static_cast<ZrSelectionAreaController*>(self);
     controller->m_pInputScope->Push(CONTEXT_AREA_SELECTION, ~0u);
     controller->m_iEffectMode = 0;
-    if (controller->m_kSelectionInterface)
+    if (controller->m_kSelectionInterface) {
         controller->m_kSelectionInterface->StartRectangle(point);
+        const ZrRendererManager* renderer = ZrRendererManager::Get();
+        controller->m_kSelectionInterface->BeginSelection(point.m_fX, point.m_fY, point.m_fZ,
+                                                          renderer ? renderer->GetScreenWidth() : 0,
+                                                          renderer ? renderer->GetStoredHeight() : 0);
+    }
 }
 
 void ZrSelectionAreaController::OnCursorMoved(void* self, ZrObject*, const ZrVec3&, bool)

@@ -3,12 +3,16 @@
 #include "game/screens/ZrMatchTestScreen.h"
 
 #include "animation/ZrReplayTimeLineManager.h"
+#include "app/ZrCamera.h"
 #include "app/ZrGameTimer.h"
+#include "app/ZrLevel.h"
 #include "career/club/ZrEndOfSeasonContent.h"
 #include "career/entities/ZrUserSquadUtilities.h"
 #include "core/ZrLogger.h"
+#include "core/ZrSettings.h"
 #include "game/app/ZrAppScreensClassIndex.h"
 #include "game/app/ZrBtvApp.h"
+#include "game/app/ZrCareerRun.h"
 #include "game/flow/ZrGameDirector.h"
 #include "game/flow/ZrPhaseDirector.h"
 #include "game/flow/ZrSaveGameHelper.h"
@@ -32,6 +36,7 @@
 #include "rtti/ZrRttiClass.h"
 #include "scene/ZrSceneNames.h"
 #include "scene/ZrUpdateContext.h"
+#include "screens/club/ZrGuiCameraController.h"
 #include "screens/club/ZrGuiInterfaceGameEvents.h"
 #include "screens/club/ZrGuiMainMenu.h"
 #include "screens/match/ZrGuiInterfaceMatchHUD.h"
@@ -45,6 +50,11 @@
 
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrMatchTestScreen, "ZrMatchTestScreen", ZrBtvScreen, RTTI_MODULE_SCREENS,
                              CLASS_INDEX_ZrMatchTestScreen, 6, nullptr)
+
+extern bool g_bDebugAutomaticMatchSkip;
+// A person chooses on the pre-match panel in the window. Off while the window tests still meet an unattended match
+// day; a career run and a start without a display never offer it.
+ZR_SETTING_BOOL(g_bPreMatchPanel, "ZR_GAME_MATCH_PREMATCH_PANEL", ZrSettings::CATEGORY_TUNABLE, false);
 
 namespace
 {
@@ -286,8 +296,7 @@ bool ZrMatchTestScreen::Initialize()
 bool ZrMatchTestScreen::Unload(bool all)
 {
     Subscribe(false);
-    if (m_kPreMatchInterface)
-        m_kPreMatchInterface->m_kChoice.Remove(ZrDelegate{this, &OnPreMatchChoiceDelegate});
+    ClosePreMatchPanel();
     if (m_kTacticalEditor)
         m_kTacticalEditor->m_kClosed.Remove(ZrDelegate{this, &AdvanceInternalStateDelegate});
     if (m_kResultInterface)
@@ -416,8 +425,12 @@ void ZrMatchTestScreen::Update(ZrUpdateContext& context)
                 if (!level->AttachComponent(m_kRatingsManager.Get()))
                     m_kRatingsManager = nullptr;
             }
-            if (m_kMatchGuiManager && m_kMatchGuiManager->GetCommandsGui())
-                m_kMatchGuiManager->GetCommandsGui()->FillPlayers();
+            if (m_kMatchGuiManager && m_kMatchGuiManager->GetCommandsGui()) {
+                ZrGuiMatchCommands* commands = m_kMatchGuiManager->GetCommandsGui();
+                if (commands->Setup(m_kCommandManager.Get(), m_kSlowMotionManager.Get(), activity))
+                    commands->Connect();
+                commands->FillPlayers();
+            }
             if (activity)
                 activity->m_bReady = true;
             m_bEntitiesSetUp = true;
@@ -524,8 +537,9 @@ bool ZrMatchTestScreen::EnterInternalState(i32 state)
     case INTERNAL_STATE_PRE_MATCH:
         if (m_kMatchDescription)
             m_kMatchDescription->FillSideFromFormation(m_kMatchDescription->GetPairPresenceState() == 0 ? 1 : 0);
-        m_kPreMatchInterface = new ZrGuiInterfacePreMatch();
+        m_kPreMatchInterface = new ZrGuiInterfacePreMatch(GetLevel(), m_kMatchDescription.Get());
         m_kPreMatchInterface->m_kChoice.Add(ZrDelegate{this, &OnPreMatchChoiceDelegate});
+        OfferPreMatchPanel();
         if (!m_kTacticalEditor) {
             m_kTacticalEditor = new ZrGuiInterfaceTacticalEditor();
             if (m_kMatchDescription)
@@ -625,9 +639,7 @@ bool ZrMatchTestScreen::LeaveInternalState()
 {
     switch (m_eInternalState) {
     case INTERNAL_STATE_PRE_MATCH:
-        if (m_kPreMatchInterface)
-            m_kPreMatchInterface->m_kChoice.Remove(ZrDelegate{this, &OnPreMatchChoiceDelegate});
-        m_kPreMatchInterface = nullptr;
+        ClosePreMatchPanel();
         break;
     case INTERNAL_STATE_PRESENTATION:
         SetLogicPause(false);
@@ -734,6 +746,35 @@ void ZrMatchTestScreen::SetMatchSceneActive(bool active)
     SetInterfacesVisible(active);
     if (m_pkMatchCameraManager)
         m_pkMatchCameraManager->SetFreeCamera(active);
+}
+
+bool ZrMatchTestScreen::OfferPreMatchPanel()
+{
+    ZrGuiManager* gui = ZrGuiManager::Get();
+    ZrLevel* level = GetLevel();
+    if (!m_kPreMatchInterface || !gui || !g_bPreMatchPanel || ZrCareerRun::IsRequested() ||
+        g_bDebugAutomaticMatchSkip || !level)
+        return false;
+    if (!level->FindEntityByName(ZrString8("PreMatchPanel"))) {
+        ZR_LOG_ERROR("%s", "ZrMatchTestScreen: the stadium has no \"PreMatchPanel\": the match is simulated\n");
+        return false;
+    }
+    if (ZrCamera* camera = level->GetActiveCamera())
+        m_kPreMatchInterface->SetCameraController(new ZrGuiCameraController(camera->GetActiveController()));
+    if (!gui->OpenInterface(m_kPreMatchInterface.Get()))
+        return false;
+    m_bPreMatchOffered = true;
+    return true;
+}
+
+void ZrMatchTestScreen::ClosePreMatchPanel()
+{
+    if (!m_kPreMatchInterface)
+        return;
+    m_kPreMatchInterface->m_kChoice.Remove(ZrDelegate{this, &OnPreMatchChoiceDelegate});
+    if (ZrGuiManager* gui = ZrGuiManager::Get(); gui && gui->IsOpen(m_kPreMatchInterface.Get()))
+        gui->CloseInterface(m_kPreMatchInterface.Get());
+    m_kPreMatchInterface = nullptr;
 }
 
 void ZrMatchTestScreen::OnPreMatchChoice(u32 choice)

@@ -202,6 +202,13 @@ public:
     // Whether the match went to the simulation because nobody could choose before it.
     bool IsUnattended() const { return m_bUnattended; }
     bool IsUnattendedMatch() const { return m_bUnattendedMatch; }
+    // The pre-match panel opened for a person to choose on (in a window, outside a career run, with
+    // ZR_GAME_MATCH_PREMATCH_PANEL on and a level holding "PreMatchPanel"); false, nothing opened, otherwise.
+    bool OfferPreMatchPanel();
+    // The panel's choice unheard and the panel closed (when the GUI manager still holds it).
+    void ClosePreMatchPanel();
+    bool IsPreMatchOffered() const { return m_bPreMatchOffered; }
+    ZrGuiInterfacePreMatch* GetPreMatchInterface() const { return m_kPreMatchInterface.Get(); }
 
     //-----------------------------------------------------------------------------
     // Input (ZrMatchTestScreenInput.cpp)
@@ -321,6 +328,7 @@ public:
     // The unattended match is played in 3D (a career run's "--match-engine 3d").
     bool m_bUnattendedMatch = false;
     bool m_bUnattendedSkipPosted = false;
+    bool m_bPreMatchOffered = false;
     f32 m_fUnattendedSince = -1.0f;
     i32 m_iEditorMode = 3;
     i32 m_eSeasonOutcome = SEASON_OUTCOME_NONE;

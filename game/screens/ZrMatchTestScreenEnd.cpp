@@ -452,7 +452,7 @@ void ZrMatchTestScreen::RecordUserLineup(u32 calendarMatch)
 
 void ZrMatchTestScreen::OnDayFadedIn()
 {
-    if (m_eInternalState != INTERNAL_STATE_PRE_MATCH || m_bSkipped || m_bUnattended ||
+    if (m_eInternalState != INTERNAL_STATE_PRE_MATCH || m_bSkipped || m_bUnattended || m_bPreMatchOffered ||
         (m_kPreMatchInterface && m_kPreMatchInterface->CanChoose()))
         return;
     ZR_LOG(ZrLogger::DEBUG, "%s", "Nobody can choose before the match: it is simulated\n");

@@ -1,6 +1,7 @@
 // ZrMatchTestScreen_test: a match day on the generated world, skipped by simulation from its fade in to the next
-// screen's request; the internal state machine's table and change modes; the stadium size, the debug stadium
-// settings and the difficulty; the clock; the season's titles; the input keys; the registrations.
+// screen's request, or waiting on the pre-match panel for a person's choice; the internal state machine's table and
+// change modes; the stadium size, the debug stadium settings and the difficulty; the clock; the season's titles; the
+// input keys; the registrations.
 #include "ai/ZrAiAgentSetupManager.h"
 #include "ai/ZrDirector.h"
 #include "ai/ZrGomapAttributesMap.h"
@@ -41,6 +42,11 @@
 #include "game/app/ZrCareerRun.h"
 #include "game/screens/ZrPlayersProximityToCursorManager.h"
 #include "game/screens/ZrScreenTransitionLevelComponent.h"
+#include "gui/ZrFlashManager.h"
+#include "gui/ZrGuiButton.h"
+#include "gui/ZrGuiLabel.h"
+#include "gui/ZrGuiManager.h"
+#include "gui/ZrGuiMovie.h"
 #include "io/ZrFileSystem.h"
 #include "io/ZrTempFolderFixture.h"
 #include "match/ZrGameEvents.h"
@@ -62,11 +68,14 @@
 #include "match/officials/ZrForthOffBoardComponent.h"
 #include "render/postprocessing/ZrImpostorSet.h"
 #include "rtti/ZrEventsManager.h"
+#include "rtti/ZrRttiClass.h"
+#include "scene/ZrLight.h"
 #include "scene/ZrSceneObject.h"
 #include "scene/ZrUpdateContext.h"
 #include "screens/club/ZrGuiInterfaceGameEvents.h"
 #include "screens/match/ZrGuiInterfaceMatchHUD.h"
 #include "screens/match/ZrGuiInterfacePenaltyKickers.h"
+#include "screens/match/ZrGuiInterfacePreMatch.h"
 #include "screens/match/cameras/ZrMatchCameraManager.h"
 #include "screens/match/ZrMatchGuiManager.h"
 #include "screens/match/ZrMatchPlayerLabelsManager.h"
@@ -431,6 +440,87 @@ TEST_F(MatchDayTest, APreMatchMenuNobodyCanAnswerLeavesTheMatchToTheSimulationAn
     ASSERT_TRUE(screen->BeginUnload(true));
 }
 
+// In a window with the panel asked for: the pre-match panel opens on the stadium's "PreMatchPanel" and the day waits
+// for the person's choice however long; skip and confirm simulate the match as the unattended day does.
+TEST_F(MatchDayTest, ThePreMatchPanelWaitsForAChoiceAndSkipThenConfirmSimulatesTheMatch)
+{
+    ZrSettings::SetBool("ZR_DEBUG_AUTOMATIC_MATCH_SKIP", ZrSettings::RIGHTS_CONFIG, false);
+    ZrSettings::SetBool("ZR_GAME_MATCH_PREMATCH_PANEL", ZrSettings::RIGHTS_CONFIG, true);
+    const bool ownGui = !ZrGuiManager::Get(), ownFlash = !ZrFlashManager::Get();
+    ASSERT_TRUE(ZrGuiManager::Create());
+    // The bundled font map, as the language file gives it.
+    ASSERT_TRUE(ZrSettings::SetString16Value("ZR_GUI_FONT_MAP", ZrSettings::RIGHTS_LANGUAGE,
+                                             ZrConstString16(u"Flash\\Fonts\\ZrFonts.xml")));
+    if (ownFlash)
+        ASSERT_TRUE(ZrFlashManager::Create());
+    const u32 first = StartCareer();
+    ASSERT_FALSE(HasFailure());
+    const ZrDate day = Matches::GetDate(first);
+    SetProviderDate(day);
+    ZrRefPtr<DayMatchScreen> screen(new DayMatchScreen());
+    screen->m_kDay = day;
+    screen->m_iMatchSource = ZrMatchTestScreen::MATCH_SOURCE_CALENDAR;
+    ASSERT_TRUE(screen->BeginLoad(nullptr));
+    // A loaded screen reports LOADED once the interfaces it opened have opened.
+    for (u32 i = 0; i < 10 && screen->GetState() == ZrScreen::LOADING; ++i) {
+        ZrFlashManager::Get()->Update(false);
+        ZrGuiManager::Get()->Update(nullptr);
+        ZrEventsManager::Instance()->DispatchQueuedMessages();
+    }
+    ASSERT_EQ(screen->GetState(), ZrScreen::LOADED) << ZrTestLogText(ZrLogger::ERROR);
+    const u32 match = screen->GetMatchDescription()->GetMatch();
+    ASSERT_TRUE(screen->StartRunning());
+    screen->OnSwitchCompleted();
+    EXPECT_TRUE(screen->IsPreMatchOffered());
+    ZrRefPtr<ZrGuiInterfacePreMatch> panel(screen->GetPreMatchInterface());
+    ASSERT_NE(panel.Get(), nullptr);
+    ZrUpdateContext context;
+    // Far past the unattended show time: still waiting.
+    ZrSettings::SetFloat("ZR_MATCH_UNATTENDED_SHOW_SECONDS", ZrSettings::RIGHTS_CONFIG, 0.5f);
+    for (u32 frames = 0; frames < 60; ++frames) {
+        screen->Frame(context);
+        ZrGuiManager::Get()->UpdateStep(0.04f);
+    }
+    ZrSettings::SetFloat("ZR_MATCH_UNATTENDED_SHOW_SECONDS", ZrSettings::RIGHTS_CONFIG, 4.0f);
+    EXPECT_EQ(panel->GetStatus(), ZrGuiInterface::COMPLETED);
+    EXPECT_TRUE(panel->CanChoose());
+    EXPECT_FALSE(screen->IsUnattended());
+    EXPECT_FALSE(ZrCalendarMatchData(match).IsPlayed()) << "the day did not wait for the choice";
+    EXPECT_EQ(screen->GetInternalState(), ZrMatchTestScreen::INTERNAL_STATE_PRE_MATCH);
+    // Both squads' names on the panel.
+    const auto text = [&panel](const char* name) {
+        auto* label = ZrRttiKindCast<ZrGuiLabel>(panel->GetPresentation()->FindChildByName(ZrString8(name), true));
+        return label ? label->GetText() : ZrString16(u"<none>");
+    };
+    EXPECT_TRUE(text("textTeam01") == screen->GetMatchDescription()->GetSide(0).m_kSquad.GetName());
+    EXPECT_TRUE(text("textTeam02") == screen->GetMatchDescription()->GetSide(1).m_kSquad.GetName());
+    const auto click = [](ZrGuiMovie* movie, const char* name) {
+        auto* button = ZrRttiKindCast<ZrGuiButton>(movie->FindChildByName(ZrString8(name), true));
+        ASSERT_NE(button, nullptr) << name;
+        button->OnEvent(516, nullptr, 0);
+    };
+    click(panel->GetPresentation(), "rightButton");
+    click(panel->GetWarningBox(), "confirmButton");
+    for (u32 step = 0; step < 8; ++step) {
+        screen->Frame(context);
+        ZrGuiManager::Get()->UpdateStep(0.04f);
+    }
+    EXPECT_TRUE(ZrCalendarMatchData(match).IsPlayed());
+    EXPECT_FALSE(screen->IsUnattended());
+    EXPECT_EQ(CountStatistics(match, ZrCalendarMatchData::ACTION_STARTER), 11u);
+    EXPECT_FALSE(ZrGuiManager::Get()->IsOpen(panel.Get()));
+    ASSERT_TRUE(screen->BeginUnload(true));
+    screen = nullptr;
+    panel = nullptr;
+    ZrSettings::SetBool("ZR_GAME_MATCH_PREMATCH_PANEL", ZrSettings::RIGHTS_CONFIG, false);
+    ZrGuiManager::Get()->UpdateStep(0.04f);
+    if (ownGui)
+        ZrGuiManager::Destroy();
+    if (ownFlash)
+        ZrFlashManager::Destroy();
+    ZrSettings::SetString16Value("ZR_GUI_FONT_MAP", ZrSettings::RIGHTS_LANGUAGE, ZrConstString16(u""));
+}
+
 // A career run with the 3D match engine: nobody can answer the pre-match menu, so the match is played, not skipped;
 // its end is recorded and ends the day without a result anybody must close.
 TEST_F(MatchDayTest, AnUnattendedCareerRunInThe3dEnginePlaysTheMatchAndItsEndEndsTheDay)
@@ -618,6 +708,23 @@ TEST_F(MatchDayTest, ASetUpMatchPutsBothLineUpsOnThePitchWithTheirBenchesAndTheB
               fourth->GetHeldObject());
     EXPECT_TRUE(fourth->IsParentOf(fourth->GetHeldObject()));
     EXPECT_EQ(fourth->GetHeldObject()->GetActivity(), activity);
+    // Lit as the stadium is (its lights link only its own scene and benches): every player, each official and
+    // what they hold.
+    for (const char* name : {"Stadium floodlight", "Stadium ambient"}) {
+        auto* light = ZrRttiKindCast<ZrLight>(screen->GetLevel()->FindEntityByName(ZrString8(name)));
+        ASSERT_NE(light, nullptr) << name;
+        for (u32 side = 0; side < 2; ++side)
+            for (const auto& player : activity->GetTeam(side).m_kPlayers)
+                EXPECT_TRUE(light->IsAffectedObject(player->GetSceneObject())) << name;
+        EXPECT_TRUE(light->IsAffectedObject(referee->GetSceneObject())) << name;
+        for (u32 i = 0; i < 2; ++i) {
+            EXPECT_TRUE(light->IsAffectedObject(manager->GetAssistant(0, i)->GetSceneObject())) << name;
+            EXPECT_TRUE(light->IsAffectedObject(manager->GetAssistant(0, i)->GetHeldObject()->GetSceneObject()))
+                << name;
+        }
+        EXPECT_TRUE(light->IsAffectedObject(fourth->GetSceneObject())) << name;
+        EXPECT_TRUE(light->IsAffectedObject(fourth->GetHeldObject()->GetSceneObject())) << name;
+    }
     // The stadium's benches beside the south touchline give each team ten seats, team 0's west of the halfway
     // line; the entrance is the stadium's.
     for (u32 side = 0; side < 2; ++side) {

@@ -15,6 +15,7 @@
 #include "engine/gfx/EnGFxMovie.h"
 #include "gui/ZrFlashManager.h"
 #include "gui/ZrFlashMovie.h"
+#include "gui/ZrGui3dInterface.h"
 #include "gui/ZrGuiManager.h"
 #include "gui/ZrGuiMovie.h"
 #include "io/ZrTempFolderFixture.h"
@@ -23,8 +24,11 @@
 #include "rtti/ZrEventsManager.h"
 #include "screens/club/ZrGuiInterfaceBuildingIcons.h"
 #include "screens/club/ZrGuiInterfaceGameHUD.h"
+#include "screens/club/ZrGuiCameraController.h"
 #include "screens/club/ZrPlaygroundGuiManager.h"
 #include "tests/ZrClubGroundsFrame.h"
+#include "app/ZrCamera.h"
+#include "app/ZrLevel.h"
 #include "tests/ZrTestBuildWorld.h"
 #include "tests/ZrInkMeasure.h"
 #include "tests/ZrLogCapture.h"
@@ -308,3 +312,91 @@ TEST_F(PlaygroundHudDrawnTest, TheHudOverTheGroundsThroughDirect3D10MatchesItThr
     EXPECT_LE(over, 8u) << "cells differing by more than 4/255";
 }
 
+
+// The market opened over the grounds as its building's button opens it, through the Direct3D 10 renderer manager and
+// then Direct3D 9's (FXAA off, no forests): the screen runs as the game starts it (its camera controllers too), the
+// grounds' interface controller flies the camera to the market's panel, and the panel, a 3D movie placed on its
+// model, stands over the grounds. On both the panel shows its pitch and its selected tab in their style colours, over
+// the same share of the frame, and each 32 x 32 cell's mean colour agrees within 4/255 but for a few edges.
+TEST_F(PlaygroundHudDrawnTest, TheMarketOverTheGroundsThroughDirect3D10MatchesItThroughDirect3D9)
+{
+    constexpr u32 CELL = 32, COLUMNS = Frame::WIDTH / CELL, ROWS = Frame::HEIGHT / CELL;
+    constexpr u32 PITCH = 0x2E7D32, TAB = 0xE9C46A;
+    std::vector<f32> cells[2];
+    u32 pitchPixels[2] = {}, tabPixels[2] = {};
+    for (u32 run = 0; run < 2; ++run) {
+        Stop();
+        ZrSettings::SetUintUnsafe("ZR_FXAA_QUALITY", 0);
+        Start(run == 0);
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        m_kScreen = new ZrPlaygroundTestScreen();
+        m_kScreen->m_iSaveSlot = ZrBtvScreen::NO_SAVE_SLOT;
+        ASSERT_TRUE(m_kScreen->BeginLoad(nullptr));
+        ZrEventsManager::Instance()->ApplyPendingSubscriptions();
+        for (u32 i = 0; i < 10 && m_kScreen->GetState() == ZrScreen::LOADING; ++i) {
+            ZrFlashManager::Get()->Update(false);
+            ZrGuiManager::Get()->Update(nullptr);
+            ZrEventsManager::Instance()->DispatchQueuedMessages();
+        }
+        ASSERT_EQ(m_kScreen->GetState(), ZrScreen::LOADED) << ZrTestLogText(ZrLogger::ERROR);
+        // As the game starts a screen: initialised, then activated, which gives the grounds' camera its orbit and
+        // the interfaces their flying controller (without it the market's panel stays where no camera looks).
+        ASSERT_TRUE(m_kScreen->StartRunning()) << ZrTestLogText(ZrLogger::ERROR);
+        ZrLevel* level = m_kScreen->GetLevel();
+        level->StartRendering();
+        m_kScreen->SetLogicPause(true);
+        ZrTreesManager* trees = ZrTreesManager::GetInstance();
+        while (trees && trees->GetForestCount() > 0)
+            trees->RemoveForest(trees->GetForest(0));
+        auto* gui = static_cast<ZrPlaygroundGuiManager*>(level->GetComponentByName(ZrString8("PlaygroundGuiManager")));
+        ASSERT_TRUE(gui);
+        auto* market = ZrRttiKindCast<ZrGui3dInterface>(gui->GetInterface(ZrPlaygroundGuiManager::INTERFACE_MARKET));
+        ASSERT_TRUE(market);
+        ASSERT_EQ(market->GetStatus(), ZrGuiInterface::COMPLETED);
+        ZrCamera* camera = level->GetActiveCamera();
+        ASSERT_TRUE(camera);
+        gui->OpenMarket();
+        auto* flight = ZrRttiKindCast<ZrGuiCameraController>(camera->GetActiveController());
+        ASSERT_TRUE(flight) << "the camera flies to the market";
+        // Each frame runs the camera's controller, then the camera itself (its world placement, which the renderer
+        // draws from), as the screen tests' talk frames do; the flight ends in well under ten seconds.
+        for (u32 i = 0; i < 250 && !flight->IsMoveFinished(); ++i) {
+            if (ZrCameraController* controller = camera->GetActiveController())
+                controller->Update(m_kContext);
+            camera->Update(m_kContext);
+            Step();
+        }
+        ASSERT_TRUE(flight->IsMoveFinished()) << "run " << run;
+        ASSERT_TRUE(market->IsVisible());
+        EnPointer<EnPixelData> shot(Shoot(run == 0 ? "playground_market_d3d10" : "playground_market_d3d9"));
+        ASSERT_TRUE(shot) << "run " << run;
+        cells[run].assign(size_t(ROWS) * COLUMNS * 3, 0.0f);
+        for (u32 y = 0; y < ROWS * CELL; ++y)
+            for (u32 x = 0; x < COLUMNS * CELL; ++x) {
+                const u32 pixel = PixelAt(shot, x, y);
+                pitchPixels[run] += Near(pixel, PITCH);
+                tabPixels[run] += Near(pixel, TAB);
+                for (u32 k = 0; k < 3; ++k)
+                    cells[run][(size_t(y / CELL) * COLUMNS + x / CELL) * 3 + k] +=
+                        f32(Frame::Channel(shot, x, y, k)) / f32(CELL * CELL);
+            }
+        // The market's panel stands in the frame: its pitch covers a good share of it, its selected tab shows.
+        EXPECT_GE(pitchPixels[run], Frame::WIDTH * Frame::HEIGHT / 20) << "the pitch in run " << run;
+        EXPECT_GE(tabPixels[run], 200u) << "the selected tab in run " << run;
+    }
+    EXPECT_NEAR(f32(pitchPixels[0]), f32(pitchPixels[1]), 0.02f * f32(pitchPixels[1])) << "the pitch's share";
+    EXPECT_NEAR(f32(tabPixels[0]), f32(tabPixels[1]), 0.05f * f32(tabPixels[1]) + 10.0f) << "the tab's share";
+    u32 over = 0;
+    for (u32 i = 0; i < ROWS * COLUMNS; ++i) {
+        f32 d = 0.0f;
+        for (u32 k = 0; k < 3; ++k)
+            d = std::max(d, std::fabs(cells[0][i * 3 + k] - cells[1][i * 3 + k]));
+        over += d > 4.0f;
+        EXPECT_LE(d, 12.0f) << "cell " << i % COLUMNS << "," << i / COLUMNS << ": Direct3D 10 ("
+                            << cells[0][i * 3] << ", " << cells[0][i * 3 + 1] << ", " << cells[0][i * 3 + 2]
+                            << "), Direct3D 9 (" << cells[1][i * 3] << ", " << cells[1][i * 3 + 1] << ", "
+                            << cells[1][i * 3 + 2] << ")";
+    }
+    EXPECT_LE(over, 8u) << "cells differing by more than 4/255";
+}

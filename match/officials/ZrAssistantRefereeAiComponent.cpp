@@ -8,7 +8,9 @@
 #include "match/officials/ZrAssistRefTaskComponent.h"
 #include "match/officials/ZrRefereeAiComponent.h"
 #include "rtti/ZrRttiClass.h"
+#include "world/ZrPlaceComponent.h"
 #include "scene/ZrFsmStateBase.h"
+#include "scene/ZrSceneGraphNode.h"
 #include "scene/ZrUpdateContext.h"
 
 #include <algorithm>
@@ -62,6 +64,22 @@ void TurnBody(ZrEntity* entity, f32 angle)
         entity->AddRotationAngle(-angle, 0.0f, 0.0f, 1.0f);
 }
 } // namespace
+
+bool AttachOfficial(ZrEntity* object, ZrPersonAiComponent* ai)
+{
+    ZrEntity* official = ai ? ZrEntity::DynamicCast(ai->GetOwner()) : nullptr;
+    if (!official)
+        return false;
+    if (!object)
+        return ai->DetachFromObject(nullptr, true);
+    ZrSceneGraphNode* own = official->GetSceneGraphRoot();
+    ZrSceneGraphNode* carrier = object->GetSceneGraphRoot();
+    // An engine root's world is its local transform, current even before the engine's next pass.
+    if (own && carrier)
+        carrier->SetLocalTransform(own->IsEngineRoot() ? own->GetLocalTransform() : own->GetWorldTransform());
+    ZrPlaceComponent::GetOrCreateComponent(official);
+    return ai->AttachToObject(object);
+}
 
 ZrAssistantRefereeAiComponent* ZrAssistantRefereeAiComponent::FindIn(const ZrComponentsTarget* entity)
 {

@@ -10,8 +10,15 @@
 #include "core/ZrVec3.h"
 
 class ZrComponentsTarget;
+class ZrEntity;
 class ZrFsmStateBase;
 class ZrUpdateContext;
+
+// The assistant's and fourth official's attach (their entities' AttachToObject): with an object, the object is put
+// where the official stands (its root takes his world transform as its local one), he gets a place component and his
+// AI attaches him to it (true); with none, his AI lets him go from the object he hangs on (DetachFromObject(none,
+// true)) and its answer is returned. False without an AI or an owner.
+bool AttachOfficial(ZrEntity* object, ZrPersonAiComponent* ai);
 
 class ZrAssistantRefereeAiComponent : public ZrPersonAiComponent
 {

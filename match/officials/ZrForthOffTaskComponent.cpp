@@ -374,7 +374,9 @@ bool ZrForthOffTaskComponent::ChangeRoles(u32 list)
     for (const ZrRefPtr<ZrPlayerEntity>& player : m_akRoleChanges[list]) {
         if (!player)
             continue;
-        if (ZrPlayerPositionComponent* position = player->GetPositionComponent())
+        // A tactical change's pending place, else the current one again.
+        ZrPlayerPositionComponent* position = player->GetPositionComponent();
+        if (position && !position->ApplyPendingPosition())
             position->ReapplyPosition();
         if (ZrPlayerTasksComponent* tasks = player->GetTasksComponent())
             tasks->ChooseDefaultTask(false);

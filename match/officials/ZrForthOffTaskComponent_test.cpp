@@ -1,10 +1,12 @@
 // ZrForthOffTaskComponent tests, at fixed update steps: requests wait for a stoppage and are refused during an
 // exchange, no limit on their number, the board keeps the last pair of a team's exchange, the end of a substitution
 // gives the saved state back; the added-time board at 44:30 and 89:30 only, once while shown; his place by the
-// halfway line.
+// halfway line; an object he is attached to.
 #include "match/officials/ZrForthOffTaskComponent.h"
 
+#include "app/ZrEntity.h"
 #include "core/ZrLogger.h"
+#include "core/ZrMat3.h"
 #include "core/ZrPath.h"
 #include "core/ZrRefPtr.h"
 #include "engine/main/EnSystem.h"
@@ -20,12 +22,15 @@
 #include "scene/ZrActivity.h"
 #include "scene/ZrFsmStateBase.h"
 #include "scene/ZrModel.h"
+#include "scene/ZrSceneGraphNode.h"
+#include "scene/ZrTransform.h"
 #include "scene/ZrUpdateContext.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrMemoryXmlFiles.h"
 #include "tests/ZrSceneTestSupport.h"
 #include "tests/ZrTestPitches.h"
 #include "world/ZrOfficialEntities.h"
+#include "world/ZrPlaceComponent.h"
 
 #include <gtest/gtest.h>
 
@@ -380,4 +385,32 @@ TEST_F(FourthOfficialTest, TheBoardHeHoldsShowsTheNumbersWhenHisOwnEntityHasNone
     m_kFourth->DetachComponent(ai.Get());
     held->DetachComponent(m_kBoard.Get());
     ASSERT_TRUE(m_kFourth->AttachComponent(m_kBoard.Get()));
+}
+
+// His attach: the object is put where he stands, he gets a place component and hangs on it; with none he is let go,
+// once. Without an AI neither happens.
+TEST_F(FourthOfficialTest, AnObjectHeIsAttachedToIsPutWhereHeStandsAndNoneLetsHimGo)
+{
+    ZrRefPtr<ZrEntity> cart(new ZrEntity());
+    ASSERT_TRUE(cart->SetSceneObject(ZrRefPtr<ZrModel>(new ZrModel()).Get()));
+    cart->GetSceneGraphRoot()->SetLocalTransform(ZrTransform(ZrMat3::IDENTITY, ZrVec3(20.0f, 5.0f, 0.0f), 1.0f));
+    m_kFourth->SetTranslation(ZrVec3(-3.0f, -36.0f, 0.0f));
+    EXPECT_FALSE(m_kFourth->AttachToObject(cart.Get())) << "no AI";
+    EXPECT_EQ(cart->GetSceneGraphRoot()->GetLocalTranslation().m_fX, 20.0f) << "left alone";
+    ZrRefPtr<Zr4thOfficialAiComponent> ai(new Zr4thOfficialAiComponent());
+    ASSERT_TRUE(m_kFourth->AttachComponent(ai.Get()));
+    ASSERT_TRUE(m_kFourth->AttachToObject(cart.Get()));
+    const ZrVec3 at = cart->GetSceneGraphRoot()->GetLocalTranslation();
+    EXPECT_EQ(at.m_fX, -3.0f);
+    EXPECT_EQ(at.m_fY, -36.0f);
+    EXPECT_EQ(at.m_fZ, 0.0f);
+    EXPECT_NE(m_kFourth->GetComponentByRtti(ZrPlaceComponent::GetStaticRtti()), nullptr);
+    EXPECT_TRUE(m_kFourth->IsChildOf(cart.Get()));
+    EXPECT_EQ(ai->GetAttachedObject(), cart.Get());
+    EXPECT_EQ(m_kFourth->GetTranslation().m_fX, -3.0f) << "he stays where he stood";
+    ASSERT_TRUE(m_kFourth->AttachToObject(nullptr));
+    EXPECT_FALSE(m_kFourth->IsChildOf(cart.Get()));
+    EXPECT_EQ(ai->GetTemporaryObject(), nullptr);
+    EXPECT_FALSE(m_kFourth->AttachToObject(nullptr)) << "nothing to let go";
+    m_kFourth->DetachComponent(ai.Get());
 }

@@ -2,7 +2,7 @@
 // samples of open play, short enough to play twice): the referee keeps his diagonal around the play, inside the lines
 // and near the ball, and each assistant runs his touch line level with the offside line of his half (the second-last
 // defender of the team defending it); two runs of one seed move them alike, byte for byte. About 7 s: two frames are
-// set up and played, as the comparison needs.
+// set up and played, as the comparison needs. The players' ball-out decision has the officials signal the restart.
 #include "tests/ZrHeadlessMatch.h"
 
 #include "app/ZrEntity.h"
@@ -11,6 +11,8 @@
 #include "match/ZrMatchActivity.h"
 #include "match/ZrOfficialsComponent.h"
 #include "match/ZrPitchUtility.h"
+#include "match/ZrPlayerEntity.h"
+#include "match/ZrTeamComponent.h"
 #include "match/officials/ZrAssistRefTaskComponent.h"
 #include "match/officials/ZrRefTaskComponent.h"
 #include "scene/ZrFsmStateBase.h"
@@ -158,4 +160,70 @@ TEST(OfficialsMatchTest, TheRefereeKeepsNearThePlayAndEachAssistantLevelWithHisO
     }
     const OfficialsRun second = PlayMatch(7);
     EXPECT_TRUE(second.m_kTrace == first.m_kTrace) << "two runs of one seed move the officials alike";
+}
+
+// The last toucher's ball-out decision has the officials signal: a throw-in by the assistant on the ball's touch
+// line, a goal kick and a corner (with the set-piece cue) by the one at the ball's end, and a goal awarded by the
+// referee and signalled by the assistant on the ball's touch line; a foul in the box is signalled as a penalty.
+TEST(OfficialsMatchTest, TheBallOutDecisionAndAPenaltyHaveTheOfficialsSignalTheRestart)
+{
+    ZrHeadlessMatch frame;
+    ASSERT_TRUE(frame.SetUp(5, false, 0, false, BTV_GAMEDATA_BUILD_DIR));
+    ZrMatchActivity& match = *frame.GetMatch();
+    const ZrPitchInfo* pitch = ZrPitchUtility::Instance()->FindPitch(match.GetPitchId());
+    const f32 halfWidth = pitch->m_afDimensions[ZrPitchInfo::WIDTH] * 0.5f;
+    const ZrTeamComponent& team = *match.GetTeamComponent(0);
+    const f32 own = team.GetOwnGoal().m_fX, attacked = team.GetAttackedGoal().m_fX;
+    const auto beyond = [](f32 line) { return line + (line > 0.0f ? 1.0f : -1.0f); };
+    struct Case
+    {
+        ZrVec3 m_vAt;
+        u32 m_uState;
+        const ZrFsmStateBase* m_pSignal;
+        bool m_bAtEnd;
+        const char* m_pName;
+    };
+    const Case CASES[] = {
+        {ZrVec3(5.0f, halfWidth + 2.0f, 0.11f), 10, &ZrAssistRefTaskComponent::ShowThrowInState(), false, "throw-in"},
+        {ZrVec3(beyond(attacked), 20.0f, 0.11f), 11, &ZrAssistRefTaskComponent::ShowGoalKickState(), true,
+         "goal kick"},
+        {ZrVec3(beyond(own), -20.0f, 0.11f), 13, &ZrAssistRefTaskComponent::ShowCornerState(), true, "corner"},
+        {ZrVec3(beyond(attacked), 0.5f, 0.5f), 23, &ZrAssistRefTaskComponent::ShowGoalState(), false, "goal"},
+    };
+    for (const Case& c : CASES) {
+        SCOPED_TRACE(c.m_pName);
+        for (u32 i = 0; i < 20000 && match.GetMatchState() != 4; ++i)
+            frame.Step();
+        ASSERT_EQ(match.GetMatchState(), 4u);
+        ZrBallEntity* ball = match.GetBall();
+        // Let go first: the holder letting it go is its last toucher.
+        ball->SetOwnerPlayer(nullptr);
+        ball->SetLastToucher(match.GetTeam(0).m_kPlayers[6].Get());
+        ball->SetTranslation(c.m_vAt);
+        ZrAssistRefTaskComponent* expected =
+            c.m_bAtEnd ? match.GetAssistantAtBallsEnd() : match.GetAssistantOnBallsTouchLine();
+        ASSERT_NE(expected, nullptr);
+        frame.Step();
+        ASSERT_EQ(match.GetMatchState(), c.m_uState);
+        EXPECT_TRUE(expected->IsInFsmState(*c.m_pSignal));
+        for (u32 i = 0; i < 2; ++i)
+            if (match.GetAssistantTasks(i) != expected)
+                EXPECT_FALSE(match.GetAssistantTasks(i)->IsInFsmState(*c.m_pSignal)) << "one assistant signals";
+        if (c.m_uState == 13)
+            EXPECT_TRUE(match.IsCueRequested() || match.GetCueCountdown() > 0) << "the corner's cue";
+        if (c.m_uState == 23)
+            EXPECT_TRUE(match.GetRefereeTasks()->IsInFsmState(ZrRefTaskComponent::AwardGoalState()));
+    }
+
+    // A foul in team 0's own box: the penalty, signalled by the referee's free-kick task on its spot, with the
+    // set-piece cue (the assistant on the ball's touch line signals it only from near enough).
+    for (u32 i = 0; i < 20000 && match.GetMatchState() != 4; ++i)
+        frame.Step();
+    ASSERT_EQ(match.GetMatchState(), 4u);
+    const u32 cues = match.GetCueCountdown();
+    ZrPlayerEntity* defender = match.GetTeam(0).m_kPlayers[2].Get();
+    match.GetOfficials()->OnFoul(defender, ZrVec3(own > 0.0f ? own - 6.0f : own + 6.0f, 3.0f, 0.0f));
+    ASSERT_EQ(match.GetMatchState(), 16u);
+    EXPECT_TRUE(match.GetRefereeTasks()->IsInFsmState(ZrRefTaskComponent::DirectFreeKickState()));
+    EXPECT_TRUE(match.IsCueRequested() || match.GetCueCountdown() > cues) << "the penalty's cue";
 }

@@ -522,8 +522,10 @@ bool ZrRefTaskComponent::RunShowCard()
         ZrPlayerTasksComponent* tasks = m_pSignalledPlayer->GetTasksComponent();
         const u32 code = tasks ? tasks->GetCardLevel() : 3;
         if (m_uCardShows == 2) {
-            // The first of two yellow cards: the player's reaction comes with his card tasks.
+            // The first of two yellow cards: he waits on for the red.
             ai->PlayAnimation(REF_YELLOW_CARD);
+            if (tasks)
+                tasks->ReactToFirstCard();
         } else {
             ai->PlayAnimation(code == 1 ? REF_YELLOW_CARD : REF_RED_CARD);
             if (tasks)

@@ -278,6 +278,9 @@ TEST_F(RefTaskTest, ASecondYellowIsShownYellowThenRedAndTheStateComesBackOnceAft
     ASSERT_TRUE(StepUntil([&] { return m_kAi->GetLastAnimation() == ZrLabel8("YELLOWCARD"); }, 1000));
     m_kMatch->SetMatchState(26);
     ASSERT_TRUE(StepUntil([&] { return m_kTasks->GetCardShows() == 1u; }, 200));
+    // The first of the two: he waits on for the red, his card wait started afresh.
+    EXPECT_TRUE(tasks->IsInFsmState(ZrMatchPlayerStates::Task(ZrMatchPlayerStates::TASK_WAIT_FOR_CARD)));
+    EXPECT_TRUE(tasks->IsTimerSet(ZrPlayerTasksComponent::TIMER_WAIT_CARD));
     EXPECT_TRUE(m_kMatch->IsRefereeShowingCard());
     EXPECT_EQ(m_kMatch->GetMatchState(), 26u) << "not restored after the first show";
     ASSERT_TRUE(StepUntil([&] { return m_kAi->GetLastAnimation() == ZrLabel8("REDCARD"); }, 200));

@@ -181,12 +181,16 @@ bool ZrTextureBakerManager::DrawLevel(ZrTextureBaker* baker, u32 level)
             if (ZrTextureLayer* layer = baker->GetLayer(i))
                 layer->Draw(canvas, 0.0f, 0.0f, sx, sy);
     } else {
-        // The previous level's area, halved by the texture unit's filter.
+        // The previous level's area, halved by the texture unit's filter. Its own share of its target: once one
+        // side of a non-square bake is down to 1 pixel, that share is no longer the current level's.
         EnRenderedTexture* previous = m_kTargets[index - 1];
+        const u32 pw = (ew >> (level - 1)) ? (ew >> (level - 1)) : 1;
+        const u32 ph = (eh >> (level - 1)) ? (eh >> (level - 1)) : 1;
+        const f32 su = f32(pw) / f32(previous->GetWidth()), sv = f32(ph) / f32(previous->GetHeight());
         const ZrBakingCanvas::TexturedVertex quad[4] = {{0, 0, 0, 1, 1, 1, 1, 0, 0},
-                                                        {0, sy, 0, 1, 1, 1, 1, 0, sy},
-                                                        {sx, 0, 0, 1, 1, 1, 1, sx, 0},
-                                                        {sx, sy, 0, 1, 1, 1, 1, sx, sy}};
+                                                        {0, sy, 0, 1, 1, 1, 1, 0, sv},
+                                                        {sx, 0, 0, 1, 1, 1, 1, su, 0},
+                                                        {sx, sy, 0, 1, 1, 1, 1, su, sv}};
         canvas->SetAlphaBlending(false);
         canvas->DrawTextured(ZrBakingCanvas::TRIANGLE_STRIP, 4, quad, previous);
     }

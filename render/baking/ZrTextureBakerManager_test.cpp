@@ -152,8 +152,9 @@ TEST_F(ZrTextureBakerManagerTest, ABorderIsInTheOutermostPixelsOfEveryLevel)
 }
 
 // A bordered 256 x 128 bake over an opaque background yields its 9 levels on Direct3D 10 as on Direct3D 9, each
-// within 1/255 but the last: the first level's border green, its inside the background, and the halved levels
-// alike. The 1 x 1 level samples the 2 x 1 level's whole target (its unused row too) and differs between the two.
+// within 1/255: the first level's border green, its inside the background, and the halved levels alike. The 1 x 1
+// level samples only the 2 x 1 level's row of its 2 x 2 target (once it sampled the unused row of background too,
+// and read 26, 179, 77 instead of green).
 TEST_F(ZrTextureBakerManagerTest, ABakeOnDirect3D10ReadsBackAsTheDirect3D9Bake)
 {
     const auto bake = [] {
@@ -191,7 +192,7 @@ TEST_F(ZrTextureBakerManagerTest, ABakeOnDirect3D10ReadsBackAsTheDirect3D9Bake)
                     const i32 d = i32(Texel(dx9, level, x, y, c)) - i32(Texel(dx10, level, x, y, c));
                     worst = std::max(worst, u32(d < 0 ? -d : d));
                 }
-        EXPECT_LE(worst, level == 8 ? 255u : 1u) << "level " << level;
+        EXPECT_LE(worst, 1u) << "level " << level;
     }
 }
 

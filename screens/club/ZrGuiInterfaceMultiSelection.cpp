@@ -1,9 +1,15 @@
 // ZrGuiInterfaceMultiSelection: the rectangle's recorded corners and mode.
 #include "screens/club/ZrGuiInterfaceMultiSelection.h"
 
+#include "app/ZrCamera.h"
 #include "app/ZrGameClassIndex.h"
+#include "core/ZrSettings.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiManager.h"
+
+#include <algorithm>
+#include <cstdlib>
+
 
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrGuiInterfaceMultiSelection, "ZrGuiInterfaceMultiSelection", ZrGui2dInterface,
                              RTTI_MODULE_GAME, CLASS_INDEX_ZrGuiInterfaceMultiSelection, 6, nullptr)
@@ -21,4 +27,56 @@ void ZrGuiInterfaceMultiSelection::MoveCorner(f32 x, f32 y, i32 mode)
     m_fCornerY = y;
     m_iMode = mode;
     ++m_uCornerMoves;
+}
+
+ZrGuiInterfaceMultiSelection::Viewport ZrGuiInterfaceMultiSelection::ComputeViewport(i32 anchorX, i32 anchorY,
+                                                                                     i32 cursorX, i32 cursorY)
+{
+    i32 left = std::min(anchorX, cursorX);
+    i32 top = std::min(anchorY, cursorY);
+    i32 width = std::abs(cursorX - anchorX);
+    i32 height = std::abs(cursorY - anchorY);
+    if (left < 0) {
+        width += left;
+        left = 0;
+    }
+    if (top < 0) {
+        height += top;
+        top = 0;
+    }
+    Viewport viewport;
+    viewport.m_iLeft = left + 1;
+    viewport.m_iTop = top + 1;
+    viewport.m_iWidth = width < 3 ? 1 : width - 2;
+    viewport.m_iHeight = height < 3 ? 1 : height - 2;
+    return viewport;
+}
+
+bool ZrGuiInterfaceMultiSelection::ProjectToScreen(ZrCamera* camera, const ZrVec3& point, u32 width, u32 height,
+                                                   i32& x, i32& y)
+{
+    f32 sx = 0.0f, sy = 0.0f;
+    if (!camera || !camera->WorldPointToScreenPoint(point, sx, sy, 0.00001f))
+        return false;
+    x = i32(sx * f32(width));
+    y = i32((1.0f - sy) * f32(height));
+    return true;
+}
+
+void ZrGuiInterfaceMultiSelection::BeginSelection(f32 x, f32 y, f32 z, u32 screenWidth, u32 screenHeight)
+{
+    m_vStart = ZrVec3(x, y, z);
+    m_uScreenWidth = screenWidth;
+    m_uScreenHeight = screenHeight;
+}
+
+void ZrGuiInterfaceMultiSelection::UpdateArea(i32 anchorX, i32 anchorY, i32 cursorX, i32 cursorY, bool error)
+{
+    m_kViewport = ComputeViewport(anchorX, anchorY, cursorX, cursorY);
+    // Declared with the match presentation's icons; read by key, as this folder is below it.
+    u32 icon = error ? 2u : 1u;
+    ZrSettings::GetValue32(error ? "ZR_GUI_MI_SELECTION_AREA_ERROR" : "ZR_GUI_MI_SELECTION_AREA_NORMAL",
+                           ZrSettings::RIGHTS_CONFIG, &icon);
+    m_uAreaIcon = icon;
+    m_bShown = true;
 }

@@ -337,7 +337,12 @@ bool ZrPlaygroundGuiManager::Initialize(ZrObject* levelOwner)
         {"ZrGuiInterfacePlayerStats3d", [](ZrLevel*) -> ZrGuiInterface* { return new ZrGuiInterfacePlayerStats3d(); }},
         {"ZrGuiInterfaceCompetition", [](ZrLevel* l) -> ZrGuiInterface* { return new ZrGuiInterfaceCompetition(l); }},
         {"ZrGuiInterfaceTacticalEditor",
-         [](ZrLevel*) -> ZrGuiInterface* { return new ZrGuiInterfaceTacticalEditor(); }},
+         [](ZrLevel* l) -> ZrGuiInterface* {
+             // Away from a match (situation 0) on the user's squad; the grounds' managers answer its rules.
+             auto* editor = new ZrGuiInterfaceTacticalEditor();
+             editor->SetLevel(l);
+             return editor;
+         }},
         {"ZrGuiInterfaceMarket", [](ZrLevel* l) -> ZrGuiInterface* { return new ZrGuiInterfaceMarket(l); }},
         {"ZrGuiTrainingTips", [](ZrLevel*) -> ZrGuiInterface* { return new ZrGuiTrainingTips(); }},
     };

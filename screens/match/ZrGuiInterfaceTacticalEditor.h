@@ -1,37 +1,136 @@
-// ZrGuiInterfaceTacticalEditor: the tactical editor over a squad, opened with a view and a mode; its closed list is
-// called when the user leaves it.
+// ZrGuiInterfaceTacticalEditor: the tactical editor over a squad: the visibility its owner asks for applied once it
+// has loaded, its fourteen states with the pieces' display modes and the pad's sub-zones, the tactic records it
+// edits and the pitch its pieces stand on. Opened with a view (the situation) and a mode (the state it opens on);
+// its closed list is called when the user leaves it. The panels' layouts and the pitch models are not loaded yet:
+// each state only records the panel it would open.
 #pragma once
 
 #include "core/ZrDelegateList.h"
 #include "data/ZrSquadData.h"
 #include "gui/ZrGuiInterface.h"
+#include "platform/ZrTypes.h"
+
+#include <memory>
+
+class ZrComponentsTarget;
+class ZrTacticRecords;
+class ZrTacticalEditorPitch;
 
 class ZrGuiInterfaceTacticalEditor : public ZrGuiInterface
 {
 public:
-    void Open(const ZrSquadData& squad, u32 view, u32 mode)
+    static constexpr u32 STATE_COUNT = 14;
+    enum EState : u32
     {
-        m_kSquad = squad;
-        m_uView = view;
-        m_uMode = mode;
-        ++m_uOpenCount;
-        SetVisible(true);
-    }
-    // The user leaves the editor.
-    void Close()
+        STATE_MAIN = 0,
+        STATE_LOAD = 1,
+        STATE_SAVE = 2,
+        STATE_FORMATION = 3,
+        STATE_PASSING = 4,
+        STATE_ATTACKING = 5,
+        STATE_MENTALITY = 6,
+        STATE_DEFENDING = 7,
+        STATE_TACKLING = 8,
+        STATE_COUNTER_ATTACK = 9,
+        STATE_SPECIAL_ROLES = 10,
+        STATE_SUBSTITUTIONS = 11,
+        STATE_OPPONENT_ANALYSIS = 12,
+        STATE_CLOSED = 13,
+    };
+    // The panel a state opens.
+    enum EPanel : u32
     {
-        SetVisible(false);
-        m_kClosed.Invoke0();
-    }
+        PANEL_NONE = 0,
+        PANEL_LOAD,
+        PANEL_SAVE,
+        PANEL_SETTINGS_MENU,
+        PANEL_SPECIAL_ROLES,
+        PANEL_SUBSTITUTIONS,
+        PANEL_OPPONENT_ANALYSIS,
+    };
+    // The pad's sub-zones.
+    enum ESubZone : u32
+    {
+        SUB_ZONE_MENU = 0,
+        SUB_ZONE_PITCH = 1,
+        SUB_ZONE_UNUSED = 2,
+    };
+
+    ZrGuiInterfaceTacticalEditor();
+    ~ZrGuiInterfaceTacticalEditor() override;
+
+    // The owners' call: the squad, the situation (0 the club grounds, 1 before the match, 2 during it) and the
+    // state to open on (3, or 11 to land on the substitutions; others open on 3), then asks to be shown.
+    void Open(const ZrSquadData& squad, u32 view, u32 mode);
+    void SetContext(const ZrSquadData& squad, i32 situation, u32 openState);
+    // The user leaves the editor without confirming.
+    void Close();
+    // Stores the tactic, calls the closed list, posts the confirmation and hides the editor.
+    void Confirm();
+
+    //--- the GUI manager's protocol
+    // Only stores the request; Update shows or hides the editor once it has completed loading.
+    void SetVisible(bool visible) override;
+    bool Initialise() override;
+    void MarkCompleted() override;
+    void Update() override;
+    void SetPaused(bool paused) override;
+
+    //--- states and the pad
+    void ChangeState(u32 state);
+    u32 GetState() const { return m_uState; }
+    EPanel GetOpenPanel() const { return m_eOpenPanel; }
+    // The sub-zones a state enables, bit per zone.
+    static u32 GetSubZoneMask(u32 state);
+    // Only in pad mode; a zone the state disables is refused (logged).
+    bool ActivateSubZone(u32 zone);
+    void MoveSubZone(u32 direction);
+    u32 GetSubZone() const { return m_uSubZone; }
+    // Selects the player in the substitutions on the next update in state 11 (switching to it first).
+    void SetPendingPlayer(u32 player) { m_uPendingPlayer = player; }
+    u32 GetPendingPlayer() const { return m_uPendingPlayer; }
+    u32 GetSelectedSubstitute() const { return m_uSelectedSubstitute; }
+
     u32 GetView() const { return m_uView; }
     u32 GetMode() const { return m_uMode; }
     u32 GetOpenCount() const { return m_uOpenCount; }
+    // How often the editor was shown and closed (state 13 entered) since it was made.
+    u32 GetShownCount() const { return m_uShownCount; }
+    u32 GetClosedStateCount() const { return m_uClosedStateCount; }
+    i32 GetSituation() const { return m_iSituation; }
+    // Whether opening in situation 0 hid the club life behind the editor.
+    bool IsClubLifeHidden() const { return m_bClubLifeHidden; }
+    ZrTacticRecords* GetRecords() const { return m_pRecords.get(); }
+    ZrTacticalEditorPitch* GetPitch() const { return m_pPitch.get(); }
+    // The level (null: none) whose managers the rules read.
+    void SetLevel(const ZrComponentsTarget* level) { m_pLevel = level; }
 
     ZrDelegateList m_kClosed;
 
 private:
+    void ApplyVisibility();
+    bool ReadTactics();
+    // Each piece shows the state's display mode.
+    void ApplyDisplayMode(i32 mode);
+
     ZrSquadData m_kSquad;
+    const ZrComponentsTarget* m_pLevel = nullptr;
+    std::unique_ptr<ZrTacticRecords> m_pRecords;
+    std::unique_ptr<ZrTacticalEditorPitch> m_pPitch;
+    EPanel m_eOpenPanel = PANEL_NONE;
     u32 m_uView = 0;
     u32 m_uMode = 0;
     u32 m_uOpenCount = 0;
+    u32 m_uShownCount = 0;
+    u32 m_uClosedStateCount = 0;
+    u32 m_uState = STATE_MAIN;
+    u32 m_uOpenState = STATE_FORMATION;
+    u32 m_uSubZone = SUB_ZONE_MENU;
+    u32 m_uPendingPlayer = 0;
+    u32 m_uSelectedSubstitute = 0;
+    i32 m_iSituation = 0;
+    bool m_bRequestedVisible = false;
+    bool m_bClubLifeHidden = false;
+    bool m_bSubZoneEntered = false;
+    bool m_bHoverAndClick = false;
 };

@@ -10,20 +10,10 @@
 #include "match/ZrMatchActivity.h"
 #include "scene/ZrComponent.h"
 #include "screens/club/ZrPlaygroundGuiManager.h"
+#include "screens/match/commands/ZrGuiMatchCommands.h"
 #include "screens/match/ZrGuiInterfaceMatchHUD.h"
 
 class ZrMatchCameraManager;
-
-// The match command interface (pass, shoot, run...): it fills itself with the user's players.
-class ZrGuiMatchCommands : public ZrGuiInterface
-{
-public:
-    void FillPlayers() { ++m_uFillCount; }
-    u32 GetFillCount() const { return m_uFillCount; }
-
-private:
-    u32 m_uFillCount = 0;
-};
 
 // The replay bar.
 class ZrGuiInterfaceMatchReplay : public ZrGuiInterface

@@ -9,6 +9,7 @@
 #include "engine/collision/EnCollisionData.h"
 #include "engine/frame/EnPixelData.h"
 #include "engine/frame/EnSourceTexture.h"
+#include "engine/main/EnBound.h"
 #include "engine/main/EnExtraData.h"
 #include "engine/main/EnLight.h"
 #include "engine/main/EnMemAllocator.h"
@@ -1663,7 +1664,7 @@ private:
     bool ReadMesh(ZrXmlNode* element, EnNode* node)
     {
         if (!CheckAttributes(element, {"name", "positions", "normals", "colors", "uvs", "indices", "bones", "root",
-                                       "strip", "index_bits", "collision"}))
+                                       "vertex_bones", "strip", "index_bits", "collision"}))
             return Fail(element, "unknown attribute");
         if (++m_uNodes > ZrEsfDescription::MAX_NODES)
             return Fail(element, "too many nodes");
@@ -1781,6 +1782,9 @@ private:
         std::string root;
         if (hasBones != Attribute(element, "root", root))
             return Fail(element, "a skin needs both \"bones\" and \"root\"");
+        std::string vertexBones;
+        if (!hasBones && Attribute(element, "vertex_bones", vertexBones))
+            return Fail(element, "\"vertex_bones\" needs \"bones\"");
         if (hasBones) {
             Skin skin;
             skin.m_strRoot = root;
@@ -1797,11 +1801,32 @@ private:
                 return Fail(element, "\"bones\" names 1 to " + std::to_string(ZrEsfDescription::MAX_BONES) + " nodes");
             skin.m_spModifier = new EnSkinningMeshModifier(u32(skin.m_kBones.size()));
             skin.m_spModifier->SetSkinFlags(EnSkinningMeshModifier::SOFTWARE_SKINNING);
-            // Every vertex follows the first bone: its bind pose is the mesh as written.
+            // Every vertex follows the first bone, or the one "vertex_bones" gives it (its position then in that
+            // bone's space, so a band whose corners are bones stretches wherever they are moved).
             std::vector<f32> weights(size_t(vertices) * 3, 0.0f);
             for (u32 v = 0; v < vertices; ++v)
                 weights[size_t(v) * 3] = 1.0f;
-            const std::vector<u8> boneIndices(size_t(vertices) * 4, 0);
+            std::vector<u8> boneIndices(size_t(vertices) * 4, 0);
+            if (Attribute(element, "vertex_bones", text)) {
+                if (CountWords(text) != vertices)
+                    return Fail(element, "\"vertex_bones\" holds one bone number per vertex");
+                std::vector<f32> values(vertices);
+                if (!Floats(element, "vertex_bones", values.data(), vertices))
+                    return false;
+                std::vector<f32> reach(skin.m_kBones.size(), 0.0f);
+                for (u32 v = 0; v < vertices; ++v) {
+                    if (values[v] < 0.0f || values[v] >= f32(skin.m_kBones.size()) || values[v] != std::floor(values[v]))
+                        return Fail(element, "a vertex bone names no bone of \"bones\"");
+                    const u32 bone = u32(values[v]);
+                    boneIndices[size_t(v) * 4] = u8(bone);
+                    const f32* p = &positions[size_t(v) * 3];
+                    reach[bone] = std::max(reach[bone], std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]));
+                }
+                // The bound follows the bones, which may be moved far from where the file places them.
+                skin.m_spModifier->EnableBoundRecompute();
+                for (u32 b = 0; b < reach.size(); ++b)
+                    skin.m_spModifier->SetBoneBound(b, EnBound(EnPoint3(0.0f, 0.0f, 0.0f), reach[b] + 0.01f));
+            }
             mesh->AddStream(EnFixedString(EnRenderObject::GetCommonSemantic(SEMANTIC_POSITION_BP)), 0,
                             EnDataStreamElement::F_FLOAT32_3, vertices, ACCESS_CPU_READ, EnDataStream::USAGE_VERTEX,
                             positions.data());

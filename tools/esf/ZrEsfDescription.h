@@ -14,7 +14,8 @@
 //       <height_map center="0 0" radius="2.5" heights="0"/>   one height for every point, or one per point by rows
 //       <mesh name="Legs" positions="x y z ..." normals="..." indices="0 1 2 ..." bones="Hip Knee" root="Kit"/>
 //          (normals and indices optional; bones and root, node names of the file, make it a skinned mesh;
-//          strip="true" makes a triangle strip, index_bits="8" or "32" its indices' size, 16 by default)
+//          strip="true" makes a triangle strip, index_bits="8" or "32" its indices' size, 16 by default;
+//          vertex_bones="0 1 ..." gives each vertex its bone of "bones", its position in that bone's space)
 //          (a mesh or primitive with collision="USE_OBB" or "USE_TRI" has collision data of its own that tests
 //          its tree or its triangles and never propagates)
 //       <material diffuse="r g b" ambient="r g b" specular="r g b" emissive="r g b" shine="10" alpha="1"

@@ -704,6 +704,14 @@ TEST_F(ZrEsfDescriptionTest, RefusedDescriptionsNameTheirReason)
          "the skin's root \"R\" names no node"},
         {"<esf><node><mesh positions=\"0 0 0 1 0 0 0 1 0\" bones=\" \" root=\"R\"/></node></esf>",
          "\"bones\" names 1 to 256 nodes"},
+        {"<esf><node><mesh positions=\"0 0 0 1 0 0 0 1 0\" vertex_bones=\"0 0 0\"/></node></esf>",
+         "\"vertex_bones\" needs \"bones\""},
+        {"<esf><node name=\"A\"><mesh positions=\"0 0 0 1 0 0 0 1 0\" bones=\"A\" root=\"A\" vertex_bones=\"0 0\"/>"
+         "</node></esf>",
+         "\"vertex_bones\" holds one bone number per vertex"},
+        {"<esf><node name=\"A\"><mesh positions=\"0 0 0 1 0 0 0 1 0\" bones=\"A\" root=\"A\" vertex_bones=\"0 1 0\"/>"
+         "</node></esf>",
+         "a vertex bone names no bone of \"bones\""},
         {"<esf><node><controller speed=\"2\"/></node></esf>", "<controller>: unknown attribute or child"},
         {"<esf><node><controller/><controller/></node></esf>", "a node holds one controller"},
         {"<esf><node><controller start=\"2\" stop=\"1\"/></node></esf>", "\"stop\" comes before \"start\""},

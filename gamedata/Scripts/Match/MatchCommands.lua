@@ -10,3 +10,5 @@ function MatchCommandMark() return true end
 function MatchCommandTackle() return true end
 function MatchCommandCounterAttack() return true end
 function MatchCommandDefendQuickly() return true end
+function MatchCommandOffside() return true end
+function MatchCommandAttackGoal() return true end

@@ -68,12 +68,11 @@ void ZrPlayerTasksComponent::OnAiStateFinished()
         const u32 s = match ? match->GetMatchState() : 4u;
         const ZrPlayerAiComponent* ai = m_pPlayer ? ZrPlayerEntity::GetPlayerAiComponent(m_pPlayer) : nullptr;
         const bool inHands = ai && ai->GetBallAttachment() == ZrLabel8("ball_in_hands");
-        if (s == 45 || s == 3 || (s == 6 && !inHands))
+        if (s == 6 && inHands)
+            return;
+        if (s == 45 || s == 3 || s == 6)
             match->SetMatchState(4);
-        // Once the pass has gone, the passer plays on from his default task ("wait pass" has no handler of its own
-        // yet: left in it he would stand for ever); the states before the strike end in this task too.
-        if (m_bBallStruck && !(s == 6 && inHands))
-            ChooseDefaultTask(false);
+        AfterOwnPass();
     } else if (IsInFsmState(Task(TASK_CLEAR))) {
         if (m_bBallStruck)
             ChooseDefaultTask(false);
@@ -84,14 +83,10 @@ void ZrPlayerTasksComponent::OnAiStateFinished()
         ChangeTask(Task(TASK_READY_TO_DO_RESTART_SECOND), false);
     } else if (IsInFsmState(Task(TASK_QUICK_PASS_THE_BALL))) {
         // A quick pass never struck (or cut short by an offside) is given up.
-        // A struck one too: "wait pass" has no handler of its own yet.
-        if (!m_bBallStruck || (m_pMatchActivity && m_pMatchActivity->GetPreviousState() == 12)) {
+        if (!m_bBallStruck || (m_pMatchActivity && m_pMatchActivity->GetPreviousState() == 12))
             ChooseDefaultTask(false);
-        } else {
-            if (m_pMatchActivity && m_pMatchActivity->GetPreviousState() == 32)
-                m_pMatchActivity->SetMatchState(4);
-            ChooseDefaultTask(false);
-        }
+        else
+            AfterOwnPass();
     } else if (IsInFsmState(Task(TASK_DESPERATE))) {
         ChooseDefaultTask(false);
     } else if (IsInFsmState(Task(TASK_CELEBRATING))) {
@@ -99,6 +94,26 @@ void ZrPlayerTasksComponent::OnAiStateFinished()
             m_pMatchActivity->SetMatchState(m_pMatchActivity->GetPreviousState());
         ChooseDefaultTask(false);
     }
+}
+
+void ZrPlayerTasksComponent::AfterOwnPass()
+{
+    ZrMatchActivity* match = m_pMatchActivity;
+    if (match && match->GetPreviousState() == 32 && match->GetMatchState() != 4)
+        match->SetMatchState(4);
+    // Left in the pass's task he would hold up play for ever: the ball may come back to him or lie free by him.
+    if (m_pPlayer && HoldsBall(m_pPlayer)) {
+        ChooseDefaultTask(false);
+        return;
+    }
+    if (m_pTargetPlayer != m_pPlayer) {
+        ClearOrders();
+        ArmTimer(TIMER_WAIT, g_fGameMatchWaitTime);
+        ChangeTask(Task(TASK_WAIT_PASS), false);
+        return;
+    }
+    // A pass to himself: his default task chases the ball as his side's loose ball.
+    ChooseDefaultTask(false);
 }
 
 void ZrPlayerTasksComponent::ReserveBenchSeat(bool home)

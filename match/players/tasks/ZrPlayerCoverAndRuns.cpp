@@ -1,6 +1,7 @@
 // ZrPlayerTasksComponent: covering a team-mate's intercept point, the ordered runs and the offside trap.
 #include "match/players/tasks/ZrPlayerTasksComponent.h"
 
+#include "animation/ZrPersonAnimationComponent.h"
 #include "core/ZrLabel.h"
 #include "core/ZrVec3.h"
 #include "match/ZrBallEntity.h"
@@ -253,6 +254,26 @@ void ZrPlayerTasksComponent::WaitForPass(const ZrVec3& point, bool ownBall)
         RequestReadyPoseOrWait();
     }
     ChangeTask(Task(TASK_WAIT_RECEIVE), false);
+}
+
+bool ZrPlayerTasksComponent::WaitPass()
+{
+    const ZrBallEntity* ball = m_pMatchActivity ? m_pMatchActivity->GetBall() : nullptr;
+    ZrPitchUtility* pitches = ZrPitchUtility::Instance();
+    if (!ball || !m_pPlayer || !m_pTeam || !pitches) {
+        ChooseDefaultTask(false);
+        return true;
+    }
+    if (!ball->GetOwnerPlayer() && IsTimerSet(TIMER_WAIT) && m_pTeam->IsInPossession())
+        return true;
+    const ZrPersonAnimationComponent* animation = ZrPersonAnimationComponent::FindIn(m_pPlayer);
+    if (animation && animation->IsKickingBall())
+        return true;
+    ZrVec3 goal(m_pTeam->GetAttackedGoal().m_fX, m_pPlayer->GetTranslation().m_fY, 0.0f);
+    pitches->MoveInside(m_pMatchActivity->GetPitchId(), goal, 1.0f);
+    MoveTo(goal, false);
+    SlowDownAndFinish();
+    return true;
 }
 
 bool ZrPlayerTasksComponent::WaitReceive()

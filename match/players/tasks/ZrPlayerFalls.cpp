@@ -166,6 +166,13 @@ bool ZrPlayerTasksComponent::RunFouling()
     return true;
 }
 
+void ZrPlayerTasksComponent::ReactToFirstCard()
+{
+    ArmTimer(TIMER_WAIT_CARD, g_fGameMatchWaitcardTime);
+    if (!IsInFsmState(Task(TASK_WAIT_FOR_CARD)))
+        ChangeTask(Task(TASK_WAIT_FOR_CARD), false);
+}
+
 bool ZrPlayerTasksComponent::RunWaitForCard()
 {
     ZrPlayerAiComponent* ai = m_pPlayer ? ZrPlayerEntity::GetPlayerAiComponent(m_pPlayer) : nullptr;

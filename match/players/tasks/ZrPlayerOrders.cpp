@@ -177,7 +177,11 @@ bool ZrPlayerTasksComponent::RunOrderPassTheBall()
     ChangeTask(Task(TASK_PASS_THE_BALL), true);
     if (m_pTargetPlayer && m_pTeam)
         m_pTeam->SetReceiver(m_pTargetPlayer);
-    AfterKick(ExecuteKick(KICK_PASS_KIND, 1.0f));
+    const bool kicked = ExecuteKick(KICK_PASS_KIND, 1.0f);
+    AfterKick(kicked);
+    // Struck at once, the pass ends now (no kicking AI state ends to end it).
+    if (kicked)
+        AfterOwnPass();
     return true;
 }
 

@@ -109,9 +109,11 @@ void ZrPlayerTasksComponent::StopForRestart()
                         ai->IsInFsmState(Ai(AI_DOING_A_SAVE_FROM_A_CROSS_BALL));
     if (!Stands(m_pPlayer) && !saving)
         RequestReadyPoseOrWait();
-    // The slow-down: the task ends where he stands.
+    // The slow-down: the task ends where he stands, and so does a task of the play before (an on-ball task would
+    // keep him on the ball through the restart).
     m_bMoving = false;
     m_bMoveTargetReached = true;
+    SlowDownAndFinish();
 }
 
 bool ZrPlayerTasksComponent::ClaimDecision()
@@ -719,6 +721,9 @@ bool ZrPlayerTasksComponent::KickoffPass()
         ReportMatchAction(28, false);
         AfterKick(true);
         CloseRestart();
+        // The kick is struck at once, so no kicking AI state ends to finish it: its end comes now, or the taker
+        // would keep "pass the ball" for the rest of the match.
+        AfterOwnPass();
     }
     return kicked;
 }

@@ -858,13 +858,12 @@ TEST_F(PlayerRestartsTest, TheEndOfAnAiStateEndsARestartWalkAQuickPassNeverStruc
         u32 m_uPrevious;
         ETaskState m_eAfter;
     };
-    // A struck quick pass frees the passer too ("wait pass" has no handler yet, so he plays on from his default
-    // task), as does one the offside of state 12 cut short.
+    // A struck quick pass waits for its ball, unless the offside of state 12 cut it short.
     const Case CASES[] = {
         {TASK_READY_TO_DO_RESTART, false, 4, TASK_READY_TO_DO_RESTART_SECOND},
         {TASK_QUICK_PASS_THE_BALL, false, 4, TASK_ATTACK},
         {TASK_QUICK_PASS_THE_BALL, true, 12, TASK_ATTACK},
-        {TASK_QUICK_PASS_THE_BALL, true, 4, TASK_ATTACK},
+        {TASK_QUICK_PASS_THE_BALL, true, 4, TASK_WAIT_PASS},
         {TASK_DESPERATE, false, 4, TASK_ATTACK},
     };
     ZrPlayerEntity& player = Add(0, 13, 3, ZrVec3(0.0f, 0.0f, 0.0f));
@@ -877,4 +876,60 @@ TEST_F(PlayerRestartsTest, TheEndOfAnAiStateEndsARestartWalkAQuickPassNeverStruc
         EXPECT_EQ(Tasks(player).GetCurrentFsmState(), &Task(c.m_eAfter))
             << Task(c.m_eTask).GetName() << " struck " << c.m_bStruck << " previous " << c.m_uPrevious;
     }
+}
+
+// The pass of the restart that held up a career's match: the passer stayed in the pass's task for ever after his
+// kick, the ball lay free beside him, and he was the one his side had picked to go for it.
+TEST_F(PlayerRestartsTest, AStruckPassToAMateWaitsForItAndThenFreesThePasserAndOneToHimselfFreesHimAtOnce)
+{
+    ZrPlayerEntity& passer = Add(0, 9, 2, ZrVec3(0.0f, 0.0f, 0.0f));
+    ZrPlayerEntity& mate = Add(0, 13, 3, ZrVec3(-10.0f, 0.0f, 0.0f));
+    m_kMatch->SetMatchState(4);
+    for (ETaskState kick : {TASK_QUICK_PASS_THE_BALL, TASK_PASS_THE_BALL}) {
+        Tasks(passer).ChangeTask(Task(kick), false);
+        Tasks(passer).SetBallStruck(true);
+        Tasks(passer).SetPassCandidate(&mate, mate.GetTranslation(), false, 0);
+        Tasks(passer).OnAiStateFinished();
+        EXPECT_EQ(TaskName(passer), "wait pass") << Task(kick).GetName();
+        // The mate has the ball: the passer's wait is over.
+        ASSERT_TRUE(m_kBall->SetOwnerPlayer(&mate));
+        Tick(passer);
+        EXPECT_NE(TaskName(passer), "wait pass") << Task(kick).GetName();
+        EXPECT_NE(TaskName(passer), Task(kick).GetName());
+        m_kBall->SetOwnerPlayer(nullptr);
+    }
+    Tasks(passer).ChangeTask(Task(TASK_QUICK_PASS_THE_BALL), false);
+    Tasks(passer).SetPassCandidate(&passer, passer.GetTranslation(), false, 0);
+    Tasks(passer).OnAiStateFinished();
+    EXPECT_NE(TaskName(passer), "quick pass the ball");
+    EXPECT_NE(TaskName(passer), "wait pass");
+}
+
+// The stoppage that held up a career's corner: a player in a task of the play before (holding the ball) kept it and
+// his chase of the ball through the restart, so his side was never ready.
+TEST_F(PlayerRestartsTest, AStoppageEndsATaskOfThePlayBeforeAndPlacingPutsEveryoneReadyOnHisPlace)
+{
+    ZrPlayerEntity& holder = Add(1, 13, 3, ZrVec3(40.0f, -20.0f, 0.0f));
+    ZrPlayerEntity& keeper = Add(0, 0, 0, ZrVec3(-50.0f, 0.0f, 0.0f));
+    ZrPlayerEntity& taker = Add(0, 9, 2, ZrVec3(30.0f, -20.0f, 0.0f));
+    m_kMatch->SetMatchState(4);
+    Tasks(holder).ChangeTask(Task(TASK_ORDER_HOLD), false);
+    m_kTeams[1]->ClearTeamOrders(nullptr);
+    EXPECT_NE(TaskName(holder), "order hold");
+    // Still on his way to the ball when the restart is placed: placed, he stands on his place and is ready.
+    ZrPlayerAiComponent* ai = ZrPlayerEntity::GetPlayerAiComponent(&holder);
+    ASSERT_NE(ai, nullptr);
+    ai->RequestState(Ai(AI_GOING_TO_A_POSITION), ZrPersonAiComponent::PersonStateData(), true);
+    ai->SetCurrentStateLocked(true);
+    m_kTeams[0]->SetRestartTaker(&taker);
+    m_kTeams[0]->SetInPossession(true);
+    m_kTeams[1]->SetInPossession(false);
+    m_kMatch->SetMatchState(28);
+    m_kTeams[0]->RepositionPlayers();
+    m_kTeams[1]->RepositionPlayers();
+    EXPECT_FALSE(ai->IsInFsmState(Ai(AI_GOING_TO_A_POSITION)));
+    EXPECT_NEAR(ZrPitchUtility::DistanceXY(holder.GetTranslation(), Tasks(holder).GetMoveTarget()), 0.0f, 1e-4f);
+    EXPECT_TRUE(Tasks(holder).IsReadyForRestart());
+    EXPECT_TRUE(Tasks(keeper).IsReadyForRestart());
+    EXPECT_TRUE(m_kTeams[1]->IsReadyForRestart());
 }

@@ -130,6 +130,7 @@ void ZrPlayerTasksComponent::BindStates()
             {TASK_ORDER_RUN, &ZrPlayerTasksComponent::UpdateOrderRun},
             {TASK_ORDER_OFF_SIDE_TRAP, &ZrPlayerTasksComponent::UpdateOffsideTrap},
             {TASK_WAIT_RECEIVE, &ZrPlayerTasksComponent::WaitReceive},
+            {TASK_WAIT_PASS, &ZrPlayerTasksComponent::WaitPass},
         };
         bool bound[TASK_STATE_COUNT] = {};
         bound[TASK_NULL_TASK] = bound[TASK_STANDING_UP] = bound[TASK_IN_TRAINING] = true;
@@ -580,6 +581,8 @@ u32 ZrPlayerTasksComponent::DecideBallOut(ZrMatchActivity& match, const ZrVec3& 
             }
             match.ChangeMatchStateChecked(ownGoal ? 9 : 8);
             attacking->CelebrateGoal(ownGoal ? nullptr : player);
+            // The referee awards it and the assistant on its side signals it.
+            match.SignalGoal(position);
             return 23;
         }
         ZrTeamComponent* restarting = own == defending ? attacking : defending;
@@ -591,9 +594,15 @@ u32 ZrPlayerTasksComponent::DecideBallOut(ZrMatchActivity& match, const ZrVec3& 
             ai->PlayAction("DESPERATE");
             ChangeTask(ZrMatchPlayerStates::Task(ZrMatchPlayerStates::TASK_DESPERATE), false);
         }
+        // The assistant at the ball's end signals the corner or the goal kick.
+        if (own == defending)
+            match.SignalCorner(position);
+        else
+            match.SignalGoalKick(position);
         return own == defending ? 13 : 11;
     }
     other->SetInPossession(true);
     own->SetInPossession(false);
+    match.SignalThrowIn(position);
     return 10;
 }

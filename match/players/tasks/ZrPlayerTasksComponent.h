@@ -86,8 +86,8 @@ public:
     //--- the execution layer's reports (the AI-finished and ball-touch Parts grow them)
     // The player AI's state is done: counted; on the bench, walking to a seat or back from a withdrawn substitution
     // the bench stage moves on (a sit-down's end also chooses the next bench task); a celebration's end in state 23
-    // gives the match back its previous state and the default task; a struck pass or quick pass and a struck
-    // clearance give the passer his default task ("wait pass" has no handler yet), as does the end of "hold ball".
+    // gives the match back its previous state and the default task; a struck pass or quick pass waits for its ball
+    // (`AfterOwnPass`), a struck clearance and the end of "hold ball" give the player his default task.
     // The other rows of the table grow here.
     void OnAiStateFinished();
     u32 GetAiFinishedReports() const { return m_uAiFinishedReports; }
@@ -244,6 +244,12 @@ public:
     // point moves to meet it (5 m short of a ball nearer it, by the attacked goal unless the point is his own ball);
     // otherwise the default task.
     bool WaitReceive();
+    // "wait pass": the passer waits while his pass is free in his side's possession and the short wait runs; then
+    // he heads for the attacked goal at his own width and finishes.
+    bool WaitPass();
+    // The end of the passer's kick: open play after a throw-in, then "wait pass" for a pass to a team-mate, else
+    // his default task.
+    void AfterOwnPass();
     // The entry to "wait receive": left alone in the busy states and while the ball is free; else the point and its
     // own-ball flag are stored and he moves to it, or stops when near it or near the ball.
     void WaitForPass(const ZrVec3& point, bool ownBall);
@@ -653,6 +659,9 @@ public:
 
     // The card level: 0 none, 1 one yellow card, 2 a second yellow card, 3 a red card (the referee sets it).
     u32 GetCardLevel() const { return m_uCardLevel; }
+    // The first of a second yellow's two cards shown to him: he waits on ("wait for card", the card wait started
+    // afresh) for the red that follows.
+    void ReactToFirstCard();
     void SetCardLevel(u32 level) { m_uCardLevel = level; }
 
     // The user's order waiting to be carried out; -1 for none.

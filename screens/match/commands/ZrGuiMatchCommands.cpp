@@ -1,0 +1,830 @@
+// ZrGuiMatchCommands: command mode, the spots and their commands, the charge and the team commands.
+#include "screens/match/commands/ZrGuiMatchCommands.h"
+
+#include "animation/ZrPlayerAnimationComponent.h"
+#include "app/ZrInputEventsManager.h"
+#include "core/ZrLabel.h"
+#include "core/ZrLogger.h"
+#include "match/ZrGameEvents.h"
+#include "match/ZrMatchActivity.h"
+#include "match/ZrMatchCommandDefinitions.h"
+#include "match/ZrMatchCommandManager.h"
+#include "match/ZrMatchNames.h"
+#include "match/ZrMatchSlowMotionManager.h"
+#include "match/ZrPitchUtility.h"
+#include "match/ZrPlayerEntity.h"
+#include "match/ZrTeamComponent.h"
+#include "match/players/tasks/ZrPlayerTasksComponent.h"
+#include "rtti/ZrRttiArg.h"
+#include "rtti/ZrEventMessage.h"
+#include "rtti/ZrEventsManager.h"
+#include "rtti/ZrRttiClass.h"
+#include "scene/ZrActivity.h"
+#include "app/ZrLevel.h"
+#include "screens/match/commands/ZrArrowEntity.h"
+#include "screens/match/declarations/ZrMatchPresentationSettings.h"
+#include "screens/match/declarations/ZrMatchTriggerNames.h"
+#include "world/ZrEntityFactory.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
+namespace
+{
+using Params = ZrMatchCommandUtilities::Params;
+
+void SetParams(ZrRttiArg& arg, const Params& p) { arg.Set<const Params*>(ZrRttiType<Params*>::Get(), &p); }
+
+bool SameText(const char* a, const char* b)
+{
+    for (; *a && *b; ++a, ++b)
+        if (std::tolower(static_cast<unsigned char>(*a)) != std::tolower(static_cast<unsigned char>(*b)))
+            return false;
+    return *a == *b;
+}
+
+constexpr u32 POINTER_MASK = 1021;
+
+ZrGuiMatchCommands* Self(void* user) { return static_cast<ZrGuiMatchCommands*>(user); }
+ZrEntity* AsEntity(ZrObject* object) { return ZrEntity::DynamicCast(object); }
+void OnClicked(void* user, ZrObject* object, const ZrVec3&, bool) { Self(user)->OnEntityClicked(AsEntity(object)); }
+void OnCursor(void* user, ZrObject*, const ZrVec3& point, bool) { Self(user)->OnCursorMoved(point); }
+void OnHoverEnter(void* user, ZrObject* object, const ZrVec3&, bool) { Self(user)->OnEntityHovered(AsEntity(object)); }
+void OnHoverLeave(void* user, ZrObject* object, const ZrVec3&, bool) { Self(user)->OnEntityLeft(AsEntity(object)); }
+
+ZrPlayerEntity* PlayerOf(const ZrEventMessage& message)
+{
+    const ZrRttiGenericClass* type = message.m_kData.GetType();
+    if (!message.GetData() || !type || !ZrRttiClass::IsKindOf(type, ZrObject::GetStaticRtti()))
+        return nullptr;
+    return ZrPlayerEntity::DynamicCast(
+        static_cast<ZrObject*>(ZrRttiClass::Convert(message.GetData(), type, ZrObject::GetStaticRtti())));
+}
+void OnCommandOn(void* user, const ZrEventMessage& message) { Self(user)->OnUserCommandOn(PlayerOf(message)); }
+void OnCommandOff(void* user, const ZrEventMessage& message) { Self(user)->OnUserCommandOff(PlayerOf(message)); }
+
+const char16_t* const ARROW_FILE = u"Object\\GUI\\Arrows\\XML\\Arrow.xml";
+const char16_t* const TARGET_FILE = u"Object\\GUI\\Arrows\\XML\\Target.xml";
+
+const ZrMatchCommandDefinition* Definition(const ZrString8& id)
+{
+    return id.Length() ? ZrMatchCommandManager::FindDefinition(id) : nullptr;
+}
+} // namespace
+
+ZrGuiMatchCommands::ZrGuiMatchCommands() = default;
+
+ZrGuiMatchCommands::~ZrGuiMatchCommands()
+{
+    Disconnect();
+    DropArrow();
+    DropSpots();
+}
+
+ZrString8 ZrGuiMatchCommands::ResolveCommand(const ZrStringBase8& configured)
+{
+    if (configured.Length() == 0)
+        return ZrString8();
+    const ZrString8 text(configured.CStr());
+    if (Definition(text))
+        return text;
+    const ZrMatchCommandDefinitions* table = ZrMatchCommandDefinitions::Instance();
+    if (!table)
+        return ZrString8();
+    static const char PREFIX[] = "ZR_MATCHCOMMAND_";
+    const char* name = text.CStr();
+    if (std::strncmp(name, PREFIX, sizeof(PREFIX) - 1) == 0)
+        name += sizeof(PREFIX) - 1;
+    for (u32 i = 0; i < table->GetCount(); ++i)
+        if (SameText(table->GetAt(i).m_strName.CStr(), name))
+            return table->GetAt(i).m_strName;
+    return ZrString8();
+}
+
+bool ZrGuiMatchCommands::Setup(ZrMatchCommandManager* commands, ZrMatchSlowMotionManager* slowMotion,
+                               ZrMatchActivity* match)
+{
+    m_kCommands = commands;
+    m_pSlowMotion = slowMotion;
+    m_kMatch = match;
+    if (!commands)
+        return false;
+    const ZrConstString8* slots[SLOT_COUNT] = {&g_kGameMatchCommand1, &g_kGameMatchCommand2, &g_kGameMatchCommand3,
+                                               &g_kGameMatchCommand4, &g_kGameMatchCommand5, &g_kGameMatchCommand6,
+                                               &g_kGameMatchCommand7, &g_kGameMatchCommand8};
+    for (u32 i = 0; i < SLOT_COUNT; ++i) {
+        m_astrSlots[i] = ResolveCommand(*slots[i]);
+        m_abSlotFlags[i] = false;
+    }
+    const ZrConstString8* context[6] = {&g_kGameMatchCommandCtxGoalL,  &g_kGameMatchCommandCtxGoalR,
+                                        &g_kGameMatchCommandCtxSpaceL, &g_kGameMatchCommandCtxSpaceR,
+                                        &g_kGameMatchCommandCtxOpponentL, &g_kGameMatchCommandCtxOpponentR};
+    for (u32 i = 0; i < 6; ++i)
+        m_astrContextCommands[i] = ResolveCommand(*context[i]);
+    m_fProjectedCharge = 1.0f;
+    return true;
+}
+
+void ZrGuiMatchCommands::OnClose()
+{
+    m_eMode = MODE_CLOSED;
+    if (m_pSlowMotion)
+        m_pSlowMotion->StopSlowMotion();
+    Disconnect();
+    DropArrow();
+    DropSpots();
+    m_pSelected = m_pHovered = m_pLastClicked = nullptr;
+    m_kCommands = nullptr;
+    m_pSlowMotion = nullptr;
+    m_kMatch = nullptr;
+    ZrGuiInterface::OnClose();
+}
+
+void ZrGuiMatchCommands::Connect()
+{
+    if (m_bConnected)
+        return;
+    m_bConnected = true;
+    if (ZrInputEventsManager* input = ZrInputEventsManager::Instance()) {
+        using M = ZrInputEventsManager;
+        input->GetEventList(M::ON_ENTITY_CLICKED).Subscribe(POINTER_MASK, &OnClicked, this);
+        input->GetEventList(M::ON_CURSOR_MOVED).Subscribe(POINTER_MASK, &OnCursor, this);
+        input->GetEventList(M::ON_HOVER_ENTER_ENTITY).Subscribe(POINTER_MASK, &OnHoverEnter, this);
+        input->GetEventList(M::ON_HOVER_LEAVE_ENTITY).Subscribe(POINTER_MASK, &OnHoverLeave, this);
+    }
+    if (ZrEventsManager* events = ZrEventsManager::Instance()) {
+        events->Subscribe(&g_kEventGameMatchUserCommandOn, ZrEventDelegate{this, &OnCommandOn});
+        events->Subscribe(&g_kEventGameMatchUserCommandOff, ZrEventDelegate{this, &OnCommandOff});
+    }
+}
+
+void ZrGuiMatchCommands::Disconnect()
+{
+    if (!m_bConnected)
+        return;
+    m_bConnected = false;
+    if (ZrInputEventsManager* input = ZrInputEventsManager::Instance()) {
+        using M = ZrInputEventsManager;
+        input->GetEventList(M::ON_ENTITY_CLICKED).Unsubscribe(&OnClicked, this);
+        input->GetEventList(M::ON_CURSOR_MOVED).Unsubscribe(&OnCursor, this);
+        input->GetEventList(M::ON_HOVER_ENTER_ENTITY).Unsubscribe(&OnHoverEnter, this);
+        input->GetEventList(M::ON_HOVER_LEAVE_ENTITY).Unsubscribe(&OnHoverLeave, this);
+    }
+    if (ZrEventsManager* events = ZrEventsManager::Instance()) {
+        events->Unsubscribe(&g_kEventGameMatchUserCommandOn, ZrEventDelegate{this, &OnCommandOn});
+        events->Unsubscribe(&g_kEventGameMatchUserCommandOff, ZrEventDelegate{this, &OnCommandOff});
+    }
+}
+
+ZrTeamComponent* ZrGuiMatchCommands::GetUserTeam() const { return m_kMatch ? m_kMatch->GetUserTeam() : nullptr; }
+
+void ZrGuiMatchCommands::BuildSpots()
+{
+    DropSpots();
+    const ZrTeamComponent* team = GetUserTeam();
+    for (u32 i = 0, n = team ? team->GetPlayerCount() : 0; i < n; ++i) {
+        Spot spot;
+        spot.m_pPlayer = team->GetPlayer(i);
+        if (spot.m_pPlayer)
+            m_akSpots.push_back(spot);
+    }
+}
+
+//-----------------------------------------------------------------------------
+// the command manager's answers
+//-----------------------------------------------------------------------------
+f32 ZrGuiMatchCommands::GetCost(const ZrString8& command) const
+{
+    return m_kCommands && command.Length() ? m_kCommands->GetCommandCost(command) : 0.0f;
+}
+
+bool ZrGuiMatchCommands::ConditionsHold(const ZrString8& command, const Params& params) const
+{
+    if (!m_kCommands || !Definition(command))
+        return false;
+    ZrRttiArg arg;
+    SetParams(arg, params);
+    return m_kCommands->AreConditionsMet(command, arg);
+}
+
+bool ZrGuiMatchCommands::AcceptsTarget(const ZrString8& command, ZrPlayerEntity* target) const
+{
+    if (!m_kCommands || !m_pSelected)
+        return false;
+    if (!target)
+        return m_kCommands->HasTargetKind(command, "Position") || m_kCommands->HasTargetKind(command, "PositionOrPlayer");
+    const bool mate = target->GetTeam() == m_pSelected->GetTeam();
+    if (mate)
+        return m_kCommands->HasTargetKind(command, "Player") || m_kCommands->HasTargetKind(command, "PositionOrPlayer");
+    if (m_kCommands->HasTargetKind(command, "OpponentNotGK"))
+        return !target->IsGoalkeeper();
+    return m_kCommands->HasTargetKind(command, "PlayerOpposition");
+}
+
+f32 ZrGuiMatchCommands::GetChargeFraction() const
+{
+    if (!m_pSlowMotion)
+        return 1.0f;
+    return std::clamp(m_pSlowMotion->GetBar() / 100.0f, 0.0f, 1.0f);
+}
+
+//-----------------------------------------------------------------------------
+// each frame
+//-----------------------------------------------------------------------------
+void ZrGuiMatchCommands::Update()
+{
+    if (IsPaused() || !IsVisible())
+        return;
+    HandleInput();
+    UpdateChargeIndicators();
+    UpdateEligiblePlayers();
+}
+
+void ZrGuiMatchCommands::HandleInput()
+{
+    Triggers t;
+    t.m_bEnter = g_kTriggerEnterMatchCommandMode.GetBoolValue();
+    t.m_bLeave = g_kTriggerLeaveMatchCommandMode.GetBoolValue();
+    t.m_bPreselect = g_kTriggerMatchCommandPreselect.GetBoolValue();
+    t.m_bPrimary = g_kTriggerMatchCommandPrimary.GetBoolValue();
+    t.m_bSecondary = g_kTriggerMatchCommandSecondary.GetBoolValue();
+    t.m_bTeamPrimary = g_kTriggerTeamMatchCommandPrimary.GetBoolValue();
+    t.m_bTeamSecondary = g_kTriggerTeamMatchCommandSecondary.GetBoolValue();
+    HandleTriggers(t);
+}
+
+void ZrGuiMatchCommands::HandleTriggers(const Triggers& t)
+{
+    if (t.m_bEnter && m_eMode == MODE_CLOSED) {
+        RequestCommandMode();
+    } else if (t.m_bLeave && m_eMode != MODE_CLOSED) {
+        LeaveCommandMode();
+    } else if (t.m_bPreselect && m_pHovered) {
+        if (m_eMode == MODE_OPEN && FindSpot(m_pHovered) >= 0)
+            m_eMode = MODE_PRESSED;
+    } else if (t.m_bPrimary || t.m_bSecondary) {
+        const ZrString8& command = m_astrContext[t.m_bPrimary ? 0 : 1];
+        if (m_eMode == MODE_PRESSED && m_pHovered) {
+            SelectPlayer(m_pHovered);
+        } else if (m_eMode == MODE_TARGETING && command.Length() && m_bTargetValid) {
+            AssignWithTarget(m_vTarget, command);
+        } else if (m_eMode == MODE_TARGETING && m_pHovered && FindSpot(m_pHovered) >= 0) {
+            SelectPlayer(m_pHovered == m_pSelected ? nullptr : m_pHovered);
+        }
+    }
+    if (t.m_bTeamPrimary && m_abSlotFlags[0])
+        ExecuteTeamCommand(m_astrSlots[0]);
+    if (t.m_bTeamSecondary && m_abSlotFlags[SLOT_COUNT - 1])
+        ExecuteTeamCommand(m_astrSlots[SLOT_COUNT - 1]);
+}
+
+void ZrGuiMatchCommands::UpdateChargeIndicators()
+{
+    if (m_eMode == MODE_CLOSED) {
+        m_fProjectedCharge = GetChargeFraction();
+        UpdateTeamCommandButton(0);
+        UpdateTeamCommandButton(SLOT_COUNT - 1);
+    }
+}
+
+void ZrGuiMatchCommands::UpdateTeamCommandButton(u32 slot)
+{
+    if (slot >= SLOT_COUNT)
+        return;
+    const ZrString8& command = m_astrSlots[slot];
+    const bool toPlayer = m_kCommands && m_kCommands->IsCommandToPlayer(command);
+    bool enabled = Definition(command) && (!g_bGameMatchCommandsRequireFullCharge || GetChargeFraction() >= 1.0f) &&
+                   !(m_eMode != MODE_CLOSED && !toPlayer) && GetCost(command) <= m_fProjectedCharge;
+    if (enabled && !toPlayer)
+        enabled = ConditionsHold(command, Params(GetUserTeam(), ZrVec3(0.0f, 0.0f, 0.0f)));
+    m_abSlotFlags[slot] = enabled;
+    if (!enabled && m_iHoveredButton == i32(slot))
+        m_iHoveredButton = -1;
+}
+
+void ZrGuiMatchCommands::UpdateEligiblePlayers()
+{
+    if (m_eMode == MODE_CLOSED && g_bGameMatchCommandsDumbButtons)
+        return;
+    const ZrString8 candidate = m_iHoveredButton >= 0 ? m_astrSlots[m_iHoveredButton] : ZrString8();
+    for (Spot& spot : m_akSpots) {
+        const bool eligible = candidate.Length() && ConditionsHold(candidate, Params(spot.m_pPlayer)) &&
+                              GetCost(candidate) <= m_fProjectedCharge;
+        spot.m_bEligible = eligible;
+    }
+}
+
+void ZrGuiMatchCommands::SetVisible(bool visible)
+{
+    ZrGuiInterface::SetVisible(visible);
+    if (!visible) {
+        LeaveCommandMode();
+        RefreshSpots(true);
+        return;
+    }
+    for (u32 i = 0; i < m_akSpots.size(); ++i)
+        UpdateSpotState(i32(i));
+}
+
+//-----------------------------------------------------------------------------
+// command mode
+//-----------------------------------------------------------------------------
+bool ZrGuiMatchCommands::RequestCommandMode()
+{
+    if (m_eMode != MODE_CLOSED)
+        return false;
+    if (g_bGameMatchCommandsRequireFullCharge &&
+        !(m_pSlowMotion && m_pSlowMotion->GetBar() >= ZrMatchSlowMotionManager::GetBarMaximum()))
+        return false;
+    EnterCommandMode();
+    return true;
+}
+
+void ZrGuiMatchCommands::EnterCommandMode()
+{
+    m_pSelected = nullptr;
+    DropArrow();
+    if (m_pSlowMotion)
+        m_pSlowMotion->StartSlowMotion();
+    m_eMode = MODE_OPEN;
+    for (u32 slot = 1; slot + 1 < SLOT_COUNT; ++slot)
+        m_abSlotFlags[slot] = false;
+    RefreshSpots(false);
+}
+
+void ZrGuiMatchCommands::LeaveCommandMode()
+{
+    if (m_eMode == MODE_CLOSED)
+        return;
+    m_pSelected = nullptr;
+    DropArrow();
+    CommitCommands();
+    RemoveAllCommands();
+    if (m_pSlowMotion)
+        m_pSlowMotion->StopSlowMotion();
+    m_eMode = MODE_CLOSED;
+    m_pHovered = nullptr;
+    RefreshSpots(false);
+    m_astrContext[0] = ZrString8();
+    m_astrContext[1] = ZrString8();
+}
+
+void ZrGuiMatchCommands::OnPlayPausePressed()
+{
+    if (m_eMode != MODE_CLOSED)
+        LeaveCommandMode();
+    else
+        RequestCommandMode();
+}
+
+void ZrGuiMatchCommands::CommitCommands()
+{
+    for (Spot& spot : m_akSpots) {
+        if (!spot.m_bBound)
+            continue;
+        if (m_kCommands) {
+            ZrRttiArg source;
+            ZrRttiArg target;
+            SetParams(source, spot.m_kBound.m_kSource);
+            SetParams(target, spot.m_kBound.m_kTarget);
+            m_kCommands->Execute(spot.m_kBound.m_strId, source, spot.m_kBound.m_bHasTarget ? &target : nullptr);
+        }
+        spot.m_kExecuting = spot.m_kBound;
+    }
+    if (m_pSlowMotion)
+        m_pSlowMotion->SetBar(m_fProjectedCharge * 100.0f);
+}
+
+//-----------------------------------------------------------------------------
+// the pointer
+//-----------------------------------------------------------------------------
+void ZrGuiMatchCommands::OnEntityHovered(ZrEntity* entity)
+{
+    if (m_eMode == MODE_CLOSED)
+        return;
+    ZrPlayerEntity* player = ZrPlayerEntity::DynamicCast(entity);
+    if (!player || player == m_pHovered)
+        return;
+    SetHoveredPlayer(ZrMatchCommandUtilities::IsPlayerOnPitch(Params(player)) ? player : nullptr);
+}
+
+void ZrGuiMatchCommands::OnEntityLeft(ZrEntity* entity)
+{
+    ZrPlayerEntity* player = ZrPlayerEntity::DynamicCast(entity);
+    if (!player || player != m_pHovered)
+        return;
+    SetHoveredPlayer(nullptr);
+    if (m_eMode == MODE_PRESSED)
+        SelectPlayer(player);
+}
+
+void ZrGuiMatchCommands::OnEntityClicked(ZrEntity* entity) { m_pLastClicked = ZrPlayerEntity::DynamicCast(entity); }
+
+void ZrGuiMatchCommands::SetHoveredPlayer(ZrPlayerEntity* player)
+{
+    const i32 old = FindSpot(m_pHovered);
+    m_pHovered = player;
+    if (old >= 0)
+        UpdateSpotState(old);
+    if (const i32 now = FindSpot(player); now >= 0)
+        UpdateSpotState(now);
+}
+
+bool ZrGuiMatchCommands::IsGoalKickPointRefused(const ZrVec3& point) const
+{
+    const u32 state = m_kMatch ? m_kMatch->GetMatchState() : 0;
+    const ZrPitchUtility* pitches = ZrPitchUtility::Instance();
+    const ZrTeamComponent* team = GetUserTeam();
+    if ((state != 11 && state != 27) || !pitches || !team)
+        return false;
+    // The own box or behind the own goal line: the own side is the one the team does not attack.
+    return pitches->IsInsideBox(m_kMatch->GetPitchId(), !team->GetSideFlag(), point, 0.0f, true);
+}
+
+void ZrGuiMatchCommands::OnCursorMoved(const ZrVec3& point)
+{
+    if (m_eMode != MODE_TARGETING || !m_pSelected)
+        return;
+    ZrVec3 target = point;
+    bool valid = true;
+    ZrPlayerEntity* hovered = m_pHovered;
+    const bool mate = hovered && hovered->GetTeam() == m_pSelected->GetTeam();
+    if (hovered && m_kArrow)
+        target = hovered->GetTranslation();
+    if (hovered == m_pSelected ||
+        !ZrMatchCommandUtilities::IsPitchPositionValidForUse(GetUserTeam(), target.m_fX, target.m_fY, target.m_fZ) ||
+        IsGoalKickPointRefused(target))
+        valid = false;
+    // Opponents: the left command only when he has the ball at his feet; else the space's pair.
+    ZrString8 left = m_astrContextCommands[2];
+    ZrString8 right = m_astrContextCommands[3];
+    if (hovered && !mate) {
+        static const ZrLabel8 s_kAtFeet("ball");
+        const ZrPlayerAnimationComponent* animation = ZrPlayerEntity::GetPlayerAnimationComponent(hovered);
+        left = animation && animation->GetObjectLabel() == s_kAtFeet ? m_astrContextCommands[4] : ZrString8();
+        right = m_astrContextCommands[5];
+    }
+    const Params source(m_pSelected);
+    ZrString8* candidates[2] = {&left, &right};
+    for (ZrString8* candidate : candidates) {
+        if (hovered == m_pSelected || !Definition(*candidate) || GetCost(*candidate) > m_fProjectedCharge ||
+            !ConditionsHold(*candidate, source) || !AcceptsTarget(*candidate, hovered))
+            *candidate = ZrString8();
+    }
+    if (m_kArrow) {
+        m_kArrow->SetTargetPosition(target);
+        m_kArrow->ResetEndRotation();
+        const bool invalid = (left.Length() == 0 && right.Length() == 0) || !valid;
+        if (invalid) {
+            m_kArrow->SetColour(ZrColor(1.0f, 0.0f, 0.0f));
+            m_bArrowInvalid = true;
+        } else if (m_bArrowInvalid) {
+            m_kArrow->SetColour(ZrColor(1.0f, 1.0f, 1.0f));
+            m_bArrowInvalid = false;
+        }
+    }
+    SetContextCommand(0, left);
+    SetContextCommand(1, right);
+    m_vTarget = target;
+    m_bTargetValid = valid;
+}
+
+void ZrGuiMatchCommands::SetContextCommand(u32 side, const ZrString8& command)
+{
+    ZrString8& current = m_astrContext[side & 1];
+    if (current == command)
+        return;
+    current = command;
+}
+
+void ZrGuiMatchCommands::SelectPlayer(ZrPlayerEntity* player)
+{
+    if (m_eMode != MODE_PRESSED && m_eMode != MODE_TARGETING)
+        return;
+    if (m_pSelected) {
+        DropArrow();
+        const i32 old = FindSpot(m_pSelected);
+        m_pSelected = nullptr;
+        if (old >= 0)
+            UpdateSpotState(old);
+    }
+    const i32 spot = FindSpot(player);
+    if (spot < 0) {
+        m_eMode = MODE_OPEN;
+        return;
+    }
+    if (m_akSpots[spot].m_bBound) {
+        RemoveCommand(spot, true);
+        m_eMode = MODE_OPEN;
+        return;
+    }
+    m_pSelected = player;
+    m_kArrow = MakeArrow(player);
+    m_kArrow->SetTargetPosition(player->GetTranslation());
+    m_kArrow->SetArrowType(ZrArrowEntity::TYPE_TARGET);
+    m_eMode = MODE_TARGETING;
+    UpdateSpotState(spot);
+}
+
+bool ZrGuiMatchCommands::AssignWithTarget(const ZrVec3& point, const ZrString8& command)
+{
+    if (m_eMode != MODE_TARGETING || command.Length() == 0 || !m_pSelected)
+        return false;
+    const i32 spot = FindSpot(m_pSelected);
+    const Params source(m_pSelected);
+    bool bound = false;
+    if (m_pHovered && m_pHovered != m_pSelected && AcceptsTarget(command, m_pHovered)) {
+        const Params target(m_pHovered);
+        bound = AssignCommand(command, spot, source, &target);
+    } else if (m_pHovered != m_pSelected && !IsGoalKickPointRefused(point)) {
+        const Params target(source.m_pTeam, point);
+        bound = AssignCommand(command, spot, source, &target);
+    }
+    m_bTargetValid = false;
+    m_pSelected = nullptr;
+    if (bound) {
+        m_eMode = MODE_OPEN;
+        m_astrContext[0] = ZrString8();
+        m_astrContext[1] = ZrString8();
+        // Refreshed once he is no longer the selected one: the assigned colour, not the selected.
+        UpdateSpotState(spot);
+    } else {
+        DropArrow();
+        if (spot >= 0)
+            UpdateSpotState(spot);
+    }
+    m_kArrow = nullptr;
+    return bound;
+}
+
+ZrActivity* ZrGuiMatchCommands::GetIconsActivity() const
+{
+    ZrLevel* level = m_kMatch ? m_kMatch->GetLevel() : nullptr;
+    return level ? level->GetActivityByName(ZrString8("GuiIconsActivity")) : nullptr;
+}
+
+ZrRefPtr<ZrArrowEntity> ZrGuiMatchCommands::LoadArrow(const char16_t* file) const
+{
+    ZrActivity* icons = GetIconsActivity();
+    ZrRefPtr<ZrArrowEntity> arrow;
+    if (icons) {
+        ZrRefPtr<ZrObject> object =
+            ZrEntityFactory::CreateFromStream(nullptr, ZrPath(file), ZrArrowEntity::GetStaticRtti(), nullptr);
+        arrow = ZrRttiKindCast<ZrArrowEntity>(object.Get());
+        if (arrow && !icons->AttachEntity(arrow.Get())) {
+            ZR_LOG_ERROR("Cannot attach %s to %s\n", arrow->GetName().CStr(), icons->GetName().CStr());
+            arrow = nullptr;
+        }
+    }
+    // Headless, or when the file cannot be had (the factory says why), the arrow keeps its shape undrawn.
+    if (!arrow)
+        arrow = new ZrArrowEntity();
+    return arrow;
+}
+
+ZrRefPtr<ZrArrowEntity> ZrGuiMatchCommands::MakeArrow(ZrPlayerEntity* source)
+{
+    ZrRefPtr<ZrArrowEntity> arrow = LoadArrow(ARROW_FILE);
+    arrow->SetSource(source);
+    arrow->ResetEndRotation();
+    arrow->SetColour(ZrColor(1.0f, 1.0f, 1.0f));
+    return arrow;
+}
+
+void ZrGuiMatchCommands::DetachArrow(ZrRefPtr<ZrArrowEntity>& arrow)
+{
+    if (arrow) {
+        arrow->SetSource(nullptr);
+        if (ZrActivity* activity = arrow->GetActivity())
+            activity->DetachEntity(arrow.Get());
+    }
+    arrow = nullptr;
+}
+
+void ZrGuiMatchCommands::ShowCircle(Spot& spot)
+{
+    if (!spot.m_kCircle) {
+        if (!GetIconsActivity())
+            return;
+        spot.m_kCircle = LoadArrow(TARGET_FILE);
+        spot.m_kCircle->SetSource(spot.m_pPlayer);
+        spot.m_kCircle->SetTargetEntity(spot.m_pPlayer);
+        spot.m_kCircle->SetArrowType(ZrArrowEntity::TYPE_TARGET);
+    }
+    spot.m_kCircle->SetColour(spot.m_kCircleColour);
+    spot.m_kCircle->UpdateShape();
+    spot.m_kCircle->SetVisible(true);
+}
+
+void ZrGuiMatchCommands::DropSpots()
+{
+    for (Spot& spot : m_akSpots) {
+        DetachArrow(spot.m_kArrow);
+        DetachArrow(spot.m_kCircle);
+    }
+    m_akSpots.clear();
+}
+
+void ZrGuiMatchCommands::DropArrow() { DetachArrow(m_kArrow); }
+
+//-----------------------------------------------------------------------------
+// spots and commands
+//-----------------------------------------------------------------------------
+i32 ZrGuiMatchCommands::FindSpot(const ZrPlayerEntity* player) const
+{
+    if (!player)
+        return -1;
+    for (u32 i = 0; i < m_akSpots.size(); ++i)
+        if (m_akSpots[i].m_pPlayer == player)
+            return i32(i);
+    return -1;
+}
+
+ZrColor ZrGuiMatchCommands::GetSpotColour(i32 state)
+{
+    switch (state) {
+    case SPOT_ASSIGNED:
+        return g_kGameMatchCommandsSpotColorAssigned;
+    case SPOT_REMOVE:
+        return g_kGameMatchCommandsSpotColorRemove;
+    case SPOT_EXECUTING:
+        return g_kGameMatchCommandsSpotColorExecuting;
+    case SPOT_SELECTED:
+        return g_kGameMatchCommandsSpotColorSelected;
+    case SPOT_HOVER:
+        return g_kGameMatchCommandsSpotColorHover;
+    default:
+        return ZrColor(1.0f, 1.0f, 1.0f);
+    }
+}
+
+bool ZrGuiMatchCommands::AssignCommand(const ZrString8& command, i32 index, const Params& source,
+                                       const Params* target)
+{
+    const ZrMatchCommandDefinition* definition = Definition(command);
+    if (!definition || index < 0 || u32(index) >= m_akSpots.size())
+        return false;
+    Spot& spot = m_akSpots[index];
+    const f32 remaining = m_fProjectedCharge - GetCost(command);
+    if (spot.m_bBound || remaining < 0.0f)
+        return false;
+    spot.m_kBound = Command();
+    spot.m_kBound.m_strId = command;
+    spot.m_kBound.m_kSource = source;
+    spot.m_kBound.m_iArrowKind = i32(definition->m_kVisible.m_eArrowType);
+    spot.m_kBound.m_iPerformArrowKind = i32(definition->m_kVisible.m_ePerformArrowType);
+    spot.m_kBound.m_bHasTarget = target && m_kCommands && m_kCommands->HasTarget(command);
+    if (spot.m_kBound.m_bHasTarget) {
+        spot.m_kBound.m_kTarget = *target;
+        if (m_kArrow)
+            spot.m_kArrow = m_kArrow;
+    }
+    spot.m_bBound = true;
+    m_fProjectedCharge = remaining;
+    UpdateSpotState(index);
+    RemoveDuplicateTargets(index);
+    return true;
+}
+
+void ZrGuiMatchCommands::RemoveCommand(i32 index, bool refund)
+{
+    if (index < 0 || u32(index) >= m_akSpots.size() || !m_akSpots[index].m_bBound)
+        return;
+    Spot& spot = m_akSpots[index];
+    if (refund)
+        m_fProjectedCharge += GetCost(spot.m_kBound.m_strId);
+    spot.m_bBound = false;
+    spot.m_bEligible = false;
+    spot.m_kBound.m_bHasTarget = false;
+    spot.m_bCircleShown = false;
+    DetachArrow(spot.m_kArrow);
+    UpdateSpotState(index);
+}
+
+void ZrGuiMatchCommands::RemoveAllCommands()
+{
+    for (u32 i = 0; i < m_akSpots.size(); ++i)
+        RemoveCommand(i32(i), false);
+}
+
+void ZrGuiMatchCommands::RemoveDuplicateTargets(i32 index)
+{
+    if (index < 0 || u32(index) >= m_akSpots.size() || !m_akSpots[index].m_bBound || !m_kCommands)
+        return;
+    const Command& mine = m_akSpots[index].m_kBound;
+    for (u32 i = 0; i < m_akSpots.size(); ++i) {
+        const Spot& other = m_akSpots[i];
+        if (i32(i) == index || !other.m_bBound)
+            continue;
+        // Two targets without a player count as the same.
+        if (m_kCommands->CancelsCommand(mine.m_strId, other.m_kBound.m_strId) &&
+            other.m_kBound.m_kTarget.m_pPlayer == mine.m_kTarget.m_pPlayer)
+            RemoveCommand(i32(i), true);
+    }
+}
+
+void ZrGuiMatchCommands::UpdateSpotState(i32 index)
+{
+    if (index < 0 || u32(index) >= m_akSpots.size())
+        return;
+    const Spot& spot = m_akSpots[index];
+    i32 state = SPOT_NONE;
+    if (spot.m_pPlayer == m_pHovered && m_pHovered)
+        state = spot.m_bBound ? SPOT_REMOVE : SPOT_HOVER;
+    else if (m_eMode == MODE_TARGETING && spot.m_pPlayer == m_pSelected)
+        state = SPOT_SELECTED;
+    else
+        state = spot.m_bBound ? SPOT_ASSIGNED : (spot.m_bExecuting ? SPOT_EXECUTING : SPOT_NONE);
+    SetPlayerHoverState(index, state);
+}
+
+void ZrGuiMatchCommands::SetPlayerHoverState(i32 index, i32 state)
+{
+    if (index < 0 || u32(index) >= m_akSpots.size())
+        return;
+    Spot& spot = m_akSpots[index];
+    if (state == SPOT_NONE) {
+        spot.m_bCircleShown = false;
+        if (spot.m_kCircle)
+            spot.m_kCircle->SetVisible(false);
+    } else if (state >= SPOT_ASSIGNED && state <= SPOT_HOVER) {
+        spot.m_kCircleColour = GetSpotColour(state);
+        spot.m_bCircleShown = true;
+        ShowCircle(spot);
+    } else {
+        // Kept as the definitions have it: the state is stored although the circle stays as it was.
+        ZR_LOG_ERROR("ZrGuiMatchCommands::SetPlayerHoverState: Invalid state value (%d): see "
+                     "ZrGuiMatchCommands::ESpotState for a list of supported values\n",
+                     state);
+    }
+    // The arrow shows the executing command in state 3, else the bound one.
+    const Command* shown = state == SPOT_EXECUTING ? &spot.m_kExecuting : (spot.m_bBound ? &spot.m_kBound : nullptr);
+    const i32 kind = shown ? (state == SPOT_EXECUTING ? shown->m_iPerformArrowKind : shown->m_iArrowKind) : 0;
+    if (shown && shown->m_strId.Length() && kind != 0) {
+        if (!spot.m_kArrow)
+            spot.m_kArrow = MakeArrow(spot.m_pPlayer);
+        spot.m_kArrow->SetArrowType(ZrArrowEntity::TypeFromArrowKind(kind));
+        spot.m_kArrow->SetTargetEntity(shown->m_kTarget.m_pPlayer);
+        spot.m_kArrow->SetTargetPosition(shown->m_kTarget.m_vPosition);
+        spot.m_kArrow->SetVisible(true);
+    } else {
+        DetachArrow(spot.m_kArrow);
+    }
+    spot.m_iState = state;
+}
+
+void ZrGuiMatchCommands::RefreshSpots(bool hideAll)
+{
+    for (u32 i = 0; i < m_akSpots.size(); ++i) {
+        if (hideAll)
+            SetPlayerHoverState(i32(i), SPOT_NONE);
+        else
+            UpdateSpotState(i32(i));
+    }
+}
+
+void ZrGuiMatchCommands::OnUserCommandOn(ZrPlayerEntity* player)
+{
+    const i32 spot = FindSpot(player);
+    if (spot < 0)
+        return;
+    m_akSpots[spot].m_bExecuting = true;
+    if (IsVisible())
+        UpdateSpotState(spot);
+}
+
+void ZrGuiMatchCommands::OnUserCommandOff(ZrPlayerEntity* player)
+{
+    const i32 spot = FindSpot(player);
+    if (spot < 0)
+        return;
+    m_akSpots[spot].m_bExecuting = false;
+    m_akSpots[spot].m_kExecuting.m_strId = ZrString8();
+    UpdateSpotState(spot);
+}
+
+//-----------------------------------------------------------------------------
+// team commands
+//-----------------------------------------------------------------------------
+void ZrGuiMatchCommands::ExecuteTeamCommand(const ZrString8& command)
+{
+    if (m_eMode != MODE_CLOSED || !m_kCommands)
+        return;
+    const Params params(GetUserTeam(), ZrVec3(0.0f, 0.0f, 0.0f));
+    if (!ConditionsHold(command, params))
+        return;
+    ZrRttiArg source;
+    SetParams(source, params);
+    m_kCommands->Execute(command, source, nullptr);
+    if (m_pSlowMotion)
+        m_pSlowMotion->SetBar(m_pSlowMotion->GetBar() - GetCost(command) * 100.0f);
+}
+
+void ZrGuiMatchCommands::OnButtonPressed(u32 slot)
+{
+    if (slot >= SLOT_COUNT || !m_kCommands)
+        return;
+    if (!m_kCommands->IsCommandToPlayer(m_astrSlots[slot]))
+        ExecuteTeamCommand(m_astrSlots[slot]);
+}

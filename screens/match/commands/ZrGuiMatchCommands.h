@@ -1,0 +1,219 @@
+// ZrGuiMatchCommands: the overlay through which the user commands his players during a 3D match. Command mode
+// (slow motion) opens on a trigger or the play/pause box; the user presses one of his players, points at the pitch
+// or another player and binds the left or right command of that context, drawn as an arrow; leaving command mode
+// hands every bound command to the match command manager and writes the spent charge back. Eight command slots
+// (the first and the eighth also on triggers of their own) run team commands at once outside command mode. Each
+// player of the user's team has a spot: its bound and executing command, its circle state and colour, its arrow.
+// The charge is the slow-motion manager's bar in percent; here it is a fraction of a full bar.
+//
+// Least form of the screen side: the layout, its buttons and indicators, the circle models and the cursor's goal
+// test are not loaded or drawn; the slots keep their enabled flags and the spots their states and colours.
+#pragma once
+
+#include "core/ZrColor.h"
+#include "core/ZrRefPtr.h"
+#include "core/ZrString.h"
+#include "core/ZrVec3.h"
+#include "gui/ZrGuiInterface.h"
+#include "platform/ZrTypes.h"
+#include "screens/match/commands/ZrMatchCommandUtilities.h"
+
+#include <vector>
+
+class ZrActivity;
+class ZrArrowEntity;
+class ZrEntity;
+class ZrMatchActivity;
+class ZrMatchCommandManager;
+class ZrMatchSlowMotionManager;
+class ZrPlayerEntity;
+class ZrTeamComponent;
+
+class ZrGuiMatchCommands : public ZrGuiInterface
+{
+public:
+    enum EMode : u32
+    {
+        MODE_CLOSED = 0,
+        MODE_OPEN = 1,
+        MODE_PRESSED = 3,
+        MODE_TARGETING = 5,
+    };
+    enum ESpotState : i32
+    {
+        SPOT_NONE = 0,
+        SPOT_ASSIGNED = 1,
+        SPOT_REMOVE = 2,
+        SPOT_EXECUTING = 3,
+        SPOT_SELECTED = 4,
+        SPOT_HOVER = 5,
+    };
+    static constexpr u32 SLOT_COUNT = 8;
+
+    struct Command
+    {
+        ZrString8 m_strId;
+        ZrMatchCommandUtilities::Params m_kSource;
+        ZrMatchCommandUtilities::Params m_kTarget;
+        i32 m_iArrowKind = 0;
+        i32 m_iPerformArrowKind = 0;
+        bool m_bHasTarget = false;
+    };
+    struct Spot
+    {
+        ZrPlayerEntity* m_pPlayer = nullptr;
+        i32 m_iState = SPOT_NONE;
+        Command m_kBound;
+        Command m_kExecuting;
+        ZrRefPtr<ZrArrowEntity> m_kArrow;
+        // The selection circle drawn at his feet while it is shown (none without the level's icons activity).
+        ZrRefPtr<ZrArrowEntity> m_kCircle;
+        // The circle's colour of its last shown state (white until one is shown).
+        ZrColor m_kCircleColour;
+        bool m_bCircleShown = false;
+        bool m_bEligible = false;
+        bool m_bBound = false;
+        bool m_bExecuting = false;
+    };
+    // The triggers one frame read (HandleInput reads the input triggers).
+    struct Triggers
+    {
+        bool m_bEnter = false;
+        bool m_bLeave = false;
+        bool m_bPreselect = false;
+        bool m_bPrimary = false;
+        bool m_bSecondary = false;
+        bool m_bTeamPrimary = false;
+        bool m_bTeamSecondary = false;
+    };
+
+    ZrGuiMatchCommands();
+    ~ZrGuiMatchCommands() override;
+
+    // The command definition a configured text names: a definition of that name, else the text past
+    // "ZR_MATCHCOMMAND_" compared with the definitions' names regardless of letter case; empty when none.
+    static ZrString8 ResolveCommand(const ZrStringBase8& configured);
+
+    // Takes the managers and the match, reads the eight slots' and the six context commands; the projected charge
+    // becomes full. False without a command manager.
+    bool Setup(ZrMatchCommandManager* commands, ZrMatchSlowMotionManager* slowMotion, ZrMatchActivity* match);
+    // The four pointer lists of the input events manager (click, cursor moved, hovered, left; mask 1021) and the
+    // match's two user-command events; Disconnect takes them off (the destructor too).
+    void Connect();
+    void Disconnect();
+    // One spot per player of the user's team, in list order.
+    void BuildSpots();
+    // Kept for the match GUI manager's callers: builds the spots.
+    void FillPlayers() { BuildSpots(); ++m_uFillCount; }
+    u32 GetFillCount() const { return m_uFillCount; }
+
+    //--- each frame
+    void Update() override;
+    void HandleInput();
+    void HandleTriggers(const Triggers& triggers);
+    void UpdateChargeIndicators();
+    void UpdateEligiblePlayers();
+    void SetVisible(bool visible) override;
+    // Closed by the GUI manager: the lists and events off, the spots, arrows and managers let go.
+    void OnClose() override;
+
+    //--- command mode
+    bool IsCommandModeOpen() const { return m_eMode != MODE_CLOSED; }
+    EMode GetMode() const { return m_eMode; }
+    // Under the full-charge rule of ZR_GAME_MATCH_COMMANDS_REQUIRE_FULL_CHARGE; false when refused.
+    bool RequestCommandMode();
+    void EnterCommandMode();
+    void LeaveCommandMode();
+    void OnPlayPausePressed();
+    void CommitCommands();
+
+    //--- the pointer
+    // The entity under the cursor (null when it leaves); only players on the pitch count.
+    void OnEntityHovered(ZrEntity* entity);
+    void OnEntityLeft(ZrEntity* entity);
+    // The cursor's point on the pitch while a player is selected: the context commands and the arrow follow it.
+    void OnCursorMoved(const ZrVec3& point);
+    // Pad input: the last clicked player, none for another entity.
+    void OnEntityClicked(ZrEntity* entity);
+    ZrPlayerEntity* GetLastClicked() const { return m_pLastClicked; }
+    void SelectPlayer(ZrPlayerEntity* player);
+    bool AssignWithTarget(const ZrVec3& point, const ZrString8& command);
+
+    //--- spots and commands
+    i32 FindSpot(const ZrPlayerEntity* player) const;
+    u32 GetSpotCount() const { return u32(m_akSpots.size()); }
+    const Spot& GetSpot(u32 index) const { return m_akSpots[index]; }
+    bool AssignCommand(const ZrString8& command, i32 spot, const ZrMatchCommandUtilities::Params& source,
+                       const ZrMatchCommandUtilities::Params* target);
+    void RemoveCommand(i32 spot, bool refund);
+    void RemoveAllCommands();
+    void RemoveDuplicateTargets(i32 spot);
+    void UpdateSpotState(i32 spot);
+    void SetPlayerHoverState(i32 spot, i32 state);
+    void RefreshSpots(bool hideAll);
+    // The match's user-command events: the player's spot executes, or no longer.
+    void OnUserCommandOn(ZrPlayerEntity* player);
+    void OnUserCommandOff(ZrPlayerEntity* player);
+
+    //--- team commands
+    void ExecuteTeamCommand(const ZrString8& command);
+    void UpdateTeamCommandButton(u32 slot);
+    void OnButtonPressed(u32 slot);
+    void OnButtonOver(u32 slot) { m_iHoveredButton = slot < SLOT_COUNT ? i32(slot) : -1; }
+    void OnButtonOut() { m_iHoveredButton = -1; }
+    const ZrString8& GetSlotCommand(u32 slot) const { return m_astrSlots[slot % SLOT_COUNT]; }
+    bool IsSlotEnabled(u32 slot) const { return m_abSlotFlags[slot % SLOT_COUNT]; }
+
+    //--- what a test and the screen read
+    f32 GetProjectedCharge() const { return m_fProjectedCharge; }
+    // The slow-motion bar as a fraction of its maximum, within 0 and 1.
+    f32 GetChargeFraction() const;
+    const ZrString8& GetContextCommand(u32 side) const { return m_astrContext[side & 1]; }
+    bool IsTargetValid() const { return m_bTargetValid; }
+    bool IsArrowInvalid() const { return m_bArrowInvalid; }
+    ZrArrowEntity* GetDrawnArrow() const { return m_kArrow.Get(); }
+    ZrPlayerEntity* GetSelectedPlayer() const { return m_pSelected; }
+    ZrPlayerEntity* GetHoveredPlayer() const { return m_pHovered; }
+    ZrTeamComponent* GetUserTeam() const;
+    // The colour setting of a circle state; white for none.
+    static ZrColor GetSpotColour(i32 state);
+
+private:
+    f32 GetCost(const ZrString8& command) const;
+    bool ConditionsHold(const ZrString8& command, const ZrMatchCommandUtilities::Params& params) const;
+    bool AcceptsTarget(const ZrString8& command, ZrPlayerEntity* target) const;
+    void SetContextCommand(u32 side, const ZrString8& command);
+    void DropArrow();
+    void DetachArrow(ZrRefPtr<ZrArrowEntity>& arrow);
+    ZrRefPtr<ZrArrowEntity> MakeArrow(ZrPlayerEntity* source);
+    // The level's "GuiIconsActivity", which draws the arrows and circles; null headless or without a level.
+    ZrActivity* GetIconsActivity() const;
+    // The entity of a model file attached to the icons activity, or a bare arrow when there is none.
+    ZrRefPtr<ZrArrowEntity> LoadArrow(const char16_t* file) const;
+    void ShowCircle(Spot& spot);
+    void DropSpots();
+    void SetHoveredPlayer(ZrPlayerEntity* player);
+    bool IsGoalKickPointRefused(const ZrVec3& point) const;
+
+    EMode m_eMode = MODE_CLOSED;
+    ZrRefPtr<ZrArrowEntity> m_kArrow;
+    ZrString8 m_astrSlots[SLOT_COUNT];
+    bool m_abSlotFlags[SLOT_COUNT] = {};
+    ZrRefPtr<ZrMatchCommandManager> m_kCommands;
+    ZrMatchSlowMotionManager* m_pSlowMotion = nullptr;
+    ZrRefPtr<ZrMatchActivity> m_kMatch;
+    std::vector<Spot> m_akSpots;
+    ZrString8 m_astrContext[2];
+    // Goal left, goal right, space left, space right, opponent left, opponent right.
+    ZrString8 m_astrContextCommands[6];
+    f32 m_fProjectedCharge = 1.0f;
+    ZrVec3 m_vTarget{0.0f, 0.0f, 0.0f};
+    bool m_bTargetValid = false;
+    ZrPlayerEntity* m_pSelected = nullptr;
+    ZrPlayerEntity* m_pHovered = nullptr;
+    ZrPlayerEntity* m_pLastClicked = nullptr;
+    i32 m_iHoveredButton = -1;
+    bool m_bArrowInvalid = false;
+    u32 m_uFillCount = 0;
+    bool m_bConnected = false;
+};

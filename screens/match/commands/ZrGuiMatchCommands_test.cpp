@@ -1,0 +1,427 @@
+// ZrGuiMatchCommands tests, over the shipped command definitions and a stand-in match: the command-mode road by the
+// pointer (hover, press, select, point ahead, bind the right context command "Run", leave: the run ordered, the
+// charge spent, commands given), the full-charge rule, the selected player never his own target, a dear context
+// command shown as none with the arrow red, a bound player clicked again refunded, a second bind refused, two
+// exclusive commands without target players replacing each other, an executing command without an arrow, the
+// circle states, an opponent offering the tackle only with the ball at his feet and the mark bound to him, team
+// commands in slots 0 and 7 only outside command mode, and hiding leaving command mode.
+#include "screens/match/commands/ZrGuiMatchCommands.h"
+
+#include "app/ZrEsfManager.h"
+#include "app/ZrLevel.h"
+#include "core/ZrLogger.h"
+#include "core/ZrPath.h"
+#include "core/ZrSettings.h"
+#include "core/ZrXmlDocManager.h"
+#include "match/ZrMatchCommandDefinitions.h"
+#include "match/ZrMatchCommandManager.h"
+#include "match/ZrMatchSlowMotionManager.h"
+#include "match/ZrMatchUserCommandEvent.h"
+#include "io/ZrFileSystem.h"
+#include "rtti/ZrEventsManager.h"
+#include "scene/ZrActivity.h"
+#include "scene/ZrMaterial.h"
+#include "scene/ZrMesh.h"
+#include "scene/ZrModel.h"
+#include "scene/ZrSceneGraphNode.h"
+#include "screens/match/commands/ZrArrowEntity.h"
+#include "tests/ZrLogCapture.h"
+#include "tests/ZrMatchCommandsTestMatch.h"
+#include "tests/ZrMemoryXmlFiles.h"
+#include "tests/ZrTestPitches.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace
+{
+using G = ZrGuiMatchCommands;
+const char* const FULL_CHARGE = "ZR_GAME_MATCH_COMMANDS_REQUIRE_FULL_CHARGE";
+
+class MatchCommandsInterfaceTest : public ZrMatchCommandsTestMatch
+{
+protected:
+    void SetUp() override
+    {
+        ZrMatchCommandsTestMatch::SetUp();
+        if (!ZrXmlDocManager::GetInstance())
+            ZrXmlDocManager::Create();
+        ZrXmlDocManager::GetInstance()->FlushCache();
+        // The shipped definitions, read through the memory files as the pitch is.
+        std::ifstream file(std::string(BTV_GAMEDATA_SOURCE_DIR) + "/Scripts/Match/MatchCommands.xml",
+                           std::ios::binary);
+        std::stringstream bytes;
+        bytes << file.rdbuf();
+        ASSERT_TRUE(file.good());
+        m_kFiles.Set(u"MatchCommands.xml", bytes.str());
+        ZrMatchCommandDefinitions* table = ZrMatchCommandDefinitions::CreateInstance();
+        ASSERT_TRUE(table->Load(ZrPath(ZrConstString16(u"Scripts/Match/MatchCommands.xml"))));
+        ASSERT_GT(table->GetCount(), 10u);
+        ASSERT_TRUE(ZrTestLoadBigPitch(m_kFiles));
+        m_kMatch->SetMatchState(4);
+        m_pUser = m_kMatch->GetUserTeam();
+        m_kManager = new ZrMatchCommandManager();
+        m_kSlowMotion = new ZrMatchSlowMotionManager();
+        m_kSlowMotion->SetBar(100.0f);
+        m_kGui = new G();
+        ASSERT_TRUE(m_kGui->Setup(m_kManager.Get(), m_kSlowMotion.Get(), m_kMatch.Get()));
+        m_kGui->BuildSpots();
+        m_kGui->Connect();
+        m_kGui->SetVisible(true);
+    }
+    void TearDown() override
+    {
+        ZrSettings::SetBool(FULL_CHARGE, ZrSettings::RIGHTS_CONFIG, false);
+        m_kGui = nullptr;
+        ZrMatchCommandDefinitions::DestroyInstance();
+        ZrMatchCommandsTestMatch::TearDown();
+    }
+    ZrPlayerEntity* User(u32 i) const { return m_pUser->GetPlayer(i); }
+    i32 State(ZrPlayerEntity* player) const { return m_kGui->GetSpot(u32(m_kGui->FindSpot(player))).m_iState; }
+    // Hover, press and release over the player: he is selected.
+    void Select(ZrPlayerEntity* player)
+    {
+        m_kGui->OnEntityHovered(player);
+        G::Triggers press;
+        press.m_bPreselect = true;
+        m_kGui->HandleTriggers(press);
+        G::Triggers primary;
+        primary.m_bPrimary = true;
+        m_kGui->HandleTriggers(primary);
+        m_kGui->OnEntityLeft(player);
+    }
+    void Press(bool primary)
+    {
+        G::Triggers t;
+        (primary ? t.m_bPrimary : t.m_bSecondary) = true;
+        m_kGui->HandleTriggers(t);
+    }
+
+    ZrMemoryXmlFiles m_kFiles;
+    ZrTeamComponent* m_pUser = nullptr;
+    ZrRefPtr<ZrMatchCommandManager> m_kManager;
+    ZrRefPtr<ZrMatchSlowMotionManager> m_kSlowMotion;
+    ZrRefPtr<G> m_kGui;
+};
+
+
+TEST_F(MatchCommandsInterfaceTest, ThePointerBindsARunThatLeavingCommandModeOrders)
+{
+    ASSERT_EQ(m_kGui->GetSpotCount(), 11u);
+    EXPECT_EQ(m_kGui->GetSlotCommand(0), ZrString8("Offside"));
+    EXPECT_EQ(m_kGui->GetSlotCommand(4), ZrString8("Run"));
+    ASSERT_TRUE(m_kGui->RequestCommandMode());
+    EXPECT_TRUE(m_kSlowMotion->IsActive());
+    EXPECT_EQ(m_kGui->GetMode(), G::MODE_OPEN);
+
+    ZrPlayerEntity* midfielder = User(6);
+    m_kGui->OnEntityHovered(midfielder);
+    EXPECT_EQ(State(midfielder), G::SPOT_HOVER);
+    Select(midfielder);
+    EXPECT_EQ(m_kGui->GetMode(), G::MODE_TARGETING);
+    EXPECT_EQ(m_kGui->GetSelectedPlayer(), midfielder);
+    EXPECT_EQ(State(midfielder), G::SPOT_SELECTED);
+    EXPECT_TRUE(m_kGui->GetSpot(u32(m_kGui->FindSpot(midfielder))).m_bCircleShown);
+    ASSERT_NE(m_kGui->GetDrawnArrow(), nullptr);
+    EXPECT_EQ(m_kGui->GetDrawnArrow()->GetArrowType(), ZrArrowEntity::TYPE_TARGET);
+
+    // An empty point ahead: no ball, so no pass on the left; the run on the right.
+    const f32 ahead = m_pUser->GetAttackedGoal().m_fX > 0.0f ? 25.0f : -25.0f;
+    const ZrVec3 point(ahead, 10.0f, 0.0f);
+    m_kGui->OnCursorMoved(point);
+    EXPECT_TRUE(m_kGui->IsTargetValid());
+    EXPECT_EQ(m_kGui->GetContextCommand(0), ZrString8());
+    EXPECT_EQ(m_kGui->GetContextCommand(1), ZrString8("Run"));
+    EXPECT_FALSE(m_kGui->IsArrowInvalid());
+    Press(false);
+    const G::Spot& spot = m_kGui->GetSpot(u32(m_kGui->FindSpot(midfielder)));
+    EXPECT_TRUE(spot.m_bBound);
+    ASSERT_NE(spot.m_kArrow, nullptr);
+    EXPECT_EQ(spot.m_kArrow->GetArrowType(), ZrArrowEntity::TYPE_GO_TO);
+    EXPECT_EQ(State(midfielder), G::SPOT_ASSIGNED);
+    EXPECT_EQ(m_kGui->GetMode(), G::MODE_OPEN);
+    const f32 cost = m_kManager->GetCommandCost(ZrString8("Run"));
+    EXPECT_FLOAT_EQ(m_kGui->GetProjectedCharge(), 1.0f - cost);
+    // Hovered, a bound player shows the remove state.
+    m_kGui->OnEntityHovered(midfielder);
+    EXPECT_EQ(State(midfielder), G::SPOT_REMOVE);
+    m_kGui->OnEntityLeft(midfielder);
+    EXPECT_EQ(State(midfielder), G::SPOT_ASSIGNED);
+
+    // Leaving command mode runs it once: the run to the point, the charge fell by its cost.
+    const u32 before = Count(midfielder);
+    G::Triggers leave;
+    leave.m_bLeave = true;
+    m_kGui->HandleTriggers(leave);
+    EXPECT_FALSE(m_kGui->IsCommandModeOpen());
+    EXPECT_FALSE(m_kSlowMotion->IsActive());
+    EXPECT_EQ(Count(midfielder), before + 1);
+    EXPECT_EQ(Last(midfielder), ZrPlayerTasksComponent::ORDER_RUN);
+    EXPECT_EQ(Tasks(midfielder).GetLastOrder().m_kPoint.m_fX, point.m_fX);
+    EXPECT_FLOAT_EQ(m_kSlowMotion->GetBar(), (1.0f - cost) * 100.0f);
+    EXPECT_TRUE(m_kManager->WereCommandsGiven());
+    EXPECT_FALSE(m_kGui->GetSpot(u32(m_kGui->FindSpot(midfielder))).m_bBound);
+}
+
+TEST_F(MatchCommandsInterfaceTest, TheFullChargeRuleTheSelectedPlayersOwnPointAndADearCommand)
+{
+    ASSERT_TRUE(ZrSettings::SetBool(FULL_CHARGE, ZrSettings::RIGHTS_CONFIG, true));
+    m_kSlowMotion->SetBar(60.0f);
+    G::Triggers enter;
+    enter.m_bEnter = true;
+    m_kGui->HandleTriggers(enter);
+    EXPECT_FALSE(m_kGui->IsCommandModeOpen());
+    m_kGui->OnPlayPausePressed();
+    EXPECT_FALSE(m_kGui->IsCommandModeOpen());
+    ASSERT_TRUE(ZrSettings::SetBool(FULL_CHARGE, ZrSettings::RIGHTS_CONFIG, false));
+
+    // Ten per cent left: both context commands are dearer, the arrow turns red.
+    m_kSlowMotion->SetBar(10.0f);
+    m_kGui->UpdateChargeIndicators();
+    EXPECT_FLOAT_EQ(m_kGui->GetProjectedCharge(), 0.1f);
+    m_kGui->HandleTriggers(enter);
+    ASSERT_TRUE(m_kGui->IsCommandModeOpen());
+    Select(User(6));
+    m_kGui->OnCursorMoved(ZrVec3(0.0f, 20.0f, 0.0f));
+    EXPECT_EQ(m_kGui->GetContextCommand(1), ZrString8());
+    EXPECT_TRUE(m_kGui->IsArrowInvalid());
+
+    // Enough charge again, but pointing at the selected player himself binds nothing.
+    m_kGui->LeaveCommandMode();
+    m_kSlowMotion->SetBar(100.0f);
+    m_kGui->UpdateChargeIndicators();
+    m_kGui->EnterCommandMode();
+    Select(User(6));
+    m_kGui->OnEntityHovered(User(6));
+    m_kGui->OnCursorMoved(User(6)->GetTranslation());
+    EXPECT_FALSE(m_kGui->IsTargetValid());
+    EXPECT_EQ(m_kGui->GetContextCommand(1), ZrString8());
+    Press(false);
+    Press(true);
+    EXPECT_FALSE(m_kGui->GetSpot(u32(m_kGui->FindSpot(User(6)))).m_bBound);
+    EXPECT_FALSE(m_kGui->AssignWithTarget(User(6)->GetTranslation(), ZrString8("Run")));
+}
+
+TEST_F(MatchCommandsInterfaceTest, BindingRemovingAndReplacingKeepTheCharge)
+{
+    m_kGui->EnterCommandMode();
+    const ZrString8 run("Run");
+    const f32 cost = m_kManager->GetCommandCost(run);
+    const i32 a = m_kGui->FindSpot(User(6));
+    const i32 b = m_kGui->FindSpot(User(7));
+    const ZrMatchCommandUtilities::Params point(m_pUser, ZrVec3(10.0f, 0.0f, 0.0f));
+    ASSERT_TRUE(m_kGui->AssignCommand(run, a, Of(User(6)), &point));
+    // A second bind to the same player fails and leaves the charge.
+    EXPECT_FALSE(m_kGui->AssignCommand(ZrString8("HoldPosition"), a, Of(User(6)), nullptr));
+    EXPECT_FLOAT_EQ(m_kGui->GetProjectedCharge(), 1.0f - cost);
+
+    // Clicking the bound player again removes his command and refunds it.
+    Select(User(6));
+    EXPECT_FALSE(m_kGui->GetSpot(u32(a)).m_bBound);
+    EXPECT_FLOAT_EQ(m_kGui->GetProjectedCharge(), 1.0f);
+    EXPECT_EQ(m_kGui->GetMode(), G::MODE_OPEN);
+
+    // Two exclusive commands without target players: the second replaces the first, which is refunded.
+    const ZrString8 attack("AttackGoal");
+    ASSERT_TRUE(m_kManager->CancelsCommand(attack, run));
+    ASSERT_TRUE(m_kGui->AssignCommand(run, a, Of(User(6)), &point));
+    ASSERT_TRUE(m_kGui->AssignCommand(attack, b, Of(User(7)), &point));
+    EXPECT_FALSE(m_kGui->GetSpot(u32(a)).m_bBound);
+    EXPECT_TRUE(m_kGui->GetSpot(u32(b)).m_bBound);
+    EXPECT_FLOAT_EQ(m_kGui->GetProjectedCharge(), 1.0f - m_kManager->GetCommandCost(attack));
+}
+
+TEST_F(MatchCommandsInterfaceTest, AnExecutingCommandWithoutAnArrowTakesTheExecutingColour)
+{
+    ASSERT_TRUE(ZrSettings::SetRgb("ZR_GAME_MATCH_COMMANDS_SPOT_COLOR_EXECUTING", ZrSettings::RIGHTS_CONFIG,
+                                   ZrColor(0.0f, 1.0f, 0.5f)));
+    m_kGui->EnterCommandMode();
+    // The shot's arrow while executing is none.
+    const i32 spot = m_kGui->FindSpot(User(9));
+    const ZrMatchCommandUtilities::Params goal(m_pUser, ZrVec3(52.5f, 0.0f, 0.0f));
+    ASSERT_TRUE(m_kGui->AssignCommand(ZrString8("ShootArrow"), spot, Of(User(9)), &goal));
+    EXPECT_NE(m_kGui->GetSpot(u32(spot)).m_kArrow, nullptr);
+    m_kGui->LeaveCommandMode();
+    // The player's decisions report taking the command up through the match's event.
+    QueueUserCommandOnEvent(User(9));
+    ZrEventsManager::Instance()->DispatchQueuedMessages();
+    const G::Spot& executing = m_kGui->GetSpot(u32(spot));
+    EXPECT_EQ(executing.m_iState, G::SPOT_EXECUTING);
+    EXPECT_EQ(executing.m_kArrow, nullptr);
+    EXPECT_EQ(executing.m_kCircleColour.GetG(), 1.0f);
+    EXPECT_EQ(executing.m_kCircleColour.GetB(), 0.5f);
+    QueueObjectEvent(User(9));
+    ZrEventsManager::Instance()->DispatchQueuedMessages();
+    EXPECT_EQ(m_kGui->GetSpot(u32(spot)).m_iState, G::SPOT_NONE);
+    // An invalid state logs and is stored; the colour stays.
+    const u32 sequence = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    m_kGui->SetPlayerHoverState(spot, 6);
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, sequence, "Invalid state value (6)"), 1u);
+    EXPECT_EQ(m_kGui->GetSpot(u32(spot)).m_iState, 6);
+    EXPECT_EQ(m_kGui->GetSpot(u32(spot)).m_kCircleColour.GetB(), 0.5f);
+    ZrSettings::SetRgb("ZR_GAME_MATCH_COMMANDS_SPOT_COLOR_EXECUTING", ZrSettings::RIGHTS_CONFIG,
+                       ZrColor(1.0f, 1.0f, 1.0f));
+}
+
+TEST_F(MatchCommandsInterfaceTest, TeamCommandsRunOnlyOutsideCommandModeAndHidingLeavesIt)
+{
+    // The offside trap of slot 0, on its key: every defender of the user's team steps up; the charge is spent.
+    m_kGui->UpdateChargeIndicators();
+    ASSERT_TRUE(m_kGui->IsSlotEnabled(0));
+    G::Triggers team;
+    team.m_bTeamPrimary = true;
+    m_kGui->HandleTriggers(team);
+    for (u32 i = 1; i <= 4; ++i)
+        EXPECT_EQ(Last(User(i)), ZrPlayerTasksComponent::ORDER_OFFSIDE_TRAP) << i;
+    const f32 cost = m_kManager->GetCommandCost(ZrString8("Offside"));
+    EXPECT_FLOAT_EQ(m_kSlowMotion->GetBar(), 100.0f - cost * 100.0f);
+
+    // In command mode the team buttons do nothing.
+    m_kGui->EnterCommandMode();
+    const u32 before = Count(User(1));
+    m_kGui->ExecuteTeamCommand(m_kGui->GetSlotCommand(0));
+    m_kGui->OnButtonPressed(0);
+    EXPECT_EQ(Count(User(1)), before);
+    m_kGui->SetVisible(false);
+    EXPECT_FALSE(m_kGui->IsCommandModeOpen());
+    EXPECT_FALSE(m_kSlowMotion->IsActive());
+    // The button itself outside command mode.
+    m_kGui->OnButtonPressed(0);
+    EXPECT_EQ(Count(User(1)), before + 1);
+}
+
+TEST_F(MatchCommandsInterfaceTest, AnOpponentUnderTheCursorOffersTheTackleOnlyWithTheBallAtHisFeet)
+{
+    ZrPlayerEntity* opponent = m_kMatch->GetOtherTeam()->GetPlayer(6);
+    ZrRefPtr<ZrPlayerAnimationComponent> animation(new ZrPlayerAnimationComponent());
+    ASSERT_TRUE(opponent->AddVisualMode(ZrLabel8("Match"), nullptr, animation.Get(), nullptr));
+    opponent->SetVisualMode(ZrLabel8("Match"), true);
+    m_kGui->EnterCommandMode();
+    Select(User(6));
+    m_kGui->OnEntityHovered(opponent);
+    m_kGui->OnCursorMoved(opponent->GetTranslation());
+    EXPECT_EQ(m_kGui->GetContextCommand(0), ZrString8());
+    EXPECT_EQ(m_kGui->GetContextCommand(1), ZrString8("Mark"));
+    // With the ball at his feet the tackle is offered on the left.
+    ASSERT_TRUE(m_kBall->SetOwnerPlayer(opponent));
+    animation->SetObjectLabel(ZrLabel8("ball"));
+    m_kGui->OnCursorMoved(opponent->GetTranslation());
+    EXPECT_EQ(m_kGui->GetContextCommand(0), ZrString8("Tackle"));
+    EXPECT_EQ(m_kGui->GetContextCommand(1), ZrString8("Mark"));
+    // The mark binds with him as its target; its arrow is the marking line.
+    Press(false);
+    const G::Spot& spot = m_kGui->GetSpot(u32(m_kGui->FindSpot(User(6))));
+    ASSERT_TRUE(spot.m_bBound);
+    EXPECT_EQ(spot.m_kBound.m_strId, ZrString8("Mark"));
+    EXPECT_EQ(spot.m_kBound.m_kTarget.m_pPlayer, opponent);
+    ASSERT_NE(spot.m_kArrow, nullptr);
+    EXPECT_EQ(spot.m_kArrow->GetArrowType(), ZrArrowEntity::TYPE_MARKING);
+    m_kGui->LeaveCommandMode();
+    EXPECT_EQ(Last(User(6)), ZrPlayerTasksComponent::ORDER_MARK);
+    EXPECT_EQ(Tasks(User(6)).GetLastOrder().m_pTarget, opponent);
+    m_kBall->SetOwnerPlayer(nullptr);
+}
+
+// With the level's "GuiIconsActivity" the circles and arrows are the game's models attached to it: the hovered
+// player's circle in the hover colour, the bound run's arrow showing its "GoTo" group; leaving command mode takes
+// the arrows off and hides the circles.
+class MatchCommandsDrawnModelsTest : public MatchCommandsInterfaceTest
+{
+protected:
+    void SetUp() override
+    {
+        MatchCommandsInterfaceTest::SetUp();
+        for (const char16_t* name : {u"Arrow.xml", u"Target.xml"}) {
+            const std::string utf8 = name[0] == u'A' ? "Arrow.xml" : "Target.xml";
+            std::ifstream file(std::string(BTV_GAMEDATA_SOURCE_DIR) + "/Object/GUI/Arrows/XML/" + utf8,
+                               std::ios::binary);
+            std::stringstream bytes;
+            bytes << file.rdbuf();
+            ASSERT_TRUE(file.good()) << utf8;
+            m_kFiles.Set(name, bytes.str());
+        }
+        // The models' scene files come from the build tree's data folder.
+        ASSERT_TRUE(ZrFileSystem::InitDrives());
+        ASSERT_TRUE(ZrFileSystem::GetCurrentDir(m_kFolder));
+        ASSERT_TRUE(ZrFileSystem::SetCurrentDir(ZrPath(BTV_GAMEDATA_BUILD_DIR u""), true));
+        m_bEntered = true;
+        ZrEsfManager::Create();
+        m_kLevel = new ZrLevel();
+        m_kIcons = new ZrActivity();
+        m_kIcons->SetName(ZrString8("GuiIconsActivity"));
+        ASSERT_TRUE(m_kLevel->AttachActivity(m_kIcons.Get()));
+        m_kMatch->SetLevel(m_kLevel.Get());
+    }
+    void TearDown() override
+    {
+        if (m_kGui)
+            m_kGui->OnClose();
+        m_kMatch->SetLevel(nullptr);
+        m_kIcons = nullptr;
+        m_kLevel = nullptr;
+        ZrEsfManager::Destroy();
+        if (m_bEntered)
+            ZrFileSystem::SetCurrentDir(m_kFolder, true);
+        MatchCommandsInterfaceTest::TearDown();
+    }
+    static bool Shown(ZrArrowEntity* arrow, const char* group)
+    {
+        ZrSceneGraphNode* node = arrow->GetSceneGraphNode(ZrString8(group));
+        return node && (node->GetVisibility() & 0x80) != 0;
+    }
+    static ZrColor Emittance(ZrArrowEntity* arrow)
+    {
+        ZrModel* model = ZrRttiKindCast<ZrModel>(arrow->GetSceneObject());
+        ZrMesh* mesh = model && !model->GetMeshes().empty() ? model->GetMeshes()[0] : nullptr;
+        return mesh && mesh->GetMaterial() ? mesh->GetMaterial()->GetEmittanceColor() : ZrColor(0.0f, 0.0f, 0.0f);
+    }
+
+    ZrRefPtr<ZrLevel> m_kLevel;
+    ZrRefPtr<ZrActivity> m_kIcons;
+    ZrPath m_kFolder;
+    bool m_bEntered = false;
+};
+
+TEST_F(MatchCommandsDrawnModelsTest, TheCirclesAndTheRunsArrowAreTheGamesModelsOnTheIconsActivity)
+{
+    ASSERT_TRUE(m_kGui->RequestCommandMode());
+    ZrPlayerEntity* midfielder = User(6);
+    m_kGui->OnEntityHovered(midfielder);
+    const G::Spot& spot = m_kGui->GetSpot(u32(m_kGui->FindSpot(midfielder)));
+    ASSERT_NE(spot.m_kCircle, nullptr);
+    EXPECT_EQ(spot.m_kCircle->GetActivity(), m_kIcons.Get());
+    EXPECT_TRUE(Shown(spot.m_kCircle.Get(), "Target"));
+    const ZrColor hover = G::GetSpotColour(G::SPOT_HOVER);
+    EXPECT_FLOAT_EQ(Emittance(spot.m_kCircle.Get()).m_fR, hover.m_fR);
+    EXPECT_FLOAT_EQ(Emittance(spot.m_kCircle.Get()).m_fG, hover.m_fG);
+    EXPECT_FLOAT_EQ(Emittance(spot.m_kCircle.Get()).m_fB, hover.m_fB);
+    // The circle stands at his feet.
+    spot.m_kCircle->UpdateShape();
+    ZrSceneGraphNode* ring = spot.m_kCircle->GetSceneGraphNode(ZrString8("Target"));
+    ASSERT_NE(ring, nullptr);
+    EXPECT_NEAR(ring->GetLocalTranslation().m_fX, midfielder->GetTranslation().m_fX, 1e-4f);
+    EXPECT_NEAR(ring->GetLocalTranslation().m_fY, midfielder->GetTranslation().m_fY, 1e-4f);
+
+    Select(midfielder);
+    const f32 ahead = m_pUser->GetAttackedGoal().m_fX > 0.0f ? 25.0f : -25.0f;
+    m_kGui->OnCursorMoved(ZrVec3(ahead, 10.0f, 0.0f));
+    Press(false);
+    ASSERT_TRUE(spot.m_bBound);
+    ASSERT_NE(spot.m_kArrow, nullptr);
+    ZrRefPtr<ZrArrowEntity> arrow = spot.m_kArrow;
+    EXPECT_EQ(arrow->GetActivity(), m_kIcons.Get());
+    EXPECT_TRUE(Shown(arrow.Get(), "GoTo"));
+    EXPECT_FALSE(Shown(arrow.Get(), "Pass_Arrow"));
+    EXPECT_FALSE(Shown(arrow.Get(), "Target"));
+
+    G::Triggers leave;
+    leave.m_bLeave = true;
+    m_kGui->HandleTriggers(leave);
+    EXPECT_EQ(arrow->GetActivity(), nullptr);
+    EXPECT_EQ(spot.m_kArrow, nullptr);
+    EXPECT_FALSE(spot.m_kCircle && spot.m_kCircle->IsVisible());
+}
+} // namespace

@@ -1,0 +1,232 @@
+// ZrTacticRecords tests: reading and filtering the records, the current and working tactics made when missing, the
+// repair of the line-up, captain and takers following swaps, the swap rules, and what confirming and closing write.
+#include "screens/match/tactics/ZrTacticRecords.h"
+
+#include "screens/match/tactics/ZrTacticalLineupRules.h"
+#include "tests/ZrTacticsTestWorld.h"
+
+#include <string>
+
+namespace
+{
+using R = ZrTacticRecords;
+
+class TacticRecordsTest : public ZrTacticsTestWorld
+{
+protected:
+    std::string Names(const ZrTacticList& list) const
+    {
+        std::string names;
+        for (u32 i = 0; i < list.Count(); ++i)
+            names += std::string(ZrNarrow(F::GetName(list.Get(i).GetRecord())).CStr()) + " ";
+        return names;
+    }
+    u32 Rows() const { return m_pData->GetFormationsSettingsTable()->GetLiveRowCount(); }
+    u32 Warnings(const char* text) const { return ZrTestCountLogAfter(ZrLogger::WARNING, m_uSequence, text); }
+};
+} // namespace
+
+TEST_F(TacticRecordsTest, OpeningReplacesACurrentTacticThatIsNoUserTacticAndMakesTheWorkingCopy)
+{
+    const u32 rows = Rows();
+    R records(Squad(), 1, nullptr);
+    ASSERT_TRUE(records.ReadTactics());
+    // The stock current formation loses its bit; a user tactic (1 + 2) takes its players and becomes the squad's.
+    EXPECT_EQ(m_kCurrent.GetType(), 0u);
+    const ZrFormationData current = records.GetCurrentTacticRecord();
+    ASSERT_FALSE(current.IsNull());
+    EXPECT_EQ(current.GetType(), 3u);
+    EXPECT_EQ(S::GetCurrentFormationId(m_uSquad), F::GetFormationId(current.GetRecord()));
+    EXPECT_EQ(Squad().GetCurrentFormation().GetRecord(), current.GetRecord());
+    const ZrFormationData working = records.GetWorkingTactic();
+    ASSERT_FALSE(working.IsNull());
+    EXPECT_EQ(working.GetType(), 4u);
+    EXPECT_EQ(Warnings("No working tactic record"), 1u);
+    EXPECT_EQ(Rows(), rows + 2);
+    for (u32 slot = 0; slot < 18; ++slot) {
+        EXPECT_EQ(current.GetPlayerOfPosition(slot), m_vPlayers[slot]) << slot;
+        EXPECT_EQ(working.GetPlayerOfPosition(slot), m_vPlayers[slot]) << slot;
+    }
+    ASSERT_EQ(records.GetFieldPlayers().size(), 11u);
+    EXPECT_EQ(records.GetFieldPlayers()[7].GetRecord(), m_vPlayers[7]);
+    // Opening again keeps both records.
+    R again(Squad(), 1, nullptr);
+    ASSERT_TRUE(again.ReadTactics());
+    EXPECT_EQ(again.GetCurrentTacticRecord().GetRecord(), current.GetRecord());
+    EXPECT_EQ(again.GetWorkingTactic().GetRecord(), working.GetRecord());
+    EXPECT_EQ(Rows(), rows + 2);
+    EXPECT_EQ(Warnings("No working tactic record"), 1u);
+}
+
+TEST_F(TacticRecordsTest, OnlyElevenPlayerUserTacticsAreSavedAndTheyReadByName)
+{
+    struct Row
+    {
+        i8 m_iType;
+        const char16_t* m_pName;
+        u8 m_uOnField;
+    };
+    const Row rows[] = {{1, u"Bravo", 11}, {1, u"Alpha", 11}, {1, u"Ten", 10}, {3, u"Current user", 11},
+                        {5, u"Working", 11}, {9, u"Match", 11}, {0, u"Stock", 11}, {1, u"Charlie", 11}};
+    for (const Row& row : rows)
+        AddTactic(row.m_iType, row.m_pName, 11, row.m_uOnField);
+    R records(Squad(), 0, nullptr);
+    ASSERT_TRUE(records.ReadTactics());
+    EXPECT_EQ(Names(records.GetSavedTactics()), "Alpha Bravo Charlie ");
+    EXPECT_FALSE(records.GetSavedTactics().OwnsRecords());
+    EXPECT_TRUE(records.GetAllRecords().OwnsRecords());
+    // The type-3 row is the current tactic and the type-5 one the working copy: nothing was made.
+    EXPECT_EQ(std::string(ZrNarrow(F::GetName(records.GetCurrentTacticRecord().GetRecord())).CStr()), "Current user");
+    EXPECT_EQ(Warnings("No working tactic record"), 0u);
+
+    ZrTacticList copy;
+    copy.CopyFrom(records.GetAllRecords());
+    EXPECT_TRUE(R(Squad(), 0, nullptr).CreateTacticRecord(&copy).IsNull());
+    EXPECT_EQ(Errors("Only modules containers with destruction responsability can create new modules"), 1u);
+
+    // Removing a saved tactic deletes its row and its place rows.
+    const u32 places = m_pData->GetFormationsPlayerSettingsTable()->GetLiveRowCount();
+    const u32 live = Rows();
+    records.RemoveTactic(records.GetSavedTactics().Get(0));
+    EXPECT_EQ(Names(records.GetSavedTactics()), "Bravo Charlie ");
+    EXPECT_EQ(Rows(), live - 1);
+    EXPECT_EQ(m_pData->GetFormationsPlayerSettingsTable()->GetLiveRowCount(), places - 18);
+}
+
+TEST_F(TacticRecordsTest, RepairReplacesPlayersWhoLeftOrStandTwiceByTheBestForTheRole)
+{
+    R records(Squad(), 1, nullptr);
+    ASSERT_TRUE(records.ReadTactics());
+    const ZrFormationData working = records.GetWorkingTactic();
+    const u32 other = m_pData->GetSquadsTable()->CreateRow().m_uRecord;
+    P::SetSquad(m_vPlayers[3], ZrDbRowRef::FromRecord(other));
+    working.SetPlayerOfPosition(6, m_vPlayers[5]);
+    ASSERT_TRUE(records.ApplyFormation(R::APPLY_REPAIR));
+    EXPECT_EQ(working.GetPositionOfPlayer(m_vPlayers[3]), ZrFormationData::NO_POSITION);
+    EXPECT_EQ(working.GetPlayerOfPosition(5), m_vPlayers[5]);
+    for (u32 slot : {3u, 6u}) {
+        const u32 player = working.GetPlayerOfPosition(slot);
+        EXPECT_NE(player, 0u) << slot;
+        EXPECT_EQ(ZrPlayerData(player).GetSquad().GetRecord(), m_uSquad) << slot;
+    }
+    for (u32 player : m_vPlayers) {
+        u32 count = 0;
+        for (u32 slot = 0; slot < 18; ++slot)
+            count += working.GetPlayerOfPosition(slot) == player;
+        EXPECT_LE(count, 1u);
+    }
+}
+
+TEST_F(TacticRecordsTest, AStoredTakerOnABenchSlotIsCleared)
+{
+    R records(Squad(), 1, nullptr);
+    ASSERT_TRUE(records.ReadTactics());
+    const ZrFormationData working = records.GetWorkingTactic();
+    // A saved record may hold any slot number in its taker columns.
+    F::SetPenaltyKicksTaker(working.GetRecord(), 14);
+    F::SetCaptain(working.GetRecord(), 12);
+    EXPECT_EQ(working.GetSetPieceTakerPosition(ZrFormationData::SET_PIECE_PENALTY_KICK), 14u);
+    ASSERT_TRUE(records.ApplyFormation(R::APPLY_REPAIR));
+    EXPECT_EQ(working.GetSetPieceTakerPosition(ZrFormationData::SET_PIECE_PENALTY_KICK), ZrFormationData::NO_POSITION);
+    EXPECT_LT(working.GetSetPieceTakerPosition(R::ROLE_CAPTAIN), 11u);
+}
+
+TEST_F(TacticRecordsTest, TakersFollowSwappedPlayersAndALostCaptainGoesToTheBestLeader)
+{
+    Squad().SetCaptain(ZrPlayerData(m_vPlayers[5]));
+    R records(Squad(), 1, nullptr);
+    ASSERT_TRUE(records.ReadTactics());
+    const ZrFormationData working = records.GetWorkingTactic();
+    ASSERT_TRUE(working.SetSetPieceTakerPosition(ZrFormationData::SET_PIECE_PENALTY_KICK, 9));
+    records.ChooseCaptain();
+    EXPECT_EQ(working.GetSetPieceTaker(R::ROLE_CAPTAIN), m_vPlayers[5]);
+
+    // Two field players: the penalty taker goes with his player.
+    records.SwapPlayers(m_vPlayers[9], m_vPlayers[3]);
+    EXPECT_EQ(working.GetPlayerOfPosition(3), m_vPlayers[9]);
+    EXPECT_EQ(working.GetPlayerOfPosition(9), m_vPlayers[3]);
+    EXPECT_EQ(working.GetSetPieceTaker(ZrFormationData::SET_PIECE_PENALTY_KICK), m_vPlayers[9]);
+    EXPECT_EQ(working.GetSetPieceTaker(R::ROLE_CAPTAIN), m_vPlayers[5]);
+
+    // The captain leaves the pitch for a player outside the eighteen: the best leader on the pitch (19) leads.
+    records.SwapPlayers(m_vPlayers[5], m_vPlayers[19]);
+    EXPECT_EQ(working.GetPlayerOfPosition(5), m_vPlayers[19]);
+    EXPECT_EQ(working.GetPositionOfPlayer(m_vPlayers[5]), ZrFormationData::NO_POSITION);
+    EXPECT_EQ(working.GetSetPieceTaker(R::ROLE_CAPTAIN), m_vPlayers[19]);
+}
+
+TEST_F(TacticRecordsTest, SwapRulesFollowTheSituation)
+{
+    P::SetInjuryDuration(m_vPlayers[18], 4);
+    struct Case
+    {
+        i32 m_iSituation;
+        u32 m_uA, m_uB;
+        bool m_bExpected;
+    };
+    const Case cases[] = {
+        {0, 2, 18, true},  // away from a match anything goes
+        {1, 2, 18, false}, // the injured player outside may not come on
+        {1, 2, 19, true},
+        {1, 12, 18, true}, // neither on the pitch
+        {1, 2, 4, true},
+        {3, 2, 4, false},  // no such situation
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.m_iSituation << " " << c.m_uA << " " << c.m_uB);
+        R records(Squad(), c.m_iSituation, nullptr);
+        ASSERT_TRUE(records.ReadTactics());
+        EXPECT_EQ(records.CanSwap(m_vPlayers[c.m_uA], m_vPlayers[c.m_uB]), c.m_bExpected);
+    }
+}
+
+TEST_F(TacticRecordsTest, InAMatchAPitchBenchSwapIsRefusedAtTheSubstitutionLimit)
+{
+    AddDivision(1);
+    AddTactic(ZrFormationData::TYPE_MATCH_REFERENCE, u"Kick-off", 18);
+    R records(Squad(), 2, nullptr);
+    ASSERT_TRUE(records.ReadTactics());
+    EXPECT_TRUE(records.CanSwap(m_vPlayers[9], m_vPlayers[15]));
+    EXPECT_TRUE(records.CanSwap(m_vPlayers[12], m_vPlayers[15]));
+    records.SwapPlayers(m_vPlayers[9], m_vPlayers[15]);
+    EXPECT_EQ(ZrTacticalLineupRules::CountSubstitutionsMade(records.GetWorkingTactic()), 1u);
+    // The one substitution is made: no second one, but the substituted player may still come back.
+    EXPECT_FALSE(records.CanSwap(m_vPlayers[10], m_vPlayers[16]));
+    EXPECT_TRUE(records.CanSwap(m_vPlayers[15], m_vPlayers[9]));
+    EXPECT_TRUE(records.CanSwap(m_vPlayers[10], m_vPlayers[3]));
+}
+
+TEST_F(TacticRecordsTest, StoringWritesTheWorkingTacticAndClosingMakesTheMatchReference)
+{
+    R records(Squad(), 1, nullptr);
+    ASSERT_TRUE(records.ReadTactics());
+    const ZrFormationData working = records.GetWorkingTactic();
+    ASSERT_TRUE(working.SetPositionCoordinates(ZrVec2(0.75f, 0.4f), 6));
+    records.SwapPlayers(m_vPlayers[2], m_vPlayers[3]);
+    records.ChooseCaptain();
+    records.StoreTactic();
+    const ZrFormationData current = records.GetCurrentTacticRecord();
+    EXPECT_EQ(current.GetType(), 3u);
+    EXPECT_FLOAT_EQ(current.GetPositionCoordinates(6).m_fX, 0.75f);
+    EXPECT_EQ(current.GetPlayerOfPosition(2), m_vPlayers[3]);
+    EXPECT_EQ(current.GetPlayerOfPosition(3), m_vPlayers[2]);
+    EXPECT_EQ(Squad().GetCaptain().GetRecord(), working.GetSetPieceTaker(R::ROLE_CAPTAIN));
+
+    EXPECT_TRUE(ZrFormationData::FindFirstOfType(ZrFormationData::TYPE_MATCH_REFERENCE).IsNull());
+    records.OnClosing();
+    const ZrFormationData reference = ZrFormationData::FindFirstOfType(ZrFormationData::TYPE_MATCH_REFERENCE);
+    ASSERT_FALSE(reference.IsNull());
+    EXPECT_EQ(Warnings("No match reference tactic record"), 1u);
+    EXPECT_EQ(reference.GetPlayerOfPosition(2), m_vPlayers[3]);
+    records.OnClosing();
+    EXPECT_EQ(Warnings("No match reference tactic record"), 1u);
+}
+
+TEST_F(TacticRecordsTest, EnergyComesFromThePlayerAndAnUnknownSituationLogs)
+{
+    R before(Squad(), 1, nullptr);
+    EXPECT_FLOAT_EQ(before.GetPlayerEnergy(m_vPlayers[4]), 100.0f);
+    R unknown(Squad(), 7, nullptr);
+    EXPECT_FLOAT_EQ(unknown.GetPlayerEnergy(m_vPlayers[4]), 0.0f);
+    EXPECT_EQ(Errors("Invalid tactical editor situation for player energy"), 1u);
+}
