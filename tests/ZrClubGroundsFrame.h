@@ -14,7 +14,6 @@
 #include "core/ZrLibraryModule.h"
 #include "core/ZrSettings.h"
 #include "core/ZrXmlDocManager.h"
-#include "engine/d3d10/EnD3D10Library.h"
 #include "engine/dx9/EnDX9Renderer.h"
 #include "engine/frame/EnPixelData.h"
 #include "engine/frame/EnRenderTargetGroup.h"
@@ -101,8 +100,8 @@ public:
         UnloadLevel();
         ZrRendererManager::Destroy();
         EnDX9Renderer::ShutdownDirect3D();
+        // The Direct3D 10 library stays started, as in the game, for a later renderer: the engine stops it.
         if (m_bDx10) {
-            EnD3D10Library::LibraryShutdown();
             ZrD3D10ResetHooks();
             ZrD3D10SetDeviceKind(ZR_D3D10_DEVICE_RECORDING);
         }

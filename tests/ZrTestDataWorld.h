@@ -4,6 +4,7 @@
 
 #include "core/ZrLogger.h"
 #include "core/ZrRandomizer.h"
+#include "core/ZrString.h"
 #include "core/ZrXmlNode.h"
 #include "core/ZrXmlReader.h"
 #include "data/ZrDataCache.h"
@@ -139,3 +140,25 @@ protected:
     u32 m_uSequence = 0;
     u32 m_uFormations = 0;
 };
+
+// A data world run beside another fixture (a GUI test's): the test starts and stops it and reaches its helpers.
+class ZrTestDataWorldRunner : public ZrTestDataWorld
+{
+public:
+    void TestBody() override {}
+    void Start() { SetUp(); }
+    void Stop() { TearDown(); }
+    using ZrTestDataWorld::AddFormation;
+    using ZrTestDataWorld::AddPlayer;
+    using ZrTestDataWorld::Errors;
+    using ZrTestDataWorld::Places442;
+    using ZrTestDataWorld::m_pData;
+};
+
+// The low 8 bits of each unit of a text, for comparing the GUI's texts with literals.
+inline std::string ZrTestNarrow(const ZrStringBase16& text)
+{
+    const ZrString8 narrow = ZrNarrow(text);
+    return std::string(narrow.CStr(), narrow.Length());
+}
+

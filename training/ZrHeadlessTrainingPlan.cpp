@@ -1,6 +1,8 @@
 // ZrHeadlessTrainingPlan: reading the plan and applying it through the exercise manager.
 #include "training/ZrHeadlessTrainingPlan.h"
 
+#include "ai/ZrGomap.h"
+#include "ai/ZrGomapDefinitions.h"
 #include "app/ZrLevel.h"
 #include "career/entities/ZrPlayerBaseEntity.h"
 #include "career/entities/ZrPlayerDataComponent.h"
@@ -25,6 +27,8 @@
 namespace
 {
 using Types = ZrTrainingExercisesDataTypes;
+// The squad players' training behaviour (People/TrainingBehaviours.xml).
+const char* const PLAYERS_BEHAVIOUR = "Players";
 
 // The attribute's text; false when it is missing.
 bool ReadText(const ZrXmlNode* node, const char16_t* name, ZrString16& out)
@@ -173,10 +177,32 @@ u32 ZrHeadlessTrainingPlan::StartSession(ZrLevel* level) const
     for (u32 i = 0; i < squad->GetNumPlayers(); ++i)
         if (ZrPlayerBaseEntity* player = squad->GetPlayerAt(i))
             players.push_back(player);
+    // Each player's planner follows "Players" before the assignments, so that it hears his: that behaviour walks him
+    // to his role's hot spot and joins him to the exercise there. Without it (worlds without the people's
+    // behaviours) he takes his role at once.
+    const ZrLabel8 behaviour(PLAYERS_BEHAVIOUR);
+    const bool walks = ZrGomapSpecsLibrary::Instance().FindBehaviour(behaviour) != nullptr;
+    std::vector<ZrPlayerBaseEntity*> walking;
+    for (ZrPlayerBaseEntity* player : players) {
+        ZrGomap* gomap = walks ? player->GetGomap() : nullptr;
+        if (!gomap)
+            continue;
+        player->InitialiseGomap(behaviour);
+        if (gomap->HasBehaviour() && gomap->GetBehaviourLabel() == behaviour)
+            walking.push_back(player);
+    }
+    if (walking.size() < players.size())
+        ZR_LOG_WARNING("The training session places %u players in their roles at once: their planners cannot follow "
+                       "\"%s\"\n",
+                       u32(players.size() - walking.size()), PLAYERS_BEHAVIOUR);
     Apply(*manager, players);
-    // Each assigned player takes his role at once: no behaviour walks him there without a user.
     u32 moved = 0;
     for (ZrPlayerBaseEntity* base : players) {
+        if (std::find(walking.begin(), walking.end(), base) != walking.end()) {
+            if (manager->GetAssignedTrainingExerciseOfPlayer(base))
+                ++moved;
+            continue;
+        }
         ZrPlayerEntity* player = ZrPlayerEntity::DynamicCast(base);
         const ZrTrainingExerciseRole* role = manager->GetAssignedTrainingExerciseRoleOfPlayer(base);
         ZrTrainingExercise* exercise = manager->GetAssignedTrainingExerciseOfPlayer(base);

@@ -47,9 +47,11 @@ public:
     // cannot make is skipped with one line.
     // An exercise of the plan's type and level already at its slot (an earlier day's) is kept, not added again.
     u32 Apply(ZrTrainingExerciseManager& manager, const std::vector<ZrPlayerBaseEntity*>& players) const;
-    // The day's session on the club level: the plan applied to the user squad's players in squad order, then each
-    // assigned player attached to the training activity and moved into his exercise's role, as his behaviour would
-    // once he walked there. The number of players moved; 0 (one line) without the level's managers.
+    // The day's session on the club level: each squad player's planner given the "Players" behaviour, then the plan
+    // applied to the user squad's players in squad order; the behaviour walks each assigned player to his role's hot
+    // spot and joins him to the exercise there. A player whose planner cannot take the behaviour is attached to the
+    // training activity and moved into his role at once (one line). The number of players assigned; 0 (one line)
+    // without the level's managers.
     u32 StartSession(ZrLevel* level) const;
 
 private:

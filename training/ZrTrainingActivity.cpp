@@ -31,6 +31,7 @@ void BuildActivity(ZrRttiGenericClass* type)
     ZrRttiRegisterMethod<Activity, &Activity::MovePlayerToExercise>(type, "MovePlayerToExercise");
     ZrRttiRegisterMethod<Activity, &Activity::MovePlayerToExerciseRole>(type, "MovePlayerToExerciseRole");
     ZrRttiRegisterMethod<Activity, &Activity::GetPlayerExercise>(type, "GetPlayerExercise");
+    ZrRttiRegisterMethod<Activity, &Activity::IsPlayerAttached>(type, "IsPlayerAttached");
     ZrRttiRegisterMethod<Activity, &Activity::SetTrainingVestOnPlayer>(type, "SetTrainingVestOnPlayer");
 }
 } // namespace

@@ -53,6 +53,8 @@ void BuildComponent(ZrRttiGenericClass* type)
     ZrRttiRegisterMethod<Component, &Component::SetGoal>(type, "SetGoal");
     ZrRttiRegisterMethod<Component, &Component::GetExerciseLabel>(type, "GetExerciseLabel");
     ZrRttiRegisterMethod<Component, &Component::GetExerciseDressingMode>(type, "GetExerciseDressingMode");
+    // Scripts tell exercises apart by their ids: two script values of one component need not compare equal.
+    ZrRttiRegisterMethod<Component, &Component::GetTrainingExercise>(type, "GetTrainingExercise");
 }
 
 template <class T>

@@ -362,8 +362,10 @@ TEST_F(TrainingExerciseComponentTest, PausingAndTheScriptMethods)
     EXPECT_FALSE(component->OnExerciseEvent(Entity(0), ZrLabel8("EventPlayerReady")));
     const auto* type = ZrRttiAsClass(ZrTrainingExerciseComponent::GetStaticRtti());
     ASSERT_NE(type, nullptr);
+    // The table's methods, then the exercise the players' training behaviour tells exercises apart by.
     const char* methods[] = {"IsCoachRequired",     "SetCoach", "RestartExercise",  "PauseExercise",
-                             "UpdateExerciseRound", "SetGoal",  "GetExerciseLabel", "GetExerciseDressingMode"};
+                             "UpdateExerciseRound", "SetGoal",  "GetExerciseLabel", "GetExerciseDressingMode",
+                             "GetTrainingExercise"};
     ASSERT_EQ(type->m_uMethodCount, std::size(methods));
     for (u32 i = 0; i < std::size(methods); ++i)
         EXPECT_STREQ(type->m_pMethods[i].m_pName, methods[i]);

@@ -1,6 +1,7 @@
 // ZrTrainingExerciseRole: the role's descriptor and the role numbers.
 #include "training/ZrTrainingExerciseRole.h"
 
+#include "app/ZrEntity.h"
 #include "app/ZrGameClassIndex.h"
 #include "core/ZrLogger.h"
 #include "rtti/ZrRttiClass.h"
@@ -14,6 +15,8 @@ void BuildRole(ZrRttiGenericClass* type)
     using R = ZrTrainingExerciseRole;
     ZrRttiRegisterMethod<R, &R::GetTrainingExerciseRoleLabel>(type, "GetTrainingExerciseRoleLabel");
     ZrRttiRegisterMethod<R, &R::GetTrainingExercise>(type, "GetTrainingExercise");
+    // Where a player of the role walks to before he joins the exercise.
+    ZrRttiRegisterMethod<R, &R::GetHotSpot>(type, "GetHotSpot");
 }
 
 struct RoleName

@@ -7,11 +7,10 @@
 #include "core/ZrLogger.h"
 #include "rtti/ZrRttiArg.h"
 #include "rtti/ZrRttiClass.h"
+#include "rtti/ZrRttiStaticFunctionIndex.h"
 #include "rtti/ZrRttiCoreClasses.h"
 
 #include <cstring>
-#include <string_view>
-#include <unordered_map>
 
 namespace
 {
@@ -56,19 +55,7 @@ ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrSentence, "ZrSentence", ZrRttiVirtualObject, RTTI
 
 const ZrRttiFunction* ZrSentence::FindFunction(const ZrStringBase8& name)
 {
-    const ZrRttiGenericClass* type = GetStaticRtti();
-    if (type->m_uStaticFunctionCount == 0)
-        return nullptr;
-    // Made once the functions are registered: every condition of every ranking looks its function up by name.
-    static const std::unordered_map<std::string_view, const ZrRttiFunction*> s_kByName = [type] {
-        std::unordered_map<std::string_view, const ZrRttiFunction*> byName;
-        for (u32 i = 0; i < type->m_uStaticFunctionCount; ++i)
-            if (const char* candidate = type->m_pStaticFunctions[i].m_pName)
-                byName.emplace(candidate, &type->m_pStaticFunctions[i]);
-        return byName;
-    }();
-    const auto found = s_kByName.find(std::string_view(name.CStr(), name.Length()));
-    return found == s_kByName.end() ? nullptr : found->second;
+    return ZrRttiFindStaticFunction<ZrSentence>(name);
 }
 
 u32 ZrSentence::ComputeScore(ZrSentence& sentence, ZrEntity* subject)

@@ -11,6 +11,7 @@
 #include "engine/d3d10/EnD3D10Error.h"
 #include "engine/d3d10/EnD3D10Library.h"
 #include "engine/d3d10/EnD3D10ShaderFactory.h"
+#include "engine/d3d10/EnD3D10ShaderProgram.h"
 #include "engine/material/EnFragmentMaterial.h"
 #include "engine/material/EnMaterial.h"
 #include "engine/d3d10/EnD3D10TextureData.h"
@@ -70,6 +71,8 @@ EnD3D10Renderer::~EnD3D10Renderer()
     EnFragmentMaterial::ReleaseRendererProgramCaches();
     // Its programs hold device objects.
     ReleaseErrorShader();
+    EnD3D10ShaderProgramFactory::RemoveAllPrograms();
+    EnD3D10ShaderProgram::ReleaseAllShaderObjects();
     if (EnD3D10ShaderFactory* pkFactory = EnD3D10ShaderFactory::GetInstance())
         if (pkFactory->GetRenderer() == this)
             pkFactory->ForgetRenderer();

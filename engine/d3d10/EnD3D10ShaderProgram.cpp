@@ -7,6 +7,15 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <mutex>
+#include <vector>
+
+namespace
+{
+// Every live program: the device objects they hold all belong to the one renderer's device.
+std::mutex s_kProgramsLock;
+std::vector<EnD3D10ShaderProgram*> s_kPrograms;
+} // namespace
 
 //-----------------------------------------------------------------------------
 // programs
@@ -18,14 +27,29 @@ EnD3D10ShaderProgram::EnD3D10ShaderProgram(u32 uProgramType, EnD3D10HLSLProgramC
 {
     if (m_pkByteCode)
         m_pkByteCode->AddRef();
+    std::lock_guard<std::mutex> kGuard(s_kProgramsLock);
+    s_kPrograms.push_back(this);
 }
 
 EnD3D10ShaderProgram::~EnD3D10ShaderProgram()
 {
+    {
+        std::lock_guard<std::mutex> kGuard(s_kProgramsLock);
+        auto it = std::find(s_kPrograms.begin(), s_kPrograms.end(), this);
+        if (it != s_kPrograms.end())
+            s_kPrograms.erase(it);
+    }
     if (m_pkReflection)
         m_pkReflection->Release();
     if (m_pkByteCode)
         m_pkByteCode->Release();
+}
+
+void EnD3D10ShaderProgram::ReleaseAllShaderObjects()
+{
+    std::lock_guard<std::mutex> kGuard(s_kProgramsLock);
+    for (EnD3D10ShaderProgram* pkProgram : s_kPrograms)
+        pkProgram->ReleaseShaderObject();
 }
 
 void EnD3D10ShaderProgram::SetReflection(ID3D10ShaderReflection* pkReflection, bool bRefresh)
@@ -160,9 +184,20 @@ bool EnD3D10HLSLProgramCreator::Compile(u32 uType, const char* pcText, const cha
         pcProfile = uType == EnGPUProgram::PROGRAM_VERTEX  ? D3D10GetVertexShaderProfile(pkDevice)
                     : uType == EnGPUProgram::PROGRAM_PIXEL ? D3D10GetPixelShaderProfile(pkDevice)
                                                            : D3D10GetGeometryShaderProfile(pkDevice);
-    // The renderer's global and "hlsl" macros join the caller's.
+    // The renderer's global and "hlsl" macros join the caller's, and DIRECT3D, as on Direct3D 9: the generated
+    // shaders' type block picks Direct3D's layout of the bone matrices by it (without it a skinned program failed).
     if (EnD3D10Renderer* pkRenderer = EnD3D10Renderer::GetRenderer())
         pkMacros = pkRenderer->GetShaderMacros("hlsl", pkMacros);
+    std::vector<D3D10_SHADER_MACRO> kMacros;
+    bool bDirect3D = false;
+    for (const D3D10_SHADER_MACRO* pk = pkMacros; pk && pk->Name; ++pk) {
+        kMacros.push_back(*pk);
+        bDirect3D = bDirect3D || std::strcmp(pk->Name, "DIRECT3D") == 0;
+    }
+    if (!bDirect3D)
+        kMacros.push_back({"DIRECT3D", "1"});
+    kMacros.push_back({nullptr, nullptr});
+    pkMacros = kMacros.data();
     ID3D10Blob* pkErrors = nullptr;
     const HRESULT hr = D3DX10CompileFromMemory(pcText, std::strlen(pcText), pcFile, pkMacros, pkInclude, pcEntry,
                                                pcProfile, uFlags | m_uLanguageFlags, 0, nullptr, &pkCode, &pkErrors,
@@ -578,6 +613,18 @@ void EnD3D10ShaderProgramFactory::RemoveProgram(EnD3D10ShaderProgram* pkProgram)
     if (it != kMap.end() && it->second == pkProgram) {
         kMap.erase(it);
         pkProgram->DecRefCount();
+    }
+}
+
+void EnD3D10ShaderProgramFactory::RemoveAllPrograms()
+{
+    if (!ms_pkInstance)
+        return;
+    for (auto& kMap : ms_pkInstance->m_akPrograms) {
+        std::map<std::string, EnD3D10ShaderProgram*> kGone;
+        kGone.swap(kMap);
+        for (auto& kEntry : kGone)
+            kEntry.second->DecRefCount();
     }
 }
 

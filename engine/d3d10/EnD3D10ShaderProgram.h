@@ -40,6 +40,9 @@ public:
     bool IsReady();
     virtual bool HasShaderObject() const = 0;
     virtual void ReleaseShaderObject() = 0;
+    // The renderer goes: every program drops its device's shader object (kept programs, such as the factory's by
+    // name, make theirs again from the byte code on the next renderer's device when drawn).
+    static void ReleaseAllShaderObjects();
 
 private:
     std::string m_kName;
@@ -194,6 +197,9 @@ public:
                                                  u32 uStride, const char* pcName, EnD3D10GeometryShader*& pkOut);
     // Forgets a program (its map's reference goes).
     static void RemoveProgram(EnD3D10ShaderProgram* pkProgram);
+    // Forgets every program (the renderer goes: a later renderer's materials number their programs afresh, so a
+    // kept name may stand for another text).
+    static void RemoveAllPrograms();
     static u32 GetProgramCount(u32 uProgramType);
 
 private:

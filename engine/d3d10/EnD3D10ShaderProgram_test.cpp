@@ -188,3 +188,39 @@ TEST_F(EnD3D10ShaderProgramTest, AStreamOutputEntryToAnotherSlotMakesTheStrideZe
     pkPlain->DecRefCount();
     pkCode->Release();
 }
+
+// Every program compiled for this renderer sees DIRECT3D defined, as on Direct3D 9: the generated shaders' type block
+// picks Direct3D's layout of the bone matrices by it (the other layout's rows do not fit their skinning code).
+TEST_F(EnD3D10ShaderProgramTest, ProgramsSeeDirect3DDefinedBesideTheCallersMacros)
+{
+    const char* const SKINNED = "#if defined(DIRECT3D)\n#define BONEMATRIX_TYPE float4x3\n#else\n"
+                                "#define BONEMATRIX_TYPE float3x4\n#endif\nBONEMATRIX_TYPE g_Bone;\n"
+                                "float4 main(float4 Pos : POSITION) : SV_Position\n"
+                                "{\n    return float4(g_Bone[0], SCALE) * Pos;\n}\n";
+    const D3D10_SHADER_MACRO MACROS[] = {{"SCALE", "2.0f"}, {nullptr, nullptr}};
+    EnD3D10VertexShader* pkVertex = nullptr;
+    ASSERT_TRUE(EnD3D10ShaderProgramFactory::CreateVertexShaderFromText(SKINNED, "Skinned.vsh", MACROS, nullptr,
+                                                                        nullptr, nullptr, 0, "Skinned", pkVertex))
+        << g_kReported;
+    EXPECT_TRUE(g_kReported.empty()) << g_kReported;
+    pkVertex->DecRefCount();
+}
+
+// A renderer that goes takes its device's shader objects from every program, and the factory forgets its programs'
+// names (a later renderer's materials number theirs afresh); a program still held is made again from its byte code
+// on the next renderer's device when it is drawn.
+TEST_F(EnD3D10ShaderProgramTest, AGoingRendererTakesItsShaderObjectsFromThePrograms)
+{
+    EnD3D10VertexShader* pkVertex = nullptr;
+    ASSERT_TRUE(EnD3D10ShaderProgramFactory::CreateVertexShaderFromText(VERTEX, "Kept.vsh", nullptr, nullptr, nullptr,
+                                                                        nullptr, 0, "Kept", pkVertex));
+    ASSERT_TRUE(pkVertex->HasShaderObject());
+    m_spRenderer.Release();
+    EXPECT_FALSE(pkVertex->HasShaderObject());
+    EXPECT_EQ(0u, EnD3D10ShaderProgramFactory::GetProgramCount(EnGPUProgram::PROGRAM_VERTEX));
+    EXPECT_EQ(0u, ZrD3D10LiveObjects(ZR_D3D10_OBJECT_SHADER)) << "the first device's shader went";
+    ASSERT_TRUE(EnD3D10Renderer::Create(EnD3D10Renderer::CreationParameters(), m_spRenderer));
+    EXPECT_TRUE(pkVertex->IsReady());
+    EXPECT_TRUE(pkVertex->HasShaderObject());
+    pkVertex->DecRefCount();
+}

@@ -134,13 +134,14 @@ function(compare_saves a b same)
   endif()
 endfunction()
 
-# The build's world with sessions of 20 minutes of level clock (six rounds a participant, 1,500 steps a club day)
-# instead of 120, so that the careers that train take seconds.
+# The build's world with sessions of 60 minutes of level clock (4,500 steps a club day) instead of 120, so that the
+# careers that train take seconds: long enough for the squad's walk from the car park to the exercises (up to about
+# 50 minutes of the clock) and a round or more each.
 function(short_sessions)
   file(COPY ${WORLD}/ DESTINATION ${WORK}/short)
   file(WRITE ${WORK}/short/Settings/Btv/Application/ShortTraining.xml
        "<?xml version=\"1.0\" encoding=\"utf-8\"?><config><parameters><symbol "
-       "name=\"ZR_PLAYER_MAX_TRAINING_MINUTES_X_DAY\" type=\"float\">20</symbol></parameters></config>")
+       "name=\"ZR_PLAYER_MAX_TRAINING_MINUTES_X_DAY\" type=\"float\">60</symbol></parameters></config>")
   set(small ${WORK}/short PARENT_SCOPE)
 endfunction()
 

@@ -385,6 +385,8 @@ TEST_F(CareerDayTest, TheClubGroundsDocumentReadsWithTheLoadersParameters)
         "GoalkeeperPitchTrainingExerciseSectors", "RunningTrackTrainingExerciseSectors",
         "GymnasiumTrainingExerciseSectors", "LockerRoomTrainingExerciseSectors",
         "PhysiotherapistOfficeTrainingExerciseSectors",
+        // The long run's markers round the main pitch.
+        "RunningTrackTarget01", "RunningTrackTarget02", "RunningTrackTarget03", "RunningTrackTarget04",
         // The supporters' bench, whose seats the ownership manager hands out.
         "ObjectOwnershipManager", "SupportersBench"};
     expected.insert(expected.end(), others.begin(), others.end());

@@ -4,6 +4,7 @@
 // the level's trees, then FXAA; the club's buildings and an upgrade's piece, each from near. Each checked colour is
 // worked out from the material's colour, the texture's texels and the lights, never read from a stored image.
 #include "app/ZrRendererManager.h"
+#include "core/ZrSettings.h"
 #include "engine/frame/EnRenderFrame.h"
 #include "engine/main/EnLight.h"
 #include "gui/ZrFlashManager.h"
@@ -191,31 +192,43 @@ TEST(ZrClubGroundsDrawing, TheGroundsShowTheLitPitchTheLoungesShadowTheTreeAndTh
         << x << ", " << y;
 }
 
-// A renderer made after another one went, in the same process, draws the grounds as the first did: what was loaded
-// for the first renderer's device must not reach the second one's frame (it drew a flat pale frame). The pitch's middle
-// is green, as is the tree's crown, and the sky above them is blue.
+// A renderer made after another one of its kind went, in the same process, draws the grounds as the first did: what
+// was loaded for the first renderer's device must not reach the second one's frame (on Direct3D 9 it drew a flat pale
+// frame, on Direct3D 10 only the clear colour). The pitch's middle is green, as is the tree's crown (Direct3D 10 has
+// no tree graphics: its forests are removed), and the sky above them is blue.
 TEST(ZrClubGroundsDrawing, ASecondRendererInTheSameProcessDrawsTheGroundsAsTheFirst)
 {
-    f32 pitch[2][3] = {};
-    for (u32 run = 0; run < 2; ++run) {
-        Frame frame;
-        if (!frame.StartRenderer())
-            GTEST_SKIP() << "no OpenGL device";
-        ASSERT_TRUE(frame.LoadGrounds()) << "run " << run;
-        const std::string name = "club_grounds_renderer_" + std::to_string(run);
-        EnPointer<EnPixelData> shot(frame.Shoot(name.c_str()));
-        ASSERT_TRUE(shot) << "run " << run;
-        const Frame::Projection p = frame.CameraProjection();
-        MeanOver(shot, p, 2.0f, -31.0f, 22.0f, -21.0f, 0.05f, pitch[run]);
-        EXPECT_GT(pitch[run][1], pitch[run][2] + 20.0f) << "the pitch is green in run " << run;
-        f32 x = 0, y = 0;
-        ASSERT_TRUE(p.Project(EnPoint3(-14.0f, -44.0f, 7.0f), x, y));
-        EXPECT_GT(Frame::Channel(shot, u32(x), u32(y), 1), Frame::Channel(shot, u32(x), u32(y), 0) + 15)
-            << "the crown in run " << run;
-        EXPECT_GT(Frame::Channel(shot, 8, 8, 2), Frame::Channel(shot, 8, 8, 0) + 20) << "the sky in run " << run;
+    for (bool dx10 : {false, true}) {
+        SCOPED_TRACE(dx10 ? "Direct3D 10" : "Direct3D 9");
+        f32 pitch[2][3] = {};
+        for (u32 run = 0; run < 2; ++run) {
+            Frame frame;
+            if (dx10)
+                ZrSettings::SetUintUnsafe("ZR_FXAA_QUALITY", 0);
+            if (!frame.StartRenderer(true, Frame::WIDTH, Frame::HEIGHT, dx10))
+                GTEST_SKIP() << "no OpenGL device";
+            ASSERT_TRUE(frame.LoadGrounds()) << "run " << run;
+            ZrTreesManager* trees = ZrTreesManager::GetInstance();
+            while (dx10 && trees && trees->GetForestCount() > 0)
+                trees->RemoveForest(trees->GetForest(0));
+            const std::string name =
+                std::string(dx10 ? "club_grounds_d3d10_renderer_" : "club_grounds_renderer_") + std::to_string(run);
+            EnPointer<EnPixelData> shot(frame.Shoot(name.c_str()));
+            ASSERT_TRUE(shot) << "run " << run;
+            const Frame::Projection p = frame.CameraProjection();
+            MeanOver(shot, p, 2.0f, -31.0f, 22.0f, -21.0f, 0.05f, pitch[run]);
+            EXPECT_GT(pitch[run][1], pitch[run][2] + 20.0f) << "the pitch is green in run " << run;
+            f32 x = 0, y = 0;
+            ASSERT_TRUE(p.Project(EnPoint3(-14.0f, -44.0f, 7.0f), x, y));
+            if (!dx10) {
+                EXPECT_GT(Frame::Channel(shot, u32(x), u32(y), 1), Frame::Channel(shot, u32(x), u32(y), 0) + 15)
+                    << "the crown in run " << run;
+            }
+            EXPECT_GT(Frame::Channel(shot, 8, 8, 2), Frame::Channel(shot, 8, 8, 0) + 20) << "the sky in run " << run;
+        }
+        for (u32 c = 0; c < 3; ++c)
+            EXPECT_NEAR(pitch[1][c], pitch[0][c], 4.0f) << "pitch channel " << c;
     }
-    for (u32 c = 0; c < 3; ++c)
-        EXPECT_NEAR(pitch[1][c], pitch[0][c], 4.0f) << "pitch channel " << c;
 }
 
 // The club's buildings, each the level's building entity drawn by its model from its own scene file, seen from high

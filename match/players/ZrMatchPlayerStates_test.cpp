@@ -77,7 +77,7 @@ TEST_F(ZrMatchPlayerStatesTest, AnUnboundStateAnswersFalseTheOwnersNoOpsAndTheKe
 {
     CountingTasks tasks;
     ZrPlayerAiComponent ai;
-    // The players' components bind the states of the later Parts as no-ops (true) until those land; an unbound
+    // The players' components bind the states built later as no-ops (true) until those land; an unbound
     // one runs no update, and no state has a second function.
     EXPECT_TRUE(Task(TASK_SHOOT).RunUpdate(&tasks));
     EXPECT_TRUE(Task(TASK_READY_TO_DO_RESTART_SECOND).RunUpdate(&tasks));

@@ -27,18 +27,6 @@
 
 namespace
 {
-class MarketBenchData : public ZrTestDataWorld
-{
-public:
-    void TestBody() override {}
-    void Start() { SetUp(); }
-    void Stop() { TearDown(); }
-    using ZrTestDataWorld::AddFormation;
-    using ZrTestDataWorld::AddPlayer;
-    using ZrTestDataWorld::Places442;
-    using ZrTestDataWorld::m_pData;
-};
-
 // The market's movie drawn as an overlay: the game's layout with the overlay movie class.
 class MarketBenchOverlay : public ZrGui2dInterface
 {
@@ -76,7 +64,7 @@ public:
         ZrSettings::SetString16Value("ZR_GUI_EMPTY", ZrSettings::RIGHTS_LANGUAGE, ZrConstString16(u""));
         if (!ZrGameInputState::Create())
             return false;
-        m_pWorld = std::make_unique<MarketBenchData>();
+        m_pWorld = std::make_unique<ZrTestDataWorldRunner>();
         m_pWorld->Start();
         if (!market)
             return true;
@@ -136,7 +124,7 @@ public:
 
 private:
     bool m_bOwnTextures = false;
-    std::unique_ptr<MarketBenchData> m_pWorld;
+    std::unique_ptr<ZrTestDataWorldRunner> m_pWorld;
     ZrRefPtr<MarketBenchOverlay> m_kOverlay;
     ZrRefPtr<ZrGuiInterfaceMarket> m_kScreen;
 };

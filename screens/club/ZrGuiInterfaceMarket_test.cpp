@@ -57,20 +57,6 @@ std::string Narrow(const ZrString16& text)
     return out;
 }
 
-// The data world, run by the market fixture beside the layout fixture.
-class MarketData : public ZrTestDataWorld
-{
-public:
-    void TestBody() override {}
-    void Start() { SetUp(); }
-    void Stop() { TearDown(); }
-    using ZrTestDataWorld::AddFormation;
-    using ZrTestDataWorld::AddPlayer;
-    using ZrTestDataWorld::Errors;
-    using ZrTestDataWorld::Places442;
-    using ZrTestDataWorld::m_pData;
-};
-
 class MarketTest : public ZrGuiLayoutFixture
 {
 protected:
@@ -80,7 +66,7 @@ protected:
         const std::string data = BTV_GAMEDATA_SOURCE_DIR;
         for (const char* file : {"Flash/ZrTheme.gfx", "Flash/ZrGuiMarket.gfx", "Flash/Gui/Market/ZrGuiMarket.xml"})
             WriteFile(Work() / file, ReadFile(data + "/" + file));
-        m_pWorld = std::make_unique<MarketData>();
+        m_pWorld = std::make_unique<ZrTestDataWorldRunner>();
         m_pWorld->Start();
         m_uSquad = m_pWorld->m_pData->GetSquadsTable()->CreateRow().m_uRecord;
         for (const auto& [key, text] : {std::pair{"ZR_GUI_MARKET_REG", u"REG"}, std::pair{"ZR_GUI_MARKET_SUB", u"SUB"},
@@ -176,7 +162,7 @@ protected:
         m_kScreen->OnBuyPressed();
     }
 
-    std::unique_ptr<MarketData> m_pWorld;
+    std::unique_ptr<ZrTestDataWorldRunner> m_pWorld;
     ZrRefPtr<ZrGuiInterfaceMarket> m_kScreen;
     u32 m_uSquad = 0, m_uIds = 0;
     std::vector<u32> m_vPlayers;
@@ -828,7 +814,7 @@ protected:
         WriteFile(Work() / "Flash/Gui/Market/ZrGuiMarketOverlay.xml", layout);
         ASSERT_TRUE(ZrSettings::SetString16Value("ZR_GUI_EMPTY", ZrSettings::RIGHTS_LANGUAGE, ZrConstString16(u"")));
         ASSERT_TRUE(ZrGameInputState::Create());
-        m_pWorld = std::make_unique<MarketData>();
+        m_pWorld = std::make_unique<ZrTestDataWorldRunner>();
         m_pWorld->Start();
     }
     void TearDown() override
@@ -892,7 +878,7 @@ protected:
     }
     static std::string RatingStrip() { return std::string(BTV_GAMEDATA_BUILD_DIR) + "/Flash/Strips/Rating.dds"; }
     bool m_bOwnTextures = false;
-    std::unique_ptr<MarketData> m_pWorld;
+    std::unique_ptr<ZrTestDataWorldRunner> m_pWorld;
     ZrRefPtr<MarketOverlay> m_kOverlay;
     ZrRefPtr<ZrGuiInterfaceMarket> m_kScreen;
     ZrFxTextEngine m_kText;

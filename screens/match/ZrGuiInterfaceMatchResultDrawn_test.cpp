@@ -28,17 +28,7 @@ namespace
 {
 using C = ZrGuiMatchResultsContent;
 // The score's and the names' text colours (ZrGuiMatchResult2d.gfx and the theme).
-constexpr u32 SCORE_TEXT = 0xFFD166, NAME_TEXT = 0xF2F5F7;
-
-class ResultWorld : public ZrTestDataWorld
-{
-public:
-    void TestBody() override {}
-    void Start() { SetUp(); }
-    void Stop() { TearDown(); }
-    using ZrTestDataWorld::AddPlayer;
-    using ZrTestDataWorld::m_pData;
-};
+constexpr u32 SCORE_TEXT = 0xFFD166, RESULT_NAME_TEXT = 0xF2F5F7;
 
 class MatchResultDrawnTest : public ZrGuiGameFixture
 {
@@ -54,7 +44,7 @@ protected:
                                  "Flash/Gui/MatchDetails/ZrGuiMatchDetails2d.xml"})
             WriteFile(Work() / file, ReadFile(data + "/" + file));
         LoadLanguageTexts();
-        m_pWorld = std::make_unique<ResultWorld>();
+        m_pWorld = std::make_unique<ZrTestDataWorldRunner>();
         m_pWorld->Start();
         m_bOwnTextures = !ZrTextureManager::IsInitialized();
         ASSERT_TRUE(ZrTextureManager::Create());
@@ -133,7 +123,7 @@ protected:
         return count;
     }
 
-    std::unique_ptr<ResultWorld> m_pWorld;
+    std::unique_ptr<ZrTestDataWorldRunner> m_pWorld;
     ZrRefPtr<ZrGuiInterfaceMatchResult> m_kGui;
     bool m_bOwnTextures = false;
     u32 m_uIds = 0;
@@ -169,8 +159,8 @@ TEST_F(MatchResultDrawnTest, TheResultShowsTheScoreAndScorersAndTheDetailsThePla
     ASSERT_NE(picture.Get(), nullptr);
     EXPECT_GT(Count(picture.Get(), result, "MatchResult.ScoreTeam1", SCORE_TEXT), 40u) << "home score";
     EXPECT_GT(Count(picture.Get(), result, "MatchResult.ScoreTeam2", SCORE_TEXT), 40u) << "away score";
-    EXPECT_GT(Count(picture.Get(), result, "MatchResult.TeamName1", NAME_TEXT), 40u) << "home name";
-    EXPECT_GT(Count(picture.Get(), result, "MatchResult.TeamName2", NAME_TEXT), 40u) << "away name";
+    EXPECT_GT(Count(picture.Get(), result, "MatchResult.TeamName1", RESULT_NAME_TEXT), 40u) << "home name";
+    EXPECT_GT(Count(picture.Get(), result, "MatchResult.TeamName2", RESULT_NAME_TEXT), 40u) << "away name";
     // The scorers' first row: the home line in the left column, the away line in the right one; the second row empty.
     u32 x0, y0, x1, y1, gx0, gy0, gx1, gy1;
     Box(result, "MatchResult.MatchResultContainer", x0, y0, x1, y1);

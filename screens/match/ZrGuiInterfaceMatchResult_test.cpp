@@ -31,25 +31,6 @@ namespace
 {
 using C = ZrGuiMatchResultsContent;
 
-std::string Narrow(const ZrStringBase16& text)
-{
-    std::string out;
-    for (u32 i = 0; i < text.m_uLength; ++i)
-        out += static_cast<char>(text.m_pText[i]);
-    return out;
-}
-
-class ResultData : public ZrTestDataWorld
-{
-public:
-    void TestBody() override {}
-    void Start() { SetUp(); }
-    void Stop() { TearDown(); }
-    using ZrTestDataWorld::AddPlayer;
-    using ZrTestDataWorld::Errors;
-    using ZrTestDataWorld::m_pData;
-};
-
 class MatchResultInterfaceTest : public ZrGuiLayoutFixture
 {
 protected:
@@ -61,7 +42,7 @@ protected:
                                  "Flash/Gui/MatchResult/ZrGuiMatchResult2d.xml",
                                  "Flash/Gui/MatchDetails/ZrGuiMatchDetails2d.xml"})
             WriteFile(Work() / file, ReadFile(data + "/" + file));
-        m_pWorld = std::make_unique<ResultData>();
+        m_pWorld = std::make_unique<ZrTestDataWorldRunner>();
         m_pWorld->Start();
         ASSERT_TRUE(ZrSettings::SetString16Value("ZR_GUI_MATCH_RESULT_MANOFMATCH_FORMAT", ZrSettings::RIGHTS_LANGUAGE,
                                                  ZrConstString16(u"%1 (%2)")));
@@ -127,7 +108,8 @@ protected:
         m_kGui->m_kClosed.Add(ZrDelegate{this, &OnClosed});
         ZrGuiManager* gui = ZrGuiManager::Get();
         gui->OpenInterface(m_kGui.Get());
-        for (int i = 0; i < 2000 && !gui->IsOpen(m_kGui.Get()); ++i) {
+        // A worker's load may take long on a loaded machine: the bound only keeps a broken load from hanging.
+        for (int i = 0; i < 60000 && !gui->IsOpen(m_kGui.Get()); ++i) {
             gui->UpdateStep(0.04f);
             ZrFlashManager::Get()->Update(false);
             if (ZrGuiInterface::AreLoadJobsOnWorkers())
@@ -143,13 +125,13 @@ protected:
     std::string Text(ZrGuiMovie* page, const char* name) const
     {
         auto* label = ZrRttiKindCast<ZrGuiLabel>(Find(page, name));
-        return label ? Narrow(label->GetText()) : "<no label>";
+        return label ? ZrTestNarrow(label->GetText()) : "<no label>";
     }
     std::string Cell(ZrGuiMovie* page, const char* list, u32 column, u32 row) const
     {
         auto* container = ZrRttiKindCast<ZrGuiListContainer>(Find(page, list));
         auto* label = container ? ZrRttiKindCast<ZrGuiLabel>(container->GetCellWidget(column, row)) : nullptr;
-        return label ? Narrow(label->GetText()) : "<no cell>";
+        return label ? ZrTestNarrow(label->GetText()) : "<no cell>";
     }
     void Click(ZrGuiMovie* page, const char* name)
     {
@@ -175,7 +157,7 @@ protected:
         return out;
     }
 
-    std::unique_ptr<ResultData> m_pWorld;
+    std::unique_ptr<ZrTestDataWorldRunner> m_pWorld;
     ZrRefPtr<ZrGuiInterfaceMatchResult> m_kGui;
     u32 m_uHome = 0, m_uAway = 0, m_uMatch = 0, m_uIds = 0, m_uClosed = 0;
 };

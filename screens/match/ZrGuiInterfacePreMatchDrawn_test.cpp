@@ -46,16 +46,7 @@ constexpr Box TEAM1{168, 96, 320, 48}, TEAM2{536, 96, 320, 48}, LEFT{64, 420, 27
     RIGHT{688, 420, 272, 56}, CONFIRM{192 + 48, 96 + 236, 240, 56},
     TITLE{192 + 32, 96 + 24, 576, 40}, MESSAGE{192 + 32, 96 + 96, 576, 96};
 // The theme's button colours and the team names' text colour.
-constexpr u32 BUTTON = 0x2D6A4F, QUIET = 0x26323E, NAME_TEXT = 0xF2F5F7;
-
-class PreMatchData : public ZrTestDataWorld
-{
-public:
-    void TestBody() override {}
-    void Start() { SetUp(); }
-    void Stop() { TearDown(); }
-    using ZrTestDataWorld::m_pData;
-};
+constexpr u32 BUTTON = 0x2D6A4F, QUIET = 0x26323E, PANEL_NAME_TEXT = 0xF2F5F7;
 
 class PreMatchDrawnTest : public ZrGuiGameFixture
 {
@@ -71,7 +62,7 @@ protected:
                                  "Flash/Gui/Common/Pop-upBox/ZrGuiWarningBox.xml"})
             WriteFile(Work() / file, ReadFile(data + "/" + file));
         LoadLanguageTexts();
-        m_pWorld = std::make_unique<PreMatchData>();
+        m_pWorld = std::make_unique<ZrTestDataWorldRunner>();
         m_pWorld->Start();
         ASSERT_TRUE(ZrTestLoadSimulationConfig());
         // The bridge draws the planes in the overlay pass, which runs while an overlay shows: an empty one.
@@ -180,7 +171,7 @@ protected:
         return picture;
     }
 
-    std::unique_ptr<PreMatchData> m_pWorld;
+    std::unique_ptr<ZrTestDataWorldRunner> m_pWorld;
     ZrFlashOverlayMovie* m_pBlank = nullptr;
     ZrRefPtr<ZrLevel> m_kLevel;
     ZrRefPtr<ZrCamera> m_kCamera;
@@ -232,8 +223,8 @@ TEST_F(PreMatchDrawnTest, ThePanelShowsBothNamesAndTheThreeButtonsInsideItsProje
         EXPECT_EQ(Count(picture.Get(), box, BUTTON), 0u) << box.m_fX;
     }
     // Each name's ink in its label.
-    EXPECT_GT(Count(picture.Get(), TEAM1, NAME_TEXT), 40u) << "home name";
-    EXPECT_GT(Count(picture.Get(), TEAM2, NAME_TEXT), 40u) << "away name";
+    EXPECT_GT(Count(picture.Get(), TEAM1, PANEL_NAME_TEXT), 40u) << "home name";
+    EXPECT_GT(Count(picture.Get(), TEAM2, PANEL_NAME_TEXT), 40u) << "away name";
     // Nothing drawn around the plane.
     EXPECT_EQ(CountOutside(picture.Get(), BUTTON), 0u);
 
@@ -246,7 +237,7 @@ TEST_F(PreMatchDrawnTest, ThePanelShowsBothNamesAndTheThreeButtonsInsideItsProje
     EnPointer<EnPixelData> box = Draw("prematch_warning.png");
     ASSERT_NE(box.Get(), nullptr);
     EXPECT_GT(Count(box.Get(), CONFIRM, BUTTON, &area), area / 2) << "confirm button";
-    EXPECT_GT(Count(box.Get(), TITLE, NAME_TEXT), 40u) << "the box's title";
+    EXPECT_GT(Count(box.Get(), TITLE, PANEL_NAME_TEXT), 40u) << "the box's title";
     EXPECT_GT(CountLight(box.Get(), MESSAGE), 100u) << "the box's message";
     EXPECT_EQ(Count(box.Get(), CENTRAL, BUTTON), 0u) << "the panel is hidden";
     EXPECT_EQ(Count(box.Get(), LEFT, QUIET), 0u);
@@ -259,6 +250,6 @@ TEST_F(PreMatchDrawnTest, ThePanelShowsBothNamesAndTheThreeButtonsInsideItsProje
     EnPointer<EnPixelData> again = Draw("prematch_again.png");
     ASSERT_NE(again.Get(), nullptr);
     EXPECT_GT(Count(again.Get(), CENTRAL, BUTTON, &area), area / 2);
-    EXPECT_EQ(Count(again.Get(), TEAM1, NAME_TEXT), Count(picture.Get(), TEAM1, NAME_TEXT));
+    EXPECT_EQ(Count(again.Get(), TEAM1, PANEL_NAME_TEXT), Count(picture.Get(), TEAM1, PANEL_NAME_TEXT));
     m_kGui->Detach();
 }

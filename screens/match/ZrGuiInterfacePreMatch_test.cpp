@@ -38,27 +38,6 @@ namespace
 {
 using P = ZrPlayersDataTable;
 
-std::string Narrow(const ZrStringBase16& text)
-{
-    std::string out;
-    for (u32 i = 0; i < text.m_uLength; ++i)
-        out += static_cast<char>(text.m_pText[i]);
-    return out;
-}
-
-// The data world, run beside the layout fixture.
-class PreMatchData : public ZrTestDataWorld
-{
-public:
-    void TestBody() override {}
-    void Start() { SetUp(); }
-    void Stop() { TearDown(); }
-    using ZrTestDataWorld::AddFormation;
-    using ZrTestDataWorld::AddPlayer;
-    using ZrTestDataWorld::Places442;
-    using ZrTestDataWorld::m_pData;
-};
-
 class PreMatchTest : public ZrGuiLayoutFixture
 {
 protected:
@@ -70,7 +49,7 @@ protected:
                                  "Flash/Gui/PreMatch/ZrGuiMatchPresentation.xml",
                                  "Flash/Gui/Common/Pop-upBox/ZrGuiWarningBox.xml"})
             WriteFile(Work() / file, ReadFile(data + "/" + file));
-        m_pWorld = std::make_unique<PreMatchData>();
+        m_pWorld = std::make_unique<ZrTestDataWorldRunner>();
         m_pWorld->Start();
         ASSERT_TRUE(ZrTestLoadSimulationConfig());
         for (const auto& [key, text] : TEXTS)
@@ -116,7 +95,7 @@ protected:
     // A 4-4-2 of the type whose first count positions hold players of the squad (their role the position's).
     ZrFormationData Formation(i8 type, u32 squad, u32 count, i8 value)
     {
-        const std::vector<ZrTestPlace> places = PreMatchData::Places442();
+        const std::vector<ZrTestPlace> places = ZrTestDataWorldRunner::Places442();
         const ZrFormationData formation = m_pWorld->AddFormation(type, places);
         for (u32 p = 0; p < count; ++p)
             formation.SetPlayerOfPosition(p, Player(squad, places[p].m_uRole, value));
@@ -185,7 +164,7 @@ protected:
     std::string Text(const char* name) const
     {
         auto* label = ZrRttiKindCast<ZrGuiLabel>(m_kGui->GetPresentation()->FindChildByName(ZrString8(name), true));
-        return label ? Narrow(label->GetText()) : "<no label>";
+        return label ? ZrTestNarrow(label->GetText()) : "<no label>";
     }
     void Click(ZrGuiMovie* movie, const char* name)
     {
@@ -195,7 +174,7 @@ protected:
     }
 
     static inline const ZrMat3 QUARTER{0.0f, -1.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f};
-    std::unique_ptr<PreMatchData> m_pWorld;
+    std::unique_ptr<ZrTestDataWorldRunner> m_pWorld;
     ZrRefPtr<ZrLevel> m_kLevel;
     ZrRefPtr<ZrMatchSetup> m_kSetup;
     ZrRefPtr<ZrGuiInterfacePreMatch> m_kGui;
@@ -217,10 +196,10 @@ TEST(PreMatchRatingStepTest, EachTenPercentIsOneStepAndNinetyAndAboveTheLast)
 
 TEST(PreMatchSubstituteTest, AnArgumentHoldingThePlaceholderIsShownAsTyped)
 {
-    EXPECT_EQ(Narrow(ZrGuiInterfacePreMatch::Substitute(ZrString16(u"Referee: %1"), ZrString16(u"A %1 B"))),
+    EXPECT_EQ(ZrTestNarrow(ZrGuiInterfacePreMatch::Substitute(ZrString16(u"Referee: %1"), ZrString16(u"A %1 B"))),
               "Referee: A %1 B");
-    EXPECT_EQ(Narrow(ZrGuiInterfacePreMatch::Substitute(ZrString16(u"no place"), ZrString16(u"x"))), "no place");
-    EXPECT_EQ(Narrow(ZrGuiInterfacePreMatch::Substitute(ZrString16(u""), ZrString16(u"x"))), "");
+    EXPECT_EQ(ZrTestNarrow(ZrGuiInterfacePreMatch::Substitute(ZrString16(u"no place"), ZrString16(u"x"))), "no place");
+    EXPECT_EQ(ZrTestNarrow(ZrGuiInterfacePreMatch::Substitute(ZrString16(u""), ZrString16(u"x"))), "");
 }
 
 TEST_F(PreMatchTest, StrengthsCountThePlayersPresentAndAnEmptyGroupStaysZero)
@@ -255,10 +234,10 @@ TEST_F(PreMatchTest, StrengthsCountThePlayersPresentAndAnEmptyGroupStaysZero)
 
 TEST_F(PreMatchTest, ALeagueMatchShowsTheDivisionAloneACupMatchItsRoundAndMatchDay)
 {
-    EXPECT_EQ(Narrow(ZrGuiInterfacePreMatch::CompetitionText(Match(0, 3))), "Northern League");
+    EXPECT_EQ(ZrTestNarrow(ZrGuiInterfacePreMatch::CompetitionText(Match(0, 3))), "Northern League");
     // Day 8 of the cup: the second day of the active round, which follows the six days of the groups.
-    EXPECT_EQ(Narrow(ZrGuiInterfacePreMatch::CompetitionText(Match(2, 8))), "Northern League - Quarter-finals, leg 2");
-    EXPECT_EQ(Narrow(ZrGuiInterfacePreMatch::CompetitionText(0)), "");
+    EXPECT_EQ(ZrTestNarrow(ZrGuiInterfacePreMatch::CompetitionText(Match(2, 8))), "Northern League - Quarter-finals, leg 2");
+    EXPECT_EQ(ZrTestNarrow(ZrGuiInterfacePreMatch::CompetitionText(0)), "");
 }
 
 TEST_F(PreMatchTest, ThePanelShowsBothSquadsTheirFiguresTheStadiumAndReferee)

@@ -21,14 +21,6 @@ namespace
 using C = ZrGuiMatchResultsContent;
 using P = ZrPlayersDataTable;
 
-std::string Narrow(const ZrStringBase16& text)
-{
-    std::string out;
-    for (u32 i = 0; i < text.m_uLength; ++i)
-        out += static_cast<char>(text.m_pText[i]);
-    return out;
-}
-
 class MatchResultsContentTest : public ZrTestDataWorld
 {
 protected:
@@ -112,9 +104,9 @@ TEST_F(MatchResultsContentTest, APenaltyAndAGoalOfOneScorerAndAnOwnGoalInTheOthe
     ASSERT_EQ(details.m_aEntries[1].size(), 3u);
     ASSERT_EQ(details.m_aGoals[0].size(), 2u);
     ASSERT_EQ(details.m_aGoals[1].size(), 1u);
-    EXPECT_EQ(Narrow(C::FormatGoalEvent(details.m_aGoals[0][0])), "12'(P), 40' - A. HolmA");
-    EXPECT_EQ(Narrow(C::FormatGoalEvent(details.m_aGoals[0][1])), "77' - B. ValeC(o)");
-    EXPECT_EQ(Narrow(C::FormatGoalEvent(details.m_aGoals[1][0])), "30' - B. ValeB");
+    EXPECT_EQ(ZrTestNarrow(C::FormatGoalEvent(details.m_aGoals[0][0])), "12'(P), 40' - A. HolmA");
+    EXPECT_EQ(ZrTestNarrow(C::FormatGoalEvent(details.m_aGoals[0][1])), "77' - B. ValeC(o)");
+    EXPECT_EQ(ZrTestNarrow(C::FormatGoalEvent(details.m_aGoals[1][0])), "30' - B. ValeB");
     EXPECT_EQ(Entry(details, 0, m_aHome[0])->m_iGoals, 2);
     EXPECT_EQ(Entry(details, 1, m_aAway[2])->m_iOwnGoals, 1);
     EXPECT_EQ(Entry(details, 1, m_aAway[2])->m_iGoals, 0);
@@ -144,12 +136,12 @@ TEST_F(MatchResultsContentTest, ASubstituteSentOffEndsAtHisCardMinuteABookedPlay
     // Two bookings: sent off at 85, on from 60.
     EXPECT_TRUE(on->m_bRed);
     EXPECT_EQ(C::MinutesOnPitch(*on), 25);
-    EXPECT_EQ(Narrow(C::CardText(*on)), "(D)85'");
+    EXPECT_EQ(ZrTestNarrow(C::CardText(*on)), "(D)85'");
     // A booking alone: he plays the whole match, the cell says "(Y)".
     EXPECT_EQ(C::MinutesOnPitch(*booked), 120);
-    EXPECT_EQ(Narrow(C::CardText(*booked)), "(Y)");
-    EXPECT_EQ(Narrow(C::CardText(*Entry(details, 1, m_aAway[0]))), "(R)50'");
-    EXPECT_EQ(Narrow(C::CardText(*Entry(details, 1, m_aAway[1]))), "(Yr)");
+    EXPECT_EQ(ZrTestNarrow(C::CardText(*booked)), "(Y)");
+    EXPECT_EQ(ZrTestNarrow(C::CardText(*Entry(details, 1, m_aAway[0]))), "(R)50'");
+    EXPECT_EQ(ZrTestNarrow(C::CardText(*Entry(details, 1, m_aAway[1]))), "(Yr)");
 }
 
 TEST_F(MatchResultsContentTest, TheManOfTheMatchIsRatedFirstThenByGoalsMinutesAndCards)
@@ -171,7 +163,7 @@ TEST_F(MatchResultsContentTest, TheManOfTheMatchIsRatedFirstThenByGoalsMinutesAn
     EXPECT_EQ(details.m_iManSide, 1);
     EXPECT_EQ(details.m_iManIndex, 0);
     EXPECT_FLOAT_EQ(details.m_aEntries[1][0].m_fRating, 8.0f);
-    EXPECT_EQ(Narrow(C::ManOfTheMatchText(m_uMatch, details)), "B. ValeA (KES)");
+    EXPECT_EQ(ZrTestNarrow(C::ManOfTheMatchText(m_uMatch, details)), "B. ValeA (KES)");
     // A full tie keeps the earlier; no red beats red; no yellow beats yellow.
     C::PlayerEntry a, b;
     EXPECT_FALSE(C::CompareForManOfTheMatch(a, b));
@@ -192,14 +184,14 @@ TEST_F(MatchResultsContentTest, EqualShortNamesAreMadeDistinctAndANameHoldingAPl
     C::Details details;
     C::BuildDetails(m_uMatch, &details);
     ASSERT_EQ(details.m_iManSide, 1);
-    const std::string text = Narrow(C::ManOfTheMatchText(m_uMatch, details));
+    const std::string text = ZrTestNarrow(C::ManOfTheMatchText(m_uMatch, details));
     // Neither is the user's: the home side is renamed, the away side keeps "VAR".
     EXPECT_EQ(text, "Ace %2 (VAR)");
     details.m_iManSide = 0;
     details.m_iManIndex = 0;
-    const std::string home = Narrow(C::ManOfTheMatchText(m_uMatch, details));
+    const std::string home = ZrTestNarrow(C::ManOfTheMatchText(m_uMatch, details));
     EXPECT_EQ(home.find("(VAR)"), std::string::npos) << home;
-    EXPECT_EQ(Narrow(C::Substitute(ZrString16(u"%2 and %1"), {ZrString16(u"a%2"), ZrString16(u"b%1")})), "b%1 and a%2");
+    EXPECT_EQ(ZrTestNarrow(C::Substitute(ZrString16(u"%2 and %1"), {ZrString16(u"a%2"), ZrString16(u"b%1")})), "b%1 and a%2");
 }
 
 TEST_F(MatchResultsContentTest, AnUnplayedMatchHasNoDetailsAndAStrayRowIsLoggedAndSkipped)
@@ -212,7 +204,7 @@ TEST_F(MatchResultsContentTest, AnUnplayedMatchHasNoDetailsAndAStrayRowIsLoggedA
     C::BuildDetails(unplayed, &details);
     EXPECT_TRUE(details.m_aEntries[0].empty());
     EXPECT_EQ(details.m_iManSide, -1);
-    EXPECT_EQ(Narrow(C::ManOfTheMatchText(unplayed, details)), "");
+    EXPECT_EQ(ZrTestNarrow(C::ManOfTheMatchText(unplayed, details)), "");
     LineUps();
     const u32 stranger = Player(m_uHome, u"Eli", u"Frost");
     Row(stranger, 44, C::ACTION_GOAL);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/ZrEsfManager.h"
+#include "app/ZrTextureManager.h"
 #include "engine/main/EnLight.h"
 #include "engine/main/EnNode.h"
 #include "io/ZrFileSystem.h"
@@ -26,9 +27,12 @@ protected:
         ZrFileSystem::ShutdownDrives();
         ASSERT_TRUE(ZrFileSystem::InitDrives());
         ZrEsfManager::Create();
+        // Model files bind materials over textures of their own (the officials' plain kit base).
+        ZrTextureManager::Create();
     }
     void TearDown() override
     {
+        ZrTextureManager::Destroy();
         ZrEsfManager::Destroy();
         ZrTempFolderFixture::TearDown();
     }

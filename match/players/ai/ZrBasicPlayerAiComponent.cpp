@@ -70,8 +70,11 @@ void ZrBasicPlayerAiComponent::OnPathFinished(bool keepState)
     ZrPlayerTrainingTasksComponent* tasks = player ? player->GetTrainingTasksComponent() : nullptr;
     if (!keepState && tasks && player->GetMode() == ZrPlayerEntity::MODE_TRAINING && IsFollowingPath()) {
         const u32 before = m_uMovements;
+        const ZrFsmStateBase* queued = GetNextFsmState();
         tasks->OnTrainingTaskCallback();
-        if (m_uMovements != before) {
+        // A movement the callback asked for (a path, or a state such as a sprint's run, which the exercise may ask
+        // of this player when his arrival completes its line) is kept: the path's end must not send him waiting.
+        if (m_uMovements != before || GetNextFsmState() != queued || !IsFollowingPath()) {
             ZrPersonAiComponent::OnPathFinished(true);
             return;
         }

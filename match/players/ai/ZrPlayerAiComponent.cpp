@@ -482,8 +482,11 @@ void ZrPlayerAiComponent::FollowPlayingTurn()
 void ZrPlayerAiComponent::AdvanceByGait()
 {
     // The match places its players (their root motion is dropped): the gait the execution layer plays carries him
-    // at the animation data's speed of its movement state, along his facing, his left or his back.
-    if (!IsInMatch() || m_uAnimationSpeed >= SPEED_NONE || m_bTurnRunning || IsStateIdle(GetCurrentFsmState()))
+    // at the animation data's speed of its movement state, along his facing, his left or his back. A player in
+    // training is carried alike in the states his exercise asks of this layer (a sprint's run); a path he follows
+    // moves him itself.
+    const bool carried = IsInMatch() || (IsInTraining() && !IsFollowingPath());
+    if (!carried || m_uAnimationSpeed >= SPEED_NONE || m_bTurnRunning || IsStateIdle(GetCurrentFsmState()))
         return;
     ZrEntity* owner = GetOwner() ? ZrRttiKindCast<ZrEntity>(GetOwner()) : nullptr;
     if (!owner)

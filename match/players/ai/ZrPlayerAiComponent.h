@@ -96,7 +96,7 @@ public:
     void Update(ZrUpdateContext& context) override;
     // The state handlers run by hand (tests, RetargetAndStep).
     void StepCurrentState() { RunCurrentFsmState(); }
-    // Times the tasks were told a state ended (the tasks' reaction grows with the AI-finished Part).
+    // Times the tasks were told a state ended (the tasks' reaction grows with the AI-finished reactions).
     u32 GetFinishedReports() const { return m_uFinishedReports; }
 
     //--- the current animation request

@@ -174,7 +174,7 @@ u32 ZrPlayerTasksComponent::KickActionKind(u32 kickKind) const
     if (kickKind == 3) {
         const ZrFsmStateBase* shoot = &Task(TASK_SHOOT);
         if (GetCurrentFsmState() == shoot || GetPreviousFsmState() == shoot)
-            // The activity's shot tests grow with the shooting Part: a plain shot meanwhile.
+            // The activity's shot tests grow with the shooting states: a plain shot meanwhile.
             return s == 25 ? 27 : 0;
         return byState(63, 18, 63);
     }

@@ -292,7 +292,7 @@ void ZrPlayerTasksComponent::CheckBallAttachment()
                 animation->SetWithBall(false);
         }
     }
-    // A ball he owns while his animation carries none waits for the control touch of the touching Part.
+    // A ball he owns while his animation carries none waits for the control touch of the ball-touch reactions.
 }
 
 const ZrFsmStateBase* ZrPlayerTasksComponent::ChangeTask(const ZrFsmStateBase& state, bool userCommand)

@@ -83,7 +83,7 @@ public:
     // Seconds on the clock since the control time started; 0 while it does not run.
     f32 GetBallControlTime() const { return m_bBallControlTimeRunning ? m_fTime - m_fBallControlStartTime : 0.0f; }
 
-    //--- the execution layer's reports (the AI-finished and ball-touch Parts grow them)
+    //--- the execution layer's reports (the AI-finished and ball-touch reactions grow them)
     // The player AI's state is done: counted; on the bench, walking to a seat or back from a withdrawn substitution
     // the bench stage moves on (a sit-down's end also chooses the next bench task); a celebration's end in state 23
     // gives the match back its previous state and the default task; a struck pass or quick pass waits for its ball

@@ -34,7 +34,6 @@ namespace
 {
 using Params = ZrMatchCommandUtilities::Params;
 
-void SetParams(ZrRttiArg& arg, const Params& p) { arg.Set<const Params*>(ZrRttiType<Params*>::Get(), &p); }
 
 bool SameText(const char* a, const char* b)
 {
@@ -204,7 +203,7 @@ bool ZrGuiMatchCommands::ConditionsHold(const ZrString8& command, const Params& 
     if (!m_kCommands || !Definition(command))
         return false;
     ZrRttiArg arg;
-    SetParams(arg, params);
+    ZrMatchCommandUtilities::SetParams(arg, params);
     return m_kCommands->AreConditionsMet(command, arg);
 }
 
@@ -386,8 +385,8 @@ void ZrGuiMatchCommands::CommitCommands()
         if (m_kCommands) {
             ZrRttiArg source;
             ZrRttiArg target;
-            SetParams(source, spot.m_kBound.m_kSource);
-            SetParams(target, spot.m_kBound.m_kTarget);
+            ZrMatchCommandUtilities::SetParams(source, spot.m_kBound.m_kSource);
+            ZrMatchCommandUtilities::SetParams(target, spot.m_kBound.m_kTarget);
             m_kCommands->Execute(spot.m_kBound.m_strId, source, spot.m_kBound.m_bHasTarget ? &target : nullptr);
         }
         spot.m_kExecuting = spot.m_kBound;
@@ -815,7 +814,7 @@ void ZrGuiMatchCommands::ExecuteTeamCommand(const ZrString8& command)
     if (!ConditionsHold(command, params))
         return;
     ZrRttiArg source;
-    SetParams(source, params);
+    ZrMatchCommandUtilities::SetParams(source, params);
     m_kCommands->Execute(command, source, nullptr);
     if (m_pSlowMotion)
         m_pSlowMotion->SetBar(m_pSlowMotion->GetBar() - GetCost(command) * 100.0f);

@@ -15,12 +15,11 @@
 #include "match/players/tasks/ZrPlayerTasksComponent.h"
 #include "rtti/ZrRttiArg.h"
 #include "rtti/ZrRttiClass.h"
+#include "rtti/ZrRttiStaticFunctionIndex.h"
 #include "scene/ZrFsmStateBase.h"
 
 #include <cmath>
 #include <cstring>
-#include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace
@@ -229,14 +228,15 @@ void BuildParameters(ZrRttiGenericClass* type)
     ZrRttiRegisterConstructor<Params, ZrPlayerEntity*>(type);
 }
 
+} // namespace
+
 // Set through the arguments' pointer type: the parameters are not counted objects.
-void SetParams(ZrRttiArg& arg, const Params& p)
+void ZrMatchCommandUtilities::SetParams(ZrRttiArg& arg, const Params& p)
 {
     // The pointer type is looked up once: every predicate call of every frame passes one.
     static ZrRttiGenericType* const s_pType = ZrRttiType<Params*>::Get();
     arg.Set<const Params*>(s_pType, &p);
 }
-} // namespace
 
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrMatchCommandUtilities, "ZrMatchCommandUtilities", ZrRttiVirtualObject, RTTI_MODULE_GAME,
                              CLASS_INDEX_ZrMatchCommandUtilities, 0, BuildUtilities)
@@ -254,19 +254,7 @@ ZrMatchCommandUtilities::MatchCommandParameters::MatchCommandParameters(ZrPlayer
 
 const ZrRttiFunction* ZrMatchCommandUtilities::FindFunction(const ZrStringBase8& name)
 {
-    const ZrRttiGenericClass* type = GetStaticRtti();
-    if (type->m_uStaticFunctionCount == 0)
-        return nullptr;
-    // Made once the functions are registered: the command manager asks by name for every player each frame.
-    static const std::unordered_map<std::string_view, const ZrRttiFunction*> s_kByName = [type] {
-        std::unordered_map<std::string_view, const ZrRttiFunction*> byName;
-        for (u32 i = 0; i < type->m_uStaticFunctionCount; ++i)
-            if (const char* candidate = type->m_pStaticFunctions[i].m_pName)
-                byName.emplace(candidate, &type->m_pStaticFunctions[i]);
-        return byName;
-    }();
-    const auto found = s_kByName.find(std::string_view(name.CStr(), name.Length()));
-    return found == s_kByName.end() ? nullptr : found->second;
+    return ZrRttiFindStaticFunction<ZrMatchCommandUtilities>(name);
 }
 
 bool ZrMatchCommandUtilities::CallByName(const ZrStringBase8& name, const Params& parameters)

@@ -11,6 +11,7 @@
 #include "rtti/ZrRttiObject.h"
 
 struct ZrRttiFunction;
+class ZrRttiArg;
 class ZrMatchActivity;
 class ZrPlayerEntity;
 class ZrTeamComponent;
@@ -49,6 +50,8 @@ public:
     static bool CallByName(const ZrStringBase8& name, const Params& parameters);
     // The two-argument form (pass, shoot arrow, run, mark, set-piece pass).
     static bool CallByName(const ZrStringBase8& name, const Params& source, const Params& target);
+    // The parameters as a reflected call's argument (by pointer).
+    static void SetParams(ZrRttiArg& arg, const Params& p);
 
     //--- predicates (false when the team, player, activity or ball they need is missing)
     static bool IsCommandToPlayer(const Params& p);

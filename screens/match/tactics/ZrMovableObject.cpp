@@ -4,6 +4,7 @@
 #include "core/ZrSettings.h"
 #include "data/ZrFormationInformation.h"
 #include "data/ZrPlayerData.h"
+#include "screens/match/cameras/ZrMatchCameraMath.h"
 #include "screens/match/declarations/ZrMultiIconSettings.h"
 #include "screens/match/tactics/ZrTacticalSettingTexts.h"
 
@@ -17,15 +18,8 @@ ZR_SETTING_FLOAT(g_fGameMovableObjectPitchEdgeOffsetY, "ZR_GAME_MOVABLE_OBJECT_P
 
 namespace
 {
-ZrVec3 Add(const ZrVec3& a, const ZrVec3& b)
-{
-    return ZrVec3(a.m_fX + b.m_fX, a.m_fY + b.m_fY, a.m_fZ + b.m_fZ);
-}
-
-ZrVec3 Sub(const ZrVec3& a, const ZrVec3& b)
-{
-    return ZrVec3(a.m_fX - b.m_fX, a.m_fY - b.m_fY, a.m_fZ - b.m_fZ);
-}
+using ZrMatchCameraMath::Add;
+using ZrMatchCameraMath::Sub;
 
 // The text of a category-8 text id; empty for a null id or an unknown key.
 ZrString16 TextOf(const char* id)

@@ -18,7 +18,7 @@
 
 namespace
 {
-namespace U = ZrTacticalEditorPanelUtilities;
+namespace PanelUtilities = ZrTacticalEditorPanelUtilities;
 
 const char* const PANEL_MOVIE = R"(<movie width="640" height="360" fps="30">
   <template name="RowBar" kind="ListSelection" h="28"/>
@@ -85,9 +85,9 @@ protected:
 TEST_F(TacticalEditorPanelUtilitiesTest, AMissingButtonBindsNothingAndLogsNothing)
 {
     const u32 sequence = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
-    EXPECT_FALSE(U::BindButtonHandler(ZrConstString8("loadButton"), m_pMovie, ZrGuiHandler{this, &First}, true));
+    EXPECT_FALSE(PanelUtilities::BindButtonHandler(ZrConstString8("loadButton"), m_pMovie, ZrGuiHandler{this, &First}, true));
     // A label of that name is no button either.
-    EXPECT_FALSE(U::BindButtonHandler(ZrConstString8("Caption"), m_pMovie, ZrGuiHandler{this, &First}, true));
+    EXPECT_FALSE(PanelUtilities::BindButtonHandler(ZrConstString8("Caption"), m_pMovie, ZrGuiHandler{this, &First}, true));
     EXPECT_EQ(ZrTestLogTextAfter(ZrLogger::WARNING, sequence), "");
     EXPECT_EQ(ZrTestLogTextAfter(ZrLogger::ERROR, sequence), "");
 }
@@ -95,29 +95,29 @@ TEST_F(TacticalEditorPanelUtilitiesTest, AMissingButtonBindsNothingAndLogsNothin
 TEST_F(TacticalEditorPanelUtilitiesTest, TheClickListenerIsOnWhileTheButtonHasAHandler)
 {
     const ZrConstString8 name("saveButton");
-    EXPECT_TRUE(U::BindButtonHandler(name, m_pMovie, ZrGuiHandler{this, &First}, true));
+    EXPECT_TRUE(PanelUtilities::BindButtonHandler(name, m_pMovie, ZrGuiHandler{this, &First}, true));
     EXPECT_TRUE(Listening());
-    U::BindButtonHandler(name, m_pMovie, ZrGuiHandler{this, &Second}, true);
-    U::BindButtonHandler(name, m_pMovie, ZrGuiHandler{this, &First}, false);
+    PanelUtilities::BindButtonHandler(name, m_pMovie, ZrGuiHandler{this, &Second}, true);
+    PanelUtilities::BindButtonHandler(name, m_pMovie, ZrGuiHandler{this, &First}, false);
     EXPECT_TRUE(Listening());
-    U::BindButtonHandler(name, m_pMovie, ZrGuiHandler{this, &Second}, false);
+    PanelUtilities::BindButtonHandler(name, m_pMovie, ZrGuiHandler{this, &Second}, false);
     EXPECT_FALSE(Listening());
-    U::BindButtonHandler(name, m_pMovie, ZrGuiHandler{this, &Second}, true);
+    PanelUtilities::BindButtonHandler(name, m_pMovie, ZrGuiHandler{this, &Second}, true);
     EXPECT_TRUE(Listening());
 }
 
 TEST_F(TacticalEditorPanelUtilitiesTest, LookUpsAnswerOnlyWidgetsOfTheirClass)
 {
-    EXPECT_NE(U::FindChildTextInput(ZrConstString8("Entry"), m_pMovie), nullptr);
-    EXPECT_EQ(U::FindChildTextInput(ZrConstString8("Caption"), m_pMovie), nullptr);
-    EXPECT_EQ(U::FindChildTextInput(ZrConstString8("Nothing"), m_pMovie), nullptr);
+    EXPECT_NE(PanelUtilities::FindChildTextInput(ZrConstString8("Entry"), m_pMovie), nullptr);
+    EXPECT_EQ(PanelUtilities::FindChildTextInput(ZrConstString8("Caption"), m_pMovie), nullptr);
+    EXPECT_EQ(PanelUtilities::FindChildTextInput(ZrConstString8("Nothing"), m_pMovie), nullptr);
     auto* list = ZrRttiKindCast<ZrGuiListContainer>(m_pMovie->FindChildByName(ZrConstString8("Rows"), true));
     ASSERT_NE(list, nullptr);
     list->SetRowCount(2);
     // The cells are labels: of an unexpected class, they count as missing.
     ASSERT_NE(list->GetCellWidget(0, 1), nullptr);
-    EXPECT_EQ(U::GetRadioButtonCell(list, 1), nullptr);
-    EXPECT_EQ(U::GetMultiIconCell(list, 0, 1), nullptr);
-    EXPECT_EQ(U::GetRadioButtonCell(list, 7), nullptr);
-    EXPECT_EQ(U::GetRadioButtonCell(nullptr, 0), nullptr);
+    EXPECT_EQ(PanelUtilities::GetRadioButtonCell(list, 1), nullptr);
+    EXPECT_EQ(PanelUtilities::GetMultiIconCell(list, 0, 1), nullptr);
+    EXPECT_EQ(PanelUtilities::GetRadioButtonCell(list, 7), nullptr);
+    EXPECT_EQ(PanelUtilities::GetRadioButtonCell(nullptr, 0), nullptr);
 }

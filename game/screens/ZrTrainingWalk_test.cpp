@@ -1,0 +1,407 @@
+// The squad's walk to the day's training exercises on the club grounds of a new career, headless: the headless plan
+// assigns the fit players; each player's planner follows "Players", hears his assignment, walks him over the grounds'
+// path graph to his role's hot spot and joins him to his exercise there, whose rounds then fall for him (the long
+// runners jog round the track's markers, the sprinters' lines run); unassigned or stopped, he leaves it.
+#include "ai/ZrGomap.h"
+#include "ai/ZrPersonAiComponent.h"
+#include "animation/ZrPersonAnimationComponent.h"
+#include "app/ZrEntity.h"
+#include "app/ZrGameTimer.h"
+#include "app/ZrLevel.h"
+#include "career/entities/ZrPlayerBaseEntity.h"
+#include "club/squad/ZrUserSquadManager.h"
+#include "core/ZrLogger.h"
+#include "core/ZrPath.h"
+#include "core/ZrRandomizer.h"
+#include "game/screens/ZrBtvScreen.h"
+#include "game/screens/ZrPlaygroundTestScreen.h"
+#include "match/ZrGameEvents.h"
+#include "match/ZrPlayerEntity.h"
+#include "rtti/ZrEventMessage.h"
+#include "rtti/ZrEventsManager.h"
+#include "rtti/ZrRttiClass.h"
+#include "scene/ZrGameplayInterpreter.h"
+#include "scene/ZrSceneGraphNode.h"
+#include "scene/ZrUpdateContext.h"
+#include "tests/ZrGroundsPeopleFixture.h"
+#include "tests/ZrLogCapture.h"
+#include "tests/ZrSequenceManagerScope.h"
+#include "training/ZrExerciseUtilities.h"
+#include "training/ZrHeadlessTrainingPlan.h"
+#include "training/ZrTrainingActivity.h"
+#include "training/ZrTrainingExercise.h"
+#include "training/ZrTrainingExerciseComponent.h"
+#include "training/ZrTrainingExerciseManager.h"
+#include "training/ZrTrainingExerciseRole.h"
+#include "training/ZrTrainingExercisesDataTypes.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace
+{
+class TrainingWalkTest : public ZrGroundsPeopleFixture
+{
+protected:
+    TrainingWalkTest() : ZrGroundsPeopleFixture(u"Scripts\\Gameplay\\People") {}
+};
+
+f32 Flat(const ZrVec3& a, const ZrVec3& b)
+{
+    return std::hypot(a.m_fX - b.m_fX, a.m_fY - b.m_fY);
+}
+} // namespace
+
+TEST_F(TrainingWalkTest, EachAssignedPlayerWalksToHisRolesHotSpotJoinsHisExerciseThereAndGetsItsRoundsTwiceAlike)
+{
+    ZrSequenceManagerScope sequences;
+    // The first run goes until every player joined and had his first round; the second, as long as the first took
+    // to its last join, to compare the walks.
+    const auto run = [&](std::vector<f32>& positions, u32 limit, u32& lastJoin) {
+        ZrRandomizer::SeedAll();
+        ZrRefPtr<ZrPlaygroundTestScreen> screen(new ZrPlaygroundTestScreen());
+        screen->m_iSaveSlot = ZrBtvScreen::NO_SAVE_SLOT;
+        ASSERT_TRUE(screen->BeginLoad(nullptr));
+        ZrEventsManager::Instance()->ApplyPendingSubscriptions();
+        ASSERT_EQ(screen->GetState(), ZrScreen::LOADED) << ZrTestLogText(ZrLogger::ERROR);
+        ZrEventsManager::Instance()->DispatchQueuedMessages();
+        ZrUpdateContext update;
+        const auto step = [&]() {
+            update.SetUpdateTimeDelta(ZR_GROUNDS_STEP);
+            update.SetRealTime(update.GetRealTime() + ZR_GROUNDS_STEP);
+            screen->Update(update);
+            ZrEventsManager::Instance()->DispatchQueuedMessages();
+            update.IncFrameId();
+        };
+        ZrLevel* level = screen->GetLevel();
+        step();
+        step();
+        ZrTrainingActivity* training = ZrTrainingActivity::FindInLevel(level);
+        ZrTrainingExerciseManager* manager = ZrTrainingExerciseManager::FindInLevel(level);
+        ZrUserSquadManager* squad = ZrUserSquadManager::FindInLevel(level);
+        ASSERT_TRUE(training && manager && squad && level->GetGameTimer());
+        // The squad stands in a row on the main pitch's half, 12 to 50 m from the exercises' hot spots, as it
+        // would after its warm-up (from the car park the walk takes three times as long).
+        for (u32 i = 0; i < squad->GetNumPlayers(); ++i) {
+            ZrPlayerBaseEntity* player = squad->GetPlayerAt(i);
+            ZrPersonAiComponent* ai = player ? player->GetAiComponent() : nullptr;
+            ASSERT_TRUE(ai);
+            ai->Reset();
+            const ZrVec3 at = player->GetTranslation();
+            player->SetTranslation(ZrVec3(-12.0f + f32(i), 12.0f, at.m_fZ));
+        }
+        step();
+        ZrHeadlessTrainingPlan plan;
+        ASSERT_TRUE(plan.Load(ZrPath(u"Scripts\\Gameplay\\TrainingExercises\\HeadlessTrainingPlan.xml")));
+        const u32 assigned = plan.StartSession(level);
+        ASSERT_GT(assigned, 10u) << ZrTestLogText(ZrLogger::WARNING);
+
+        struct Walker
+        {
+            ZrPlayerEntity* m_pPlayer = nullptr;
+            ZrTrainingExerciseComponent* m_pComponent = nullptr;
+            ZrVec3 m_vSpot;
+            ZrVec3 m_vStart;
+            bool m_bWalked = false;
+            i32 m_iJoinedAt = -1;
+            ZrVec3 m_vJoinedAt;
+            f32 m_fJoinedClock = 0.0f;
+            f32 m_fEnergy = 0.0f;
+            bool m_bJogged = false;
+            f32 m_fFarthest = 0.0f;
+            u32 m_uMarkers = 0;
+        };
+        std::vector<Walker> walkers;
+        for (u32 i = 0; i < squad->GetNumPlayers(); ++i) {
+            auto* player = ZrRttiKindCast<ZrPlayerEntity>(squad->GetPlayerAt(i));
+            const ZrTrainingExerciseRole* role = player ? manager->GetAssignedTrainingExerciseRoleOfPlayer(player) : nullptr;
+            if (!role)
+                continue;
+            ASSERT_TRUE(role->GetHotSpot() && role->GetTrainingExercise());
+            Walker walker;
+            walker.m_pPlayer = player;
+            walker.m_pComponent = ZrRttiKindCast<ZrTrainingExerciseComponent>(role->GetTrainingExercise()->GetComponent());
+            const ZrSceneGraphNode* spot = role->GetHotSpot()->GetSceneGraphRoot();
+            ASSERT_TRUE(spot);
+            walker.m_vSpot = spot->GetWorldTranslation();
+            walker.m_vStart = player->GetTranslation();
+            ASSERT_TRUE(walker.m_pComponent);
+            EXPECT_EQ(training->GetPlayerExercise(player), nullptr) << "he walks there first";
+            walkers.push_back(walker);
+        }
+        ASSERT_EQ(walkers.size(), assigned);
+
+        u32 steps = 0;
+        const auto everyoneJoined = [&]() {
+            return std::all_of(walkers.begin(), walkers.end(), [](const Walker& w) { return w.m_iJoinedAt >= 0; });
+        };
+        for (; steps < limit && !everyoneJoined(); ++steps) {
+            step();
+            for (Walker& walker : walkers) {
+                const ZrVec3 at = walker.m_pPlayer->GetTranslation();
+                positions.insert(positions.end(), {at.m_fX, at.m_fY});
+                if (walker.m_iJoinedAt >= 0)
+                    continue;
+                ZrPersonAiComponent* ai = walker.m_pPlayer->GetAiComponent();
+                const ZrPersonAnimationComponent* animation = walker.m_pPlayer->GetAnimationComponent();
+                walker.m_bWalked = walker.m_bWalked || (ai && ai->IsFollowingPath() && animation &&
+                                                        animation->GetCurrentAnimation() == ZrLabel8("WALK"));
+                if (training->GetPlayerExercise(walker.m_pPlayer) == walker.m_pComponent) {
+                    walker.m_iJoinedAt = i32(steps);
+                    walker.m_vJoinedAt = at;
+                    walker.m_fJoinedClock = level->GetGameTimer()->GetSeconds();
+                    walker.m_fEnergy = walker.m_pPlayer->GetEnergy();
+                }
+            }
+        }
+        lastJoin = steps;
+        if (!everyoneJoined()) {
+            ASSERT_TRUE(screen->BeginUnload(true));
+            return;
+        }
+        // His exercise's rounds: each takes some of his energy. A long runner's first falls 200 s of the level's
+        // clock after he joined; the passing pairs and the sprint's lines start their timers when they start.
+        const auto allTired = [&]() {
+            return std::all_of(walkers.begin(), walkers.end(),
+                               [](const Walker& w) { return w.m_pPlayer->GetEnergy() < w.m_fEnergy; });
+        };
+        // The long runners jog round the track, marker to marker (the light level jogs every leg).
+        std::vector<ZrVec3> markers;
+        for (const char* name : {"RunningTrackTarget01", "RunningTrackTarget02", "RunningTrackTarget03",
+                                 "RunningTrackTarget04"}) {
+            ZrVec3 at(0.0f, 0.0f, 0.0f);
+            ASSERT_TRUE(ZrGameplayInterpreter::GetObjectPosition(
+                level->GetGameplayInterpreter()->TryGetLevelObject(ZrLabel8(name)), &at))
+                << name;
+            markers.push_back(at);
+        }
+        const auto watchRunners = [&]() {
+            for (Walker& walker : walkers) {
+                walker.m_fFarthest =
+                    std::max(walker.m_fFarthest, Flat(walker.m_pPlayer->GetTranslation(), walker.m_vJoinedAt));
+                if (walker.m_pComponent->GetExerciseType() != u32(ZrTrainingExercisesDataTypes::EXERCISE_TYPE_RUN))
+                    continue;
+                walker.m_bJogged = walker.m_bJogged ||
+                                   walker.m_pPlayer->GetAnimationComponent()->GetCurrentAnimation() == ZrLabel8("SLOWRUN");
+                for (u32 m = 0; m < markers.size(); ++m)
+                    if (Flat(walker.m_pPlayer->GetTranslation(), markers[m]) < 3.0f)
+                        walker.m_uMarkers |= 1u << m;
+            }
+        };
+        for (u32 i = 0; i < 1000 && !allTired(); ++i) {
+            step();
+            watchRunners();
+        }
+        // On until each long runner has passed a marker or two.
+        for (u32 i = 0; i < 300; ++i) {
+            step();
+            watchRunners();
+        }
+        for (const Walker& walker : walkers) {
+            SCOPED_TRACE(walker.m_pPlayer->GetDebugName().CStr());
+            ASSERT_GE(walker.m_iJoinedAt, 0) << "he joined within " << steps * ZR_GROUNDS_STEP << " s; at "
+                                            << walker.m_pPlayer->GetTranslation().m_fX << ","
+                                            << walker.m_pPlayer->GetTranslation().m_fY << " spot " << walker.m_vSpot.m_fX
+                                            << "," << walker.m_vSpot.m_fY << ZrTestLogText(ZrLogger::WARNING);
+            EXPECT_TRUE(walker.m_bWalked) << "he walked there";
+            EXPECT_GT(Flat(walker.m_vStart, walker.m_vSpot), 5.0f);
+            EXPECT_LT(Flat(walker.m_vJoinedAt, walker.m_vSpot), 3.0f) << "he joined at his hot spot";
+            EXPECT_TRUE(walker.m_pComponent->IsParticipant(walker.m_pPlayer));
+            EXPECT_TRUE(walker.m_pPlayer->GetGomap()->HasStatusEffect(ZrLabel8("PerformingExercise")));
+            const auto& participants = walker.m_pComponent->GetParticipants();
+            const auto it = std::find_if(participants.begin(), participants.end(), [&](const auto& entry) {
+                return entry.first == walker.m_pPlayer;
+            });
+            ASSERT_NE(it, participants.end());
+            EXPECT_LT(walker.m_pPlayer->GetEnergy(), walker.m_fEnergy) << "a round of his exercise fell";
+            // The passing pairs stand about their exercise's start position, beside the hot spot on its pitch.
+            if (walker.m_pComponent->GetExerciseType() == u32(ZrTrainingExercisesDataTypes::EXERCISE_TYPE_PASSING)) {
+                EXPECT_LT(Flat(walker.m_pPlayer->GetTranslation(), walker.m_vSpot), 15.0f) << "in his pair's place";
+            }
+            if (walker.m_pComponent->GetExerciseType() == u32(ZrTrainingExercisesDataTypes::EXERCISE_TYPE_RUN)) {
+                EXPECT_GT(it->second, walker.m_fJoinedClock + 199.0f) << "his first round, 200 s after he joined";
+                EXPECT_TRUE(walker.m_bJogged) << "he jogged";
+                EXPECT_NE(walker.m_uMarkers, 0u) << "he ran round the track to its markers";
+            }
+            // Each line of sprinters runs its 40 m and slows down, the second after the first came back.
+            if (walker.m_pComponent->GetExerciseType() == u32(ZrTrainingExercisesDataTypes::EXERCISE_TYPE_SPRINT)) {
+                EXPECT_GT(walker.m_fFarthest, 40.0f) << "he sprinted";
+            }
+        }
+        ASSERT_TRUE(screen->BeginUnload(true));
+    };
+    std::vector<f32> first, second;
+    u32 joined = 0, again = 0;
+    run(first, 4000, joined);
+    if (HasFatalFailure())
+        return;
+    run(second, std::min(joined, 500u), again);
+    ASSERT_LE(second.size(), first.size());
+    first.resize(second.size());
+    EXPECT_TRUE(std::equal(first.begin(), first.end(), second.begin(), [](f32 a, f32 b) {
+        return std::memcmp(&a, &b, sizeof a) == 0;
+    })) << "the same seed walks them alike bit for bit";
+}
+
+namespace
+{
+struct ExerciseNews
+{
+    const ZrEventId* m_pId;
+    ZrPersonEntity* m_pPerson;
+    ZrTrainingExercise* m_pExercise;
+};
+
+void HearExerciseNews(void* object, const ZrEventMessage& message)
+{
+    const auto* data = static_cast<const ZrExerciseEventData*>(message.GetData());
+    static_cast<std::vector<ExerciseNews>*>(object)->push_back(
+        {message.GetEventId(), data ? data->GetPerson() : nullptr, data ? data->GetExercise() : nullptr});
+}
+} // namespace
+
+namespace
+{
+// What follows the joins in each case below.
+enum class AfterJoining
+{
+    UNASSIGN_AND_STOP,
+    ASSIGN_AGAIN,
+};
+} // namespace
+
+class TrainingWalkAfterJoiningTest : public TrainingWalkTest
+{
+protected:
+    void Run(AfterJoining after);
+};
+
+// Each assigned player set down a metre from his hot spot walks there and joins; his start is announced once. The next
+// day's plan over the same level keeps him in his exercise without a second start; or else the first is
+// unassigned: his behaviour takes him out of the exercise (no longer its participant, "PerformingExercise" cleared)
+// and announces the end, and he does not join again; the manager's stop takes every other player out the same way.
+TEST_F(TrainingWalkAfterJoiningTest, AnUnassignedOrStoppedPlayerLeavesHisExerciseAndItsEndIsAnnouncedOnce)
+{
+    Run(AfterJoining::UNASSIGN_AND_STOP);
+}
+
+TEST_F(TrainingWalkAfterJoiningTest, AssignedAgainByTheNextDaysPlanOverTheSameLevelEachStaysInHisExerciseWithoutASecondStart)
+{
+    Run(AfterJoining::ASSIGN_AGAIN);
+}
+
+void TrainingWalkAfterJoiningTest::Run(AfterJoining after)
+{
+    ZrSequenceManagerScope sequences;
+    ZrRandomizer::SeedAll();
+    ZrRefPtr<ZrPlaygroundTestScreen> screen(new ZrPlaygroundTestScreen());
+    screen->m_iSaveSlot = ZrBtvScreen::NO_SAVE_SLOT;
+    ASSERT_TRUE(screen->BeginLoad(nullptr));
+    ZrEventsManager* events = ZrEventsManager::Instance();
+    std::vector<ExerciseNews> news;
+    ZrEventId* const ids[] = {&g_kEventGamePersonStartedExercise, &g_kEventGamePersonEndedExercise};
+    for (ZrEventId* id : ids)
+        events->Subscribe(id, ZrEventDelegate{&news, &HearExerciseNews});
+    events->ApplyPendingSubscriptions();
+    ASSERT_EQ(screen->GetState(), ZrScreen::LOADED) << ZrTestLogText(ZrLogger::ERROR);
+    events->DispatchQueuedMessages();
+    ZrUpdateContext update;
+    const auto step = [&]() {
+        update.SetUpdateTimeDelta(ZR_GROUNDS_STEP);
+        update.SetRealTime(update.GetRealTime() + ZR_GROUNDS_STEP);
+        screen->Update(update);
+        events->DispatchQueuedMessages();
+        update.IncFrameId();
+    };
+    ZrLevel* level = screen->GetLevel();
+    step();
+    step();
+    ZrTrainingActivity* training = ZrTrainingActivity::FindInLevel(level);
+    ZrTrainingExerciseManager* manager = ZrTrainingExerciseManager::FindInLevel(level);
+    ZrUserSquadManager* squad = ZrUserSquadManager::FindInLevel(level);
+    ASSERT_TRUE(training && manager && squad);
+    ZrHeadlessTrainingPlan plan;
+    ASSERT_TRUE(plan.Load(ZrPath(u"Scripts\\Gameplay\\TrainingExercises\\HeadlessTrainingPlan.xml")));
+    ASSERT_GT(plan.StartSession(level), 10u);
+    std::vector<ZrPlayerEntity*> players;
+    for (u32 i = 0; i < squad->GetNumPlayers(); ++i) {
+        auto* player = ZrRttiKindCast<ZrPlayerEntity>(squad->GetPlayerAt(i));
+        const ZrTrainingExerciseRole* role = player ? manager->GetAssignedTrainingExerciseRoleOfPlayer(player) : nullptr;
+        if (!role)
+            continue;
+        const ZrVec3 spot = role->GetHotSpot()->GetSceneGraphRoot()->GetWorldTranslation();
+        player->GetAiComponent()->Reset();
+        player->SetTranslation(ZrVec3(spot.m_fX + 1.0f, spot.m_fY, player->GetTranslation().m_fZ));
+        players.push_back(player);
+    }
+    ASSERT_FALSE(players.empty());
+    const auto joined = [&]() {
+        return std::all_of(players.begin(), players.end(),
+                           [&](ZrPlayerEntity* p) { return training->GetPlayerExercise(p) != nullptr; });
+    };
+    for (u32 i = 0; i < 200 && !joined(); ++i)
+        step();
+    ASSERT_TRUE(joined()) << ZrTestLogText(ZrLogger::WARNING);
+    const auto count = [&](const ZrEventId* id, ZrPlayerEntity* player) {
+        return std::count_if(news.begin(), news.end(), [&](const ExerciseNews& n) {
+            return n.m_pId == id && n.m_pPerson == player;
+        });
+    };
+    for (ZrPlayerEntity* player : players) {
+        EXPECT_EQ(count(&g_kEventGamePersonStartedExercise, player), 1) << player->GetDebugName().CStr();
+        EXPECT_EQ(count(&g_kEventGamePersonEndedExercise, player), 0);
+    }
+
+    if (after == AfterJoining::ASSIGN_AGAIN) {
+        // The next day's plan over the same level assigns them again: each stays in his exercise, nothing starts again.
+        std::vector<ZrTrainingExerciseComponent*> before;
+        for (ZrPlayerEntity* player : players)
+            before.push_back(training->GetPlayerExercise(player));
+        ASSERT_EQ(plan.StartSession(level), u32(players.size()));
+        for (u32 i = 0; i < 25; ++i)
+            step();
+        for (size_t i = 0; i < players.size(); ++i) {
+            EXPECT_EQ(training->GetPlayerExercise(players[i]), before[i]) << players[i]->GetDebugName().CStr();
+            EXPECT_EQ(count(&g_kEventGamePersonStartedExercise, players[i]), 1) << players[i]->GetDebugName().CStr();
+        }
+        for (ZrEventId* id : ids)
+            events->Unsubscribe(id, ZrEventDelegate{&news, &HearExerciseNews});
+        ASSERT_TRUE(screen->BeginUnload(true));
+        return;
+    }
+
+    // The first unassigned.
+    ZrPlayerEntity* first = players.front();
+    ZrTrainingExerciseComponent* component = training->GetPlayerExercise(first);
+    ZrTrainingExercise* exercise = manager->GetAssignedTrainingExerciseOfPlayer(first);
+    ASSERT_TRUE(component && exercise);
+    manager->UnassignPlayerFromTrainingExercise(first, exercise->GetTrainingExerciseId());
+    events->DispatchQueuedMessages();
+    EXPECT_EQ(training->GetPlayerExercise(first), nullptr);
+    EXPECT_FALSE(component->IsParticipant(first));
+    EXPECT_FALSE(first->GetGomap()->HasStatusEffect(ZrLabel8("PerformingExercise")));
+    ASSERT_EQ(count(&g_kEventGamePersonEndedExercise, first), 1);
+    for (u32 i = 0; i < 50; ++i)
+        step();
+    EXPECT_EQ(training->GetPlayerExercise(first), nullptr) << "he does not join again";
+
+    // The manager's stop: every other player out, each end announced once.
+    manager->StopPlayersPerformingExercises();
+    events->DispatchQueuedMessages();
+    for (u32 i = 0; i < 50; ++i)
+        step();
+    for (ZrPlayerEntity* player : players) {
+        SCOPED_TRACE(player->GetDebugName().CStr());
+        EXPECT_EQ(training->GetPlayerExercise(player), nullptr);
+        EXPECT_FALSE(player->GetGomap()->HasStatusEffect(ZrLabel8("PerformingExercise")));
+        EXPECT_EQ(count(&g_kEventGamePersonEndedExercise, player), 1);
+    }
+    for (ZrEventId* id : ids)
+        events->Unsubscribe(id, ZrEventDelegate{&news, &HearExerciseNews});
+    ASSERT_TRUE(screen->BeginUnload(true));
+}
