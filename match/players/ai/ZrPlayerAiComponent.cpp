@@ -460,7 +460,7 @@ void ZrPlayerAiComponent::Update(ZrUpdateContext& context)
 
 void ZrPlayerAiComponent::FollowPlayingTurn()
 {
-    if (!m_bTurnRunning)
+    if (!m_bTurnRunning || !m_bTurnAnimated)
         return;
     const ZrPersonAnimationComponent* animation = GetAnimation();
     if (!animation || !animation->IsActive())
@@ -644,16 +644,34 @@ bool ZrPlayerAiComponent::RunMovingToAPointCelebrating()
 {
     static const ZrLabel8 celebrate("CELEBRATE");
     if (m_kCurrentAction == celebrate) {
-        // The celebration ends only once its animation has.
-        if (!m_bCelebrationPlaying)
+        // The celebration ends once its animation has: the component plays another (ended, or never found in the
+        // data) or its sequence has played through.
+        if (m_bCelebrationPlaying) {
+            const ZrPersonAnimationComponent* animation = GetAnimation();
+            const bool playing = animation && animation->IsActive() && animation->GetCurrentAnimation() == celebrate;
+            const f32 duration = playing ? animation->GetAnimationDuration() : 0.0f;
+            if (!playing || (duration > 0.0f && GetGameTime() - m_fCelebrationStarted >= duration))
+                m_bCelebrationPlaying = false;
+        }
+        if (!m_bCelebrationPlaying) {
+            SetCurrentStateLocked(false);
             OnStateFinished(false);
+        }
         return true;
     }
+    // The run is a gait of speed 2: without one nothing carries him to his point.
     if (m_kCurrentAction != ZrLabel8("CELEBRATERUN"))
-        PlayAction("CELEBRATERUN");
+        PlayAction("CELEBRATERUN", 2);
     if (MoveTowards(GetStateData().m_kTargetPosition, 2, false)) {
         PlayAction("CELEBRATE");
+        // Busy only while an animation component plays it: with none (headless) no end would ever come.
+        const ZrPersonAnimationComponent* animation = GetAnimation();
+        if (!animation || !animation->IsActive()) {
+            OnStateFinished(false);
+            return true;
+        }
         m_bCelebrationPlaying = true;
+        m_fCelebrationStarted = GetGameTime();
         SetCurrentStateLocked(true);
     }
     return true;
@@ -732,18 +750,32 @@ bool ZrPlayerAiComponent::PlayTurn(const char* turn)
     m_bTurnRunning = true;
     // Its played share follows the animation component while one plays it (1 without).
     m_fTurnStarted = GetGameTime();
-    if (const ZrPersonAnimationComponent* animation = GetAnimation(); animation && animation->IsActive())
+    // A turn the animation component plays is followed through it; one it does not play (none, inactive, or no
+    // such animation in the data) turns him by the steps themselves, as headless.
+    const ZrPersonAnimationComponent* animation = GetAnimation();
+    m_bTurnAnimated = animation && animation->IsActive() && animation->GetCurrentAnimation() == m_kCurrentAction;
+    if (m_bTurnAnimated)
         m_fTurnPlayed = 0.0f;
     SetTurningInPlace(true);
     return true;
 }
 
+void ZrPlayerAiComponent::EndTurnAction()
+{
+    m_bTurnRunning = false;
+    SetTurningInPlace(false);
+    // The turn's request is over: the gait it kept, or the stance, is what he does now. A turn's label kept as the
+    // current action would read as a turn for ever, and the on-ball decisions wait while he turns.
+    const char* gait = m_uAnimationSpeed < SPEED_NONE ? GetGaitAnimation(m_uAnimationSpeed) : nullptr;
+    m_pCurrentActionName = gait ? gait : "STANCE";
+    m_kCurrentAction = ZrLabel8(m_pCurrentActionName);
+    m_kCurrentVariant = ZrLabel8();
+}
+
 void ZrPlayerAiComponent::OnActionFinished()
 {
-    if (m_bTurnRunning) {
-        m_bTurnRunning = false;
-        SetTurningInPlace(false);
-    }
+    if (m_bTurnRunning)
+        EndTurnAction();
     m_bCelebrationPlaying = false;
     m_bContactRunning = false;
 }
@@ -834,8 +866,8 @@ bool ZrPlayerAiComponent::MoveTowards(const ZrVec3& point, u32 speedIndex, bool 
             return false;
         TurnEntityTowards(this, point, limit);
         // Without a playing sequence the turn is over once he faces the point.
-        if (std::fabs(a) <= limit && !(GetAnimation() && GetAnimation()->IsActive()))
-            m_bTurnRunning = false;
+        if (std::fabs(a) <= limit && !m_bTurnAnimated)
+            EndTurnAction();
         return false;
     }
     if (IsCurrentStateLocked())
@@ -907,16 +939,14 @@ bool ZrPlayerAiComponent::MoveWithBallTowards(const ZrVec3& point, u32 speedInde
         if (IsTurn45(m_kCurrentAction)) {
             SetTurningInPlace(true);
             TurnEntityTowards(this, point, ScaleByFrameTime(g_fMaxMovementRotationLimit));
-        } else if (!(GetAnimation() && GetAnimation()->IsActive())) {
+        } else if (!m_bTurnAnimated) {
             // Without a playing sequence nothing turns him or ends the turn: he turns at the movement limit and the
             // turn is over once he faces the point (else he would stand turning for ever).
             const f32 limit = ScaleByFrameTime(g_fMaxMovementRotationLimit);
             SetTurningInPlace(true);
             TurnEntityTowards(this, point, limit);
-            if (std::fabs(GetSignedAngleToPoint(point)) <= limit) {
-                m_bTurnRunning = false;
-                SetTurningInPlace(false);
-            }
+            if (std::fabs(GetSignedAngleToPoint(point)) <= limit)
+                EndTurnAction();
         }
         return arrived;
     }

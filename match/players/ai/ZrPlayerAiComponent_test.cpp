@@ -281,15 +281,16 @@ TEST_F(PlayerAiTest, MovementStates)
     EXPECT_TRUE(m_pAi->IsInFsmState(ZrPersonAiComponent::WaitState()));
     m_pAi->SetBallAttachment(ZrLabel8());
 
-    // The celebration run ends only once "CELEBRATE" has.
+    // The celebration run is a gait of speed 2 (it carries him); arrived, "CELEBRATE" plays, and with no animation
+    // component to play it (headless) the state is over at once instead of waiting for an end that never comes.
+    ASSERT_TRUE(m_pAi->RequestCelebrationRun(ZrVec3(3.0f, 0.0f, 0.0f)));
+    Step();
+    EXPECT_EQ(m_pAi->GetCurrentAction(), ZrLabel8("CELEBRATERUN"));
+    EXPECT_EQ(m_pAi->GetAnimationSpeedIndex(), 2u);
     ASSERT_TRUE(m_pAi->RequestCelebrationRun(ZrVec3(0.5f, 0.0f, 0.0f)));
     Step();
     EXPECT_EQ(m_pAi->GetCurrentAction(), ZrLabel8("CELEBRATE")) << "arrived";
-    for (u32 i = 0; i < 5; ++i)
-        Step();
-    EXPECT_TRUE(m_pAi->IsInFsmState(Ai(AI_MOVING_TO_A_POINT_CELEBRATING)));
-    m_pAi->OnActionFinished();
-    Step();
+    EXPECT_FALSE(m_pAi->IsCurrentStateLocked());
     EXPECT_TRUE(m_pAi->IsInFsmState(ZrPersonAiComponent::WaitState()));
 
     // Round a point of radius 2: C + 2u, C - 2u, C + 2 left(u), C + 2 right(u), and again.

@@ -88,7 +88,8 @@ public:
     // the bench stage moves on (a sit-down's end also chooses the next bench task); a celebration's end in state 23
     // gives the match back its previous state and the default task; a struck pass or quick pass waits for its ball
     // (`AfterOwnPass`), a struck clearance and the end of "hold ball" give the player his default task.
-    // The other rows of the table grow here.
+    // The other rows of the table grow here. A row that does not end the reaction goes on to the common ending:
+    // the AI enters its queued state, else continues with its speed and direction.
     void OnAiStateFinished();
     u32 GetAiFinishedReports() const { return m_uAiFinishedReports; }
     // A touch of the kind (0 a control, 1 a kick with its kind, 2 a tackle with 7 standing or 6 sliding, 3 and 4 a
@@ -198,6 +199,9 @@ public:
     bool Attack();
     bool Marking();
     void GoToKickOffPosition();
+    // A kick-off taker standing at his place: after a goal (state 23) the kick-off is set up (state 8) once
+    // nobody of either side still celebrates.
+    void StartKickOff();
     void GoToRestartPosition();
     void UpdateCoverPosition();
     bool DecideMarkingPosition();
@@ -248,8 +252,8 @@ public:
     // he heads for the attacked goal at his own width and finishes.
     bool WaitPass();
     // The end of the passer's kick: open play after a throw-in, then "wait pass" for a pass to a team-mate, else
-    // his default task.
-    void AfterOwnPass();
+    // his default task. True when the AI-finished reaction goes on to its common ending (the wait for the pass).
+    bool AfterOwnPass();
     // The entry to "wait receive": left alone in the busy states and while the ball is free; else the point and its
     // own-ball flag are stored and he moves to it, or stops when near it or near the ball.
     void WaitForPass(const ZrVec3& point, bool ownBall);
@@ -1261,6 +1265,10 @@ public:
     ZrPlayerEntity* GetFoulVictim() const { return m_pFoulVictim; }
 
 private:
+    // The AI-finished table's row for the current task; false for a row that ends without the common ending.
+    bool ReactToAiStateFinished();
+    // The common ending, unless the reaction already gave the AI another state than the finished one.
+    void FinishAiStateCommonly(const ZrFsmStateBase* finished, f32 entered);
     // The push-touch after the refusals; the stumble's push leaves his movement and his task alone.
     bool PushBallOn(f32 power, bool stumble);
     // "run to the ball": out of play, or once anyone has the ball, the run ends; a tackle's touch, a ball to leave
