@@ -460,18 +460,28 @@ void ZrPlayerAiComponent::Update(ZrUpdateContext& context)
 
 void ZrPlayerAiComponent::FollowPlayingTurn()
 {
-    if (!m_bTurnRunning || !m_bTurnAnimated)
+    if (!m_bTurnRunning)
         return;
     const ZrPersonAnimationComponent* animation = GetAnimation();
     if (!animation || !animation->IsActive())
         return;
-    // A turn the animation component no longer plays (ended, or never found in the data) is over: nothing else
-    // reports its end, and a turn kept running would hold the player where he stands.
+    // A turn the animation component played and no longer plays is over: nothing else reports its end, and a
+    // turn kept running would hold the player where he stands. One it has not played (yet, or not found in the
+    // data) is turned by the steps.
     if (animation->GetCurrentAnimation() != m_kCurrentAction) {
-        OnActionFinished();
+        if (m_bTurnAnimated)
+            OnActionFinished();
         return;
     }
-    const f32 duration = animation->GetAnimationDuration();
+    if (!m_bTurnAnimated) {
+        m_bTurnAnimated = true;
+        m_fTurnStarted = GetGameTime();
+    }
+    // The length first read: a sequence that repeats its last step grows its duration as it plays, and a turn
+    // measured against it would never be played through.
+    if (!(m_fTurnDuration > 0.0f))
+        m_fTurnDuration = animation->GetAnimationDuration();
+    const f32 duration = m_fTurnDuration;
     const f32 played = duration > 0.0f ? (GetGameTime() - m_fTurnStarted) / duration : 1.0f;
     m_fTurnPlayed = played < 0.0f ? 0.0f : (played > 1.0f ? 1.0f : played);
     // Played through (a held last frame would keep him turning).
@@ -750,6 +760,7 @@ bool ZrPlayerAiComponent::PlayTurn(const char* turn)
     m_bTurnRunning = true;
     // Its played share follows the animation component while one plays it (1 without).
     m_fTurnStarted = GetGameTime();
+    m_fTurnDuration = 0.0f;
     // A turn the animation component plays is followed through it; one it does not play (none, inactive, or no
     // such animation in the data) turns him by the steps themselves, as headless.
     const ZrPersonAnimationComponent* animation = GetAnimation();

@@ -412,6 +412,7 @@ private:
     f32 m_fTurnStarted = 0.0f;
     f32 m_fCelebrationStarted = 0.0f;
     bool m_bTurnAnimated = false;
+    f32 m_fTurnDuration = 0.0f;
     bool m_bClaimRunning = false;
     bool m_bCelebrationPlaying = false;
     ZrVec3 m_kRoundPoint = ZrVec3(0.0f, 0.0f, 0.0f);
