@@ -435,6 +435,10 @@ void ZrPlayerAiComponent::OnStateEntered()
 {
     ZrBasicPlayerAiComponent::OnStateEntered();
     m_fStateTimer = 0.0f;
+    // A match player idle in "wait" stands: nothing carries him on in it, and a gait kept playing would read as not
+    // standing for ever (a kick-off taker near his place would neither walk there nor take the kick-off).
+    if (IsInMatch() && GetCurrentFsmState() == &WaitState() && m_uAnimationSpeed < SPEED_NONE && !m_bTurnRunning)
+        PlayAction("STANCE");
 }
 
 void ZrPlayerAiComponent::Update(ZrUpdateContext& context)
@@ -958,6 +962,14 @@ bool ZrPlayerAiComponent::MoveWithBallTowards(const ZrVec3& point, u32 speedInde
             TurnEntityTowards(this, point, limit);
             if (std::fabs(GetSignedAngleToPoint(point)) <= limit)
                 EndTurnAction();
+        } else {
+            // The match drops its players' root motion, so the playing turn's own rotation never reaches him: he
+            // turns towards the point by the turn's played share of what is left (facing it once played through),
+            // else every turn would end where it began and the next would start again for ever.
+            const f32 a = GetSignedAngleToPoint(point);
+            const f32 share = m_fTurnPlayed < 0.0f ? 0.0f : (m_fTurnPlayed > 1.0f ? 1.0f : m_fTurnPlayed);
+            SetTurningInPlace(true);
+            TurnEntityTowards(this, point, share * std::fabs(a));
         }
         return arrived;
     }
