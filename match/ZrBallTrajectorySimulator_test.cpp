@@ -1039,10 +1039,13 @@ TEST_F(BallTrajectoryTest, AShotAtAGoalCornerIsCaughtByTheKeeperAtTheSavesKey)
     data.m_fParameter = m_fTime;
     ASSERT_TRUE(ai->RequestState(Ai(AI_DOING_A_SAVE), data, true));
     bool saved = false;
+    const ZrFsmStateBase* before = nullptr;
     for (u32 step = 0; step < 100 && !saved; ++step) {
         Update();
         ai->SetStepTimes(m_fTime, 0.04f);
         ai->StepCurrentState();
+        if (ai->GetCurrentFsmState() == &Ai(AI_HOOKING_THE_BALL))
+            before = ai->GetPreviousFsmState();
         const char* name = ZrPlayerAiComponent::GetSpeedLabel(ai->GetAnimationSpeedIndex());
         const ZrIds::ActionStateInfo* info = name ? ZrIds::Instance()->FindActionState(ZrLabel8(name)) : nullptr;
         if (info && info->m_fSpeedValue > 0.0f && !ai->IsTurnAnimationRunning()) {
@@ -1054,7 +1057,9 @@ TEST_F(BallTrajectoryTest, AShotAtAGoalCornerIsCaughtByTheKeeperAtTheSavesKey)
             saved = true;
             EXPECT_EQ(tasks->GetLastTouchKind(), 4u) << "a catch after a save";
             EXPECT_EQ(ai->GetContactPlan().m_uActionLabel, ZrMatchPlayerNames::g_kLabelCatchsave);
-            EXPECT_EQ(ai->GetPreviousFsmState(), &Ai(AI_DOING_A_SAVE));
+            // The contact came out of the save, and its end let the keeper go on.
+            EXPECT_EQ(before, &Ai(AI_DOING_A_SAVE));
+            EXPECT_EQ(ai->GetPreviousFsmState(), &Ai(AI_HOOKING_THE_BALL));
             EXPECT_TRUE(BallWithinPin(keeper.Get(), ai, ball, 0.3f));
             EXPECT_LT(ball->GetTranslation().m_fX, 52.5f) << "before the goal line";
             ASSERT_TRUE(ball->SetOwnerPlayer(keeper.Get()));

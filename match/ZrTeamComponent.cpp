@@ -361,6 +361,14 @@ void ZrTeamComponent::CallRestart()
     if (!match || !match->AreRestartsCalledByTeams())
         return;
     const u32 state = match->GetMatchState();
+    // The kick-off after a goal: the side to kick off has both sides, the ball and the officials placed once.
+    if (state == 1) {
+        if (m_bInPossession && m_uCalledRestart != state) {
+            m_uCalledRestart = state;
+            match->ResetForRestart();
+        }
+        return;
+    }
     if (state < 24 || state > 29) {
         m_uCalledRestart = 0;
         return;
@@ -1132,10 +1140,15 @@ bool ZrTeamComponent::IsAnyPlayerSlidingTackle() const
 
 bool ZrTeamComponent::IsHoldingBall(const ZrPlayerEntity* player)
 {
-    const ZrPlayerAnimationComponent* animation = ZrPlayerEntity::GetPlayerAnimationComponent(player);
+    // Held in his animation: a playing animation (the person animation component, which the player one grows)
+    // with the execution layer's ball attachment, the animation's object or the one it keeps while the playing
+    // animation names none; an idle component's own object otherwise. Read from the player animation component alone, a ball taken by a player animated
+    // by the person component never counted as held, and the carrier never turned to his pass.
+    const ZrPersonAnimationComponent* animation = player ? ZrPersonAnimationComponent::FindIn(player) : nullptr;
     if (!animation)
         return false;
-    const ZrLabel8 held = animation->GetObjectLabel();
+    const ZrPlayerAiComponent* ai = animation->IsActive() ? ZrPlayerEntity::GetPlayerAiComponent(player) : nullptr;
+    const ZrLabel8 held = ai ? ai->GetBallAttachment() : animation->GetObjectLabel();
     return held == ZrLabel8("ball") || held == ZrLabel8("ball_in_hands");
 }
 

@@ -199,7 +199,8 @@ public:
     // side without players skips the tick.
     void RunAnalysisTick();
     // Awarded a placed restart (states 24 to 29), the side names its taker by the restart's kind and has both
-    // sides placed for it once, when the activity lets the teams call restarts.
+    // sides placed for it once, when the activity lets the teams call restarts; waiting for a kick-off (state 1)
+    // the side to kick off has both sides, the ball and the officials placed once.
     void CallRestart();
     u32 GetAnalysisIndex() const { return m_uAnalysisIndex; }
     bool IsFullCycleDone() const { return m_bFullCycleDone; }

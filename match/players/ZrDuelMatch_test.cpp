@@ -14,6 +14,7 @@
 #include "match/ZrMatchActivity.h"
 #include "match/ZrOfficialsComponent.h"
 #include "match/ZrPitchUtility.h"
+#include "match/ZrPlayerDecisionSettings.h"
 #include "match/ZrPlayerEntity.h"
 #include "match/ZrTeamComponent.h"
 #include "match/players/ZrMatchPlayerStates.h"
@@ -27,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 namespace
@@ -181,5 +183,69 @@ TEST_F(DuelMatchTest, PlacedDuelsOfEqualSkillsEndInTheirOutcomesFairlyAndAlikeFo
     for (size_t i = 0; i < first.size(); ++i) {
         EXPECT_EQ(second[i].m_iOutcome, first[i].m_iOutcome) << i;
         EXPECT_EQ(second[i].m_uSteps, first[i].m_uSteps) << i;
+    }
+}
+
+// Before a tackle is due the challenger approaches: busy (his state locked) he ends his duel state and continues;
+// free and behind the carrier he sprints for the point 1.3 m ahead of him, pushed on by the chase offsets (2 m
+// along, 0.6 m to the challenger's side), not at the carrier himself.
+TEST_F(DuelMatchTest, TheChallengerBeforeTheTackleEndsWhenBusyAndElseChasesAPointAheadOfTheCarrier)
+{
+    for (const bool busy : {true, false}) {
+        SCOPED_TRACE(busy ? "busy" : "free");
+        ZrTestMatchLevel level;
+        ZrMatchActivity& match = *level.m_kActivity;
+        match.GetTeamComponent(0)->SetupEnds(ZrVec3(52.5f, 0.0f, 0.0f), ZrVec3(-52.5f, 0.0f, 0.0f),
+                                             ZrVec3(1.0f, 0.0f, 0.0f), true);
+        match.GetTeamComponent(1)->SetupEnds(ZrVec3(-52.5f, 0.0f, 0.0f), ZrVec3(52.5f, 0.0f, 0.0f),
+                                             ZrVec3(-1.0f, 0.0f, 0.0f), false);
+        match.SetPitchId(ZrLabel8("BigPitch"));
+        std::vector<ZrRefPtr<ZrPlayerEntity>> players;
+        std::vector<ZrRefPtr<ZrModel>> models;
+        ZrRefPtr<ZrBallEntity> ball(new ZrBallEntity());
+        models.emplace_back(new ZrModel());
+        ASSERT_TRUE(ball->SetSceneObject(models.back().Get()));
+        match.SetBall(ball.Get());
+        match.SetMatchState(4);
+        // The carrier at the centre facing up-field, the challenger 3 m behind him facing the same way.
+        ZrPlayerEntity* carrier = Add(match, 0, ZrVec3(0.0f, 0.0f, 0.0f), ZrVec3(1.0f, 0.0f, 0.0f), players, models);
+        ZrPlayerEntity* challenger =
+            Add(match, 1, ZrVec3(-3.0f, 0.0f, 0.0f), ZrVec3(1.0f, 0.0f, 0.0f), players, models);
+        ZrPlayerAiComponent* ai[2] = {ZrPlayerEntity::GetPlayerAiComponent(carrier),
+                                      ZrPlayerEntity::GetPlayerAiComponent(challenger)};
+        for (ZrPlayerAiComponent* a : ai)
+            a->SetBall(ball.Get());
+        ball->SetOwnerPlayer(carrier);
+        ai[0]->SetBallAttachment(ZrPlayerTasksComponent::BallLabel());
+        carrier->GetTasksComponent()->SetMarkedBy(challenger);
+        Duel* duel = Duel::FindInActivity(&match);
+        ASSERT_NE(duel, nullptr);
+        f32 now = 1.0f;
+        duel->Step(now, 0.04f);
+        ASSERT_TRUE(duel->StartDuel(false));
+        ASSERT_TRUE(ai[1]->RequestTackleChallenge(carrier, true));
+        const Duel::Meeting* meeting = duel->GetMeetingPoint();
+        ASSERT_TRUE(!meeting || meeting->m_iTackleNow == 0) << "no tackle due yet";
+        ASSERT_TRUE(!meeting || meeting->m_vPosition.m_fX == Duel::UNSET) << "no tackle point yet";
+        if (busy)
+            ai[1]->SetCurrentStateLocked(true);
+        for (u32 step = 0; step < (busy ? 1u : 25u); ++step) {
+            now += 0.04f;
+            ai[1]->SetStepTimes(now, 0.04f);
+            ai[1]->StepCurrentState();
+        }
+        if (busy) {
+            EXPECT_TRUE(ai[1]->IsInFsmState(Ai(AI_CONTINUING_WITH_SPEED_AND_DIRECTION)))
+                << ai[1]->GetCurrentFsmState()->GetName();
+            EXPECT_FALSE(ai[1]->IsCurrentStateLocked());
+        } else {
+            EXPECT_TRUE(ai[1]->IsInFsmState(Ai(AI_DOING_A_TACKLE_CHALLENGE)));
+            EXPECT_EQ(ai[1]->GetCurrentAction(), ZrLabel8("SPRINT"));
+            const ZrVec3 aim(g_fMatchTacklingTackledistanceAverage + g_fMatchTacklingChaseattackerForwardoffset,
+                             g_fMatchTacklingChaseattackerSideoffset, 0.0f);
+            EXPECT_NEAR(ai[1]->GetSignedAngleToPoint(aim), 0.0f, 0.02f);
+            EXPECT_GT(std::fabs(ai[1]->GetSignedAngleToPoint(carrier->GetTranslation())), 0.05f);
+        }
+        level.m_kLevel->DetachAll();
     }
 }

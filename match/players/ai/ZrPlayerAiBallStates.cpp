@@ -103,8 +103,12 @@ bool ZrPlayerAiComponent::RunKicking()
                       ZrLabel8(HasBallInHands() ? "hand" : "foot"), speed, owner->GetRotation());
         ZrLabel8 animation, side;
         if (!ChooseKickAnimation(speed, ZrMatchPlayerNames::g_kLabelBallKick, m_kContactPlan.m_uGroupLabel, true,
-                                 GetBallPoint(), target, animation, side))
+                                 GetBallPoint(), target, animation, side)) {
+            // No kick reaches the target from his facing: he turns to it with the ball until one does (else he
+            // would stand on the ball for ever).
+            TurnEntityTowards(this, target, ScaleByFrameTime(g_fMaxMovementRotationLimit));
             return true;
+        }
         if (PlayContactAnimation(animation, side))
             EnterContactState(true);
         return true;

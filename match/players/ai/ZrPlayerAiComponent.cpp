@@ -435,6 +435,10 @@ void ZrPlayerAiComponent::OnStateEntered()
 {
     ZrBasicPlayerAiComponent::OnStateEntered();
     m_fStateTimer = 0.0f;
+    // A match player idle in "wait" stands: nothing carries him on in it, and a gait kept playing would read as not
+    // standing for ever (a kick-off taker near his place would neither walk there nor take the kick-off).
+    if (IsInMatch() && GetCurrentFsmState() == &WaitState() && m_uAnimationSpeed < SPEED_NONE && !m_bTurnRunning)
+        PlayAction("STANCE");
 }
 
 void ZrPlayerAiComponent::Update(ZrUpdateContext& context)
@@ -465,13 +469,23 @@ void ZrPlayerAiComponent::FollowPlayingTurn()
     const ZrPersonAnimationComponent* animation = GetAnimation();
     if (!animation || !animation->IsActive())
         return;
-    // A turn the animation component no longer plays (ended, or never found in the data) is over: nothing else
-    // reports its end, and a turn kept running would hold the player where he stands.
+    // A turn the animation component played and no longer plays is over: nothing else reports its end, and a
+    // turn kept running would hold the player where he stands. One it has not played (yet, or not found in the
+    // data) is turned by the steps.
     if (animation->GetCurrentAnimation() != m_kCurrentAction) {
-        OnActionFinished();
+        if (m_bTurnAnimated)
+            OnActionFinished();
         return;
     }
-    const f32 duration = animation->GetAnimationDuration();
+    if (!m_bTurnAnimated) {
+        m_bTurnAnimated = true;
+        m_fTurnStarted = GetGameTime();
+    }
+    // The length first read: a sequence that repeats its last step grows its duration as it plays, and a turn
+    // measured against it would never be played through.
+    if (!(m_fTurnDuration > 0.0f))
+        m_fTurnDuration = animation->GetAnimationDuration();
+    const f32 duration = m_fTurnDuration;
     const f32 played = duration > 0.0f ? (GetGameTime() - m_fTurnStarted) / duration : 1.0f;
     m_fTurnPlayed = played < 0.0f ? 0.0f : (played > 1.0f ? 1.0f : played);
     // Played through (a held last frame would keep him turning).
@@ -644,16 +658,34 @@ bool ZrPlayerAiComponent::RunMovingToAPointCelebrating()
 {
     static const ZrLabel8 celebrate("CELEBRATE");
     if (m_kCurrentAction == celebrate) {
-        // The celebration ends only once its animation has.
-        if (!m_bCelebrationPlaying)
+        // The celebration ends once its animation has: the component plays another (ended, or never found in the
+        // data) or its sequence has played through.
+        if (m_bCelebrationPlaying) {
+            const ZrPersonAnimationComponent* animation = GetAnimation();
+            const bool playing = animation && animation->IsActive() && animation->GetCurrentAnimation() == celebrate;
+            const f32 duration = playing ? animation->GetAnimationDuration() : 0.0f;
+            if (!playing || (duration > 0.0f && GetGameTime() - m_fCelebrationStarted >= duration))
+                m_bCelebrationPlaying = false;
+        }
+        if (!m_bCelebrationPlaying) {
+            SetCurrentStateLocked(false);
             OnStateFinished(false);
+        }
         return true;
     }
+    // The run is a gait of speed 2: without one nothing carries him to his point.
     if (m_kCurrentAction != ZrLabel8("CELEBRATERUN"))
-        PlayAction("CELEBRATERUN");
+        PlayAction("CELEBRATERUN", 2);
     if (MoveTowards(GetStateData().m_kTargetPosition, 2, false)) {
         PlayAction("CELEBRATE");
+        // Busy only while an animation component plays it: with none (headless) no end would ever come.
+        const ZrPersonAnimationComponent* animation = GetAnimation();
+        if (!animation || !animation->IsActive()) {
+            OnStateFinished(false);
+            return true;
+        }
         m_bCelebrationPlaying = true;
+        m_fCelebrationStarted = GetGameTime();
         SetCurrentStateLocked(true);
     }
     return true;
@@ -732,18 +764,33 @@ bool ZrPlayerAiComponent::PlayTurn(const char* turn)
     m_bTurnRunning = true;
     // Its played share follows the animation component while one plays it (1 without).
     m_fTurnStarted = GetGameTime();
-    if (const ZrPersonAnimationComponent* animation = GetAnimation(); animation && animation->IsActive())
+    m_fTurnDuration = 0.0f;
+    // A turn the animation component plays is followed through it; one it does not play (none, inactive, or no
+    // such animation in the data) turns him by the steps themselves, as headless.
+    const ZrPersonAnimationComponent* animation = GetAnimation();
+    m_bTurnAnimated = animation && animation->IsActive() && animation->GetCurrentAnimation() == m_kCurrentAction;
+    if (m_bTurnAnimated)
         m_fTurnPlayed = 0.0f;
     SetTurningInPlace(true);
     return true;
 }
 
+void ZrPlayerAiComponent::EndTurnAction()
+{
+    m_bTurnRunning = false;
+    SetTurningInPlace(false);
+    // The turn's request is over: the gait it kept, or the stance, is what he does now. A turn's label kept as the
+    // current action would read as a turn for ever, and the on-ball decisions wait while he turns.
+    const char* gait = m_uAnimationSpeed < SPEED_NONE ? GetGaitAnimation(m_uAnimationSpeed) : nullptr;
+    m_pCurrentActionName = gait ? gait : "STANCE";
+    m_kCurrentAction = ZrLabel8(m_pCurrentActionName);
+    m_kCurrentVariant = ZrLabel8();
+}
+
 void ZrPlayerAiComponent::OnActionFinished()
 {
-    if (m_bTurnRunning) {
-        m_bTurnRunning = false;
-        SetTurningInPlace(false);
-    }
+    if (m_bTurnRunning)
+        EndTurnAction();
     m_bCelebrationPlaying = false;
     m_bContactRunning = false;
 }
@@ -834,8 +881,8 @@ bool ZrPlayerAiComponent::MoveTowards(const ZrVec3& point, u32 speedIndex, bool 
             return false;
         TurnEntityTowards(this, point, limit);
         // Without a playing sequence the turn is over once he faces the point.
-        if (std::fabs(a) <= limit && !(GetAnimation() && GetAnimation()->IsActive()))
-            m_bTurnRunning = false;
+        if (std::fabs(a) <= limit && !m_bTurnAnimated)
+            EndTurnAction();
         return false;
     }
     if (IsCurrentStateLocked())
@@ -907,6 +954,22 @@ bool ZrPlayerAiComponent::MoveWithBallTowards(const ZrVec3& point, u32 speedInde
         if (IsTurn45(m_kCurrentAction)) {
             SetTurningInPlace(true);
             TurnEntityTowards(this, point, ScaleByFrameTime(g_fMaxMovementRotationLimit));
+        } else if (!m_bTurnAnimated) {
+            // Without a playing sequence nothing turns him or ends the turn: he turns at the movement limit and the
+            // turn is over once he faces the point (else he would stand turning for ever).
+            const f32 limit = ScaleByFrameTime(g_fMaxMovementRotationLimit);
+            SetTurningInPlace(true);
+            TurnEntityTowards(this, point, limit);
+            if (std::fabs(GetSignedAngleToPoint(point)) <= limit)
+                EndTurnAction();
+        } else {
+            // The match drops its players' root motion, so the playing turn's own rotation never reaches him: he
+            // turns towards the point by the turn's played share of what is left (facing it once played through),
+            // else every turn would end where it began and the next would start again for ever.
+            const f32 a = GetSignedAngleToPoint(point);
+            const f32 share = m_fTurnPlayed < 0.0f ? 0.0f : (m_fTurnPlayed > 1.0f ? 1.0f : m_fTurnPlayed);
+            SetTurningInPlace(true);
+            TurnEntityTowards(this, point, share * std::fabs(a));
         }
         return arrived;
     }

@@ -118,6 +118,8 @@ public:
     // The playing action has ended (the animation component's end of a one-shot): a turn is over, a celebration
     // done.
     void OnActionFinished();
+    // A turn is over: the turn's label gives way to the gait he kept, or the stance.
+    void EndTurnAction();
     // The point "moving around a point" heads for now.
     const ZrVec3& GetRoundPoint() const { return m_kRoundPoint; }
 
@@ -346,6 +348,9 @@ private:
     bool RunTackle();
     bool RunSlideTackle();
     bool RunTackleChallenge();
+    // The challenger's approach before a tackle is due: in front of the carrier he blocks the way to the point
+    // ahead of him, else he chases a point ahead and beside him. The tackle point is the chase point when set.
+    void ApproachDuel(const ZrPlayerEntity& opponent, const ZrVec3* tacklePoint);
     bool RunDribbling();
     // Busy off and on to "continuing with speed and direction".
     void EndDuelState();
@@ -405,6 +410,9 @@ private:
     bool m_bTurnRunning = false;
     f32 m_fTurnPlayed = 1.0f;
     f32 m_fTurnStarted = 0.0f;
+    f32 m_fCelebrationStarted = 0.0f;
+    bool m_bTurnAnimated = false;
+    f32 m_fTurnDuration = 0.0f;
     bool m_bClaimRunning = false;
     bool m_bCelebrationPlaying = false;
     ZrVec3 m_kRoundPoint = ZrVec3(0.0f, 0.0f, 0.0f);

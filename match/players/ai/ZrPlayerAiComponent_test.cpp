@@ -281,15 +281,16 @@ TEST_F(PlayerAiTest, MovementStates)
     EXPECT_TRUE(m_pAi->IsInFsmState(ZrPersonAiComponent::WaitState()));
     m_pAi->SetBallAttachment(ZrLabel8());
 
-    // The celebration run ends only once "CELEBRATE" has.
+    // The celebration run is a gait of speed 2 (it carries him); arrived, "CELEBRATE" plays, and with no animation
+    // component to play it (headless) the state is over at once instead of waiting for an end that never comes.
+    ASSERT_TRUE(m_pAi->RequestCelebrationRun(ZrVec3(3.0f, 0.0f, 0.0f)));
+    Step();
+    EXPECT_EQ(m_pAi->GetCurrentAction(), ZrLabel8("CELEBRATERUN"));
+    EXPECT_EQ(m_pAi->GetAnimationSpeedIndex(), 2u);
     ASSERT_TRUE(m_pAi->RequestCelebrationRun(ZrVec3(0.5f, 0.0f, 0.0f)));
     Step();
     EXPECT_EQ(m_pAi->GetCurrentAction(), ZrLabel8("CELEBRATE")) << "arrived";
-    for (u32 i = 0; i < 5; ++i)
-        Step();
-    EXPECT_TRUE(m_pAi->IsInFsmState(Ai(AI_MOVING_TO_A_POINT_CELEBRATING)));
-    m_pAi->OnActionFinished();
-    Step();
+    EXPECT_FALSE(m_pAi->IsCurrentStateLocked());
     EXPECT_TRUE(m_pAi->IsInFsmState(ZrPersonAiComponent::WaitState()));
 
     // Round a point of radius 2: C + 2u, C - 2u, C + 2 left(u), C + 2 right(u), and again.
@@ -446,5 +447,40 @@ TEST_F(PlayerAiTest, SideStepsAndBackingTurnThePointToHisSideOrBehindHim)
         const ZrVec3 l = m_kPlayer->GetLeft();
         EXPECT_NEAR((f.m_fX * dx + f.m_fY * dy) / d, row.m_fForward, 0.02f);
         EXPECT_NEAR((l.m_fX * dx + l.m_fY * dy) / d, row.m_fLeft, 0.02f);
+    }
+}
+
+// A match player sent to "wait" while a gait plays stands in it (nothing carries him on there, and a kept gait would
+// read as not standing for ever); a player in training keeps his, and a turn that runs is left to end.
+TEST_F(PlayerAiTest, AMatchPlayerSentToWaitStandsThere)
+{
+    struct Case
+    {
+        u32 m_uMode;
+        bool m_bTurn;
+        const char* m_pAction;
+    };
+    const Case CASES[] = {{ZrPlayerEntity::MODE_MATCH, false, "STANCE"},
+                          {ZrPlayerEntity::MODE_TRAINING, false, "SLOWRUN"},
+                          {ZrPlayerEntity::MODE_MATCH, true, "TURN90LEFT"}};
+    for (const Case& c : CASES) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.m_uMode << ", turn " << c.m_bTurn);
+        m_kPlayer->SetMode(c.m_uMode);
+        ASSERT_TRUE(m_pAi->RequestGoToPosition(ZrVec3(20.0f, 0.0f, 0.0f), 1, true));
+        m_pAi->SetGait(1);
+        if (c.m_bTurn) {
+            // A quarter to his left with the ball at a slow run.
+            m_pAi->SetBallAttachment(ZrLabel8("ball"));
+            const ZrVec3 p = m_kPlayer->GetTranslation();
+            const ZrVec3 l = m_kPlayer->GetLeft();
+            m_pAi->MoveWithBallTowards(ZrVec3(p.m_fX + 10.0f * l.m_fX, p.m_fY + 10.0f * l.m_fY, 0.0f), 1, 0);
+            m_pAi->SetBallAttachment(ZrLabel8());
+            ASSERT_TRUE(m_pAi->IsTurnAnimationRunning());
+        }
+        ASSERT_TRUE(m_pAi->RequestState(ZrPersonAiComponent::WaitState(), ZrPersonAiComponent::PersonStateData(), true));
+        ASSERT_TRUE(m_pAi->IsInFsmState(ZrPersonAiComponent::WaitState()));
+        EXPECT_EQ(m_pAi->GetCurrentAction(), ZrLabel8(c.m_pAction));
+        EXPECT_EQ(m_pAi->GetAnimationSpeedIndex() == ZrPersonAiComponent::SPEED_NONE,
+                  !c.m_bTurn && c.m_uMode == ZrPlayerEntity::MODE_MATCH);
     }
 }

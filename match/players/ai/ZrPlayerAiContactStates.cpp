@@ -78,11 +78,21 @@ bool ZrPlayerAiComponent::OnBallTouchCallback()
         return false;
     }
     RestoreBaseFrequency();
+    // Headless no animation plays a kick to its end: it ends at its touch, or half a second after a touch that
+    // found no ball (the hitting state would otherwise re-enter itself for ever).
+    const ZrPersonAnimationComponent* animation = GetAnimation();
+    const bool headless = state == &Ai(AI_HITTING_THE_BALL) &&
+                          (!animation || !animation->IsActive() || !animation->GetActiveSequence());
     if (IsInMatch()) {
         ZrPlayerTasksComponent* tasks = GetPlayerEntity()->GetTasksComponent();
-        if (tasks && !tasks->OnBallTouched(kind, detail))
+        if (tasks && !tasks->OnBallTouched(kind, detail)) {
+            if (headless && GetGameTime() > GetTouchTime() + 0.5f)
+                m_bContactRunning = false;
             return true;
+        }
     }
+    if (headless)
+        m_bContactRunning = false;
     SetCurrentStateLocked(false);
     OnStateFinished(false);
     OnStateEntered();

@@ -521,4 +521,20 @@ TEST_F(PlayerAiContactTest, AKickTargetIsKeptWithinThePlayingKicksOutputConeAndR
     m_pAi->GetContactPlan().m_uActionLabel = ZrMatchPlayerNames::g_kLabelCatchsave;
     EXPECT_TRUE(m_pAi->IsTargetInKickCone(ZrVec3(0.0f, -50.0f, 0.0f)));
 }
+TEST_F(PlayerAiContactTest, AKickNoAnimationReachesFromHisFacingTurnsHimWithTheBallUntilOneDoes)
+{
+    // The one forward pass reaches 45 degrees about his forward (+x): a receiver behind him needs a turn first.
+    m_kPlayer->SetMode(ZrPlayerEntity::MODE_MATCH);
+    m_kPlayer->SetRotationAngle(0.0f, 0.0f, 0.0f, 1.0f);
+    m_pAi->SetBallAttachment(ZrMatchPlayerNames::g_kLabelBall);
+    ASSERT_TRUE(m_pAi->RequestKick(false, nullptr, ZrVec3(-20.0f, 0.0f, 0.0f), 2, 1));
+    Step();
+    ASSERT_TRUE(m_pAi->IsInFsmState(Ai(AI_PASSING_THE_BALL))) << "no kick behind him";
+    u32 steps = 0;
+    while (m_pAi->IsInFsmState(Ai(AI_PASSING_THE_BALL)) && steps++ < 400)
+        Step();
+    ASSERT_TRUE(m_pAi->IsInFsmState(Ai(AI_HITTING_THE_BALL))) << "he stood on the ball";
+    EXPECT_EQ(m_pAi->GetCurrentAction(), ZrLabel8("PASS_FORWARD"));
+    EXPECT_LT(m_kPlayer->GetForward().m_fX, -0.7f) << "kicked facing the receiver";
+}
 } // namespace

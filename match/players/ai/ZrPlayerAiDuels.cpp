@@ -1,7 +1,8 @@
 // ZrPlayerAiComponent's duel states, in least form: the marker in "doing a tackle-challenge" carries out at the touch
 // the outcome the match's duel component decided (the ball won, the foul, the defender beaten or falling); the carrier
-// in "doing a dribbling" keeps the duel's dribble check running. The bodies' moves (the approach, the tackle and trick
-// animations, the alignments) are not built: root motion does not move a match player yet.
+// in "doing a dribbling" keeps the duel's dribble check running. Before a tackle is due the marker approaches: in the
+// carrier's way he stands there facing him (the crouched movement's blends are not built), else he runs after a point
+// ahead of him. The tackle and trick animations and the alignments are not built.
 #include "match/players/ai/ZrPlayerAiComponent.h"
 
 #include "app/ZrEntity.h"
@@ -10,12 +11,14 @@
 #include "match/ZrMatchPlayerSettings.h"
 #include "match/ZrPlayerDecisionSettings.h"
 #include "match/ZrPlayerEntity.h"
+#include "world/ZrEntityTurning.h"
 #include "match/players/ZrMatchPlayerStates.h"
 #include "match/players/ZrTackleDribblingComponent.h"
 #include "match/players/tasks/ZrPlayerTasksComponent.h"
 #include "rtti/ZrRttiClass.h"
 
 #include <cfloat>
+#include <cmath>
 
 using namespace ZrMatchPlayerStates;
 
@@ -23,6 +26,7 @@ namespace
 {
 // A duel ends this long after its tackle time.
 constexpr f32 kDuelExpireAfterTackle = 3.0f;
+constexpr f32 AI_PI = 3.14159265f;
 
 ZrTackleDribblingComponent* DuelOf(const ZrPlayerEntity* player)
 {
@@ -99,8 +103,16 @@ bool ZrPlayerAiComponent::RunTackleChallenge()
         return true;
     }
     const f32 now = GetGameTime();
-    if (!meeting || meeting->m_iTackleNow == 0)
+    if (!meeting || meeting->m_iTackleNow == 0) {
+        // No tackle due yet: a busy challenger is done, a free one goes after the carrier.
+        if (IsCurrentStateLocked()) {
+            EndDuelState();
+            return true;
+        }
+        const bool pointSet = meeting && meeting->m_vPosition.m_fX != ZrTackleDribblingComponent::UNSET;
+        ApproachDuel(*opponent, pointSet ? &meeting->m_vPosition : nullptr);
         return true;
+    }
     if (meeting->m_fTime + kDuelExpireAfterTackle < now) {
         duel->EndDuel();
         EndDuelState();
@@ -133,6 +145,54 @@ bool ZrPlayerAiComponent::RunTackleChallenge()
     duel->EndDuel();
     EndDuelState();
     return true;
+}
+
+void ZrPlayerAiComponent::ApproachDuel(const ZrPlayerEntity& opponent, const ZrVec3* tacklePoint)
+{
+    const ZrVec3 o = opponent.GetTranslation();
+    const ZrVec3 f = opponent.GetForward();
+    const ZrVec3 ahead(f.m_fX, f.m_fY, 0.0f);
+    const ZrVec3 chase = tacklePoint ? *tacklePoint
+                                     : ZrVec3(o.m_fX + ahead.m_fX * g_fMatchTacklingTackledistanceAverage,
+                                              o.m_fY + ahead.m_fY * g_fMatchTacklingTackledistanceAverage, o.m_fZ);
+    ZrVec3 d(chase.m_fX - o.m_fX, chase.m_fY - o.m_fY, 0.0f);
+    if (d.Length() < FLT_EPSILON)
+        d = ahead;
+    d.Unitize();
+    const ZrVec3 p = GetOwnerPosition();
+    // The challenger seen from the chase point, against the carrier's facing.
+    ZrVec3 seen(p.m_fX - chase.m_fX, p.m_fY - chase.m_fY, 0.0f);
+    const f32 seenLength = seen.Length();
+    const f32 cosine = seenLength > FLT_EPSILON
+                           ? (seen.m_fX * ahead.m_fX + seen.m_fY * ahead.m_fY) / (seenLength * ahead.Length())
+                           : 1.0f;
+    const f32 limit = m_kCurrentAction == ZrLabel8("DEFENSIVEMOVEMENT") ? AI_PI / 2.0f : AI_PI / 4.0f;
+    const f32 angle = std::acos(cosine > 1.0f ? 1.0f : (cosine < -1.0f ? -1.0f : cosine));
+    if (angle < limit) {
+        // In front: he stands in the carrier's way, at the point past the chase point, facing the carrier.
+        const ZrVec3 block(chase.m_fX + d.m_fX * g_fMatchTacklingTackledistanceAverage,
+                           chase.m_fY + d.m_fY * g_fMatchTacklingTackledistanceAverage, p.m_fZ);
+        const bool near = seenLength <= g_fMatchTacklingMaxdistancefromtargetCrouchmovement;
+        if (near || MoveTowards(block, 2, false)) {
+            TurnEntityTowards(this, o, ScaleByFrameTime(g_fMaxMovementRotationLimit));
+            if (m_uAnimationSpeed != SPEED_NONE && !m_bTurnRunning)
+                PlayAction("STANCE");
+            return;
+        }
+        SetGait(2);
+        return;
+    }
+    // Behind or beside: a point ahead of the carrier on the challenger's side, pushed far along his way to it.
+    const ZrVec3 left(-d.m_fY, d.m_fX, 0.0f);
+    const f32 side = (p.m_fX - o.m_fX) * left.m_fX + (p.m_fY - o.m_fY) * left.m_fY >= 0.0f
+                         ? g_fMatchTacklingChaseattackerSideoffset
+                         : -g_fMatchTacklingChaseattackerSideoffset;
+    const ZrVec3 near(chase.m_fX + d.m_fX * g_fMatchTacklingChaseattackerForwardoffset + left.m_fX * side,
+                      chase.m_fY + d.m_fY * g_fMatchTacklingChaseattackerForwardoffset + left.m_fY * side, p.m_fZ);
+    const ZrVec3 target(p.m_fX + 20.0f * (near.m_fX - p.m_fX), p.m_fY + 20.0f * (near.m_fY - p.m_fY), p.m_fZ);
+    const u32 speed = std::fabs(GetSignedAngleToPoint(near)) <= AI_PI / 4.0f ? 3u : 2u;
+    MoveTowards(target, speed, false);
+    SetGait(speed);
 }
 
 bool ZrPlayerAiComponent::RunDribbling()

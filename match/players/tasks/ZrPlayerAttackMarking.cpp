@@ -146,9 +146,13 @@ bool ZrPlayerTasksComponent::Attack()
                 team.SelectSetPieceTakers(true);
             if (!team.GetRestartTaker())
                 team.SetRestartTaker(team.GetKickOffTaker());
+            const bool standing = IsStandingStill(ZrPlayerEntity::GetPlayerAiComponent(m_pPlayer));
+            const bool pair = m_pPlayer == team.GetKickOffTaker() || m_pPlayer == team.GetKickOffReceiver();
+            if (state == 23 && pair && standing)
+                StartKickOff();
             // The kick-off's taker, standing, takes it once the officials have it ready.
             if (state == 2 && team.IsRestartTaker(m_pPlayer) && m_pMatchActivity->IsTeamsReadyForKickOff() &&
-                IsStandingStill(ZrPlayerEntity::GetPlayerAiComponent(m_pPlayer))) {
+                standing) {
                 TakeKickOff();
                 return true;
             }
@@ -260,6 +264,23 @@ bool ZrPlayerTasksComponent::GoForLooseBall()
     // The team keeps no pass-target meeting yet, so the race of the ball's run decides (its leave-the-ball rule
     // included).
     return GoForBall();
+}
+
+void ZrPlayerTasksComponent::StartKickOff()
+{
+    ZrMatchActivity* match = m_pMatchActivity;
+    if (!match || match->GetMatchState() != 23)
+        return;
+    for (u32 side = 0; side < 2; ++side) {
+        const ZrTeamComponent* team = match->GetTeamComponent(side);
+        for (u32 i = 0, n = team ? team->GetPlayerCount() : 0u; i < n; ++i) {
+            const ZrPlayerEntity* player = team->GetPlayer(i);
+            const ZrPlayerTasksComponent* tasks = player ? player->GetTasksComponent() : nullptr;
+            if (tasks && tasks->IsInFsmState(ZrMatchPlayerStates::Task(ZrMatchPlayerStates::TASK_CELEBRATING)))
+                return;
+        }
+    }
+    match->SetMatchState(8);
 }
 
 void ZrPlayerTasksComponent::GoToKickOffPosition()

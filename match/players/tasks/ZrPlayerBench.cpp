@@ -50,6 +50,35 @@ f32 ZrPlayerTasksComponent::SecondTouchLineValue(const ZrMatchActivity& match)
 void ZrPlayerTasksComponent::OnAiStateFinished()
 {
     ++m_uAiFinishedReports;
+    ZrPlayerAiComponent* ai = m_pPlayer ? ZrPlayerEntity::GetPlayerAiComponent(m_pPlayer) : nullptr;
+    // The state that ended, to know whether a reaction has already moved the AI on.
+    const ZrFsmStateBase* finished = ai ? ai->GetCurrentFsmState() : nullptr;
+    const f32 entered = ai ? ai->GetTimeEntered() : 0.0f;
+    if (ai && ai->IsInFsmState(Ai(AI_DOING_A_SLIDE_TACKLE)))
+        RequestReadyPoseOrWait();
+    const ZrLabel8 action = ai ? ai->GetCurrentAction() : ZrLabel8();
+    if (action == ZrLabel8("JUMP") || action == ZrLabel8("BOUNCEBALL")) {
+        FinishAiStateCommonly(finished, entered);
+        return;
+    }
+    if (ReactToAiStateFinished())
+        FinishAiStateCommonly(finished, entered);
+}
+
+void ZrPlayerTasksComponent::FinishAiStateCommonly(const ZrFsmStateBase* finished, f32 entered)
+{
+    ZrPlayerAiComponent* ai = m_pPlayer ? ZrPlayerEntity::GetPlayerAiComponent(m_pPlayer) : nullptr;
+    // A reaction that gave the AI another state is not undone; a finished state left as it is would run again
+    // and again, holding the player where it ended.
+    if (!ai || ai->GetCurrentFsmState() != finished || ai->GetTimeEntered() != entered)
+        return;
+    if (!ai->EnterQueuedState())
+        ai->RequestContinue();
+}
+
+bool ZrPlayerTasksComponent::ReactToAiStateFinished()
+{
+    const ZrPlayerAiComponent* ai = m_pPlayer ? ZrPlayerEntity::GetPlayerAiComponent(m_pPlayer) : nullptr;
     if (IsInFsmState(Task(TASK_IS_ON_BENCH)) || IsInFsmState(Task(TASK_SUBBED_OFF)) ||
         IsInFsmState(Task(TASK_SUB_CANCELLED))) {
         ++m_iBenchStage;
@@ -58,40 +87,55 @@ void ZrPlayerTasksComponent::OnAiStateFinished()
         AfterSitDown();
     } else if (IsInFsmState(Task(TASK_STANDING_UP))) {
         ChangeTask(Task(TASK_START_WARM_UP), false);
+    } else if (IsInFsmState(Task(TASK_ATTACK)) || IsInFsmState(Task(TASK_MARKING))) {
+        // His run to a place is his task's own to follow.
+        if (ai && ai->IsInFsmState(Ai(AI_GOING_TO_A_POSITION)))
+            return false;
     } else if (IsInFsmState(Task(TASK_READY_TO_DO_KICKOFF))) {
         // His walk behind the ball is over: the kick-off, once the officials have it ready.
         if (m_pMatchActivity && m_pMatchActivity->GetMatchState() == 2 && m_pMatchActivity->IsTeamsReadyForKickOff())
             StrikeKickOff();
+        return false;
     } else if (IsInFsmState(Task(TASK_PASS_THE_BALL))) {
         // The ball is in play once the restart's pass has gone, unless the keeper still holds it at a state 6.
         ZrMatchActivity* match = m_pMatchActivity;
         const u32 s = match ? match->GetMatchState() : 4u;
-        const ZrPlayerAiComponent* ai = m_pPlayer ? ZrPlayerEntity::GetPlayerAiComponent(m_pPlayer) : nullptr;
         const bool inHands = ai && ai->GetBallAttachment() == ZrLabel8("ball_in_hands");
         if (s == 6 && inHands)
-            return;
+            return false;
         if (s == 45 || s == 3 || s == 6)
             match->SetMatchState(4);
-        AfterOwnPass();
+        return AfterOwnPass();
+    } else if (IsInFsmState(Task(TASK_CLEAR))) {
+        if (m_bBallStruck)
+            ChooseDefaultTask(false);
+    } else if (IsInFsmState(Task(TASK_HOLD_BALL))) {
+        ChooseDefaultTask(false);
     } else if (IsInFsmState(Task(TASK_READY_TO_DO_RESTART))) {
         // The walk to the spot is over: he waits there.
         ChangeTask(Task(TASK_READY_TO_DO_RESTART_SECOND), false);
+        return false;
     } else if (IsInFsmState(Task(TASK_QUICK_PASS_THE_BALL))) {
         // A quick pass never struck (or cut short by an offside) is given up.
-        if (!m_bBallStruck || (m_pMatchActivity && m_pMatchActivity->GetPreviousState() == 12))
+        if (!m_bBallStruck || (m_pMatchActivity && m_pMatchActivity->GetPreviousState() == 12)) {
             ChooseDefaultTask(false);
-        else
-            AfterOwnPass();
+            return false;
+        }
+        return AfterOwnPass();
     } else if (IsInFsmState(Task(TASK_DESPERATE))) {
         ChooseDefaultTask(false);
     } else if (IsInFsmState(Task(TASK_CELEBRATING))) {
         if (m_pMatchActivity && m_pMatchActivity->GetMatchState() == 23)
             m_pMatchActivity->SetMatchState(m_pMatchActivity->GetPreviousState());
         ChooseDefaultTask(false);
+    } else if (IsInFsmState(Task(TASK_DRIBBLE_BALL)) || IsInFsmState(Task(TASK_WAIT_TACKLE_CHALLENGE_MATCH)) ||
+               IsInFsmState(Task(TASK_WAIT_PASS)) || IsInFsmState(Task(TASK_AWAY_FROM_THE_BALL))) {
+        return false;
     }
+    return true;
 }
 
-void ZrPlayerTasksComponent::AfterOwnPass()
+bool ZrPlayerTasksComponent::AfterOwnPass()
 {
     ZrMatchActivity* match = m_pMatchActivity;
     if (match && match->GetPreviousState() == 32 && match->GetMatchState() != 4)
@@ -99,16 +143,17 @@ void ZrPlayerTasksComponent::AfterOwnPass()
     // Left in the pass's task he would hold up play for ever: the ball may come back to him or lie free by him.
     if (m_pPlayer && HoldsBall(m_pPlayer)) {
         ChooseDefaultTask(false);
-        return;
+        return false;
     }
     if (m_pTargetPlayer != m_pPlayer) {
         ClearOrders();
         ArmTimer(TIMER_WAIT, g_fGameMatchWaitTime);
         ChangeTask(Task(TASK_WAIT_PASS), false);
-        return;
+        return true;
     }
     // A pass to himself: his default task chases the ball as his side's loose ball.
     ChooseDefaultTask(false);
+    return false;
 }
 
 void ZrPlayerTasksComponent::ReserveBenchSeat(bool home)

@@ -341,41 +341,6 @@ bool ZrPlayerTasksComponent::FindCounterPass()
 // The starts the cascade ends in
 //-----------------------------------------------------------------------------
 
-bool ZrPlayerTasksComponent::StartLongBall()
-{
-    // Kind 4 goes low, every other kind lofted; the turn and the kick are the pass start's.
-    return StartPass();
-}
-
-bool ZrPlayerTasksComponent::CarryBall()
-{
-    using namespace ZrMatchPlayerStates;
-    if (!m_pPlayer)
-        return false;
-    // A leg started less than 2.5 s ago keeps its start.
-    if (m_fDribbleTurnTime == FLT_MAX || !(m_fTime - m_fDribbleTurnTime < 2.5f))
-        m_fDribbleTurnTime = m_fTime;
-    if (!IsInFsmState(Task(TASK_DRIBBLE_BALL)))
-        ChangeTask(Task(TASK_DRIBBLE_BALL), false);
-    return true;
-}
-
-bool ZrPlayerTasksComponent::CarryAndHold()
-{
-    using namespace ZrMatchPlayerStates;
-    if (!m_pPlayer)
-        return false;
-    // Holding already, the state is kept: its time is his time on the ball, which the pass searches read.
-    if (IsInFsmState(Task(TASK_HOLD_BALL))) {
-        if (m_fDribbleTurnTime == FLT_MAX || !(m_fTime - m_fDribbleTurnTime < 2.5f))
-            m_fDribbleTurnTime = m_fTime;
-        return true;
-    }
-    CarryBall();
-    ChangeTask(Task(TASK_HOLD_BALL), false);
-    return true;
-}
-
 //-----------------------------------------------------------------------------
 // The entry and the cascades
 //-----------------------------------------------------------------------------
@@ -422,7 +387,8 @@ bool ZrPlayerTasksComponent::DecideWithBallDefault()
     if (!ai)
         return false;
     if (IsInHands(ai)) {
-        // The release from the hands is the goalkeeper's own decision; until it lands he holds the ball.
+        if (FindGoalkeeperRelease() && KickFromHands())
+            return true;
         ChangeTask(Task(TASK_HOLDING_BALL), false);
         return true;
     }
@@ -725,7 +691,7 @@ bool ZrPlayerTasksComponent::DecideBeforeLeavingPitch()
     const bool beyondAttacked = attacked > own ? x > attacked : x < attacked;
     const bool beyondOwn = attacked > own ? x < own : x > own;
     if (beyondAttacked)
-        return false; // the cross into the box is not built yet
+        return CrossIntoBox();
     if (beyondOwn)
         return ClearBall();
     return false;

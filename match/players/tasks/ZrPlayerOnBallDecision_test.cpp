@@ -10,6 +10,7 @@
 #include "match/ZrBallEntity.h"
 #include "match/ZrMatchActivity.h"
 #include "match/ZrPitchUtility.h"
+#include "match/ZrPlayerDecisionSettings.h"
 #include "match/ZrPlayerEntity.h"
 #include "match/ZrPlayerPositionComponent.h"
 #include "match/ZrTeamComponent.h"
@@ -32,6 +33,15 @@
 namespace
 {
 using namespace ZrMatchPlayerStates;
+
+// The cascade's tests that follow one procedure past its turn up-field: every time on the ball counts as too late for
+// the turn while the scope lives (the tunable restored after).
+struct NoTurnUpField
+{
+    f32 m_fSaved = g_fGameMatchOnballTurnupfieldTime;
+    NoTurnUpField() { g_fGameMatchOnballTurnupfieldTime = -1.0f; }
+    ~NoTurnUpField() { g_fGameMatchOnballTurnupfieldTime = m_fSaved; }
+};
 
 // The decider of side 0 on the big pitch with the ball at his feet, alone unless a test adds team-mates.
 class OnBallDecisionTest : public testing::Test
@@ -178,9 +188,13 @@ TEST_F(OnBallDecisionTest, ADefenderNearTheAttackedGoalWhoFindsNothingCarriesThe
         ASSERT_LE(Zone(), 1u) << depth;
         ZrPlayerTasksComponent& tasks = Tasks();
         tasks.ChangeTask(Task(TASK_CONTROL_BALL), false);
+        tasks.MoveTo(m_pDecider->GetTranslation(), true);
         EXPECT_TRUE(tasks.DecideWithBallDefender()) << depth;
-        // No dribble wish yet: the carry ends in "hold ball".
-        EXPECT_TRUE(tasks.IsInFsmState(Task(TASK_HOLD_BALL))) << depth;
+        // He carries: dribbling he stays in the deciding state, else the carry ends in "hold ball"; either way the
+        // run goes 20 m towards the attacked goal.
+        EXPECT_TRUE(tasks.IsInFsmState(Task(TASK_HOLD_BALL)) || tasks.IsInFsmState(Task(TASK_CONTROL_BALL))) << depth;
+        EXPECT_NEAR(ZrPitchUtility::DistanceXY(tasks.GetMoveTarget(), m_pDecider->GetTranslation()), 20.0f, 1e-3f)
+            << depth << " " << tasks.GetMoveTarget().m_fX << " " << tasks.GetMoveTarget().m_fY;
         if (started == 0.0f)
             started = tasks.GetTime();
         EXPECT_FLOAT_EQ(tasks.GetDribbleTurnTime(), started) << "a carry less than 2.5 s old keeps its start";
@@ -200,32 +214,45 @@ TEST_F(OnBallDecisionTest, AForwardFindingNothingHoldsWithHisBackToGoalAndCarrie
         {90.0f, false, "sideways: neither goal within 90 degrees, he carries"},
         {0.0f, false, "facing the attacked goal: he carries"},
     };
+    const NoTurnUpField late;
     for (const Row& row : rows) {
         Place(12, 10.0f, row.m_fDegrees);
         ZrPlayerTasksComponent& tasks = Tasks();
         tasks.ChangeTask(Task(TASK_CONTROL_BALL), false);
         tasks.SetOptionCycle(0);
+        tasks.MoveTo(m_pDecider->GetTranslation(), true);
         EXPECT_TRUE(tasks.DecideWithBallForward()) << row.m_pWhat;
-        EXPECT_EQ(tasks.IsInFsmState(Task(TASK_ORDER_HOLD)), row.m_bHold) << row.m_pWhat;
-        EXPECT_EQ(tasks.IsInFsmState(Task(TASK_DRIBBLE_BALL)), !row.m_bHold) << row.m_pWhat;
+        // A carry runs 20 m towards the attacked goal and keeps him deciding in his state; with his back to goal
+        // only his own dribble decision (its draws) carries instead of the hold.
+        const bool carried =
+            ZrPitchUtility::DistanceXY(tasks.GetMoveTarget(), m_pDecider->GetTranslation()) > 19.0f &&
+            tasks.IsInFsmState(Task(TASK_CONTROL_BALL));
+        if (row.m_bHold)
+            EXPECT_NE(tasks.IsInFsmState(Task(TASK_ORDER_HOLD)), carried) << row.m_pWhat;
+        else
+            EXPECT_TRUE(carried) << row.m_pWhat;
     }
 }
 
 TEST_F(OnBallDecisionTest, TheMidfieldersCycleVisitsTheGroupsInTurn)
 {
+    const NoTurnUpField late;
     Place(9, 0.0f, 0.0f);
     ASSERT_EQ(Zone(), 4u);
     ZrPlayerTasksComponent& tasks = Tasks();
     // Three fruitless decisions visit groups 0, 1 and 2; the fourth visits group 3 and starts again.
+    tasks.SetOptionCycle(0);
     const u32 expected[] = {1u, 2u, 3u, 0u};
     for (u32 expect : expected) {
         tasks.ChangeTask(Task(TASK_CONTROL_BALL), false);
+        tasks.ClearAskedSearches();
         EXPECT_TRUE(tasks.DecideWithBallMidfielder());
-        EXPECT_EQ(tasks.GetOptionCycle(), expect);
+        EXPECT_EQ(tasks.GetOptionCycle(), expect) << tasks.GetAskedSearches();
     }
     // In his own third the cycle has three groups.
     Place(9, -22.0f, 0.0f);
     ASSERT_EQ(Zone(), 5u);
+    tasks.SetOptionCycle(0);
     const u32 own[] = {1u, 2u, 0u};
     for (u32 expect : own) {
         tasks.ChangeTask(Task(TASK_CONTROL_BALL), false);
@@ -243,6 +270,7 @@ TEST_F(OnBallDecisionTest, TheTurnBeforeAPassTurnsBeyondEightyDegreesAndDecidesW
         bool m_bTurns;
     };
     const Row rows[] = {{85.0f, true}, {-85.0f, true}, {75.0f, false}};
+    const NoTurnUpField late;
     for (const Row& row : rows) {
         Place(9, 0.0f, 0.0f);
         ZrPlayerTasksComponent& tasks = Tasks();
@@ -306,6 +334,7 @@ TEST_F(OnBallDecisionTest, AfterLosingTheBallHeRunsOnByHisGaitOrStops)
 
 TEST_F(OnBallDecisionTest, ControlBallTakesPossessionThenDecidesAndEndsWithoutTheBall)
 {
+    const NoTurnUpField late;
     Place(9, 0.0f, 0.0f);
     ZrPlayerTasksComponent& tasks = Tasks();
     m_kTeams[0]->SetInPossession(false);
@@ -327,6 +356,7 @@ TEST_F(OnBallDecisionTest, ControlBallTakesPossessionThenDecidesAndEndsWithoutTh
 
 TEST_F(OnBallDecisionTest, InHisOwnThirdAMidfielderFacingTheAttackedGoalTriesTheBackPassFirst)
 {
+    const NoTurnUpField late;
     Add(0, 1, ZrVec3(-40.0f * m_fAttack, 6.0f, 0.0f));
     Add(0, 2, ZrVec3(-5.0f * m_fAttack, -6.0f, 0.0f));
     const u32 back = 1u << ZrPassCalculation::RECORD_BACK;
@@ -404,4 +434,225 @@ TEST_F(OnBallDecisionTest, ACarryStartedLessThanTwoAndAHalfSecondsAgoKeepsItsSta
     tasks.Tick(start + 2.6f);
     tasks.CarryBall();
     EXPECT_FLOAT_EQ(tasks.GetDribbleTurnTime(), tasks.GetTime()) << "2.6 s on, a new leg";
+}
+
+TEST_F(OnBallDecisionTest, TheDribbleWishCountsFromTheNextDecisionTheGoalkeeperNeverFormsOneAndPressureClearsIt)
+{
+    ZrPlayerTasksComponent& tasks = Tasks();
+    // Alone on the pitch a central midfielder's chance is far above any draw: the wish forms at once.
+    Place(9, -10.0f, 0.0f);
+    EXPECT_FALSE(tasks.UpdateDribbleWish()) << "the wish forms for the next decision";
+    EXPECT_TRUE(tasks.HasDribbleWish());
+    EXPECT_TRUE(tasks.UpdateDribbleWish()) << "and holds at the next one";
+    // His side attacking and he facing the goal, an opponent closing in clears it.
+    m_kTeams[0]->SetInPossession(true);
+    ZrPlayerEntity* opponent = Add(1, 1, ZrVec3(-8.5f * m_fAttack, 0.0f, 0.0f));
+    opponent->SetRotationAngle(m_fAttack > 0.0f ? 3.14159265f : 0.0f, 0.0f, 0.0f, 1.0f);
+    tasks.Tick(tasks.GetTime() + 0.04f);
+    ASSERT_TRUE(tasks.IsOpponentClosingIn(0.33f));
+    EXPECT_FALSE(tasks.UpdateDribbleWish());
+    EXPECT_FALSE(tasks.HasDribbleWish()) << "the pressure cleared it";
+    // A goalkeeper never forms one, however many decisions.
+    opponent->SetTranslation(ZrVec3(-60.0f * m_fAttack, 30.0f, 0.0f));
+    Place(0, -40.0f, 0.0f);
+    for (u32 i = 0; i < 50; ++i) {
+        EXPECT_FALSE(tasks.UpdateDribbleWish()) << i;
+        EXPECT_FALSE(tasks.HasDribbleWish()) << i;
+    }
+}
+
+TEST_F(OnBallDecisionTest, AMovementTargetFarAndNearlyAlongTheNewWayIsKept)
+{
+    Place(9, 0.0f, 0.0f);
+    ZrPlayerTasksComponent& tasks = Tasks();
+    const ZrVec3 at = m_pDecider->GetTranslation();
+    struct Case
+    {
+        f32 m_fDistance;
+        f32 m_fDegreesOff;
+        bool m_bKept;
+    };
+    const Case cases[] = {{6.0f, 10.0f, true}, {4.0f, 10.0f, false}, {6.0f, 20.0f, false}, {30.0f, 16.0f, true}};
+    for (const Case& c : cases) {
+        const f32 a = c.m_fDegreesOff * 0.017453292f;
+        const ZrVec3 current(at.m_fX + c.m_fDistance * std::cos(a), at.m_fY + c.m_fDistance * std::sin(a), 0.0f);
+        tasks.MoveTo(current, true);
+        const ZrVec3 point(at.m_fX + 20.0f, at.m_fY, 0.0f);
+        tasks.SetMoveTargetIfChanged(point);
+        const ZrVec3 expected = c.m_bKept ? current : point;
+        EXPECT_NEAR(tasks.GetMoveTarget().m_fX, expected.m_fX, 1e-4f) << c.m_fDistance << " m " << c.m_fDegreesOff;
+        EXPECT_NEAR(tasks.GetMoveTarget().m_fY, expected.m_fY, 1e-4f) << c.m_fDistance << " m " << c.m_fDegreesOff;
+    }
+}
+
+TEST_F(OnBallDecisionTest, TheCarryRunsTwentyMetresTowardsTheAttackedGoalAndKeepsTheTask)
+{
+    ZrPlayerTasksComponent& tasks = Tasks();
+    struct Case
+    {
+        f32 m_fDepth;
+        f32 m_fWidth;
+    };
+    for (const Case& c : {Case{0.0f, 0.0f}, Case{-20.0f, 15.0f}, Case{25.0f, -20.0f}}) {
+        Place(9, c.m_fDepth, 0.0f);
+        m_pDecider->SetTranslation(ZrVec3(c.m_fDepth * m_fAttack, c.m_fWidth, 0.0f));
+        tasks.Tick(tasks.GetTime() + 0.04f);
+        tasks.MoveTo(m_pDecider->GetTranslation(), true);
+        tasks.ChangeTask(Task(TASK_CONTROL_BALL), false);
+        ASSERT_TRUE(tasks.CarryBall());
+        const ZrVec3 at = m_pDecider->GetTranslation();
+        const ZrVec3& goal = m_kTeams[0]->GetAttackedGoal();
+        const ZrVec3& target = tasks.GetMoveTarget();
+        EXPECT_NEAR(ZrPitchUtility::DistanceXY(at, target), 20.0f, 1e-3f) << c.m_fDepth;
+        EXPECT_NEAR(ZrPitchUtility::DistanceXY(at, target) + ZrPitchUtility::DistanceXY(target, goal),
+                    ZrPitchUtility::DistanceXY(at, goal), 1e-3f)
+            << "on the way to the goal " << c.m_fDepth;
+        EXPECT_TRUE(tasks.IsInFsmState(Task(TASK_CONTROL_BALL))) << "he decides again at the next update";
+    }
+}
+
+TEST_F(OnBallDecisionTest, AClearanceLandsFiftyMetresAwayInsideThePitchElseFiftyLessHisDistanceFromTheAxis)
+{
+    ZrPlayerTasksComponent& tasks = Tasks();
+    const ZrPitchUtility* pitches = ZrPitchUtility::Instance();
+    struct Case
+    {
+        f32 m_fDepth;
+        f32 m_fWidth;
+        f32 m_fDegrees;
+        bool m_bInside;
+    };
+    // Facing up-field from deep, and facing the touch line close to it.
+    const Case cases[] = {{-35.0f, 0.0f, 0.0f, true}, {-35.0f, 5.0f, 20.0f, true}, {-10.0f, 25.0f, 90.0f, false}};
+    for (const Case& c : cases) {
+        Place(4, c.m_fDepth, c.m_fDegrees);
+        m_pDecider->SetTranslation(ZrVec3(c.m_fDepth * m_fAttack, c.m_fWidth, 0.0f));
+        tasks.Tick(tasks.GetTime() + 0.04f);
+        const ZrVec3 base = m_pDecider->GetTranslation();
+        const ZrVec3 target = tasks.ClearanceTarget(base);
+        const bool inside = pitches->IsInsidePitch(m_kMatch->GetPitchId(), target, 0.18f);
+        EXPECT_EQ(inside, c.m_bInside) << c.m_fDepth << " " << c.m_fWidth;
+        const f32 centreY = pitches->FindPitch(m_kMatch->GetPitchId())->m_akPoints[ZrPitchInfo::POINT_CENTRE].m_fY;
+        const f32 f = std::min(std::fabs(base.m_fY - centreY), 18.0f);
+        EXPECT_NEAR(ZrPitchUtility::DistanceXY(base, target), c.m_bInside ? 50.0f : 50.0f - f, 1e-3f)
+            << c.m_fDepth << " " << c.m_fWidth;
+        EXPECT_GT(ZrPitchUtility::DistanceXY(target, m_kTeams[0]->GetOwnGoal()),
+                  ZrPitchUtility::DistanceXY(base, m_kTeams[0]->GetOwnGoal()))
+            << "away from his own goal";
+    }
+}
+
+TEST_F(OnBallDecisionTest, ShouldClearNeverClearsFromTheFrontHalfOfTheShape)
+{
+    // A forward 40 m ahead and a defender 40 m behind: the decider stands in the front or back of the shape.
+    Add(0, 3, ZrVec3(30.0f * m_fAttack, 0.0f, 0.0f));
+    Add(0, 1, ZrVec3(-50.0f * m_fAttack, 0.0f, 0.0f));
+    ZrPlayerEntity* opponent = Add(1, 3, ZrVec3(0.0f, 0.0f, 0.0f));
+    struct Case
+    {
+        f32 m_fDepth;
+        bool m_bFront;
+    };
+    for (const Case& c : {Case{20.0f, true}, Case{5.0f, true}}) {
+        Place(9, c.m_fDepth, 0.0f);
+        opponent->SetTranslation(ZrVec3((c.m_fDepth + 1.0f) * m_fAttack, 0.0f, 0.0f));
+        m_kTeams[0]->AnalyseLines();
+        ZrPlayerTasksComponent& tasks = Tasks();
+        tasks.Tick(tasks.GetTime() + 0.04f);
+        ASSERT_TRUE(tasks.IsOpponentClosingIn(0.5f));
+        EXPECT_FALSE(tasks.ShouldClear()) << c.m_fDepth;
+    }
+}
+
+TEST_F(OnBallDecisionTest, DangerIsCloseOnlyInOpenPlayWithTheBallFreeNearHisOwnGoal)
+{
+    ZrPlayerTasksComponent& tasks = Tasks();
+    struct Case
+    {
+        f32 m_fDepth;
+        u32 m_uState;
+        bool m_bFree;
+        bool m_bDanger;
+    };
+    // His own goal line lies at depth -52.5 on the big pitch: 6 m from it in his box, and at the halfway line.
+    const Case cases[] = {{-46.5f, 4, true, true}, {-46.5f, 4, false, false}, {-46.5f, 24, true, false},
+                          {0.0f, 4, true, false}};
+    for (const Case& c : cases) {
+        Place(3, c.m_fDepth, 180.0f);
+        if (c.m_bFree) {
+            m_kBall->SetOwnerPlayer(nullptr);
+            m_kBall->SetTranslation(m_pDecider->GetTranslation());
+        }
+        m_kMatch->SetMatchState(c.m_uState);
+        tasks.Tick(tasks.GetTime() + 0.04f);
+        EXPECT_EQ(tasks.IsDangerClose(), c.m_bDanger) << c.m_fDepth << " state " << c.m_uState << " free " << c.m_bFree;
+    }
+    m_kMatch->SetMatchState(4);
+}
+
+TEST_F(OnBallDecisionTest, TheRunUpFieldGoesTwentyMetresAlongTheLengthKeptInsideThePitch)
+{
+    ZrPlayerTasksComponent& tasks = Tasks();
+    const ZrPitchUtility* pitches = ZrPitchUtility::Instance();
+    for (f32 depth : {0.0f, 45.0f}) {
+        Place(13, depth, 0.0f);
+        ASSERT_TRUE(tasks.RunUpField());
+        const ZrVec3 at = m_pDecider->GetTranslation();
+        const ZrVec3& target = tasks.GetMoveTarget();
+        EXPECT_NEAR(target.m_fY, at.m_fY, 1e-3f) << depth;
+        EXPECT_GT((target.m_fX - at.m_fX) * m_fAttack, 0.0f) << depth;
+        EXPECT_LE((target.m_fX - at.m_fX) * m_fAttack, 20.0f + 1e-3f) << depth;
+        EXPECT_TRUE(pitches->IsInsidePitch(m_kMatch->GetPitchId(), target, -1.99f)) << "2 m inside " << depth;
+    }
+}
+
+TEST_F(OnBallDecisionTest, TheCrossGoesToTheAttackedPenaltySpotForTheNearestTeamMate)
+{
+    ZrPlayerEntity* far = Add(0, 3, ZrVec3(20.0f * m_fAttack, 10.0f, 0.0f));
+    ZrPlayerEntity* near = Add(0, 3, ZrVec3(38.0f * m_fAttack, -3.0f, 0.0f));
+    (void)far;
+    Place(8, 45.0f, 90.0f);
+    m_pDecider->SetTranslation(ZrVec3(45.0f * m_fAttack, 30.0f, 0.0f));
+    ZrPlayerTasksComponent& tasks = Tasks();
+    tasks.Tick(tasks.GetTime() + 0.04f);
+    tasks.CrossIntoBox();
+    const ZrPitchInfo* pitch = ZrPitchUtility::Instance()->FindPitch(m_kMatch->GetPitchId());
+    ZrVec3 spot = pitch->GetSidePoint(0, ZrPitchInfo::SIDE_PENALTY_SPOT);
+    const ZrVec3 other = pitch->GetSidePoint(1, ZrPitchInfo::SIDE_PENALTY_SPOT);
+    if (ZrPitchUtility::DistanceXY(other, m_kTeams[0]->GetAttackedGoal()) <
+        ZrPitchUtility::DistanceXY(spot, m_kTeams[0]->GetAttackedGoal()))
+        spot = other;
+    EXPECT_EQ(tasks.GetTargetPlayer(), near);
+    EXPECT_TRUE(tasks.IsTargetPosition());
+    EXPECT_NEAR(tasks.GetTargetPosition().m_fX, spot.m_fX, 1e-3f);
+    EXPECT_NEAR(tasks.GetTargetPosition().m_fY, spot.m_fY, 1e-3f);
+}
+
+TEST_F(OnBallDecisionTest, AGoalkeeperLooksForAReleaseOnlyAfterHoldingTheBallAndThenGoesUpField)
+{
+    // A team-mate 30 m up-field: the pass searches from the hands find nobody there, so after the full wait the
+    // release goes to the one nearest the attacking line.
+    ZrPlayerEntity* free = Add(0, 2, ZrVec3(-15.0f * m_fAttack, 5.0f, 0.0f));
+    Place(0, -47.0f, 0.0f);
+    m_pDecider->SetLine(0);
+    ZrPlayerAiComponent* ai = ZrPlayerEntity::GetPlayerAiComponent(m_pDecider);
+    ai->SetBallAttachment(ZrPlayerTasksComponent::BallInHandsLabel());
+    ZrPlayerTasksComponent& tasks = Tasks();
+    tasks.StartBallControlTime();
+    const f32 took = tasks.GetTime();
+    struct Case
+    {
+        f32 m_fHeld;
+        bool m_bLooks;
+        bool m_bReleases;
+    };
+    // 1.5 x held against 1.25 s: not at 0.5 s, looking at 0.9 s; the full wait of 1.25 s over at 1.3 s.
+    for (const Case& c : {Case{0.5f, false, false}, Case{0.9f, true, false}, Case{1.3f, true, true}}) {
+        tasks.Tick(took + c.m_fHeld);
+        tasks.SetPassCandidate(nullptr, ZrVec3(0.0f, 0.0f, 0.0f), false, 0);
+        tasks.ClearAskedSearches();
+        EXPECT_EQ(tasks.FindGoalkeeperRelease(), c.m_bReleases) << "held " << c.m_fHeld << " s";
+        EXPECT_EQ(tasks.GetAskedSearches() != 0, c.m_bLooks) << "held " << c.m_fHeld << " s";
+        EXPECT_EQ(tasks.GetTargetPlayer(), c.m_bReleases ? free : nullptr) << c.m_fHeld;
+    }
 }

@@ -198,6 +198,8 @@ bool ZrPlayerTasksComponent::RequestPass(const char* name, bool guarded, bool fi
         return false;
     m_pLastPassRequest = name;
     m_vLastPassRequestPoint = aim;
+    // This pass's strike is still to come.
+    m_bBallStruck = false;
     m_bLoftedPass = lofted;
     if (quickState) {
         m_bBallStruck = false;

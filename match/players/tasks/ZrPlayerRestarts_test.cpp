@@ -933,3 +933,79 @@ TEST_F(PlayerRestartsTest, AStoppageEndsATaskOfThePlayBeforeAndPlacingPutsEveryo
     EXPECT_TRUE(Tasks(keeper).IsReadyForRestart());
     EXPECT_TRUE(m_kTeams[1]->IsReadyForRestart());
 }
+
+// The common ending of a finished AI state: a row of the reactions that does not end them lets the AI enter its
+// queued state, else continue with its speed and direction; a row that ends them (an attacker's or marker's own run
+// to a place, the walk to a restart's spot) leaves the AI as the reaction left it.
+TEST_F(PlayerRestartsTest, AFinishedAiStateEntersItsQueuedStateElseContinuesUnlessItsRowEndsIt)
+{
+    enum EStart
+    {
+        READY_POSE,
+        READY_POSE_WITH_QUEUED_RUN,
+        GOING_TO_A_POSITION,
+    };
+    struct Case
+    {
+        ETaskState m_eTask;
+        EStart m_eStart;
+        EAiState m_eExpected;
+        const char* m_pTaskAfter;
+    };
+    const Case CASES[] = {
+        {TASK_ATTACK, READY_POSE, AI_CONTINUING_WITH_SPEED_AND_DIRECTION, "attack"},
+        {TASK_MARKING, READY_POSE, AI_CONTINUING_WITH_SPEED_AND_DIRECTION, "marking"},
+        {TASK_ATTACK, READY_POSE_WITH_QUEUED_RUN, AI_GOING_TO_A_POSITION, "attack"},
+        {TASK_MARKING, GOING_TO_A_POSITION, AI_GOING_TO_A_POSITION, "marking"},
+        {TASK_READY_TO_DO_RESTART, READY_POSE, AI_READY_POSE, "ready to do restart"},
+    };
+    ZrPlayerEntity& player = Add(0, 9, 2, ZrVec3(10.0f, 5.0f, 0.0f));
+    ZrPlayerAiComponent* ai = ZrPlayerEntity::GetPlayerAiComponent(&player);
+    ASSERT_NE(ai, nullptr);
+    for (const Case& c : CASES) {
+        SCOPED_TRACE(testing::Message() << "task " << c.m_eTask << ", start " << c.m_eStart);
+        Tasks(player).ChangeTask(Task(c.m_eTask), false);
+        ai->SetCurrentStateLocked(false);
+        ai->ClearNextFsmState();
+        if (c.m_eStart == GOING_TO_A_POSITION) {
+            ASSERT_TRUE(ai->RequestGoToPosition(ZrVec3(20.0f, 5.0f, 0.0f), 1, true));
+        } else {
+            ASSERT_TRUE(ai->RequestReadyPose());
+            if (c.m_eStart == READY_POSE_WITH_QUEUED_RUN) {
+                // Busy: the forced run waits behind the pose.
+                ai->SetCurrentStateLocked(true);
+                ASSERT_TRUE(ai->RequestGoToPosition(ZrVec3(20.0f, 5.0f, 0.0f), 1, true));
+                ASSERT_TRUE(ai->IsInFsmState(Ai(AI_READY_POSE)));
+                ai->SetCurrentStateLocked(false);
+            }
+        }
+        Tasks(player).OnAiStateFinished();
+        EXPECT_TRUE(ai->IsInFsmState(Ai(c.m_eExpected))) << ai->GetCurrentFsmState()->GetName();
+        EXPECT_EQ(ai->GetNextFsmState(), nullptr);
+        // The walk to the spot is over: the reaction moved the task to its wait at the spot (the same name).
+        EXPECT_EQ(TaskName(player), c.m_pTaskAfter);
+    }
+}
+
+// After a goal (state 23) a kick-off taker standing at his place sets up the kick-off (state 8), but only once
+// nobody of either side still celebrates.
+TEST_F(PlayerRestartsTest, TheKickOffAfterAGoalIsSetUpOnceNobodyCelebrates)
+{
+    ZrPlayerEntity& taker = Add(1, 13, 3, ZrVec3(1.0f, 0.0f, 0.0f));
+    ZrPlayerEntity& scorer = Add(0, 13, 3, ZrVec3(40.0f, 10.0f, 0.0f));
+    struct Case
+    {
+        u32 m_uState;
+        bool m_bCelebrating;
+        u32 m_uExpected;
+    };
+    // Still celebrating: nothing; done: state 8; outside state 23 the call changes nothing.
+    const Case CASES[] = {{23, true, 23}, {23, false, 8}, {4, false, 4}, {1, false, 1}};
+    for (const Case& c : CASES) {
+        SCOPED_TRACE(testing::Message() << "state " << c.m_uState << ", celebrating " << c.m_bCelebrating);
+        Tasks(scorer).ChangeTask(Task(c.m_bCelebrating ? TASK_CELEBRATING : TASK_ATTACK), false);
+        m_kMatch->SetMatchState(c.m_uState);
+        Tasks(taker).StartKickOff();
+        EXPECT_EQ(m_kMatch->GetMatchState(), c.m_uExpected);
+    }
+}

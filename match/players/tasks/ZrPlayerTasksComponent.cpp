@@ -88,6 +88,7 @@ void ZrPlayerTasksComponent::BindStates()
             {TASK_RECEIVE_THE_BALL, &ZrPlayerTasksComponent::RunReceiveTheBall},
             {TASK_TURN_PASS_THE_BALL, &ZrPlayerTasksComponent::RunTurnPassTheBall},
             {TASK_HOLD_BALL, &ZrPlayerTasksComponent::RunHoldBall},
+            {TASK_HOLDING_BALL, &ZrPlayerTasksComponent::RunHoldingBall},
             {TASK_DRIBBLE_BALL, &ZrPlayerTasksComponent::RunDribbleBall},
             {TASK_CONTROL_BALL, &ZrPlayerTasksComponent::RunControlBall},
             {TASK_WAIT_TACKLE, &ZrPlayerTasksComponent::WaitTackle},

@@ -86,7 +86,10 @@ public:
     //--- the execution layer's reports (the AI-finished and ball-touch reactions grow them)
     // The player AI's state is done: counted; on the bench, walking to a seat or back from a withdrawn substitution
     // the bench stage moves on (a sit-down's end also chooses the next bench task); a celebration's end in state 23
-    // gives the match back its previous state and the default task. The other rows of the table grow here.
+    // gives the match back its previous state and the default task; a struck pass or quick pass waits for its ball
+    // (`AfterOwnPass`), a struck clearance and the end of "hold ball" give the player his default task.
+    // The other rows of the table grow here. A row that does not end the reaction goes on to the common ending:
+    // the AI enters its queued state, else continues with its speed and direction.
     void OnAiStateFinished();
     u32 GetAiFinishedReports() const { return m_uAiFinishedReports; }
     // A touch of the kind (0 a control, 1 a kick with its kind, 2 a tackle with 7 standing or 6 sliding, 3 and 4 a
@@ -196,6 +199,9 @@ public:
     bool Attack();
     bool Marking();
     void GoToKickOffPosition();
+    // A kick-off taker standing at his place: after a goal (state 23) the kick-off is set up (state 8) once
+    // nobody of either side still celebrates.
+    void StartKickOff();
     void GoToRestartPosition();
     void UpdateCoverPosition();
     bool DecideMarkingPosition();
@@ -246,8 +252,8 @@ public:
     // he heads for the attacked goal at his own width and finishes.
     bool WaitPass();
     // The end of the passer's kick: open play after a throw-in, then "wait pass" for a pass to a team-mate, else
-    // his default task.
-    void AfterOwnPass();
+    // his default task. True when the AI-finished reaction goes on to its common ending (the wait for the pass).
+    bool AfterOwnPass();
     // The entry to "wait receive": left alone in the busy states and while the ball is free; else the point and its
     // own-ball flag are stored and he moves to it, or stops when near it or near the ball.
     void WaitForPass(const ZrVec3& point, bool ownBall);
@@ -892,22 +898,62 @@ public:
     f32 GetDribbleTurnTime() const { return m_fDribbleTurnTime; }
     // The pitch zone (0 the attacked box to 7 the own box) of the point for his side; 4 without a pitch.
     u32 GetPitchZoneOf(const ZrVec3& point) const;
-    // The options the running, clearing and shooting operations give the cascade. Least forms until those land:
-    // the predicates answer false, the clearance, long-ball, up-field run and shot start nothing, and the carry
-    // starts the leg of a run with the ball ("dribble ball"; "hold ball" after it for CarryAndHold, kept while he
-    // holds); a leg started less than 2.5 s ago keeps its start.
-    bool ShouldTurnUpField() const { return false; }
-    bool ShouldDribble() const { return false; }
+    //--- running and dribbling with the ball
+    // The dribble wish is the dribble timer: a pressure test by his side's mood and role clears it (false); an
+    // active wish is true; otherwise a new wish may form by zone, room, role and facing (one skill draw), counting
+    // from the next decision (false now). A goalkeeper never forms one.
+    bool UpdateDribbleWish();
+    void ClearDribbleWish() { ClearTimer(TIMER_DRIBBLE); }
+    bool HasDribbleWish() const { return IsTimerSet(TIMER_DRIBBLE); }
+    // The skill to take a man on: attributes 14 and 6, or 14 and 18, by line, pressure and the last defender.
+    bool DribbleBySkill();
+    // Whether he keeps the ball and runs with it instead of passing.
+    bool ShouldDribble();
+    // The attacking dribble past the defence; true when it started a run. The director's corridor counts are a
+    // least form (false: no run started).
     bool ShouldAttackDribble() const { return false; }
-    bool IsDangerClose() const { return false; }
-    bool ShouldClear() const { return false; }
-    // A clear shot from here starts "shoot"; false otherwise.
-    bool TryShot();
-    bool ClearBall() { return false; }
-    bool StartLongBall();
-    bool RunUpField() { return false; }
+    // The point becomes the movement target (the old one the previous) unless the current target is at least 5 m
+    // away and within 16.875 degrees of the way to the new point.
+    void SetMoveTargetIfChanged(const ZrVec3& point);
+    // A turn up-field: near the attacked goal's width band, early on the ball, by mood, zone and counter-attack.
+    bool ShouldTurnUpField();
+    // The run 20 m towards the attacked goal line, kept 2 m inside the pitch.
+    bool RunUpField();
+    // The point he carries the ball towards: the goal his side attacks (the carry runs 20 m along the way to it).
+    ZrVec3 GetAttackPoint() const;
+    // The carry (action 11 reported, the run with the ball asked): sprinting with the ball 40 m ahead, else 20 m
+    // towards the attack point; false while turning or in a trick. The task stays (it decides again each update); a
+    // leg started less than 2.5 s ago keeps its start.
     bool CarryBall();
+    // The carry, then "hold ball" (kept while he holds already).
     bool CarryAndHold();
+    // "holding ball".
+    bool HoldBall();
+
+    //--- clearances, long balls and crosses
+    // Whether the danger near his own goal calls for a clearance.
+    bool IsDangerClose();
+    // Whether he clears the ball coming to him instead of playing on.
+    bool ShouldClear();
+    // The clearance: on a small pitch a low pass to the nearest team-mate (else the centre), on the big pitch a
+    // lofted pass to the clearance target and "clear" (speed index 3); true while he turns or performs a trick.
+    bool ClearBall();
+    // The clearance target from the base point: 50 m away inside the pitch, else 50 - f (f his distance from the
+    // pitch's length axis, at most 18 m), in the direction that takes the ball farthest from his own goal.
+    ZrVec3 ClearanceTarget(const ZrVec3& base) const;
+    // A shot from here starts "shoot"; false otherwise.
+    bool TryShot();
+    // The long ball after FindLongBall (kind 4 low, else lofted) and the cross into the attacked box.
+    bool StartLongBall();
+    bool CrossIntoBox();
+    // The goalkeeper with the ball in his hands: a release target once he has held it long enough (a team-mate
+    // outside both boxes grown by 2.5 m, else after the full wait the one nearest the attacking line), and the kick
+    // from the hands (low to one within 32 m on a free lane, else lofted; a turn first when not facing him).
+    bool FindGoalkeeperRelease();
+    bool KickFromHands();
+    // "holding ball": the release when it finds a target, else back into his box shrunk by 3 m, then facing the
+    // pitch centre; without the ball in his hands his default task.
+    bool RunHoldingBall();
     // After the ball has left him, a run on to the point 5 m ahead at his locomotion's speed mode ("SPRINT" 3 to
     // "WALK" 0); any other locomotion stops him. True when the run was asked for.
     bool RunOnAfterLosingBall();
@@ -1219,6 +1265,10 @@ public:
     ZrPlayerEntity* GetFoulVictim() const { return m_pFoulVictim; }
 
 private:
+    // The AI-finished table's row for the current task; false for a row that ends without the common ending.
+    bool ReactToAiStateFinished();
+    // The common ending, unless the reaction already gave the AI another state than the finished one.
+    void FinishAiStateCommonly(const ZrFsmStateBase* finished, f32 entered);
     // The push-touch after the refusals; the stumble's push leaves his movement and his task alone.
     bool PushBallOn(f32 power, bool stumble);
     // "run to the ball": out of play, or once anyone has the ball, the run ends; a tackle's touch, a ball to leave

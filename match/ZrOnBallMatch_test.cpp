@@ -1,0 +1,244 @@
+// The player on the ball plays by his own decisions in a headless 3D match at fixed steps of 0.04 s with the
+// generated animation database: from open play with the ball at a centre midfielder's feet (each side's once),
+// nothing in the test moving anybody or the ball, the carriers carry, pass and shoot for 40 s or up to the first
+// stoppage; a shot on goal happens; two runs of one start give the same action log and positions. (Each run sets up
+// the whole stadium match, hence several seconds.)
+#include "tests/ZrHeadlessMatch.h"
+#include "tests/ZrLogCapture.h"
+#include "tests/ZrTestMatchPlacing.h"
+
+#include "animation/ZrIds.h"
+#include "core/ZrLogger.h"
+#include "core/ZrMat3.h"
+#include "core/ZrVec3.h"
+#include "match/ZrBallEntity.h"
+#include "match/ZrMatchActionManager.h"
+#include "match/ZrMatchActivity.h"
+#include "match/ZrPitchUtility.h"
+#include "match/ZrPlayerEntity.h"
+#include "match/ZrPlayerPositionComponent.h"
+#include "match/ZrTeamComponent.h"
+#include "match/players/ZrMatchPlayerStates.h"
+#include "match/players/ai/ZrPlayerAiComponent.h"
+#include "match/players/tasks/ZrPlayerTasksComponent.h"
+#include "scene/ZrFsmStateBase.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace
+{
+using namespace ZrMatchPlayerStates;
+
+constexpr f32 ONBALL_STEP = 0.04f;
+
+class OnBallMatch
+{
+public:
+    bool SetUp(u32 seed)
+    {
+        if (!m_kFrame.SetUp(seed, false, 0, false, BTV_GAMEDATA_BUILD_DIR) || !m_kFrame.DetachDecisions() ||
+            !m_kIds.Load())
+            return false;
+        m_kFrame.SetStep(ONBALL_STEP);
+        for (u32 side = 0; side < 2; ++side)
+            for (u32 i = 0; i < 11; ++i) {
+                const ZrTestLineUpPlace& place = ZR_TEST_LINE_UP_442[i];
+                Player(side, i)->GetPositionComponent()->SetPosition(place.m_iSide, 0, i, place.m_iRole, 0,
+                                                                     place.m_iLine, &Match());
+            }
+        m_uLogStart = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+        return true;
+    }
+    ZrMatchActivity& Match() { return *m_kFrame.GetMatch(); }
+    ZrTeamComponent& Team(u32 side) { return *Match().GetTeamComponent(side); }
+    ZrPlayerEntity* Player(u32 side, u32 index) { return Match().GetTeam(side).m_kPlayers[index].Get(); }
+    ZrHeadlessMatch& Frame() { return m_kFrame; }
+    std::vector<u8> Positions()
+    {
+        std::vector<u8> out;
+        const auto put = [&out](const ZrVec3& at) {
+            const f32 values[3] = {at.m_fX, at.m_fY, at.m_fZ};
+            const u8* bytes = reinterpret_cast<const u8*>(values);
+            out.insert(out.end(), bytes, bytes + sizeof(values));
+        };
+        for (u32 side = 0; side < 2; ++side)
+            for (u32 p = 0; p < 11; ++p)
+                put(Player(side, p)->GetTranslation());
+        put(Match().GetBall()->GetTranslation());
+        return out;
+    }
+    std::string Errors() const { return ZrTestLogTextAfter(ZrLogger::ERROR, m_uLogStart); }
+    std::string Warnings() const { return ZrTestLogTextAfter(ZrLogger::WARNING, m_uLogStart); }
+
+private:
+    struct AnimationDatabase
+    {
+        bool m_bMade = false;
+        bool Load()
+        {
+            m_bMade = ZrIds::CreateInstance() != nullptr;
+            if (!ZrIds::Instance()->AreAnimationsLoaded())
+                ZrIds::Instance()->Create();
+            return ZrIds::Instance()->AreAnimationsLoaded();
+        }
+        ~AnimationDatabase()
+        {
+            if (m_bMade)
+                ZrIds::DestroyInstance();
+        }
+    };
+    AnimationDatabase m_kIds;
+    ZrHeadlessMatch m_kFrame;
+    u32 m_uLogStart = 0;
+};
+
+std::string OnBallTaskName(ZrPlayerEntity* player)
+{
+    const ZrFsmStateBase* state = player->GetTasksComponent()->GetCurrentFsmState();
+    return state ? state->GetName() : "";
+}
+
+struct OnBallOutcome
+{
+    std::vector<u8> m_kActions;
+    std::vector<u8> m_kPositions;
+    u32 m_uShots = 0;
+    u32 m_uGoals = 0;
+    u32 m_uCarrierTasks = 0;
+    u32 m_uCarrierChanges = 0;
+    u32 m_uStopState = 4;
+    f32 m_fSeconds = 0.0f;
+    std::map<std::string, u32> m_kCarrierTaskSteps;
+    std::map<u32, u32> m_kActionKinds;
+    std::string m_kErrors;
+    u32 m_uBadStateChanges = 0;
+};
+
+// Where a run starts: the carrier's side and line-up index, and how far from the centre spot towards the goal his
+// side attacks he has the ball.
+struct OnBallStart
+{
+    u32 m_uSide;
+    u32 m_uIndex;
+    f32 m_fDepth;
+    const char* m_pWhat;
+};
+
+OnBallOutcome PlayOnBall(u32 seed, const OnBallStart& start, f32 seconds)
+{
+    OnBallOutcome outcome;
+    OnBallMatch game;
+    EXPECT_TRUE(game.SetUp(seed));
+    if (::testing::Test::HasFatalFailure())
+        return outcome;
+    ZrMatchActivity& match = game.Match();
+    ZrBallEntity& ball = *match.GetBall();
+    // The ball with team 0's centre midfielder at the centre spot, everybody at his open-play place facing the
+    // goal he attacks.
+    ZrVec3 spot;
+    ZrPitchUtility::Instance()->GetKickOffPosition(match.GetPitchId(), spot);
+    ZrPlayerEntity* carrier = game.Player(start.m_uSide, start.m_uIndex);
+    const ZrTeamComponent& own = game.Team(start.m_uSide);
+    const f32 forward = own.GetAttackedGoal().m_fX > own.GetOwnGoal().m_fX ? 1.0f : -1.0f;
+    carrier->SetTranslation(ZrVec3(spot.m_fX + forward * start.m_fDepth, spot.m_fY, 0.0f));
+    ball.SetTranslation(carrier->GetTranslation());
+    ball.SetOwnerPlayer(carrier);
+    ZrPlayerAiComponent* ai = ZrPlayerEntity::GetPlayerAiComponent(carrier);
+    ai->SetBallAttachment(ZrPlayerTasksComponent::BallLabel());
+    game.Team(start.m_uSide).SetInPossession(true);
+    game.Team(1 - start.m_uSide).SetInPossession(false);
+    match.SetMatchState(4);
+    for (u32 side = 0; side < 2; ++side) {
+        ZrTeamComponent& team = game.Team(side);
+        const f32 angle = team.GetAttackedGoal().m_fX > team.GetOwnGoal().m_fX ? 0.0f : 3.14159265f;
+        for (u32 i = 0; i < 11; ++i) {
+            ZrPlayerEntity* player = game.Player(side, i);
+            ZrPlayerPositionComponent* position = player->GetPositionComponent();
+            if (player != carrier && position->CalculateTargetPosition(&team))
+                player->SetTranslation(position->GetTarget());
+            player->SetRotationAngle(angle, 0.0f, 0.0f, 1.0f);
+        }
+    }
+    for (u32 side = 0; side < 2; ++side)
+        for (u32 i = 0; i < 11; ++i)
+            game.Player(side, i)->GetTasksComponent()->ChooseDefaultTask(false);
+
+    const u32 steps = u32(seconds / ONBALL_STEP + 0.5f);
+    bool wasShot = false;
+    ZrPlayerEntity* lastOwner = nullptr;
+    const u32 startScore = match.GetTeam(0).m_uScore + match.GetTeam(1).m_uScore;
+    for (u32 i = 0; i < steps; ++i) {
+        game.Frame().Step();
+        outcome.m_fSeconds += ONBALL_STEP;
+        if (ball.IsShot() && !wasShot)
+            ++outcome.m_uShots;
+        wasShot = ball.IsShot();
+        ZrPlayerEntity* owner = ball.GetOwnerPlayer();
+        if (owner) {
+            ++outcome.m_kCarrierTaskSteps[OnBallTaskName(owner)];
+            if (owner != lastOwner)
+                ++outcome.m_uCarrierChanges;
+        }
+        lastOwner = owner;
+        const u32 state = match.GetMatchState();
+        if (state != 4) {
+            outcome.m_uStopState = state;
+            break;
+        }
+    }
+    outcome.m_uGoals = match.GetTeam(0).m_uScore + match.GetTeam(1).m_uScore - startScore;
+    for (const ZrMatchAction& action : game.Frame().GetActions()->GetActions())
+        ++outcome.m_kActionKinds[action.m_uKind];
+    outcome.m_kActions = game.Frame().ActionLogBytes();
+    outcome.m_kPositions = game.Positions();
+    outcome.m_kErrors = game.Errors();
+    outcome.m_uBadStateChanges = ZrTestCountIn(game.Warnings(), "Match State Change Bad");
+    return outcome;
+}
+
+u32 OnBallKind(const OnBallOutcome& outcome, u32 kind)
+{
+    const auto found = outcome.m_kActionKinds.find(kind);
+    return found == outcome.m_kActionKinds.end() ? 0u : found->second;
+}
+
+void DescribeOnBall(const OnBallStart& start, const OnBallOutcome& outcome)
+{
+    std::printf("%s: %.1f s, stop state %u, shots %u, goals %u, owner changes %u\n", start.m_pWhat, outcome.m_fSeconds,
+                outcome.m_uStopState, outcome.m_uShots, outcome.m_uGoals, outcome.m_uCarrierChanges);
+    for (const auto& entry : outcome.m_kCarrierTaskSteps)
+        std::printf("  carrier in \"%s\": %u steps\n", entry.first.c_str(), entry.second);
+    for (const auto& entry : outcome.m_kActionKinds)
+        std::printf("  action %u: %u\n", entry.first, entry.second);
+}
+} // namespace
+
+TEST(OnBallMatchTest, CarriersPassCarryAndShootByTheirOwnDecisionsAlikeEachRun)
+{
+    // The match's generators start from fixed states (RANDOMIZER_MATCH 1234): the starts vary the play.
+    const OnBallStart starts[] = {
+        {0, 6, 0.0f, "home centre midfielder at the centre spot"},
+        {1, 7, 10.0f, "away centre midfielder 10 m into the home half"},
+    };
+    u32 shots = 0;
+    for (const OnBallStart& start : starts) {
+        SCOPED_TRACE(start.m_pWhat);
+        const OnBallOutcome first = PlayOnBall(1234, start, 40.0f);
+        DescribeOnBall(start, first);
+        shots += first.m_uShots;
+        EXPECT_GE(OnBallKind(first, 3), 1u) << "a completed pass";
+        EXPECT_GE(OnBallKind(first, 11), 1u) << "a carry";
+        EXPECT_GE(first.m_uCarrierChanges, 2u) << "the ball went from player to player";
+        EXPECT_EQ(first.m_kErrors, "");
+        EXPECT_EQ(first.m_uBadStateChanges, 0u);
+        const OnBallOutcome second = PlayOnBall(1234, start, 40.0f);
+        EXPECT_EQ(first.m_kActions, second.m_kActions) << "the same action log";
+        EXPECT_EQ(first.m_kPositions, second.m_kPositions) << "the same positions";
+    }
+    EXPECT_GE(shots, 1u) << "shots on goal by the players' own decisions";
+}
