@@ -26,7 +26,7 @@ namespace
 {
 // A duel ends this long after its tackle time.
 constexpr f32 kDuelExpireAfterTackle = 3.0f;
-constexpr f32 AI_PI = 3.14159265f;
+constexpr f32 DUEL_PI = 3.14159265f;
 
 ZrTackleDribblingComponent* DuelOf(const ZrPlayerEntity* player)
 {
@@ -166,7 +166,7 @@ void ZrPlayerAiComponent::ApproachDuel(const ZrPlayerEntity& opponent, const ZrV
     const f32 cosine = seenLength > FLT_EPSILON
                            ? (seen.m_fX * ahead.m_fX + seen.m_fY * ahead.m_fY) / (seenLength * ahead.Length())
                            : 1.0f;
-    const f32 limit = m_kCurrentAction == ZrLabel8("DEFENSIVEMOVEMENT") ? AI_PI / 2.0f : AI_PI / 4.0f;
+    const f32 limit = m_kCurrentAction == ZrLabel8("DEFENSIVEMOVEMENT") ? DUEL_PI / 2.0f : DUEL_PI / 4.0f;
     const f32 angle = std::acos(cosine > 1.0f ? 1.0f : (cosine < -1.0f ? -1.0f : cosine));
     if (angle < limit) {
         // In front: he stands in the carrier's way, at the point past the chase point, facing the carrier.
@@ -190,7 +190,7 @@ void ZrPlayerAiComponent::ApproachDuel(const ZrPlayerEntity& opponent, const ZrV
     const ZrVec3 near(chase.m_fX + d.m_fX * g_fMatchTacklingChaseattackerForwardoffset + left.m_fX * side,
                       chase.m_fY + d.m_fY * g_fMatchTacklingChaseattackerForwardoffset + left.m_fY * side, p.m_fZ);
     const ZrVec3 target(p.m_fX + 20.0f * (near.m_fX - p.m_fX), p.m_fY + 20.0f * (near.m_fY - p.m_fY), p.m_fZ);
-    const u32 speed = std::fabs(GetSignedAngleToPoint(near)) <= AI_PI / 4.0f ? 3u : 2u;
+    const u32 speed = std::fabs(GetSignedAngleToPoint(near)) <= DUEL_PI / 4.0f ? 3u : 2u;
     MoveTowards(target, speed, false);
     SetGait(speed);
 }
