@@ -16,6 +16,7 @@
 #include "io/ZrFileSystem.h"
 #include "platform/d3d10/ZrD3D10Hooks.h"
 #include "platform/d3d9/ZrD3D9.h"
+#include "render/baking/ZrBakedTextureLoader.h"
 #include "render/baking/ZrTextureBakerManager.h"
 #include "render/baking/ZrTextureUtils.h"
 #include "rtti/ZrRttiClass.h"
@@ -112,6 +113,8 @@ public:
 
 private:
     void DoLoad();
+    void LoadAndUpdate();
+    void DoOpenGate() {}
     void DoRender();
     void DoCompress();
     void DoExport();
@@ -123,6 +126,8 @@ private:
     ZrRefPtr<ZrTexture> m_kTexture;
     EnPointer<ExtraData> m_spState;
     ZrTaskWorkflow* m_pLoad = nullptr;
+    // Submitted once the load ended, after the bakes the load began: the render waits for both.
+    ZrTaskWorkflow* m_pGate = nullptr;
     ZrTaskWorkflow* m_pRender = nullptr;
     ZrTaskWorkflow* m_pCompressExport = nullptr;
     EnPointer<EnViewRenderClick> m_spClick;
@@ -135,6 +140,7 @@ private:
     u32 m_uHeight = 0;
     std::atomic<bool> m_bGood{false};
     ZrTaskMemberJob<InternalRequest> m_kLoadJob{this, &InternalRequest::DoLoad};
+    ZrTaskMemberJob<InternalRequest> m_kGateJob{this, &InternalRequest::DoOpenGate};
     ZrTaskMemberJob<InternalRequest> m_kRenderJob{this, &InternalRequest::DoRender};
     ZrTaskMemberJob<InternalRequest> m_kCompressJob{this, &InternalRequest::DoCompress};
     ZrTaskMemberJob<InternalRequest> m_kExportJob{this, &InternalRequest::DoExport};
@@ -143,7 +149,8 @@ private:
 ZrSceneBaker::InternalRequest::~InternalRequest()
 {
     const bool finished = IsFinished();
-    for (ZrTaskWorkflow* workflow : {m_pCompressExport, m_pRender, m_pLoad})
+    // The gate after the load: a running load submits it before it ends.
+    for (ZrTaskWorkflow* workflow : {m_pCompressExport, m_pRender, m_pLoad, m_pGate})
         CancelOrWait(workflow);
     // Only once no step runs: a running load goes on with its scene, an export with its exporter.
     m_kScene = nullptr;
@@ -151,7 +158,7 @@ ZrSceneBaker::InternalRequest::~InternalRequest()
     // Done only when the picture is there: a failed step leaves the request gone, not done.
     if (m_spState && !(finished && m_bGood.load()))
         m_spState->m_uState.store(STATE_GONE);
-    for (ZrTaskWorkflow** workflow : {&m_pCompressExport, &m_pRender, &m_pLoad})
+    for (ZrTaskWorkflow** workflow : {&m_pCompressExport, &m_pRender, &m_pLoad, &m_pGate})
         if (*workflow) {
             (*workflow)->Release();
             *workflow = nullptr;
@@ -206,20 +213,26 @@ bool ZrSceneBaker::InternalRequest::Initialize(const ZrBakingOptions& options, S
         return true;
     }
     m_pLoad = ZrTaskWorkflow::Create();
+    m_pGate = ZrTaskWorkflow::Create();
     m_pRender = ZrTaskWorkflow::Create();
     m_pCompressExport = ZrTaskWorkflow::Create();
     ZrTask* load = NewSceneBakeTask(&m_kLoadJob, ZrTask::AFFINITY_DEFAULT);
+    ZrTask* gate = NewSceneBakeTask(&m_kGateJob, ZrTask::AFFINITY_DEFAULT);
     ZrTask* render = NewSceneBakeTask(&m_kRenderJob, ZrTask::AFFINITY_RENDERER);
     ZrTask* compress = NewSceneBakeTask(&m_kCompressJob, ZrTask::AFFINITY_DEFAULT);
     ZrTask* exportTask = NewSceneBakeTask(&m_kExportJob, ZrTask::AFFINITY_WORKERS);
-    const bool made = m_pLoad && m_pRender && m_pCompressExport && load && render && compress && exportTask;
+    const bool made =
+        m_pLoad && m_pGate && m_pRender && m_pCompressExport && load && gate && render && compress && exportTask;
     if (made) {
         m_pLoad->AddTask(load);
+        m_pGate->AddTask(gate);
         m_pRender->AddTask(render);
         m_pCompressExport->AddTask(compress);
         m_pCompressExport->AddTask(exportTask);
         exportTask->AddDependency(compress);
+        // The load first: a cancelled load cancels the render, which the unsubmitted gate would hide.
         m_pRender->AddPredecessor(m_pLoad);
+        m_pRender->AddPredecessor(m_pGate);
         m_pCompressExport->AddPredecessor(m_pRender);
         if (context)
             for (ZrTask* task : {load, render, compress, exportTask})
@@ -246,7 +259,7 @@ bool ZrSceneBaker::InternalRequest::Initialize(const ZrBakingOptions& options, S
         FollowAtDistance(m_pOwner->m_kLastRenders, m_pLoad, m_pRender);
         FollowAtDistance(m_pOwner->m_kLastCompressions, m_pRender, m_pCompressExport);
     }
-    for (ZrTask* task : {load, render, compress, exportTask})
+    for (ZrTask* task : {load, gate, render, compress, exportTask})
         if (task)
             task->Release();
     if (!made) {
@@ -267,6 +280,17 @@ void ZrSceneBaker::InternalRequest::RunInline()
 }
 
 void ZrSceneBaker::InternalRequest::DoLoad()
+{
+    // The textures the scene bakes while it loads are drawn baked, never as their placeholders.
+    ZrBakedTextureLoader::SetFollowingWorkflow(m_pGate);
+    LoadAndUpdate();
+    ZrBakedTextureLoader::SetFollowingWorkflow(nullptr);
+    if (m_pGate)
+        if (ZrTaskScheduler* scheduler = ZrTaskScheduler::Get())
+            scheduler->SubmitWorkflow(m_pGate);
+}
+
+void ZrSceneBaker::InternalRequest::LoadAndUpdate()
 {
     if (!m_bGood)
         return;

@@ -13,6 +13,10 @@
 #include "engine/frame/EnSourceTexture.h"
 #include "platform/d3d9/ZrD3D9Hooks.h"
 #include "render/ZrRendererManagerDx9.h"
+#include "render/baking/ZrBakedTextureLoader.h"
+#include "render/baking/ZrTextureBakerManager.h"
+#include "render/baking/ZrTextureUtils.h"
+#include "scene/ZrTextureLayer.h"
 #include "rtti/ZrTaskContext.h"
 #include "tests/ZrBakeDeviceFixture.h"
 #include "tests/ZrTestBakeQueue.h"
@@ -376,6 +380,135 @@ public:
     ZrTaskMemberJob<MainThreadScene> m_kJob{this, &MainThreadScene::RunOnMain};
 };
 } // namespace
+
+namespace
+{
+// A layer whose bake waits for a task of the main thread: the test lets the bake go on when it wants.
+class HeldLayer : public ZrDefaultTextureLayer
+{
+public:
+    void LoadResources(ZrTaskContext* context) override
+    {
+        ZrTaskWorkflow* workflow = context ? context->GetCurrentWorkflow() : nullptr;
+        ZrTask* render = context ? context->GetCurrentTask() : nullptr;
+        ZrTask* hold = workflow && render ? ZrTask::Create() : nullptr;
+        if (!hold)
+            return;
+        hold->SetJob(&m_kJob);
+        hold->SetAffinityMask(ZrTask::AFFINITY_MAIN_THREAD);
+        workflow->AddTask(hold);
+        render->AddDependency(hold);
+        hold->Release();
+        m_bHeld.store(true);
+    }
+    void Let() { m_bLet.store(true); }
+    std::atomic<bool> m_bHeld{false};
+    std::atomic<bool> m_bLet{false};
+    ZrTaskMemberJob<HeldLayer> m_kJob{this, &HeldLayer::Let};
+};
+
+// A scene whose load starts a red bake; its click notes the baked texture as the picture's draw finds it.
+class BakingScene : public ClearScene
+{
+public:
+    BakingScene() : ClearScene(4, true)
+    {
+        m_kLayer.Reset(new HeldLayer());
+        m_kLayer->SetColor(ZrColorAlpha(1.0f, 0.0f, 0.0f, 1.0f));
+    }
+    bool LoadScene() override
+    {
+        ZrRefPtr<ZrTextureBaker> baker(new ZrTextureBaker());
+        baker->SetSize(8, 8);
+        baker->SetFormat(ZrBakingOptions::FORMAT_RGBA);
+        baker->AddLayer(m_kLayer.Get());
+        m_kLoader = ZrBakedTextureLoader::Create(baker.Get());
+        m_kTexture = m_kLoader->GenerateTexture(nullptr);
+        return m_kTexture && m_kLayer->m_bHeld.load();
+    }
+    EnPointer<EnViewRenderClick> CreateViewRenderClick() override
+    {
+        EnPointer<EnViewRenderClick> click(new NotingClick(this));
+        click->SetClearMode(EnRenderer::CLEAR_ALL);
+        return click;
+    }
+    class NotingClick : public EnViewRenderClick
+    {
+    public:
+        explicit NotingClick(BakingScene* scene) : m_pScene(scene) {}
+        void PerformRendering(u32 frameId) override
+        {
+            ZrTexture* texture = m_pScene->m_kTexture.Get();
+            m_pScene->m_uDrawnWidth = texture ? texture->GetWidth() : 0;
+            m_pScene->m_uQueuedAtDraw = ZrTextureManager::Instance()->GetQueuedUpdateCount();
+            m_pScene->m_bDrawn.store(true);
+            EnViewRenderClick::PerformRendering(frameId);
+        }
+        BakingScene* m_pScene;
+    };
+    ZrRefPtr<HeldLayer> m_kLayer;
+    ZrRefPtr<ZrBakedTextureLoader> m_kLoader;
+    ZrRefPtr<ZrTexture> m_kTexture;
+    std::atomic<bool> m_bDrawn{false};
+    u32 m_uDrawnWidth = 0;
+    u32 m_uQueuedAtDraw = 0;
+};
+
+// A scene that notes that its load began: loads run one at a time, so the load before it is over.
+class StartingScene : public ClearScene
+{
+public:
+    StartingScene() : ClearScene(5, true) {}
+    bool LoadScene() override
+    {
+        m_bStarted.store(true);
+        return true;
+    }
+    std::atomic<bool> m_bStarted{false};
+};
+} // namespace
+
+// A scene's load begins a bake its picture shows: the picture is drawn with the baked texels, handed to the device,
+// however long the bake takes, never with the bake's transparent placeholder.
+TEST_F(ZrSceneBakerTest, APictureWaitsForTheBakesItsSceneBeganAndDrawsThemBaked)
+{
+    if (!StartBaker(false))
+        GTEST_SKIP() << "no recording device";
+    ZrString16 folder;
+    folder.FromUtf8((Work() / "Cache").c_str());
+    ASSERT_TRUE(ZrTextureBakerManager::Get()->SetOutputDirectory(ZrPath(folder)));
+    ZrSceneBaker* baker = ZrSceneBaker::Get();
+    ZrRefPtr<BakingScene> scene(new BakingScene());
+    ZrRefPtr<StartingScene> next(new StartingScene());
+    ZrRefPtr<KeepExporter> first(new KeepExporter), second(new KeepExporter);
+    ASSERT_TRUE(baker->Request(Options(16, 16, ZrBakingOptions::FORMAT_RGBA, 1.0f), scene.Get(), first.Get(),
+                               Context()));
+    ASSERT_TRUE(baker->Request(Options(16, 16, ZrBakingOptions::FORMAT_RGBA, 1.0f), next.Get(), second.Get(),
+                               Context()));
+    ZrTaskScheduler* scheduler = ZrTaskScheduler::Get();
+    ZrTaskJobSlot* render = scheduler->CreateJobSlot(ZrTaskScheduler::RENDERER_KIND_MASK);
+    ZrTaskJobSlot* main = scheduler->CreateJobSlot(ZrTaskScheduler::MAIN_THREAD_KIND_MASK);
+    bool drawnBeforeTheBake = false;
+    for (u32 round = 0; round < 100000 && !Context()->IsDone(); ++round) {
+        if (scheduler->RunTasks(render, 1))
+            continue;
+        // The first load is over once the second began: only then does the held bake go on.
+        if (next->m_bStarted.load() && !scene->m_kLayer->m_bLet.load()) {
+            drawnBeforeTheBake = scene->m_bDrawn.load();
+            scheduler->RunTasks(main, 1);
+            continue;
+        }
+        ZrSleep(1);
+    }
+    scheduler->DestroyJobSlot(main);
+    scheduler->DestroyJobSlot(render);
+    ASSERT_TRUE(Context()->IsDone());
+    ASSERT_TRUE(scene->m_kLayer->m_bLet.load());
+    EXPECT_FALSE(drawnBeforeTheBake) << "the picture was drawn while its bake waited";
+    ASSERT_TRUE(scene->m_bDrawn.load());
+    EXPECT_EQ(scene->m_uDrawnWidth, 8u) << "the draw found the bake's placeholder";
+    EXPECT_EQ(scene->m_uQueuedAtDraw, 0u) << "the baked texels were not yet handed to the device";
+}
 
 // The baker goes (the game's shutdown, after its own main-thread tasks stopped) while a request's load waits on the
 // main thread: the baker runs that work while it lets the request go, instead of both waiting on each other.

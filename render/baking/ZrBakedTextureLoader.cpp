@@ -56,6 +56,8 @@ u32 QualityOf(ZrBakingOptions::QualityHint quality)
 {
     return quality == ZrBakingOptions::QUALITY_HIGH ? 1 : quality == ZrBakingOptions::QUALITY_HIGHEST ? 2 : 0;
 }
+
+thread_local ZrTaskWorkflow* t_pFollowingWorkflow = nullptr;
 } // namespace
 
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrBakedTextureLoader, "ZrBakedTextureLoader", ZrTextureLoader, RTTI_MODULE_ENGINE,
@@ -269,9 +271,16 @@ ZrRefPtr<ZrTexture> ZrBakedTextureLoader::DoGenerateTexture(ZrTaskContext* conte
     }
     workflow->AddRef();
     m_kWorker.m_pWorkflow = workflow;
+    if (t_pFollowingWorkflow)
+        t_pFollowingWorkflow->AddPredecessor(workflow);
     context->EndWorkflow();
     workflow->Release();
     return texture;
+}
+
+void ZrBakedTextureLoader::SetFollowingWorkflow(ZrTaskWorkflow* workflow)
+{
+    t_pFollowingWorkflow = workflow;
 }
 
 void ZrBakedTextureLoader::RunInline()

@@ -50,6 +50,9 @@ public:
     const ZrPath& GetCachePath() const { return m_kWorker.m_kPath; }
     // Runs the bake's three steps on the calling thread (no task scheduler), in order.
     void RunInline();
+    // Bakes started on the calling thread from now on come before workflow, which must not be submitted yet (null
+    // ends it): a picture drawn from a scene waits for the textures its load began to bake.
+    static void SetFollowingWorkflow(ZrTaskWorkflow* workflow);
 
 protected:
     ZrRefPtr<ZrTexture> DoGenerateTexture(ZrTaskContext* context) override;
