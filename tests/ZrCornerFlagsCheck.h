@@ -11,6 +11,7 @@
 #include "engine/main/EnAVObject.h"
 #include "platform/ZrTypes.h"
 #include "rtti/ZrEventsManager.h"
+#include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiManager.h"
 #include "scene/ZrGameplayInterpreter.h"
 #include "scene/ZrSceneGraphNode.h"
