@@ -1975,6 +1975,55 @@ TEST_F(MatchDayTest, ThePreMatchTacticsChoiceOpensTheEditorAndConfirmStoresTheDr
     EndPreMatchPanelDay();
 }
 
+// A forward swapped for the first substitute and confirmed in the editor, then the match skipped: the simulated match
+// keeps the confirmed line-up (the substitute starts, the forward sits on the bench) instead of the best-rated eleven.
+TEST_F(MatchDayTest, ALineUpConfirmedBeforeKickOffIsTheOneTheSkippedMatchPlays)
+{
+    ASSERT_NO_FATAL_FAILURE(BeginPreMatchPanelDay());
+    const u32 first = StartCareer();
+    ASSERT_FALSE(HasFailure());
+    ZrRefPtr<DayMatchScreen> screen = LoadPanelDay(first);
+    ASSERT_FALSE(HasFailure());
+    const u32 match = screen->GetMatchDescription()->GetMatch();
+    ZrGuiInterfaceTacticalEditor* editor = OpenEditorFromPanel(screen.Get());
+    ASSERT_NE(editor, nullptr) << ZrTestLogText(ZrLogger::ERROR);
+    const ZrFormationData working = editor->GetRecords()->GetWorkingTactic();
+    const u32 starter = working.GetPlayerOfPosition(9);
+    const u32 substitute = working.GetPlayerOfPosition(ZrFormationData::PITCH_POSITIONS);
+    ASSERT_TRUE(starter && substitute);
+    editor->GetRecords()->SwapPlayers(starter, substitute);
+    ASSERT_EQ(working.GetPlayerOfPosition(9), substitute);
+    Click(editor->GetLayout(), "Confirm");
+    Frames(screen.Get(), 60);
+    ASSERT_EQ(screen->GetInternalState(), ZrMatchTestScreen::INTERNAL_STATE_PRE_MATCH);
+    ASSERT_EQ(ZrFormationData::GetDefault().GetPlayerOfPosition(9), substitute);
+
+    ASSERT_NE(screen->GetPreMatchInterface(), nullptr);
+    Click(screen->GetPreMatchInterface()->GetPresentation(), "rightButton");
+    Click(screen->GetPreMatchInterface()->GetWarningBox(), "confirmButton");
+    Frames(screen.Get(), 8);
+    ASSERT_TRUE(ZrCalendarMatchData(match).IsPlayed());
+    const ZrFormationData current = ZrFormationData::GetDefault();
+    EXPECT_EQ(current.GetPlayerOfPosition(9), substitute) << "the confirmed line-up survives the skip";
+    EXPECT_EQ(current.GetPlayerOfPosition(ZrFormationData::PITCH_POSITIONS), starter);
+    ZrDbRowVector rows;
+    ZrCalendarMatchData(match).GetStatistics(&rows);
+    const auto rowsOf = [&rows](u32 player, u16 action) {
+        return std::count_if(rows.begin(), rows.end(), [&](const ZrDbRowRef& row) {
+            return ZrMatchesStatisticsDataTable::GetPlayer(row.m_uRecord).m_uRecord == player &&
+                   ZrMatchesStatisticsDataTable::GetAction(row.m_uRecord) == action;
+        });
+    };
+    EXPECT_EQ(rowsOf(substitute, ZrCalendarMatchData::ACTION_STARTER), 1);
+    EXPECT_EQ(rowsOf(substitute, ZrCalendarMatchData::ACTION_BENCH), 0);
+    EXPECT_EQ(rowsOf(starter, ZrCalendarMatchData::ACTION_STARTER), 0);
+    EXPECT_EQ(rowsOf(starter, ZrCalendarMatchData::ACTION_BENCH), 1);
+    EXPECT_EQ(CountStatistics(match, ZrCalendarMatchData::ACTION_STARTER), 11u);
+    ASSERT_TRUE(screen->BeginUnload(true));
+    screen = nullptr;
+    EndPreMatchPanelDay();
+}
+
 // Two centre backs swapped and the left wing-back dragged 20 m forward in the editor before kick-off: at the 3D
 // match's kick-off each starter has his slot's place in the stored tactic, the two centre backs stand at each other's
 // (on the sides of the team-mates who share their new sides) and the wing-back, level with the right wing-back
