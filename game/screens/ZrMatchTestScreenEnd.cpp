@@ -34,6 +34,7 @@
 #include "screens/match/ZrGuiInterfaceMatchResult.h"
 #include "screens/match/ZrGuiInterfacePenaltyKickers.h"
 #include "screens/match/ZrGuiInterfacePreMatch.h"
+#include "screens/match/ZrGuiInterfaceTacticalEditor.h"
 
 #include <algorithm>
 
@@ -491,7 +492,11 @@ void ZrMatchTestScreen::OnMatchSkip()
     switch (m_eInternalState) {
     case INTERNAL_STATE_PRE_MATCH:
     case INTERNAL_STATE_PRE_MATCH_TACTICS:
-        ZrUserSquadUtilities::ApplyDefaultFormation(&m_kSkipLineUp, &m_kSkipBench);
+        // The best-rated eleven fill the line-up only when the user confirmed none before kick-off: a confirmed one
+        // (a swap, a substitute brought in) is the line-up the simulation plays.
+        if (!m_kTacticalEditor || !m_kTacticalEditor->WasConfirmed() ||
+            !ZrUserSquadUtilities::CheckUserLineup(nullptr))
+            ZrUserSquadUtilities::ApplyDefaultFormation(&m_kSkipLineUp, &m_kSkipBench);
         RecordUserLineup(match);
         if (!match)
             return;

@@ -56,6 +56,7 @@
 #include "screens/club/ZrGuiInterfaceGameEvents.h"
 #include "screens/club/ZrGuiMainMenu.h"
 #include "screens/match/ZrGuiInterfaceMatchHUD.h"
+#include "screens/match/ZrGuiInterfaceTacticalEditor.h"
 #include "screens/match/cameras/ZrMatchCameraManager.h"
 #include "screens/match/ZrMatchGuiManager.h"
 #include "screens/match/ZrMatchPlayerLabelsManager.h"
@@ -669,6 +670,9 @@ void ZrMatchTestScreen::RegisterCameraControllers()
 void ZrMatchTestScreen::OnPostPhaseSkipEvent(void* object, const ZrEventMessage&)
 {
     ZrMatchTestScreen* self = static_cast<ZrMatchTestScreen*>(object);
-    ZrFormationData::EndMatchCopy();
+    // Nothing makes the match copy from the user's tactic: copied back, it would empty a tactic confirmed before
+    // kick-off.
+    if (!self->m_kTacticalEditor || !self->m_kTacticalEditor->WasConfirmed())
+        ZrFormationData::EndMatchCopy();
     SaveDay(self);
 }

@@ -28,6 +28,7 @@
 #include "data/ZrDataTables.h"
 #include "data/ZrFormationData.h"
 #include "data/ZrFormationInformation.h"
+#include "data/ZrMatchLineUpEntry.h"
 #include "data/ZrMatchTypes.h"
 #include "data/ZrPlayerData.h"
 #include "data/ZrSimulationConfig.h"
@@ -243,12 +244,106 @@ protected:
         return count;
     }
 
+    // The pre-match panel on, with the GUI and Flash managers and the font map the window would have.
+    void BeginPreMatchPanelDay()
+    {
+        ZrSettings::SetBool("ZR_DEBUG_AUTOMATIC_MATCH_SKIP", ZrSettings::RIGHTS_CONFIG, false);
+        ZrSettings::SetBool("ZR_GAME_MATCH_PREMATCH_PANEL", ZrSettings::RIGHTS_CONFIG, true);
+        m_bOwnGui = !ZrGuiManager::Get();
+        m_bOwnFlash = !ZrFlashManager::Get();
+        ASSERT_TRUE(ZrGuiManager::Create());
+        ASSERT_TRUE(ZrSettings::SetString16Value("ZR_GUI_FONT_MAP", ZrSettings::RIGHTS_LANGUAGE,
+                                                 ZrConstString16(u"Flash\\Fonts\\ZrFonts.xml")));
+        if (m_bOwnFlash)
+            ASSERT_TRUE(ZrFlashManager::Create());
+    }
+    void EndPreMatchPanelDay()
+    {
+        ZrSettings::SetBool("ZR_GAME_MATCH_PREMATCH_PANEL", ZrSettings::RIGHTS_CONFIG, false);
+        ZrGuiManager::Get()->UpdateStep(0.04f);
+        if (m_bOwnGui)
+            ZrGuiManager::Destroy();
+        if (m_bOwnFlash)
+            ZrFlashManager::Destroy();
+        ZrSettings::SetString16Value("ZR_GUI_FONT_MAP", ZrSettings::RIGHTS_LANGUAGE, ZrConstString16(u""));
+    }
+    // The day of the match loaded and switched to; its pre-match panel offered.
+    ZrRefPtr<DayMatchScreen> LoadPanelDay(u32 first)
+    {
+        SetProviderDate(Matches::GetDate(first));
+        ZrRefPtr<DayMatchScreen> screen(new DayMatchScreen());
+        screen->m_kDay = Matches::GetDate(first);
+        screen->m_iMatchSource = ZrMatchTestScreen::MATCH_SOURCE_CALENDAR;
+        EXPECT_TRUE(screen->BeginLoad(nullptr));
+        for (u32 i = 0; i < 10 && screen->GetState() == ZrScreen::LOADING; ++i) {
+            ZrFlashManager::Get()->Update(false);
+            ZrGuiManager::Get()->Update(nullptr);
+            ZrEventsManager::Instance()->DispatchQueuedMessages();
+        }
+        EXPECT_EQ(screen->GetState(), ZrScreen::LOADED) << ZrTestLogText(ZrLogger::ERROR);
+        EXPECT_TRUE(screen->StartRunning());
+        screen->OnSwitchCompleted();
+        EXPECT_TRUE(screen->IsPreMatchOffered());
+        Frames(screen.Get(), 4);
+        return screen;
+    }
+    // Steps of the screen, the movies and the interfaces, as the window's frames.
+    void Frames(DayMatchScreen* screen, u32 count)
+    {
+        for (u32 f = 0; f < count; ++f) {
+            screen->Frame(m_kContext);
+            ZrFlashManager::Get()->Update(false);
+            ZrGuiManager::Get()->UpdateStep(0.04f);
+        }
+    }
+    static void Click(ZrGuiMovie* movie, const char* name)
+    {
+        auto* button = movie ? ZrRttiKindCast<ZrGuiButton>(movie->FindChildByName(ZrString8(name), true)) : nullptr;
+        ASSERT_NE(button, nullptr) << name;
+        button->OnEvent(516, nullptr, 0);
+    }
+    // The panel's tactics choice: the editor shown (null when it is not).
+    ZrGuiInterfaceTacticalEditor* OpenEditorFromPanel(DayMatchScreen* screen)
+    {
+        if (!screen->GetPreMatchInterface())
+            return nullptr;
+        Click(screen->GetPreMatchInterface()->GetPresentation(), "leftButton");
+        ZrGuiInterfaceTacticalEditor* editor = screen->GetTacticalEditor();
+        for (u32 f = 0; f < 100 && editor && !editor->IsVisible(); ++f)
+            Frames(screen, 1);
+        return editor && editor->IsVisible() && editor->GetLayout() && editor->GetRecords() ? editor : nullptr;
+    }
+    // A piece's token left at a point of the pitch (fractions), as the movie's drag reports it.
+    static void DropToken(ZrGuiInterfaceTacticalEditor* editor, u32 piece, const ZrVec2& at)
+    {
+        ZrGuiPlayerIcon* token = editor->GetToken(piece);
+        ASSERT_NE(token, nullptr) << piece;
+        ZrFlashValue values[2];
+        values[0].SetNumber(at.m_fX);
+        values[1].SetNumber(at.m_fY);
+        token->OnEvent(ZrGuiPlayerIcon::EVENT_DRAG_END, values, 2);
+    }
+    // Where the user's starters stand, by player.
+    static std::map<u32, ZrVec3> UserStarterStands(DayMatchScreen* screen)
+    {
+        std::map<u32, ZrVec3> stands;
+        ZrMatchActivity* activity = screen->GetMatchActivity();
+        const u32 user = screen->GetMatchDescription()->GetPairPresenceState();
+        for (const ZrRefPtr<ZrPlayerEntity>& player : activity->GetTeam(user).m_kPlayers)
+            if (ZrPlayerEntity::IsPlayerOnPitch(player.Get()))
+                stands[player->GetPlayerRecord()] = player->GetTranslation();
+        return stands;
+    }
+
     ZrTestPhysicsScope m_kPhysics;
     std::unique_ptr<EventRecorder> m_pEvents;
     std::unique_ptr<ZrTestProviderScope> m_pProviders;
     u32 m_uSquad = 0;
     bool m_bMadeJobLists = false;
     bool m_bMadeTextureManager = false;
+    bool m_bOwnGui = false;
+    bool m_bOwnFlash = false;
+    ZrUpdateContext m_kContext;
 };
 } // namespace
 
@@ -1839,68 +1934,25 @@ TEST(PlayersProximityToCursor, EachFrameMeasuresThePlayersOnThePitchWhileTheBall
 // rules; a token dragged 20 m forward and confirm write the tactic into the squad's current record, back on the panel; skip then simulates.
 TEST_F(MatchDayTest, ThePreMatchTacticsChoiceOpensTheEditorAndConfirmStoresTheDraggedPlace)
 {
-    ZrSettings::SetBool("ZR_DEBUG_AUTOMATIC_MATCH_SKIP", ZrSettings::RIGHTS_CONFIG, false);
-    ZrSettings::SetBool("ZR_GAME_MATCH_PREMATCH_PANEL", ZrSettings::RIGHTS_CONFIG, true);
-    const bool ownGui = !ZrGuiManager::Get(), ownFlash = !ZrFlashManager::Get();
-    ASSERT_TRUE(ZrGuiManager::Create());
-    ASSERT_TRUE(ZrSettings::SetString16Value("ZR_GUI_FONT_MAP", ZrSettings::RIGHTS_LANGUAGE,
-                                             ZrConstString16(u"Flash\\Fonts\\ZrFonts.xml")));
-    if (ownFlash)
-        ASSERT_TRUE(ZrFlashManager::Create());
+    ASSERT_NO_FATAL_FAILURE(BeginPreMatchPanelDay());
     const u32 first = StartCareer();
     ASSERT_FALSE(HasFailure());
-    SetProviderDate(Matches::GetDate(first));
-    ZrRefPtr<DayMatchScreen> screen(new DayMatchScreen());
-    screen->m_kDay = Matches::GetDate(first);
-    screen->m_iMatchSource = ZrMatchTestScreen::MATCH_SOURCE_CALENDAR;
-    ASSERT_TRUE(screen->BeginLoad(nullptr));
-    for (u32 i = 0; i < 10 && screen->GetState() == ZrScreen::LOADING; ++i) {
-        ZrFlashManager::Get()->Update(false);
-        ZrGuiManager::Get()->Update(nullptr);
-        ZrEventsManager::Instance()->DispatchQueuedMessages();
-    }
-    ASSERT_EQ(screen->GetState(), ZrScreen::LOADED) << ZrTestLogText(ZrLogger::ERROR);
+    ZrRefPtr<DayMatchScreen> screen = LoadPanelDay(first);
+    ASSERT_FALSE(HasFailure());
     const u32 match = screen->GetMatchDescription()->GetMatch();
-    ASSERT_TRUE(screen->StartRunning());
-    screen->OnSwitchCompleted();
-    ASSERT_TRUE(screen->IsPreMatchOffered());
-    ZrUpdateContext context;
-    const auto frames = [&](u32 count) {
-        for (u32 f = 0; f < count; ++f) {
-            screen->Frame(context);
-            ZrFlashManager::Get()->Update(false);
-            ZrGuiManager::Get()->UpdateStep(0.04f);
-        }
-    };
-    frames(4);
-    const auto click = [](ZrGuiMovie* movie, const char* name) {
-        auto* button = movie ? ZrRttiKindCast<ZrGuiButton>(movie->FindChildByName(ZrString8(name), true)) : nullptr;
-        ASSERT_NE(button, nullptr) << name;
-        button->OnEvent(516, nullptr, 0);
-    };
-    click(screen->GetPreMatchInterface()->GetPresentation(), "leftButton");
-    ZrGuiInterfaceTacticalEditor* editor = screen->GetTacticalEditor();
-    ASSERT_NE(editor, nullptr);
-    for (u32 f = 0; f < 100 && !editor->IsVisible(); ++f)
-        frames(1);
+    ZrGuiInterfaceTacticalEditor* editor = OpenEditorFromPanel(screen.Get());
+    ASSERT_NE(editor, nullptr) << ZrTestLogText(ZrLogger::ERROR);
     EXPECT_EQ(screen->GetInternalState(), ZrMatchTestScreen::INTERNAL_STATE_PRE_MATCH_TACTICS);
     ASSERT_TRUE(ZrGuiManager::Get()->IsOpen(editor));
-    ASSERT_TRUE(editor->IsVisible());
-    ASSERT_NE(editor->GetLayout(), nullptr) << ZrTestLogText(ZrLogger::ERROR);
-    ASSERT_NE(editor->GetRecords(), nullptr);
     EXPECT_EQ(editor->GetSituation(), 1);
     // The left wing-back's token dropped 20 m forward (where the movie's drag would report it).
     ZrMovableObject* piece = editor->GetPitch()->GetPiece(4);
-    ZrGuiPlayerIcon* token = editor->GetToken(4);
-    ASSERT_NE(token, nullptr);
     const ZrVec2 before = piece->GetPosition();
-    ZrFlashValue at[2];
-    at[0].SetNumber(before.m_fX + 20.0f / piece->GetPitchLength());
-    at[1].SetNumber(before.m_fY);
-    token->OnEvent(ZrGuiPlayerIcon::EVENT_DRAG_END, at, 2);
-    EXPECT_NEAR(piece->GetPosition().m_fX, at[0].GetNumber(), 1e-4f);
-    click(editor->GetLayout(), "Confirm");
-    frames(60);
+    const ZrVec2 at(before.m_fX + 20.0f / piece->GetPitchLength(), before.m_fY);
+    ASSERT_NO_FATAL_FAILURE(DropToken(editor, 4, at));
+    EXPECT_NEAR(piece->GetPosition().m_fX, at.m_fX, 1e-4f);
+    Click(editor->GetLayout(), "Confirm");
+    Frames(screen.Get(), 60);
     EXPECT_FALSE(editor->IsVisible());
     EXPECT_EQ(screen->GetInternalState(), ZrMatchTestScreen::INTERNAL_STATE_PRE_MATCH);
     const ZrSquadData squad = editor->GetRecords()->GetSquad();
@@ -1909,22 +1961,223 @@ TEST_F(MatchDayTest, ThePreMatchTacticsChoiceOpensTheEditorAndConfirmStoresTheDr
     EXPECT_EQ(ZrFormationsSettingsDataTable::GetFormationId(current.GetRecord()),
               ZrSquadsDataTable::GetCurrentFormationId(squad.GetRecord()));
     EXPECT_EQ(current.GetType() & 3u, 3u);
-    EXPECT_NEAR(current.GetPositionCoordinates(4).m_fX, at[0].GetNumber(), 1e-4f);
+    EXPECT_NEAR(current.GetPositionCoordinates(4).m_fX, at.m_fX, 1e-4f);
     EXPECT_FALSE(ZrCalendarMatchData(match).IsPlayed());
     // Skip, confirmed on the panel again: the match is simulated.
     ASSERT_NE(screen->GetPreMatchInterface(), nullptr);
-    frames(4);
-    click(screen->GetPreMatchInterface()->GetPresentation(), "rightButton");
-    click(screen->GetPreMatchInterface()->GetWarningBox(), "confirmButton");
-    frames(8);
+    Frames(screen.Get(), 4);
+    Click(screen->GetPreMatchInterface()->GetPresentation(), "rightButton");
+    Click(screen->GetPreMatchInterface()->GetWarningBox(), "confirmButton");
+    Frames(screen.Get(), 8);
     EXPECT_TRUE(ZrCalendarMatchData(match).IsPlayed());
     ASSERT_TRUE(screen->BeginUnload(true));
     screen = nullptr;
-    ZrSettings::SetBool("ZR_GAME_MATCH_PREMATCH_PANEL", ZrSettings::RIGHTS_CONFIG, false);
-    ZrGuiManager::Get()->UpdateStep(0.04f);
-    if (ownGui)
-        ZrGuiManager::Destroy();
-    if (ownFlash)
-        ZrFlashManager::Destroy();
-    ZrSettings::SetString16Value("ZR_GUI_FONT_MAP", ZrSettings::RIGHTS_LANGUAGE, ZrConstString16(u""));
+    EndPreMatchPanelDay();
+}
+
+// A forward swapped for the first substitute and confirmed in the editor, then the match skipped: the simulated match
+// keeps the confirmed line-up (the substitute starts, the forward sits on the bench) instead of the best-rated eleven.
+TEST_F(MatchDayTest, ALineUpConfirmedBeforeKickOffIsTheOneTheSkippedMatchPlays)
+{
+    ASSERT_NO_FATAL_FAILURE(BeginPreMatchPanelDay());
+    const u32 first = StartCareer();
+    ASSERT_FALSE(HasFailure());
+    ZrRefPtr<DayMatchScreen> screen = LoadPanelDay(first);
+    ASSERT_FALSE(HasFailure());
+    const u32 match = screen->GetMatchDescription()->GetMatch();
+    ZrGuiInterfaceTacticalEditor* editor = OpenEditorFromPanel(screen.Get());
+    ASSERT_NE(editor, nullptr) << ZrTestLogText(ZrLogger::ERROR);
+    const ZrFormationData working = editor->GetRecords()->GetWorkingTactic();
+    const u32 starter = working.GetPlayerOfPosition(9);
+    const u32 substitute = working.GetPlayerOfPosition(ZrFormationData::PITCH_POSITIONS);
+    ASSERT_TRUE(starter && substitute);
+    editor->GetRecords()->SwapPlayers(starter, substitute);
+    ASSERT_EQ(working.GetPlayerOfPosition(9), substitute);
+    Click(editor->GetLayout(), "Confirm");
+    Frames(screen.Get(), 60);
+    ASSERT_EQ(screen->GetInternalState(), ZrMatchTestScreen::INTERNAL_STATE_PRE_MATCH);
+    ASSERT_EQ(ZrFormationData::GetDefault().GetPlayerOfPosition(9), substitute);
+
+    ASSERT_NE(screen->GetPreMatchInterface(), nullptr);
+    Click(screen->GetPreMatchInterface()->GetPresentation(), "rightButton");
+    Click(screen->GetPreMatchInterface()->GetWarningBox(), "confirmButton");
+    Frames(screen.Get(), 8);
+    ASSERT_TRUE(ZrCalendarMatchData(match).IsPlayed());
+    const ZrFormationData current = ZrFormationData::GetDefault();
+    EXPECT_EQ(current.GetPlayerOfPosition(9), substitute) << "the confirmed line-up survives the skip";
+    EXPECT_EQ(current.GetPlayerOfPosition(ZrFormationData::PITCH_POSITIONS), starter);
+    ZrDbRowVector rows;
+    ZrCalendarMatchData(match).GetStatistics(&rows);
+    const auto rowsOf = [&rows](u32 player, u16 action) {
+        return std::count_if(rows.begin(), rows.end(), [&](const ZrDbRowRef& row) {
+            return ZrMatchesStatisticsDataTable::GetPlayer(row.m_uRecord).m_uRecord == player &&
+                   ZrMatchesStatisticsDataTable::GetAction(row.m_uRecord) == action;
+        });
+    };
+    EXPECT_EQ(rowsOf(substitute, ZrCalendarMatchData::ACTION_STARTER), 1);
+    EXPECT_EQ(rowsOf(substitute, ZrCalendarMatchData::ACTION_BENCH), 0);
+    EXPECT_EQ(rowsOf(starter, ZrCalendarMatchData::ACTION_STARTER), 0);
+    EXPECT_EQ(rowsOf(starter, ZrCalendarMatchData::ACTION_BENCH), 1);
+    EXPECT_EQ(CountStatistics(match, ZrCalendarMatchData::ACTION_STARTER), 11u);
+    ASSERT_TRUE(screen->BeginUnload(true));
+    screen = nullptr;
+    EndPreMatchPanelDay();
+}
+
+// Two centre backs swapped and the left wing-back dragged 20 m forward in the editor before kick-off: at the 3D
+// match's kick-off each starter has his slot's place in the stored tactic, the two centre backs stand at each other's
+// (on the sides of the team-mates who share their new sides) and the wing-back, level with the right wing-back
+// before, stands further forward than him.
+TEST_F(MatchDayTest, ChangesConfirmedBeforeKickOffStandThePlayersAtTheirNewPlacesAtKickOff)
+{
+    ASSERT_NO_FATAL_FAILURE(BeginPreMatchPanelDay());
+    const u32 first = StartCareer();
+    ASSERT_FALSE(HasFailure());
+    ZrRefPtr<DayMatchScreen> screen = LoadPanelDay(first);
+    ASSERT_FALSE(HasFailure());
+    ZrGuiInterfaceTacticalEditor* editor = OpenEditorFromPanel(screen.Get());
+    ASSERT_NE(editor, nullptr) << ZrTestLogText(ZrLogger::ERROR);
+    ZrTacticalEditorPitch* pitch = editor->GetPitch();
+    const ZrFormationData working = editor->GetRecords()->GetWorkingTactic();
+    // The generated formation's outer centre backs and its two wing-backs, level.
+    ZrMatchLineUpEntry was1(0, 0, 0, 0, 0, 0), was3(0, 0, 0, 0, 0, 0);
+    ASSERT_TRUE(ZrMatchLineUpEntry::FromPosition(working, 1, &was1));
+    ASSERT_TRUE(ZrMatchLineUpEntry::FromPosition(working, 3, &was3));
+    ASSERT_EQ(was1.m_iKind, was3.m_iKind);
+    ASSERT_NE(was1.m_iSide, was3.m_iSide);
+    ASSERT_NEAR(working.GetPositionCoordinates(4).m_fX, working.GetPositionCoordinates(6).m_fX, 1e-4f);
+    const u32 left = working.GetPlayerOfPosition(1), right = working.GetPlayerOfPosition(3);
+    const u32 back = working.GetPlayerOfPosition(4), otherBack = working.GetPlayerOfPosition(6);
+    // Dropped 2.8 m from the other centre back: the two swap.
+    const ZrVec2 other = pitch->GetPiece(3)->GetPosition();
+    ASSERT_NO_FATAL_FAILURE(
+        DropToken(editor, 1, ZrVec2(other.m_fX, other.m_fY + 2.8f / pitch->GetPiece(3)->GetPitchWidth())));
+    ASSERT_EQ(working.GetPlayerOfPosition(1), right);
+    ASSERT_EQ(working.GetPlayerOfPosition(3), left);
+    const ZrVec2 wing = pitch->GetPiece(4)->GetPosition();
+    ASSERT_NO_FATAL_FAILURE(
+        DropToken(editor, 4, ZrVec2(wing.m_fX + 20.0f / pitch->GetPiece(4)->GetPitchLength(), wing.m_fY)));
+    ASSERT_GT(working.GetPositionCoordinates(4).m_fX, wing.m_fX + 0.15f);
+    Click(editor->GetLayout(), "Confirm");
+    Frames(screen.Get(), 60);
+    const ZrFormationData stored = editor->GetRecords()->GetCurrentTacticRecord();
+    ASSERT_EQ(screen->GetInternalState(), ZrMatchTestScreen::INTERNAL_STATE_PRE_MATCH);
+
+    // Play: the presentation, then the players wait for the kick-off.
+    Click(screen->GetPreMatchInterface()->GetPresentation(), "centralButton");
+    for (u32 f = 0; f < 200 && screen->GetInternalState() != ZrMatchTestScreen::INTERNAL_STATE_MATCH_WAITING; ++f)
+        Frames(screen.Get(), 1);
+    ASSERT_EQ(screen->GetInternalState(), ZrMatchTestScreen::INTERNAL_STATE_MATCH_WAITING)
+        << ZrTestLogText(ZrLogger::ERROR);
+    ZrMatchActivity* activity = screen->GetMatchActivity();
+    ASSERT_NE(activity, nullptr);
+    EXPECT_EQ(activity->GetMatchState(), ZrMatchActivity::STATE_NOT_BEGUN);
+    EXPECT_EQ(ZrFormationData::GetDefault().GetRecord(), stored.GetRecord()) << "the match reads the stored tactic";
+    const u32 user = screen->GetMatchDescription()->GetPairPresenceState();
+    std::map<u32, const ZrPlayerEntity*> starters;
+    for (const ZrRefPtr<ZrPlayerEntity>& player : activity->GetTeam(user).m_kPlayers) {
+        const ZrPlayerPositionComponent* place = player->GetPositionComponent();
+        if (!ZrPlayerEntity::IsPlayerOnPitch(player.Get()) || !place)
+            continue;
+        starters[player->GetPlayerRecord()] = player.Get();
+        const u32 slot = stored.GetPositionOfPlayer(player->GetPlayerRecord());
+        ASSERT_LT(slot, ZrFormationData::PITCH_POSITIONS) << player->GetPlayerRecord();
+        EXPECT_EQ(place->GetSlot(), slot);
+        EXPECT_EQ(place->GetPosition(), i32(stored.GetPlayerPosition(slot))) << slot;
+        EXPECT_EQ(place->GetLine(), i32(stored.GetPlayerLine(slot))) << slot;
+        EXPECT_EQ(place->GetSide(), i32(stored.GetPositionSide(slot))) << slot;
+    }
+    ASSERT_EQ(starters.size(), 11u);
+    ASSERT_TRUE(starters.count(left) && starters.count(right) && starters.count(back) && starters.count(otherBack));
+    // Each of the two stands in the other's place, on the side of the team-mates who share it.
+    const struct
+    {
+        u32 m_uPlayer;
+        const ZrMatchLineUpEntry& m_kNow;
+    } swapped[] = {{left, was3}, {right, was1}};
+    for (const auto& s : swapped) {
+        const ZrPlayerPositionComponent* place = starters.at(s.m_uPlayer)->GetPositionComponent();
+        EXPECT_EQ(place->GetPosition(), s.m_kNow.m_iKind);
+        EXPECT_EQ(place->GetSide(), s.m_kNow.m_iSide);
+        EXPECT_EQ(place->GetLine(), s.m_kNow.m_iLine);
+        const f32 y = starters.at(s.m_uPlayer)->GetTranslation().m_fY;
+        u32 mates = 0;
+        for (const auto& [record, mate] : starters) {
+            // The kick-off's takers stand on the centre spot.
+            if (record == left || record == right || mate->GetPositionComponent()->GetSide() != s.m_kNow.m_iSide ||
+                std::fabs(mate->GetTranslation().m_fY) < 1.0f)
+                continue;
+            ++mates;
+            EXPECT_GT(y * mate->GetTranslation().m_fY, 0.0f) << s.m_uPlayer << " beside " << record;
+        }
+        EXPECT_GT(mates, 0u);
+    }
+    EXPECT_NEAR(starters.at(left)->GetTranslation().m_fX, starters.at(right)->GetTranslation().m_fX, 0.5f);
+    EXPECT_GT(std::fabs(starters.at(left)->GetTranslation().m_fY - starters.at(right)->GetTranslation().m_fY), 4.0f);
+    // The user's side attacks away from its keeper.
+    const f32 keeper = starters.at(stored.GetPlayerOfPosition(0))->GetTranslation().m_fX;
+    const f32 forward = keeper < 0.0f ? 1.0f : -1.0f;
+    const f32 ahead = starters.at(back)->GetTranslation().m_fX - starters.at(otherBack)->GetTranslation().m_fX;
+    EXPECT_GT(ahead * forward, 3.0f)
+        << "the dragged wing-back ahead of the other";
+    ASSERT_TRUE(screen->BeginUnload(true));
+    screen = nullptr;
+    EndPreMatchPanelDay();
+}
+
+// The tactic confirmed before kick-off goes into the day's save: the match skipped and its result closed, the day ends
+// and saves with the dragged place still in the squad's current tactic (the day's end copied a match copy nobody made
+// over it); the tactic changed since, reading that save brings the confirmed one back.
+TEST_F(MatchDayTest, TheTacticConfirmedBeforeKickOffIsInTheDaysSaveAndReadBack)
+{
+    ASSERT_NO_FATAL_FAILURE(BeginPreMatchPanelDay());
+    const u32 first = StartCareer();
+    ASSERT_FALSE(HasFailure());
+    ZrRefPtr<DayMatchScreen> screen = LoadPanelDay(first);
+    ASSERT_FALSE(HasFailure());
+    const u32 match = screen->GetMatchDescription()->GetMatch();
+    ZrGuiInterfaceTacticalEditor* editor = OpenEditorFromPanel(screen.Get());
+    ASSERT_NE(editor, nullptr) << ZrTestLogText(ZrLogger::ERROR);
+    ZrTacticalEditorPitch* pitch = editor->GetPitch();
+    const ZrVec2 wing = pitch->GetPiece(4)->GetPosition();
+    const ZrVec2 dragged(wing.m_fX + 20.0f / pitch->GetPiece(4)->GetPitchLength(), wing.m_fY);
+    ASSERT_NO_FATAL_FAILURE(DropToken(editor, 4, dragged));
+    Click(editor->GetLayout(), "Confirm");
+    Frames(screen.Get(), 60);
+    const u32 id =
+        ZrFormationsSettingsDataTable::GetFormationId(editor->GetRecords()->GetCurrentTacticRecord().GetRecord());
+    ASSERT_EQ(ZrSquadsDataTable::GetCurrentFormationId(m_uSquad), id);
+    // Skipped, the result closed as a person closes it: the day ends and saves.
+    ASSERT_NE(screen->GetPreMatchInterface(), nullptr);
+    Click(screen->GetPreMatchInterface()->GetPresentation(), "rightButton");
+    Click(screen->GetPreMatchInterface()->GetWarningBox(), "confirmButton");
+    Frames(screen.Get(), 4);
+    ASSERT_TRUE(ZrCalendarMatchData(match).IsPlayed());
+    screen->OnResultClosed();
+    const auto saved = [this] {
+        return std::count(m_pEvents->m_kSeen.begin(), m_pEvents->m_kSeen.end(), &g_kEventGamePostPhaseSkip) > 0;
+    };
+    for (u32 f = 0; f < 200 && !saved(); ++f)
+        Frames(screen.Get(), 1);
+    ASSERT_TRUE(saved());
+    const i32 slot = ZrSaveGameHelper::Instance()->GetCurrentSlot();
+    ASSERT_EQ(slot, 0) << "the day's automatic save";
+    ASSERT_TRUE(screen->BeginUnload(true));
+    screen = nullptr;
+    ZrFormationData current = ZrSquadData(m_uSquad).GetCurrentFormation();
+    ASSERT_EQ(ZrFormationsSettingsDataTable::GetFormationId(current.GetRecord()), id);
+    EXPECT_NEAR(current.GetPositionCoordinates(4).m_fX, dragged.m_fX, 1e-4f) << "the day kept the tactic";
+    // Changed after the save: the wing-back back on his old place.
+    current.SetPositionCoordinates(wing, 4);
+    ASSERT_TRUE(ZrSaveGameHelper::Instance()->LoadGame(slot, nullptr)) << ZrTestLogText(ZrLogger::ERROR);
+    // The read database numbers its records anew: the user's squad is found again.
+    const ZrSquadData squad = ZrUserSquadData::GetCurrent().GetSquad();
+    ASSERT_FALSE(squad.IsNull());
+    current = squad.GetCurrentFormation();
+    ASSERT_FALSE(current.IsNull());
+    EXPECT_EQ(ZrFormationsSettingsDataTable::GetFormationId(current.GetRecord()), id);
+    EXPECT_EQ(current.GetType() & 3u, 3u);
+    EXPECT_NEAR(current.GetPositionCoordinates(4).m_fX, dragged.m_fX, 1e-4f);
+    EXPECT_NEAR(current.GetPositionCoordinates(4).m_fY, dragged.m_fY, 1e-4f);
+    EndPreMatchPanelDay();
 }

@@ -136,8 +136,10 @@ void ZrGuiInterfaceTacticalEditor::Close()
 
 void ZrGuiInterfaceTacticalEditor::Confirm()
 {
-    if (m_pRecords)
+    if (m_pRecords) {
         m_pRecords->Confirm();
+        m_bConfirmed = true;
+    }
     m_kClosed.Invoke0();
     SetVisible(false);
 }

@@ -133,6 +133,8 @@ public:
     // Whether opening in situation 0 hid the club life behind the editor.
     bool IsClubLifeHidden() const { return m_bClubLifeHidden; }
     ZrTacticRecords* GetRecords() const { return m_pRecords.get(); }
+    // Whether the user confirmed a tactic since this editor was made (closing without confirming does not count).
+    bool WasConfirmed() const { return m_bConfirmed; }
     ZrTacticalEditorPitch* GetPitch() const { return m_pPitch.get(); }
     // The level (null: none) whose managers the rules read.
     void SetLevel(const ZrComponentsTarget* level) { m_pLevel = level; }
@@ -156,6 +158,7 @@ private:
 
     ZrRefPtr<ZrGuiMovie> m_kLayout;
     bool m_bLayoutBound = false;
+    bool m_bConfirmed = false;
 
     ZrSquadData m_kSquad;
     const ZrComponentsTarget* m_pLevel = nullptr;
