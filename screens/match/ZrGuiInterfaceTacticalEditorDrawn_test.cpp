@@ -14,6 +14,7 @@
 #include "gui/ZrGuiPlayerIcon.h"
 #include "screens/match/tactics/ZrTacticRecords.h"
 #include "screens/match/tactics/ZrTacticalEditorPitch.h"
+#include "tests/ZrGuiDrawnFixture.h"
 #include "tests/ZrGuiGameFixture.h"
 #include "tests/ZrObjectModelTestSupport.h"
 #include "tests/ZrTacticsTestWorld.h"
@@ -51,18 +52,16 @@ struct EditorRect
     f32 m_fX, m_fY, m_fW, m_fH;
 };
 
-class TacticalEditorDrawnTest : public ZrGuiGameFixture
+class TacticalEditorDrawnTest : public ZrGuiDrawnFixture<ZrGuiInterfaceTacticalEditor>
 {
 protected:
-    TacticalEditorDrawnTest() : ZrGuiGameFixture(1280, 720) {}
+    TacticalEditorDrawnTest() : ZrGuiDrawnFixture(1280, 720) {}
     void SetUp() override
     {
-        ZrStartObjectModelForTests();
-        ZrGuiGameFixture::SetUp();
+        ZrGuiDrawnFixture::SetUp();
         const std::string data = BTV_GAMEDATA_SOURCE_DIR;
-        for (const char* file : {"Flash/ZrTheme.gfx", "Flash/ZrGuiTacticalEditor2d.gfx",
-                                 "Flash/Gui/TacticalEditor/ZrGuiTacticalEditor2d.xml"})
-            WriteFile(Work() / file, ReadFile(data + "/" + file));
+        CopyDataFiles(data, {"Flash/ZrTheme.gfx", "Flash/ZrGuiTacticalEditor2d.gfx",
+                             "Flash/Gui/TacticalEditor/ZrGuiTacticalEditor2d.xml"});
         LoadLanguageTexts();
         m_pWorld = std::make_unique<EditorTacticsWorld>();
         m_pWorld->Start();
@@ -70,18 +69,12 @@ protected:
                                    u"Ibsley", u"Quarne", u"Dovey", u"Rusk"};
         for (u32 i = 0; i < 11; ++i)
             ZrPlayersDataTable::SetSurname(m_pWorld->m_vPlayers[i], ZrString16(names[i]));
-        m_bOwnTextures = !ZrTextureManager::IsInitialized();
-        ASSERT_TRUE(ZrTextureManager::Create());
+        ASSERT_NO_FATAL_FAILURE(StartTextures());
     }
     void TearDown() override
     {
-        if (m_kGui)
-            ZrGuiManager::Get()->CloseInterface(m_kGui.Get());
-        ZrGuiManager::Get()->UpdateStep(0.04f);
-        m_kGui = nullptr;
-        ZrGuiGameFixture::TearDown();
-        if (m_bOwnTextures)
-            ZrTextureManager::Destroy();
+        CloseGui();
+        ZrGuiDrawnFixture::TearDown();
         m_pWorld->Stop();
         m_pWorld.reset();
     }
@@ -178,8 +171,6 @@ protected:
     }
 
     std::unique_ptr<EditorTacticsWorld> m_pWorld;
-    ZrRefPtr<ZrGuiInterfaceTacticalEditor> m_kGui;
-    bool m_bOwnTextures = false;
 };
 } // namespace
 
