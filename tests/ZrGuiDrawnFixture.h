@@ -1,5 +1,5 @@
-// ZrGuiDrawnFixture: what the drawn screen tests share on top of ZrGuiGameFixture: the object model started first,
-// data files copied into the work folder, the texture manager made for the test unless one runs, and the screen
+// ZrGuiDrawnFixture: what the drawn screen tests share on top of ZrGuiGameFixture (a 1280 x 720 window unless given):
+// the object model started first, the game data's files copied into the work folder, the texture manager made for the test unless one runs, and the screen
 // under test (m_kGui) closed with one more GUI step before the window goes.
 #pragma once
 
@@ -18,17 +18,19 @@
 template <class TGui> class ZrGuiDrawnFixture : public ZrGuiGameFixture
 {
 protected:
-    using ZrGuiGameFixture::ZrGuiGameFixture;
+    explicit ZrGuiDrawnFixture(u32 width = 1280, u32 height = 720) : ZrGuiGameFixture(width, height) {}
     void SetUp() override
     {
         ZrStartObjectModelForTests();
         ZrGuiGameFixture::SetUp();
     }
-    // Each file, by its path under the folder, to the same path in the work folder.
-    void CopyDataFiles(const std::string& folder, std::initializer_list<const char*> files)
+    // The theme's movie, then each file, from the game data's sources to the same path in the work folder.
+    void CopyGameData(std::initializer_list<const char*> files)
     {
+        const std::string source = BTV_GAMEDATA_SOURCE_DIR;
+        WriteFile(Work() / "Flash/ZrTheme.gfx", ReadFile(source + "/Flash/ZrTheme.gfx"));
         for (const char* file : files)
-            WriteFile(Work() / file, ReadFile(folder + "/" + file));
+            WriteFile(Work() / file, ReadFile(source + "/" + file));
     }
     void StartTextures()
     {

@@ -39,7 +39,6 @@ constexpr u32 NAME_TEXT = 0xF2F5F7, CLOCK_TEXT = 0xFFD166;
 class MatchHudDrawnTest : public ZrGuiDrawnFixture<ZrGuiInterfaceMatchHUD>
 {
 protected:
-    MatchHudDrawnTest() : ZrGuiDrawnFixture(1280, 720) {}
     void SetUp() override
     {
         ZrGuiDrawnFixture::SetUp();

@@ -34,14 +34,12 @@ constexpr u32 SCORE_TEXT = 0xFFD166, RESULT_NAME_TEXT = 0xF2F5F7;
 class MatchResultDrawnTest : public ZrGuiDrawnFixture<ZrGuiInterfaceMatchResult>
 {
 protected:
-    MatchResultDrawnTest() : ZrGuiDrawnFixture(1280, 720) {}
     void SetUp() override
     {
         ZrGuiDrawnFixture::SetUp();
-        const std::string data = BTV_GAMEDATA_SOURCE_DIR;
-        CopyDataFiles(data, {"Flash/ZrTheme.gfx", "Flash/ZrGuiMatchResult2d.gfx", "Flash/ZrGuiMatchDetails2d.gfx",
-                             "Flash/Gui/MatchResult/ZrGuiMatchResult2d.xml",
-                             "Flash/Gui/MatchDetails/ZrGuiMatchDetails2d.xml"});
+        CopyGameData({"Flash/ZrGuiMatchResult2d.gfx", "Flash/ZrGuiMatchDetails2d.gfx",
+                      "Flash/Gui/MatchResult/ZrGuiMatchResult2d.xml",
+                      "Flash/Gui/MatchDetails/ZrGuiMatchDetails2d.xml"});
         LoadLanguageTexts();
         m_pWorld = std::make_unique<ZrTestDataWorldRunner>();
         m_pWorld->Start();

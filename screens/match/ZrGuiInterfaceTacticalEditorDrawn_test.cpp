@@ -55,13 +55,11 @@ struct EditorRect
 class TacticalEditorDrawnTest : public ZrGuiDrawnFixture<ZrGuiInterfaceTacticalEditor>
 {
 protected:
-    TacticalEditorDrawnTest() : ZrGuiDrawnFixture(1280, 720) {}
     void SetUp() override
     {
         ZrGuiDrawnFixture::SetUp();
-        const std::string data = BTV_GAMEDATA_SOURCE_DIR;
-        CopyDataFiles(data, {"Flash/ZrTheme.gfx", "Flash/ZrGuiTacticalEditor2d.gfx",
-                             "Flash/Gui/TacticalEditor/ZrGuiTacticalEditor2d.xml"});
+        CopyGameData({"Flash/ZrGuiTacticalEditor2d.gfx",
+                      "Flash/Gui/TacticalEditor/ZrGuiTacticalEditor2d.xml"});
         LoadLanguageTexts();
         m_pWorld = std::make_unique<EditorTacticsWorld>();
         m_pWorld->Start();

@@ -43,14 +43,12 @@ constexpr u32 BUTTON_ENABLED = 0x2D6A4F, BUTTON_DISABLED = 0x3A4148;
 class MatchCommandsDrawnTest : public ZrGuiDrawnFixture<ZrGuiMatchCommands>
 {
 protected:
-    MatchCommandsDrawnTest() : ZrGuiDrawnFixture(1280, 720) {}
     void SetUp() override
     {
         ZrGuiDrawnFixture::SetUp();
-        const std::string data = BTV_GAMEDATA_SOURCE_DIR;
-        CopyDataFiles(data, {"Flash/ZrTheme.gfx", "Flash/ZrGui2DMatchUserInterface.gfx",
-                             "Flash/Gui/3DMatchUserInterface/ZrGui2DMatchUserInterface.xml",
-                             "Scripts/Match/MatchCommands.xml"});
+        CopyGameData({"Flash/ZrGui2DMatchUserInterface.gfx",
+                      "Flash/Gui/3DMatchUserInterface/ZrGui2DMatchUserInterface.xml",
+                      "Scripts/Match/MatchCommands.xml"});
         WriteFile(Work() / STRIP, ReadFile(std::string(BTV_GAMEDATA_BUILD_DIR) + "/" + STRIP));
         LoadLanguageTexts();
         if (!ZrXmlDocManager::GetInstance())
