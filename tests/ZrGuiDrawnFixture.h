@@ -6,6 +6,7 @@
 #include "platform/ZrTypes.h"
 #include "app/ZrTextureManager.h"
 #include "core/ZrRefPtr.h"
+#include "gui/ZrFlashMovie.h"
 #include "gui/ZrGuiManager.h"
 #include "tests/ZrGuiGameFixture.h"
 #include "tests/ZrObjectModelTestSupport.h"
@@ -43,6 +44,20 @@ protected:
             ZrGuiManager::Get()->CloseInterface(m_kGui.Get());
         ZrGuiManager::Get()->UpdateStep(0.04f);
         m_kGui = nullptr;
+    }
+    // Where the screen's movie stands in the window: its viewport's corner and its scales from the native size.
+    struct MoviePlace
+    {
+        f32 m_fLeft, m_fTop, m_fScaleX, m_fScaleY;
+    };
+    MoviePlace PlaceOfMovie() const
+    {
+        ZrFlashMovie* movie = m_kGui->GetLayout()->GetFlashMovie();
+        i32 left = 0, top = 0, w = 0, h = 0, bw = 0, bh = 0;
+        f32 alpha = 0;
+        u32 flags = 0;
+        movie->GetViewport(left, top, w, h, alpha, flags, bw, bh);
+        return {f32(left), f32(top), f32(w) / f32(movie->GetNativeWidth()), f32(h) / f32(movie->GetNativeHeight())};
     }
     // The window's tear-down, then the texture manager if the test made it.
     void TearDown() override

@@ -95,14 +95,10 @@ protected:
     // A node's box on the screen.
     EditorRect Box(const char* node)
     {
-        ZrFlashMovie* movie = m_kGui->GetLayout()->GetFlashMovie();
-        i32 left = 0, top = 0, w = 0, h = 0, bw = 0, bh = 0;
-        f32 alpha = 0;
-        u32 flags = 0;
-        movie->GetViewport(left, top, w, h, alpha, flags, bw, bh);
-        const f32 sx = f32(w) / f32(movie->GetNativeWidth()), sy = f32(h) / f32(movie->GetNativeHeight());
+        const MoviePlace at = PlaceOfMovie();
         const ZrFxNodeInfo info = Node(m_kGui->GetLayout(), node);
-        return {f32(left) + info.m_fX * sx, f32(top) + info.m_fY * sy, info.m_fWidth * sx, info.m_fHeight * sy};
+        return {at.m_fLeft + info.m_fX * at.m_fScaleX, at.m_fTop + info.m_fY * at.m_fScaleY,
+                info.m_fWidth * at.m_fScaleX, info.m_fHeight * at.m_fScaleY};
     }
     // Where a normalised pitch point lies on the screen.
     void OnScreen(const ZrVec2& at, f32& x, f32& y)

@@ -70,17 +70,12 @@ protected:
     // The screen box of a node of the bar, its edges two pixels in.
     void Box(const char* node, u32& x0, u32& y0, u32& x1, u32& y1) const
     {
-        ZrFlashMovie* movie = m_kGui->GetLayout()->GetFlashMovie();
-        i32 left = 0, top = 0, w = 0, h = 0, bw = 0, bh = 0;
-        f32 alpha = 0;
-        u32 flags = 0;
-        movie->GetViewport(left, top, w, h, alpha, flags, bw, bh);
-        const f32 sx = f32(w) / f32(movie->GetNativeWidth()), sy = f32(h) / f32(movie->GetNativeHeight());
+        const MoviePlace at = PlaceOfMovie();
         const ZrFxNodeInfo info = Node(m_kGui->GetLayout(), node);
-        x0 = u32(f32(left) + info.m_fX * sx) + 2;
-        y0 = u32(f32(top) + info.m_fY * sy) + 2;
-        x1 = u32(f32(left) + (info.m_fX + info.m_fWidth) * sx) - 2;
-        y1 = u32(f32(top) + (info.m_fY + info.m_fHeight) * sy) - 2;
+        x0 = u32(at.m_fLeft + info.m_fX * at.m_fScaleX) + 2;
+        y0 = u32(at.m_fTop + info.m_fY * at.m_fScaleY) + 2;
+        x1 = u32(at.m_fLeft + (info.m_fX + info.m_fWidth) * at.m_fScaleX) - 2;
+        y1 = u32(at.m_fTop + (info.m_fY + info.m_fHeight) * at.m_fScaleY) - 2;
     }
     static u32 Rgb(const EnPixelData* picture, u32 x, u32 y)
     {
