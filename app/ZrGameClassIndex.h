@@ -568,8 +568,8 @@ enum EGameClassIndex : u32
     CLASS_INDEX_ZrTrainingLongRunComponent = 0x055A,
     CLASS_INDEX_ZrTrainingSprintComponent = 0x055B,
     CLASS_INDEX_ZrPunishmentRunningChickenComponent = 0x055C,
-    // 0x055D: the training tasks tests' exercise component that keeps what it hears.
-    // 0x055E: the coach training tests' exercise component that keeps what it hears.
+    // 0x055D: the training tests' exercise component that keeps what it hears (tests/ZrTestHeardTraining.h).
+    // 0x055E: free (once the coach training tests' own copy of that exercise).
     // The match cameras (screens/match/cameras).
     CLASS_INDEX_ZrMatchCameraController = 0x0780,
     CLASS_INDEX_ZrMatchBroadcastVerticalCameraController = 0x0781,

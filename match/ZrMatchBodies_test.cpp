@@ -5,6 +5,7 @@
 // alike; nothing logs an error.
 #include "tests/ZrHeadlessMatch.h"
 #include "tests/ZrLogCapture.h"
+#include "tests/ZrTestAnimatedMatch.h"
 #include "tests/ZrTestMatchPlacing.h"
 
 #include "animation/ZrIds.h"
@@ -32,78 +33,17 @@ namespace
 {
 constexpr f32 BODY_STEP = 0.04f;
 
-class MatchBodies
+class MatchBodies : public ZrTestAnimatedMatch
 {
 public:
-    bool SetUp(u32 seed)
-    {
-        if (!m_kFrame.SetUp(seed, false, 0, false, BTV_GAMEDATA_BUILD_DIR) || !m_kFrame.DetachDecisions() ||
-            !m_kIds.Load())
-            return false;
-        m_kFrame.SetStep(BODY_STEP);
-        for (u32 side = 0; side < 2; ++side)
-            for (u32 i = 0; i < 11; ++i) {
-                const ZrTestLineUpPlace& place = ZR_TEST_LINE_UP_442[i];
-                Player(side, i)->GetPositionComponent()->SetPosition(place.m_iSide, 0, i, place.m_iRole, 0,
-                                                                     place.m_iLine, &Match());
-            }
-        m_uLogStart = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
-        return true;
-    }
-    ZrMatchActivity& Match() { return *m_kFrame.GetMatch(); }
-    ZrTeamComponent& Team(u32 side) { return *Match().GetTeamComponent(side); }
-    ZrPlayerEntity* Player(u32 side, u32 index) { return Match().GetTeam(side).m_kPlayers[index].Get(); }
+    bool SetUp(u32 seed) { return ZrTestAnimatedMatch::SetUp(seed, BODY_STEP); }
     void Run(f32 seconds)
     {
         const u32 steps = u32(seconds / BODY_STEP + 0.5f);
         for (u32 i = 0; i < steps; ++i)
             m_kFrame.Step();
     }
-    // Every player's position and the ball's, as bytes.
-    std::vector<u8> Positions()
-    {
-        std::vector<u8> out;
-        const auto put = [&out](const ZrVec3& at) {
-            const f32 values[3] = {at.m_fX, at.m_fY, at.m_fZ};
-            const u8* bytes = reinterpret_cast<const u8*>(values);
-            out.insert(out.end(), bytes, bytes + sizeof(values));
-        };
-        for (u32 side = 0; side < 2; ++side)
-            for (u32 p = 0; p < 11; ++p)
-                put(Player(side, p)->GetTranslation());
-        put(Match().GetBall()->GetTranslation());
-        return out;
-    }
-    std::string Errors() const { return ZrTestLogTextAfter(ZrLogger::ERROR, m_uLogStart); }
-
-private:
-    // The generated animation database (the frame's folder is the generated data's); released after the players.
-    struct AnimationDatabase
-    {
-        bool m_bMade = false;
-        bool Load()
-        {
-            m_bMade = ZrIds::CreateInstance() != nullptr;
-            if (!ZrIds::Instance()->AreAnimationsLoaded())
-                ZrIds::Instance()->Create();
-            return ZrIds::Instance()->AreAnimationsLoaded();
-        }
-        ~AnimationDatabase()
-        {
-            if (m_bMade)
-                ZrIds::DestroyInstance();
-        }
-    };
-    AnimationDatabase m_kIds;
-    ZrHeadlessMatch m_kFrame;
-    u32 m_uLogStart = 0;
 };
-
-std::string TaskName(ZrPlayerEntity* player)
-{
-    const ZrFsmStateBase* state = player->GetTasksComponent()->GetCurrentFsmState();
-    return state ? state->GetName() : "";
-}
 
 struct BodiesOutcome
 {
@@ -142,7 +82,7 @@ BodiesOutcome PlayBodies(u32 seed, bool check)
         for (u32 side = 0; side < 2; ++side)
             for (u32 i = 1; i < 11; ++i) {
                 ZrPlayerEntity* player = game.Player(side, i);
-                SCOPED_TRACE(std::to_string(side) + "/" + std::to_string(i) + " " + TaskName(player));
+                SCOPED_TRACE(std::to_string(side) + "/" + std::to_string(i) + " " + ZrTestMatchTaskName(player));
                 const ZrVec3 at = player->GetTranslation();
                 EXPECT_LE(ZrPitchUtility::DistanceXY(at, player->GetTasksComponent()->GetMoveTarget()), 1.0f);
                 if (ZrPitchUtility::DistanceXY(at, starts[side * 10 + i - 1]) > 3.0f)
@@ -176,7 +116,7 @@ BodiesOutcome PlayBodies(u32 seed, bool check)
                 if (ZrPitchUtility::DistanceXY(game.Player(side, p)->GetTranslation(), loose) < 1.0f)
                     outcome.m_pFirstOwner = game.Player(side, p);
     }
-    const std::string task = outcome.m_pNearest ? TaskName(outcome.m_pNearest) : "";
+    const std::string task = outcome.m_pNearest ? ZrTestMatchTaskName(outcome.m_pNearest) : "";
     ZrPlayerEntity* owner = nullptr;
     for (u32 i = 0; i < u32(3.0f / BODY_STEP) && !owner; ++i) {
         game.Run(BODY_STEP);
@@ -270,7 +210,7 @@ DefendingOutcome PlayDefending(u32 seed, bool check)
     for (u32 i = 1; i <= 4; ++i) {
         starts.push_back(DepthOf(defending, game.Player(1, i)->GetTranslation()));
         if (check)
-            EXPECT_EQ(TaskName(game.Player(1, i)), "order off side trap") << i;
+            EXPECT_EQ(ZrTestMatchTaskName(game.Player(1, i)), "order off side trap") << i;
     }
     f32 widestSpread = 0.0f;
     u32 trapSteps = 0;
@@ -282,7 +222,7 @@ DefendingOutcome PlayDefending(u32 seed, bool check)
             const f32 depth = DepthOf(defending, game.Player(1, i)->GetTranslation());
             low = std::min(low, depth);
             high = std::max(high, depth);
-            anyTrapping = anyTrapping || TaskName(game.Player(1, i)) == "order off side trap";
+            anyTrapping = anyTrapping || ZrTestMatchTaskName(game.Player(1, i)) == "order off side trap";
         }
         if (anyTrapping) {
             widestSpread = std::max(widestSpread, high - low);
@@ -292,9 +232,9 @@ DefendingOutcome PlayDefending(u32 seed, bool check)
     if (check) {
         for (u32 i = 1; i <= 4; ++i) {
             ZrPlayerEntity* defender = game.Player(1, i);
-            SCOPED_TRACE(std::to_string(i) + " " + TaskName(defender));
+            SCOPED_TRACE(std::to_string(i) + " " + ZrTestMatchTaskName(defender));
             EXPECT_GE(DepthOf(defending, defender->GetTranslation()) - starts[i - 1], 2.0f) << "he stepped up";
-            EXPECT_NE(TaskName(defender), "order off side trap") << "the trap ended with the line behind him";
+            EXPECT_NE(ZrTestMatchTaskName(defender), "order off side trap") << "the trap ended with the line behind him";
         }
         EXPECT_LE(widestSpread, 1.0f) << "the line stayed level";
         EXPECT_GT(trapSteps, 5u);
@@ -324,10 +264,10 @@ DefendingOutcome PlayDefending(u32 seed, bool check)
         ball.SetOwnerPlayer(nullptr);
     ball.SetTranslation(ZrVec3(second.m_fX, second.m_fY, 0.11f));
     game.Run(BODY_STEP);
-    for (u32 i = 0; i < 25 && TaskName(going) != "run to the ball"; ++i)
+    for (u32 i = 0; i < 25 && ZrTestMatchTaskName(going) != "run to the ball"; ++i)
         game.Run(BODY_STEP);
     if (check)
-        EXPECT_EQ(TaskName(going), "run to the ball");
+        EXPECT_EQ(ZrTestMatchTaskName(going), "run to the ball");
     ZrPlayerTasksComponent& covering = *cover->GetTasksComponent();
     covering.ChangeTask(ZrMatchPlayerStates::Task(ZrMatchPlayerStates::TASK_COVER_INTERCEPT_POINT), false);
     covering.SetPassIncoming(true);
@@ -336,7 +276,7 @@ DefendingOutcome PlayDefending(u32 seed, bool check)
     ZrVec3 coverPoint;
     for (u32 step = 0; step < u32(3.0f / BODY_STEP) && !ball.GetOwnerPlayer(); ++step) {
         game.Run(BODY_STEP);
-        if (TaskName(cover) == "cover intercept point" && covering.GetCoveredTeamMate() == going) {
+        if (ZrTestMatchTaskName(cover) == "cover intercept point" && covering.GetCoveredTeamMate() == going) {
             ++coverSteps;
             coverPoint = covering.GetMoveTarget();
         }

@@ -5,6 +5,7 @@
 // the whole stadium match, hence several seconds.)
 #include "tests/ZrHeadlessMatch.h"
 #include "tests/ZrLogCapture.h"
+#include "tests/ZrTestAnimatedMatch.h"
 #include "tests/ZrTestMatchPlacing.h"
 
 #include "animation/ZrIds.h"
@@ -36,72 +37,11 @@ using namespace ZrMatchPlayerStates;
 
 constexpr f32 ONBALL_STEP = 0.04f;
 
-class OnBallMatch
+class OnBallMatch : public ZrTestAnimatedMatch
 {
 public:
-    bool SetUp(u32 seed)
-    {
-        if (!m_kFrame.SetUp(seed, false, 0, false, BTV_GAMEDATA_BUILD_DIR) || !m_kFrame.DetachDecisions() ||
-            !m_kIds.Load())
-            return false;
-        m_kFrame.SetStep(ONBALL_STEP);
-        for (u32 side = 0; side < 2; ++side)
-            for (u32 i = 0; i < 11; ++i) {
-                const ZrTestLineUpPlace& place = ZR_TEST_LINE_UP_442[i];
-                Player(side, i)->GetPositionComponent()->SetPosition(place.m_iSide, 0, i, place.m_iRole, 0,
-                                                                     place.m_iLine, &Match());
-            }
-        m_uLogStart = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
-        return true;
-    }
-    ZrMatchActivity& Match() { return *m_kFrame.GetMatch(); }
-    ZrTeamComponent& Team(u32 side) { return *Match().GetTeamComponent(side); }
-    ZrPlayerEntity* Player(u32 side, u32 index) { return Match().GetTeam(side).m_kPlayers[index].Get(); }
-    ZrHeadlessMatch& Frame() { return m_kFrame; }
-    std::vector<u8> Positions()
-    {
-        std::vector<u8> out;
-        const auto put = [&out](const ZrVec3& at) {
-            const f32 values[3] = {at.m_fX, at.m_fY, at.m_fZ};
-            const u8* bytes = reinterpret_cast<const u8*>(values);
-            out.insert(out.end(), bytes, bytes + sizeof(values));
-        };
-        for (u32 side = 0; side < 2; ++side)
-            for (u32 p = 0; p < 11; ++p)
-                put(Player(side, p)->GetTranslation());
-        put(Match().GetBall()->GetTranslation());
-        return out;
-    }
-    std::string Errors() const { return ZrTestLogTextAfter(ZrLogger::ERROR, m_uLogStart); }
-    std::string Warnings() const { return ZrTestLogTextAfter(ZrLogger::WARNING, m_uLogStart); }
-
-private:
-    struct AnimationDatabase
-    {
-        bool m_bMade = false;
-        bool Load()
-        {
-            m_bMade = ZrIds::CreateInstance() != nullptr;
-            if (!ZrIds::Instance()->AreAnimationsLoaded())
-                ZrIds::Instance()->Create();
-            return ZrIds::Instance()->AreAnimationsLoaded();
-        }
-        ~AnimationDatabase()
-        {
-            if (m_bMade)
-                ZrIds::DestroyInstance();
-        }
-    };
-    AnimationDatabase m_kIds;
-    ZrHeadlessMatch m_kFrame;
-    u32 m_uLogStart = 0;
+    bool SetUp(u32 seed) { return ZrTestAnimatedMatch::SetUp(seed, ONBALL_STEP); }
 };
-
-std::string OnBallTaskName(ZrPlayerEntity* player)
-{
-    const ZrFsmStateBase* state = player->GetTasksComponent()->GetCurrentFsmState();
-    return state ? state->GetName() : "";
-}
 
 struct OnBallOutcome
 {
@@ -180,7 +120,7 @@ OnBallOutcome PlayOnBall(u32 seed, const OnBallStart& start, f32 seconds)
         wasShot = ball.IsShot();
         ZrPlayerEntity* owner = ball.GetOwnerPlayer();
         if (owner) {
-            ++outcome.m_kCarrierTaskSteps[OnBallTaskName(owner)];
+            ++outcome.m_kCarrierTaskSteps[ZrTestMatchTaskName(owner)];
             if (owner != lastOwner)
                 ++outcome.m_uCarrierChanges;
         }

@@ -6,6 +6,7 @@
 // The players move by their own gaits; the test still carries the ball with a carrier who runs at the goal, closes
 // the challenger in and steps the dribbler of a duel towards his point (the duels' approach and chase are not built).
 #include "tests/ZrHeadlessMatch.h"
+#include "tests/ZrTestAnimatedMatch.h"
 #include "tests/ZrTestMatchPlacing.h"
 
 #include "ai/ZrPersonAiComponent.h"
@@ -60,12 +61,7 @@ public:
             !m_kIds.Load())
             return false;
         m_kFrame.SetStep(DUEL_STEP);
-        for (u32 side = 0; side < 2; ++side)
-            for (u32 i = 0; i < 11; ++i) {
-                const ZrTestLineUpPlace& place = ZR_TEST_LINE_UP_442[i];
-                Player(side, i)->GetPositionComponent()->SetPosition(place.m_iSide, 0, i, place.m_iRole, 0,
-                                                                     place.m_iLine, &Match());
-            }
+        ZrTestPlaceLineUp442(Match());
         return true;
     }
     ZrMatchActivity& Match() { return *m_kFrame.GetMatch(); }
@@ -177,33 +173,10 @@ private:
     // The challenger's close-in is the test's; every other player moves by his own gait.
     static void Walk(ZrPlayerEntity& player) { Challenge(player); }
 
-    // The generated animation database the execution layer picks its kicks from (the frame's folder is the
-    // generated data's); released after the frame's players.
-    struct AnimationDatabase
-    {
-        bool m_bMade = false;
-        bool Load()
-        {
-            m_bMade = ZrIds::CreateInstance() != nullptr;
-            if (!ZrIds::Instance()->AreAnimationsLoaded())
-                ZrIds::Instance()->Create();
-            return ZrIds::Instance()->AreAnimationsLoaded();
-        }
-        ~AnimationDatabase()
-        {
-            if (m_bMade)
-                ZrIds::DestroyInstance();
-        }
-    };
-    AnimationDatabase m_kIds;
+    // The database the execution layer picks its kicks from.
+    ZrTestAnimationDatabase m_kIds;
     ZrHeadlessMatch m_kFrame;
 };
-
-std::string DuelTaskName(ZrPlayerEntity* player)
-{
-    const ZrFsmStateBase* state = player->GetTasksComponent()->GetCurrentFsmState();
-    return state ? state->GetName() : "";
-}
 
 template <typename T> void Put(std::vector<u8>& out, const T& value)
 {
@@ -247,11 +220,11 @@ DuelTally PlayAttacks(u32 seed, u32 attacks)
         for (u32 step = 0; step < u32(8.0f / DUEL_STEP); ++step) {
             game.Step(carrier, 5.0f);
             for (u32 p = 1; p < 11; ++p)
-                if (!challenged && DuelTaskName(game.Player(1, p)) == "wait tackle-challenge (match)") {
+                if (!challenged && ZrTestMatchTaskName(game.Player(1, p)) == "wait tackle-challenge (match)") {
                     challenged = true;
                     ++tally.m_uChallenges;
                 }
-            if (!dribbled && DuelTaskName(carrier) == "wait dribbling") {
+            if (!dribbled && ZrTestMatchTaskName(carrier) == "wait dribbling") {
                 dribbled = true;
                 ++tally.m_uDribbles;
             }
@@ -338,7 +311,7 @@ std::vector<u8> PlayShot(u32 seed, std::string& tasks, bool& shot, u32& logged, 
     saved = false;
     for (u32 step = 0; step < u32(4.0f / DUEL_STEP); ++step) {
         game.Step(nullptr, 0.0f);
-        const std::string name = DuelTaskName(striker);
+        const std::string name = ZrTestMatchTaskName(striker);
         if (tasks.empty() || tasks.substr(tasks.rfind('|') + 1) != name)
             tasks += "|" + name;
         // His execution layer's kick from the feet: its contact state, the strike at its touch key.

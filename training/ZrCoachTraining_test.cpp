@@ -10,6 +10,7 @@
 #include "scene/ZrUpdateContext.h"
 #include "tests/ZrSceneTestSupport.h"
 #include "tests/ZrTestCareerClub.h"
+#include "tests/ZrTestHeardTraining.h"
 #include "training/ZrTrainingActivity.h"
 #include "training/ZrTrainingExerciseComponent.h"
 #include "world/ZrStaffEntities.h"
@@ -21,44 +22,15 @@
 
 namespace
 {
-// Keeps every event it hears.
-class ZrCoachHeardExercise : public ZrTrainingExerciseComponent
-{
-public:
-    ZR_RTTI_DECLARE_VIRTUAL_CLASS();
-    void Update(ZrUpdateContext&) override {}
-    void SetStartPosition(const ZrVec3&, const ZrVec3&) override {}
-    bool AddPlayer(ZrPlayerBaseEntity* player, ZrLabel8) override { return AddParticipant(player); }
-    bool OnExerciseEvent(ZrEntity* entity, ZrLabel8 event) override
-    {
-        m_kHeard.push_back({entity, event});
-        return true;
-    }
-    std::vector<std::pair<ZrEntity*, ZrLabel8>> m_kHeard;
-};
-
 // A coach in the training activity beside one heard exercise.
-class CoachTrainingTest : public ZrTestCareerClub
+class CoachTrainingTest : public ZrTestHeardTraining<ZrCoachEntity>
 {
 protected:
     void SetUp() override
     {
-        ZrTestCareerClub::SetUp();
-        m_kTraining = new ZrTrainingActivity();
-        ASSERT_TRUE(m_kLevel->AttachActivity(m_kTraining.Get()));
-        m_kCoach = new ZrCoachEntity();
-        ASSERT_TRUE(m_kCoach->PostCreate());
-        ASSERT_TRUE(m_kTraining->AttachEntity(m_kCoach.Get()));
-        m_kExercise = new ZrCoachHeardExercise();
-        ASSERT_TRUE(m_kTraining->AttachComponent(m_kExercise.Get()));
-        m_pAi = ZrRttiKindCast<ZrCoachAiComponent>(m_kCoach->GetAiComponent());
+        ASSERT_NO_FATAL_FAILURE(ZrTestHeardTraining::SetUp());
+        m_pAi = ZrRttiKindCast<ZrCoachAiComponent>(m_kEntity->GetAiComponent());
         ASSERT_NE(m_pAi, nullptr);
-    }
-    void TearDown() override
-    {
-        m_kTraining->DetachEntity(m_kCoach.Get());
-        m_kLevel->DetachActivity(m_kTraining.Get());
-        ZrTestCareerClub::TearDown();
     }
     // A short walk, ended by his AI's next step.
     void WalkAndArrive()
@@ -71,18 +43,12 @@ protected:
         m_pAi->Update(context);
     }
 
-    ZrRefPtr<ZrTrainingActivity> m_kTraining;
-    ZrRefPtr<ZrCoachEntity> m_kCoach;
-    ZrRefPtr<ZrCoachHeardExercise> m_kExercise;
     ZrCoachAiComponent* m_pAi = nullptr;
 
 public:
     void RunCoachMaking();
 };
 } // namespace
-
-ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrCoachHeardExercise, "ZrCoachHeardExercise", ZrTrainingExerciseComponent,
-                             RTTI_MODULE_GAME, 0x055E, 6, nullptr)
 
 // Without an exercise he walks as any person and reports nothing; serving one, his arrival is his ready report.
 TEST_F(CoachTrainingTest, OutOfTrainingTheCoachReportsNothingAndServingAnExerciseHisArrivalReportsHimReady)
@@ -96,7 +62,7 @@ TEST_F(CoachTrainingTest, OutOfTrainingTheCoachReportsNothingAndServingAnExercis
     EXPECT_TRUE(m_pAi->IsInTraining());
     WalkAndArrive();
     ASSERT_EQ(m_kExercise->m_kHeard.size(), 1u);
-    EXPECT_EQ(m_kExercise->m_kHeard[0].first, m_kCoach.Get());
+    EXPECT_EQ(m_kExercise->m_kHeard[0].first, m_kEntity.Get());
     EXPECT_EQ(m_kExercise->m_kHeard[0].second, ZrLabel8("EventPlayerReady"));
     // Any other state's end names the animation he ran.
     m_pAi->OnCoachTrainingCallback(&ZrMobileAiComponent::WaitState(), ZrLabel8("COACHIDLE"));
@@ -159,7 +125,7 @@ void CoachTrainingTest::RunCoachMaking()
     for (const Row row : {Row{u"Character\\Npcs\\TechnicalCoach.xml", 0, false},
                           Row{u"Character\\Npcs\\GoalkeepingCoach.xml", 0, false},
                           Row{u"Character\\Npcs\\AssistantManager.xml", 4, true}}) {
-        ZrRefPtr<ZrCoachHeardExercise> exercise(new ZrCoachHeardExercise());
+        ZrRefPtr<ZrTestHeardExercise> exercise(new ZrTestHeardExercise());
         ASSERT_TRUE(m_kTraining->AttachComponent(exercise.Get()));
         ASSERT_TRUE(exercise->CreateCoach(ZrPath(row.m_pFile), ZrVec3(3.0f, -2.0f, 0.0f), row.m_uValue, ZrLabel8()));
         ZrRefPtr<ZrPersonEntity> coach(exercise->GetCoach());

@@ -13,6 +13,7 @@
 #include "scene/ZrFsmStateBase.h"
 #include "scene/ZrUpdateContext.h"
 #include "tests/ZrTestCareerClub.h"
+#include "tests/ZrTestHeardTraining.h"
 #include "training/ZrTrainingActivity.h"
 #include "training/ZrTrainingExerciseComponent.h"
 
@@ -22,47 +23,18 @@
 
 namespace
 {
-// Keeps every event its players send.
-class ZrHeardExerciseComponent : public ZrTrainingExerciseComponent
-{
-public:
-    ZR_RTTI_DECLARE_VIRTUAL_CLASS();
-    void Update(ZrUpdateContext&) override {}
-    void SetStartPosition(const ZrVec3&, const ZrVec3&) override {}
-    bool AddPlayer(ZrPlayerBaseEntity* player, ZrLabel8) override { return AddParticipant(player); }
-    bool OnExerciseEvent(ZrEntity* entity, ZrLabel8 event) override
-    {
-        m_kHeard.push_back({entity, event});
-        return true;
-    }
-    std::vector<std::pair<ZrEntity*, ZrLabel8>> m_kHeard;
-};
-
 // One player in the training activity, in the heard exercise.
-class PlayerTrainingTasksTest : public ZrTestCareerClub
+class PlayerTrainingTasksTest : public ZrTestHeardTraining<ZrPlayerEntity>
 {
 protected:
     void SetUp() override
     {
-        ZrTestCareerClub::SetUp();
-        m_kTraining = new ZrTrainingActivity();
-        ASSERT_TRUE(m_kLevel->AttachActivity(m_kTraining.Get()));
-        m_kPlayer = new ZrPlayerEntity();
-        ASSERT_TRUE(m_kPlayer->PostCreate());
-        ASSERT_TRUE(m_kTraining->AttachEntity(m_kPlayer.Get()));
-        m_kExercise = new ZrHeardExerciseComponent();
-        ASSERT_TRUE(m_kTraining->AttachComponent(m_kExercise.Get()));
-        ASSERT_TRUE(m_kTraining->MovePlayerToExercise(m_kPlayer.Get(), m_kExercise.Get()));
-        m_pTasks = m_kPlayer->GetTrainingTasksComponent();
+        ASSERT_NO_FATAL_FAILURE(ZrTestHeardTraining::SetUp());
+        ASSERT_TRUE(m_kTraining->MovePlayerToExercise(m_kEntity.Get(), m_kExercise.Get()));
+        m_pTasks = m_kEntity->GetTrainingTasksComponent();
         ASSERT_NE(m_pTasks, nullptr);
     }
-    void TearDown() override
-    {
-        m_kTraining->DetachEntity(m_kPlayer.Get());
-        m_kLevel->DetachActivity(m_kTraining.Get());
-        ZrTestCareerClub::TearDown();
-    }
-    ZrPersonAiComponent* Ai() const { return m_kPlayer->GetAiComponent(); }
+    ZrPersonAiComponent* Ai() const { return m_kEntity->GetAiComponent(); }
     // The seed whose first draw modulo 100 is the roll.
     static u32 SeedRolling(u32 roll)
     {
@@ -74,15 +46,13 @@ protected:
         }
     }
 
-    ZrRefPtr<ZrTrainingActivity> m_kTraining;
-    ZrRefPtr<ZrPlayerEntity> m_kPlayer;
-    ZrRefPtr<ZrHeardExerciseComponent> m_kExercise;
     ZrPlayerTrainingTasksComponent* m_pTasks = nullptr;
 };
 } // namespace
 
-ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrHeardExerciseComponent, "ZrHeardExerciseComponent", ZrTrainingExerciseComponent,
-                             RTTI_MODULE_GAME, 0x055D, 6, nullptr)
+// The heard exercise's class, once for the training tests.
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrTestHeardExercise, "ZrTestHeardExercise", ZrTrainingExerciseComponent, RTTI_MODULE_GAME,
+                             0x055D, 6, nullptr)
 
 TEST_F(PlayerTrainingTasksTest, AComponentThatNeverGotATaskAnswersEveryCallbackWithNothing)
 {
@@ -104,10 +74,10 @@ TEST_F(PlayerTrainingTasksTest, AComponentThatNeverGotATaskAnswersEveryCallbackW
     // Only the exercise's own reports reach it, with the player.
     EXPECT_TRUE(m_pTasks->SendAnimationEvent(ZrLabel8()));
     ASSERT_EQ(m_kExercise->m_kHeard.size(), 1u);
-    EXPECT_EQ(m_kExercise->m_kHeard[0].first, m_kPlayer.Get());
+    EXPECT_EQ(m_kExercise->m_kHeard[0].first, m_kEntity.Get());
     EXPECT_EQ(m_kExercise->m_kHeard[0].second, ZrLabel8("generic_sequence"));
     // Out of every exercise an event is dropped.
-    ASSERT_TRUE(m_kTraining->MovePlayerToExercise(m_kPlayer.Get(), nullptr));
+    ASSERT_TRUE(m_kTraining->MovePlayerToExercise(m_kEntity.Get(), nullptr));
     EXPECT_FALSE(m_pTasks->SendPlayerReady());
     EXPECT_EQ(m_kExercise->m_kHeard.size(), 1u);
 }
@@ -246,7 +216,7 @@ TEST_F(PlayerTrainingTasksTest, TheEndOfAPathTheAiWalkedForTrainingReachesTheExe
     EXPECT_TRUE(Ai()->IsInFsmState(ZrMobileAiComponent::WaitState()));
 
     // Out of training his path ends without a word to the exercise.
-    m_kPlayer->SetMode(ZrPlayerEntity::MODE_NONE);
+    m_kEntity->SetMode(ZrPlayerEntity::MODE_NONE);
     ASSERT_TRUE(Ai()->FollowGivenPath({ZrPathNode::Point(ZrVec3(1.0f, 0.0f, 0.0f))}, ZrVec3::Unset(), 0));
     Ai()->GetStateData().m_kPath.clear();
     Ai()->Update(context);
@@ -284,7 +254,7 @@ protected:
     // The end of a movement at step 3 sets done.
     void ReportMovementEnd()
     {
-        ASSERT_TRUE(Ai()->FollowGivenPath({ZrPathNode::Point(m_kPlayer->GetTranslation())}, ZrVec3::Unset(), 0));
+        ASSERT_TRUE(Ai()->FollowGivenPath({ZrPathNode::Point(m_kEntity->GetTranslation())}, ZrVec3::Unset(), 0));
         m_pTasks->OnTrainingTaskCallback();
         ASSERT_TRUE(m_pTasks->IsDone());
     }
@@ -309,7 +279,7 @@ TEST_F(PlayerTrainingPassesTest, APasserExactlyAtTheWalkOffsetFromHisPointTurnsI
     };
     for (const Row row : {Row{0.0f, false}, Row{0.4f, false}, Row{0.41f, true}, Row{2.0f, true}}) {
         SCOPED_TRACE(row.m_fOffset);
-        m_kPlayer->SetTranslation(ZrVec3(0.0f, 0.0f, 0.0f));
+        m_kEntity->SetTranslation(ZrVec3(0.0f, 0.0f, 0.0f));
         StandAtHisPoint(0, ZrVec3(row.m_fOffset, 0.0f, 0.0f));
         Ai()->GoWait(true);
         m_pTasks->Update(m_kContext);
@@ -318,7 +288,7 @@ TEST_F(PlayerTrainingPassesTest, APasserExactlyAtTheWalkOffsetFromHisPointTurnsI
         EXPECT_EQ(m_pTasks->IsDone(), !row.m_bWalks);
         if (!row.m_bWalks) {
             // Turned to the play (a standing turn), he takes the ready pose.
-            const ZrPlayerAiComponent* ai = ZrPlayerEntity::GetPlayerAiComponent(m_kPlayer.Get());
+            const ZrPlayerAiComponent* ai = ZrPlayerEntity::GetPlayerAiComponent(m_kEntity.Get());
             const ZrFsmStateBase& ready = ZrMatchPlayerStates::Ai(ZrMatchPlayerStates::AI_READY_POSE);
             EXPECT_TRUE(ai->IsInFsmState(ready) || ai->GetNextFsmState() == &ready);
         }
@@ -329,7 +299,7 @@ TEST_F(PlayerTrainingPassesTest, APasserExactlyAtTheWalkOffsetFromHisPointTurnsI
 // receiving the ball clears done, so he calls no more.
 TEST_F(PlayerTrainingPassesTest, AKindOnePasserAtHisPointCallsForTheBallEachUpdateUntilHeReceivesIt)
 {
-    m_kPlayer->SetTranslation(ZrVec3(0.0f, 0.0f, 0.0f));
+    m_kEntity->SetTranslation(ZrVec3(0.0f, 0.0f, 0.0f));
     StandAtHisPoint(0, ZrVec3(0.0f, 0.0f, 0.0f));
     for (u32 i = 0; i < 3; ++i)
         m_pTasks->Update(m_kContext);
@@ -340,7 +310,7 @@ TEST_F(PlayerTrainingPassesTest, AKindOnePasserAtHisPointCallsForTheBallEachUpda
         m_pTasks->Update(m_kContext);
     EXPECT_EQ(Calls(), 3u);
     // The ball reaches him: the AI hooks it.
-    auto* ai = ZrPlayerEntity::GetPlayerAiComponent(m_kPlayer.Get());
+    auto* ai = ZrPlayerEntity::GetPlayerAiComponent(m_kEntity.Get());
     ASSERT_NE(ai, nullptr);
     ai->EnterContactState(false);
     m_pTasks->OnTrainingTaskCallback();
@@ -365,7 +335,7 @@ TEST_F(PlayerTrainingPassesTest, ShiftingThePassPointOutsideStepThreeOrOutsideTh
     EXPECT_FALSE(m_pTasks->ShiftPassPoint(12.0f)) << "step 0";
     EXPECT_FLOAT_EQ(m_pTasks->GetPoints()[0].m_fY, 0.0f);
 
-    m_kPlayer->SetTranslation(ZrVec3(0.0f, 0.0f, 0.0f));
+    m_kEntity->SetTranslation(ZrVec3(0.0f, 0.0f, 0.0f));
     StandAtHisPoint(0, ZrVec3(1.0f, 0.0f, 0.0f));
     EXPECT_TRUE(m_pTasks->ShiftPassPoint(12.0f));
     EXPECT_FLOAT_EQ(m_pTasks->GetPoints()[0].m_fX, 1.0f);

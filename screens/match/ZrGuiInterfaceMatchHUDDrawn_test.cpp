@@ -15,6 +15,7 @@
 #include "gui/ZrGuiManager.h"
 #include "gui/ZrGuiMovie.h"
 #include "gui/ZrGuiWidget.h"
+#include "tests/ZrGuiDrawnFixture.h"
 #include "tests/ZrGuiGameFixture.h"
 #include "tests/ZrInkMeasure.h"
 #include "tests/ZrObjectModelTestSupport.h"
@@ -35,14 +36,12 @@ namespace
 constexpr u32 INFO_BACK = 0x101820, CLOCK_BACK = 0x1E2C3A, ADDED_BACK = 0x9B2226;
 constexpr u32 NAME_TEXT = 0xF2F5F7, CLOCK_TEXT = 0xFFD166;
 
-class MatchHudDrawnTest : public ZrGuiGameFixture
+class MatchHudDrawnTest : public ZrGuiDrawnFixture<ZrGuiInterfaceMatchHUD>
 {
 protected:
-    MatchHudDrawnTest() : ZrGuiGameFixture(1280, 720) {}
     void SetUp() override
     {
-        ZrStartObjectModelForTests();
-        ZrGuiGameFixture::SetUp();
+        ZrGuiDrawnFixture::SetUp();
         // The squads' world, as the data tests make it.
         ZrTestStartDataModel();
         ZrDataDatabase::DestroyInstance();
@@ -69,22 +68,16 @@ protected:
               "Flash/Strips/Mood.dds"})
             WriteFile(Work() / strip, ReadFile(std::string(BTV_GAMEDATA_BUILD_DIR) + "/" + strip));
         ZrXmlDocManager::GetInstance()->FlushCache();
-        m_bOwnTextures = !ZrTextureManager::IsInitialized();
-        ASSERT_TRUE(ZrTextureManager::Create());
+        ASSERT_NO_FATAL_FAILURE(StartTextures());
         m_kScreen = new ZrScreen();
         m_kLevel = new ZrLevel(m_kScreen.Get());
         m_spFont = std::make_shared<const std::string>(ReadFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
     }
     void TearDown() override
     {
-        if (m_kHud)
-            ZrGuiManager::Get()->CloseInterface(m_kHud.Get());
-        ZrGuiManager::Get()->UpdateStep(0.04f);
-        m_kHud = nullptr;
+        CloseGui();
         m_kLevel = nullptr;
-        ZrGuiGameFixture::TearDown();
-        if (m_bOwnTextures)
-            ZrTextureManager::Destroy();
+        ZrGuiDrawnFixture::TearDown();
         ZrDataCacheRegistry::Flush();
         ZrDataDatabase::DestroyInstance();
         ZrDataDatabase::CreateInstance();
@@ -161,7 +154,7 @@ protected:
                      u32 ink)
     {
         SCOPED_TRACE(node);
-        ZrGuiMovie* info = m_kHud->GetInfoMovie();
+        ZrGuiMovie* info = m_kGui->GetInfoMovie();
         const ZrFxNodeInfo label = Node(info, node);
         ASSERT_TRUE(label.m_bVisible);
         u32 x0, y0, x1, y1;
@@ -181,10 +174,8 @@ protected:
 
     ZrRefPtr<ZrScreen> m_kScreen;
     ZrRefPtr<ZrLevel> m_kLevel;
-    ZrRefPtr<ZrGuiInterfaceMatchHUD> m_kHud;
     ZrFxTextEngine m_kText;
     std::shared_ptr<const std::string> m_spFont;
-    bool m_bOwnTextures = false;
 };
 } // namespace
 
@@ -192,25 +183,25 @@ TEST_F(MatchHudDrawnTest, TheInfoOverlayShowsTheKitColoursNamesScoreAndClock)
 {
     const ZrSquadData home = Squad(u"Varnholm Rovers", u"VAR", ZrColor(0.8f, 0.1f, 0.1f), ZrColor(1.0f, 1.0f, 1.0f));
     const ZrSquadData away = Squad(u"Kestrel Valley", u"KVA", ZrColor(0.1f, 0.3f, 0.9f), ZrColor(1.0f, 0.85f, 0.1f));
-    m_kHud = new ZrGuiInterfaceMatchHUD(m_kLevel.Get());
-    ZrGuiManager::Get()->OpenInterface(m_kHud.Get());
+    m_kGui = new ZrGuiInterfaceMatchHUD(m_kLevel.Get());
+    ZrGuiManager::Get()->OpenInterface(m_kGui.Get());
     Pass();
-    ASSERT_EQ(m_kHud->GetStatus(), ZrGuiInterface::COMPLETED);
-    m_kHud->SetScreen(1280, 720, 1280.0f / 720.0f);
-    m_kHud->ResetScale();
-    m_kHud->SetVisible(true);
+    ASSERT_EQ(m_kGui->GetStatus(), ZrGuiInterface::COMPLETED);
+    m_kGui->SetScreen(1280, 720, 1280.0f / 720.0f);
+    m_kGui->ResetScale();
+    m_kGui->SetVisible(true);
     Pass();
-    m_kHud->SetTeams(home, away, 0, 0);
-    m_kHud->SetScore(1, 0);
-    m_kHud->SetClock(7, 5, "");
-    m_kHud->ShowRecoveryTime(3, false);
+    m_kGui->SetTeams(home, away, 0, 0);
+    m_kGui->SetScore(1, 0);
+    m_kGui->SetClock(7, 5, "");
+    m_kGui->ShowRecoveryTime(3, false);
     Pass();
     Pass();
     EnPointer<EnPixelData> picture = Frame("match_hud_info.png");
     ASSERT_NE(picture.Get(), nullptr);
-    ZrGuiMovie* info = m_kHud->GetInfoMovie();
+    ZrGuiMovie* info = m_kGui->GetInfoMovie();
     ASSERT_TRUE(info && info->GetFlashMovie() && info->GetFlashMovie()->IsVisible());
-    EXPECT_FALSE(m_kHud->GetScoreMovie()->GetFlashMovie()->IsVisible()) << "the big score panel waits for its show";
+    EXPECT_FALSE(m_kGui->GetScoreMovie()->GetFlashMovie()->IsVisible()) << "the big score panel waits for its show";
     EXPECT_TRUE(PixelIs(picture.Get(), 640, 360, 0x000000)) << "the view's middle stays free";
     EXPECT_FALSE(Node(info, "Team1Penalty1").m_bVisible) << "no shoot-out marks before the shoot-out";
 
@@ -238,18 +229,18 @@ TEST_F(MatchHudDrawnTest, TheInfoOverlayShowsTheKitColoursNamesScoreAndClock)
     ExpectInked(picture.Get(), "InfoRecoverTimePanel.InfoRecoverTimeLabel", U"+3", 16, ADDED_BACK, 0xFFFFFF);
 
     // A goal's show: the big panel plays in the middle, then goes at its end command.
-    m_kHud->ShowGoalScorer(0, ZrConstString16(u"T. Orvik"), ZrConstString16(u"7"), false, false);
-    m_kHud->PlayScoreOverlayShow();
+    m_kGui->ShowGoalScorer(0, ZrConstString16(u"T. Orvik"), ZrConstString16(u"7"), false, false);
+    m_kGui->PlayScoreOverlayShow();
     Pass();
-    EXPECT_TRUE(m_kHud->IsScoreOverlayPlaying());
+    EXPECT_TRUE(m_kGui->IsScoreOverlayPlaying());
     EnPointer<EnPixelData> shown = Frame("match_hud_score_show.png");
     ASSERT_NE(shown.Get(), nullptr);
     EXPECT_FALSE(PixelIs(shown.Get(), 640, 360, 0x000000)) << "the panel over the middle";
     // Its last frame raises its end command (the movie's clock is the wall's: the test goes there at once).
-    m_kHud->GetScoreMovie()->GetFlashMovie()->GotoFrame(89);
+    m_kGui->GetScoreMovie()->GetFlashMovie()->GotoFrame(89);
     Pass();
-    EXPECT_FALSE(m_kHud->IsScoreOverlayPlaying()) << "the show ends";
-    EXPECT_FALSE(m_kHud->GetScoreMovie()->GetFlashMovie()->IsVisible());
+    EXPECT_FALSE(m_kGui->IsScoreOverlayPlaying()) << "the show ends";
+    EXPECT_FALSE(m_kGui->GetScoreMovie()->GetFlashMovie()->IsVisible());
 }
 
 // The ratings list slid in: each row's background is its weakest mark's frame of the strip as a clean fill (no frame
@@ -257,17 +248,17 @@ TEST_F(MatchHudDrawnTest, TheInfoOverlayShowsTheKitColoursNamesScoreAndClock)
 // not drawn.
 TEST_F(MatchHudDrawnTest, TheRatingsListDrawsItsRowsWithTheirMarks)
 {
-    m_kHud = new ZrGuiInterfaceMatchHUD(m_kLevel.Get());
-    ZrGuiManager::Get()->OpenInterface(m_kHud.Get());
+    m_kGui = new ZrGuiInterfaceMatchHUD(m_kLevel.Get());
+    ZrGuiManager::Get()->OpenInterface(m_kGui.Get());
     Pass();
-    ASSERT_EQ(m_kHud->GetStatus(), ZrGuiInterface::COMPLETED);
-    m_kHud->SetScreen(1280, 720, 1280.0f / 720.0f);
-    m_kHud->ResetScale();
-    m_kHud->SetVisible(true);
+    ASSERT_EQ(m_kGui->GetStatus(), ZrGuiInterface::COMPLETED);
+    m_kGui->SetScreen(1280, 720, 1280.0f / 720.0f);
+    m_kGui->ResetScale();
+    m_kGui->SetVisible(true);
     Pass();
-    ASSERT_TRUE(m_kHud->AreRatingsAvailable());
-    m_kHud->OnInOutClicked();
-    ZrGuiMovie* matchInfo = m_kHud->GetMovie(ZrLabel8("ZrGuiMatchInfo"));
+    ASSERT_TRUE(m_kGui->AreRatingsAvailable());
+    m_kGui->OnInOutClicked();
+    ZrGuiMovie* matchInfo = m_kGui->GetMovie(ZrLabel8("ZrGuiMatchInfo"));
     ASSERT_TRUE(matchInfo && matchInfo->GetFlashMovie());
     // The slide's last frame raises its end command (the movie's clock is the wall's: the test goes there at once).
     matchInfo->GetFlashMovie()->GotoFrame(14);
@@ -283,7 +274,7 @@ TEST_F(MatchHudDrawnTest, TheRatingsListDrawsItsRowsWithTheirMarks)
     samples[2].m_fMood = 1.0f;
     for (ZrGuiInterfaceMatchHUD::RatingSample& sample : samples)
         sample.m_uMoodIcon = ZrGuiInterfaceMatchHUD::GetMoodIconFromMood(static_cast<u32>(sample.m_fMood));
-    m_kHud->ApplyRatings(samples);
+    m_kGui->ApplyRatings(samples);
     Pass();
     Pass();
     EnPointer<EnPixelData> picture = Frame("match_hud_ratings.png");

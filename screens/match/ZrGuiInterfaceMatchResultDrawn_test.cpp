@@ -14,6 +14,7 @@
 #include "gui/ZrGuiManager.h"
 #include "gui/ZrGuiMovie.h"
 #include "rtti/ZrRttiClass.h"
+#include "tests/ZrGuiDrawnFixture.h"
 #include "tests/ZrGuiGameFixture.h"
 #include "tests/ZrObjectModelTestSupport.h"
 #include "tests/ZrTestDataWorld.h"
@@ -30,34 +31,24 @@ using C = ZrGuiMatchResultsContent;
 // The score's and the names' text colours (ZrGuiMatchResult2d.gfx and the theme).
 constexpr u32 SCORE_TEXT = 0xFFD166, RESULT_NAME_TEXT = 0xF2F5F7;
 
-class MatchResultDrawnTest : public ZrGuiGameFixture
+class MatchResultDrawnTest : public ZrGuiDrawnFixture<ZrGuiInterfaceMatchResult>
 {
 protected:
-    MatchResultDrawnTest() : ZrGuiGameFixture(1280, 720) {}
     void SetUp() override
     {
-        ZrStartObjectModelForTests();
-        ZrGuiGameFixture::SetUp();
-        const std::string data = BTV_GAMEDATA_SOURCE_DIR;
-        for (const char* file : {"Flash/ZrTheme.gfx", "Flash/ZrGuiMatchResult2d.gfx", "Flash/ZrGuiMatchDetails2d.gfx",
-                                 "Flash/Gui/MatchResult/ZrGuiMatchResult2d.xml",
-                                 "Flash/Gui/MatchDetails/ZrGuiMatchDetails2d.xml"})
-            WriteFile(Work() / file, ReadFile(data + "/" + file));
+        ZrGuiDrawnFixture::SetUp();
+        CopyGameData({"Flash/ZrGuiMatchResult2d.gfx", "Flash/ZrGuiMatchDetails2d.gfx",
+                      "Flash/Gui/MatchResult/ZrGuiMatchResult2d.xml",
+                      "Flash/Gui/MatchDetails/ZrGuiMatchDetails2d.xml"});
         LoadLanguageTexts();
         m_pWorld = std::make_unique<ZrTestDataWorldRunner>();
         m_pWorld->Start();
-        m_bOwnTextures = !ZrTextureManager::IsInitialized();
-        ASSERT_TRUE(ZrTextureManager::Create());
+        ASSERT_NO_FATAL_FAILURE(StartTextures());
     }
     void TearDown() override
     {
-        if (m_kGui)
-            ZrGuiManager::Get()->CloseInterface(m_kGui.Get());
-        ZrGuiManager::Get()->UpdateStep(0.04f);
-        m_kGui = nullptr;
-        ZrGuiGameFixture::TearDown();
-        if (m_bOwnTextures)
-            ZrTextureManager::Destroy();
+        CloseGui();
+        ZrGuiDrawnFixture::TearDown();
         m_pWorld->Stop();
         m_pWorld.reset();
     }
@@ -124,8 +115,6 @@ protected:
     }
 
     std::unique_ptr<ZrTestDataWorldRunner> m_pWorld;
-    ZrRefPtr<ZrGuiInterfaceMatchResult> m_kGui;
-    bool m_bOwnTextures = false;
     u32 m_uIds = 0;
 };
 } // namespace

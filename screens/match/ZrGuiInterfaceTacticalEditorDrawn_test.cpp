@@ -14,6 +14,7 @@
 #include "gui/ZrGuiPlayerIcon.h"
 #include "screens/match/tactics/ZrTacticRecords.h"
 #include "screens/match/tactics/ZrTacticalEditorPitch.h"
+#include "tests/ZrGuiDrawnFixture.h"
 #include "tests/ZrGuiGameFixture.h"
 #include "tests/ZrObjectModelTestSupport.h"
 #include "tests/ZrTacticsTestWorld.h"
@@ -51,18 +52,14 @@ struct EditorRect
     f32 m_fX, m_fY, m_fW, m_fH;
 };
 
-class TacticalEditorDrawnTest : public ZrGuiGameFixture
+class TacticalEditorDrawnTest : public ZrGuiDrawnFixture<ZrGuiInterfaceTacticalEditor>
 {
 protected:
-    TacticalEditorDrawnTest() : ZrGuiGameFixture(1280, 720) {}
     void SetUp() override
     {
-        ZrStartObjectModelForTests();
-        ZrGuiGameFixture::SetUp();
-        const std::string data = BTV_GAMEDATA_SOURCE_DIR;
-        for (const char* file : {"Flash/ZrTheme.gfx", "Flash/ZrGuiTacticalEditor2d.gfx",
-                                 "Flash/Gui/TacticalEditor/ZrGuiTacticalEditor2d.xml"})
-            WriteFile(Work() / file, ReadFile(data + "/" + file));
+        ZrGuiDrawnFixture::SetUp();
+        CopyGameData({"Flash/ZrGuiTacticalEditor2d.gfx",
+                      "Flash/Gui/TacticalEditor/ZrGuiTacticalEditor2d.xml"});
         LoadLanguageTexts();
         m_pWorld = std::make_unique<EditorTacticsWorld>();
         m_pWorld->Start();
@@ -70,18 +67,12 @@ protected:
                                    u"Ibsley", u"Quarne", u"Dovey", u"Rusk"};
         for (u32 i = 0; i < 11; ++i)
             ZrPlayersDataTable::SetSurname(m_pWorld->m_vPlayers[i], ZrString16(names[i]));
-        m_bOwnTextures = !ZrTextureManager::IsInitialized();
-        ASSERT_TRUE(ZrTextureManager::Create());
+        ASSERT_NO_FATAL_FAILURE(StartTextures());
     }
     void TearDown() override
     {
-        if (m_kGui)
-            ZrGuiManager::Get()->CloseInterface(m_kGui.Get());
-        ZrGuiManager::Get()->UpdateStep(0.04f);
-        m_kGui = nullptr;
-        ZrGuiGameFixture::TearDown();
-        if (m_bOwnTextures)
-            ZrTextureManager::Destroy();
+        CloseGui();
+        ZrGuiDrawnFixture::TearDown();
         m_pWorld->Stop();
         m_pWorld.reset();
     }
@@ -104,14 +95,10 @@ protected:
     // A node's box on the screen.
     EditorRect Box(const char* node)
     {
-        ZrFlashMovie* movie = m_kGui->GetLayout()->GetFlashMovie();
-        i32 left = 0, top = 0, w = 0, h = 0, bw = 0, bh = 0;
-        f32 alpha = 0;
-        u32 flags = 0;
-        movie->GetViewport(left, top, w, h, alpha, flags, bw, bh);
-        const f32 sx = f32(w) / f32(movie->GetNativeWidth()), sy = f32(h) / f32(movie->GetNativeHeight());
+        const MoviePlace at = PlaceOfMovie();
         const ZrFxNodeInfo info = Node(m_kGui->GetLayout(), node);
-        return {f32(left) + info.m_fX * sx, f32(top) + info.m_fY * sy, info.m_fWidth * sx, info.m_fHeight * sy};
+        return {at.m_fLeft + info.m_fX * at.m_fScaleX, at.m_fTop + info.m_fY * at.m_fScaleY,
+                info.m_fWidth * at.m_fScaleX, info.m_fHeight * at.m_fScaleY};
     }
     // Where a normalised pitch point lies on the screen.
     void OnScreen(const ZrVec2& at, f32& x, f32& y)
@@ -178,8 +165,6 @@ protected:
     }
 
     std::unique_ptr<EditorTacticsWorld> m_pWorld;
-    ZrRefPtr<ZrGuiInterfaceTacticalEditor> m_kGui;
-    bool m_bOwnTextures = false;
 };
 } // namespace
 

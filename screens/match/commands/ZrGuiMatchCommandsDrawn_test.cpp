@@ -22,6 +22,7 @@
 #include "match/ZrMatchCommandManager.h"
 #include "match/ZrMatchSlowMotionManager.h"
 #include "rtti/ZrRttiClass.h"
+#include "tests/ZrGuiDrawnFixture.h"
 #include "tests/ZrGuiGameFixture.h"
 #include "tests/ZrObjectModelTestSupport.h"
 #include "tests/ZrStripTexel.h"
@@ -39,19 +40,15 @@ constexpr u32 CHARGE_FILL = 0xF4A261, TRACK = 0x0E141A, CHECK_MARK = 0x52B788;
 // A command button's state strip (its right third): pressable, or not.
 constexpr u32 BUTTON_ENABLED = 0x2D6A4F, BUTTON_DISABLED = 0x3A4148;
 
-class MatchCommandsDrawnTest : public ZrGuiGameFixture
+class MatchCommandsDrawnTest : public ZrGuiDrawnFixture<ZrGuiMatchCommands>
 {
 protected:
-    MatchCommandsDrawnTest() : ZrGuiGameFixture(1280, 720) {}
     void SetUp() override
     {
-        ZrStartObjectModelForTests();
-        ZrGuiGameFixture::SetUp();
-        const std::string data = BTV_GAMEDATA_SOURCE_DIR;
-        for (const char* file : {"Flash/ZrTheme.gfx", "Flash/ZrGui2DMatchUserInterface.gfx",
-                                 "Flash/Gui/3DMatchUserInterface/ZrGui2DMatchUserInterface.xml",
-                                 "Scripts/Match/MatchCommands.xml"})
-            WriteFile(Work() / file, ReadFile(data + "/" + file));
+        ZrGuiDrawnFixture::SetUp();
+        CopyGameData({"Flash/ZrGui2DMatchUserInterface.gfx",
+                      "Flash/Gui/3DMatchUserInterface/ZrGui2DMatchUserInterface.xml",
+                      "Scripts/Match/MatchCommands.xml"});
         WriteFile(Work() / STRIP, ReadFile(std::string(BTV_GAMEDATA_BUILD_DIR) + "/" + STRIP));
         LoadLanguageTexts();
         if (!ZrXmlDocManager::GetInstance())
@@ -62,34 +59,23 @@ protected:
         m_kManager = new ZrMatchCommandManager();
         m_kSlowMotion = new ZrMatchSlowMotionManager();
         // The icons' strip is a texture.
-        m_bOwnTextures = !ZrTextureManager::IsInitialized();
-        ASSERT_TRUE(ZrTextureManager::Create());
+        ASSERT_NO_FATAL_FAILURE(StartTextures());
     }
     void TearDown() override
     {
-        if (m_kGui)
-            ZrGuiManager::Get()->CloseInterface(m_kGui.Get());
-        ZrGuiManager::Get()->UpdateStep(0.04f);
-        m_kGui = nullptr;
+        CloseGui();
         ZrMatchCommandDefinitions::DestroyInstance();
-        ZrGuiGameFixture::TearDown();
-        if (m_bOwnTextures)
-            ZrTextureManager::Destroy();
+        ZrGuiDrawnFixture::TearDown();
     }
     // The screen box of a node of the bar, its edges two pixels in.
     void Box(const char* node, u32& x0, u32& y0, u32& x1, u32& y1) const
     {
-        ZrFlashMovie* movie = m_kGui->GetLayout()->GetFlashMovie();
-        i32 left = 0, top = 0, w = 0, h = 0, bw = 0, bh = 0;
-        f32 alpha = 0;
-        u32 flags = 0;
-        movie->GetViewport(left, top, w, h, alpha, flags, bw, bh);
-        const f32 sx = f32(w) / f32(movie->GetNativeWidth()), sy = f32(h) / f32(movie->GetNativeHeight());
+        const MoviePlace at = PlaceOfMovie();
         const ZrFxNodeInfo info = Node(m_kGui->GetLayout(), node);
-        x0 = u32(f32(left) + info.m_fX * sx) + 2;
-        y0 = u32(f32(top) + info.m_fY * sy) + 2;
-        x1 = u32(f32(left) + (info.m_fX + info.m_fWidth) * sx) - 2;
-        y1 = u32(f32(top) + (info.m_fY + info.m_fHeight) * sy) - 2;
+        x0 = u32(at.m_fLeft + info.m_fX * at.m_fScaleX) + 2;
+        y0 = u32(at.m_fTop + info.m_fY * at.m_fScaleY) + 2;
+        x1 = u32(at.m_fLeft + (info.m_fX + info.m_fWidth) * at.m_fScaleX) - 2;
+        y1 = u32(at.m_fTop + (info.m_fY + info.m_fHeight) * at.m_fScaleY) - 2;
     }
     static u32 Rgb(const EnPixelData* picture, u32 x, u32 y)
     {
@@ -141,8 +127,6 @@ protected:
     static constexpr const char* STRIP = "Flash/Strips/MatchCommand.dds";
     ZrRefPtr<ZrMatchCommandManager> m_kManager;
     ZrRefPtr<ZrMatchSlowMotionManager> m_kSlowMotion;
-    ZrRefPtr<ZrGuiMatchCommands> m_kGui;
-    bool m_bOwnTextures = false;
 };
 } // namespace
 
