@@ -192,7 +192,7 @@ void ZrGuiInterfaceTacticalEditor::Detach()
 ZrGuiPlayerIcon* ZrGuiInterfaceTacticalEditor::GetToken(u32 piece) const
 {
     return m_kLayout && piece < ZrTacticalEditorPitch::PIECES
-               ? ZrRttiKindCast<ZrGuiPlayerIcon>(m_kLayout->FindChildByName(EditorChildName("Piece", piece), true))
+               ? ZrRttiKindCast<ZrGuiPlayerIcon>(m_kLayout->FindChildByName(EditorChildName("Token", piece), true))
                : nullptr;
 }
 
