@@ -158,7 +158,7 @@ protected:
     // The token's centre on the screen.
     void TokenCentre(u32 i, f32& x, f32& y)
     {
-        const std::string path = "TacticalEditor.Piece" + std::to_string(i);
+        const std::string path = "TacticalEditor.Token" + std::to_string(i);
         const EditorRect box = Box(path.c_str());
         x = box.m_fX + box.m_fW / 2;
         y = box.m_fY + box.m_fH / 2;
@@ -184,7 +184,7 @@ TEST_F(TacticalEditorDrawnTest, TheElevenTokensStandWhereTheirPlacesProjectOnThe
         OnScreen(Piece(i)->GetPosition(), x, y);
         TokenCentre(i, tx, ty);
         // A token stays whole on the pitch: the keeper on his goal line stands half a token inside it.
-        const f32 half = Box(("TacticalEditor.Piece" + std::to_string(i)).c_str()).m_fW / 2;
+        const f32 half = Box(("TacticalEditor.Token" + std::to_string(i)).c_str()).m_fW / 2;
         x = std::max(x, pitch.m_fX + half);
         EXPECT_NEAR(tx, x, 1.5f);
         EXPECT_NEAR(ty, y, 1.5f);
