@@ -345,6 +345,7 @@ bool ZrGuiInterfaceTacticalEditor::ReadTactics()
     identity.RotZ(0.0f);
     m_pPitch = std::make_unique<ZrTacticalEditorPitch>(m_pRecords.get(), ZrVec3(0.0f, 0.0f, 0.0f), identity,
                                                        PITCH_LENGTH, PITCH_WIDTH);
+    m_pPitch->SetEditorState(m_uState);
     if (!m_pPitch->CreateMovableObjects())
         ZR_LOG_ERROR("Failed to initialise movable objects");
     m_pRecords->SelectFormation(m_pRecords->GetWorkingTactic(), ZrTacticRecords::APPLY_REPAIR, false);
@@ -443,6 +444,8 @@ void ZrGuiInterfaceTacticalEditor::HandlePitchPad(const PadInput& input)
             m_pCarried = selected;
             m_kCarryPoint = selected->GetPosition();
             m_bCarrying = true;
+        } else if (input.m_bSelect) {
+            ActivatePiece(selected);
         } else if (input.m_bUp || input.m_bDown || input.m_bLeft || input.m_bRight) {
             m_pPitch->SelectNeighbourPiece(input.m_bUp     ? ZrTacticalEditorPitch::DIRECTION_UP
                                            : input.m_bDown ? ZrTacticalEditorPitch::DIRECTION_DOWN
@@ -475,6 +478,17 @@ void ZrGuiInterfaceTacticalEditor::HandlePitchPad(const PadInput& input)
     if (!m_bCarrying)
         m_pCarried = nullptr;
     RefreshTokens();
+}
+
+void ZrGuiInterfaceTacticalEditor::ActivatePiece(ZrMovableObject* piece)
+{
+    const u32 player = m_pPitch ? m_pPitch->ActivatePiece(piece) : 0;
+    if (!player)
+        return;
+    if (m_uState == STATE_FORMATION)
+        m_uPendingPlayer = player;
+    else if (m_uState == STATE_SUBSTITUTIONS)
+        m_uSelectedSubstitute = player;
 }
 
 void ZrGuiInterfaceTacticalEditor::ShowPadSelection()

@@ -108,6 +108,9 @@ public:
     void MoveSubZone(u32 direction);
     u32 GetSubZone() const { return m_uSubZone; }
     // Selects the player in the substitutions on the next update in state 11 (switching to it first).
+    // A piece activated: the pitch's part, then the formation state makes its player the pending one and the
+    // substitutions state selects him.
+    void ActivatePiece(ZrMovableObject* piece);
     void SetPendingPlayer(u32 player) { m_uPendingPlayer = player; }
     u32 GetPendingPlayer() const { return m_uPendingPlayer; }
     u32 GetSelectedSubstitute() const { return m_uSelectedSubstitute; }

@@ -95,6 +95,35 @@ TEST_F(TacticalEditorTest, APendingPlayerFirstSwitchesToTheSubstitutionsAndIsSel
     EXPECT_EQ(editor.GetPendingPlayer(), 0u);
 }
 
+// The pad's "SELECT" on the pitch activates the selected piece: in the formation state its player becomes the pending
+// one, so the substitutions open and select him.
+TEST_F(TacticalEditorTest, ThePadsSelectOnAPieceInTheFormationOpensTheSubstitutionsWithItsPlayer)
+{
+    SetPadMode(true);
+    Editor editor;
+    Load(editor);
+    editor.Open(Squad(), 1, 3);
+    editor.Update();
+    ASSERT_EQ(editor.GetState(), Editor::STATE_FORMATION);
+    ASSERT_TRUE(editor.ActivateSubZone(Editor::SUB_ZONE_PITCH));
+    ASSERT_TRUE(editor.IsVisible());
+    editor.HandlePadInput(Editor::PadInput()); // the update of the activation itself
+    Editor::PadInput select;
+    select.m_bSelect = true;
+    editor.HandlePadInput(select);
+    ASSERT_TRUE(editor.IsSubZoneEntered());
+    ZrMovableObject* selected = editor.GetPitch()->GetSelectedPiece();
+    ASSERT_NE(selected, nullptr);
+    EXPECT_EQ(editor.GetPendingPlayer(), 0u) << "entering selects, it activates nothing";
+    editor.HandlePadInput(select);
+    EXPECT_EQ(editor.GetPendingPlayer(), selected->GetPlayer());
+    EXPECT_NE(selected->GetPlayer(), 0u);
+    editor.Update();
+    EXPECT_EQ(editor.GetState(), Editor::STATE_SUBSTITUTIONS);
+    editor.Update();
+    EXPECT_EQ(editor.GetSelectedSubstitute(), selected->GetPlayer());
+}
+
 TEST_F(TacticalEditorTest, StatesGiveThePiecesTheirDisplayModesAndAStrayStateLogs)
 {
     Editor editor;
