@@ -151,6 +151,10 @@ private:
     void ApplyDisplayMode(i32 mode);
     void BindLayout(bool bind);
     void HandlePitchPad(const PadInput& input);
+    // The pad carries a piece's target in the passing and attacking states: the pitch's pass or run drag pressed
+    // where the target stands (never a fixed piece's run).
+    void BeginTargetCarry(ZrMovableObject* piece);
+    void HandleTargetCarry(const PadInput& input, f32 dx, f32 dy);
     // Each token shows whether its piece is the pad's selection.
     void ShowPadSelection();
     void OnTokenDragged(ZrGuiWidget* widget, i32 value);
