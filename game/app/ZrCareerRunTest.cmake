@@ -10,7 +10,8 @@
 # world. A missing level document and a save folder that cannot be made end with one line naming the cause; a save
 # killed half-way is passed over by the continue. A first match day played in the 3D match engine shows its result
 # in the summary and in a career continued from its save. A career continued from its set-up's save alone presents
-# its own squad (zrdb, -DZRDB, reads the save).
+# its own squad, and every save of a career with a match day holds the user's formation with eleven players of his
+# squad (zrdb, -DZRDB, reads the saves).
 # cmake -DBTV=... -DZRWORLD=... -DGAMEDATA=dir -DWORLD=dir -DWORK=dir -DFIXTURES=dir -DCASE=name -P ZrCareerRunTest.cmake
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/home ${WORK}/runtime)
@@ -143,6 +144,62 @@ function(short_sessions)
        "<?xml version=\"1.0\" encoding=\"utf-8\"?><config><parameters><symbol "
        "name=\"ZR_PLAYER_MAX_TRAINING_MINUTES_X_DAY\" type=\"float\">60</symbol></parameters></config>")
   set(small ${WORK}/short PARENT_SCOPE)
+endfunction()
+
+# The players of the user's formation (the FormationsSettings row of type 2) in a save (zrdb): on its eleven places
+# on the pitch, each a player of the user's squad; fails naming the slot and what it found otherwise.
+function(expect_user_formation slot)
+  execute_process(COMMAND ${ZRDB} dump "${slot}/FORMDB.GDB" OUTPUT_FILE ${WORK}/formations.txt RESULT_VARIABLE code)
+  execute_process(COMMAND ${ZRDB} dump "${slot}/MAINDB.GDB" OUTPUT_FILE ${WORK}/main.txt RESULT_VARIABLE main_code)
+  file(STRINGS ${WORK}/formations.txt formation REGEX "^    row [0-9]+: uFormationId=[0-9]+ strName=\"[^\"]*\" eType=2 ")
+  file(STRINGS ${WORK}/main.txt user REGEX "^    row 0: pSquad=Squads:[0-9]+ fDeltaLeading=")
+  list(LENGTH formation formations)
+  if(NOT code EQUAL 0 OR NOT main_code EQUAL 0 OR NOT formations EQUAL 1 OR NOT user MATCHES "pSquad=Squads:([0-9]+) ")
+    message(FATAL_ERROR "zrdb found no single user formation and user squad in ${slot} (${code}, ${main_code}, "
+                        "${formations} formations)")
+  endif()
+  set(squad ${CMAKE_MATCH_1})
+  # Places 1 to 11 are the pitch's: their FormationsPlayerSettings rows, their role ids, the players assigned to them.
+  set(places "")
+  foreach(place RANGE 1 11)
+    if(formation MATCHES " pPlayer${place}=FormationsPlayerSettings:([0-9]+) ")
+      list(APPEND places ${CMAKE_MATCH_1})
+    endif()
+  endforeach()
+  string(REPLACE ";" "|" any "${places}")
+  file(STRINGS ${WORK}/formations.txt rows REGEX "^    row (${any}): uFormationRoleId=[0-9]+ ")
+  set(ids "")
+  foreach(row ${rows})
+    string(REGEX MATCH "uFormationRoleId=([0-9]+) " found "${row}")
+    list(APPEND ids ${CMAKE_MATCH_1})
+  endforeach()
+  string(REPLACE ";" "|" any "${ids}")
+  file(STRINGS ${WORK}/formations.txt roles REGEX "^    row [0-9]+: uPlayerId=[0-9]+ uFormationRoleId=(${any})$")
+  set(players "")
+  foreach(role ${roles})
+    string(REGEX MATCH "uPlayerId=([0-9]+) " found "${role}")
+    list(APPEND players ${CMAKE_MATCH_1})
+  endforeach()
+  list(REMOVE_DUPLICATES players)
+  string(REPLACE ";" "|" any "${players}")
+  file(STRINGS ${WORK}/main.txt members REGEX "^    row [0-9]+: uPlayerId=(${any}) pPerson=[^\n]* pSquad=Squads:${squad} ")
+  list(LENGTH places place_count)
+  list(LENGTH players player_count)
+  list(LENGTH members member_count)
+  if(NOT place_count EQUAL 11 OR NOT player_count EQUAL 11 OR NOT member_count EQUAL 11)
+    message(FATAL_ERROR "the user's formation in ${slot} holds ${player_count} players on its ${place_count} places on "
+                        "the pitch, ${member_count} of them of the user's squad ${squad}:\n${formation}")
+  endif()
+endfunction()
+
+# The build's world with its first summer window open (a copy under the case's work folder): its check on the first
+# match day buys the user a player.
+function(first_window_world)
+  file(COPY ${WORLD}/ DESTINATION ${WORK}/window)
+  file(WRITE ${WORK}/window/Settings/Btv/Application/FirstWindow.xml
+       "<?xml version=\"1.0\" encoding=\"utf-8\"?><config><parameters><symbol "
+       "name=\"ZR_SIMULATION_DISABLE_FIRST_TANSFER_MARKET\" type=\"bool\">false</symbol></parameters></config>")
+  set(small ${WORK}/window PARENT_SCOPE)
 endfunction()
 
 # The user squad's skill offsets in a save's database (zrdb), each player's on one line, and the players who trained
@@ -534,12 +591,17 @@ elseif(CASE STREQUAL "presentationresume")
   endif()
 elseif(CASE STREQUAL "setupcontinue")
   # A career continued from its set-up's save alone (a kill during the first day leaves only it) presents its own
-  # squad: the latest save holds the winter presentation's pictures, each of a player of the user's squad (a
-  # picture's name is its player's record id).
+  # squad: the latest save holds the new players' presentation's pictures, each of a player of the user's squad (a
+  # picture's name is its player's record id). The first summer window buys the player on the first match day (the
+  # winter window's purchases hang on how the other clubs' offers rate against the user's formation).
+  first_window_world()
   career(home --new-career --club ${club} --days 1)
   file(GLOB root "${WORK}/home/Saved Games/*/*")
   file(REMOVE_RECURSE "${root}/Save1")
-  career(home --continue --days 60)
+  career(home --continue --days 3)
+  if(NOT output MATCHES "New-players presentations in this run: [1-9]")
+    message(FATAL_ERROR "the continued career presented no new players:\n${output}")
+  endif()
   last_slot(home slot)
   execute_process(COMMAND ${ZRDB} dump "${slot}/MAINDB.GDB" OUTPUT_FILE ${WORK}/dump.txt RESULT_VARIABLE code)
   file(STRINGS ${WORK}/dump.txt user REGEX "^    row 0: pSquad=Squads:[0-9]+ fDeltaLeading=")
@@ -575,15 +637,26 @@ elseif(CASE STREQUAL "setupcontinue")
     message(FATAL_ERROR "the continued career's pictures are not its squad's (squad ${squad}, ${count} pictures, "
                         "${listed} players found): ${pictures}\nnot of the squad: ${strangers}\n${output}")
   endif()
+elseif(CASE STREQUAL "userformation")
+  # The user's formation outlives the match days: a match works on its copy of it, which the day's end copies back,
+  # so every save of the fixture's four days (a match day among them) holds it with eleven players of the squad.
+  from_fixture(${base_fixture} base base)
+  if(NOT output MATCHES "Last results:\n    20[0-9][0-9]-")
+    message(FATAL_ERROR "the fixture's career played no match day:\n${output}")
+  endif()
+  file(GLOB slots "${WORK}/base/Saved Games/*/*/Save[0-2]")
+  list(LENGTH slots count)
+  if(NOT count EQUAL 3)
+    message(FATAL_ERROR "the fixture's career left ${count} saves: ${slots}")
+  endif()
+  foreach(slot ${slots})
+    expect_user_formation("${slot}")
+  endforeach()
 elseif(CASE STREQUAL "firstwindow")
   # The build's world with its first summer window open: the career starts inside the window at 9:00, after the
   # calendar's 8:00 window check, which still runs that day; at the end of the first match day the window buys the
   # user a player, whom the run presents; the career goes on.
-  file(COPY ${WORLD}/ DESTINATION ${WORK}/window)
-  file(WRITE ${WORK}/window/Settings/Btv/Application/FirstWindow.xml
-       "<?xml version=\"1.0\" encoding=\"utf-8\"?><config><parameters><symbol "
-       "name=\"ZR_SIMULATION_DISABLE_FIRST_TANSFER_MARKET\" type=\"bool\">false</symbol></parameters></config>")
-  set(small ${WORK}/window)
+  first_window_world()
   career(home --new-career --days 4)
   if(NOT output MATCHES "New-players presentations in this run: [1-9]")
     message(FATAL_ERROR "the first summer window bought the user nobody:\n${output}")

@@ -145,6 +145,9 @@ public:
     bool SetUpMatchTeams();
     // The user side's line-up entries from the default formation, when it has none.
     void FillUserLineUp();
+    // The user's tactic as the match begins into the match copy, once a day: the day's end copies it back, so what
+    // the match changes in the tactic (substitutions, a tactic changed while it runs) leaves the user's own.
+    void BeginMatchCopy();
     bool StartNewGame() override;
     bool LoadGame(const ZrPath& folder) override;
     bool SaveGame(const ZrPath& folder) override;
@@ -375,6 +378,8 @@ protected:
     u32 m_uMatchDifficulty = 1;
     u32 m_uStadiumSize = 0;
     u32 m_uEndOfMatchPosts = 0;
+    // The match copy holds the user's tactic as this day's match began (the day's end copies it back).
+    bool m_bMatchCopyBegun = false;
     // The line-up the skip applied, in position order: it stands in for a formation place that names no player.
     ZrPlayerList m_kSkipLineUp;
     ZrPlayerList m_kSkipBench;

@@ -497,6 +497,7 @@ void ZrMatchTestScreen::OnMatchSkip()
         if (!m_kTacticalEditor || !m_kTacticalEditor->WasConfirmed() ||
             !ZrUserSquadUtilities::CheckUserLineup(nullptr))
             ZrUserSquadUtilities::ApplyDefaultFormation(&m_kSkipLineUp, &m_kSkipBench);
+        BeginMatchCopy();
         RecordUserLineup(match);
         if (!match)
             return;

@@ -578,6 +578,7 @@ bool ZrMatchTestScreen::SetupMatchInstance()
     if (!m_kMatchManager->IsInstanceSetUp(0))
         PrepareMatchInstance();
     FillUserLineUp();
+    BeginMatchCopy();
     m_kMatchManager->PrepareInstance(0);
     SetUpMatchTeams();
     if (ZrMatchActivity* activity = GetMatchActivity()) {
@@ -606,6 +607,7 @@ bool ZrMatchTestScreen::SetupLockersScene()
         ZR_LOG_ERROR("%s", "ZrMatchTestScreen::TacticalEditorClosed, CreateMovies() returned ZR_FALSE\n");
     SetLogicPause(true);
     FillUserLineUp();
+    BeginMatchCopy();
     if (m_kMatchManager)
         m_kMatchManager->PrepareInstance(0);
     return true;
@@ -670,9 +672,19 @@ void ZrMatchTestScreen::RegisterCameraControllers()
 void ZrMatchTestScreen::OnPostPhaseSkipEvent(void* object, const ZrEventMessage&)
 {
     ZrMatchTestScreen* self = static_cast<ZrMatchTestScreen*>(object);
-    // Nothing makes the match copy from the user's tactic: copied back, it would empty a tactic confirmed before
-    // kick-off.
-    if (!self->m_kTacticalEditor || !self->m_kTacticalEditor->WasConfirmed())
+    // Only a copy this day's match made goes back: a copy of another day's tactic (or the stock row, never made)
+    // would overwrite the user's.
+    if (self->m_bMatchCopyBegun) {
         ZrFormationData::EndMatchCopy();
+        self->m_bMatchCopyBegun = false;
+    }
     SaveDay(self);
+}
+
+void ZrMatchTestScreen::BeginMatchCopy()
+{
+    if (m_bMatchCopyBegun)
+        return;
+    ZrFormationData::BeginMatchCopy();
+    m_bMatchCopyBegun = true;
 }

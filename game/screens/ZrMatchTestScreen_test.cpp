@@ -1046,6 +1046,47 @@ TEST_F(MatchDayTest, AMatchPlayedToItsEndIsWrittenIntoTheCareerOnce)
     ASSERT_TRUE(screen->BeginUnload(true));
 }
 
+// The user's formation outlives his match day: the match's set-up copies it into the match copy and the day's end
+// copies that back, so what the match changed in it (here a substitution: the starter in place 3 and the first
+// substitute change places) is undone and the day saves the user's own; a day whose match never began copies nothing
+// back (the copy is another day's or was never made).
+TEST_F(MatchDayTest, TheDaysEndPutsBackTheUsersFormationAsItsMatchBeganAndNothingWhenNoMatchBegan)
+{
+    const u32 match = StartCareer();
+    ASSERT_FALSE(HasFailure());
+    const ZrFormationData formation = ZrFormationData::GetDefault();
+    ASSERT_FALSE(formation.IsNull());
+    const auto players = [&formation] {
+        std::vector<u32> all;
+        for (u32 position = 0; position < ZrFormationData::POSITION_COUNT; ++position)
+            all.push_back(formation.GetPlayerOfPosition(position));
+        return all;
+    };
+    const std::vector<u32> before = players();
+    ASSERT_EQ(std::count(before.begin(), before.begin() + ZrFormationData::PITCH_POSITIONS, 0u), 0);
+    ASSERT_NE(before[ZrFormationData::PITCH_POSITIONS], 0u);
+    SetProviderDate(Matches::GetDate(match));
+    for (const bool begun : {false, true}) {
+        ZrRefPtr<DayMatchScreen> screen(new DayMatchScreen());
+        screen->m_kDay = Matches::GetDate(match);
+        screen->m_iMatchSource = ZrMatchTestScreen::MATCH_SOURCE_CALENDAR;
+        ASSERT_TRUE(screen->BeginLoad(nullptr));
+        ASSERT_EQ(screen->GetState(), ZrScreen::LOADED) << ZrTestLogText(ZrLogger::ERROR);
+        if (begun) {
+            ASSERT_TRUE(screen->ChangeInternalState(ZrMatchTestScreen::INTERNAL_STATE_PRESENTATION,
+                                                    ZrMatchTestScreen::CHANGE_IMMEDIATE));
+            formation.SetPlayerOfPosition(3, before[ZrFormationData::PITCH_POSITIONS]);
+            formation.SetPlayerOfPosition(ZrFormationData::PITCH_POSITIONS, before[3]);
+            ASSERT_EQ(formation.GetPlayerOfPosition(3), before[ZrFormationData::PITCH_POSITIONS]);
+        }
+        ZrEventsManager::Instance()->PostMessage(ZrEventMessage(&g_kEventGamePostPhaseSkip, nullptr));
+        ZrEventsManager::Instance()->DispatchQueuedMessages();
+        EXPECT_EQ(ZrFormationData::GetDefault().GetRecord(), formation.GetRecord()) << begun;
+        EXPECT_EQ(players(), before) << begun;
+        ASSERT_TRUE(screen->BeginUnload(true));
+    }
+}
+
 // The stadium's four corner flags sway by the stadiums' shared sequence manager's looped sequence from the level's
 // start.
 TEST_F(MatchDayTest, TheStadiumsCornerFlagsSwayByTheSharedSequenceManager)
@@ -2126,8 +2167,8 @@ TEST_F(MatchDayTest, ChangesConfirmedBeforeKickOffStandThePlayersAtTheirNewPlace
 }
 
 // The tactic confirmed before kick-off goes into the day's save: the match skipped and its result closed, the day ends
-// and saves with the dragged place still in the squad's current tactic (the day's end copied a match copy nobody made
-// over it); the tactic changed since, reading that save brings the confirmed one back.
+// and saves with the dragged place still in the squad's current tactic (the match copy the day's end copies back was
+// made from it); the tactic changed since, reading that save brings the confirmed one back.
 TEST_F(MatchDayTest, TheTacticConfirmedBeforeKickOffIsInTheDaysSaveAndReadBack)
 {
     ASSERT_NO_FATAL_FAILURE(BeginPreMatchPanelDay());

@@ -345,6 +345,7 @@ bool ZrGuiInterfaceTacticalEditor::ReadTactics()
     identity.RotZ(0.0f);
     m_pPitch = std::make_unique<ZrTacticalEditorPitch>(m_pRecords.get(), ZrVec3(0.0f, 0.0f, 0.0f), identity,
                                                        PITCH_LENGTH, PITCH_WIDTH);
+    m_pPitch->SetEditorState(m_uState);
     if (!m_pPitch->CreateMovableObjects())
         ZR_LOG_ERROR("Failed to initialise movable objects");
     m_pRecords->SelectFormation(m_pRecords->GetWorkingTactic(), ZrTacticRecords::APPLY_REPAIR, false);
@@ -433,6 +434,7 @@ void ZrGuiInterfaceTacticalEditor::HandlePitchPad(const PadInput& input)
     }
     ZrMovableObject* selected = m_pPitch->GetSelectedPiece();
     const bool formation = m_uState == STATE_FORMATION || m_uState == STATE_SUBSTITUTIONS;
+    const bool targets = m_uState == STATE_PASSING || m_uState == STATE_ATTACKING;
     if (!m_bCarrying) {
         if (input.m_bCancel) {
             m_bSubZoneEntered = false;
@@ -443,6 +445,10 @@ void ZrGuiInterfaceTacticalEditor::HandlePitchPad(const PadInput& input)
             m_pCarried = selected;
             m_kCarryPoint = selected->GetPosition();
             m_bCarrying = true;
+        } else if (input.m_bPadY && selected && targets) {
+            BeginTargetCarry(selected);
+        } else if (input.m_bSelect) {
+            ActivatePiece(selected);
         } else if (input.m_bUp || input.m_bDown || input.m_bLeft || input.m_bRight) {
             m_pPitch->SelectNeighbourPiece(input.m_bUp     ? ZrTacticalEditorPitch::DIRECTION_UP
                                            : input.m_bDown ? ZrTacticalEditorPitch::DIRECTION_DOWN
@@ -454,6 +460,11 @@ void ZrGuiInterfaceTacticalEditor::HandlePitchPad(const PadInput& input)
     const bool dragging = m_pPitch->GetDragMode() == ZrTacticalEditorPitch::DRAG_MOVE;
     const f32 dx = (input.m_bRightHeld ? EDITOR_CARRY_STEP : 0.0f) - (input.m_bLeftHeld ? EDITOR_CARRY_STEP : 0.0f);
     const f32 dy = (input.m_bDownHeld ? EDITOR_CARRY_STEP : 0.0f) - (input.m_bUpHeld ? EDITOR_CARRY_STEP : 0.0f);
+    if (targets) {
+        HandleTargetCarry(input, dx, dy);
+        RefreshTokens();
+        return;
+    }
     if (input.m_bSelect) {
         ZrMovableObject* other = nullptr;
         const u32 result = dragging ? m_pPitch->ValidateDrop(m_pCarried, &other) : ZrTacticalEditorPitch::DROP_VALID;
@@ -475,6 +486,49 @@ void ZrGuiInterfaceTacticalEditor::HandlePitchPad(const PadInput& input)
     if (!m_bCarrying)
         m_pCarried = nullptr;
     RefreshTokens();
+}
+
+void ZrGuiInterfaceTacticalEditor::ActivatePiece(ZrMovableObject* piece)
+{
+    const u32 player = m_pPitch ? m_pPitch->ActivatePiece(piece) : 0;
+    if (m_uState == STATE_FORMATION && player)
+        m_uPendingPlayer = player;
+    else if (m_uState == STATE_SUBSTITUTIONS && player)
+        m_uSelectedSubstitute = player;
+    else if (piece && !IsKeyboardMouseInputMode() && (m_uState == STATE_PASSING || m_uState == STATE_ATTACKING))
+        BeginTargetCarry(piece);
+}
+
+void ZrGuiInterfaceTacticalEditor::BeginTargetCarry(ZrMovableObject* piece)
+{
+    if (!m_pPitch || !piece || m_bCarrying || (m_uState == STATE_ATTACKING && piece->IsFixed()))
+        return;
+    m_pPitch->OnButtonPressed(piece->GetWorldTargetPosition(), piece, true);
+    m_pCarried = piece;
+    m_kCarryPoint = piece->GetTargetPosition();
+    m_bCarrying = true;
+}
+
+void ZrGuiInterfaceTacticalEditor::HandleTargetCarry(const PadInput& input, f32 dx, f32 dy)
+{
+    if (input.m_bSelect || input.m_bCancel) {
+        // The release drops the drag as the pointer's would: a run far enough or a pass onto a team-mate stays.
+        m_pPitch->OnButtonReleased();
+        if (input.m_bCancel && m_uState == STATE_ATTACKING)
+            m_pPitch->ClearAttackTarget(m_pCarried);
+        else if (input.m_bCancel)
+            m_pPitch->ClearPassTarget(m_pCarried);
+        m_bCarrying = false;
+        m_pCarried = nullptr;
+        return;
+    }
+    if (dx == 0.0f && dy == 0.0f)
+        return;
+    m_kCarryPoint = ZrVec2(std::clamp(m_kCarryPoint.m_fX + dx, 0.0f, 1.0f), std::clamp(m_kCarryPoint.m_fY + dy, 0.0f, 1.0f));
+    m_pPitch->OnCursorMoved(m_pCarried->ToWorld(m_kCarryPoint));
+    // A run stops at its longest: the carried point stays on the target.
+    if (m_pPitch->GetDragMode() == ZrTacticalEditorPitch::DRAG_RUN)
+        m_kCarryPoint = m_pCarried->GetTargetPosition();
 }
 
 void ZrGuiInterfaceTacticalEditor::ShowPadSelection()

@@ -108,6 +108,9 @@ public:
     void MoveSubZone(u32 direction);
     u32 GetSubZone() const { return m_uSubZone; }
     // Selects the player in the substitutions on the next update in state 11 (switching to it first).
+    // A piece activated: the pitch's part, then the formation state makes its player the pending one and the
+    // substitutions state selects him.
+    void ActivatePiece(ZrMovableObject* piece);
     void SetPendingPlayer(u32 player) { m_uPendingPlayer = player; }
     u32 GetPendingPlayer() const { return m_uPendingPlayer; }
     u32 GetSelectedSubstitute() const { return m_uSelectedSubstitute; }
@@ -148,6 +151,10 @@ private:
     void ApplyDisplayMode(i32 mode);
     void BindLayout(bool bind);
     void HandlePitchPad(const PadInput& input);
+    // The pad carries a piece's target in the passing and attacking states: the pitch's pass or run drag pressed
+    // where the target stands (never a fixed piece's run).
+    void BeginTargetCarry(ZrMovableObject* piece);
+    void HandleTargetCarry(const PadInput& input, f32 dx, f32 dy);
     // Each token shows whether its piece is the pad's selection.
     void ShowPadSelection();
     void OnTokenDragged(ZrGuiWidget* widget, i32 value);

@@ -7,6 +7,9 @@
 #include "screens/match/tactics/ZrTacticalEditorPitch.h"
 #include "tests/ZrTacticsTestWorld.h"
 
+#include <cmath>
+#include <cstdlib>
+
 namespace
 {
 using Editor = ZrGuiInterfaceTacticalEditor;
@@ -93,6 +96,119 @@ TEST_F(TacticalEditorTest, APendingPlayerFirstSwitchesToTheSubstitutionsAndIsSel
     editor.Update();
     EXPECT_EQ(editor.GetSelectedSubstitute(), m_vPlayers[12]);
     EXPECT_EQ(editor.GetPendingPlayer(), 0u);
+}
+
+// The pad's "SELECT" on the pitch activates the selected piece: in the formation state its player becomes the pending
+// one, so the substitutions open and select him.
+TEST_F(TacticalEditorTest, ThePadsSelectOnAPieceInTheFormationOpensTheSubstitutionsWithItsPlayer)
+{
+    SetPadMode(true);
+    Editor editor;
+    Load(editor);
+    editor.Open(Squad(), 1, 3);
+    editor.Update();
+    ASSERT_EQ(editor.GetState(), Editor::STATE_FORMATION);
+    ASSERT_TRUE(editor.ActivateSubZone(Editor::SUB_ZONE_PITCH));
+    ASSERT_TRUE(editor.IsVisible());
+    editor.HandlePadInput(Editor::PadInput()); // the update of the activation itself
+    Editor::PadInput select;
+    select.m_bSelect = true;
+    editor.HandlePadInput(select);
+    ASSERT_TRUE(editor.IsSubZoneEntered());
+    ZrMovableObject* selected = editor.GetPitch()->GetSelectedPiece();
+    ASSERT_NE(selected, nullptr);
+    EXPECT_EQ(editor.GetPendingPlayer(), 0u) << "entering selects, it activates nothing";
+    editor.HandlePadInput(select);
+    EXPECT_EQ(editor.GetPendingPlayer(), selected->GetPlayer());
+    EXPECT_NE(selected->GetPlayer(), 0u);
+    editor.Update();
+    EXPECT_EQ(editor.GetState(), Editor::STATE_SUBSTITUTIONS);
+    editor.Update();
+    EXPECT_EQ(editor.GetSelectedSubstitute(), selected->GetPlayer());
+}
+
+// The pad carries a target in the attacking and passing states: "PAD_Y", or "SELECT" (which first removes the old run
+// or pass), takes the selected piece's target; the held directions move it; "SELECT" drops it as the pointer's release
+// does (a long run stays, a pass onto a team-mate stays) and "CANCEL" removes it.
+TEST_F(TacticalEditorTest, ThePadCarriesARunOrAPassTargetAndSelectDropsItWhereCancelRemovesIt)
+{
+    using Pad = Editor::PadInput;
+    SetPadMode(true);
+    Editor editor;
+    Load(editor);
+    editor.Open(Squad(), 1, 3);
+    editor.Update();
+    const auto press = [&editor](void (*set)(Pad&), u32 times = 1) {
+        for (u32 i = 0; i < times; ++i) {
+            Pad pad;
+            set(pad);
+            editor.HandlePadInput(pad);
+        }
+    };
+    const auto nothing = [](Pad&) {};
+    const auto select = [](Pad& p) { p.m_bSelect = true; };
+    const auto carry = [](Pad& p) { p.m_bPadY = true; };
+    const auto cancel = [](Pad& p) { p.m_bCancel = true; };
+    const auto right = [](Pad& p) { p.m_bRightHeld = true; };
+    // The attacking state puts the pad on the pitch; entered, the keeper first, then the piece on his right.
+    editor.ChangeState(Editor::STATE_ATTACKING);
+    ASSERT_EQ(editor.GetSubZone(), Editor::SUB_ZONE_PITCH);
+    press(nothing);
+    press(select);
+    press([](Pad& p) { p.m_bRight = true; });
+    ZrMovableObject* piece = editor.GetPitch()->GetSelectedPiece();
+    ASSERT_TRUE(piece && !piece->IsFixed());
+    const ZrFormationData working = editor.GetRecords()->GetWorkingTactic();
+    const u32 slot = working.GetPositionOfPlayer(piece->GetPlayer());
+    ASSERT_LT(slot, ZrFormationData::PITCH_POSITIONS);
+    const ZrVec2 base = piece->GetPosition();
+    ZrVec2 run;
+    press(carry);
+    ASSERT_TRUE(editor.IsCarrying());
+    press(right, 10);
+    press(select);
+    EXPECT_FALSE(editor.IsCarrying());
+    ASSERT_TRUE(working.GetAttackingZonePosition(slot, &run));
+    EXPECT_NEAR(run.m_fX, base.m_fX + 0.2f, 1e-3f);
+    EXPECT_NEAR(run.m_fY, base.m_fY, 1e-3f);
+    press(carry);
+    press(right, 3);
+    press(cancel);
+    EXPECT_FALSE(editor.IsCarrying());
+    EXPECT_FALSE(working.GetAttackingZonePosition(slot, &run));
+
+    // Passing: "SELECT" takes the target from the piece's base; carried onto another field player, dropped there.
+    editor.ChangeState(Editor::STATE_PASSING);
+    press(nothing);
+    press(select);
+    ASSERT_EQ(editor.GetPitch()->GetSelectedPiece(), piece);
+    press(select);
+    ASSERT_TRUE(editor.IsCarrying());
+    ZrMovableObject* mate = nullptr;
+    for (u32 i = 1; i < ZrTacticalEditorPitch::PIECES && !mate; ++i)
+        if (editor.GetPitch()->GetPiece(i) != piece)
+            mate = editor.GetPitch()->GetPiece(i);
+    ASSERT_NE(mate, nullptr);
+    const ZrVec2 from = piece->GetTargetPosition(), to = mate->GetPosition();
+    const i32 across = i32(std::lround((to.m_fX - from.m_fX) / 0.02f));
+    const i32 down = i32(std::lround((to.m_fY - from.m_fY) / 0.02f));
+    for (i32 i = 0; i < std::abs(across); ++i)
+        press(across > 0 ? right : +[](Pad& p) { p.m_bLeftHeld = true; });
+    for (i32 i = 0; i < std::abs(down); ++i)
+        press(down > 0 ? +[](Pad& p) { p.m_bDownHeld = true; } : +[](Pad& p) { p.m_bUpHeld = true; });
+    press(select);
+    EXPECT_FALSE(editor.IsCarrying());
+    u32 target = 0;
+    ZrVec2 point;
+    ASSERT_TRUE(working.GetPassingTarget(slot, &target, &point));
+    EXPECT_EQ(target, working.GetPositionOfPlayer(mate->GetPlayer()));
+    // Activated again the pass goes, and the carry it starts is cancelled.
+    press(select);
+    EXPECT_TRUE(editor.IsCarrying());
+    press(cancel);
+    EXPECT_FALSE(editor.IsCarrying());
+    working.GetPassingTarget(slot, &target, &point);
+    EXPECT_EQ(target, ZrFormationData::NO_POSITION);
 }
 
 TEST_F(TacticalEditorTest, StatesGiveThePiecesTheirDisplayModesAndAStrayStateLogs)

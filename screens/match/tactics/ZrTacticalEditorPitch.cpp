@@ -20,7 +20,11 @@ f32 SquaredDistance(const ZrVec3& a, const ZrVec3& b)
 constexpr f32 ROLE_POINTS[ZrTacticalEditorPitch::PIECES][2] = {
     {0.6f, 0.5f},   {0.8f, 0.28f},  {0.8f, 0.72f},  {0.25f, 0.05f}, {0.25f, 0.95f}, {0.75f, 0.05f},
     {0.75f, 0.95f}, {0.96f, 0.05f}, {0.96f, 0.95f}, {0.9f, 0.5f},   {0.5f, 0.5f}};
+constexpr u32 PITCH_STATE_FORMATION = 3;
+constexpr u32 PITCH_STATE_PASSING = 4;
+constexpr u32 PITCH_STATE_ATTACKING = 5;
 constexpr u32 STATE_SPECIAL_ROLES = 10;
+constexpr u32 PITCH_STATE_SUBSTITUTIONS = 11;
 } // namespace
 
 ZrTacticalEditorPitch::ZrTacticalEditorPitch(ZrTacticRecords* records, const ZrVec3& origin, const ZrMat3& rotation,
@@ -403,6 +407,26 @@ ZrMovableObject* ZrTacticalEditorPitch::GetPassTarget() const
         }
     }
     return best;
+}
+
+u32 ZrTacticalEditorPitch::ActivatePiece(ZrMovableObject* piece)
+{
+    if (!piece)
+        return 0;
+    switch (m_uEditorState) {
+    case PITCH_STATE_FORMATION:
+    case PITCH_STATE_SUBSTITUTIONS:
+        return piece->GetPlayer();
+    case PITCH_STATE_PASSING:
+        ClearPassTarget(piece);
+        break;
+    case PITCH_STATE_ATTACKING:
+        ClearAttackTarget(piece);
+        break;
+    default:
+        break;
+    }
+    return 0;
 }
 
 void ZrTacticalEditorPitch::ClearAttackTarget(ZrMovableObject* piece)

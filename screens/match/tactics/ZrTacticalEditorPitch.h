@@ -75,6 +75,10 @@ public:
     void ClearPassTarget(ZrMovableObject* piece);
     // The pad: the nearest piece in the direction becomes the selection.
     void SelectNeighbourPiece(u32 direction);
+    // A piece activated (the pointer's right click, the pad's "SELECT"): in the passing and attacking states its pass
+    // or run is removed. Answers the piece's player where the editor takes him (the formation state opens the
+    // substitutions with him, the substitutions state selects him); 0 elsewhere and for no piece.
+    u32 ActivatePiece(ZrMovableObject* piece);
 
     u32 GetDragMode() const { return m_uDragMode; }
     ZrMovableObject* GetDraggedPiece() const { return m_pDragged; }

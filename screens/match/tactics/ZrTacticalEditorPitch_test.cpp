@@ -345,6 +345,47 @@ TEST_F(TacticalEditorPitchTest, PassesGoToAUsableMateNearTheTargetButNeverToTheK
     EXPECT_EQ(Errors("GetPassTarget must be used when an object is being dragged"), 1u);
 }
 
+// A piece activated (right click, the pad's "SELECT"): the formation and substitutions states answer its player for
+// the editor, the passing and attacking states remove its pass or run, the other states and no piece do nothing.
+TEST_F(TacticalEditorPitchTest, AnActivatedPieceGivesItsPlayerOrLosesItsPassOrRunByTheState)
+{
+    const u32 player = Piece(6)->GetPlayer();
+    ASSERT_NE(player, 0u);
+    const struct
+    {
+        u32 m_uState;
+        u32 m_uPlayer;
+    } rows[] = {{3, player}, {11, player}, {7, 0}, {9, 0}, {6, 0}};
+    for (const auto& r : rows) {
+        m_pPitch->SetEditorState(r.m_uState);
+        EXPECT_EQ(m_pPitch->ActivatePiece(Piece(6)), r.m_uPlayer) << r.m_uState;
+        EXPECT_EQ(m_pPitch->ActivatePiece(nullptr), 0u) << r.m_uState;
+    }
+    // A pass to the striker, then a run of the same player: each goes only in its own state.
+    m_pPitch->SetFormationDragging(false);
+    m_pPitch->SetPassingShown(true);
+    const ZrVec3 a = Piece(6)->GetWorldPosition(), b = Piece(9)->GetWorldPosition();
+    Drag(6, b.m_fX - a.m_fX + 1.0f, b.m_fY - a.m_fY);
+    m_pPitch->SetPassingShown(false);
+    m_pPitch->SetAttackingRunsShown(true);
+    Drag(6, 30.0f, 0.0f, true);
+    u32 slot = 0;
+    ZrVec2 point, run;
+    ASSERT_TRUE(Working().GetPassingTarget(6, &slot, &point));
+    ASSERT_TRUE(Working().GetAttackingZonePosition(6, &run));
+    m_pPitch->SetEditorState(5);
+    EXPECT_EQ(m_pPitch->ActivatePiece(Piece(6)), 0u);
+    EXPECT_FALSE(Working().GetAttackingZonePosition(6, &run));
+    EXPECT_FALSE(Piece(6)->IsRunShown());
+    ASSERT_TRUE(Working().GetPassingTarget(6, &slot, &point));
+    EXPECT_EQ(slot, 9u);
+    m_pPitch->SetEditorState(4);
+    EXPECT_EQ(m_pPitch->ActivatePiece(Piece(6)), 0u);
+    Working().GetPassingTarget(6, &slot, &point);
+    EXPECT_EQ(slot, ZrFormationData::NO_POSITION);
+    EXPECT_FALSE(Piece(6)->IsPassShown());
+}
+
 TEST_F(TacticalEditorPitchTest, ThePadMovesTheSelectionToTheNearestPieceInTheDirection)
 {
     m_pPitch->SelectNeighbourPiece(Pitch::DIRECTION_RIGHT);
