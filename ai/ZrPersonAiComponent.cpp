@@ -40,6 +40,9 @@
 #include "world/ZrPersonEntity.h"
 #include "core/ZrPath.h"
 #include "io/ZrStream.h"
+#include "media/audio/ZrDesignerEventComplexPlayerConfigurator.h"
+#include "media/audio/ZrDesignerEventManager.h"
+#include "media/audio/ZrSoundComponent.h"
 #include "world/ZrEntityFactory.h"
 #include "world/ZrEntityTurning.h"
 #include "world/ZrVehicleDataComponent.h"
@@ -131,6 +134,38 @@ void BuildPersonAi(ZrRttiGenericClass* type)
     ZrRttiRegisterMethod<C, &C::Reset>(type, "Reset");
     ZrRttiRegisterMethod<C, &C::SetDaySchedule>(type, "SetDaySchedule");
     ZrRttiRegisterMethod<C, &C::GetDaySchedule>(type, "GetDaySchedule");
+}
+} // namespace
+
+namespace
+{
+// The step sounds' ground: concrete everywhere on the grounds.
+f32 PersonAiMaterialValue(u32, u32, u32)
+{
+    return g_fMaterialSoundConcrete;
+}
+
+enum EPersonAiVoice : u32
+{
+    PERSON_AI_VOICE_NONE = 0,
+    PERSON_AI_VOICE_FEMALE = 1,
+    PERSON_AI_VOICE_TEEN = 2,
+    PERSON_AI_VOICE_MALE_EURO = 3,
+};
+
+// Read at play time, so the settings' values hold.
+f32 PersonAiGenderValue(u32 voice, u32, u32)
+{
+    switch (voice) {
+    case PERSON_AI_VOICE_FEMALE:
+        return g_fSpeechFemale;
+    case PERSON_AI_VOICE_TEEN:
+        return g_fSpeechMaleTeen;
+    case PERSON_AI_VOICE_MALE_EURO:
+        return g_fSpeechMaleEuro;
+    default:
+        return 0.0f;
+    }
 }
 } // namespace
 
@@ -1484,6 +1519,8 @@ void ZrPersonAiComponent::StopCurrentState(u32 value)
     ClearGraphTaggedNodes();
     ClearNextFsmState();
     EnterStateNow(WaitState(), PersonStateData());
+    if (m_kSoundObject)
+        m_kSoundObject->StopAll();
 }
 
 const ZrGomapSchedule* ZrPersonAiComponent::GetActiveSchedule() const
@@ -1829,11 +1866,21 @@ void ZrPersonAiComponent::Update(ZrUpdateContext& context)
     m_fFrameTime = context.GetUpdateTimeDelta();
     UpdateHeadLookAt();
     RunCurrentFsmState();
+    // Presentation only: the players read the state, never change it.
+    if (m_bOwnsSoundObject && m_kSoundObject)
+        m_kSoundObject->Update();
 }
 
 bool ZrPersonAiComponent::OnTargetDetach(bool bulk)
 {
     m_kLookAtTarget = nullptr;
+    if (m_kSoundObject) {
+        m_kSoundObject->StopAll();
+        if (m_bOwnsSoundObject)
+            m_kSoundObject->SetOwner(nullptr);
+    }
+    m_kSoundObject = ZrRefPtr<ZrDesignerEventComplexPlayerConfigurator>();
+    m_bOwnsSoundObject = false;
     return ZrMobileAiComponent::OnTargetDetach(bulk);
 }
 
@@ -1850,7 +1897,74 @@ bool ZrPersonAiComponent::OnTargetAttach()
     }
     if (animation)
         animation->SetRootMotion(WalksByRootMotion());
+    LoadSoundDefinitions();
     return true;
+}
+
+ZrDesignerEventComplexPlayerConfigurator* ZrPersonAiComponent::GetSoundObject() const
+{
+    return m_kSoundObject.Get();
+}
+
+namespace
+{
+u32 PersonAiVoiceOf(const ZrPersonAiComponent& ai)
+{
+    if (!ai.GetOwner())
+        return PERSON_AI_VOICE_NONE;
+    if (!ai.IsMale())
+        return ai.IsFemale() ? PERSON_AI_VOICE_FEMALE : ai.IsKid() ? PERSON_AI_VOICE_TEEN : PERSON_AI_VOICE_NONE;
+    // People carry no voice type: every man speaks the first.
+    return PERSON_AI_VOICE_MALE_EURO;
+}
+} // namespace
+
+f32 ZrPersonAiComponent::GetSpeechGenderValue() const
+{
+    return PersonAiGenderValue(PersonAiVoiceOf(*this), 0, 0);
+}
+
+void ZrPersonAiComponent::LoadSoundDefinitions()
+{
+    m_kSoundObject = ZrRefPtr<ZrDesignerEventComplexPlayerConfigurator>();
+    m_bOwnsSoundObject = false;
+    ZrComponentsTarget* owner = GetOwner();
+    if (!owner)
+        return;
+    auto* component = static_cast<ZrSoundComponent*>(owner->GetComponentByRtti(ZrSoundComponent::GetStaticRtti()));
+    if (component) {
+        m_kSoundObject = ZrRefPtr<ZrDesignerEventComplexPlayerConfigurator>(component->GetComplexPlayer());
+    } else {
+        // Settled: without the audio layer no player could be made, so nothing is read.
+        const ZrDesignerEventManager* audio = ZrDesignerEventManager::Get();
+        if (!audio || !audio->IsInitialized())
+            return;
+        const char16_t* file = nullptr;
+        if (IsKid())
+            file = u"Audio\\SoundDefs\\Character\\Npcs\\ZrSoundDefPersonTeen.xml";
+        else if (IsMale())
+            file = u"Audio\\SoundDefs\\Character\\Npcs\\ZrSoundDefPersonMale.xml";
+        else if (IsFemale())
+            file = u"Audio\\SoundDefs\\Character\\Npcs\\ZrSoundDefPersonFemale.xml";
+        if (!file)
+            return;
+        m_kSoundObject = ZrDesignerEventComplexPlayerConfigurator::LoadFromFile(ZrPath(file));
+        if (!m_kSoundObject)
+            return;
+        m_bOwnsSoundObject = true;
+        const ZrEntity* entity = GetOwnerEntity();
+        m_kSoundObject->SetOwner(entity ? entity->GetSceneObject() : nullptr);
+    }
+    if (!m_kSoundObject)
+        return;
+    m_kSoundObject->LoadAttachedParameters(0, ZrPath(g_kGamePersonParametersSteps), ZrString8("material"),
+                                           &PersonAiMaterialValue);
+    ZrPath group(g_kGamePersonParametersSpeechMale);
+    if (IsKid())
+        group = ZrPath(g_kGamePersonParametersSpeechTeenMale);
+    else if (!IsMale())
+        group = ZrPath(g_kGamePersonParametersSpeechFemale);
+    m_kSoundObject->LoadAttachedParameters(PersonAiVoiceOf(*this), group, ZrString8("gender"), &PersonAiGenderValue);
 }
 
 ZrPersonAnimationComponent* ZrPersonAiComponent::GetAnimationComponent() const

@@ -20,6 +20,7 @@
 #include <vector>
 
 struct ZrDropPoint;
+class ZrDesignerEventComplexPlayerConfigurator;
 class ZrEntity;
 class ZrGomapSchedule;
 class ZrTargetVolume;
@@ -429,6 +430,14 @@ public:
     // argument when it is not empty. Nothing else is called: another class logs "Class type not specified.", an
     // unknown method "Function %s not found.". Whether a method was called.
     bool CallAnimationFunction(ZrLabel8 className, ZrLabel8 function, ZrLabel8 argument);
+    //--- sounds
+    // The person's sound object: his sound component's when he has one, else (while the audio layer runs) the
+    // definition of his age and sex bound to him; then its steps' "material" and its speech's "gender" parameters.
+    void LoadSoundDefinitions();
+    // Null without one; steps and speech play through it.
+    ZrDesignerEventComplexPlayerConfigurator* GetSoundObject() const;
+    // The "gender" parameter's value for this person.
+    f32 GetSpeechGenderValue() const;
     // The person's "sound_car_parking" through the animation's sound handler; false when nothing plays it.
     bool OnParkingSoundCallback();
     ZrEntity* GetTemporaryObject() const { return m_kTemporary.Get(); }
@@ -615,6 +624,9 @@ private:
     u32 m_uFailedAnimations = 0;
     bool m_bXmlStarted = false;
     ZrPath m_kCaughtObjectPath;
+    ZrRefPtr<ZrDesignerEventComplexPlayerConfigurator> m_kSoundObject;
+    // Loaded for him, so his update runs it (a sound component runs its own).
+    bool m_bOwnsSoundObject = false;
     // The seat point of a sitting request: the walk there and the final direction.
     void SetSeatPoint(ZrLabel8 animation, const ZrVec3& position, const ZrVec3& direction);
 };

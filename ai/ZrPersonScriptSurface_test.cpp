@@ -278,6 +278,7 @@ TEST_F(PersonScriptSurfaceTest, TheDressingCallbacksPlayTheirSoundAndEndWithoutL
 {
     ZrRefPtr<ZrAiAgentEntity> person(new ZrAiAgentEntity());
     ASSERT_TRUE(person->AttachComponent(m_kAi.Get()));
+    EXPECT_EQ(m_kAi->GetSoundObject(), nullptr) << "without the audio layer no definitions are read";
     const ZrPersonAnimationComponent::SoundHandler saved = ZrPersonAnimationComponent::GetSoundHandler();
     ZrPersonAnimationComponent::SetSoundHandler(&RecordSound);
     g_bSoundHeard = false;
