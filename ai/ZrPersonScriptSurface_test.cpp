@@ -263,6 +263,23 @@ TEST_F(PersonScriptSurfaceTest, DialogueRequestsFollowTheRequestRuleAndTheCallba
 // The reel-in keeps the catch's path only when taken; a "from_path" creation without a path logs its line.
 TEST_F(PersonScriptSurfaceTest, TheReelInKeepsItsCatchsPathOnlyWhenTaken)
 {
+    ZrRefPtr<ZrAiAgentEntity> angler(new ZrAiAgentEntity());
+    ZrRefPtr<ZrModel> model(new ZrModel());
+    angler->SetSceneObject(model.Get());
+    auto* hand = new EnNode;
+    hand->SetName(EnFixedString("HandleDummyR"));
+    EnDynamicCast<EnNode>(angler->GetSceneGraphRoot()->GetEngineObject())->AttachChild(hand);
+    ASSERT_TRUE(angler->AttachComponent(m_kAi.Get()));
+    ZrIds::TagEntry create;
+    create.m_kInfo = ZrLabel8("create");
+    create.m_kObject = ZrLabel8("from_path");
+    create.m_kCharacterDummy = ZrLabel8("right_hand_dummy");
+    create.m_kSpecial = ZrLabel8("hold_object");
+    const u32 mark = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    m_kAi->OnAnimationEvent(create);
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, mark, "No obect path se in animation that require it."), 1u);
+    EXPECT_EQ(m_kAi->GetHeldObject(AI::DUMMY_RIGHT_HAND), nullptr);
+
     m_kAi->m_kTable.erase(ZrLabel8("REELINSUCCESSFUL").m_uValue);
     EXPECT_FALSE(m_kAi->DoReelIn(ZrPath(u"Art\\Props\\Fish.xml")));
     EXPECT_TRUE(m_kAi->GetCaughtObjectPath().IsEmpty());
@@ -270,6 +287,7 @@ TEST_F(PersonScriptSurfaceTest, TheReelInKeepsItsCatchsPathOnlyWhenTaken)
     ASSERT_TRUE(m_kAi->DoReelIn(ZrPath(u"Art\\Props\\Fish.xml")));
     EXPECT_TRUE(InXml(*m_kAi, "REELINSUCCESSFUL"));
     EXPECT_EQ(ZrToUtf8(m_kAi->GetCaughtObjectPath().GetFileName()), ZrString8("Fish.xml"));
+    angler->DetachAllComponents(true);
 }
 
 // The dressing's sound plays "sound_change_clothes" through the sound handler; its end clears the lock and keeps
