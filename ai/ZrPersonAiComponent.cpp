@@ -33,11 +33,22 @@
 #include "ai/ZrPersonAiSettings.h"
 #include "club/settings/ZrClubWorldSettings.h"
 #include "match/ZrPlayerDecisionSettings.h"
+#include "match/ZrPlayerEntity.h"
+#include "data/ZrPlayerData.h"
+#include "data/ZrPlayerDataVolatile.h"
+#include "scene/ZrGameplayInterpreter.h"
+#include "world/ZrPersonEntity.h"
+#include "core/ZrPath.h"
+#include "io/ZrStream.h"
+#include "media/audio/ZrDesignerEventComplexPlayerConfigurator.h"
+#include "media/audio/ZrDesignerEventManager.h"
+#include "media/audio/ZrSoundComponent.h"
 #include "world/ZrEntityFactory.h"
 #include "world/ZrEntityTurning.h"
 #include "world/ZrVehicleDataComponent.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
@@ -64,9 +75,13 @@ void BuildPersonAi(ZrRttiGenericClass* type)
     ZrRttiRegisterMethod<C, &C::GoSitStaticChair>(type, "GoSitStaticChair");
     ZrRttiRegisterMethod<C, &C::GoSitSimpleChair>(type, "GoSitSimpleChair");
     ZrRttiRegisterMethod<C, &C::GoSitWheelChair>(type, "GoSitWheelChair");
+    ZrRttiRegisterMethod<C, &C::GoSitLockersRoomOrPitchBenchWithAttitudeCheck>(
+        type, "GoSitLockersRoomOrPitchBenchWithAttitudeCheck");
+    ZrRttiRegisterMethod<C, &C::GoSitLockersRoomOrPitchBench>(type, "GoSitLockersRoomOrPitchBench");
     ZrRttiRegisterMethod<C, &C::GoSitOnChair>(type, "GoSitOnChair");
     ZrRttiRegisterMethod<C, &C::GoSitTribune>(type, "GoSitTribune");
     ZrRttiRegisterMethod<C, &C::GoSitSofa>(type, "GoSitSofa");
+    ZrRttiRegisterMethod<C, &C::GoSitMainOffice>(type, "GoSitMainOffice");
     ZrRttiRegisterMethod<C, &C::GoSitGuestChair>(type, "GoSitGuestChair");
     ZrRttiRegisterMethod<C, &C::GoSitPresidentChair>(type, "GoSitPresidentChair");
     ZrRttiRegisterMethod<C, &C::GoToChairForServing>(type, "GoToChairForServing");
@@ -85,6 +100,8 @@ void BuildPersonAi(ZrRttiGenericClass* type)
     ZrRttiRegisterMethod<C, &C::GoNearEntity>(type, "GoNearEntity");
     ZrRttiRegisterMethod<C, &C::DoStandUp>(type, "DoStandUp");
     ZrRttiRegisterMethod<C, &C::GoDialogue>(type, "GoDialogue");
+    ZrRttiRegisterMethod<C, &C::GoDialogueLite>(type, "GoDialogueLite");
+    ZrRttiRegisterMethod<C, &C::AttitudeAdjust>(type, "AttitudeAdjust");
     ZrRttiRegisterMethod<C, &C::HasTargetToDir>(type, "HasTargetToDir");
     ZrRttiRegisterMethod<C, &C::HasTargetToLookAt>(type, "HasTargetToLookAt");
     ZrRttiRegisterMethod<C, &C::SetTargetToDir>(type, "SetTargetToDir");
@@ -94,6 +111,7 @@ void BuildPersonAi(ZrRttiGenericClass* type)
     ZrRttiRegisterMethod<C, &C::ForceRotationToFaceDirection>(type, "ForceRotationToFaceDirection");
     ZrRttiRegisterMethod<C, &C::FillCurrentPointInfo>(type, "FillCurrentPointInfo");
     ZrRttiRegisterMethod<C, &C::GoSitFishingChair>(type, "GoSitFishingChair");
+    ZrRttiRegisterMethod<C, &C::DoReelIn>(type, "DoReelIn");
     ZrRttiRegisterMethod<C, &C::Restart>(type, "Restart");
     ZrRttiRegisterMethod<C, &C::RunAnimation>(type, "RunAnimation");
     ZrRttiRegisterMethod<C, &C::RunCharacterInteractionAnimation>(type, "RunCharacterInteractionAnimation");
@@ -102,7 +120,12 @@ void BuildPersonAi(ZrRttiGenericClass* type)
     ZrRttiRegisterMethod<C, &C::GetCurrentAiAnimationName>(type, "GetCurrentAiAnimationName");
     ZrRttiRegisterMethod<C, &C::GetCurrentAiAnimationSpecialState>(type, "GetCurrentAiAnimationSpecialState");
     ZrRttiRegisterMethod<C, &C::RemoveAllInteractiveObjects>(type, "RemoveAllInteractiveObjects");
+    ZrRttiRegisterMethod<C, &C::OnDressingEmittanceToWhiteCallback>(type, "OnDressingEmittanceToWhiteCallback");
+    ZrRttiRegisterMethod<C, &C::OnDressingEmittanceFromWhiteCallback>(type, "OnDressingEmittanceFromWhiteCallback");
+    ZrRttiRegisterMethod<C, &C::OnDressingSoundCallback>(type, "OnDressingSoundCallback");
+    ZrRttiRegisterMethod<C, &C::OnDressingAnimationEndCallback>(type, "OnDressingAnimationEndCallback");
     ZrRttiRegisterMethod<C, &C::OnDetachAndClearChairCallback>(type, "OnDetachAndClearChairCallback");
+    ZrRttiRegisterMethod<C, &C::OnForceToDialogueStateCallback>(type, "OnForceToDialogueStateCallback");
     ZrRttiRegisterMethod<C, &C::IsCurrentStateNonStoppable>(type, "IsCurrentStateNonStoppable");
     ZrRttiRegisterMethod<C, &C::AttachToVehicle>(type, "AttachToVehicle");
     ZrRttiRegisterMethod<C, &C::DetachFromVehicle>(type, "DetachFromVehicle");
@@ -111,6 +134,38 @@ void BuildPersonAi(ZrRttiGenericClass* type)
     ZrRttiRegisterMethod<C, &C::Reset>(type, "Reset");
     ZrRttiRegisterMethod<C, &C::SetDaySchedule>(type, "SetDaySchedule");
     ZrRttiRegisterMethod<C, &C::GetDaySchedule>(type, "GetDaySchedule");
+}
+} // namespace
+
+namespace
+{
+// The step sounds' ground: concrete everywhere on the grounds.
+f32 PersonAiMaterialValue(u32, u32, u32)
+{
+    return g_fMaterialSoundConcrete;
+}
+
+enum EPersonAiVoice : u32
+{
+    PERSON_AI_VOICE_NONE = 0,
+    PERSON_AI_VOICE_FEMALE = 1,
+    PERSON_AI_VOICE_TEEN = 2,
+    PERSON_AI_VOICE_MALE_EURO = 3,
+};
+
+// Read at play time, so the settings' values hold.
+f32 PersonAiGenderValue(u32 voice, u32, u32)
+{
+    switch (voice) {
+    case PERSON_AI_VOICE_FEMALE:
+        return g_fSpeechFemale;
+    case PERSON_AI_VOICE_TEEN:
+        return g_fSpeechMaleTeen;
+    case PERSON_AI_VOICE_MALE_EURO:
+        return g_fSpeechMaleEuro;
+    default:
+        return 0.0f;
+    }
 }
 } // namespace
 
@@ -761,7 +816,15 @@ void ZrPersonAiComponent::OnAnimationCreate(const ZrIds::TagEntry& action)
         ZR_LOG_ERROR(WRONG_DUMMY);
         return;
     }
-    ZrEntity* created = CreateObjectForDummy(action.m_kObject, action.m_kCharacterDummy, ZrString8());
+    ZrEntity* created = nullptr;
+    if (action.m_kObject == ZrLabel8("from_path")) {
+        if (m_kCaughtObjectPath.IsEmpty())
+            ZR_LOG_ERROR("No obect path se in animation that require it.\n");
+        else
+            created = CreateObjectFromPath(m_kCaughtObjectPath, action.m_kCharacterDummy, ZrString8());
+    }
+    if (!created)
+        created = CreateObjectForDummy(action.m_kObject, action.m_kCharacterDummy, ZrString8());
     const ZrRefPtr<ZrEntity> entity(created);
     m_kCreated = ZrRefPtr<ZrEntity>();
     if (!created)
@@ -1213,28 +1276,171 @@ bool ZrPersonAiComponent::RunSceneObjectInteractionAnimation(ZrLabel8 animation,
                                          FindEntityByLabel(activity, b), immediate);
 }
 
+void ZrPersonAiComponent::SetSeatPoint(ZrLabel8 animation, const ZrVec3& position, const ZrVec3& direction)
+{
+    const bool queued = GetNextFsmState() == &XmlLoadedState() && m_kQueuedStateData.m_kAnimation == animation;
+    const bool current = IsInFsmState(XmlLoadedState()) && m_kStateData.m_kAnimation == animation;
+    // Without a state that carries it (the recording form) there is no walk to give.
+    if (!queued && !current)
+        return;
+    PersonStateData& data = queued ? m_kQueuedStateData : m_kStateData;
+    if (!data.m_kPath.empty())
+        return;
+    ZrPathNode::Point point;
+    point.m_vPosition = position;
+    data.m_kPath.assign(1, point);
+    data.m_kDestination = position;
+    data.m_kTargetPosition = direction;
+    data.m_uSpeedIndex = WALK;
+}
+
 bool ZrPersonAiComponent::GoSitBench(ZrSceneGraphNode* seat, bool immediate)
 {
     const ZrLabel8 animation("SITDOWNBENCH");
     if (!RunAnimation(animation, ZrLabel8(), immediate))
         return false;
-    if (!seat)
-        return true;
-    const bool queued = GetNextFsmState() == &XmlLoadedState() && m_kQueuedStateData.m_kAnimation == animation;
-    const bool current = IsInFsmState(XmlLoadedState()) && m_kStateData.m_kAnimation == animation;
-    // Without a state that carries it (the recording form) there is no walk to give.
-    if (!queued && !current)
-        return true;
-    PersonStateData& data = queued ? m_kQueuedStateData : m_kStateData;
-    if (!data.m_kPath.empty())
-        return true;
-    ZrPathNode::Point point;
-    point.m_vPosition = seat->GetWorldTranslation();
-    data.m_kPath.assign(1, point);
-    data.m_kDestination = point.m_vPosition;
-    data.m_kTargetPosition = seat->GetWorldRotation().Transform(ZrVec3(1.0f, 0.0f, 0.0f));
-    data.m_uSpeedIndex = WALK;
+    if (seat)
+        SetSeatPoint(animation, seat->GetWorldTranslation(),
+                     seat->GetWorldRotation().Transform(ZrVec3(1.0f, 0.0f, 0.0f)));
     return true;
+}
+
+bool ZrPersonAiComponent::GoSitSofa(ZrSceneGraphNode* seat, bool immediate)
+{
+    const ZrLabel8 animation("SITDOWNSOFA");
+    if (!RunAnimation(animation, ZrLabel8(), immediate))
+        return false;
+    if (seat)
+        SetSeatPoint(animation, seat->GetWorldTranslation(),
+                     seat->GetWorldRotation().Transform(ZrVec3(1.0f, 0.0f, 0.0f)));
+    return true;
+}
+
+bool ZrPersonAiComponent::GoSitLockersRoomOrPitchBench(ZrSceneGraphNode* seat, bool immediate)
+{
+    const ZrLabel8 animation("SITDOWNLOCKERSROOMORPITCHBENCH");
+    if (!RunAnimation(animation, ZrLabel8(), immediate))
+        return false;
+    // These benches face the other way: he sits looking against the node's first axis.
+    if (seat)
+        SetSeatPoint(animation, seat->GetWorldTranslation(),
+                     seat->GetWorldRotation().Transform(ZrVec3(-1.0f, 0.0f, 0.0f)));
+    return true;
+}
+
+bool ZrPersonAiComponent::GoSitLockersRoomOrPitchBenchWithAttitudeCheck(ZrSceneGraphNode* seat)
+{
+    const ZrLabel8 animation("SITDOWNLOCKERSROOM");
+    if (!RunAnimation(animation, GetMoodLabel(), true))
+        return false;
+    if (seat)
+        SetSeatPoint(animation, seat->GetWorldTranslation(),
+                     seat->GetWorldRotation().Transform(ZrVec3(-1.0f, 0.0f, 0.0f)));
+    return true;
+}
+
+bool ZrPersonAiComponent::DoSitLockersRoomMood(bool immediate)
+{
+    return RunAnimation(ZrLabel8("SITLOCKERSROOMMOOD"), GetMoodLabel(), immediate);
+}
+
+bool ZrPersonAiComponent::GoSitMainOffice(ZrLabel8 entity, ZrSceneGraphNode* node, bool immediate)
+{
+    // The director's interpreter is its level's.
+    const ZrEntity* owner = GetOwnerEntity();
+    const ZrActivity* activity = owner ? owner->GetActivity() : nullptr;
+    const ZrLevel* level = activity ? activity->GetLevel() : nullptr;
+    const ZrGameplayInterpreter* interpreter = level ? level->GetGameplayInterpreter() : nullptr;
+    if (!interpreter)
+        return false;
+    if (interpreter->HasTagType(entity, ZrLabel8("guest_chair")))
+        return GoSitGuestChair(entity, immediate);
+    if (interpreter->HasTagType(entity, ZrLabel8("big_sofa")))
+        return GoSitSofa(node, immediate);
+    return false;
+}
+
+bool ZrPersonAiComponent::GetAttitudeValues(f32& previousPressure, f32& previousCompetitiveness, f32& pressure,
+                                            f32& competitiveness) const
+{
+    const auto* player = ZrRttiKindCast<ZrPlayerEntity>(GetOwner());
+    if (!player)
+        return false;
+    const ZrPlayerDataVolatile* data = ZrPlayerData(player->GetPlayerRecord()).GetVolatile();
+    // A player without his run-time block has no attitude yet: he stands at its centre.
+    previousPressure = data ? data->m_fPreviousX : 0.0f;
+    previousCompetitiveness = data ? data->m_fPreviousY : 0.0f;
+    pressure = data ? data->m_fX : 0.0f;
+    competitiveness = data ? data->m_fY : 0.0f;
+    return true;
+}
+
+ZrLabel8 ZrPersonAiComponent::GetMoodLabel() const
+{
+    f32 previousP = 0.0f;
+    f32 previousC = 0.0f;
+    f32 p = 0.0f;
+    f32 c = 0.0f;
+    if (!GetAttitudeValues(previousP, previousC, p, c))
+        return ZrLabel8();
+    const f32 threshold = ZrPlayerData::GetConcentrationThreshold();
+    if (std::fabs(c) >= std::fabs(p)) {
+        if (std::fabs(c) < threshold)
+            return ZrLabel8("concentrated");
+        return ZrLabel8(c >= 0.0f ? "high_competitiveness" : "low_competitiveness");
+    }
+    if (std::fabs(p) < threshold)
+        return ZrLabel8("concentrated");
+    return ZrLabel8(p >= 0.0f ? "high_pressure" : "low_pressure");
+}
+
+bool ZrPersonAiComponent::AttitudeAdjust(bool immediate)
+{
+    f32 previousP = 0.0f;
+    f32 previousC = 0.0f;
+    f32 p = 0.0f;
+    f32 c = 0.0f;
+    if (!GetAttitudeValues(previousP, previousC, p, c))
+        return false;
+    const f32 dp = p - previousP;
+    const f32 dc = c - previousC;
+    // Normalising keeps the signs and the larger axis; only a zero change needs telling apart.
+    if (dp == 0.0f && dc == 0.0f)
+        return RunAnimation(ZrLabel8("MOODCHANGE"), ZrLabel8("neutral"), immediate);
+    const char* special = nullptr;
+    if (std::fabs(dp) >= std::fabs(dc))
+        special = dp >= 0.0f ? "increase_pressure" : "decrease_pressure";
+    else
+        special = dc >= 0.0f ? "increase_competitiveness" : "decrease_competitiveness";
+    return RunAnimation(ZrLabel8("ATTITUDECHANGE"), ZrLabel8(special), immediate);
+}
+
+bool ZrPersonAiComponent::DoReelIn(const ZrPath& objectPath)
+{
+    if (!RunAnimation(ZrLabel8("REELINSUCCESSFUL"), ZrLabel8(), true))
+        return false;
+    m_kCaughtObjectPath = objectPath;
+    return true;
+}
+
+ZrEntity* ZrPersonAiComponent::CreateObjectFromPath(const ZrPath& path, ZrLabel8 dummyKeyword, const ZrString8& name)
+{
+    ZrSceneGraphNode* dummy = DummyNode(dummyKeyword);
+    const ZrEntity* owner = GetOwnerEntity();
+    const ZrActivity* activity = owner ? owner->GetActivity() : nullptr;
+    if (!dummy || !activity || !activity->GetLevel())
+        return nullptr;
+    ZrRefPtr<ZrObject> made = ZrEntityFactory::CreateAndInitialize(path, nullptr, ZrEntity::GetStaticRtti(), nullptr);
+    ZrRefPtr<ZrEntity> entity(made ? ZrRttiKindCast<ZrEntity>(made.Get()) : nullptr);
+    if (!entity || !AttachNewEntity(entity.Get(), dummy, name)) {
+        ZR_LOG_ERROR("ZrPersonAiComponent::CreateObjectFromPath - nothing made for \"%s\"\n",
+                     owner ? owner->GetDebugName().CStr() : "-");
+        if (entity)
+            RemoveFromLevel(entity.Get());
+        return nullptr;
+    }
+    m_kCreated = entity;
+    return entity.Get();
 }
 
 bool ZrPersonAiComponent::GoSitStaticChair(ZrLabel8 chair, bool immediate)
@@ -1313,6 +1519,8 @@ void ZrPersonAiComponent::StopCurrentState(u32 value)
     ClearGraphTaggedNodes();
     ClearNextFsmState();
     EnterStateNow(WaitState(), PersonStateData());
+    if (m_kSoundObject)
+        m_kSoundObject->StopAll();
 }
 
 const ZrGomapSchedule* ZrPersonAiComponent::GetActiveSchedule() const
@@ -1322,9 +1530,56 @@ const ZrGomapSchedule* ZrPersonAiComponent::GetActiveSchedule() const
 
 bool ZrPersonAiComponent::GoDialogue()
 {
-    if (m_bRefusesDialogueState)
+    if (m_bRefusesDialogueState || IsInFsmState(DragAndDropState()) || IsInFsmState(DialogueModeState()))
         return false;
     return RequestState(DialogueModeState(), PersonStateData(), true);
+}
+
+bool ZrPersonAiComponent::GoDialogueLite()
+{
+    if (m_bRefusesDialogueState || IsInFsmState(DragAndDropState()) || IsInFsmState(DialogueModeState()))
+        return false;
+    return RequestState(DialogueModeState(), PersonStateData(), false);
+}
+
+void ZrPersonAiComponent::OnForceToDialogueStateCallback()
+{
+    if (GetPreviousFsmState() == &DialogueModeState() && !GetNextFsmState())
+        QueueState(DialogueModeState(), PersonStateData());
+}
+
+void ZrPersonAiComponent::OnDressingEmittanceToWhiteCallback()
+{
+    auto* person = ZrRttiKindCast<ZrPersonEntity>(GetOwner());
+    if (!person)
+        return;
+    const f32 now = GetClock();
+    person->StartEmittanceRise(now, std::max(0.0f, GetAnimationActionEndTime() - now));
+}
+
+void ZrPersonAiComponent::OnDressingEmittanceFromWhiteCallback()
+{
+    auto* person = ZrRttiKindCast<ZrPersonEntity>(GetOwner());
+    if (!person)
+        return;
+    const ZrPersonAnimationComponent* animation = GetAnimationComponent();
+    const f32 now = GetClock();
+    const f32 end = animation ? animation->GetActiveSequenceTagTime("Eout") : -FLT_MAX;
+    // Without the key the glow falls at once rather than never.
+    person->StartEmittanceFall(now, std::max(0.0f, end - now));
+}
+
+void ZrPersonAiComponent::OnDressingSoundCallback()
+{
+    const ZrPersonAnimationComponent::SoundHandler handler = ZrPersonAnimationComponent::GetSoundHandler();
+    if (ZrComponentsTarget* owner = GetOwner(); handler && owner)
+        handler(owner, ZrPersonAnimationComponent::SOUND_START, "sound_change_clothes");
+}
+
+void ZrPersonAiComponent::OnDressingAnimationEndCallback()
+{
+    m_bStateLocked = false;
+    OnPathFinished(true);
 }
 
 void ZrPersonAiComponent::TakeOverState(const ZrPersonAiComponent* other)
@@ -1611,11 +1866,21 @@ void ZrPersonAiComponent::Update(ZrUpdateContext& context)
     m_fFrameTime = context.GetUpdateTimeDelta();
     UpdateHeadLookAt();
     RunCurrentFsmState();
+    // Presentation only: the players read the state, never change it.
+    if (m_bOwnsSoundObject && m_kSoundObject)
+        m_kSoundObject->Update();
 }
 
 bool ZrPersonAiComponent::OnTargetDetach(bool bulk)
 {
     m_kLookAtTarget = nullptr;
+    if (m_kSoundObject) {
+        m_kSoundObject->StopAll();
+        if (m_bOwnsSoundObject)
+            m_kSoundObject->SetOwner(nullptr);
+    }
+    m_kSoundObject = ZrRefPtr<ZrDesignerEventComplexPlayerConfigurator>();
+    m_bOwnsSoundObject = false;
     return ZrMobileAiComponent::OnTargetDetach(bulk);
 }
 
@@ -1632,7 +1897,74 @@ bool ZrPersonAiComponent::OnTargetAttach()
     }
     if (animation)
         animation->SetRootMotion(WalksByRootMotion());
+    LoadSoundDefinitions();
     return true;
+}
+
+ZrDesignerEventComplexPlayerConfigurator* ZrPersonAiComponent::GetSoundObject() const
+{
+    return m_kSoundObject.Get();
+}
+
+namespace
+{
+u32 PersonAiVoiceOf(const ZrPersonAiComponent& ai)
+{
+    if (!ai.GetOwner())
+        return PERSON_AI_VOICE_NONE;
+    if (!ai.IsMale())
+        return ai.IsFemale() ? PERSON_AI_VOICE_FEMALE : ai.IsKid() ? PERSON_AI_VOICE_TEEN : PERSON_AI_VOICE_NONE;
+    // People carry no voice type: every man speaks the first.
+    return PERSON_AI_VOICE_MALE_EURO;
+}
+} // namespace
+
+f32 ZrPersonAiComponent::GetSpeechGenderValue() const
+{
+    return PersonAiGenderValue(PersonAiVoiceOf(*this), 0, 0);
+}
+
+void ZrPersonAiComponent::LoadSoundDefinitions()
+{
+    m_kSoundObject = ZrRefPtr<ZrDesignerEventComplexPlayerConfigurator>();
+    m_bOwnsSoundObject = false;
+    ZrComponentsTarget* owner = GetOwner();
+    if (!owner)
+        return;
+    auto* component = static_cast<ZrSoundComponent*>(owner->GetComponentByRtti(ZrSoundComponent::GetStaticRtti()));
+    if (component) {
+        m_kSoundObject = ZrRefPtr<ZrDesignerEventComplexPlayerConfigurator>(component->GetComplexPlayer());
+    } else {
+        // Settled: without the audio layer no player could be made, so nothing is read.
+        const ZrDesignerEventManager* audio = ZrDesignerEventManager::Get();
+        if (!audio || !audio->IsInitialized())
+            return;
+        const char16_t* file = nullptr;
+        if (IsKid())
+            file = u"Audio\\SoundDefs\\Character\\Npcs\\ZrSoundDefPersonTeen.xml";
+        else if (IsMale())
+            file = u"Audio\\SoundDefs\\Character\\Npcs\\ZrSoundDefPersonMale.xml";
+        else if (IsFemale())
+            file = u"Audio\\SoundDefs\\Character\\Npcs\\ZrSoundDefPersonFemale.xml";
+        if (!file)
+            return;
+        m_kSoundObject = ZrDesignerEventComplexPlayerConfigurator::LoadFromFile(ZrPath(file));
+        if (!m_kSoundObject)
+            return;
+        m_bOwnsSoundObject = true;
+        const ZrEntity* entity = GetOwnerEntity();
+        m_kSoundObject->SetOwner(entity ? entity->GetSceneObject() : nullptr);
+    }
+    if (!m_kSoundObject)
+        return;
+    m_kSoundObject->LoadAttachedParameters(0, ZrPath(g_kGamePersonParametersSteps), ZrString8("material"),
+                                           &PersonAiMaterialValue);
+    ZrPath group(g_kGamePersonParametersSpeechMale);
+    if (IsKid())
+        group = ZrPath(g_kGamePersonParametersSpeechTeenMale);
+    else if (!IsMale())
+        group = ZrPath(g_kGamePersonParametersSpeechFemale);
+    m_kSoundObject->LoadAttachedParameters(PersonAiVoiceOf(*this), group, ZrString8("gender"), &PersonAiGenderValue);
 }
 
 ZrPersonAnimationComponent* ZrPersonAiComponent::GetAnimationComponent() const

@@ -9,6 +9,7 @@
 #include "ai/ZrMobileAiComponent.h"
 #include "animation/ZrIds.h"
 #include "core/ZrLabel.h"
+#include "core/ZrPath.h"
 #include "core/ZrRefPtr.h"
 #include "core/ZrString.h"
 #include "core/ZrVec3.h"
@@ -19,6 +20,7 @@
 #include <vector>
 
 struct ZrDropPoint;
+class ZrDesignerEventComplexPlayerConfigurator;
 class ZrEntity;
 class ZrGomapSchedule;
 class ZrTargetVolume;
@@ -293,7 +295,31 @@ public:
     bool GoSitPubStool(ZrLabel8 chair, bool immediate);
     bool GoSitGuestChair(ZrLabel8 chair, bool immediate);
     bool GoSitPresidentChair(ZrLabel8 chair, bool immediate);
-    bool GoSitSofa(bool immediate) { return RunAnimation(ZrLabel8("SITDOWNSOFA"), ZrLabel8(), immediate); }
+    // "SITDOWNSOFA", walking first to the node's place, turned along its first axis (null: where he stands).
+    bool GoSitSofa(ZrSceneGraphNode* seat, bool immediate);
+    // "SITDOWNLOCKERSROOMORPITCHBENCH", walking first to the node's place, turned against its first axis.
+    bool GoSitLockersRoomOrPitchBench(ZrSceneGraphNode* seat, bool immediate);
+    // "SITDOWNLOCKERSROOM" with the mood label as its special, at once, with the same seat point.
+    bool GoSitLockersRoomOrPitchBenchWithAttitudeCheck(ZrSceneGraphNode* seat);
+    // The seated mood gesture "SITLOCKERSROOMMOOD" with the mood label.
+    bool DoSitLockersRoomMood(bool immediate);
+    // The level's interpreter tells the chair's kind: "guest_chair" sits on it as a guest chair, "big_sofa" on the
+    // sofa at the node; false for anything else and outside a level.
+    bool GoSitMainOffice(ZrLabel8 entity, ZrSceneGraphNode* node, bool immediate);
+    // A player's attitude as a label: "concentrated", "high_competitiveness", "low_competitiveness",
+    // "high_pressure" or "low_pressure"; empty for anyone who is no player.
+    ZrLabel8 GetMoodLabel() const;
+    // A player's attitude change as a gesture: "MOODCHANGE"/"neutral" without a change, else "ATTITUDECHANGE" with
+    // the larger axis's direction; false for anyone who is no player.
+    bool AttitudeAdjust(bool immediate);
+    // The pressure and competitiveness (previous and current) of the owner when he is a player; false otherwise.
+    virtual bool GetAttitudeValues(f32& previousPressure, f32& previousCompetitiveness, f32& pressure,
+                                   f32& competitiveness) const;
+    // "REELINSUCCESSFUL" at once; when taken, the path becomes the caught object's for a "from_path" creation.
+    bool DoReelIn(const ZrPath& objectPath);
+    const ZrPath& GetCaughtObjectPath() const { return m_kCaughtObjectPath; }
+    // The entity built from the path (only in a level), attached at the dummy and named; null when nothing is made.
+    ZrEntity* CreateObjectFromPath(const ZrPath& path, ZrLabel8 dummy, const ZrString8& name);
     bool GoSitTribune(bool immediate) { return RunAnimation(ZrLabel8("SITDOWNTRIBUNE"), ZrLabel8(), immediate); }
     bool GoSitFishingChair(bool immediate)
     {
@@ -404,6 +430,14 @@ public:
     // argument when it is not empty. Nothing else is called: another class logs "Class type not specified.", an
     // unknown method "Function %s not found.". Whether a method was called.
     bool CallAnimationFunction(ZrLabel8 className, ZrLabel8 function, ZrLabel8 argument);
+    //--- sounds
+    // The person's sound object: his sound component's when he has one, else (while the audio layer runs) the
+    // definition of his age and sex bound to him; then its steps' "material" and its speech's "gender" parameters.
+    void LoadSoundDefinitions();
+    // Null without one; steps and speech play through it.
+    ZrDesignerEventComplexPlayerConfigurator* GetSoundObject() const;
+    // The "gender" parameter's value for this person.
+    f32 GetSpeechGenderValue() const;
     // The person's "sound_car_parking" through the animation's sound handler; false when nothing plays it.
     bool OnParkingSoundCallback();
     ZrEntity* GetTemporaryObject() const { return m_kTemporary.Get(); }
@@ -425,8 +459,21 @@ public:
     // The "Accepted" reply to "TryDialogue", and whether the person then goes into its dialogue state.
     bool AcceptsDialogue() const { return m_bAcceptsDialogue; }
     void SetAcceptsDialogue(bool accepts) { m_bAcceptsDialogue = accepts; }
-    // Enters "dialogue mode" at once, unless the person refuses it.
+    // Enters "dialogue mode" at once, unless the person refuses it; refused while dragged or already in it.
     bool GoDialogue();
+    // The same through the request rule (queued while busy).
+    bool GoDialogueLite();
+    // Back into "dialogue mode" after an animation: queued when he came from it and nothing else is queued.
+    void OnForceToDialogueStateCallback();
+    //--- the dressing animation's event methods
+    // The person glows to white until the animation's action ends.
+    void OnDressingEmittanceToWhiteCallback();
+    // And back, until the animation's "Eout" key.
+    void OnDressingEmittanceFromWhiteCallback();
+    // "sound_change_clothes" through the animation's sound handler.
+    void OnDressingSoundCallback();
+    // The lock cleared and the walk's end kept (the caller leaves the state).
+    void OnDressingAnimationEndCallback();
     void SetRefusesDialogueState(bool refuses) { m_bRefusesDialogueState = refuses; }
     bool RefusesDialogueState() const { return m_bRefusesDialogueState; }
     bool IsInDialogueState() const { return IsInFsmState(DialogueModeState()); }
@@ -576,4 +623,10 @@ private:
     u32 m_uAnimationEnds = 0;
     u32 m_uFailedAnimations = 0;
     bool m_bXmlStarted = false;
+    ZrPath m_kCaughtObjectPath;
+    ZrRefPtr<ZrDesignerEventComplexPlayerConfigurator> m_kSoundObject;
+    // Loaded for him, so his update runs it (a sound component runs its own).
+    bool m_bOwnsSoundObject = false;
+    // The seat point of a sitting request: the walk there and the final direction.
+    void SetSeatPoint(ZrLabel8 animation, const ZrVec3& position, const ZrVec3& direction);
 };

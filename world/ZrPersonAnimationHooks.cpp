@@ -1,5 +1,5 @@
 // ZrPersonAnimationHooks: the owner's description from the agent and person entities, and the sound tags through
-// the owner's sound component's designer-event players.
+// the owner's sound component's designer-event players (else his AI's sound definitions).
 #include "world/ZrPersonAnimationHooks.h"
 
 #include "ai/ZrAiAgentEntity.h"
@@ -60,18 +60,25 @@ bool ZrHandlePersonAnimationSound(ZrComponentsTarget* owner, u32 sound, const ch
 {
     auto* component =
         owner ? static_cast<ZrSoundComponent*>(owner->GetComponentByRtti(ZrSoundComponent::GetStaticRtti())) : nullptr;
-    if (!component || !component->IsReady())
+    if (component && !component->IsReady())
+        return false;
+    // Without a sound component, the sound definitions his AI bound to him.
+    const ZrPersonAiComponent* ai = component ? nullptr : ZrPersonAiComponent::FindIn(owner);
+    ZrDesignerEventComplexPlayerConfigurator* players =
+        component ? component->GetComplexPlayer() : ai ? ai->GetSoundObject() : nullptr;
+    if (!component && !players)
         return false;
     const bool all = sound == ZrPersonAnimationComponent::SOUND_STOP_ALL ||
                      (sound == ZrPersonAnimationComponent::SOUND_END && name && std::strcmp(name, "sound_all") == 0);
     if (all) {
-        ZrDesignerEventComplexPlayerConfigurator* players = component->GetComplexPlayer();
         if (!players)
             return false;
         players->StopAll();
         return true;
     }
-    ZrDesignerEventSimplePlayer* player = name ? component->GetPlayer(ZrString8(name)) : nullptr;
+    ZrDesignerEventSimplePlayer* player = nullptr;
+    if (name)
+        player = component ? component->GetPlayer(ZrString8(name)) : players->GetPlayer(ZrString8(name));
     if (!player)
         return false;
     if (sound == ZrPersonAnimationComponent::SOUND_START) {
