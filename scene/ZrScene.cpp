@@ -219,6 +219,7 @@ void ZrScene::Clear()
     m_kStore->m_kModuleElements.clear();
     m_kStore->m_kInstances.clear();
     m_kInstanceDescriptors.clear();
+    m_kInitializedAhead.clear();
     m_kDescriptors.Clear();
     m_uIndexedDescriptors = 0;
     m_kNames.Clear();
@@ -236,7 +237,10 @@ bool ZrScene::Build()
     for (u32 i = 0; i < instances.size(); ++i) {
         PrefetchInstance(i + FETCH_AHEAD);
         ZrRefPtr<ZrObject> instance = instances[i];
-        if (!instance->StreamInit(m_kInstanceDescriptors[i].Get(), this)) {
+        const bool ahead = !m_kInitializedAhead.empty() &&
+                           std::find(m_kInitializedAhead.begin(), m_kInitializedAhead.end(), instance.Get()) !=
+                               m_kInitializedAhead.end();
+        if (!ahead && !instance->StreamInit(m_kInstanceDescriptors[i].Get(), this)) {
             ReportError(ZrString8("An instance of %1 (%2) failed its initialization\n\t%3")
                             .Arg(instance->GetRtti()->GetTypeName())
                             .Arg(instance->GetName())
@@ -340,6 +344,18 @@ void ZrScene::PrefetchRequestName(u32 index) const
         __builtin_prefetch(slot->m_kValue.m_pFirst);
         __builtin_prefetch(reinterpret_cast<const char*>(slot->m_kValue.m_pFirst) + 64);
     }
+}
+
+bool ZrScene::InitializeAhead(ZrObject* instance, ZrErrorContext* context)
+{
+    ZrDescriptor* descriptor = instance ? GetDescriptor(instance) : nullptr;
+    if (!descriptor)
+        return true;
+    if (!instance->StreamInit(descriptor, context))
+        return false;
+    if (std::find(m_kInitializedAhead.begin(), m_kInitializedAhead.end(), instance) == m_kInitializedAhead.end())
+        m_kInitializedAhead.push_back(instance);
+    return true;
 }
 
 ZrDescriptor* ZrScene::GetDescriptor(ZrObject* instance) const
