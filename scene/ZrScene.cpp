@@ -220,6 +220,7 @@ void ZrScene::Clear()
     m_kStore->m_kInstances.clear();
     m_kInstanceDescriptors.clear();
     m_kInitializedAhead.clear();
+    m_uBuilt = 0;
     m_kDescriptors.Clear();
     m_uIndexedDescriptors = 0;
     m_kNames.Clear();
@@ -237,6 +238,7 @@ bool ZrScene::Build()
     for (u32 i = 0; i < instances.size(); ++i) {
         PrefetchInstance(i + FETCH_AHEAD);
         ZrRefPtr<ZrObject> instance = instances[i];
+        m_uBuilt = i;
         const bool ahead = !m_kInitializedAhead.empty() &&
                            std::find(m_kInitializedAhead.begin(), m_kInitializedAhead.end(), instance.Get()) !=
                                m_kInitializedAhead.end();
@@ -245,6 +247,8 @@ bool ZrScene::Build()
                             .Arg(instance->GetRtti()->GetTypeName())
                             .Arg(instance->GetName())
                             .Arg(m_strErrorText));
+            m_kInitializedAhead.clear();
+            m_uBuilt = 0;
             return false;
         }
         const ZrString8& name = instance->GetName();
@@ -252,6 +256,9 @@ bool ZrScene::Build()
             m_kNames.FindOrInsert(HashName(name), [&name](const ZrString8& key) { return key == name; }, name)
                 .Add(instance.Get());
     }
+    // A later build initialises every instance again, as it always did.
+    m_kInitializedAhead.clear();
+    m_uBuilt = 0;
     if (!ResolveLinks())
         return false;
     for (u32 i = 0; i < instances.size(); ++i) {
@@ -351,10 +358,16 @@ bool ZrScene::InitializeAhead(ZrObject* instance, ZrErrorContext* context)
     ZrDescriptor* descriptor = instance ? GetDescriptor(instance) : nullptr;
     if (!descriptor)
         return true;
+    if (std::find(m_kInitializedAhead.begin(), m_kInitializedAhead.end(), instance) != m_kInitializedAhead.end())
+        return true;
+    const auto& instances = m_kStore->m_kInstances;
+    const u32 built = static_cast<u32>(std::min<size_t>(m_uBuilt, instances.size()));
+    for (u32 i = 0; i < built; ++i)
+        if (instances[i].Get() == instance)
+            return true;
     if (!instance->StreamInit(descriptor, context))
         return false;
-    if (std::find(m_kInitializedAhead.begin(), m_kInitializedAhead.end(), instance) == m_kInitializedAhead.end())
-        m_kInitializedAhead.push_back(instance);
+    m_kInitializedAhead.push_back(instance);
     return true;
 }
 

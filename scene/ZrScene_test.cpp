@@ -438,7 +438,8 @@ TEST_F(ZrSceneTest, AnInstanceWithoutADescriptorFailsTheBuildInItsTurn)
 }
 
 // An object initialised ahead of the build (a material's texture bakes from it, and the bake reads it at once) is
-// passed over by the build: what it holds is never written again while the bake may read it.
+// passed over by the build and by a second material: what it holds is never written again while the bake may
+// read it.
 TEST_F(ZrSceneTest, TheBuildPassesOverAnObjectInitializedAhead)
 {
     ZrScene scene;
@@ -454,6 +455,9 @@ TEST_F(ZrSceneTest, TheBuildPassesOverAnObjectInitializedAhead)
     EXPECT_FLOAT_EQ(ahead->GetColor().GetR(), 0.5f);
     // Stands for a value a running bake reads: the build must not write the object again.
     ahead->SetColor(ZrColorAlpha(1, 1, 1, 1));
+    // A second material baking from it does not initialise it again either.
+    EXPECT_TRUE(scene.InitializeAhead(ahead.Get(), &scene));
+    EXPECT_FLOAT_EQ(ahead->GetColor().GetR(), 1.0f);
     ZrRefPtr<ZrDefaultTextureLayer> stranger(new ZrDefaultTextureLayer());
     EXPECT_TRUE(scene.InitializeAhead(stranger.Get(), &scene)) << "nothing to do for an object not in the scene";
     ASSERT_TRUE(scene.Build());
