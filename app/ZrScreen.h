@@ -6,6 +6,8 @@
 #include "app/ZrComponentsTarget.h"
 #include "rtti/ZrRttiGenericType.h"
 
+#include <atomic>
+
 class ZrInputManager;
 class ZrTaskContext;
 
@@ -65,7 +67,8 @@ public:
     f32 GetScreenTime() const { return m_fScreenTime; }
     u32 GetUpdateCount() const { return m_uUpdateCount; }
 
-    ScreenState m_eState = CREATED;
+    // Set by loading jobs on workers, read by the main thread.
+    std::atomic<ScreenState> m_eState{CREATED};
     f32 m_fScreenTime = 0.0f;
     u32 m_uUpdateCount = 1;
     bool m_bLogicPause = false;

@@ -166,6 +166,12 @@ ZrTextureManager::~ZrTextureManager()
         load->WaitForWorker();
         delete load;
     }
+    std::vector<ZrRefPtr<ZrTexture>> released;
+    {
+        ZrMutexScope guard(m_kUpdateLock);
+        released.swap(m_kRendererReleases);
+    }
+    released.clear();
     ZrMutexScope guard(m_kEndOfLoadLock);
     m_kEndOfLoad.clear();
 }
@@ -320,7 +326,27 @@ u32 ZrTextureManager::UpdateRendererData()
         renderer->UnlockRenderer();
         rebuilt += made ? 1 : 0;
     }
+    std::vector<ZrRefPtr<ZrTexture>> released;
+    {
+        ZrMutexScope guard(m_kUpdateLock);
+        released.swap(m_kRendererReleases);
+    }
     return rebuilt;
+}
+
+void ZrTextureManager::ReleaseOnRenderingThread(ZrRefPtr<ZrTexture>& texture)
+{
+    if (!texture)
+        return;
+    ZrMutexScope guard(m_kUpdateLock);
+    m_kRendererReleases.push_back(texture);
+    texture = nullptr;
+}
+
+u32 ZrTextureManager::GetQueuedReleaseCount()
+{
+    ZrMutexScope guard(m_kUpdateLock);
+    return u32(m_kRendererReleases.size());
 }
 
 u32 ZrTextureManager::GetQueuedUpdateCount()

@@ -64,6 +64,10 @@ public:
     void QueueRendererDataUpdate(ZrTexture* texture);
     u32 UpdateRendererData();
     u32 GetQueuedUpdateCount();
+    // A reference a worker lets go of (a bake's end) that may be a texture's last: an engine texture's renderer data
+    // goes only on the rendering thread, so the next update there (or the manager's end) releases it.
+    void ReleaseOnRenderingThread(ZrRefPtr<ZrTexture>& texture);
+    u32 GetQueuedReleaseCount();
 
     // The script form of LoadTexture.
     ZrTexture* ScriptLoadTexture(const ZrPath& path, u32 flags);
@@ -107,6 +111,7 @@ private:
     std::vector<Pending, ZrScriptStlAllocator<Pending>> m_kEndOfLoad;
     ZrMutex m_kUpdateLock;
     std::vector<ZrRefPtr<ZrTexture>> m_kRendererUpdates;
+    std::vector<ZrRefPtr<ZrTexture>> m_kRendererReleases; // under m_kUpdateLock too
     ZrMutex m_kBackgroundLock;
     std::vector<BackgroundLoad*> m_kBackgroundLoads;
 

@@ -7,7 +7,6 @@
 #include "app/ZrInputTrigger.h"
 #include "core/ZrLogger.h"
 #include "core/ZrSettings.h"
-#include "core/ZrThread.h"
 #include "gui/ZrFlash3DInputRouter.h"
 #include "engine/gfx/EnGFxMovie.h"
 #include "engine/main/EnInputDevice.h"
@@ -70,22 +69,12 @@ void PostGuiEvent(const ZrEventId& id)
 //-----------------------------------------------------------------------------
 ZrGuiManager::Lock::Lock(ZrGuiManager* manager) : m_pManager(manager)
 {
-    const u32 self = ZrThread::GetCurrentThreadIndex();
-    if (manager->m_iLockCount > 0 && manager->m_uLockOwner == self) {
-        ++manager->m_iLockCount;
-        return;
-    }
-    manager->m_kLock.Lock();
-    manager->m_uLockOwner = self;
-    manager->m_iLockCount = 1;
+    manager->m_kLock.Enter();
 }
 
 ZrGuiManager::Lock::~Lock()
 {
-    if (--m_pManager->m_iLockCount > 0)
-        return;
-    m_pManager->m_uLockOwner = 0;
-    m_pManager->m_kLock.Unlock();
+    m_pManager->m_kLock.Leave();
 }
 
 //-----------------------------------------------------------------------------

@@ -96,9 +96,8 @@ private:
     static bool IsTriggerGroupEnabled(const char* name);
     static bool IsModal3d(ZrGuiInterface* gui);
 
-    u32 m_uLockOwner = 0;
-    i32 m_iLockCount = 0;
-    ZrMutex m_kLock;
+    // Loading jobs on workers take it as the main thread does: its owner is read before it is held.
+    ZrRecursiveLock m_kLock;
     // The front is the most recently completed one.
     std::list<ZrRefPtr<ZrGuiInterface>> m_kActive;
     std::vector<ZrRefPtr<ZrGuiInterface>> m_kOpenQueue;

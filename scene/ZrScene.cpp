@@ -219,6 +219,8 @@ void ZrScene::Clear()
     m_kStore->m_kModuleElements.clear();
     m_kStore->m_kInstances.clear();
     m_kInstanceDescriptors.clear();
+    m_kInitializedAhead.clear();
+    m_uBuilt = 0;
     m_kDescriptors.Clear();
     m_uIndexedDescriptors = 0;
     m_kNames.Clear();
@@ -236,11 +238,17 @@ bool ZrScene::Build()
     for (u32 i = 0; i < instances.size(); ++i) {
         PrefetchInstance(i + FETCH_AHEAD);
         ZrRefPtr<ZrObject> instance = instances[i];
-        if (!instance->StreamInit(m_kInstanceDescriptors[i].Get(), this)) {
+        m_uBuilt = i;
+        const bool ahead = !m_kInitializedAhead.empty() &&
+                           std::find(m_kInitializedAhead.begin(), m_kInitializedAhead.end(), instance.Get()) !=
+                               m_kInitializedAhead.end();
+        if (!ahead && !instance->StreamInit(m_kInstanceDescriptors[i].Get(), this)) {
             ReportError(ZrString8("An instance of %1 (%2) failed its initialization\n\t%3")
                             .Arg(instance->GetRtti()->GetTypeName())
                             .Arg(instance->GetName())
                             .Arg(m_strErrorText));
+            m_kInitializedAhead.clear();
+            m_uBuilt = 0;
             return false;
         }
         const ZrString8& name = instance->GetName();
@@ -248,6 +256,9 @@ bool ZrScene::Build()
             m_kNames.FindOrInsert(HashName(name), [&name](const ZrString8& key) { return key == name; }, name)
                 .Add(instance.Get());
     }
+    // A later build initialises every instance again, as it always did.
+    m_kInitializedAhead.clear();
+    m_uBuilt = 0;
     if (!ResolveLinks())
         return false;
     for (u32 i = 0; i < instances.size(); ++i) {
@@ -340,6 +351,24 @@ void ZrScene::PrefetchRequestName(u32 index) const
         __builtin_prefetch(slot->m_kValue.m_pFirst);
         __builtin_prefetch(reinterpret_cast<const char*>(slot->m_kValue.m_pFirst) + 64);
     }
+}
+
+bool ZrScene::InitializeAhead(ZrObject* instance, ZrErrorContext* context)
+{
+    ZrDescriptor* descriptor = instance ? GetDescriptor(instance) : nullptr;
+    if (!descriptor)
+        return true;
+    if (std::find(m_kInitializedAhead.begin(), m_kInitializedAhead.end(), instance) != m_kInitializedAhead.end())
+        return true;
+    const auto& instances = m_kStore->m_kInstances;
+    const u32 built = static_cast<u32>(std::min<size_t>(m_uBuilt, instances.size()));
+    for (u32 i = 0; i < built; ++i)
+        if (instances[i].Get() == instance)
+            return true;
+    if (!instance->StreamInit(descriptor, context))
+        return false;
+    m_kInitializedAhead.push_back(instance);
+    return true;
 }
 
 ZrDescriptor* ZrScene::GetDescriptor(ZrObject* instance) const

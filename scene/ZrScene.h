@@ -213,6 +213,11 @@ public:
     virtual bool Build();
 
     ZrDescriptor* GetDescriptor(ZrObject* instance) const;
+    // Initialises an instance with its descriptor now, before the build reaches it, and the build then passes over
+    // it: a material's texture bakes from objects the scene holds further on, and a bake already running reads
+    // them. True and nothing done for an object without a descriptor here or one initialised already (ahead or
+    // by the build): several materials may bake from one object.
+    bool InitializeAhead(ZrObject* instance, ZrErrorContext* context);
     // The first instance, creation order, of the class or one derived from it.
     ZrObject* FindObjectOfType(const ZrRttiGenericClass* type) const;
     // The objects registered under the name (0 for an unnamed or unknown one), and the first of them.
@@ -237,6 +242,8 @@ private:
     ZrRefPtr<LinkStore> m_kStore;
     // Beside the instances, so that the build passes need no look-up; it holds the references.
     Vector<ZrRefPtr<ZrDescriptor>> m_kInstanceDescriptors;
+    std::vector<const ZrObject*> m_kInitializedAhead; // few: the build looks through them
+    u32 m_uBuilt = 0; // instances the build has initialised
     // Filled only when a descriptor is looked up (a load that only builds never needs it); an object added twice
     // finds its latest descriptor. Like every other member, not for two threads at once.
     mutable ZrSceneHashMap<const ZrObject*, ZrDescriptor*> m_kDescriptors;

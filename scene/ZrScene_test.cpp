@@ -7,6 +7,7 @@
 #include "scene/ZrLinkGroup.h"
 #include "scene/ZrSceneInstance.h"
 #include "scene/ZrSceneNames.h"
+#include "scene/ZrTextureLayer.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrMemoryXmlFiles.h"
 #include "tests/ZrSceneTestSupport.h"
@@ -434,4 +435,32 @@ TEST_F(ZrSceneTest, AnInstanceWithoutADescriptorFailsTheBuildInItsTurn)
     EXPECT_TRUE(Contains(scene->GetErrorText(), "An instance of ZrLinkGroup () failed its initialization"))
         << scene->GetErrorText().CStr();
     EXPECT_EQ(scene->CountObjectsNamed(ZrString8("n39")), 1u);
+}
+
+// An object initialised ahead of the build (a material's texture bakes from it, and the bake reads it at once) is
+// passed over by the build and by a second material: what it holds is never written again while the bake may
+// read it.
+TEST_F(ZrSceneTest, TheBuildPassesOverAnObjectInitializedAhead)
+{
+    ZrScene scene;
+    auto addLayer = [&scene](f32 red) {
+        ZrRefPtr<ZrDefaultTextureLayer> layer(new ZrDefaultTextureLayer());
+        ZrRefPtr<ZrDefaultTextureLayer::Descriptor> descriptor(new ZrDefaultTextureLayer::Descriptor());
+        descriptor->SetColor(ZrColorAlpha(red, 0, 0, 1));
+        scene.AddInstance(layer.Get(), descriptor.Get());
+        return layer;
+    };
+    ZrRefPtr<ZrDefaultTextureLayer> ahead = addLayer(0.5f), inOrder = addLayer(0.25f);
+    EXPECT_TRUE(scene.InitializeAhead(ahead.Get(), &scene));
+    EXPECT_FLOAT_EQ(ahead->GetColor().GetR(), 0.5f);
+    // Stands for a value a running bake reads: the build must not write the object again.
+    ahead->SetColor(ZrColorAlpha(1, 1, 1, 1));
+    // A second material baking from it does not initialise it again either.
+    EXPECT_TRUE(scene.InitializeAhead(ahead.Get(), &scene));
+    EXPECT_FLOAT_EQ(ahead->GetColor().GetR(), 1.0f);
+    ZrRefPtr<ZrDefaultTextureLayer> stranger(new ZrDefaultTextureLayer());
+    EXPECT_TRUE(scene.InitializeAhead(stranger.Get(), &scene)) << "nothing to do for an object not in the scene";
+    ASSERT_TRUE(scene.Build());
+    EXPECT_FLOAT_EQ(ahead->GetColor().GetR(), 1.0f);
+    EXPECT_FLOAT_EQ(inOrder->GetColor().GetR(), 0.25f);
 }

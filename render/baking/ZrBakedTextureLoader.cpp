@@ -94,6 +94,7 @@ ZrBakedTextureLoader::~ZrBakedTextureLoader()
         if (ZrTaskScheduler* scheduler = ZrTaskScheduler::Get())
             if (!scheduler->CancelWorkflow(m_kWorker.m_pWorkflow))
                 m_kWorker.m_pWorkflow->Wait();
+        ZrTextureBakerManager::RemoveBake(m_kWorker.m_pWorkflow);
         m_kWorker.m_pWorkflow->Release();
         m_kWorker.m_pWorkflow = nullptr;
     }
@@ -123,12 +124,13 @@ bool ZrBakedTextureLoader::StreamInit(ZrDescriptor* descriptor, ZrErrorContext* 
     ZrDescriptor* bakerDescriptor = baker && scene ? scene->GetDescriptor(baker) : nullptr;
     if (!bakerDescriptor)
         return true;
-    if (!baker->StreamInit(bakerDescriptor, context))
+    // Ahead of the build, which passes over them then: the bake this material starts reads them on the renderer's
+    // thread while the build goes on.
+    if (!scene->InitializeAhead(baker, context))
         return false;
     for (u32 i = 0; i < baker->GetLayerCount(); ++i) {
         ZrTextureLayer* layer = baker->GetLayer(i);
-        ZrDescriptor* layerDescriptor = layer && !layer->GetDescriptor() ? scene->GetDescriptor(layer) : nullptr;
-        if (layerDescriptor && !layer->StreamInit(layerDescriptor, context))
+        if (layer && !layer->GetDescriptor() && !scene->InitializeAhead(layer, context))
             return false;
     }
     return true;
@@ -271,6 +273,7 @@ ZrRefPtr<ZrTexture> ZrBakedTextureLoader::DoGenerateTexture(ZrTaskContext* conte
     }
     workflow->AddRef();
     m_kWorker.m_pWorkflow = workflow;
+    ZrTextureBakerManager::AddBake(workflow);
     if (t_pFollowingWorkflow)
         t_pFollowingWorkflow->AddPredecessor(workflow);
     context->EndWorkflow();
@@ -314,8 +317,7 @@ void ZrBakedTextureLoader::DoSave()
 {
     if (m_kWorker.m_spCompressed && m_kWorker.m_kBaker && m_kWorker.m_kBaker->IsExportEnabled() &&
         ZrTextureUtils::SaveTexture(m_kWorker.m_kPath, m_kWorker.m_spCompressed))
-        if (ZrTextureBakerManager* manager = ZrTextureBakerManager::Get())
-            manager->OnFileSaved(m_kWorker.m_strKey, m_kWorker.m_kPath);
+        ZrTextureBakerManager::ReportSaved(m_kWorker.m_strKey, m_kWorker.m_kPath);
     DropWorker();
 }
 
@@ -323,9 +325,14 @@ void ZrBakedTextureLoader::DropWorker()
 {
     m_kWorker.m_spCompressed = nullptr;
     m_kWorker.m_spRendered = nullptr;
+    // The texture's last reference may be this one, and a worker may not delete its renderer data.
+    if (ZrTextureManager* textures = ZrTextureManager::Instance())
+        textures->ReleaseOnRenderingThread(m_kWorker.m_kTexture);
     m_kWorker.m_kTexture = nullptr;
     m_kWorker.m_kBaker = nullptr;
     if (m_kWorker.m_pWorkflow) {
+        // Last use of the bake manager by this bake: its destruction may go on.
+        ZrTextureBakerManager::RemoveBake(m_kWorker.m_pWorkflow);
         m_kWorker.m_pWorkflow->Release();
         m_kWorker.m_pWorkflow = nullptr;
     }

@@ -225,6 +225,50 @@ TEST_F(ZrBakedTextureLoaderTest, BakesAgainBeforeTheSaveAndEveryRunWithExportOff
     EXPECT_EQ(CacheFileCount(), 1u);
 }
 
+// A save still to come when the bake manager goes: its destruction runs the bake to its end (the renderer's step
+// on this thread) before the manager is gone, and the file is saved.
+TEST_F(ZrBakedTextureLoaderTest, DestroyingTheBakeManagerFinishesTheBakesInFlightFirst)
+{
+    ASSERT_TRUE(StartWithCache(false));
+    ZrRefPtr<ZrBakingSequence> sequence = KitSequence();
+    sequence->Bake(Context(), true);
+    ASSERT_TRUE(sequence->GetTexture());
+    // Nothing ran the renderer's queue: the render, compress and save steps are all to come.
+    ZrTextureBakerManager::Destroy();
+    EXPECT_TRUE(Context()->IsDone());
+    EXPECT_EQ(CacheFileCount(), 1u);
+    EXPECT_NE(PixelsOf(sequence->GetTexture()), nullptr);
+}
+
+// A bake's texture let go of meanwhile: the save's worker holds its last reference, and hands it to the rendering
+// thread, whose next update releases it (its engine texture's renderer data goes on that thread only).
+TEST_F(ZrBakedTextureLoaderTest, ABakedTextureLetGoOfMeanwhileIsReleasedOnTheRenderingThread)
+{
+    ASSERT_TRUE(StartWithCache(false));
+    ZrRefPtr<ZrBakingSequence> sequence = KitSequence();
+    sequence->Bake(Context(), true);
+    ASSERT_TRUE(sequence->GetTexture());
+    EnPointer<EnTexture> engine(sequence->GetTexture()->GetEnTexture());
+    ASSERT_TRUE(engine);
+    // A living ZrTexture is one extra datum of its engine texture.
+    auto extras = [&engine] {
+        u32 count = 0;
+        while (engine->GetExtraDataAt(count))
+            ++count;
+        return count;
+    };
+    const u32 alive = extras();
+    ASSERT_GT(alive, 0u);
+    ZrTextureManager::Instance()->Forget(sequence->GetTexture()->GetPath());
+    sequence = nullptr;
+    RunBakes();
+    EXPECT_EQ(ZrTextureManager::Instance()->GetQueuedReleaseCount(), 1u);
+    EXPECT_EQ(extras(), alive) << "the worker let the texture go";
+    ZrTextureManager::Instance()->UpdateRendererData();
+    EXPECT_EQ(ZrTextureManager::Instance()->GetQueuedReleaseCount(), 0u);
+    EXPECT_EQ(extras(), alive - 1);
+}
+
 // The recording device runs the drawn bake's steps: each level's target bound, drawn and read back; the cache file
 // has the drawn file's format, size and levels, its texels the clear colour.
 TEST_F(ZrBakedTextureLoaderTest, OnTheRecordingDeviceAKitSequenceRecordsItsLevelsAndWritesTheSameFile)

@@ -3,7 +3,9 @@
 #include "render/baking/ZrTextureBakerManager.h"
 
 #include "core/ZrLogger.h"
+#include "core/ZrPerfTimer.h"
 #include "core/ZrSettings.h"
+#include "core/ZrTaskScheduler.h"
 #include "engine/frame/EnPixelData.h"
 #include "engine/frame/EnRenderer.h"
 #include "render/baking/ZrTextureBaker.h"
@@ -80,6 +82,8 @@ ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrTextureBakerManager, "ZrTextureBakerManager", ZrC
                              nullptr)
 
 ZrTextureBakerManager* ZrTextureBakerManager::s_pInstance = nullptr;
+ZrMutex ZrTextureBakerManager::s_kBakesLock;
+std::vector<ZrTaskWorkflow*> ZrTextureBakerManager::s_kBakes;
 
 ZrTextureBakerManager::ZrTextureBakerManager()
 {
@@ -104,8 +108,73 @@ void ZrTextureBakerManager::Create()
 
 void ZrTextureBakerManager::Destroy()
 {
-    delete s_pInstance;
-    s_pInstance = nullptr;
+    // A save still to come reads the instance and reports to it: the bakes finish first. Their render steps may
+    // wait for the renderer's queue, which is this thread's.
+    if (ZrTaskScheduler* scheduler = ZrTaskScheduler::Get(); scheduler && HasBakesInFlight()) {
+        ZrTaskJobSlot* slot =
+            scheduler->CreateJobSlot(ZrTaskScheduler::MAIN_THREAD_KIND_MASK | ZrTaskScheduler::RENDERER_KIND_MASK);
+        while (HasBakesInFlight())
+            if (!slot || !scheduler->RunTasks(slot, 1))
+                ZrSleep(1);
+        if (slot)
+            scheduler->DestroyJobSlot(slot);
+    }
+    ZrTextureBakerManager* instance = nullptr;
+    std::vector<ZrTaskWorkflow*> left;
+    {
+        ZrMutexScope guard(s_kBakesLock);
+        instance = s_pInstance;
+        s_pInstance = nullptr;
+        left.swap(s_kBakes);
+    }
+    // Cancelled bakes never reach their save.
+    for (ZrTaskWorkflow* workflow : left)
+        workflow->Release();
+    delete instance;
+}
+
+void ZrTextureBakerManager::AddBake(ZrTaskWorkflow* workflow)
+{
+    if (!workflow)
+        return;
+    workflow->AddRef();
+    ZrMutexScope guard(s_kBakesLock);
+    s_kBakes.push_back(workflow);
+}
+
+void ZrTextureBakerManager::RemoveBake(ZrTaskWorkflow* workflow)
+{
+    bool found = false;
+    {
+        ZrMutexScope guard(s_kBakesLock);
+        for (size_t i = 0; i < s_kBakes.size() && !found; ++i)
+            if (s_kBakes[i] == workflow) {
+                s_kBakes.erase(s_kBakes.begin() + std::ptrdiff_t(i));
+                found = true;
+            }
+    }
+    if (found)
+        workflow->Release();
+}
+
+void ZrTextureBakerManager::ReportSaved(const ZrStringBase16& key, const ZrPath& path)
+{
+    ZrMutexScope guard(s_kBakesLock);
+    if (s_pInstance)
+        s_pInstance->OnFileSaved(key, path);
+}
+
+bool ZrTextureBakerManager::HasBakesInFlight()
+{
+    ZrMutexScope guard(s_kBakesLock);
+    for (ZrTaskWorkflow* workflow : s_kBakes) {
+        // A cancelled bake is over once its running step has returned; a finished one has left the list.
+        const bool over =
+            workflow->GetState() == ZrTaskWorkflow::STATE_CANCELLED && workflow->GetUnfinishedCount() == 0;
+        if (!over)
+            return true;
+    }
+    return false;
 }
 
 u32 ZrTextureBakerManager::GetLevelCount()

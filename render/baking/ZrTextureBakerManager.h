@@ -4,6 +4,7 @@
 // running renderer: ZrTextureBakerManagerDx9 or ZrTextureBakerManagerDx10.
 #pragma once
 
+#include "core/ZrMutex.h"
 #include "core/ZrPath.h"
 #include "engine/frame/EnRenderTargetGroup.h"
 #include "engine/frame/EnRenderedTexture.h"
@@ -14,6 +15,7 @@
 class En2DBuffer;
 class EnPixelData;
 class EnRenderedCubeMap;
+class ZrTaskWorkflow;
 class ZrTextureBaker;
 
 class ZrTextureBakerManager : public ZrCachedResourceManager
@@ -27,8 +29,16 @@ public:
 
     // The Direct3D 9 manager for renderer kind 2, the Direct3D 10 one for kind 3; none for others.
     static void Create();
+    // Waits first for the bakes in flight (running the renderer's and the main thread's tasks here meanwhile): their
+    // steps use the instance up to the end of their save.
     static void Destroy();
     static ZrTextureBakerManager* Get() { return s_pInstance; }
+
+    // A baked texture's workflow from before its submission to the end of its save (a reference is kept).
+    static void AddBake(ZrTaskWorkflow* workflow);
+    static void RemoveBake(ZrTaskWorkflow* workflow);
+    // Reports a saved bake to the instance, when there is one.
+    static void ReportSaved(const ZrStringBase16& key, const ZrPath& path);
 
     // floor(log2(max(ZR_BAKER_MAX_TEX_WIDTH, ZR_BAKER_MAX_TEX_HEIGHT))) + 1: 11 with the defaults.
     static u32 GetLevelCount();
@@ -75,5 +85,10 @@ protected:
 private:
     bool DrawLevel(ZrTextureBaker* baker, u32 level);
 
+    static bool HasBakesInFlight();
+
     static ZrTextureBakerManager* s_pInstance;
+    // Guards the bakes' list and the instance against a save reporting to it.
+    static ZrMutex s_kBakesLock;
+    static std::vector<ZrTaskWorkflow*> s_kBakes;
 };
