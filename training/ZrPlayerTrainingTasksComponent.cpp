@@ -537,14 +537,14 @@ bool ZrPlayerTrainingTasksComponent::RollSkill(f32 skillPercent)
     return false;
 }
 
-void ZrPlayerTrainingTasksComponent::RollPassingFailure()
+bool ZrPlayerTrainingTasksComponent::RollPassingFailure()
 {
     const ZrPlayerEntity* player = GetOwnerPlayer();
-    RollSkill(player ? player->GetAttributePercent(7) : 0.0f);
+    return RollSkill(player ? player->GetAttributePercent(7) : 0.0f);
 }
 
-void ZrPlayerTrainingTasksComponent::RollMarkingFailure()
+bool ZrPlayerTrainingTasksComponent::RollMarkingFailure()
 {
     const ZrPlayerEntity* player = GetOwnerPlayer();
-    RollSkill(player ? player->GetAttributePercent(8) : 0.0f);
+    return RollSkill(player ? player->GetAttributePercent(8) : 0.0f);
 }

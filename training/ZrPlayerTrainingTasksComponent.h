@@ -103,8 +103,9 @@ public:
     // The skill roll: a success when the truncated skill exceeds the roll; otherwise the critical failure flag is set
     // when the roll reaches ZR_PLAYER_CRITICAL_FAILURE_LIMIT. True on success.
     bool RollSkill(f32 skillPercent);
-    void RollPassingFailure();
-    void RollMarkingFailure();
+    // The skill roll on passing (7) and on marking (8); true on success.
+    bool RollPassingFailure();
+    bool RollMarkingFailure();
 
     //--- the task's fields
     const std::vector<ZrVec3>& GetPoints() const { return m_kPoints; }

@@ -121,6 +121,14 @@ void ZrTrainingPassingComponent::Pass(Pair& pair)
     pair.m_pHolder = nullptr;
     pair.m_bMeeting = false;
     pair.m_fSinceKick = 0.0f;
+    // Far enough apart, the partner passes it straight back when his passing roll succeeds; otherwise he keeps it
+    // until the passer calls for it.
+    ZrPlayerTrainingTasksComponent* partner = TasksOf(pair.m_pReceiver);
+    const ZrPlayerBaseEntity* passer = pair.m_pReceiver == pair.m_pFirst ? pair.m_pSecond : pair.m_pFirst;
+    pair.m_bPassBack = partner && passer &&
+                       GroundDistance2(passer->GetTranslation(), pair.m_pReceiver->GetTranslation()) >=
+                           0.5f * g_fTrainingPassingPairPlayersDist &&
+                       partner->RollPassingFailure();
 }
 
 void ZrTrainingPassingComponent::Receive(Pair& pair, ZrPlayerBaseEntity* receiver, bool counted)
@@ -141,7 +149,23 @@ void ZrTrainingPassingComponent::Receive(Pair& pair, ZrPlayerBaseEntity* receive
         pair.m_bReplace = true;
         return;
     }
-    pair.m_bPassDue = true;
+    // Laid at the first player's feet, he passes at once.
+    pair.m_bPassDue = !counted || pair.m_bPassBack;
+    pair.m_bPassBack = false;
+}
+
+bool ZrTrainingPassingComponent::OnCallPass(ZrEntity* entity)
+{
+    ZrPlayerBaseEntity* caller = ZrPlayerBaseEntity::DynamicCast(entity);
+    bool first = false;
+    Pair* pair = FindPair(caller, &first);
+    if (!pair || !pair->m_pFirst || !pair->m_pSecond || !pair->m_bStarted)
+        return false;
+    // His partner keeps the ball: he is told to pass it to the caller.
+    ZrPlayerBaseEntity* partner = first ? pair->m_pSecond : pair->m_pFirst;
+    if (pair->m_pHolder == partner && pair->m_pReceiver == caller)
+        pair->m_bPassDue = true;
+    return true;
 }
 
 void ZrTrainingPassingComponent::UpdateBall(Pair& pair)
@@ -267,6 +291,7 @@ void ZrTrainingPassingComponent::ResetPair(Pair& pair)
     pair.m_bPassDue = false;
     pair.m_bMeeting = false;
     pair.m_bReplace = false;
+    pair.m_bPassBack = false;
     pair.m_bStarted = false;
     pair.m_uFirstState = 0;
     pair.m_uSecondState = 0;
@@ -315,6 +340,8 @@ bool ZrTrainingPassingComponent::OnExerciseEvent(ZrEntity* entity, ZrLabel8 even
 {
     if (event == ZrLabel8(ZrString8("PassingEventBallReceived")))
         return OnReceivedEvent(entity);
+    if (event == ZrLabel8(ZrString8("PassingEventCallPass")))
+        return OnCallPass(entity);
     if (event != ZrLabel8(ZrString8("EventPlayerReady")))
         return ZrTrainingExerciseComponent::OnExerciseEvent(entity, event);
     ZrPlayerBaseEntity* player = ZrPlayerBaseEntity::DynamicCast(entity);

@@ -3,7 +3,7 @@
 // pair starts when both players report ready, and from then on their rounds fall due. Each pair plays its own
 // physical ball, made when the pair first starts in the physics scene of the exercise's pitch: the holder kicks it
 // along the ground to his partner through his training tasks, and the partner meets it where it runs to and passes
-// it back. The medium level's runs, the pair shift and the hard level's circles are not built yet.
+// it back when his passing roll succeeds, or else when the passer calls for it. The medium level's runs, the pair shift and the hard level's circles are not built yet.
 #pragma once
 
 #include "core/ZrLabel.h"
@@ -40,6 +40,8 @@ public:
         bool m_bMeeting = false;
         // Received with the partner too near for a pass: the pair is placed again after this update.
         bool m_bReplace = false;
+        // The receiver of the pass in flight passes it straight back (his passing roll succeeded).
+        bool m_bPassBack = false;
         ZrVec3 m_kMeetPoint{0.0f, 0.0f, 0.0f};
         f32 m_fSinceKick = 0.0f;
         // The ball's clock when it was laid down: its first kick waits until the ball has run an update since.
@@ -70,7 +72,8 @@ public:
     // "EventPlayerReady": his state becomes 0 and his pair starts when both are ready (their round timers start,
     // the pair's ball is made once at the first player's feet and he holds it and passes first); a player whose
     // pair cannot start stretches as the base's "EventPlayerReadyInQueue". "PassingEventBallReceived": his partner
-    // is to have it back at the next update.
+    // is to have it back at the next update. "PassingEventCallPass": a partner who kept the ball passes it to the
+    // caller at the next update.
     bool OnExerciseEvent(ZrEntity* entity, ZrLabel8 event) override;
     void RestartExercise() override;
     void OnPause() override;
@@ -93,6 +96,7 @@ private:
     void Pass(Pair& pair);
     void Receive(Pair& pair, ZrPlayerBaseEntity* receiver, bool counted);
     bool OnReceivedEvent(ZrEntity* entity);
+    bool OnCallPass(ZrEntity* entity);
     void PlacePair(u32 k);
     void ResetPair(Pair& pair);
     Pair* FindPair(const ZrPlayerBaseEntity* player, bool* first);
