@@ -14,8 +14,8 @@
 #include "rtti/ZrRttiCoreClasses.h"
 #include "scene/ZrActivity.h"
 #include "scene/ZrUpdateContext.h"
-#include "training/ZrTrainingExerciseSettings.h"
 #include "training/ZrPlayerTrainingTasksComponent.h"
+#include "training/ZrTrainingExerciseSettings.h"
 
 #include <cfloat>
 #include <cmath>
@@ -405,4 +405,26 @@ void ZrTrainingPassingComponent::OnPause()
 {
     for (Pair& pair : m_kPairs)
         ResetPair(pair);
+}
+
+bool ZrTrainingPassingComponent::OnTargetDetach(bool bulk)
+{
+    ZrActivity* activity = ZrRttiKindCast<ZrActivity>(static_cast<ZrObject*>(GetOwner()));
+    std::vector<ZrRefPtr<ZrBallEntity>> balls;
+    balls.swap(m_kSpareBalls);
+    for (Pair& pair : m_kPairs) {
+        ResetPair(pair);
+        for (ZrPlayerBaseEntity* member : {pair.m_pFirst, pair.m_pSecond})
+            if (ZrPlayerAiComponent* ai = PlayerAiOf(member); ai && ai->GetBall() == pair.m_spBall.Get())
+                ai->SetBall(nullptr);
+        if (pair.m_spBall)
+            balls.push_back(pair.m_spBall);
+        pair.m_spBall = nullptr;
+    }
+    for (const ZrRefPtr<ZrBallEntity>& ball : balls) {
+        ball->LeavePhysicsScene();
+        if (activity)
+            activity->DetachEntity(ball.Get());
+    }
+    return ZrTrainingExerciseComponent::OnTargetDetach(bulk);
 }

@@ -77,6 +77,9 @@ public:
     bool OnExerciseEvent(ZrEntity* entity, ZrLabel8 event) override;
     void RestartExercise() override;
     void OnPause() override;
+    // The exercise's balls leave their physics scene and the activity, and its players' AIs let them go; then the
+    // base's.
+    bool OnTargetDetach(bool bulk) override;
 
     const ZrVec3& GetStartPosition() const { return m_kStartPosition; }
     const ZrVec3& GetStartDirection() const { return m_kStartDirection; }

@@ -26,6 +26,7 @@
 #include "rtti/ZrRttiClass.h"
 #include "scene/ZrGameplayInterpreter.h"
 #include "scene/ZrSceneGraphNode.h"
+#include "physics/ZrPhysicsScene.h"
 #include "physics/ZrPhysicsSceneComponent.h"
 #include "scene/ZrUpdateContext.h"
 #include "tests/ZrGroundsPeopleFixture.h"
@@ -542,6 +543,20 @@ TEST_F(TrainingWalkTest, APassingPairsBallLeavesThePasserAndReachesTheReceiverAl
         EXPECT_GE(taken, 4u) << "passes " << passing->GetPassCount() << ZrTestLogText(ZrLogger::WARNING);
         out.m_uPasses = passing->GetPassCount();
         out.m_uReceptions = passing->GetReceptionCount();
+        // The exercise's instance taken out of the world (as at the day's end) takes its balls out of the activity
+        // and their bodies out of the scene.
+        ZrRefPtr<ZrBallEntity> ball(passing->GetPairs()[0].m_spBall);
+        ASSERT_TRUE(ball && ball->GetActivity());
+        ZrPhysicsScene* scene = ball->GetPhysicsActor()->GetPhysicsScene();
+        const u32 bodies = scene->GetPhysicsObjectCount();
+        ZrTrainingExercise* exercise = manager->GetAssignedTrainingExerciseOfPlayer(
+            ZrRttiKindCast<ZrPlayerEntity>(passing->GetPairs()[0].m_pFirst));
+        ASSERT_TRUE(exercise);
+        manager->DestroyExercise(*exercise);
+        step();
+        EXPECT_EQ(ball->GetActivity(), nullptr);
+        EXPECT_LT(scene->GetPhysicsObjectCount(), bodies);
+        EXPECT_EQ(ball->GetPhysicsActor(), nullptr);
         ASSERT_TRUE(screen->BeginUnload(true));
     };
     Run first, second;
