@@ -34,19 +34,19 @@ const i32 PAIR_PASSER_KIND = 1;
 // A pass waits this long after its kick before its receiver may go to meet a slow ball.
 const f32 PASS_MEET_DELAY = 0.5f;
 
-ZrPlayerTrainingTasksComponent* TasksOf(ZrPlayerBaseEntity* player)
+ZrPlayerTrainingTasksComponent* PasserTasks(ZrPlayerBaseEntity* player)
 {
     const ZrPlayerEntity* footballer = ZrPlayerEntity::DynamicCast(player);
     return footballer ? footballer->GetTrainingTasksComponent() : nullptr;
 }
 
-ZrPlayerAiComponent* PlayerAiOf(ZrPlayerBaseEntity* player)
+ZrPlayerAiComponent* PasserAi(ZrPlayerBaseEntity* player)
 {
     ZrPlayerEntity* footballer = ZrPlayerEntity::DynamicCast(player);
     return footballer ? ZrPlayerEntity::GetPlayerAiComponent(footballer) : nullptr;
 }
 
-f32 GroundDistance2(const ZrVec3& a, const ZrVec3& b)
+f32 PassGroundDistance2(const ZrVec3& a, const ZrVec3& b)
 {
     const f32 dx = a.m_fX - b.m_fX;
     const f32 dy = a.m_fY - b.m_fY;
@@ -111,7 +111,7 @@ bool ZrTrainingPassingComponent::MakeBall(Pair& pair)
 void ZrTrainingPassingComponent::Pass(Pair& pair)
 {
     pair.m_bPassDue = false;
-    ZrPlayerTrainingTasksComponent* tasks = TasksOf(pair.m_pHolder);
+    ZrPlayerTrainingTasksComponent* tasks = PasserTasks(pair.m_pHolder);
     if (!tasks || !pair.m_pReceiver)
         return;
     // Along the ground to where the partner stands now.
@@ -123,17 +123,17 @@ void ZrTrainingPassingComponent::Pass(Pair& pair)
     pair.m_fSinceKick = 0.0f;
     // Far enough apart, the partner passes it straight back when his passing roll succeeds; otherwise he keeps it
     // until the passer calls for it.
-    ZrPlayerTrainingTasksComponent* partner = TasksOf(pair.m_pReceiver);
+    ZrPlayerTrainingTasksComponent* partner = PasserTasks(pair.m_pReceiver);
     const ZrPlayerBaseEntity* passer = pair.m_pReceiver == pair.m_pFirst ? pair.m_pSecond : pair.m_pFirst;
     pair.m_bPassBack = partner && passer &&
-                       GroundDistance2(passer->GetTranslation(), pair.m_pReceiver->GetTranslation()) >=
+                       PassGroundDistance2(passer->GetTranslation(), pair.m_pReceiver->GetTranslation()) >=
                            0.5f * g_fTrainingPassingPairPlayersDist &&
                        partner->RollPassingFailure();
 }
 
 void ZrTrainingPassingComponent::Receive(Pair& pair, ZrPlayerBaseEntity* receiver, bool counted)
 {
-    ZrPlayerTrainingTasksComponent* tasks = TasksOf(receiver);
+    ZrPlayerTrainingTasksComponent* tasks = PasserTasks(receiver);
     if (!tasks || !tasks->TakeBall(pair.m_spBall.Get()))
         return;
     m_uReceptions += counted ? 1u : 0u;
@@ -144,7 +144,7 @@ void ZrTrainingPassingComponent::Receive(Pair& pair, ZrPlayerBaseEntity* receive
     // again from its places.
     const ZrPlayerBaseEntity* partner = pair.m_pReceiver;
     if (counted && partner &&
-        GroundDistance2(receiver->GetTranslation(), partner->GetTranslation()) <=
+        PassGroundDistance2(receiver->GetTranslation(), partner->GetTranslation()) <=
             0.5f * g_fTrainingPassingPairPlayersDist) {
         pair.m_bReplace = true;
         return;
@@ -183,16 +183,16 @@ void ZrTrainingPassingComponent::UpdateBall(Pair& pair)
         return;
     const ZrVec3 at = ball->GetTranslation();
     const ZrVec3 feet = receiver->GetTranslation();
-    if (GroundDistance2(at, feet) <= RECEIVE_REACH * RECEIVE_REACH && at.m_fZ - feet.m_fZ < RECEIVE_HEIGHT) {
+    if (PassGroundDistance2(at, feet) <= RECEIVE_REACH * RECEIVE_REACH && at.m_fZ - feet.m_fZ < RECEIVE_HEIGHT) {
         Receive(pair, receiver, true);
         return;
     }
     // A ball that slows before him is met where it lies, and again where it rolled on.
     if (pair.m_fSinceKick < PASS_MEET_DELAY || ball->GetSpeed() >= MEET_SPEED)
         return;
-    if (pair.m_bMeeting && GroundDistance2(at, pair.m_kMeetPoint) <= RECEIVE_REACH * RECEIVE_REACH)
+    if (pair.m_bMeeting && PassGroundDistance2(at, pair.m_kMeetPoint) <= RECEIVE_REACH * RECEIVE_REACH)
         return;
-    ZrPlayerTrainingTasksComponent* tasks = TasksOf(receiver);
+    ZrPlayerTrainingTasksComponent* tasks = PasserTasks(receiver);
     const ZrVec3 point{at.m_fX, at.m_fY, feet.m_fZ};
     if (tasks && tasks->MeetBall(point)) {
         pair.m_bMeeting = true;
@@ -280,7 +280,7 @@ void ZrTrainingPassingComponent::ResetPair(Pair& pair)
     if (ZrBallEntity* ball = pair.m_spBall.Get()) {
         ball->ResetAndTeleport(ZrVec3{pair.m_kSpot.m_fX, pair.m_kSpot.m_fY, pair.m_kSpot.m_fZ + ball->GetRadius()});
         for (ZrPlayerBaseEntity* member : {pair.m_pFirst, pair.m_pSecond})
-            if (ZrPlayerAiComponent* ai = PlayerAiOf(member)) {
+            if (ZrPlayerAiComponent* ai = PasserAi(member)) {
                 if (ai->GetBall() == ball)
                     ai->SetBall(nullptr);
                 ai->SetBallAttachment(ZrLabel8());
@@ -367,7 +367,7 @@ bool ZrTrainingPassingComponent::OnExerciseEvent(ZrEntity* entity, ZrLabel8 even
         ball->ResetAndTeleport(ZrVec3{feet.m_fX, feet.m_fY, feet.m_fZ + ball->GetRadius()});
         pair->m_fLaidClock = ball->GetClock();
         for (ZrPlayerBaseEntity* member : {pair->m_pFirst, pair->m_pSecond})
-            if (ZrPlayerAiComponent* ai = PlayerAiOf(member))
+            if (ZrPlayerAiComponent* ai = PasserAi(member))
                 ai->SetBall(ball);
         pair->m_pHolder = nullptr;
         pair->m_pReceiver = pair->m_pFirst;
@@ -415,7 +415,7 @@ bool ZrTrainingPassingComponent::OnTargetDetach(bool bulk)
     for (Pair& pair : m_kPairs) {
         ResetPair(pair);
         for (ZrPlayerBaseEntity* member : {pair.m_pFirst, pair.m_pSecond})
-            if (ZrPlayerAiComponent* ai = PlayerAiOf(member); ai && ai->GetBall() == pair.m_spBall.Get())
+            if (ZrPlayerAiComponent* ai = PasserAi(member); ai && ai->GetBall() == pair.m_spBall.Get())
                 ai->SetBall(nullptr);
         if (pair.m_spBall)
             balls.push_back(pair.m_spBall);
