@@ -1,4 +1,4 @@
-// ZrGroundsPeopleFixture: the build's world loaded, its data folder current, the schedules and one folder of the
+// ZrGroundsPeopleFixture: the physics manager made, the build's world loaded, its data folder current, the schedules and one folder of the
 // people's behaviours read as the game reads them: the set-up of the grounds' walking and visiting tests. Each test
 // binary defines BTV_GAMEDATA_BUILD_DIR.
 #pragma once
@@ -16,6 +16,7 @@
 #include "io/ZrTempFolderFixture.h"
 #include "platform/ZrTypes.h"
 #include "rtti/ZrEventsManager.h"
+#include "tests/ZrPhysicsFileTestSupport.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
 #include "tests/ZrTestBuildWorld.h"
 
@@ -40,6 +41,8 @@ protected:
         if (!EnIsEngineStarted())
             EnEngineStartup();
         ZrSaveGameHelper::Instance()->SetCurrentSlot(ZrSaveGameHelper::NO_SLOT);
+        // The grounds' pitches have physics scenes, which the training's balls join.
+        ASSERT_TRUE(m_kPhysics.Start());
         ZrTestLoadBuildWorld(ZR_GROUNDS_DATA);
         const u32 squad = ZrTestFirstPlayedLeagueSquad();
         ASSERT_NE(squad, 0u);
@@ -53,8 +56,10 @@ protected:
         ZrEventsManager::Instance()->DispatchQueuedMessages();
         ZrSaveGameHelper::Instance()->SetCurrentSlot(ZrSaveGameHelper::NO_SLOT);
         ZrTempFolderFixture::TearDown();
+        m_kPhysics.Stop();
     }
 
 private:
     const char16_t* m_pBehaviours;
+    ZrTestPhysicsScope m_kPhysics;
 };

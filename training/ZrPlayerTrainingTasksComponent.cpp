@@ -9,10 +9,12 @@
 #include "app/ZrGameClassIndex.h"
 #include "app/ZrLevel.h"
 #include "career/settings/ZrCareerTrainingSettings.h"
+#include "core/ZrLogger.h"
 #include "match/ZrBallEntity.h"
 #include "match/ZrPlayerDecisionSettings.h"
 #include "match/ZrPlayerEntity.h"
 #include "match/helpers/ZrMatchVector.h"
+#include "match/passing/ZrPassCalculation.h"
 #include "match/players/ZrMatchPlayerStates.h"
 #include "match/players/ai/ZrPlayerAiComponent.h"
 #include "rtti/ZrRttiClass.h"
@@ -21,6 +23,8 @@
 #include "scene/ZrUpdateContext.h"
 #include "training/ZrTrainingActivity.h"
 #include "training/ZrTrainingExerciseComponent.h"
+
+#include <algorithm>
 
 namespace
 {
@@ -123,6 +127,7 @@ void ZrPlayerTrainingTasksComponent::EnterTrainingState(const ZrFsmStateBase& st
     m_bRole = false;
     m_bCriticalFailure = false;
     m_bIntercept = false;
+    m_bMeetingBall = false;
     m_iStep = STEP_START;
 }
 
@@ -332,7 +337,7 @@ bool ZrPlayerTrainingTasksComponent::UpdatePasses()
         }
         return true;
     case STEP_WAITING: {
-        if (!m_bDone)
+        if (!m_bDone || m_bMeetingBall)
             return true;
         auto* footballer = ZrRttiKindCast<ZrPlayerAiComponent>(ai);
         if (footballer && IsAboutToPlayTheBall(*footballer))
@@ -362,6 +367,58 @@ bool ZrPlayerTrainingTasksComponent::UpdatePasses()
             ai->GoWait(true);
         return true;
     }
+}
+
+bool ZrPlayerTrainingTasksComponent::KickBall(const ZrVec3& target, f32 maxHeight, f32 powerRatio, bool, bool)
+{
+    ZrPlayerEntity* player = GetOwnerPlayer();
+    auto* ai = player ? ZrRttiKindCast<ZrPlayerAiComponent>(player->GetAiComponent()) : nullptr;
+    ZrBallEntity* ball = ai ? ZrRttiKindCast<ZrBallEntity>(ai->GetBall()) : nullptr;
+    if (!ball) {
+        ZR_LOG_WARNING("Cannot kick the ball of %s: he plays with none\n", player ? player->GetName().CStr() : "nobody");
+        return false;
+    }
+    const ZrVec3 from = ball->GetTranslation();
+    const f32 apex = maxHeight > 0.0f ? std::max(from.m_fZ, target.m_fZ) + maxHeight : 0.0f;
+    if (ball->GetOwnerPlayer() == player)
+        ball->SetOwnerPlayer(nullptr);
+    ball->SetLastTouchPlayer(player);
+    if (ai->GetBallAttachment() == ZrLabel8("ball"))
+        ai->SetBallAttachment(ZrLabel8());
+    m_bMeetingBall = false;
+    if (!ZrPassCalculation::KickBallToTarget(this, ball, target, ZrVec3(0.0f, 0.0f, 0.0f), apex, powerRatio, false,
+                                             false, false, true))
+        return false;
+    m_bDone = true;
+    return true;
+}
+
+bool ZrPlayerTrainingTasksComponent::MeetBall(const ZrVec3& point)
+{
+    ZrPersonAiComponent* ai = GetAi();
+    const ZrPlayerEntity* player = GetOwnerPlayer();
+    if (!ai || !player || !IsInFsmState(TrainingPassesState()) || m_iStep != STEP_WAITING)
+        return false;
+    const ZrVec3 at = player->GetTranslation();
+    const ZrVec3 facing = Unitized(ZrVec3(point.m_fX - at.m_fX, point.m_fY - at.m_fY, 0.0f));
+    if (!ai->MoveToPoint(point, facing, true, true, ai->GetUrgency(point), 0))
+        return false;
+    m_bDone = false;
+    m_bMeetingBall = true;
+    return true;
+}
+
+bool ZrPlayerTrainingTasksComponent::TakeBall(ZrBallEntity* ball)
+{
+    ZrPlayerEntity* player = GetOwnerPlayer();
+    auto* ai = player ? ZrRttiKindCast<ZrPlayerAiComponent>(player->GetAiComponent()) : nullptr;
+    if (!ai || !ball || !ball->SetOwnerPlayer(player))
+        return false;
+    ai->SetBall(ball);
+    ai->SetBallAttachment(ZrLabel8("ball"));
+    m_bDone = false;
+    m_bMeetingBall = false;
+    return true;
 }
 
 void ZrPlayerTrainingTasksComponent::OnPassesCallback()
@@ -480,14 +537,14 @@ bool ZrPlayerTrainingTasksComponent::RollSkill(f32 skillPercent)
     return false;
 }
 
-void ZrPlayerTrainingTasksComponent::RollPassingFailure()
+bool ZrPlayerTrainingTasksComponent::RollPassingFailure()
 {
     const ZrPlayerEntity* player = GetOwnerPlayer();
-    RollSkill(player ? player->GetAttributePercent(7) : 0.0f);
+    return RollSkill(player ? player->GetAttributePercent(7) : 0.0f);
 }
 
-void ZrPlayerTrainingTasksComponent::RollMarkingFailure()
+bool ZrPlayerTrainingTasksComponent::RollMarkingFailure()
 {
     const ZrPlayerEntity* player = GetOwnerPlayer();
-    RollSkill(player ? player->GetAttributePercent(8) : 0.0f);
+    return RollSkill(player ? player->GetAttributePercent(8) : 0.0f);
 }

@@ -14,6 +14,7 @@
 
 #include <vector>
 
+class ZrBallEntity;
 class ZrPersonAiComponent;
 class ZrPlayerEntity;
 class ZrTrainingExerciseComponent;
@@ -63,6 +64,19 @@ public:
     // Only in "training passes" at step 3: the point moves the distance along the direction. Whether it moved.
     bool ShiftPassPoint(f32 distance);
 
+    // The ball the player plays with (his player AI's) kicked towards the point through the pass calculation's
+    // kick: along the ground when maxHeight is not above 0, else lofted to peak maxHeight above the higher of the
+    // ball and the point; the horizontal speed scaled by the power ratio. The ball is let go of and records him as
+    // its last toucher; his AI holds it no more; done is set (he walks back to his point). Whether the kick was made
+    // (false without a ball or a simulator).
+    bool KickBall(const ZrVec3& target, f32 maxHeight, f32 powerRatio, bool lob, bool flag);
+    // Only in "training passes" at step 3: he goes to meet the ball at the point (facing it along the direction);
+    // until he takes the ball or kicks it he neither walks back nor calls for it. Whether the AI took the request.
+    bool MeetBall(const ZrVec3& point);
+    // He takes the ball: its owner, his AI's ball held at the feet; done is cleared. "PassingEventBallReceived" is
+    // not sent here.
+    bool TakeBall(ZrBallEntity* ball);
+
     //--- the update and the AI's reports
     // Keeps the step's time and length, then runs the state's routine.
     void Update(ZrUpdateContext& context) override;
@@ -89,8 +103,9 @@ public:
     // The skill roll: a success when the truncated skill exceeds the roll; otherwise the critical failure flag is set
     // when the roll reaches ZR_PLAYER_CRITICAL_FAILURE_LIMIT. True on success.
     bool RollSkill(f32 skillPercent);
-    void RollPassingFailure();
-    void RollMarkingFailure();
+    // The skill roll on passing (7) and on marking (8); true on success.
+    bool RollPassingFailure();
+    bool RollMarkingFailure();
 
     //--- the task's fields
     const std::vector<ZrVec3>& GetPoints() const { return m_kPoints; }
@@ -101,6 +116,7 @@ public:
     bool GetRole() const { return m_bRole; }
     i32 GetStep() const { return m_iStep; }
     bool IsDone() const { return m_bDone; }
+    bool IsMeetingBall() const { return m_bMeetingBall; }
     bool IsCriticalFailure() const { return m_bCriticalFailure; }
     bool IsGoalkeeper() const { return m_bGoalkeeper; }
     bool IsInterceptSet() const { return m_bIntercept; }
@@ -133,6 +149,8 @@ private:
     i32 m_iStep = STEP_FINISHED;
     bool m_bIntercept = false;
     bool m_bDone = false;
+    // Going to meet the ball: neither walking back nor calling for it until he takes it or kicks.
+    bool m_bMeetingBall = false;
     std::vector<ZrPathNode::Point> m_kPath;
     bool m_bCriticalFailure = false;
     bool m_bGoalkeeper = true;

@@ -5,6 +5,7 @@
 #include "ai/ZrMobileAiComponent.h"
 #include "ai/ZrPersonAiComponent.h"
 #include "app/ZrLevel.h"
+#include "core/ZrLogger.h"
 #include "core/ZrSettings.h"
 #include "match/ZrPlayerEntity.h"
 #include "match/players/ZrMatchPlayerStates.h"
@@ -13,6 +14,7 @@
 #include "scene/ZrFsmStateBase.h"
 #include "scene/ZrUpdateContext.h"
 #include "tests/ZrTestCareerClub.h"
+#include "tests/ZrLogCapture.h"
 #include "tests/ZrTestHeardTraining.h"
 #include "training/ZrTrainingActivity.h"
 #include "training/ZrTrainingExerciseComponent.h"
@@ -344,4 +346,31 @@ TEST_F(PlayerTrainingPassesTest, ShiftingThePassPointOutsideStepThreeOrOutsideTh
 
     m_pTasks->SetMoveToPoint(ZrVec3(1.0f, 0.0f, 0.0f), ZrVec3(0.0f, 1.0f, 0.0f), 0);
     EXPECT_FALSE(m_pTasks->ShiftPassPoint(12.0f)) << "another state";
+}
+
+// A player without a ball kicks nothing and says so once; he goes to meet a ball only while he waits at his point in
+// the passes state, and then neither walks back nor calls for it until he takes the ball.
+TEST_F(PlayerTrainingPassesTest, KickingWithoutABallFailsInOneLineAndMeetingTheBallHoldsHimUntilHeTakesIt)
+{
+    const u32 before = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    EXPECT_FALSE(m_pTasks->KickBall(ZrVec3(5.0f, 0.0f, 0.0f), 0.0f, 0.9f, false, true));
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::WARNING, before, "he plays with none"), 1u);
+
+    EXPECT_FALSE(m_pTasks->MeetBall(ZrVec3(3.0f, 0.0f, 0.0f))) << "no training";
+    m_kEntity->SetTranslation(ZrVec3(0.0f, 0.0f, 0.0f));
+    StandAtHisPoint(1, ZrVec3(0.0f, 0.0f, 0.0f));
+    ASSERT_TRUE(m_pTasks->MeetBall(ZrVec3(3.0f, 0.0f, 0.0f)));
+    EXPECT_TRUE(m_pTasks->IsMeetingBall());
+    EXPECT_TRUE(Ai()->IsInFsmState(ZrMobileAiComponent::FollowPathState()));
+    // Arrived by the ball: no walk back, no call.
+    ReportMovementEnd();
+    m_kEntity->SetTranslation(ZrVec3(3.0f, 0.0f, 0.0f));
+    Ai()->GoWait(true);
+    for (u32 i = 0; i < 3; ++i)
+        m_pTasks->Update(m_kContext);
+    EXPECT_FALSE(Ai()->IsInFsmState(ZrMobileAiComponent::FollowPathState()));
+    EXPECT_EQ(Calls(), 0u);
+    // A new task ends the meeting.
+    ASSERT_TRUE(m_pTasks->SetPasses(1, ZrVec3(0.0f, 0.0f, 0.0f), ZrVec3(0.0f, 1.0f, 0.0f), false));
+    EXPECT_FALSE(m_pTasks->IsMeetingBall());
 }

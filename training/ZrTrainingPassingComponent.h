@@ -1,16 +1,20 @@
 // ZrTrainingPassingComponent: the passing exercise. On the light and medium levels its players pass in pairs side
 // by side in rows: each joining player fills the first pair that lacks one and the pair is sent to its places; a
-// pair starts when both players report ready, and from then on their rounds fall due. The passes themselves, the
-// pair shift and the hard level's circles come with the passing drills of the training tasks.
+// pair starts when both players report ready, and from then on their rounds fall due. Each pair plays its own
+// physical ball, made when the pair first starts in the physics scene of the exercise's pitch: the holder kicks it
+// along the ground to his partner through his training tasks, and the partner meets it where it runs to and passes
+// it back when his passing roll succeeds, or else when the passer calls for it. The medium level's runs, the pair shift and the hard level's circles are not built yet.
 #pragma once
 
 #include "core/ZrLabel.h"
+#include "core/ZrRefPtr.h"
 #include "core/ZrVec3.h"
 #include "platform/ZrTypes.h"
 #include "training/ZrTrainingExerciseComponent.h"
 
 #include <vector>
 
+class ZrBallEntity;
 class ZrEntity;
 class ZrPlayerBaseEntity;
 class ZrUpdateContext;
@@ -27,13 +31,36 @@ public:
         u32 m_uSecondState = 1;
         bool m_bStarted = false;
         ZrVec3 m_kSpot{0.0f, 0.0f, 0.0f};
+        // The pair's own ball (null until the pair first starts), who holds it or is to receive it, and whether
+        // the holder is to pass it at the next update.
+        ZrRefPtr<ZrBallEntity> m_spBall;
+        ZrPlayerBaseEntity* m_pHolder = nullptr;
+        ZrPlayerBaseEntity* m_pReceiver = nullptr;
+        bool m_bPassDue = false;
+        bool m_bMeeting = false;
+        // Received with the partner too near for a pass: the pair is placed again after this update.
+        bool m_bReplace = false;
+        // The receiver of the pass in flight passes it straight back (his passing roll succeeded).
+        bool m_bPassBack = false;
+        ZrVec3 m_kMeetPoint{0.0f, 0.0f, 0.0f};
+        f32 m_fSinceKick = 0.0f;
+        // The ball's clock when it was laid down: its first kick waits until the ball has run an update since.
+        f32 m_fLaidClock = 0.0f;
     };
 
     ZrTrainingPassingComponent();
     ~ZrTrainingPassingComponent() override;
     ZR_RTTI_DECLARE_VIRTUAL_CLASS();
 
-    // Nothing while paused or without players; else the rounds due.
+    // Within this ground distance of a ball below RECEIVE_HEIGHT a receiver takes it.
+    static constexpr f32 RECEIVE_REACH = 1.0f;
+    static constexpr f32 RECEIVE_HEIGHT = 1.5f;
+    // Below this speed a ball that has not reached its receiver is met where it lies.
+    static constexpr f32 MEET_SPEED = 1.5f;
+
+    // Nothing while paused or without players; else the rounds due, then each started pair's ball: passed when a
+    // pass is due, taken by its receiver within reach, met by him when it slows before him, and a ball out of the
+    // exercise's box resets its pair.
     void Update(ZrUpdateContext& context) override;
     // The ball spot and the unit direction; the pitch is the spot's.
     void SetStartPosition(const ZrVec3& position, const ZrVec3& direction) override;
@@ -42,11 +69,17 @@ public:
     bool AddPlayer(ZrPlayerBaseEntity* player, ZrLabel8 role) override;
     // His pair is reset and his slot emptied; the players of pairs left incomplete join anew.
     bool RemovePlayer(ZrPlayerBaseEntity* player, bool stop) override;
-    // "EventPlayerReady": his state becomes 0 and his pair starts when both are ready (their round timers start);
-    // a player whose pair cannot start stretches as the base's "EventPlayerReadyInQueue".
+    // "EventPlayerReady": his state becomes 0 and his pair starts when both are ready (their round timers start,
+    // the pair's ball is made once at the first player's feet and he holds it and passes first); a player whose
+    // pair cannot start stretches as the base's "EventPlayerReadyInQueue". "PassingEventBallReceived": his partner
+    // is to have it back at the next update. "PassingEventCallPass": a partner who kept the ball passes it to the
+    // caller at the next update.
     bool OnExerciseEvent(ZrEntity* entity, ZrLabel8 event) override;
     void RestartExercise() override;
     void OnPause() override;
+    // The exercise's balls leave their physics scene and the activity, and its players' AIs let them go; then the
+    // base's.
+    bool OnTargetDetach(bool bulk) override;
 
     const ZrVec3& GetStartPosition() const { return m_kStartPosition; }
     const ZrVec3& GetStartDirection() const { return m_kStartDirection; }
@@ -54,8 +87,19 @@ public:
     // The place of the first player of pair k (the second stands ZR_TRAINING_PASSING_PAIR_PLAYERS_DIST along D).
     ZrVec3 GetPairPlace(u32 k) const;
 
+    // Passes kicked and receptions by the exercise's pairs since it was made.
+    u32 GetPassCount() const { return m_uPasses; }
+    u32 GetReceptionCount() const { return m_uReceptions; }
+
 private:
     void JoinPair(ZrPlayerBaseEntity* player);
+    // Made in the activity, in the scene of the exercise's pitch; false with the ball's own log line.
+    bool MakeBall(Pair& pair);
+    void UpdateBall(Pair& pair);
+    void Pass(Pair& pair);
+    void Receive(Pair& pair, ZrPlayerBaseEntity* receiver, bool counted);
+    bool OnReceivedEvent(ZrEntity* entity);
+    bool OnCallPass(ZrEntity* entity);
     void PlacePair(u32 k);
     void ResetPair(Pair& pair);
     Pair* FindPair(const ZrPlayerBaseEntity* player, bool* first);
@@ -63,4 +107,8 @@ private:
     ZrVec3 m_kStartPosition{0.0f, 0.0f, 0.0f};
     ZrVec3 m_kStartDirection{0.0f, 0.0f, 0.0f};
     std::vector<Pair> m_kPairs;
+    // Balls of pairs that broke up, for the next pair that starts.
+    std::vector<ZrRefPtr<ZrBallEntity>> m_kSpareBalls;
+    u32 m_uPasses = 0;
+    u32 m_uReceptions = 0;
 };

@@ -17,6 +17,8 @@
 #include "data/ZrUserPlayerData.h"
 #include "game/screens/ZrBtvScreen.h"
 #include "game/screens/ZrPlaygroundTestScreen.h"
+#include "match/ZrBallEntity.h"
+#include "match/ZrBallPhysicsActor.h"
 #include "match/ZrGameEvents.h"
 #include "match/ZrPlayerEntity.h"
 #include "rtti/ZrEventMessage.h"
@@ -24,6 +26,8 @@
 #include "rtti/ZrRttiClass.h"
 #include "scene/ZrGameplayInterpreter.h"
 #include "scene/ZrSceneGraphNode.h"
+#include "physics/ZrPhysicsScene.h"
+#include "physics/ZrPhysicsSceneComponent.h"
 #include "scene/ZrUpdateContext.h"
 #include "tests/ZrGroundsPeopleFixture.h"
 #include "tests/ZrLogCapture.h"
@@ -35,6 +39,7 @@
 #include "training/ZrTrainingExerciseComponent.h"
 #include "training/ZrTrainingExerciseManager.h"
 #include "training/ZrTrainingExerciseRole.h"
+#include "training/ZrTrainingPassingComponent.h"
 #include "training/ZrTrainingExercisesDataTypes.h"
 
 #include <gtest/gtest.h>
@@ -441,4 +446,128 @@ void TrainingWalkAfterJoiningTest::Run(AfterJoining after)
     for (ZrEventId* id : ids)
         events->Unsubscribe(id, ZrEventDelegate{&news, &HearExerciseNews});
     ASSERT_TRUE(screen->BeginUnload(true));
+}
+
+// The passing pairs play real balls: each pair's ball is made in the main pitch's physics scene when the pair starts,
+// a pass kicks it from the passer's feet along the ground, it runs away from him and his partner meets it (within
+// reach of his feet) and passes it back; two runs of one seed move the balls alike bit for bit.
+TEST_F(TrainingWalkTest, APassingPairsBallLeavesThePasserAndReachesTheReceiverAlikeTwice)
+{
+    ZrSequenceManagerScope sequences;
+    struct Run
+    {
+        std::vector<f32> m_kBalls;
+        u32 m_uPasses = 0;
+        u32 m_uReceptions = 0;
+    };
+    const auto run = [&](Run& out, u32 limit) {
+        ZrRandomizer::SeedAll();
+        ZrRefPtr<ZrPlaygroundTestScreen> screen(new ZrPlaygroundTestScreen());
+        screen->m_iSaveSlot = ZrBtvScreen::NO_SAVE_SLOT;
+        ASSERT_TRUE(screen->BeginLoad(nullptr));
+        ZrEventsManager::Instance()->ApplyPendingSubscriptions();
+        ASSERT_EQ(screen->GetState(), ZrScreen::LOADED) << ZrTestLogText(ZrLogger::ERROR);
+        ZrEventsManager::Instance()->DispatchQueuedMessages();
+        ZrUpdateContext update;
+        const auto step = [&]() {
+            update.SetUpdateTimeDelta(ZR_GROUNDS_STEP);
+            update.SetRealTime(update.GetRealTime() + ZR_GROUNDS_STEP);
+            screen->Update(update);
+            ZrEventsManager::Instance()->DispatchQueuedMessages();
+            update.IncFrameId();
+        };
+        ZrLevel* level = screen->GetLevel();
+        step();
+        step();
+        // Both scenes of the grounds stand, named as the pitches name them.
+        for (const char* name : {"StadiumPhysics", "TrainingPhysics"}) {
+            auto* scene = ZrRttiKindCast<ZrPhysicsSceneComponent>(level->GetComponentByName(ZrString8(name)));
+            ASSERT_TRUE(scene && scene->GetPhysicsScene()) << name << ZrTestLogText(ZrLogger::ERROR);
+        }
+        ZrTrainingExerciseManager* manager = ZrTrainingExerciseManager::FindInLevel(level);
+        ZrUserSquadManager* squad = ZrUserSquadManager::FindInLevel(level);
+        ASSERT_TRUE(manager && squad);
+        ZrHeadlessTrainingPlan plan;
+        ASSERT_TRUE(plan.Load(ZrPath(u"Scripts\\Gameplay\\TrainingExercises\\HeadlessTrainingPlan.xml")));
+        ASSERT_GT(plan.StartSession(level), 10u);
+        // Each set down a metre from his hot spot, so that the passers join soon.
+        ZrTrainingPassingComponent* passing = nullptr;
+        for (u32 i = 0; i < squad->GetNumPlayers(); ++i) {
+            auto* player = ZrRttiKindCast<ZrPlayerEntity>(squad->GetPlayerAt(i));
+            const ZrTrainingExerciseRole* role = player ? manager->GetAssignedTrainingExerciseRoleOfPlayer(player) : nullptr;
+            if (!role)
+                continue;
+            const ZrVec3 spot = role->GetHotSpot()->GetSceneGraphRoot()->GetWorldTranslation();
+            player->GetAiComponent()->Reset();
+            player->SetTranslation(ZrVec3(spot.m_fX + 1.0f, spot.m_fY, player->GetTranslation().m_fZ));
+            if (auto* component = ZrRttiKindCast<ZrTrainingPassingComponent>(role->GetTrainingExercise()->GetComponent()))
+                passing = component;
+        }
+        ASSERT_TRUE(passing);
+        // Pair 0's ball: where each pass left from, how far it ran from its passer, where it was taken.
+        ZrPlayerBaseEntity* lastHolder = nullptr;
+        ZrVec3 kickedFrom;
+        f32 farthest = 0.0f;
+        u32 taken = 0;
+        for (u32 i = 0; i < limit && taken < 4; ++i) {
+            step();
+            if (passing->GetPairs().empty() || !passing->GetPairs()[0].m_spBall)
+                continue;
+            const ZrTrainingPassingComponent::Pair& pair = passing->GetPairs()[0];
+            ZrBallEntity* ball = pair.m_spBall.Get();
+            const ZrVec3 at = ball->GetTranslation();
+            out.m_kBalls.insert(out.m_kBalls.end(), {at.m_fX, at.m_fY, at.m_fZ});
+            if (!lastHolder && pair.m_pHolder && taken == 0 && farthest == 0.0f) {
+                // The first player holds it at his feet when the pair starts.
+                EXPECT_EQ(pair.m_pHolder, pair.m_pFirst);
+                ASSERT_TRUE(ball->GetPhysicsActor()) << "a physical ball";
+                EXPECT_NE(ball->GetPhysicsActor()->GetPhysicsScene(), nullptr) << "in the main pitch's scene";
+            }
+            if (lastHolder && !pair.m_pHolder)
+                kickedFrom = lastHolder->GetTranslation();
+            if (!pair.m_pHolder)
+                farthest = std::max(farthest, Flat(at, kickedFrom));
+            if (pair.m_pHolder && lastHolder == nullptr && farthest > 0.0f) {
+                // Taken by the partner of the last passer, at his feet, after a run of several metres.
+                SCOPED_TRACE(taken);
+                EXPECT_LE(Flat(at, pair.m_pHolder->GetTranslation()), ZrTrainingPassingComponent::RECEIVE_REACH + 0.5f);
+                EXPECT_GT(farthest, 5.0f) << "the ball left the passer";
+                EXPECT_LT(at.m_fZ, 1.0f);
+                ++taken;
+                farthest = 0.0f;
+            }
+            if (pair.m_pHolder && lastHolder && pair.m_pHolder != lastHolder)
+                ADD_FAILURE() << "the ball changed hands without a pass";
+            lastHolder = pair.m_pHolder;
+        }
+        EXPECT_GE(taken, 4u) << "passes " << passing->GetPassCount() << ZrTestLogText(ZrLogger::WARNING);
+        out.m_uPasses = passing->GetPassCount();
+        out.m_uReceptions = passing->GetReceptionCount();
+        // The exercise's instance taken out of the world (as at the day's end) takes its balls out of the activity
+        // and their bodies out of the scene.
+        ZrRefPtr<ZrBallEntity> ball(passing->GetPairs()[0].m_spBall);
+        ASSERT_TRUE(ball && ball->GetActivity());
+        ZrPhysicsScene* scene = ball->GetPhysicsActor()->GetPhysicsScene();
+        const u32 bodies = scene->GetPhysicsObjectCount();
+        ZrTrainingExercise* exercise = manager->GetAssignedTrainingExerciseOfPlayer(
+            ZrRttiKindCast<ZrPlayerEntity>(passing->GetPairs()[0].m_pFirst));
+        ASSERT_TRUE(exercise);
+        manager->DestroyExercise(*exercise);
+        step();
+        EXPECT_EQ(ball->GetActivity(), nullptr);
+        EXPECT_LT(scene->GetPhysicsObjectCount(), bodies);
+        EXPECT_EQ(ball->GetPhysicsActor(), nullptr);
+        ASSERT_TRUE(screen->BeginUnload(true));
+    };
+    Run first, second;
+    run(first, 6000);
+    if (HasFatalFailure())
+        return;
+    run(second, 6000);
+    EXPECT_EQ(first.m_uPasses, second.m_uPasses);
+    EXPECT_EQ(first.m_uReceptions, second.m_uReceptions);
+    ASSERT_EQ(first.m_kBalls.size(), second.m_kBalls.size());
+    EXPECT_TRUE(std::equal(first.m_kBalls.begin(), first.m_kBalls.end(), second.m_kBalls.begin(), [](f32 a, f32 b) {
+        return std::memcmp(&a, &b, sizeof a) == 0;
+    })) << "the same seed moves the balls alike bit for bit";
 }
