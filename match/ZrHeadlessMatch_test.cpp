@@ -41,6 +41,7 @@
 #include "scene/ZrTagList.h"
 #include "tests/ZrLogCapture.h"
 #include "world/ZrOfficialEntities.h"
+#include "world/ZrPlayerFactory.h"
 
 #include <gtest/gtest.h>
 
@@ -873,19 +874,24 @@ TEST(HeadlessMatchTest, ASetUpOnTheWorkersGivesTheSamePlayersInTheSamePlacesAsIn
 }
 
 // A manager that leaves its screen while the set-up runs cancels the workflow before its jobs are freed: nothing of
-// the set-up runs afterwards, the instance never runs and no player joins the match.
+// the set-up runs afterwards, the instance never runs and no player joins the match. The players it counted as loading
+// are counted off once their jobs are freed (left counted, the next load's count never came back to 0).
 TEST(HeadlessMatchTest, AManagerLeavingDuringItsSetUpCancelsItBeforeItsJobsAreFreed)
 {
-    ZrHeadlessMatch frame;
-    frame.UseMatchManager(true, true, true);
-    ASSERT_TRUE(frame.SetUp(5, false, 8, true, BTV_GAMEDATA_BUILD_DIR));
-    ZrMatchManager* manager = frame.GetMatchManager();
-    ASSERT_NE(manager, nullptr);
-    EXPECT_EQ(manager->GetPendingJobCount(), 0u);
-    EXPECT_TRUE(manager->IsSetUpDone());
-    EXPECT_FALSE(manager->IsInstanceRunning(0));
-    for (u32 side = 0; side < 2; ++side) {
-        EXPECT_TRUE(frame.GetMatch()->GetTeam(side).m_kPlayers.empty()) << side;
-        EXPECT_EQ(manager->GetSidePlayer(0, side, 0), nullptr) << side;
+    const i32 loadingBefore = ZrPlayerFactory::GetPlayersLoading();
+    {
+        ZrHeadlessMatch frame;
+        frame.UseMatchManager(true, true, true);
+        ASSERT_TRUE(frame.SetUp(5, false, 8, true, BTV_GAMEDATA_BUILD_DIR));
+        ZrMatchManager* manager = frame.GetMatchManager();
+        ASSERT_NE(manager, nullptr);
+        EXPECT_EQ(manager->GetPendingJobCount(), 0u);
+        EXPECT_TRUE(manager->IsSetUpDone());
+        EXPECT_FALSE(manager->IsInstanceRunning(0));
+        for (u32 side = 0; side < 2; ++side) {
+            EXPECT_TRUE(frame.GetMatch()->GetTeam(side).m_kPlayers.empty()) << side;
+            EXPECT_EQ(manager->GetSidePlayer(0, side, 0), nullptr) << side;
+        }
     }
+    EXPECT_EQ(ZrPlayerFactory::GetPlayersLoading(), loadingBefore);
 }

@@ -263,7 +263,7 @@ DuelTally PlayAttacks(u32 seed, u32 attacks)
 
 TEST(OpenPlayMatchTest, MarkersChallengeCarriersByTheirOwnTasksTheDuelsEndInTacklesBeatenDefendersAndFoulsAlikeEachRun)
 {
-    const DuelTally first = PlayAttacks(1234, 20);
+    const DuelTally first = PlayAttacks(1234, 30);
     std::printf("Open-play duels: %u challenges, %u dribbles, outcomes won %u foul %u through %u falls %u runs %u, "
                 "log tackles %u beaten %u fouls %u\n",
                 first.m_uChallenges, first.m_uDribbles, first.m_auOutcomes[1], first.m_auOutcomes[2],
@@ -277,7 +277,7 @@ TEST(OpenPlayMatchTest, MarkersChallengeCarriersByTheirOwnTasksTheDuelsEndInTack
     // A foul: a duel's, or one logged in the attacks (since the carriers decide, the mix of duel outcomes moved).
     EXPECT_GE(first.m_auOutcomes[2] + first.m_uFoulActions, 1u) << "a foul";
     EXPECT_GE(first.m_uFoulActions, first.m_auOutcomes[2]) << "each duel's foul is logged";
-    const DuelTally second = PlayAttacks(1234, 20);
+    const DuelTally second = PlayAttacks(1234, 30);
     EXPECT_EQ(first.m_kRecord, second.m_kRecord) << "two runs of one seed play alike";
 }
 

@@ -104,8 +104,12 @@ void ZrPlayerFactory::DestroyPendingJobs()
     if (s_pPending)
         s_pPending->clear();
     if (s_pSetupJobs) {
-        for (SetupJob* job : *s_pSetupJobs)
+        for (SetupJob* job : *s_pSetupJobs) {
+            // A cancelled set-up never finished its player: left counted, no later load would end the count.
+            if (job->m_bCounted && !job->m_bRan && s_iPlayersLoading > 0)
+                --s_iPlayersLoading;
             delete job;
+        }
         s_pSetupJobs->clear();
     }
     DressVariants().clear();
@@ -294,6 +298,7 @@ ZrPlayerFactory::SetupJob::~SetupJob()
 
 void ZrPlayerFactory::SetupJob::Run()
 {
+    m_bRan = true;
     ZrPlayerEntity* player = ObjectOf<ZrPlayerEntity>(m_kPlayer);
     if (player && !m_bMatch) {
         ZrVehicleEntity* car = ObjectOf<ZrVehicleEntity>(m_kCar);
@@ -480,8 +485,17 @@ void ZrPlayerFactory::InstantiatePlayer(const ZrPlayerData& player, ZrLabel8 fie
     ZrRefPtr<ZrGomapAttributesMap> attributes(MakeCreationAttributes(player, teamKit, goalkeeper));
     if (agentName)
         attributes->SetAttributeString(ZrLabel8("AgentName"), *agentName);
+    const size_t before = s_pSetupJobs ? s_pSetupJobs->size() : 0;
     if (setups)
         setups->CreateAndAttachAiAgentBySetup(goalkeeper ? goalkeeperSetup : fieldSetup, attributes.Get(), context);
+    // His set-up job carries the count (its run or its freeing ends it); with none made nothing would.
+    SetupJob* job = s_pSetupJobs && s_pSetupJobs->size() > before ? (*s_pSetupJobs)[before] : nullptr;
+    if (!job) {
+        UncountPlayer();
+        return;
+    }
+    job->m_bCounted = true;
+    // A job already run inline counted its player off as it ran.
 }
 
 void ZrPlayerFactory::FinishPlayer(ZrPlayerEntity* player, const ZrPlayerData& row)

@@ -61,6 +61,10 @@ public:
         bool m_bHasAgent = false;
         ZrPlayerData m_kRow;
         bool m_bMatch = false;
+        // The job carries a player counted as loading (`InstantiatePlayer`'s), and whether it has run: one freed
+        // unrun (a cancelled set-up) takes its count back.
+        bool m_bCounted = false;
+        bool m_bRan = false;
         // Counted: the set-up task follows them.
         std::vector<ZrTask*> m_aCreationTasks;
 
@@ -89,6 +93,7 @@ public:
     static ZrGomapAttributesMap* MakeCreationAttributes(const ZrPlayerData& player, u32 teamKit, bool goalkeeper);
     // Counts the player and asks the set-up manager for the goalkeeper's or the outfield set-up with his creation
     // attributes; an agent name, when given, names his agent record ("AgentName") for a set-up without a base name.
+    // The count goes with the set-up job his creation function makes; without one it is taken back at once.
     static void InstantiatePlayer(const ZrPlayerData& player, ZrLabel8 fieldSetup, ZrLabel8 goalkeeperSetup,
                                   u32 teamKit, bool goalkeeper, ZrAiAgentSetupManager* setups,
                                   ZrTaskContext* context, const ZrString8* agentName = nullptr);
@@ -119,8 +124,8 @@ public:
     static void DestroyJobLists();
     static bool HasJobLists() { return s_pPending != nullptr; }
 
-    // Destroys the jobs not yet run and empties the dress variant pool (the factory's reset); and empties the
-    // finished list.
+    // Destroys the jobs not yet run (a counted one takes its player's count back, announcing nothing) and empties
+    // the dress variant pool (the factory's reset); and empties the finished list.
     static void DestroyPendingJobs();
     static void ClearFinishedJobs();
     static u32 GetPendingCount() { return s_pPending ? static_cast<u32>(s_pPending->size()) : 0; }

@@ -249,3 +249,56 @@ TEST_F(DuelMatchTest, TheChallengerBeforeTheTackleEndsWhenBusyAndElseChasesAPoin
         level.m_kLevel->DetachAll();
     }
 }
+
+// A challenged carrier takes the duel along his way only while that way stays on the pitch: facing the goal line from
+// a metre inside it he is refused (the dribble would stop at its first wait, and begun again at each decision it held
+// him there for good), facing up-field he dribbles.
+TEST_F(DuelMatchTest, AChallengedCarrierFacingTheLineCloseByTakesNoDribbleThere)
+{
+    const struct
+    {
+        f32 m_fX;
+        f32 m_fFacing;
+        bool m_bDribbles;
+    } cases[] = {{-51.5f, -1.0f, false}, {-51.5f, 1.0f, true}, {0.0f, 1.0f, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "at " << c.m_fX << " facing " << c.m_fFacing);
+        ZrTestMatchLevel level;
+        ZrMatchActivity& match = *level.m_kActivity;
+        match.GetTeamComponent(0)->SetupEnds(ZrVec3(52.5f, 0.0f, 0.0f), ZrVec3(-52.5f, 0.0f, 0.0f),
+                                             ZrVec3(1.0f, 0.0f, 0.0f), true);
+        match.GetTeamComponent(1)->SetupEnds(ZrVec3(-52.5f, 0.0f, 0.0f), ZrVec3(52.5f, 0.0f, 0.0f),
+                                             ZrVec3(-1.0f, 0.0f, 0.0f), false);
+        match.SetPitchId(ZrLabel8("BigPitch"));
+        std::vector<ZrRefPtr<ZrPlayerEntity>> players;
+        std::vector<ZrRefPtr<ZrModel>> models;
+        ZrRefPtr<ZrBallEntity> ball(new ZrBallEntity());
+        models.emplace_back(new ZrModel());
+        ASSERT_TRUE(ball->SetSceneObject(models.back().Get()));
+        match.SetBall(ball.Get());
+        match.SetMatchState(4);
+        ZrPlayerEntity* carrier =
+            Add(match, 0, ZrVec3(c.m_fX, 0.0f, 0.0f), ZrVec3(c.m_fFacing, 0.0f, 0.0f), players, models);
+        ZrPlayerEntity* challenger =
+            Add(match, 1, ZrVec3(c.m_fX + 2.0f, 2.0f, 0.0f), ZrVec3(-1.0f, 0.0f, 0.0f), players, models);
+        ZrPlayerAiComponent* ai[2] = {ZrPlayerEntity::GetPlayerAiComponent(carrier),
+                                      ZrPlayerEntity::GetPlayerAiComponent(challenger)};
+        for (ZrPlayerAiComponent* a : ai)
+            a->SetBall(ball.Get());
+        ball->SetOwnerPlayer(carrier);
+        ai[0]->SetBallAttachment(ZrPlayerTasksComponent::BallLabel());
+        carrier->GetTasksComponent()->SetMarkedBy(challenger);
+        Duel* duel = Duel::FindInActivity(&match);
+        ASSERT_NE(duel, nullptr);
+        duel->Step(1.0f, 0.04f);
+        ASSERT_TRUE(duel->StartDuel(false));
+        ASSERT_TRUE(ai[1]->RequestTackleChallenge(carrier, true));
+        ZrPlayerTasksComponent* tasks = carrier->GetTasksComponent();
+        EXPECT_EQ(tasks->IsDribbleLeavingPitch(), !c.m_bDribbles);
+        EXPECT_EQ(tasks->TryDribbleAgainstChallenger(tasks->GetLookAheadPoint()), c.m_bDribbles);
+        EXPECT_EQ(tasks->GetCurrentFsmState() == &Task(TASK_WAIT_DRIBBLING), c.m_bDribbles)
+            << tasks->GetCurrentFsmState()->GetName();
+        EXPECT_EQ(ai[0]->IsInFsmState(Ai(AI_DOING_A_DRIBBLING)), c.m_bDribbles);
+        level.m_kLevel->DetachAll();
+    }
+}

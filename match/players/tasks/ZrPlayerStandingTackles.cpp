@@ -280,7 +280,9 @@ bool ZrPlayerTasksComponent::TryChallengeCarrier()
 
 bool ZrPlayerTasksComponent::TryDribbleAgainstChallenger(const ZrVec3& lookAhead)
 {
-    if (!IsDuelAttacker())
+    // A dribble whose ball would leave the pitch stops at its first wait: begun again at each decision, a carrier
+    // facing the line would take it there for good and never pass or turn.
+    if (!IsDuelAttacker() || IsDribbleLeavingPitch())
         return false;
     const ZrTackleDribblingComponent* duel = ZrTackleDribblingComponent::FindInActivity(m_pMatchActivity);
     ZrPlayerEntity* defender = duel ? duel->GetDefender(false) : nullptr;

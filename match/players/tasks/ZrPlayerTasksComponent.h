@@ -1212,7 +1212,8 @@ public:
     // challenge, the duel starts and he goes to "wait tackle-challenge (match)". False when nothing started.
     bool TryChallengeCarrier();
     // The carrier whom the match's duel challenges takes the dribble towards the look-ahead point and goes to "wait
-    // dribbling"; false when he is not challenged or his execution layer refuses.
+    // dribbling"; false when he is not challenged, when the dribble would leave the pitch at once, or when his
+    // execution layer refuses.
     bool TryDribbleAgainstChallenger(const ZrVec3& lookAhead);
     // The on-ball decision's look-ahead point: 40 m along his way.
     ZrVec3 GetLookAheadPoint() const;
