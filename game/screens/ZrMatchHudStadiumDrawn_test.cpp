@@ -4,7 +4,9 @@
 // The Flash manager draws it in the renderer manager's HUD pass over the lit pitch: the clock bar stands top left
 // (its ground, its clock box) where the frame without the HUD shows the stadium, both short names, the score and the
 // clock's digits are inked where their labels stand, as wide as FreeType inks them, and the kit stripes show each
-// squad's first kit colour; below the bar the pitch stays green.
+// squad's first kit colour; below the bar the pitch stays green. A goal in the action log then writes the home score,
+// plays the announcement with the scorer's number (inked at its FreeType width) and name below the bar, fills the
+// scorer line with the minute and his name, and the announcement goes at its end.
 #include "tests/ZrClubGroundsFrame.h"
 
 #include "core/ZrColor.h"
@@ -14,13 +16,16 @@
 #include "gui/ZrFlashMovie.h"
 #include "gui/ZrGuiManager.h"
 #include "gui/ZrGuiMovie.h"
+#include "match/ZrMatchActionManager.h"
 #include "match/ZrMatchActivity.h"
+#include "match/ZrPlayerEntity.h"
 #include "platform/flash/ZrFxMovieView.h"
 #include "platform/flash/ZrFxText.h"
 #include "screens/match/ZrGuiInterfaceMatchHUD.h"
 #include "tests/ZrInkMeasure.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrTestBuildWorld.h"
+#include "tests/ZrTestDataWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -96,6 +101,9 @@ protected:
             ZrGuiManager::Get()->UpdateStep(0.04f);
         }
         m_kHud = nullptr;
+        if (m_kLog && m_pFrame && m_pFrame->GetLevel())
+            m_pFrame->GetLevel()->DetachComponent(m_kLog.Get());
+        m_kLog = nullptr;
         if (m_kMatch && m_pFrame && m_pFrame->GetLevel())
             m_pFrame->GetLevel()->DetachActivity(m_kMatch.Get());
         m_kMatch = nullptr;
@@ -177,15 +185,14 @@ protected:
     }
     // The label's text inked inside its box over its ground, as wide as FreeType inks it (±1 px), in its colour.
     void ExpectInked(const EnPixelData* shot, const char* path, const std::u32string& text, u32 size, u32 ground,
-                     u32 ink)
+                     u32 ink, ZrGuiMovie* movie = nullptr)
     {
         SCOPED_TRACE(path);
         u32 x0, y0, x1, y1;
         f32 scale = 1.0f;
-        Box(m_kHud->GetInfoMovie(), path, x0, y0, x1, y1, scale);
-        // Inside the box's top and bottom edges, which round to either side; a left-aligned name's ink starts at
-        // the box's left edge.
-        y0 += 2, y1 -= 2;
+        Box(movie ? movie : m_kHud->GetInfoMovie(), path, x0, y0, x1, y1, scale);
+        // Inside the box's edges, which round to either side.
+        x0 += 2, y0 += 2, x1 -= 2, y1 -= 2;
         bool any = false;
         u32 first = 0, last = 0;
         for (u32 x = x0; x < x1; ++x)
@@ -210,13 +217,14 @@ protected:
     std::unique_ptr<Frame> m_pFrame;
     bool m_bOwnGui = false;
     ZrRefPtr<ZrMatchActivity> m_kMatch;
+    ZrRefPtr<ZrMatchActionManager> m_kLog;
     ZrRefPtr<ZrGuiInterfaceMatchHUD> m_kHud;
     ZrFxTextEngine m_kText;
     std::shared_ptr<const std::string> m_spFont;
 };
 } // namespace
 
-TEST_F(MatchHudStadiumDrawnTest, TheHudOverTheStadiumShowsTheClockBarTheShortNamesTheScoreAndTheClock)
+TEST_F(MatchHudStadiumDrawnTest, TheHudOverTheStadiumShowsTheClockBarNamesScoreAndClockThenAGoalsAnnouncement)
 {
     ZrSquadData home, away;
     ASSERT_TRUE(TwoSquads(home, away));
@@ -300,4 +308,57 @@ TEST_F(MatchHudStadiumDrawnTest, TheHudOverTheStadiumShowsTheClockBarTheShortNam
         }
     EXPECT_GE(green, points * 8 / 10);
     EXPECT_GE(same, points * 95 / 100) << "the HUD leaves the pitch as it was";
+
+    // A goal in the action log by the home side's number 9 at 7 min 5 s, the score fed again as the screen does.
+    ZrPlayerList players;
+    home.GetPlayers(players);
+    ASSERT_FALSE(players.empty());
+    const ZrPlayerData scorerData = players.front();
+    ZrRefPtr<ZrPlayerEntity> scorer(new ZrPlayerEntity());
+    scorer->SetTeam(0);
+    scorer->SetShirtNumber(9);
+    scorer->SetPlayerRecord(scorerData.GetRecord());
+    m_kLog = new ZrMatchActionManager();
+    ASSERT_TRUE(level->AttachComponent(m_kLog.Get()));
+    m_kHud->SetActionLog(m_kLog.Get());
+    m_kMatch->GetTeam(0).m_uScore = 2;
+    ZrMatchAction goal;
+    goal.m_uKind = 36;
+    goal.m_kPlayer = scorer.Get();
+    goal.m_fTime = m_kMatch->GetMatchClock();
+    goal.m_bSuccessful = true;
+    ASSERT_TRUE(m_kLog->AddAction(goal));
+    m_kHud->SetScore(m_kMatch->GetTeam(0).m_uScore, m_kMatch->GetTeam(1).m_uScore);
+    ASSERT_TRUE(m_kHud->IsEventPanelBusy());
+    EXPECT_EQ(m_kHud->GetLastShownEvent().m_uKind, u32(ZrGuiInterfaceMatchHUD::EVENT_GOAL));
+    EnPointer<EnPixelData> scored(Shoot("match_hud_stadium_goal"));
+    ASSERT_TRUE(scored);
+    ZrGuiMovie* events = m_kHud->GetLabelEventsMovie();
+    ASSERT_TRUE(events && events->GetFlashMovie()->IsVisible());
+    ExpectInked(scored.Get(), "InfoHomeTeamScore", U"2", 20, STADIUM_INFO_BACK, STADIUM_NAME_TEXT);
+    ExpectInked(scored.Get(), "playerNumberLabel", U"9", 22, STADIUM_CLOCK_BACK, STADIUM_CLOCK_TEXT, events);
+    EXPECT_EQ(Node(events, "playerNameLabel").m_strShownText, ZrTestNarrow(scorerData.GetDisplayShortName()));
+    // The name stands in its colour centred below the clock bar (flags 33 and a tenth of the height down), over
+    // the announcement's ground.
+    Box(events, "playerNameLabel", x0, y0, x1, y1, scale);
+    EXPECT_GE(y0, 72u);
+    EXPECT_LT(y1, 180u);
+    u32 bx0, by0, bx1, by1;
+    Box(events, "EventBack", bx0, by0, bx1, by1, scale);
+    EXPECT_LE(std::abs(int(bx0 + bx1) - int(Frame::MATCH_WIDTH)), 2) << "centred";
+    EXPECT_GT(StadiumHudCount(scored.Get(), x0, x1, y0, y1, STADIUM_NAME_TEXT), 10u);
+    EXPECT_EQ(StadiumHudCount(bare.Get(), x0, x1, y0, y1, STADIUM_NAME_TEXT), 0u);
+    // The scorer line: the minute and his name on the home side.
+    ZrGuiMovie* score = m_kHud->GetScoreMovie();
+    const std::string line = "MatchScorePanel.scorePanelLeftHolder.scorePanelLeft.";
+    EXPECT_EQ(Node(score, (line + "MatchScoreTimeLabelLeft").c_str()).m_strShownText, "7'");
+    EXPECT_EQ(Node(score, (line + "MatchScoreNameLabelLeft").c_str()).m_strShownText,
+              ZrTestNarrow(scorerData.GetDisplayShortName()));
+    // Its last frame raises "OnEndPlayback": the announcement goes.
+    events->GetFlashMovie()->GotoFrame(89);
+    Step();
+    Step();
+    EXPECT_FALSE(m_kHud->IsEventPanelBusy());
+    EXPECT_FALSE(events->GetFlashMovie()->IsVisible());
+    m_kHud->SetActionLog(nullptr);
 }
