@@ -4,6 +4,7 @@
 #include "match/ZrMatchActionManager.h"
 
 #include "app/ZrLevel.h"
+#include "career/entities/ZrPlayerDataComponent.h"
 #include "core/ZrLogger.h"
 #include "core/ZrSettings.h"
 #include "core/ZrString.h"
@@ -234,6 +235,34 @@ TEST_F(MatchActionsTest, GoalsAndCardsGiveTheirPlayersMoodFacts)
     Log(36, 60.0f);
     Log(11, 61.0f, user.Get());
     EXPECT_EQ(mood->GetFacts().size(), sizeof(cases) / sizeof(cases[0]));
+
+    // A player with a data component tells its fact list: the fact, the assister's record (none), his mood.
+    ZrRefPtr<ZrPlayerEntity> told(new ZrPlayerEntity());
+    ASSERT_TRUE(told->BuildComponents());
+    ZrPlayerDataComponent* data = told->GetDataComponent();
+    ASSERT_NE(data, nullptr);
+    struct Heard
+    {
+        static void On(void* object, u32 first, u32 second, u32 value)
+        {
+            auto* heard = static_cast<Heard*>(object);
+            heard->m_auValues[0] = first;
+            heard->m_auValues[1] = second;
+            heard->m_fValue = ZrPlayerDataComponent::ValueOfFact(value);
+            ++heard->m_uCalls;
+        }
+        u32 m_auValues[2] = {0, 0};
+        f32 m_fValue = -1.0f;
+        u32 m_uCalls = 0;
+    } heard;
+    data->m_kMoodFacts.Add(ZrDelegate(&heard, &Heard::On));
+    data->SetMood(42.5f, true);
+    Log(38, 70.0f, told.Get());
+    data->m_kMoodFacts.Remove(ZrDelegate(&heard, &Heard::On));
+    EXPECT_EQ(heard.m_uCalls, 1u);
+    EXPECT_EQ(heard.m_auValues[0], u32(ZrMatchMoodManager::FACT_RED_CARD));
+    EXPECT_EQ(heard.m_auValues[1], 0u);
+    EXPECT_FLOAT_EQ(heard.m_fValue, 42.5f);
 }
 
 // A second yellow card of the match gives the sending-off's fact; a goal names its assister; a penalty gives its

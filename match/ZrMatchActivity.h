@@ -192,6 +192,12 @@ public:
     bool GetOutOfPlayRestartPoint(ZrVec3& out) const;
     bool IsMatchInProgress() const { return m_uStateCode >= 4 && m_uStateCode <= 33; }
     bool IsPenaltyShootOut() const { return m_uStateCode >= 37 && m_uStateCode <= 41; }
+    // Whether the user may open the tactical editor now: from the first kick-off (1) through the end of extra time
+    // (36), the half-time breaks included; never before, in the shoot-out or once the match ended.
+    bool CanOpenTacticalEditor() const
+    {
+        return m_uStateCode >= 1 && m_uStateCode < STATE_SHOOTOUT && m_uPeriod != PERIOD_SHOOTOUT;
+    }
     // True on any pitch but "BigPitch" (a small pitch).
     bool HasPitch() const;
     // The rule of changes: from 8 only to 1, 23 or 37; from 9 to 23 or 1; from 17 to 14, 15 or 16; from 12 to 26

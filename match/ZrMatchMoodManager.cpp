@@ -3,6 +3,7 @@
 
 #include "app/ZrGameClassIndex.h"
 #include "app/ZrLevel.h"
+#include "career/entities/ZrPlayerDataComponent.h"
 #include "match/ZrMatchActivity.h"
 #include "rtti/ZrRttiClass.h"
 
@@ -47,6 +48,9 @@ void ZrMatchMoodManager::AddFact(ZrPlayerEntity* player, u32 fact, ZrPlayerEntit
         return;
     m_akFacts.push_back(
         MoodFact{ZrRefPtr<ZrPlayerEntity>(player), fact, IsUserPlayer(player), ZrRefPtr<ZrPlayerEntity>(second)});
+    // His data component tells its listeners (the HUD): the fact, the second player's record, his mood then.
+    if (ZrPlayerDataComponent* data = player->GetDataComponent())
+        data->ReportMoodFact(fact, second ? second->GetPlayerRecord() : 0u, data->GetMood());
 }
 
 u32 ZrMatchMoodManager::CountYellowCards(const ZrPlayerEntity* player) const

@@ -1,6 +1,7 @@
 // ZrMatchMoodManager: turns the match actions that concern a player (goals with their assist, cards, the foul behind
 // a penalty) into mood facts for his team. The team components that keep and apply the facts come with the match's
-// teams; until then the facts are kept here, in the order they were given.
+// teams; until then the facts are kept here, in the order they were given, and each is told through the player's
+// data component (its mood-fact list).
 #pragma once
 
 #include "app/ZrObject.h"

@@ -22,6 +22,7 @@
 #include "rtti/ZrRttiCoreClasses.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace
 {
@@ -311,6 +312,20 @@ void ZrPlayerDataComponent::SetEnergy(f32 energy)
 {
     if (HasPlayer())
         m_kPlayer.SetEnergy(energy);
+}
+
+void ZrPlayerDataComponent::ReportMoodFact(u32 first, u32 second, f32 value)
+{
+    u32 bits = 0;
+    std::memcpy(&bits, &value, sizeof(bits));
+    m_kMoodFacts.Invoke3(first, second, bits);
+}
+
+f32 ZrPlayerDataComponent::ValueOfFact(u32 bits)
+{
+    f32 value = 0.0f;
+    std::memcpy(&value, &bits, sizeof(value));
+    return value;
 }
 
 void ZrPlayerDataComponent::SetMood(f32 value, bool quiet)

@@ -6,6 +6,7 @@
 // the person data base can take it over.
 #pragma once
 
+#include "core/ZrDelegateList.h"
 #include "core/ZrLabel.h"
 #include "core/ZrRandomizer.h"
 #include "core/ZrVec3.h"
@@ -113,11 +114,19 @@ public:
     // A match of the day is being played (the game-state provider's answer until the match activity lands).
     static bool IsMatchRunning();
 
+    // A mood fact of the player in a match: every delegate of the fact list hears (first, second, the value's
+    // bits) as three 32-bit arguments; ValueOfFact gives the float back.
+    void ReportMoodFact(u32 first, u32 second, f32 value);
+    static f32 ValueOfFact(u32 bits);
+
     // The mood state the mood model gives a change vector.
     static u32 GetMoodStateOfVector(const ZrVec2& change);
     // The "MOODCHANGE" animation of a change: heavy or light of the direction state, else the neutral state's,
     // which draws the component's generator (an odd draw gives the empty text's label).
     ZrLabel8 ChooseMoodChangeAnimation(u32 directionState, f32 changeSize);
+
+    // Hears the player's mood facts (Function3 delegates).
+    ZrDelegateList m_kMoodFacts;
 
 private:
     void RecomputeAverage(u32 averageSlot);

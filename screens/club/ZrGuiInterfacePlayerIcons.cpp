@@ -968,7 +968,7 @@ void ZrGuiInterfacePlayerIcons::PlaceIcons(const ZrCamera* camera)
         for (u32 slots = data.m_uIconSlots; slots != 0; slots &= slots - 1) {
             const u32 slot = u32(std::countr_zero(slots));
             ZrPlayerIconEntity* icon = data.m_aIcons[slot].Get();
-            if (!icon)
+            if (!icon || (!icon->IsShownSwitch() && !icon->IsAlwaysUpdating()))
                 continue;
             if (faces && data.m_aMovies[slot]) {
                 if (icon->GetTarget() == data.m_pEntity)
@@ -993,8 +993,10 @@ void ZrGuiInterfacePlayerIcons::AdvanceIcons(f32 dt)
             if (later == 0)
                 break;
             slot += u32(std::countr_zero(later));
+            // An icon that may not show (its person away or in a vehicle) stands still unless it always updates.
             if (ZrPlayerIconEntity* icon = m_aData[i]->m_aIcons[slot].Get())
-                icon->Advance(dt);
+                if (icon->RefreshShown() || icon->IsAlwaysUpdating())
+                    icon->Advance(dt);
         }
 }
 

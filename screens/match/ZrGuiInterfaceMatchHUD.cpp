@@ -2,7 +2,10 @@
 #include "screens/match/ZrGuiInterfaceMatchHUD.h"
 
 #include "app/ZrGameClassIndex.h"
+#include "animation/ZrReplayTimeLineManager.h"
 #include "app/ZrLevel.h"
+#include "app/ZrEntity.h"
+#include "career/entities/ZrPlayerBaseEntity.h"
 #include "career/entities/ZrPlayerDataComponent.h"
 #include "club/progress/ZrTutorialTipManager.h"
 #include "core/ZrColor.h"
@@ -160,6 +163,9 @@ ZrGuiInterfaceMatchHUD::ZrGuiInterfaceMatchHUD(ZrLevel* level) : m_pLevel(level)
 ZrGuiInterfaceMatchHUD::~ZrGuiInterfaceMatchHUD()
 {
     SetActionLog(nullptr);
+    if (m_kMatchActivity)
+        RegisterMatchActivity(m_kMatchActivity.Get(), false);
+    ReleaseFactHandlers();
 }
 
 //-----------------------------------------------------------------------------
@@ -189,7 +195,7 @@ bool ZrGuiInterfaceMatchHUD::Initialise()
     for (ZrRefPtr<ZrGuiMovie>& slot : m_akMoodSlots) {
         slot = LoadGuiFile(ZrPath(MOOD_MOVIE));
         if (!slot) {
-            ZR_LOG_WARNING("Could not load mood change panel movie from \"%s\"\n",
+            ZR_LOG_ERROR("Could not load mood change panel movie from \"%s\"\n",
                            "Flash\\Gui\\MatchOverlay\\ZrGuiMatchMoodChange.xml");
             return false;
         }
@@ -197,6 +203,8 @@ bool ZrGuiInterfaceMatchHUD::Initialise()
         if (ZrFlashMovie* flash = slot->GetFlashMovie())
             flash->SetVisible(false);
     }
+    m_kFacts->clear();
+    RegisterMatchActivity(ZrMatchActivity::FindInLevel(m_pLevel), true);
     BindWidgets();
     ConnectTips(true);
     // The announcements and the big score panel wait hidden for their first show.
@@ -286,6 +294,11 @@ void ZrGuiInterfaceMatchHUD::Detach()
     m_kEventQueue.clear();
     m_bEventBusy = false;
     SetActionLog(nullptr);
+    if (m_kMatchActivity)
+        RegisterMatchActivity(m_kMatchActivity.Get(), false);
+    // Players the activity no longer held when it went still have their handlers.
+    ReleaseFactHandlers();
+    m_kMatchActivity = nullptr;
     ConnectTips(false);
     UnbindWidgets();
     // The results go with the HUD; the match screen is already leaving and hears nothing more.
@@ -665,6 +678,103 @@ const char* ZrGuiInterfaceMatchHUD::GetMatchEventTextId(u32 kind)
     return kind < sizeof(EVENT_ROWS) / sizeof(EVENT_ROWS[0]) ? EVENT_ROWS[kind].m_pTextId : "";
 }
 
+//-----------------------------------------------------------------------------
+// Mood facts
+//-----------------------------------------------------------------------------
+
+ZrPlayerDataComponent* ZrGuiInterfaceMatchHUD::DataComponentOf(ZrEntity* entity)
+{
+    if (!entity)
+        return nullptr;
+    if (auto* player = ZrRttiKindCast<ZrPlayerBaseEntity>(entity))
+        if (ZrPlayerDataComponent* data = player->GetDataComponent())
+            return data;
+    return ZrRttiKindCast<ZrPlayerDataComponent>(entity->GetComponentByRtti(ZrPlayerDataComponent::GetStaticRtti()));
+}
+
+void ZrGuiInterfaceMatchHUD::FactsHandler::OnFact(void* object, u32 first, u32 second, u32 valueBits)
+{
+    auto* handler = static_cast<FactsHandler*>(object);
+    handler->m_kFacts->push_back(
+        PlayerFact{handler->m_uPlayer, first, second, ZrPlayerDataComponent::ValueOfFact(valueBits)});
+}
+
+void ZrGuiInterfaceMatchHUD::RegisterEntityMatchFacts(ZrEntity* entity)
+{
+    ZrPlayerDataComponent* data = DataComponentOf(entity);
+    if (!data)
+        return;
+    auto handler = std::make_unique<FactsHandler>();
+    handler->m_uPlayer = data->GetPlayerData().GetRecord();
+    handler->m_kComponent = data;
+    handler->m_kFacts = m_kFacts;
+    data->m_kMoodFacts.Add(ZrDelegate(handler.get(), &FactsHandler::OnFact));
+    m_akFactHandlers.push_back(std::move(handler));
+}
+
+void ZrGuiInterfaceMatchHUD::UnregisterEntityMatchFacts(ZrEntity* entity)
+{
+    ZrPlayerDataComponent* data = DataComponentOf(entity);
+    if (!data)
+        return;
+    const u32 player = data->GetPlayerData().GetRecord();
+    const auto found = std::find_if(m_akFactHandlers.begin(), m_akFactHandlers.end(),
+                                    [player](const std::unique_ptr<FactsHandler>& h) { return h->m_uPlayer == player; });
+    if (found == m_akFactHandlers.end()) {
+        ZR_LOG_ERROR("%s", "ZrGuiInterfaceMatchHUD::UnregisterEntityMatchFacts - the player facts handler was not "
+                           "found\n");
+        return;
+    }
+    (*found)->m_kComponent->m_kMoodFacts.Remove(ZrDelegate(found->get(), &FactsHandler::OnFact));
+    m_akFactHandlers.erase(found);
+}
+
+void ZrGuiInterfaceMatchHUD::OnEntityAttached(void* object, void* entity, void*)
+{
+    static_cast<ZrGuiInterfaceMatchHUD*>(object)->RegisterEntityMatchFacts(
+        ZrRttiKindCast<ZrEntity>(static_cast<ZrObject*>(entity)));
+}
+
+void ZrGuiInterfaceMatchHUD::OnEntityDetaching(void* object, void* entity, void*)
+{
+    static_cast<ZrGuiInterfaceMatchHUD*>(object)->UnregisterEntityMatchFacts(
+        ZrRttiKindCast<ZrEntity>(static_cast<ZrObject*>(entity)));
+}
+
+void ZrGuiInterfaceMatchHUD::RegisterMatchActivity(ZrMatchActivity* activity, bool subscribe)
+{
+    if (!activity || subscribe == m_bActivityRegistered)
+        return;
+    m_bActivityRegistered = subscribe;
+    ZrPriorityCollection& entities = activity->GetEntities();
+    std::vector<ZrEntity*> attached;
+    for (u32 i = 0; i < entities.GetMainCount(); ++i)
+        if (entities.GetMainEntry(i).IsLive())
+            attached.push_back(static_cast<ZrEntity*>(entities.GetMainEntry(i).m_pObject));
+    for (u32 i = 0; i < entities.GetPendingCount(); ++i)
+        if (entities.GetPendingEntry(i).IsLive())
+            attached.push_back(static_cast<ZrEntity*>(entities.GetPendingEntry(i).m_pObject));
+    if (subscribe) {
+        m_kMatchActivity = activity;
+        activity->m_kEntityAttached.Add(ZrDelegate(this, &OnEntityAttached));
+        activity->m_kEntityDetaching.Add(ZrDelegate(this, &OnEntityDetaching));
+        for (ZrEntity* entity : attached)
+            RegisterEntityMatchFacts(entity);
+        return;
+    }
+    activity->m_kEntityAttached.Remove(ZrDelegate(this, &OnEntityAttached));
+    activity->m_kEntityDetaching.Remove(ZrDelegate(this, &OnEntityDetaching));
+    for (ZrEntity* entity : attached)
+        UnregisterEntityMatchFacts(entity);
+}
+
+void ZrGuiInterfaceMatchHUD::ReleaseFactHandlers()
+{
+    for (const std::unique_ptr<FactsHandler>& handler : m_akFactHandlers)
+        handler->m_kComponent->m_kMoodFacts.Remove(ZrDelegate(handler.get(), &FactsHandler::OnFact));
+    m_akFactHandlers.clear();
+}
+
 void ZrGuiInterfaceMatchHUD::SetActionLog(ZrMatchActionManager* log)
 {
     if (m_kActionLog)
@@ -891,7 +1001,13 @@ void ZrGuiInterfaceMatchHUD::ConnectTips(bool connect)
 void ZrGuiInterfaceMatchHUD::OnTacticalClick(void* object, ZrGuiWidget*, i32)
 {
     auto* hud = static_cast<ZrGuiInterfaceMatchHUD*>(object);
-    // The match screen opens the editor when its state allows it.
+    // Only while the match allows it and no replay plays; the match screen opens the editor when its state does.
+    ZrMatchActivity* activity = hud->m_kMatchActivity ? hud->m_kMatchActivity.Get()
+                                                      : ZrMatchActivity::FindInLevel(hud->m_pLevel);
+    const ZrReplayTimeLineManager* replay = ZrReplayTimeLineManager::Instance();
+    if (!activity || !activity->CanOpenTacticalEditor() ||
+        (replay && replay->GetMode() == ZrReplayTimeLineManager::MODE_PLAYING))
+        return;
     ZrEventMessage message(&g_kEventGameMatchStartupTacticalEditor, hud);
     ZrEventsManager* events = ZrEventsManager::Instance();
     if (!events || !events->PostMessage(message))
@@ -1025,11 +1141,16 @@ void ZrGuiInterfaceMatchHUD::UpdatePlayerRatings()
 {
     if (!m_kMatchInfoMovie || !m_bRatingsAvailable || !m_pLevel)
         return;
-    ZrMatchActivity* activity = ZrMatchActivity::FindInLevel(m_pLevel);
+    // Kept once found; one that came after the HUD loaded is registered for its facts then.
+    if (!m_kMatchActivity)
+        RegisterMatchActivity(ZrMatchActivity::FindInLevel(m_pLevel), true);
+    ZrMatchActivity* activity = m_kMatchActivity.Get();
     if (!activity) {
         ZR_LOG_WARNING("%s", "ZrGuiInterfaceMatchHUD::UpdatePlayerRatings - match activity was not found\n");
         return;
     }
+    if (m_pTacticalButton)
+        m_pTacticalButton->SetDisabled(!activity->CanOpenTacticalEditor());
     ZrTeamComponent* team = activity->GetUserTeam();
     if (!team) {
         ZR_LOG_WARNING("%s", "ZrGuiInterfaceMatchHUD::UpdatePlayerRatings - user team component was not found\n");

@@ -13,6 +13,7 @@
 #include "screens/club/ZrTutorialTipRelay.h"
 
 #include <deque>
+#include <memory>
 #include <vector>
 
 class ZrFlashMovie;
@@ -22,9 +23,12 @@ class ZrGuiLabel;
 class ZrGuiMultiIcon;
 class ZrGuiObject;
 class ZrGuiWidget;
+class ZrEntity;
 class ZrLevel;
 class ZrMatchAction;
 class ZrMatchActionManager;
+class ZrMatchActivity;
+class ZrPlayerDataComponent;
 class ZrPlayerEntity;
 
 class ZrGuiInterfaceMatchHUD : public ZrGui2dInterface
@@ -77,6 +81,16 @@ public:
         ZrPlayerData m_kPlayerB;
         i32 m_iShirtA = -1;
         i32 m_iShirtB = -1;
+    };
+
+    // One mood fact a player's data component told: his record, the fact's two values and its float, in arrival
+    // order. Collected for the mood-change panels, which show nothing yet.
+    struct PlayerFact
+    {
+        u32 m_uPlayer = 0;
+        u32 m_uFirst = 0;
+        u32 m_uSecond = 0;
+        f32 m_fValue = 0.0f;
     };
 
     static constexpr u32 RATING_ROWS = 11;
@@ -138,6 +152,17 @@ public:
     // Hides the info and match-info movies and opens the result of the match (the score overlay stays).
     void OpenMatchResults(u32 calendarMatch);
 
+    // True: the facts of every entity of the activity, attached now or later, are collected until it leaves; false
+    // lets them all go. Initialise registers with the level's match activity, Detach unregisters.
+    void RegisterMatchActivity(ZrMatchActivity* activity, bool subscribe);
+    // An entity with a player data component: a handler for his record joins its mood-fact list (others ignored).
+    void RegisterEntityMatchFacts(ZrEntity* entity);
+    // The handler of the entity's player goes; a player never registered is logged.
+    void UnregisterEntityMatchFacts(ZrEntity* entity);
+    const std::vector<PlayerFact>& GetMoodFacts() const { return *m_kFacts; }
+    u32 GetFactHandlerCount() const { return static_cast<u32>(m_akFactHandlers.size()); }
+    ZrMatchActivity* GetMatchActivity() const { return m_kMatchActivity.Get(); }
+
     // The action log the announcements come from (null: none).
     void SetActionLog(ZrMatchActionManager* log);
     void OnMatchAction(const ZrMatchAction& action);
@@ -194,6 +219,18 @@ private:
         ZrGuiColorStatic* m_apColourH[2] = {nullptr, nullptr};
         ZrGuiColorStatic* m_apColourL[2] = {nullptr, nullptr};
     };
+    // One player's subscription to his data component's mood facts, appending to the HUD's fact list.
+    struct FactsHandler
+    {
+        u32 m_uPlayer = 0;
+        ZrRefPtr<ZrPlayerDataComponent> m_kComponent;
+        std::shared_ptr<std::vector<PlayerFact>> m_kFacts;
+        static void OnFact(void* object, u32 first, u32 second, u32 valueBits);
+    };
+    static void OnEntityAttached(void* object, void* entity, void* activity);
+    static void OnEntityDetaching(void* object, void* entity, void* activity);
+    static ZrPlayerDataComponent* DataComponentOf(ZrEntity* entity);
+    void ReleaseFactHandlers();
     struct RatingRow
     {
         ZrGuiLabel* m_pRole = nullptr;
@@ -269,6 +306,12 @@ private:
     u32 m_uShootoutKick = 0;
     bool m_bShootoutHomeKicking = false;
     u32 m_auPenaltyIcons[2][PENALTY_KICKS] = {};
+
+    // Held while registered: the activity's delegate lists hold the HUD.
+    ZrRefPtr<ZrMatchActivity> m_kMatchActivity;
+    bool m_bActivityRegistered = false;
+    std::vector<std::unique_ptr<FactsHandler>> m_akFactHandlers;
+    std::shared_ptr<std::vector<PlayerFact>> m_kFacts = std::make_shared<std::vector<PlayerFact>>();
 
     // Held: the log is a level component that may go before the HUD.
     ZrRefPtr<ZrMatchActionManager> m_kActionLog;

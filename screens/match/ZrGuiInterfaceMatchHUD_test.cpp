@@ -3,7 +3,10 @@
 // a match's windows closed with their level leave nothing of it held.
 #include "screens/match/ZrGuiInterfaceMatchHUD.h"
 
+#include "animation/ZrReplayTimeLineManager.h"
+#include "app/ZrEntity.h"
 #include "app/ZrLevel.h"
+#include "career/entities/ZrPlayerDataComponent.h"
 #include "club/progress/ZrTutorialTipManager.h"
 #include "core/ZrDelegateList.h"
 #include "core/ZrSettings.h"
@@ -13,6 +16,7 @@
 #include "gui/ZrGuiMovie.h"
 #include "match/ZrGameEvents.h"
 #include "match/ZrMatchActionManager.h"
+#include "match/ZrMatchActivity.h"
 #include "match/ZrPlayerEntity.h"
 #include "rtti/ZrEventsManager.h"
 #include "screens/match/ZrGuiInterfaceMatchResult.h"
@@ -21,6 +25,8 @@
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrObjectModelTestSupport.h"
 #include "tests/ZrMatchHudFiles.h"
+#include "tests/ZrSceneFrameworkTestStart.h"
+#include "tests/ZrTestDataWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -349,22 +355,133 @@ TEST_F(MatchHudTest, TheShortcutsHoldEachOtherBackUntilTheHudShowsAgain)
     EXPECT_TRUE(tactical->IsDisabledFlag());
     m_kHud->SetVisible(true);
     EXPECT_FALSE(tactical->IsDisabledFlag());
-    // The tactical editor's click asks the screen through its event.
+    // The tactical editor's click asks the screen through its event, only while the match allows the editor and no
+    // replay plays.
     ZrEventsManager* events = ZrEventsManager::Instance();
     ASSERT_TRUE(events);
     u32 editors = 0;
     const ZrEventDelegate heard{&editors, [](void* o, const ZrEventMessage&) { ++*static_cast<u32*>(o); }};
     events->Subscribe(&g_kEventGameMatchStartupTacticalEditor, heard);
     events->ApplyPendingSubscriptions();
-    tactical->OnEvent(ZrGuiButton::EVENT_CLICK, &left, 1);
-    events->DispatchQueuedMessages();
-    events->Unsubscribe(&g_kEventGameMatchStartupTacticalEditor, heard);
-    events->ApplyPendingSubscriptions();
+    auto click = [&]() {
+        tactical->OnEvent(ZrGuiButton::EVENT_CLICK, &left, 1);
+        events->DispatchQueuedMessages();
+    };
+    click();
+    EXPECT_EQ(editors, 0u) << "no match activity";
+    ZrTestStartSceneFramework();
+    ZrRefPtr<ZrMatchActivity> match(new ZrMatchActivity());
+    ASSERT_TRUE(m_kLevel->AttachActivity(match.Get()));
+    click();
+    EXPECT_EQ(editors, 0u) << "before the kick-off";
+    EXPECT_FALSE(legend->IsDisabledFlag());
+    match->SetMatchState(4);
+    const bool made = !ZrReplayTimeLineManager::Instance();
+    ZrReplayTimeLineManager::Create();
+    ZrReplayTimeLineManager* replay = ZrReplayTimeLineManager::Instance();
+    ASSERT_NE(replay, nullptr);
+    replay->SetMode(ZrReplayTimeLineManager::MODE_PLAYING);
+    click();
+    EXPECT_EQ(editors, 0u) << "a replay plays";
+    replay->SetMode(ZrReplayTimeLineManager::MODE_LIVE);
+    if (made)
+        ZrReplayTimeLineManager::Destroy();
+    click();
     EXPECT_EQ(editors, 1u);
     EXPECT_TRUE(legend->IsDisabledFlag());
     EXPECT_EQ(legends, 1u);
     m_kHud->SetVisible(true);
     EXPECT_FALSE(legend->IsDisabledFlag());
+    // The shoot-out and the end forbid it.
+    for (u32 state : {37u, 42u}) {
+        match->SetMatchState(state);
+        click();
+        EXPECT_EQ(editors, 1u) << state;
+    }
+    events->Unsubscribe(&g_kEventGameMatchStartupTacticalEditor, heard);
+    events->ApplyPendingSubscriptions();
+    ZrGuiManager::Get()->CloseInterface(m_kHud.Get());
+    Pass();
+    m_kHud = nullptr;
+    m_kLevel->DetachActivity(match.Get());
+}
+
+// The mood facts of the match's players, attached before the HUD opened or after, gather in one list in arrival
+// order; a player who leaves the activity takes his handler along, a second leave is logged; closing the HUD lets
+// every list go.
+TEST_F(MatchHudTest, TheMoodFactsOfTheMatchsPlayersGatherInArrivalOrder)
+{
+    ZrTestDataWorldRunner world;
+    world.Start();
+    ZrTestStartSceneFramework();
+    ZrGuiManager::Get()->CloseInterface(m_kHud.Get());
+    Pass();
+    m_kHud = nullptr;
+    ZrRefPtr<ZrMatchActivity> match(new ZrMatchActivity());
+    ASSERT_TRUE(m_kLevel->AttachActivity(match.Get()));
+    const u32 attachedBefore = match->m_kEntityAttached.GetCount();
+    ZrRefPtr<ZrEntity> people[3];
+    ZrRefPtr<ZrPlayerDataComponent> data[2];
+    u32 records[2];
+    for (u32 i = 0; i < 3; ++i) {
+        people[i] = new ZrEntity();
+        // The third is no player: ignored.
+        if (i < 2) {
+            records[i] = world.AddPlayer(700 + i);
+            data[i] = new ZrPlayerDataComponent();
+            ASSERT_TRUE(people[i]->AttachComponent(data[i].Get()));
+            data[i]->SetPlayerData(ZrPlayerData(records[i]));
+        }
+    }
+    ASSERT_TRUE(match->AttachEntity(people[0].Get()));
+    ASSERT_TRUE(match->AttachEntity(people[2].Get()));
+    m_kHud = new ZrGuiInterfaceMatchHUD(m_kLevel.Get());
+    ZrGuiManager::Get()->OpenInterface(m_kHud.Get());
+    Pass();
+    ASSERT_EQ(m_kHud->GetStatus(), ZrGuiInterface::COMPLETED);
+    EXPECT_EQ(m_kHud->GetMatchActivity(), match.Get());
+    EXPECT_EQ(m_kHud->GetFactHandlerCount(), 1u) << "the player already there";
+    ASSERT_TRUE(match->AttachEntity(people[1].Get()));
+    EXPECT_EQ(m_kHud->GetFactHandlerCount(), 2u);
+
+    data[1]->ReportMoodFact(37, 0, -1.5f);
+    data[0]->ReportMoodFact(57, records[1], 40.0f);
+    const std::vector<ZrGuiInterfaceMatchHUD::PlayerFact>& facts = m_kHud->GetMoodFacts();
+    ASSERT_EQ(facts.size(), 2u);
+    EXPECT_EQ(facts[0].m_uPlayer, records[1]);
+    EXPECT_EQ(facts[0].m_uFirst, 37u);
+    EXPECT_EQ(facts[0].m_uSecond, 0u);
+    EXPECT_FLOAT_EQ(facts[0].m_fValue, -1.5f);
+    EXPECT_EQ(facts[1].m_uPlayer, records[0]);
+    EXPECT_EQ(facts[1].m_uFirst, 57u);
+    EXPECT_EQ(facts[1].m_uSecond, records[1]);
+    EXPECT_FLOAT_EQ(facts[1].m_fValue, 40.0f);
+
+    ASSERT_TRUE(match->DetachEntity(people[0].Get()));
+    EXPECT_EQ(m_kHud->GetFactHandlerCount(), 1u);
+    EXPECT_EQ(data[0]->m_kMoodFacts.GetCount(), 0u);
+    data[0]->ReportMoodFact(38, 0, 0.0f);
+    EXPECT_EQ(facts.size(), 2u) << "he left";
+    const u32 sequence = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    m_kHud->UnregisterEntityMatchFacts(people[0].Get());
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, sequence,
+                                  "ZrGuiInterfaceMatchHUD::UnregisterEntityMatchFacts - the player facts handler was "
+                                  "not found\n"),
+              1u);
+    EXPECT_EQ(m_kHud->GetFactHandlerCount(), 1u);
+
+    ZrGuiManager::Get()->CloseInterface(m_kHud.Get());
+    Pass();
+    EXPECT_EQ(m_kHud->GetFactHandlerCount(), 0u);
+    EXPECT_EQ(data[1]->m_kMoodFacts.GetCount(), 0u);
+    EXPECT_EQ(match->m_kEntityAttached.GetCount(), attachedBefore);
+    EXPECT_EQ(m_kHud->GetMatchActivity(), nullptr);
+    m_kHud = nullptr;
+    match->DetachAllEntities();
+    m_kLevel->DetachActivity(match.Get());
+    for (ZrRefPtr<ZrEntity>& person : people)
+        person->DetachAllComponents(false);
+    world.Stop();
 }
 
 // The HUD hears the level's tutorial tips while it is open and lets them go when it closes.

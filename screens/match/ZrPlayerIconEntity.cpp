@@ -1,8 +1,12 @@
 // ZrPlayerIconEntity: the icon's class, its fade and display clocks and its person's projection.
 #include "screens/match/ZrPlayerIconEntity.h"
 
+#include "ai/ZrAiAgentEntity.h"
 #include "ai/ZrPersonAiComponent.h"
 #include "app/ZrGameClassIndex.h"
+#include "core/ZrLabel.h"
+#include "club/settings/ZrNeighbourFeatureSettings.h"
+#include "game/flow/ZrGameDirector.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiManager.h"
 
@@ -11,6 +15,56 @@
 
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrPlayerIconEntity, "ZrPlayerIconEntity", ZrBaseInterfaceEntity, RTTI_MODULE_GAME,
                              CLASS_INDEX_ZrPlayerIconEntity, 6, nullptr)
+
+namespace
+{
+const ZrLabel8 g_kIconOutOfPlayground("OutOfPlayground");
+} // namespace
+
+f32 ZrPlayerIconEntity::GetMinDistance()
+{
+    return g_fPlayerIconMinDist;
+}
+
+f32 ZrPlayerIconEntity::GetMaxDistance()
+{
+    return g_fPlayerIconMaxDist;
+}
+
+f32 ZrPlayerIconEntity::GetMinSize() const
+{
+    return g_fPlayerIconMinSize * m_fSizeFactor;
+}
+
+f32 ZrPlayerIconEntity::GetMaxSize() const
+{
+    return g_fPlayerIconMaxSize * m_fSizeFactor;
+}
+
+bool ZrPlayerIconEntity::ShouldShow() const
+{
+    if (m_eState == STATE_HIDDEN)
+        return false;
+    const auto* agent = ZrRttiKindCast<ZrAiAgentEntity>(m_pTarget);
+    if (!agent)
+        return true;
+    // Asked only where a director places people: the agent's own query warns without one, and icons ask every frame.
+    if (const ZrGameDirector* director = agent->GetGameDirector())
+        if (director->GetEntityPlace(agent) == g_kIconOutOfPlayground)
+            return false;
+    const auto* ai = ZrRttiKindCast<ZrPersonAiComponent>(agent->GetAgentAiComponent());
+    return !ai || !ai->GetAttachedVehicle();
+}
+
+bool ZrPlayerIconEntity::RefreshShown()
+{
+    const bool show = ShouldShow();
+    if (show != m_bShownSwitch) {
+        m_bShownSwitch = show;
+        SetVisible(show);
+    }
+    return show;
+}
 
 ZrPlayerIconEntity* ZrPlayerIconEntity::DynamicCast(ZrObject* object)
 {

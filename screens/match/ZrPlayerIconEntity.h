@@ -69,7 +69,26 @@ public:
         m_pOutOfScreen = handler;
     }
 
+    // Updated even while not shown: its clocks and place keep running for a person out of sight.
+    void SetAlwaysUpdate(bool always) { m_bAlwaysUpdate = always; }
+    bool IsAlwaysUpdating() const { return m_bAlwaysUpdate; }
+    // Multiplies the smallest and largest sizes.
+    void SetSizeFactor(f32 factor) { m_fSizeFactor = factor; }
+    f32 GetSizeFactor() const { return m_fSizeFactor; }
+    // "ZR_PLAYER_ICON_MIN_DIST" and "ZR_PLAYER_ICON_MAX_DIST"; "ZR_PLAYER_ICON_MIN_SIZE" and
+    // "ZR_PLAYER_ICON_MAX_SIZE" times the size factor.
+    static f32 GetMinDistance();
+    static f32 GetMaxDistance();
+    f32 GetMinSize() const;
+    f32 GetMaxSize() const;
+
     //--- each step
+    // Whether the icon is to show: not hidden, and its person neither in the place "OutOfPlayground" nor in a
+    // vehicle.
+    bool ShouldShow() const;
+    // The entity shown or hidden to match ShouldShow, written only when that changed; answers it.
+    bool RefreshShown();
+    bool IsShownSwitch() const { return m_bShownSwitch; }
     // The states' clocks: fading in up to 1, the display time of a non-persistent shown icon, fading out down to 0
     // (rising meanwhile when it rises).
     void Advance(f32 dt);
@@ -119,6 +138,10 @@ private:
     bool m_bActive = false;
     bool m_bOutOfScreen = false;
     bool m_bPlaced = false;
+    bool m_bAlwaysUpdate = false;
+    // The entity starts shown; the first refresh of a hidden icon hides it.
+    bool m_bShownSwitch = true;
+    f32 m_fSizeFactor = 1.0f;
     ZrVec3 m_vPlaced{0.0f, 0.0f, 0.0f};
     ZrMat3 m_mPlaced = ZrMat3::IDENTITY;
     f32 m_fPlacedScale = 0.0f;

@@ -1,7 +1,13 @@
 // ZrPlayerIconEntity tests: fading in to shown, the display time of a non-persistent icon and its expiry, fading out
-// with the rise, the alpha reports and the out-of-screen test of the projection.
+// with the rise, the alpha reports, the out-of-screen test of the projection, the sizes and whether it may show.
 #include "screens/match/ZrPlayerIconEntity.h"
 
+#include "ai/ZrAiAgentEntity.h"
+#include "app/ZrLevel.h"
+#include "scene/ZrActivity.h"
+#include "core/ZrLabel.h"
+#include "game/flow/ZrGameDirector.h"
+#include "tests/ZrLogCapture.h"
 #include "tests/ZrObjectModelTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -97,4 +103,40 @@ TEST(PlayerIconEntityTest, TheProjectionReportsWhetherThePersonLeftTheScreen)
         EXPECT_EQ(border.m_fY, row.m_fY);
     }
     EXPECT_EQ(border.m_uCalls, 4u);
+}
+
+// A hidden icon never shows; a shown one hides while its person is in "OutOfPlayground" and shows again elsewhere,
+// and where nobody places people it shows without a warning. The sizes are the settings' times the size factor.
+TEST(PlayerIconEntityTest, AnIconHidesWhileItsPersonIsOutOfThePlayground)
+{
+    ZrStartObjectModelForTests();
+    ZrRefPtr<ZrLevel> level(new ZrLevel());
+    ZrRefPtr<ZrAiAgentEntity> person(new ZrAiAgentEntity());
+    ZrRefPtr<Icon> icon(new Icon());
+    icon->SetTarget(person.Get());
+    EXPECT_FALSE(icon->ShouldShow()) << "hidden";
+    icon->SetState(Icon::STATE_SHOWN);
+    const u32 sequence = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    EXPECT_TRUE(icon->RefreshShown()) << "no director places him";
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::WARNING, sequence, "Game Director not available"), 0u);
+
+    ZrRefPtr<ZrGameDirector> director(new ZrGameDirector());
+    ASSERT_TRUE(level->AttachComponent(director.Get()));
+    ASSERT_TRUE(level->GetMainActivity()->AttachEntity(person.Get()));
+    person->SetCurrentPlace(ZrLabel8("OutOfPlayground"));
+    EXPECT_FALSE(icon->RefreshShown());
+    EXPECT_FALSE(icon->IsShownSwitch());
+    person->SetCurrentPlace(ZrLabel8("Gym"));
+    EXPECT_TRUE(icon->RefreshShown());
+    EXPECT_TRUE(icon->IsShownSwitch());
+    icon->SetState(Icon::STATE_HIDDEN);
+    EXPECT_FALSE(icon->RefreshShown());
+
+    EXPECT_FLOAT_EQ(Icon::GetMinDistance(), 8.0f);
+    EXPECT_FLOAT_EQ(Icon::GetMaxDistance(), 60.0f);
+    icon->SetSizeFactor(2.0f);
+    EXPECT_FLOAT_EQ(icon->GetMinSize(), 0.6f);
+    EXPECT_FLOAT_EQ(icon->GetMaxSize(), 4.0f);
+    level->GetMainActivity()->DetachEntity(person.Get());
+    level->DetachAllComponents(false);
 }

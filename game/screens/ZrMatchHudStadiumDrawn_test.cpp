@@ -1,0 +1,364 @@
+// The match HUD drawn over a match in the stadium: the small stadium loaded as the match screen loads it, on the
+// OpenGL device offscreen at 1280 x 720, a match activity on its level at 7 min 5 s with the home side a goal up, and
+// the HUD opened through the interface manager on that level, fed from the activity as the match screen feeds it.
+// The Flash manager draws it in the renderer manager's HUD pass over the lit pitch: the clock bar stands top left
+// (its ground, its clock box) where the frame without the HUD shows the stadium, both short names, the score and the
+// clock's digits are inked where their labels stand, as wide as FreeType inks them, and the kit stripes show each
+// squad's first kit colour; below the bar the pitch stays green. A goal in the action log then writes the home score,
+// plays the announcement with the scorer's number (inked at its FreeType width) and name below the bar, fills the
+// scorer line with the minute and his name, and the announcement goes at its end.
+#include "tests/ZrClubGroundsFrame.h"
+
+#include "core/ZrColor.h"
+#include "data/ZrDataTables.h"
+#include "data/ZrSquadData.h"
+#include "gui/ZrFlashManager.h"
+#include "gui/ZrFlashMovie.h"
+#include "gui/ZrGuiManager.h"
+#include "gui/ZrGuiMovie.h"
+#include "match/ZrMatchActionManager.h"
+#include "match/ZrMatchActivity.h"
+#include "match/ZrPlayerEntity.h"
+#include "platform/flash/ZrFxMovieView.h"
+#include "platform/flash/ZrFxText.h"
+#include "screens/match/ZrGuiInterfaceMatchHUD.h"
+#include "tests/ZrInkMeasure.h"
+#include "tests/ZrLogCapture.h"
+#include "tests/ZrTestBuildWorld.h"
+#include "tests/ZrTestDataWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+namespace
+{
+using Frame = ZrClubGroundsFrame;
+
+// The info overlay's ground, clock box and added-time panel, and their text colours (the layout's).
+constexpr u32 STADIUM_INFO_BACK = 0x101820, STADIUM_CLOCK_BACK = 0x1E2C3A, STADIUM_ADDED_BACK = 0x9B2226,
+              STADIUM_NAME_TEXT = 0xF2F5F7, STADIUM_CLOCK_TEXT = 0xFFD166;
+
+u32 StadiumHudPixel(const EnPixelData* shot, u32 x, u32 y)
+{
+    return u32(Frame::Channel(shot, x, y, 0)) << 16 | u32(Frame::Channel(shot, x, y, 1)) << 8 |
+           Frame::Channel(shot, x, y, 2);
+}
+
+bool StadiumHudNear(u32 got, u32 want, int tolerance)
+{
+    for (u32 shift : {16u, 8u, 0u})
+        if (std::abs(int(got >> shift & 0xFF) - int(want >> shift & 0xFF)) > tolerance)
+            return false;
+    return true;
+}
+
+// A GUI text's units as FreeType's code points (the names are in the basic plane).
+std::u32string StadiumHudUtf32(const ZrStringBase16& text)
+{
+    std::u32string out;
+    for (u32 i = 0; i < text.m_uLength; ++i)
+        out.push_back(char32_t(text.m_pText[i]));
+    return out;
+}
+
+// The pixels of the box within 24 of the colour.
+u32 StadiumHudCount(const EnPixelData* shot, u32 x0, u32 x1, u32 y0, u32 y1, u32 rgb)
+{
+    u32 count = 0;
+    for (u32 y = y0; y < y1; ++y)
+        for (u32 x = x0; x < x1; ++x)
+            count += StadiumHudNear(StadiumHudPixel(shot, x, y), rgb, 24) ? 1u : 0u;
+    return count;
+}
+
+class MatchHudStadiumDrawnTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_pFrame = std::make_unique<Frame>();
+        if (!m_pFrame->StartRenderer(true, Frame::MATCH_WIDTH, Frame::MATCH_HEIGHT))
+            GTEST_SKIP() << "no OpenGL device";
+        ASSERT_TRUE(ZrSettings::SetString16Value("ZR_GUI_FONT_MAP", ZrSettings::RIGHTS_LANGUAGE,
+                                                 ZrConstString16(u"Flash\\Fonts\\ZrFonts.xml")));
+        ZrFlashManager::Destroy();
+        ASSERT_TRUE(ZrFlashManager::Create(EnRenderer::GetRenderer()));
+        m_bOwnGui = !ZrGuiManager::Get();
+        if (m_bOwnGui) {
+            ASSERT_TRUE(ZrGuiManager::Create());
+        }
+        ZrTestLoadBuildWorld(BTV_GAMEDATA_BUILD_DIR);
+        m_spFont = std::make_shared<const std::string>(ReadFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
+    }
+    void TearDown() override
+    {
+        if (m_kHud && ZrGuiManager::Get()) {
+            ZrGuiManager::Get()->CloseInterface(m_kHud.Get());
+            ZrGuiManager::Get()->UpdateStep(0.04f);
+        }
+        m_kHud = nullptr;
+        if (m_kLog && m_pFrame && m_pFrame->GetLevel())
+            m_pFrame->GetLevel()->DetachComponent(m_kLog.Get());
+        m_kLog = nullptr;
+        if (m_kMatch && m_pFrame && m_pFrame->GetLevel())
+            m_pFrame->GetLevel()->DetachActivity(m_kMatch.Get());
+        m_kMatch = nullptr;
+        if (m_pFrame)
+            m_pFrame->UnloadLevel();
+        if (m_bOwnGui)
+            ZrGuiManager::Destroy();
+        m_bOwnGui = false;
+        ZrFlashManager::Destroy();
+        ZrSettings::SetString16Value("ZR_GUI_FONT_MAP", ZrSettings::RIGHTS_LANGUAGE, ZrConstString16(u""));
+        m_pFrame.reset();
+    }
+    static std::string ReadFile(const std::string& path)
+    {
+        std::string out;
+        if (FILE* file = std::fopen(path.c_str(), "rb")) {
+            char buffer[65536];
+            for (size_t n; (n = std::fread(buffer, 1, sizeof(buffer), file)) > 0;)
+                out.append(buffer, n);
+            std::fclose(file);
+        }
+        return out;
+    }
+    // The first two active squads of the game's first played division, with different short names.
+    static bool TwoSquads(ZrSquadData& home, ZrSquadData& away)
+    {
+        home = ZrSquadData(ZrTestFirstPlayedLeagueSquad());
+        ZrDivisionsSquadsDataTable* members = ZrDivisionsSquadsDataTable::GetBound();
+        for (u32 slot = 0; !home.IsNull() && members && slot < members->GetRowCount(); ++slot) {
+            const ZrDbRowRef row = members->GetRowAt(slot);
+            if (row.IsEmpty() || !ZrDivisionsSquadsDataTable::GetActive(row.m_uRecord))
+                continue;
+            const ZrSquadData other(ZrDivisionsSquadsDataTable::GetSquad(row.m_uRecord).m_uRecord);
+            if (!other.IsNull() && other.GetRecord() != home.GetRecord() &&
+                !ZrSameText(other.GetShortName(), home.GetShortName())) {
+                away = other;
+                return true;
+            }
+        }
+        return false;
+    }
+    // One step of the level, the movies and the interfaces, then the renderer manager's frame.
+    void Step(bool display = true)
+    {
+        ZrFlashManager::Get()->Update(false);
+        ZrGuiManager::Get()->UpdateStep(0.04f);
+        m_pFrame->Frame(display);
+    }
+    EnPixelData* Shoot(const char* name)
+    {
+        for (u32 i = 0; i < 3; ++i)
+            Step();
+        Step(false);
+        EnPixelData* shot = m_pFrame->ReadBack(name);
+        ZrRendererManager::Get()->DisplayFrame();
+        return shot;
+    }
+    static ZrFxNodeInfo Node(ZrGuiMovie* movie, const char* path)
+    {
+        ZrFxNodeInfo info;
+        EXPECT_TRUE(movie->GetFlashMovie()->GetBridgeMovie()->m_pkView->GetNodeInfo(path, info)) << path;
+        return info;
+    }
+    // The screen box of a node of the movie as the viewport places it.
+    static void Box(ZrGuiMovie* movie, const char* path, u32& x0, u32& y0, u32& x1, u32& y1, f32& scale)
+    {
+        ZrFlashMovie* flash = movie->GetFlashMovie();
+        const ZrFxNodeInfo node = Node(movie, path);
+        i32 left = 0, top = 0, w = 0, h = 0, bw = 0, bh = 0;
+        f32 alpha = 0;
+        u32 flags = 0;
+        flash->GetViewport(left, top, w, h, alpha, flags, bw, bh);
+        const f32 sx = f32(w) / f32(flash->GetNativeWidth()), sy = f32(h) / f32(flash->GetNativeHeight());
+        scale = sy;
+        x0 = u32(f32(left) + node.m_fX * sx);
+        y0 = u32(f32(top) + node.m_fY * sy);
+        x1 = u32(f32(left) + (node.m_fX + node.m_fWidth) * sx);
+        y1 = u32(f32(top) + (node.m_fY + node.m_fHeight) * sy);
+    }
+    // The label's text inked inside its box over its ground, as wide as FreeType inks it (±1 px), in its colour.
+    void ExpectInked(const EnPixelData* shot, const char* path, const std::u32string& text, u32 size, u32 ground,
+                     u32 ink, ZrGuiMovie* movie = nullptr)
+    {
+        SCOPED_TRACE(path);
+        u32 x0, y0, x1, y1;
+        f32 scale = 1.0f;
+        Box(movie ? movie : m_kHud->GetInfoMovie(), path, x0, y0, x1, y1, scale);
+        // Inside the box's edges, which round to either side.
+        x0 += 2, y0 += 2, x1 -= 2, y1 -= 2;
+        bool any = false;
+        u32 first = 0, last = 0;
+        for (u32 x = x0; x < x1; ++x)
+            for (u32 y = y0; y < y1; ++y)
+                // The ground is one flat fill: the glyphs' faintest antialiased columns, which FreeType's ink
+                // width counts, differ from it by a few steps.
+                if (!StadiumHudNear(StadiumHudPixel(shot, x, y), ground, 3)) {
+                    first = any ? first : x;
+                    last = x;
+                    any = true;
+                    break;
+                }
+        ASSERT_TRUE(any) << "no ink";
+        const u32 drawnSize = u32(std::lround(f32(size) * scale));
+        const u32 measured = last + 1 - first, expected = ZrTestInkWidth(m_kText, m_spFont, text, drawnSize);
+        EXPECT_GT(expected, 0u);
+        EXPECT_LE(std::abs(int(measured) - int(expected)), 1)
+            << "inked " << first << ".." << last << ", FreeType's " << expected << " in " << x0 << ".." << x1;
+        EXPECT_GT(StadiumHudCount(shot, x0, x1, y0, y1, ink), 4u) << "the glyphs' own colour";
+    }
+
+    std::unique_ptr<Frame> m_pFrame;
+    bool m_bOwnGui = false;
+    ZrRefPtr<ZrMatchActivity> m_kMatch;
+    ZrRefPtr<ZrMatchActionManager> m_kLog;
+    ZrRefPtr<ZrGuiInterfaceMatchHUD> m_kHud;
+    ZrFxTextEngine m_kText;
+    std::shared_ptr<const std::string> m_spFont;
+};
+} // namespace
+
+TEST_F(MatchHudStadiumDrawnTest, TheHudOverTheStadiumShowsTheClockBarNamesScoreAndClockThenAGoalsAnnouncement)
+{
+    ZrSquadData home, away;
+    ASSERT_TRUE(TwoSquads(home, away));
+    // The small stadium from above the halfway line's end, looking at the centre spot.
+    ASSERT_TRUE(m_pFrame->LoadStadium(1, ZrVec3(0.0f, -45.0f, 30.0f), ZrVec3(0.0f, 0.0f, 0.0f)));
+    ZrLevel* level = m_pFrame->GetLevel();
+    ASSERT_NE(level, nullptr);
+    m_kMatch = ZrMatchActivity::FindInLevel(level);
+    if (!m_kMatch) {
+        m_kMatch = new ZrMatchActivity();
+        ASSERT_TRUE(level->AttachActivity(m_kMatch.Get()));
+    }
+    // Held still: the two frames see the same pitch.
+    m_kMatch->SetRunning(false);
+    m_kMatch->SetMatchState(4);
+    m_kMatch->SetMatchClock(7.0f * 60.0f + 5.5f);
+    m_kMatch->GetTeam(0).m_uScore = 1;
+    EnPointer<EnPixelData> bare(Shoot("match_hud_stadium_bare"));
+    ASSERT_TRUE(bare);
+
+    m_kHud = new ZrGuiInterfaceMatchHUD(level);
+    ASSERT_TRUE(ZrGuiManager::Get()->OpenInterface(m_kHud.Get()));
+    for (u32 i = 0; i < 10 && m_kHud->GetStatus() != ZrGuiInterface::COMPLETED; ++i)
+        Step();
+    ASSERT_EQ(m_kHud->GetStatus(), ZrGuiInterface::COMPLETED) << ZrTestLogText(ZrLogger::ERROR);
+    EXPECT_EQ(m_kHud->GetMatchActivity(), m_kMatch.Get());
+    m_kHud->SetVisible(true);
+    // As the match screen feeds it: the teams, then the activity's score and clock.
+    m_kHud->SetTeams(home, away, 0, 0);
+    m_kHud->SetScore(m_kMatch->GetTeam(0).m_uScore, m_kMatch->GetTeam(1).m_uScore);
+    m_kHud->SetClock(m_kMatch->GetMatchTime() / 60, m_kMatch->GetMatchTime() % 60, "ZR_GUI_TEXT_FIRST_HALF");
+    // Before minute 44 of the half the added minutes are hidden.
+    m_kHud->HideRecoveryTime();
+    EnPointer<EnPixelData> shot(Shoot("match_hud_stadium"));
+    ASSERT_TRUE(shot);
+    ZrGuiMovie* info = m_kHud->GetInfoMovie();
+    ASSERT_TRUE(info && info->GetFlashMovie() && info->GetFlashMovie()->IsVisible());
+
+    // The clock bar stands top left over the stadium: its clock box's ground fills the minutes' box where the frame
+    // without the HUD shows none of it.
+    u32 x0, y0, x1, y1;
+    f32 scale = 1.0f;
+    Box(info, "InfoTimeLabelMinutes", x0, y0, x1, y1, scale);
+    ASSERT_LT(x1, 640u) << "left half";
+    ASSERT_LT(y1, 200u) << "top";
+    const u32 area = (x1 - x0) * (y1 - y0);
+    EXPECT_GT(StadiumHudCount(shot.Get(), x0, x1, y0, y1, STADIUM_CLOCK_BACK), area / 2);
+    EXPECT_LT(StadiumHudCount(bare.Get(), x0, x1, y0, y1, STADIUM_CLOCK_BACK), area / 10);
+    Box(info, "InfoHomeTeamName", x0, y0, x1, y1, scale);
+    EXPECT_GT(StadiumHudCount(shot.Get(), x0, x1, y0, y1, STADIUM_INFO_BACK), (x1 - x0) * (y1 - y0) / 2) << "the bar's ground";
+    Box(info, "InfoRecoverTimePanel", x0, y0, x1, y1, scale);
+    EXPECT_EQ(StadiumHudCount(shot.Get(), x0, x1, y0, y1, STADIUM_ADDED_BACK), 0u) << "no added minutes yet";
+
+    // The short names, the score and the clock's digits ("07" and "05" at 7 min 5 s).
+    ExpectInked(shot.Get(), "InfoHomeTeamName", StadiumHudUtf32(home.GetShortName()), 16, STADIUM_INFO_BACK, STADIUM_NAME_TEXT);
+    ExpectInked(shot.Get(), "InfoAwayTeamName", StadiumHudUtf32(away.GetShortName()), 16, STADIUM_INFO_BACK, STADIUM_NAME_TEXT);
+    ExpectInked(shot.Get(), "InfoHomeTeamScore", U"1", 20, STADIUM_INFO_BACK, STADIUM_NAME_TEXT);
+    ExpectInked(shot.Get(), "InfoAwayTeamScore", U"0", 20, STADIUM_INFO_BACK, STADIUM_NAME_TEXT);
+    ExpectInked(shot.Get(), "InfoTimeLabelMinutes", U"07", 20, STADIUM_CLOCK_BACK, STADIUM_CLOCK_TEXT);
+    ExpectInked(shot.Get(), "InfoTimeLabelSecond", U"05", 20, STADIUM_CLOCK_BACK, STADIUM_CLOCK_TEXT);
+
+    // Each side's stripe shows its first kit colour.
+    for (u32 side = 0; side < 2; ++side) {
+        ZrColor first, second;
+        (side == 0 ? home : away).GetKitColors(0, first, second);
+        const u32 rgb = u32(std::lround(first.m_fR * 255.0f)) << 16 | u32(std::lround(first.m_fG * 255.0f)) << 8 |
+                        u32(std::lround(first.m_fB * 255.0f));
+        Box(info, side == 0 ? "HomeTeamColorH" : "AwayTeamColorH", x0, y0, x1, y1, scale);
+        EXPECT_TRUE(StadiumHudNear(StadiumHudPixel(shot.Get(), (x0 + x1) / 2, (y0 + y1) / 2), rgb, 2))
+            << side << ": " << std::hex << StadiumHudPixel(shot.Get(), (x0 + x1) / 2, (y0 + y1) / 2) << " for " << rgb;
+    }
+
+    // Below the bar the match goes on: the pitch's lit grass in the frame's lower middle, as without the HUD.
+    u32 green = 0, same = 0, points = 0;
+    for (u32 y = 420; y < 620; y += 10)
+        for (u32 x = 440; x < 840; x += 10, ++points) {
+            const u32 p = StadiumHudPixel(shot.Get(), x, y);
+            const int r = int(p >> 16), g = int(p >> 8 & 0xFF), b = int(p & 0xFF);
+            green += g > r + 15 && g > b + 15 && g > 60 ? 1u : 0u;
+            same += StadiumHudNear(p, StadiumHudPixel(bare.Get(), x, y), 8) ? 1u : 0u;
+        }
+    EXPECT_GE(green, points * 8 / 10);
+    EXPECT_GE(same, points * 95 / 100) << "the HUD leaves the pitch as it was";
+
+    // A goal in the action log by the home side's number 9 at 7 min 5 s, the score fed again as the screen does.
+    ZrPlayerList players;
+    home.GetPlayers(players);
+    ASSERT_FALSE(players.empty());
+    const ZrPlayerData scorerData = players.front();
+    ZrRefPtr<ZrPlayerEntity> scorer(new ZrPlayerEntity());
+    scorer->SetTeam(0);
+    scorer->SetShirtNumber(9);
+    scorer->SetPlayerRecord(scorerData.GetRecord());
+    m_kLog = new ZrMatchActionManager();
+    ASSERT_TRUE(level->AttachComponent(m_kLog.Get()));
+    m_kHud->SetActionLog(m_kLog.Get());
+    m_kMatch->GetTeam(0).m_uScore = 2;
+    ZrMatchAction goal;
+    goal.m_uKind = 36;
+    goal.m_kPlayer = scorer.Get();
+    goal.m_fTime = m_kMatch->GetMatchClock();
+    goal.m_bSuccessful = true;
+    ASSERT_TRUE(m_kLog->AddAction(goal));
+    m_kHud->SetScore(m_kMatch->GetTeam(0).m_uScore, m_kMatch->GetTeam(1).m_uScore);
+    ASSERT_TRUE(m_kHud->IsEventPanelBusy());
+    EXPECT_EQ(m_kHud->GetLastShownEvent().m_uKind, u32(ZrGuiInterfaceMatchHUD::EVENT_GOAL));
+    EnPointer<EnPixelData> scored(Shoot("match_hud_stadium_goal"));
+    ASSERT_TRUE(scored);
+    ZrGuiMovie* events = m_kHud->GetLabelEventsMovie();
+    ASSERT_TRUE(events && events->GetFlashMovie()->IsVisible());
+    ExpectInked(scored.Get(), "InfoHomeTeamScore", U"2", 20, STADIUM_INFO_BACK, STADIUM_NAME_TEXT);
+    ExpectInked(scored.Get(), "playerNumberLabel", U"9", 22, STADIUM_CLOCK_BACK, STADIUM_CLOCK_TEXT, events);
+    EXPECT_EQ(Node(events, "playerNameLabel").m_strShownText, ZrTestNarrow(scorerData.GetDisplayShortName()));
+    // The name stands in its colour centred below the clock bar (flags 33 and a tenth of the height down), over
+    // the announcement's ground.
+    Box(events, "playerNameLabel", x0, y0, x1, y1, scale);
+    EXPECT_GE(y0, 72u);
+    EXPECT_LT(y1, 180u);
+    u32 bx0, by0, bx1, by1;
+    Box(events, "EventBack", bx0, by0, bx1, by1, scale);
+    EXPECT_LE(std::abs(int(bx0 + bx1) - int(Frame::MATCH_WIDTH)), 2) << "centred";
+    EXPECT_GT(StadiumHudCount(scored.Get(), x0, x1, y0, y1, STADIUM_NAME_TEXT), 10u);
+    EXPECT_EQ(StadiumHudCount(bare.Get(), x0, x1, y0, y1, STADIUM_NAME_TEXT), 0u);
+    // The scorer line: the minute and his name on the home side.
+    ZrGuiMovie* score = m_kHud->GetScoreMovie();
+    const std::string line = "MatchScorePanel.scorePanelLeftHolder.scorePanelLeft.";
+    EXPECT_EQ(Node(score, (line + "MatchScoreTimeLabelLeft").c_str()).m_strShownText, "7'");
+    EXPECT_EQ(Node(score, (line + "MatchScoreNameLabelLeft").c_str()).m_strShownText,
+              ZrTestNarrow(scorerData.GetDisplayShortName()));
+    // Its last frame raises "OnEndPlayback": the announcement goes.
+    events->GetFlashMovie()->GotoFrame(89);
+    Step();
+    Step();
+    EXPECT_FALSE(m_kHud->IsEventPanelBusy());
+    EXPECT_FALSE(events->GetFlashMovie()->IsVisible());
+    m_kHud->SetActionLog(nullptr);
+}
