@@ -2,7 +2,8 @@
 // by the game's player script (which bakes the decal movie's number and name and lays the bake on the shirt's
 // decal coordinates), seen from behind under an ambient light of 1.0 alone. The number's strokes read the kit's text
 // colour, the back between and around them the shirt's own colour (its template's red), and the front and sides
-// show no text. The picture is saved as player_decal_back.png under BTV_DX9_SHOT_DIR when set.
+// show no text. The kit editor's footballer, dressed by its own script, shows his number on his back in the code's
+// text colour over the shirt's first colour. The pictures are saved under BTV_DX9_SHOT_DIR when set.
 #include "app/ZrEntity.h"
 #include "app/ZrEsfManager.h"
 #include "app/ZrGameStream.h"
@@ -11,18 +12,24 @@
 #include "core/ZrAllocator.h"
 #include "core/ZrColor.h"
 #include "core/ZrSettings.h"
+#include "core/ZrTaskScheduler.h"
 #include "core/ZrXmlDocManager.h"
 #include "engine/dx9/EnDX9Renderer.h"
 #include "engine/frame/EnPixelData.h"
 #include "engine/main/EnNode.h"
 #include "game/app/ZrAppScreensModule.h"
 #include "gui/ZrFlashManager.h"
+#include "io/ZrFileSystem.h"
+#include "render/ZrKitEditorMaterial.h"
 #include "rtti/ZrRttiManager.h"
 #include "rtti/ZrScriptCacheManager.h"
 #include "scene/ZrMaterial.h"
 #include "scene/ZrMesh.h"
 #include "scene/ZrModel.h"
 #include "scene/ZrScene.h"
+#include "scene/ZrUpdateContext.h"
+#include "screens/frontend/kiteditor/ZrKitEditorEntities.h"
+#include "screens/frontend/kiteditor/ZrKitEditorPlayerEntityComponent.h"
 #include "tests/EnOffscreenRenderer.h"
 #include "tests/ZrBakeDeviceFixture.h"
 #include "tests/ZrGuiLayoutFixture.h"
@@ -32,6 +39,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -249,4 +257,134 @@ TEST_F(ZrPlayerDecalBackDrawnTest, TheBackShowsTheNumbersStrokesInTheKitsTextCol
         }
     EXPECT_EQ(yellow, 0u) << "no text on his front";
     EXPECT_GT(shirtPixels, 1000u) << "his front is drawn";
+}
+
+namespace
+{
+using KitCode = ZrKitEditorPlayerEntityComponent::GenerationCode;
+using KitDeferred = ZrKitEditorPlayerEntityComponent::DeferredTextureUpdateData;
+
+// The main menu's kit scene on the game's data, its footballer dressed by the kit editor's script with the baker
+// running on the same device.
+class ZrKitEditorTextDrawnTest : public ZrBakeDeviceFixture
+{
+protected:
+    void TearDown() override
+    {
+        m_kShot.Drop();
+        m_kRenderer.Drop();
+        if (m_kPlayer && m_kPlayer->GetKitEditorComponent() && m_kPlayer->GetKitEditorComponent()->GetOwner())
+            m_kPlayer->DetachComponent(m_kPlayer->GetKitEditorComponent());
+        m_kPlayer = nullptr;
+        m_kScene = nullptr;
+        ZrKitSceneShot::ReleaseScriptObjects();
+        ZrEnKitEditorMaterial::Release();
+        ZrEsfManager::Destroy();
+        ZrFlashManager::Destroy();
+        ZrSettings::SetString16Value("ZR_GUI_FONT_MAP", ZrSettings::RIGHTS_LANGUAGE, ZrConstString16(u""));
+        ZrBakeDeviceFixture::TearDown();
+    }
+    bool StartAll()
+    {
+        if (!Start(true, ZrRendererConfig::RENDERER_TYPE_DX9, WIDTH, HEIGHT))
+            return false;
+        ZrLibraryModule::Start(GetApplicationModule());
+        ZrRttiManager::InitModule(RTTI_MODULE_GAME);
+        std::filesystem::current_path(BTV_GAMEDATA_BUILD_DIR);
+        ZrFileSystem::ShutdownDrives();
+        if (!ZrFileSystem::InitDrives())
+            return false;
+        EXPECT_TRUE(ZrSettings::SetString16Value("ZR_GUI_FONT_MAP", ZrSettings::RIGHTS_LANGUAGE,
+                                                 ZrConstString16(u"Flash\\Fonts\\ZrFonts.xml")));
+        ZrXmlDocManager::GetInstance()->FlushCache();
+        ZrFlashManager::Destroy();
+        if (!ZrFlashManager::Create())
+            return false;
+        ZrEsfManager::Create();
+        ZrEnKitEditorMaterial::Release();
+        return ZrEnKitEditorMaterial::Create();
+    }
+    // The renderer's jobs and the component's updates until every kit group is complete.
+    bool DressCompletely()
+    {
+        ZrKitEditorPlayerEntityComponent* kit = m_kPlayer->GetKitEditorComponent();
+        ZrTaskScheduler* scheduler = ZrTaskScheduler::Get();
+        ZrTaskJobSlot* render = scheduler->CreateJobSlot(ZrTaskScheduler::RENDERER_KIND_MASK);
+        bool complete = false;
+        for (u32 round = 0; round < 20000 && !complete; ++round) {
+            if (!scheduler->RunTasks(render, 1))
+                ZrSleep(1);
+            ZrUpdateContext context;
+            kit->Update(context);
+            complete = true;
+            for (u32 group = 0; group < KitDeferred::GROUP_COUNT; ++group)
+                complete = complete && kit->GetDeferredData().GetReadyMask(group) == KitDeferred::COMPLETE;
+            complete = complete && kit->GetVisibilityState() == ZrKitEditorPlayerEntityComponent::VISIBILITY_SHOWN;
+        }
+        scheduler->DestroyJobSlot(render);
+        return complete;
+    }
+
+    EnOffscreenRenderer m_kRenderer;
+    ZrKitSceneShot m_kShot{m_kRenderer};
+    ZrRefPtr<ZrScene> m_kScene;
+    ZrRefPtr<ZrKitEditorPlayerEntity> m_kPlayer;
+};
+} // namespace
+
+// The kit editor prints the shirt's number on his back: its script bakes the decal movie's text in the red key onto
+// the shirt's text map, which lies on the decal coordinates, and the kit material gives it the code's text colour
+// (slot 8) over the shirt's first colour.
+TEST_F(ZrKitEditorTextDrawnTest, TheKitEditorsFootballerShowsHisNumberOnHisBackInTheTextColour)
+{
+    if (!StartAll())
+        GTEST_SKIP() << "no video for the OpenGL device";
+    m_kScene = ZrKitSceneShot::LoadKitScene();
+    m_kPlayer = ZrKitSceneShot::FindInScene<ZrKitEditorPlayerEntity>(m_kScene.Get(), "ZrKitEditorPlayerEntity");
+    ASSERT_TRUE(m_kPlayer && m_kPlayer->AttachToLevel());
+    ZrKitEditorPlayerEntityComponent* kit = m_kPlayer->GetKitEditorComponent();
+    ASSERT_TRUE(kit);
+    ZrModel* model = ZrRttiKindCast<ZrModel>(m_kPlayer->GetSceneObject());
+    ASSERT_TRUE(model);
+    kit->RequestShow(true);
+    const ZrColorAlpha blue(0.0f, 0.0f, 1.0f, 1.0f), yellow(1.0f, 1.0f, 0.0f, 1.0f);
+    KitCode code;
+    code.SetShirtColor(0, blue);
+    code.SetShirtTextColor(yellow);
+    kit->SetPlayerName(ZrString8("Vardenne"));
+    kit->SetShirtNumber(11);
+    kit->SetGenerationCode(code);
+    ASSERT_TRUE(DressCompletely());
+
+    ZrTextureManager::Instance()->FinishBackgroundLoads();
+    ZrTextureManager::Instance()->UpdateRendererData();
+    m_kRenderer.Adopt(EnDynamicCast<EnDX9Renderer>(ZrRendererManager::Get()->GetRenderer()), WIDTH, HEIGHT);
+    ASSERT_TRUE(m_kRenderer.Get());
+    ASSERT_TRUE(m_kShot.Frame(model, "L0_PlayerShortTShirt", nullptr, EnPoint3(0.0f, 1.0f, 0.0f)));
+    EnPointer<EnPixelData> shot(m_kShot.Shoot("kit_editor_decal_back"));
+    ASSERT_TRUE(shot);
+    const auto near = [&](i32 x, i32 y, const ZrColorAlpha& want) {
+        return ZrKitSceneShot::Near(m_kRenderer, shot, u32(x), u32(y), want);
+    };
+    f32 fx = 0.0f, fy = 0.0f, gx = 0.0f, gy = 0.0f;
+    const f32 middle = 1.57f - 0.5f * (70.0f + 220.0f) / 2.0f / 256.0f;
+    ASSERT_TRUE(m_kShot.ProjectModelPoint(EnPoint3(0.16f, 0.17f, middle), fx, fy));
+    ASSERT_TRUE(m_kShot.ProjectModelPoint(EnPoint3(-0.16f, 0.17f, middle), gx, gy));
+    const i32 left = i32(std::min(fx, gx)), right = i32(std::max(fx, gx)), row = i32(fy);
+    ASSERT_GE(left, 0);
+    ASSERT_LT(right, i32(WIDTH));
+    std::vector<std::pair<i32, i32>> strokes;
+    for (i32 x = left; x <= right; ++x)
+        if (near(x, row, yellow)) {
+            if (strokes.empty() || strokes.back().second + 1 != x)
+                strokes.emplace_back(x, x);
+            else
+                strokes.back().second = x;
+        }
+    ASSERT_EQ(strokes.size(), 2u) << "the two ones of 11 across row " << row;
+    for (const auto& stroke : strokes)
+        EXPECT_GE(stroke.second - stroke.first, 4);
+    EXPECT_TRUE(near((strokes[0].second + strokes[1].first) / 2, row, blue)) << "the shirt between the strokes";
+    EXPECT_TRUE(near(strokes[0].first - 6, row, blue)) << "left of the number";
+    EXPECT_TRUE(near(strokes[1].second + 6, row, blue)) << "right of the number";
 }
