@@ -51,11 +51,11 @@
 
 namespace
 {
-constexpr u32 WIDTH = 800, HEIGHT = 600;
-const std::string kBuildData = BTV_GAMEDATA_BUILD_DIR;
+constexpr u32 DECAL_SHOT_WIDTH = 800, DECAL_SHOT_HEIGHT = 600;
+const std::string kDecalBuildData = BTV_GAMEDATA_BUILD_DIR;
 
 // The game's mesh scripts, read from the source tree's gamedata.
-ZrScriptCacheManager::EReadResult ReadMeshScript(const ZrPath& path, u8** bytes, u32* count)
+ZrScriptCacheManager::EReadResult ReadDecalMeshScript(const ZrPath& path, u8** bytes, u32* count)
 {
     const ZrString8 name = ZrToUtf8(path.GetFileName().ToString16());
     std::ifstream file(std::string(BTV_GAMEDATA_SOURCE_DIR "/Scripts/Meshes/") + name.CStr(), std::ios::binary);
@@ -94,13 +94,13 @@ protected:
     {
         const std::filesystem::path to = Work() / file;
         std::filesystem::create_directories(to.parent_path());
-        std::filesystem::copy_file(kBuildData + "/" + file, to, std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::copy_file(kDecalBuildData + "/" + file, to, std::filesystem::copy_options::overwrite_existing);
     }
     // The renderer, the decal movie and its fonts, the kit footballer's scene file and textures, and the game's
     // player script.
     bool StartAll()
     {
-        if (!Start(true, ZrRendererConfig::RENDERER_TYPE_DX9, WIDTH, HEIGHT))
+        if (!Start(true, ZrRendererConfig::RENDERER_TYPE_DX9, DECAL_SHOT_WIDTH, DECAL_SHOT_HEIGHT))
             return false;
         ZrLibraryModule::Start(GetApplicationModule());
         ZrRttiManager::InitModule(RTTI_MODULE_GAME);
@@ -118,7 +118,7 @@ protected:
             return false;
         ZrEsfManager::Create();
         m_kSavedReader = ZrScriptCacheManager::GetFileReader();
-        ZrScriptCacheManager::SetFileReader(ReadMeshScript);
+        ZrScriptCacheManager::SetFileReader(ReadDecalMeshScript);
         ZrScriptCacheManager::Instance()->FlushCache();
         m_bReader = true;
         return true;
@@ -189,7 +189,7 @@ TEST_F(ZrPlayerDecalBackDrawnTest, TheBackShowsTheNumbersStrokesInTheKitsTextCol
     ZrTextureManager::Instance()->UpdateRendererData();
     ZrRendererManager* manager = ZrRendererManager::Get();
     ASSERT_TRUE(manager);
-    m_kRenderer.Adopt(EnDynamicCast<EnDX9Renderer>(manager->GetRenderer()), WIDTH, HEIGHT);
+    m_kRenderer.Adopt(EnDynamicCast<EnDX9Renderer>(manager->GetRenderer()), DECAL_SHOT_WIDTH, DECAL_SHOT_HEIGHT);
     ASSERT_TRUE(m_kRenderer.Get());
     // The camera stands behind him: his parts face -y.
     ASSERT_TRUE(m_kShot.Frame(model, "L0_PlayerShortTShirt", nullptr, EnPoint3(0.0f, 1.0f, 0.0f)));
@@ -206,7 +206,7 @@ TEST_F(ZrPlayerDecalBackDrawnTest, TheBackShowsTheNumbersStrokesInTheKitsTextCol
         f32 fx = 0.0f, fy = 0.0f;
         const bool onScreen = m_kShot.ProjectModelPoint(EnPoint3(side, 0.17f, height), fx, fy);
         x = i32(fx), y = i32(fy);
-        return onScreen && x >= 0 && y >= 0 && x < i32(WIDTH) && y < i32(HEIGHT);
+        return onScreen && x >= 0 && y >= 0 && x < i32(DECAL_SHOT_WIDTH) && y < i32(DECAL_SHOT_HEIGHT);
     };
 
     // The number's middle row (the decal's rows 70 to 220 of 256 over 1.57 m to 1.07 m): two yellow strokes, each
@@ -250,8 +250,8 @@ TEST_F(ZrPlayerDecalBackDrawnTest, TheBackShowsTheNumbersStrokesInTheKitsTextCol
     EnPointer<EnPixelData> front(m_kShot.Shoot("player_decal_front", EnColor(clear.m_fR, clear.m_fG, clear.m_fB)));
     ASSERT_TRUE(front);
     u32 yellow = 0, shirtPixels = 0;
-    for (u32 yy = 0; yy < HEIGHT; yy += 2)
-        for (u32 xx = 0; xx < WIDTH; xx += 2) {
+    for (u32 yy = 0; yy < DECAL_SHOT_HEIGHT; yy += 2)
+        for (u32 xx = 0; xx < DECAL_SHOT_WIDTH; xx += 2) {
             yellow += ZrKitSceneShot::Near(m_kRenderer, front, xx, yy, text) ? 1 : 0;
             shirtPixels += ZrKitSceneShot::Near(m_kRenderer, front, xx, yy, red) ? 1 : 0;
         }
@@ -261,8 +261,8 @@ TEST_F(ZrPlayerDecalBackDrawnTest, TheBackShowsTheNumbersStrokesInTheKitsTextCol
 
 namespace
 {
-using KitCode = ZrKitEditorPlayerEntityComponent::GenerationCode;
-using KitDeferred = ZrKitEditorPlayerEntityComponent::DeferredTextureUpdateData;
+using DecalKitCode = ZrKitEditorPlayerEntityComponent::GenerationCode;
+using DecalKitDeferred = ZrKitEditorPlayerEntityComponent::DeferredTextureUpdateData;
 
 // The main menu's kit scene on the game's data, its footballer dressed by the kit editor's script with the baker
 // running on the same device.
@@ -286,7 +286,7 @@ protected:
     }
     bool StartAll()
     {
-        if (!Start(true, ZrRendererConfig::RENDERER_TYPE_DX9, WIDTH, HEIGHT))
+        if (!Start(true, ZrRendererConfig::RENDERER_TYPE_DX9, DECAL_SHOT_WIDTH, DECAL_SHOT_HEIGHT))
             return false;
         ZrLibraryModule::Start(GetApplicationModule());
         ZrRttiManager::InitModule(RTTI_MODULE_GAME);
@@ -317,8 +317,8 @@ protected:
             ZrUpdateContext context;
             kit->Update(context);
             complete = true;
-            for (u32 group = 0; group < KitDeferred::GROUP_COUNT; ++group)
-                complete = complete && kit->GetDeferredData().GetReadyMask(group) == KitDeferred::COMPLETE;
+            for (u32 group = 0; group < DecalKitDeferred::GROUP_COUNT; ++group)
+                complete = complete && kit->GetDeferredData().GetReadyMask(group) == DecalKitDeferred::COMPLETE;
             complete = complete && kit->GetVisibilityState() == ZrKitEditorPlayerEntityComponent::VISIBILITY_SHOWN;
         }
         scheduler->DestroyJobSlot(render);
@@ -348,7 +348,7 @@ TEST_F(ZrKitEditorTextDrawnTest, TheKitEditorsFootballerShowsHisNumberOnHisBackI
     ASSERT_TRUE(model);
     kit->RequestShow(true);
     const ZrColorAlpha blue(0.0f, 0.0f, 1.0f, 1.0f), yellow(1.0f, 1.0f, 0.0f, 1.0f);
-    KitCode code;
+    DecalKitCode code;
     code.SetShirtColor(0, blue);
     code.SetShirtTextColor(yellow);
     kit->SetPlayerName(ZrString8("Vardenne"));
@@ -358,7 +358,8 @@ TEST_F(ZrKitEditorTextDrawnTest, TheKitEditorsFootballerShowsHisNumberOnHisBackI
 
     ZrTextureManager::Instance()->FinishBackgroundLoads();
     ZrTextureManager::Instance()->UpdateRendererData();
-    m_kRenderer.Adopt(EnDynamicCast<EnDX9Renderer>(ZrRendererManager::Get()->GetRenderer()), WIDTH, HEIGHT);
+    m_kRenderer.Adopt(EnDynamicCast<EnDX9Renderer>(ZrRendererManager::Get()->GetRenderer()), DECAL_SHOT_WIDTH,
+                      DECAL_SHOT_HEIGHT);
     ASSERT_TRUE(m_kRenderer.Get());
     ASSERT_TRUE(m_kShot.Frame(model, "L0_PlayerShortTShirt", nullptr, EnPoint3(0.0f, 1.0f, 0.0f)));
     EnPointer<EnPixelData> shot(m_kShot.Shoot("kit_editor_decal_back"));
@@ -372,7 +373,7 @@ TEST_F(ZrKitEditorTextDrawnTest, TheKitEditorsFootballerShowsHisNumberOnHisBackI
     ASSERT_TRUE(m_kShot.ProjectModelPoint(EnPoint3(-0.16f, 0.17f, middle), gx, gy));
     const i32 left = i32(std::min(fx, gx)), right = i32(std::max(fx, gx)), row = i32(fy);
     ASSERT_GE(left, 0);
-    ASSERT_LT(right, i32(WIDTH));
+    ASSERT_LT(right, i32(DECAL_SHOT_WIDTH));
     std::vector<std::pair<i32, i32>> strokes;
     for (i32 x = left; x <= right; ++x)
         if (near(x, row, yellow)) {
