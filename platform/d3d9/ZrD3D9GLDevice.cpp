@@ -2010,7 +2010,9 @@ private:
         const GLenum target = cube ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D;
         // A texture made or uploaded now is bound on the active unit: that is its own unit, never one an earlier
         // sampler of this draw has just bound (a shirt's decal uploaded on the base map's unit drew the decal twice).
-        ActiveUnit(unit);
+        // A steady draw switches no unit.
+        if (texture && (texture->m_uGlTexture == 0 || texture->IsMemoryNewer()))
+            ActiveUnit(unit);
         if (!texture || (texture->Faces() == 6) != cube || !RealizeTexture(texture)) {
             BindTextureOn(unit, target, 0);
             return;
