@@ -48,9 +48,26 @@ public:
         return m_spRenderer != nullptr;
     }
 
+    // Draws with a renderer another owner started (the renderer manager's, say) on a back buffer of that size;
+    // dropping it lets the renderer go without stopping anything.
+    // (An offscreen renderer that made its own device keeps it: adopting is for one that made nothing.)
+    void Adopt(EnDX9Renderer* pkRenderer, u32 uWidth, u32 uHeight)
+    {
+        if (m_pWindow || m_bVideo)
+            return;
+        m_spRenderer = pkRenderer;
+        m_uWidth = uWidth;
+        m_uHeight = uHeight;
+        m_bAdopted = true;
+    }
+
     void Drop()
     {
         m_spRenderer = nullptr;
+        if (m_bAdopted) {
+            m_bAdopted = false;
+            return;
+        }
         EnDX9Renderer::ShutdownDirect3D();
         if (m_pWindow)
             ZrPlatformDestroyWindow(m_pWindow);
@@ -121,6 +138,7 @@ private:
     u32 m_uWidth = 0;
     u32 m_uHeight = 0;
     bool m_bVideo = false;
+    bool m_bAdopted = false;
     ZrPlatformWindow* m_pWindow = nullptr;
     EnPointer<EnDX9Renderer> m_spRenderer;
 };

@@ -31,7 +31,8 @@ protected:
     }
 
     // False when there is no video for the GL device (the test skips).
-    bool Start(bool gl, ZrRendererConfig::ERendererType type = ZrRendererConfig::RENDERER_TYPE_DX9)
+    bool Start(bool gl, ZrRendererConfig::ERendererType type = ZrRendererConfig::RENDERER_TYPE_DX9,
+               u32 width = 320, u32 height = 240)
     {
         ZrTestStartSceneFramework();
         ZrRendererManager::Destroy();
@@ -40,9 +41,9 @@ protected:
         EnDX9Renderer::ShutdownDirect3D();
         m_kConfig = new ZrRendererConfigWin32();
         m_kConfig->m_eType = type;
-        m_kConfig->m_uWidth = 320;
-        m_kConfig->m_uHeight = 240;
-        m_kConfig->m_fAspectRatio = 4.0f / 3.0f;
+        m_kConfig->m_uWidth = width;
+        m_kConfig->m_uHeight = height;
+        m_kConfig->m_fAspectRatio = f32(width) / f32(height);
         m_kConfig->m_bFullscreen = false;
         m_kConfig->m_kShadersPath = ZrPath(u"NoShadersHere");
         m_kConfig->m_strAdapterName = ZrString16(u"Recording device \\\\.\\DISPLAY1");
@@ -53,7 +54,7 @@ protected:
                 return false;
             ZrSettings::SetStringValue("ZR_RENDERER_DEVICE", ZrSettings::RIGHTS_USER, ZrConstString8("gl"));
             EnDX9Renderer::ChooseDevice();
-            m_pWindow = ZrPlatformCreateWindow("bake", 0, 0, 320, 240);
+            m_pWindow = ZrPlatformCreateWindow("bake", 0, 0, width, height);
             ZrPlatformSetOpenGLWindows(false);
             ZrSettings::SetStringValue("ZR_RENDERER_DEVICE", ZrSettings::RIGHTS_USER, ZrConstString8("auto"));
             if (!m_pWindow)

@@ -1,7 +1,7 @@
 // ZrKitSceneShot: a model of the menu's kit scene (the footballer, the logo) drawn alone on the OpenGL device
 // offscreen, under an ambient light of 1.0 (no diffuse or specular), seen by a camera 2.6 m before one mesh's centre
-// (the shirt by default) on the side the model faces (its local -y), the far level of detail culled; one frame's
-// screenshot, saved as NAME.png under $BTV_DX9_SHOT_DIR when set.
+// (the shirt by default) on the side the model faces (its local -y) or another side, the far level of detail culled;
+// one frame's screenshot, saved as NAME.png under $BTV_DX9_SHOT_DIR when set.
 #pragma once
 
 #include "app/ZrGameStream.h"
@@ -70,7 +70,9 @@ public:
 
     // The frame's steps: first (when given; the texture movies' step, as the game's frame begins with it), then the
     // model.
-    bool Frame(ZrModel* model, const char* mesh = "L0_PlayerShortTShirt", EnRenderStep* first = nullptr)
+    // The camera stands on the model's local side given (its front, -y, by default).
+    bool Frame(ZrModel* model, const char* mesh = "L0_PlayerShortTShirt", EnRenderStep* first = nullptr,
+               const EnPoint3& side = EnPoint3(0.0f, -1.0f, 0.0f))
     {
         ZrSceneGraphNode* root = model ? model->GetSceneGraphRoot() : nullptr;
         m_spRoot = root ? EnDynamicCast<EnNode>(root->GetEngineObject()) : nullptr;
@@ -95,7 +97,7 @@ public:
         m_spRoot->UpdateEffects();
 
         const EnPoint3 centre = m_pShirt->GetWorldBound().m_kCenter;
-        const EnPoint3 front = m_spRoot->GetWorldRotate() * EnPoint3(0.0f, -1.0f, 0.0f);
+        const EnPoint3 front = m_spRoot->GetWorldRotate() * side;
         m_spCamera = new EnCamera;
         m_spCamera->SetTranslate(centre + front * 2.6f);
         m_spCamera->SetViewFrustum(EnFrustum(-0.2f, 0.2f, 0.15f, -0.15f, 1.0f, 100.0f, false));
@@ -145,6 +147,11 @@ public:
         const EnTransform& world = m_pShirt->GetWorldTransform();
         const EnPoint3 at = world.m_kRotate * (local * world.m_fScale) + world.m_kTranslate;
         return m_rRenderer.Project(at, x, y);
+    }
+    // The model's local point (its root's frame) on the screen, through the last frame's camera.
+    bool ProjectModelPoint(const EnPoint3& local, f32& x, f32& y) const
+    {
+        return m_rRenderer.Project(m_spRoot->GetWorldTransform().TransformPoint(local), x, y);
     }
     // The shirt's centre in its mesh's own frame (the camera looks at it).
     EnPoint3 ShirtCentreLocal() const

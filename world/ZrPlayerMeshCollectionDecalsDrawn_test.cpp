@@ -11,6 +11,7 @@
 #include "engine/frame/EnPixelData.h"
 #include "engine/frame/EnSourceTexture.h"
 #include "engine/main/EnPixelFormat.h"
+#include "engine/mesh/EnDataStream.h"
 #include "engine/mesh/EnMesh.h"
 #include "gui/ZrFlashManager.h"
 #include "gui/ZrGuiModule.h"
@@ -205,7 +206,8 @@ ZrScriptCacheManager::EReadResult ReadGameMeshScript(const ZrPath& path, u8** by
 
 // The game's player script prints the shirt's number: the decal layer, told the code's shirt text colour, is baked
 // over a clear ground and handed to the kept shirt as its first decal map; the strokes of "11" are the text colour,
-// opaque, and the texel between them is clear, so the shirt shows there.
+// opaque, and the texel between them is clear, so the shirt shows there. The map reads the shirt's second set of
+// texture coordinates, which the kit's shirts lay over the back.
 TEST_F(PlayerDecalLayerDrawnTest, ThePlayerScriptPrintsTheShirtsNumberInTheKitsTextColourOntoItsDecalMap)
 {
     if (!StartMovies())
@@ -229,6 +231,11 @@ TEST_F(PlayerDecalLayerDrawnTest, ThePlayerScriptPrintsTheShirtsNumberInTheKitsT
     model->SetSceneGraph(new ZrSceneGraph());
     EnMesh* engine = new EnMesh;
     engine->SetName("L0_PlayerShortTShirt");
+    // Two sets of texture coordinates, as the kit's shirts have: the decal takes the second.
+    const f32 uvs[2] = {0.0f, 0.0f};
+    for (u32 set = 0; set < 2; ++set)
+        engine->AddStream(EnFixedString("TEXCOORD"), set, EnDataStreamElement::F_FLOAT32_2, 1,
+                          EnDataStream::ACCESS_CPU_READ, EnDataStream::USAGE_VERTEX, uvs);
     ZrRefPtr<ZrMesh> shirt(new ZrMesh(engine, false, false));
     ZrRefPtr<ZrMaterial> material(new ZrMaterial);
     ASSERT_TRUE(shirt->SetMaterial(material.Get()));
@@ -244,6 +251,9 @@ TEST_F(PlayerDecalLayerDrawnTest, ThePlayerScriptPrintsTheShirtsNumberInTheKitsT
     ZrScriptCacheManager::SetFileReader(saved);
 
     ASSERT_TRUE(shirt->GetMaterial());
+    u32 uvSet = 0;
+    EXPECT_TRUE(shirt->GetMaterial()->GetTextureUvSet(ZrMaterial::DECAL0_MAP, uvSet));
+    EXPECT_EQ(uvSet, 1u) << "the decal lies on the shirt's second set, over his back";
     const std::vector<u8> decal =
         Pixels(shirt->GetMaterial()->GetTexture(ZrMaterial::DECAL0_MAP).Get(), "decal_map_11.png");
     ASSERT_EQ(decal.size(), size_t(SIZE) * SIZE * 4);

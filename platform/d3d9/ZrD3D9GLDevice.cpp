@@ -2008,6 +2008,11 @@ private:
     {
         ZrD3D9Texture* texture = ZrD3D9TextureOf(m_kState.m_apTexture[slot]);
         const GLenum target = cube ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D;
+        // A texture made or uploaded now is bound on the active unit: that is its own unit, never one an earlier
+        // sampler of this draw has just bound (a shirt's decal uploaded on the base map's unit drew the decal twice).
+        // A steady draw switches no unit.
+        if (texture && (texture->m_uGlTexture == 0 || texture->IsMemoryNewer()))
+            ActiveUnit(unit);
         if (!texture || (texture->Faces() == 6) != cube || !RealizeTexture(texture)) {
             BindTextureOn(unit, target, 0);
             return;

@@ -397,6 +397,76 @@ TEST(ZrD3DXShaderTest, OpenGLDeviceRunsCompiledPrograms)
 
 namespace
 {
+const char* const TWO_SAMPLER_PROGRAM = R"(
+sampler2D g_First;
+sampler2D g_Second;
+float4 Main(float4 Color : COLOR0, float2 UV : TEXCOORD0) : COLOR0
+{
+    return float4(tex2D(g_First, UV).r, tex2D(g_Second, UV).g, 0.0, 1.0);
+}
+)";
+} // namespace
+
+// Two textures first drawn together, each on its own stage: each sampler reads its own. Uploading a texture at its
+// first draw bound it on whichever unit was active, the one the draw's earlier sampler had just taken, so both
+// samplers read the later texture (a shirt's decal drew over its base map too).
+TEST(ZrD3DXShaderTest, TwoTexturesFirstDrawnTogetherEachReachTheirOwnSampler)
+{
+    DeviceScope scope(true);
+    ASSERT_NE(nullptr, scope.m_pDevice);
+    IDirect3DDevice9* device = scope.m_pDevice;
+    CompiledPair pair;
+    ASSERT_TRUE(pair.Make(device));
+    Compiled psCode;
+    Compile(TWO_SAMPLER_PROGRAM, "ps_2_0", psCode);
+    ASSERT_EQ(D3D_OK, psCode.m_hr) << psCode.m_kErrors;
+    IDirect3DPixelShader9* ps = nullptr;
+    ASSERT_EQ(D3D_OK, device->CreatePixelShader(psCode.m_kCode.data(), &ps));
+    // The first texture red, the second green, neither drawn before.
+    IDirect3DTexture9* textures[2] = {};
+    const u32 texels[2] = {0xFFFF0000u, 0xFF00FF00u};
+    for (u32 i = 0; i < 2; ++i) {
+        ASSERT_EQ(D3D_OK, device->CreateTexture(1, 1, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &textures[i], nullptr));
+        D3DLOCKED_RECT locked;
+        textures[i]->LockRect(0, &locked, nullptr, 0);
+        std::memcpy(locked.pBits, &texels[i], 4);
+        textures[i]->UnlockRect(0);
+    }
+    device->BeginScene();
+    device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000u, 1.0f, 0);
+    device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+    device->SetRenderState(D3DRS_LIGHTING, 0);
+    device->SetVertexDeclaration(pair.m_pDeclaration);
+    const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    device->SetVertexShaderConstantF(0, identity, 4);
+    device->SetVertexShader(pair.m_pVs);
+    device->SetPixelShader(ps);
+    device->SetTexture(0, textures[0]);
+    device->SetTexture(1, textures[1]);
+    DrawHalfQuad(device, 0xFFFFFFFFu);
+    EXPECT_EQ(0xFFFFFF00u, scope.Pixel(16, 32)) << "red from the first texture, green from the second";
+    // A new upload of the second while the first stays: still each its own.
+    const u32 blue = 0xFF0000FFu;
+    D3DLOCKED_RECT locked;
+    textures[1]->LockRect(0, &locked, nullptr, 0);
+    std::memcpy(locked.pBits, &blue, 4);
+    textures[1]->UnlockRect(0);
+    device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000u, 1.0f, 0);
+    DrawHalfQuad(device, 0xFFFFFFFFu);
+    EXPECT_EQ(0xFFFF0000u, scope.Pixel(16, 32)) << "red from the first, no green from the blue second";
+    device->EndScene();
+    device->SetTexture(0, nullptr);
+    device->SetTexture(1, nullptr);
+    device->SetPixelShader(nullptr);
+    device->SetVertexShader(nullptr);
+    device->SetVertexDeclaration(nullptr);
+    for (IDirect3DTexture9* texture : textures)
+        texture->Release();
+    ps->Release();
+}
+
+namespace
+{
 // The GL calls counted since the last clear: all of them, the redundant state calls among them and those of one name.
 struct GlCalls
 {

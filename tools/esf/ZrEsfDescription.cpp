@@ -72,6 +72,7 @@ struct Geometry
     std::vector<f32> m_kPositions;
     std::vector<f32> m_kNormals;
     std::vector<f32> m_kUVs;
+    std::vector<f32> m_kDecalUVs; // a part's second set when it differs from the first, else empty
     std::vector<u16> m_kIndices;
 
     u32 VertexCount() const { return u32(m_kPositions.size() / 3); }
@@ -2098,6 +2099,8 @@ private:
         std::string text;
         if (Attribute(element, "bone", text) || Attribute(element, "lower_bone", text))
             return Fail(element, "only the primitives of a part with \"root\" name bones");
+        if (Attribute(element, "back_decal", text))
+            return Fail(element, "a \"back_decal\" is laid on the second set of texture coordinates");
         Geometry g;
         if (!BuildPrimitive(element, kind, g))
             return false;
@@ -2131,9 +2134,14 @@ private:
             return false;
         if (sets != 1.0f && sets != 2.0f)
             return Fail(element, "\"uv_sets\" is 1 or 2");
-        u32 primitives = 0;
-        for (u32 i = 0; i < element->GetChildCount(); ++i)
+        u32 primitives = 0, decals = 0;
+        for (u32 i = 0; i < element->GetChildCount(); ++i) {
             primitives += Name(element->GetChild(i)) != "material";
+            std::string text;
+            decals += Attribute(element->GetChild(i), "back_decal", text);
+        }
+        if (decals && sets != 2.0f)
+            return Fail(element, "a \"back_decal\" is laid on the second set of texture coordinates");
         if (primitives == 0)
             return Fail(element, "a part holds at least one primitive");
         Geometry whole;
@@ -2163,6 +2171,9 @@ private:
             Geometry g;
             if (!BuildPrimitive(child, kind, g))
                 return false;
+            std::vector<f32> decal;
+            if (decals && !BackDecal(child, g, decal))
+                return false;
             if (skinned) {
                 const u32 upper = SkinBone(skin, bone), under = hasLower ? SkinBone(skin, lower) : upper;
                 if (upper >= ZrEsfDescription::MAX_PART_BONES || under >= ZrEsfDescription::MAX_PART_BONES)
@@ -2187,6 +2198,7 @@ private:
             whole.m_kPositions.insert(whole.m_kPositions.end(), g.m_kPositions.begin(), g.m_kPositions.end());
             whole.m_kNormals.insert(whole.m_kNormals.end(), g.m_kNormals.begin(), g.m_kNormals.end());
             whole.m_kUVs.insert(whole.m_kUVs.end(), g.m_kUVs.begin(), g.m_kUVs.end());
+            whole.m_kDecalUVs.insert(whole.m_kDecalUVs.end(), decal.begin(), decal.end());
             for (u16 index : g.m_kIndices)
                 whole.m_kIndices.push_back(u16(first + index));
         }
@@ -2226,6 +2238,32 @@ private:
         return true;
     }
 
+    // A part's decal coordinates (its second set) for one primitive. "back_decal" gives the corners (x, z) of the
+    // decal's top left and bottom right as seen from behind the part (its +y side: parts are written facing -y);
+    // the vertices facing backwards take the decal projected along y, every other vertex (and every vertex of a
+    // primitive without a decal) lies outside it, where a clamped decal map shows its clear border. So a shirt's
+    // number lands on his back alone, upright and readable from behind, whatever the arc-length first set does.
+    bool BackDecal(ZrXmlNode* element, const Geometry& g, std::vector<f32>& uvs)
+    {
+        const f32 OUTSIDE = -1.0f;
+        uvs.assign(size_t(g.VertexCount()) * 2, OUTSIDE);
+        std::string text;
+        if (!Attribute(element, "back_decal", text))
+            return true;
+        f32 corners[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+        if (!OptionalFloats(element, "back_decal", corners, 4))
+            return false;
+        if (corners[0] == corners[2] || corners[1] == corners[3])
+            return Fail(element, "a \"back_decal\" has a width and a height");
+        for (u32 v = 0; v < g.VertexCount(); ++v) {
+            if (g.m_kNormals[3 * v + 1] <= 0.0f)
+                continue;
+            uvs[2 * v] = (g.m_kPositions[3 * v] - corners[0]) / (corners[2] - corners[0]);
+            uvs[2 * v + 1] = (g.m_kPositions[3 * v + 2] - corners[1]) / (corners[3] - corners[1]);
+        }
+        return true;
+    }
+
     // The bone's place in the skin's list, added when new.
     static u32 SkinBone(Skin& skin, const std::string& bone)
     {
@@ -2260,7 +2298,7 @@ private:
             // The bones a part's primitive names are its part's to read.
             for (u32 i = 0; i < element->GetAttributeCount(); ++i) {
                 const std::string attribute = ZrToUtf8(element->GetAttributeAt(i)->m_strName).CStr();
-                if (attribute != "bone" && attribute != "lower_bone" &&
+                if (attribute != "bone" && attribute != "lower_bone" && attribute != "back_decal" &&
                     std::find_if(row.m_kAllowed.begin(), row.m_kAllowed.end(), [&](const char* allowedName) {
                         return attribute == allowedName;
                     }) == row.m_kAllowed.end())
@@ -2618,7 +2656,7 @@ private:
         if (uvSets == 2)
             mesh->AddStream(EnFixedString(EnRenderObject::GetCommonSemantic(SEMANTIC_TEXCOORD)), 1,
                             EnDataStreamElement::F_FLOAT32_2, vertices, ACCESS_CPU_READ, EnDataStream::USAGE_VERTEX,
-                            g.m_kUVs.data());
+                            g.m_kDecalUVs.empty() ? g.m_kUVs.data() : g.m_kDecalUVs.data());
         mesh->AddStream(EnFixedString(EnRenderObject::GetCommonSemantic(SEMANTIC_INDEX)), 0,
                         EnDataStreamElement::F_UINT16_1, u32(g.m_kIndices.size()), ACCESS_CPU_READ,
                         EnDataStream::USAGE_VERTEX_INDEX, g.m_kIndices.data());

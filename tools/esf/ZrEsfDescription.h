@@ -32,7 +32,9 @@
 //       <arc center="x y" radius="9.15" start="0" stop="360" segments="32" width="0.12" z="0.01"/>
 //          (a mesh also takes colors="r g b a ..." from 0 to 1 and uvs="u v ...", one set per vertex)
 //       <part name="L0_Shirt" uv_sets="2"> <box .../> <cylinder .../> </part>
-//          (unnamed primitives made one mesh; uv_sets 2 adds a second set of texture coordinates, a copy of the first)
+//          (unnamed primitives made one mesh; uv_sets 2 adds a second set of texture coordinates, a copy of the first;
+//          a primitive's back_decal="x0 z0 x1 z1" makes the part's second set a decal on its back instead: the corners
+//          of its top left and bottom right seen from behind, every vertex not facing back lying outside it)
 //       <part name="L0_Arm" root="Player"> <material .../> <cylinder bone="UpperArm" lower_bone="Forearm" .../> </part>
 //          (a part's own material is its mesh's, which goes with the mesh wherever it is taken alone)
 //          (skinned: each primitive's vertices weighted to its bone, or from the bone at its top to the lower bone at

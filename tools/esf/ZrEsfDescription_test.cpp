@@ -423,6 +423,46 @@ TEST_F(ZrEsfDescriptionTest, ABoxTilesItsTextureInMetresOrFitsItOnceOnItsFront)
     }
 }
 
+// A part's decal: the second set projects the back (+y) faces of the primitive that names it over the decal's
+// rectangle, upright and unmirrored seen from behind (its left corner at the larger x); the front and side faces,
+// and every vertex of the part's other primitives, lie outside it.
+TEST_F(ZrEsfDescriptionTest, ABackDecalLaysTheSecondSetOverThePartsBackAlone)
+{
+    std::vector<EnPointer<EnObject>> objects;
+    std::string error;
+    ASSERT_TRUE(Read("<esf><node name=\"N\"><part name=\"L0_Shirt\" uv_sets=\"2\">"
+                     "<box center=\"0 0 1\" size=\"0.4 0.2 0.6\" back_decal=\"0.2 1.3 -0.2 0.7\"/>"
+                     "<box center=\"1 0 1\"/></part></node></esf>",
+                     objects, error))
+        << error;
+    EnMesh* mesh = EnDynamicCast<EnMesh>(Child(objects[0], 0));
+    ASSERT_TRUE(mesh);
+    EnDataStreamRef* positions = mesh->FindStreamBySemantic(EnFixedString("POSITION"), 0);
+    EnDataStreamRef* normals = mesh->FindStreamBySemantic(EnFixedString("NORMAL"), 0);
+    EnDataStreamRef* second = mesh->FindStreamBySemantic(EnFixedString("TEXCOORD"), 1);
+    ASSERT_TRUE(positions && normals && second);
+    ASSERT_EQ(positions->GetDataStream()->GetCount(), 48u);
+    const f32* p = static_cast<const f32*>(positions->GetDataStream()->Lock(EnDataStream::LOCK_READ));
+    const f32* n = static_cast<const f32*>(normals->GetDataStream()->Lock(EnDataStream::LOCK_READ));
+    const f32* uv = static_cast<const f32*>(second->GetDataStream()->Lock(EnDataStream::LOCK_READ));
+    u32 back = 0;
+    for (u32 v = 0; v < 48; ++v) {
+        if (v < 24 && n[3 * v + 1] > 0.5f) {
+            ++back;
+            // x 0.2 to -0.2 is u 0 to 1, z 1.3 to 0.7 is v 0 to 1.
+            EXPECT_NEAR(uv[2 * v], (0.2f - p[3 * v]) / 0.4f, 1e-5f) << v;
+            EXPECT_NEAR(uv[2 * v + 1], (1.3f - p[3 * v + 2]) / 0.6f, 1e-5f) << v;
+        } else {
+            EXPECT_EQ(uv[2 * v], -1.0f) << v;
+            EXPECT_EQ(uv[2 * v + 1], -1.0f) << v;
+        }
+    }
+    EXPECT_EQ(back, 4u) << "the box's back face";
+    positions->GetDataStream()->Unlock(EnDataStream::LOCK_READ);
+    normals->GetDataStream()->Unlock(EnDataStream::LOCK_READ);
+    second->GetDataStream()->Unlock(EnDataStream::LOCK_READ);
+}
+
 // A part is one mesh of its primitives, each primitive's indices moved past the vertices before it; a second set of
 // texture coordinates copies the first.
 TEST_F(ZrEsfDescriptionTest, APartJoinsItsPrimitivesIntoOneMesh)
@@ -620,6 +660,14 @@ TEST_F(ZrEsfDescriptionTest, RefusedDescriptionsNameTheirReason)
         {"<esf><node><part><box/></part></node></esf>", "<part>: a part needs a \"name\""},
         {"<esf><node><part name=\"P\" uv_sets=\"3\"><box/></part></node></esf>", "\"uv_sets\" is 1 or 2"},
         {"<esf><node><part name=\"P\"/></node></esf>", "a part holds at least one primitive"},
+        {"<esf><node><part name=\"P\"><box back_decal=\"1 1 0 0\"/></part></node></esf>",
+         "a \"back_decal\" is laid on the second set of texture coordinates"},
+        {"<esf><node><box back_decal=\"1 1 0 0\"/></node></esf>",
+         "a \"back_decal\" is laid on the second set of texture coordinates"},
+        {"<esf><node><part name=\"P\" uv_sets=\"2\"><box back_decal=\"1 1 1 0\"/></part></node></esf>",
+         "a \"back_decal\" has a width and a height"},
+        {"<esf><node><part name=\"P\" uv_sets=\"2\"><box back_decal=\"1 1 0\"/></part></node></esf>",
+         "back_decal"},
         {"<esf><node><part name=\"P\"><material/></part></node></esf>", "a part holds at least one primitive"},
         {"<esf><node><part name=\"P\"><material/><material/><box/></part></node></esf>", "a part holds one material"},
         {"<esf><node name=\"B\"><box bone=\"B\"/></node></esf>", "only the primitives of a part with \"root\""},

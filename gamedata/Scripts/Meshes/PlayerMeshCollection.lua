@@ -77,12 +77,15 @@ local GLOVES_PARTS = VariantParts("Gloves", GLOVES_VARIANTS)
 local BOOTS_PARTS = VariantParts("Boots", BOOTS_VARIANTS)
 
 -- The decals: the movie that prints them, the baked size, the kit's text colour slots (slot n is the 16 bits at
--- 64 + 16 n: the shirt's text slot 8, the shorts' 14) and the material's first decal map.
+-- 64 + 16 n: the shirt's text slot 8, the shorts' 14), the material's first decal map and the shirt's second set
+-- of texture coordinates, which lays the decal over his back (the first wraps the torso, so it would put the
+-- number on his side).
 local DECAL_MOVIE = "Flash\\ZrDecals.swf"
 local DECAL_SIZE = 256
 local SHIRT_TEXT_BIT = 192
 local SHORTS_TEXT_BIT = 288
 local DECAL_MAP = 8
+local DECAL_UV_SET = 1
 local FORMAT_RGBA = 0
 
 local function TextColour(code, bit)
@@ -125,6 +128,7 @@ local function PrintDecals(model, descriptor, code, taskContext)
         local shirt = model:GetMeshByName(MeshName(lod, "PlayerShortTShirt"))
         if shirt ~= nil and shirt:GetMaterial() ~= nil then
             shirt:GetMaterial():SetTexture(DECAL_MAP, texture)
+            shirt:GetMaterial():SetTextureUvSet(DECAL_MAP, DECAL_UV_SET)
         end
     end
 end

@@ -7,7 +7,11 @@
 --
 -- The base maps of shirt, shorts and socks are baked: the portion's base in the red key, then layers 1 to 3, each
 -- its pattern's mask in the layer's key (green, blue, black). Pattern 0 is plain (no layer); 255 is an unused
--- layer. The other maps (layers 4 to 7, texts, logo) are not generated yet: their groups read complete at once.
+-- layer. The shirt's text map "Decal01" is the decal movie's number and name in the text's red key (its outline in
+-- the second colour's green key) over a clear ground, laid on the shirt's decal coordinates over his back; the
+-- shirt's "Decal00" (layers 4 to 7, whose patterns are not drawn yet) is baked clear, so that the text is the
+-- shirt's second decal, which the kit material colours as its text. The other maps (the shorts' texts, the logo)
+-- are not generated yet: their groups read complete at once.
 
 local SIZE = 256
 
@@ -61,16 +65,68 @@ local function BakeBase(descriptor, record, context, portion)
     return true
 end
 
+-- The decal movie that prints the number and name, and the clear ground of the shirt's decal maps.
+local DECAL_MOVIE = "Flash\\ZrDecals.swf"
+local SHIRT_DECAL00_MAP = 8
+local SHIRT_TEXT_MAP = 9
+local RED_KEY = ZrColorAlpha(1, 0, 0, 1)
+local GREEN_KEY = ZrColorAlpha(0, 1, 0, 1)
+
+local function ClearSequence()
+    local sequence = ZrBakingSequence()
+    if not sequence:CanBake() then
+        return nil
+    end
+    sequence:SetSize(SIZE, SIZE)
+    sequence:SetFormat(0)
+    sequence:SetBackGroundColor(ZrColorAlpha(0, 0, 0, 0))
+    return sequence
+end
+
+-- The shirt's layers 4 to 7: their patterns are not drawn yet, so the map is clear.
+local function BakeTopLayers(record, context)
+    local layers = ClearSequence()
+    if layers == nil then
+        return true
+    end
+    layers:Bake(context, false)
+    if layers:GetTexture() ~= nil then
+        record:SetBackingSequence(0, SHIRT_DECAL00_MAP, layers)
+    end
+    return true
+end
+
+local function BakeTopText(descriptor, record, context)
+    local text = ClearSequence()
+    if text == nil then
+        return true
+    end
+    local decal = ZrPlayerMeshCollection!FlashDecalLayer!Descriptor()
+    decal:SetSwfPath(ZrPath(DECAL_MOVIE))
+    decal:SetShirtNumber(descriptor:GetShirtNumber())
+    decal:SetPlayerName(descriptor:GetPlayerName())
+    decal:SetColorsTop(RED_KEY, GREEN_KEY)
+    decal:SetColorsBottom(RED_KEY, GREEN_KEY)
+    local layer = ZrPlayerMeshCollection!FlashDecalLayer()
+    layer:SetDescriptor(decal)
+    text:PushLayer(0, layer)
+    text:Bake(context, false)
+    if text:GetTexture() ~= nil then
+        record:SetBackingSequence(0, SHIRT_TEXT_MAP, text)
+    end
+    return true
+end
+
 function KitEditorGenerateTop03Texture(descriptor, record, context)
     return Ready(descriptor) and BakeBase(descriptor, record, context, 0)
 end
 
 function KitEditorGenerateTop47Texture(descriptor, record, context)
-    return Ready(descriptor)
+    return Ready(descriptor) and BakeTopLayers(record, context)
 end
 
 function KitEditorGenerateTopTextTexture(descriptor, record, context)
-    return Ready(descriptor)
+    return Ready(descriptor) and BakeTopText(descriptor, record, context)
 end
 
 function KitEditorGenerateBottom03Texture(descriptor, record, context)
