@@ -389,7 +389,9 @@ TEST_F(CareerDayTest, TheClubGroundsDocumentReadsWithTheLoadersParameters)
         // The long run's markers round the main pitch.
         "RunningTrackTarget01", "RunningTrackTarget02", "RunningTrackTarget03", "RunningTrackTarget04",
         // The supporters' bench, whose seats the ownership manager hands out.
-        "ObjectOwnershipManager", "SupportersBench"};
+        "ObjectOwnershipManager", "SupportersBench",
+        // The pitches' physics scenes, whose bodies the training's balls meet.
+        "Physics"};
     expected.insert(expected.end(), others.begin(), others.end());
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(names, expected);
