@@ -14,6 +14,7 @@
 #include "core/ZrLogger.h"
 #include "core/ZrSettings.h"
 #include "core/ZrString.h"
+#include "core/ZrThread.h"
 #include "platform/ZrPlatformWindow.h"
 #include "platform/d3d9/ZrD3D9Hooks.h"
 
@@ -776,13 +777,19 @@ void EnDX9Renderer::ForgetBufferRecord(EnDX9BufferRecord* record, bool index, u3
 
 void EnDX9Renderer::AddToResetList(EnDX9DataStream* stream)
 {
-    std::lock_guard<std::recursive_mutex> lock(m_kResetListLock);
+    std::unique_lock<std::recursive_mutex> listLock(m_kResetListLock, std::defer_lock);
+    if (GetLockOwner() != ZrThread::GetCurrentThreadIndex())
+        listLock.lock();
+    std::lock_guard<std::mutex> entries(m_kResetListEntriesLock);
     m_kResetList.push_back(stream);
 }
 
 void EnDX9Renderer::RemoveFromResetList(EnDX9DataStream* stream)
 {
-    std::lock_guard<std::recursive_mutex> lock(m_kResetListLock);
+    std::unique_lock<std::recursive_mutex> listLock(m_kResetListLock, std::defer_lock);
+    if (GetLockOwner() != ZrThread::GetCurrentThreadIndex())
+        listLock.lock();
+    std::lock_guard<std::mutex> entries(m_kResetListEntriesLock);
     for (size_t i = 0; i < m_kResetList.size(); ++i)
         if (m_kResetList[i] == stream) {
             m_kResetList.erase(m_kResetList.begin() + i);
@@ -792,6 +799,6 @@ void EnDX9Renderer::RemoveFromResetList(EnDX9DataStream* stream)
 
 u32 EnDX9Renderer::GetResetListSize()
 {
-    std::lock_guard<std::recursive_mutex> lock(m_kResetListLock);
+    std::lock_guard<std::mutex> entries(m_kResetListEntriesLock);
     return u32(m_kResetList.size());
 }

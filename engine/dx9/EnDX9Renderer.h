@@ -423,9 +423,12 @@ public:
     void SetSharedRecord(bool index, u32 stride, EnDX9BufferRecord* record);
     // Drops the map's entry for the stride when it still names the record.
     void ForgetBufferRecord(EnDX9BufferRecord* record, bool index, u32 stride);
+    // A caller holding the renderer lock skips the reset-list lock (a reset takes it before the renderer lock, and
+    // none can run elsewhere while the caller holds that); the list itself has an innermost lock of its own.
     void AddToResetList(EnDX9DataStream* stream);
     void RemoveFromResetList(EnDX9DataStream* stream);
     u32 GetResetListSize();
+    std::recursive_mutex& GetResetListLock() { return m_kResetListLock; }
 
 private:
     EnDX9Renderer();
@@ -531,6 +534,7 @@ private:
     std::vector<EnPointer<EnTexture>> m_kResetTextures; // held between the two halves of a reset
     bool m_bResetTexturesDropped = false;               // a failed reset let them go without data
     std::recursive_mutex m_kResetListLock;
+    std::mutex m_kResetListEntriesLock; // innermost: held for the list's own operations alone
     std::vector<EnDX9DataStream*> m_kResetList;
     EnDX9DataStreamFactory* m_pkStreamFactory = nullptr;
     // GetD3DXMacros' result and the interned texts it points at.

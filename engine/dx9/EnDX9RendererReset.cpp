@@ -170,7 +170,12 @@ void EnDX9Renderer::ReleaseDefaultPoolResources()
         m_pkLightManager->ReleaseAllLights();
     for (u32 i = 1; i < 4; ++i)
         EnDX92DBufferData::ClearRenderTarget(m_pkDevice, i);
-    for (EnDX9DataStream* stream : m_kResetList) {
+    std::vector<EnDX9DataStream*> listed;
+    {
+        std::lock_guard<std::mutex> entries(m_kResetListEntriesLock);
+        listed = m_kResetList;
+    }
+    for (EnDX9DataStream* stream : listed) {
         stream->OnDeviceLost();
         stream->IncRefCount();
         m_kResetStreams.push_back(stream);

@@ -27,6 +27,9 @@
 #include "tests/ZrLogCapture.h"
 
 #include <gtest/gtest.h>
+#include <chrono>
+#include <future>
+#include <thread>
 
 #include <string>
 
@@ -568,6 +571,38 @@ TEST_F(EnDX9Test, VolatileStreamsShareARingBuffer)
     sp2 = nullptr;
     spLarge = nullptr;
     spIndex = nullptr;
+    EXPECT_EQ(0u, m_spRenderer->GetResetListSize());
+}
+
+// A reset takes the reset-list lock before the renderer lock; a thread holding the renderer lock that makes and
+// drops a default-pool stream must not wait for the reset-list lock, or the two would deadlock.
+TEST_F(EnDX9Test, AStreamMadeUnderTheRendererLockNeverWaitsForTheResetListLock)
+{
+    ASSERT_TRUE(Make(Parameters(32, 32)));
+    EnDataStreamElementSet position;
+    position.AddElement(EnDataStreamElement::F_FLOAT32_3);
+    const u8 access = EnDataStream::ACCESS_CPU_WRITE_VOLATILE | EnDataStream::ACCESS_GPU_READ;
+    std::promise<u32> listed;
+    std::future<u32> done = listed.get_future();
+    std::thread worker;
+    std::future_status status;
+    {
+        std::lock_guard<std::recursive_mutex> resetting(m_spRenderer->GetResetListLock());
+        worker = std::thread([&] {
+            m_spRenderer->LockRenderer();
+            EnPointer<EnDataStream> stream(
+                EnDataStreamFactory::Get()->Create(position, 4, access, EnDataStream::USAGE_VERTEX));
+            const u32 size = m_spRenderer->GetResetListSize();
+            stream = nullptr;
+            m_spRenderer->UnlockRenderer();
+            listed.set_value(size);
+        });
+        // The bound only ends a failing run; a passing one never waits for it.
+        status = done.wait_for(std::chrono::seconds(60));
+    }
+    worker.join();
+    EXPECT_EQ(std::future_status::ready, status) << "the stream waited for the reset-list lock";
+    EXPECT_EQ(1u, done.get());
     EXPECT_EQ(0u, m_spRenderer->GetResetListSize());
 }
 

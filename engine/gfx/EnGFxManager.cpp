@@ -341,11 +341,20 @@ void EnGFxManager::RenderTextureMovies()
     timer.Start();
     m_spRenderer->Begin();
     {
-        ListLock lock(this);
-        for (EnGFxMovie* movie : m_kOverlayMovies)
-            movie->DisplayPrePass();
-        for (EnGFxMovie* movie : m_kTextureMovies)
-            movie->Display(false);
+        // The texture movies bind their targets, which takes the renderer's lock: before the list's, as overlays
+        // drawn inside a frame's bound target take them.
+        EnRenderer* engine = m_spRenderer->GetEngineRenderer();
+        if (engine)
+            engine->LockRenderer();
+        {
+            ListLock lock(this);
+            for (EnGFxMovie* movie : m_kOverlayMovies)
+                movie->DisplayPrePass();
+            for (EnGFxMovie* movie : m_kTextureMovies)
+                movie->Display(false);
+        }
+        if (engine)
+            engine->UnlockRenderer();
     }
     m_spRenderer->End();
     m_fTextureTime = timer.GetElapsedSeconds();

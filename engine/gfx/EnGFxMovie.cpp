@@ -53,6 +53,24 @@ private:
     EnGFxMovie* m_pMovie;
 };
 
+// The engine renderer's lock comes before a movie's, as when a frame's click draws a movie into its bound target.
+struct RendererFirstLock
+{
+    explicit RendererFirstLock(EnRenderer* renderer) : m_pRenderer(renderer)
+    {
+        if (m_pRenderer)
+            m_pRenderer->LockRenderer();
+    }
+    ~RendererFirstLock()
+    {
+        if (m_pRenderer)
+            m_pRenderer->UnlockRenderer();
+    }
+    RendererFirstLock(const RendererFirstLock&) = delete;
+    RendererFirstLock& operator=(const RendererFirstLock&) = delete;
+    EnRenderer* m_pRenderer;
+};
+
 struct MovieLock
 {
     explicit MovieLock(EnGFxMovie* movie) : m_pMovie(movie) { m_pMovie->Lock(); }
@@ -527,6 +545,8 @@ bool EnGFxTextureMovie::Create(EnGFxRenderer* renderer, const char* path, ZrFxLo
 
 void EnGFxTextureMovie::Display(bool force)
 {
+    // Binding the target takes the renderer's lock: take it before the movie's.
+    RendererFirstLock rendererLock(m_spRenderer ? m_spRenderer->GetEngineRenderer() : nullptr);
     MovieLock lock(this);
     if (!m_pkView || !m_spTargetGroup || !m_spRenderer)
         return;

@@ -273,7 +273,7 @@ ZrRefPtr<ZrTexture> ZrBakedTextureLoader::DoGenerateTexture(ZrTaskContext* conte
     }
     workflow->AddRef();
     m_kWorker.m_pWorkflow = workflow;
-    ZrTextureBakerManager::AddBake(workflow);
+    ZrTextureBakerManager::AddBake(workflow, this);
     if (t_pFollowingWorkflow)
         t_pFollowingWorkflow->AddPredecessor(workflow);
     context->EndWorkflow();
@@ -284,6 +284,12 @@ ZrRefPtr<ZrTexture> ZrBakedTextureLoader::DoGenerateTexture(ZrTaskContext* conte
 void ZrBakedTextureLoader::SetFollowingWorkflow(ZrTaskWorkflow* workflow)
 {
     t_pFollowingWorkflow = workflow;
+}
+
+void ZrBakedTextureLoader::ReleaseCancelledBake(ZrTaskWorkflow* workflow)
+{
+    if (workflow == m_kWorker.m_pWorkflow)
+        DropWorker();
 }
 
 void ZrBakedTextureLoader::RunInline()

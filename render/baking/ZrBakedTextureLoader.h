@@ -53,6 +53,8 @@ public:
     // Bakes started on the calling thread from now on come before workflow, which must not be submitted yet (null
     // ends it): a picture drawn from a scene waits for the textures its load began to bake.
     static void SetFollowingWorkflow(ZrTaskWorkflow* workflow);
+    // The bake manager's call for a bake of workflow cancelled before its save: what the save would have let go.
+    void ReleaseCancelledBake(ZrTaskWorkflow* workflow);
 
 protected:
     ZrRefPtr<ZrTexture> DoGenerateTexture(ZrTaskContext* context) override;

@@ -240,6 +240,32 @@ TEST_F(ZrBakedTextureLoaderTest, DestroyingTheBakeManagerFinishesTheBakesInFligh
     EXPECT_NE(PixelsOf(sequence->GetTexture()), nullptr);
 }
 
+// A bake cancelled before its save (its context's group cancelled, as a screen leaving does): the loader lets go
+// of itself and of the bake's texture, on the next bake and when the bake manager goes.
+TEST_F(ZrBakedTextureLoaderTest, ACancelledBakesLoaderLetsGoOfItself)
+{
+    ASSERT_TRUE(StartWithCache(false));
+    ZrRefPtr<ZrTextureBaker> baker(new ZrTextureBaker());
+    baker->SetSize(64, 64);
+    baker->SetExportEnabled(true);
+    for (u32 run = 0; run < 2; ++run) {
+        ZrRefPtr<ZrBakedTextureLoader> loader = ZrBakedTextureLoader::Create(baker.Get());
+        ZrRefPtr<ZrTexture> texture = loader->GenerateTexture(Context());
+        ASSERT_TRUE(texture);
+        ASSERT_TRUE(loader->IsBaking());
+        const i32 held = loader->GetRefCount();
+        ASSERT_TRUE(ZrTaskScheduler::Get()->CancelGroup(Context()->GetWorkflowGroup()));
+        if (run == 0)
+            ZrTextureBakerManager::ReleaseCancelledBakes(); // as the next bake's start does
+        else
+            ZrTextureBakerManager::Destroy();
+        EXPECT_FALSE(loader->IsBaking()) << "run " << run;
+        EXPECT_EQ(loader->GetRefCount(), held - 1) << "run " << run;
+        EXPECT_EQ(CacheFileCount(), 0u) << "run " << run;
+        m_kBakes.Reset();
+    }
+}
+
 // A bake's texture let go of meanwhile: the save's worker holds its last reference, and hands it to the rendering
 // thread, whose next update releases it (its engine texture's renderer data goes on that thread only).
 TEST_F(ZrBakedTextureLoaderTest, ABakedTextureLetGoOfMeanwhileIsReleasedOnTheRenderingThread)

@@ -6,8 +6,10 @@
 #include "core/ZrPerfTimer.h"
 #include "core/ZrSettings.h"
 #include "core/ZrTaskScheduler.h"
+#include "core/ZrTaskWorkflow.h"
 #include "engine/frame/EnPixelData.h"
 #include "engine/frame/EnRenderer.h"
+#include "render/baking/ZrBakedTextureLoader.h"
 #include "render/baking/ZrTextureBaker.h"
 #include "render/baking/ZrTextureBakerManagerDx10.h"
 #include "render/baking/ZrTextureBakerManagerDx9.h"
@@ -83,7 +85,7 @@ ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrTextureBakerManager, "ZrTextureBakerManager", ZrC
 
 ZrTextureBakerManager* ZrTextureBakerManager::s_pInstance = nullptr;
 ZrMutex ZrTextureBakerManager::s_kBakesLock;
-std::vector<ZrTaskWorkflow*> ZrTextureBakerManager::s_kBakes;
+std::vector<ZrTextureBakerManager::Bake> ZrTextureBakerManager::s_kBakes;
 
 ZrTextureBakerManager::ZrTextureBakerManager()
 {
@@ -120,26 +122,47 @@ void ZrTextureBakerManager::Destroy()
             scheduler->DestroyJobSlot(slot);
     }
     ZrTextureBakerManager* instance = nullptr;
-    std::vector<ZrTaskWorkflow*> left;
     {
         ZrMutexScope guard(s_kBakesLock);
         instance = s_pInstance;
         s_pInstance = nullptr;
-        left.swap(s_kBakes);
     }
-    // Cancelled bakes never reach their save.
-    for (ZrTaskWorkflow* workflow : left)
-        workflow->Release();
+    // The bakes left were cancelled.
+    ReleaseCancelledBakes();
     delete instance;
 }
 
-void ZrTextureBakerManager::AddBake(ZrTaskWorkflow* workflow)
+void ZrTextureBakerManager::AddBake(ZrTaskWorkflow* workflow, ZrBakedTextureLoader* loader)
 {
-    if (!workflow)
+    if (!workflow || !loader)
         return;
+    ReleaseCancelledBakes();
     workflow->AddRef();
     ZrMutexScope guard(s_kBakesLock);
-    s_kBakes.push_back(workflow);
+    s_kBakes.push_back({workflow, loader});
+}
+
+void ZrTextureBakerManager::ReleaseCancelledBakes()
+{
+    std::vector<Bake> over;
+    {
+        ZrMutexScope guard(s_kBakesLock);
+        for (size_t i = 0; i < s_kBakes.size();) {
+            // A save that ran has taken its bake out of the list before its task finished.
+            ZrTaskWorkflow* workflow = s_kBakes[i].m_pWorkflow;
+            if (workflow->GetState() == ZrTaskWorkflow::STATE_CANCELLED && workflow->GetUnfinishedCount() == 0) {
+                over.push_back(s_kBakes[i]);
+                s_kBakes.erase(s_kBakes.begin() + std::ptrdiff_t(i));
+            } else {
+                ++i;
+            }
+        }
+    }
+    // Outside the lock: the loader's release takes it again and may delete the loader.
+    for (const Bake& bake : over) {
+        bake.m_pLoader->ReleaseCancelledBake(bake.m_pWorkflow);
+        bake.m_pWorkflow->Release();
+    }
 }
 
 void ZrTextureBakerManager::RemoveBake(ZrTaskWorkflow* workflow)
@@ -148,7 +171,7 @@ void ZrTextureBakerManager::RemoveBake(ZrTaskWorkflow* workflow)
     {
         ZrMutexScope guard(s_kBakesLock);
         for (size_t i = 0; i < s_kBakes.size() && !found; ++i)
-            if (s_kBakes[i] == workflow) {
+            if (s_kBakes[i].m_pWorkflow == workflow) {
                 s_kBakes.erase(s_kBakes.begin() + std::ptrdiff_t(i));
                 found = true;
             }
@@ -167,7 +190,8 @@ void ZrTextureBakerManager::ReportSaved(const ZrStringBase16& key, const ZrPath&
 bool ZrTextureBakerManager::HasBakesInFlight()
 {
     ZrMutexScope guard(s_kBakesLock);
-    for (ZrTaskWorkflow* workflow : s_kBakes) {
+    for (const Bake& bake : s_kBakes) {
+        ZrTaskWorkflow* workflow = bake.m_pWorkflow;
         // A cancelled bake is over once its running step has returned; a finished one has left the list.
         const bool over =
             workflow->GetState() == ZrTaskWorkflow::STATE_CANCELLED && workflow->GetUnfinishedCount() == 0;

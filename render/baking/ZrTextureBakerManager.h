@@ -15,6 +15,7 @@
 class En2DBuffer;
 class EnPixelData;
 class EnRenderedCubeMap;
+class ZrBakedTextureLoader;
 class ZrTaskWorkflow;
 class ZrTextureBaker;
 
@@ -34,9 +35,13 @@ public:
     static void Destroy();
     static ZrTextureBakerManager* Get() { return s_pInstance; }
 
-    // A baked texture's workflow from before its submission to the end of its save (a reference is kept).
-    static void AddBake(ZrTaskWorkflow* workflow);
+    // A baked texture's workflow from before its submission to the end of its save (a reference is kept), with the
+    // loader that holds itself until then.
+    static void AddBake(ZrTaskWorkflow* workflow, ZrBakedTextureLoader* loader);
     static void RemoveBake(ZrTaskWorkflow* workflow);
+    // A cancelled bake never reaches its save: its loader lets go of itself here (also on each new bake and when
+    // the instance goes).
+    static void ReleaseCancelledBakes();
     // Reports a saved bake to the instance, when there is one.
     static void ReportSaved(const ZrStringBase16& key, const ZrPath& path);
 
@@ -90,5 +95,10 @@ private:
     static ZrTextureBakerManager* s_pInstance;
     // Guards the bakes' list and the instance against a save reporting to it.
     static ZrMutex s_kBakesLock;
-    static std::vector<ZrTaskWorkflow*> s_kBakes;
+    struct Bake
+    {
+        ZrTaskWorkflow* m_pWorkflow;
+        ZrBakedTextureLoader* m_pLoader; // alive while listed: it leaves the list before its last reference goes
+    };
+    static std::vector<Bake> s_kBakes;
 };
