@@ -581,6 +581,8 @@ bool ZrAiAgentSetupManager::CreateAndAttachAiAgentBySetup(ZrLabel8 setup, ZrGoma
         ZrRefObject::AddRef(record.Get());
         first->SetJob(&record->m_kAfterLoadJob);
         first->SetAffinityMask(ZrTask::AFFINITY_MAIN_THREAD);
+        if (m_pMainStepsAfter)
+            first->AddDependency(m_pMainStepsAfter);
         context->GetCurrentWorkflow()->AddTask(first);
         context->SetCurrentTask(first);
     }

@@ -205,6 +205,9 @@ public:
     // Numbers "PositionX", "PositionY" (and "PositionZ", else 0) stand him there before he is attached.
     // False, with one line, when the set-up is unknown or its script cannot be loaded or called.
     bool CreateAndAttachAiAgentBySetup(ZrLabel8 setup, ZrGomapAttributesMap* attributes, ZrTaskContext* context);
+    // The next agents' main-thread steps (attachment, start-up) wait for this task (null: for nothing), so that
+    // agents loaded side by side are attached in their callers' order, not in the order their loads end.
+    void SetMainStepsAfter(ZrTask* task) { m_pMainStepsAfter = task; }
     const std::vector<AgentRequest>& GetAgentRequests() const { return m_kAgentRequests; }
     // The load of an agent entity of the set-up's object file with the model ("gender", "Color01", "Color02",
     // "model_path"); null when the set-up has no object file or the agent no record.
@@ -264,6 +267,7 @@ private:
     std::string m_strSecondColour;
     ZrString16 m_strWeatherWord;
     AgentRecord* m_pRecordInCreation = nullptr;
+    ZrTask* m_pMainStepsAfter = nullptr;
     std::vector<AgentRequest> m_kAgentRequests;
     std::vector<ZrLabel8> m_kResolvedEvents;
 };

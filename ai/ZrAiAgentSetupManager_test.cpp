@@ -543,6 +543,73 @@ TEST_F(AgentSetupTest, SetupEventsRunInOrderThroughTheCreationTasks)
     level->DetachAll();
 }
 
+// Agents loaded side by side are attached in their callers' order: a later agent's main-thread steps wait for the
+// task named before his creation (the agent before him, whose load ends last), else they run as soon as his own load
+// has ended.
+TEST_F(AgentSetupTest, AnAgentsAttachmentWaitsForTheTaskNamedBeforeHisCreation)
+{
+    ZrTestStartSceneFramework();
+    ZrLibraryModule::Start(GetApplicationModule());
+    WriteFile(Work() / "Scripts" / "Gameplay" / "Entities" / "Setups" / "E.xml",
+              "<GameplaySpecs><Setup Name=\"Clerk\"><Creation><BaseName Name=\"Clerk\"/>"
+              "<ObjectXmlFile Path=\"Clerk.xml\"/></Creation></Setup></GameplaySpecs>");
+    WriteFile(Work() / "Clerk.xml", "<stream><object class=\"ZrPersonEntity\" name=\"Anybody\"/></stream>");
+    ZrRefPtr<ZrLevel> level(new ZrLevel());
+    ZrRefPtr<ZrGameDirector> director(new ZrGameDirector());
+    ZrRefPtr<ZrAiAgentSetupManager> manager(new ZrAiAgentSetupManager());
+    ASSERT_TRUE(level->AttachComponent(director.Get()));
+    ASSERT_TRUE(level->AttachComponent(manager.Get()));
+
+    struct Step
+    {
+        ZrGameDirector* m_pDirector = nullptr;
+        ZrLabel8 m_kAgent;
+        bool m_bRan = false;
+        bool m_bAgentAttached = false;
+        void Run()
+        {
+            m_bRan = true;
+            m_bAgentAttached = m_pDirector && m_pDirector->GetEntity(m_kAgent) != nullptr;
+        }
+    };
+    const struct
+    {
+        bool m_bOrdered;
+        const char* m_pAgent;
+    } cases[] = {{false, "Clerk"}, {true, "Clerk2"}};
+    for (const auto& c : cases) {
+        // The gate stands for the agent before him: main-thread work after a load that ends after his.
+        Step slow;
+        Step gate;
+        gate.m_pDirector = director.Get();
+        gate.m_kAgent = ZrLabel8(c.m_pAgent);
+        ZrTaskMemberJob<Step> slowJob(&slow, &Step::Run);
+        ZrTaskMemberJob<Step> gateJob(&gate, &Step::Run);
+        ZrRefPtr<ZrTaskContext> context(new ZrTaskContext());
+        RunAgentCreation(context.Get(), [&] {
+            ZrTask* load = ZrTask::Create();
+            ZrTask* task = ZrTask::Create();
+            ASSERT_TRUE(load && task);
+            load->SetJob(&slowJob);
+            task->SetJob(&gateJob);
+            task->SetAffinityMask(ZrTask::AFFINITY_MAIN_THREAD);
+            task->AddDependency(load);
+            manager->SetMainStepsAfter(c.m_bOrdered ? task : nullptr);
+            EXPECT_TRUE(manager->CreateAndAttachAiAgentBySetup(ZrLabel8("Clerk"), nullptr, context.Get()));
+            manager->SetMainStepsAfter(nullptr);
+            context->GetCurrentWorkflow()->AddTask(task);
+            context->GetCurrentWorkflow()->AddTask(load);
+            task->Release();
+            load->Release();
+        });
+        EXPECT_TRUE(gate.m_bRan && slow.m_bRan);
+        EXPECT_EQ(gate.m_bAgentAttached, !c.m_bOrdered) << c.m_pAgent;
+        EXPECT_TRUE(director->GetEntity(ZrLabel8(c.m_pAgent))) << c.m_pAgent;
+    }
+    director->RemoveAllEntities();
+    level->DetachAll();
+}
+
 // The user club's colours become the creation variables' text: each channel times 255, truncated.
 TEST_F(AgentSetupTest, ColoursAreTheirChannelsTimes255Truncated)
 {

@@ -485,10 +485,16 @@ void ZrMatchManager::CreateSide(u32 index, u32 side, ZrMatchSetup& setup, ZrTask
         job->m_kAgent = ZrLabel8(name);
         ZrTask* place = AddJobTask(job);
         context->SetCurrentTask(place);
+        // His attachment and announcement follow the placement before his: the activity's entities, and so the
+        // order players are updated in, must not follow which load ends first.
+        if (setups)
+            setups->SetMainStepsAfter(m_pLastPlacement);
         ZrPlayerFactory::InstantiatePlayer(ZrPlayerData(entry.m_pkPlayer), ZrMatchManagerNames::g_kLabelPlayerMatchSetup,
                                            ZrMatchManagerNames::g_kLabelGoalkeeperMatchSetup,
                                            goalkeeper ? instance.m_auGoalkeeperKit[side] : instance.m_auKit[side],
                                            goalkeeper, setups, context, &name);
+        if (setups)
+            setups->SetMainStepsAfter(nullptr);
         context->SetCurrentTask(nullptr);
         // The handler the creation gave his record: the record lets it go once his last creation step has run.
         const ZrAiAgentSetupManager::AgentRecord* record = setups ? setups->FindAgentRecord(job->m_kAgent) : nullptr;
