@@ -348,6 +348,25 @@ TEST_F(MatchHudStadiumDrawnTest, TheHudOverTheStadiumShowsTheClockBarNamesScoreA
     EXPECT_LE(std::abs(int(bx0 + bx1) - int(Frame::MATCH_WIDTH)), 2) << "centred";
     EXPECT_GT(StadiumHudCount(scored.Get(), x0, x1, y0, y1, STADIUM_NAME_TEXT), 10u);
     EXPECT_EQ(StadiumHudCount(bare.Get(), x0, x1, y0, y1, STADIUM_NAME_TEXT), 0u);
+    // The scoring side's crest stands in its box drawn from the squad's logo description, not an empty default:
+    // its field (colour 0, the home kit's first) at the centre and its border (colour 2) at the box's edge. The
+    // generated logos carry no pattern, so a grey first kit makes a plain grey crest framed in the third colour.
+    {
+        u8 logo[48] = {};
+        home.GetLogo(logo);
+        const auto rgb565 = [&](u32 colour) {
+            const u32 hi = logo[2 + 2 * colour], lo = logo[3 + 2 * colour];
+            const auto unit = [](u32 v, f64 top) { return u32(std::lround(f64(v) / top * 255.0)); };
+            return unit(hi >> 3, 31.0) << 16 | unit((hi & 7u) << 3 | lo >> 5, 63.0) << 8 | unit(lo & 31u, 31.0);
+        };
+        Box(events, "SquadLogo", x0, y0, x1, y1, scale);
+        ASSERT_GT(x1, x0 + 20);
+        const u32 centre = StadiumHudPixel(scored.Get(), (x0 + x1) / 2, (y0 + y1) / 2);
+        const u32 edge = StadiumHudPixel(scored.Get(), x0 + 1, (y0 + y1) / 2);
+        EXPECT_TRUE(StadiumHudNear(centre, rgb565(0), 3)) << std::hex << centre << " for " << rgb565(0);
+        EXPECT_TRUE(StadiumHudNear(edge, rgb565(2), 3)) << std::hex << edge << " for " << rgb565(2);
+        EXPECT_FALSE(StadiumHudNear(StadiumHudPixel(bare.Get(), (x0 + x1) / 2, (y0 + y1) / 2), centre, 3));
+    }
     // The scorer line: the minute and his name on the home side.
     ZrGuiMovie* score = m_kHud->GetScoreMovie();
     const std::string line = "MatchScorePanel.scorePanelLeftHolder.scorePanelLeft.";

@@ -1124,7 +1124,7 @@ ZrString16 ZrGuiInterfaceMatchHUD::FormatRating(u16 halfPoints)
     return text;
 }
 
-u32 ZrGuiInterfaceMatchHUD::GetMoodIconFromMood(u32 mood)
+u32 ZrGuiInterfaceMatchHUD::GetMoodIconFromMood(u32 mood, bool log)
 {
     static const char* const ICONS[] = {
         "ZR_GUI_MI_DIALOGUE_DEPRESSED", "ZR_GUI_MI_DIALOGUE_SAD",          "ZR_GUI_MI_DIALOGUE_UNMOTIVATED",
@@ -1133,8 +1133,22 @@ u32 ZrGuiInterfaceMatchHUD::GetMoodIconFromMood(u32 mood)
     };
     if (mood < sizeof(ICONS) / sizeof(ICONS[0]))
         return Setting(ICONS[mood]);
-    ZR_LOG_WARNING("GetMoodIconFromMood - no mood icon for mood %d\n", static_cast<i32>(mood));
+    if (log)
+        ZR_LOG_WARNING("GetMoodIconFromMood - no mood icon for mood %d\n", static_cast<i32>(mood));
     return Setting("ZR_GUI_MI_DIALOGUE_NEUTRAL");
+}
+
+u32 ZrGuiInterfaceMatchHUD::GetPersonMoodIcon(const ZrUserPersonData& person, bool* warned)
+{
+    const ZrUserPersonState* state = person.GetState();
+    if (!state)
+        return Setting("ZR_GUI_MI_CURSOR_MOOD_NEUTRAL");
+    const bool log = !warned || !*warned;
+    const u32 mood = static_cast<u32>(state->m_eVisibleMood);
+    const u32 icon = GetMoodIconFromMood(mood, log);
+    if (warned && mood >= 9u)
+        *warned = true;
+    return icon;
 }
 
 void ZrGuiInterfaceMatchHUD::UpdatePlayerRatings()
@@ -1169,9 +1183,12 @@ void ZrGuiInterfaceMatchHUD::UpdatePlayerRatings()
         sample.m_kPlayer = PlayerOf(player);
         sample.m_iShirt = ShirtOf(player, sample.m_kPlayer);
         sample.m_fEnergy = player->GetEnergy();
-        if (const ZrPlayerDataComponent* data = player->GetDataComponent())
+        // The icon follows the visible mood code; the float value (0..100) only ranks the lowest mood.
+        const ZrPlayerDataComponent* data = player->GetDataComponent();
+        if (data)
             sample.m_fMood = data->GetMood();
-        sample.m_uMoodIcon = GetMoodIconFromMood(static_cast<u32>(std::max(0.0f, sample.m_fMood)));
+        sample.m_uMoodIcon = data ? GetPersonMoodIcon(data->GetUserPersonData(), &m_bBadMoodWarned)
+                                  : Setting("ZR_GUI_MI_CURSOR_MOOD_NEUTRAL");
         sample.m_fRating = ratings ? ratings->GetPlayerRating(player) : 0.0f;
         samples.push_back(sample);
     }

@@ -9,6 +9,7 @@
 #include "core/ZrString.h"
 #include "data/ZrPlayerData.h"
 #include "data/ZrSquadData.h"
+#include "data/ZrUserPersonData.h"
 #include "gui/ZrGui2dInterface.h"
 #include "screens/club/ZrTutorialTipRelay.h"
 
@@ -182,7 +183,11 @@ public:
     static u16 GetRatingHalfPoints(f32 rating);
     // " 6.5": a blank, the whole points, a point and the half's 5 or 0.
     static ZrString16 FormatRating(u16 halfPoints);
-    static u32 GetMoodIconFromMood(u32 mood);
+    // A mood code (0..8) of the person's visible mood; another gets the neutral icon and, when log, one warning.
+    static u32 GetMoodIconFromMood(u32 mood, bool log = true);
+    // The icon of the person's visible mood; the neutral cursor icon for no person or no mood record. A bad code
+    // warns only when warned is null or false (and sets it), so a stuck value logs once, not every frame.
+    static u32 GetPersonMoodIcon(const ZrUserPersonData& person, bool* warned = nullptr);
     static u32 GetMatchEventIcon(u32 kind);
     static const char* GetMatchEventTextId(u32 kind);
 
@@ -290,6 +295,8 @@ private:
     bool m_bSlideEnded = false;
     bool m_bRatingsAvailable = false;
     bool m_bListShown = false;
+    // A bad visible mood code was warned about once already.
+    bool m_bBadMoodWarned = false;
 
     ZrSquadData m_akSquads[2];
     ZrString16 m_astrShortNames[2];

@@ -11,6 +11,9 @@
 #include "core/ZrDelegateList.h"
 #include "core/ZrSettings.h"
 #include "core/ZrXmlDocManager.h"
+#include "data/ZrDataDatabase.h"
+#include "data/ZrPersonData.h"
+#include "data/ZrUserPersonData.h"
 #include "gui/ZrGuiButton.h"
 #include "gui/ZrGuiManager.h"
 #include "gui/ZrGuiMovie.h"
@@ -292,6 +295,38 @@ TEST_F(MatchHudTest, RatingsAndMoodsShowAsTheListWants)
     const u32 sequence = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
     EXPECT_EQ(ZrGuiInterfaceMatchHUD::GetMoodIconFromMood(9), 96u) << "neutral";
     EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::WARNING, sequence, "GetMoodIconFromMood - no mood icon for mood 9\n"), 1u);
+}
+
+// The row's icon follows the person's visible mood code, not his 0..100 mood value (100, a content player, once
+// asked the icon table for mood 100 every frame); no mood record is the neutral cursor icon without a line, and a
+// stuck bad code warns once.
+TEST_F(MatchHudTest, ThePersonsVisibleMoodCodeGivesTheRowsIcon)
+{
+    ZrTestDataWorldRunner world;
+    world.Start();
+    const u32 sequence = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    EXPECT_EQ(ZrGuiInterfaceMatchHUD::GetPersonMoodIcon(ZrUserPersonData()), 96u) << "no mood record";
+    ZrPersonData person(ZrDataDatabase::Instance()->GetPersonsTable()->CreateRow().m_uRecord);
+    ZrUserPersonData user = person.GetUserPersonData();
+    ZrUserPersonState* state = user.GetState();
+    ASSERT_NE(state, nullptr);
+    const struct
+    {
+        i32 m_eMood;
+        u32 m_uIcon;
+    } rows[] = {{ZrUserPersonData::MOOD_NEUTRAL, 96u}, {ZrUserPersonData::MOOD_SAD, 100u},
+                {ZrUserPersonData::MOOD_SERENE, 101u}, {8, 2u}};
+    bool warned = false;
+    for (const auto& row : rows) {
+        state->m_eVisibleMood = row.m_eMood;
+        EXPECT_EQ(ZrGuiInterfaceMatchHUD::GetPersonMoodIcon(user, &warned), row.m_uIcon) << row.m_eMood;
+    }
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::WARNING, sequence, "GetMoodIconFromMood"), 0u);
+    state->m_eVisibleMood = 100;
+    for (u32 frame = 0; frame < 3; ++frame)
+        EXPECT_EQ(ZrGuiInterfaceMatchHUD::GetPersonMoodIcon(user, &warned), 96u);
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::WARNING, sequence, "GetMoodIconFromMood - no mood icon for mood 100\n"), 1u);
+    world.Stop();
 }
 
 // Ten players on the pitch: row 11 hides; of two equal lowest ratings the first is marked; the lowest mood and rating
