@@ -21,6 +21,7 @@
 #include "world/ZrAiAgentFinder.h"
 
 #include <cstring>
+#include <new>
 #include <vector>
 
 namespace
@@ -77,8 +78,10 @@ ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrGomapMessageManager, "ZrGomapMessageManager", ZrR
 ZrGomapMessageManager& ZrGomapMessageManager::Get()
 {
     // Never destroyed: the kept messages hold attributes maps, which must not be released after the allocator has
-    // shut down at exit.
-    static ZrGomapMessageManager* s_pManager = new ZrGomapMessageManager();
+    // shut down at exit. Built in static storage, not in the allocator's memory, which goes at that shutdown: the
+    // messages' own storage stays reachable from the program to its end.
+    alignas(ZrGomapMessageManager) static unsigned char s_acStorage[sizeof(ZrGomapMessageManager)];
+    static ZrGomapMessageManager* s_pManager = new (s_acStorage) ZrGomapMessageManager();
     return *s_pManager;
 }
 

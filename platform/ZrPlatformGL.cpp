@@ -26,7 +26,7 @@ void PinDriverLibraries()
             const char* name = info->dlpi_name;
             if (name && (std::strstr(name, "_dri.so") || std::strstr(name, "libEGL") ||
                          std::strstr(name, "libgallium") || std::strstr(name, "libGLX") ||
-                         std::strstr(name, "libglapi")))
+                         std::strstr(name, "libglapi") || std::strstr(name, "libGLdispatch")))
                 dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
             return 0;
         },
@@ -39,6 +39,9 @@ void* ZrPlatformCreateGLContext(void* sdlWindow)
 {
     const char* refuse = std::getenv("BTV_GL_UNAVAILABLE");
     s_bRefused = refuse && *refuse && std::strcmp(refuse, "0") != 0;
+    // The window loaded the GL libraries already: they stay, even when no context follows.
+    if (sdlWindow)
+        PinDriverLibraries();
     if (s_bRefused || !sdlWindow)
         return nullptr;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -46,8 +49,10 @@ void* ZrPlatformCreateGLContext(void* sdlWindow)
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     auto* window = static_cast<SDL_Window*>(sdlWindow);
     SDL_GLContext context = SDL_GL_CreateContext(window);
-    if (!context)
+    if (!context) {
+        PinDriverLibraries();
         return nullptr;
+    }
     SDL_GL_MakeCurrent(window, context);
     PinDriverLibraries();
     return context;

@@ -9,6 +9,7 @@
 
 #include "app/ZrDeferredRelease.h"
 #include "app/ZrEnvironmentManager.h"
+#include "app/ZrEsfManager.h"
 #include "app/ZrGameStream.h"
 #include "app/ZrTexture.h"
 #include "core/ZrCoreLibraryModule.h"
@@ -394,6 +395,9 @@ void ZrSceneFrameworkModule::ShutDown()
         scripts->CollectAllGarbage();
         scripts->DestroyAllDeferred();
     }
+    // A scene-file cache made on demand (where no application made and ends it) holds engine objects in the
+    // allocator's memory: it goes now, while the engine runs, not with the allocator at the core's end.
+    ZrEsfManager::Destroy();
     for (u32 stop = 0; stop < STOP_COUNT; ++stop) {
         if (!s_apStops[stop])
             continue;

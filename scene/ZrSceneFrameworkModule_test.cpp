@@ -4,15 +4,19 @@
 #include "scene/ZrSceneFrameworkModule.h"
 
 #include "app/ZrDeferredRelease.h"
+#include "app/ZrEsfManager.h"
 #include "app/ZrRendererConfigWin32.h"
 #include "core/ZrLogger.h"
 #include "core/ZrSettings.h"
 #include "engine/main/EnLogRegistry.h"
+#include "engine/main/EnNode.h"
+#include "engine/main/EnRefObject.h"
 #include "engine/main/EnSystem.h"
 #include "rtti/ZrEventId.h"
 #include "rtti/ZrRttiGenericType.h"
 #include "rtti/ZrRttiManager.h"
 #include "scene/ZrEngineFilesLoader.h"
+#include "scene/ZrEsf.h"
 #include "scene/ZrSceneClassIndex.h"
 #include "scene/ZrSceneNames.h"
 #include "tests/ZrLogCapture.h"
@@ -106,6 +110,25 @@ TEST_F(SceneFrameworkModuleTest, ShutdownAndStartRunTheFilledStepsInTheirOrder)
         previous = number;
     }
     EXPECT_EQ(previous, 8u);
+}
+
+// Sequences a test entered into the scene-file cache live in engine objects: the module's end empties the cache
+// made on demand, and the objects go with it before the engine and the allocator stop.
+TEST_F(SceneFrameworkModuleTest, TheShutdownEndsASceneFileCacheMadeOnDemand)
+{
+    const u32 before = EnRefObject::GetTotalObjectCount();
+    {
+        ZrRefPtr<ZrEsf> esf;
+        bool inserted = false;
+        ZrEsfManager::LoadCached(ZrPath(u"Anim\\ModuleEndCache.kf"), new EnNode, esf, inserted);
+        EXPECT_TRUE(inserted);
+    }
+    ASSERT_NE(ZrEsfManager::Instance(), nullptr);
+    EXPECT_GT(EnRefObject::GetTotalObjectCount(), before);
+    Module::Get()->ShutDown();
+    EXPECT_EQ(ZrEsfManager::Instance(), nullptr);
+    EXPECT_LE(EnRefObject::GetTotalObjectCount(), before);
+    Module::Get()->StartUp();
 }
 
 TEST_F(SceneFrameworkModuleTest, AnEngineStartedElsewhereIsNeitherRestartedNorStopped)

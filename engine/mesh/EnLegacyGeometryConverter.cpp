@@ -224,6 +224,11 @@ EnPointer<EnMesh> EnLegacyGeometryConverter::ReplaceGeometry(EnGeometry* pkGeome
                 pkParent->SetAt(i, spMesh);
                 break;
             }
+        // The modifiers bound their objects before the mesh had a place: what is now its ancestor is let go, or
+        // the tree would hold itself through them.
+        for (u32 i = 0; i < spMesh->GetModifierCount(); ++i)
+            if (EnMeshModifier* pkModifier = spMesh->GetModifierAt(i))
+                pkModifier->OnListedByMesh(spMesh);
     } else if (uPosition < kTopObjects.GetCount() && kTopObjects.GetAt(uPosition) == pkGeometry) {
         const i32 iLast = kTopObjects.Add(spMesh);
         if (iLast >= 0) {

@@ -4,12 +4,14 @@
 #include "engine/main/EnColor.h"
 #include "engine/main/EnNode.h"
 #include "engine/main/EnPlainArray.h"
+#include "engine/main/EnRefObject.h"
 #include "engine/main/EnScreenGeometry.h"
 #include "engine/main/EnTriShape.h"
 #include "engine/mesh/EnLegacyGeometryConverter.h"
 #include "engine/mesh/EnMesh.h"
 #include "engine/mesh/EnMeshScreenElements.h"
 #include "engine/mesh/EnSkinningMeshModifier.h"
+#include "engine/sluice/EnSluiceTask.h"
 #include "tests/EnLegacyGeometryFixtures.h"
 #include "tests/EnStreamRoundTrip.h"
 #include "tests/EnTestMeshScope.h"
@@ -302,6 +304,39 @@ TEST_F(EnLegacyGeometryConverterTest, ASkinnedShapeBecomesASoftwareSkinnedMesh)
     EXPECT_TRUE(pkModifier->IsSoftware());
     EXPECT_EQ(pkModifier->GetBoneCount(), 1u);
     EXPECT_TRUE(pkMesh->IsModifierEnabled(0)) << "its streams meet the software requirements";
+}
+
+// The skin names the root as its bones' parent: once the mesh takes the shape's place under it, the root is the
+// mesh's ancestor and the modifier no longer holds it, so the tree goes with its last outside reference.
+TEST_F(EnLegacyGeometryConverterTest, AConvertedSkinnedTreeGoesWithItsLastReference)
+{
+    // The task pool makes its first block of tasks at the first request; they live on with the engine.
+    EnPointer<EnSluiceTask> spWarm = EnSluiceTask::Create(1, 1);
+    ASSERT_NE(spWarm, nullptr);
+    spWarm = nullptr;
+    const u32 uBefore = EnRefObject::GetTotalObjectCount();
+    {
+        EnPointer<EnNode> spRoot = new EnNode;
+        EnNode* pkBone = new EnNode;
+        spRoot->AttachChild(pkBone);
+        EnPointer<EnTriShapeData> spData = Data<EnTriShapeData>(3, true);
+        spData->SetTriList(3, Indices({0, 1, 2}));
+        EnPointer<EnSkinData> spSkinData = new EnSkinData;
+        spSkinData->SetBoneCount(1);
+        auto* pkWeights = EnNewPlainArray<EnSkinData::Weight>(3);
+        for (u16 v = 0; v < 3; ++v)
+            pkWeights[v] = {v, 1.0f};
+        spSkinData->SetWeights(0, 3, pkWeights);
+        SkinnedShape(spData, spSkinData, spRoot, pkBone);
+        ASSERT_EQ(ConvertRoot(spRoot), 1u);
+        auto* pkMesh = EnDynamicCast<EnMesh>(spRoot->GetAt(1));
+        ASSERT_NE(pkMesh, nullptr);
+        auto* pkModifier = EnDynamicCast<EnSkinningMeshModifier>(pkMesh->GetModifierAt(0));
+        ASSERT_NE(pkModifier, nullptr);
+        EXPECT_EQ(pkModifier->GetRootBoneParent(), spRoot.Get());
+        EXPECT_EQ(spRoot->GetRefCount(), 1u) << "only the outside reference holds the root";
+    }
+    EXPECT_EQ(EnRefObject::GetTotalObjectCount(), uBefore);
 }
 
 TEST_F(EnLegacyGeometryConverterTest, WhatCannotBeConvertedStaysUntilTheCleanUp)
