@@ -2,7 +2,8 @@
 # person meets it in a window of an X server of the test's own. A career's first day is played without a display; the
 # person loads its save through the main menu; the match day opens on the panel in the stadium with its three buttons
 # (tactics, play, skip); by the keys alone (the focus moved with the arrows, pressed with Return) Skip shows the box
-# that confirms it (and that press does not confirm it too), whose Cancel brings the panel back; Play starts the 3D
+# that confirms it (and that press does not confirm it too), whose Cancel brings the panel back; then by the pointer
+# where the buttons are drawn, Skip shows the box again, its Cancel brings the panel back and Play starts the 3D
 # match, which runs with the commands bar at the bottom centre. The window's quit request then ends btv with 0.
 # Screenshots go into the build tree as PNG files.
 # python3 ZrPreMatchWindowTest.py BTV WORLD GAMEDATA WORK
@@ -79,10 +80,13 @@ def box(rows):
 
 
 def click_at(point):
+    """The pointer onto the point, pressed and let go, each step read by btv (its frames counted) before the next."""
     xdo("mousemove", str(point[0]), str(point[1]))
-    time.sleep(0.5)
-    settle(frames=2)
-    xdo("click", "1")
+    settle(frames=3)
+    xdo("mousedown", "1")
+    settle(frames=3)
+    xdo("mouseup", "1")
+    settle(frames=3)
 
 
 start_session(settings=SETTINGS, prepare=play_first_day)
@@ -116,8 +120,16 @@ try:
     rows = wait_for("the panel back after Cancel", panel, 60, "prematch-again")
     tactics, play, skip = panel(rows)
     print("Cancel brought the panel back", flush=True)
-    press("Left")
-    press("Return")
+    # The pointer: where the plane draws Skip, then its box's Cancel, then Play.
+    click_at(skip)
+    rows = wait_for("the skip box after a click on Skip", box, 60, "skip-box-pointer")
+    confirm, cancel = box(rows)
+    print("a click on Skip showed its box", flush=True)
+    click_at(cancel)
+    rows = wait_for("the panel back after a click on Cancel", panel, 60, "prematch-pointer")
+    tactics, play, skip = panel(rows)
+    print("a click on Cancel brought the panel back", flush=True)
+    click_at(play)
     xdo("mousemove", str(SCREEN_W // 2), str(SCREEN_H // 8))
     rows = wait_for("the 3D match with its commands bar", bar_shown, 300, "match")
     print("Play started the 3D match: the commands bar shows its eight command icons", flush=True)
