@@ -1,23 +1,23 @@
 # ZrRoadWindowTest: the management game's road as a person walks it, in a window of an X server of the test's own,
-# driven only by the pointer and the keys. A new career reaches the club grounds. On its first day the person opens
-# club information (its first row: the lowest shirt number and his name), the competitions (their table), the
-# newspaper and the market by their buttons, each panel where its volume seen from its camera puts it, and closes
-# each by its Cancel; on the market's Buy tab a purchase wish for a regular defender is recorded (a role, three
-# skills, Regular, the buy box) and on its Sell tab, sorted by name, the first player is marked for sale. The HUD's
-# phase-skip key (N) then ends days, each saved, the match day simulated between them, until the transfer window has
-# bought: the new players' presentation shows and Escape leaves it. The day's save has the wished defender in the
+# driven only by the pointer and the keys. A new career reaches the club grounds. On its first day the person opens club
+# information (its first row: the lowest shirt number and his name), the competitions (their table), the newspaper and
+# the market by their buttons, each panel where its volume seen from its camera puts it, and closes each by its Cancel;
+# on the market's Buy tab a purchase wish for a regular defender is recorded (a role, three skills, Regular, the buy
+# box) and on its Sell tab, sorted by name, the first player is marked for sale. The HUD's phase-skip key (N) then ends
+# days, each saved, a match day between them skipped on its pre-match panel (and simulated), until the transfer window
+# has bought: the new players' presentation shows and Escape leaves it. The day's save has the wished defender in the
 # user's club with a number of his own, no longer in his former club, and the marked player gone. On that day the
-# competitions show a table the match changed, the infirmary's button opens the injury list (and a row, when a
-# player is hurt, his details), and club information lists the bought defender. The in-game menu's
-# quit ends btv with 0; a fresh btv loads the slot through the main menu's load page: the save untouched, the HUD's
-# date the same and club information again with the bought defender. Club information's pixels: its frame's bounds
-# where the level's "ClubInfoPanelVolume" seen from "ClubInfoPanelCamera" puts them, the flat end of its Cancel in
-# the button style's fill within 2/255, and a row's number and name cells each as wide as FreeType inks the text at
-# the list style's size projected by the panel's scale (+-1 px). The world is the build's, played with its first
-# summer window open (the career starts inside it), its match days simulated between club days and its window check
-# at a club day's 9:00 start (the bundled 8:00 check is put off to a next morning that no played day reaches), so
-# that the road takes minutes. btv starts with a seed of the walk's own, so that its generators (the window's among
-# them) draw alike in every run. Screenshots go into the build tree as PNG files.
+# competitions show a table the match changed, the infirmary's button opens the injury list (and a row, when a player is
+# hurt, his details), and club information lists the bought defender. The in-game menu's quit ends btv with 0; a fresh
+# btv loads the slot through the main menu's load page: the save untouched, the HUD's date the same and club information
+# again with the bought defender. Club information's pixels: its frame's bounds where the level's "ClubInfoPanelVolume"
+# seen from "ClubInfoPanelCamera" puts them, the flat end of its Cancel in the button style's fill within 2/255, and a
+# row's number and name cells each as wide as FreeType inks the text at the list style's size projected by the panel's
+# scale (+-1 px). The world is the build's, played with its first summer window open (the career starts inside it), its
+# match days simulated between club days and its window check at a club day's 9:00 start (the bundled 8:00 check is put
+# off to a next morning that no played day reaches), so that the road takes minutes. btv starts with a seed of the
+# walk's own, so that its generators (the window's among them) draw alike in every run. Screenshots go into the build
+# tree as PNG files.
 # python3 ZrRoadWindowTest.py BTV WORLD GAMEDATA WORK
 import math
 import os
@@ -474,7 +474,7 @@ try:
     def presentation(r):
         return any(close(r[quit_point[1]][quit_point[0]], quit_colours[s]) for s in ("fill", "over"))
 
-    skips = tips = 0
+    skips = tips = matches = 0
     skipped = time.time()
     limit = guard(420)
     while True:
@@ -488,14 +488,19 @@ try:
             close_tip()
             time.sleep(2)
             continue
+        # A match day between them opens on its pre-match panel: the person skips the match.
+        if prematch_panel(rows):
+            skip_match(rows)
+            matches += 1
+            continue
         if limit.expired():
             fail("no new players' presentation after %d phase skips (%s)" % (skips, limit.tell()))
         xdo("mousemove", str(SCREEN_W // 2), str(SCREEN_H // 4))
         press("n")
         skips += 1
         time.sleep(4)
-    print("the window bought: the new players' presentation shows after %d phase skips (%d tips closed)" %
-          (skips, tips), flush=True)
+    print("the window bought: the new players' presentation shows after %d phase skips (%d tips closed, %d matches "
+          "skipped on their pre-match panel)" % (skips, tips, matches), flush=True)
 
     time.sleep(2)
     press("Escape")
