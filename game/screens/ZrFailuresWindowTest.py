@@ -153,10 +153,10 @@ try:
     count, damaged = made["count"], made["damaged"]
     kept = {name: open(os.path.join(damaged, name), "rb").read() for name in os.listdir(damaged)}
     wait_for("language question", lambda r: shows(r, "LanguageConfirmButton", "Button"), 240, "damaged-language")
-    time.sleep(2)
+    game_wait(2)
     click("LanguageConfirmButton")
     wait_for("main menu", lambda r: shows(r, "LoadBtn", "Button", ("fill", "over")), 60, "damaged-menu")
-    time.sleep(2)
+    game_wait(2)
     click("LoadBtn")
     pages_career_gfx = os.path.join(GAMEDATA, "Flash", "ZrGuiMainMenuCareerPages.gfx")
     colours = style_colours("Button")
@@ -171,11 +171,11 @@ try:
     wait_for("the box that says a save was left out", lambda r: shows(r, "popupConfirmBtn", "Button") and
              inked(r, "popupWarningTitle", title, 0) >= 30, 30, "damaged-box")
     print("a damaged save: the load page's box says it is left out", flush=True)
-    time.sleep(1)
+    game_wait(1)
     click("popupConfirmBtn")
     rows = wait_for("the load page", lambda r: row_shown(r, 1) and not shows(r, "popupConfirmBtn", "Button"), 30,
                     "damaged-load-page")
-    time.sleep(2)
+    game_wait(2)
     rows = shot("damaged-load-page")
     listed = [n for n in range(1, 6) if row_shown(rows, n)]
     if listed != list(range(1, count + 1)):
@@ -234,7 +234,7 @@ try:
         fail("the new career wrote %s" % sorted(before))
     kept = files_of(before[0])
     lines_before = len(btv_lines())
-    time.sleep(2)
+    game_wait(2)
     press("Escape")
     buttons = style_colours("Button")
     save_row = column_point(2, 60)

@@ -107,17 +107,17 @@ try:
     print("the career's first day was played without a display; its save is in slot %d" % first_day["slot"],
           flush=True)
     wait_for("language question", lambda r: shows(r, "LanguageConfirmButton", "Button"), 240, "language")
-    time.sleep(2)
+    game_wait(2)
     if FRENCH:
         click("LanguageRightBtn")
         settle(frames=4)
     click("LanguageConfirmButton")
     wait_for("main menu", lambda r: shows(r, "LoadBtn", "Button", ("fill", "over")), 60, "main-menu")
-    time.sleep(2)
+    game_wait(2)
     click("LoadBtn")
     # The newest save comes first: the end of the first day. Its row is sampled right of its texts.
     wait_for("load page", lambda r: shows(r, "loadButton1", "Button", dx=720), 30, "load-page")
-    time.sleep(1)
+    game_wait(1)
     click("loadButton1")
     wait_for("enabled Confirm", lambda r: shows(r, "confirmButton", "Button", ("fill", "over")), 20, "slot-chosen")
     before = save_times()
@@ -155,12 +155,12 @@ try:
         if limit.expired():
             fail("no next club-grounds day (%s)" % limit.tell())
         if FRENCH:
-            time.sleep(1)
+            game_wait(1)
             tip_title_french(shot("tip-french"))
             tips += 1
         close_tip()
         print("a tip of the new day showed its box; its Cancel gave the HUD back", flush=True)
-    time.sleep(7)
+    game_wait(7)
     for folder in saves():
         for name in os.listdir(folder):
             if name.endswith(".tmp") or name.startswith("~"):

@@ -199,7 +199,7 @@ def open_screen(name):
 
     wait_for("the %s panel at %s" % (name, tuple(int(v) for v in expected)), placed, 60, label)
     # The flight ends and the panel stands still.
-    time.sleep(2)
+    game_wait(2)
     rows = shot(label)
     box = border_box(rows, edge)
     if box is None or not all(abs(a - b) <= 4 for a, b in zip(box, expected)):
@@ -299,7 +299,7 @@ def table_ink(panel, rows):
 def show_standings(panel):
     press_point(panel.point("StandingsTabButton"), 2)
     rest_pointer()
-    time.sleep(1)
+    game_wait(1)
     return shot("standings")
 
 
@@ -334,7 +334,7 @@ def club_row(panel, rows, name, number, numbers, what):
     if index >= visible:
         press_point(panel.point("Column0"), 2)
         rest_pointer()
-        time.sleep(1)
+        game_wait(1)
         rows = shot("club-sorted")
         index = len(numbers) - 1 - index
     cells = 6
@@ -486,7 +486,7 @@ try:
         if tip_shown(rows):
             tips += 1
             close_tip()
-            time.sleep(2)
+            game_wait(2)
             continue
         # A match day between them opens on its pre-match panel: the person skips the match.
         if prematch_panel(rows):
@@ -498,11 +498,11 @@ try:
         xdo("mousemove", str(SCREEN_W // 2), str(SCREEN_H // 4))
         press("n")
         skips += 1
-        time.sleep(4)
+        game_wait(4)
     print("the window bought: the new players' presentation shows after %d phase skips (%d tips closed, %d matches "
           "skipped on their pre-match panel)" % (skips, tips, matches), flush=True)
 
-    time.sleep(2)
+    game_wait(2)
     press("Escape")
     # The window's day is saved (before or after the presentation's end); a tip of the day is read and closed.
     limit = guard(240)
@@ -585,16 +585,16 @@ try:
     quiet = style_colours("ButtonQuiet")
     wait_for("the in-game menu", lambda r: any(close(r[quit_at[1]][quit_at[0]], quiet[s]) for s in ("fill", "over")),
              30, "in-game-menu")
-    time.sleep(2)
+    game_wait(2)
     xdo("mousemove", str(quit_at[0]), str(quit_at[1]))
-    time.sleep(0.3)
+    game_wait(0.3)
     xdo("click", "1")
     wait_for("the quit page", lambda r: shows(r, "QuitToDesktopButton", "Button", ("fill", "over")), 30, "quit-page")
-    time.sleep(1)
+    game_wait(1)
     click("QuitToDesktopButton")
     wait_for("the quit question", lambda r: shows(r, "popupConfirmBtn", "Button", ("fill", "over")), 30,
              "quit-question")
-    time.sleep(1)
+    game_wait(1)
     click("popupConfirmBtn")
     try:
         code = btv.wait(timeout=90)
@@ -607,7 +607,7 @@ try:
     # A fresh btv: the load page's first slot.
     start_btv()
     wait_for("main menu", lambda r: shows(r, "LoadBtn", "Button", ("fill", "over")), 240, "main-menu-again")
-    time.sleep(2)
+    game_wait(2)
     click("LoadBtn")
     # The newest save is the page's first row (its right end in the button colours: its left end holds the logo).
     x, y, w, h = layout_rect(pages_career_gfx, "loadButton1")
@@ -637,9 +637,9 @@ try:
             break
         close_tip()
         wait_for("the HUD after the tip", lambda r: not tip_shown(r) and loaded(r), 60, "loaded-tip-closed")
-        time.sleep(3)
+        game_wait(3)
         rows = shot("loaded-grounds")
-    time.sleep(3)
+    game_wait(3)
     rows = shot("loaded-grounds")
     if tip_shown(rows):
         close_tip()

@@ -224,31 +224,31 @@ def walk_to_grounds(at_presentation=None):
     presentation (after at_presentation(), when given, has looked at it); ends once the first save is written and the
     club grounds are drawn."""
     wait_for("language question", lambda r: shows(r, "LanguageConfirmButton", "Button"), 240, "language")
-    time.sleep(2)
+    game_wait(2)
     click("LanguageConfirmButton")
     wait_for("main menu", lambda r: shows(r, "NewGameBtn", "Button", ("fill", "over")), 60, "main-menu")
-    time.sleep(2)
+    game_wait(2)
     click("NewGameBtn")
     wait_for("name page", lambda r: shows(r, "nameSelectText", "TextInput"), 30, "name-page")
     click("nameSelectText")
-    time.sleep(1)
+    game_wait(1)
     xdo("type", "--delay", "80", "Ann Example")
     wait_for("enabled Confirm", lambda r: shows(r, "confirmButton", "Button", ("fill", "over")), 20, "name-typed")
     click("confirmButton")
     wait_for("nation page", lambda r: shows(r, "nationRadioButton2", "Button"), 30, "nation-page")
-    time.sleep(1)
+    game_wait(1)
     click("confirmButton")
     wait_for("club page", lambda r: shows(r, "team1", "Button"), 30, "club-page")
-    time.sleep(1)
+    game_wait(1)
     click("divisionRightBtn")
-    time.sleep(1)
+    game_wait(1)
     click("team3")
     wait_for("third club chosen", lambda r: shows(r, "team3", "CheckMark", ("fill",), 12), 20, "club-chosen")
     click("confirmButton")
     wait_for("team hub", lambda r: shows(r, "customizeConfirmBtn", "Button"), 30, "team-hub")
-    time.sleep(1)
+    game_wait(1)
     click("customizeConfirmBtn")
-    time.sleep(2)
+    game_wait(2)
     if shows(shot("hub-confirmed"), "popupConfirmBtn", "Button"):
         click("popupConfirmBtn")
     # The presentation's bar lies across the screen's bottom, scaled as the stage is.
@@ -266,7 +266,7 @@ def walk_to_grounds(at_presentation=None):
     wait_for("players presentation", lambda r: presentation(r) and lit(r, board), 240, "presentation")
     if at_presentation:
         at_presentation()
-    time.sleep(2)
+    game_wait(2)
     xdo("mousemove", str(SCREEN_W // 2), str(SCREEN_H // 4))
     press("Escape")
     grounds = [(x, y) for x in range(40, 1240, 40) for y in range(120, 680, 40)]
@@ -688,10 +688,10 @@ def load_newest_save():
     rows = wait_for("the language question or the main menu", lambda r: shows(r, "LanguageConfirmButton", "Button") or
                     shows(r, "LoadBtn", "Button", ("fill", "over")), 240, "start")
     if shows(rows, "LanguageConfirmButton", "Button"):
-        time.sleep(2)
+        game_wait(2)
         click("LanguageConfirmButton")
     wait_for("main menu", lambda r: shows(r, "LoadBtn", "Button", ("fill", "over")), 60, "main-menu")
-    time.sleep(2)
+    game_wait(2)
     click("LoadBtn")
     career_gfx = os.path.join(GAMEDATA, "Flash", "ZrGuiMainMenuCareerPages.gfx")
     x, y, w, h = layout_rect(career_gfx, "loadButton1")
@@ -730,7 +730,7 @@ def load_newest_save():
         rows = wait_for("the grounds after the skipped match day", loaded, 300, "loaded")
     if tip_shown(rows):
         close_tip()
-    time.sleep(3)
+    game_wait(3)
     return shot("loaded-grounds")
 
 
