@@ -49,6 +49,8 @@ def start_btv(name, arguments, extra):
     global btv, log, traced
     traced = arguments[0] == "strace"
     log = open(os.path.join(WORK, name + ".log"), "w")
+    # btv writes its frames and the game's seconds, which the waits between the steps follow.
+    count_frames(env)
     btv = subprocess.Popen(arguments, cwd=os.path.join(WORK, "gamedata"), env=dict(env, **extra), stdout=log,
                            stderr=subprocess.STDOUT)
 
