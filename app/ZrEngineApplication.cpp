@@ -448,19 +448,23 @@ void ZrEngineApplication::HandleTimeMultiplierTriggers()
 
 namespace
 {
-// A test hook: with BTV_FRAME_COUNT_FILE set, the count of frames run so far is written there each frame (a
-// temporary file put in place), so that a window test's last-resort limits follow the frame rate the machine gives
-// the game rather than the wall clock alone, and a test that waits for a few frames waits for those, not a second.
-void WriteFrameCount(u64 frames)
+// A test hook: with BTV_FRAME_COUNT_FILE set, the count of frames run so far and the seconds they stepped the game
+// by (their clamped times added up) are written there each frame (a temporary file put in place), so that a window
+// test's last-resort limits follow the frame rate the machine gives the game rather than the wall clock alone, and
+// a test that waits for a few frames, or for an animation's seconds of the game's own time, waits for those.
+void WriteFrameCount(u64 frames, f32 dt)
 {
     static const char* const path = ZrPlatformGetEnvironment("BTV_FRAME_COUNT_FILE");
+    static f64 s_fSteppedSeconds = 0.0;
     if (!path || !*path)
         return;
+    s_fSteppedSeconds += dt;
     const std::string temporary = std::string(path) + ".tmp";
     std::FILE* out = std::fopen(temporary.c_str(), "w");
     if (!out)
         return;
-    const bool written = std::fprintf(out, "%llu\n", static_cast<unsigned long long>(frames)) > 0;
+    const bool written = std::fprintf(out, "%llu %.3f\n", static_cast<unsigned long long>(frames),
+                                      s_fSteppedSeconds) > 0;
     if (std::fclose(out) == 0 && written)
         std::rename(temporary.c_str(), path);
 }
@@ -472,7 +476,7 @@ void ZrEngineApplication::UpdateFrameRateMetrics(f32 dt)
     m_fFrameRate = rate;
     m_fAccumulatedSeconds += dt;
     m_fAccumulatedFrames += 1.0f;
-    WriteFrameCount(m_uFrameCount);
+    WriteFrameCount(m_uFrameCount, dt);
     if (m_fAccumulatedSeconds >= 1.0f) {
         m_fLastSecondFrameRate = m_fAccumulatedFrames / m_fAccumulatedSeconds;
         m_fAccumulatedSeconds = 0.0f;

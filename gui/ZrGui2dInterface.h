@@ -63,6 +63,9 @@ public:
     void RouteInput(bool route) override;
     // The movie that takes the keyboard: the last loaded shown one with a node that takes the focus; null when none.
     ZrFlashMovie* GetKeyboardMovie() const;
+    // Whether the keys pass to an interface behind that takes them (an overlay whose buttons are the pointer's, over
+    // a bar the keys drive); with none behind it takes them itself.
+    virtual bool GivesKeysWay() const { return false; }
     virtual bool HasScaleOverride() const;
     // Back to the virtual height; subclasses place their movies and call it.
     virtual void ResetScale();

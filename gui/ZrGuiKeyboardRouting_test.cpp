@@ -56,6 +56,8 @@ class LayoutInterface : public ZrGui2dInterface
 public:
     explicit LayoutInterface(const char16_t* layout) : m_kLayout(layout) {}
     bool Initialise() override { return LoadGuiFile(m_kLayout) != nullptr; }
+    bool GivesKeysWay() const override { return m_bGivesWay; }
+    bool m_bGivesWay = false;
 
 private:
     ZrPath m_kLayout;
@@ -114,9 +116,10 @@ protected:
         ZrGuiLayoutFixture::TearDown();
     }
     // A menu interface, open and completed, whose three buttons report their clicks.
-    ZrRefPtr<LayoutInterface> OpenMenu()
+    ZrRefPtr<LayoutInterface> OpenMenu(bool givesWay = false)
     {
         ZrRefPtr<LayoutInterface> gui(new LayoutInterface(u"Flash\\Gui\\Keys.xml"));
+        gui->m_bGivesWay = givesWay;
         ZrGuiManager::Get()->OpenInterface(gui.Get());
         ZrGuiManager::Get()->UpdateStep(0.04f);
         EXPECT_EQ(gui->GetStatus(), ZrGuiInterface::COMPLETED);
@@ -183,6 +186,28 @@ TEST_F(GuiKeyboardRoutingTest, ArrowsMoveTheFocusThroughTheMenuAndEnterPressesTh
     m_kKeyboard->Set(KEY_DOWN, false);
     ZrGuiManager::Get()->UpdateStep(0.04f);
     EXPECT_EQ(Focused(menu.Get()), "Second");
+}
+
+// An overlay in front that gives the keys way (the match HUD over the commands bar) leaves them to the menu behind it
+// while that one shows a widget to focus, and takes them itself once none does.
+TEST_F(GuiKeyboardRoutingTest, AnInterfaceThatGivesTheKeysWayLeavesThemToTheOneBehindWhileItTakesThem)
+{
+    ZrRefPtr<LayoutInterface> back = OpenMenu();
+    ZrRefPtr<LayoutInterface> front = OpenMenu(true);
+    EXPECT_EQ(ZrGuiManager::Get()->RouteKeyboard(), Movie(back.Get())->GetFlashMovie());
+    Press(KEY_DOWN);
+    Press(KEY_RETURN);
+    EXPECT_EQ(Focused(back.Get()), "Second");
+    EXPECT_EQ(Focused(front.Get()), "First");
+    EXPECT_EQ(m_kClicks.m_aNames, (std::vector<std::string>{"Second"}));
+    // The menu behind hidden: the front one takes them.
+    back->SetVisible(false);
+    Press(KEY_DOWN);
+    EXPECT_EQ(Focused(front.Get()), "Second");
+    // A third in front that keeps the keys takes them over both.
+    back->SetVisible(true);
+    ZrRefPtr<LayoutInterface> top = OpenMenu();
+    EXPECT_EQ(ZrGuiManager::Get()->RouteKeyboard(), Movie(top.Get())->GetFlashMovie());
 }
 
 TEST_F(GuiKeyboardRoutingTest, TheFrontInterfaceTakesTheKeysWhileItShowsAndOneWithoutFocusNever)

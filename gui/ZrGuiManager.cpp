@@ -336,24 +336,35 @@ ZrFlashMovie* ZrGuiManager::RouteKeyboard()
     ZrGuiOverlayInputRouter* router = m_kOverlayRouter.Get();
     if (!router)
         return nullptr;
+    ZrFlashMovie* front = nullptr;
+    ZrFlashMovie* taker = nullptr;
     for (const ZrRefPtr<ZrGuiInterface>& gui : m_kActive) {
         // A shown 3D screen in front moves its own focus by the same keys: the 2D interfaces behind it (the HUD under
         // a management screen) must not move theirs or press a button.
         if (gui->GetInterfaceType() == ZrGuiInterface::INTERFACE_TYPE_3D &&
             ZrRttiKindCast<ZrGui3dInterface>(gui.Get()) && gui->IsVisible() && !gui->IsPaused() &&
             !IsInCloseQueue(gui.Get()))
-            return nullptr;
+            break;
         if (gui->GetInterfaceType() != ZrGuiInterface::INTERFACE_TYPE_2D || !gui->IsVisible() || gui->IsPaused() ||
             IsInCloseQueue(gui.Get()))
             continue;
-        ZrFlashMovie* movie = static_cast<ZrGui2dInterface*>(gui.Get())->GetKeyboardMovie();
+        auto* gui2d = static_cast<ZrGui2dInterface*>(gui.Get());
+        ZrFlashMovie* movie = gui2d->GetKeyboardMovie();
         if (!movie)
             continue;
-        if (EnGFxMovie* bridge = movie->GetBridgeMovie())
-            router->ProcessKeyboard(bridge);
-        return movie;
+        if (!front)
+            front = movie;
+        if (!gui2d->GivesKeysWay()) {
+            taker = movie;
+            break;
+        }
     }
-    return nullptr;
+    ZrFlashMovie* movie = taker ? taker : front;
+    if (!movie)
+        return nullptr;
+    if (EnGFxMovie* bridge = movie->GetBridgeMovie())
+        router->ProcessKeyboard(bridge);
+    return movie;
 }
 
 void ZrGuiManager::AttachLoadedInterface(ZrGuiInterface* gui)

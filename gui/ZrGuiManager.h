@@ -67,7 +67,8 @@ public:
     ZrGuiOverlayInputRouter* GetOverlayInputRouter() const { return m_kOverlayRouter.Get(); }
     ZrFlash3DInputRouter* Get3DInputRouter() const { return m_k3DRouter.Get(); }
     // The keyboard goes to the front-most shown, running 2D interface's keyboard movie (arrows move its focus,
-    // Enter and Space press the focused widget); the movie that took it last, null when none.
+    // Enter and Space press the focused widget), passing those in front that give the keys way to one behind them
+    // (none behind: the front one); the movie that took it last, null when none.
     ZrFlashMovie* RouteKeyboard();
     // The script's name of FindInterface.
     ZrGuiInterface* GetInterfaceByRtti(const ZrRttiGenericClass* type) const { return FindInterface(type); }

@@ -83,30 +83,30 @@ try:
     started = time.time()
     # The road of a new career, as the main-menu test walks it.
     wait_for("language question", lambda r: shows(r, "LanguageConfirmButton", "Button"), 240)
-    time.sleep(2)
+    game_wait(2)
     click("LanguageConfirmButton")
     wait_for("main menu", lambda r: shows(r, "NewGameBtn", "Button", ("fill", "over")), 60)
-    time.sleep(2)
+    game_wait(2)
     click("NewGameBtn")
     wait_for("name page", lambda r: shows(r, "nameSelectText", "TextInput"), 30)
     click("nameSelectText")
-    time.sleep(1)
+    game_wait(1)
     xdo("type", "--delay", "80", "Ann Example")
     wait_for("enabled Confirm", lambda r: shows(r, "confirmButton", "Button", ("fill", "over")), 20)
     click("confirmButton")
     wait_for("nation page", lambda r: shows(r, "nationRadioButton2", "Button"), 30)
-    time.sleep(1)
+    game_wait(1)
     click("confirmButton")
     wait_for("club page", lambda r: shows(r, "team1", "Button"), 30)
     click("divisionRightBtn")
-    time.sleep(1)
+    game_wait(1)
     click("team3")
     wait_for("third club chosen", lambda r: shows(r, "team3", "CheckMark", ("fill",), 12), 20)
     click("confirmButton")
     wait_for("team hub", lambda r: shows(r, "customizeConfirmBtn", "Button"), 30)
-    time.sleep(1)
+    game_wait(1)
     click("customizeConfirmBtn")
-    time.sleep(2)
+    game_wait(2)
     if shows(shot("hub-confirmed"), "popupConfirmBtn", "Button"):
         click("popupConfirmBtn")
 
@@ -123,7 +123,7 @@ try:
             fail("no first save (%s; last shot in %s)" % (limit.tell(), WORK))
         xdo("mousemove", "640", "200")
         xdo("key", "Escape")
-        time.sleep(3)
+        game_wait(3)
     print("the career started and saved after %.0f s" % (time.time() - started), flush=True)
 
     # The grounds open on their buildings: the market's button shows in its frame's colour, a tenth of the window tall.
@@ -142,7 +142,7 @@ try:
     xdo("mousemove", str(rest[0]), str(rest[1]))
     rows = wait_for("the market's button over the grounds", lambda r: len(pixels_of(r, button)) >= least, 120,
                     "grounds")
-    time.sleep(3)
+    game_wait(3)
     rows = shot("grounds")
     spot = pixels_of(rows, button)
     if len(spot) < least:
@@ -201,12 +201,12 @@ try:
         target = button_centre(rows, frames[name])
         print("the %s button (frame %d) stands at %s" % (name, frames[name], target), flush=True)
         xdo("mousemove", str(target[0]), str(target[1]))
-        time.sleep(1)
+        game_wait(1)
         xdo("click", "1")
         rows = wait_for(name, lambda r: panel_box(r) is not None and (shown is None or shown(r)), 60,
                         name.replace(" ", "-"))
         # The flight ends and the panel stands still.
-        time.sleep(3)
+        game_wait(3)
         rows = shot(name.replace(" ", "-"))
         box = panel_box(rows)
         if box is None:
@@ -246,13 +246,13 @@ try:
         x = int(left + (cx + cw / 2) / float(stage.group(1)) * (right - left))
         y = int(top + (cy + ch / 2) / float(stage.group(2)) * (bottom - top))
         xdo("mousemove", str(x), str(y))
-        time.sleep(1)
+        game_wait(1)
         xdo("click", "1")
-        time.sleep(1)
+        game_wait(1)
         xdo("mousemove", str(rest[0]), str(rest[1]))
         wait_for("the grounds after the %s" % name, lambda r: panel_box(r) is None and len(pixels_of(r, pitch)) < 500
                  and len(pixels_of(r, button)) >= least, 60, "after-" + name.replace(" ", "-"))
-        time.sleep(3)
+        game_wait(3)
         rows = shot("after-" + name.replace(" ", "-"))
         back = centre(pixels_of(rows, button))
         if abs(back[0] - home[0]) > 2 or abs(back[1] - home[1]) > 2:

@@ -310,11 +310,11 @@ try:
         # The rest of the table below: the wheel scrolls the list to its end.
         x0, y0, x1, y1 = panel.rect("StandingsScrollingList")
         xdo("mousemove", str((x0 + x1) // 2), str((y0 + y1) // 2))
-        time.sleep(0.3)
+        game_wait(0.3)
         for _ in range(len(clubs)):
             xdo("click", "5")
-            time.sleep(0.1)
-        time.sleep(1)
+            game_wait(0.1)
+        game_wait(1)
         rows = shot("standings-end")
         rest_pointer()
         for index in range(visible - (len(clubs) - visible), visible):
@@ -330,7 +330,7 @@ try:
     # The fixtures page: the last match day played, the user's match first with its score.
     press_point(panel.point("FixturesTabButton"), 2)
     rest_pointer()
-    time.sleep(1)
+    game_wait(1)
     rows = shot("fixtures")
     day = played_days[-1]
     names = {c["slot"]: c["name"] for c in clubs}
@@ -361,12 +361,12 @@ try:
     if len(clubs) > visible:
         # The list stays scrolled: the wheel brings its first row back.
         xdo("mousemove", str((x0 + x1) // 2), str((y0 + y1) // 2))
-        time.sleep(0.3)
+        game_wait(0.3)
         for _ in range(len(clubs)):
             xdo("click", "4")
-            time.sleep(0.1)
+            game_wait(0.1)
     rest_pointer()
-    time.sleep(1)
+    game_wait(1)
     shot("standings-top")
     box = row_box(panel, "StandingsScrollingList", 0)
     press_point(((box[0] + box[2]) // 2, (box[1] + box[3]) // 2), 2)
@@ -374,7 +374,7 @@ try:
     info_box = panel_at("ClubInfoPanelVolume", "ClubInfoPanelCamera", "GuiClubInformation.xml", 0.1)
     rows = wait_for("club information in front of the competitions at %s" % (tuple(int(v) for v in info_box),),
                     lambda r: border_at(r, club_gfx, info_box)[0], 60, "club-information")
-    time.sleep(2)
+    game_wait(2)
     rows = shot("club-information")
     placed, found = border_at(rows, club_gfx, info_box)
     if not placed:

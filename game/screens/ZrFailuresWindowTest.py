@@ -66,11 +66,25 @@ def btv_lines():
     return [line for line in open(log.name).read().splitlines() if line.startswith("btv: ")]
 
 
-def box_inked(rows, box):
+def box_geometry(box):
     geometry = dict(line.split("=", 1) for line in subprocess.run(
         ["xdotool", "getwindowgeometry", "--shell", box], env=env, capture_output=True, text=True).stdout.split()
         if "=" in line)
-    x, y, w, h = (int(geometry[k]) for k in ("X", "Y", "WIDTH", "HEIGHT"))
+    return tuple(int(geometry[k]) for k in ("X", "Y", "WIDTH", "HEIGHT"))
+
+
+def box_painted(box, name):
+    """The shot once the mapped box has painted anything (a second colour inside it); btv's frames stand still
+    while its box asks, so the wait is for the box itself, not for a time."""
+    def painted(rows):
+        x, y, w, h = box_geometry(box)
+        return len({rows[j][i] for j in range(y, min(y + h, SCREEN_H), 2)
+                    for i in range(x, min(x + w, SCREEN_W), 2)}) >= 2
+    return wait_for("the message box painted", painted, 30, name)
+
+
+def box_inked(rows, box):
+    x, y, w, h = box_geometry(box)
     # The box holds its text: more than one colour inside it (a blank window would be one).
     colours = {rows[j][i] for j in range(y, min(y + h, SCREEN_H), 2) for i in range(x, min(x + w, SCREEN_W), 2)}
     if len(colours) < 2:
@@ -88,11 +102,10 @@ finally:
     os.environ.pop("BTV_GL_UNAVAILABLE")
 try:
     box, shown = message_box()
-    time.sleep(1)
     # No black game window stands beside it.
     if len(shown) != 1:
         fail("windows shown beside the message box: %s" % sorted(shown))
-    x, y, w, h = box_inked(shot("no-gl-box"), box)
+    x, y, w, h = box_inked(box_painted(box, "no-gl-box"), box)
     print("no OpenGL 3.3: the message box shows at %d,%d, %dx%d" % (x, y, w, h), flush=True)
     take_box(box)
     try:
@@ -114,8 +127,7 @@ start_session(settings={"ZR_LAUNCHPAD_WELCOME_VIDEO_PATH": ("ucs2", "Videos/welc
               prepare=lambda world: os.remove(os.path.join(world, "Videos", "welcome.ogv")))
 try:
     box, shown = message_box()
-    time.sleep(1)
-    x, y, w, h = box_inked(shot("no-movie-box"), box)
+    x, y, w, h = box_inked(box_painted(box, "no-movie-box"), box)
     lines = btv_lines()
     if len(lines) != 1 or "welcome movie" not in lines[0] or "missing" not in lines[0]:
         fail("the missing movie's lines: %s" % lines)
@@ -153,10 +165,10 @@ try:
     count, damaged = made["count"], made["damaged"]
     kept = {name: open(os.path.join(damaged, name), "rb").read() for name in os.listdir(damaged)}
     wait_for("language question", lambda r: shows(r, "LanguageConfirmButton", "Button"), 240, "damaged-language")
-    time.sleep(2)
+    game_wait(2)
     click("LanguageConfirmButton")
     wait_for("main menu", lambda r: shows(r, "LoadBtn", "Button", ("fill", "over")), 60, "damaged-menu")
-    time.sleep(2)
+    game_wait(2)
     click("LoadBtn")
     pages_career_gfx = os.path.join(GAMEDATA, "Flash", "ZrGuiMainMenuCareerPages.gfx")
     colours = style_colours("Button")
@@ -171,11 +183,11 @@ try:
     wait_for("the box that says a save was left out", lambda r: shows(r, "popupConfirmBtn", "Button") and
              inked(r, "popupWarningTitle", title, 0) >= 30, 30, "damaged-box")
     print("a damaged save: the load page's box says it is left out", flush=True)
-    time.sleep(1)
+    game_wait(1)
     click("popupConfirmBtn")
     rows = wait_for("the load page", lambda r: row_shown(r, 1) and not shows(r, "popupConfirmBtn", "Button"), 30,
                     "damaged-load-page")
-    time.sleep(2)
+    game_wait(2)
     rows = shot("damaged-load-page")
     listed = [n for n in range(1, 6) if row_shown(rows, n)]
     if listed != list(range(1, count + 1)):
@@ -234,7 +246,7 @@ try:
         fail("the new career wrote %s" % sorted(before))
     kept = files_of(before[0])
     lines_before = len(btv_lines())
-    time.sleep(2)
+    game_wait(2)
     press("Escape")
     buttons = style_colours("Button")
     save_row = column_point(2, 60)

@@ -44,7 +44,7 @@ start_session(settings={"ZR_LAUNCHPAD_WELCOME_VIDEO_PATH": ("ucs2", "")})
 try:
     xdo("mousemove", str(SCREEN_W - 2), str(SCREEN_H - 2))
     wait_for("the language question", lambda r: shows(r, "LanguageConfirmButton", "Button"), 240, "language")
-    time.sleep(2)
+    game_wait(2)
     if ringed(shot("language-quiet"), "LanguageLeftBtn"):
         fail("the language page's first focus is drawn before any key")
     press("Return")

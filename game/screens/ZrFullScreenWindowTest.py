@@ -84,7 +84,7 @@ def click_settled(name):
     x, y = node_centre(name)
     for dx in (0, 3):
         xdo("mousemove", str(x + dx), str(y))
-        time.sleep(0.8)
+        game_wait(0.8)
     xdo("click", "1")
 
 
@@ -144,10 +144,10 @@ try:
     if window[:2] != ((SCREEN_W - WINDOW_W) // 2, (SCREEN_H - WINDOW_H) // 2):
         fail("the window does not start centred: %s" % (window,))
     wait_for("language question", lambda r: shows(r, "LanguageConfirmButton", "Button"), 240, "language")
-    time.sleep(2)
+    game_wait(2)
     click("LanguageConfirmButton")
     wait_for("main menu", lambda r: shows(r, "SettingsBtn", "Button"), 60, "main-menu")
-    time.sleep(2)
+    game_wait(2)
     click("SettingsBtn")
     wait_for("settings hub", lambda r: drawn(r), 30, "settings-hub")
     print("the settings hub is drawn in a %dx%d window" % window[2:], flush=True)
@@ -155,7 +155,7 @@ try:
     # Windowed, the rows list the window sizes under the screen's: five on this screen, each with its size.
     click("SettingsVideoButton")
     wait_for("video page with its rows' sizes", lambda r: video_page(r, 5), 30, "windowed-video-page")
-    time.sleep(1)
+    game_wait(1)
     # Full screen lists the screen's own mode.
     click("FullscreenCheck")
     # Under load the page may show its first row's new text a frame before it hides the second row. The hidden row
@@ -164,7 +164,7 @@ try:
              lambda r: video_page(r, 1) and inked_count(r, "ResolutionCheck2", "ButtonQuiet") < 30,
              20, "full-screen-rows")
     click("ResolutionCheck1")
-    time.sleep(1)
+    game_wait(1)
     shot("full-screen-chosen")
     click("confirmButton")
     started = time.time()
@@ -183,11 +183,11 @@ try:
     # The menu answers the pointer at the new size: the video page opens, and back to a window of 1280 x 720.
     click_settled("SettingsVideoButton")
     wait_for("video page in full screen", lambda r: video_page(r, 1), 30, "full-screen-video-page")
-    time.sleep(1)
+    game_wait(1)
     click_settled("FullscreenCheck")
     wait_for("the window sizes' rows", lambda r: video_page(r, 5), 20, "windowed-rows")
     click_settled("ResolutionCheck3")
-    time.sleep(1)
+    game_wait(1)
     shot("windowed-chosen")
     click_settled("confirmButton")
     wait_geometry("a centred window", lambda: centred_window() if (centred_window() or (0, 0, 0, 0))[2:] ==
@@ -226,7 +226,7 @@ try:
     wait_geometry("full screen from the start", full_window, 120)
     wait_for("language question over the whole screen", lambda r: shows(r, "LanguageConfirmButton", "Button") and
              corners_drawn(r), 240, "language")
-    time.sleep(2)
+    game_wait(2)
     click_settled("LanguageConfirmButton")
     wait_for("main menu over the whole screen", lambda r: shows(r, "SettingsBtn", "Button") and corners_drawn(r), 60,
              "main-menu")

@@ -90,12 +90,12 @@ def hud_checks():
     wait_for("the planner closed", lambda r: not planner_shown(r), 30, "planner-closed")
 
     # Escape opens the in-game menu over the grounds (its button column in the theme's colours), Escape closes it.
-    time.sleep(2)
+    game_wait(2)
     press("Escape")
     rows = wait_for("in-game menu", lambda r: shows(r, "LoadBtn", "Button", ("fill", "over")), 30, "menu")
     inked(rows, "LoadBtn", buttons["text"])
     print("Escape opened the in-game menu", flush=True)
-    time.sleep(2)
+    game_wait(2)
     press("Escape")
     wait_for("the grounds again", lambda r: not shows(r, "LoadBtn", "Button", ("fill", "over")) and hud_shown(r), 30,
              "menu-closed")
@@ -142,7 +142,7 @@ def hud_checks():
             fail("the day's save folders kept changing (%s)" % limit.tell())
         seen = save_times()
         settle(frames=10)
-        time.sleep(1)
+        game_wait(1)
     saved = {f: t for f, t in save_times().items() if before.get(f) != t}
     if not evening:
         fail("the day ended before its evening (bar from %.2f up to %.2f)" % (start, most))

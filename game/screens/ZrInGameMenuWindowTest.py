@@ -90,7 +90,7 @@ def in_game_menu_checks():
     before = set(saves())
 
     # Escape: the column of a running game, every button in its own row.
-    time.sleep(2)
+    game_wait(2)
     press("Escape")
     rows = wait_for("in-game menu", menu_shown, 30, "menu")
     buttons = style_colours("Button")

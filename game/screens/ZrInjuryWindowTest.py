@@ -93,7 +93,7 @@ try:
     print("the headless days made %d players ill: %s" % (len(names), ", ".join(sorted(names))), flush=True)
     grounds = [(x, y) for x in range(40, 1240, 40) for y in range(120, 680, 40)]
     wait_for("the continued career's club grounds", lambda r: lit(r, grounds), 300, "grounds")
-    time.sleep(3)
+    game_wait(3)
     shot("grounds-settled")
     panel, rows = open_screen("injury list")
 
@@ -124,7 +124,7 @@ try:
     press_point(panel.point("PlayersInjuryScrollingList", 100.0 / w, (ROW_H / 2) / h), 2)
     rest_pointer()
     rows = wait_for("the ill player's details", lambda r: details_parts(r, panel) > 200, 30, "details")
-    time.sleep(1)
+    game_wait(1)
     rows = shot("details-settled")
     details = Panel(details_gfx, panel.box)
     colours = seriousness_colours()

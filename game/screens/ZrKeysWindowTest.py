@@ -57,7 +57,7 @@ class Pad:
         for state in (1, 0):
             with open(self.feed, "a") as out:
                 out.write("%s %d\n" % (button, state))
-            time.sleep(0.2)
+            settle(frames=2)
 
 
 market_gfx = os.path.join(GAMEDATA, "Flash", "ZrGuiMarket.gfx")
@@ -291,42 +291,42 @@ def walk(device):
     started = time.time()
     xdo("mousemove", str(REST[0]), str(REST[1]))
     wait_for("language question", lambda r: shows(r, "LanguageConfirmButton", "Button"), 240, device.name + "-language")
-    time.sleep(2)
+    game_wait(2)
     focus_by(device, "LanguageConfirmButton", ["down"] * 3)
     enter(device, "main menu", lambda r: shows(r, "NewGameBtn", "Button", ("fill", "over")), 60, "main-menu")
-    time.sleep(2)
+    game_wait(2)
     focus_by(device, "NewGameBtn", ["down"] * 6)
     enter(device, "name page", lambda r: shows(r, "nameSelectText", "TextInput"), 30, "name-page")
-    time.sleep(1)
+    game_wait(1)
     # The first arrow brings the focus to the name's field, which then takes the typing.
     device.press("down")
-    time.sleep(1)
+    game_wait(1)
     xdo("type", "--delay", "80", "Ann Example")
     text_ink = style_colours("TextInput")["text"]
     wait_for("typed name", lambda r: ink_span(r, "nameSelectText", text_ink) >= 90, 20, device.name + "-name-typed")
     # The typing ends with the device's Enter (the pad's A), which takes the text.
     device.press("enter")
     wait_for("nation page", lambda r: shows(r, "nationRadioButton2", "Button"), 30, device.name + "-nation-page")
-    time.sleep(1)
+    game_wait(1)
     print("%s: the name typed and taken after %.0f s" % (device.name, time.time() - started), flush=True)
     # The footer's Confirm lies right of Back, which the arrows reach from the nations above.
     focus_by(device, "confirmButton", ["down"] * 5 + ["right"])
     enter(device, "club page", lambda r: shows(r, "team1", "Button"), 30, "club-page")
-    time.sleep(1)
+    game_wait(1)
     print("%s: the nation confirmed" % device.name, flush=True)
     # The second division: its arrow right of the division's name, then the third club of the grid below.
     focus_by(device, "divisionRightBtn", ["up"] * 3 + ["right"] * 3, "ButtonQuiet")
     device.press("enter")
-    time.sleep(1.5)
+    game_wait(1.5)
     focus_by(device, "team3", ["down", "left", "left", "right", "right"])
     enter(device, "third club chosen", lambda r: shows(r, "team3", "CheckMark", ("fill",), 12), 20, "club-chosen")
     focus_by(device, "confirmButton", ["down"] * 8 + ["right"])
     enter(device, "team hub", lambda r: shows(r, "customizeConfirmBtn", "Button"), 30, "team-hub")
-    time.sleep(1)
+    game_wait(1)
     print("%s: the club chosen" % device.name, flush=True)
     focus_by(device, "customizeConfirmBtn", ["down"] * 5)
     device.press("enter")
-    time.sleep(2)
+    game_wait(2)
     if shows(shot(device.name + "-hub-confirmed"), "popupConfirmBtn", "Button"):
         focus_by(device, "popupConfirmBtn", ["right", "left", "right"])
         device.press("enter")
@@ -342,7 +342,7 @@ def walk(device):
     # Escape (the pad's B) leaves it once its first player stands on the board (before, it only hides the bar).
     board = [(x, y) for x in range(40, SCREEN_W - 40, 40) for y in range(40, SCREEN_H * 2 // 3, 40)]
     wait_for("players presentation", lambda r: presentation(r) and lit(r, board), 240, device.name + "-presentation")
-    time.sleep(2)
+    game_wait(2)
     print("%s: the career started: the players presentation shows" % device.name, flush=True)
     device.press("back")
     grounds = [(x, y) for x in range(40, 1240, 40) for y in range(120, 680, 40)]
@@ -358,7 +358,7 @@ def walk(device):
         device.press("down")
         settle(frames=5)
         device.press("enter")
-        time.sleep(2)
+        game_wait(2)
     else:
         fail("%s: the day's tip did not close by the keys" % device.name)
     # The buildings' buttons: Right chooses the next, Enter opens it; Escape closes a screen that is not the market.

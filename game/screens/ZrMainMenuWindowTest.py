@@ -265,9 +265,9 @@ def xdo(*args):
 def click(name):
     x, y = node_centre(name)
     xdo("mousemove", str(x), str(y))
-    # Half a second and the frames btv has run since (its settle, once the frame count is installed): a loaded btv
-    # that had not read the pointer's arrival lost the click.
-    time.sleep(0.5)
+    # Half a second of the game's own time and the frames btv has run since (its settle too, once the support's is
+    # installed): a loaded btv that had not read the pointer's arrival lost the click.
+    game_wait(0.5)
     if "settle" in globals():
         settle(frames=2)
     xdo("click", "1")
@@ -285,6 +285,34 @@ def frames_drawn():
         return int(open(os.path.join(WORK, "frames.txt")).read().split()[0])
     except (OSError, ValueError, IndexError):
         return None
+
+
+def game_seconds():
+    """The seconds btv's frames have stepped the game by so far (their clamped times added up), as its test hook last
+    wrote them; None before the first frame (or from a btv whose hook writes the count alone)."""
+    try:
+        return float(open(os.path.join(WORK, "frames.txt")).read().split()[1])
+    except (OSError, ValueError, IndexError):
+        return None
+
+
+def game_wait(seconds, frames=2, limit=120):
+    """Waits until btv has run at least the frames and stepped the game by the seconds from now on (an animation or
+    a transition of that length has run in the game's own time, however slow its frames come); polls the count btv
+    writes each frame, and fails once btv ends or the guard of the limit has expired."""
+    first_frames, first_seconds = frames_drawn(), game_seconds()
+    watch = guard(limit)
+    while True:
+        now_frames, now_seconds = frames_drawn(), game_seconds()
+        if now_frames is not None and now_seconds is not None and \
+                now_frames >= (first_frames or 0) + frames and now_seconds >= (first_seconds or 0.0) + seconds:
+            return
+        if btv.poll() is not None:
+            fail("btv ended with %d while %.1f s of its frames were awaited; see %s" % (btv.returncode, seconds,
+                                                                                        log.name))
+        if watch.expired():
+            fail("btv stepped its game by no %.1f s within %d s (%s)" % (seconds, limit, watch.tell()))
+        time.sleep(0.05)
 
 
 def guard(seconds, fps=10, slowest=10):
@@ -380,10 +408,10 @@ try:
     # The first start asks for the language; its Confirm leads to the button column.
     rows = wait_for("language question", lambda r: shows(r, "LanguageConfirmButton", "Button"), 240)
     inked(rows, "LanguageConfirmButton", ink)
-    time.sleep(2)
+    game_wait(2)
     click("LanguageConfirmButton")
     rows = wait_for("main menu", menu_shown, 60)
-    time.sleep(2)
+    game_wait(2)
     rows = shot("main-menu")
     if not menu_shown(rows):
         fail("the main menu did not stay")
@@ -404,7 +432,7 @@ try:
         if close(shot("keys-focus")[edge[1]][edge[0]], over):
             break
         xdo("key", "Down")
-        time.sleep(0.7)
+        game_wait(0.7)
     else:
         fail("the Down key never brought the focus to New game")
     xdo("key", "Return")
@@ -419,9 +447,9 @@ try:
     rows = wait_for("name page", lambda r: shows(r, "nameSelectText", "TextInput") and
                     not close(r[edge[1]][edge[0]], fill) and not close(r[edge[1]][edge[0]], over), 30, "name-page")
     click("nameSelectText")
-    time.sleep(1)
+    game_wait(1)
     xdo("type", "--delay", "80", "Ann Example")
-    time.sleep(1)
+    game_wait(1)
     # Typed text replaces the placeholder and enables Confirm: the whole name shows, wider than a word of it (the
     # field once kept only the last letter typed).
     text_ink = style_colours("TextInput")["text"]
@@ -430,7 +458,7 @@ try:
     click("confirmButton")
     rows = wait_for("nation page", lambda r: shows(r, "nationRadioButton2", "Button"), 30, "nation-page")
     # The nation buttons carry their nations' names.
-    time.sleep(1)
+    game_wait(1)
     rows = shot("nation-names")
     for name in ("nationRadioButton1", "nationRadioButton2", "nationRadioButton3"):
         inked(rows, name, ink)
@@ -454,21 +482,21 @@ try:
     click("confirmButton")
     rows = wait_for("club page", lambda r: shows(r, "team1", "Button"), 30, "club-page")
     click("divisionRightBtn")
-    time.sleep(1)
+    game_wait(1)
     click("team3")
     # A chosen club's box carries the check mark at its left.
     rows = wait_for("third club chosen", lambda r: shows(r, "team3", "CheckMark", ("fill",), 12), 20, "club-chosen")
     click("confirmButton")
     rows = wait_for("team hub", lambda r: shows(r, "customizeConfirmBtn", "Button"), 30, "team-hub")
     # Every hub button carries its text.
-    time.sleep(1)
+    game_wait(1)
     rows = shot("hub-texts")
     # Back is the footer's (the hub's own stays hidden).
     for name in ("teamNameChangeBtn", "logoDetailsBtn", "kitBtn", "customizePlayersBtn", "customizeConfirmBtn",
                  "backButton"):
         inked(rows, name, ink)
     click("customizeConfirmBtn")
-    time.sleep(2)
+    game_wait(2)
     rows = shot("hub-confirmed")
     if shows(rows, "popupConfirmBtn", "Button"):
         click("popupConfirmBtn")
@@ -505,7 +533,7 @@ try:
                    if close(rows[y][x], ink, 60))
 
     rows = wait_for("players presentation", lambda r: bar_shows(r, "quitButton"), 120, "presentation")
-    time.sleep(3)
+    game_wait(3)
     rows = shot("presentation")
     for name in ("prevButton", "nextButton", "quitButton"):
         if not bar_shows(rows, name, ("fill", "over", "disabled")):
@@ -531,7 +559,7 @@ try:
     before = [rows[y][x] for x, y in board]
     click_bar = bar_rect("nextButton")
     xdo("mousemove", str((click_bar[0] + click_bar[2]) // 2), str((click_bar[1] + click_bar[3]) // 2))
-    time.sleep(0.5)
+    game_wait(0.5)
     xdo("click", "1")
     rows = wait_for("the next player", lambda r: sum(1 for (x, y), c in zip(board, before)
                                                      if not close(r[y][x], c, 20)) > 20 and lit(r, above), 30,
@@ -541,7 +569,7 @@ try:
     # Escape (the presentation's cancel key) leaves it; the career goes on into the club grounds, whose first frame
     # is drawn, and the first save slot is written.
     xdo("mousemove", "640", "200")
-    time.sleep(1)
+    game_wait(1)
     xdo("key", "Escape")
 
     def saves():
@@ -559,9 +587,9 @@ try:
     # the camera stays put while the pointer rests (it once drifted away towards the top left corner).
     grounds = [(x, y) for x in range(40, 1240, 40) for y in range(40, 680, 40)]
     rows = wait_for("club grounds drawn", lambda r: lit(r, grounds), 120, "grounds")
-    time.sleep(5)
+    game_wait(5)
     first = shot("grounds")
-    time.sleep(5)
+    game_wait(5)
     rows = shot("grounds-still")
     moved = sum(1 for x, y in grounds if not close(first[y][x], rows[y][x], 30))
     if not lit(rows, grounds) or moved > len(grounds) // 20:

@@ -3,7 +3,9 @@
 # commands bar stands at the bottom centre of the window over the drawn pitch, each of its eight buttons showing its
 # command's icon (the frame of the command strip the build painted), the charge bar full, the play/pause box checked;
 # Space opens command mode (the box cleared, the buttons of the players' commands pressable) and Space again closes
-# it (the box checked, the charge kept, since nothing was bound); the window's quit request then ends btv with 0.
+# it (the box checked, the charge kept, since nothing was bound); by the keys alone the arrows bring the focus to the
+# offside trap's button and Return runs that team command, which spends its charge; the window's quit request then
+# ends btv with 0.
 # Screenshots go into the build tree as PNG files.
 # python3 ZrMatchCommandsWindowTest.py BTV WORLD GAMEDATA WORK
 import os
@@ -30,6 +32,8 @@ CHARGE_FILL = (0xF4, 0xA2, 0x61)
 # The play/pause box's check mark (the theme's) and the buttons' state colours (the movie's).
 CHECK_MARK = (0x52, 0xB7, 0x88)
 ENABLED, DISABLED = (0x2D, 0x6A, 0x4F), (0x3A, 0x41, 0x48)
+# The ring the keys' focus draws ("FocusRing" of the theme).
+FOCUS_RING = (0xF2, 0xC9, 0x4C)
 
 
 def bar_nodes():
@@ -105,6 +109,19 @@ def command_mode(rows):
     return bar_shown(rows) and not checked(rows) and states(rows)[1:7] == ["on"] * 6
 
 
+def focused_slot(rows):
+    """The slot whose button the keys' focus ring (the theme's) frames: the most ring pixels along a button's top
+    edge, at least half its width; else None."""
+    best, most = None, 0
+    for slot in range(8):
+        x, y, w, h = BOXES["Button%d" % (slot + 1)]
+        count = sum(1 for py in range(int(y) - 3, int(y) + 3) for px in range(int(x), int(x + w))
+                    if near(rows[py][px], FOCUS_RING, 10))
+        if count > most:
+            best, most = slot, count
+    return best if most >= BOXES["Button1"][2] // 2 else None
+
+
 def charge_full(rows):
     x, y, w, h = BOXES["orangeIndicator"]
     row = [rows[int(y + h / 2)][px] for px in range(int(x) + 2, int(x + w) - 2)]
@@ -137,6 +154,21 @@ try:
     if not charge_full(rows):
         fail("leaving command mode with nothing bound spent charge")
     print("Space again closed command mode with the charge kept", flush=True)
+    # By the keys alone: the arrows move the focus along the bar's buttons (over the match HUD's, which are the
+    # pointer's) to the offside trap's (slot 0), and Return runs that team command, which spends its charge.
+    for _ in range(9):
+        press("Left")
+        settle(frames=5)
+        rows = shot("focus")
+        if focused_slot(rows) == 0:
+            break
+    if focused_slot(rows) != 0:
+        fail("the arrows did not bring the keys' focus to the offside trap's button (focus on %s)" % focused_slot(rows))
+    print("the arrows brought the keys' focus to the offside trap's button", flush=True)
+    press("Return")
+    wait_for("the offside trap run by Return, its charge spent", lambda r: bar_shown(r) and not charge_full(r), 60,
+             "offside-trap")
+    print("Return ran the offside trap: the charge fell", flush=True)
     end_session()
     print("passed: screenshots in %s" % WORK, flush=True)
 finally:

@@ -1,9 +1,9 @@
 # ZrMatchDayWindowTest: the day after the club grounds' first day, the user's match day, as a person meets it in a
 # window of an X server of the test's own. A career's first day is played to its end without a display (its save names
 # the match day as the next day, and is the only one kept); the person loads that save through the main menu's load
-# page; the match day shows its stadium, the pitch lit, the team benches in their colours; nobody can choose before the
-# match, so it is simulated as without a display, the day ends with its save written anew and the next club-grounds day
-# opens, drawn, with its HUD live. The window's quit request ends btv with 0. Screenshots go into the build tree as PNG
+# page; the match day opens on the pre-match panel in its stadium; the person skips the match by the pointer and
+# confirms it, so it is simulated as without a display; its results show the score and their close ends the day, with
+# its save written anew, and the next club-grounds day opens, drawn, with its HUD live. The window's quit request ends btv with 0. Screenshots go into the build tree as PNG
 # files. With "french" after the folders the language question is turned to French first, the next day's tip title
 # reads a French topic, and the French grounds are read on that day as the French road's french_grounds_checks reads
 # them (the HUD's planner, the president's talk and monthly report, and the management screens with their tabs).
@@ -48,25 +48,6 @@ def pitch_shown(rows):
         lit_top >= len(upper) * 80 // 100 and len(set(upper)) >= 5
 
 
-def benches_lit(rows):
-    """The two team benches beside the near touchline, seen from the default camera point behind them: each shows its
-    frame's colour, team 0's blue west of the halfway line (left), team 1's red east of it (right), and nothing on the
-    pitch's lower part is black (the benches drew black boxes while the stadium's lights reached its scene alone).
-    Answers the counts of blue, red and black pixels."""
-    blue = red = black = 0
-    for y in range(440, SCREEN_H):
-        row = rows[y]
-        for x in range(0, SCREEN_W):
-            r, g, b = row[x]
-            if max(r, g, b) < 20:
-                black += 1
-            elif 340 <= x < SCREEN_W // 2 and b > 90 and b > r + 40 and b > g + 30:
-                blue += 1
-            elif SCREEN_W // 2 <= x < 940 and r > 90 and r > g + 40 and r > b + 40:
-                red += 1
-    return blue, red, black
-
-
 def tip_title_french(rows):
     """The tip's title reads one of the tips' French topics: the columns of its label (2 pixels past each end) where
     a pixel is brighter than halfway from the box's ground to the heading's text colour span FreeType's columns of
@@ -98,9 +79,18 @@ def tip_title_french(rows):
 
 
 first_day = {}
-# The unattended match day shows its stadium for seconds of real time before it simulates the match: long enough here
-# for a screenshot to find it on a loaded machine, where one shot and its reading take seconds.
-SETTINGS = {"ZR_MATCH_UNATTENDED_SHOW_SECONDS": ("float", "45")}
+SETTINGS = {}
+# The results' score figures ("Score" of the results layout).
+SCORE = (0xFF, 0xD1, 0x66)
+
+
+def stadium_around(rows):
+    """The stadium around the pre-match panel: lit grass along the bottom, the lit and varied stand and sky along the
+    top, without grass."""
+    lower = [rows[y][x] for x, y in GRID if y >= 560]
+    upper = [rows[y][x] for x, y in GRID if y <= 160]
+    return sum(1 for c in lower if is_grass(c)) >= len(lower) * 85 // 100 and \
+        not any(is_grass(c) for c in upper) and sum(1 for c in upper if max(c) > 60) >= len(upper) * 80 // 100
 
 
 def play_first_day(world):
@@ -117,35 +107,35 @@ try:
     print("the career's first day was played without a display; its save is in slot %d" % first_day["slot"],
           flush=True)
     wait_for("language question", lambda r: shows(r, "LanguageConfirmButton", "Button"), 240, "language")
-    time.sleep(2)
+    game_wait(2)
     if FRENCH:
         click("LanguageRightBtn")
         settle(frames=4)
     click("LanguageConfirmButton")
     wait_for("main menu", lambda r: shows(r, "LoadBtn", "Button", ("fill", "over")), 60, "main-menu")
-    time.sleep(2)
+    game_wait(2)
     click("LoadBtn")
     # The newest save comes first: the end of the first day. Its row is sampled right of its texts.
     wait_for("load page", lambda r: shows(r, "loadButton1", "Button", dx=720), 30, "load-page")
-    time.sleep(1)
+    game_wait(1)
     click("loadButton1")
     wait_for("enabled Confirm", lambda r: shows(r, "confirmButton", "Button", ("fill", "over")), 20, "slot-chosen")
     before = save_times()
     click("confirmButton")
     xdo("mousemove", str(SCREEN_W // 2), str(SCREEN_H // 4))
 
-    # The match day: the stadium drawn, not a black window.
-    wait_for("the match day's stadium", lambda r: pitch_shown(r) and not shows(r, "confirmButton", "Button"), 240,
-             "stadium")
-    print("the match day shows its stadium's lit pitch", flush=True)
-    blue, red, black = benches_lit(shot("stadium-benches"))
-    print("the benches: %d blue and %d red pixels, %d black ones on the pitch's lower part" % (blue, red, black),
-          flush=True)
-    if blue < 300 or red < 300 or black > 200:
-        fail("the team benches are not shown lit in their colours (%d blue, %d red, %d black pixels)" % (blue, red,
-                                                                                                      black))
+    # The match day opens on the pre-match panel in the stadium; the person skips the match by the pointer and
+    # confirms it in its box.
+    rows = wait_for("the pre-match panel in the stadium", lambda r: prematch_panel(r) and stadium_around(r), 240,
+                    "prematch")
+    print("the match day shows the pre-match panel in its stadium", flush=True)
+    rows = skip_match(rows)
+    score = sum(1 for y in range(100, 240, 2) for x in range(400, 880, 2) if close(rows[y][x], SCORE, 40))
+    if score < 40:
+        fail("the results show no score (%d pixels of its colour)" % score)
+    print("the skipped match was simulated and its results closed", flush=True)
 
-    # Nobody chooses before the match: it is simulated, the day ends with its save and the grounds come back.
+    # The day ends with its save and the grounds come back.
     def next_day(rows):
         saved = {f: t for f, t in save_times().items() if before.get(f) != t}
         return any(os.path.basename(f) == "4135FBA4.DAT" for f in saved) and not pitch_shown(rows) and \
@@ -165,12 +155,12 @@ try:
         if limit.expired():
             fail("no next club-grounds day (%s)" % limit.tell())
         if FRENCH:
-            time.sleep(1)
+            game_wait(1)
             tip_title_french(shot("tip-french"))
             tips += 1
         close_tip()
         print("a tip of the new day showed its box; its Cancel gave the HUD back", flush=True)
-    time.sleep(7)
+    game_wait(7)
     for folder in saves():
         for name in os.listdir(folder):
             if name.endswith(".tmp") or name.startswith("~"):

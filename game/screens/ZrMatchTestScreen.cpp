@@ -52,9 +52,8 @@ ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrMatchTestScreen, "ZrMatchTestScreen", ZrBtvScreen
                              CLASS_INDEX_ZrMatchTestScreen, 6, nullptr)
 
 extern bool g_bDebugAutomaticMatchSkip;
-// A person chooses on the pre-match panel in the window. Off while the window tests still meet an unattended match
-// day; a career run and a start without a display never offer it.
-ZR_SETTING_BOOL(g_bPreMatchPanel, "ZR_GAME_MATCH_PREMATCH_PANEL", ZrSettings::CATEGORY_TUNABLE, false);
+// A person chooses on the pre-match panel in the window; a career run and a start without a display never offer it.
+ZR_SETTING_BOOL(g_bPreMatchPanel, "ZR_GAME_MATCH_PREMATCH_PANEL", ZrSettings::CATEGORY_TUNABLE, true);
 
 namespace
 {

@@ -259,7 +259,6 @@ protected:
     }
     void EndPreMatchPanelDay()
     {
-        ZrSettings::SetBool("ZR_GAME_MATCH_PREMATCH_PANEL", ZrSettings::RIGHTS_CONFIG, false);
         ZrGuiManager::Get()->UpdateStep(0.04f);
         if (m_bOwnGui)
             ZrGuiManager::Destroy();
@@ -643,7 +642,6 @@ TEST_F(MatchDayTest, ThePreMatchPanelWaitsForAChoiceAndSkipThenConfirmSimulatesT
     ASSERT_TRUE(screen->BeginUnload(true));
     screen = nullptr;
     panel = nullptr;
-    ZrSettings::SetBool("ZR_GAME_MATCH_PREMATCH_PANEL", ZrSettings::RIGHTS_CONFIG, false);
     ZrGuiManager::Get()->UpdateStep(0.04f);
     if (ownGui)
         ZrGuiManager::Destroy();

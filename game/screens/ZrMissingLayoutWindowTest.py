@@ -56,7 +56,7 @@ try:
     box, _ = message_box(120)
     print("the box showed %d frames after the click" % ((frames_drawn() or 0) - (clicked or 0)), flush=True)
     rest_pointer()
-    time.sleep(1)
+    game_wait(1)
     x, y, w, h = box_inked(shot("missing-layout-box"), box)
     lines = btv_lines()[before:]
     if len(lines) != 1 or "ZrGuiNewspaper.xml" not in lines[0]:
@@ -70,7 +70,7 @@ try:
     # Escape answers again: the in-game menu opens over the grounds, and a second Escape closes it.
     press("Escape")
     wait_for("the in-game menu over the grounds", menu_shown, 30, "menu")
-    time.sleep(2)
+    game_wait(2)
     press("Escape")
     wait_for("the grounds after the menu", lambda r: not menu_shown(r) and hud_shown(r), 30, "menu-closed")
     print("the grounds came back: their HUD, the newspaper's button and Escape's menu", flush=True)

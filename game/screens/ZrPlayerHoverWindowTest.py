@@ -118,7 +118,7 @@ try:
     started = time.time()
     walk_to_grounds()
     xdo("mousemove", str(REST[0]), str(REST[1]))
-    time.sleep(3)
+    game_wait(3)
     rows = shot("grounds-over-the-squad")
     if hint_box(rows, REST) is not None:
         fail("a hint shows beside the pointer resting on the grass")

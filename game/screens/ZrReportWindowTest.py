@@ -219,14 +219,14 @@ def report_checks():
     cy = sorted(p[1] for p in jacket)[len(jacket) // 2]
     print("the president's jacket: %d pixels around %s" % (len(jacket), (cx, cy)), flush=True)
     xdo("mousemove", str(cx), str(cy))
-    time.sleep(1.0)
+    game_wait(1.0)
     xdo("click", "1")
-    time.sleep(0.5)
+    game_wait(0.5)
     xdo("mousemove", str(REST[0]), str(REST[1]))
 
     # The talk: the camera in front of him, his menus beside him; the report's at the bottom left.
     wait_for("the president's talk", talk_menus, 40, "talk")
-    time.sleep(3)
+    game_wait(3)
     rows = shot("talk-still")
     menus = talk_menus(rows)
     if not menus:
@@ -298,7 +298,7 @@ def report_checks():
             break
         time.sleep(1)
     wait_for("the answer list", answers, 40, "answers")
-    time.sleep(2)
+    game_wait(2)
     rows = shot("answers-still")
     listed = answers(rows)
     if not listed:
@@ -316,7 +316,7 @@ def report_checks():
     back = projected["ButtonBack"]
     press_and_rest((int((back[0] + back[2]) / 2), int((back[1] + back[3]) / 2)))
     wait_for("the talk's menus after Back", lambda r: talk_menus(r) and not answers(r), 40, "menus-again")
-    time.sleep(2)
+    game_wait(2)
     menus = talk_menus(shot("menus-again-still"))
     if not menus:
         fail("the talk's menus are gone after the answer list's Back")
@@ -347,7 +347,7 @@ def report_checks():
         return None
 
     rows = wait_for("the monthly report", cancel, 40, "report")
-    time.sleep(3)
+    game_wait(3)
     rows = shot("report-still")
     box = cancel(rows)
     if not box:
@@ -379,7 +379,7 @@ def report_checks():
     # Cancel: the talk's view again, then the talk's Goodbye: the grounds and their HUD.
     press_and_rest(((box[0] + box[2]) // 2, (box[1] + box[3]) // 2))
     wait_for("the talk after the report", lambda r: talk_menus(r) and not cancel(r), 40, "talk-again")
-    time.sleep(2)
+    game_wait(2)
     menus = talk_menus(shot("talk-again-still"))
     if not menus:
         fail("the talk's menus are gone after the report")

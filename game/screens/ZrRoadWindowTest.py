@@ -1,23 +1,23 @@
 # ZrRoadWindowTest: the management game's road as a person walks it, in a window of an X server of the test's own,
-# driven only by the pointer and the keys. A new career reaches the club grounds. On its first day the person opens
-# club information (its first row: the lowest shirt number and his name), the competitions (their table), the
-# newspaper and the market by their buttons, each panel where its volume seen from its camera puts it, and closes
-# each by its Cancel; on the market's Buy tab a purchase wish for a regular defender is recorded (a role, three
-# skills, Regular, the buy box) and on its Sell tab, sorted by name, the first player is marked for sale. The HUD's
-# phase-skip key (N) then ends days, each saved, the match day simulated between them, until the transfer window has
-# bought: the new players' presentation shows and Escape leaves it. The day's save has the wished defender in the
+# driven only by the pointer and the keys. A new career reaches the club grounds. On its first day the person opens club
+# information (its first row: the lowest shirt number and his name), the competitions (their table), the newspaper and
+# the market by their buttons, each panel where its volume seen from its camera puts it, and closes each by its Cancel;
+# on the market's Buy tab a purchase wish for a regular defender is recorded (a role, three skills, Regular, the buy
+# box) and on its Sell tab, sorted by name, the first player is marked for sale. The HUD's phase-skip key (N) then ends
+# days, each saved, a match day between them skipped on its pre-match panel (and simulated), until the transfer window
+# has bought: the new players' presentation shows and Escape leaves it. The day's save has the wished defender in the
 # user's club with a number of his own, no longer in his former club, and the marked player gone. On that day the
-# competitions show a table the match changed, the infirmary's button opens the injury list (and a row, when a
-# player is hurt, his details), and club information lists the bought defender. The in-game menu's
-# quit ends btv with 0; a fresh btv loads the slot through the main menu's load page: the save untouched, the HUD's
-# date the same and club information again with the bought defender. Club information's pixels: its frame's bounds
-# where the level's "ClubInfoPanelVolume" seen from "ClubInfoPanelCamera" puts them, the flat end of its Cancel in
-# the button style's fill within 2/255, and a row's number and name cells each as wide as FreeType inks the text at
-# the list style's size projected by the panel's scale (+-1 px). The world is the build's, played with its first
-# summer window open (the career starts inside it), its match days simulated between club days and its window check
-# at a club day's 9:00 start (the bundled 8:00 check is put off to a next morning that no played day reaches), so
-# that the road takes minutes. btv starts with a seed of the walk's own, so that its generators (the window's among
-# them) draw alike in every run. Screenshots go into the build tree as PNG files.
+# competitions show a table the match changed, the infirmary's button opens the injury list (and a row, when a player is
+# hurt, his details), and club information lists the bought defender. The in-game menu's quit ends btv with 0; a fresh
+# btv loads the slot through the main menu's load page: the save untouched, the HUD's date the same and club information
+# again with the bought defender. Club information's pixels: its frame's bounds where the level's "ClubInfoPanelVolume"
+# seen from "ClubInfoPanelCamera" puts them, the flat end of its Cancel in the button style's fill within 2/255, and a
+# row's number and name cells each as wide as FreeType inks the text at the list style's size projected by the panel's
+# scale (+-1 px). The world is the build's, played with its first summer window open (the career starts inside it), its
+# match days simulated between club days and its window check at a club day's 9:00 start (the bundled 8:00 check is put
+# off to a next morning that no played day reaches), so that the road takes minutes. btv starts with a seed of the
+# walk's own, so that its generators (the window's among them) draw alike in every run. Screenshots go into the build
+# tree as PNG files.
 # python3 ZrRoadWindowTest.py BTV WORLD GAMEDATA WORK
 import math
 import os
@@ -199,7 +199,7 @@ def open_screen(name):
 
     wait_for("the %s panel at %s" % (name, tuple(int(v) for v in expected)), placed, 60, label)
     # The flight ends and the panel stands still.
-    time.sleep(2)
+    game_wait(2)
     rows = shot(label)
     box = border_box(rows, edge)
     if box is None or not all(abs(a - b) <= 4 for a, b in zip(box, expected)):
@@ -299,7 +299,7 @@ def table_ink(panel, rows):
 def show_standings(panel):
     press_point(panel.point("StandingsTabButton"), 2)
     rest_pointer()
-    time.sleep(1)
+    game_wait(1)
     return shot("standings")
 
 
@@ -334,7 +334,7 @@ def club_row(panel, rows, name, number, numbers, what):
     if index >= visible:
         press_point(panel.point("Column0"), 2)
         rest_pointer()
-        time.sleep(1)
+        game_wait(1)
         rows = shot("club-sorted")
         index = len(numbers) - 1 - index
     cells = 6
@@ -474,7 +474,7 @@ try:
     def presentation(r):
         return any(close(r[quit_point[1]][quit_point[0]], quit_colours[s]) for s in ("fill", "over"))
 
-    skips = tips = 0
+    skips = tips = matches = 0
     skipped = time.time()
     limit = guard(420)
     while True:
@@ -486,18 +486,23 @@ try:
         if tip_shown(rows):
             tips += 1
             close_tip()
-            time.sleep(2)
+            game_wait(2)
+            continue
+        # A match day between them opens on its pre-match panel: the person skips the match.
+        if prematch_panel(rows):
+            skip_match(rows)
+            matches += 1
             continue
         if limit.expired():
             fail("no new players' presentation after %d phase skips (%s)" % (skips, limit.tell()))
         xdo("mousemove", str(SCREEN_W // 2), str(SCREEN_H // 4))
         press("n")
         skips += 1
-        time.sleep(4)
-    print("the window bought: the new players' presentation shows after %d phase skips (%d tips closed)" %
-          (skips, tips), flush=True)
+        game_wait(4)
+    print("the window bought: the new players' presentation shows after %d phase skips (%d tips closed, %d matches "
+          "skipped on their pre-match panel)" % (skips, tips, matches), flush=True)
 
-    time.sleep(2)
+    game_wait(2)
     press("Escape")
     # The window's day is saved (before or after the presentation's end); a tip of the day is read and closed.
     limit = guard(240)
@@ -580,16 +585,16 @@ try:
     quiet = style_colours("ButtonQuiet")
     wait_for("the in-game menu", lambda r: any(close(r[quit_at[1]][quit_at[0]], quiet[s]) for s in ("fill", "over")),
              30, "in-game-menu")
-    time.sleep(2)
+    game_wait(2)
     xdo("mousemove", str(quit_at[0]), str(quit_at[1]))
-    time.sleep(0.3)
+    game_wait(0.3)
     xdo("click", "1")
     wait_for("the quit page", lambda r: shows(r, "QuitToDesktopButton", "Button", ("fill", "over")), 30, "quit-page")
-    time.sleep(1)
+    game_wait(1)
     click("QuitToDesktopButton")
     wait_for("the quit question", lambda r: shows(r, "popupConfirmBtn", "Button", ("fill", "over")), 30,
              "quit-question")
-    time.sleep(1)
+    game_wait(1)
     click("popupConfirmBtn")
     try:
         code = btv.wait(timeout=90)
@@ -602,7 +607,7 @@ try:
     # A fresh btv: the load page's first slot.
     start_btv()
     wait_for("main menu", lambda r: shows(r, "LoadBtn", "Button", ("fill", "over")), 240, "main-menu-again")
-    time.sleep(2)
+    game_wait(2)
     click("LoadBtn")
     # The newest save is the page's first row (its right end in the button colours: its left end holds the logo).
     x, y, w, h = layout_rect(pages_career_gfx, "loadButton1")
@@ -632,9 +637,9 @@ try:
             break
         close_tip()
         wait_for("the HUD after the tip", lambda r: not tip_shown(r) and loaded(r), 60, "loaded-tip-closed")
-        time.sleep(3)
+        game_wait(3)
         rows = shot("loaded-grounds")
-    time.sleep(3)
+    game_wait(3)
     rows = shot("loaded-grounds")
     if tip_shown(rows):
         close_tip()

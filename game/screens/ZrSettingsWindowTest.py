@@ -49,6 +49,8 @@ def start_btv(name, arguments, extra):
     global btv, log, traced
     traced = arguments[0] == "strace"
     log = open(os.path.join(WORK, name + ".log"), "w")
+    # btv writes its frames and the game's seconds, which the waits between the steps follow.
+    count_frames(env)
     btv = subprocess.Popen(arguments, cwd=os.path.join(WORK, "gamedata"), env=dict(env, **extra), stdout=log,
                            stderr=subprocess.STDOUT)
 
@@ -82,14 +84,14 @@ def ink_mask(rows, name, ink):
 
 def drag(start, end):
     xdo("mousemove", str(start[0]), str(start[1]))
-    time.sleep(0.4)
+    game_wait(0.4)
     xdo("mousedown", "1")
-    time.sleep(0.3)
+    game_wait(0.3)
     steps = 8
     for i in range(1, steps + 1):
         xdo("mousemove", str(int(start[0] + (end[0] - start[0]) * i / steps)), str(end[1]))
-        time.sleep(0.1)
-    time.sleep(0.3)
+        game_wait(0.1)
+    game_wait(0.3)
     xdo("mouseup", "1")
 
 
@@ -163,10 +165,10 @@ try:
               {"ALSOFT_CONF": alsoft})
     wait_window((WINDOW_W, WINDOW_H), 120)
     rows = wait_for("language question", lambda r: shows(r, "LanguageConfirmButton", "Button"), 240)
-    time.sleep(2)
+    game_wait(2)
     click("LanguageConfirmButton")
     rows = wait_for("main menu", lambda r: shows(r, "SettingsBtn", "Button"), 60, "main-menu")
-    time.sleep(2)
+    game_wait(2)
     english_column = ink_mask(shot("main-menu-english"), "NewGameBtn", ink)
     if len(english_column) < 40:
         fail("the column's first button holds no text")
@@ -182,14 +184,14 @@ try:
     if at is None or at < 0.97:
         fail("the music slider does not start at full volume (%s)" % at)
     x0, y0, w, h = node_rect("MusicSlider")
-    time.sleep(2)
+    game_wait(2)
     before = len(wave_samples(wave))
     drag(to_screen(x0 + w - 7, y0 + h / 2), to_screen(x0 + 7 + (w - 14) * 0.5, y0 + h / 2))
     rows = wait_for("music slider at half", lambda r: abs((slider_thumb(r, "MusicSlider") or 9) - 0.5) < 0.03, 20,
                     "music-half")
     click("confirmButton")
     wait_for("settings hub after audio", lambda r: shows(r, "SettingsVideoButton", "Button"), 30, "audio-confirmed")
-    time.sleep(2)
+    game_wait(2)
     samples = wave_samples(wave)
     full, half = peak(samples, before - RATE * 3 // 2, before), peak(samples, len(samples) - RATE, len(samples))
     settings = saved_settings()
@@ -211,7 +213,7 @@ try:
                     "game-french")
     click("confirmButton")
     wait_for("settings hub in French", lambda r: shows(r, "SettingsVideoButton", "Button"), 30, "game-confirmed")
-    time.sleep(2)
+    game_wait(2)
     # The hub's buttons carry their French captions, each as wide as FreeType inks it.
     if captions_inked(shot("settings-hub-french"), pages_gfx, "SettingsClip", "settings hub in French",
                       french=True) < 6:
@@ -221,13 +223,13 @@ try:
     click("SettingsVideoButton")
     wait_for("video page", lambda r: shows(r, "ResolutionCheck2", "ButtonQuiet"), 30, "video-page")
     click("ResolutionCheck2")
-    time.sleep(1)
+    game_wait(1)
     click("confirmButton")
     wait_window((1024, 768), 30)
     rows = wait_for("settings hub at 1024 x 768", lambda r: shows(r, "SettingsGameOptionsButton", "Button"), 30,
                     "video-confirmed")
     print("the window's client area is %dx%d at %d,%d" % (window[2], window[3], window[0], window[1]), flush=True)
-    time.sleep(1)
+    game_wait(1)
     # The pointer reaches the menu in the new size: over the game button it lights it, and its click opens the page.
     x, y = node_centre("SettingsGameOptionsButton")
     xdo("mousemove", str(x), str(y))
@@ -281,7 +283,7 @@ try:
     rows = wait_for("main menu at the second start", lambda r: shows(r, "SettingsBtn", "Button"), 240, "second-menu")
     if shows(rows, "LanguageConfirmButton", "Button"):
         fail("the second start asked for the language again")
-    time.sleep(3)
+    game_wait(3)
     rows = shot("second-menu")
     french_column = ink_mask(rows, "NewGameBtn", ink)
     if len(french_column) < 40 or len(french_column ^ english_column) < 40:

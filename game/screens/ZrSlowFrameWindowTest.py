@@ -125,11 +125,11 @@ def presentation_next():
             sum(sum(c) for c in points) / (3.0 * len(points)) > 40
 
     wait_for("a presented player", standing, 300, "presentation")
-    time.sleep(2)
+    game_wait(2)
     x, y, w, h = layout_rect(presentation_gfx, "nextButton")
     point = (int(round((x + w / 2) * scale)), int(round(SCREEN_H - (160 - y - h / 2) * scale)))
     xdo("mousemove", str(point[0]), str(point[1]))
-    time.sleep(1)
+    game_wait(1)
     xdo("click", "1")
     started, frames, worst = time.time(), 0, (0, None)
     path = os.path.join(WORK, "burst.xwd")

@@ -84,7 +84,10 @@ def write_session(world):
 
 
 SCRIPTED = ["--seed", "5", "--input-script", os.path.join(WORK, "session.txt")]
-start_session(arguments=SCRIPTED, prepare=write_session)
+# The script presses N through its days as an unattended career does: the pre-match panel (on by default) would hold
+# its match day for a person's choice, so both twins play with it off.
+start_session(arguments=SCRIPTED, prepare=write_session,
+              settings={"ZR_GAME_MATCH_PREMATCH_PANEL": ("bool", "false")})
 try:
     started = time.time()
     # The window draws from the start: the front end's pages over their lit scene while the script plays them.

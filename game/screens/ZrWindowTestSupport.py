@@ -224,31 +224,31 @@ def walk_to_grounds(at_presentation=None):
     presentation (after at_presentation(), when given, has looked at it); ends once the first save is written and the
     club grounds are drawn."""
     wait_for("language question", lambda r: shows(r, "LanguageConfirmButton", "Button"), 240, "language")
-    time.sleep(2)
+    game_wait(2)
     click("LanguageConfirmButton")
     wait_for("main menu", lambda r: shows(r, "NewGameBtn", "Button", ("fill", "over")), 60, "main-menu")
-    time.sleep(2)
+    game_wait(2)
     click("NewGameBtn")
     wait_for("name page", lambda r: shows(r, "nameSelectText", "TextInput"), 30, "name-page")
     click("nameSelectText")
-    time.sleep(1)
+    game_wait(1)
     xdo("type", "--delay", "80", "Ann Example")
     wait_for("enabled Confirm", lambda r: shows(r, "confirmButton", "Button", ("fill", "over")), 20, "name-typed")
     click("confirmButton")
     wait_for("nation page", lambda r: shows(r, "nationRadioButton2", "Button"), 30, "nation-page")
-    time.sleep(1)
+    game_wait(1)
     click("confirmButton")
     wait_for("club page", lambda r: shows(r, "team1", "Button"), 30, "club-page")
-    time.sleep(1)
+    game_wait(1)
     click("divisionRightBtn")
-    time.sleep(1)
+    game_wait(1)
     click("team3")
     wait_for("third club chosen", lambda r: shows(r, "team3", "CheckMark", ("fill",), 12), 20, "club-chosen")
     click("confirmButton")
     wait_for("team hub", lambda r: shows(r, "customizeConfirmBtn", "Button"), 30, "team-hub")
-    time.sleep(1)
+    game_wait(1)
     click("customizeConfirmBtn")
-    time.sleep(2)
+    game_wait(2)
     if shows(shot("hub-confirmed"), "popupConfirmBtn", "Button"):
         click("popupConfirmBtn")
     # The presentation's bar lies across the screen's bottom, scaled as the stage is.
@@ -266,7 +266,7 @@ def walk_to_grounds(at_presentation=None):
     wait_for("players presentation", lambda r: presentation(r) and lit(r, board), 240, "presentation")
     if at_presentation:
         at_presentation()
-    time.sleep(2)
+    game_wait(2)
     xdo("mousemove", str(SCREEN_W // 2), str(SCREEN_H // 4))
     press("Escape")
     grounds = [(x, y) for x in range(40, 1240, 40) for y in range(120, 680, 40)]
@@ -556,6 +556,97 @@ def freetype_ink_width(font, pixels, text, coverage=0):
 
 
 
+def prematch_colours():
+    """The pre-match panel's and its box's buttons: "Button" (play, confirm) and "ButtonQuiet" (tactics, skip,
+    cancel) of the theme, and a quiet one's focused look."""
+    return (0x2D, 0x6A, 0x4F), (0x26, 0x32, 0x3E), (0x33, 0x41, 0x4F)
+
+
+def prematch_runs(rows, y, least):
+    """The centres of the row's runs of a quiet button (or its focused look) at least that wide, left to right."""
+    _, quiet, focused = prematch_colours()
+    found, x, row = [], 0, rows[y]
+    while x < len(row):
+        if close(row[x], quiet) or close(row[x], focused):
+            begin = x
+            while x < len(row) and (close(row[x], quiet) or close(row[x], focused)):
+                x += 1
+            if x - begin >= least:
+                found.append((begin + x) // 2)
+        x += 1
+    return found
+
+
+def prematch_panel(rows):
+    """The pre-match panel's three buttons on one row, a quiet one each side of the green one: their centres (tactics,
+    play, skip), else None."""
+    centre = button_centre(rows, prematch_colours()[0])
+    if not centre:
+        return None
+    x, y = centre
+    quiet = prematch_runs(rows, y, SCREEN_W // 40)
+    left = [q for q in quiet if q < x]
+    right = [q for q in quiet if q > x]
+    if not left or not right:
+        return None
+    return (left[-1], y), centre, (right[0], y)
+
+
+def prematch_box(rows):
+    """The skip box's two buttons on one row: the green confirm and a quiet cancel right of it, alone (no panel)."""
+    centre = button_centre(rows, prematch_colours()[0])
+    if not centre:
+        return None
+    x, y = centre
+    quiet = prematch_runs(rows, y, SCREEN_W // 40)
+    if [q for q in quiet if q < x] or not [q for q in quiet if q > x]:
+        return None
+    return centre, ([q for q in quiet if q > x][0], y)
+
+
+def click_point(point):
+    """The pointer onto the point, pressed and let go, each step read by btv (its frames counted) before the next."""
+    xdo("mousemove", str(point[0]), str(point[1]))
+    settle(frames=3)
+    xdo("mousedown", "1")
+    settle(frames=3)
+    xdo("mouseup", "1")
+    settle(frames=3)
+
+
+def results_cancel():
+    """The match results page's Cancel: its rectangle in stage pixels."""
+    return layout_rect(os.path.join(GAMEDATA, "Flash", "ZrGuiMatchResult2d.gfx"), "Cancel")
+
+
+def results_shown(rows):
+    """The match's results page: its quiet Cancel button where the layout puts it."""
+    x, y, w, h = results_cancel()
+    px, py = to_screen(x + 6, y + h / 2)
+    colours = style_colours("ButtonQuiet")
+    return any(close(rows[py][px], colours[s]) for s in ("fill", "over") if s in colours)
+
+
+def skip_match(rows):
+    """On the pre-match panel (read in the rows), the person skips the match by the pointer and confirms it in its
+    box; the simulated match's results show, and their Cancel closes them, which ends the day. The results' rows."""
+    _, _, skip = prematch_panel(rows)
+    click_point(skip)
+    confirm, _ = wait_and_read("the skip box", prematch_box, 60, "skip-box")
+    click_point(confirm)
+    xdo("mousemove", str(SCREEN_W // 2), str(SCREEN_H // 8))
+    results = wait_for("the match's results", results_shown, 240, "results")
+    x, y, w, h = results_cancel()
+    click_point(to_screen(x + w / 2, y + h / 2))
+    xdo("mousemove", str(SCREEN_W // 2), str(SCREEN_H // 8))
+    return results
+
+
+def wait_and_read(what, reader, seconds, name):
+    """What the reader reads in the first shot where it reads something."""
+    return reader(wait_for(what, reader, seconds, name))
+
+
 def install_script(namespace, script):
     """Another window script's helpers defined in the namespace (a script's globals): its imports, functions,
     classes and plain assignments, but not the line that reads its arguments nor its run, so that a script reuses
@@ -592,15 +683,15 @@ def headless_career_text(days):
 
 def load_newest_save():
     """From the main menu through the load page's first row (the newest save) to its club grounds, as a person
-    clicks them (the language question first, when it shows); a tip over the grounds is closed. Answers the settled
-    shot of the grounds."""
+    clicks them (the language question first, when it shows; a match day skipped on its pre-match panel); a tip over
+    the grounds is closed. Answers the settled shot of the grounds."""
     rows = wait_for("the language question or the main menu", lambda r: shows(r, "LanguageConfirmButton", "Button") or
                     shows(r, "LoadBtn", "Button", ("fill", "over")), 240, "start")
     if shows(rows, "LanguageConfirmButton", "Button"):
-        time.sleep(2)
+        game_wait(2)
         click("LanguageConfirmButton")
     wait_for("main menu", lambda r: shows(r, "LoadBtn", "Button", ("fill", "over")), 60, "main-menu")
-    time.sleep(2)
+    game_wait(2)
     click("LoadBtn")
     career_gfx = os.path.join(GAMEDATA, "Flash", "ZrGuiMainMenuCareerPages.gfx")
     x, y, w, h = layout_rect(career_gfx, "loadButton1")
@@ -632,10 +723,14 @@ def load_newest_save():
     wait_for("the load page taking Confirm", lambda r: not on_page(r), 120, "confirmed")
     xdo("mousemove", str(SCREEN_W // 2), str(SCREEN_H * 3 // 4))
 
-    rows = wait_for("the grounds of the newest save", loaded, 240, "loaded")
+    rows = wait_for("the grounds of the newest save", lambda r: loaded(r) or prematch_panel(r), 240, "loaded")
+    # A save made on the eve of a match day opens on that day's pre-match panel: the person skips the match.
+    if not loaded(rows):
+        skip_match(rows)
+        rows = wait_for("the grounds after the skipped match day", loaded, 300, "loaded")
     if tip_shown(rows):
         close_tip()
-    time.sleep(3)
+    game_wait(3)
     return shot("loaded-grounds")
 
 

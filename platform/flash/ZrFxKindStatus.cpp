@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string>
 
 namespace ZrFxStatusKindsImpl
 {
@@ -43,7 +44,10 @@ public:
     {
         f32 x, y, w, h;
         view.GetNodeLocal(node, x, y, w, h);
-        ZrFxMovieDef::Template from = view.GetMovieDef()->ResolveTemplate("StatusFill", "Shape");
+        // A template named after the node ("<name>Fill") gives that bar its own fill; the others share "StatusFill".
+        const std::string own = view.GetNode(node).m_strName + "Fill";
+        ZrFxMovieDef::Template from = view.GetMovieDef()->ResolveTemplate(
+            view.GetMovieDef()->FindTemplate(own) ? own : std::string("StatusFill"), "Shape");
         from.m_strKind = "Shape";
         auto data = std::make_unique<StatusData>();
         data->m_iFill = view.CreateNode(static_cast<i32>(node), view.GetNode(node).m_strName + "Fill", from, 0, 0,

@@ -24,8 +24,11 @@ protected:
   <style name="Strip" fill="#202020"/>
   <style name="Body" text="#FFFFFF" font="$NormalFont" size="16" align="left"/>
   <style name="Item" fill="#404040"/>
+  <style name="Projected" fill="#0000FF"/>
   <template name="StatusFill" kind="Shape" style="StatusFill"/>
+  <template name="SecondGaugeFill" kind="Shape" style="Projected"/>
   <node name="Gauge" kind="StatusIndicator" x="10" y="10" w="200" h="20"/>
+  <node name="SecondGauge" kind="StatusIndicator" x="10" y="560" w="100" h="10"/>
   <node name="Bar" kind="TooltipBar" x="10" y="40" w="300" h="30" style="Strip">
     <node name="A" kind="Widget" w="50" h="30"/><node name="B" kind="Widget" w="70" h="30"/>
   </node>
@@ -52,6 +55,11 @@ TEST_F(ZrFxWidgetKindTest, StatusBarsFillBalloonsTalkAndTooltipBarsPlaceRightToL
     Property("Gauge", 514, N(12));
     EXPECT_FLOAT_EQ(Info("Gauge.GaugeFill").m_fWidth, 200);
     EXPECT_NE(m_pDriver->DrawList().find("RECT 10 10 200 20 #00FF00FF"), std::string::npos) << m_pDriver->DrawList();
+    // A bar with a fill template of its own name fills in that one's colour.
+    Property("SecondGauge", 512, N(0));
+    Property("SecondGauge", 513, N(4));
+    Property("SecondGauge", 514, N(1));
+    EXPECT_NE(m_pDriver->DrawList().find("RECT 10 560 25 10 #0000FFFF"), std::string::npos) << m_pDriver->DrawList();
     // An empty range fills nothing.
     Property("Gauge", 513, N(0));
     EXPECT_FALSE(Info("Gauge.GaugeFill").m_bVisible);

@@ -129,6 +129,9 @@ public:
     void Detach() override;
     void Update() override;
     void ResetScale() override;
+    // Its buttons are the pointer's: the keys pass to the commands bar behind it while the bar shows a button that
+    // takes the focus.
+    bool GivesKeysWay() const override { return true; }
     void SetVisible(bool visible) override;
 
     u32 GetPhase() const { return m_uPhase; }

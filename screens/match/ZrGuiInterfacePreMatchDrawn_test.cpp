@@ -15,9 +15,11 @@
 #include "gui/ZrFlashMovie.h"
 #include "gui/ZrFlashOverlayMovie.h"
 #include "gui/ZrGuiButton.h"
+#include "gui/ZrGuiManager.h"
 #include "gui/ZrGuiMovie3D.h"
 #include "rtti/ZrRttiClass.h"
 #include "scene/ZrModel.h"
+#include "scene/ZrPickResults.h"
 #include "scene/ZrSceneGraph.h"
 #include "scene/ZrSceneGraphNode.h"
 #include "scene/ZrSceneObject.h"
@@ -78,6 +80,7 @@ protected:
     void TearDown() override
     {
         m_kGui = nullptr;
+        m_kSetup = nullptr;
         m_kCamera = nullptr;
         m_kLevel = nullptr;
         if (m_pBlank)
@@ -171,7 +174,69 @@ protected:
         return picture;
     }
 
+    // The level's panel and both squads, the interface made on them (not opened).
+    void MakePanel()
+    {
+        ZrRefPtr<ZrTargetVolume> panel(new ZrTargetVolume());
+        ZrRefPtr<ZrTargetVolume::Descriptor> descriptor(new ZrTargetVolume::Descriptor());
+        ASSERT_TRUE(panel->StreamInit(descriptor.Get(), nullptr));
+        panel->SetName(ZrString8("PreMatchPanel"));
+        ASSERT_TRUE(m_kLevel->AttachEntity(panel.Get()));
+        m_kSetup = new ZrMatchSetup();
+        m_kSetup->GetSide(0).m_kSquad = ZrSquadData(Squad(u"Varnholm Rovers"));
+        m_kSetup->GetSide(1).m_kSquad = ZrSquadData(Squad(u"Kestrel Valley"));
+        m_kSetup->GetSide(0).m_uFlag = 0;
+        m_kGui = new ZrGuiInterfacePreMatch(m_kLevel.Get(), m_kSetup.Get());
+    }
+    // The loaded panel's plane size, its pick models' collision brought up to date, the camera six metres in front
+    // of it looking at its centre.
+    void Frame3D()
+    {
+        auto* plane = ZrRttiKindCast<ZrGuiMovie3D>(m_kGui->GetPresentation());
+        ASSERT_NE(plane, nullptr);
+        m_fWidth = plane->GetWidth();
+        m_fHeight = plane->GetHeight();
+        for (u32 i = 0; i < m_kGui->GetItemCount(); ++i) {
+            ZrSceneGraph* graph = m_kGui->GetItem(i).m_kModel->GetSceneGraph();
+            ASSERT_NE(graph, nullptr);
+            ZrUpdateContext context;
+            graph->RequestUpdate(ZrSceneGraph::UPDATE_COLLISION);
+            graph->Update(context);
+        }
+        m_kCamera->SetTranslation(ZrVec3(0.0f, -6.0f, 0.0f));
+        m_kCamera->LookAt(ZrVec3(0.0f, 0.0f, 0.0f));
+    }
+    // The pointer at the window pixel, the button held or not, for one pass of the game's input: the cursor's ray
+    // hits over the interface's pick models (as the level's picker writes them), the input events manager's pick,
+    // the Flash manager's routing and the GUI manager, the planes' matrices from the camera.
+    void PointAt(f32 px, f32 py, bool down)
+    {
+        ZrVec3 origin, direction;
+        m_kCamera->WindowPointToRay(px / 1280.0f, py / 720.0f, origin, direction);
+        ZrPickResults results(ZrPickResults::PICK_ALL_SORTED);
+        for (u32 i = 0; i < m_kGui->GetItemCount(); ++i)
+            m_kGui->GetItem(i).m_kModel->Pick(origin, direction, results);
+        std::vector<ZrPickHit>& hits = ZrInputEventsManager::Instance()->GetRayHits();
+        hits.clear();
+        for (u32 i = 0; i < results.GetCount(); ++i)
+            hits.push_back(results.GetHit(i));
+        Game().m_fnSetMouse(px, py, down);
+        ZrFlashManager::Get()->Update3DMovies(m_kCamera.Get());
+        Pass();
+    }
+    // A click at the stage point of the shown plane: the pointer moves there, presses and lets go.
+    void ClickAt(f32 mx, f32 my)
+    {
+        u32 x = 0, y = 0;
+        ASSERT_TRUE(Pixel(At(mx, my), x, y));
+        PointAt(static_cast<f32>(x), static_cast<f32>(y), false);
+        PointAt(static_cast<f32>(x), static_cast<f32>(y), true);
+        PointAt(static_cast<f32>(x), static_cast<f32>(y), false);
+    }
+    static void OnChoice(void* object, u32 choice) { static_cast<std::vector<u32>*>(object)->push_back(choice); }
+
     std::unique_ptr<ZrTestDataWorldRunner> m_pWorld;
+    ZrRefPtr<ZrMatchSetup> m_kSetup;
     ZrFlashOverlayMovie* m_pBlank = nullptr;
     ZrRefPtr<ZrLevel> m_kLevel;
     ZrRefPtr<ZrCamera> m_kCamera;
@@ -252,4 +317,52 @@ TEST_F(PreMatchDrawnTest, ThePanelShowsBothNamesAndTheThreeButtonsInsideItsProje
     EXPECT_GT(Count(again.Get(), CENTRAL, BUTTON, &area), area / 2);
     EXPECT_EQ(Count(again.Get(), TEAM1, PANEL_NAME_TEXT), Count(picture.Get(), TEAM1, PANEL_NAME_TEXT));
     m_kGui->Detach();
+}
+
+// The pointer on the plane, through the game's road (the cursor's ray onto the panel's pick model, the input events
+// manager's pick, the router into the movie): a click on Skip shows its box, one on the box's Cancel brings the panel
+// back, and one on Play closes the panel and chooses the match; a click beside the buttons chooses nothing. The
+// camera stands off the panel's axis, so a point taken as the screen's pixel would miss.
+TEST_F(PreMatchDrawnTest, ThePointerPressesThePanelsButtonsWhereThePlaneDrawsThem)
+{
+    MakePanel();
+    ASSERT_FALSE(HasFailure());
+    std::vector<u32> choices;
+    m_kGui->m_kChoice.Add(ZrDelegate{&choices, &OnChoice});
+    ZrGuiManager* manager = ZrGuiManager::Get();
+    ASSERT_TRUE(manager->OpenInterface(m_kGui.Get()));
+    for (u32 i = 0; i < 4 && m_kGui->GetStatus() != ZrGuiInterface::COMPLETED; ++i)
+        manager->UpdateStep(0.04f);
+    ASSERT_EQ(m_kGui->GetStatus(), ZrGuiInterface::COMPLETED);
+    ASSERT_TRUE(m_kGui->CanChoose());
+    // The window's size as the renderer manager gives it in the game.
+    m_kGui->SetWindowSize(1280, 720, 1280.0f / 720.0f);
+    Frame3D();
+    ASSERT_FALSE(HasFailure());
+    // Off to the left and above, looking at the panel's centre: the plane is drawn skewed.
+    m_kCamera->SetTranslation(ZrVec3(-2.5f, -5.0f, 1.0f));
+    m_kCamera->LookAt(ZrVec3(0.0f, 0.0f, 0.0f));
+    EnPointer<EnPixelData> picture = Draw("prematch_pointer.png");
+    ASSERT_NE(picture.Get(), nullptr);
+    u32 area = 0;
+    EXPECT_GT(Count(picture.Get(), CENTRAL, BUTTON, &area), area / 2) << "the central button where the test points";
+
+    // Beside the buttons, on the panel: nothing.
+    ClickAt(CENTRAL.m_fX + CENTRAL.m_fW + 20.0f, CENTRAL.m_fY + CENTRAL.m_fH / 2);
+    EXPECT_FALSE(m_kGui->IsWarningShown());
+    EXPECT_TRUE(choices.empty());
+    // Skip: its box.
+    ClickAt(RIGHT.m_fX + RIGHT.m_fW / 2, RIGHT.m_fY + RIGHT.m_fH / 2);
+    ASSERT_TRUE(m_kGui->IsWarningShown()) << "a click on Skip";
+    EXPECT_TRUE(choices.empty());
+    // The box's Cancel, right of its confirm button: the panel again.
+    constexpr Box CANCEL{192 + 352, 96 + 236, 240, 56};
+    ClickAt(CANCEL.m_fX + CANCEL.m_fW / 2, CANCEL.m_fY + CANCEL.m_fH / 2);
+    EXPECT_FALSE(m_kGui->IsWarningShown()) << "a click on the box's Cancel";
+    EXPECT_TRUE(choices.empty());
+    // Play: the match.
+    ClickAt(CENTRAL.m_fX + CENTRAL.m_fW / 2, CENTRAL.m_fY + CENTRAL.m_fH / 2);
+    EXPECT_EQ(choices, (std::vector<u32>{ZrGuiInterfacePreMatch::CHOICE_PLAY})) << "a click on Play";
+    manager->UpdateStep(0.04f);
+    EXPECT_FALSE(manager->IsOpen(m_kGui.Get()));
 }

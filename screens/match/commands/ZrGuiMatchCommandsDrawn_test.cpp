@@ -36,7 +36,7 @@
 namespace
 {
 // The bars' fill and track colours (the movie's charge fill and the theme's status track).
-constexpr u32 CHARGE_FILL = 0xF4A261, TRACK = 0x0E141A, CHECK_MARK = 0x52B788;
+constexpr u32 CHARGE_FILL = 0xF4A261, PROJECTED_FILL = 0x4EA8DE, TRACK = 0x0E141A, CHECK_MARK = 0x52B788;
 // A command button's state strip (its right third): pressable, or not.
 constexpr u32 BUTTON_ENABLED = 0x2D6A4F, BUTTON_DISABLED = 0x3A4148;
 
@@ -186,10 +186,11 @@ TEST_F(MatchCommandsDrawnTest, TheBarShowsEachSlotsIconTheChargesAndThePlayPause
         EXPECT_NE(ZrSettings::GetType(text.CStr()), 0u) << text.CStr();
     }
 
-    // Both bars at three quarters; the box checked.
+    // Both bars at three quarters, each in its own colour; the box checked.
     EXPECT_NEAR(Filled(picture.Get(), "orangeIndicator", CHARGE_FILL), 0.75f, 0.02f);
     EXPECT_NEAR(Filled(picture.Get(), "orangeIndicator", TRACK), 0.25f, 0.02f);
-    EXPECT_NEAR(Filled(picture.Get(), "BlueIndicator", CHARGE_FILL), 0.75f, 0.02f);
+    EXPECT_NEAR(Filled(picture.Get(), "BlueIndicator", PROJECTED_FILL), 0.75f, 0.02f);
+    EXPECT_NEAR(Filled(picture.Get(), "BlueIndicator", CHARGE_FILL), 0.0f, 0.02f);
     EXPECT_GT(CountIn(picture.Get(), "playPauseButton", CHECK_MARK), 40u);
 
     // Clicking the box opens command mode: slow motion, the box cleared; the charge falling leaves the projection.
@@ -205,7 +206,7 @@ TEST_F(MatchCommandsDrawnTest, TheBarShowsEachSlotsIconTheChargesAndThePlayPause
     EnPointer<EnPixelData> open = Frame("match_commands_open.png");
     ASSERT_NE(open.Get(), nullptr);
     EXPECT_NEAR(Filled(open.Get(), "orangeIndicator", CHARGE_FILL), 0.25f, 0.02f);
-    EXPECT_NEAR(Filled(open.Get(), "BlueIndicator", CHARGE_FILL), 0.75f, 0.02f);
+    EXPECT_NEAR(Filled(open.Get(), "BlueIndicator", PROJECTED_FILL), 0.75f, 0.02f);
     EXPECT_EQ(CountIn(open.Get(), "playPauseButton", CHECK_MARK), 0u);
     // In command mode slots 1 to 6 turn pressable too; the offside trap stays as it was.
     for (u32 slot = 0; slot < ZrGuiMatchCommands::SLOT_COUNT; ++slot)
