@@ -20,7 +20,8 @@ ZrWindowTestSupport.install(globals())
 # The building buttons', the message box's and the in-game menu's helpers of their own window tests.
 ZrWindowTestBorrow.borrow(globals(), "ZrRoadWindowTest.py", {"building_button", "rest_pointer"})
 ZrWindowTestBorrow.borrow(globals(), "ZrFailuresWindowTest.py",
-                          {"viewable_windows", "message_box", "take_box", "btv_lines", "box_inked"})
+                          {"viewable_windows", "message_box", "take_box", "btv_lines", "box_geometry", "box_painted",
+                           "box_inked"})
 ZrWindowTestBorrow.borrow_in_game_menu(globals())
 
 LAYOUT = os.path.join("Flash", "Gui", "Newspaper", "ZrGuiNewspaper.xml")
@@ -56,8 +57,8 @@ try:
     box, _ = message_box(120)
     print("the box showed %d frames after the click" % ((frames_drawn() or 0) - (clicked or 0)), flush=True)
     rest_pointer()
-    game_wait(1)
-    x, y, w, h = box_inked(shot("missing-layout-box"), box)
+    # btv's frames stand still while its box asks: the wait is for the box to paint itself.
+    x, y, w, h = box_inked(box_painted(box, "missing-layout-box"), box)
     lines = btv_lines()[before:]
     if len(lines) != 1 or "ZrGuiNewspaper.xml" not in lines[0]:
         fail("the missing layout's lines: %s" % lines)
