@@ -1294,49 +1294,36 @@ void ZrPersonAiComponent::SetSeatPoint(ZrLabel8 animation, const ZrVec3& positio
     data.m_uSpeedIndex = WALK;
 }
 
-bool ZrPersonAiComponent::GoSitBench(ZrSceneGraphNode* seat, bool immediate)
+bool ZrPersonAiComponent::SitAtSeatNode(ZrLabel8 animation, ZrLabel8 state, bool immediate, ZrSceneGraphNode* seat,
+                                        float facing)
 {
-    const ZrLabel8 animation("SITDOWNBENCH");
-    if (!RunAnimation(animation, ZrLabel8(), immediate))
+    if (!RunAnimation(animation, state, immediate))
         return false;
     if (seat)
         SetSeatPoint(animation, seat->GetWorldTranslation(),
-                     seat->GetWorldRotation().Transform(ZrVec3(1.0f, 0.0f, 0.0f)));
+                     seat->GetWorldRotation().Transform(ZrVec3(facing, 0.0f, 0.0f)));
     return true;
+}
+
+bool ZrPersonAiComponent::GoSitBench(ZrSceneGraphNode* seat, bool immediate)
+{
+    return SitAtSeatNode(ZrLabel8("SITDOWNBENCH"), ZrLabel8(), immediate, seat, 1.0f);
 }
 
 bool ZrPersonAiComponent::GoSitSofa(ZrSceneGraphNode* seat, bool immediate)
 {
-    const ZrLabel8 animation("SITDOWNSOFA");
-    if (!RunAnimation(animation, ZrLabel8(), immediate))
-        return false;
-    if (seat)
-        SetSeatPoint(animation, seat->GetWorldTranslation(),
-                     seat->GetWorldRotation().Transform(ZrVec3(1.0f, 0.0f, 0.0f)));
-    return true;
+    return SitAtSeatNode(ZrLabel8("SITDOWNSOFA"), ZrLabel8(), immediate, seat, 1.0f);
 }
 
 bool ZrPersonAiComponent::GoSitLockersRoomOrPitchBench(ZrSceneGraphNode* seat, bool immediate)
 {
-    const ZrLabel8 animation("SITDOWNLOCKERSROOMORPITCHBENCH");
-    if (!RunAnimation(animation, ZrLabel8(), immediate))
-        return false;
     // These benches face the other way: he sits looking against the node's first axis.
-    if (seat)
-        SetSeatPoint(animation, seat->GetWorldTranslation(),
-                     seat->GetWorldRotation().Transform(ZrVec3(-1.0f, 0.0f, 0.0f)));
-    return true;
+    return SitAtSeatNode(ZrLabel8("SITDOWNLOCKERSROOMORPITCHBENCH"), ZrLabel8(), immediate, seat, -1.0f);
 }
 
 bool ZrPersonAiComponent::GoSitLockersRoomOrPitchBenchWithAttitudeCheck(ZrSceneGraphNode* seat)
 {
-    const ZrLabel8 animation("SITDOWNLOCKERSROOM");
-    if (!RunAnimation(animation, GetMoodLabel(), true))
-        return false;
-    if (seat)
-        SetSeatPoint(animation, seat->GetWorldTranslation(),
-                     seat->GetWorldRotation().Transform(ZrVec3(-1.0f, 0.0f, 0.0f)));
-    return true;
+    return SitAtSeatNode(ZrLabel8("SITDOWNLOCKERSROOM"), GetMoodLabel(), true, seat, -1.0f);
 }
 
 bool ZrPersonAiComponent::DoSitLockersRoomMood(bool immediate)

@@ -629,4 +629,6 @@ private:
     bool m_bOwnsSoundObject = false;
     // The seat point of a sitting request: the walk there and the final direction.
     void SetSeatPoint(ZrLabel8 animation, const ZrVec3& position, const ZrVec3& direction);
+    // RunAnimation, then the seat point at the node (null: none), facing along its first axis times the sign.
+    bool SitAtSeatNode(ZrLabel8 animation, ZrLabel8 state, bool immediate, ZrSceneGraphNode* seat, float facing);
 };

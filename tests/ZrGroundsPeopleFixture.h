@@ -5,23 +5,31 @@
 
 #include "ai/ZrGomapDefinitions.h"
 #include "ai/ZrGomapSchedule.h"
+#include "app/ZrScreen.h"
 #include "core/ZrLibraryModule.h"
+#include "core/ZrLogger.h"
 #include "core/ZrPath.h"
+#include "core/ZrRefPtr.h"
 #include "data/ZrSquadData.h"
 #include "data/ZrUserSquadData.h"
 #include "engine/main/EnSystem.h"
 #include "game/app/ZrAppScreensModule.h"
 #include "game/flow/ZrSaveGameHelper.h"
+#include "game/screens/ZrBtvScreen.h"
+#include "game/screens/ZrPlaygroundTestScreen.h"
 #include "io/ZrFileSystem.h"
 #include "io/ZrTempFolderFixture.h"
 #include "platform/ZrTypes.h"
 #include "rtti/ZrEventsManager.h"
+#include "scene/ZrUpdateContext.h"
+#include "tests/ZrLogCapture.h"
 #include "tests/ZrPhysicsFileTestSupport.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
 #include "tests/ZrTestBuildWorld.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 inline const std::string ZR_GROUNDS_DATA = BTV_GAMEDATA_BUILD_DIR;
@@ -62,4 +70,37 @@ protected:
 private:
     const char16_t* m_pBehaviours;
     ZrTestPhysicsScope m_kPhysics;
+};
+
+// The grounds' screen loaded without a save slot, then stepped at the level's fixed step.
+struct ZrGroundsScreenRun
+{
+    ZrRefPtr<ZrPlaygroundTestScreen> m_kScreen{new ZrPlaygroundTestScreen()};
+    ZrUpdateContext m_kUpdate;
+
+    // subscribe (may be empty) runs between the load's start and the pending subscriptions' applying; running: the
+    // screen starts running too, as the application runs it. A failure carries the error log.
+    ::testing::AssertionResult Load(bool running = false, const std::function<void()>& subscribe = {})
+    {
+        m_kScreen->m_iSaveSlot = ZrBtvScreen::NO_SAVE_SLOT;
+        if (!m_kScreen->BeginLoad(nullptr))
+            return ::testing::AssertionFailure() << "BeginLoad failed: " << ZrTestLogText(ZrLogger::ERROR);
+        if (subscribe)
+            subscribe();
+        ZrEventsManager::Instance()->ApplyPendingSubscriptions();
+        if (m_kScreen->GetState() != ZrScreen::LOADED)
+            return ::testing::AssertionFailure() << "not loaded: " << ZrTestLogText(ZrLogger::ERROR);
+        if (running && !m_kScreen->StartRunning())
+            return ::testing::AssertionFailure() << "StartRunning failed: " << ZrTestLogText(ZrLogger::ERROR);
+        ZrEventsManager::Instance()->DispatchQueuedMessages();
+        return ::testing::AssertionSuccess();
+    }
+    void Step()
+    {
+        m_kUpdate.SetUpdateTimeDelta(ZR_GROUNDS_STEP);
+        m_kUpdate.SetRealTime(m_kUpdate.GetRealTime() + ZR_GROUNDS_STEP);
+        m_kScreen->Update(m_kUpdate);
+        ZrEventsManager::Instance()->DispatchQueuedMessages();
+        m_kUpdate.IncFrameId();
+    }
 };

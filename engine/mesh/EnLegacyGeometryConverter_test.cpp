@@ -80,6 +80,22 @@ EnTriShape* SkinnedShape(EnTriShapeData* pkData, EnSkinData* pkSkinData, EnNode*
     return pkShape;
 }
 
+// A bone under the root and a triangle with normals skinned wholly to it, under the root too.
+void AddOneBoneSkinnedTriangle(EnNode* pkRoot)
+{
+    EnNode* pkBone = new EnNode;
+    pkRoot->AttachChild(pkBone);
+    EnPointer<EnTriShapeData> spData = Data<EnTriShapeData>(3, true);
+    spData->SetTriList(3, Indices({0, 1, 2}));
+    EnPointer<EnSkinData> spSkinData = new EnSkinData;
+    spSkinData->SetBoneCount(1);
+    auto* pkWeights = EnNewPlainArray<EnSkinData::Weight>(3);
+    for (u16 v = 0; v < 3; ++v)
+        pkWeights[v] = {v, 1.0f};
+    spSkinData->SetWeights(0, 3, pkWeights);
+    SkinnedShape(spData, spSkinData, pkRoot, pkBone);
+}
+
 // The tree of the root converted as a file's only top-level object; the number of objects replaced.
 u32 ConvertRoot(EnNode* pkRoot)
 {
@@ -278,17 +294,7 @@ TEST_F(EnLegacyGeometryConverterTest, WeightsColoursAndAdditionalFormats)
 TEST_F(EnLegacyGeometryConverterTest, ASkinnedShapeBecomesASoftwareSkinnedMesh)
 {
     EnPointer<EnNode> spRoot = new EnNode;
-    EnNode* pkBone = new EnNode;
-    spRoot->AttachChild(pkBone);
-    EnPointer<EnTriShapeData> spData = Data<EnTriShapeData>(3, true);
-    spData->SetTriList(3, Indices({0, 1, 2}));
-    EnPointer<EnSkinData> spSkinData = new EnSkinData;
-    spSkinData->SetBoneCount(1);
-    auto* pkWeights = EnNewPlainArray<EnSkinData::Weight>(3);
-    for (u16 v = 0; v < 3; ++v)
-        pkWeights[v] = {v, 1.0f};
-    spSkinData->SetWeights(0, 3, pkWeights);
-    SkinnedShape(spData, spSkinData, spRoot, pkBone);
+    AddOneBoneSkinnedTriangle(spRoot);
     ASSERT_EQ(ConvertRoot(spRoot), 1u);
     auto* pkMesh = EnDynamicCast<EnMesh>(spRoot->GetAt(1));
     ASSERT_NE(pkMesh, nullptr);
@@ -317,17 +323,7 @@ TEST_F(EnLegacyGeometryConverterTest, AConvertedSkinnedTreeGoesWithItsLastRefere
     const u32 uBefore = EnRefObject::GetTotalObjectCount();
     {
         EnPointer<EnNode> spRoot = new EnNode;
-        EnNode* pkBone = new EnNode;
-        spRoot->AttachChild(pkBone);
-        EnPointer<EnTriShapeData> spData = Data<EnTriShapeData>(3, true);
-        spData->SetTriList(3, Indices({0, 1, 2}));
-        EnPointer<EnSkinData> spSkinData = new EnSkinData;
-        spSkinData->SetBoneCount(1);
-        auto* pkWeights = EnNewPlainArray<EnSkinData::Weight>(3);
-        for (u16 v = 0; v < 3; ++v)
-            pkWeights[v] = {v, 1.0f};
-        spSkinData->SetWeights(0, 3, pkWeights);
-        SkinnedShape(spData, spSkinData, spRoot, pkBone);
+        AddOneBoneSkinnedTriangle(spRoot);
         ASSERT_EQ(ConvertRoot(spRoot), 1u);
         auto* pkMesh = EnDynamicCast<EnMesh>(spRoot->GetAt(1));
         ASSERT_NE(pkMesh, nullptr);

@@ -152,6 +152,23 @@ protected:
     ZrScriptCacheManager::FileReader m_kSavedReader = nullptr;
     bool m_bReader = false;
 };
+
+// The runs of neighbouring columns from left to right along the row whose pixels are near the colour, each as its
+// first and last column.
+template <class Near>
+std::vector<std::pair<i32, i32>> DecalBackRowRuns(const Near& near, i32 left, i32 right, i32 row,
+                                                  const ZrColorAlpha& colour)
+{
+    std::vector<std::pair<i32, i32>> runs;
+    for (i32 x = left; x <= right; ++x)
+        if (near(x, row, colour)) {
+            if (runs.empty() || runs.back().second + 1 != x)
+                runs.emplace_back(x, x);
+            else
+                runs.back().second = x;
+        }
+    return runs;
+}
 } // namespace
 
 TEST_F(ZrPlayerDecalBackDrawnTest, TheBackShowsTheNumbersStrokesInTheKitsTextColourAndTheShirtAroundThem)
@@ -216,14 +233,7 @@ TEST_F(ZrPlayerDecalBackDrawnTest, TheBackShowsTheNumbersStrokesInTheKitsTextCol
     ASSERT_TRUE(project(0.16f, middle, left, row));
     ASSERT_TRUE(project(-0.16f, middle, right, ignored));
     ASSERT_LT(left, right) << "his left is on the camera's left seen from behind";
-    std::vector<std::pair<i32, i32>> strokes;
-    for (i32 x = left; x <= right; ++x)
-        if (near(x, row, text)) {
-            if (strokes.empty() || strokes.back().second + 1 != x)
-                strokes.emplace_back(x, x);
-            else
-                strokes.back().second = x;
-        }
+    const std::vector<std::pair<i32, i32>> strokes = DecalBackRowRuns(near, left, right, row, text);
     ASSERT_EQ(strokes.size(), 2u) << "the two ones of 11 across row " << row;
     for (const auto& stroke : strokes)
         EXPECT_GE(stroke.second - stroke.first, 4) << "a stroke " << stroke.first << " to " << stroke.second;
@@ -374,14 +384,7 @@ TEST_F(ZrKitEditorTextDrawnTest, TheKitEditorsFootballerShowsHisNumberOnHisBackI
     const i32 left = i32(std::min(fx, gx)), right = i32(std::max(fx, gx)), row = i32(fy);
     ASSERT_GE(left, 0);
     ASSERT_LT(right, i32(DECAL_SHOT_WIDTH));
-    std::vector<std::pair<i32, i32>> strokes;
-    for (i32 x = left; x <= right; ++x)
-        if (near(x, row, yellow)) {
-            if (strokes.empty() || strokes.back().second + 1 != x)
-                strokes.emplace_back(x, x);
-            else
-                strokes.back().second = x;
-        }
+    const std::vector<std::pair<i32, i32>> strokes = DecalBackRowRuns(near, left, right, row, yellow);
     ASSERT_EQ(strokes.size(), 2u) << "the two ones of 11 across row " << row;
     for (const auto& stroke : strokes)
         EXPECT_GE(stroke.second - stroke.first, 4);

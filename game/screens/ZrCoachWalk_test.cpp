@@ -86,20 +86,10 @@ TEST_F(CoachWalkTest, GivenWalkBetweenBuildingsTheCoachWalksFromTheClubhouseDoor
     ZrSequenceManagerScope sequences;
     const auto run = [&](std::vector<f32>& positions) {
         ZrRandomizer::SeedAll();
-        ZrRefPtr<ZrPlaygroundTestScreen> screen(new ZrPlaygroundTestScreen());
-        screen->m_iSaveSlot = ZrBtvScreen::NO_SAVE_SLOT;
-        ASSERT_TRUE(screen->BeginLoad(nullptr));
-        ZrEventsManager::Instance()->ApplyPendingSubscriptions();
-        ASSERT_EQ(screen->GetState(), ZrScreen::LOADED) << ZrTestLogText(ZrLogger::ERROR);
-        ZrEventsManager::Instance()->DispatchQueuedMessages();
-        ZrUpdateContext update;
-        const auto step = [&]() {
-            update.SetUpdateTimeDelta(ZR_GROUNDS_STEP);
-            update.SetRealTime(update.GetRealTime() + ZR_GROUNDS_STEP);
-            screen->Update(update);
-            ZrEventsManager::Instance()->DispatchQueuedMessages();
-            update.IncFrameId();
-        };
+        ZrGroundsScreenRun grounds;
+        ASSERT_TRUE(grounds.Load());
+        ZrRefPtr<ZrPlaygroundTestScreen>& screen = grounds.m_kScreen;
+        const auto step = [&]() { grounds.Step(); };
         ZrLevel* level = screen->GetLevel();
         ZrGameDirector* director = ZrGameDirector::FindInLevel(level);
         ASSERT_TRUE(director);
@@ -235,21 +225,12 @@ TEST_F(CoachWalkTest, EachFigureOnTheKitFootballerWalkingAlongPlusXFacesPlusX)
 {
     ZrSequenceManagerScope sequences;
     ZrRandomizer::SeedAll();
-    ZrRefPtr<ZrPlaygroundTestScreen> screen(new ZrPlaygroundTestScreen());
-    screen->m_iSaveSlot = ZrBtvScreen::NO_SAVE_SLOT;
-    ASSERT_TRUE(screen->BeginLoad(nullptr));
-    ZrEventsManager::Instance()->ApplyPendingSubscriptions();
-    ASSERT_EQ(screen->GetState(), ZrScreen::LOADED) << ZrTestLogText(ZrLogger::ERROR);
-    ZrEventsManager::Instance()->DispatchQueuedMessages();
-    ZrUpdateContext update;
+    ZrGroundsScreenRun grounds;
+    ASSERT_TRUE(grounds.Load());
+    ZrRefPtr<ZrPlaygroundTestScreen>& screen = grounds.m_kScreen;
     const auto step = [&](f32 seconds) {
-        for (f32 t = 0.0f; t < seconds; t += ZR_GROUNDS_STEP) {
-            update.SetUpdateTimeDelta(ZR_GROUNDS_STEP);
-            update.SetRealTime(update.GetRealTime() + ZR_GROUNDS_STEP);
-            screen->Update(update);
-            ZrEventsManager::Instance()->DispatchQueuedMessages();
-            update.IncFrameId();
-        }
+        for (f32 t = 0.0f; t < seconds; t += ZR_GROUNDS_STEP)
+            grounds.Step();
     };
     ZrLevel* level = screen->GetLevel();
     ZrGameDirector* director = ZrGameDirector::FindInLevel(level);

@@ -137,23 +137,12 @@ TEST_F(GroundsVisitorsTest, VisitorsComeInAtTheGateTakeABenchSeatWatchGiveItBack
     ASSERT_TRUE(ZrSettings::SetInt("RANDOMIZER_GAME", ZrSettings::RIGHTS_MASK, 7));
     const auto run = [&](std::vector<f32>& trace, std::vector<std::string>& names) {
         ZrRandomizer::SeedAll();
-        ZrRefPtr<ZrPlaygroundTestScreen> screen(new ZrPlaygroundTestScreen());
-        screen->m_iSaveSlot = ZrBtvScreen::NO_SAVE_SLOT;
-        ASSERT_TRUE(screen->BeginLoad(nullptr));
-        ZrEventsManager::Instance()->ApplyPendingSubscriptions();
-        ASSERT_EQ(screen->GetState(), ZrScreen::LOADED) << ZrTestLogText(ZrLogger::ERROR);
+        ZrGroundsScreenRun grounds;
         // Running, as the application runs it: the directors (the gate among them) plan only then.
-        ASSERT_TRUE(screen->StartRunning());
+        ASSERT_TRUE(grounds.Load(true));
+        ZrRefPtr<ZrPlaygroundTestScreen>& screen = grounds.m_kScreen;
         ASSERT_EQ(screen->GetState(), ZrScreen::RUNNING);
-        ZrEventsManager::Instance()->DispatchQueuedMessages();
-        ZrUpdateContext update;
-        const auto step = [&]() {
-            update.SetUpdateTimeDelta(ZR_GROUNDS_STEP);
-            update.SetRealTime(update.GetRealTime() + ZR_GROUNDS_STEP);
-            screen->Update(update);
-            ZrEventsManager::Instance()->DispatchQueuedMessages();
-            update.IncFrameId();
-        };
+        const auto step = [&]() { grounds.Step(); };
         ZrLevel* level = screen->GetLevel();
         ZrGameDirector* director = ZrGameDirector::FindInLevel(level);
         ZrAiAgentSetupManager* setups = ZrAiAgentSetupManager::FindInLevel(level);
@@ -352,21 +341,10 @@ TEST_F(GroundsVisitorsTest, VisitorsComeInAtTheGateTakeABenchSeatWatchGiveItBack
 TEST_F(GroundsVisitorsTest, ASupporterSentToABenchSeatWalksThereSitsDownSitsStandsUpAndWalksOn)
 {
     ZrSequenceManagerScope sequences;
-    ZrRefPtr<ZrPlaygroundTestScreen> screen(new ZrPlaygroundTestScreen());
-    screen->m_iSaveSlot = ZrBtvScreen::NO_SAVE_SLOT;
-    ASSERT_TRUE(screen->BeginLoad(nullptr));
-    ZrEventsManager::Instance()->ApplyPendingSubscriptions();
-    ASSERT_EQ(screen->GetState(), ZrScreen::LOADED) << ZrTestLogText(ZrLogger::ERROR);
-    ASSERT_TRUE(screen->StartRunning());
-    ZrEventsManager::Instance()->DispatchQueuedMessages();
-    ZrUpdateContext update;
-    const auto step = [&]() {
-        update.SetUpdateTimeDelta(ZR_GROUNDS_STEP);
-        update.SetRealTime(update.GetRealTime() + ZR_GROUNDS_STEP);
-        screen->Update(update);
-        ZrEventsManager::Instance()->DispatchQueuedMessages();
-        update.IncFrameId();
-    };
+    ZrGroundsScreenRun grounds;
+    ASSERT_TRUE(grounds.Load(true));
+    ZrRefPtr<ZrPlaygroundTestScreen>& screen = grounds.m_kScreen;
+    const auto step = [&]() { grounds.Step(); };
     // The morning check makes the grounds' people.
     step();
     step();

@@ -71,20 +71,10 @@ TEST_F(TrainingWalkTest, EachAssignedPlayerWalksToHisRolesHotSpotJoinsHisExercis
     // to its last join, to compare the walks.
     const auto run = [&](std::vector<f32>& positions, u32 limit, u32& lastJoin) {
         ZrRandomizer::SeedAll();
-        ZrRefPtr<ZrPlaygroundTestScreen> screen(new ZrPlaygroundTestScreen());
-        screen->m_iSaveSlot = ZrBtvScreen::NO_SAVE_SLOT;
-        ASSERT_TRUE(screen->BeginLoad(nullptr));
-        ZrEventsManager::Instance()->ApplyPendingSubscriptions();
-        ASSERT_EQ(screen->GetState(), ZrScreen::LOADED) << ZrTestLogText(ZrLogger::ERROR);
-        ZrEventsManager::Instance()->DispatchQueuedMessages();
-        ZrUpdateContext update;
-        const auto step = [&]() {
-            update.SetUpdateTimeDelta(ZR_GROUNDS_STEP);
-            update.SetRealTime(update.GetRealTime() + ZR_GROUNDS_STEP);
-            screen->Update(update);
-            ZrEventsManager::Instance()->DispatchQueuedMessages();
-            update.IncFrameId();
-        };
+        ZrGroundsScreenRun grounds;
+        ASSERT_TRUE(grounds.Load());
+        ZrRefPtr<ZrPlaygroundTestScreen>& screen = grounds.m_kScreen;
+        const auto step = [&]() { grounds.Step(); };
         ZrLevel* level = screen->GetLevel();
         step();
         step();
@@ -313,25 +303,16 @@ void TrainingWalkAfterJoiningTest::Run(AfterJoining after)
 {
     ZrSequenceManagerScope sequences;
     ZrRandomizer::SeedAll();
-    ZrRefPtr<ZrPlaygroundTestScreen> screen(new ZrPlaygroundTestScreen());
-    screen->m_iSaveSlot = ZrBtvScreen::NO_SAVE_SLOT;
-    ASSERT_TRUE(screen->BeginLoad(nullptr));
     ZrEventsManager* events = ZrEventsManager::Instance();
     std::vector<ExerciseNews> news;
     ZrEventId* const ids[] = {&g_kEventGamePersonStartedExercise, &g_kEventGamePersonEndedExercise};
-    for (ZrEventId* id : ids)
-        events->Subscribe(id, ZrEventDelegate{&news, &HearExerciseNews});
-    events->ApplyPendingSubscriptions();
-    ASSERT_EQ(screen->GetState(), ZrScreen::LOADED) << ZrTestLogText(ZrLogger::ERROR);
-    events->DispatchQueuedMessages();
-    ZrUpdateContext update;
-    const auto step = [&]() {
-        update.SetUpdateTimeDelta(ZR_GROUNDS_STEP);
-        update.SetRealTime(update.GetRealTime() + ZR_GROUNDS_STEP);
-        screen->Update(update);
-        events->DispatchQueuedMessages();
-        update.IncFrameId();
-    };
+    ZrGroundsScreenRun grounds;
+    ASSERT_TRUE(grounds.Load(false, [&]() {
+        for (ZrEventId* id : ids)
+            events->Subscribe(id, ZrEventDelegate{&news, &HearExerciseNews});
+    }));
+    ZrRefPtr<ZrPlaygroundTestScreen>& screen = grounds.m_kScreen;
+    const auto step = [&]() { grounds.Step(); };
     ZrLevel* level = screen->GetLevel();
     step();
     step();
@@ -462,20 +443,10 @@ TEST_F(TrainingWalkTest, APassingPairsBallLeavesThePasserAndReachesTheReceiverAl
     };
     const auto run = [&](Run& out, u32 limit) {
         ZrRandomizer::SeedAll();
-        ZrRefPtr<ZrPlaygroundTestScreen> screen(new ZrPlaygroundTestScreen());
-        screen->m_iSaveSlot = ZrBtvScreen::NO_SAVE_SLOT;
-        ASSERT_TRUE(screen->BeginLoad(nullptr));
-        ZrEventsManager::Instance()->ApplyPendingSubscriptions();
-        ASSERT_EQ(screen->GetState(), ZrScreen::LOADED) << ZrTestLogText(ZrLogger::ERROR);
-        ZrEventsManager::Instance()->DispatchQueuedMessages();
-        ZrUpdateContext update;
-        const auto step = [&]() {
-            update.SetUpdateTimeDelta(ZR_GROUNDS_STEP);
-            update.SetRealTime(update.GetRealTime() + ZR_GROUNDS_STEP);
-            screen->Update(update);
-            ZrEventsManager::Instance()->DispatchQueuedMessages();
-            update.IncFrameId();
-        };
+        ZrGroundsScreenRun grounds;
+        ASSERT_TRUE(grounds.Load());
+        ZrRefPtr<ZrPlaygroundTestScreen>& screen = grounds.m_kScreen;
+        const auto step = [&]() { grounds.Step(); };
         ZrLevel* level = screen->GetLevel();
         step();
         step();

@@ -76,6 +76,37 @@ protected:
         return player.Get();
     }
 
+    // The match on the big pitch, the first side playing up-field, in play with its ball.
+    ::testing::AssertionResult StartPlay(ZrMatchActivity& match, ZrRefPtr<ZrBallEntity>& ball,
+                                         std::vector<ZrRefPtr<ZrModel>>& models)
+    {
+        match.GetTeamComponent(0)->SetupEnds(ZrVec3(52.5f, 0.0f, 0.0f), ZrVec3(-52.5f, 0.0f, 0.0f),
+                                             ZrVec3(1.0f, 0.0f, 0.0f), true);
+        match.GetTeamComponent(1)->SetupEnds(ZrVec3(-52.5f, 0.0f, 0.0f), ZrVec3(52.5f, 0.0f, 0.0f),
+                                             ZrVec3(-1.0f, 0.0f, 0.0f), false);
+        match.SetPitchId(ZrLabel8("BigPitch"));
+        ball = new ZrBallEntity();
+        models.emplace_back(new ZrModel());
+        const bool placed = ball->SetSceneObject(models.back().Get());
+        match.SetBall(ball.Get());
+        match.SetMatchState(4);
+        return placed ? ::testing::AssertionSuccess() : ::testing::AssertionFailure() << "the ball takes no model";
+    }
+
+    // The carrier on the ball marked by the challenger, both AIs knowing the ball: the match's duel (null: none).
+    Duel* Mark(ZrMatchActivity& match, ZrBallEntity* ball, ZrPlayerEntity* carrier, ZrPlayerEntity* challenger,
+               ZrPlayerAiComponent* (&ai)[2])
+    {
+        ai[0] = ZrPlayerEntity::GetPlayerAiComponent(carrier);
+        ai[1] = ZrPlayerEntity::GetPlayerAiComponent(challenger);
+        for (ZrPlayerAiComponent* a : ai)
+            a->SetBall(ball);
+        ball->SetOwnerPlayer(carrier);
+        ai[0]->SetBallAttachment(ZrPlayerTasksComponent::BallLabel());
+        carrier->GetTasksComponent()->SetMarkedBy(challenger);
+        return Duel::FindInActivity(&match);
+    }
+
     // One placed run: the carrier at x0 runs at the marker 4 m ahead until the duel ends or 3 s pass.
     DuelRunResult Run(f32 x0, f32 y0)
     {
@@ -84,28 +115,15 @@ protected:
         ZrRefPtr<ZrMatchActionManager> actions(new ZrMatchActionManager());
         EXPECT_TRUE(level.m_kLevel->AttachComponent(actions.Get()));
         ZrMatchActivity& match = *level.m_kActivity;
-        ZrTeamComponent* teams[2] = {match.GetTeamComponent(0), match.GetTeamComponent(1)};
-        teams[0]->SetupEnds(ZrVec3(52.5f, 0.0f, 0.0f), ZrVec3(-52.5f, 0.0f, 0.0f), ZrVec3(1.0f, 0.0f, 0.0f), true);
-        teams[1]->SetupEnds(ZrVec3(-52.5f, 0.0f, 0.0f), ZrVec3(52.5f, 0.0f, 0.0f), ZrVec3(-1.0f, 0.0f, 0.0f), false);
-        match.SetPitchId(ZrLabel8("BigPitch"));
         std::vector<ZrRefPtr<ZrPlayerEntity>> players;
         std::vector<ZrRefPtr<ZrModel>> models;
-        ZrRefPtr<ZrBallEntity> ball(new ZrBallEntity());
-        models.emplace_back(new ZrModel());
-        EXPECT_TRUE(ball->SetSceneObject(models.back().Get()));
-        match.SetBall(ball.Get());
-        match.SetMatchState(4);
+        ZrRefPtr<ZrBallEntity> ball;
+        EXPECT_TRUE(StartPlay(match, ball, models));
         ZrPlayerEntity* attacker = Add(match, 0, ZrVec3(x0, y0, 0.0f), ZrVec3(1.0f, 0.0f, 0.0f), players, models);
         ZrPlayerEntity* defender =
             Add(match, 1, ZrVec3(x0 + 4.0f, y0, 0.0f), ZrVec3(-1.0f, 0.0f, 0.0f), players, models);
-        ZrPlayerAiComponent* ai[2] = {ZrPlayerEntity::GetPlayerAiComponent(attacker),
-                                      ZrPlayerEntity::GetPlayerAiComponent(defender)};
-        for (ZrPlayerAiComponent* a : ai)
-            a->SetBall(ball.Get());
-        ball->SetOwnerPlayer(attacker);
-        ai[0]->SetBallAttachment(ZrPlayerTasksComponent::BallLabel());
-        attacker->GetTasksComponent()->SetMarkedBy(defender);
-        Duel* duel = Duel::FindInActivity(&match);
+        ZrPlayerAiComponent* ai[2] = {};
+        Duel* duel = Mark(match, ball.Get(), attacker, defender, ai);
         EXPECT_NE(duel, nullptr);
         if (!duel)
             return result;
@@ -195,30 +213,16 @@ TEST_F(DuelMatchTest, TheChallengerBeforeTheTackleEndsWhenBusyAndElseChasesAPoin
         SCOPED_TRACE(busy ? "busy" : "free");
         ZrTestMatchLevel level;
         ZrMatchActivity& match = *level.m_kActivity;
-        match.GetTeamComponent(0)->SetupEnds(ZrVec3(52.5f, 0.0f, 0.0f), ZrVec3(-52.5f, 0.0f, 0.0f),
-                                             ZrVec3(1.0f, 0.0f, 0.0f), true);
-        match.GetTeamComponent(1)->SetupEnds(ZrVec3(-52.5f, 0.0f, 0.0f), ZrVec3(52.5f, 0.0f, 0.0f),
-                                             ZrVec3(-1.0f, 0.0f, 0.0f), false);
-        match.SetPitchId(ZrLabel8("BigPitch"));
         std::vector<ZrRefPtr<ZrPlayerEntity>> players;
         std::vector<ZrRefPtr<ZrModel>> models;
-        ZrRefPtr<ZrBallEntity> ball(new ZrBallEntity());
-        models.emplace_back(new ZrModel());
-        ASSERT_TRUE(ball->SetSceneObject(models.back().Get()));
-        match.SetBall(ball.Get());
-        match.SetMatchState(4);
+        ZrRefPtr<ZrBallEntity> ball;
+        ASSERT_TRUE(StartPlay(match, ball, models));
         // The carrier at the centre facing up-field, the challenger 3 m behind him facing the same way.
         ZrPlayerEntity* carrier = Add(match, 0, ZrVec3(0.0f, 0.0f, 0.0f), ZrVec3(1.0f, 0.0f, 0.0f), players, models);
         ZrPlayerEntity* challenger =
             Add(match, 1, ZrVec3(-3.0f, 0.0f, 0.0f), ZrVec3(1.0f, 0.0f, 0.0f), players, models);
-        ZrPlayerAiComponent* ai[2] = {ZrPlayerEntity::GetPlayerAiComponent(carrier),
-                                      ZrPlayerEntity::GetPlayerAiComponent(challenger)};
-        for (ZrPlayerAiComponent* a : ai)
-            a->SetBall(ball.Get());
-        ball->SetOwnerPlayer(carrier);
-        ai[0]->SetBallAttachment(ZrPlayerTasksComponent::BallLabel());
-        carrier->GetTasksComponent()->SetMarkedBy(challenger);
-        Duel* duel = Duel::FindInActivity(&match);
+        ZrPlayerAiComponent* ai[2] = {};
+        Duel* duel = Mark(match, ball.Get(), carrier, challenger, ai);
         ASSERT_NE(duel, nullptr);
         f32 now = 1.0f;
         duel->Step(now, 0.04f);
@@ -265,30 +269,16 @@ TEST_F(DuelMatchTest, AChallengedCarrierFacingTheLineCloseByTakesNoDribbleThere)
         SCOPED_TRACE(testing::Message() << "at " << c.m_fX << " facing " << c.m_fFacing);
         ZrTestMatchLevel level;
         ZrMatchActivity& match = *level.m_kActivity;
-        match.GetTeamComponent(0)->SetupEnds(ZrVec3(52.5f, 0.0f, 0.0f), ZrVec3(-52.5f, 0.0f, 0.0f),
-                                             ZrVec3(1.0f, 0.0f, 0.0f), true);
-        match.GetTeamComponent(1)->SetupEnds(ZrVec3(-52.5f, 0.0f, 0.0f), ZrVec3(52.5f, 0.0f, 0.0f),
-                                             ZrVec3(-1.0f, 0.0f, 0.0f), false);
-        match.SetPitchId(ZrLabel8("BigPitch"));
         std::vector<ZrRefPtr<ZrPlayerEntity>> players;
         std::vector<ZrRefPtr<ZrModel>> models;
-        ZrRefPtr<ZrBallEntity> ball(new ZrBallEntity());
-        models.emplace_back(new ZrModel());
-        ASSERT_TRUE(ball->SetSceneObject(models.back().Get()));
-        match.SetBall(ball.Get());
-        match.SetMatchState(4);
+        ZrRefPtr<ZrBallEntity> ball;
+        ASSERT_TRUE(StartPlay(match, ball, models));
         ZrPlayerEntity* carrier =
             Add(match, 0, ZrVec3(c.m_fX, 0.0f, 0.0f), ZrVec3(c.m_fFacing, 0.0f, 0.0f), players, models);
         ZrPlayerEntity* challenger =
             Add(match, 1, ZrVec3(c.m_fX + 2.0f, 2.0f, 0.0f), ZrVec3(-1.0f, 0.0f, 0.0f), players, models);
-        ZrPlayerAiComponent* ai[2] = {ZrPlayerEntity::GetPlayerAiComponent(carrier),
-                                      ZrPlayerEntity::GetPlayerAiComponent(challenger)};
-        for (ZrPlayerAiComponent* a : ai)
-            a->SetBall(ball.Get());
-        ball->SetOwnerPlayer(carrier);
-        ai[0]->SetBallAttachment(ZrPlayerTasksComponent::BallLabel());
-        carrier->GetTasksComponent()->SetMarkedBy(challenger);
-        Duel* duel = Duel::FindInActivity(&match);
+        ZrPlayerAiComponent* ai[2] = {};
+        Duel* duel = Mark(match, ball.Get(), carrier, challenger, ai);
         ASSERT_NE(duel, nullptr);
         duel->Step(1.0f, 0.04f);
         ASSERT_TRUE(duel->StartDuel(false));
