@@ -1032,8 +1032,9 @@ TEST_F(MatchDayTest, AMatchPlayedToItsEndIsWrittenIntoTheCareerOnce)
     ZrDbRowVector day;
     Matches::SelectByCalendar(Matches::GetCalendar(played), &day);
     for (const ZrDbRowRef& row : day) {
-        if (Matches::GetDate(row.m_uRecord).IsSameDay(Matches::GetDate(played)))
+        if (Matches::GetDate(row.m_uRecord).IsSameDay(Matches::GetDate(played))) {
             EXPECT_TRUE(ZrCalendarMatchData(row.m_uRecord).IsPlayed()) << row.m_uRecord;
+        }
     }
 
     // A second report writes nothing more.
