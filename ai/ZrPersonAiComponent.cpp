@@ -790,24 +790,34 @@ ZrEntity* ZrPersonAiComponent::CreateObjectForDummy(ZrLabel8 object, ZrLabel8 du
         return nullptr;
     }
     ZrRefPtr<ZrEntity> entity;
-    if (info->m_bFromXml) {
-        ZrRefPtr<ZrObject> made =
-            ZrEntityFactory::CreateAndInitialize(info->m_kFile, nullptr, ZrEntity::GetStaticRtti(), nullptr);
-        entity = ZrRefPtr<ZrEntity>(made ? ZrRttiKindCast<ZrEntity>(made.Get()) : nullptr);
-    } else {
+    if (info->m_bFromXml)
+        entity = MakeEntityFromFile(info->m_kFile);
+    else
         entity = ZrEntityFactory::CreateSimpleModel(info->m_kFile, ZrEntity::GetStaticRtti());
-    }
-    if (!entity || !AttachNewEntity(entity.Get(), dummy, name)) {
+    if (!entity || !KeepNewEntity(entity.Get(), dummy, name)) {
         ZR_LOG_ERROR("ZrPersonAiComponent::AttachNewEntity error - could not attach place component to new entity "
                      "\"%s\"\n",
                      entity ? entity->GetDebugName().CStr() : "-");
-        if (entity)
-            RemoveFromLevel(entity.Get());
         return nullptr;
     }
-    // The caller's slot or temporary object keeps it.
-    m_kCreated = entity;
     return entity.Get();
+}
+
+ZrRefPtr<ZrEntity> ZrPersonAiComponent::MakeEntityFromFile(const ZrPath& path)
+{
+    ZrRefPtr<ZrObject> made = ZrEntityFactory::CreateAndInitialize(path, nullptr, ZrEntity::GetStaticRtti(), nullptr);
+    return ZrRefPtr<ZrEntity>(made ? ZrRttiKindCast<ZrEntity>(made.Get()) : nullptr);
+}
+
+bool ZrPersonAiComponent::KeepNewEntity(ZrEntity* entity, ZrSceneGraphNode* dummy, const ZrString8& name)
+{
+    if (!AttachNewEntity(entity, dummy, name)) {
+        RemoveFromLevel(entity);
+        return false;
+    }
+    // The caller's slot or temporary object keeps it.
+    m_kCreated = ZrRefPtr<ZrEntity>(entity);
+    return true;
 }
 
 void ZrPersonAiComponent::OnAnimationCreate(const ZrIds::TagEntry& action)
@@ -1417,16 +1427,12 @@ ZrEntity* ZrPersonAiComponent::CreateObjectFromPath(const ZrPath& path, ZrLabel8
     const ZrActivity* activity = owner ? owner->GetActivity() : nullptr;
     if (!dummy || !activity || !activity->GetLevel())
         return nullptr;
-    ZrRefPtr<ZrObject> made = ZrEntityFactory::CreateAndInitialize(path, nullptr, ZrEntity::GetStaticRtti(), nullptr);
-    ZrRefPtr<ZrEntity> entity(made ? ZrRttiKindCast<ZrEntity>(made.Get()) : nullptr);
-    if (!entity || !AttachNewEntity(entity.Get(), dummy, name)) {
+    ZrRefPtr<ZrEntity> entity = MakeEntityFromFile(path);
+    if (!entity || !KeepNewEntity(entity.Get(), dummy, name)) {
         ZR_LOG_ERROR("ZrPersonAiComponent::CreateObjectFromPath - nothing made for \"%s\"\n",
                      owner ? owner->GetDebugName().CStr() : "-");
-        if (entity)
-            RemoveFromLevel(entity.Get());
         return nullptr;
     }
-    m_kCreated = entity;
     return entity.Get();
 }
 

@@ -389,6 +389,11 @@ public:
     ZrEntity* CreateObjectForDummy(ZrLabel8 object, ZrLabel8 dummy, const ZrString8& name);
     // The new entity named, in the owner's activity, placed on the dummy node and attached there.
     bool AttachNewEntity(ZrEntity* entity, ZrSceneGraphNode* dummy, const ZrString8& name);
+    // The entity of an entity file, made and initialised; null when the file makes none.
+    static ZrRefPtr<ZrEntity> MakeEntityFromFile(const ZrPath& path);
+    // The created object attached as AttachNewEntity does and kept as the last created; a failed attachment takes it
+    // out of the level again and answers false (the caller logs why).
+    bool KeepNewEntity(ZrEntity* entity, ZrSceneGraphNode* dummy, const ZrString8& name);
     // The entity held at the dummy, placed on it; an occupied slot's entity is taken out of the level first.
     bool HoldObject(ZrEntity* entity, ZrLabel8 dummy, ZrLabel8 label);
     // An official's flag or board in his right hand: placed on and attached to his "HandleDummyR" node when his model

@@ -139,8 +139,9 @@ protected:
         person.m_kAgent->SetTranslation(at);
         EXPECT_TRUE(m_kDirector->AttachEntityToDefaultActivity(person.m_kAgent.Get(), person.m_kAgent->GetGroups()));
         if (!ZrRttiKindCast<ZrPathFindingComponent>(
-                person.m_kAgent->GetComponentByRtti(ZrPathFindingComponent::GetStaticRtti())))
+                person.m_kAgent->GetComponentByRtti(ZrPathFindingComponent::GetStaticRtti()))) {
             EXPECT_TRUE(person.m_kAgent->AttachComponent(new ZrPathFindingComponent()));
+        }
         person.m_kManager = new ZrEngineControllerManager(person.m_kAgent.Get(), nullptr, false, 0.0f);
         person.m_kAgent->SetControllerManager(person.m_kManager.Get());
         person.m_kAnimation = new ZrPersonAnimationComponent();
