@@ -79,10 +79,10 @@ protected:
     // collider's object) and the older system "Sparks": a box emitter, colour keys at 0.2 and 0.8 (red 1.5 in the
     // first), a spawn modifier used for death and by a planar collider, grow and fade, a planar gravity, an air
     // field, a sphere emitter, and five controllers.
-    static std::vector<u8> OlderFile()
+    static std::vector<u8> OlderFile(const char* pcName = "OlderParticles.esf")
     {
-        std::ifstream kIn(std::string(BTV_ESF_DIR) + "/OlderParticles.esf", std::ios::binary);
-        EXPECT_TRUE(kIn) << "OlderParticles.esf";
+        std::ifstream kIn(std::string(BTV_ESF_DIR) + "/" + pcName, std::ios::binary);
+        EXPECT_TRUE(kIn) << pcName;
         return std::vector<u8>(std::istreambuf_iterator<char>(kIn), std::istreambuf_iterator<char>());
     }
 
@@ -298,30 +298,17 @@ TEST_F(EnPSysConversionTest, ANewerFileKeepsItsOlderClassesAndTheyCompareEqualAf
 
 TEST_F(EnPSysConversionTest, AMeshUpdateModifierRunsLastAndAColliderChainThatRepeatsIsCut)
 {
-    auto* pkMeshes = new EnPSysMeshUpdateModifier;
-    pkMeshes->m_uOrder = 100;
-    auto* pkA = new EnPSysSphericalCollider;
-    auto* pkB = new EnPSysSphericalCollider;
-    pkA->m_spNext = pkB;
-    pkB->m_spNext = pkA; // a loop a damaged file may hold
-    auto* pkManager = new EnPSysColliderManager;
-    pkManager->m_spFirstCollider = pkA;
-    auto* pkRoot = new EnNode;
-    auto* pkOld = new EnParticleSystem;
-    pkOld->SetModelData(new EnPSysData);
-    pkOld->AddModifier(pkMeshes);
-    pkOld->AddModifier(pkManager);
-    pkRoot->AttachChild(pkOld, false);
-    // Held before saving: the save's own list would otherwise free the unheld root when it lets go.
-    EnPointer<EnNode> spHold = pkRoot;
-    const std::vector<u8> kFile = EnSaveObjects({pkRoot});
+    // The tool's file of the current version: "Looped" with a mesh-update modifier of Order 100 written first and
+    // two spherical colliders, the second linked back to the first.
+    const std::vector<u8> kFile = OlderFile("OlderColliderLoop.esf");
+    EXPECT_EQ(VersionOf(kFile), EnStream::CURRENT_VERSION);
     EnWriteFuzzSeed("particles_older_collider_loop.esf", kFile);
-    pkB->m_spNext = nullptr; // the test's own scene is freed without its loop
 
     EnStream kStream;
-    ASSERT_TRUE(EnLoadObjects(kStream, kFile)) << kStream.GetLastErrorMessage();
-    auto* pkLoaded = EnDynamicCast<EnParticleSystem>(EnDynamicCast<EnNode>(kStream.GetObjectAt(0))->GetAt(0));
-    ASSERT_NE(pkLoaded, nullptr);
+    EnNode* pkRoot = LoadFile(kStream, kFile);
+    ASSERT_NE(pkRoot, nullptr);
+    auto* pkLoaded = EnDynamicCast<EnParticleSystem>(Child(pkRoot, "Looped"));
+    ASSERT_NE(pkLoaded, nullptr) << "files from 20.3.0.10 on are never converted";
     ASSERT_EQ(pkLoaded->GetModifierCount(), 2u);
     EXPECT_EQ(pkLoaded->GetModifierAt(1)->m_uOrder, 6500u);
     EXPECT_NE(EnDynamicCast<EnPSysMeshUpdateModifier>(pkLoaded->GetModifierAt(1)), nullptr);
@@ -331,24 +318,31 @@ TEST_F(EnPSysConversionTest, AMeshUpdateModifierRunsLastAndAColliderChainThatRep
     EXPECT_EQ(pkLoadedManager->GetColliders()[1]->m_spNext.Get(), nullptr) << "the loop is cut where it repeats";
 }
 
+TEST_F(EnPSysConversionTest, AColliderChainMadeInMemoryThatRepeatsIsFreedWithItsManager)
+{
+    // Each collider counts its own end through a node it holds as its spawn modifier's place.
+    EnPointer<EnNode> spWitnessA = new EnNode, spWitnessB = new EnNode;
+    {
+        EnPointer<EnPSysColliderManager> spManager = new EnPSysColliderManager;
+        auto* pkA = new EnPSysSphericalCollider;
+        auto* pkB = new EnPSysSphericalCollider;
+        pkA->m_spSpawnModifier = spWitnessA.Get();
+        pkB->m_spSpawnModifier = spWitnessB.Get();
+        pkA->m_spNext = pkB;
+        pkB->m_spNext = pkA;
+        spManager->m_spFirstCollider = pkA;
+        EXPECT_EQ(spWitnessA->GetRefCount(), 2u);
+    }
+    EXPECT_EQ(spWitnessA->GetRefCount(), 1u) << "the looped chain went with its manager";
+    EXPECT_EQ(spWitnessB->GetRefCount(), 1u);
+}
+
 TEST_F(EnPSysConversionTest, AnOlderMeshSystemAtTheTopOfTheFileBecomesAMeshSystemWithItsMastersInItsPlace)
 {
-    auto* pkData = new EnMeshPSysData;
-    pkData->Replace(6, Zeroed<EnPoint3>(6), nullptr, nullptr, nullptr, 0);
-    pkData->m_kParticles.resize(6);
-    pkData->m_uPoolSize = 2;
-    pkData->m_uNumGenerations = 3;
-    EnPointer<EnMeshParticleSystem> spOld = new EnMeshParticleSystem;
-    spOld->SetName(EnFixedString("Debris"));
-    spOld->SetModelData(pkData);
-    auto* pkMeshes = new EnPSysMeshUpdateModifier;
-    for (const char* pc : {"Chunk", "Splinter"}) {
-        auto* pkMaster = new EnNode;
-        pkMaster->SetName(EnFixedString(pc));
-        pkMeshes->m_kMeshes.emplace_back(pkMaster);
-    }
-    spOld->AddModifier(pkMeshes);
-    const std::vector<u8> kFile = AsVersion(EnSaveObjects({spOld}), VERSION_20_3_0_9);
+    // The tool's file stamped 20.3.0.9: the older mesh system "Debris" alone at the top (maximum 6, pool size 2,
+    // three generations), its mesh-update modifier holding the masters "Chunk" and "Splinter".
+    const std::vector<u8> kFile = OlderFile("OlderMeshParticles.esf");
+    EXPECT_EQ(VersionOf(kFile), VERSION_20_3_0_9);
     EnWriteFuzzSeed("particles_older_mesh_system.esf", kFile);
 
     EnStream kStream;

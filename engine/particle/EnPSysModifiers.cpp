@@ -524,9 +524,16 @@ void EnPSysColliderManager::PostLinkObject(EnStream& kStream)
 
 EnPSysColliderManager::~EnPSysColliderManager()
 {
-    for (EnPSysCollider* pk : GetColliders())
+    const std::vector<EnPSysCollider*> kChain = GetColliders();
+    for (EnPSysCollider* pk : kChain)
         if (pk->m_pkParent == this)
             pk->m_pkParent = nullptr;
+    // A chain made in memory that comes back on itself would hold itself for ever: it is cut where it repeats.
+    if (!kChain.empty()) {
+        EnPSysCollider* pkNext = kChain.back()->GetNext();
+        if (pkNext && std::find(kChain.begin(), kChain.end(), pkNext) != kChain.end())
+            kChain.back()->m_spNext = nullptr;
+    }
 }
 
 std::vector<EnPSysCollider*> EnPSysColliderManager::GetColliders() const

@@ -160,8 +160,17 @@ public:
                 objects.push_back(EnPointer<EnObject>(sequence.Get()));
                 continue;
             }
+            // An older system at the top is a top-level object of its own, as an older file may hold one.
+            if (Name(child) == "older_particles") {
+                EnPointer<EnParticleSystem> system;
+                if (!ReadOlderSystem(child, system))
+                    return false;
+                objects.push_back(EnPointer<EnObject>(system.Get()));
+                continue;
+            }
             if (Name(child) != "node" && Name(child) != "switch")
-                return Fail(child, "only <node>, <switch>, <sequence> and <dds> elements stand at the top");
+                return Fail(child, "only <node>, <switch>, <older_particles>, <sequence> and <dds> elements stand at "
+                                   "the top");
             EnPointer<EnNode> node;
             if (!ReadNode(child, 1, node))
                 return false;
@@ -657,11 +666,22 @@ private:
         return true;
     }
 
-    // An older particle system (the classes files of 20.3.0.9 hold), a child of the node: its modifiers in the
-    // order written, each with "name", "order" and "active"; its controllers head first.
+    // An older particle system (the classes files of 20.3.0.9 hold), a child of the node.
     bool ReadOlderParticles(ZrXmlNode* element, EnNode* node)
     {
-        if (!CheckAttributes(element, {"name", "max", "world_space"}))
+        EnPointer<EnParticleSystem> system;
+        if (!ReadOlderSystem(element, system))
+            return false;
+        node->AttachChild(system);
+        return true;
+    }
+
+    // An older particle system: its modifiers in the order written, each with "name", "order" and "active"; its
+    // controllers head first. mesh="true" makes it an older mesh particle system with "pool_size" and
+    // "generations".
+    bool ReadOlderSystem(ZrXmlNode* element, EnPointer<EnParticleSystem>& out)
+    {
+        if (!CheckAttributes(element, {"name", "max", "world_space", "mesh", "pool_size", "generations"}))
             return Fail(element, "unknown attribute");
         if (++m_uNodes > ZrEsfDescription::MAX_NODES)
             return Fail(element, "too many nodes");
@@ -675,10 +695,23 @@ private:
         if (!(max >= 1.0f && max <= 65535.0f) || max != std::floor(max))
             return Fail(element, "\"max\" is a count from 1 to 65535");
         bool worldSpace = true;
-        if (!OptionalBool(element, "world_space", worldSpace))
+        bool mesh = false;
+        if (!OptionalBool(element, "world_space", worldSpace) || !OptionalBool(element, "mesh", mesh))
             return false;
+        std::string text;
+        if (!mesh && (Attribute(element, "pool_size", text) || Attribute(element, "generations", text)))
+            return Fail(element, "\"pool_size\" and \"generations\" are a mesh system's");
         const u32 count = u32(max);
-        auto* data = new EnPSysData;
+        EnMeshPSysData* meshData = mesh ? new EnMeshPSysData : nullptr;
+        EnPSysData* data = meshData ? meshData : new EnPSysData;
+        if (meshData) {
+            u16 poolSize = 0;
+            u16 generations = 1;
+            if (!OptionalCount(element, "pool_size", poolSize) || !OptionalCount(element, "generations", generations))
+                return false;
+            meshData->m_uPoolSize = poolSize;
+            meshData->m_uNumGenerations = generations;
+        }
         EnPointer<EnObject> holdData = data;
         EnPoint3* points = EnNewPlainArray<EnPoint3>(count);
         EnColorA* colours = EnNewPlainArray<EnColorA>(count);
@@ -692,7 +725,7 @@ private:
         data->Replace(u16(count), points, nullptr, colours, nullptr, 0);
         data->SetArrays(radii, sizes, nullptr, nullptr, nullptr);
         data->m_kParticles.resize(count);
-        EnPointer<EnParticleSystem> system = new EnParticleSystem;
+        EnPointer<EnParticleSystem> system = mesh ? new EnMeshParticleSystem : new EnParticleSystem;
         system->SetName(EnFixedString(name.c_str()));
         system->SetModelData(data);
         system->SetWorldSpace(worldSpace);
@@ -714,7 +747,7 @@ private:
         // Each new target's controller goes to the chain's head: the last written first.
         for (size_t i = controllers.size(); i-- > 0;)
             controllers[i]->SetTarget(system);
-        node->AttachChild(system);
+        out = system;
         return true;
     }
 
@@ -921,26 +954,51 @@ private:
                  OptionalFloats(element, "inherit_velocity", &air->m_fInheritVelocity, 1) &&
                  OptionalObject(element, air, &air->m_pkFieldObject);
         } else if (kind == "colliders") {
-            if (!CheckAttributes(element, {"name", "order", "active"}) || element->GetChildCount() == 0 ||
+            if (!CheckAttributes(element, {"name", "order", "active", "loop_to"}) || element->GetChildCount() == 0 ||
                 element->GetChildCount() > EnPSysColliderManager::MAX_CHAIN)
-                return Fail(element, "colliders hold 1 to 256 colliders and no attribute but name, order, active");
+                return Fail(element, "colliders hold 1 to 256 colliders and no attribute but name, order, active, "
+                                     "loop_to");
             auto* manager = new EnPSysColliderManager;
             out = manager;
-            EnPSysCollider* last = nullptr;
+            std::vector<EnPSysCollider*> chain;
             for (u32 i = 0; i < element->GetChildCount(); ++i) {
                 EnPointer<EnPSysCollider> collider;
                 if (!ReadOlderCollider(element->GetChild(i), system, collider))
                     return false;
                 collider->m_pkParent = manager;
-                if (last)
-                    last->m_spNext = collider.Get();
+                if (!chain.empty())
+                    chain.back()->m_spNext = collider.Get();
                 else
                     manager->m_spFirstCollider = collider.Get();
-                last = collider;
+                chain.push_back(collider);
+            }
+            // A chain that comes back on itself, as a damaged file may hold: the last collider's next is the
+            // loop_to-th (from 0); the manager cuts it at load and when it goes.
+            u16 loopTo = 0;
+            std::string text;
+            if (Attribute(element, "loop_to", text)) {
+                if (!OptionalCount(element, "loop_to", loopTo) || loopTo >= chain.size())
+                    return Fail(element, "\"loop_to\" is the index of one of the colliders, from 0");
+                chain.back()->m_spNext = chain[loopTo];
+            }
+        } else if (kind == "mesh_update") {
+            // The masters the particles show, held by the modifier alone.
+            if (!CheckAttributes(element, {"name", "order", "active"}) || element->GetChildCount() == 0)
+                return Fail(element, "a mesh update holds <node> masters and no attribute but name, order, active");
+            auto* meshes = new EnPSysMeshUpdateModifier;
+            out = meshes;
+            for (u32 i = 0; i < element->GetChildCount(); ++i) {
+                ZrXmlNode* child = element->GetChild(i);
+                if (Name(child) != "node")
+                    return Fail(child, "a mesh update holds <node> masters");
+                EnPointer<EnNode> master;
+                if (!ReadNode(child, 2, master))
+                    return false;
+                meshes->m_kMeshes.emplace_back(master.Get());
             }
         } else {
             return Fail(element, "older particles hold box_emitter, sphere_emitter, colour, spawn, age_death, "
-                                 "grow_fade, gravity, air_field, colliders and controller elements");
+                                 "grow_fade, gravity, air_field, colliders, mesh_update and controller elements");
         }
         if (kind == "box_emitter" || kind == "sphere_emitter") {
             bool known = true;

@@ -80,10 +80,13 @@
 //         fade_generation/> <gravity axis strength decay spherical object/> <air_field magnitude direction
 //         air_friction inherit_velocity object/>
 //         <colliders> <planar bounce size="w h" die spawn object/> <sphere bounce radius die spawn object/> </colliders>
+//            (loop_to="0" links the last collider back to the one of that index, a chain a damaged file may hold)
+//         <mesh_update> <node .../> </mesh_update>   the masters an older mesh system shows, held by it alone
 //         <controller class="EnPSysGravityStrengthCtlr" modifier="Gravity" value="4" keys="t v ..." frequency="1"/>
 //            (any older particle controller, head of the chain first; bool controllers take value true or false)
 //       </older_particles>   (<esf version="20.3.0.9"> stamps the file with that older version, in which it is
-//                             converted at load)
+//                             converted at load; mesh="true" makes an older mesh system with pool_size and
+//                             generations; <older_particles> may also stand at the top, a top-level object)
 //       <skeleton file="Skeleton.xml"/>   the one <node> tree of a <skeleton> file beside the description
 //       <node .../>
 //       <switch name="Either" index="0"> <node .../> <node .../> </switch>   shows its index-th child only
