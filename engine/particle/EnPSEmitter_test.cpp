@@ -12,6 +12,7 @@
 #include "engine/particle/EnPSParticleSystem.h"
 #include "engine/particle/EnPSSimulator.h"
 #include "engine/particle/EnPSSimulatorStep.h"
+#include "engine/particle/EnParticleRandom.h"
 #include "tests/EnStreamRoundTrip.h"
 #include "tests/EnTestParticleScope.h"
 
@@ -76,6 +77,37 @@ TEST_F(EnPSEmitterTest, WithoutVariationsParticlesStartAtTheObjectAlongItsTurned
         EXPECT_EQ(m_spSystem->GetSizes()[i], 1.0f);
         EXPECT_EQ(m_spSystem->GetColors()[4 * i], 255);
     }
+}
+
+TEST_F(EnPSEmitterTest, WithoutVariationsOnlyARandomRotationAxisIsDrawn)
+{
+    Make(4);
+    // A system with rotation axes (as a mesh particle system has): the axis alone draws, twice a particle.
+    EnPointer<EnPSParticleSystem> spAxes = new EnPSParticleSystem(new EnPSSimulator, 4, false, true, true, true,
+                                                                  nullptr);
+    m_spRoot->AttachChild(spAxes);
+    m_spRoot->Update(0.0f);
+    ASSERT_TRUE(spAxes->HasRotationAxes());
+    EnParticleRandom kExpected = EnParticleRandom::Library();
+    kExpected.Next();
+    kExpected.Next();
+    ASSERT_EQ(m_spBox->EmitParticles(spAxes, 0.0f, 1, nullptr), 1u);
+    EXPECT_EQ(EnParticleRandom::Library().GetState(), kExpected.GetState()) << "two draws: the axis's";
+    const f32* pf = spAxes->GetRotAxes();
+    EXPECT_NEAR(pf[0] * pf[0] + pf[1] * pf[1] + pf[2] * pf[2], 1.0f, 1e-5f);
+    const f32* pfV = spAxes->GetVelocities();
+    EXPECT_NEAR(pfV[0], 2.0f, 1e-6f) << "(0, 0, Speed) turned by the object's rotation";
+    EXPECT_NEAR(pfV[2], 0.0f, 1e-6f);
+    EXPECT_EQ(EnPoint3(spAxes->GetPositions()[0], spAxes->GetPositions()[1], spAxes->GetPositions()[2]),
+              EnPoint3(1.0f, 2.0f, 3.0f));
+
+    // A fixed axis draws nothing and is copied.
+    m_spBox->m_bRandomRotAxis = false;
+    m_spBox->m_kRotAxis = EnPoint3(0.0f, 1.0f, 0.0f);
+    const u32 uState = EnParticleRandom::Library().GetState();
+    ASSERT_EQ(m_spBox->EmitParticles(spAxes, 0.0f, 1, nullptr), 1u);
+    EXPECT_EQ(EnParticleRandom::Library().GetState(), uState);
+    EXPECT_EQ(EnPoint3(pf[3], pf[4], pf[5]), EnPoint3(0.0f, 1.0f, 0.0f));
 }
 
 TEST_F(EnPSEmitterTest, DeclinationAndPlanarAngleTurnTheStartDirection)

@@ -9,11 +9,13 @@
 #include "engine/particle/EnPSForce.h"
 #include "engine/particle/EnPSSimulator.h"
 #include "engine/particle/EnPSSimulatorStep.h"
+#include "engine/particle/EnPSSpawner.h"
 #include "engine/sluice/EnSluiceTask.h"
 #include "tests/EnTestParticleScope.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -119,6 +121,30 @@ TEST_F(EnPSParticleSystemTest, ASpawnAndDeathRequestSpawnsNothingWithoutASpawner
     ASSERT_EQ(m_spSystem->GetNumParticles(), 1u);
     EXPECT_EQ(m_spSystem->GetPositions()[0], 2.0f);
     EXPECT_EQ(m_spSystem->GetFlags()[0] & (EnPSFlags::DEATH | EnPSFlags::SPAWN), 0u);
+
+    // With a spawner of the frame's table named, both bits spawn one of the next generation where the source was, then
+    // remove the source.
+    SetUpSystem(4);
+    auto* pkSpawner = new EnPSSpawner;
+    pkSpawner->m_fLifeSpan = 10.0f;
+    m_spSystem->AddSpawner(pkSpawner);
+    Add(EnPoint3(1.0f, 0.0f, 0.0f), EnPoint3(), 0.0f, 1.0f, 0.0f);
+    Add(EnPoint3(2.0f, 0.0f, 0.0f), EnPoint3(), 0.0f, 1.0f, 0.0f);
+    m_spSystem->CommitAddedParticles(false);
+    const u16 uId = m_spSystem->AddToSpawnerTable(pkSpawner);
+    ASSERT_EQ(uId, 0u) << "the frame's table, as a collider's step fills it";
+    m_spSystem->GetFlags()[0] = EnPSFlags::DEATH | EnPSFlags::SPAWN | (u32(uId) << EnPSFlags::SPAWNER_SHIFT);
+    m_spSystem->ResolveSpawnsAndDeaths();
+    m_spSystem->CommitAddedParticles(false);
+    ASSERT_EQ(m_spSystem->GetNumParticles(), 2u) << "one spawned, the source removed";
+    std::vector<f32> kX = {m_spSystem->GetPositions()[0], m_spSystem->GetPositions()[3]};
+    std::sort(kX.begin(), kX.end());
+    EXPECT_EQ(kX[0], 1.0f) << "the spawned particle starts where its source was";
+    EXPECT_EQ(kX[1], 2.0f);
+    u32 uGenerations = 0;
+    for (u32 i = 0; i < 2; ++i)
+        uGenerations += m_spSystem->GetFlags()[i] & EnPSFlags::GENERATION_MASK;
+    EXPECT_EQ(uGenerations, 1u) << "the spawned one is of generation 1";
 }
 
 TEST_F(EnPSParticleSystemTest, TimeGoingBackEmptiesTheSystemAndAWorldScaleChangeRescalesPositions)
