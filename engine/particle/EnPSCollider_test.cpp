@@ -137,6 +137,17 @@ TEST_F(EnPSColliderTest, ResponsesToPlanesAndSpheres)
         EXPECT_EQ(r.m_uFlags, c.m_uFlags) << c.m_pcName;
         EXPECT_EQ(pk->GetSpawnerId(), EnPSCollider::NO_SPAWNER) << c.m_pcName;
     }
+
+    // With a spawner the hit names it: the frame's spawner table gives it its id, which the flags carry.
+    SetUp();
+    auto* pkSpawner = new EnPSSpawner;
+    m_spSystem->AddSpawner(pkSpawner);
+    m_spSystem->AddToSpawnerTable(pkSpawner); // another user of the table first: the collider's id is 1
+    auto* pkSpawning = new EnPSPlanarCollider(0.5f, true, false, pkSpawner, nullptr, 2.0f, 2.0f);
+    Colliders()->AddCollider(pkSpawning);
+    const Result r = Collide(EnPoint3(0.0f, 0.0f, 0.5f), EnPoint3(0.0f, 0.0f, -1.0f));
+    EXPECT_EQ(pkSpawning->GetSpawnerId(), 1u);
+    EXPECT_EQ(r.m_uFlags, EnPSFlags::SPAWN | (1u << EnPSFlags::SPAWNER_SHIFT));
 }
 
 TEST_F(EnPSColliderTest, OfTwoPlanesCrossedInOneFrameTheEarlierCounts)

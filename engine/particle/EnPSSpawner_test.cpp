@@ -2,14 +2,17 @@
 #include "engine/particle/EnPSSpawner.h"
 
 #include "engine/main/EnNode.h"
+#include "engine/main/EnStream.h"
 #include "engine/particle/EnPSParticleSystem.h"
 #include "tests/EnStreamRoundTrip.h"
 #include "tests/EnTestParticleScope.h"
+#include "tests/ZrLogCapture.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace
@@ -197,5 +200,23 @@ TEST_F(EnPSSpawnerTest, TheRecordIsSavedReloadedComparedAndCloned)
     EnPointer<EnObject> spClone = sp->Clone();
     EXPECT_TRUE(sp->IsEqual(spClone));
     EXPECT_TRUE(EnHasViewerLine(sp, "MinNumToSpawn = 2"));
+}
+
+TEST_F(EnPSSpawnerTest, AMaxBelowMinLoadsWithOneWarningAndSpawnsMin)
+{
+    EnPointer<EnPSSpawner> sp = new EnPSSpawner(1, 1.0f, 3, 1, 0.0f, 0.0f, 0.0f, 0.0f);
+    const std::vector<u8> kFile = EnSaveObjects({sp});
+    const u32 uMark = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    EnStream kStream;
+    ASSERT_TRUE(EnLoadObjects(kStream, kFile)) << kStream.GetLastErrorMessage();
+    auto* pk = EnDynamicCast<EnPSSpawner>(kStream.GetObjectAt(0));
+    ASSERT_NE(pk, nullptr);
+    const std::string kLog = ZrTestLogTextAfter(ZrLogger::WARNING, uMark);
+    EXPECT_EQ(ZrTestCountIn(kLog, "MaxNumToSpawn 1 is below MinNumToSpawn 3"), 1u) << kLog;
+    pk->m_pkMaster = m_spSystem;
+    const u32 i = Source(EnPoint3());
+    pk->SpawnFrom(2.0f, 1.5f, i, m_spSystem);
+    m_spSystem->CommitAddedParticles(false);
+    EXPECT_EQ(m_spSystem->GetNumParticles(), 4u) << "the source and Min's three";
 }
 } // namespace

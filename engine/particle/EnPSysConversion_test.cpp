@@ -24,6 +24,7 @@
 #include "engine/particle/EnParticleRandom.h"
 #include "tests/EnStreamRoundTrip.h"
 #include "tests/EnTestParticleScope.h"
+#include "tests/ZrLogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -33,6 +34,7 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <string>
 #include <vector>
 
 namespace
@@ -161,7 +163,10 @@ TEST_F(EnPSysConversionTest, ColourChannelsSaturateAndKeysGainEndsWhereMissing)
     for (u32 i = 0; i < 300; ++i)
         kMany.push_back({0.1f + 0.8f * f32(i) / 300.0f, {1, 1, 1, 1}});
     EnPointer<EnColorData> spMany = ColourData(kMany);
+    const u32 uMark = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
     EXPECT_EQ(EnPSysConversion::ConvertColorKeys(spMany).size(), 255u) << "a one-byte count would have wrapped";
+    const std::string kLog = ZrTestLogTextAfter(ZrLogger::WARNING, uMark);
+    EXPECT_EQ(ZrTestCountIn(kLog, "colour keys; the first 255 are kept"), 1u) << kLog;
 }
 
 TEST_F(EnPSysConversionTest, AnOlderFileReplacesItsSystemWithACurrentOneOfTheSameSettings)
