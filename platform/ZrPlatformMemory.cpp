@@ -113,3 +113,10 @@ void ZrPlatformReleaseLargePages(void* memory, size_t bytes)
     UnwatchForLeakChecks(memory, bytes);
     munmap(memory, bytes);
 }
+
+void ZrPlatformCheckLeaksNow()
+{
+#if ZR_ASAN
+    __lsan_do_leak_check();
+#endif
+}

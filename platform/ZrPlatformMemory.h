@@ -25,3 +25,8 @@ constexpr size_t ZR_LARGE_PAGE_BYTES = size_t(2) << 20;
 void* ZrPlatformReserveLargePages(size_t bytes);
 // Gives back a block of ZrPlatformReserveLargePages, with its size.
 void ZrPlatformReleaseLargePages(void* memory, size_t bytes);
+
+// Under the leak checker: checks for leaks now and not again at exit; nothing otherwise. The allocators give their
+// partitions back at shutdown while objects they hold may still be held by singletons, so a check after that would
+// count what those objects own as leaked.
+void ZrPlatformCheckLeaksNow();

@@ -260,8 +260,11 @@ void ZrMesh::SetRenderPriority(EnAVObject* object, i32 priority)
 
 void ZrMesh::CreateStatic()
 {
-    s_pEditablePoly = new EnFixedString("Editable Poly");
-    s_pRenderPriority = new EnFixedString("RenderPriority");
+    // A module started again without its shutdown keeps the names it made.
+    if (!s_pEditablePoly)
+        s_pEditablePoly = new EnFixedString("Editable Poly");
+    if (!s_pRenderPriority)
+        s_pRenderPriority = new EnFixedString("RenderPriority");
     // Contexts are never given back: a module started again keeps the ones it took.
     if (!s_uCameraLodContext)
         s_uCameraLodContext = ZrNodeVisibility::AllocateVisibilityContext(true, false);

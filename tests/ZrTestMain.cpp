@@ -1,6 +1,7 @@
 // ZrTestMain: GoogleTest entry shared by every test binary; prints the logger's rings when a test fails.
 #include "core/ZrLogger.h"
 #include "core/ZrSystem.h"
+#include "platform/ZrPlatformMemory.h"
 #include "platform/ZrPlatformProcess.h"
 #include "platform/d3d9/ZrD3D9Hooks.h"
 
@@ -49,6 +50,8 @@ int main(int argc, char** argv)
     testing::InitGoogleTest(&argc, argv);
     testing::UnitTest::GetInstance()->listeners().Append(new ZrRingPrinter);
     int result = RUN_ALL_TESTS();
+    // What the tests leave to the singletons is still reachable here; the shutdown below gives the partitions back.
+    ZrPlatformCheckLeaksNow();
     // Tests that start the system leave it running for the rest of the process, as the program does until its
     // end; stop it as the program does, before the static destructors take down the reflection descriptors that
     // its worker threads (script collection tasks) still use.
