@@ -298,14 +298,15 @@ TEST(ZrGroundsWeatherDrawn, TheRainWetsAndTheSnowCapsEveryRoofAsTheLightsLightTh
     ASSERT_GT(nDotL, 0.3f) << "the sun lights the south slope";
     const EnColor& a = ambient->GetAmbientColor();
     const EnColor& d = sun->GetDiffuseColor();
-    const f32 ambientC[3] = {a.m_fR * ambient->GetDimmer(), a.m_fG * ambient->GetDimmer(), a.m_fB * ambient->GetDimmer()};
-    const f32 sunC[3] = {d.m_fR * sun->GetDimmer(), d.m_fG * sun->GetDimmer(), d.m_fB * sun->GetDimmer()};
+    const f32 sky = ambient->GetDimmer(), day = sun->GetDimmer();
+    const f32 ambientC[3] = {a.m_fR * sky, a.m_fG * sky, a.m_fB * sky};
+    const f32 sunC[3] = {d.m_fR * day, d.m_fG * day, d.m_fB * day};
     f32 tiles[3] = {};
     ASSERT_TRUE(ZrMeanDxt1(std::string(BTV_GAMEDATA_BUILD_DIR) + "/Environment/Buildings/RoofTiles.dds", tiles));
     const f32 white[3] = {1.0f, 1.0f, 1.0f};
     const auto lit = [&](const f32* diffuse, const f32* texel, u32 c) {
-        const f32 level = std::floor(ambientC[c] * 255.0f) / 255.0f + std::max(nDotL, 0.0f) * sunC[c];
-        return 255.0f * std::min(1.0f, diffuse[c] * level) * texel[c];
+        const f32 light = std::floor(ambientC[c] * 255.0f) / 255.0f + std::max(nDotL, 0.0f) * sunC[c];
+        return 255.0f * std::min(1.0f, diffuse[c] * light) * texel[c];
     };
     const struct
     {
