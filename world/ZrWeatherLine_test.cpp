@@ -60,17 +60,28 @@ TEST_F(WeatherLineTest, TheVariableIsReadByItsExactTextAndAnythingElseFailsTheLo
         ZrRefPtr<ZrWeatherLine::Descriptor> descriptor =
             ZrTestLoadDescriptor<ZrWeatherLine::Descriptor>(stream, row.m_pAttributes);
         ASSERT_EQ(descriptor.Get() != nullptr, row.m_bLoads) << row.m_pAttributes;
-        if (descriptor)
+        if (descriptor) {
             EXPECT_EQ(descriptor->m_eVariable, row.m_eVariable) << row.m_pAttributes;
+        }
     }
     ZrGameStream stream(nullptr, nullptr, ZrGameStream::MODE_LOAD);
     EXPECT_FALSE(ZrTestLoadDescriptor<ZrWeatherLine::Descriptor>(stream, "variable=\"Rain\""));
     EXPECT_EQ(std::string(stream.GetLastErrorMessage().CStr()).find("Unknown weather line variable \"Rain\""), 0u)
         << stream.GetLastErrorMessage().CStr();
-    // A missing variable is still reported by the stream.
+    // A missing variable is still reported by the stream, and a line made from that descriptor feeds 0 whatever the
+    // weather.
     ZrGameStream missing(nullptr, nullptr, ZrGameStream::MODE_LOAD);
-    ASSERT_TRUE(ZrTestLoadDescriptor<ZrWeatherLine::Descriptor>(missing, ""));
+    ZrRefPtr<ZrWeatherLine::Descriptor> bare = ZrTestLoadDescriptor<ZrWeatherLine::Descriptor>(missing, "");
+    ASSERT_TRUE(bare);
     EXPECT_NE(std::string(missing.GetLastErrorMessage().CStr()).find("variable"), std::string::npos);
+    ZrRefPtr<ZrWeatherLine> unset(new ZrWeatherLine());
+    ASSERT_TRUE(unset->StreamInit(bare.Get(), nullptr));
+    for (const char* key :
+         {"ZR_WEATHER_LINE_RAIN", "ZR_WEATHER_LINE_FOG", "ZR_WEATHER_LINE_SNOW", "ZR_WEATHER_LINE_CLOUDS"})
+        ASSERT_TRUE(ZrSettings::SetFloat(key, ~0u, 1.0f)) << key;
+    ZrUpdateContext context;
+    EXPECT_EQ(unset->ComputeValue(context), 0.0f);
+    EXPECT_EQ(unset->GetValue(context), 0.0f);
 
     // A line made from the descriptor takes its variable.
     ZrGameStream fog(nullptr, nullptr, ZrGameStream::MODE_LOAD);

@@ -372,9 +372,10 @@ TEST_F(CareerDayTest, TheClubGroundsDocumentReadsWithTheLoadersParameters)
         "TrainingPitch_ExerciseAreaNorth", "TrainingPitch_ExerciseAreaSouth",
         // The car park's barrier; the club flag its simple animation sways.
         "CarParkBarrier", "ClubFlag",
-        // The weather lines, the puddles and their switch, the car park's gate and the level's sequence manager.
-        "RainLine", "FogLine", "PuddlesSwitch", "Puddles", "CornerFlag01", "CornerFlag02", "CornerFlag03",
-        "CornerFlag04", "CarParkGate", "SequenceManager",
+        // The weather lines, the puddles and their switch, the snow caps' switch, the car park's gate and the level's
+        // sequence manager.
+        "RainLine", "FogLine", "SnowLine", "PuddlesSwitch", "Puddles", "SnowCapsSwitch", "CornerFlag01",
+        "CornerFlag02", "CornerFlag03", "CornerFlag04", "CarParkGate", "SequenceManager",
         // The season line and the trees' colours it sets; the navigation mesh's and the planners' managers.
         "SeasonLine", "TreesSeason", "NavMeshManager", "GameGomapManager",
         // The interactions of the grounds' people and the meeting's volumes by the main pitch.

@@ -3,7 +3,10 @@
 // are gone at 0.0; the car park's gate swings open by its "Gate_Open" sequence through the level's sequence manager
 // and ends on its last key; the foggy day's fog controller at depth 0.25 (camera near 1, far 1001) fogs the trees from
 // 751 to 1001 and the lounge's front wall, 876 units away, is its fog-free colour blended half way toward the fog
-// colour by the linear fog formula f = (end - z) / (end - start).
+// colour by the linear fog formula f = (end - z) / (end - start). On a clear day the rain line's wet roofs and the
+// snow line's snow caps lie on every building's roof and fade with it; the lounge's south slope seen from the south is
+// its material lit by the ambient light and the sun: per channel 255 x min(1, diffuse x (ambient + n.l x sun)) x the
+// mean texel, over one texture period (the tiles dry, the darker tiles wet, the white snow untextured).
 #include "app/ZrSequenceManager.h"
 #include "core/ZrColor.h"
 #include "core/ZrMat3.h"
@@ -17,6 +20,9 @@
 #include "scene/ZrSceneGraphNode.h"
 #include "scene/ZrTransform.h"
 #include "tests/ZrClubGroundsFrame.h"
+#include "tests/ZrDxt1Mean.h"
+#include "world/buildings/ZrBuildingModel.h"
+#include "world/buildings/ZrBuildingPart.h"
 #include "world/ZrAnimationComponent.h"
 #include "world/ZrFogController.h"
 #include "world/ZrSequencePlayer.h"
@@ -24,7 +30,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace
 {
@@ -50,22 +58,46 @@ bool PixelOf(const Frame& frame, const ZrVec3& p, u32& x, u32& y)
     y = u32(fy);
     return true;
 }
+
+// The mean of each channel over the pixels of a steps x steps grid of points of the parallelogram origin + s u + t v;
+// false if a point lies off the screen.
+bool MeanOver(const Frame& frame, const EnPixelData* shot, const EnPoint3& origin, const EnPoint3& u,
+              const EnPoint3& v, f32 out[3], u32 steps = 16)
+{
+    f64 sum[3] = {};
+    for (u32 i = 0; i < steps; ++i)
+        for (u32 j = 0; j < steps; ++j) {
+            const EnPoint3 p = origin + u * ((f32(i) + 0.5f) / f32(steps)) + v * ((f32(j) + 0.5f) / f32(steps));
+            u32 x = 0, y = 0;
+            if (!PixelOf(frame, ZrVec3(p.m_fX, p.m_fY, p.m_fZ), x, y))
+                return false;
+            const Frame::Rgb c = Frame::Pixel(shot, x, y);
+            for (u32 k = 0; k < 3; ++k)
+                sum[k] += c.m_af[k];
+        }
+    for (u32 k = 0; k < 3; ++k)
+        out[k] = f32(sum[k] / f64(steps * steps));
+    return true;
+}
+
+// The ZR_WEATHER_LINE_* settings back at their defaults, and the game's sequence file cache while the test runs.
+struct WeatherScope
+{
+    bool m_bOwn = !ZrSequenceManager::Instance() && ZrSequenceManager::Create();
+    ~WeatherScope()
+    {
+        for (const char* key : {"ZR_WEATHER_LINE_RAIN", "ZR_WEATHER_LINE_FOG", "ZR_WEATHER_LINE_SNOW"})
+            ZrSettings::SetFloatUnsafe(key, 0.0f);
+        if (m_bOwn)
+            ZrSequenceManager::Destroy();
+    }
+};
 } // namespace
 
 TEST(ZrGroundsWeatherDrawn, PuddlesFollowTheRainTheGateOpensByItsSequenceAndTheFarLoungeIsFogged)
 {
     // The gate's sequences come through the game's sequence file cache.
-    struct Scope
-    {
-        bool m_bOwn = !ZrSequenceManager::Instance() && ZrSequenceManager::Create();
-        ~Scope()
-        {
-            ZrSettings::SetFloatUnsafe("ZR_WEATHER_LINE_RAIN", 0.0f);
-            ZrSettings::SetFloatUnsafe("ZR_WEATHER_LINE_FOG", 0.0f);
-            if (m_bOwn)
-                ZrSequenceManager::Destroy();
-        }
-    } scope;
+    WeatherScope scope;
     Frame frame;
     if (!frame.StartRenderer(true, Frame::MATCH_WIDTH, Frame::MATCH_HEIGHT))
         GTEST_SKIP() << "no OpenGL device";
@@ -186,4 +218,118 @@ TEST(ZrGroundsWeatherDrawn, PuddlesFollowTheRainTheGateOpensByItsSequenceAndTheF
                     << "at " << i << ", " << j << ", channel " << c;
         }
     }
+}
+
+TEST(ZrGroundsWeatherDrawn, TheRainWetsAndTheSnowCapsEveryRoofAsTheLightsLightThem)
+{
+    WeatherScope scope;
+    Frame frame;
+    if (!frame.StartRenderer(true, Frame::MATCH_WIDTH, Frame::MATCH_HEIGHT))
+        GTEST_SKIP() << "no OpenGL device";
+    ZrSettings::SetFloatUnsafe("ZR_WEATHER_LINE_RAIN", 0.0f);
+    ZrSettings::SetFloatUnsafe("ZR_WEATHER_LINE_SNOW", 0.0f);
+    ASSERT_TRUE(frame.LoadGrounds(12, 0));
+    ZrLevel* level = frame.GetLevel();
+
+    // Every building's roof part carries its wet layer and its snow cap, so that they fade and hide with it.
+    struct Roof
+    {
+        ZrMesh* m_pWet = nullptr;
+        ZrMesh* m_pSnow = nullptr;
+    };
+    std::vector<Roof> roofs;
+    for (const char* name : {"Clubhouse", "Canteen", "Lounge", "Terrace", "GamesRoom", "MediaRoom"}) {
+        const std::string base(name);
+        auto* model = ZrRttiKindCast<ZrBuildingModel>(level->FindEntityByName(ZrString8((base + "_Model").c_str())));
+        ASSERT_TRUE(model) << name;
+        Roof roof;
+        roof.m_pWet = model->GetMeshByName(ZrString8((base + "_RoofWetMesh").c_str()));
+        roof.m_pSnow = model->GetMeshByName(ZrString8((base + "_RoofSnowMesh").c_str()));
+        ASSERT_TRUE(roof.m_pWet && roof.m_pSnow) << name;
+        const ZrBuildingPart* part = nullptr;
+        for (u32 i = 0; i < model->GetPartCount(); ++i)
+            if (model->GetPart(i)->GetKind() == ZrBuildingPart::KIND_ROOF)
+                part = model->GetPart(i);
+        ASSERT_TRUE(part) << name;
+        for (ZrMesh* layer : {roof.m_pWet, roof.m_pSnow}) {
+            const auto& meshes = part->GetExternalMeshes();
+            EXPECT_TRUE(std::any_of(meshes.begin(), meshes.end(),
+                                    [layer](const ZrRefPtr<ZrBuildingPartMesh>& m) { return m.Get() == layer; }))
+                << layer->GetName().CStr() << " belongs to its roof";
+        }
+        roofs.push_back(roof);
+    }
+    const auto expectShown = [&roofs](bool wet, bool snow, const char* when) {
+        for (const Roof& roof : roofs) {
+            EXPECT_EQ(roof.m_pWet->IsVisible(), wet) << roof.m_pWet->GetName().CStr() << " " << when;
+            EXPECT_EQ(roof.m_pSnow->IsVisible(), snow) << roof.m_pSnow->GetName().CStr() << " " << when;
+        }
+    };
+
+    // The lounge's south slope (the building centred at 7, -62 on the ground: eaves 5.3 m south at 5 m, the ridge at
+    // 7.5 m), seen from high in the south; one texture period (2 x 2 m) of it in the middle.
+    const EnPoint3 centre(7.0f, -62.0f, 0.0f);
+    const f32 run = 5.3f, rise = 2.5f, length = std::sqrt(run * run + rise * rise);
+    const EnPoint3 upSlope(0.0f, run / length, rise / length), normal(0.0f, -rise / length, run / length);
+    const EnPoint3 eave(centre.m_fX, centre.m_fY - run, 5.0f);
+    const EnPoint3 origin = eave + EnPoint3(-1.0f, 0.0f, 0.0f) + upSlope * 1.9f;
+    const EnPoint3 across(2.0f, 0.0f, 0.0f), up = upSlope * 2.0f;
+    const EnPoint3 look = eave + upSlope * 2.9f;
+    ASSERT_TRUE(frame.Aim(ZrVec3(centre.m_fX, centre.m_fY - 30.0f, 22.0f), ZrVec3(look.m_fX, look.m_fY, look.m_fZ)));
+    EnPointer<EnPixelData> dry(frame.Shoot("grounds_roofs_dry"));
+    ASSERT_TRUE(dry);
+    expectShown(false, false, "on a dry day");
+    ZrSettings::SetFloatUnsafe("ZR_WEATHER_LINE_RAIN", 1.0f);
+    EnPointer<EnPixelData> wet(frame.Shoot("grounds_roofs_wet"));
+    ASSERT_TRUE(wet);
+    expectShown(true, false, "in the rain");
+    ZrSettings::SetFloatUnsafe("ZR_WEATHER_LINE_RAIN", 0.0f);
+    ZrSettings::SetFloatUnsafe("ZR_WEATHER_LINE_SNOW", 1.0f);
+    EnPointer<EnPixelData> snowy(frame.Shoot("grounds_roofs_snow"));
+    ASSERT_TRUE(snowy);
+    expectShown(false, true, "in the snow");
+
+    // The lights: the sky's ambient light and the sun.
+    EnLight* ambient = Frame::FindLight(level, "Ambient");
+    auto* sun = EnDynamicCast<EnDirectionalLight>(Frame::FindLight(level, "Sun"));
+    ASSERT_TRUE(ambient && sun);
+    const EnPoint3& travel = sun->GetWorldDirection();
+    const f32 nDotL = -travel.Dot(normal);
+    ASSERT_GT(nDotL, 0.3f) << "the sun lights the south slope";
+    const EnColor& a = ambient->GetAmbientColor();
+    const EnColor& d = sun->GetDiffuseColor();
+    const f32 sky = ambient->GetDimmer(), day = sun->GetDimmer();
+    const f32 ambientC[3] = {a.m_fR * sky, a.m_fG * sky, a.m_fB * sky};
+    const f32 sunC[3] = {d.m_fR * day, d.m_fG * day, d.m_fB * day};
+    f32 tiles[3] = {};
+    ASSERT_TRUE(ZrMeanDxt1(std::string(BTV_GAMEDATA_BUILD_DIR) + "/Environment/Buildings/RoofTiles.dds", tiles));
+    const f32 white[3] = {1.0f, 1.0f, 1.0f};
+    const auto lit = [&](const f32* diffuse, const f32* texel, u32 c) {
+        const f32 light = std::floor(ambientC[c] * 255.0f) / 255.0f + std::max(nDotL, 0.0f) * sunC[c];
+        return 255.0f * std::min(1.0f, diffuse[c] * light) * texel[c];
+    };
+    const struct
+    {
+        const char* m_pWhat;
+        const EnPixelData* m_pShot;
+        f32 m_afDiffuse[3];
+        const f32* m_pTexel;
+    } cases[] = {{"dry tiles", dry.Get(), {0.50f, 0.20f, 0.15f}, tiles},
+                 {"wet tiles", wet.Get(), {0.30f, 0.12f, 0.09f}, tiles},
+                 {"snow", snowy.Get(), {0.92f, 0.93f, 0.96f}, white}};
+    f32 means[3][3] = {};
+    for (u32 k = 0; k < 3; ++k) {
+        ASSERT_TRUE(MeanOver(frame, cases[k].m_pShot, origin, across, up, means[k])) << cases[k].m_pWhat;
+        for (u32 c = 0; c < 3; ++c)
+            EXPECT_NEAR(means[k][c], lit(cases[k].m_afDiffuse, cases[k].m_pTexel, c), 4.0f)
+                << cases[k].m_pWhat << ", channel " << c;
+    }
+    for (u32 c = 0; c < 3; ++c)
+        EXPECT_LT(means[1][c], 0.75f * means[0][c]) << "the wet roof is plainly darker, channel " << c;
+    EXPECT_GT(means[2][1], means[0][1] + 100.0f) << "the snow is plainly white";
+
+    // Dry again: both layers go.
+    ZrSettings::SetFloatUnsafe("ZR_WEATHER_LINE_SNOW", 0.0f);
+    frame.Update();
+    expectShown(false, false, "once the snow has gone");
 }

@@ -156,6 +156,7 @@
 #include <cmath>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace
@@ -2019,6 +2020,74 @@ TEST_F(PlaygroundScreenTest, OnARainyDayThePuddlesShowTheRainFollowsTheCameraAnd
     EXPECT_FALSE(level->FindEntityByName(ZrString8("Lightning_Light"))) << "no lightning on a rainy day";
     ASSERT_TRUE(screen->BeginUnload(true));
     g_fWeatherLineRain = 0.0f;
+}
+
+// On a snowy day the weather manager writes the snow into the weather lines: the grounds' snow line reads 1 and its
+// switch shows every building's snow cap, the wet roofs hidden; with rain instead the wet roofs show and the caps go.
+TEST_F(PlaygroundScreenTest, OnASnowyDayTheSnowLineCapsEveryRoofAndTheRainWetsThemInstead)
+{
+    struct Scope
+    {
+        Scope()
+        {
+            ZrSettings::SetStringValue("WEATHER_MANAGER_DEFAULT_WEATHERS", ZrSettings::RIGHTS_CONFIG,
+                                       ZrConstString8("5"));
+        }
+        ~Scope()
+        {
+            ZrSettings::SetStringValue("WEATHER_MANAGER_DEFAULT_WEATHERS", ZrSettings::RIGHTS_CONFIG,
+                                       ZrConstString8(""));
+            g_fWeatherLineRain = 0.0f;
+            g_fWeatherLineSnow = 0.0f;
+        }
+    } scope;
+    g_fWeatherLineRain = 1.0f;
+    g_fWeatherLineSnow = 0.0f;
+    ZrRefPtr<ZrPlaygroundTestScreen> screen = LoadScreen(ZrBtvScreen::NO_SAVE_SLOT);
+    ASSERT_EQ(screen->GetState(), ZrScreen::LOADED) << ZrTestLogText(ZrLogger::ERROR);
+    EXPECT_EQ(g_fWeatherLineSnow, 1.0f) << "the day's weather is snowy";
+    EXPECT_EQ(g_fWeatherLineRain, 0.0f);
+    ZrLevel* level = screen->GetLevel();
+    ZrGameplayInterpreter* names = level->GetGameplayInterpreter();
+    ZrUpdateContext update;
+    const auto step = [&]() {
+        update.SetUpdateTimeDelta(0.04f);
+        update.SetRealTime(update.GetRealTime() + 0.04f);
+        screen->Update(update);
+        ZrEventsManager::Instance()->DispatchQueuedMessages();
+        update.IncFrameId();
+    };
+    step();
+    step();
+    auto* snow = ZrRttiKindCast<ZrWeatherLine>(names->TryGetLevelObject(ZrLabel8("SnowLine")));
+    ASSERT_TRUE(snow);
+    EXPECT_EQ(snow->GetValue(update), 1.0f);
+    auto* caps = ZrRttiKindCast<ZrMeshVisibilitySwitch>(names->TryGetLevelObject(ZrLabel8("SnowCapsSwitch")));
+    ASSERT_TRUE(caps);
+    EXPECT_EQ(caps->GetStateCode(), ZrSwitchObject::STATE_ON);
+    std::vector<std::pair<ZrMesh*, ZrMesh*>> roofs; // wet, snow
+    for (const char* building : {"Clubhouse", "Canteen", "Lounge", "Terrace", "GamesRoom", "MediaRoom"}) {
+        const std::string name(building);
+        auto* model = ZrRttiKindCast<ZrModel>(level->FindEntityByName(ZrString8((name + "_Model").c_str())));
+        ASSERT_TRUE(model) << building;
+        ZrMesh* wet = model->GetMeshByName(ZrString8((name + "_RoofWetMesh").c_str()));
+        ZrMesh* cap = model->GetMeshByName(ZrString8((name + "_RoofSnowMesh").c_str()));
+        ASSERT_TRUE(wet && cap) << building;
+        roofs.emplace_back(wet, cap);
+    }
+    for (const auto& roof : roofs) {
+        EXPECT_TRUE(roof.second->IsVisible()) << roof.second->GetName().CStr() << " on a snowy day";
+        EXPECT_FALSE(roof.first->IsVisible()) << roof.first->GetName().CStr() << " on a snowy day";
+    }
+    g_fWeatherLineSnow = 0.0f;
+    g_fWeatherLineRain = 1.0f;
+    step();
+    EXPECT_EQ(caps->GetStateCode(), ZrSwitchObject::STATE_OFF);
+    for (const auto& roof : roofs) {
+        EXPECT_FALSE(roof.second->IsVisible()) << roof.second->GetName().CStr() << " in the rain";
+        EXPECT_TRUE(roof.first->IsVisible()) << roof.first->GetName().CStr() << " in the rain";
+    }
+    ASSERT_TRUE(screen->BeginUnload(true));
 }
 
 // The season line follows the game date: the trees take their colours of the month's mark (October's russet,
