@@ -32,6 +32,23 @@ bool ZrFlashCanvasSink::SetRenderTarget(void* group)
     return m_pkTarget != nullptr;
 }
 
+EnRenderTargetGroup* ZrFlashCanvasSink::Target() const
+{
+    if (m_pkTarget)
+        return m_pkTarget;
+    return EnRenderer::GetRenderer() ? EnRenderer::GetRenderer()->GetCurrentRenderTargetGroup() : nullptr;
+}
+
+bool ZrFlashCanvasSink::GetTargetSize(u32& width, u32& height)
+{
+    const EnRenderTargetGroup* target = Target();
+    if (!target || !target->GetWidth(0) || !target->GetHeight(0))
+        return false;
+    width = target->GetWidth(0);
+    height = target->GetHeight(0);
+    return true;
+}
+
 void ZrFlashCanvasSink::SetWireframe(bool wireframe)
 {
     m_bWireframe = wireframe;
@@ -42,9 +59,7 @@ void ZrFlashCanvasSink::BeginFrame()
     ZrBakingCanvas* canvas = ZrBakingCanvas::GetInstance();
     if (!canvas || m_bOpen)
         return;
-    EnRenderTargetGroup* target = m_pkTarget;
-    if (!target && EnRenderer::GetRenderer())
-        target = EnRenderer::GetRenderer()->GetCurrentRenderTargetGroup();
+    EnRenderTargetGroup* target = Target();
     m_fWidth = target && target->GetWidth(0) ? static_cast<f32>(target->GetWidth(0)) : 1.0f;
     m_fHeight = target && target->GetHeight(0) ? static_cast<f32>(target->GetHeight(0)) : 1.0f;
     m_bOpen = canvas->Begin();

@@ -28,6 +28,7 @@ public:
     void EndFrame() override;
     bool SetRenderTarget(void* group) override;
     void SetWireframe(bool wireframe) override;
+    bool GetTargetSize(u32& width, u32& height) override;
 
     u32 GetQuadCount() const { return m_uQuads; }
     // Coverage textures the sink holds, and how often one was made (each atlas change makes one).
@@ -46,6 +47,8 @@ private:
     };
     // The white texture of an atlas's coverage, made again when its pixels changed; null when none can be made.
     EnTexture* CoverageTexture(ZrFxTexture* atlas);
+    // The group drawn into: the one set, else the renderer's current one.
+    EnRenderTargetGroup* Target() const;
 
     EnRenderTargetGroup* m_pkTarget = nullptr;
     std::vector<ZrBakingCanvas::ColoredVertex> m_aTriangles; // kept: a steady frame allocates nothing

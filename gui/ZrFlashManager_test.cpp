@@ -979,6 +979,29 @@ TEST_F(ZrFlashDx10GLTest, TextDrawsItsGlyphsFromTheAtlasNotTheirBoxes)
     EXPECT_EQ(0, std::memcmp(again->GetPixels(), px, size_t(WIDTH) * HEIGHT * 4));
 }
 
+// Without a device the player renderer answers the size of the target the sink draws into, which a 3D movie's list
+// needs to widen glyphs that project thinner than a pixel; with no target it has none.
+TEST_F(ZrFlashDx10GLTest, WithoutADeviceTheTargetSizeIsTheSinksTarget)
+{
+    auto* player =
+        static_cast<EnGFxPlayerRenderer*>(ZrFlashManager::Get()->GetBridge()->GetRenderer()->GetPlayerRenderer());
+    ASSERT_TRUE(player->Attach(nullptr));
+    ASSERT_TRUE(m_spRenderer->BeginFrame());
+    ASSERT_TRUE(m_spRenderer->BeginUsingDefaultRenderTargetGroup(EnRenderer::CLEAR_ALL));
+    u32 width = 0, height = 0;
+    EXPECT_TRUE(ZrFlashCanvasSink::Get().GetTargetSize(width, height));
+    EXPECT_EQ(width, WIDTH);
+    EXPECT_EQ(height, HEIGHT);
+    width = height = 0;
+    EXPECT_TRUE(player->GetTargetSize(width, height));
+    EXPECT_EQ(width, WIDTH);
+    EXPECT_EQ(height, HEIGHT);
+    EXPECT_TRUE(m_spRenderer->EndUsingRenderTargetGroup());
+    EXPECT_TRUE(m_spRenderer->EndFrame());
+    player->Detach();
+    EXPECT_FALSE(player->GetTargetSize(width, height)) << "detached";
+}
+
 // Without a device (the recording renderer of a machine without a display) the canvas draws the overlays in the HUD
 // pass, and the recording renderer receives its draws: one quad per rectangle.
 TEST_F(ZrFlashManagerTest, TheRecordingRendererReceivesTheCanvasDrawsOfTheHudPass)

@@ -412,6 +412,11 @@ bool EnD3D10ShaderConstantMap::EvaluateAttribute(const EnShaderConstantMapEntry&
         Put4(kOut, c.m_fR, c.m_fG, c.m_fB, c.m_fA);
         return true;
     }
+    // A bool is one word, non-zero for true (the kit layers' switches).
+    if (const auto* pkBool = EnDynamicCast<EnBooleanExtraData>(pk)) {
+        kOut.push_back(pkBool->GetValue() ? 1u : 0u);
+        return true;
+    }
     if (const auto* pkFloat = EnDynamicCast<EnFloatExtraData>(pk)) {
         const f32 f = pkFloat->GetValue();
         PutFloats(kOut, &f, 1);

@@ -356,6 +356,44 @@ TEST_F(EnD3D10ShaderConstantMapTest, TimeAndTheAlphaTestComeFromTheGeometry)
     EXPECT_FLOAT_EQ(std::tan(0.5f), k[3]);
 }
 
+// An attribute takes the geometry's extra data of its name: a bool one word (1 or 0, as it changes), a float4 its
+// four floats; without the extra data the entry's own value.
+TEST_F(EnD3D10ShaderConstantMapTest, AttributesTakeTheGeometrysBoolAndFloatsExtraData)
+{
+    EnPointer<Map> spMap = new Map(0, "cbObject");
+    const u8 uFalse = 0;
+    const f32 afZero[4] = {};
+    ASSERT_EQ(0u, spMap->AddEntry("bOn", KIND_ATTRIBUTE | Map::VALUE_BOOL, 0, 0, 0, nullptr, 1, 1, &uFalse, true));
+    ASSERT_EQ(0u, spMap->AddEntry("bNone", KIND_ATTRIBUTE | Map::VALUE_BOOL, 0, 0, 0, nullptr, 1, 1, &uFalse, true));
+    ASSERT_EQ(0u, spMap->AddEntry("kColor", KIND_ATTRIBUTE | Map::VALUE_POINT4, 0, 0, 0, nullptr, 16, 16, afZero,
+                                  true));
+    auto* pkOn = new EnBooleanExtraData(true);
+    ASSERT_TRUE(m_spMesh->AddExtraData(EnFixedString("bOn"), pkOn));
+    const f32 afColor[4] = {0.25f, 0.5f, 0.75f, 1.0f};
+    ASSERT_TRUE(m_spMesh->AddExtraData(EnFixedString("kColor"), new EnFloatsExtraData(4, afColor)));
+    EXPECT_EQ(0u, spMap->UpdateConstants(m_kContext));
+    const EnShaderConstantMapEntry* pkEntry = spMap->GetEntry("bOn");
+    ASSERT_NE(nullptr, pkEntry);
+    const u32 uOnWord = Register(pkEntry) * 4 + Word(pkEntry);
+    const EnShaderConstantMapEntry* pkNone = spMap->GetEntry("bNone");
+    ASSERT_NE(nullptr, pkNone);
+    const u32 uNoneWord = Register(pkNone) * 4 + Word(pkNone);
+    auto word = [&](u32 uWord) {
+        u32 u = 0xDEADu;
+        if ((uWord + 1) * 4 <= spMap->GetLayoutSize())
+            std::memcpy(&u, spMap->GetImage() + uWord * 4, 4);
+        return u;
+    };
+    EXPECT_EQ(1u, word(uOnWord)) << "the extra data's true";
+    EXPECT_EQ(0u, word(uNoneWord)) << "no extra data: the entry's false";
+    const EnShaderConstantMapEntry* pkColor = spMap->GetEntry("kColor");
+    ASSERT_NE(nullptr, pkColor);
+    EXPECT_EQ((std::vector<f32>{0.25f, 0.5f, 0.75f, 1.0f}), Floats(*spMap, Register(pkColor), 4));
+    pkOn->SetValue(false);
+    EXPECT_EQ(0u, spMap->UpdateConstants(m_kContext));
+    EXPECT_EQ(0u, word(uOnWord)) << "switched off";
+}
+
 TEST_F(EnD3D10ShaderConstantMapTest, TheBonePaletteWritesThePartitionsBones)
 {
     std::vector<EnPointer<EnNode>> kNodes;

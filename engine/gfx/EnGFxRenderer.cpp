@@ -425,6 +425,9 @@ void EnGFxPlayerRenderer::DrawList(const ZrFxDrawList& list)
 
 bool EnGFxPlayerRenderer::GetTargetSize(u32& width, u32& height)
 {
+    // Without a device the sink draws the lists into its target: that target's pixels.
+    if (m_bAttached && !m_pDevice && s_pSink)
+        return s_pSink->GetTargetSize(width, height);
     D3DVIEWPORT9 viewport = {};
     if (!m_bAttached || !m_pDevice || FAILED(m_pDevice->GetViewport(&viewport)) || !viewport.Width ||
         !viewport.Height)

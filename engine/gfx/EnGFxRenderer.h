@@ -27,6 +27,9 @@ public:
     // A render-target group the bridge draws into; false when the group cannot be made current.
     virtual bool SetRenderTarget(void* group) = 0;
     virtual void SetWireframe(bool wireframe) = 0;
+    // The pixels of the target it draws into now (a 3D list widens glyphs thinner than a pixel of it); false when
+    // none is known.
+    virtual bool GetTargetSize(u32& width, u32& height) = 0;
 };
 
 class EnGFxRenderer : public EnRefObject

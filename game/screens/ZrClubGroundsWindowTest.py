@@ -7,15 +7,18 @@
 # selected tab in their style colours); the panel's Cancel button closes it and the grounds show again with the
 # buttons where they stood before. Builds that count GL calls report every tenth frame's: a standing panel's frames
 # and every reported frame of the road send GL no redundant state call. Screenshots go into the build tree as PNG
-# files.
-# python3 ZrClubGroundsWindowTest.py BTV WORLD GAMEDATA WORK [WIDTHxHEIGHT]   (the window's size, 1280x720 by default)
+# files. With "dx10" the same road runs on the Direct3D 10 renderer (its manager's own gamma line, no fall-back).
+# python3 ZrClubGroundsWindowTest.py BTV WORLD GAMEDATA WORK [WIDTHxHEIGHT] [dx10]
+#   (the window's size, 1280x720 by default)
 import os
 import re
 import sys
 import time
 
 BTV, WORLD, GAMEDATA, WORK = (os.path.abspath(a) for a in sys.argv[1:5])
-SCREEN_W, SCREEN_H = (int(v) for v in (sys.argv[5] if len(sys.argv) > 5 else "1280x720").split("x"))
+SIZE = [a for a in sys.argv[5:] if re.fullmatch(r"[0-9]+x[0-9]+", a)]
+SCREEN_W, SCREEN_H = (int(v) for v in (SIZE[0] if SIZE else "1280x720").split("x"))
+DIRECT3D10 = "dx10" in sys.argv[5:]
 STAGE_W, STAGE_H = 1024, 576
 SOURCE = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
@@ -77,7 +80,7 @@ def redundant_reports(reports):
 
 # Counting builds log every tenth frame's draws, GL calls and redundant state calls.
 os.environ["BTV_GL_CALL_REPORT"] = "10"
-start_session()
+start_session(settings={"ZR_RENDERER_TYPE": ("ascii", "dx10")} if DIRECT3D10 else None)
 
 try:
     started = time.time()
@@ -273,6 +276,10 @@ try:
     if redundant_reports(reports):
         fail("frames with redundant GL state calls: %s" % "; ".join(redundant_reports(reports)[:3]))
     print("%d frames reported, none with a redundant GL state call" % len(reports), flush=True)
+    if DIRECT3D10:
+        text = open(log.name, errors="replace").read()
+        if "ZrRendererManagerDx10::ApplyGamma not implemented yet" not in text or "running Direct3D 9" in text:
+            fail("btv did not run on Direct3D 10; see %s" % log.name)
     print("passed in %.0f s: screenshots in %s" % (time.time() - started, WORK), flush=True)
 finally:
     kill_session()

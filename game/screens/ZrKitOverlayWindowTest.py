@@ -16,13 +16,16 @@
 # (+-1 px; the nation buttons their nations' names, the database button its own), and no two of its drawn controls
 # and labels overlap; the nation and crest pages' labels ink their texts as wide as FreeType (+-1 px, at half
 # coverage); the hub, team-name, players, crest, kit and part choice pages draw nothing outside their panels, and the
-# hub, kit and part choice pages one Back, the footer's.
+# hub, kit and part choice pages one Back, the footer's. With "dx10" the same road runs on the Direct3D 10 renderer
+# (its manager's own gamma line, no fall-back).
+# python3 ZrKitOverlayWindowTest.py BTV WORLD GAMEDATA WORK [dx10]
 import os
 import re
 import sys
 import time
 
 BTV, WORLD, GAMEDATA, WORK = (os.path.abspath(a) for a in sys.argv[1:5])
+DIRECT3D10 = "dx10" in sys.argv[5:]
 SCREEN_W, SCREEN_H = 1280, 720
 STAGE_W, STAGE_H = 1024, 576
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -345,7 +348,10 @@ def rest_pointer():
 
 
 started = time.time()
-start_session(settings={"ZR_LAUNCHPAD_WELCOME_VIDEO_PATH": ("ucs2", "")})
+settings = {"ZR_LAUNCHPAD_WELCOME_VIDEO_PATH": ("ucs2", "")}
+if DIRECT3D10:
+    settings["ZR_RENDERER_TYPE"] = ("ascii", "dx10")
+start_session(settings=settings)
 try:
     BUTTON_COLOURS = list(style_colours("Button").values()) + list(style_colours("ButtonQuiet").values())
     wait_for("language question", lambda r: shows(r, "LanguageConfirmButton", "Button"), 240, "language")
@@ -529,7 +535,11 @@ try:
     wait_for("nation page again", lambda r: shows(r, "nationRadioButton2", "Button"), 30, "nation-again")
     xdo("mousemove", "120", str(SCREEN_H - 150))
     gone("nation page again", "nation-again-empty")
-    print("done after %.0f s" % (time.time() - started), flush=True)
     end_session()
+    if DIRECT3D10:
+        text = open(log.name, errors="replace").read()
+        if "ZrRendererManagerDx10::ApplyGamma not implemented yet" not in text or "running Direct3D 9" in text:
+            fail("btv did not run on Direct3D 10; see %s" % log.name)
+    print("done after %.0f s" % (time.time() - started), flush=True)
 finally:
     kill_session()

@@ -336,13 +336,19 @@ TEST_F(PlaygroundHudDrawnTest, TheHudOverTheGroundsThroughDirect3D10MatchesItThr
 // then Direct3D 9's (FXAA off, no forests): the screen runs as the game starts it (its camera controllers too), the
 // grounds' interface controller flies the camera to the market's panel, and the panel, a 3D movie placed on its
 // model, stands over the grounds. On both the panel shows its pitch and its selected tab in their style colours, over
-// the same share of the frame, and each 32 x 32 cell's mean colour agrees within 4/255 but for a few edges.
+// the same share of the frame, and each 32 x 32 cell's mean colour agrees within 4/255 but for a few edges. Within
+// the panel, from its selected tab's top left to its pitch's bottom right, every pixel agrees within 2/255: its
+// text too, whose hyphens and underscores project thinner than a pixel (on Direct3D 10 they dropped out between
+// the pixel centres of every other row).
 TEST_F(PlaygroundHudDrawnTest, TheMarketOverTheGroundsThroughDirect3D10MatchesItThroughDirect3D9)
 {
     constexpr u32 CELL = 32, COLUMNS = Frame::WIDTH / CELL, ROWS = Frame::HEIGHT / CELL;
     constexpr u32 PITCH = 0x2E7D32, TAB = 0xE9C46A;
     std::vector<f32> cells[2];
     u32 pitchPixels[2] = {}, tabPixels[2] = {};
+    EnPointer<EnPixelData> shots[2];
+    // The panel's box on Direct3D 10's frame: the tab's least corner and the pitch's greatest.
+    u32 boxX0 = Frame::WIDTH, boxY0 = Frame::HEIGHT, boxX1 = 0, boxY1 = 0;
     for (u32 run = 0; run < 2; ++run) {
         Stop();
         ZrSettings::SetUintUnsafe("ZR_FXAA_QUALITY", 0);
@@ -396,6 +402,14 @@ TEST_F(PlaygroundHudDrawnTest, TheMarketOverTheGroundsThroughDirect3D10MatchesIt
                 const u32 pixel = PixelAt(shot, x, y);
                 pitchPixels[run] += Near(pixel, PITCH);
                 tabPixels[run] += Near(pixel, TAB);
+                if (run == 0 && Near(pixel, TAB)) {
+                    boxX0 = std::min(boxX0, x);
+                    boxY0 = std::min(boxY0, y);
+                }
+                if (run == 0 && Near(pixel, PITCH)) {
+                    boxX1 = std::max(boxX1, x);
+                    boxY1 = std::max(boxY1, y);
+                }
                 for (u32 k = 0; k < 3; ++k)
                     cells[run][(size_t(y / CELL) * COLUMNS + x / CELL) * 3 + k] +=
                         f32(Frame::Channel(shot, x, y, k)) / f32(CELL * CELL);
@@ -403,7 +417,21 @@ TEST_F(PlaygroundHudDrawnTest, TheMarketOverTheGroundsThroughDirect3D10MatchesIt
         // The market's panel stands in the frame: its pitch covers a good share of it, its selected tab shows.
         EXPECT_GE(pitchPixels[run], Frame::WIDTH * Frame::HEIGHT / 20) << "the pitch in run " << run;
         EXPECT_GE(tabPixels[run], 200u) << "the selected tab in run " << run;
+        shots[run] = shot;
     }
+    ASSERT_LT(boxX0 + 200, boxX1) << "the panel's box";
+    ASSERT_LT(boxY0 + 100, boxY1) << "the panel's box";
+    u32 apart = 0, worst = 0;
+    for (u32 y = boxY0; y <= boxY1; ++y)
+        for (u32 x = boxX0; x <= boxX1; ++x)
+            for (u32 k = 0; k < 3; ++k) {
+                const int one = Frame::Channel(shots[0], x, y, k), other = Frame::Channel(shots[1], x, y, k);
+                const u32 d = u32(std::abs(one - other));
+                worst = std::max(worst, d);
+                apart += d > 2;
+            }
+    EXPECT_EQ(apart, 0u) << "channels of the panel's pixels more than 2/255 apart (worst " << worst << ") in ("
+                         << boxX0 << ", " << boxY0 << ") to (" << boxX1 << ", " << boxY1 << ")";
     EXPECT_NEAR(f32(pitchPixels[0]), f32(pitchPixels[1]), 0.02f * f32(pitchPixels[1])) << "the pitch's share";
     EXPECT_NEAR(f32(tabPixels[0]), f32(tabPixels[1]), 0.05f * f32(tabPixels[1]) + 10.0f) << "the tab's share";
     u32 over = 0;
