@@ -951,7 +951,8 @@ bool ZrPlayerAiComponent::MoveWithBallTowards(const ZrVec3& point, u32 speedInde
             const f32 r = 2.0f * GetArrivalDistance(speedIndex);
             arrived = Squared2D(point, GetOwnerPosition()) <= r * r;
         }
-        if (IsTurn45(m_kCurrentAction)) {
+        if (IsTurn45(m_kCurrentAction) && m_bTurnAnimated) {
+            // The playing sequence's end finishes it.
             SetTurningInPlace(true);
             TurnEntityTowards(this, point, ScaleByFrameTime(g_fMaxMovementRotationLimit));
         } else if (!m_bTurnAnimated) {

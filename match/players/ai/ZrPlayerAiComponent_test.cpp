@@ -239,6 +239,42 @@ TEST_F(PlayerAiTest, TurnsWithTheBallPickTheirAnimation)
         << "the sprint's with-ball limit";
 }
 
+// A 45-degree turn with the ball that no sequence plays (the data have none, or he has no animation) is turned by
+// the steps and ends once he faces the point: nothing else would end it, and a carrier about to pass waits for his
+// turn to end (a career's match stood still with its carrier in "TURN45LEFT" for good).
+TEST_F(PlayerAiTest, AnUnplayedQuarterTurnWithTheBallEndsOnceHeFacesThePoint)
+{
+    const struct
+    {
+        u32 m_uGait;
+        const char* m_pTurn;
+    } cases[] = {{13, "TURN45LEFTSTANCESLOWRUN"}, {2, "TURN45LEFT"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.m_pTurn);
+        ZrRefPtr<ZrPlayerEntity> player = MakePlayer(m_kModels);
+        ZrPlayerAiComponent* ai = ZrPlayerEntity::GetPlayerAiComponent(player.Get());
+        f32 time = 1.0f;
+        ai->SetStepTimes(time, STEP);
+        ai->SetBallAttachment(ZrLabel8("ball"));
+        if (c.m_uGait < 13)
+            ASSERT_TRUE(ai->SetGait(c.m_uGait));
+        const ZrVec3 left(20.0f * std::cos(0.6f), 20.0f * std::sin(0.6f), 0.0f);
+        EXPECT_FALSE(ai->MoveWithBallTowards(left, 2, 0));
+        ASSERT_EQ(ai->GetCurrentAction(), ZrLabel8(c.m_pTurn));
+        ASSERT_TRUE(ai->IsTurnAnimationRunning());
+        u32 steps = 0;
+        while (ai->IsTurnAnimationRunning() && steps < 250) {
+            time += STEP;
+            ai->SetStepTimes(time, STEP);
+            ai->MoveWithBallTowards(left, 2, 0);
+            ++steps;
+        }
+        EXPECT_FALSE(ai->IsTurnAnimationRunning()) << "still turning after " << steps << " steps";
+        EXPECT_LT(std::fabs(ai->GetSignedAngleToPoint(left)), 0.15f) << "within one step's turn";
+        EXPECT_NE(std::string(ai->GetCurrentActionName()).rfind("TURN", 0), 0u) << ai->GetCurrentActionName();
+    }
+}
+
 TEST_F(PlayerAiTest, DistanceBandsAndTheGaitsHysteresis)
 {
     // A mode above 17 is never far.
