@@ -1,7 +1,8 @@
 // ZrAiAgentEntity fade tests: a fade request waits for the next update, the alpha follows the progress, the end
 // lands at least FLT_EPSILON past the end time, refusals poke the gomaps, SetVisible cuts a fade short, a
 // zero-length fade ends without dividing by zero, the glow runs through its states, and a model read with its graph
-// fades the graph's meshes; every frame of a fade reaches the property the mesh shows.
+// fades the graph's meshes; every frame of a fade reaches the property the mesh shows, also one a material took
+// anew mid-fade.
 #include "ai/ZrAiAgentEntity.h"
 
 #include "ai/ZrGomap.h"
@@ -171,6 +172,14 @@ TEST_F(AiAgentFadeTest, EachFadeFrameReachesTheDrawnPropertyAndAMaterialGivenMid
     m_kAgent->UpdateFade(0.75f);
     EXPECT_NEAR(replacement->GetAlpha(), 0.2f, 1e-5f);
     EXPECT_TRUE(replacement->GetChangeFlags() & ZrMaterial::CHANGE_ALPHA);
+    // Bound to its mesh again, the material takes a copy of the property the mesh shows: the next frame writes the
+    // copy, not the property the frames before wrote.
+    const EnMaterialProperty* before = replacement->GetMaterialProperty();
+    ASSERT_TRUE(replacement->BindEngineObject(mesh->GetEngineObject()));
+    ASSERT_NE(replacement->GetMaterialProperty(), before);
+    m_kAgent->UpdateFade(0.875f);
+    EXPECT_EQ(drawn(), replacement->GetMaterialProperty());
+    EXPECT_NEAR(drawn()->GetAlpha(), 0.1f, 1e-5f);
     m_kAgent->UpdateFade(2.0f);
     EXPECT_EQ(m_kAgent->GetFadeState(), A::FADE_STATE_HIDDEN);
     EXPECT_FLOAT_EQ(replacement->GetAlpha(), 0.8f);
