@@ -208,16 +208,33 @@ TEST_F(AiAgentFadeTest, RefusedRequestsAnswerFalseAndPokeTheGomaps)
 
 TEST_F(AiAgentFadeTest, SetVisibleCutsAFadeShortAndAZeroLengthFadeEndsAtOnce)
 {
+    if (!EnIsEngineStarted())
+        EnEngineStartup();
+    static bool s_bMeshNames = (ZrMesh::CreateStatic(), true);
+    ASSERT_TRUE(s_bMeshNames);
+    ZrRefPtr<ZrModel> model(new ZrModel());
+    ZrRefPtr<ZrMesh> mesh(new ZrMesh(new EnMesh, false, false));
+    ASSERT_TRUE(model->AttachMesh(mesh.Get(), nullptr, false));
+    mesh->GetMaterial()->SetAlpha(0.6f);
+    ASSERT_TRUE(m_kAgent->SetSceneObject(model.Get()));
+    m_kAgent->RebuildFadeMaterials();
     ASSERT_TRUE(m_kAgent->StartFadeOut(2.0f));
     m_kAgent->UpdateFade(1.0f);
+    m_kAgent->UpdateFade(1.5f);
     ASSERT_TRUE(m_kAgent->IsFading());
+    ASSERT_NEAR(mesh->GetMaterial()->GetAlpha(), 0.45f, 1e-5f);
     const u32 pokes = Pokes();
     m_kAgent->SetVisible(true);
+    // Stopped at full alpha, drawn as before the fade, and seen.
+    EXPECT_FLOAT_EQ(mesh->GetMaterial()->GetAlpha(), 0.6f);
+    EXPECT_FALSE(mesh->GetMaterial()->IsAlphaBlendingEnabled());
+    EXPECT_TRUE(m_kAgent->IsVisible());
     EXPECT_EQ(m_kAgent->GetFadeState(), A::FADE_STATE_VISIBLE);
     EXPECT_EQ(m_kAgent->GetRequestedFadeState(), A::FADE_STATE_VISIBLE);
     EXPECT_EQ(Pokes(), pokes + 1);
-    m_kAgent->UpdateFade(1.5f);
+    m_kAgent->UpdateFade(1.75f);
     EXPECT_FALSE(m_kAgent->IsFading());
+    EXPECT_FLOAT_EQ(mesh->GetMaterial()->GetAlpha(), 0.6f);
 
     // No length and a clock that does not move: it ends at the update after it began.
     ASSERT_TRUE(m_kAgent->StartFadeOut(0.0f));
