@@ -371,6 +371,7 @@ void ZrAiAgentEntity::RebuildFadeMaterials()
     m_aFadeMaterials.clear();
     m_aFadeMeshes.clear();
     m_kFadeModel = nullptr;
+    m_uFadePropertyGeneration = NO_FADE_PROPERTY_GENERATION;
     std::vector<ZrMesh*> meshes = model->GetMeshes();
     // A model read with its scene graph from a file lists no mesh of that graph: the fade wraps those meshes itself,
     // else a staff member made from his file would vanish at once instead of fading.
@@ -404,21 +405,36 @@ void ZrAiAgentEntity::RebuildFadeMaterials()
 
 void ZrAiAgentEntity::SetFadeAlpha(f32 factor)
 {
-    for (const FadeMaterial& record : m_aFadeMaterials) {
+    // Every frame of a fade writes one value per mesh. While no mesh or material changed a property since the last
+    // write, the properties found then are the ones the walk through mesh and material would find again: one read
+    // per mesh instead of three dependent ones.
+    if (m_uFadePropertyGeneration == ZrMaterial::GetPropertyGeneration()) {
+        for (const FadeMaterial& record : m_aFadeMaterials)
+            if (record.m_pAlphaProperty)
+                record.m_pAlphaProperty->SetAlpha(record.m_fAlpha * factor);
+        return;
+    }
+    for (FadeMaterial& record : m_aFadeMaterials) {
+        record.m_pAlphaProperty = nullptr;
         ZrMaterial* material = record.m_kMesh->PeekMaterial();
         if (!material)
             material = record.m_kMesh->GetMaterial();
         if (!material)
             continue;
         const f32 alpha = record.m_fAlpha * factor;
-        // Every frame of a fade writes one value per mesh: once the material holds its own property with the alpha
-        // marked changed, writing the property is all the material's setter would do.
+        // Once the material holds its own property with the alpha marked changed, writing the property is all the
+        // material's setter would do.
         EnMaterialProperty* property = material->GetMaterialProperty();
-        if (property && (material->GetChangeFlags() & ZrMaterial::CHANGE_ALPHA))
+        if (property && (material->GetChangeFlags() & ZrMaterial::CHANGE_ALPHA)) {
             property->SetAlpha(alpha);
-        else
+        } else {
             material->SetAlpha(alpha);
+            property = material->GetMaterialProperty();
+        }
+        record.m_pAlphaProperty = property;
     }
+    // Read after the walk: a property the walk made is among those found.
+    m_uFadePropertyGeneration = ZrMaterial::GetPropertyGeneration();
 }
 
 void ZrAiAgentEntity::SetFadeBlending(bool on)

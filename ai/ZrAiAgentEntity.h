@@ -14,6 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
+class EnMaterialProperty;
 class ZrFsmComponent;
 class ZrGameDirector;
 class ZrGomap;
@@ -30,7 +31,7 @@ class ZrUpdateContext;
 class ZrAiAgentEntity : public ZrEntity
 {
 public:
-    enum EFadeState : u32
+    enum EFadeState : u8
     {
         FADE_STATE_VISIBLE = 0,
         FADE_STATE_HIDDEN = 1,
@@ -47,6 +48,8 @@ public:
         bool m_bAlphaBlending = false;
         i32 m_iRenderPriority = 0;
         ZrMesh* m_kMesh = nullptr;
+        // The property the alpha was last written into, while no material changed its properties since.
+        EnMaterialProperty* m_pAlphaProperty = nullptr;
     };
 
     // A named look and behaviour: the AI component, the animation component and the model; a null part keeps what
@@ -58,7 +61,7 @@ public:
         ZrRefPtr<ZrFsmComponent> m_kAnimationComponent;
         ZrRefPtr<ZrSceneObject> m_kModel;
     };
-    enum EVisualModeOperation : u32
+    enum EVisualModeOperation : u8
     {
         VISUAL_MODE_OPERATION_SET = 0,
         VISUAL_MODE_OPERATION_PUSH = 1,
@@ -205,17 +208,26 @@ public:
     // The level of the agent's activity; null without one.
     ZrLevel* GetAgentLevel() const;
 
-    // What every update reads comes first, beside the entity's own members.
+    // What every update reads comes first, in single bytes beside the entity's own members: a settled agent's
+    // update then reads no cache line a plain entity's does not.
     EFadeState m_eFadeState = FADE_STATE_VISIBLE;
     EFadeState m_eRequestedFadeState = FADE_STATE_VISIBLE;
-    f32 m_fFadeStartTime = 0.0f;
-    // The end of the running transition; the requested duration while a fade waits to begin.
-    f32 m_fFadeEndTime = 0.0f;
 
 private:
     EVisualModeOperation m_ePendingVisualModeOperation = VISUAL_MODE_OPERATION_NONE;
+    // The timed mode request: the seconds asked for until its first update, then the update time it is due.
+    bool m_bTimedModeRequested = false;
+    bool m_bTimedModeArmed = false;
+    f32 m_fTimedModeTime = 0.0f;
 
 public:
+    f32 m_fFadeStartTime = 0.0f;
+    // The end of the running transition; the requested duration while a fade waits to begin.
+    f32 m_fFadeEndTime = 0.0f;
+    // The materials' property count when the records' alpha properties were found; none while never found.
+    u64 m_uFadePropertyGeneration = NO_FADE_PROPERTY_GENERATION;
+    static constexpr u64 NO_FADE_PROPERTY_GENERATION = ~u64(0);
+
     std::vector<ZrLabel8> m_aGroupLabels;
     // Counted, so that a component made but never attached is released with the agent (the components target
     // holds its own reference once attached).
@@ -236,10 +248,6 @@ private:
     std::unordered_map<u32, VisualMode> m_kVisualModes;
     std::vector<VisualMode> m_aVisualModeStack;
     ZrLabel8 m_kPendingVisualMode;
-    // The timed mode request: the seconds asked for until its first update, then the update time it is due.
-    bool m_bTimedModeRequested = false;
-    bool m_bTimedModeArmed = false;
-    f32 m_fTimedModeTime = 0.0f;
     void RunTimedModeRequest(f32 time);
     // The place the agent left for a model switch, entered again after it (not counted: places outlive people).
     ZrObject* m_pPlaceAcrossModelChange = nullptr;

@@ -10,6 +10,8 @@
 #include "ai/ZrGomapMessageManager.h"
 #include "ai/ZrInteractionsManager.h"
 #include "ai/ZrPathFindingComponent.h"
+#include "ai/ZrPersonAiComponent.h"
+#include "animation/ZrPersonAnimationComponent.h"
 #include "app/ZrGameTimer.h"
 #include "app/ZrLevel.h"
 #include "core/ZrLogger.h"
@@ -69,6 +71,42 @@ TEST_F(AiAgentEntityTest, ANewAgentIsInAgentAndDuplicatesAreKept)
     EXPECT_EQ(agent->GetGroupLabels()[1], ZrLabel8("Press"));
     EXPECT_EQ(agent->GetGroupLabels()[2], ZrLabel8("Staff"));
     EXPECT_FALSE(agent->RemoveGroupLabel(ZrLabel8("Nobody")));
+}
+
+// A kind of agent that makes its AI and animation parts itself, as persons do.
+class PartsAgent : public ZrAiAgentEntity
+{
+public:
+    void GiveParts(ZrFsmComponent* ai, ZrFsmComponent* animation)
+    {
+        m_kAiComponent = ai;
+        m_kAnimationComponent = animation;
+    }
+};
+
+u32 PlaceInUpdateOrder(const ZrAiAgentEntity& agent, const ZrObject* component)
+{
+    u32 place = ~0u;
+    EXPECT_TRUE(agent.GetComponents().GetPriority(component, &place));
+    return place;
+}
+
+TEST_F(AiAgentEntityTest, OwnComponentsAreAttachedAsPathFindingGomapAnimationAndAiAfterTheAgentsOwn)
+{
+    ZrStartSceneForTests();
+    ZrRefPtr<PartsAgent> agent(new PartsAgent());
+    ZrRefPtr<ZrPathFindingComponent> earlier(new ZrPathFindingComponent());
+    ASSERT_TRUE(agent->AttachComponent(earlier.Get()));
+    ZrRefPtr<ZrFsmComponent> ai(new ZrPersonAiComponent());
+    ZrRefPtr<ZrFsmComponent> animation(new ZrPersonAnimationComponent());
+    agent->GiveParts(ai.Get(), animation.Get());
+    agent->CreateOwnComponents();
+    ASSERT_TRUE(agent->AttachOwnComponents());
+    const ZrObject* const order[] = {earlier.Get(), agent->GetPathFindingComponent(), agent->GetGomapComponent(),
+                                     animation.Get(), ai.Get()};
+    for (u32 i = 1; i < 5; ++i)
+        EXPECT_LT(PlaceInUpdateOrder(*agent, order[i - 1]), PlaceInUpdateOrder(*agent, order[i])) << i;
+    EXPECT_EQ(agent->GetCurrentVisualMode(), ZrLabel8("Default"));
 }
 
 TEST_F(AiAgentEntityTest, OwnComponentsAreCreatedOnceAndAttachedInOrderAfterTheAgentsOwn)

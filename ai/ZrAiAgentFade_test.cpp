@@ -1,7 +1,8 @@
 // ZrAiAgentEntity fade tests: a fade request waits for the next update, the alpha follows the progress, the end
 // lands at least FLT_EPSILON past the end time, refusals poke the gomaps, SetVisible cuts a fade short, a
 // zero-length fade ends without dividing by zero, the glow runs through its states, and a model read with its graph
-// fades the graph's meshes; every frame of a fade reaches the property the mesh shows.
+// fades the graph's meshes; every frame of a fade reaches the property the mesh shows, also one a material took
+// anew mid-fade.
 #include "ai/ZrAiAgentEntity.h"
 
 #include "ai/ZrGomap.h"
@@ -171,6 +172,14 @@ TEST_F(AiAgentFadeTest, EachFadeFrameReachesTheDrawnPropertyAndAMaterialGivenMid
     m_kAgent->UpdateFade(0.75f);
     EXPECT_NEAR(replacement->GetAlpha(), 0.2f, 1e-5f);
     EXPECT_TRUE(replacement->GetChangeFlags() & ZrMaterial::CHANGE_ALPHA);
+    // Bound to its mesh again, the material takes a copy of the property the mesh shows: the next frame writes the
+    // copy, not the property the frames before wrote.
+    const EnMaterialProperty* before = replacement->GetMaterialProperty();
+    ASSERT_TRUE(replacement->BindEngineObject(mesh->GetEngineObject()));
+    ASSERT_NE(replacement->GetMaterialProperty(), before);
+    m_kAgent->UpdateFade(0.875f);
+    EXPECT_EQ(drawn(), replacement->GetMaterialProperty());
+    EXPECT_NEAR(drawn()->GetAlpha(), 0.1f, 1e-5f);
     m_kAgent->UpdateFade(2.0f);
     EXPECT_EQ(m_kAgent->GetFadeState(), A::FADE_STATE_HIDDEN);
     EXPECT_FLOAT_EQ(replacement->GetAlpha(), 0.8f);
@@ -199,16 +208,33 @@ TEST_F(AiAgentFadeTest, RefusedRequestsAnswerFalseAndPokeTheGomaps)
 
 TEST_F(AiAgentFadeTest, SetVisibleCutsAFadeShortAndAZeroLengthFadeEndsAtOnce)
 {
+    if (!EnIsEngineStarted())
+        EnEngineStartup();
+    static bool s_bMeshNames = (ZrMesh::CreateStatic(), true);
+    ASSERT_TRUE(s_bMeshNames);
+    ZrRefPtr<ZrModel> model(new ZrModel());
+    ZrRefPtr<ZrMesh> mesh(new ZrMesh(new EnMesh, false, false));
+    ASSERT_TRUE(model->AttachMesh(mesh.Get(), nullptr, false));
+    mesh->GetMaterial()->SetAlpha(0.6f);
+    ASSERT_TRUE(m_kAgent->SetSceneObject(model.Get()));
+    m_kAgent->RebuildFadeMaterials();
     ASSERT_TRUE(m_kAgent->StartFadeOut(2.0f));
     m_kAgent->UpdateFade(1.0f);
+    m_kAgent->UpdateFade(1.5f);
     ASSERT_TRUE(m_kAgent->IsFading());
+    ASSERT_NEAR(mesh->GetMaterial()->GetAlpha(), 0.45f, 1e-5f);
     const u32 pokes = Pokes();
     m_kAgent->SetVisible(true);
+    // Stopped at full alpha, drawn as before the fade, and seen.
+    EXPECT_FLOAT_EQ(mesh->GetMaterial()->GetAlpha(), 0.6f);
+    EXPECT_FALSE(mesh->GetMaterial()->IsAlphaBlendingEnabled());
+    EXPECT_TRUE(m_kAgent->IsVisible());
     EXPECT_EQ(m_kAgent->GetFadeState(), A::FADE_STATE_VISIBLE);
     EXPECT_EQ(m_kAgent->GetRequestedFadeState(), A::FADE_STATE_VISIBLE);
     EXPECT_EQ(Pokes(), pokes + 1);
-    m_kAgent->UpdateFade(1.5f);
+    m_kAgent->UpdateFade(1.75f);
     EXPECT_FALSE(m_kAgent->IsFading());
+    EXPECT_FLOAT_EQ(mesh->GetMaterial()->GetAlpha(), 0.6f);
 
     // No length and a clock that does not move: it ends at the update after it began.
     ASSERT_TRUE(m_kAgent->StartFadeOut(0.0f));

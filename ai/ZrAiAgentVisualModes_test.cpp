@@ -117,18 +117,34 @@ TEST_F(AgentVisualModesTest, ADeferredChangeKeepsTheLastRequestUntilTheDeferralE
     m_kAgent->PopVisualMode(false);
     EXPECT_EQ(m_kAgent->GetVisualModeStackSize(), 2u) << "nothing runs while deferred";
     EXPECT_EQ(m_kAgent->GetPendingVisualModeOperation(), ZrAiAgentEntity::VISUAL_MODE_OPERATION_POP);
-    m_kAgent->RunPendingVisualModeOperation();
+    // Frames pass while the deferral holds; the first frame without it runs the request.
+    ZrUpdateContext context;
+    context.SetUpdateTime(1.0f);
+    m_kAgent->Update(context);
     EXPECT_EQ(m_kAgent->GetVisualModeStackSize(), 2u);
     m_kAgent->m_bDeferred = false;
-    m_kAgent->RunPendingVisualModeOperation();
+    context.SetUpdateTime(2.0f);
+    m_kAgent->Update(context);
     EXPECT_EQ(m_kAgent->GetVisualModeStackSize(), 1u) << "only the pop ran";
     EXPECT_EQ(m_kAgent->GetSceneObject(), m_kFirstModel.Get());
     EXPECT_EQ(m_kAgent->GetPendingVisualModeOperation(), ZrAiAgentEntity::VISUAL_MODE_OPERATION_NONE);
-    // A reset drops a deferred request.
+    // A reset drops a deferred request and leaves the agent visible where it puts him.
     m_kAgent->m_bDeferred = true;
     m_kAgent->PushVisualMode(ZrLabel8("Other"), false);
-    m_kAgent->ResetAt(ZrVec3(0.0f, 0.0f, 0.0f));
+    m_kAgent->SetVisible(false);
+    m_kAgent->ResetAt(ZrVec3(4.0f, -2.0f, 0.5f));
     EXPECT_EQ(m_kAgent->GetPendingVisualModeOperation(), ZrAiAgentEntity::VISUAL_MODE_OPERATION_NONE);
+    EXPECT_TRUE(m_kAgent->IsVisible());
+    EXPECT_TRUE(m_kFirstModel->Prop_GetVisible());
+    EXPECT_EQ(m_kAgent->GetFadeState(), ZrAiAgentEntity::FADE_STATE_VISIBLE);
+    const ZrVec3 at = m_kAgent->GetTranslation();
+    EXPECT_FLOAT_EQ(at.m_fX, 4.0f);
+    EXPECT_FLOAT_EQ(at.m_fY, -2.0f);
+    EXPECT_FLOAT_EQ(at.m_fZ, 0.5f);
+    m_kAgent->m_bDeferred = false;
+    context.SetUpdateTime(3.0f);
+    m_kAgent->Update(context);
+    EXPECT_EQ(m_kAgent->GetVisualModeStackSize(), 1u) << "the dropped push never runs";
 }
 
 TEST_F(AgentVisualModesTest, ARegistrationReusesANamedModesPartsAndRefusesOtherClasses)

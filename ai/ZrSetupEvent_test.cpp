@@ -99,6 +99,24 @@ TEST_F(SetupEventTest, AnUnusableElementLogsAndLeavesTheResult)
     EXPECT_EQ(Errors("Error on node Callback"), 1u);
 }
 
+// Two "OnEvent" of one name fill one event, as the set-up and calendar readers parse them: the second's commands
+// follow the first's, in the document's order.
+TEST_F(SetupEventTest, TwoEventsOfOneNameAccumulateTheirCommandsInDocumentOrder)
+{
+    ZrRefPtr<ZrXmlNode> first =
+        Xml("<OnEvent Name=\"Arrive\"><AddGroup Group=\"First\"/><AddGroup Group=\"Second\"/></OnEvent>");
+    ZrRefPtr<ZrXmlNode> second = Xml("<OnEvent Name=\"Arrive\"><AddGroup Group=\"Third\"/></OnEvent>");
+    ZrRefPtr<ZrSetupEvent> event(new ZrAiAgentSetupEvent());
+    ASSERT_TRUE(event->Parse(first.Get()));
+    ASSERT_TRUE(event->Parse(second.Get()));
+    EXPECT_EQ(event->GetCommandCount(), 3u);
+    ZrRefPtr<ZrAiAgentEntity> agent(new ZrAiAgentEntity());
+    EXPECT_TRUE(event->RunCommands(agent.Get(), nullptr));
+    const std::vector<ZrLabel8> groups = {ZrLabel8("Agent"), ZrLabel8("First"), ZrLabel8("Second"),
+                                          ZrLabel8("Third")};
+    EXPECT_EQ(agent->GetGroupLabels(), groups);
+}
+
 TEST_F(SetupEventTest, TheAgentEventAcceptsItsTwelveCommandsAndTheBase)
 {
     const char* const commands[] = {"<RegisterVisualMode Name=\"Work\"/>",

@@ -150,6 +150,7 @@ void GiveUp(EnPointer<P>& property)
     if (ZrDeferredRelease* release = ZrDeferredRelease::Instance())
         release->Defer(property);
     property = nullptr;
+    ZrMaterial::NotePropertyChange();
 }
 
 EnAlphaProperty* NewAlpha()
@@ -310,6 +311,7 @@ P* ZrMaterial::Acquire(EnPointer<P>& property, u32 type, P* (*create)())
              object = object->GetParent())
             inherited = object->GetProperty(type);
         property = inherited ? static_cast<P*>(inherited->Clone()) : create();
+        NotePropertyChange();
         if (m_pkTarget) {
             m_pkTarget->AddProperty(property);
             InvalidateModel();
@@ -810,6 +812,7 @@ P* ZrMaterial::Merge(EnPointer<P>& own, u32 type, void (*copy)(const ZrMaterial&
         copy(*this, *own, *clone);
     GiveUp(own);
     own = clone;
+    NotePropertyChange();
     return own;
 }
 

@@ -11,6 +11,9 @@
 #include "engine/main/EnRenderStateProperties.h"
 #include "engine/main/EnTexturingProperty.h"
 #include "engine/main/EnZBufferProperty.h"
+#include "platform/ZrTypes.h"
+
+#include <atomic>
 
 class EnAVObject;
 class ZrGameStream;
@@ -280,6 +283,10 @@ public:
     EnSpecularProperty* GetSpecularProperty() const { return m_spSpecularProperty; }
     EnTexturingProperty* GetTexturingProperty() const { return m_spTexturingProperty; }
     EnZBufferProperty* GetZBufferProperty() const { return m_spZBufferProperty; }
+    // Counts every change of any material's own property pointers and of any mesh's material: one who keeps a
+    // property found through mesh and material (a fade writing it every frame) looks again once the count moved.
+    static u64 GetPropertyGeneration() { return s_uPropertyGeneration.load(std::memory_order_relaxed); }
+    static void NotePropertyChange() { s_uPropertyGeneration.fetch_add(1, std::memory_order_relaxed); }
 
 protected:
     EnAlphaProperty* AcquireAlphaProperty();
@@ -304,6 +311,8 @@ protected:
     EnPointer<EnZBufferProperty> m_spZBufferProperty;
 
 private:
+    static inline std::atomic<u64> s_uPropertyGeneration{0};
+
     // The material's own property of the type, made on first need: a clone of the one the bound mesh shows (held by
     // a node above it, as scene files hold materials), else a new one.
     template <class P>

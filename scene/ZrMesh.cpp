@@ -106,6 +106,7 @@ ZrMesh::~ZrMesh()
         m_kMaterial->ForgetMesh(this);
     GiveUp(m_spObject);
     m_kMaterial = nullptr;
+    ZrMaterial::NotePropertyChange();
 }
 
 ZrRefPtr<ZrMesh> ZrMesh::LoadFromPath(const ZrString8& name, const ZrPath& path, bool clone, bool copyWorldTransform)
@@ -143,6 +144,7 @@ ZrMaterial* ZrMesh::GetMaterial()
     if (!m_kMaterial) {
         m_kMaterial = new ZrMaterial;
         m_kMaterial->SetMesh(this);
+        ZrMaterial::NotePropertyChange();
     }
     return m_kMaterial.Get();
 }
@@ -151,6 +153,7 @@ bool ZrMesh::SetMaterial(ZrMaterial* material)
 {
     if (material && material->SetMesh(this)) {
         m_kMaterial = material;
+        ZrMaterial::NotePropertyChange();
         return true;
     }
     if (m_kMaterial) {

@@ -133,12 +133,13 @@ public:
 private:
     i32 m_iIndex;
     u32 m_uRevision = 1;
+    // Beside the revision: a fade writes both every frame, and one cache line then holds them.
+    f32 m_fAlpha = 1.0f;
     EnColor m_kAmb{0.5f, 0.5f, 0.5f};
     EnColor m_kDiff{0.5f, 0.5f, 0.5f};
     EnColor m_kSpec;
     EnColor m_kEmit;
     f32 m_fShine = 4.0f;
-    f32 m_fAlpha = 1.0f;
     mutable void* m_pvRendererData = nullptr;
     static PurgeHook ms_pfnPurgeHook;
 };
