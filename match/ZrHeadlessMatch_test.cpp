@@ -277,6 +277,7 @@ TEST(HeadlessMatchTest, AMatchIsPlayedFromTheKickOffToTheFinalWhistleAndReportsI
 {
     ZrHeadlessMatch frame;
     ASSERT_TRUE(frame.SetUp(7, false, 12, true, BTV_GAMEDATA_BUILD_DIR));
+    const u32 logMark = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
     ZrMatchActivity& match = *frame.GetMatch();
     ZrOfficialsComponent* officials = match.GetOfficials();
     ASSERT_NE(officials, nullptr) << "the activity made its officials";
@@ -315,8 +316,17 @@ TEST(HeadlessMatchTest, AMatchIsPlayedFromTheKickOffToTheFinalWhistleAndReportsI
     EXPECT_EQ(changes[half].m_fClock, 2700.0f);
     EXPECT_EQ(changes[half].m_uPeriod, 1u);
     EXPECT_EQ(changes[half + 1].m_uState, 43u);
-    const u32 firstAdded = frame.GetDecisions()->GetLastAddedSeconds(0);
-    EXPECT_LE(f32(firstAdded), g_fMatchinjurytimeFirsthalfMaxseconds);
+    // Its added time: what the events added before the last minute (none adds within it), clamped there to at
+    // most two minutes; the half ended on the first update whose clock reached 2700 plus it (the ball allowing).
+    const ZrMatchDecisionsDouble& decisions = *frame.GetDecisions();
+    const u32 firstAdded = decisions.GetLastAddedSeconds(0);
+    const u32 beforeLastMinute = decisions.GetAddedBeforeLastMinute(0);
+    EXPECT_GT(beforeLastMinute, 0u) << "the first half's events added time";
+    EXPECT_FALSE(decisions.HasAddedTimeRisenInLastMinute(0));
+    EXPECT_EQ(f32(firstAdded), std::fmin(f32(beforeLastMinute), g_fMatchinjurytimeFirsthalfMaxseconds));
+    EXPECT_EQ(firstAdded % 20u, 0u) << "a sum of the events' amounts (40, 20, 40, 40, 60)";
+    const f32 lastFirstHalfClock = decisions.GetLastClock(0);
+    EXPECT_GE(lastFirstHalfClock + 0.2f + 1e-3f, 2700.0f + f32(firstAdded)) << "the half did not end early";
 
     // The second half ends at 5400 plus its added time with 42, then 44.
     const size_t over = FindChange(changes, 42, half);
@@ -365,11 +375,12 @@ TEST(HeadlessMatchTest, AMatchIsPlayedFromTheKickOffToTheFinalWhistleAndReportsI
         exchanged += action.m_uKind == 39 || action.m_uKind == 40;
     }
     EXPECT_EQ(ends, 2u);
-    const ZrMatchDecisionsDouble& decisions = *frame.GetDecisions();
     const u32 substitutions = decisions.GetSubstitutionsDone(0) + decisions.GetSubstitutionsDone(1);
     EXPECT_GT(substitutions, 0u);
     EXPECT_EQ(exchanged, 2 * substitutions);
     EXPECT_LT(FindChange(changes, 21), changes.size());
+    // No change broke the state rule (a card shown during its foul used to set 17 back to 17).
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::WARNING, logMark, "Bad match state change!"), 0u);
     testing::Test::RecordProperty("result", Result(match, *officials));
     std::printf("Headless match: %s after %u steps\n", Result(match, *officials).c_str(), frame.GetSteps());
 }

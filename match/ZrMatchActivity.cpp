@@ -182,6 +182,15 @@ bool ZrMatchActivity::IsRefereeShowingCard() const
     return referee && referee->IsInFsmState(ZrRefTaskComponent::ShowCardState());
 }
 
+bool ZrMatchActivity::RequestTacticalEditor()
+{
+    ZrRefTaskComponent* referee = GetRefereeTasks();
+    if (!referee)
+        return false;
+    referee->SetTacticalEditorPending(true);
+    return true;
+}
+
 bool ZrMatchActivity::IsRefereeReady() const
 {
     const ZrRefTaskComponent* referee = GetRefereeTasks();

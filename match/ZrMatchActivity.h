@@ -142,6 +142,8 @@ public:
     ZrAssistRefTaskComponent* GetAssistantAtBallsEnd() const;
     // False without referee; else his task is "show card".
     bool IsRefereeShowingCard() const;
+    // Marks the tactical editor as wanted; the referee's tasks open it once he is free. False without them.
+    bool RequestTacticalEditor();
     // True without referee tasks; else the referee is in his default task.
     bool IsRefereeReady() const;
     // The referee and assistants at their places (with their tasks), the fourth official back at his.

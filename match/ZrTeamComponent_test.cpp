@@ -2132,6 +2132,15 @@ TEST_F(TacticalChangesTest, TheDefaultFormationsPlacesGoThroughTheFourthOfficial
     EXPECT_FALSE(Place(Player(1))->HasPendingPosition());
     EXPECT_EQ(Player(1)->GetRole(), 0u) << "the new goalkeeper";
     EXPECT_EQ(Player(1)->GetLine(), 0u);
+    // At the next update he exchanges the pair: each takes the place the change left pending for him.
+    m_kFourthTasks->Update(context);
+    EXPECT_TRUE(m_kFourthTasks->IsSubstitutionInProgress());
+    EXPECT_FALSE(Place(m_kBench.Get())->HasPendingPosition());
+    EXPECT_EQ(m_kBench->GetRole(), 13u) << "on as position 10's forward";
+    EXPECT_EQ(m_kBench->GetLine(), 3u);
+    EXPECT_FALSE(Place(Player(10))->HasPendingPosition());
+    EXPECT_EQ(Player(10)->GetRole(), u32(ZrPlayerEntity::ROLE_NONE)) << "off";
+    EXPECT_EQ(Player(10)->GetLine(), u32(ZrPlayerEntity::LINE_OFF));
 
     // Reduced mode changes nothing.
     m_kMatch->SetReducedMode(true);

@@ -120,6 +120,11 @@ public:
     u32 GetSubstitutionsDone(u32 side) const { return side < 2 ? m_auSubstitutions[side] : 0u; }
     // The added seconds last seen in each period before it ended.
     u32 GetLastAddedSeconds(u32 period) const { return period < 4 ? m_auLastAdded[period] : 0u; }
+    // The added seconds last seen before the period's last minute, whether they ever rose within it, and the
+    // clock last seen in the period.
+    u32 GetAddedBeforeLastMinute(u32 period) const { return period < 4 ? m_auBeforeLastMinute[period] : 0u; }
+    bool HasAddedTimeRisenInLastMinute(u32 period) const { return period < 4 && m_abRoseInLastMinute[period]; }
+    f32 GetLastClock(u32 period) const { return period < 4 ? m_afLastClock[period] : 0.0f; }
 
     void Update(ZrUpdateContext& context) override
     {
@@ -131,8 +136,15 @@ public:
         m_fNow = context.GetUpdateTime();
         // This stand-in names the restart takers and places the restarts itself.
         match->SetTeamsCallRestarts(false);
-        if (match->GetPeriod() < 4)
-            m_auLastAdded[match->GetPeriod()] = match->m_uAddedSeconds;
+        if (match->GetPeriod() < 4) {
+            const u32 period = match->GetPeriod();
+            if (!officials->IsLastMinuteOfPeriod())
+                m_auBeforeLastMinute[period] = match->m_uAddedSeconds;
+            else if (match->m_uAddedSeconds > m_auLastAdded[period])
+                m_abRoseInLastMinute[period] = true;
+            m_auLastAdded[period] = match->m_uAddedSeconds;
+            m_afLastClock[period] = match->GetMatchClock();
+        }
         Record(*match);
         // The players wait while the referee shows a card.
         if (match->IsRefereeShowingCard())
@@ -641,6 +653,9 @@ private:
     bool m_bRecorded = false;
     bool m_bActed = false;
     u32 m_auLastAdded[4] = {};
+    u32 m_auBeforeLastMinute[4] = {};
+    bool m_abRoseInLastMinute[4] = {};
+    f32 m_afLastClock[4] = {};
     u32 m_auSubstitutions[2] = {};
     u32 m_auRequested[2] = {};
     std::vector<Pair> m_kPairs;

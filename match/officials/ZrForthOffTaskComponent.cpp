@@ -426,9 +426,14 @@ void ZrForthOffTaskComponent::Exchange(u32 list)
         if (tasks && !tasks->IsInFsmState(ZrMatchPlayerStates::Task(ZrMatchPlayerStates::TASK_SUB_ON_SOON)))
             tasks->PrepareSubOn(outgoing[i].Get(), u32(i));
     }
-    for (size_t i = 0; i < pairs; ++i)
+    for (size_t i = 0; i < pairs; ++i) {
         if (ZrPlayerTasksComponent* tasks = outgoing[i] ? outgoing[i]->GetTasksComponent() : nullptr)
             tasks->StartSubOff(incoming[i].Get());
+        // Both take the places a tactical change left pending for them (on for the one, off for the other).
+        for (ZrPlayerEntity* player : {incoming[i].Get(), outgoing[i].Get()})
+            if (ZrPlayerPositionComponent* position = player ? player->GetPositionComponent() : nullptr)
+                position->ApplyPendingPosition();
+    }
     for (size_t i = 0; i < pairs; ++i) {
         ShowSubstitutionBoard(incoming[i]->GetShirtNumber(), outgoing[i]->GetShirtNumber());
         if (officials) {

@@ -353,7 +353,9 @@ bool ZrRefTaskComponent::OnAnimationEnded()
         if (m_uCardShows > 1) {
             --m_uCardShows;
         } else {
-            if (m_pMatch)
+            // Set back only when play moved on meanwhile: a card shown during the foul (17) that is still being
+            // awarded would otherwise "change" 17 to 17, which the state rule warns of as a bad change.
+            if (m_pMatch && m_pMatch->GetMatchState() != m_uMatchStateAtCard)
                 m_pMatch->SetMatchState(m_uMatchStateAtCard);
             m_bSignalStarted = false;
             const ZrLabel8 last = ai ? ai->GetLastAnimation() : ZrLabel8();

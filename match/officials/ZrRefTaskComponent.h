@@ -60,6 +60,7 @@ public:
     // Put in place for a restart: straight to the positioning's target, turned to the ball, waiting.
     void PlaceAtPosition();
     void SetTacticalEditorPending(bool pending) { m_bTacticalEditorPending = pending; }
+    bool IsTacticalEditorPending() const { return m_bTacticalEditorPending; }
     // A signal of the referee ended; false without a referee.
     bool OnAnimationEnded();
     // False while the whistle is held; else the state's whistle on the match sound component (when there is one).

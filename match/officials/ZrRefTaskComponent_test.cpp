@@ -23,6 +23,7 @@
 #include "rtti/ZrEventsManager.h"
 #include "scene/ZrModel.h"
 #include "scene/ZrUpdateContext.h"
+#include "tests/ZrLogCapture.h"
 #include "tests/ZrMemoryXmlFiles.h"
 #include "tests/ZrSceneTestSupport.h"
 #include "tests/ZrTestPitches.h"
@@ -288,6 +289,24 @@ TEST_F(RefTaskTest, ASecondYellowIsShownYellowThenRedAndTheStateComesBackOnceAft
     ASSERT_TRUE(StepUntil([&] { return !m_kMatch->IsRefereeShowingCard(); }, 200));
     EXPECT_EQ(m_kMatch->GetMatchState(), 15u);
     EXPECT_EQ(g_uRedCards, 0u) << "a second yellow raises no red-card event";
+}
+
+// A card shown during the foul (17) while it is still being awarded: nothing moved on, so nothing is set back; the
+// state rule has no 17-to-17 change to warn of and the foul's previous state stays.
+TEST_F(RefTaskTest, ACardEndingWhilePlayIsStillAtItsStateSetsNothingBack)
+{
+    ZrRefPtr<ZrPlayerEntity> player = MakePlayer(ZrVec3(12.0f, -6.0f, 0.0f), 0);
+    ASSERT_NE(player->GetTasksComponent(), nullptr);
+    m_kTasks->Reset();
+    m_kMatch->SetMatchState(4);
+    m_kMatch->SetMatchState(17);
+    const u32 sequence = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    m_kMatch->RegisterCard(player.Get(), 1);
+    ASSERT_TRUE(StepUntil([&] { return m_kAi->GetLastAnimation() == ZrLabel8("YELLOWCARD"); }, 1000));
+    ASSERT_TRUE(StepUntil([&] { return !m_kMatch->IsRefereeShowingCard(); }, 200));
+    EXPECT_EQ(m_kMatch->GetMatchState(), 17u);
+    EXPECT_EQ(m_kMatch->GetPreviousState(), 4u);
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::WARNING, sequence, "Bad match state change!"), 0u);
 }
 
 TEST_F(RefTaskTest, AStraightRedIsShownOnceAndRaisesItsEventEvenAfterAYellow)

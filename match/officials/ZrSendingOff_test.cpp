@@ -1,8 +1,10 @@
 // A sending-off in the headless match: the referee shows the red card, the player protests, walks off and leaves the
-// pitch for good, no set piece of his side is his, his side stays the user's, and it plays on with ten.
+// pitch for good, no set piece of his side is his, his side stays the user's, the user is offered the tactical
+// editor, and it plays on with ten.
 #include "tests/ZrHeadlessMatch.h"
 
 #include "core/ZrVec3.h"
+#include "match/ZrGameEvents.h"
 #include "match/ZrMatchActivity.h"
 #include "match/ZrOfficialsComponent.h"
 #include "match/ZrPitchUtility.h"
@@ -11,6 +13,7 @@
 #include "match/officials/ZrRefTaskComponent.h"
 #include "match/players/ZrMatchPlayerStates.h"
 #include "match/players/tasks/ZrPlayerTasksComponent.h"
+#include "rtti/ZrEventsManager.h"
 
 #include <gtest/gtest.h>
 
@@ -48,15 +51,36 @@ TEST(SendingOffTest, TheSentOffPlayerProtestsWalksOffAndHisSidePlaysOnWithTen)
     // A centre back (the frame plays the ball among numbers 5 to 9 and kicks off with 9 and 10).
     ZrPlayerEntity* offender = side->GetPlayer(2);
     ZrPlayerTasksComponent* tasks = offender->GetTasksComponent();
+    ZrEventsManager* events = ZrEventsManager::Instance();
+    ASSERT_NE(events, nullptr);
+    u32 editors = 0;
+    const ZrEventDelegate heard{&editors, [](void* o, const ZrEventMessage&) { ++*static_cast<u32*>(o); }};
+    events->Subscribe(&g_kEventGameMatchStartupTacticalEditor, heard);
+    struct Unsubscribe {
+        ZrEventsManager* m_pEvents;
+        const ZrEventDelegate& m_kHeard;
+        ~Unsubscribe() { m_pEvents->Unsubscribe(&g_kEventGameMatchStartupTacticalEditor, m_kHeard); }
+    } unsubscribe{events, heard};
     ASSERT_TRUE(match.RegisterCard(offender, 0));
     bool protested = false;
+    bool editorAsked = false;
     u32 steps = 0;
     for (; steps < 6000 && !(protested && !tasks->IsInFsmState(Task(TASK_PROTEST)));
          ++steps) {
         frame.Step();
+        events->DispatchQueuedMessages();
         protested = protested || tasks->IsInFsmState(Task(TASK_PROTEST));
+        editorAsked = editorAsked || referee->IsTacticalEditorPending() || editors != 0;
     }
     EXPECT_TRUE(protested) << "shown the card, he protests (\"sent off\" passes on at once without a foul's wait)";
+    // His side is the user's: the editor is asked for, and the referee opens it once, when he is free.
+    EXPECT_TRUE(editorAsked);
+    for (u32 i = 0; i < 6000 && editors == 0; ++i) {
+        frame.Step();
+        events->DispatchQueuedMessages();
+    }
+    EXPECT_EQ(editors, 1u);
+    EXPECT_FALSE(referee->IsTacticalEditorPending());
     EXPECT_EQ(tasks->GetCardLevel(), 3u);
     EXPECT_EQ(offender->GetLine(), u32(ZrPlayerEntity::LINE_OFF));
     EXPECT_EQ(CountOnPitch(*side), 10u) << "his side is one short";
@@ -89,4 +113,20 @@ TEST(SendingOffTest, TheSentOffPlayerProtestsWalksOffAndHisSidePlaysOnWithTen)
     EXPECT_FALSE(ZrPitchUtility::IsInsidePitch(*pitch, offender->GetTranslation(), 0.0f)) << "and never came back";
     EXPECT_EQ(offender->GetLine(), u32(ZrPlayerEntity::LINE_OFF));
     EXPECT_EQ(CountOnPitch(*side), 10u);
+    EXPECT_EQ(editors, 1u) << "asked for once";
+
+    // A sending-off on the other side asks for no editor.
+    ZrTeamComponent* other = match.GetTeamComponent(1);
+    ZrPlayerEntity* second = other->GetPlayer(2);
+    ASSERT_TRUE(match.RegisterCard(second, 0));
+    bool secondProtested = false;
+    for (u32 i = 0; i < 6000 && !(secondProtested && !second->GetTasksComponent()->IsInFsmState(Task(TASK_PROTEST)));
+         ++i) {
+        frame.Step();
+        events->DispatchQueuedMessages();
+        secondProtested = secondProtested || second->GetTasksComponent()->IsInFsmState(Task(TASK_PROTEST));
+        EXPECT_FALSE(referee->IsTacticalEditorPending());
+    }
+    EXPECT_TRUE(secondProtested);
+    EXPECT_EQ(editors, 1u);
 }

@@ -392,6 +392,42 @@ TEST_F(PlayerRestartsTest, TwoSubstitutesWaitByTheHalfwayLineAndTheStoppageEndsO
     m_kMatch->DetachComponent(officials.Get());
 }
 
+// At the outgoing player's arrival his side chooses its takers again with its own choice of takers: an AI side
+// does not become the user's, nor the user's side an AI one.
+TEST_F(PlayerRestartsTest, AnExchangedPlayersSideChoosesItsTakersAgainWithItsOwnChoice)
+{
+    struct Case
+    {
+        u32 m_uSide;
+        bool m_bFromSettings;
+    };
+    const Case CASES[] = {{0, false}, {0, true}, {1, false}, {1, true}};
+    u32 number = 0;
+    for (const Case& c : CASES) {
+        m_kTeams[0]->SetTakersFromSettings(c.m_uSide == 0 && c.m_bFromSettings);
+        m_kTeams[1]->SetTakersFromSettings(c.m_uSide == 1 && c.m_bFromSettings);
+        const f32 x = c.m_uSide == 0 ? -10.0f : 10.0f;
+        ZrPlayerEntity& out = Add(c.m_uSide, 10, 2, ZrVec3(x, f32(number), 0.0f));
+        ZrPlayerEntity& sub = Add(c.m_uSide, 10, 4, ZrVec3(x, 40.0f, 0.0f));
+        ++number;
+        m_kMatch->SetSavedState(26);
+        m_kMatch->SetMatchState(21);
+        Tasks(sub).PrepareSubOn(&out, 0);
+        Tasks(out).StartSubOff(&sub);
+        for (u32 i = 0; i < 15; ++i) {
+            m_fClock += 0.04f;
+            Tasks(out).Tick(m_fClock);
+        }
+        out.SetTranslation(Tasks(out).GetMoveTarget());
+        m_fClock += 0.04f;
+        Tasks(out).Tick(m_fClock);
+        ASSERT_EQ(TaskName(out), "subbed off") << c.m_uSide << " " << c.m_bFromSettings;
+        EXPECT_EQ(m_kTeams[c.m_uSide]->AreTakersFromSettings(), c.m_bFromSettings)
+            << c.m_uSide << " " << c.m_bFromSettings;
+        EXPECT_FALSE(m_kTeams[c.m_uSide ^ 1u]->AreTakersFromSettings());
+    }
+}
+
 TEST_F(PlayerRestartsTest, ASentOffPlayerLeavesHisSideOneShortProtestsAndWalksOff)
 {
     Add(0, 0, 0, ZrVec3(-50.0f, 0.0f, 0.0f));

@@ -176,8 +176,9 @@ bool ZrPlayerTasksComponent::RunSubOff()
         substitute->SetCollisionBodyActive(true);
     }
     SetCollisionBodyActive(false);
+    // The side keeps its own choice of takers (the user's formation or its own), as at a sending-off.
     if (m_pTeam)
-        m_pTeam->SelectSetPieceTakers(m_pTeam == match->GetUserTeam());
+        m_pTeam->SelectSetPieceTakers(m_pTeam->AreTakersFromSettings());
     return true;
 }
 
@@ -346,5 +347,8 @@ bool ZrPlayerTasksComponent::RunSentOff()
     if (ai)
         ai->RunAnimation("PROTESTWITHREFEREE", ZrLabel8(), true);
     ChangeTask(Task(TASK_PROTEST), false);
+    // The user chooses how his side plays on with ten (the user's side is the one whose takers follow his choices).
+    if (m_pTeam && m_pTeam->AreTakersFromSettings())
+        m_pMatchActivity->RequestTacticalEditor();
     return true;
 }
