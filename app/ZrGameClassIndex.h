@@ -586,6 +586,7 @@ enum EGameClassIndex : u32
     // The break movie between match cameras and the virtual camera (screens/match/cameras).
     CLASS_INDEX_ZrMatchCameraTransition = 0x0588,
     CLASS_INDEX_ZrVirtualCameraManager = 0x0589,
+    CLASS_INDEX_ZrVirtualCameraManager_Descriptor = 0x058A,
     // The user's match commands (screens/match/commands).
     CLASS_INDEX_ZrMatchCommandUtilities = 0x07A0,
     CLASS_INDEX_MatchCommandParameters = 0x07A1,

@@ -4,21 +4,27 @@
 #include "app/ZrCamera.h"
 #include "app/ZrCameraController.h"
 #include "app/ZrGameClassIndex.h"
+#include "app/ZrGameStream.h"
 #include "app/ZrInputTrigger.h"
 #include "app/ZrLevel.h"
 #include "app/ZrRendererManager.h"
 #include "core/ZrLogger.h"
 #include "core/ZrString.h"
+#include "core/ZrXmlNode.h"
 #include "engine/frame/EnRenderView.h"
 #include "rtti/ZrRttiClass.h"
 #include "scene/ZrActivity.h"
+#include "scene/ZrSceneNames.h"
 
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrVirtualCameraManager, "ZrVirtualCameraManager", ZrLevelComponent, RTTI_MODULE_GAME,
                              CLASS_INDEX_ZrVirtualCameraManager, 6, nullptr)
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrVirtualCameraManager::Descriptor, "ZrVirtualCameraManager::Descriptor", ZrDescriptor,
+                             RTTI_MODULE_GAME, CLASS_INDEX_ZrVirtualCameraManager_Descriptor, 6, nullptr)
 
 namespace
 {
 ZrInputTriggerName s_kVirtualCameraSwitch("ZR_VIRTUAL_CAMERA_SWITCH");
+constexpr ZrConstString16 VIRTUAL_CAMERA_CONTROLLER{u"controller"};
 
 // A camera's enabled flag is its entity's running flag.
 bool IsCameraEnabled(const ZrCamera* camera)
@@ -51,6 +57,54 @@ void ZrVirtualCameraCullingProcess::Process(EnCamera* camera, EnAVObject* scene,
 {
     EnCamera* culling = m_pCullingCamera ? m_pCullingCamera->GetEnCamera() : nullptr;
     ZrCullingProcess::Process(culling ? culling : camera, scene, visible);
+}
+
+bool ZrVirtualCameraManager::Descriptor::StreamLoad(ZrGameStream& stream)
+{
+    m_kControllers.clear();
+    if (!ZrDescriptor::StreamLoad(stream))
+        return false;
+    ZrXmlNode* node = stream.GetCurrentLoadNode();
+    for (u32 i = 0; node && i < node->GetChildCount(); ++i) {
+        ZrXmlNode* child = node->GetChild(i);
+        if (!(child->GetName() == VIRTUAL_CAMERA_CONTROLLER))
+            continue;
+        ZrRefPtr<ZrObject> object =
+            stream.LoadObject(child, ZrSceneNames::NAME_CLASS, ZrSceneNames::NAME_PATH,
+                              ZrCameraController::GetStaticRtti(), ZrCameraController::GetStaticRtti());
+        if (!object)
+            return false;
+        m_kControllers.push_back(ZrRefPtr<ZrCameraController>(static_cast<ZrCameraController*>(object.Get())));
+    }
+    return true;
+}
+
+bool ZrVirtualCameraManager::Descriptor::StreamSave(ZrGameStream& stream)
+{
+    if (!ZrDescriptor::StreamSave(stream))
+        return false;
+    ZrXmlNode* node = stream.GetCurrentSaveNode();
+    for (const ZrRefPtr<ZrCameraController>& controller : m_kControllers) {
+        ZrRefPtr<ZrXmlNode> child = node->AddChild(VIRTUAL_CAMERA_CONTROLLER);
+        if (!stream.SaveObject(child.Get(), controller.Get(), ZrSceneNames::NAME_CLASS, ZrSceneNames::NAME_PATH))
+            return false;
+    }
+    return true;
+}
+
+bool ZrVirtualCameraManager::StreamInit(ZrDescriptor* descriptor, ZrErrorContext* context)
+{
+    if (!ZrLevelComponent::StreamInit(descriptor, context))
+        return false;
+    const Descriptor* own = ZrRttiKindCast<Descriptor>(descriptor);
+    if (!own)
+        return true;
+    return SetControllers(own->m_kControllers.data(), static_cast<u32>(own->m_kControllers.size()));
+}
+
+void ZrVirtualCameraManager::CreateDescriptor(ZrRefPtr<ZrDescriptor>& out)
+{
+    out.Reset(new Descriptor);
 }
 
 ZrVirtualCameraManager::ZrVirtualCameraManager()

@@ -1,7 +1,8 @@
 // ZrVirtualCameraManager: the level component that detaches the view from the level's active camera: on
 // "ZR_VIRTUAL_CAMERA_SWITCH" the level renders through a second camera, the virtual camera, which starts where the
 // active camera is and is driven by its own controllers, while the scene may still be culled from the level's
-// camera; a second press switches back. ZrVirtualCameraCullingProcess culls from a camera of its own choice.
+// camera; a second press switches back. Its description's "controller" children are the virtual camera's controllers.
+// ZrVirtualCameraCullingProcess culls from a camera of its own choice.
 #pragma once
 
 #include "core/ZrRefPtr.h"
@@ -9,6 +10,9 @@
 #include "platform/ZrTypes.h"
 #include "render/ZrCullingProcess.h"
 #include "scene/ZrComponent.h"
+#include "scene/ZrDescriptor.h"
+
+#include <vector>
 
 class ZrCamera;
 class ZrCameraController;
@@ -38,6 +42,18 @@ class ZrVirtualCameraManager : public ZrLevelComponent
 public:
     ZR_RTTI_DECLARE_VIRTUAL_CLASS();
 
+    // The controllers of the virtual camera: the description's "controller" children, in order.
+    class Descriptor : public ZrDescriptor
+    {
+    public:
+        ZR_RTTI_DECLARE_VIRTUAL_CLASS();
+        // False when the base fails or a child cannot be made (the list then holds those read before it).
+        bool StreamLoad(ZrGameStream& stream) override;
+        bool StreamSave(ZrGameStream& stream) override;
+
+        std::vector<ZrRefPtr<ZrCameraController>> m_kControllers;
+    };
+
     // Creates the culling process and the virtual camera ("VirtualCamera").
     ZrVirtualCameraManager();
     ~ZrVirtualCameraManager() override;
@@ -49,6 +65,9 @@ public:
     // The input handler: a press of "ZR_VIRTUAL_CAMERA_SWITCH" attaches or detaches the virtual camera.
     void Update(ZrUpdateContext& context) override;
 
+    // The base, then the descriptor's controllers on the virtual camera.
+    bool StreamInit(ZrDescriptor* descriptor, ZrErrorContext* context) override;
+    void CreateDescriptor(ZrRefPtr<ZrDescriptor>& out) override;
     // The descriptor's controllers: every component of the virtual camera goes, then each controller is attached
     // in order. False when one cannot be attached.
     bool SetControllers(const ZrRefPtr<ZrCameraController>* controllers, u32 count);

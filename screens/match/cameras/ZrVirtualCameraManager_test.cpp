@@ -1,7 +1,8 @@
 // ZrVirtualCameraManager tests: attached, the level renders through the virtual camera, which starts where the active
 // camera stands and takes its enabled flag, and the main view culls with the manager's process from the camera the
 // flag names; attaching or detaching twice logs and changes nothing; detached, every flag is as before; without a
-// level nothing switches and one line says why; the descriptor's controllers go on the virtual camera in order.
+// level nothing switches and one line says why; the controllers, set or read from the description's "controller"
+// children, go on the virtual camera in order, and a child that cannot be made fails the load.
 #include "screens/match/cameras/ZrVirtualCameraManager.h"
 
 #include "app/ZrCamera.h"
@@ -12,11 +13,16 @@
 #include "engine/frame/EnRenderView.h"
 #include "engine/main/EnNode.h"
 #include "scene/ZrActivity.h"
+#include "app/ZrGameStream.h"
+#include "core/ZrXmlNode.h"
+#include "core/ZrXmlReader.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
 #include "tests/ZrSceneTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace
 {
@@ -135,4 +141,41 @@ TEST_F(VirtualCameraManagerTest, TheControllersGoOnTheVirtualCameraInOrder)
     EXPECT_EQ(controllers[0]->GetOwner(), nullptr);
     EXPECT_EQ(controllers[1]->GetOwner(), m_kManager->GetVirtualCamera());
     m_kManager->GetVirtualCamera()->DetachAllComponents(false);
+}
+
+namespace
+{
+bool LoadVirtualCameraDescriptor(ZrVirtualCameraManager::Descriptor& descriptor, const std::string& xml)
+{
+    ZrRefPtr<ZrXmlNode> node =
+        ZrXmlReader::ParseBytes(reinterpret_cast<const u8*>(xml.c_str()), u32(xml.size()), nullptr);
+    if (!node)
+        return false;
+    ZrGameStream stream(nullptr, nullptr, ZrGameStream::MODE_LOAD);
+    stream.PushLoadNode(node.Get());
+    const bool loaded = descriptor.StreamLoad(stream);
+    stream.PopLoadNode();
+    return loaded;
+}
+} // namespace
+
+TEST_F(VirtualCameraManagerTest, TheDescriptionsControllerChildrenBecomeTheVirtualCamerasControllers)
+{
+    ZrVirtualCameraManager::Descriptor descriptor;
+    ASSERT_TRUE(LoadVirtualCameraDescriptor(descriptor, R"(<component class="ZrVirtualCameraManager">
+  <controller class="ZrCameraController" name="First"/>
+  <other class="ZrCameraController"/>
+  <controller class="ZrCameraController" name="Second"/>
+</component>)"));
+    ASSERT_EQ(descriptor.m_kControllers.size(), 2u) << "only the children named controller";
+    ASSERT_TRUE(m_kManager->StreamInit(&descriptor, nullptr));
+    EXPECT_EQ(descriptor.m_kControllers[0]->GetOwner(), m_kManager->GetVirtualCamera());
+    EXPECT_EQ(descriptor.m_kControllers[1]->GetOwner(), m_kManager->GetVirtualCamera());
+    m_kManager->GetVirtualCamera()->DetachAllComponents(false);
+
+    // A child that cannot be made fails the load.
+    ZrVirtualCameraManager::Descriptor bad;
+    EXPECT_FALSE(LoadVirtualCameraDescriptor(bad, R"(<component class="ZrVirtualCameraManager">
+  <controller class="NoSuchCameraController"/>
+</component>)"));
 }
