@@ -583,6 +583,10 @@ enum EGameClassIndex : u32
     CLASS_INDEX_ZrMatchEventCameraController = 0x0789,
     CLASS_INDEX_ZrGuiMatchRadar = 0x078A,
     CLASS_INDEX_ZrGuiInterfaceMatchHUD = 0x078B,
+    // The break movie between match cameras and the virtual camera (screens/match/cameras).
+    CLASS_INDEX_ZrMatchCameraTransition = 0x0588,
+    CLASS_INDEX_ZrVirtualCameraManager = 0x0589,
+    CLASS_INDEX_ZrVirtualCameraManager_Descriptor = 0x058A,
     // The user's match commands (screens/match/commands).
     CLASS_INDEX_ZrMatchCommandUtilities = 0x07A0,
     CLASS_INDEX_MatchCommandParameters = 0x07A1,

@@ -316,6 +316,8 @@ ZrInputTriggerName s_kHorizontalRailCamera("MATCHTESTSCREEN_ACTIVATE_MATCH_HORIZ
 ZrInputTriggerName s_kBroadcastCamera("MATCHTESTSCREEN_ACTIVATE_MATCH_BROADCAST_CAMERA");
 ZrInputTriggerName s_kBroadcastRailCamera("MATCHTESTSCREEN_ACTIVATE_MATCH_BROADCAST_RAIL_CAMERA");
 ZrInputTriggerName s_kToggleCameraMode("MATCHTESTSCREEN_TOGGLE_MATCH_CAMERA_MODE");
+// The virtual camera's debug key.
+ZrInputTriggerName s_kVirtualCameraSwitch("ZR_VIRTUAL_CAMERA_SWITCH");
 // A camera axis that the bundled file does not bind.
 ZrInputTriggerName s_kPadHorizontalCamera("CAMERA_GAMEPAD_HORIZONTAL_MOVEMENT");
 } // namespace

@@ -2,7 +2,8 @@
 // world copy's refusals, a penalty flying its precomputed records into the net and played back to the free ball, a
 // dropped ball bouncing to rest, a 40 m/s shot at a post that never passes it, the horizontal scale, a kick from
 // outside the pitch, a keeper's deflection, and bit-identical records inline and on a task worker; a pass struck,
-// flown and received by two players' AI at their animations' keys, and a low shot caught by the keeper.
+// flown and received by two players' AI at their animations' keys, and a low shot caught by the keeper; a default
+// record's rotation is the identity, w first.
 #include "match/ZrBallTrajectorySimulator.h"
 
 #include "animation/ZrIds.h"
@@ -1070,4 +1071,14 @@ TEST_F(BallTrajectoryTest, AShotAtAGoalCornerIsCaughtByTheKeeperAtTheSavesKey)
     EXPECT_EQ(ai->GetBallAttachment(), ZrPlayerTasksComponent::BallInHandsLabel());
     if (made)
         ZrPitchUtility::DestroyInstance();
+}
+
+TEST(MotionRecordTest, ADefaultRecordHasTheIdentityRotationWithWFirstAndNothingElse)
+{
+    const ZrMotionRecord record;
+    EXPECT_EQ(record.m_afRotation[0], 1.0f) << "w first";
+    EXPECT_EQ(record.m_afRotation[1] + record.m_afRotation[2] + record.m_afRotation[3], 0.0f);
+    EXPECT_EQ(record.m_fTime, 0.0f);
+    EXPECT_EQ(record.m_kPosition.m_fX + record.m_kLinearVelocity.m_fY + record.m_kAngularVelocity.m_fZ, 0.0f);
+    EXPECT_EQ(record.m_uPhase, u32(ZrMotionRecord::PHASE_START));
 }

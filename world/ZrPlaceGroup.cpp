@@ -5,6 +5,7 @@
 #include "app/ZrEntity.h"
 #include "app/ZrGameClassIndex.h"
 #include "app/ZrLevel.h"
+#include "app/ZrObject.h"
 #include "game/flow/ZrLevelGroup.h"
 #include "rtti/ZrRttiClass.h"
 #include "scene/ZrActivity.h"
@@ -14,38 +15,64 @@
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrPlaceGroup, "ZrPlaceGroup", ZrObjectGroup, RTTI_MODULE_GAME, CLASS_INDEX_ZrPlaceGroup,
                              6, nullptr)
 
-ZrLevelGroup* ZrPlaceGroup::FindLevelGroup() const
+namespace
 {
-    const ZrEntity* entity = ZrRttiKindCast<ZrEntity>(GetOwner());
+ZrLevelGroup* FindOwnersLevelGroup(ZrObject* owner)
+{
+    const ZrEntity* entity = owner ? ZrRttiKindCast<ZrEntity>(owner) : nullptr;
     const ZrActivity* activity = entity ? entity->GetActivity() : nullptr;
     ZrLevel* level = activity ? activity->GetLevel() : nullptr;
     return level ? ZrRttiKindCast<ZrLevelGroup>(level->GetComponentByRtti(ZrLevelGroup::GetStaticRtti())) : nullptr;
 }
 
+bool HoldsGroup(ZrLevelGroup* registry, ZrObject* owner, const ZrObject* group)
+{
+    const auto& groups = registry->GetBindings()->GetBinding(owner)->m_kGroups;
+    return std::any_of(groups.begin(), groups.end(),
+                       [group](const ZrRefPtr<ZrObject>& held) { return held.Get() == group; });
+}
+} // namespace
+
+ZrLevelGroup* ZrPlaceGroup::FindLevelGroup() const
+{
+    return FindOwnersLevelGroup(static_cast<ZrObject*>(GetOwner()));
+}
+
+bool ZrPlaceGroup::AddToLevelGroup(ZrObject* owner, ZrObject* group)
+{
+    ZrLevelGroup* registry = FindOwnersLevelGroup(owner);
+    if (!registry || !group)
+        return false;
+    registry->AddGroup(owner, group);
+    return true;
+}
+
+bool ZrPlaceGroup::RemoveFromLevelGroup(ZrObject* owner, ZrObject* group)
+{
+    ZrLevelGroup* registry = FindOwnersLevelGroup(owner);
+    if (!registry || !group)
+        return false;
+    registry->RemoveGroup(owner, group);
+    return true;
+}
+
 bool ZrPlaceGroup::Register()
 {
-    ZrLevelGroup* registry = FindLevelGroup();
+    auto* owner = static_cast<ZrObject*>(GetOwner());
+    ZrLevelGroup* registry = FindOwnersLevelGroup(owner);
     if (!registry)
         return false;
-    auto* owner = static_cast<ZrObject*>(GetOwner());
     // Attached in a level and then activated there: the second call finds it registered and answers as the first.
-    const auto& groups = registry->GetBindings()->GetBinding(owner)->m_kGroups;
-    for (const ZrRefPtr<ZrObject>& group : groups)
-        if (group.Get() == this)
-            return true;
+    if (HoldsGroup(registry, owner, this))
+        return true;
     return registry->AddGroup(owner, this);
 }
 
 bool ZrPlaceGroup::Unregister()
 {
-    ZrLevelGroup* registry = FindLevelGroup();
-    if (!registry)
-        return false;
     auto* owner = static_cast<ZrObject*>(GetOwner());
-    const auto& groups = registry->GetBindings()->GetBinding(owner)->m_kGroups;
-    const bool present = std::any_of(groups.begin(), groups.end(),
-                                     [this](const ZrRefPtr<ZrObject>& group) { return group.Get() == this; });
-    return present && registry->RemoveGroup(owner, this);
+    ZrLevelGroup* registry = FindOwnersLevelGroup(owner);
+    return registry && HoldsGroup(registry, owner, this) && registry->RemoveGroup(owner, this);
 }
 
 bool ZrPlaceGroup::OnActivate()

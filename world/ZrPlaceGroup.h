@@ -6,6 +6,7 @@
 #include "scene/ZrObjectGroup.h"
 
 class ZrLevelGroup;
+class ZrObject;
 
 class ZrPlaceGroup : public ZrObjectGroup
 {
@@ -22,6 +23,11 @@ public:
     // The owner entity's level group; null when the owner is no entity, is in no activity or level, or the level
     // has none.
     ZrLevelGroup* FindLevelGroup() const;
+
+    // The level-group links: false unless the owner is an entity in a level that holds a ZrLevelGroup (no group
+    // changes then); otherwise that level group adds (removes) the group and the answer is true.
+    static bool AddToLevelGroup(ZrObject* owner, ZrObject* group);
+    static bool RemoveFromLevelGroup(ZrObject* owner, ZrObject* group);
 
 private:
     bool Register();

@@ -96,6 +96,20 @@ TEST_F(CameraControllersTest, ProgressClampsAndTheLookAtWaitsForThePosition)
     EXPECT_TRUE(controller->IsPositionFinished());
     EXPECT_NEAR(m_kCamera->GetTranslation().m_fY, 10.0f, 1e-5f);
     EXPECT_TRUE(controller->IsLookAtFinished());
+
+    // Thresholds 0: a position a hair short of its target is not finished, and the look-at is applied meanwhile.
+    m_kCamera->SetTranslation(ZrVec3(0.0f, 0.0f, 0.0f));
+    controller->SetTimes(1000.0f, 1.0f);
+    controller->StartPositionInterpolation(ZrVec3(0.0f, 10.0f, 0.0f));
+    controller->StartLookAtInterpolation(ZrVec3(100.0f, 10.0f, 0.0f));
+    controller->Update(Step(999.9f));
+    EXPECT_FALSE(controller->IsPositionFinished());
+    EXPECT_LT(m_kCamera->GetTranslation().m_fY, 10.0f);
+    EXPECT_FALSE(controller->IsLookAtFinished()) << "its target reached, but the position still runs";
+    EXPECT_GT(m_kCamera->GetWorldDirection().m_fX, 0.999f) << "the look-at applied";
+    controller->Update(Step(0.1f));
+    EXPECT_TRUE(controller->IsPositionFinished()) << "exactly on its target";
+    EXPECT_EQ(m_kCamera->GetTranslation().m_fY, 10.0f);
 }
 
 TEST_F(CameraControllersTest, TheObserverDrawsAStepOnItsFirstUpdateAndDriftsReproducibly)

@@ -1,7 +1,8 @@
 // The broadcast match camera drawn: the small stadium on the OpenGL device offscreen at 1280 x 720, the match ball
 // placed in turn at five points of the pitch and left there 3 s of game time each; the camera never moves from
 // beside the pitch, the ball's projection lies in the middle of the window and the ball shows there against the lit
-// grass around it (unlit in the stadium, it is drawn darker than the grass).
+// grass around it (unlit in the stadium, it is drawn darker than the grass). The same waits on the recording device
+// leave the camera at the same positions with the same fields of view.
 #include "tests/ZrClubGroundsFrame.h"
 
 #include "app/ZrCamera.h"
@@ -29,11 +30,22 @@ f32 CameraShotLuma(const EnPixelData* shot, u32 x, u32 y)
 }
 } // namespace
 
-TEST(ZrMatchCameraDrawn, TheBroadcastCameraKeepsTheBallInTheMiddleOfThePictureFromBesideThePitch)
+namespace
+{
+struct CameraSeen
+{
+    ZrVec3 m_vAt;
+    f32 m_fFov;
+};
+
+// The five waits of the broadcast camera on a device: where the camera stood and its field of view after each; on
+// the OpenGL device the pictures are checked too. started is false when the device cannot start.
+void RunBroadcastWaits(bool gl, bool& started, std::vector<CameraSeen>& seen)
 {
     Frame frame;
-    if (!frame.StartRenderer(true, Frame::MATCH_WIDTH, Frame::MATCH_HEIGHT))
-        GTEST_SKIP() << "no OpenGL device";
+    started = frame.StartRenderer(gl, Frame::MATCH_WIDTH, Frame::MATCH_HEIGHT);
+    if (!started)
+        return;
     ZrRandomizer::SeedAll();
     ASSERT_TRUE(frame.LoadStadium(1, ZrVec3(0.0f, -100.0f, 30.0f), ZrVec3(0.0f, 0.0f, 0.0f)));
     ZrLevel* level = frame.GetLevel();
@@ -66,12 +78,17 @@ TEST(ZrMatchCameraDrawn, TheBroadcastCameraKeepsTheBallInTheMiddleOfThePictureFr
         ball->SetTranslation(point);
         for (u32 i = 0; i < 75; ++i)
             broadcast->Update(context);
-        const EnPixelData* shot = frame.Shoot(("match_camera_broadcast_" + std::to_string(index++)).c_str());
-        ASSERT_NE(shot, nullptr);
+        const std::string name = std::string(gl ? "match_camera_broadcast_" : "match_camera_broadcast_recording_") +
+                                 std::to_string(index++);
+        const EnPixelData* shot = frame.Shoot(name.c_str());
         const ZrVec3 at = camera->GetTranslation();
+        seen.push_back(CameraSeen{at, camera->GetVerticalFov()});
         EXPECT_NEAR(at.m_fX, stand.m_fX, 1e-3f);
         EXPECT_NEAR(at.m_fY, stand.m_fY, 1e-3f);
         EXPECT_NEAR(at.m_fZ, stand.m_fZ, 1e-3f);
+        if (!gl)
+            continue;
+        ASSERT_NE(shot, nullptr);
         const Frame::Projection view = frame.CameraProjection();
         f32 x = 0.0f, y = 0.0f;
         ASSERT_TRUE(view.Project(EnPoint3(point.m_fX, point.m_fY, point.m_fZ), x, y));
@@ -108,4 +125,26 @@ TEST(ZrMatchCameraDrawn, TheBroadcastCameraKeepsTheBallInTheMiddleOfThePictureFr
     }
     camera->SetActiveController(nullptr);
     camera->DetachComponent(broadcast.Get());
+}
+} // namespace
+
+TEST(ZrMatchCameraDrawn, TheBroadcastCameraKeepsTheBallInTheMiddleOfThePictureFromBesideThePitch)
+{
+    bool started = false;
+    std::vector<CameraSeen> drawn, recorded;
+    RunBroadcastWaits(true, started, drawn);
+    if (!started)
+        GTEST_SKIP() << "no OpenGL device";
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    ASSERT_EQ(drawn.size(), 5u);
+    // The same waits on the recording device: the same camera positions and fields of view.
+    RunBroadcastWaits(false, started, recorded);
+    ASSERT_TRUE(started) << "the recording device";
+    ASSERT_EQ(recorded.size(), drawn.size());
+    for (size_t i = 0; i < drawn.size(); ++i) {
+        EXPECT_EQ(recorded[i].m_vAt.m_fX, drawn[i].m_vAt.m_fX) << i;
+        EXPECT_EQ(recorded[i].m_vAt.m_fY, drawn[i].m_vAt.m_fY) << i;
+        EXPECT_EQ(recorded[i].m_vAt.m_fZ, drawn[i].m_vAt.m_fZ) << i;
+        EXPECT_EQ(recorded[i].m_fFov, drawn[i].m_fFov) << i;
+    }
 }

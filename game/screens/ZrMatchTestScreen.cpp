@@ -17,6 +17,7 @@
 #include "game/flow/ZrPhaseDirector.h"
 #include "game/flow/ZrSaveGameHelper.h"
 #include "game/screens/ZrScreenTransitionLevelComponent.h"
+#include "screens/match/cameras/ZrMatchCameraTransition.h"
 #include "gui/ZrGuiInterfaceLegend.h"
 #include "gui/ZrGuiManager.h"
 #include "match/ZrGameEvents.h"
@@ -179,8 +180,19 @@ void ZrMatchTestScreen::OnScreenFadeOutCompletedEvent(void* object, const ZrEven
 }
 void ZrMatchTestScreen::OnMatchTransitionEvent(void* object, const ZrEventMessage&)
 {
-    // No camera moves headless: the transition ends as it starts.
-    static_cast<ZrMatchTestScreen*>(object)->CompletePendingChange(CHANGE_IMMEDIATE);
+    ZrMatchTestScreen* self = static_cast<ZrMatchTestScreen*>(object);
+    // A camera cut waits for the break movie to cover the window; a change of the screen's state applies at once,
+    // so the match never waits on the movie's frames. Without a break the cut applies at once too.
+    if (self->m_ePendingState == INTERNAL_STATE_NONE && self->m_kMatchGuiManager &&
+        self->m_kMatchGuiManager->StartCameraBreak())
+        return;
+    self->CompletePendingChange(CHANGE_IMMEDIATE);
+}
+void ZrMatchTestScreen::OnCameraBreakSwitchDelegate(void* object)
+{
+    ZrMatchTestScreen* self = static_cast<ZrMatchTestScreen*>(object);
+    if (self->m_pkMatchCameraManager && self->m_pkMatchCameraManager->IsTransitionRunning())
+        self->CompletePendingChange(CHANGE_IMMEDIATE);
 }
 void ZrMatchTestScreen::OnOptionsSwitchEvent(void* object, const ZrEventMessage&)
 {
@@ -319,6 +331,9 @@ bool ZrMatchTestScreen::Unload(bool all)
         m_kGameEventsPopup->m_kPopupClosed.Remove(ZrDelegate{this, &OnPopupClosedDelegate});
     }
     m_kGameEventsPopup = nullptr;
+    if (m_kCameraBreak)
+        m_kCameraBreak->m_kCameraSwitch.Remove(ZrDelegate{this, &OnCameraBreakSwitchDelegate});
+    m_kCameraBreak = nullptr;
     m_kMatchGuiManager = nullptr;
     if (m_kActionManager)
         m_kActionManager->Unsubscribe(this, &OnMatchActionDelegate);

@@ -45,6 +45,7 @@ class ZrMatchGuiManager;
 class ZrMatchManager;
 class ZrPhaseDirector;
 class ZrScreenTransitionLevelComponent;
+class ZrMatchCameraTransition;
 
 class ZrMatchTestScreen : public ZrBtvScreen
 {
@@ -364,6 +365,7 @@ protected:
     ZrRefPtr<ZrGuiInterfacePenaltyKickers> m_kShootoutInterface;
     ZrRefPtr<ZrGuiInterfaceMatchHUD> m_kHud;
     ZrRefPtr<ZrMatchGuiManager> m_kMatchGuiManager;
+    ZrRefPtr<ZrMatchCameraTransition> m_kCameraBreak;
     ZrRefPtr<ZrGuiInterfaceMatchResult> m_kResultInterface;
     ZrRefPtr<ZrGameDirector> m_kGameDirector;
     ZrRefPtr<ZrPhaseDirector> m_kPhaseDirector;
@@ -406,6 +408,8 @@ protected:
     // The action log's list: each logged action's type.
     static void OnMatchActionDelegate(void* object, void* manager, void* action);
     static void OnPopupOpenedDelegate(void* object);
+    // The break movie covers the window: the cut it hides.
+    static void OnCameraBreakSwitchDelegate(void* object);
     static void OnPopupClosedDelegate(void* object);
 
 private:

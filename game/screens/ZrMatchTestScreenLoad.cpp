@@ -59,6 +59,7 @@
 #include "screens/match/ZrGuiInterfaceTacticalEditor.h"
 #include "screens/match/cameras/ZrMatchCameraManager.h"
 #include "screens/match/ZrMatchGuiManager.h"
+#include "screens/match/cameras/ZrMatchCameraTransition.h"
 #include "screens/match/ZrMatchPlayerLabelsManager.h"
 #include "screens/match/ZrPlayerEntityReplayComponent.h"
 #include "world/ZrPersistentComponentLoader.h"
@@ -519,6 +520,9 @@ void ZrMatchTestScreen::CreateMatchManagersAndInterfaces()
         ZR_LOG_ERROR("%s", "Error while creating the match interfaces\n");
         return;
     }
+    m_kCameraBreak = m_kMatchGuiManager->GetCameraBreak();
+    if (m_kCameraBreak)
+        m_kCameraBreak->m_kCameraSwitch.Add(ZrDelegate{this, &OnCameraBreakSwitchDelegate});
     m_kInGameMenu->m_kLoadGameRequested.Add(ZrDelegate{this, &OnMenuLoadGameDelegate});
     m_kInGameMenu->m_kQuitRequested.Add(ZrDelegate{this, &OnMenuQuitDelegate});
     m_kHud = m_kMatchGuiManager->GetHudGui();

@@ -6,12 +6,14 @@
 #include "app/ZrGameClassIndex.h"
 #include "app/ZrLevel.h"
 #include "core/ZrLogger.h"
+#include "gui/ZrFlashManager.h"
 #include "gui/ZrGuiManager.h"
 #include "match/ZrGameEvents.h"
 #include "rtti/ZrEventsManager.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiManager.h"
 #include "screens/match/cameras/ZrMatchCameraManager.h"
+#include "screens/match/cameras/ZrMatchCameraTransition.h"
 #include "screens/match/ZrMatchPlayerLabelsManager.h"
 
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrMatchGuiManager, "ZrMatchGuiManager", ZrCommonGuiManager, RTTI_MODULE_GAME,
@@ -88,6 +90,9 @@ bool ZrMatchGuiManager::OnTargetDetach(bool bulk)
     if (m_kTeamsPresentation)
         CloseThroughGuiManager(m_kTeamsPresentation.Get());
     m_kTeamsPresentation = nullptr;
+    if (m_kCameraBreak && GetLevel() && m_kCameraBreak->GetOwner() == GetLevel())
+        GetLevel()->DetachComponent(m_kCameraBreak.Get());
+    m_kCameraBreak = nullptr;
     m_kScreenTransition = nullptr;
     m_kMatch = nullptr;
     return ZrCommonGuiManager::OnTargetDetach(bulk);
@@ -95,6 +100,13 @@ bool ZrMatchGuiManager::OnTargetDetach(bool bulk)
 
 bool ZrMatchGuiManager::OpenMatchInterfaces()
 {
+    // The break needs its movie: without the Flash manager the cuts apply at once.
+    ZrLevel* level = GetLevel();
+    if (!m_kCameraBreak && level && ZrFlashManager::Get()) {
+        m_kCameraBreak = new ZrMatchCameraTransition();
+        if (!level->AttachComponent(m_kCameraBreak.Get()))
+            m_kCameraBreak = nullptr;
+    }
     m_kCommandsGui = new ZrGuiMatchCommands();
     OpenThroughGuiManager(m_kCommandsGui.Get());
     m_kCommandsGui->SetVisible(false);
@@ -180,6 +192,14 @@ void ZrMatchGuiManager::StartCameraTransition()
 {
     if (ZrMatchCameraManager* cameras = GetCameraTransition())
         cameras->RequestDefaultTransition();
+}
+
+bool ZrMatchGuiManager::StartCameraBreak()
+{
+    if (!m_kCameraBreak || !m_kCameraBreak->GetMovie())
+        return false;
+    m_kCameraBreak->StartBreak();
+    return true;
 }
 
 bool ZrMatchGuiManager::IsCameraTransitionRunning() const

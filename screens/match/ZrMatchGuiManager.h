@@ -14,6 +14,7 @@
 #include "screens/match/ZrGuiInterfaceMatchHUD.h"
 
 class ZrMatchCameraManager;
+class ZrMatchCameraTransition;
 
 // The replay bar.
 class ZrGuiInterfaceMatchReplay : public ZrGuiInterface
@@ -70,6 +71,11 @@ public:
     void StartCameraTransition();
     bool IsCameraTransitionRunning() const;
     ZrMatchCameraManager* GetCameraTransition() const;
+    // The break movie between cameras, made and attached to the level with the match interfaces when the Flash
+    // manager can make its movie; null otherwise.
+    ZrMatchCameraTransition* GetCameraBreak() const { return m_kCameraBreak.Get(); }
+    // Starts the break; false (nothing shown) without one.
+    bool StartCameraBreak();
 
     // Creates the presentation once, marks it opened and opens it.
     void OpenTeamsPresentation();
@@ -101,6 +107,7 @@ private:
     ZrRefPtr<ZrGuiInterface> m_kInGameMenu;
     ZrRefPtr<ZrLevelComponent> m_kScreenTransition;
     ZrRefPtr<ZrGuiInterfaceTeamsPresentation> m_kTeamsPresentation;
+    ZrRefPtr<ZrMatchCameraTransition> m_kCameraBreak;
     bool m_bPauseMenuBeforeReplay = false;
     bool m_bGuiVisible = false;
     bool m_bPauseToggleSource = false;

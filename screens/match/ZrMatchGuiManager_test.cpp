@@ -6,7 +6,9 @@
 #include "match/ZrGameEvents.h"
 #include "rtti/ZrEventsManager.h"
 #include "scene/ZrUpdateContext.h"
+#include "gui/ZrFlashManager.h"
 #include "screens/match/cameras/ZrMatchCameraManager.h"
+#include "screens/match/cameras/ZrMatchCameraTransition.h"
 #include "screens/match/ZrMatchPlayerLabelsManager.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrTestMatchLevel.h"
@@ -142,6 +144,13 @@ TEST_F(MatchGuiManagerTest, WithoutAFadeItSaysSoAndTheCameraTransitionIsTheCamer
     EXPECT_TRUE(gui->IsCameraTransitionRunning());
     cameras->ApplyPendingTransition();
     EXPECT_FALSE(gui->IsCameraTransitionRunning());
+
+    // Without the Flash manager no break movie is made: no break starts, so the screen applies the cut at once.
+    ASSERT_EQ(ZrFlashManager::Get(), nullptr);
+    EXPECT_TRUE(gui->OpenMatchInterfaces());
+    EXPECT_EQ(gui->GetCameraBreak(), nullptr);
+    EXPECT_EQ(ZrMatchCameraTransition::FindInLevel(m_kLevel.Get()), nullptr);
+    EXPECT_FALSE(gui->StartCameraBreak());
 }
 
 TEST_F(MatchGuiManagerTest, HidingTheGuiHidesThePlayersLabelsAndShowingItShowsThemAgain)

@@ -15,6 +15,7 @@
 #include "match/ZrPitchUtility.h"
 #include "match/ZrPlayerEntity.h"
 #include "match/ZrTeamComponent.h"
+#include "platform/flash/ZrFxMovieView.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiManager.h"
 
@@ -164,6 +165,24 @@ void ZrGuiMatchRadar::ComputeLayout(f32 pitchAspect, f32 windowAspect)
     m_fBallMarkerSize = h * s_fRadarBallSize;
 }
 
+void ZrGuiMatchRadar::FitMovieToWindow()
+{
+    if (!m_pMovie)
+        return;
+    u32 width = m_uWindowWidth, height = m_uWindowHeight;
+    if (!width || !height) {
+        const ZrRendererManager* renderer = ZrRendererManager::Get();
+        width = renderer ? renderer->GetScreenWidth() : 0;
+        height = renderer ? renderer->GetStoredHeight() : 0;
+    }
+    if (!width || !height)
+        return;
+    // Stretched over the window, a fraction of the stage is the same fraction of the window on any size or shape.
+    m_pMovie->SetScaleMode(ZrFxMovieView::SCALE_EXACT_FIT);
+    const i32 w = static_cast<i32>(width), h = static_cast<i32>(height);
+    m_pMovie->SetViewport(0, 0, w, h, 1.0f, 0, w, h, 1.0f);
+}
+
 bool ZrGuiMatchRadar::OnTargetAttach()
 {
     if (!ZrLevelComponent::OnTargetAttach())
@@ -191,6 +210,7 @@ bool ZrGuiMatchRadar::OnTargetAttach()
         if (m_pMovie)
             m_pMovie->SetVisible(IsRunning());
     }
+    FitMovieToWindow();
     DrawBackground();
     m_pHomeTeam = match ? ZrTeamComponent::FindInActivity(match, 0) : nullptr;
     m_pAwayTeam = match ? ZrTeamComponent::FindInActivity(match, 1) : nullptr;

@@ -63,6 +63,14 @@ public:
 
     // The window's width over its height at the next attach; 0 (the default) reads the renderer's, 16:9 without one.
     void SetWindowAspect(f32 aspect) { m_fWindowAspect = aspect; }
+    // The window's size in pixels, over which the movie's stage is stretched at the next attach (so the layout's
+    // fractions are fractions of the window); 0 reads the renderer manager's screen, and without one the movie
+    // keeps its own size.
+    void SetWindowSize(u32 width, u32 height)
+    {
+        m_uWindowWidth = width;
+        m_uWindowHeight = height;
+    }
     // The pitch's size when the level's match has no known pitch (105 x 68 by default).
     void SetPitchSize(f32 length, f32 width);
     // The layout for a pitch aspect (length over width) and a window aspect (width over height).
@@ -83,6 +91,7 @@ public:
     ZrBallEntity* GetBall() const { return m_pBall; }
 
 private:
+    void FitMovieToWindow();
     bool Place(u32 shape, const Rectangle& rect, const ZrColorAlpha& colour);
 
     ZrFlashOverlayMovie* m_pMovie = nullptr;
@@ -92,6 +101,8 @@ private:
     f32 m_fPitchLength = 105.0f;
     f32 m_fPitchWidth = 68.0f;
     f32 m_fWindowAspect = 0.0f;
+    u32 m_uWindowWidth = 0;
+    u32 m_uWindowHeight = 0;
     f32 m_fWindowUsed = 0.0f; // the window aspect of the last attach
     Rectangle m_kFrame;
     ZrColorAlpha m_kFrameColour{0.0f, 0.8f, 0.0f, 0.2f};

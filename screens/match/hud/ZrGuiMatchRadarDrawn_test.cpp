@@ -1,6 +1,7 @@
 // The match radar drawn on the OpenGL device offscreen (1280 x 720) from its movie: the frame's and the pitch's
 // translucent greens blended over the black window at their rectangles, a home marker's red and the ball's white where
-// the radar maps a home player and the ball, nothing outside the frame; hidden, nothing at all.
+// the radar maps a home player and the ball, nothing outside the frame; hidden, nothing at all. On a 4 : 3 window
+// (1024 x 768) the pitch keeps its proportions and its edges and a marker lie where the radar maps them.
 #include "screens/match/hud/ZrGuiMatchRadar.h"
 
 #include "app/ZrLevel.h"
@@ -46,7 +47,10 @@ ZrRefPtr<T> MakeStanding(T* entity, const ZrVec3& at)
 class MatchRadarDrawnTest : public ZrGuiGameFixture
 {
 protected:
-    MatchRadarDrawnTest() : ZrGuiGameFixture(1280, 720) {}
+    explicit MatchRadarDrawnTest(u32 width = 1280, u32 height = 720)
+        : ZrGuiGameFixture(width, height), m_uWidth(width), m_uHeight(height)
+    {
+    }
     void SetUp() override
     {
         ZrGuiGameFixture::SetUp();
@@ -64,8 +68,8 @@ protected:
         ZrGuiGameFixture::TearDown();
     }
     // The window pixel of a window fraction.
-    static u32 Px(f32 x) { return static_cast<u32>(x * 1280.0f); }
-    static u32 Py(f32 y) { return static_cast<u32>(y * 720.0f); }
+    u32 Px(f32 x) const { return static_cast<u32>(x * f32(m_uWidth)); }
+    u32 Py(f32 y) const { return static_cast<u32>(y * f32(m_uHeight)); }
     static ::testing::AssertionResult Near(const EnPixelData* picture, u32 x, u32 y, f32 r, f32 g, f32 b)
     {
         const u8* p = picture->GetPixels() + (y * picture->GetWidth() + x) * 4;
@@ -79,6 +83,15 @@ protected:
 
     ZrRefPtr<ZrLevel> m_kLevel;
     ZrRefPtr<ZrGuiMatchRadar> m_kRadar;
+    u32 m_uWidth;
+    u32 m_uHeight;
+};
+
+// A 4 : 3 window.
+class MatchRadarDrawnSquarerWindowTest : public MatchRadarDrawnTest
+{
+protected:
+    MatchRadarDrawnSquarerWindowTest() : MatchRadarDrawnTest(1024, 768) {}
 };
 
 TEST_F(MatchRadarDrawnTest, TheRadarDrawsItsPitchAndMarkersWhereItMapsThem)
@@ -193,5 +206,47 @@ TEST_F(MatchRadarDrawnTest, EachStepTheMarkersFollowTheMatchsPlayersOnThePitchAn
     EXPECT_TRUE(Near(picture.Get(), Px(x), Py(y), 0, green, 0));
     m_kLevel->DetachAllComponents(false);
     m_kLevel->DetachActivity(match.Get());
+}
+TEST_F(MatchRadarDrawnSquarerWindowTest, OnAFourByThreeWindowThePitchKeepsItsProportionsAndTheMarkersTheirPlaces)
+{
+    m_kRadar = new ZrGuiMatchRadar();
+    m_kRadar->SetPitchSize(105.0f, 70.0f);
+    // The window's aspect and size, as the renderer manager reports them in the game.
+    m_kRadar->SetWindowAspect(4.0f / 3.0f);
+    m_kRadar->SetWindowSize(1024, 768);
+    ASSERT_TRUE(m_kLevel->AttachComponent(m_kRadar.Get()));
+    ASSERT_NE(m_kRadar->GetMovie(), nullptr);
+    m_kRadar->SetMovieShown(true);
+    const ZrGuiMatchRadar::Rectangle& r = m_kRadar->GetRadarRectangle();
+    // h = 0.2, w = 0.2 x 1.5 x 3 / 4: on the window 230.4 x 153.6 pixels, 1.5 : 1 as the pitch.
+    EXPECT_NEAR(r.m_fWidth, 0.225f, 1e-6f);
+    EXPECT_NEAR(r.m_fWidth * 1024.0f / (r.m_fHeight * 768.0f), 1.5f, 1e-4f);
+    const ZrVec3 corner{40.0f, 25.0f, 0.0f};
+    m_kRadar->DrawMarker(ZrGuiMatchRadar::SHAPE_HOME_FIRST, corner);
+    Pass();
+    EnPointer<EnPixelData> picture = Frame("match_radar_4x3.png");
+    ASSERT_NE(picture.Get(), nullptr);
+    ASSERT_EQ(picture->GetWidth(), 1024u);
+
+    const ZrColorAlpha& frame = m_kRadar->GetFrameColour();
+    const ZrColorAlpha& pitch = m_kRadar->GetPitchColour();
+    const f32 frameGreen = Over(0.0f, frame.GetG(), frame.GetA());
+    const f32 pitchGreen = Over(frameGreen, pitch.GetG(), pitch.GetA());
+    const u32 midY = Py(r.m_fY + r.m_fHeight / 2.0f), midX = Px(r.m_fX + r.m_fWidth / 2.0f);
+    // The pitch's edges lie where the rectangle says: three pixels inside the pitch, three outside in the frame.
+    EXPECT_TRUE(Near(picture.Get(), Px(r.m_fX) + 3, midY, 0, pitchGreen, 0));
+    EXPECT_TRUE(Near(picture.Get(), Px(r.m_fX + r.m_fWidth) - 3, midY, 0, pitchGreen, 0));
+    EXPECT_TRUE(Near(picture.Get(), Px(r.m_fX) - 3, midY, 0, frameGreen, 0));
+    EXPECT_TRUE(Near(picture.Get(), Px(r.m_fX + r.m_fWidth) + 3, midY, 0, frameGreen, 0));
+    EXPECT_TRUE(Near(picture.Get(), midX, Py(r.m_fY) + 3, 0, pitchGreen, 0));
+    EXPECT_TRUE(Near(picture.Get(), midX, Py(r.m_fY + r.m_fHeight) - 3, 0, pitchGreen, 0));
+    const ZrGuiMatchRadar::Rectangle& f = m_kRadar->GetFrameRectangle();
+    EXPECT_TRUE(Near(picture.Get(), Px(f.m_fX) - 3, midY, 0, 0, 0));
+    // The marker near the pitch's corner shows where the radar maps it.
+    f32 x = 0.0f, y = 0.0f;
+    m_kRadar->MapToWindow(corner, x, y);
+    const ZrColorAlpha& home = m_kRadar->GetHomeColour();
+    EXPECT_TRUE(Near(picture.Get(), Px(x), Py(y), Over(0.0f, home.GetR(), home.GetA()),
+                     Over(pitchGreen, home.GetG(), home.GetA()), 0));
 }
 } // namespace
