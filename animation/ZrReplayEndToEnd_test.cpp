@@ -71,7 +71,7 @@ public:
             ZrEngineControllerSequence* off = FindByName(walk ? "Run" : "Walk");
             if (!on)
                 manager->ActivateSequenceByName(walk ? "Walk" : "Run", 0, 1.0f, 0.2f, -1, "", -1.0f, 0.0f, -1.0f, 0);
-            if (off)
+            if (off && !(m_bSteadyRun && walk))
                 off->Deactivate(0.3f, false, false);
         } else if (step > 25u && step % 100u == (m_uPhase + 50u) % 100u) {
             if (ZrEngineControllerSequence* s = FindByName((step / 100u) % 2u == 1u ? "Walk" : "Run"))
@@ -90,6 +90,8 @@ public:
     }
     u32 m_uSteps = 0;
     u32 m_uPhase = 0;
+    // Run, once started, is never stopped: its event stays open across the window while its weight changes.
+    bool m_bSteadyRun = false;
 };
 
 EnEvaluator::IDTag TransformTag(const char* bone)
@@ -470,6 +472,7 @@ TEST_F(ReplayEndToEndTest, NinetyMinutesKeepEveryLineWithinTheWindow)
     const u32 steps = 90u * 60u * 25u;
     // Each line's events one second before the end: those still inside the window then must all be kept.
     std::vector<std::vector<EventKey>> before(match.m_kKeeper->GetTimeLineCount());
+    match.m_akPeople[2]->m_bSteadyRun = true;
     for (u32 i = 0; i < steps; ++i) {
         match.Step();
         if (i + 26u == steps) {
@@ -501,6 +504,7 @@ TEST_F(ReplayEndToEndTest, NinetyMinutesKeepEveryLineWithinTheWindow)
     const f32 oldest = match.m_kKeeper->GetCurrentTime() -
                        std::min(m_pManager->GetRecordedTime(), ZrReplayTimeLineManager::GetLongestWindow());
     ASSERT_GT(oldest, 80.0f * 60.0f);
+    u32 openCurves = 0;
     for (u32 l = 0; l < match.m_kKeeper->GetTimeLineCount(); ++l) {
         const ZrReplayTimeLine* line = match.m_kKeeper->GetTimeLineAt(l);
         SCOPED_TRACE(line->GetName().CStr());
@@ -518,6 +522,7 @@ TEST_F(ReplayEndToEndTest, NinetyMinutesKeepEveryLineWithinTheWindow)
                 continue;
             const std::vector<std::pair<f32, f32>>& weights =
                 static_cast<const ZrReplayTimeLineEventAnimation*>(event)->m_kWeights;
+            openCurves += weights.front().first < oldest ? 1u : 0u;
             for (size_t w = 0; w + 1 < weights.size(); ++w)
                 EXPECT_GT(weights[w + 1].first, oldest) << "point " << w << " of open event " << e;
         }
@@ -542,4 +547,5 @@ TEST_F(ReplayEndToEndTest, NinetyMinutesKeepEveryLineWithinTheWindow)
         EXPECT_TRUE(std::includes(now.begin(), now.end(), mustKeep.begin(), mustKeep.end()))
             << mustKeep.size() << " to keep, " << now.size() << " kept";
     }
+    EXPECT_GT(openCurves, 0u) << "the steady run's curve reaches back before the window";
 }
