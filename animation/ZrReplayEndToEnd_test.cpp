@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 // Named: the unity build joins this file with others of the folder.
@@ -70,7 +71,7 @@ public:
             ZrEngineControllerSequence* off = FindByName(walk ? "Run" : "Walk");
             if (!on)
                 manager->ActivateSequenceByName(walk ? "Walk" : "Run", 0, 1.0f, 0.2f, -1, "", -1.0f, 0.0f, -1.0f, 0);
-            if (off)
+            if (off && !(m_bSteadyRun && walk))
                 off->Deactivate(0.3f, false, false);
         } else if (step > 25u && step % 100u == (m_uPhase + 50u) % 100u) {
             if (ZrEngineControllerSequence* s = FindByName((step / 100u) % 2u == 1u ? "Walk" : "Run"))
@@ -89,6 +90,8 @@ public:
     }
     u32 m_uSteps = 0;
     u32 m_uPhase = 0;
+    // Run, once started, is never stopped: its event stays open across the window while its weight changes.
+    bool m_bSteadyRun = false;
 };
 
 EnEvaluator::IDTag TransformTag(const char* bone)
@@ -426,6 +429,36 @@ TEST_F(ReplayEndToEndTest, TwoRunsRecordTheSameTimeLines)
 // 90 minutes at 25 Hz: every line stays within its window's bound. A transform line holds at most the samples of
 // the window on its two channels plus the open ones and one ending at the window's edge; an animation line the
 // script's operations within the window, one open event a running sequence, and a weight curve no longer than them.
+namespace ReplayEndToEndTests
+{
+// An event by its channel and start; its end only tells whether it was still inside the window.
+struct EventKey
+{
+    i32 m_iId;
+    i32 m_iKind;
+    f32 m_fStart;
+    f32 m_fEnd;
+    bool m_bClosed;
+    bool operator<(const EventKey& o) const
+    {
+        return std::tie(m_iId, m_iKind, m_fStart) < std::tie(o.m_iId, o.m_iKind, o.m_fStart);
+    }
+};
+
+std::vector<EventKey> KeysOf(const ZrReplayTimeLine& line)
+{
+    std::vector<EventKey> keys;
+    for (u32 e = 0; e < line.GetEventCount(); ++e) {
+        const ZrReplayTimeLineEvent* event = line.GetEventAt(e);
+        keys.push_back({event->m_iId, event->m_iKind, event->m_fStart, event->m_fEnd, event->m_bClosed});
+    }
+    return keys;
+}
+} // namespace ReplayEndToEndTests
+
+using ReplayEndToEndTests::EventKey;
+using ReplayEndToEndTests::KeysOf;
+
 TEST_F(ReplayEndToEndTest, NinetyMinutesKeepEveryLineWithinTheWindow)
 {
     EndToEndMatch match;
@@ -436,8 +469,16 @@ TEST_F(ReplayEndToEndTest, NinetyMinutesKeepEveryLineWithinTheWindow)
     const u32 animationBound = 3u * 2u * 2u + 2u + 2u;
     u32 most[7] = {};
     u32 mostPoints = 0;
-    for (u32 i = 0; i < 90u * 60u * 25u; ++i) {
+    const u32 steps = 90u * 60u * 25u;
+    // Each line's events one second before the end: those still inside the window then must all be kept.
+    std::vector<std::vector<EventKey>> before(match.m_kKeeper->GetTimeLineCount());
+    match.m_akPeople[2]->m_bSteadyRun = true;
+    for (u32 i = 0; i < steps; ++i) {
         match.Step();
+        if (i + 26u == steps) {
+            for (u32 l = 0; l < match.m_kKeeper->GetTimeLineCount(); ++l)
+                before[l] = KeysOf(*match.m_kKeeper->GetTimeLineAt(l));
+        }
         if (i % 25u != 0u)
             continue;
         for (u32 l = 0; l < match.m_kKeeper->GetTimeLineCount(); ++l) {
@@ -458,4 +499,53 @@ TEST_F(ReplayEndToEndTest, NinetyMinutesKeepEveryLineWithinTheWindow)
     }
     EXPECT_GE(most[0], 2u * 249u) << "the ball's line holds the whole window";
     EXPECT_LE(mostPoints, 3u * 2u + 2u) << "weight points within the window";
+
+    // The window's rule after 90 minutes, line by line.
+    const f32 oldest = match.m_kKeeper->GetCurrentTime() -
+                       std::min(m_pManager->GetRecordedTime(), ZrReplayTimeLineManager::GetLongestWindow());
+    ASSERT_GT(oldest, 80.0f * 60.0f);
+    u32 openCurves = 0;
+    for (u32 l = 0; l < match.m_kKeeper->GetTimeLineCount(); ++l) {
+        const ZrReplayTimeLine* line = match.m_kKeeper->GetTimeLineAt(l);
+        SCOPED_TRACE(line->GetName().CStr());
+        const bool animation = line->GetType() == ZrReplayTimeLineComponent::TIME_LINE_ANIMATION;
+        std::vector<std::pair<i32, i32>> openChannels;
+        for (u32 e = 0; e < line->GetEventCount(); ++e) {
+            const ZrReplayTimeLineEvent* event = line->GetEventAt(e);
+            if (event->m_bClosed) {
+                EXPECT_GE(event->m_fEnd, oldest) << "closed event " << e << " starting at " << event->m_fStart;
+                continue;
+            }
+            // A transform channel is its id and kind; a running sequence its id.
+            openChannels.emplace_back(event->m_iId, animation ? 0 : event->m_iKind);
+            if (!animation)
+                continue;
+            const std::vector<std::pair<f32, f32>>& weights =
+                static_cast<const ZrReplayTimeLineEventAnimation*>(event)->m_kWeights;
+            openCurves += weights.front().first < oldest ? 1u : 0u;
+            for (size_t w = 0; w + 1 < weights.size(); ++w)
+                EXPECT_GT(weights[w + 1].first, oldest) << "point " << w << " of open event " << e;
+        }
+        std::sort(openChannels.begin(), openChannels.end());
+        EXPECT_EQ(std::adjacent_find(openChannels.begin(), openChannels.end()), openChannels.end())
+            << "two open events on one channel";
+        // Nothing still inside the window is missing: every event of a second ago that was open or ended at or
+        // after the oldest kept time is still there, the first of them included.
+        std::vector<EventKey> mustKeep;
+        for (const EventKey& key : before[l]) {
+            if (!key.m_bClosed || key.m_fEnd >= oldest)
+                mustKeep.push_back(key);
+        }
+        ASSERT_FALSE(mustKeep.empty());
+        std::vector<EventKey> now = KeysOf(*line);
+        for (EventKey& key : now)
+            key.m_bClosed = false;
+        for (EventKey& key : mustKeep)
+            key.m_bClosed = false;
+        std::sort(now.begin(), now.end());
+        std::sort(mustKeep.begin(), mustKeep.end());
+        EXPECT_TRUE(std::includes(now.begin(), now.end(), mustKeep.begin(), mustKeep.end()))
+            << mustKeep.size() << " to keep, " << now.size() << " kept";
+    }
+    EXPECT_GT(openCurves, 0u) << "the steady run's curve reaches back before the window";
 }

@@ -296,7 +296,9 @@ void ZrReplayTimeLineInterfaceAnimation::StepWrapper(ZrUpdateContext& context, f
 {
     context.SetUpdateTime(w);
     m_pManagerWrapper->Update(context);
-    m_pManagerWrapper->RemoveStopped();
+    // While this interface plays back, the wrapper's update ends with its own removal of the stopped sequences.
+    if (m_pManagerWrapper->GetReplayInterface() != this || !IsPlayingBack())
+        m_pManagerWrapper->RemoveStopped();
 }
 
 void ZrReplayTimeLineInterfaceAnimation::Reissue(ZrReplayTimeLineEventAnimation* e, f32 t)
@@ -378,7 +380,9 @@ void ZrReplayTimeLineInterfaceAnimation::RootMotion(f32 t)
     const ZrVec3& a = m_kAnchorTransform.m_vTranslation;
     const ZrVec3& b = target.m_vTranslation;
     const ZrVec3 position(b.m_fX + w * (a.m_fX - b.m_fX), b.m_fY + w * (a.m_fY - b.m_fY), b.m_fZ + w * (a.m_fZ - b.m_fZ));
-    SetRoot(ZrTransform(m_pOwner->GetRotation(), position, m_pOwner->GetScale()));
+    // One read of the chain for both the rotation and the scale.
+    const ZrTransform current = m_pOwner->GetTransform();
+    SetRoot(ZrTransform(current.m_mRotation, position, current.m_fScale));
 }
 
 void ZrReplayTimeLineInterfaceAnimation::Apply(ZrUpdateContext& context)

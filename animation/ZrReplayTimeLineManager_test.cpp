@@ -1,6 +1,8 @@
 // ZrReplayTimeLineManager tests: which mode changes wait for the next update, the recording clock, and a playback
 // that returns to live or loops.
 #include "animation/ZrReplayTimeLineManager.h"
+#include "rtti/ZrEventsManager.h"
+#include "scene/ZrSceneNames.h"
 
 #include "scene/ZrUpdateContext.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
@@ -158,4 +160,71 @@ TEST_F(ReplayTimeLineManagerTest, ThePositionGrowsByTheStepOverTheWindowCappedAt
     EXPECT_FALSE(m_pManager->HasEnoughRecording());
     Step(0.001f);
     EXPECT_TRUE(m_pManager->HasEnoughRecording());
+}
+
+namespace
+{
+struct HeardRestarts
+{
+    static void On(void* object, const ZrEventMessage&) { ++static_cast<HeardRestarts*>(object)->m_uCount; }
+    u32 m_uCount = 0;
+};
+} // namespace
+
+// A one-shot playback past its end by the least step returns to live at the next update, one at its end exactly
+// plays on; a looping one starts again at 0 and tells of the restart only after the step that follows.
+TEST_F(ReplayTimeLineManagerTest, APlaybackJustPastItsEndReturnsAndALoopTellsOfItsRestartAfterTheNextStep)
+{
+    struct Row
+    {
+        f32 m_fStep;
+        bool m_bLive;
+    };
+    for (const Row& row : {Row{1.0001f, true}, Row{1.0f, false}}) {
+        ZrReplayTimeLineManager::Destroy();
+        ZrReplayTimeLineManager::Create();
+        m_pManager = ZrReplayTimeLineManager::Instance();
+        m_pManager->StartRecording();
+        Step(1.0f);
+        m_pManager->SetMode(ZrReplayTimeLineManager::MODE_PLAYING);
+        Step(0.0f); // the switch
+        Step(row.m_fStep);
+        Step(0.0f);
+        EXPECT_EQ(m_pManager->GetMode() == ZrReplayTimeLineManager::MODE_LIVE, row.m_bLive) << row.m_fStep;
+    }
+
+    ZrEventsManager* events = ZrEventsManager::Instance();
+    ASSERT_NE(events, nullptr);
+    HeardRestarts heard;
+    const ZrEventDelegate listener{&heard, &HeardRestarts::On};
+    events->Subscribe(&g_kEventEngineMatchReplayLoopRestart, listener);
+    events->DispatchQueuedMessages();
+    ZrReplayTimeLineManager::Destroy();
+    ZrReplayTimeLineManager::Create();
+    m_pManager = ZrReplayTimeLineManager::Instance();
+    m_pManager->StartRecording();
+    for (u32 i = 0; i < 100; ++i)
+        Step(0.04f);
+    m_pManager->SetReturnToLiveAtEnd(false);
+    m_pManager->SetMode(ZrReplayTimeLineManager::MODE_PLAYING);
+    Step(0.04f); // the switch
+    for (u32 i = 0; i < 50; ++i)
+        Step(0.04f);
+    events->DispatchQueuedMessages();
+    heard.m_uCount = 0;
+    u32 steps = 0;
+    while (m_pManager->GetPosition() > 0.0f && steps++ < 200)
+        Step(0.04f);
+    ASSERT_EQ(m_pManager->GetPosition(), 0.0f);
+    EXPECT_EQ(m_pManager->GetMode(), ZrReplayTimeLineManager::MODE_PLAYING);
+    events->DispatchQueuedMessages();
+    EXPECT_EQ(heard.m_uCount, 0u) << "not at the restart itself";
+    Step(0.04f);
+    events->DispatchQueuedMessages();
+    EXPECT_EQ(heard.m_uCount, 1u);
+    EXPECT_NEAR(m_pManager->GetPosition(), 0.01f, 1e-6f);
+    Step(0.04f);
+    events->DispatchQueuedMessages();
+    EXPECT_EQ(heard.m_uCount, 1u) << "once a restart";
+    events->Unsubscribe(&g_kEventEngineMatchReplayLoopRestart, listener);
 }

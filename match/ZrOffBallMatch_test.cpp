@@ -160,9 +160,10 @@ std::vector<u8> PlayScenario(u32 seed, bool check)
                 const ZrVec3 at = player->GetTranslation();
                 EXPECT_LE(ZrPitchUtility::DistanceXY(at, tasks->GetMoveTarget()), 1.0f);
                 // His own half: nearer his own goal line than the attacked one (the kick-off pair stand at the spot).
-                if (player != team.GetKickOffTaker() && player != team.GetKickOffReceiver())
+                if (player != team.GetKickOffTaker() && player != team.GetKickOffReceiver()) {
                     EXPECT_LE(std::fabs(at.m_fX - team.GetOwnGoal().m_fX),
                               std::fabs(spot.m_fX - team.GetOwnGoal().m_fX) + 0.3f);
+                }
             }
         }
     }
@@ -177,8 +178,9 @@ std::vector<u8> PlayScenario(u32 seed, bool check)
     game.Run(12.0f);
     if (check) {
         for (u32 i = 1; i < 11; ++i) {
-            if (i != CENTRE_BACK)
+            if (i != CENTRE_BACK) {
                 EXPECT_EQ(OffBallTaskName(game.Player(0, i)), "attack") << i;
+            }
             EXPECT_EQ(OffBallTaskName(game.Player(1, i)), "marking") << i;
         }
         // The side in possession spreads from its kick-off places towards its attacking points.

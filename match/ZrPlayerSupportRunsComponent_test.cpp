@@ -212,8 +212,9 @@ TEST_F(SupportRunsTest, APointTwoMetresFromTheFocusCountsOnlyInTheAttackedBox)
                         {ZrVec3(-10.0f, 0.0f, 0.0f), 4, true},
                         {ZrVec3(60.0f, 0.0f, 0.0f), 99, true}};
     for (const Row& row : rows) {
-        if (row.m_uZone != 99)
+        if (row.m_uZone != 99) {
             ASSERT_EQ(pitches->GetPitchZone(ZrLabel8("BigPitch"), true, row.m_vPoint), row.m_uZone);
+        }
         // With neither a ball player nor a designated one the focus is the ball, 2 m off.
         m_kBall->SetTranslation(ZrVec3(row.m_vPoint.m_fX - 2.0f, row.m_vPoint.m_fY, 0.11f));
         u8 kind = 7;

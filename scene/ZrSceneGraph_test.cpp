@@ -188,6 +188,23 @@ TEST_F(SceneGraphNodeTest, AVirtualNodeHandlerMovesTheNodeWithItsOffset)
     ASSERT_TRUE(node->RemoveTransformHandler(handler.Get()));
     ExpectSameTransform(ZrTransform::FromEngine(node->GetEngineObject()->GetLocalTransform()),
                     Placed(2.0f, 0.0f, 0.0f, 1.0f));
+    // Detached while its offset still holds, the handler writes the virtual local back to the engine object; the
+    // node's own removal then keeps the pose read before it.
+    ZrRefPtr<ZrVirtualNodeTransformHandler> offset(new ZrVirtualNodeTransformHandler);
+    ASSERT_TRUE(node->AddTransformHandler(offset.Get(), true));
+    offset->SetOffset(Placed(10.0f, 0.0f, 0.0f, 2.0f));
+    offset->Apply();
+    ExpectSameTransform(node->GetLocalTransform(), Placed(14.0f, 0.0f, 0.0f, 2.0f));
+    node->SetLocalTransform(Placed(16.0f, 0.0f, 0.0f, 2.0f));
+    ExpectSameTransform(offset->GetVirtualLocal(), Placed(3.0f, 0.0f, 0.0f, 1.0f));
+    ASSERT_TRUE(offset->DetachNode(node));
+    ExpectSameTransform(ZrTransform::FromEngine(node->GetEngineObject()->GetLocalTransform()),
+                        Placed(3.0f, 0.0f, 0.0f, 1.0f));
+    ASSERT_TRUE(offset->AttachNode(node));
+    ExpectSameTransform(node->GetLocalTransform(), Placed(16.0f, 0.0f, 0.0f, 2.0f));
+    ASSERT_TRUE(node->RemoveTransformHandler(offset.Get()));
+    ExpectSameTransform(ZrTransform::FromEngine(node->GetEngineObject()->GetLocalTransform()),
+                        Placed(16.0f, 0.0f, 0.0f, 2.0f));
 }
 
 class SceneGraphFileTest : public ZrTempFolderFixture

@@ -7,6 +7,7 @@
 #include "ai/ZrGomapAttributesMap.h"
 #include "ai/ZrPersonAiComponent.h"
 #include "animation/ZrReplayTimeLine.h"
+#include "animation/ZrReplayTimeLineComponent.h"
 #include "animation/ZrReplayTimeLineInterfaceTransform.h"
 #include "animation/ZrReplayTimeLineManager.h"
 #include "animation/ZrReplayTimeLineManagerComponent.h"
@@ -739,6 +740,37 @@ TEST_F(MatchDayTest, ASetUpMatchPutsBothLineUpsOnThePitchWithTheirBenchesAndTheB
     ASSERT_NE(activity, nullptr);
     EXPECT_NE(activity->GetBall(), nullptr);
     EXPECT_NE(gui->GetTeamsPresentation(), nullptr);
+    // The ball and the officials of the real match carry their replay lines: the ball a transform line without
+    // thresholds; each official an animation line and a transform line with all three thresholds.
+    const auto replayLines = [](ZrEntity* entity) {
+        std::vector<const ZrReplayTimeLineComponent*> lines;
+        entity->GetComponents().ForEachLive([&lines](ZrObject* object) {
+            if (ZrRttiClass::IsKindOf(object->GetRtti(), ZrReplayTimeLineComponent::GetStaticRtti()))
+                lines.push_back(static_cast<const ZrReplayTimeLineComponent*>(object));
+        });
+        return lines;
+    };
+    if (ZrEntity* ball = activity->GetBall()) {
+        const std::vector<const ZrReplayTimeLineComponent*> lines = replayLines(ball);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0]->GetTimeLineType(), ZrReplayTimeLineComponent::TIME_LINE_TRANSFORM);
+        EXPECT_EQ(lines[0]->GetOptimizerFlags(), 0u);
+    }
+    const std::pair<ZrEntity*, f32> officials[] = {{activity->GetReferee(), 0.0f},
+                                                   {activity->GetAssistant(0), 5.0f},
+                                                   {activity->GetAssistant(1), 5.0f}};
+    for (const auto& [official, orientation] : officials) {
+        ASSERT_NE(official, nullptr);
+        const std::vector<const ZrReplayTimeLineComponent*> lines = replayLines(official);
+        ASSERT_EQ(lines.size(), 2u) << official->GetName().CStr();
+        EXPECT_EQ(lines[0]->GetTimeLineType(), ZrReplayTimeLineComponent::TIME_LINE_ANIMATION);
+        EXPECT_EQ(lines[1]->GetTimeLineType(), ZrReplayTimeLineComponent::TIME_LINE_TRANSFORM);
+        EXPECT_EQ(lines[1]->GetOptimizerFlags(), 7u);
+        EXPECT_EQ(lines[1]->GetDirectionThreshold(), 1.0f);
+        EXPECT_EQ(lines[1]->GetOrientationThreshold(), orientation);
+        EXPECT_EQ(lines[1]->GetDistanceThreshold(), 0.1f);
+        EXPECT_NE(official->GetReplayTransformInterface(), nullptr) << official->GetName().CStr();
+    }
     // The user's side from the default formation, the other from its squad's: eleven on the pitch, the rest on
     // the bench, each player once and of his side.
     for (u32 side = 0; side < 2; ++side) {
