@@ -6,6 +6,7 @@
 #include "club/settings/ZrClubWorldSettings.h"
 #include "core/ZrLogger.h"
 #include "core/ZrRandomizer.h"
+#include "game/flow/ZrGameDirector.h"
 #include "animation/ZrPlayerAnimationComponent.h"
 #include "match/ZrBallEntity.h"
 #include "match/ZrBallPhysicsActor.h"
@@ -365,6 +366,8 @@ bool ZrMatchActivity::InitializeMatch(ZrLabel8 pitchId, bool reducedMode, bool c
         if (!m_kBall)
             return false;
     }
+    // Lit by the stadium's lights as the players are; the level's lights name only what it places itself.
+    ZrGameDirector::LinkToStadiumLights(GetLevel(), m_kBall->GetSceneObject());
     ZrVec3 spot;
     pitches->GetKickOffPosition(pitchId, spot);
     m_kBall->SetTranslation(spot);

@@ -1,15 +1,19 @@
 // The broadcast match camera drawn: the small stadium on the OpenGL device offscreen at 1280 x 720, the match ball
 // placed in turn at five points of the pitch and left there 3 s of game time each; the camera never moves from
-// beside the pitch, the ball's projection lies in the middle of the window and the ball shows there against the lit
-// grass around it (unlit in the stadium, it is drawn darker than the grass). The same waits on the recording device
-// leave the camera at the same positions with the same fields of view.
+// beside the pitch, the ball's projection lies in the middle of the window and the ball, lit by the stadium's lights,
+// shows there clearly brighter than the lit grass around it. The match's ball and cameras: the match activity's
+// ball, followed by the camera manager's broadcast controller. The same waits on the recording device leave the
+// camera at the same positions with the same fields of view.
 #include "tests/ZrClubGroundsFrame.h"
 
 #include "app/ZrCamera.h"
 #include "core/ZrRandomizer.h"
 #include "core/ZrVec3.h"
 #include "match/ZrBallEntity.h"
+#include "match/ZrMatchActivity.h"
+#include "match/ZrPitchUtility.h"
 #include "scene/ZrUpdateContext.h"
+#include "screens/match/cameras/ZrMatchCameraManager.h"
 #include "screens/match/cameras/ZrMatchUserCameraControllers.h"
 
 #include <gtest/gtest.h>
@@ -49,19 +53,27 @@ void RunBroadcastWaits(bool gl, bool& started, std::vector<CameraSeen>& seen)
     ZrRandomizer::SeedAll();
     ASSERT_TRUE(frame.LoadStadium(1, ZrVec3(0.0f, -100.0f, 30.0f), ZrVec3(0.0f, 0.0f, 0.0f)));
     ZrLevel* level = frame.GetLevel();
-    ZrActivity* activity = level->GetMainActivity();
-    ASSERT_TRUE(activity);
-    ZrRefPtr<ZrBallEntity> ball = ZrBallEntity::Create(ZrLabel8(), false, activity, 0, true, false);
+    // The pitches the match reads, unless the stadium's load read them; the match's ball on the big pitch.
+    const bool made = ZrPitchUtility::CreateInstance() != nullptr;
+    ZrPitchUtility* pitches = ZrPitchUtility::Instance();
+    ASSERT_TRUE(pitches->FindPitch(ZrLabel8("BigPitch")) || pitches->LoadPitches());
+    ZrRefPtr<ZrMatchActivity> match(new ZrMatchActivity());
+    ASSERT_TRUE(level->AttachActivity(match.Get()));
+    ASSERT_TRUE(match->InitializeMatch(ZrLabel8("BigPitch"), false, false));
+    ZrBallEntity* ball = match->GetBall();
     ASSERT_TRUE(ball);
     ZrCamera* camera = level->GetActiveCamera();
     ASSERT_TRUE(camera);
-    ZrRefPtr<ZrMatchBroadcastCameraController> broadcast(new ZrMatchBroadcastCameraController());
-    broadcast->SetLevel(level);
-    ASSERT_TRUE(camera->AttachComponent(broadcast.Get(), 0));
-    broadcast->SetTarget(ball->GetSceneObject());
+    // The match's cameras on the level's camera; the manager switches to the broadcast one, which follows the ball.
+    ZrRefPtr<ZrMatchCameraManager> cameras(new ZrMatchCameraManager());
+    ASSERT_TRUE(level->AttachComponent(cameras.Get()));
+    cameras->CreateControllers();
     ball->SetTranslation(ZrVec3(0.0f, 0.0f, 0.11f));
-    camera->SetActiveController(nullptr);
-    ASSERT_TRUE(camera->SetActiveController(broadcast.Get()));
+    ASSERT_TRUE(cameras->SwitchTo(MATCH_CAMERA_BROADCAST, true));
+    cameras->SetRadarVisible(false);
+    auto* broadcast = static_cast<ZrMatchBroadcastCameraController*>(cameras->GetController(MATCH_CAMERA_BROADCAST));
+    ASSERT_TRUE(broadcast);
+    ASSERT_EQ(camera->GetActiveController(), broadcast);
     // C - S x 1.5 W, 0.5 W high, for the pitch the camera frames.
     const ZrMatchCameraPitch& pitch = broadcast->GetPitch();
     const ZrVec3 stand(pitch.m_vCentre.m_fX - pitch.m_vAcross.m_fX * 1.5f * pitch.m_fWidth,
@@ -121,10 +133,22 @@ void RunBroadcastWaits(bool gl, bool& started, std::vector<CameraSeen>& seen)
         for (size_t i = 0; i < with.size(); ++i)
             apart = std::max(apart, std::fabs(with[i] - without[i]));
         EXPECT_GT(apart, 25.0f) << point.m_fX << " " << point.m_fY << " at " << x << " " << y;
-        ASSERT_TRUE(camera->SetActiveController(broadcast.Get()));
+        // The ball is lit by the stadium's lights: its white under the floodlight (0.95) and the ambient (0.35)
+        // saturates its lit side, so its brightest pixel (of those it changes) is near white and at least twice the
+        // grass's; unlit it draws black.
+        f32 ballLuma = 0.0f;
+        for (size_t i = 0; i < with.size(); ++i)
+            if (std::fabs(with[i] - without[i]) > 25.0f)
+                ballLuma = std::max(ballLuma, with[i]);
+        EXPECT_GT(ballLuma, std::max(150.0f, 2.0f * grass)) << "the ball against the grass " << grass;
+        ASSERT_TRUE(camera->SetActiveController(broadcast));
     }
     camera->SetActiveController(nullptr);
-    camera->DetachComponent(broadcast.Get());
+    frame.UnloadLevel();
+    cameras = ZrRefPtr<ZrMatchCameraManager>();
+    match = ZrRefPtr<ZrMatchActivity>();
+    if (made)
+        ZrPitchUtility::DestroyInstance();
 }
 } // namespace
 

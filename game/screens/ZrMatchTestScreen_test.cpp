@@ -54,6 +54,7 @@
 #include "gui/ZrGuiPlayerIcon.h"
 #include "io/ZrFileSystem.h"
 #include "io/ZrTempFolderFixture.h"
+#include "match/ZrBallEntity.h"
 #include "match/ZrGameEvents.h"
 #include "match/ZrMatchAITacticsManager.h"
 #include "match/ZrMatchActionManager.h"
@@ -872,10 +873,12 @@ TEST_F(MatchDayTest, ASetUpMatchPutsBothLineUpsOnThePitchWithTheirBenchesAndTheB
     EXPECT_TRUE(fourth->IsParentOf(fourth->GetHeldObject()));
     EXPECT_EQ(fourth->GetHeldObject()->GetActivity(), activity);
     // Lit as the stadium is (its lights link only its own scene and benches): every player, each official and
-    // what they hold.
+    // what they hold, and the ball.
+    ASSERT_NE(activity->GetBall(), nullptr);
     for (const char* name : {"Stadium floodlight", "Stadium ambient"}) {
         auto* light = ZrRttiKindCast<ZrLight>(screen->GetLevel()->FindEntityByName(ZrString8(name)));
         ASSERT_NE(light, nullptr) << name;
+        EXPECT_TRUE(light->IsAffectedObject(activity->GetBall()->GetSceneObject())) << name << " on the ball";
         for (u32 side = 0; side < 2; ++side)
             for (const auto& player : activity->GetTeam(side).m_kPlayers)
                 EXPECT_TRUE(light->IsAffectedObject(player->GetSceneObject())) << name;
