@@ -73,6 +73,7 @@ ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrPersonAnimationComponent, "ZrPersonAnimationCompo
                              BuildPersonAnimation)
 
 ZrPersonAnimationComponent::OwnerQuery ZrPersonAnimationComponent::s_pfnOwnerQuery = nullptr;
+ZrPersonAnimationComponent::GenderQuery ZrPersonAnimationComponent::s_pfnGenderQuery = nullptr;
 ZrPersonAnimationComponent::SoundHandler ZrPersonAnimationComponent::s_pfnSoundHandler = nullptr;
 ZrPersonAnimationComponent::EndHandler ZrPersonAnimationComponent::s_pfnEndHandler = nullptr;
 ZrPersonAnimationComponent::TagActionHandler ZrPersonAnimationComponent::s_pfnTagActionHandler = nullptr;
@@ -1066,22 +1067,29 @@ bool ZrPersonAnimationComponent::IsSitting() const
     return info && info->m_kAnimationType == L("sit");
 }
 
+bool ZrPersonAnimationComponent::HasGender(ZrLabel8 gender) const
+{
+    if (s_pfnGenderQuery) {
+        ZrLabel8 own;
+        return s_pfnOwnerQuery && GetOwner() && s_pfnGenderQuery(GetOwner(), own) && own == gender;
+    }
+    ZrPersonAnimationOwner owner;
+    return DescribeOwner(owner) && owner.m_bPerson && owner.m_kGender == gender;
+}
+
 bool ZrPersonAnimationComponent::IsMale() const
 {
-    ZrPersonAnimationOwner owner;
-    return DescribeOwner(owner) && owner.m_bPerson && owner.m_kGender == L("Men");
+    return HasGender(L("Men"));
 }
 
 bool ZrPersonAnimationComponent::IsFemale() const
 {
-    ZrPersonAnimationOwner owner;
-    return DescribeOwner(owner) && owner.m_bPerson && owner.m_kGender == L("Women");
+    return HasGender(L("Women"));
 }
 
 bool ZrPersonAnimationComponent::IsKid() const
 {
-    ZrPersonAnimationOwner owner;
-    return DescribeOwner(owner) && owner.m_bPerson && owner.m_kGender == L("Kids");
+    return HasGender(L("Kids"));
 }
 
 u32 ZrPersonAnimationComponent::GetTaskState() const

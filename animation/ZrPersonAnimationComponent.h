@@ -77,8 +77,17 @@ public:
     // Fills the owner's description; false when the owner is none the look-up can use.
     using OwnerQuery = bool (*)(const ZrComponentsTarget* owner, ZrPersonAnimationOwner& out);
     // Set once at start by the world layer (tests set their own).
-    static void SetOwnerQuery(OwnerQuery query) { s_pfnOwnerQuery = query; }
+    // A new owner query drops the gender query, which must answer as it does.
+    static void SetOwnerQuery(OwnerQuery query)
+    {
+        s_pfnOwnerQuery = query;
+        s_pfnGenderQuery = nullptr;
+    }
     static OwnerQuery GetOwnerQuery() { return s_pfnOwnerQuery; }
+    // The owner's gender alone ("Men", "Women", "Kids"); false when the owner query would give no person. The gender
+    // tests ask it on every arrival distance, where the whole description (its group labels copied) costs.
+    using GenderQuery = bool (*)(const ZrComponentsTarget* owner, ZrLabel8& gender);
+    static void SetGenderQuery(GenderQuery query) { s_pfnGenderQuery = query; }
 
     // Hands a sound to the owner's sound component: whether a player was found and handled.
     enum ESound : u32
@@ -441,6 +450,8 @@ private:
         return PlayAnimationAs(ZrLabel8(animation), ZrLabel8(state), ZrLabel8());
     }
     bool DescribeOwner(ZrPersonAnimationOwner& out) const;
+    // Whether the owner is a person of that gender.
+    bool HasGender(ZrLabel8 gender) const;
     ZrLabel8 ResolveVariantLabel(ZrLabel8 variant) const;
     Collected CollectStepSequences(const ZrIds::AnimationStep& step, ZrLabel8 variant, bool highHeels);
     Collected CollectStepSequences(const ZrIds::AnimationStep& step, ZrLabel8 variant);
@@ -465,6 +476,7 @@ private:
     static f32 Setting(const char* key, f32 fallback);
 
     static OwnerQuery s_pfnOwnerQuery;
+    static GenderQuery s_pfnGenderQuery;
     static SoundHandler s_pfnSoundHandler;
     static EndHandler s_pfnEndHandler;
     static TagActionHandler s_pfnTagActionHandler;

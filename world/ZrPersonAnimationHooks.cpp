@@ -17,6 +17,7 @@
 void ZrInstallPersonAnimationHooks()
 {
     ZrPersonAnimationComponent::SetOwnerQuery(&ZrDescribePersonAnimationOwner);
+    ZrPersonAnimationComponent::SetGenderQuery(&ZrDescribePersonAnimationGender);
     ZrPersonAnimationComponent::SetSoundHandler(&ZrHandlePersonAnimationSound);
     ZrPersonAnimationComponent::SetEndHandler(&ZrHandlePersonAnimationEnd);
     ZrPersonAnimationComponent::SetTagActionHandler(&ZrHandlePersonAnimationAction);
@@ -53,6 +54,17 @@ bool ZrDescribePersonAnimationOwner(const ZrComponentsTarget* owner, ZrPersonAni
     // Asked at the animation's activation: the AI may have been attached before the animation.
     if (const ZrPersonAiComponent* ai = ZrPersonAiComponent::FindIn(agent))
         out.m_bRootMotion = ai->WalksByRootMotion();
+    return true;
+}
+
+bool ZrDescribePersonAnimationGender(const ZrComponentsTarget* owner, ZrLabel8& gender)
+{
+    // As the description: an agent that is a person.
+    auto* agent = ZrRttiKindCast<ZrAiAgentEntity>(const_cast<ZrComponentsTarget*>(owner));
+    const auto* person = agent ? ZrRttiKindCast<ZrPersonEntity>(agent) : nullptr;
+    if (!person)
+        return false;
+    gender = person->GetGenderType();
     return true;
 }
 

@@ -8,6 +8,8 @@
 // Installs the hooks; the person entity's file does it at start.
 void ZrInstallPersonAnimationHooks();
 bool ZrDescribePersonAnimationOwner(const ZrComponentsTarget* owner, ZrPersonAnimationOwner& out);
+// The owner's gender alone, as the description gives it.
+bool ZrDescribePersonAnimationGender(const ZrComponentsTarget* owner, ZrLabel8& gender);
 bool ZrHandlePersonAnimationSound(ZrComponentsTarget* owner, u32 sound, const char* name);
 // The owner's person AI hears the end; false (not taken over) without one.
 bool ZrHandlePersonAnimationEnd(ZrComponentsTarget* owner, ZrPersonAnimationComponent& animation, bool naturalEnd);

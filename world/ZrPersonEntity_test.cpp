@@ -13,6 +13,7 @@
 #include "tests/ZrSceneTestSupport.h"
 #include "world/ZrPersonDataComponent.h"
 #include "world/ZrPeopleEntities.h"
+#include "world/ZrPersonAnimationHooks.h"
 #include "engine/main/EnSystem.h"
 #include "engine/mesh/EnMesh.h"
 #include "scene/ZrMesh.h"
@@ -120,6 +121,37 @@ TEST_F(PersonEntityTest, PostCreationAttachesTheAiAndAnimationComponentsOnce)
     EXPECT_EQ(person->GetComponents().CountLive(), 3u);
     ASSERT_NE(person->GetDataComponent(), nullptr) << "a plain person's data is a person data component";
     EXPECT_EQ(person->GetDataComponent()->GetOwner(), person.Get());
+}
+
+TEST_F(PersonEntityTest, TheGenderTestsAnswerAsTheWholeDescriptionWithOrWithoutTheGenderQuery)
+{
+    ZrRefPtr<ZrPersonEntity> person(new ZrPersonEntity());
+    ASSERT_TRUE(person->PostCreate());
+    ZrPersonAnimationComponent* animation = person->GetAnimationComponent();
+    ASSERT_NE(animation, nullptr);
+    const auto restore = ZrPersonAnimationComponent::GetOwnerQuery();
+    for (const char* gender : {"Men", "Women", "Kids"}) {
+        ASSERT_TRUE(person->SetGenderType(ZrLabel8(gender)));
+        ZrPersonAnimationOwner owner;
+        ASSERT_TRUE(ZrDescribePersonAnimationOwner(person.Get(), owner));
+        // The whole description alone (a new owner query drops the gender query), then with the gender query.
+        for (bool quick : {false, true}) {
+            ZrPersonAnimationComponent::SetOwnerQuery(&ZrDescribePersonAnimationOwner);
+            if (quick)
+                ZrPersonAnimationComponent::SetGenderQuery(&ZrDescribePersonAnimationGender);
+            EXPECT_EQ(animation->IsMale(), owner.m_kGender == ZrLabel8("Men")) << gender << quick;
+            EXPECT_EQ(animation->IsFemale(), owner.m_kGender == ZrLabel8("Women")) << gender << quick;
+            EXPECT_EQ(animation->IsKid(), owner.m_kGender == ZrLabel8("Kids")) << gender << quick;
+        }
+    }
+    // Without an owner query nothing is a person, the gender query notwithstanding.
+    ZrPersonAnimationComponent::SetOwnerQuery(nullptr);
+    ZrPersonAnimationComponent::SetGenderQuery(&ZrDescribePersonAnimationGender);
+    EXPECT_FALSE(animation->IsMale());
+    EXPECT_FALSE(animation->IsKid());
+    ZrInstallPersonAnimationHooks();
+    if (restore != &ZrDescribePersonAnimationOwner)
+        ZrPersonAnimationComponent::SetOwnerQuery(restore);
 }
 
 TEST_F(PersonEntityTest, ThePresidentIsAManOfTheManagementWhoAcceptsATalk)

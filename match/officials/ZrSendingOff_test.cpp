@@ -12,6 +12,7 @@
 #include "match/ZrTeamComponent.h"
 #include "match/officials/ZrRefTaskComponent.h"
 #include "match/players/ZrMatchPlayerStates.h"
+#include "match/players/ai/ZrPlayerAiComponent.h"
 #include "match/players/tasks/ZrPlayerTasksComponent.h"
 #include "rtti/ZrEventsManager.h"
 
@@ -129,4 +130,38 @@ TEST(SendingOffTest, TheSentOffPlayerProtestsWalksOffAndHisSidePlaysOnWithTen)
     }
     EXPECT_TRUE(secondProtested);
     EXPECT_EQ(editors, 1u);
+}
+
+TEST(SendingOffTest, APlayerInjuredForGoodLeavesHisSideTheUsersEditorAndItsSetPieces)
+{
+    using namespace ZrMatchPlayerStates;
+    ZrHeadlessMatch frame;
+    ASSERT_TRUE(frame.SetUp(5, false, 0, true, BTV_GAMEDATA_BUILD_DIR));
+    ZrMatchActivity& match = *frame.GetMatch();
+    ZrRefTaskComponent* referee = match.GetRefereeTasks();
+    ASSERT_NE(referee, nullptr);
+    for (u32 i = 0; i < 5000 && (match.GetMatchState() != 4 || referee->GetWhistles() == 0); ++i)
+        frame.Step();
+    ASSERT_EQ(match.GetMatchState(), 4u);
+
+    // The other side and then the user's (its takers follow his choices): only the user's asks for the editor.
+    for (u32 sideIndex : {1u, 0u}) {
+        ZrTeamComponent* side = match.GetTeamComponent(sideIndex);
+        side->SetTakersFromSettings(sideIndex == 0);
+        ZrPlayerEntity* hurt = side->GetPlayer(2);
+        ZrPlayerTasksComponent* tasks = hurt->GetTasksComponent();
+        ZrPlayerAiComponent* ai = ZrPlayerEntity::GetPlayerAiComponent(hurt);
+        ASSERT_NE(ai, nullptr);
+        side->SetSetPieceTaker(ZrTeamComponent::ESetPieceSlot(0), hurt);
+        tasks->SetIncidentState(3);
+        tasks->ChangeTask(Task(TASK_GETTING_UP), false);
+        ASSERT_TRUE(ai->RequestReadyPose());
+        ASSERT_TRUE(tasks->RunGettingUp());
+        EXPECT_TRUE(tasks->IsInFsmState(Task(TASK_OFF))) << sideIndex;
+        EXPECT_EQ(hurt->GetLine(), ZrPlayerTasksComponent::LINE_LEFT_HURT) << sideIndex;
+        EXPECT_EQ(referee->IsTacticalEditorPending(), sideIndex == 0) << sideIndex;
+        for (u32 slot = 0; slot < ZrTeamComponent::TAKER_COUNT; ++slot)
+            EXPECT_NE(side->GetSetPieceTaker(ZrTeamComponent::ESetPieceSlot(slot)), hurt) << sideIndex << " " << slot;
+        EXPECT_EQ(side->AreTakersFromSettings(), sideIndex == 0) << sideIndex;
+    }
 }

@@ -14,6 +14,7 @@
 #include "match/ZrPlayerDecisionSettings.h"
 #include "match/ZrPlayerEntity.h"
 #include "match/ZrTeamComponent.h"
+#include "match/marking/ZrTeamMarkingComponent.h"
 #include "match/players/ZrMatchPlayerStates.h"
 #include "match/players/ai/ZrPlayerAiComponent.h"
 #include "world/ZrEntityTurning.h"
@@ -114,6 +115,22 @@ bool ZrPlayerTasksComponent::RunFalling()
     return true;
 }
 
+void ZrPlayerTasksComponent::LeaveMatch()
+{
+    if (!m_pPlayer)
+        return;
+    // Left the pitch hurt.
+    m_pPlayer->SetLine(LINE_LEFT_HURT);
+    if (!m_pTeam)
+        return;
+    m_pTeam->SelectSetPieceTakers(m_pTeam->AreTakersFromSettings());
+    const ZrTeamComponent* opponent = m_pTeam->GetOpponent();
+    if (opponent && m_pMatchActivity)
+        if (ZrTeamMarkingComponent* marking = ZrTeamMarkingComponent::FindInActivity(m_pMatchActivity,
+                                                                                      opponent->GetSide()))
+            marking->Prepare();
+}
+
 bool ZrPlayerTasksComponent::RunGettingUp()
 {
     ZrPlayerAiComponent* ai = m_pPlayer ? ZrPlayerEntity::GetPlayerAiComponent(m_pPlayer) : nullptr;
@@ -123,7 +140,10 @@ bool ZrPlayerTasksComponent::RunGettingUp()
         !ai->IsInFsmState(ZrPersonAiComponent::WaitState()) && !ai->IsInFsmState(Ai(AI_READY_POSE)))
         return true;
     if (m_iIncidentState == 3) {
-        // A lasting injury: he walks off for good.
+        // A lasting injury: he walks off for good; the user chooses how his side plays on without him.
+        LeaveMatch();
+        if (m_pTeam && m_pMatchActivity && m_pTeam->AreTakersFromSettings())
+            m_pMatchActivity->RequestTacticalEditor();
         MoveTo(OffPitchPoint(), false);
         RequestMove(OffPitchPoint(), 0, true);
         ChangeTask(Task(TASK_OFF), false);

@@ -415,7 +415,8 @@ TEST_F(StandingTackleTest, AFourthFoulAlwaysBringsACardAndASeriousOneAtOnce)
 
 TEST_F(StandingTackleTest, ASeriouslyInjuredPlayerWhoGetsUpWalksOffAndAnyOtherPlaysOn)
 {
-    for (i32 level : {3, 0}) {
+    // The one who plays on first: the one who walks off has left the match.
+    for (i32 level : {0, 3}) {
         Tasks(m_pCarrier).SetIncidentState(level);
         Tasks(m_pCarrier).ChangeTask(Task(TASK_GETTING_UP), false);
         ASSERT_TRUE(AiOf(m_pCarrier).RequestReadyPose());

@@ -1247,6 +1247,11 @@ public:
     bool RunFalling();
     bool RunGettingUp();
     bool RunFouling();
+    // The player leaves the match hurt: his line becomes the left-hurt one, his side chooses its set-piece takers
+    // again (its user's choices kept) and the opposing side rebuilds its marking.
+    void LeaveMatch();
+    // The line of a player who has left the pitch hurt.
+    static constexpr u32 LINE_LEFT_HURT = 6;
     //--- the card and the tackled wait: "wait for card", "getting a card", "protest", "wait tackled"
     bool RunWaitForCard();
     bool RunGettingACard();
