@@ -498,6 +498,21 @@ TEST_F(PlayerRestartsTest, ASeriouslyInjuredOutgoingPlayerLeavesForTheFixedPoint
     EXPECT_FLOAT_EQ(hurt.GetTranslation().m_fY, 50.0f);
 }
 
+TEST_F(PlayerRestartsTest, APlayerGoingOffWithNobodyToComeOnNeverStopsPlay)
+{
+    // Nobody would come on to end the stoppage: play goes on while he walks off.
+    ZrPlayerEntity& out = Add(0, 10, 4, ZrVec3(-5.0f, 30.0f, 0.0f));
+    m_kMatch->SetMatchState(4);
+    Tasks(out).StartSubOff(nullptr);
+    for (u32 i = 0; i < 30; ++i)
+        Tick(out);
+    EXPECT_EQ(m_kMatch->GetMatchState(), 4u);
+    out.SetTranslation(Tasks(out).GetMoveTarget());
+    Tick(out);
+    EXPECT_EQ(TaskName(out), "subbed off");
+    EXPECT_EQ(m_kMatch->GetMatchState(), 4u);
+}
+
 TEST_F(PlayerRestartsTest, TheWallLinesUpTenAndAHalfMetresOutTowardsTheGoalsNearSideAndTurnsBeforeItsStance)
 {
     // Ball below the centre y: the aim point is team 1's goal point 2.5 m to the negative side, (52.5, -2.5).

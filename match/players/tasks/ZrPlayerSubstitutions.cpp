@@ -153,7 +153,10 @@ bool ZrPlayerTasksComponent::RunSubOff()
     const f32 d = ZrPitchUtility::DistanceXY(m_pPlayer->GetTranslation(), m_vMoveTarget);
     if (IsTimerSet(TIMER_SUB_DELAY))
         return true;
-    if (!IsPlaySuspended(*match) && match->GetMatchState() != 21)
+    // Only an exchange stops play: its substitute's arrival ends the stoppage. A player going off with nobody to
+    // come on (a substitute sent back off the bench) would hold it for good.
+    const bool exchange = m_pSubstitute != nullptr;
+    if (exchange && !IsPlaySuspended(*match) && match->GetMatchState() != 21)
         match->ChangeMatchStateChecked(21);
     const ZrPersonAnimationComponent* animation = ZrPersonAnimationComponent::FindIn(m_pPlayer);
     if (animation && animation->IsFalling() && !animation->IsStanding())
@@ -165,7 +168,7 @@ bool ZrPlayerTasksComponent::RunSubOff()
         RequestMove(m_vMoveTarget, u32(speed), true);
         return true;
     }
-    if (!IsPlaySuspended(*match) && match->GetMatchState() != 21)
+    if (exchange && !IsPlaySuspended(*match) && match->GetMatchState() != 21)
         match->ChangeMatchStateChecked(21);
     RequestMove(m_vMoveTarget, 0, true);
     m_iBenchStage = STAGE_TO_SEAT;
