@@ -30,12 +30,10 @@ u32 CountOnPitch(const ZrTeamComponent& team)
     team.GetPlayersOnPitch(on);
     return u32(on.size());
 }
-} // namespace
 
-TEST(SendingOffTest, TheSentOffPlayerProtestsWalksOffAndHisSidePlaysOnWithTen)
+// The seed-5 frame set up and played until the kick-off's whistle has put the ball in play.
+void PlayUntilOpenPlay(ZrHeadlessMatch& frame)
 {
-    using namespace ZrMatchPlayerStates;
-    ZrHeadlessMatch frame;
     ASSERT_TRUE(frame.SetUp(5, false, 0, true, BTV_GAMEDATA_BUILD_DIR));
     ZrMatchActivity& match = *frame.GetMatch();
     ZrRefTaskComponent* referee = match.GetRefereeTasks();
@@ -43,6 +41,16 @@ TEST(SendingOffTest, TheSentOffPlayerProtestsWalksOffAndHisSidePlaysOnWithTen)
     for (u32 i = 0; i < 5000 && (match.GetMatchState() != 4 || referee->GetWhistles() == 0); ++i)
         frame.Step();
     ASSERT_EQ(match.GetMatchState(), 4u);
+}
+} // namespace
+
+TEST(SendingOffTest, TheSentOffPlayerProtestsWalksOffAndHisSidePlaysOnWithTen)
+{
+    using namespace ZrMatchPlayerStates;
+    ZrHeadlessMatch frame;
+    ASSERT_NO_FATAL_FAILURE(PlayUntilOpenPlay(frame));
+    ZrMatchActivity& match = *frame.GetMatch();
+    ZrRefTaskComponent* referee = match.GetRefereeTasks();
     // The first side is the user's (its takers follow the user's choices).
     ZrTeamComponent* side = match.GetTeamComponent(0);
     side->SetTakersFromSettings(true);
@@ -136,13 +144,9 @@ TEST(SendingOffTest, APlayerInjuredForGoodLeavesHisSideTheUsersEditorAndItsSetPi
 {
     using namespace ZrMatchPlayerStates;
     ZrHeadlessMatch frame;
-    ASSERT_TRUE(frame.SetUp(5, false, 0, true, BTV_GAMEDATA_BUILD_DIR));
+    ASSERT_NO_FATAL_FAILURE(PlayUntilOpenPlay(frame));
     ZrMatchActivity& match = *frame.GetMatch();
     ZrRefTaskComponent* referee = match.GetRefereeTasks();
-    ASSERT_NE(referee, nullptr);
-    for (u32 i = 0; i < 5000 && (match.GetMatchState() != 4 || referee->GetWhistles() == 0); ++i)
-        frame.Step();
-    ASSERT_EQ(match.GetMatchState(), 4u);
 
     // The other side and then the user's (its takers follow his choices): only the user's asks for the editor.
     for (u32 sideIndex : {1u, 0u}) {
