@@ -27,6 +27,8 @@ void ZrUserSquadUtilities::ApplyDefaultFormation(ZrPlayerList* chosenLineUp, ZrP
         else
             formation.ClearPlayerOfPosition(position);
     }
+    // The line-up is the squad's best again, no longer one the user confirmed.
+    formation.SetLineUpConfirmed(false);
     if (chosenLineUp)
         *chosenLineUp = lineUp;
     if (chosenBench)
