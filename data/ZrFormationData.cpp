@@ -175,6 +175,14 @@ void ZrFormationData::SetCounterAttackType(i8 value) const
         Settings::SetCounterAttackType(m_pkRecord, value);
 }
 
+void ZrFormationData::SetLineUpConfirmed(bool confirmed) const
+{
+    const u32 type = GetType();
+    if (IsNull() || ((type & TYPE_LINEUP_CONFIRMED) != 0) == confirmed)
+        return;
+    SetType(static_cast<i8>(confirmed ? type | TYPE_LINEUP_CONFIRMED : type & ~TYPE_LINEUP_CONFIRMED));
+}
+
 u32 ZrFormationData::GetType() const
 {
     return IsNull() ? 0 : static_cast<u8>(Settings::GetType(m_pkRecord));

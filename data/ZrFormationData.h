@@ -46,6 +46,8 @@ public:
         TYPE_OTHER_SQUADS = 16,
         // The kick-off line-up against which a match's substitutions are counted.
         TYPE_MATCH_REFERENCE = 32,
+        // The user confirmed this current tactic's line-up away from a match: a skipped match plays it.
+        TYPE_LINEUP_CONFIRMED = 64,
     };
 
     // Role codes: 64 marks a role, the low two bits the line, 4 left, 8 right, 16 deeper, 32 more advanced.
@@ -79,6 +81,9 @@ public:
     void SetTacklingType(i8 value) const;
     void SetCounterAttackType(i8 value) const;
     u32 GetType() const;
+    bool IsLineUpConfirmed() const { return (GetType() & TYPE_LINEUP_CONFIRMED) != 0; }
+    // Sets or clears the confirmed mark; the row is written only when the mark changes.
+    void SetLineUpConfirmed(bool confirmed) const;
     // The formation-wide tactics as stored; 0 for a null formation.
     i32 GetAttackingZone() const;
     i32 GetPassingType() const;

@@ -109,6 +109,11 @@ void ZrUserSquadData::SetupFormation(bool firstTime) const
             SetSquadFormation(defaultFormation);
         return;
     }
+    // A line-up the user confirmed is kept: the club's own formation replaces only one nobody chose.
+    if (!defaultFormation.IsNull() && defaultFormation.IsLineUpConfirmed()) {
+        SetSquadFormation(defaultFormation);
+        return;
+    }
     // Without a default formation there is no bit to clear; the club's own formation becomes the default below.
     if (!defaultFormation.IsNull())
         defaultFormation.SetType(i8(defaultFormation.GetType() & ~u32(ZrFormationData::TYPE_DEFAULT)));

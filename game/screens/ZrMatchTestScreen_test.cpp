@@ -20,6 +20,7 @@
 #include "app/ZrLevel.h"
 #include "app/ZrTexture.h"
 #include "app/ZrTextureManager.h"
+#include "career/entities/ZrUserSquadUtilities.h"
 #include "career/managers/ZrTimeManagementComponent.h"
 #include "club/season/ZrSimulationComponent.h"
 #include "core/ZrRandomizer.h"
@@ -88,6 +89,7 @@
 #include "screens/match/ZrMatchPlayerLabelsManager.h"
 #include "screens/match/ZrPlayerEntityReplayComponent.h"
 #include "screens/match/tactics/ZrTacticRecords.h"
+#include "screens/match/tactics/ZrTacticalLineupRules.h"
 #include "screens/match/tactics/ZrTacticalEditorPitch.h"
 #include "tests/ZrCornerFlagsCheck.h"
 #include "tests/ZrLogCapture.h"
@@ -108,6 +110,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -2097,6 +2100,135 @@ TEST_F(MatchDayTest, ALineUpConfirmedBeforeKickOffIsTheOneTheSkippedMatchPlays)
     ASSERT_TRUE(screen->BeginUnload(true));
     screen = nullptr;
     EndPreMatchPanelDay();
+}
+
+// A forward swapped for the first substitute without confirming is undone by the skip (the best-rated eleven play);
+// the same swap confirmed in the club grounds' editor on an earlier day is marked on the current tactic, kept through
+// a save and its load, played by the next skipped match and still marked after that day; the skip's own line-up
+// clears the mark.
+TEST_F(MatchDayTest, ALineUpConfirmedInTheGroundsOnAnEarlierDayIsTheOneLaterSkippedMatchesPlay)
+{
+    SetProviderDate(ZrDate(2013, 7, 1, 10, 0));
+    std::vector<u32> matches;
+    m_uSquad = ZrTestStartMatchCareer(2013, &matches);
+    ASSERT_NE(m_uSquad, 0u);
+    ASSERT_GE(matches.size(), 2u);
+    // The day of the match loaded (then afterLoad run, when given), left to the automatic skip and ended; played
+    // receives the day's match.
+    const auto skipDay = [this](u32 match, u32* played, const std::function<void()>& afterLoad = {}) {
+        SetProviderDate(Matches::GetDate(match));
+        ZrRefPtr<DayMatchScreen> screen(new DayMatchScreen());
+        screen->m_kDay = Matches::GetDate(match);
+        screen->m_iMatchSource = ZrMatchTestScreen::MATCH_SOURCE_CALENDAR;
+        ASSERT_TRUE(screen->BeginLoad(nullptr));
+        ASSERT_EQ(screen->GetState(), ZrScreen::LOADED) << ZrTestLogText(ZrLogger::ERROR);
+        if (afterLoad)
+            afterLoad();
+        *played = screen->GetMatchDescription()->GetMatch();
+        ASSERT_TRUE(screen->StartRunning());
+        screen->OnSwitchCompleted();
+        ZrUpdateContext context;
+        for (u32 step = 0; step < 40 && !ZrCalendarMatchData(*played).IsPlayed(); ++step)
+            screen->Frame(context);
+        for (u32 step = 0; step < 4; ++step)
+            screen->Frame(context);
+        ASSERT_TRUE(ZrCalendarMatchData(*played).IsPlayed());
+        ASSERT_TRUE(screen->BeginUnload(true));
+    };
+    const auto rowsOf = [](u32 match, u32 player, u16 action) {
+        ZrDbRowVector rows;
+        ZrCalendarMatchData(match).GetStatistics(&rows);
+        return std::count_if(rows.begin(), rows.end(), [&](const ZrDbRowRef& row) {
+            return ZrMatchesStatisticsDataTable::GetPlayer(row.m_uRecord).m_uRecord == player &&
+                   ZrMatchesStatisticsDataTable::GetAction(row.m_uRecord) == action;
+        });
+    };
+    const auto playerOfId = [](u32 id) {
+        ZrDbRowVector rows;
+        ZrPlayersDataTable::SelectByPlayerId(id, &rows);
+        return rows.size() == 1 ? rows.front().m_uRecord : 0u;
+    };
+    constexpr u32 SUBSTITUTE = ZrFormationData::PITCH_POSITIONS;
+
+    // Unconfirmed: the swap stands in the stored formation, but the skip chooses its own line-up.
+    ZrFormationData formation = ZrFormationData::GetDefault();
+    ASSERT_FALSE(formation.IsNull());
+    u32 starter = formation.GetPlayerOfPosition(9);
+    u32 substitute = formation.GetPlayerOfPosition(SUBSTITUTE);
+    ASSERT_TRUE(starter && substitute);
+    formation.SetPlayerOfPosition(9, substitute);
+    formation.SetPlayerOfPosition(SUBSTITUTE, starter);
+    EXPECT_FALSE(formation.IsLineUpConfirmed());
+    u32 played = 0;
+    ASSERT_NO_FATAL_FAILURE(skipDay(matches[0], &played));
+    EXPECT_EQ(rowsOf(played, starter, ZrCalendarMatchData::ACTION_STARTER), 1) << "the best-rated eleven play";
+    EXPECT_EQ(rowsOf(played, substitute, ZrCalendarMatchData::ACTION_STARTER), 0);
+    EXPECT_FALSE(ZrFormationData::GetDefault().IsLineUpConfirmed());
+
+    // Confirmed in the club grounds' editor (away from a match) on the day after.
+    {
+        ZrTacticRecords records(ZrSquadData(m_uSquad), ZrTacticalLineupRules::SITUATION_AWAY, nullptr);
+        ASSERT_TRUE(records.ReadTactics());
+        starter = records.GetWorkingTactic().GetPlayerOfPosition(9);
+        substitute = records.GetWorkingTactic().GetPlayerOfPosition(SUBSTITUTE);
+        ASSERT_TRUE(starter && substitute);
+        records.SwapPlayers(starter, substitute);
+        ASSERT_TRUE(records.Confirm());
+        ZrEventsManager::Instance()->DispatchQueuedMessages();
+    }
+    formation = ZrFormationData::GetDefault();
+    EXPECT_EQ(formation.GetType() & 3u, 3u);
+    EXPECT_TRUE(formation.IsLineUpConfirmed());
+    ASSERT_EQ(formation.GetPlayerOfPosition(9), substitute);
+    // Through the save: the read database numbers its records anew, so the players are found by their ids.
+    const u32 starterId = ZrPlayersDataTable::GetPlayerId(starter);
+    const u32 substituteId = ZrPlayersDataTable::GetPlayerId(substitute);
+    const ZrDate nextDay = Matches::GetDate(matches[1]);
+    const i32 slot = ZrSaveGameHelper::Instance()->GetCurrentSlot();
+    ASSERT_NE(slot, ZrSaveGameHelper::NO_SLOT) << "the first day's automatic save";
+    ASSERT_TRUE(ZrSaveGameHelper::Instance()->SaveGameInSlot(slot, nullptr)) << ZrTestLogText(ZrLogger::ERROR);
+    formation.SetLineUpConfirmed(false);
+    ASSERT_TRUE(ZrSaveGameHelper::Instance()->LoadGame(slot, nullptr)) << ZrTestLogText(ZrLogger::ERROR);
+    const ZrUserSquadData user = ZrUserSquadData::GetCurrent();
+    ASSERT_FALSE(user.IsNull());
+    m_uSquad = user.GetSquad().GetRecord();
+    starter = playerOfId(starterId);
+    substitute = playerOfId(substituteId);
+    ASSERT_TRUE(starter && substitute);
+    formation = ZrFormationData::GetDefault();
+    EXPECT_TRUE(formation.IsLineUpConfirmed()) << "the mark is in the save";
+    EXPECT_EQ(formation.GetPlayerOfPosition(9), substitute);
+    ZrDbRowVector season;
+    user.GetSeasonMatches(2013, &season);
+    u32 next = 0;
+    for (const ZrDbRowRef& row : season)
+        if (!next && Matches::GetDate(row.m_uRecord).IsSameDay(nextDay))
+            next = row.m_uRecord;
+    ASSERT_NE(next, 0u);
+    ASSERT_NO_FATAL_FAILURE(skipDay(next, &played));
+    EXPECT_EQ(rowsOf(played, substitute, ZrCalendarMatchData::ACTION_STARTER), 1) << "the confirmed line-up plays";
+    EXPECT_EQ(rowsOf(played, starter, ZrCalendarMatchData::ACTION_STARTER), 0);
+    EXPECT_EQ(rowsOf(played, starter, ZrCalendarMatchData::ACTION_BENCH), 1);
+    formation = ZrFormationData::GetDefault();
+    EXPECT_TRUE(formation.IsLineUpConfirmed()) << "kept for the next match day";
+    EXPECT_EQ(formation.GetPlayerOfPosition(9), substitute);
+
+    // The confirmed starter injured since: the skip chooses its own line-up without him and the mark goes.
+    if (matches.size() >= 3) {
+        const ZrDate thirdDay = Matches::GetDate(matches[2]);
+        u32 third = 0;
+        for (const ZrDbRowRef& row : season)
+            if (!third && Matches::GetDate(row.m_uRecord).IsSameDay(thirdDay))
+                third = row.m_uRecord;
+        ASSERT_NE(third, 0u);
+        // Injured once the day's match is loaded: the loading starts the season's round, which heals everybody.
+        ASSERT_NO_FATAL_FAILURE(skipDay(third, &played, [&] { ZrPlayerData(substitute).SetInjuryDuration(30); }));
+        EXPECT_EQ(rowsOf(played, substitute, ZrCalendarMatchData::ACTION_STARTER), 0) << "the injured one stays out";
+        EXPECT_FALSE(ZrFormationData::GetDefault().IsLineUpConfirmed());
+        EXPECT_NE(ZrFormationData::GetDefault().GetPlayerOfPosition(9), substitute);
+    }
+    ZrUserSquadUtilities::ApplyDefaultFormation();
+    EXPECT_FALSE(ZrFormationData::GetDefault().IsLineUpConfirmed());
 }
 
 // Two centre backs swapped and the left wing-back dragged 20 m forward in the editor before kick-off: at the 3D

@@ -606,6 +606,9 @@ void ZrTacticRecords::StoreTactic()
             userSquad.SetFormationElement(slot, player.GetUserPlayerData());
     }
     if (m_iSituation != LR::SITUATION_MATCH) {
+        // A line-up confirmed away from a match is kept by later skipped matches; one confirmed during a match is
+        // undone at the day's end, so it leaves the mark as it was.
+        m_kCurrent.SetLineUpConfirmed(true);
         const ZrPlayerData captain(m_kWorking.GetSetPieceTaker(ROLE_CAPTAIN));
         if (!captain.IsNull())
             m_kSquad.SetCaptain(captain);

@@ -206,7 +206,7 @@ TEST_F(TacticRecordsTest, StoringWritesTheWorkingTacticAndClosingMakesTheMatchRe
     records.ChooseCaptain();
     records.StoreTactic();
     const ZrFormationData current = records.GetCurrentTacticRecord();
-    EXPECT_EQ(current.GetType(), 3u);
+    EXPECT_EQ(current.GetType(), 3u | ZrFormationData::TYPE_LINEUP_CONFIRMED) << "stored before a match: marked";
     EXPECT_FLOAT_EQ(current.GetPositionCoordinates(6).m_fX, 0.75f);
     EXPECT_EQ(current.GetPlayerOfPosition(2), m_vPlayers[3]);
     EXPECT_EQ(current.GetPlayerOfPosition(3), m_vPlayers[2]);
