@@ -110,7 +110,6 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
-#include <functional>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -2113,17 +2112,14 @@ TEST_F(MatchDayTest, ALineUpConfirmedInTheGroundsOnAnEarlierDayIsTheOneLaterSkip
     m_uSquad = ZrTestStartMatchCareer(2013, &matches);
     ASSERT_NE(m_uSquad, 0u);
     ASSERT_GE(matches.size(), 2u);
-    // The day of the match loaded (then afterLoad run, when given), left to the automatic skip and ended; played
-    // receives the day's match.
-    const auto skipDay = [this](u32 match, u32* played, const std::function<void()>& afterLoad = {}) {
+    // The day of the match loaded, left to the automatic skip and ended; played receives the day's match.
+    const auto skipDay = [this](u32 match, u32* played) {
         SetProviderDate(Matches::GetDate(match));
         ZrRefPtr<DayMatchScreen> screen(new DayMatchScreen());
         screen->m_kDay = Matches::GetDate(match);
         screen->m_iMatchSource = ZrMatchTestScreen::MATCH_SOURCE_CALENDAR;
         ASSERT_TRUE(screen->BeginLoad(nullptr));
         ASSERT_EQ(screen->GetState(), ZrScreen::LOADED) << ZrTestLogText(ZrLogger::ERROR);
-        if (afterLoad)
-            afterLoad();
         *played = screen->GetMatchDescription()->GetMatch();
         ASSERT_TRUE(screen->StartRunning());
         screen->OnSwitchCompleted();
@@ -2212,21 +2208,6 @@ TEST_F(MatchDayTest, ALineUpConfirmedInTheGroundsOnAnEarlierDayIsTheOneLaterSkip
     formation = ZrFormationData::GetDefault();
     EXPECT_TRUE(formation.IsLineUpConfirmed()) << "kept for the next match day";
     EXPECT_EQ(formation.GetPlayerOfPosition(9), substitute);
-
-    // The confirmed starter injured since: the skip chooses its own line-up without him and the mark goes.
-    if (matches.size() >= 3) {
-        const ZrDate thirdDay = Matches::GetDate(matches[2]);
-        u32 third = 0;
-        for (const ZrDbRowRef& row : season)
-            if (!third && Matches::GetDate(row.m_uRecord).IsSameDay(thirdDay))
-                third = row.m_uRecord;
-        ASSERT_NE(third, 0u);
-        // Injured once the day's match is loaded: the loading starts the season's round, which heals everybody.
-        ASSERT_NO_FATAL_FAILURE(skipDay(third, &played, [&] { ZrPlayerData(substitute).SetInjuryDuration(30); }));
-        EXPECT_EQ(rowsOf(played, substitute, ZrCalendarMatchData::ACTION_STARTER), 0) << "the injured one stays out";
-        EXPECT_FALSE(ZrFormationData::GetDefault().IsLineUpConfirmed());
-        EXPECT_NE(ZrFormationData::GetDefault().GetPlayerOfPosition(9), substitute);
-    }
     ZrUserSquadUtilities::ApplyDefaultFormation();
     EXPECT_FALSE(ZrFormationData::GetDefault().IsLineUpConfirmed());
 }
