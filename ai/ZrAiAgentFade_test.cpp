@@ -39,18 +39,33 @@ protected:
         ASSERT_TRUE(m_kAgent->AttachOwnComponents());
     }
     u32 Pokes() const { return m_kAgent->GetGomap()->GetPokeCount(); }
+    // Models are engine objects; the meshes' shared names ("RenderPriority") come with the scene module's start.
+    static void StartEngineForModels()
+    {
+        if (!EnIsEngineStarted())
+            EnEngineStartup();
+        static bool s_bMeshNames = (ZrMesh::CreateStatic(), true);
+        ASSERT_TRUE(s_bMeshNames);
+    }
+    // The agent's model of one mesh of the given alpha, its fade materials rebuilt.
+    void GiveOneMesh(f32 alpha, ZrRefPtr<ZrMesh>& mesh)
+    {
+        ASSERT_NO_FATAL_FAILURE(StartEngineForModels());
+        m_kModel = new ZrModel();
+        mesh = new ZrMesh(new EnMesh, false, false);
+        ASSERT_TRUE(m_kModel->AttachMesh(mesh.Get(), nullptr, false));
+        mesh->GetMaterial()->SetAlpha(alpha);
+        ASSERT_TRUE(m_kAgent->SetSceneObject(m_kModel.Get()));
+        m_kAgent->RebuildFadeMaterials();
+    }
 
     ZrRefPtr<ZrAiAgentEntity> m_kAgent;
+    ZrRefPtr<ZrModel> m_kModel;
 };
 
 TEST_F(AiAgentFadeTest, AFadeOutWaitsForTheNextUpdateAndEndsPastTheEndTime)
 {
-    // Models are engine objects.
-    if (!EnIsEngineStarted())
-        EnEngineStartup();
-    // The meshes' shared names ("RenderPriority") come with the scene module's start.
-    static bool s_bMeshNames = (ZrMesh::CreateStatic(), true);
-    ASSERT_TRUE(s_bMeshNames);
+    ASSERT_NO_FATAL_FAILURE(StartEngineForModels());
     ZrRefPtr<ZrModel> model(new ZrModel());
     ZrRefPtr<ZrMesh> opaque(new ZrMesh(new EnMesh, false, false));
     ZrRefPtr<ZrMesh> blending(new ZrMesh(new EnMesh, false, false));
@@ -96,10 +111,7 @@ TEST_F(AiAgentFadeTest, AFadeOutWaitsForTheNextUpdateAndEndsPastTheEndTime)
 
 TEST_F(AiAgentFadeTest, AModelReadWithItsGraphFadesTheGraphsMeshesThroughTheirEngineProperties)
 {
-    if (!EnIsEngineStarted())
-        EnEngineStartup();
-    static bool s_bMeshNames = (ZrMesh::CreateStatic(), true);
-    ASSERT_TRUE(s_bMeshNames);
+    ASSERT_NO_FATAL_FAILURE(StartEngineForModels());
     // A graph as a file gives it: a body and a head under the root, no mesh listed by the model.
     EnNode* root = new EnNode;
     root->SetName("Root");
@@ -140,16 +152,8 @@ TEST_F(AiAgentFadeTest, AModelReadWithItsGraphFadesTheGraphsMeshesThroughTheirEn
 
 TEST_F(AiAgentFadeTest, EachFadeFrameReachesTheDrawnPropertyAndAMaterialGivenMidFadeTakesTheNextFrame)
 {
-    if (!EnIsEngineStarted())
-        EnEngineStartup();
-    static bool s_bMeshNames = (ZrMesh::CreateStatic(), true);
-    ASSERT_TRUE(s_bMeshNames);
-    ZrRefPtr<ZrModel> model(new ZrModel());
-    ZrRefPtr<ZrMesh> mesh(new ZrMesh(new EnMesh, false, false));
-    ASSERT_TRUE(model->AttachMesh(mesh.Get(), nullptr, false));
-    mesh->GetMaterial()->SetAlpha(0.8f);
-    ASSERT_TRUE(m_kAgent->SetSceneObject(model.Get()));
-    m_kAgent->RebuildFadeMaterials();
+    ZrRefPtr<ZrMesh> mesh;
+    ASSERT_NO_FATAL_FAILURE(GiveOneMesh(0.8f, mesh));
     ASSERT_TRUE(m_kAgent->StartFadeOut(1.0f));
     m_kAgent->UpdateFade(0.0f);
     const auto drawn = [&mesh] {
@@ -208,16 +212,8 @@ TEST_F(AiAgentFadeTest, RefusedRequestsAnswerFalseAndPokeTheGomaps)
 
 TEST_F(AiAgentFadeTest, SetVisibleCutsAFadeShortAndAZeroLengthFadeEndsAtOnce)
 {
-    if (!EnIsEngineStarted())
-        EnEngineStartup();
-    static bool s_bMeshNames = (ZrMesh::CreateStatic(), true);
-    ASSERT_TRUE(s_bMeshNames);
-    ZrRefPtr<ZrModel> model(new ZrModel());
-    ZrRefPtr<ZrMesh> mesh(new ZrMesh(new EnMesh, false, false));
-    ASSERT_TRUE(model->AttachMesh(mesh.Get(), nullptr, false));
-    mesh->GetMaterial()->SetAlpha(0.6f);
-    ASSERT_TRUE(m_kAgent->SetSceneObject(model.Get()));
-    m_kAgent->RebuildFadeMaterials();
+    ZrRefPtr<ZrMesh> mesh;
+    ASSERT_NO_FATAL_FAILURE(GiveOneMesh(0.6f, mesh));
     ASSERT_TRUE(m_kAgent->StartFadeOut(2.0f));
     m_kAgent->UpdateFade(1.0f);
     m_kAgent->UpdateFade(1.5f);
