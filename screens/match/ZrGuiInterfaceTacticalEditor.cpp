@@ -18,7 +18,10 @@
 #include "gui/ZrGuiPlayerIcon.h"
 #include "rtti/ZrRttiClass.h"
 #include "screens/match/tactics/ZrTacticRecords.h"
+#include "screens/match/tactics/ZrTacticalEditorFormationSlotsPanel.h"
 #include "screens/match/tactics/ZrTacticalEditorPitch.h"
+#include "screens/match/tactics/ZrTacticalEditorSubPanel.h"
+#include "screens/match/tactics/ZrTacticalEditorWarningBox.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -329,6 +332,95 @@ void ZrGuiInterfaceTacticalEditor::OnCancel(ZrGuiWidget*, i32)
     Close();
 }
 
+//-----------------------------------------------------------------------------
+// The sub-panels and the tactics they change
+//-----------------------------------------------------------------------------
+
+void ZrGuiInterfaceTacticalEditor::AddSubPanel(ZrTacticalEditorSubPanel* panel)
+{
+    if (panel && std::find(m_vSubPanels.begin(), m_vSubPanels.end(), panel) == m_vSubPanels.end())
+        m_vSubPanels.push_back(panel);
+}
+
+void ZrGuiInterfaceTacticalEditor::RemoveSubPanel(ZrTacticalEditorSubPanel* panel)
+{
+    m_vSubPanels.erase(std::remove(m_vSubPanels.begin(), m_vSubPanels.end(), panel), m_vSubPanels.end());
+    const auto forget = [panel](auto*& held) {
+        if (static_cast<ZrTacticalEditorSubPanel*>(held) == panel)
+            held = nullptr;
+    };
+    forget(m_pLoadPanel);
+    forget(m_pSavePanel);
+    forget(m_pMessageBox);
+    forget(m_pConfirmBox);
+}
+
+void ZrGuiInterfaceTacticalEditor::ResetSubPanels()
+{
+    for (ZrTacticalEditorSubPanel* panel : m_vSubPanels)
+        panel->SetVisible(false);
+}
+
+void ZrGuiInterfaceTacticalEditor::SetPanels(ZrTacticalEditorLoadPanel* load, ZrTacticalEditorSavePanel* save,
+                                             ZrTacticalEditorMessageBox* message, ZrTacticalEditorConfirmBox* confirm)
+{
+    m_pLoadPanel = load;
+    m_pSavePanel = save;
+    m_pMessageBox = message;
+    m_pConfirmBox = confirm;
+    AddSubPanel(load);
+    AddSubPanel(save);
+    AddSubPanel(message);
+    AddSubPanel(confirm);
+}
+
+void ZrGuiInterfaceTacticalEditor::SelectFormation(const ZrFormationData& formation, u32 mode, bool positionsOnly)
+{
+    if (!m_pRecords || formation.IsNull())
+        return;
+    m_pRecords->SelectFormation(formation, mode, positionsOnly);
+    if (m_pPitch) {
+        m_pPitch->PlacePieces();
+        m_pPitch->ShowPieces(ZrTacticalEditorPitch::PIECES);
+    }
+    RefreshTokens();
+}
+
+ZrFormationData ZrGuiInterfaceTacticalEditor::CreateTacticRecord()
+{
+    return m_pRecords ? m_pRecords->CreateTacticRecord() : ZrFormationData();
+}
+
+bool ZrGuiInterfaceTacticalEditor::SaveTacticAs(const ZrFormationData& tactic, const ZrStringBase16& name)
+{
+    return m_pRecords && m_pRecords->SaveTacticAs(tactic, name, nullptr);
+}
+
+void ZrGuiInterfaceTacticalEditor::RemoveTactic(const ZrFormationData& tactic)
+{
+    if (!m_pRecords)
+        return;
+    m_pRecords->RemoveTactic(tactic);
+    if (m_pLoadPanel && m_pLoadPanel->IsVisible())
+        m_pLoadPanel->Refresh();
+}
+
+void ZrGuiInterfaceTacticalEditor::FilterTactics()
+{
+    if (m_pRecords)
+        m_pRecords->FilterTactics();
+}
+
+std::vector<ZrFormationData> ZrGuiInterfaceTacticalEditor::GetLoadList() const
+{
+    return m_pRecords ? m_pRecords->GetSavedTactics().Records() : std::vector<ZrFormationData>();
+}
+
+std::vector<ZrFormationData> ZrGuiInterfaceTacticalEditor::GetSaveList() const
+{
+    return m_pRecords ? m_pRecords->GetSavedTacticsCopy().Records() : std::vector<ZrFormationData>();
+}
+
 bool ZrGuiInterfaceTacticalEditor::ReadTactics()
 {
     if (m_kSquad.IsNull()) {
@@ -598,6 +690,12 @@ void ZrGuiInterfaceTacticalEditor::ChangeState(u32 state)
             m_pPitch->PlacePieces();
     }
     m_eOpenPanel = STATES[state].m_ePanel;
+    if (state == STATE_LOAD && m_pLoadPanel)
+        m_pLoadPanel->Open();
+    else if (state == STATE_SAVE && m_pSavePanel)
+        m_pSavePanel->Open();
+    else if (state == STATE_CLOSED)
+        ResetSubPanels();
     if (state == STATE_CLOSED) {
         if (m_pPitch)
             m_pPitch->ShowPieces(0);

@@ -15,6 +15,7 @@
 #include "platform/ZrTypes.h"
 
 #include <memory>
+#include <vector>
 
 class ZrComponentsTarget;
 class ZrGuiMovie;
@@ -22,7 +23,12 @@ class ZrGuiPlayerIcon;
 class ZrGuiWidget;
 class ZrMovableObject;
 class ZrTacticRecords;
+class ZrTacticalEditorConfirmBox;
+class ZrTacticalEditorLoadPanel;
+class ZrTacticalEditorMessageBox;
 class ZrTacticalEditorPitch;
+class ZrTacticalEditorSavePanel;
+class ZrTacticalEditorSubPanel;
 
 class ZrGuiInterfaceTacticalEditor : public ZrGui2dInterface
 {
@@ -96,6 +102,32 @@ public:
     void RefreshTokens();
     // The next (step 1) or previous (step -1) stock formation into the working tactic, the players kept.
     bool ChooseFormation(i32 step);
+
+    //--- the sub-panels (not owned; each one hidden when another opens)
+    void AddSubPanel(ZrTacticalEditorSubPanel* panel);
+    void RemoveSubPanel(ZrTacticalEditorSubPanel* panel);
+    // Hides every sub-panel.
+    void ResetSubPanels();
+    // The panels the states and the boxes reach; each is also a sub-panel.
+    void SetPanels(ZrTacticalEditorLoadPanel* load, ZrTacticalEditorSavePanel* save, ZrTacticalEditorMessageBox* message,
+                   ZrTacticalEditorConfirmBox* confirm);
+    ZrTacticalEditorLoadPanel* GetLoadPanel() const { return m_pLoadPanel; }
+    ZrTacticalEditorSavePanel* GetSavePanel() const { return m_pSavePanel; }
+    ZrTacticalEditorMessageBox* GetMessageBox() const { return m_pMessageBox; }
+    ZrTacticalEditorConfirmBox* GetConfirmBox() const { return m_pConfirmBox; }
+
+    //--- the tactics the panels change
+    // The formation into the working tactic, the pieces placed on it.
+    void SelectFormation(const ZrFormationData& formation, u32 mode, bool positionsOnly);
+    ZrFormationData CreateTacticRecord();
+    // The working tactic into the record under the name (the game is then saved in its slot).
+    bool SaveTacticAs(const ZrFormationData& tactic, const ZrStringBase16& name);
+    // The record deleted; the load panel's list refreshed when it is shown.
+    void RemoveTactic(const ZrFormationData& tactic);
+    void FilterTactics();
+    // The saved tactics the load panel and the save panel list (empty before the tactics are read).
+    std::vector<ZrFormationData> GetLoadList() const;
+    std::vector<ZrFormationData> GetSaveList() const;
 
     //--- states and the pad
     void ChangeState(u32 state);
@@ -192,4 +224,9 @@ private:
     ZrMovableObject* m_pCarried = nullptr;
     ZrVec2 m_kCarryPoint{0.0f, 0.0f};
     bool m_bHoverAndClick = false;
+    std::vector<ZrTacticalEditorSubPanel*> m_vSubPanels;
+    ZrTacticalEditorLoadPanel* m_pLoadPanel = nullptr;
+    ZrTacticalEditorSavePanel* m_pSavePanel = nullptr;
+    ZrTacticalEditorMessageBox* m_pMessageBox = nullptr;
+    ZrTacticalEditorConfirmBox* m_pConfirmBox = nullptr;
 };

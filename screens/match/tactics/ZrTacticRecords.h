@@ -33,6 +33,7 @@ public:
     // False when the record is not listed.
     bool Remove(const ZrFormationData& tactic);
     std::vector<ZrFormationData>& Records() { return m_vTactics; }
+    const std::vector<ZrFormationData>& Records() const { return m_vTactics; }
 
 private:
     std::vector<ZrFormationData> m_vTactics;
@@ -71,6 +72,8 @@ public:
     ZrFormationData GetCurrentTactic();
     // A user tactic with the next formation id; refused (logged) on a list that does not own its records.
     ZrFormationData CreateTacticRecord(ZrTacticList* list);
+    // A user tactic in the list of every record.
+    ZrFormationData CreateTacticRecord() { return CreateTacticRecord(&m_kAll); }
     void RemoveTactic(const ZrFormationData& tactic);
     // The working tactic copied under the name into the record, then the game saved into its current slot.
     bool SaveTacticAs(const ZrFormationData& tactic, const ZrStringBase16& name, ZrLevelScreen* owner);
@@ -107,6 +110,8 @@ public:
 
     const ZrTacticList& GetAllRecords() const { return m_kAll; }
     const ZrTacticList& GetSavedTactics() const { return m_kSaved; }
+    // The saved list's copy (the save panel's rows).
+    const ZrTacticList& GetSavedTacticsCopy() const { return m_kSavedCopy; }
     const ZrFormationData& GetWorkingTactic() const { return m_kWorking; }
     const ZrFormationData& GetCurrentTacticRecord() const { return m_kCurrent; }
     const ZrPlayerList& GetFieldPlayers() const { return m_vField; }
