@@ -121,6 +121,28 @@ void ZrGuiRadioButton::OnRegisterInternal()
             SetFlashListener(code, true);
 }
 
+void ZrGuiRadioButton::SetTextKey(const ZrStringBase8& key)
+{
+    m_strText = ZrString8(key);
+    m_uRadioFlags |= RADIO_TEXT;
+    SetFlashPropertyString8(PROPERTY_CAPTION, m_strText);
+}
+
+void ZrGuiRadioButton::SetSelected(bool selected)
+{
+    m_bSelected = selected;
+    m_uRadioFlags |= RADIO_SELECTED;
+    SetFlashPropertyBool(PROPERTY_SELECTED, selected);
+}
+
+bool ZrGuiRadioButton::ReadSelected()
+{
+    bool selected = m_bSelected;
+    GetFlashPropertyBool(selected, PROPERTY_SELECTED);
+    m_bSelected = selected;
+    return selected;
+}
+
 void ZrGuiRadioButton::OnEvent(u32 code, const ZrFlashValue* args, u32 count)
 {
     ZrGuiSelectableWidget::OnEvent(code, args, count);

@@ -59,6 +59,13 @@ public:
     static ZrConstString16 StateToFrameLabel(u32 state);
     static u32 FrameLabelToState(const ZrStringBase16& label);
 
+    // The caption's key sent as 518 (kept for the next registration).
+    void SetTextKey(const ZrStringBase8& key);
+    // Property 513 sent and kept.
+    void SetSelected(bool selected);
+    // Property 513 read back from the node (kept).
+    bool ReadSelected();
+
     u32 GetRadioFlags() const { return m_uRadioFlags; }
     const ZrString8& GetText() const { return m_strText; }
     const ZrString8& GetGroup() const { return m_strGroup; }

@@ -20,6 +20,7 @@
 #include "screens/match/tactics/ZrTacticRecords.h"
 #include "screens/match/tactics/ZrTacticalEditorFormationSlotsPanel.h"
 #include "screens/match/tactics/ZrTacticalEditorPitch.h"
+#include "screens/match/tactics/ZrTacticalEditorSecondaryMenu.h"
 #include "screens/match/tactics/ZrTacticalEditorSubPanel.h"
 #include "screens/match/tactics/ZrTacticalEditorWarningBox.h"
 
@@ -353,6 +354,20 @@ void ZrGuiInterfaceTacticalEditor::RemoveSubPanel(ZrTacticalEditorSubPanel* pane
     forget(m_pSavePanel);
     forget(m_pMessageBox);
     forget(m_pConfirmBox);
+    forget(m_pSettingsMenu);
+    forget(m_pSubstitutionsPanel);
+}
+
+void ZrGuiInterfaceTacticalEditor::SetSettingsMenu(ZrTacticalEditorSecondaryMenu* menu)
+{
+    m_pSettingsMenu = menu;
+    AddSubPanel(menu);
+}
+
+void ZrGuiInterfaceTacticalEditor::SetSubstitutionsPanel(ZrTacticalEditorSubPanel* panel)
+{
+    m_pSubstitutionsPanel = panel;
+    AddSubPanel(panel);
 }
 
 void ZrGuiInterfaceTacticalEditor::ResetSubPanels()
@@ -681,6 +696,9 @@ void ZrGuiInterfaceTacticalEditor::ChangeState(u32 state)
         ZR_LOG_ERROR("ChangeTacticalEditorState called with a parameter");
         return;
     }
+    // The page left keeps the choice made on it.
+    if (m_pSettingsMenu && m_pSettingsMenu->IsVisible())
+        m_pSettingsMenu->StoreSelectedSetting();
     const bool layoutChanges = state == STATE_SPECIAL_ROLES || m_uState == STATE_SPECIAL_ROLES;
     m_uState = state;
     if (m_pPitch) {
@@ -690,13 +708,8 @@ void ZrGuiInterfaceTacticalEditor::ChangeState(u32 state)
             m_pPitch->PlacePieces();
     }
     m_eOpenPanel = STATES[state].m_ePanel;
-    if (state == STATE_LOAD && m_pLoadPanel)
-        m_pLoadPanel->Open();
-    else if (state == STATE_SAVE && m_pSavePanel)
-        m_pSavePanel->Open();
-    else if (state == STATE_CLOSED)
-        ResetSubPanels();
     if (state == STATE_CLOSED) {
+        ResetSubPanels();
         if (m_pPitch)
             m_pPitch->ShowPieces(0);
         ++m_uClosedStateCount;
@@ -712,6 +725,15 @@ void ZrGuiInterfaceTacticalEditor::ChangeState(u32 state)
     }
     ApplyDisplayMode(STATES[state].m_iDisplayMode);
     m_bHoverAndClick = state == STATE_FORMATION || state == STATE_SUBSTITUTIONS;
+    // The state's panel, every other one hidden.
+    if (state == STATE_LOAD && m_pLoadPanel)
+        m_pLoadPanel->Open();
+    else if (state == STATE_SAVE && m_pSavePanel)
+        m_pSavePanel->Open();
+    else if (state >= STATE_FORMATION && state <= STATE_COUNTER_ATTACK && m_pSettingsMenu)
+        m_pSettingsMenu->Show();
+    else
+        ResetSubPanels();
     if (state <= STATE_FORMATION)
         ActivateSubZone(SUB_ZONE_MENU);
     else if (state <= STATE_SPECIAL_ROLES)

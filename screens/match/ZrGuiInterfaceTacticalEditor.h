@@ -28,6 +28,7 @@ class ZrTacticalEditorLoadPanel;
 class ZrTacticalEditorMessageBox;
 class ZrTacticalEditorPitch;
 class ZrTacticalEditorSavePanel;
+class ZrTacticalEditorSecondaryMenu;
 class ZrTacticalEditorSubPanel;
 
 class ZrGuiInterfaceTacticalEditor : public ZrGui2dInterface
@@ -115,6 +116,12 @@ public:
     ZrTacticalEditorSavePanel* GetSavePanel() const { return m_pSavePanel; }
     ZrTacticalEditorMessageBox* GetMessageBox() const { return m_pMessageBox; }
     ZrTacticalEditorConfirmBox* GetConfirmBox() const { return m_pConfirmBox; }
+    // The settings menu shows states 3 to 9 and stores its page's choice when the editor leaves it.
+    void SetSettingsMenu(ZrTacticalEditorSecondaryMenu* menu);
+    ZrTacticalEditorSecondaryMenu* GetSettingsMenu() const { return m_pSettingsMenu; }
+    // The substitutions' panel (null until one is made): the caller of the line-up's error box.
+    void SetSubstitutionsPanel(ZrTacticalEditorSubPanel* panel);
+    ZrTacticalEditorSubPanel* GetSubstitutionsPanel() const { return m_pSubstitutionsPanel; }
 
     //--- the tactics the panels change
     // The formation into the working tactic, the pieces placed on it.
@@ -173,6 +180,7 @@ public:
     ZrTacticalEditorPitch* GetPitch() const { return m_pPitch.get(); }
     // The level (null: none) whose managers the rules read.
     void SetLevel(const ZrComponentsTarget* level) { m_pLevel = level; }
+    const ZrComponentsTarget* GetLevel() const { return m_pLevel; }
 
     ZrDelegateList m_kClosed;
 
@@ -229,4 +237,6 @@ private:
     ZrTacticalEditorSavePanel* m_pSavePanel = nullptr;
     ZrTacticalEditorMessageBox* m_pMessageBox = nullptr;
     ZrTacticalEditorConfirmBox* m_pConfirmBox = nullptr;
+    ZrTacticalEditorSecondaryMenu* m_pSettingsMenu = nullptr;
+    ZrTacticalEditorSubPanel* m_pSubstitutionsPanel = nullptr;
 };
