@@ -99,6 +99,8 @@ public:
     bool CanUsePlayer(u32 player) const;
     bool CanSwap(u32 a, u32 b) const;
     f32 GetPlayerEnergy(u32 player) const;
+    // Entry and exit times of the player's match statistics; false without them.
+    bool GetMatchTimes(u32 player, f32* entry, f32* exit) const;
 
     //--- confirming
     // The working tactic into the current one, the line-up into the user squad's positions, the captain.
@@ -124,8 +126,6 @@ private:
     const ZrPlayerBaseEntity* EntityOf(u32 player) const;
     u32 CardCode(u32 player) const;
     u32 FitnessCode(u32 player) const;
-    // Entry and exit times of the player's match statistics; false without them.
-    bool GetMatchTimes(u32 player, f32* entry, f32* exit) const;
     bool IsOnPitch(u32 player) const;
     // Creates a row of the type filled from the source (one warning names what was missing).
     ZrFormationData CreateMissingRow(u32 type, const ZrFormationData& source, const char* what);
