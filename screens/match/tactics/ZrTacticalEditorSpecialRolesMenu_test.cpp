@@ -1,0 +1,238 @@
+// ZrTacticalEditorSpecialRolesMenu over a loaded layout and the editor of a squad: the rows start with the captain
+// and the penalty taker, scrolling shows rows 0..3 up to 7..10 and the wheel rests over the details, a player may
+// hold several roles, clearing the selected row's taker deselects it, and in a match the captain stays.
+#include "screens/match/tactics/ZrTacticalEditorSpecialRolesMenu.h"
+
+#include "data/ZrFormationData.h"
+#include "gui/ZrGui2dInterface.h"
+#include "gui/ZrGuiButton.h"
+#include "gui/ZrGuiLabel.h"
+#include "gui/ZrGuiListContainer.h"
+#include "gui/ZrGuiManager.h"
+#include "gui/ZrGuiMovie.h"
+#include "gui/ZrGuiRadioButton.h"
+#include "gui/ZrGuiScrollBar.h"
+#include "rtti/ZrRttiClass.h"
+#include "screens/match/ZrGuiInterfaceTacticalEditor.h"
+#include "screens/match/tactics/ZrTacticRecords.h"
+#include "tests/ZrGuiLayoutFixture.h"
+#include "tests/ZrObjectModelTestSupport.h"
+#include "tests/ZrTacticsTestWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace
+{
+using Roles = ZrTacticalEditorSpecialRolesMenu;
+using Editor = ZrGuiInterfaceTacticalEditor;
+
+std::string RolesList(const char* name, int x, bool movie)
+{
+    std::string s;
+    if (movie) {
+        s = std::string("<node name=\"") + name + "\" kind=\"ListContainer\" x=\"" + std::to_string(x) +
+            "\" y=\"300\" w=\"300\" h=\"300\">";
+        for (int c = 0; c < 8; ++c)
+            s += std::string("<node name=\"") + name + "C" + std::to_string(c) + "\" kind=\"List\" w=\"36\"/>";
+        return s + "</node>";
+    }
+    s = std::string("<object class=\"ZrGuiListContainer\" name=\"") + name +
+        "\" skinPrefix=\"RowBar\" scrollBar=\"ScrollBar\" maximum=\"30\">";
+    for (int c = 0; c < 8; ++c)
+        s += std::string("<object class=\"ZrGuiList\" name=\"") + name + "C" + std::to_string(c) +
+             "\" elementClass=\"ZrGuiLabel\"/>";
+    return s + "</object>";
+}
+
+std::string RolesMovie()
+{
+    std::string m = R"(<movie width="1280" height="720" fps="30"><template name="RowBar" kind="ListSelection" h="20"/>
+      <node name="Roles" kind="Window" x="0" y="0" w="1280" h="720">)";
+    for (int n = 1; n <= 4; ++n) {
+        const std::string k = std::to_string(n), y = std::to_string(40 * n);
+        m += "<node name=\"playerSlotButton" + k + "\" kind=\"RadioButton\" x=\"0\" y=\"" + y + "\" w=\"60\" h=\"30\"/>";
+        for (const char* l : {"PositionNameSlot", "PlayerRoleSlot", "PlayerNumberSlot", "PlayerNameSlot"})
+            m += std::string("<node name=\"") + l + k + "\" kind=\"Label\" x=\"70\" y=\"" + y + "\" w=\"60\" h=\"30\"/>";
+        m += "<node name=\"CloseButton" + k + "\" kind=\"RadioButton\" x=\"400\" y=\"" + y + "\" w=\"30\" h=\"30\"/>";
+    }
+    m += R"(<node name="SlotsScrollBar" kind="ScrollBar" x="440" y="40" w="14" h="160"/>)";
+    m += RolesList("MatchPlayersList", 0, true) + RolesList("SubstitutesList", 320, true);
+    m += R"(<node name="AutoPick" kind="Button" x="700" y="680" w="50" h="30"/>
+      <node name="ChangeButton" kind="Button" x="760" y="680" w="50" h="30"/></node></movie>)";
+    return m;
+}
+
+std::string RolesLayout()
+{
+    std::string l = R"(<object class="ZrGuiMovie" name="TacticsRoles" swf="Flash\Gui\ZrGuiTacticsRoles.swf">
+      <object class="ZrGuiWindow" name="Roles">)";
+    for (int n = 1; n <= 4; ++n) {
+        const std::string k = std::to_string(n);
+        l += "<object class=\"ZrGuiRadioButton\" name=\"playerSlotButton" + k + "\"/>";
+        for (const char* name : {"PositionNameSlot", "PlayerRoleSlot", "PlayerNumberSlot", "PlayerNameSlot"})
+            l += std::string("<object class=\"ZrGuiLabel\" name=\"") + name + k + "\"/>";
+        l += "<object class=\"ZrGuiRadioButton\" name=\"CloseButton" + k + "\"/>";
+    }
+    l += R"(<object class="ZrGuiScrollBar" name="SlotsScrollBar"/>)";
+    l += RolesList("MatchPlayersList", 0, false) + RolesList("SubstitutesList", 0, false);
+    l += R"(<object class="ZrGuiButton" name="AutoPick"/><object class="ZrGuiButton" name="ChangeButton"/>)";
+    return l + "</object></object>";
+}
+
+class RolesInterface : public ZrGui2dInterface
+{
+public:
+    bool Initialise() override { return LoadGuiFile(ZrPath(u"Flash\\Gui\\TacticsRoles.xml")) != nullptr; }
+};
+
+class RolesWorld : public ZrTacticsTestWorld
+{
+public:
+    void TestBody() override {}
+    void Start() { SetUp(); }
+    void Stop() { TearDown(); }
+    using ZrTacticsTestWorld::Squad;
+    using ZrTacticsTestWorld::m_vPlayers;
+};
+
+class TacticalEditorSpecialRolesTest : public ZrGuiLayoutFixture
+{
+protected:
+    void SetUp() override
+    {
+        ZrStartObjectModelForTests();
+        ZrGuiLayoutFixture::SetUp();
+        const std::string movie = RolesMovie(), layout = RolesLayout();
+        WriteMovieAndLayout("ZrGuiTacticsRoles", movie.c_str(), "TacticsRoles", layout.c_str());
+        m_pWorld = std::make_unique<RolesWorld>();
+        m_pWorld->Start();
+        ZrGuiManager::Destroy();
+        ASSERT_TRUE(ZrGuiManager::Create());
+        m_kGui = new RolesInterface();
+        ZrGuiManager::Get()->OpenInterface(m_kGui.Get());
+        ZrGuiManager::Get()->UpdateStep(0.04f);
+        m_pMovie = m_kGui->GetMovie(ZrLabel8("TacticsRoles"));
+        ASSERT_TRUE(m_pMovie);
+    }
+    void TearDown() override
+    {
+        m_pMenu.reset();
+        m_pEditor.reset();
+        ZrGuiManager::Get()->CloseInterface(m_kGui.Get());
+        ZrGuiManager::Get()->UpdateStep(0.04f);
+        m_kGui = nullptr;
+        ZrGuiManager::Destroy();
+        m_pWorld->Stop();
+        m_pWorld.reset();
+        ZrGuiLayoutFixture::TearDown();
+    }
+    void OpenMenu(u32 situation)
+    {
+        m_pEditor = std::make_unique<Editor>();
+        m_pEditor->Initialise();
+        m_pEditor->MarkCompleted();
+        m_pEditor->Open(m_pWorld->Squad(), situation, Editor::STATE_FORMATION);
+        m_pEditor->Update();
+        ASSERT_NE(m_pEditor->GetRecords(), nullptr);
+        m_pMenu = std::make_unique<Roles>(m_pEditor.get(), m_pMovie->FindChildByName(ZrConstString8("Roles"), true));
+        m_pMenu->FindChildren();
+        m_pMenu->BindHandlers(true);
+        m_pMenu->Open();
+    }
+    template <class T>
+    T* Widget(const std::string& name)
+    {
+        return ZrRttiKindCast<T>(m_pMovie->FindChildByName(ZrString8(name.c_str()), true));
+    }
+    std::string SlotRole(u32 n) { return Widget<ZrGuiLabel>("PositionNameSlot" + std::to_string(n))->GetTextKey().CStr(); }
+    u32 P(u32 i) const { return m_pWorld->m_vPlayers[i]; }
+    void Scroll(f32 position)
+    {
+        ZrFlashValue at;
+        at.SetNumber(position);
+        Widget<ZrGuiScrollBar>("SlotsScrollBar")->OnEvent(ZrGuiScrollBar::EVENT_POSITION, &at, 1);
+    }
+    static void Press(ZrGuiWidget* button)
+    {
+        ZrFlashValue zero;
+        zero.SetNumber(0.0f);
+        ASSERT_NE(button, nullptr);
+        button->OnEvent(ZrGuiButton::EVENT_CLICK, &zero, 1);
+    }
+
+    std::unique_ptr<RolesWorld> m_pWorld;
+    ZrRefPtr<RolesInterface> m_kGui;
+    ZrGuiMovie* m_pMovie = nullptr;
+    std::unique_ptr<Editor> m_pEditor;
+    std::unique_ptr<Roles> m_pMenu;
+};
+} // namespace
+
+TEST_F(TacticalEditorSpecialRolesTest, TheRowsStartWithTheCaptainAndScrollFromRowsZeroToThreeUpToSevenToTen)
+{
+    OpenMenu(1);
+    EXPECT_EQ(SlotRole(1), "ZR_GUI_TEAM_SPECIAL_ROLE_CAPTAIN");
+    EXPECT_EQ(SlotRole(2), "ZR_GUI_TEAM_SPECIAL_ROLE_PENALTY");
+    EXPECT_EQ(SlotRole(3), "ZR_GUI_TEAM_SPECIAL_ROLE_LEFT_FREE_KICK");
+    // The field players only on the right; AutoPick gone.
+    EXPECT_EQ(Widget<ZrGuiListContainer>("SubstitutesList")->GetRowCount(), 11u);
+    EXPECT_FALSE(Widget<ZrGuiButton>("AutoPick")->IsVisible());
+    Scroll(7.0f);
+    EXPECT_EQ(m_pMenu->GetFirstRow(), 7);
+    EXPECT_EQ(SlotRole(1), "ZR_GUI_TEAM_SPECIAL_ROLE_LEFT_DEFENSE_THROWIN");
+    EXPECT_EQ(SlotRole(4), "ZR_GUI_TEAM_SPECIAL_ROLE_RIGHT_ATTACK_THROWIN");
+    Scroll(12.0f);
+    EXPECT_EQ(m_pMenu->GetFirstRow(), 7);
+    Scroll(0.0f);
+    EXPECT_EQ(SlotRole(1), "ZR_GUI_TEAM_SPECIAL_ROLE_CAPTAIN");
+}
+
+TEST_F(TacticalEditorSpecialRolesTest, APlayerMayHoldSeveralRolesAndClearingTheSelectedRowsTakerDeselectsIt)
+{
+    OpenMenu(1);
+    // The penalty row (1), then the player clicked in the list.
+    Press(Widget<ZrGuiRadioButton>("playerSlotButton2"));
+    EXPECT_EQ(m_pMenu->GetSelectedRow(), 1);
+    m_pMenu->ClickPlayer(P(9));
+    EXPECT_EQ(m_pMenu->GetRolePlayer(ZrFormationData::SET_PIECE_PENALTY_KICK), P(9));
+    EXPECT_EQ(m_pMenu->GetSelectedRow(), -1);
+    EXPECT_EQ(ZrTestNarrow(Widget<ZrGuiLabel>("PlayerNameSlot2")->GetText()),
+              ZrTestNarrow(ZrPlayerData(P(9)).GetDisplayShortName()));
+    // The same player takes the left free kick too; the penalty stays his.
+    Press(Widget<ZrGuiRadioButton>("playerSlotButton3"));
+    m_pMenu->ClickPlayer(P(9));
+    EXPECT_EQ(m_pMenu->GetRolePlayer(ZrFormationData::SET_PIECE_LEFT_FREE_KICK), P(9));
+    EXPECT_EQ(m_pMenu->GetRolePlayer(ZrFormationData::SET_PIECE_PENALTY_KICK), P(9));
+    // The selected row's taker cleared with its close button: the row is deselected.
+    Press(Widget<ZrGuiRadioButton>("playerSlotButton3"));
+    EXPECT_FALSE(Widget<ZrGuiRadioButton>("CloseButton3")->IsDisabledFlag());
+    Press(Widget<ZrGuiRadioButton>("CloseButton3"));
+    EXPECT_EQ(m_pMenu->GetRolePlayer(ZrFormationData::SET_PIECE_LEFT_FREE_KICK), 0u);
+    EXPECT_EQ(m_pMenu->GetSelectedRow(), -1);
+    EXPECT_TRUE(Widget<ZrGuiRadioButton>("CloseButton3")->IsDisabledFlag());
+}
+
+TEST_F(TacticalEditorSpecialRolesTest, InAMatchTheCaptainsSlotIsDisabledAndTheWheelRestsOverTheDetails)
+{
+    OpenMenu(2);
+    const u32 captain = m_pMenu->GetRolePlayer(ZrFormationData::SET_PIECE_CAPTAIN);
+    EXPECT_TRUE(Widget<ZrGuiRadioButton>("playerSlotButton1")->IsDisabledFlag());
+    EXPECT_TRUE(Widget<ZrGuiRadioButton>("CloseButton1")->IsDisabledFlag());
+    m_pMenu->AssignRole(0, 0);
+    EXPECT_EQ(m_pMenu->GetRolePlayer(ZrFormationData::SET_PIECE_CAPTAIN), captain);
+    // The other roles still change.
+    m_pMenu->AssignRole(1, P(7));
+    EXPECT_EQ(m_pMenu->GetRolePlayer(ZrFormationData::SET_PIECE_PENALTY_KICK), P(7));
+    EXPECT_FALSE(Widget<ZrGuiRadioButton>("playerSlotButton2")->IsDisabledFlag());
+
+    // Over the details list the wheel does nothing; elsewhere it moves the bar (the bar reports the new rows).
+    m_pMenu->SetOverDetails(true);
+    m_pMenu->OnMouseWheel(1.0f);
+    EXPECT_EQ(m_pMenu->GetFirstRow(), 0);
+    m_pMenu->SetOverDetails(false);
+    m_pMenu->OnMouseWheel(0.0f);
+    EXPECT_EQ(m_pMenu->GetFirstRow(), 0);
+}
