@@ -20,7 +20,9 @@
 #include "screens/match/tactics/ZrTacticRecords.h"
 #include "screens/match/tactics/ZrTacticalEditorFormationSlotsPanel.h"
 #include "screens/match/tactics/ZrTacticalEditorPitch.h"
+#include "screens/match/tactics/ZrTacticalEditorPlayerListsPanel.h"
 #include "screens/match/tactics/ZrTacticalEditorSecondaryMenu.h"
+#include "screens/match/tactics/ZrTacticalEditorSpecialRolesMenu.h"
 #include "screens/match/tactics/ZrTacticalEditorSubPanel.h"
 #include "screens/match/tactics/ZrTacticalEditorWarningBox.h"
 
@@ -61,6 +63,7 @@ ZrInputTriggerName s_kEditorPadUpHeld("MENU_UP_PRESSED");
 ZrInputTriggerName s_kEditorPadDownHeld("MENU_DOWN_PRESSED");
 ZrInputTriggerName s_kEditorPadLeftHeld("MENU_LEFT_PRESSED");
 ZrInputTriggerName s_kEditorPadRightHeld("MENU_RIGHT_PRESSED");
+ZrInputTriggerName s_kEditorWheel("MENU_WHEEL");
 // A held direction carries a piece this far a update, in pitch fractions.
 constexpr f32 EDITOR_CARRY_STEP = 0.02f;
 
@@ -113,6 +116,8 @@ ZrGuiInterfaceTacticalEditor::ZrGuiInterfaceTacticalEditor()
 ZrGuiInterfaceTacticalEditor::~ZrGuiInterfaceTacticalEditor()
 {
     BindLayout(false);
+    for (ZrTacticalEditorSubPanel* panel : m_vSubPanels)
+        panel->ForgetEditor();
 }
 
 void ZrGuiInterfaceTacticalEditor::Open(const ZrSquadData& squad, u32 view, u32 mode)
@@ -356,6 +361,7 @@ void ZrGuiInterfaceTacticalEditor::RemoveSubPanel(ZrTacticalEditorSubPanel* pane
     forget(m_pConfirmBox);
     forget(m_pSettingsMenu);
     forget(m_pSubstitutionsPanel);
+    forget(m_pSpecialRolesPanel);
 }
 
 void ZrGuiInterfaceTacticalEditor::SetSettingsMenu(ZrTacticalEditorSecondaryMenu* menu)
@@ -364,10 +370,28 @@ void ZrGuiInterfaceTacticalEditor::SetSettingsMenu(ZrTacticalEditorSecondaryMenu
     AddSubPanel(menu);
 }
 
-void ZrGuiInterfaceTacticalEditor::SetSubstitutionsPanel(ZrTacticalEditorSubPanel* panel)
+void ZrGuiInterfaceTacticalEditor::SetSubstitutionsPanel(ZrTacticalEditorPlayerListsPanel* panel)
 {
     m_pSubstitutionsPanel = panel;
     AddSubPanel(panel);
+}
+
+void ZrGuiInterfaceTacticalEditor::SetSpecialRolesPanel(ZrTacticalEditorSpecialRolesMenu* panel)
+{
+    m_pSpecialRolesPanel = panel;
+    AddSubPanel(panel);
+}
+
+void ZrGuiInterfaceTacticalEditor::ApplyWheel(f32 wheel)
+{
+    if (wheel == 0.0f)
+        return;
+    if (m_pLoadPanel)
+        m_pLoadPanel->OnMouseWheel(wheel);
+    if (m_pSavePanel)
+        m_pSavePanel->OnMouseWheel(wheel);
+    if (m_pSpecialRolesPanel)
+        m_pSpecialRolesPanel->OnMouseWheel(wheel);
 }
 
 void ZrGuiInterfaceTacticalEditor::ResetSubPanels()
@@ -475,6 +499,8 @@ void ZrGuiInterfaceTacticalEditor::Update()
             ChangeState(STATE_SUBSTITUTIONS);
         }
     }
+    if (IsVisible())
+        ApplyWheel(s_kEditorWheel.GetValue());
     if (IsVisible() && !IsKeyboardMouseInputMode()) {
         PadInput input;
         input.m_bSelect = s_kEditorPadSelect.GetBoolValue();
@@ -732,6 +758,10 @@ void ZrGuiInterfaceTacticalEditor::ChangeState(u32 state)
         m_pSavePanel->Open();
     else if (state >= STATE_FORMATION && state <= STATE_COUNTER_ATTACK && m_pSettingsMenu)
         m_pSettingsMenu->Show();
+    else if (state == STATE_SUBSTITUTIONS && m_pSubstitutionsPanel)
+        m_pSubstitutionsPanel->Open();
+    else if (state == STATE_SPECIAL_ROLES && m_pSpecialRolesPanel)
+        m_pSpecialRolesPanel->Open();
     else
         ResetSubPanels();
     if (state <= STATE_FORMATION)

@@ -27,8 +27,10 @@ class ZrTacticalEditorConfirmBox;
 class ZrTacticalEditorLoadPanel;
 class ZrTacticalEditorMessageBox;
 class ZrTacticalEditorPitch;
+class ZrTacticalEditorPlayerListsPanel;
 class ZrTacticalEditorSavePanel;
 class ZrTacticalEditorSecondaryMenu;
+class ZrTacticalEditorSpecialRolesMenu;
 class ZrTacticalEditorSubPanel;
 
 class ZrGuiInterfaceTacticalEditor : public ZrGui2dInterface
@@ -119,9 +121,13 @@ public:
     // The settings menu shows states 3 to 9 and stores its page's choice when the editor leaves it.
     void SetSettingsMenu(ZrTacticalEditorSecondaryMenu* menu);
     ZrTacticalEditorSecondaryMenu* GetSettingsMenu() const { return m_pSettingsMenu; }
-    // The substitutions' panel (null until one is made): the caller of the line-up's error box.
-    void SetSubstitutionsPanel(ZrTacticalEditorSubPanel* panel);
-    ZrTacticalEditorSubPanel* GetSubstitutionsPanel() const { return m_pSubstitutionsPanel; }
+    // The substitutions' menu (state 11; the caller of the line-up's error box) and the special roles' (state 10).
+    void SetSubstitutionsPanel(ZrTacticalEditorPlayerListsPanel* panel);
+    ZrTacticalEditorPlayerListsPanel* GetSubstitutionsPanel() const { return m_pSubstitutionsPanel; }
+    void SetSpecialRolesPanel(ZrTacticalEditorSpecialRolesMenu* panel);
+    ZrTacticalEditorSpecialRolesMenu* GetSpecialRolesPanel() const { return m_pSpecialRolesPanel; }
+    // The wheel's value for the shown scrolled panels (the trigger "MENU_WHEEL" each update).
+    void ApplyWheel(f32 wheel);
 
     //--- the tactics the panels change
     // The formation into the working tactic, the pieces placed on it.
@@ -238,5 +244,6 @@ private:
     ZrTacticalEditorMessageBox* m_pMessageBox = nullptr;
     ZrTacticalEditorConfirmBox* m_pConfirmBox = nullptr;
     ZrTacticalEditorSecondaryMenu* m_pSettingsMenu = nullptr;
-    ZrTacticalEditorSubPanel* m_pSubstitutionsPanel = nullptr;
+    ZrTacticalEditorPlayerListsPanel* m_pSubstitutionsPanel = nullptr;
+    ZrTacticalEditorSpecialRolesMenu* m_pSpecialRolesPanel = nullptr;
 };

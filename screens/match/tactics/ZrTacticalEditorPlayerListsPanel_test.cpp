@@ -215,7 +215,10 @@ protected:
                                                                       m_pMovie->FindChildByName(ZrConstString8("Subs"), true));
         m_pMenu->FindChildren();
         m_pMenu->BindHandlers(true);
-        m_pMenu->Open();
+        // The editor's substitutions state opens it.
+        m_pEditor->SetSubstitutionsPanel(m_pMenu.get());
+        m_pEditor->ChangeState(Editor::STATE_SUBSTITUTIONS);
+        ASSERT_TRUE(m_pMenu->IsVisible());
     }
     ZrGuiListContainer* List(const char* name)
     {

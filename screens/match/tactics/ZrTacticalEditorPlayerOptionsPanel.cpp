@@ -97,9 +97,12 @@ void ZrTacticalEditorPlayerOptionsPanel::AttachToPiece(ZrMovableObject* piece, f
     m_pPiece = piece;
     if (!piece)
         return;
-    const f32 scale = g_fTacticalEditorOptionsScale;
-    m_kOffset = ZrVec3(OffsetX(g_kTacticalEditorOptionsOffset.m_fX, screenX), g_kTacticalEditorOptionsOffset.m_fY,
-                       scale);
+    // Read at each use: a changed tunable takes effect at the next opening.
+    ZrVec3 offset(0.0f, 0.0f, 0.0f);
+    ZrSettings::GetVec3("ZR_GAME_TACTICAL_EDITOR_PLAYER_OPTIONS_PANEL_OFFSET", ZrSettings::RIGHTS_MASK, &offset);
+    f32 scale = 1.0f;
+    ZrSettings::GetFloat("ZR_GAME_TACTICAL_EDITOR_PLAYER_OPTIONS_PANEL_SCALE", ZrSettings::RIGHTS_MASK, &scale);
+    m_kOffset = ZrVec3(OffsetX(offset.m_fX, screenX), offset.m_fY, scale);
 }
 
 void ZrTacticalEditorPlayerOptionsPanel::Open(ZrMovableObject* piece, f32 screenX)

@@ -18,6 +18,7 @@
 #include "screens/match/tactics/ZrTacticRecords.h"
 #include "screens/match/tactics/ZrTacticalEditorPanelUtilities.h"
 #include "screens/match/tactics/ZrTacticalEditorPitch.h"
+#include "screens/match/tactics/ZrTacticalEditorPlayerListsPanel.h"
 #include "screens/match/tactics/ZrTacticalEditorWarningBox.h"
 #include "screens/match/tactics/ZrTacticalLineupRules.h"
 

@@ -140,7 +140,9 @@ protected:
         m_pMenu = std::make_unique<Roles>(m_pEditor.get(), m_pMovie->FindChildByName(ZrConstString8("Roles"), true));
         m_pMenu->FindChildren();
         m_pMenu->BindHandlers(true);
-        m_pMenu->Open();
+        m_pEditor->SetSpecialRolesPanel(m_pMenu.get());
+        m_pEditor->ChangeState(Editor::STATE_SPECIAL_ROLES);
+        ASSERT_TRUE(m_pMenu->IsVisible());
     }
     template <class T>
     T* Widget(const std::string& name)

@@ -7,6 +7,7 @@
 #include "gui/ZrGuiWidget.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiGenericType.h"
+#include "screens/match/ZrGuiInterfaceTacticalEditor.h"
 
 #include <cstdio>
 
@@ -15,7 +16,11 @@ ZrTacticalEditorSubPanel::ZrTacticalEditorSubPanel(ZrGuiInterfaceTacticalEditor*
 {
 }
 
-ZrTacticalEditorSubPanel::~ZrTacticalEditorSubPanel() = default;
+ZrTacticalEditorSubPanel::~ZrTacticalEditorSubPanel()
+{
+    if (m_pEditor)
+        m_pEditor->RemoveSubPanel(this);
+}
 
 void ZrTacticalEditorSubPanel::SetVisible(bool visible)
 {

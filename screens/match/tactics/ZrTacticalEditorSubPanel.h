@@ -13,7 +13,8 @@ class ZrRttiGenericClass;
 class ZrTacticalEditorSubPanel
 {
 public:
-    // Either may be null: a panel without a layout shows nothing and finds nothing.
+    // Either may be null: a panel without a layout shows nothing and finds nothing. The panel leaves the editor's
+    // list when it goes.
     ZrTacticalEditorSubPanel(ZrGuiInterfaceTacticalEditor* editor, ZrGuiObject* layout);
     virtual ~ZrTacticalEditorSubPanel();
     ZrTacticalEditorSubPanel(const ZrTacticalEditorSubPanel&) = delete;
@@ -28,6 +29,8 @@ public:
 
     bool IsVisible() const { return m_bVisible; }
     ZrGuiInterfaceTacticalEditor* GetEditor() const { return m_pEditor; }
+    // The editor going first: the panel no longer reaches it.
+    void ForgetEditor() { m_pEditor = nullptr; }
     ZrGuiObject* GetLayout() const { return m_pLayout; }
 
     // The named child below the layout at any depth, when it is of the class (logged at level 3 otherwise).
