@@ -304,6 +304,25 @@ TEST_F(TacticalEditorSubstitutionsTest, DuringAMatchOnlyTheBenchIsListedAndTwoSu
     EXPECT_EQ(m_pMenu->GetSecondSelection(), NONE);
 }
 
+TEST_F(TacticalEditorSubstitutionsTest, APendingSubstitutionShowsHappeningNowOnBothPlayersRows)
+{
+    OpenMenu(2);
+    // The edited line-up differs from the one in force: the substitute comes on, the midfielder goes off.
+    m_pEditor->GetRecords()->SwapPlayers(P(5), P(14));
+    m_pMenu->Show();
+    const auto status = [this](const char* list, u32 player) {
+        const i32 row = Lists::FindRowOfPlayer(List(list), player);
+        EXPECT_GE(row, 0);
+        auto* label = row >= 0 ? ZrRttiKindCast<ZrGuiLabel>(List(list)->GetCellWidget(4, u32(row))) : nullptr;
+        return label ? std::string(label->GetTextKey().CStr()) + "|" + ZrTestNarrow(label->GetText()) : std::string("?");
+    };
+    EXPECT_EQ(status("MatchPlayersList", P(14)).substr(0, 34), "ZR_GUI_SUBSTITUTIONS_HAPPENING_NOW");
+    EXPECT_EQ(status("SubstitutesList", P(5)).substr(0, 34), "ZR_GUI_SUBSTITUTIONS_HAPPENING_NOW");
+    // Nobody else is changing.
+    EXPECT_EQ(status("MatchPlayersList", P(4)), "|");
+    EXPECT_EQ(status("SubstitutesList", P(12)), "|");
+}
+
 TEST_F(TacticalEditorSubstitutionsTest, OneComparedPlayerLeavesTheOtherSideEmptyAndEvenAndTheSteppersToggleTheView)
 {
     OpenMenu(1);
