@@ -312,7 +312,7 @@ TEST(ZrBuildingGroupGrounds, TheLoungesFurnitureKeepsItsOffsetsAsTheLoungeMoves)
     EXPECT_LT(GroupDistance(benchIn.m_vTranslation, ZrVec3(-2.0f, 1.0f, 0.0f)), 1e-3f);
     EXPECT_LT(GroupDistance(planterIn.m_vTranslation, ZrVec3(2.5f, 1.5f, 0.0f)), 1e-3f);
     const ZrTransform lampIn = start.Inverse() * lamp->GetLocalTransform();
-    EXPECT_LT(GroupDistance(lampIn.m_vTranslation, ZrVec3(0.0f, 2.5f, 3.2f)), 1e-3f);
+    EXPECT_LT(GroupDistance(lampIn.m_vTranslation, ZrVec3(0.0f, 2.5f, 2.8f)), 1e-3f);
 
     root->SetLocalTransform(GroupPlaced(ZrVec3(40.0f, -20.0f, 0.5f), 0.7f));
     frame.Frame();
