@@ -27,13 +27,13 @@ using Rgb = Frame::Rgb;
 
 // The roof's concrete (0.55, 0.57, 0.60) under the bluish ambient (0.35, 0.35, 0.4) and the floodlight: a grey whose
 // channels lie within 15 % of the largest, blue.
-bool IsGrey(const Rgb& c)
+bool RoofIsGrey(const Rgb& c)
 {
     const f32 hi = std::max({c.m_af[0], c.m_af[1], c.m_af[2]}), lo = std::min({c.m_af[0], c.m_af[1], c.m_af[2]});
     return hi > 25.0f && hi == c.m_af[2] && hi - lo <= 0.15f * hi;
 }
 
-f32 Difference(const Rgb& a, const Rgb& b)
+f32 RoofDifference(const Rgb& a, const Rgb& b)
 {
     return std::abs(a.m_af[0] - b.m_af[0]) + std::abs(a.m_af[1] - b.m_af[1]) + std::abs(a.m_af[2] - b.m_af[2]);
 }
@@ -91,11 +91,11 @@ TEST(ZrStadiumRoofDrawn, HidingTheStadiumRoofTagTakesEveryRoofOutOfThePictureAnd
     for (size_t i = 0; i < spots.size(); ++i) {
         const Rgb& c = shown[i];
         if (i + 1 < spots.size()) {
-            EXPECT_TRUE(IsGrey(c)) << i << ": " << c.m_af[0] << " " << c.m_af[1] << " " << c.m_af[2];
-            EXPECT_GT(Difference(c, hidden[i]), 12.0f) << i << ": the stand under the roof shows";
+            EXPECT_TRUE(RoofIsGrey(c)) << i << ": " << c.m_af[0] << " " << c.m_af[1] << " " << c.m_af[2];
+            EXPECT_GT(RoofDifference(c, hidden[i]), 12.0f) << i << ": the stand under the roof shows";
         } else {
-            EXPECT_LE(Difference(c, hidden[i]), 6.0f) << "the pitch is the same";
+            EXPECT_LE(RoofDifference(c, hidden[i]), 6.0f) << "the pitch is the same";
         }
-        EXPECT_LE(Difference(c, again[i]), 6.0f) << i;
+        EXPECT_LE(RoofDifference(c, again[i]), 6.0f) << i;
     }
 }
