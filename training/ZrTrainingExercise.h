@@ -41,6 +41,8 @@ public:
     // The first role, in label order, whose hot spot is the entity; null when none.
     const ZrTrainingExerciseRole* FindRoleOfHotSpot(const ZrEntity* hotSpot) const;
     u32 GetRoleCount() const { return u32(m_kRoles.size()); }
+    // By the label's value.
+    const std::map<u32, ZrTrainingExerciseRole>& GetRoles() const { return m_kRoles; }
 
     void AddLocationSlot(u8 slot) { m_kSlots.push_back(slot); }
     const std::vector<u8>& GetLocationSlots() const { return m_kSlots; }

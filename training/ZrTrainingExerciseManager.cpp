@@ -834,6 +834,7 @@ ZrTrainingExercise* ZrTrainingExerciseManager::CreateExercise(u32 id, u32 type, 
     }
     ZrRefPtr<ZrTrainingExercise> exercise(new ZrTrainingExercise(module.Get(), type, id, level, root, component.Get()));
     StoreExercise(exercise.Get());
+    AddExerciseRoles(*exercise, *definition);
     if (component)
         component->SetTrainingExercise(exercise.Get());
     return exercise.Get();
@@ -928,13 +929,7 @@ u32 ZrTrainingExerciseManager::FindRoleIdBasedOnHotSpot(const ZrEntity* hotSpot)
 {
     const ZrTrainingExerciseRole* found = FindTrainingExerciseRoleBasedOnHotSpot(hotSpot);
     const ZrTrainingExercise* exercise = found ? found->GetTrainingExercise() : nullptr;
-    if (!exercise)
-        return NO_ROLE;
-    for (const ExerciseRole& role : m_kRoles)
-        if (role.m_kDefinition.m_uExerciseId == exercise->GetTrainingExerciseId() &&
-            role.m_uRole == found->GetTrainingExerciseRoleLabel().m_uValue)
-            return role.m_uId;
-    return NO_ROLE;
+    return exercise ? FindRoleId(exercise->GetTrainingExerciseId(), found->GetTrainingExerciseRoleLabel()) : NO_ROLE;
 }
 
 void ZrTrainingExerciseManager::StoreExercise(ZrTrainingExercise* exercise)
@@ -958,6 +953,7 @@ void ZrTrainingExerciseManager::RemoveExercise(ZrTrainingExercise& exercise)
     // The map's reference goes last: the exercise lives through its own destruction.
     const ZrRefPtr<ZrTrainingExercise> keep(&exercise);
     DestroyExercise(exercise);
+    DropExerciseRoles(exercise.GetTrainingExerciseId());
     m_kExercises.erase(exercise.GetTrainingExerciseId());
 }
 
@@ -999,8 +995,10 @@ void ZrTrainingExerciseManager::OnPhaseSkip()
 {
     // Destruction may post and release: walk a copy.
     const std::map<u32, ZrRefPtr<ZrTrainingExercise>> exercises = m_kExercises;
-    for (const auto& exercise : exercises)
+    for (const auto& exercise : exercises) {
         DestroyExercise(*exercise.second);
+        DropExerciseRoles(exercise.first);
+    }
     m_kExercises.clear();
 }
 
@@ -1060,7 +1058,46 @@ u32 ZrTrainingExerciseManager::GetCurrentRole(const ZrEntity* person) const
     for (const RoleAssignment& assignment : m_kRoleAssignments)
         if (assignment.m_pPerson == person)
             return assignment.m_uRole;
+    // The assignments of the training screens and of a continued career live in the training rows.
+    const ZrPlayerBaseEntity* player = ZrPlayerBaseEntity::DynamicCast(const_cast<ZrEntity*>(person));
+    const ZrTrainingExerciseRole* role = player ? GetAssignedTrainingExerciseRoleOfPlayer(player) : nullptr;
+    const ZrTrainingExercise* exercise = role ? role->GetTrainingExercise() : nullptr;
+    return exercise ? FindRoleId(exercise->GetTrainingExerciseId(), role->GetTrainingExerciseRoleLabel()) : NO_ROLE;
+}
+
+u32 ZrTrainingExerciseManager::FindRoleId(u32 exerciseId, ZrLabel8 role) const
+{
+    for (const ExerciseRole& held : m_kRoles)
+        if (held.m_kDefinition.m_uExerciseId == exerciseId && held.m_uRole == role.m_uValue)
+            return held.m_uId;
     return NO_ROLE;
+}
+
+void ZrTrainingExerciseManager::AddExerciseRoles(const ZrTrainingExercise& exercise, const Exercise& definition)
+{
+    DropExerciseRoles(exercise.GetTrainingExerciseId());
+    for (const auto& entry : exercise.GetRoles()) {
+        ExerciseRole role;
+        role.m_uId = m_uNextRoleId++;
+        role.m_uRole = entry.first;
+        role.m_kDefinition.m_uExerciseId = exercise.GetTrainingExerciseId();
+        role.m_kDefinition.m_uType = exercise.GetExerciseType();
+        role.m_kDefinition.m_uIntensity = exercise.GetExerciseLevel();
+        role.m_kDefinition.m_uViceKey = definition.GetViceType();
+        m_kRoles.push_back(role);
+    }
+}
+
+void ZrTrainingExerciseManager::DropExerciseRoles(u32 exerciseId)
+{
+    for (const ExerciseRole& role : m_kRoles)
+        if (role.m_kDefinition.m_uExerciseId == exerciseId)
+            m_kRoleAssignments.erase(std::remove_if(m_kRoleAssignments.begin(), m_kRoleAssignments.end(),
+                                                    [&role](const RoleAssignment& a) { return a.m_uRole == role.m_uId; }),
+                                     m_kRoleAssignments.end());
+    m_kRoles.erase(std::remove_if(m_kRoles.begin(), m_kRoles.end(),
+                                  [exerciseId](const ExerciseRole& r) { return r.m_kDefinition.m_uExerciseId == exerciseId; }),
+                   m_kRoles.end());
 }
 
 const ZrTrainingExerciseManager::EligibilityRule*

@@ -6,9 +6,9 @@
 // by its availability and the level of the club's upgrade branches.
 // Until the exercises are placed, the exercises it answers for are those marked as punishment exercises, and a person
 // is in an exercise only once assigned to it.
-// Exercise roles, in least form until the exercises are placed: the roles added to it by id, each with its role
-// value and its exercise's definition, whose eligibility rules the manager holds; a player is in a role once
-// assigned to it.
+// Exercise roles: the roles added to it by id, each with its role value and its exercise's definition, whose
+// eligibility rules the manager holds; every exercise it makes adds one role per role of its scene, and they go with
+// it. A player is in a role once assigned to it, or through his active training row.
 #pragma once
 
 #include "core/ZrString.h"
@@ -252,7 +252,12 @@ public:
     const ExerciseRole* FindRole(u32 id) const;
     // A later role of the person replaces the earlier one; NO_ROLE takes him out of his.
     void AssignRole(const ZrEntity* person, u32 roleId);
+    // The role assigned to him; else, for a player, the held role of his active training row's exercise and role
+    // label; NO_ROLE for none.
     u32 GetCurrentRole(const ZrEntity* person) const;
+    // The id of the held role of the exercise and role label; NO_ROLE for none.
+    u32 FindRoleId(u32 exerciseId, ZrLabel8 role) const;
+    u32 GetRoleCount() const { return u32(m_kRoles.size()); }
     // The first entry of the role's rules, at its exercise's intensity, that lists the line of one of the player's
     // roles; null when none applies.
     const EligibilityRule* FindEligibilityRule(const ExerciseRole& role, const ZrPlayerData& player) const;
@@ -287,6 +292,8 @@ private:
     // Building label value to location category.
     std::map<u32, u32> m_kBuildings;
     std::vector<ExerciseRole> m_kRoles;
+    // Ids of the roles the manager adds itself; never reused while it lives, so a stale id finds no role.
+    u32 m_uNextRoleId = 1;
     struct RoleAssignment
     {
         const ZrEntity* m_pPerson;
@@ -319,6 +326,10 @@ private:
     void TellDirectorOfBuilding(const ZrEventMessage& message, bool enters);
     // The vice change of a punishment exercise with a vice, started or ended for the player.
     void ChangePunishmentVice(ZrPlayerBaseEntity* player, const ZrTrainingExercise& exercise, bool start);
+    // One role per role of a made exercise (its type, level and the type's vice), each under a new id.
+    void AddExerciseRoles(const ZrTrainingExercise& exercise, const Exercise& definition);
+    // The roles of the exercise and every assignment to them.
+    void DropExerciseRoles(u32 exerciseId);
     // Places a made exercise, writes its row and announces it.
     void AddToSchedule(ZrTrainingExercise& exercise, u32 type, u32 level, u32 category, u8 slot);
 };

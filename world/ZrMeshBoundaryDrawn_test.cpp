@@ -2,10 +2,14 @@
 // keeps the outline of its generated mesh (the north one's triangle list and the south one's strip), and the drag
 // and drop puts a carried person down on the point of the south area's outline nearest the pointer (within a pixel
 // of a dense search on screen) while the pointer is near the area but off its mesh, on the area itself where the
-// pointer is on it, and on the ground as before away from the areas (the hot spot between them).
+// pointer is on it, and on the ground as before away from the areas (the hot spot between them); both areas are
+// drawn in their lit chalk sand.
 #include "app/ZrCamera.h"
 #include "app/ZrEntity.h"
 #include "app/ZrLevel.h"
+#include "engine/frame/EnPixelData.h"
+#include "engine/main/EnLight.h"
+#include "engine/main/EnRefObject.h"
 #include "scene/ZrActivity.h"
 #include "screens/club/ZrDragAndDropComponent.h"
 #include "tests/ZrClubGroundsFrame.h"
@@ -62,7 +66,7 @@ TEST(ZrMeshBoundaryDrawn, ADropNearTheExerciseAreaButOffItSnapsToTheOutlinePoint
     ASSERT_EQ(Boundary(south)->GetMeshRecords().size(), 1u);
     EXPECT_EQ(Boundary(south)->GetMeshRecords()[0]->m_kSegments.size(), 8u);
 
-    // The south area (12 x 8 m about (-62, 32), 6 cm up) seen from the south at a slant.
+    // The south area (12 x 8 m about (-62, 32), 8 cm up) seen from the south at a slant.
     ASSERT_TRUE(frame.Aim(ZrVec3(-62.0f, 8.0f, 14.0f), ZrVec3(-62.0f, 34.0f, 0.0f)));
     frame.Frame();
     ZrRefPtr<PointedDrag> drag(new PointedDrag());
@@ -76,7 +80,7 @@ TEST(ZrMeshBoundaryDrawn, ADropNearTheExerciseAreaButOffItSnapsToTheOutlinePoint
         drag->OnCursorMoved(at);
         return drag->GetCursorPoint();
     };
-    const f32 z = 0.06f;
+    const f32 z = 0.08f;
     const ZrVec3 corners[4] = {{-68.0f, 28.0f, z}, {-56.0f, 28.0f, z}, {-56.0f, 36.0f, z}, {-68.0f, 36.0f, z}};
     // Off the mesh, within the footprint (7.2 m about the centre): east of the east edge, south of the south edge,
     // north of the north edge.
@@ -129,4 +133,72 @@ TEST(ZrMeshBoundaryDrawn, ADropNearTheExerciseAreaButOffItSnapsToTheOutlinePoint
     EXPECT_NEAR(drag->GetCursorPoint().m_fX, -62.0f, 0.1f);
     EXPECT_NEAR(drag->GetCursorPoint().m_fY, 48.0f, 0.1f);
     ASSERT_TRUE(level->DetachComponent(drag.Get()));
+}
+
+// Both areas are drawn in their chalk sand (0.80, 0.72, 0.50) on the grass: at the middle of each cell the sky's
+// share reads the material times the ambient light, the sun's share the material times the sun's colour times the
+// height of the sun (the areas face up), each within 4/255; the grass beside them reads otherwise.
+TEST(ZrMeshBoundaryDrawn, TheExerciseAreasShowTheirChalkSandLitByTheSunAndTheSky)
+{
+    Frame frame;
+    if (!frame.StartRenderer(true, Frame::MATCH_WIDTH, Frame::MATCH_HEIGHT))
+        GTEST_SKIP() << "no OpenGL device";
+    ZrTestLoadBuildWorld(BTV_GAMEDATA_BUILD_DIR);
+    ASSERT_TRUE(frame.LoadGrounds());
+    ZrLevel* level = frame.GetLevel();
+    EnLight* sun = Frame::FindLight(level, "Sun");
+    EnLight* ambient = Frame::FindLight(level, "Ambient");
+    ASSERT_TRUE(sun && ambient);
+    auto* sunLight = EnDynamicCast<EnDirectionalLight>(sun);
+    ASSERT_TRUE(sunLight);
+    // From high south of the training pitch, both areas in sight.
+    ASSERT_TRUE(frame.Aim(ZrVec3(-62.0f, 4.0f, 45.0f), ZrVec3(-62.0f, 48.0f, 0.0f)));
+    const auto shoot = [&](const char* name, f32 sunDimmer, f32 skyDimmer) {
+        sun->SetDimmer(sunDimmer);
+        ambient->SetDimmer(skyDimmer);
+        return EnPointer<EnPixelData>(frame.Shoot(name));
+    };
+    EnPointer<EnPixelData> lit(shoot("exercise_areas_lit", 1.0f, 1.0f));
+    EnPointer<EnPixelData> sky(shoot("exercise_areas_sky", 0.0f, 1.0f));
+    EnPointer<EnPixelData> unlit(shoot("exercise_areas_unlit", 0.0f, 0.0f));
+    sun->SetDimmer(1.0f);
+    ambient->SetDimmer(1.0f);
+    ASSERT_TRUE(lit && sky && unlit);
+
+    const f32 sand[3] = {0.80f, 0.72f, 0.50f};
+    const EnColor& skyColour = ambient->GetAmbientColor();
+    const EnColor& sunColour = sun->GetDiffuseColor();
+    const f32 skyC[3] = {skyColour.m_fR, skyColour.m_fG, skyColour.m_fB};
+    const f32 sunC[3] = {sunColour.m_fR, sunColour.m_fG, sunColour.m_fB};
+    const f32 rise = -sunLight->GetWorldDirection().m_fZ;
+    ASSERT_GT(rise, 0.3f) << "the noon sun is high";
+    const Frame::Projection projection = frame.CameraProjection();
+    const auto pixel = [&](const EnPixelData* shot, f32 x, f32 y, f32 z) {
+        f32 px = 0.0f, py = 0.0f;
+        EXPECT_TRUE(projection.Project(EnPoint3(x, y, z), px, py));
+        EXPECT_TRUE(px >= 0.0f && py >= 0.0f && px < Frame::MATCH_WIDTH && py < Frame::MATCH_HEIGHT) << px << "," << py;
+        return Frame::Pixel(shot, u32(px), u32(py));
+    };
+    // Six points of each area (the north grid about (-62, 64), the south strip about (-62, 32)), away from the
+    // black marker at the area's centre and the thin shadow of a pole across the south area at x -58.
+    for (const f32 centreY : {64.0f, 32.0f}) {
+        for (const f32 dx : {-4.0f, -2.0f, 2.0f}) {
+            for (const f32 dy : {-1.5f, 2.5f}) {
+                const f32 x = -62.0f + dx, y = centreY + dy;
+                const Frame::Rgb all = pixel(lit.Get(), x, y, 0.08f), skyOnly = pixel(sky.Get(), x, y, 0.08f),
+                                 none = pixel(unlit.Get(), x, y, 0.08f);
+                for (u32 c = 0; c < 3; ++c) {
+                    EXPECT_LT(all.m_af[c], 250.0f) << "unsaturated";
+                    EXPECT_NEAR(skyOnly.m_af[c] - none.m_af[c], 255.0f * sand[c] * skyC[c], 4.0f)
+                        << "the sky's share at " << x << "," << y << " channel " << c;
+                    EXPECT_NEAR(all.m_af[c] - skyOnly.m_af[c], 255.0f * sand[c] * sunC[c] * rise, 4.0f)
+                        << "the sun's share at " << x << "," << y << " channel " << c;
+                }
+            }
+        }
+        // The grass 2 m beyond the area's west edge.
+        const Frame::Rgb grass = pixel(sky.Get(), -70.0f, centreY, 0.0f), none = pixel(unlit.Get(), -70.0f, centreY, 0.0f);
+        const f32 sandSky = 255.0f * sand[0] * skyC[0];
+        EXPECT_GT(std::fabs(grass.m_af[0] - none.m_af[0] - sandSky), 12.0f) << "the grass beside the area";
+    }
 }

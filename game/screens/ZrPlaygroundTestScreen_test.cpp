@@ -21,6 +21,7 @@
 #include "training/ZrTrainingExercisesDataTypes.h"
 #include "training/ZrTrainingPassingComponent.h"
 #include "world/ZrPeopleEntities.h"
+#include "world/ZrTrainingDropGroups.h"
 #include "world/ZrStaffEntities.h"
 #include "world/ZrCheckpointBarrierEntity.h"
 #include "world/ZrInteraction.h"
@@ -385,6 +386,102 @@ TEST_F(PlaygroundScreenTest, TheSectorGroupsGiveTheGridsAndExercisesArePlacedOnl
     // Deleted, its slots are free again.
     manager->DeleteExercise(*second);
     EXPECT_TRUE(manager->CanPlaceExercise(possession, light, pitch, 2));
+    ASSERT_TRUE(screen->BeginUnload(true));
+}
+
+// Every exercise the grounds make holds one role a hot spot of its scene, under ids of their own: the new career's
+// passing its one unnamed role, a possession placed later its four; a drop on the possession's goalkeeping spot
+// takes the squad's goalkeepers only, one at a time, the one assigned to it through his training row counting as
+// in the role; deleted, the exercise takes its roles with it.
+TEST_F(PlaygroundScreenTest, ThePlacedExercisesAddTheirRolesAndTheGoalkeepingRoleTakesOneGoalkeeperAtATime)
+{
+    using Types = ZrTrainingExercisesDataTypes;
+    using Manager = ZrTrainingExerciseManager;
+    ZrRefPtr<ZrPlaygroundTestScreen> screen = LoadScreen(ZrBtvScreen::NO_SAVE_SLOT);
+    ASSERT_EQ(screen->GetState(), ZrScreen::LOADED) << ZrTestLogText(ZrLogger::ERROR);
+    // The squad's players come with the queued set-ups.
+    ZrEventsManager::Instance()->DispatchQueuedMessages();
+    ZrLevel* level = screen->GetLevel();
+    Manager* manager = Manager::FindInLevel(level);
+    ASSERT_NE(manager, nullptr);
+    const auto checkRoles = [manager](const ZrTrainingExercise& exercise, std::vector<u32>& ids) {
+        for (const auto& entry : exercise.GetRoles()) {
+            const u32 id = manager->FindRoleIdBasedOnHotSpot(entry.second.GetHotSpot());
+            const Manager::ExerciseRole* role = manager->FindRole(id);
+            ASSERT_NE(role, nullptr) << entry.first;
+            EXPECT_EQ(role->m_uRole, entry.first);
+            EXPECT_EQ(role->m_kDefinition.m_uExerciseId, exercise.GetTrainingExerciseId());
+            EXPECT_EQ(role->m_kDefinition.m_uType, exercise.GetExerciseType());
+            EXPECT_EQ(role->m_kDefinition.m_uIntensity, exercise.GetExerciseLevel());
+            EXPECT_EQ(std::count(ids.begin(), ids.end(), id), 0) << "role ids are unique";
+            ids.push_back(id);
+        }
+    };
+    const ZrTrainingExercise* passing = manager->FindExercise(1);
+    ASSERT_NE(passing, nullptr);
+    ASSERT_EQ(passing->GetRoleCount(), 1u);
+    std::vector<u32> ids;
+    checkRoles(*passing, ids);
+    const u32 pitch = Types::LOCATION_CATEGORY_MAIN_PITCH;
+    ZrTrainingExercise* possession =
+        manager->AddExercise(Types::EXERCISE_TYPE_ATTACK_AND_DEFENCE, Types::EXERCISE_LEVEL_LIGHT, pitch, 2);
+    ASSERT_NE(possession, nullptr);
+    ASSERT_EQ(possession->GetRoleCount(), 4u);
+    checkRoles(*possession, ids);
+    EXPECT_EQ(manager->GetRoleCount(), 5u);
+    const ZrTrainingExerciseRole* keeping = possession->FindRole(ZrLabel8("Goalkeeping"));
+    ASSERT_NE(keeping, nullptr);
+    const u32 keepingId = manager->FindRoleIdBasedOnHotSpot(keeping->GetHotSpot());
+
+    ZrUserSquadManager* squad = ZrUserSquadManager::FindInLevel(level);
+    ASSERT_NE(squad, nullptr);
+    std::vector<ZrEntity*> candidates, keepers;
+    for (u32 i = 0; i < squad->GetNumPlayers(); ++i) {
+        ZrPlayerBaseEntity* player = squad->GetPlayerAt(i);
+        ASSERT_TRUE(player && player->GetDataComponent());
+        candidates.push_back(player);
+        if (player->GetDataComponent()->GetPlayerData().IsFirstRoleGoalkeeper())
+            keepers.push_back(player);
+    }
+    ASSERT_GE(keepers.size(), 2u);
+    ZrTrainingDropGroups groups;
+    ZrTrainingDropRefusals refusals;
+    BuildTrainingDropGroups(level, keepingId, candidates, groups, refusals);
+    ASSERT_EQ(groups.size(), 1u);
+    EXPECT_EQ(groups.front().m_uCapacity, 1u);
+    EXPECT_EQ(groups.front().m_uOccupied, 0u);
+    EXPECT_EQ(groups.front().m_kEligible.size(), keepers.size());
+    for (ZrEntity* candidate : candidates) {
+        const bool keeper = std::count(keepers.begin(), keepers.end(), candidate) != 0;
+        EXPECT_EQ(TrainingDropGroupsAccept(groups, candidate), keeper);
+        EXPECT_EQ(refusals.count(candidate) ? refusals[candidate] : 0u, keeper ? 0u : u32(TRAINING_DROP_NO_RULE));
+    }
+    // Put down, the first takes the one place: the second is refused.
+    CommitTrainingDropPlayer(groups, keepers[0]);
+    EXPECT_FALSE(TrainingDropGroupsAccept(groups, keepers[1]));
+
+    // Assigned through his training row, the first is in the role and holds its place: still taken, the second not.
+    manager->AssignPlayerToTrainingExercise(static_cast<ZrPlayerBaseEntity*>(keepers[0]),
+                                            possession->GetTrainingExerciseId(), ZrLabel8("Goalkeeping"));
+    EXPECT_EQ(manager->GetCurrentRole(keepers[0]), keepingId);
+    EXPECT_EQ(manager->GetCurrentRole(keepers[1]), Manager::NO_ROLE);
+    refusals.clear();
+    BuildTrainingDropGroups(level, keepingId, candidates, groups, refusals);
+    ASSERT_EQ(groups.size(), 1u);
+    EXPECT_EQ(groups.front().m_uOccupied, 1u);
+    EXPECT_EQ(groups.front().m_kAssigned.size(), 1u);
+    EXPECT_TRUE(TrainingDropGroupsAccept(groups, keepers[0]));
+    EXPECT_FALSE(TrainingDropGroupsAccept(groups, keepers[1]));
+
+    // Deleted, the possession's roles go; its old id finds no role and the drop is the one unlimited group again.
+    manager->DeleteExercise(*possession);
+    EXPECT_EQ(manager->GetRoleCount(), 1u);
+    EXPECT_EQ(manager->FindRole(keepingId), nullptr);
+    EXPECT_EQ(manager->GetCurrentRole(keepers[0]), Manager::NO_ROLE);
+    BuildTrainingDropGroups(level, keepingId, candidates, groups, refusals);
+    ASSERT_EQ(groups.size(), 1u);
+    EXPECT_EQ(groups.front().m_uCapacity, ZrTrainingDropGroup::UNLIMITED);
+    EXPECT_EQ(groups.front().m_kEligible.size(), candidates.size());
     ASSERT_TRUE(screen->BeginUnload(true));
 }
 

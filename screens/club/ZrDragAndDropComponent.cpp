@@ -968,11 +968,12 @@ void ZrDragAndDropComponent::UpdateFeedback()
     for (const ZrRefPtr<ZrEntity>& hotSpot : hotSpots) {
         ZrDragAndDropEligibilityRules::Result result =
             m_kEligibilityRules.Evaluate(hotSpot.Get(), m_kCarried, GetLevel());
-        for (const ZrRefPtr<ZrEntity>& person : result.m_kEligible)
-            if (!Contains(eligible, person.Get()))
-                eligible.push_back(person);
         for (const auto& [person, flags] : result.m_kFlags)
             m_kIneligible[person] |= flags;
+        // An exercise's hot spot glows and explains as its drop groups will decide.
+        for (const ZrRefPtr<ZrEntity>& person : AdmitToHotSpot(hotSpot.Get(), result.m_kEligible, &m_kIneligible))
+            if (!Contains(eligible, person.Get()))
+                eligible.push_back(person);
     }
     EntityList droppable;
     for (const ZrRefPtr<ZrEntity>& person : m_kCarried) {
@@ -1043,32 +1044,40 @@ void ZrDragAndDropComponent::DropAll()
         m_pInputScope->Pop();
 }
 
+ZrDragAndDropComponent::EntityList ZrDragAndDropComponent::AdmitToHotSpot(
+    ZrEntity* hotSpot, const EntityList& eligible, std::unordered_map<const ZrEntity*, u32>* flags) const
+{
+    if (!hotSpot || !ZrTagList::HasTag(hotSpot->GetTags(), DRAG_TAG_TRAINING_HOT_SPOT))
+        return eligible;
+    const ZrTrainingExerciseManager* manager = ZrTrainingExerciseManager::FindInLevel(GetLevel());
+    std::vector<ZrEntity*> candidates;
+    for (const ZrRefPtr<ZrEntity>& person : eligible)
+        candidates.push_back(person.Get());
+    ZrTrainingDropGroups groups;
+    ZrTrainingDropRefusals refusals;
+    BuildTrainingDropGroups(GetLevel(),
+                            manager ? manager->FindRoleIdBasedOnHotSpot(hotSpot) : ZrTrainingExerciseManager::NO_ROLE,
+                            candidates, groups, refusals);
+    EntityList admitted;
+    for (auto it = m_kCarried.rbegin(); it != m_kCarried.rend(); ++it) {
+        if (!Contains(eligible, it->Get()) || !TrainingDropGroupsAccept(groups, it->Get()))
+            continue;
+        CommitTrainingDropPlayer(groups, it->Get());
+        admitted.push_back(*it);
+    }
+    if (flags)
+        for (const auto& [person, reasons] : refusals)
+            (*flags)[person] |= reasons;
+    return admitted;
+}
+
 void ZrDragAndDropComponent::Drop(ZrEntity* hotSpot)
 {
     const EntityList carried = m_kCarried;
     const ZrDragAndDropEligibilityRules::Result result = m_kEligibilityRules.Evaluate(hotSpot, carried, GetLevel());
-    // On an exercise's hot spot its role's drop groups decide as well; each player put down takes his group's place.
-    ZrTrainingDropGroups groups;
-    const bool training = hotSpot && ZrTagList::HasTag(hotSpot->GetTags(), DRAG_TAG_TRAINING_HOT_SPOT);
-    if (training) {
-        const ZrTrainingExerciseManager* manager = ZrTrainingExerciseManager::FindInLevel(GetLevel());
-        std::vector<ZrEntity*> candidates;
-        for (const ZrRefPtr<ZrEntity>& person : result.m_kEligible)
-            candidates.push_back(person.Get());
-        ZrTrainingDropRefusals refusals;
-        BuildTrainingDropGroups(GetLevel(), manager ? manager->FindRoleIdBasedOnHotSpot(hotSpot)
-                                                    : ZrTrainingExerciseManager::NO_ROLE,
-                                candidates, groups, refusals);
-    }
+    const EntityList admitted = AdmitToHotSpot(hotSpot, result.m_kEligible, nullptr);
     // The highest slot leads: he lands on the path point nearest the cursor, the others keep their offsets from him.
-    // Asked once per person in put-down order, so an admitted player's place is taken before the next is asked.
-    auto eligible = [&](const ZrEntity* person) {
-        if (!Contains(result.m_kEligible, person) || (training && !TrainingDropGroupsAccept(groups, person)))
-            return false;
-        if (training)
-            CommitTrainingDropPlayer(groups, person);
-        return true;
-    };
+    auto eligible = [&](const ZrEntity* person) { return Contains(admitted, person); };
     auto it = std::find_if(carried.rbegin(), carried.rend(), [&](const ZrRefPtr<ZrEntity>& e) { return eligible(e.Get()); });
     if (it == carried.rend())
         return;

@@ -179,6 +179,11 @@ private:
     // Carried people go into the open building under the cursor, or out of any.
     void UpdatePlaces();
     void Drop(ZrEntity* hotSpot);
+    // Of the people the rules find eligible for the hot spot, those put down on it: on an exercise's hot spot only
+    // those its role's drop groups take, asked in put-down order (the highest slot first), each taking his group's
+    // place before the next is asked; the refused ones' reasons are or-ed into the flags when given.
+    EntityList AdmitToHotSpot(ZrEntity* hotSpot, const EntityList& eligible,
+                              std::unordered_map<const ZrEntity*, u32>* flags) const;
     void PutDown(ZrEntity* person, const ZrDropPoint& point, ZrEntity* hotSpot);
     void Highlight(ZrEntity* entity, bool selectable);
     void Unhighlight(ZrEntity* entity);

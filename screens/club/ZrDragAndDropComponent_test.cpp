@@ -19,6 +19,7 @@
 #include "club/upgrades/ZrDesiresIconsComponent.h"
 #include "game/flow/ZrGameDirector.h"
 #include "match/ZrGameEvents.h"
+#include "match/ZrPlayerEntity.h"
 #include "rtti/ZrEventMessage.h"
 #include "rtti/ZrEventsManager.h"
 #include "rtti/ZrRttiManager.h"
@@ -36,6 +37,7 @@
 #include "training/ZrTrainingExerciseManager.h"
 #include "world/ZrMeshBoundaryComponent.h"
 #include "world/ZrPlaceComponent.h"
+#include "world/ZrTrainingDropGroups.h"
 #include "world/buildings/ZrBuildingEntity.h"
 #include "world/buildings/ZrBuildingModel.h"
 
@@ -151,9 +153,18 @@ protected:
             ZrPath3DManager::Get()->Unload();
     }
     // A player of the group "Players" with a scene object and icons over his head.
-    ZrPlayerBaseEntity* AddPlayer()
+    ZrPlayerBaseEntity* AddPlayer() { return AddPlayer(new ZrPlayerBaseEntity()); }
+    // A footballer, with his components (a data component without a player).
+    ZrPlayerBaseEntity* AddFootballer()
     {
-        ZrRefPtr<ZrPlayerBaseEntity> player(new ZrPlayerBaseEntity());
+        ZrPlayerEntity* footballer = new ZrPlayerEntity();
+        ZrPlayerBaseEntity* player = AddPlayer(footballer);
+        EXPECT_TRUE(footballer->BuildComponents());
+        return player;
+    }
+    ZrPlayerBaseEntity* AddPlayer(ZrPlayerBaseEntity* made)
+    {
+        ZrRefPtr<ZrPlayerBaseEntity> player(made);
         m_kObjects.push_back(MakeSceneObject(player.Get()));
         player->SetPlayerIcons(ZrRefPtr<ZrGuiInterfacePlayerIcons>(new ZrGuiInterfacePlayerIcons()).Get());
         m_kPlayers.push_back(ZrRefPtr<ZrEntity>(player.Get()));
@@ -473,8 +484,8 @@ TEST_F(DragAndDropTest, OverAHotSpotTheRefusedGlowAndShowTheirLastReasonWhileThe
 }
 
 // A hot spot whose exercise role the training manager holds puts down only those the role's drop groups accept: a
-// player no eligibility rule takes (one without data) stays carried and hears nothing of the exercise; a hot spot
-// of no held role gives the one group of everybody.
+// player no eligibility rule takes (one without data) glows refused with the wrong-role icon while hovering, stays
+// carried and hears nothing of the exercise; a hot spot of no held role gives the one group of everybody.
 TEST_F(DragAndDropTest, AnExerciseRolesDropGroupsDecideWhoIsPutDownOnItsHotSpot)
 {
     ZrRefPtr<ZrTrainingExerciseManager> manager(new ZrTrainingExerciseManager());
@@ -497,17 +508,28 @@ TEST_F(DragAndDropTest, AnExerciseRolesDropGroupsDecideWhoIsPutDownOnItsHotSpot)
     EXPECT_EQ(manager->FindRoleIdBasedOnHotSpot(root), ZrTrainingExerciseManager::NO_ROLE);
 
     ZrGomapMessageManager& gomap = ZrGomapMessageManager::Get();
-    ZrEntity* player = AddPlayer();
+    ZrPlayerBaseEntity* player = AddFootballer();
     Lift({player});
     SetUnderCursor({{spot, ZrVec3(5.0f, 5.0f, 0.0f)}});
+    // Hovering, he glows as refused and shows the wrong role, the groups' reason.
+    m_kDrag->Step(0.0f);
+    EXPECT_EQ(m_kDrag->GetIneligibleFlags(player), u32(TRAINING_DROP_NO_RULE));
+    EXPECT_EQ(m_kHighlights->GetShownStyle(player), u32(ZrHighlightEffectController::STYLE_NON_DROPPABLE));
+    EXPECT_TRUE(m_kDrag->GetDroppable().empty());
+    EXPECT_EQ(LastIconFrame(player, ZrGuiInterfacePlayerIcons::REQUEST_DRAG_FEEDBACK_ICON),
+              g_uGuiMiActivityNotDroppableBecauseWrongRole);
     m_kDrag->DropAll();
     EXPECT_EQ(Carried().size(), 1u);
     EXPECT_EQ(gomap.CountSent(ZrLabel8("BeingDroppedOnTrainingExerciseHotSpot"), player), 0u);
 
-    // The role of another exercise: the hot spot's role is no held one, and he is put down.
+    // The role of another exercise: the hot spot's role is no held one, he glows no more and is put down.
     role.m_kDefinition.m_uExerciseId = 8;
     ASSERT_TRUE(manager->AddRole(role));
     ASSERT_EQ(manager->FindRoleIdBasedOnHotSpot(spot), ZrTrainingExerciseManager::NO_ROLE);
+    m_kDrag->Step(0.0f);
+    EXPECT_EQ(m_kDrag->GetIneligibleFlags(player), 0u);
+    EXPECT_EQ(m_kHighlights->GetShownStyle(player), ZrHighlightEffectController::NO_STYLE);
+    EXPECT_EQ(m_kDrag->GetDroppable().size(), 1u);
     m_kDrag->DropAll();
     EXPECT_TRUE(Carried().empty());
     EXPECT_EQ(gomap.CountSent(ZrLabel8("BeingDroppedOnTrainingExerciseHotSpot"), player), 1u);

@@ -18,6 +18,7 @@
 #include "rtti/ZrEventsManager.h"
 #include "rtti/ZrRttiClass.h"
 #include "scene/ZrActivity.h"
+#include "scene/ZrLight.h"
 #include "scene/ZrModel.h"
 #include "scene/ZrSceneGraphNode.h"
 #include "scene/ZrTransform.h"
@@ -275,12 +276,22 @@ TEST(ZrBuildingGroupGrounds, TheLoungesFurnitureKeepsItsOffsetsAsTheLoungeMoves)
             static_cast<ZrBuildingGroup*>(building->GetComponentByRtti(ZrBuildingGroup::GetStaticRtti()));
         ASSERT_TRUE(group) << name << " carries its building group";
         EXPECT_EQ(group->GetBuilding(), building);
-        EXPECT_EQ(group->GetRecordedMemberCount(), 2u) << name;
+        EXPECT_EQ(group->GetRecordedMemberCount(), 3u) << name;
+        u32 lamps = 0;
         for (const ZrRefPtr<ZrObject>& member : group->GetMembers()) {
+            // The lamp lights the building and its furniture, in the level with them.
+            if (auto* lamp = ZrRttiKindCast<ZrLight>(member.Get())) {
+                ++lamps;
+                EXPECT_TRUE(frame.GetLevel()->IsAttached(lamp)) << name;
+                EXPECT_TRUE(lamp->IsAffectedObject(building->GetSceneObject())) << name;
+                EXPECT_EQ(lamp->GetAffectedObjectCount(), 3u) << name;
+                continue;
+            }
             ZrEntity* entity = ZrEntity::DynamicCast(member.Get());
             ASSERT_TRUE(entity && entity->GetSceneObject()) << name;
             EXPECT_EQ(entity->GetActivity(), main) << entity->GetName().CStr() << " joined with its building";
         }
+        EXPECT_EQ(lamps, 1u) << name;
     }
 
     ZrBuildingEntity* lounge = ZrBuildingEntity::DynamicCast(main->FindEntityByName(ZrString8("Lounge")));
@@ -288,12 +299,20 @@ TEST(ZrBuildingGroupGrounds, TheLoungesFurnitureKeepsItsOffsetsAsTheLoungeMoves)
     ZrEntity* bench = main->FindEntityByName(ZrString8("Lounge_Bench"));
     ZrEntity* planter = main->FindEntityByName(ZrString8("Lounge_Planter"));
     ASSERT_TRUE(bench && planter);
+    ZrSceneGraphNode* lamp = nullptr;
+    auto* loungeGroup = static_cast<ZrBuildingGroup*>(lounge->GetComponentByRtti(ZrBuildingGroup::GetStaticRtti()));
+    for (const ZrRefPtr<ZrObject>& member : loungeGroup->GetMembers())
+        if (auto* light = ZrRttiKindCast<ZrLight>(member.Get()))
+            lamp = light->GetSceneGraphRoot();
+    ASSERT_TRUE(lamp);
     // As authored: 2 m west and 1 m north of the lounge's centre, and 2.5 m east and 1.5 m north.
     const ZrTransform start = root->GetLocalTransform();
     const ZrTransform benchIn = start.Inverse() * bench->GetSceneGraphRoot()->GetLocalTransform();
     const ZrTransform planterIn = start.Inverse() * planter->GetSceneGraphRoot()->GetLocalTransform();
     EXPECT_LT(GroupDistance(benchIn.m_vTranslation, ZrVec3(-2.0f, 1.0f, 0.0f)), 1e-3f);
     EXPECT_LT(GroupDistance(planterIn.m_vTranslation, ZrVec3(2.5f, 1.5f, 0.0f)), 1e-3f);
+    const ZrTransform lampIn = start.Inverse() * lamp->GetLocalTransform();
+    EXPECT_LT(GroupDistance(lampIn.m_vTranslation, ZrVec3(0.0f, 2.5f, 2.8f)), 1e-3f);
 
     root->SetLocalTransform(GroupPlaced(ZrVec3(40.0f, -20.0f, 0.5f), 0.7f));
     frame.Frame();
@@ -301,6 +320,7 @@ TEST(ZrBuildingGroupGrounds, TheLoungesFurnitureKeepsItsOffsetsAsTheLoungeMoves)
     EXPECT_LT(GroupDistance(bench->GetSceneGraphRoot()->GetLocalTranslation(), (moved * benchIn).m_vTranslation), 1e-3f);
     EXPECT_LT(GroupDistance(planter->GetSceneGraphRoot()->GetLocalTranslation(), (moved * planterIn).m_vTranslation),
               1e-3f);
+    EXPECT_LT(GroupDistance(lamp->GetLocalTranslation(), (moved * lampIn).m_vTranslation), 1e-3f);
     EXPECT_LT(GroupDistance(bench->GetSceneGraphRoot()->GetWorldTranslation(), (moved * benchIn).m_vTranslation), 1e-3f)
         << "the engine's world placement follows after a frame";
     root->SetLocalTransform(start);
