@@ -110,6 +110,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -174,7 +175,7 @@ protected:
         if (!EnIsEngineStarted())
             EnEngineStartup();
         ZrSaveGameHelper::Instance()->SetCurrentSlot(ZrSaveGameHelper::NO_SLOT);
-        ZrRandomizer::SeedAll();
+        m_pSeeds = std::make_unique<ZrTestFixedSeedsScope>(1);
         ZrTestLoadBuildWorld(kMatchWorld);
         ASSERT_FALSE(HasFatalFailure());
         ASSERT_TRUE(ZrTestLoadSimulationConfig(kMatchData));
@@ -215,6 +216,7 @@ protected:
         // The screen's load keeps the rating table for the process, as the game's shutdown would release it.
         ZrPlayerRatingTable::SetInstance(nullptr);
         m_kPhysics.Stop();
+        m_pSeeds.reset();
         ZrTempFolderFixture::TearDown();
     }
 
@@ -228,6 +230,29 @@ protected:
         EXPECT_NE(m_uSquad, 0u);
         EXPECT_FALSE(matches.empty());
         return matches.empty() ? 0 : matches.front();
+    }
+    // The day of the match loaded (then afterLoad run, when given), left to the automatic skip and ended; played
+    // receives the day's match.
+    void SkipDay(u32 match, u32* played, const std::function<void()>& afterLoad = {})
+    {
+        SetProviderDate(Matches::GetDate(match));
+        ZrRefPtr<DayMatchScreen> screen(new DayMatchScreen());
+        screen->m_kDay = Matches::GetDate(match);
+        screen->m_iMatchSource = ZrMatchTestScreen::MATCH_SOURCE_CALENDAR;
+        ASSERT_TRUE(screen->BeginLoad(nullptr));
+        ASSERT_EQ(screen->GetState(), ZrScreen::LOADED) << ZrTestLogText(ZrLogger::ERROR);
+        if (afterLoad)
+            afterLoad();
+        *played = screen->GetMatchDescription()->GetMatch();
+        ASSERT_TRUE(screen->StartRunning());
+        screen->OnSwitchCompleted();
+        ZrUpdateContext context;
+        for (u32 step = 0; step < 40 && !ZrCalendarMatchData(*played).IsPlayed(); ++step)
+            screen->Frame(context);
+        for (u32 step = 0; step < 4; ++step)
+            screen->Frame(context);
+        ASSERT_TRUE(ZrCalendarMatchData(*played).IsPlayed());
+        ASSERT_TRUE(screen->BeginUnload(true));
     }
     void SetProviderDate(const ZrDate& date)
     {
@@ -341,6 +366,7 @@ protected:
     ZrTestPhysicsScope m_kPhysics;
     std::unique_ptr<EventRecorder> m_pEvents;
     std::unique_ptr<ZrTestProviderScope> m_pProviders;
+    std::unique_ptr<ZrTestFixedSeedsScope> m_pSeeds;
     u32 m_uSquad = 0;
     bool m_bMadeJobLists = false;
     bool m_bMadeTextureManager = false;
@@ -2112,25 +2138,6 @@ TEST_F(MatchDayTest, ALineUpConfirmedInTheGroundsOnAnEarlierDayIsTheOneLaterSkip
     m_uSquad = ZrTestStartMatchCareer(2013, &matches);
     ASSERT_NE(m_uSquad, 0u);
     ASSERT_GE(matches.size(), 2u);
-    // The day of the match loaded, left to the automatic skip and ended; played receives the day's match.
-    const auto skipDay = [this](u32 match, u32* played) {
-        SetProviderDate(Matches::GetDate(match));
-        ZrRefPtr<DayMatchScreen> screen(new DayMatchScreen());
-        screen->m_kDay = Matches::GetDate(match);
-        screen->m_iMatchSource = ZrMatchTestScreen::MATCH_SOURCE_CALENDAR;
-        ASSERT_TRUE(screen->BeginLoad(nullptr));
-        ASSERT_EQ(screen->GetState(), ZrScreen::LOADED) << ZrTestLogText(ZrLogger::ERROR);
-        *played = screen->GetMatchDescription()->GetMatch();
-        ASSERT_TRUE(screen->StartRunning());
-        screen->OnSwitchCompleted();
-        ZrUpdateContext context;
-        for (u32 step = 0; step < 40 && !ZrCalendarMatchData(*played).IsPlayed(); ++step)
-            screen->Frame(context);
-        for (u32 step = 0; step < 4; ++step)
-            screen->Frame(context);
-        ASSERT_TRUE(ZrCalendarMatchData(*played).IsPlayed());
-        ASSERT_TRUE(screen->BeginUnload(true));
-    };
     const auto rowsOf = [](u32 match, u32 player, u16 action) {
         ZrDbRowVector rows;
         ZrCalendarMatchData(match).GetStatistics(&rows);
@@ -2156,7 +2163,7 @@ TEST_F(MatchDayTest, ALineUpConfirmedInTheGroundsOnAnEarlierDayIsTheOneLaterSkip
     formation.SetPlayerOfPosition(SUBSTITUTE, starter);
     EXPECT_FALSE(formation.IsLineUpConfirmed());
     u32 played = 0;
-    ASSERT_NO_FATAL_FAILURE(skipDay(matches[0], &played));
+    ASSERT_NO_FATAL_FAILURE(SkipDay(matches[0], &played));
     EXPECT_EQ(rowsOf(played, starter, ZrCalendarMatchData::ACTION_STARTER), 1) << "the best-rated eleven play";
     EXPECT_EQ(rowsOf(played, substitute, ZrCalendarMatchData::ACTION_STARTER), 0);
     EXPECT_FALSE(ZrFormationData::GetDefault().IsLineUpConfirmed());
@@ -2201,7 +2208,7 @@ TEST_F(MatchDayTest, ALineUpConfirmedInTheGroundsOnAnEarlierDayIsTheOneLaterSkip
         if (!next && Matches::GetDate(row.m_uRecord).IsSameDay(nextDay))
             next = row.m_uRecord;
     ASSERT_NE(next, 0u);
-    ASSERT_NO_FATAL_FAILURE(skipDay(next, &played));
+    ASSERT_NO_FATAL_FAILURE(SkipDay(next, &played));
     EXPECT_EQ(rowsOf(played, substitute, ZrCalendarMatchData::ACTION_STARTER), 1) << "the confirmed line-up plays";
     EXPECT_EQ(rowsOf(played, starter, ZrCalendarMatchData::ACTION_STARTER), 0);
     EXPECT_EQ(rowsOf(played, starter, ZrCalendarMatchData::ACTION_BENCH), 1);
@@ -2210,6 +2217,46 @@ TEST_F(MatchDayTest, ALineUpConfirmedInTheGroundsOnAnEarlierDayIsTheOneLaterSkip
     EXPECT_EQ(formation.GetPlayerOfPosition(9), substitute);
     ZrUserSquadUtilities::ApplyDefaultFormation();
     EXPECT_FALSE(ZrFormationData::GetDefault().IsLineUpConfirmed());
+}
+
+// With every generator seeded, a career is its seed's alone (no clock, thread or frame timing): two careers started
+// from the same world and seed get the same fixtures and play the same first skipped match, action by action.
+TEST_F(MatchDayTest, TwoCareersFromOneSeedPlayTheSameFixturesAndFirstMatch)
+{
+    const auto play = [this](std::string* out) {
+        ZrTestFixedSeedsScope seeds(7);
+        ZrTestLoadBuildWorld(kMatchWorld);
+        ASSERT_FALSE(HasFatalFailure());
+        SetProviderDate(ZrDate(2013, 7, 1, 10, 0));
+        std::vector<u32> matches;
+        m_uSquad = ZrTestStartMatchCareer(2013, &matches);
+        ASSERT_NE(m_uSquad, 0u);
+        ASSERT_FALSE(matches.empty());
+        std::string text;
+        const auto name = [](ZrDbRowRef squad) {
+            return std::string(ZrToUtf8(ZrSquadData(squad.m_uRecord).GetName()).CStr());
+        };
+        for (u32 match : matches)
+            text += std::to_string(Matches::GetDate(match).Date()) + " " + name(Matches::GetSquadHome(match)) + " - " +
+                    name(Matches::GetSquadAway(match)) + "\n";
+        u32 played = 0;
+        ASSERT_NO_FATAL_FAILURE(SkipDay(matches[0], &played));
+        text += std::to_string(Matches::GetHomeScore(played)) + ":" + std::to_string(Matches::GetAwayScore(played)) +
+                "\n";
+        ZrDbRowVector rows;
+        ZrCalendarMatchData(played).GetStatistics(&rows);
+        for (const ZrDbRowRef& row : rows)
+            text += std::to_string(ZrMatchesStatisticsDataTable::GetTime(row.m_uRecord)) + " " +
+                    std::to_string(ZrMatchesStatisticsDataTable::GetAction(row.m_uRecord)) + " " +
+                    std::to_string(ZrPlayersDataTable::GetPlayerId(
+                        ZrMatchesStatisticsDataTable::GetPlayer(row.m_uRecord).m_uRecord)) + "\n";
+        *out = text;
+    };
+    std::string first, second;
+    ASSERT_NO_FATAL_FAILURE(play(&first));
+    ASSERT_NO_FATAL_FAILURE(play(&second));
+    EXPECT_GT(std::count(first.begin(), first.end(), '\n'), 20);
+    EXPECT_EQ(first, second);
 }
 
 // Two centre backs swapped and the left wing-back dragged 20 m forward in the editor before kick-off: at the 3D
