@@ -2129,15 +2129,15 @@ TEST_F(MatchDayTest, ALineUpConfirmedBeforeKickOffIsTheOneTheSkippedMatchPlays)
 
 // A forward swapped for the first substitute without confirming is undone by the skip (the best-rated eleven play);
 // the same swap confirmed in the club grounds' editor on an earlier day is marked on the current tactic, kept through
-// a save and its load, played by the next skipped match and still marked after that day; the skip's own line-up
-// clears the mark.
+// a save and its load, played by the next skipped match and still marked after that day; once one of its starters
+// is injured, the skip's own line-up plays without him and clears the mark.
 TEST_F(MatchDayTest, ALineUpConfirmedInTheGroundsOnAnEarlierDayIsTheOneLaterSkippedMatchesPlay)
 {
     SetProviderDate(ZrDate(2013, 7, 1, 10, 0));
     std::vector<u32> matches;
     m_uSquad = ZrTestStartMatchCareer(2013, &matches);
     ASSERT_NE(m_uSquad, 0u);
-    ASSERT_GE(matches.size(), 2u);
+    ASSERT_GE(matches.size(), 3u);
     const auto rowsOf = [](u32 match, u32 player, u16 action) {
         ZrDbRowVector rows;
         ZrCalendarMatchData(match).GetStatistics(&rows);
@@ -2215,6 +2215,20 @@ TEST_F(MatchDayTest, ALineUpConfirmedInTheGroundsOnAnEarlierDayIsTheOneLaterSkip
     formation = ZrFormationData::GetDefault();
     EXPECT_TRUE(formation.IsLineUpConfirmed()) << "kept for the next match day";
     EXPECT_EQ(formation.GetPlayerOfPosition(9), substitute);
+
+    // The confirmed starter injured since: the skip chooses its own line-up without him and the mark goes.
+    const ZrDate thirdDay = Matches::GetDate(matches[2]);
+    u32 third = 0;
+    for (const ZrDbRowRef& row : season)
+        if (!third && Matches::GetDate(row.m_uRecord).IsSameDay(thirdDay))
+            third = row.m_uRecord;
+    ASSERT_NE(third, 0u);
+    // Injured once the day's match is loaded: these day screens start a new game on the day, which starts the season
+    // again and heals everybody (a saved day resumes it).
+    ASSERT_NO_FATAL_FAILURE(SkipDay(third, &played, [&] { ZrPlayerData(substitute).SetInjuryDuration(30); }));
+    EXPECT_EQ(rowsOf(played, substitute, ZrCalendarMatchData::ACTION_STARTER), 0) << "the injured one stays out";
+    EXPECT_FALSE(ZrFormationData::GetDefault().IsLineUpConfirmed());
+    EXPECT_NE(ZrFormationData::GetDefault().GetPlayerOfPosition(9), substitute);
     ZrUserSquadUtilities::ApplyDefaultFormation();
     EXPECT_FALSE(ZrFormationData::GetDefault().IsLineUpConfirmed());
 }
