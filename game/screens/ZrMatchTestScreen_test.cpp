@@ -2233,6 +2233,66 @@ TEST_F(MatchDayTest, ALineUpConfirmedInTheGroundsOnAnEarlierDayIsTheOneLaterSkip
     EXPECT_FALSE(ZrFormationData::GetDefault().IsLineUpConfirmed());
 }
 
+// A player injured and a player banned before the day's save are still so when the next match day loads from that
+// save: the load resumes the season (the same fixtures) instead of starting it again, which would heal everybody.
+TEST_F(MatchDayTest, AnInjuryAndABanSavedBeforeAMatchDayOutliveItsLoad)
+{
+    SetProviderDate(ZrDate(2013, 7, 1, 10, 0));
+    std::vector<u32> matches;
+    m_uSquad = ZrTestStartMatchCareer(2013, &matches);
+    ASSERT_NE(m_uSquad, 0u);
+    ASSERT_GE(matches.size(), 2u);
+    u32 played = 0;
+    ASSERT_NO_FATAL_FAILURE(SkipDay(matches[0], &played));
+    const i32 slot = ZrSaveGameHelper::Instance()->GetCurrentSlot();
+    ASSERT_NE(slot, ZrSaveGameHelper::NO_SLOT) << "the first day's automatic save";
+    ZrPlayerList players;
+    ZrSquadData(m_uSquad).GetPlayers(players);
+    ASSERT_GE(players.size(), 2u);
+    const u32 injuredId = ZrPlayersDataTable::GetPlayerId(players[0].GetRecord());
+    const u32 bannedId = ZrPlayersDataTable::GetPlayerId(players[1].GetRecord());
+    // The first day's load started the season again (a new game on that day): its fixtures are the ones saved.
+    ZrDbRowVector season;
+    ZrSquadData(m_uSquad).GetUserSquadData().GetSeasonMatches(2013, &season);
+    u32 next = 0;
+    for (const ZrDbRowRef& row : season)
+        if (!next && !ZrCalendarMatchData(row.m_uRecord).IsPlayed())
+            next = row.m_uRecord;
+    ASSERT_NE(next, 0u);
+    const u32 division = ZrCalendarsDataTable::GetDivision(Matches::GetCalendar(next).m_uRecord).m_uRecord;
+    const ZrDate nextDay = Matches::GetDate(next);
+    const auto sides = [](u32 match) {
+        return std::string(ZrToUtf8(ZrSquadData(Matches::GetSquadHome(match).m_uRecord).GetName()).CStr()) + " - " +
+               ZrToUtf8(ZrSquadData(Matches::GetSquadAway(match).m_uRecord).GetName()).CStr();
+    };
+    const std::string nextSides = sides(next);
+    players[0].SetInjuryDuration(30);
+    players[1].SetHistoryDaysToSkip(2, division, 2013);
+    ASSERT_TRUE(ZrSaveGameHelper::Instance()->SaveGameInSlot(slot, nullptr)) << ZrTestLogText(ZrLogger::ERROR);
+
+    SetProviderDate(nextDay);
+    ZrRefPtr<DayMatchScreen> screen(new DayMatchScreen());
+    screen->m_iSaveSlot = slot;
+    screen->m_iMatchSource = ZrMatchTestScreen::MATCH_SOURCE_CALENDAR;
+    ASSERT_TRUE(screen->BeginLoad(nullptr));
+    ASSERT_EQ(screen->GetState(), ZrScreen::LOADED) << ZrTestLogText(ZrLogger::ERROR);
+    const auto playerOfId = [](u32 id) {
+        ZrDbRowVector rows;
+        ZrPlayersDataTable::SelectByPlayerId(id, &rows);
+        return rows.size() == 1 ? ZrPlayerData(rows.front().m_uRecord) : ZrPlayerData();
+    };
+    const ZrPlayerData injured = playerOfId(injuredId), banned = playerOfId(bannedId);
+    ASSERT_FALSE(injured.IsNull() || banned.IsNull());
+    EXPECT_EQ(int(injured.GetInjuryDuration()), 30);
+    const u32 match = screen->GetMatchDescription()->GetMatch();
+    ASSERT_NE(match, 0u);
+    EXPECT_TRUE(Matches::GetDate(match).IsSameDay(nextDay));
+    EXPECT_EQ(sides(match), nextSides) << "the season's fixtures are kept";
+    const u32 loadedDivision = ZrCalendarsDataTable::GetDivision(Matches::GetCalendar(match).m_uRecord).m_uRecord;
+    EXPECT_EQ(banned.GetHistoryDaysToSkip(loadedDivision, 2013), 2u);
+    ASSERT_TRUE(screen->BeginUnload(true));
+}
+
 // With every generator seeded, a career is its seed's alone (no clock, thread or frame timing): two careers started
 // from the same world and seed get the same fixtures and play the same first skipped match, action by action.
 TEST_F(MatchDayTest, TwoCareersFromOneSeedPlayTheSameFixturesAndFirstMatch)
