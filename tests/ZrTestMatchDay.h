@@ -7,11 +7,14 @@
 #include "app/ZrLevel.h"
 #include "career/managers/ZrTimeManagementComponent.h"
 #include "club/season/ZrSimulationComponent.h"
+#include "core/ZrRandomizer.h"
+#include "core/ZrSettings.h"
 #include "core/ZrXmlNode.h"
 #include "core/ZrXmlReader.h"
 #include "data/ZrDataTables.h"
 #include "data/ZrSimulationConfig.h"
 #include "data/ZrUserSquadData.h"
+#include "game/app/ZrCareerRun.h"
 #include "game/screens/ZrMatchTestScreen.h"
 #include "game/screens/ZrScreenTransitionLevelComponent.h"
 #include "rtti/ZrEventsManager.h"
@@ -20,7 +23,36 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
+
+// Every named generator and the shuffle seeded from one seed, as a career run seeds them, for the scope's life; the
+// seed settings are put back at its end. Without it a generator whose setting is unset draws from the clock, and
+// two runs of one test would play different seasons.
+class ZrTestFixedSeedsScope
+{
+public:
+    explicit ZrTestFixedSeedsScope(u32 seed)
+    {
+        for (const ZrRandomizer* generator = ZrRandomizer::GetFirst(); generator; generator = generator->GetNext())
+            if (generator->GetSeedSetting())
+                m_vSaved.emplace_back(generator->GetName(), *generator->GetSeedSetting());
+        m_vSaved.emplace_back(SHUFFLE_KEY, ZrSettings::GetIntUnsafe(SHUFFLE_KEY));
+        ZrCareerRun::WriteSeeds(seed);
+        ZrRandomizer::SeedAll();
+    }
+    ~ZrTestFixedSeedsScope()
+    {
+        for (const auto& [key, value] : m_vSaved)
+            ZrSettings::SetInt(key.c_str(), ZrSettings::RIGHTS_MASK, value);
+    }
+    ZrTestFixedSeedsScope(const ZrTestFixedSeedsScope&) = delete;
+    ZrTestFixedSeedsScope& operator=(const ZrTestFixedSeedsScope&) = delete;
+
+private:
+    static constexpr const char* SHUFFLE_KEY = "RANDOMIZER_SHUFFLE";
+    std::vector<std::pair<std::string, i32>> m_vSaved;
+};
 
 inline void ZrTestDispatchEvents()
 {

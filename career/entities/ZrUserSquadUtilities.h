@@ -42,6 +42,9 @@ public:
     // Every pitch position of the default formation holds a player of the user's squad; false with the reason in
     // message (when given) otherwise.
     static bool CheckUserLineup(ZrString16* message);
+    // No pitch position of the default formation holds a player who is injured or unavailable (the facts the squad's
+    // best-eleven choice leaves players out by; a ban shows once a match preparation has marked him unavailable).
+    static bool IsUserLineupFit();
 
     // The level's simulation component's "m_bDatabaseInit", found by its reflected field; null without one.
     static bool* FindDatabaseInitFlag(ZrLevel* level);

@@ -4,6 +4,8 @@
 
 #include "core/ZrLogger.h"
 #include "data/ZrFormationData.h"
+#include "data/ZrPlayerData.h"
+#include "data/ZrPlayerDataVolatile.h"
 #include "data/ZrSquadData.h"
 #include "data/ZrUserSquadData.h"
 
@@ -52,6 +54,22 @@ bool ZrUserSquadUtilities::CheckUserLineup(ZrString16* message)
                 *message = ZrString16(u"A place on the pitch has no player of the squad");
             return false;
         }
+    }
+    return true;
+}
+
+bool ZrUserSquadUtilities::IsUserLineupFit()
+{
+    const ZrFormationData formation = ZrFormationData::GetDefault();
+    if (formation.IsNull())
+        return false;
+    for (u32 position = 0; position < ZrFormationData::PITCH_POSITIONS; ++position) {
+        const ZrPlayerData player(formation.GetPlayerOfPosition(position));
+        if (player.IsNull())
+            continue;
+        const ZrPlayerDataVolatile* v = player.GetVolatile();
+        if (player.GetInjuryDuration() != 0 || (v && !v->m_bAvailable))
+            return false;
     }
     return true;
 }

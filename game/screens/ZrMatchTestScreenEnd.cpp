@@ -494,9 +494,11 @@ void ZrMatchTestScreen::OnMatchSkip()
     case INTERNAL_STATE_PRE_MATCH_TACTICS:
         // The best-rated eleven fill the line-up only when the user confirmed none, before kick-off or on an earlier
         // day (the current tactic's stored mark): a confirmed one (a swap, a substitute brought in) is the line-up the
-        // simulation plays while every place holds a player of the squad.
+        // simulation plays while every place holds a player of the squad. One marked on an earlier day is kept only
+        // while none of its starters has since been injured or made unavailable; else the squad's choice replaces it
+        // (and clears the mark).
         if (!((m_kTacticalEditor && m_kTacticalEditor->WasConfirmed()) ||
-              ZrFormationData::GetDefault().IsLineUpConfirmed()) ||
+              (ZrFormationData::GetDefault().IsLineUpConfirmed() && ZrUserSquadUtilities::IsUserLineupFit())) ||
             !ZrUserSquadUtilities::CheckUserLineup(nullptr))
             ZrUserSquadUtilities::ApplyDefaultFormation(&m_kSkipLineUp, &m_kSkipBench);
         BeginMatchCopy();

@@ -110,6 +110,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -174,7 +175,7 @@ protected:
         if (!EnIsEngineStarted())
             EnEngineStartup();
         ZrSaveGameHelper::Instance()->SetCurrentSlot(ZrSaveGameHelper::NO_SLOT);
-        ZrRandomizer::SeedAll();
+        m_pSeeds = std::make_unique<ZrTestFixedSeedsScope>(1);
         ZrTestLoadBuildWorld(kMatchWorld);
         ASSERT_FALSE(HasFatalFailure());
         ASSERT_TRUE(ZrTestLoadSimulationConfig(kMatchData));
@@ -215,6 +216,7 @@ protected:
         // The screen's load keeps the rating table for the process, as the game's shutdown would release it.
         ZrPlayerRatingTable::SetInstance(nullptr);
         m_kPhysics.Stop();
+        m_pSeeds.reset();
         ZrTempFolderFixture::TearDown();
     }
 
@@ -228,6 +230,29 @@ protected:
         EXPECT_NE(m_uSquad, 0u);
         EXPECT_FALSE(matches.empty());
         return matches.empty() ? 0 : matches.front();
+    }
+    // The day of the match loaded (then afterLoad run, when given), left to the automatic skip and ended; played
+    // receives the day's match.
+    void SkipDay(u32 match, u32* played, const std::function<void()>& afterLoad = {})
+    {
+        SetProviderDate(Matches::GetDate(match));
+        ZrRefPtr<DayMatchScreen> screen(new DayMatchScreen());
+        screen->m_kDay = Matches::GetDate(match);
+        screen->m_iMatchSource = ZrMatchTestScreen::MATCH_SOURCE_CALENDAR;
+        ASSERT_TRUE(screen->BeginLoad(nullptr));
+        ASSERT_EQ(screen->GetState(), ZrScreen::LOADED) << ZrTestLogText(ZrLogger::ERROR);
+        if (afterLoad)
+            afterLoad();
+        *played = screen->GetMatchDescription()->GetMatch();
+        ASSERT_TRUE(screen->StartRunning());
+        screen->OnSwitchCompleted();
+        ZrUpdateContext context;
+        for (u32 step = 0; step < 40 && !ZrCalendarMatchData(*played).IsPlayed(); ++step)
+            screen->Frame(context);
+        for (u32 step = 0; step < 4; ++step)
+            screen->Frame(context);
+        ASSERT_TRUE(ZrCalendarMatchData(*played).IsPlayed());
+        ASSERT_TRUE(screen->BeginUnload(true));
     }
     void SetProviderDate(const ZrDate& date)
     {
@@ -341,6 +366,7 @@ protected:
     ZrTestPhysicsScope m_kPhysics;
     std::unique_ptr<EventRecorder> m_pEvents;
     std::unique_ptr<ZrTestProviderScope> m_pProviders;
+    std::unique_ptr<ZrTestFixedSeedsScope> m_pSeeds;
     u32 m_uSquad = 0;
     bool m_bMadeJobLists = false;
     bool m_bMadeTextureManager = false;
@@ -2103,34 +2129,15 @@ TEST_F(MatchDayTest, ALineUpConfirmedBeforeKickOffIsTheOneTheSkippedMatchPlays)
 
 // A forward swapped for the first substitute without confirming is undone by the skip (the best-rated eleven play);
 // the same swap confirmed in the club grounds' editor on an earlier day is marked on the current tactic, kept through
-// a save and its load, played by the next skipped match and still marked after that day; the skip's own line-up
-// clears the mark.
+// a save and its load, played by the next skipped match and still marked after that day; once one of its starters
+// is injured, the skip's own line-up plays without him and clears the mark.
 TEST_F(MatchDayTest, ALineUpConfirmedInTheGroundsOnAnEarlierDayIsTheOneLaterSkippedMatchesPlay)
 {
     SetProviderDate(ZrDate(2013, 7, 1, 10, 0));
     std::vector<u32> matches;
     m_uSquad = ZrTestStartMatchCareer(2013, &matches);
     ASSERT_NE(m_uSquad, 0u);
-    ASSERT_GE(matches.size(), 2u);
-    // The day of the match loaded, left to the automatic skip and ended; played receives the day's match.
-    const auto skipDay = [this](u32 match, u32* played) {
-        SetProviderDate(Matches::GetDate(match));
-        ZrRefPtr<DayMatchScreen> screen(new DayMatchScreen());
-        screen->m_kDay = Matches::GetDate(match);
-        screen->m_iMatchSource = ZrMatchTestScreen::MATCH_SOURCE_CALENDAR;
-        ASSERT_TRUE(screen->BeginLoad(nullptr));
-        ASSERT_EQ(screen->GetState(), ZrScreen::LOADED) << ZrTestLogText(ZrLogger::ERROR);
-        *played = screen->GetMatchDescription()->GetMatch();
-        ASSERT_TRUE(screen->StartRunning());
-        screen->OnSwitchCompleted();
-        ZrUpdateContext context;
-        for (u32 step = 0; step < 40 && !ZrCalendarMatchData(*played).IsPlayed(); ++step)
-            screen->Frame(context);
-        for (u32 step = 0; step < 4; ++step)
-            screen->Frame(context);
-        ASSERT_TRUE(ZrCalendarMatchData(*played).IsPlayed());
-        ASSERT_TRUE(screen->BeginUnload(true));
-    };
+    ASSERT_GE(matches.size(), 3u);
     const auto rowsOf = [](u32 match, u32 player, u16 action) {
         ZrDbRowVector rows;
         ZrCalendarMatchData(match).GetStatistics(&rows);
@@ -2156,7 +2163,7 @@ TEST_F(MatchDayTest, ALineUpConfirmedInTheGroundsOnAnEarlierDayIsTheOneLaterSkip
     formation.SetPlayerOfPosition(SUBSTITUTE, starter);
     EXPECT_FALSE(formation.IsLineUpConfirmed());
     u32 played = 0;
-    ASSERT_NO_FATAL_FAILURE(skipDay(matches[0], &played));
+    ASSERT_NO_FATAL_FAILURE(SkipDay(matches[0], &played));
     EXPECT_EQ(rowsOf(played, starter, ZrCalendarMatchData::ACTION_STARTER), 1) << "the best-rated eleven play";
     EXPECT_EQ(rowsOf(played, substitute, ZrCalendarMatchData::ACTION_STARTER), 0);
     EXPECT_FALSE(ZrFormationData::GetDefault().IsLineUpConfirmed());
@@ -2201,15 +2208,129 @@ TEST_F(MatchDayTest, ALineUpConfirmedInTheGroundsOnAnEarlierDayIsTheOneLaterSkip
         if (!next && Matches::GetDate(row.m_uRecord).IsSameDay(nextDay))
             next = row.m_uRecord;
     ASSERT_NE(next, 0u);
-    ASSERT_NO_FATAL_FAILURE(skipDay(next, &played));
+    ASSERT_NO_FATAL_FAILURE(SkipDay(next, &played));
     EXPECT_EQ(rowsOf(played, substitute, ZrCalendarMatchData::ACTION_STARTER), 1) << "the confirmed line-up plays";
     EXPECT_EQ(rowsOf(played, starter, ZrCalendarMatchData::ACTION_STARTER), 0);
     EXPECT_EQ(rowsOf(played, starter, ZrCalendarMatchData::ACTION_BENCH), 1);
     formation = ZrFormationData::GetDefault();
     EXPECT_TRUE(formation.IsLineUpConfirmed()) << "kept for the next match day";
     EXPECT_EQ(formation.GetPlayerOfPosition(9), substitute);
+
+    // The confirmed starter injured since: the skip chooses its own line-up without him and the mark goes.
+    const ZrDate thirdDay = Matches::GetDate(matches[2]);
+    u32 third = 0;
+    for (const ZrDbRowRef& row : season)
+        if (!third && Matches::GetDate(row.m_uRecord).IsSameDay(thirdDay))
+            third = row.m_uRecord;
+    ASSERT_NE(third, 0u);
+    // Injured once the day's match is loaded: these day screens start a new game on the day, which starts the season
+    // again and heals everybody (a saved day resumes it).
+    ASSERT_NO_FATAL_FAILURE(SkipDay(third, &played, [&] { ZrPlayerData(substitute).SetInjuryDuration(30); }));
+    EXPECT_EQ(rowsOf(played, substitute, ZrCalendarMatchData::ACTION_STARTER), 0) << "the injured one stays out";
+    EXPECT_FALSE(ZrFormationData::GetDefault().IsLineUpConfirmed());
+    EXPECT_NE(ZrFormationData::GetDefault().GetPlayerOfPosition(9), substitute);
     ZrUserSquadUtilities::ApplyDefaultFormation();
     EXPECT_FALSE(ZrFormationData::GetDefault().IsLineUpConfirmed());
+}
+
+// A player injured and a player banned before the day's save are still so when the next match day loads from that
+// save: the load resumes the season (the same fixtures) instead of starting it again, which would heal everybody.
+TEST_F(MatchDayTest, AnInjuryAndABanSavedBeforeAMatchDayOutliveItsLoad)
+{
+    SetProviderDate(ZrDate(2013, 7, 1, 10, 0));
+    std::vector<u32> matches;
+    m_uSquad = ZrTestStartMatchCareer(2013, &matches);
+    ASSERT_NE(m_uSquad, 0u);
+    ASSERT_GE(matches.size(), 2u);
+    u32 played = 0;
+    ASSERT_NO_FATAL_FAILURE(SkipDay(matches[0], &played));
+    const i32 slot = ZrSaveGameHelper::Instance()->GetCurrentSlot();
+    ASSERT_NE(slot, ZrSaveGameHelper::NO_SLOT) << "the first day's automatic save";
+    ZrPlayerList players;
+    ZrSquadData(m_uSquad).GetPlayers(players);
+    ASSERT_GE(players.size(), 2u);
+    const u32 injuredId = ZrPlayersDataTable::GetPlayerId(players[0].GetRecord());
+    const u32 bannedId = ZrPlayersDataTable::GetPlayerId(players[1].GetRecord());
+    // The first day's load started the season again (a new game on that day): its fixtures are the ones saved.
+    ZrDbRowVector season;
+    ZrSquadData(m_uSquad).GetUserSquadData().GetSeasonMatches(2013, &season);
+    u32 next = 0;
+    for (const ZrDbRowRef& row : season)
+        if (!next && !ZrCalendarMatchData(row.m_uRecord).IsPlayed())
+            next = row.m_uRecord;
+    ASSERT_NE(next, 0u);
+    const u32 division = ZrCalendarsDataTable::GetDivision(Matches::GetCalendar(next).m_uRecord).m_uRecord;
+    const ZrDate nextDay = Matches::GetDate(next);
+    const auto sides = [](u32 match) {
+        return std::string(ZrToUtf8(ZrSquadData(Matches::GetSquadHome(match).m_uRecord).GetName()).CStr()) + " - " +
+               ZrToUtf8(ZrSquadData(Matches::GetSquadAway(match).m_uRecord).GetName()).CStr();
+    };
+    const std::string nextSides = sides(next);
+    players[0].SetInjuryDuration(30);
+    players[1].SetHistoryDaysToSkip(2, division, 2013);
+    ASSERT_TRUE(ZrSaveGameHelper::Instance()->SaveGameInSlot(slot, nullptr)) << ZrTestLogText(ZrLogger::ERROR);
+
+    SetProviderDate(nextDay);
+    ZrRefPtr<DayMatchScreen> screen(new DayMatchScreen());
+    screen->m_iSaveSlot = slot;
+    screen->m_iMatchSource = ZrMatchTestScreen::MATCH_SOURCE_CALENDAR;
+    ASSERT_TRUE(screen->BeginLoad(nullptr));
+    ASSERT_EQ(screen->GetState(), ZrScreen::LOADED) << ZrTestLogText(ZrLogger::ERROR);
+    const auto playerOfId = [](u32 id) {
+        ZrDbRowVector rows;
+        ZrPlayersDataTable::SelectByPlayerId(id, &rows);
+        return rows.size() == 1 ? ZrPlayerData(rows.front().m_uRecord) : ZrPlayerData();
+    };
+    const ZrPlayerData injured = playerOfId(injuredId), banned = playerOfId(bannedId);
+    ASSERT_FALSE(injured.IsNull() || banned.IsNull());
+    EXPECT_EQ(int(injured.GetInjuryDuration()), 30);
+    const u32 match = screen->GetMatchDescription()->GetMatch();
+    ASSERT_NE(match, 0u);
+    EXPECT_TRUE(Matches::GetDate(match).IsSameDay(nextDay));
+    EXPECT_EQ(sides(match), nextSides) << "the season's fixtures are kept";
+    const u32 loadedDivision = ZrCalendarsDataTable::GetDivision(Matches::GetCalendar(match).m_uRecord).m_uRecord;
+    EXPECT_EQ(banned.GetHistoryDaysToSkip(loadedDivision, 2013), 2u);
+    ASSERT_TRUE(screen->BeginUnload(true));
+}
+
+// With every generator seeded, a career is its seed's alone (no clock, thread or frame timing): two careers started
+// from the same world and seed get the same fixtures and play the same first skipped match, action by action.
+TEST_F(MatchDayTest, TwoCareersFromOneSeedPlayTheSameFixturesAndFirstMatch)
+{
+    const auto play = [this](std::string* out) {
+        ZrTestFixedSeedsScope seeds(7);
+        ZrTestLoadBuildWorld(kMatchWorld);
+        ASSERT_FALSE(HasFatalFailure());
+        SetProviderDate(ZrDate(2013, 7, 1, 10, 0));
+        std::vector<u32> matches;
+        m_uSquad = ZrTestStartMatchCareer(2013, &matches);
+        ASSERT_NE(m_uSquad, 0u);
+        ASSERT_FALSE(matches.empty());
+        std::string text;
+        const auto name = [](ZrDbRowRef squad) {
+            return std::string(ZrToUtf8(ZrSquadData(squad.m_uRecord).GetName()).CStr());
+        };
+        for (u32 match : matches)
+            text += std::to_string(Matches::GetDate(match).Date()) + " " + name(Matches::GetSquadHome(match)) + " - " +
+                    name(Matches::GetSquadAway(match)) + "\n";
+        u32 played = 0;
+        ASSERT_NO_FATAL_FAILURE(SkipDay(matches[0], &played));
+        text += std::to_string(Matches::GetHomeScore(played)) + ":" + std::to_string(Matches::GetAwayScore(played)) +
+                "\n";
+        ZrDbRowVector rows;
+        ZrCalendarMatchData(played).GetStatistics(&rows);
+        for (const ZrDbRowRef& row : rows)
+            text += std::to_string(ZrMatchesStatisticsDataTable::GetTime(row.m_uRecord)) + " " +
+                    std::to_string(ZrMatchesStatisticsDataTable::GetAction(row.m_uRecord)) + " " +
+                    std::to_string(ZrPlayersDataTable::GetPlayerId(
+                        ZrMatchesStatisticsDataTable::GetPlayer(row.m_uRecord).m_uRecord)) + "\n";
+        *out = text;
+    };
+    std::string first, second;
+    ASSERT_NO_FATAL_FAILURE(play(&first));
+    ASSERT_NO_FATAL_FAILURE(play(&second));
+    EXPECT_GT(std::count(first.begin(), first.end(), '\n'), 20);
+    EXPECT_EQ(first, second);
 }
 
 // Two centre backs swapped and the left wing-back dragged 20 m forward in the editor before kick-off: at the 3D

@@ -13,6 +13,8 @@
 #include "data/ZrCalendarMatchData.h"
 #include "data/ZrDataQuery.h"
 #include "data/ZrDataTables.h"
+#include "data/ZrPlayerData.h"
+#include "data/ZrSquadData.h"
 #include "data/ZrSquadGroupData.h"
 #include "data/ZrUserSquadData.h"
 #include "match/ZrGameEvents.h"
@@ -581,6 +583,49 @@ TEST_F(SimulationComponentWorldTest, AMidSeasonLoadResumesWithoutANewSeason)
     EXPECT_EQ(m_kCalendar->GetScheduledEvents().GetCount(), events);
     PlaySeasonFrom(day, Shifted(Matches::GetDate(matches[3]), DAY));
     EXPECT_TRUE(ZrCalendarMatchData(matches[3]).IsPlayed());
+}
+
+// Injuries and bans stay through a mid-season level load (the season is resumed, not started again); the load
+// after the season's last date starts the next season, which heals every player.
+TEST_F(SimulationComponentWorldTest, InjuriesAndBansOutliveAMidSeasonLoadAndTheNextSeasonHeals)
+{
+    LoadCareer(SMALL_WORLD);
+    ASSERT_FALSE(HasFatalFailure());
+    MakeLevel(ZrDate(m_uYear, 7, 1, 10, 0));
+    ASSERT_TRUE(Attach(NewComponent()));
+    const std::vector<u32> matches = UserMatches();
+    ASSERT_GE(matches.size(), 3u);
+    m_kSimulation->AddFixtureEvents();
+    const ZrDate day = PlaySeasonFrom(m_kTimer->GetFirstSeasonDate(), Shifted(Matches::GetDate(matches[0]), DAY));
+    ZrPlayerList players;
+    ZrSquadData(m_uSquad).GetPlayers(players);
+    ASSERT_GE(players.size(), 2u);
+    const ZrPlayerData injured = players[0], banned = players[1];
+    const u32 division = ZrCalendarsDataTable::GetDivision(Matches::GetCalendar(matches[1]).m_uRecord).m_uRecord;
+    const u32 year = u32(m_kTimer->GetSeasonYear());
+    injured.SetInjuryDuration(30);
+    banned.SetHistoryDaysToSkip(2, division, year);
+    const ZrDbRowRef calendar = Matches::GetCalendar(matches[1]);
+
+    SetDate(Shifted(day, 12 * 3600));
+    ZrRefPtr<ZrSimulationComponent> loaded = Reload();
+    ASSERT_TRUE(loaded);
+    GiveManager(loaded.Get());
+    ASSERT_TRUE(Attach(loaded));
+    EXPECT_EQ(m_kSeasonEvents.m_vParameters, std::vector<u32>{0}) << "resumed, no new season";
+    EXPECT_EQ(Matches::GetCalendar(matches[1]).m_uRecord, calendar.m_uRecord) << "the calendar is kept";
+    EXPECT_EQ(int(injured.GetInjuryDuration()), 30);
+    EXPECT_EQ(banned.GetHistoryDaysToSkip(division, year), 2u);
+
+    // The turn: the load after the last date starts the next season and heals.
+    SetDate(Shifted(m_kTimer->GetLastSeasonDate(), DAY + 12 * 3600));
+    ASSERT_TRUE(m_kTimer->IsNextSeasonStarting());
+    ZrRefPtr<ZrSimulationComponent> next = Reload();
+    ASSERT_TRUE(next);
+    GiveManager(next.Get());
+    ASSERT_TRUE(Attach(next));
+    EXPECT_EQ(m_kSeasonEvents.m_vParameters, (std::vector<u32>{0, 1}));
+    EXPECT_EQ(int(injured.GetInjuryDuration()), 0);
 }
 
 // The user squad's team dynamics after a resume move as those of the career that never stopped: with the squad set
