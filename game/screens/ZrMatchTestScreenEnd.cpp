@@ -446,7 +446,7 @@ void CountUserBansForMatch(u32 calendarMatch)
             return;
     }
     squad.CountBansDown(ZrCalendarsDataTable::GetDivision(calendar.m_uRecord).m_uRecord,
-                                  ZrCalendarsDataTable::GetYear(calendar.m_uRecord));
+                        ZrCalendarsDataTable::GetYear(calendar.m_uRecord));
 }
 
 } // namespace
@@ -523,9 +523,9 @@ void ZrMatchTestScreen::OnMatchSkip()
     case INTERNAL_STATE_PRE_MATCH_TACTICS:
         // The best-rated eleven fill the line-up only when the user confirmed none, before kick-off or on an earlier
         // day (the current tactic's stored mark): a confirmed one (a swap, a substitute brought in) is the line-up the
-        // simulation plays while every place holds a player of the squad. One marked on an earlier day is kept only
-        // while none of its starters has since been injured or banned; else the squad's choice replaces it (and
-        // clears the mark). Bans are served first, so a banned starter is never fit.
+        // simulation plays while every place holds a player of the squad and none of its starters is injured or
+        // banned; else the squad's choice replaces it (and clears the mark). Bans are served first: the editor showed
+        // the availability of the last match, so a line-up confirmed today can also hold a player banned for this one.
         CountUserBansForMatch(match);
         if (!((m_kTacticalEditor && m_kTacticalEditor->WasConfirmed()) ||
               ZrFormationData::GetDefault().IsLineUpConfirmed()) ||
