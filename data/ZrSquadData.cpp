@@ -1365,6 +1365,19 @@ bool ZrSquadData::PrepareForMatch(u32 division, u32 year) const
     return true;
 }
 
+void ZrSquadData::CountBansDown(u32 division, u32 year) const
+{
+    ZrPlayerList players;
+    GetPlayers(players);
+    for (const ZrPlayerData& player : players) {
+        const u32 skip = player.GetHistoryDaysToSkip(division, year);
+        if (skip > 0)
+            player.SetHistoryDaysToSkip(skip - 1, division, year);
+        if (ZrPlayerDataVolatile* v = Companion(player))
+            v->SetAvailable(skip == 0);
+    }
+}
+
 void ZrSquadData::ResetPlayersMatchState() const
 {
     ZrPlayerList players;

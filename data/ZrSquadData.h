@@ -163,6 +163,9 @@ public:
                             ZrPlayerList& bench) const;
     bool AssignLineUp(const ZrPlayerList& candidates, const ZrFormationData& formation, ZrPlayerList& out) const;
     bool PrepareForMatch(u32 division, u32 year) const;
+    // The ban half of PrepareForMatch, for a squad whose injuries are counted elsewhere (the user's): each banned
+    // player serves one match day and is unavailable for it; every other player is available. Once per match.
+    void CountBansDown(u32 division, u32 year) const;
     void ResetPlayersMatchState() const;
     void ClearTakenFlags() const;
 

@@ -465,6 +465,42 @@ TEST_F(SquadDataTest, PreparingTwiceCountsABanDownOnce)
     EXPECT_EQ(fresh.GetVolatile()->GetCachedRatingCount(), 0u);
 }
 
+// The user's matches count only bans down: each call serves one match day of that competition's ban alone (another
+// competition's, a friendly's, stays) and leaves injuries to their own managers.
+TEST_F(SquadDataTest, CountingBansDownServesOneMatchDayOfThatCompetitionOnly)
+{
+    const u32 record = NewSquad();
+    const ZrPlayerData banned = Add(record, 65, 50);
+    const ZrPlayerData other = Add(record, 66, 50);
+    const u32 league = m_pData->GetDivisionsTable()->CreateRow().m_uRecord;
+    const u32 cup = m_pData->GetDivisionsTable()->CreateRow().m_uRecord;
+    const u32 friendly = m_pData->GetDivisionsTable()->CreateRow().m_uRecord;
+    banned.SetHistoryDaysToSkip(2, league, 2024);
+    banned.SetHistoryDaysToSkip(1, cup, 2024);
+    P::SetInjuryDuration(banned.GetRecord(), 5);
+    const ZrSquadData squad(record);
+    const struct
+    {
+        u32 m_uDivision;
+        u32 m_uLeagueLeft, m_uCupLeft;
+        bool m_bAvailable;
+    } steps[] = {
+        {league, 1, 1, false}, {friendly, 1, 1, true}, {cup, 1, 0, false},
+        {cup, 1, 0, true},     {league, 0, 0, false},  {league, 0, 0, true},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(&step - steps);
+        squad.CountBansDown(step.m_uDivision, 2024);
+        EXPECT_EQ(banned.GetHistoryDaysToSkip(league, 2024), step.m_uLeagueLeft);
+        EXPECT_EQ(banned.GetHistoryDaysToSkip(cup, 2024), step.m_uCupLeft);
+        EXPECT_EQ(banned.GetHistoryDaysToSkip(friendly, 2024), 0u);
+        ASSERT_NE(banned.GetVolatile(), nullptr);
+        EXPECT_EQ(banned.GetVolatile()->m_bAvailable, step.m_bAvailable);
+        EXPECT_TRUE(other.GetVolatile()->m_bAvailable);
+        EXPECT_EQ(banned.GetInjuryDuration(), 5);
+    }
+}
+
 TEST_F(SquadDataTest, LineUpByCostNeedsElevenAndRatingsStopAtEighteen)
 {
     const ZrFormationData formation = AddFormation(0, Places442());

@@ -15,6 +15,7 @@
 #include "data/ZrDataTables.h"
 #include "data/ZrDivisionData.h"
 #include "data/ZrFormationData.h"
+#include "data/ZrSquadData.h"
 #include "data/ZrSquadGroupData.h"
 #include "data/ZrPlayerData.h"
 #include "data/ZrPlayerDataVolatile.h"
@@ -422,6 +423,34 @@ bool ZrMatchTestScreen::RecordPlayedMatch()
 // Skipping by simulation
 //-----------------------------------------------------------------------------
 
+namespace
+{
+
+// The user's bans are served as the other squads' are before their line-ups (the simulator leaves a side with rows
+// alone, and the user's injuries are counted by his own managers): once per match, before the line-up is chosen. A
+// played match, or one that already holds the user's line-up (a skip again after a failed simulation), counts nothing.
+void CountUserBansForMatch(u32 calendarMatch)
+{
+    const ZrUserSquadData user = ZrUserSquadData::GetCurrent();
+    if (user.IsNull() || !calendarMatch || ZrCalendarMatchData(calendarMatch).IsPlayed())
+        return;
+    const ZrDbRowRef calendar = Matches::GetCalendar(calendarMatch);
+    if (calendar.IsEmpty())
+        return;
+    const ZrSquadData squad = user.GetSquad();
+    ZrDbRowVector rows;
+    ZrCalendarMatchData(calendarMatch).GetStatistics(&rows);
+    for (const ZrDbRowRef& row : rows) {
+        const ZrDbRowRef player = ZrMatchesStatisticsDataTable::GetPlayer(row.m_uRecord);
+        if (!player.IsEmpty() && ZrPlayersDataTable::GetSquad(player.m_uRecord).m_uRecord == squad.GetRecord())
+            return;
+    }
+    squad.CountBansDown(ZrCalendarsDataTable::GetDivision(calendar.m_uRecord).m_uRecord,
+                        ZrCalendarsDataTable::GetYear(calendar.m_uRecord));
+}
+
+} // namespace
+
 void ZrMatchTestScreen::RecordUserLineup(u32 calendarMatch)
 {
     const ZrFormationData formation = ZrFormationData::GetDefault();
@@ -494,12 +523,13 @@ void ZrMatchTestScreen::OnMatchSkip()
     case INTERNAL_STATE_PRE_MATCH_TACTICS:
         // The best-rated eleven fill the line-up only when the user confirmed none, before kick-off or on an earlier
         // day (the current tactic's stored mark): a confirmed one (a swap, a substitute brought in) is the line-up the
-        // simulation plays while every place holds a player of the squad. One marked on an earlier day is kept only
-        // while none of its starters has since been injured or made unavailable; else the squad's choice replaces it
-        // (and clears the mark).
+        // simulation plays while every place holds a player of the squad and none of its starters is injured or
+        // banned; else the squad's choice replaces it (and clears the mark). Bans are served first: the editor showed
+        // the availability of the last match, so a line-up confirmed today can also hold a player banned for this one.
+        CountUserBansForMatch(match);
         if (!((m_kTacticalEditor && m_kTacticalEditor->WasConfirmed()) ||
-              (ZrFormationData::GetDefault().IsLineUpConfirmed() && ZrUserSquadUtilities::IsUserLineupFit())) ||
-            !ZrUserSquadUtilities::CheckUserLineup(nullptr))
+              ZrFormationData::GetDefault().IsLineUpConfirmed()) ||
+            !ZrUserSquadUtilities::IsUserLineupFit() || !ZrUserSquadUtilities::CheckUserLineup(nullptr))
             ZrUserSquadUtilities::ApplyDefaultFormation(&m_kSkipLineUp, &m_kSkipBench);
         BeginMatchCopy();
         RecordUserLineup(match);

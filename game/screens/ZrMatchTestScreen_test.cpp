@@ -238,6 +238,18 @@ protected:
         SetProviderDate(Matches::GetDate(match));
         ZrRefPtr<DayMatchScreen> screen(new DayMatchScreen());
         screen->m_kDay = Matches::GetDate(match);
+        RunSkippedDay(screen, played, afterLoad);
+    }
+    // The same for the day of the match loaded from the save slot, which resumes the season as saved.
+    void SkipSavedDay(i32 slot, u32 match, u32* played)
+    {
+        SetProviderDate(Matches::GetDate(match));
+        ZrRefPtr<DayMatchScreen> screen(new DayMatchScreen());
+        screen->m_iSaveSlot = slot;
+        RunSkippedDay(screen, played, {});
+    }
+    void RunSkippedDay(const ZrRefPtr<DayMatchScreen>& screen, u32* played, const std::function<void()>& afterLoad)
+    {
         screen->m_iMatchSource = ZrMatchTestScreen::MATCH_SOURCE_CALENDAR;
         ASSERT_TRUE(screen->BeginLoad(nullptr));
         ASSERT_EQ(screen->GetState(), ZrScreen::LOADED) << ZrTestLogText(ZrLogger::ERROR);
@@ -2291,6 +2303,87 @@ TEST_F(MatchDayTest, AnInjuryAndABanSavedBeforeAMatchDayOutliveItsLoad)
     const u32 loadedDivision = ZrCalendarsDataTable::GetDivision(Matches::GetCalendar(match).m_uRecord).m_uRecord;
     EXPECT_EQ(banned.GetHistoryDaysToSkip(loadedDivision, 2013), 2u);
     ASSERT_TRUE(screen->BeginUnload(true));
+}
+
+// A user player banned for two match days sits out the next two skipped matches, even from a line-up the user
+// confirmed (the confirmed line-up is replaced as for an injured starter), his ban counted down once a match
+// (2, 1, 0), and starts the third; each day resumes from the save as a career does.
+TEST_F(MatchDayTest, ABannedUserPlayerSitsOutTwoSkippedMatchesAndStartsTheThird)
+{
+    SetProviderDate(ZrDate(2013, 7, 1, 10, 0));
+    std::vector<u32> matches;
+    m_uSquad = ZrTestStartMatchCareer(2013, &matches);
+    ASSERT_NE(m_uSquad, 0u);
+    u32 played = 0;
+    ASSERT_NO_FATAL_FAILURE(SkipDay(matches[0], &played));
+    const i32 slot = ZrSaveGameHelper::Instance()->GetCurrentSlot();
+    ASSERT_NE(slot, ZrSaveGameHelper::NO_SLOT) << "the first day's automatic save";
+    const auto nextMatch = [this] {
+        ZrDbRowVector season;
+        ZrSquadData(m_uSquad).GetUserSquadData().GetSeasonMatches(2013, &season);
+        for (const ZrDbRowRef& row : season)
+            if (!ZrCalendarMatchData(row.m_uRecord).IsPlayed())
+                return row.m_uRecord;
+        return 0u;
+    };
+    const auto divisionOf = [](u32 match) {
+        return ZrCalendarsDataTable::GetDivision(Matches::GetCalendar(match).m_uRecord).m_uRecord;
+    };
+    const auto playerOfId = [](u32 id) {
+        ZrDbRowVector rows;
+        ZrPlayersDataTable::SelectByPlayerId(id, &rows);
+        return rows.size() == 1 ? ZrPlayerData(rows.front().m_uRecord) : ZrPlayerData();
+    };
+    const auto rowsOf = [](u32 match, u32 player, u16 action) {
+        ZrDbRowVector rows;
+        ZrCalendarMatchData(match).GetStatistics(&rows);
+        u32 count = 0;
+        for (const ZrDbRowRef& row : rows)
+            if (ZrMatchesStatisticsDataTable::GetPlayer(row.m_uRecord).m_uRecord == player &&
+                ZrMatchesStatisticsDataTable::GetAction(row.m_uRecord) == action)
+                ++count;
+        return count;
+    };
+
+    // The best eleven's forward, in a line-up the user confirmed, banned for two match days of the league.
+    ZrFormationData formation = ZrFormationData::GetDefault();
+    ASSERT_FALSE(formation.IsNull());
+    const ZrPlayerData first(formation.GetPlayerOfPosition(9));
+    ASSERT_FALSE(first.IsNull());
+    const u32 bannedId = ZrPlayersDataTable::GetPlayerId(first.GetRecord());
+    formation.SetLineUpConfirmed(true);
+    u32 next = nextMatch();
+    ASSERT_NE(next, 0u);
+    const u32 league = divisionOf(next);
+    first.SetHistoryDaysToSkip(2, league, 2013);
+    ASSERT_TRUE(ZrSaveGameHelper::Instance()->SaveGameInSlot(slot, nullptr)) << ZrTestLogText(ZrLogger::ERROR);
+
+    for (const u32 left : {1u, 0u}) {
+        SCOPED_TRACE(left);
+        ASSERT_NO_FATAL_FAILURE(SkipSavedDay(slot, next, &played));
+        const ZrUserSquadData user = ZrUserSquadData::GetCurrent();
+        ASSERT_FALSE(user.IsNull());
+        m_uSquad = user.GetSquad().GetRecord();
+        const ZrPlayerData banned = playerOfId(bannedId);
+        ASSERT_FALSE(banned.IsNull());
+        ASSERT_EQ(ZrPlayersDataTable::GetPlayerId(banned.GetRecord()), bannedId);
+        EXPECT_EQ(rowsOf(played, banned.GetRecord(), ZrCalendarMatchData::ACTION_STARTER), 0u) << "banned";
+        EXPECT_EQ(rowsOf(played, banned.GetRecord(), ZrCalendarMatchData::ACTION_BENCH), 0u) << "not even on the bench";
+        EXPECT_EQ(banned.GetHistoryDaysToSkip(divisionOf(played), 2013), left) << "one match day served";
+        if (left == 1)
+            EXPECT_FALSE(ZrFormationData::GetDefault().IsLineUpConfirmed()) << "the confirmed line-up is replaced";
+        ASSERT_TRUE(ZrSaveGameHelper::Instance()->SaveGameInSlot(slot, nullptr)) << ZrTestLogText(ZrLogger::ERROR);
+        next = nextMatch();
+        ASSERT_NE(next, 0u);
+        ASSERT_EQ(divisionOf(next), divisionOf(played)) << "the ban is served in the league's matches";
+    }
+
+    // Served: he starts again and nothing is left to serve.
+    ASSERT_NO_FATAL_FAILURE(SkipSavedDay(slot, next, &played));
+    const ZrPlayerData banned = playerOfId(bannedId);
+    ASSERT_FALSE(banned.IsNull());
+    EXPECT_EQ(rowsOf(played, banned.GetRecord(), ZrCalendarMatchData::ACTION_STARTER), 1u);
+    EXPECT_EQ(banned.GetHistoryDaysToSkip(divisionOf(played), 2013), 0u);
 }
 
 // With every generator seeded, a career is its seed's alone (no clock, thread or frame timing): two careers started
