@@ -19,6 +19,7 @@
 #include "rtti/ZrRttiClass.h"
 #include "screens/match/tactics/ZrTacticRecords.h"
 #include "screens/match/tactics/ZrTacticalEditorFormationSlotsPanel.h"
+#include "screens/match/tactics/ZrTacticalEditorOpponentAnalysis.h"
 #include "screens/match/tactics/ZrTacticalEditorPitch.h"
 #include "screens/match/tactics/ZrTacticalEditorPlayerListsPanel.h"
 #include "screens/match/tactics/ZrTacticalEditorSecondaryMenu.h"
@@ -362,6 +363,7 @@ void ZrGuiInterfaceTacticalEditor::RemoveSubPanel(ZrTacticalEditorSubPanel* pane
     forget(m_pSettingsMenu);
     forget(m_pSubstitutionsPanel);
     forget(m_pSpecialRolesPanel);
+    forget(m_pOpponentAnalysisPanel);
 }
 
 void ZrGuiInterfaceTacticalEditor::SetSettingsMenu(ZrTacticalEditorSecondaryMenu* menu)
@@ -379,6 +381,12 @@ void ZrGuiInterfaceTacticalEditor::SetSubstitutionsPanel(ZrTacticalEditorPlayerL
 void ZrGuiInterfaceTacticalEditor::SetSpecialRolesPanel(ZrTacticalEditorSpecialRolesMenu* panel)
 {
     m_pSpecialRolesPanel = panel;
+    AddSubPanel(panel);
+}
+
+void ZrGuiInterfaceTacticalEditor::SetOpponentAnalysisPanel(ZrTacticalEditorOpponentAnalysis* panel)
+{
+    m_pOpponentAnalysisPanel = panel;
     AddSubPanel(panel);
 }
 
@@ -762,6 +770,8 @@ void ZrGuiInterfaceTacticalEditor::ChangeState(u32 state)
         m_pSubstitutionsPanel->Open();
     else if (state == STATE_SPECIAL_ROLES && m_pSpecialRolesPanel)
         m_pSpecialRolesPanel->Open();
+    else if (state == STATE_OPPONENT_ANALYSIS && m_pOpponentAnalysisPanel)
+        m_pOpponentAnalysisPanel->Show();
     else
         ResetSubPanels();
     if (state <= STATE_FORMATION)

@@ -26,6 +26,7 @@ class ZrTacticRecords;
 class ZrTacticalEditorConfirmBox;
 class ZrTacticalEditorLoadPanel;
 class ZrTacticalEditorMessageBox;
+class ZrTacticalEditorOpponentAnalysis;
 class ZrTacticalEditorPitch;
 class ZrTacticalEditorPlayerListsPanel;
 class ZrTacticalEditorSavePanel;
@@ -126,6 +127,9 @@ public:
     ZrTacticalEditorPlayerListsPanel* GetSubstitutionsPanel() const { return m_pSubstitutionsPanel; }
     void SetSpecialRolesPanel(ZrTacticalEditorSpecialRolesMenu* panel);
     ZrTacticalEditorSpecialRolesMenu* GetSpecialRolesPanel() const { return m_pSpecialRolesPanel; }
+    // The opponent analysis (state 12).
+    void SetOpponentAnalysisPanel(ZrTacticalEditorOpponentAnalysis* panel);
+    ZrTacticalEditorOpponentAnalysis* GetOpponentAnalysisPanel() const { return m_pOpponentAnalysisPanel; }
     // The wheel's value for the shown scrolled panels (the trigger "MENU_WHEEL" each update).
     void ApplyWheel(f32 wheel);
 
@@ -246,4 +250,5 @@ private:
     ZrTacticalEditorSecondaryMenu* m_pSettingsMenu = nullptr;
     ZrTacticalEditorPlayerListsPanel* m_pSubstitutionsPanel = nullptr;
     ZrTacticalEditorSpecialRolesMenu* m_pSpecialRolesPanel = nullptr;
+    ZrTacticalEditorOpponentAnalysis* m_pOpponentAnalysisPanel = nullptr;
 };
