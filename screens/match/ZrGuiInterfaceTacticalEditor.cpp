@@ -69,6 +69,7 @@ ZrInputTriggerName s_kEditorWheel("MENU_WHEEL");
 constexpr f32 EDITOR_CARRY_STEP = 0.02f;
 
 constexpr const char16_t* EDITOR_LAYOUT = u"Flash\\Gui\\TacticalEditor\\ZrGuiTacticalEditor2d.xml";
+constexpr const char16_t* EDITOR_SUBSTITUTIONS_LAYOUT = u"Flash\\Gui\\TacticalEditor\\TacticalEditorSubstitutionsMenu.xml";
 
 ZrString8 EditorChildName(const char* stem, u32 i)
 {
@@ -168,8 +169,10 @@ bool ZrGuiInterfaceTacticalEditor::Initialise()
     // The layout loads inline (one small movie); without a Flash manager (headless) the editor stays undrawn.
     SetStatus(ASYNCHRONOUS_LOADING);
     ZrGui2dInterface::SetVisible(false);
-    if (!m_kLayout && ZrFlashManager::Get())
+    if (!m_kLayout && ZrFlashManager::Get()) {
         m_kLayout = LoadGuiFile(ZrPath(EDITOR_LAYOUT));
+        m_kSubstitutionsLayout = LoadGuiFile(ZrPath(EDITOR_SUBSTITUTIONS_LAYOUT));
+    }
     SetStatus(LOADED);
     return false;
 }
@@ -178,6 +181,18 @@ void ZrGuiInterfaceTacticalEditor::MarkCompleted()
 {
     // The tactics are read when the editor opens: loading the club grounds must not write the squad's tactic.
     BindLayout(true);
+    if (m_kSubstitutionsLayout && !m_pOwnSubstitutions) {
+        ZrGuiObject* root = m_kSubstitutionsLayout->FindChildByName(ZrConstString8("Substitutions"), true);
+        if (!root) {
+            ZR_LOG_ERROR("%s", "The substitutions menu's layout has no \"Substitutions\" window\n");
+        } else {
+            m_pOwnSubstitutions = std::make_unique<ZrTacticalEditorSubstitutionsMenu>(this, root);
+            m_pOwnSubstitutions->FindChildren();
+            m_pOwnSubstitutions->BindHandlers(true);
+            m_pOwnSubstitutions->SetVisible(false);
+            SetSubstitutionsPanel(m_pOwnSubstitutions.get());
+        }
+    }
     ResetScale();
     ZrGuiInterface::MarkCompleted();
 }
@@ -187,6 +202,8 @@ void ZrGuiInterfaceTacticalEditor::ResetScale()
     ZrGui2dInterface::ResetScale();
     if (m_kLayout)
         m_kLayout->SetViewportAligned(this, ALIGN_MIDDLE | ALIGN_CENTRE, 1.0f, 0.0f, 0.0f);
+    if (m_kSubstitutionsLayout)
+        m_kSubstitutionsLayout->SetViewportAligned(this, ALIGN_MIDDLE | ALIGN_CENTRE, 1.0f, 0.0f, 0.0f);
 }
 
 void ZrGuiInterfaceTacticalEditor::Detach()

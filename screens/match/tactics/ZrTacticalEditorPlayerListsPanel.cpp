@@ -323,6 +323,8 @@ u32 ZrTacticalEditorPlayerListsPanel::GetHighlightedPlayer(const char* listName)
 
 void ZrTacticalEditorPlayerListsPanel::FillLists()
 {
+    // Each fill colours the pairs from the first colour: a pair keeps its colour however often the lists refill.
+    m_uColourCursor = 0;
     FillPlayerList(LISTS_FIELD, 1);
     const bool match = GetEditor() && GetEditor()->GetSituation() == 2;
     FillPlayerList(LISTS_SUBSTITUTES, match ? 2 : 2 | 4);
