@@ -6,6 +6,7 @@
 
 #include "core/ZrSettings.h"
 #include "data/ZrDataTables.h"
+#include "data/ZrDivisionData.h"
 #include "data/ZrStatusData.h"
 #include "gui/ZrGui2dInterface.h"
 #include "gui/ZrGuiButton.h"
@@ -244,8 +245,29 @@ public:
         ZrCalendarMatchesDataTable::SetSquadHome(row, ZrDbRowRef::FromRecord(day % 2 ? opponent : m_uSquad));
         ZrCalendarMatchesDataTable::SetSquadAway(row, ZrDbRowRef::FromRecord(day % 2 ? m_uSquad : opponent));
     }
+    // The division's competition for the matches: its type and names, an active round and a group every match is in.
+    void NameCompetition(u8 type, const char16_t* name, const char16_t* interfaceName, const char16_t* roundName)
+    {
+        ZrDivisionsDataTable::SetDivisionType(m_uDivision, type);
+        ZrDivisionsDataTable::SetName(m_uDivision, ZrString16(name));
+        ZrDivisionsDataTable::SetInterfaceName(m_uDivision, ZrString16(interfaceName));
+        if (m_uRound)
+            return;
+        const u32 round = m_pData->GetRoundsTable()->CreateRow().m_uRecord;
+        ZrRoundsDataTable::SetDivision(round, ZrDbRowRef::FromRecord(m_uDivision));
+        ZrRoundsDataTable::SetActiveRound(round, true);
+        ZrRoundsDataTable::SetInterfaceName(round, ZrString16(roundName));
+        const u32 group = m_pData->GetGroupsTable()->CreateRow().m_uRecord;
+        ZrGroupsDataTable::SetRound(group, ZrDbRowRef::FromRecord(round));
+        ZrDbRowVector rows;
+        ZrCalendarMatchesDataTable::SelectByCalendar(ZrDbRowRef::FromRecord(m_uCalendar), &rows);
+        for (const ZrDbRowRef& row : rows)
+            ZrCalendarMatchesDataTable::SetGroup(row.m_uRecord, ZrDbRowRef::FromRecord(group));
+        m_uRound = round;
+    }
     using ZrTacticsTestWorld::Squad;
     using ZrTacticsTestWorld::m_vPlayers;
+    u32 m_uRound = 0;
     std::vector<std::vector<u32>> m_vOpponents;
     u32 m_uDivision = 0;
     u32 m_uCalendar = 0;
@@ -499,4 +521,29 @@ TEST_F(TacticalEditorOpponentAnalysisPanelTest, TheSwitchShowsTheDetailsAndMarke
     EXPECT_EQ(Text("AttributesTitleLabel1"), rating(m_pWorld->m_vPlayers[0]));
     list->OnEvent(522, &row, 1);
     EXPECT_EQ(Text("AttributesTitleLabel1"), rating(mine));
+}
+
+// The shown match's competition: a league shows its interface name; a cup its name, a blank and its active round's
+// name with the match day within the round.
+TEST_F(TacticalEditorOpponentAnalysisPanelTest, TheCompetitionLineNamesTheLeagueOrTheCupAndItsRound)
+{
+    m_pWorld->AddMatch(3, m_pWorld->AddOpponent(u"Alder", 50));
+    const struct
+    {
+        u8 m_uType;
+        const char* m_pExpected;
+    } cases[] = {{0, "Northern League"}, {2, "Harbour Cup Round %1"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.m_uType);
+        m_pWorld->NameCompetition(c.m_uType, u"Harbour Cup", u"Northern League", u"Round %1");
+        OpenPanel(0);
+        std::string expected = c.m_pExpected;
+        if (const size_t at = expected.find("%1"); at != std::string::npos) {
+            const ZrDivisionData division(m_pWorld->m_uDivision);
+            expected.replace(at, 2, std::to_string(division.GetDayInRound(ZrDbRowRef::FromRecord(m_pWorld->m_uRound), 3)));
+        }
+        EXPECT_EQ(Text("CompetitionName"), expected);
+        m_pPanel.reset();
+        m_pEditor.reset();
+    }
 }
