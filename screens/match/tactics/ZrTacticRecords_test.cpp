@@ -212,6 +212,45 @@ TEST_F(TacticRecordsTest, InAMatchAPitchBenchSwapIsRefusedAtTheSubstitutionLimit
     EXPECT_TRUE(records.CanSwap(m_vPlayers[10], m_vPlayers[3]));
 }
 
+// Opened during a match without a match reference (no editor closed before kick-off), the current tactic becomes
+// it: no substitution counts as made and a pitch-bench swap is allowed; before a match none is made.
+TEST_F(TacticRecordsTest, InAMatchAMissingMatchReferenceIsMadeFromTheCurrentTactic)
+{
+    AddDivision(3);
+    R before(Squad(), 1, nullptr);
+    ASSERT_TRUE(before.ReadTactics());
+    EXPECT_TRUE(ZrFormationData::FindFirstOfType(ZrFormationData::TYPE_MATCH_REFERENCE).IsNull());
+    R records(Squad(), 2, nullptr);
+    ASSERT_TRUE(records.ReadTactics());
+    const ZrFormationData reference = ZrFormationData::FindFirstOfType(ZrFormationData::TYPE_MATCH_REFERENCE);
+    ASSERT_FALSE(reference.IsNull());
+    EXPECT_EQ(Warnings("No match reference tactic record"), 1u);
+    for (u32 slot = 0; slot < 18; ++slot)
+        EXPECT_EQ(reference.GetPlayerOfPosition(slot), m_vPlayers[slot]) << slot;
+    EXPECT_EQ(ZrTacticalLineupRules::CountSubstitutionsMade(records.GetWorkingTactic()), 0u);
+    EXPECT_TRUE(records.CanSwap(m_vPlayers[9], m_vPlayers[15]));
+    R again(Squad(), 2, nullptr);
+    ASSERT_TRUE(again.ReadTactics());
+    EXPECT_EQ(Warnings("No match reference tactic record"), 1u) << "made once";
+}
+
+// A match reference left by an earlier day's line-up counts a change that this match never saw; the kick-off's
+// match copy replaces it with the current tactic.
+TEST_F(TacticRecordsTest, TheKickOffLineUpReplacesAnEarlierDaysMatchReference)
+{
+    ZrFormationData stale = AddTactic(ZrFormationData::TYPE_MATCH_REFERENCE, u"Last week", 18);
+    stale.SetPlayerOfPosition(9, m_vPlayers[15]);
+    stale.SetPlayerOfPosition(15, m_vPlayers[9]);
+    R records(Squad(), 2, nullptr);
+    ASSERT_TRUE(records.ReadTactics());
+    EXPECT_EQ(ZrTacticalLineupRules::CountSubstitutionsMade(records.GetWorkingTactic()), 1u) << "the earlier day's";
+    ZrFormationData::BeginMatchCopy();
+    EXPECT_EQ(stale.GetPlayerOfPosition(9), m_vPlayers[9]);
+    EXPECT_EQ(stale.GetPlayerOfPosition(15), m_vPlayers[15]);
+    EXPECT_EQ(stale.GetType(), ZrFormationData::TYPE_MATCH_REFERENCE);
+    EXPECT_EQ(ZrTacticalLineupRules::CountSubstitutionsMade(records.GetWorkingTactic()), 0u);
+}
+
 TEST_F(TacticRecordsTest, StoringWritesTheWorkingTacticAndClosingMakesTheMatchReference)
 {
     R records(Squad(), 1, nullptr);
