@@ -897,6 +897,8 @@ void ZrFormationData::CopyPosition(u32 source, u32 destination, u32 position)
 void ZrFormationData::BeginMatchCopy()
 {
     CopyFrom(FindFirstOfType(TYPE_MATCH_COPY), GetDefault());
+    // The match's substitutions are counted against its kick-off line-up, not an earlier day's.
+    CopyFrom(FindFirstOfType(TYPE_MATCH_REFERENCE), GetDefault());
 }
 
 void ZrFormationData::EndMatchCopy()

@@ -181,6 +181,8 @@ public:
     // Keeps every place's player who still belongs to the squad and is not placed twice; fills the others with the
     // squad's best fit, uninjured and available player for the stored role. Leaves no used flags.
     void FillFromSquad(u32 squad) const;
+    // At kick-off: the current tactic into the match copy (the day's end copies it back) and into the match
+    // reference (the line-up the match's substitutions are counted against).
     static void BeginMatchCopy();
     static void EndMatchCopy();
 };

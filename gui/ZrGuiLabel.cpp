@@ -167,6 +167,8 @@ void ZrGuiLabel::OnRegisterInternal()
     } else {
         SetText(ZrString16(m_strText));
     }
+    if (m_bColourGiven)
+        SetColor(m_kColour);
     SetFlashListener(EVENT_TEXT_REQUEST, true);
 }
 
@@ -224,6 +226,8 @@ void ZrGuiLabel::SetForcedCase(const ZrStringBase8& forcedCase)
 
 void ZrGuiLabel::SetColor(const ZrColor& colour)
 {
+    m_bColourGiven = true;
+    m_kColour = colour;
     ZrFlashValue value;
     value.SetNumber(ColorToNumber(colour));
     CallFlashMethod(METHOD_COLOR, &value, 1);

@@ -78,7 +78,8 @@ public:
     void SetScrollingSpeed(u32 speed) { SetFlashPropertyFloat(PROPERTY_SCROLLING_SPEED, speed); }
     void SetScrollingPause(u32 pause) { SetFlashPropertyFloat(PROPERTY_SCROLLING_PAUSE, pause); }
     void SetAutoScroll(bool autoScroll) { SetFlashPropertyBool(PROPERTY_AUTO_SCROLL, autoScroll); }
-    // Method 256 with the colour as 0xRRGGBB.
+    // Method 256 with the colour as 0xRRGGBB; kept and sent again at each registration, so a colour given before
+    // the node exists (a list's new cell) is not lost.
     void SetColor(const ZrColor& colour);
     // Method 258 without arguments: the node plays its timeline.
     void CallMethod258() { CallFlashMethod(METHOD_PLAY, nullptr, 0); }
@@ -97,6 +98,8 @@ private:
     ZrString16 m_strText;
     u32 m_uMaxWidth = 0, m_uScrollingSpeed = 0, m_uScrollingPause = 0;
     bool m_bAutoScroll = false;
+    bool m_bColourGiven = false;
+    ZrColor m_kColour;
     // The shown text is the key's (SetTextId), not one a caller set.
     bool m_bShowsKeyText = false;
     ZrDelegateList m_kLabelEvents;

@@ -224,3 +224,34 @@ TEST_F(GuiWidgetsEndToEndTest, AWindowOfWidgetsAnswersFocusKeysClicksTheWheelAnd
     EXPECT_EQ(nick->GetCurrentText(), ZrString16(u""));
     EXPECT_FALSE(text->IsActive());
 }
+
+// A colour given to a table's new cell at once, before its node is made, shows once the node is there; so does a
+// colour given again later.
+TEST_F(GuiWidgetsEndToEndTest, AColourGivenToANewCellBeforeItsNodeExistsIsShown)
+{
+    ZrGuiManager* manager = ZrGuiManager::Get();
+    ZrRefPtr<OfficeInterface> gui(new OfficeInterface());
+    manager->OpenInterface(gui.Get());
+    manager->UpdateStep(0.04f);
+    ASSERT_EQ(gui->GetStatus(), ZrGuiInterface::COMPLETED);
+    ZrGuiMovie* movie = gui->GetMovie(ZrLabel8("Office"));
+    ASSERT_NE(movie, nullptr);
+    auto* squad = Find<ZrGuiListContainer>(movie, "Squad");
+    ASSERT_NE(squad, nullptr);
+    squad->SetRowCount(2);
+    for (u32 r = 0; r < 2; ++r) {
+        auto* cell = ZrRttiKindCast<ZrGuiLabel>(squad->GetCellWidget(0, r));
+        ASSERT_NE(cell, nullptr);
+        cell->SetText(ZrConstString16(u"Player"));
+        cell->SetColor(r == 0 ? ZrColor(1.0f, 0.0f, 0.0f) : ZrColor(0.0f, 0.0f, 1.0f));
+    }
+    Pass();
+    Pass();
+    EXPECT_EQ(Node(movie, "Office.Squad.Names.NamesE0").m_uTextColor, 0xFF0000u);
+    EXPECT_EQ(Node(movie, "Office.Squad.Names.NamesE1").m_uTextColor, 0x0000FFu);
+    ZrRttiKindCast<ZrGuiLabel>(squad->GetCellWidget(0, 0))->SetColor(ZrColor(0.0f, 1.0f, 0.0f));
+    Pass();
+    EXPECT_EQ(Node(movie, "Office.Squad.Names.NamesE0").m_uTextColor, 0x00FF00u);
+    manager->CloseInterface(gui.Get());
+    manager->UpdateStep(0.04f);
+}

@@ -2527,6 +2527,71 @@ TEST_F(MatchDayTest, ChangesConfirmedBeforeKickOffStandThePlayersAtTheirNewPlace
     EndPreMatchPanelDay();
 }
 
+// In the 3D match the pause menu's tactics open the editor under the match's rules; a forward swapped for the first
+// substitute and confirmed there becomes the match's pending substitution of the two players' entities (the forward
+// still on the pitch, the substitute on the bench), and the screen goes back to the match.
+TEST_F(MatchDayTest, ASubstitutionConfirmedInTheMatchsEditorIsTheMatchsPendingOne)
+{
+    ASSERT_NO_FATAL_FAILURE(BeginPreMatchPanelDay());
+    const u32 first = StartCareer();
+    ASSERT_FALSE(HasFailure());
+    ZrRefPtr<DayMatchScreen> screen = LoadPanelDay(first);
+    ASSERT_FALSE(HasFailure());
+    Click(screen->GetPreMatchInterface()->GetPresentation(), "centralButton");
+    for (u32 f = 0; f < 200 && screen->GetInternalState() != ZrMatchTestScreen::INTERNAL_STATE_MATCH_WAITING; ++f)
+        Frames(screen.Get(), 1);
+    ASSERT_EQ(screen->GetInternalState(), ZrMatchTestScreen::INTERNAL_STATE_MATCH_WAITING)
+        << ZrTestLogText(ZrLogger::ERROR);
+    ZrMatchActivity* activity = screen->GetMatchActivity();
+    ASSERT_NE(activity, nullptr);
+    ASSERT_FALSE(activity->IsSubstitutionPending());
+
+    // The pause menu's tactics: the menu, then the editor.
+    ASSERT_TRUE(screen->ChangeInternalState(ZrMatchTestScreen::INTERNAL_STATE_IN_GAME_MENU,
+                                            ZrMatchTestScreen::CHANGE_IMMEDIATE));
+    Frames(screen.Get(), 2);
+    ASSERT_TRUE(screen->ChangeInternalState(ZrMatchTestScreen::INTERNAL_STATE_MATCH_TACTICS,
+                                            ZrMatchTestScreen::CHANGE_FADE));
+    ZrGuiInterfaceTacticalEditor* editor = screen->GetTacticalEditor();
+    ASSERT_NE(editor, nullptr);
+    for (u32 f = 0; f < 200 && !(editor->IsVisible() && editor->GetRecords()); ++f)
+        Frames(screen.Get(), 1);
+    ASSERT_TRUE(editor->IsVisible()) << ZrTestLogText(ZrLogger::ERROR);
+    ASSERT_EQ(screen->GetInternalState(), ZrMatchTestScreen::INTERNAL_STATE_MATCH_TACTICS);
+    ASSERT_EQ(editor->GetSituation(), 2) << "the match's rules";
+    ASSERT_NE(editor->GetSubstitutionsPanel(), nullptr) << "the editor's own menu from the game's layout";
+    const ZrFormationData working = editor->GetRecords()->GetWorkingTactic();
+    const u32 forward = working.GetPlayerOfPosition(9);
+    const u32 substitute = working.GetPlayerOfPosition(ZrFormationData::PITCH_POSITIONS);
+    ASSERT_TRUE(forward && substitute);
+    ASSERT_TRUE(editor->GetRecords()->CanSwap(forward, substitute));
+    editor->GetRecords()->SwapPlayers(forward, substitute);
+    Click(editor->GetLayout(), "Confirm");
+    for (u32 f = 0; f < 200 && screen->GetInternalState() == ZrMatchTestScreen::INTERNAL_STATE_MATCH_TACTICS; ++f)
+        Frames(screen.Get(), 1);
+    EXPECT_FALSE(editor->IsVisible());
+    EXPECT_NE(screen->GetInternalState(), ZrMatchTestScreen::INTERNAL_STATE_MATCH_TACTICS) << "back to the match";
+
+    const u32 user = screen->GetMatchDescription()->GetPairPresenceState();
+    const ZrPlayerEntity* off = nullptr;
+    const ZrPlayerEntity* on = nullptr;
+    for (const ZrRefPtr<ZrPlayerEntity>& player : activity->GetTeam(user).m_kPlayers) {
+        if (player->GetPlayerRecord() == forward)
+            off = player.Get();
+        if (player->GetPlayerRecord() == substitute)
+            on = player.Get();
+    }
+    ASSERT_TRUE(off && on);
+    EXPECT_TRUE(activity->IsSubstitutionPending());
+    EXPECT_TRUE(activity->IsOutgoingSubstitute(off));
+    EXPECT_TRUE(activity->IsIncomingSubstitute(on));
+    EXPECT_TRUE(ZrPlayerEntity::IsPlayerOnPitch(off)) << "until the fourth official makes the change";
+    EXPECT_EQ(on->GetLine(), ZrPlayerEntity::LINE_BENCH);
+    ASSERT_TRUE(screen->BeginUnload(true));
+    screen = nullptr;
+    EndPreMatchPanelDay();
+}
+
 // The tactic confirmed before kick-off goes into the day's save: the match skipped and its result closed, the day ends
 // and saves with the dragged place still in the squad's current tactic (the match copy the day's end copies back was
 // made from it); the tactic changed since, reading that save brings the confirmed one back.

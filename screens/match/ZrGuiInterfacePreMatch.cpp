@@ -112,6 +112,30 @@ ZrString16 ZrGuiInterfacePreMatch::CompetitionText(u32 calendarMatch)
     return text;
 }
 
+ZrFormationData ZrGuiInterfacePreMatch::ChooseLineUp(const ZrSquadData& squad, const ZrFormationData& shared,
+                                                     ZrPlayerList* players)
+{
+    players->clear();
+    // The shared user or opponent formation may hold another squad's players, or none yet: when its position 0
+    // is not one of this squad's players, the squad's current formation and the eleven its rating puts in it.
+    const u32 first = shared.IsNull() ? 0 : shared.GetPlayerOfPosition(0);
+    if (first && !squad.IsNull() && ZrPlayerData(first).GetSquad().GetRecord() == squad.GetRecord()) {
+        for (u32 position = 0; position < ZrFormationData::PITCH_POSITIONS; ++position)
+            if (const u32 player = shared.GetPlayerOfPosition(position))
+                players->push_back(ZrPlayerData(player));
+        return shared;
+    }
+    if (squad.IsNull())
+        return shared;
+    const ZrFormationData formation = squad.GetCurrentFormation();
+    ZrPlayerList bench;
+    if (!formation.IsNull())
+        squad.ComputeFormationRating(formation, *players, bench, true);
+    if (players->size() > ZrFormationData::PITCH_POSITIONS)
+        players->resize(ZrFormationData::PITCH_POSITIONS);
+    return formation;
+}
+
 ZrGuiWidget* ZrGuiInterfacePreMatch::FindInPresentation(const char* name) const
 {
     return m_kPresentation ? ZrRttiKindCast<ZrGuiWidget>(m_kPresentation->FindChildByName(ZrString8(name), true))
@@ -199,23 +223,8 @@ void ZrGuiInterfacePreMatch::Fill()
         return;
     for (u32 side = 0; side < 2; ++side) {
         const ZrSquadData& squad = m_kSetup->GetSide(side).m_kSquad;
-        ZrFormationData formation = m_akFormations[side];
         ZrPlayerList players;
-        // The shared user or opponent formation may hold another squad's players, or none yet: when its position 0
-        // is not one of this squad's players, the squad's current formation and the eleven its rating puts in it.
-        const u32 first = formation.IsNull() ? 0 : formation.GetPlayerOfPosition(0);
-        if (first && !squad.IsNull() && ZrPlayerData(first).GetSquad().GetRecord() == squad.GetRecord()) {
-            for (u32 position = 0; position < ZrFormationData::PITCH_POSITIONS; ++position)
-                if (const u32 player = formation.GetPlayerOfPosition(position))
-                    players.push_back(ZrPlayerData(player));
-        } else if (!squad.IsNull()) {
-            formation = squad.GetCurrentFormation();
-            ZrPlayerList bench;
-            if (!formation.IsNull())
-                squad.ComputeFormationRating(formation, players, bench, true);
-            if (players.size() > ZrFormationData::PITCH_POSITIONS)
-                players.resize(ZrFormationData::PITCH_POSITIONS);
-        }
+        const ZrFormationData formation = ChooseLineUp(squad, m_akFormations[side], &players);
         f32 strengths[7];
         ZrSquadData::ComputeTeamStrengths(strengths, players, formation.IsNull() ? nullptr : &formation);
         const char digit = char('1' + side);

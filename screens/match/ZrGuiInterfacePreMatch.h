@@ -9,6 +9,7 @@
 #include "core/ZrString.h"
 #include "data/ZrFormationData.h"
 #include "data/ZrMatchSetup.h"
+#include "data/ZrSquadData.h"
 #include "gui/ZrGui3dInterface.h"
 
 class ZrGuiWidget;
@@ -49,6 +50,11 @@ public:
     const ZrFormationData& GetFormation(u32 side) const { return m_akFormations[side & 1]; }
     // The defence, midfield and attack figures shown for the side.
     f32 GetFigure(u32 side, u32 part) const { return m_afFigures[side & 1][part < 3 ? part : 2]; }
+
+    // The eleven a side is rated with: the shared formation's players at positions 0 to 10 when its position 0 is
+    // one of the squad's, else the squad's current formation and the first eleven its rating puts in it. Answers
+    // the formation the players were taken from.
+    static ZrFormationData ChooseLineUp(const ZrSquadData& squad, const ZrFormationData& shared, ZrPlayerList* players);
 
     //--- the texts, for the screen and its tests
     // The competition line of a CalendarMatches row: the division's name for a league, else "division - round"

@@ -19,6 +19,7 @@
 #include "rtti/ZrRttiClass.h"
 #include "screens/match/tactics/ZrTacticRecords.h"
 #include "screens/match/tactics/ZrTacticalEditorFormationSlotsPanel.h"
+#include "screens/match/tactics/ZrTacticalEditorOpponentAnalysis.h"
 #include "screens/match/tactics/ZrTacticalEditorPitch.h"
 #include "screens/match/tactics/ZrTacticalEditorPlayerListsPanel.h"
 #include "screens/match/tactics/ZrTacticalEditorSecondaryMenu.h"
@@ -68,6 +69,7 @@ ZrInputTriggerName s_kEditorWheel("MENU_WHEEL");
 constexpr f32 EDITOR_CARRY_STEP = 0.02f;
 
 constexpr const char16_t* EDITOR_LAYOUT = u"Flash\\Gui\\TacticalEditor\\ZrGuiTacticalEditor2d.xml";
+constexpr const char16_t* EDITOR_SUBSTITUTIONS_LAYOUT = u"Flash\\Gui\\TacticalEditor\\TacticalEditorSubstitutionsMenu.xml";
 
 ZrString8 EditorChildName(const char* stem, u32 i)
 {
@@ -167,8 +169,10 @@ bool ZrGuiInterfaceTacticalEditor::Initialise()
     // The layout loads inline (one small movie); without a Flash manager (headless) the editor stays undrawn.
     SetStatus(ASYNCHRONOUS_LOADING);
     ZrGui2dInterface::SetVisible(false);
-    if (!m_kLayout && ZrFlashManager::Get())
+    if (!m_kLayout && ZrFlashManager::Get()) {
         m_kLayout = LoadGuiFile(ZrPath(EDITOR_LAYOUT));
+        m_kSubstitutionsLayout = LoadGuiFile(ZrPath(EDITOR_SUBSTITUTIONS_LAYOUT));
+    }
     SetStatus(LOADED);
     return false;
 }
@@ -177,6 +181,18 @@ void ZrGuiInterfaceTacticalEditor::MarkCompleted()
 {
     // The tactics are read when the editor opens: loading the club grounds must not write the squad's tactic.
     BindLayout(true);
+    if (m_kSubstitutionsLayout && !m_pOwnSubstitutions) {
+        ZrGuiObject* root = m_kSubstitutionsLayout->FindChildByName(ZrConstString8("Substitutions"), true);
+        if (!root) {
+            ZR_LOG_ERROR("%s", "The substitutions menu's layout has no \"Substitutions\" window\n");
+        } else {
+            m_pOwnSubstitutions = std::make_unique<ZrTacticalEditorSubstitutionsMenu>(this, root);
+            m_pOwnSubstitutions->FindChildren();
+            m_pOwnSubstitutions->BindHandlers(true);
+            m_pOwnSubstitutions->SetVisible(false);
+            SetSubstitutionsPanel(m_pOwnSubstitutions.get());
+        }
+    }
     ResetScale();
     ZrGuiInterface::MarkCompleted();
 }
@@ -186,6 +202,8 @@ void ZrGuiInterfaceTacticalEditor::ResetScale()
     ZrGui2dInterface::ResetScale();
     if (m_kLayout)
         m_kLayout->SetViewportAligned(this, ALIGN_MIDDLE | ALIGN_CENTRE, 1.0f, 0.0f, 0.0f);
+    if (m_kSubstitutionsLayout)
+        m_kSubstitutionsLayout->SetViewportAligned(this, ALIGN_MIDDLE | ALIGN_CENTRE, 1.0f, 0.0f, 0.0f);
 }
 
 void ZrGuiInterfaceTacticalEditor::Detach()
@@ -362,6 +380,7 @@ void ZrGuiInterfaceTacticalEditor::RemoveSubPanel(ZrTacticalEditorSubPanel* pane
     forget(m_pSettingsMenu);
     forget(m_pSubstitutionsPanel);
     forget(m_pSpecialRolesPanel);
+    forget(m_pOpponentAnalysisPanel);
 }
 
 void ZrGuiInterfaceTacticalEditor::SetSettingsMenu(ZrTacticalEditorSecondaryMenu* menu)
@@ -379,6 +398,12 @@ void ZrGuiInterfaceTacticalEditor::SetSubstitutionsPanel(ZrTacticalEditorPlayerL
 void ZrGuiInterfaceTacticalEditor::SetSpecialRolesPanel(ZrTacticalEditorSpecialRolesMenu* panel)
 {
     m_pSpecialRolesPanel = panel;
+    AddSubPanel(panel);
+}
+
+void ZrGuiInterfaceTacticalEditor::SetOpponentAnalysisPanel(ZrTacticalEditorOpponentAnalysis* panel)
+{
+    m_pOpponentAnalysisPanel = panel;
     AddSubPanel(panel);
 }
 
@@ -762,6 +787,8 @@ void ZrGuiInterfaceTacticalEditor::ChangeState(u32 state)
         m_pSubstitutionsPanel->Open();
     else if (state == STATE_SPECIAL_ROLES && m_pSpecialRolesPanel)
         m_pSpecialRolesPanel->Open();
+    else if (state == STATE_OPPONENT_ANALYSIS && m_pOpponentAnalysisPanel)
+        m_pOpponentAnalysisPanel->Show();
     else
         ResetSubPanels();
     if (state <= STATE_FORMATION)

@@ -26,12 +26,14 @@ class ZrTacticRecords;
 class ZrTacticalEditorConfirmBox;
 class ZrTacticalEditorLoadPanel;
 class ZrTacticalEditorMessageBox;
+class ZrTacticalEditorOpponentAnalysis;
 class ZrTacticalEditorPitch;
 class ZrTacticalEditorPlayerListsPanel;
 class ZrTacticalEditorSavePanel;
 class ZrTacticalEditorSecondaryMenu;
 class ZrTacticalEditorSpecialRolesMenu;
 class ZrTacticalEditorSubPanel;
+class ZrTacticalEditorSubstitutionsMenu;
 
 class ZrGuiInterfaceTacticalEditor : public ZrGui2dInterface
 {
@@ -99,6 +101,8 @@ public:
     //--- the drawn editor
     // The layout's movie (null: not loaded, as headless).
     ZrGuiMovie* GetLayout() const { return m_kLayout.Get(); }
+    // The substitutions menu's movie, loaded with the layout; the editor makes its menu from it when it completes.
+    ZrGuiMovie* GetSubstitutionsLayout() const { return m_kSubstitutionsLayout.Get(); }
     // The token of piece i (null without the layout).
     ZrGuiPlayerIcon* GetToken(u32 piece) const;
     // Each token where its piece stands, named after its player; tokens of pieces not in use are hidden.
@@ -126,6 +130,9 @@ public:
     ZrTacticalEditorPlayerListsPanel* GetSubstitutionsPanel() const { return m_pSubstitutionsPanel; }
     void SetSpecialRolesPanel(ZrTacticalEditorSpecialRolesMenu* panel);
     ZrTacticalEditorSpecialRolesMenu* GetSpecialRolesPanel() const { return m_pSpecialRolesPanel; }
+    // The opponent analysis (state 12).
+    void SetOpponentAnalysisPanel(ZrTacticalEditorOpponentAnalysis* panel);
+    ZrTacticalEditorOpponentAnalysis* GetOpponentAnalysisPanel() const { return m_pOpponentAnalysisPanel; }
     // The wheel's value for the shown scrolled panels (the trigger "MENU_WHEEL" each update).
     void ApplyWheel(f32 wheel);
 
@@ -210,6 +217,7 @@ private:
     void OnCancel(ZrGuiWidget* widget, i32 value);
 
     ZrRefPtr<ZrGuiMovie> m_kLayout;
+    ZrRefPtr<ZrGuiMovie> m_kSubstitutionsLayout;
     bool m_bLayoutBound = false;
     bool m_bConfirmed = false;
 
@@ -246,4 +254,7 @@ private:
     ZrTacticalEditorSecondaryMenu* m_pSettingsMenu = nullptr;
     ZrTacticalEditorPlayerListsPanel* m_pSubstitutionsPanel = nullptr;
     ZrTacticalEditorSpecialRolesMenu* m_pSpecialRolesPanel = nullptr;
+    ZrTacticalEditorOpponentAnalysis* m_pOpponentAnalysisPanel = nullptr;
+    // Last: it goes first, while its movie is still held.
+    std::unique_ptr<ZrTacticalEditorSubstitutionsMenu> m_pOwnSubstitutions;
 };

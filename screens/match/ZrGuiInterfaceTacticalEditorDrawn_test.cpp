@@ -12,7 +12,9 @@
 #include "gui/ZrGuiManager.h"
 #include "gui/ZrGuiMovie.h"
 #include "gui/ZrGuiPlayerIcon.h"
+#include "gui/ZrGuiListContainer.h"
 #include "screens/match/tactics/ZrTacticRecords.h"
+#include "screens/match/tactics/ZrTacticalEditorPlayerListsPanel.h"
 #include "screens/match/tactics/ZrTacticalEditorPitch.h"
 #include "tests/ZrGuiDrawnFixture.h"
 #include "tests/ZrGuiGameFixture.h"
@@ -58,8 +60,9 @@ protected:
     void SetUp() override
     {
         ZrGuiDrawnFixture::SetUp();
-        CopyGameData({"Flash/ZrGuiTacticalEditor2d.gfx",
-                      "Flash/Gui/TacticalEditor/ZrGuiTacticalEditor2d.xml"});
+        CopyGameData({"Flash/ZrGuiTacticalEditor2d.gfx", "Flash/Gui/TacticalEditor/ZrGuiTacticalEditor2d.xml",
+                      "Flash/ZrGuiTacticalEditorSubstitutions.gfx",
+                      "Flash/Gui/TacticalEditor/TacticalEditorSubstitutionsMenu.xml"});
         LoadLanguageTexts();
         m_pWorld = std::make_unique<EditorTacticsWorld>();
         m_pWorld->Start();
@@ -67,6 +70,10 @@ protected:
                                    u"Ibsley", u"Quarne", u"Dovey", u"Rusk"};
         for (u32 i = 0; i < 11; ++i)
             ZrPlayersDataTable::SetSurname(m_pWorld->m_vPlayers[i], ZrString16(names[i]));
+        // The bench's names, for the substitutions menu.
+        const char16_t* bench[] = {u"Aske", u"Corrin", u"Pell", u"Weld", u"Strand", u"Yarrow", u"Nabb"};
+        for (u32 i = 0; i < 7; ++i)
+            ZrPlayersDataTable::SetSurname(m_pWorld->m_vPlayers[11 + i], ZrString16(bench[i]));
         ASSERT_NO_FATAL_FAILURE(StartTextures());
     }
     void TearDown() override
@@ -76,12 +83,12 @@ protected:
         m_pWorld->Stop();
         m_pWorld.reset();
     }
-    // Opened as the match screen opens it before kick-off, laid out for the window.
-    void OpenEditor()
+    // Opened as the match screen opens it before kick-off (or during the match), laid out for the window.
+    void OpenEditor(u32 situation = 1)
     {
         m_kGui = new ZrGuiInterfaceTacticalEditor();
         ZrGuiManager::Get()->OpenInterface(m_kGui.Get());
-        m_kGui->Open(m_pWorld->Squad(), 1, ZrGuiInterfaceTacticalEditor::STATE_FORMATION);
+        m_kGui->Open(m_pWorld->Squad(), situation, ZrGuiInterfaceTacticalEditor::STATE_FORMATION);
         Pass();
         Pass();
         ASSERT_EQ(m_kGui->GetStatus(), ZrGuiInterface::COMPLETED);
@@ -99,6 +106,30 @@ protected:
         const ZrFxNodeInfo info = Node(m_kGui->GetLayout(), node);
         return {at.m_fLeft + info.m_fX * at.m_fScaleX, at.m_fTop + info.m_fY * at.m_fScaleY,
                 info.m_fWidth * at.m_fScaleX, info.m_fHeight * at.m_fScaleY};
+    }
+    // A node's box of the substitutions menu on the screen (its movie stands where the editor's does).
+    EditorRect SubsBox(const char* node)
+    {
+        const MoviePlace at = PlaceOfMovie();
+        const ZrFxNodeInfo info = Node(m_kGui->GetSubstitutionsLayout(), node);
+        return {at.m_fLeft + info.m_fX * at.m_fScaleX, at.m_fTop + info.m_fY * at.m_fScaleY,
+                info.m_fWidth * at.m_fScaleX, info.m_fHeight * at.m_fScaleY};
+    }
+    // A list's cell box: the column's box, one row of the theme's height down per row.
+    EditorRect CellBox(const char* list, const char* column, u32 row)
+    {
+        const EditorRect c = SubsBox((std::string("Substitutions.") + list + "." + list + column).c_str());
+        const f32 h = 28.0f * PlaceOfMovie().m_fScaleY;
+        return {c.m_fX, c.m_fY + h * f32(row), c.m_fW, h};
+    }
+    // Pixels of the box near the colour.
+    u32 Ink(const EnPixelData* picture, const EditorRect& box, u32 rgb, int tolerance = 60)
+    {
+        u32 ink = 0;
+        for (u32 y = u32(box.m_fY); y < u32(box.m_fY + box.m_fH) && y < 720; ++y)
+            for (u32 x = u32(box.m_fX); x < u32(box.m_fX + box.m_fW) && x < 1280; ++x)
+                ink += Near(picture, x, y, rgb, tolerance);
+        return ink;
     }
     // Where a normalised pitch point lies on the screen.
     void OnScreen(const ZrVec2& at, f32& x, f32& y)
@@ -356,4 +387,56 @@ TEST_F(TacticalEditorDrawnTest, ThePadEntersThePitchSelectsCarriesAndDropsAPiece
     EXPECT_FALSE(editor.IsSubZoneEntered());
     press([](Pad& p) { p.m_bCancel = true; });
     EXPECT_EQ(editor.GetSubZone(), ZrGuiInterfaceTacticalEditor::SUB_ZONE_MENU);
+}
+
+// The editor's substitutions state shows its menu over the editor, drawn from the game's data: the players on the
+// pitch on the left and the bench on the right, a row each with his name in light ink; during a match a swap of a
+// midfielder for a substitute shows the pending change's text on both rows in the first pair colour (orange), the
+// other rows without it; the formation state hides the menu again.
+TEST_F(TacticalEditorDrawnTest, TheSubstitutionsMenuDrawsBothListsAndAPendingChangeInItsPairColour)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenEditor(2));
+    ZrTacticalEditorPlayerListsPanel* menu = m_kGui->GetSubstitutionsPanel();
+    ASSERT_NE(menu, nullptr) << "the editor makes its menu from the game's layout";
+    EXPECT_FALSE(menu->IsVisible());
+    const u32 midfielder = m_pWorld->m_vPlayers[5], substitute = m_pWorld->m_vPlayers[14];
+    m_kGui->GetRecords()->SwapPlayers(midfielder, substitute);
+    m_kGui->ChangeState(ZrGuiInterfaceTacticalEditor::STATE_SUBSTITUTIONS);
+    ASSERT_TRUE(menu->IsVisible());
+    Pass();
+    Pass();
+    EnPointer<EnPixelData> picture = Frame("tactical_editor_substitutions.png");
+    ASSERT_NE(picture.Get(), nullptr);
+    // The menu's window covers the pitch.
+    EXPECT_LT(Share(picture.Get(), Box("TacticalEditor.Pitch"), EDITOR_GRASS), 0.05f);
+    auto* field = ZrRttiKindCast<ZrGuiListContainer>(
+        m_kGui->GetSubstitutionsLayout()->FindChildByName(ZrConstString8("MatchPlayersList"), true));
+    auto* bench = ZrRttiKindCast<ZrGuiListContainer>(
+        m_kGui->GetSubstitutionsLayout()->FindChildByName(ZrConstString8("SubstitutesList"), true));
+    ASSERT_TRUE(field && bench);
+    ASSERT_EQ(field->GetRowCount(), 11u);
+    ASSERT_EQ(bench->GetRowCount(), 7u);
+    // Every shown row's name in light ink.
+    for (u32 row = 0; row < 11; ++row)
+        EXPECT_GT(Ink(picture.Get(), CellBox("MatchPlayersList", "Name", row), 0xFFFFFF), 20u) << "field row " << row;
+    for (u32 row = 0; row < 7; ++row)
+        EXPECT_GT(Ink(picture.Get(), CellBox("SubstitutesList", "Name", row), 0xFFFFFF), 20u) << "bench row " << row;
+    // The pending pair: the substitute now in the midfielder's place on the left, the midfielder on the bench.
+    const i32 on = ZrTacticalEditorPlayerListsPanel::FindRowOfPlayer(field, substitute);
+    const i32 off = ZrTacticalEditorPlayerListsPanel::FindRowOfPlayer(bench, midfielder);
+    ASSERT_GE(on, 0);
+    ASSERT_GE(off, 0);
+    constexpr u32 PAIR_ORANGE = 0xFF8A00;
+    EXPECT_GT(Ink(picture.Get(), CellBox("MatchPlayersList", "Status", u32(on)), PAIR_ORANGE, 40), 20u);
+    EXPECT_GT(Ink(picture.Get(), CellBox("SubstitutesList", "Status", u32(off)), PAIR_ORANGE, 40), 20u);
+    EXPECT_EQ(Ink(picture.Get(), CellBox("MatchPlayersList", "Status", u32(on == 0 ? 1 : 0)), PAIR_ORANGE, 40), 0u);
+    EXPECT_EQ(ZrTestNarrow(ZrRttiKindCast<ZrGuiLabel>(field->GetCellWidget(4, u32(on)))->GetText()),
+              "At the next stoppage");
+
+    m_kGui->ChangeState(ZrGuiInterfaceTacticalEditor::STATE_FORMATION);
+    EXPECT_FALSE(menu->IsVisible());
+    Pass();
+    EnPointer<EnPixelData> back = Frame("tactical_editor_substitutions_closed.png");
+    ASSERT_NE(back.Get(), nullptr);
+    EXPECT_GT(Share(back.Get(), Box("TacticalEditor.Pitch"), EDITOR_GRASS), 0.8f);
 }

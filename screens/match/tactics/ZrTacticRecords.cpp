@@ -277,6 +277,10 @@ bool ZrTacticRecords::ReadTactics()
     if (m_kWorking.IsNull())
         return false;
     ZrFormationData::CopyTactic(m_kWorking, m_kCurrent);
+    // Substitutions are counted against the kick-off line-up: without its record every bench player would count as
+    // one made and none could be made. Opened first during the match, the current tactic is still the kick-off one.
+    if (m_iSituation == LR::SITUATION_MATCH && FindTactic(m_kAll, TYPE_MATCH_REFERENCE).IsNull())
+        CreateMissingRow(TYPE_MATCH_REFERENCE, m_kCurrent, "match reference");
     ReadLineup(m_kWorking, &m_vField, &m_vBench);
     CollectUnavailable();
     return true;

@@ -2,8 +2,24 @@
 // repair of the line-up, captain and takers following swaps, the swap rules, and what confirming and closing write.
 #include "screens/match/tactics/ZrTacticRecords.h"
 
+#include "core/ZrRefPtr.h"
+#include "data/ZrMatchLineUpEntry.h"
+#include "data/ZrMatchSetup.h"
+#include "engine/main/EnSystem.h"
+#include "match/ZrGameEvents.h"
+#include "match/ZrMatchActivity.h"
+#include "match/ZrPlayerEntity.h"
+#include "match/ZrPlayerPositionComponent.h"
+#include "match/ZrTeamComponent.h"
+#include "match/officials/ZrForthOffTaskComponent.h"
+#include "rtti/ZrEventsManager.h"
+#include "scene/ZrModel.h"
+#include "scene/ZrUpdateContext.h"
 #include "screens/match/tactics/ZrTacticalLineupRules.h"
+#include "tests/ZrSceneTestSupport.h"
 #include "tests/ZrTacticsTestWorld.h"
+#include "tests/ZrTestUserClub.h"
+#include "world/ZrOfficialEntities.h"
 
 #include <string>
 
@@ -196,6 +212,45 @@ TEST_F(TacticRecordsTest, InAMatchAPitchBenchSwapIsRefusedAtTheSubstitutionLimit
     EXPECT_TRUE(records.CanSwap(m_vPlayers[10], m_vPlayers[3]));
 }
 
+// Opened during a match without a match reference (no editor closed before kick-off), the current tactic becomes
+// it: no substitution counts as made and a pitch-bench swap is allowed; before a match none is made.
+TEST_F(TacticRecordsTest, InAMatchAMissingMatchReferenceIsMadeFromTheCurrentTactic)
+{
+    AddDivision(3);
+    R before(Squad(), 1, nullptr);
+    ASSERT_TRUE(before.ReadTactics());
+    EXPECT_TRUE(ZrFormationData::FindFirstOfType(ZrFormationData::TYPE_MATCH_REFERENCE).IsNull());
+    R records(Squad(), 2, nullptr);
+    ASSERT_TRUE(records.ReadTactics());
+    const ZrFormationData reference = ZrFormationData::FindFirstOfType(ZrFormationData::TYPE_MATCH_REFERENCE);
+    ASSERT_FALSE(reference.IsNull());
+    EXPECT_EQ(Warnings("No match reference tactic record"), 1u);
+    for (u32 slot = 0; slot < 18; ++slot)
+        EXPECT_EQ(reference.GetPlayerOfPosition(slot), m_vPlayers[slot]) << slot;
+    EXPECT_EQ(ZrTacticalLineupRules::CountSubstitutionsMade(records.GetWorkingTactic()), 0u);
+    EXPECT_TRUE(records.CanSwap(m_vPlayers[9], m_vPlayers[15]));
+    R again(Squad(), 2, nullptr);
+    ASSERT_TRUE(again.ReadTactics());
+    EXPECT_EQ(Warnings("No match reference tactic record"), 1u) << "made once";
+}
+
+// A match reference left by an earlier day's line-up counts a change that this match never saw; the kick-off's
+// match copy replaces it with the current tactic.
+TEST_F(TacticRecordsTest, TheKickOffLineUpReplacesAnEarlierDaysMatchReference)
+{
+    ZrFormationData stale = AddTactic(ZrFormationData::TYPE_MATCH_REFERENCE, u"Last week", 18);
+    stale.SetPlayerOfPosition(9, m_vPlayers[15]);
+    stale.SetPlayerOfPosition(15, m_vPlayers[9]);
+    R records(Squad(), 2, nullptr);
+    ASSERT_TRUE(records.ReadTactics());
+    EXPECT_EQ(ZrTacticalLineupRules::CountSubstitutionsMade(records.GetWorkingTactic()), 1u) << "the earlier day's";
+    ZrFormationData::BeginMatchCopy();
+    EXPECT_EQ(stale.GetPlayerOfPosition(9), m_vPlayers[9]);
+    EXPECT_EQ(stale.GetPlayerOfPosition(15), m_vPlayers[15]);
+    EXPECT_EQ(stale.GetType(), ZrFormationData::TYPE_MATCH_REFERENCE);
+    EXPECT_EQ(ZrTacticalLineupRules::CountSubstitutionsMade(records.GetWorkingTactic()), 0u);
+}
+
 TEST_F(TacticRecordsTest, StoringWritesTheWorkingTacticAndClosingMakesTheMatchReference)
 {
     R records(Squad(), 1, nullptr);
@@ -263,4 +318,121 @@ TEST_F(TacticRecordsTest, KeepingThePlayersPutsTheBetterOfTwoForARoleInTheEarlie
             EXPECT_EQ(working.GetPlayerOfPosition(slot), m_vPlayers[c.m_aExpected[slot]]) << slot;
         EXPECT_EQ(Errors("Unable to get the formation with the current players"), 0u);
     }
+}
+
+namespace
+{
+// The fixture's squad playing a match: the user's side has an entity for each of the current tactic's eighteen
+// players, standing where the tactic puts him (the bench on the bench), and the fourth official.
+class TacticRecordsInMatchTest : public TacticRecordsTest
+{
+protected:
+    void SetUp() override
+    {
+        TacticRecordsTest::SetUp();
+        ZrStartSceneForTests();
+        if (!EnIsEngineStarted())
+            EnEngineStartup();
+        m_kMatch = new ZrMatchActivity();
+        ASSERT_TRUE(m_kMatch->Activate());
+        m_pTeam = m_kMatch->GetTeamComponent(0);
+        m_pTeam->SetupEnds(ZrVec3(52.5f, 0.0f, 0.0f), ZrVec3(-52.5f, 0.0f, 0.0f), ZrVec3(1.0f, 0.0f, 0.0f), false);
+        m_kFourth = new Zr4thOfficialEntity();
+        ASSERT_TRUE(m_kFourth->SetSceneObject(ZrRefPtr<ZrModel>(new ZrModel()).Get()));
+        m_kFourthTasks = new ZrForthOffTaskComponent();
+        ASSERT_TRUE(m_kFourth->AttachComponent(m_kFourthTasks.Get()));
+        m_kMatch->SetOfficials(nullptr, nullptr, nullptr, m_kFourth.Get());
+        ASSERT_TRUE(m_kFourthTasks->Initialize(m_kMatch.Get(), m_kFourth.Get()));
+        const u32 user = m_pData->GetUserSquadsTable()->CreateRow().m_uRecord;
+        ZrUserSquadsDataTable::SetSquad(user, Squad().GetRow());
+    }
+    void TearDown() override
+    {
+        m_kFourth->DetachAllComponents(false);
+        m_kMatch->SetOfficials(nullptr, nullptr, nullptr, nullptr);
+        m_kMatch->DetachAllComponents(false);
+        m_kMatch = nullptr;
+        TacticRecordsTest::TearDown();
+    }
+    // The side's entities from the tactic in force, the side hearing the confirmed changes.
+    void Enter(const ZrFormationData& inForce)
+    {
+        for (u32 slot = 0; slot < 18; ++slot) {
+            ZrMatchLineUpEntry entry(0, 0, 0, 0, 0, 0);
+            ASSERT_TRUE(ZrMatchLineUpEntry::FromPosition(inForce, slot, &entry)) << slot;
+            ZrRefPtr<ZrPlayerEntity> player(new ZrPlayerEntity());
+            ASSERT_TRUE(player->PostCreate());
+            player->SetPlayerRecord(entry.m_pkPlayer);
+            player->SetRole(u32(entry.m_iKind));
+            player->SetLine(u32(entry.m_iLine));
+            player->GetPositionComponent()->SetPosition(entry.m_iSide, entry.m_iVariant, slot, entry.m_iKind, 0,
+                                                        entry.m_iLine, nullptr);
+            ASSERT_TRUE(m_kMatch->AddPlayerToTeam(player.Get(), 0));
+            m_kEntities.push_back(player);
+        }
+        ZrMatchSetup::Side side;
+        side.m_kSquad = Squad();
+        side.m_kFormation = inForce;
+        m_pTeam->SetSquad(side);
+        ASSERT_TRUE(m_pTeam->IsHearingTacticalChanges());
+        ZrEventsManager::Instance()->ApplyPendingSubscriptions();
+    }
+    ZrPlayerEntity* Entity(u32 index) const { return m_kEntities[index].Get(); }
+
+    ZrRefPtr<ZrMatchActivity> m_kMatch;
+    ZrTeamComponent* m_pTeam = nullptr;
+    ZrRefPtr<Zr4thOfficialEntity> m_kFourth;
+    ZrRefPtr<ZrForthOffTaskComponent> m_kFourthTasks;
+    std::vector<ZrRefPtr<ZrPlayerEntity>> m_kEntities;
+};
+} // namespace
+
+// A forward swapped for a substitute in the editor during a match and confirmed: the match holds the pair as its
+// pending substitution (nothing changes on the pitch yet) and the fourth official makes it at the next stoppage, the
+// substitute taking the forward's place; the other players are untouched.
+TEST_F(TacticRecordsInMatchTest, AConfirmedSubstitutionIsTheMatchsPendingOneAndIsMadeAtTheNextStoppage)
+{
+    ZrTestEventsScope events;
+    AddTactic(ZrFormationData::TYPE_MATCH_REFERENCE, u"Kick-off", 18);
+    R records(Squad(), 2, nullptr);
+    ASSERT_TRUE(records.ReadTactics());
+    ASSERT_NO_FATAL_FAILURE(Enter(records.GetCurrentTacticRecord()));
+    ZrMatchLineUpEntry forward(0, 0, 0, 0, 0, 0);
+    ASSERT_TRUE(ZrMatchLineUpEntry::FromPosition(records.GetCurrentTacticRecord(), 9, &forward));
+    m_kMatch->SetMatchState(4);
+
+    ASSERT_TRUE(records.CanSwap(m_vPlayers[9], m_vPlayers[15]));
+    records.SwapPlayers(m_vPlayers[9], m_vPlayers[15]);
+    EXPECT_FALSE(m_kMatch->IsSubstitutionPending()) << "only confirming reaches the match";
+    ASSERT_TRUE(records.Confirm());
+    EXPECT_EQ(events.Queued(), 1u);
+    ZrEventsManager::Instance()->DispatchQueuedMessages();
+    EXPECT_EQ(m_pTeam->GetFormation().GetRecord(), records.GetCurrentTacticRecord().GetRecord())
+        << "the side plays the tactic the editor stored";
+    EXPECT_TRUE(m_kMatch->IsSubstitutionPending());
+    EXPECT_TRUE(m_kMatch->IsOutgoingSubstitute(Entity(9)));
+    EXPECT_TRUE(m_kMatch->IsIncomingSubstitute(Entity(15)));
+    for (u32 i = 0; i < 18; ++i) {
+        if (i == 9 || i == 15)
+            continue;
+        EXPECT_FALSE(m_kMatch->IsOutgoingSubstitute(Entity(i)) || m_kMatch->IsIncomingSubstitute(Entity(i))) << i;
+        EXPECT_FALSE(Entity(i)->GetPositionComponent()->HasPendingPosition()) << i;
+    }
+    EXPECT_EQ(Entity(9)->GetLine(), u32(forward.m_iLine)) << "still playing until the stoppage";
+    EXPECT_EQ(Entity(15)->GetLine(), ZrPlayerEntity::LINE_BENCH);
+
+    // Play goes on: nothing is made; at a stoppage the fourth official exchanges the pair.
+    ZrUpdateContext context;
+    context.SetUpdateTimeDelta(0.05f);
+    m_kFourthTasks->Update(context);
+    EXPECT_TRUE(m_kMatch->IsSubstitutionPending());
+    EXPECT_EQ(Entity(15)->GetLine(), ZrPlayerEntity::LINE_BENCH);
+    m_kMatch->SetMatchState(29);
+    for (u32 step = 0; step < 4 && Entity(15)->GetLine() == ZrPlayerEntity::LINE_BENCH; ++step)
+        m_kFourthTasks->Update(context);
+    EXPECT_FALSE(m_kMatch->IsSubstitutionPending());
+    EXPECT_EQ(Entity(15)->GetRole(), u32(forward.m_iKind)) << "on in the forward's place";
+    EXPECT_EQ(Entity(15)->GetLine(), u32(forward.m_iLine));
+    EXPECT_EQ(Entity(9)->GetRole(), u32(ZrPlayerEntity::ROLE_NONE)) << "off";
+    EXPECT_EQ(Entity(9)->GetLine(), ZrPlayerEntity::LINE_OFF);
 }

@@ -16,6 +16,13 @@
 #include "gui/ZrGuiWidget.h"
 #include "rtti/ZrRttiArg.h"
 #include "rtti/ZrRttiGenericType.h"
+#include "club/squad/ZrUserSquadManager.h"
+#include "club/squad/ZrVicesManager.h"
+#include "club/ZrVice.h"
+#include "data/ZrPersonData.h"
+#include "data/ZrUserPersonData.h"
+#include "screens/club/ZrGuiInterfaceGameHUD.h"
+#include "screens/match/ZrGuiInterfaceMatchHUD.h"
 #include "screens/match/ZrGuiInterfacePreMatch.h"
 #include "screens/match/ZrGuiInterfaceTacticalEditor.h"
 #include "screens/match/tactics/ZrMovableObject.h"
@@ -316,6 +323,8 @@ u32 ZrTacticalEditorPlayerListsPanel::GetHighlightedPlayer(const char* listName)
 
 void ZrTacticalEditorPlayerListsPanel::FillLists()
 {
+    // Each fill colours the pairs from the first colour: a pair keeps its colour however often the lists refill.
+    m_uColourCursor = 0;
     FillPlayerList(LISTS_FIELD, 1);
     const bool match = GetEditor() && GetEditor()->GetSituation() == 2;
     FillPlayerList(LISTS_SUBSTITUTES, match ? 2 : 2 | 4);
@@ -598,10 +607,28 @@ void ZrTacticalEditorPlayerListsPanel::FillOverallSide(const char* suffix, u32 p
         label->SetText(player ? ListsNumber(DisplayRound(own[i])) : ZrString16());
         ColorByComparison(label, player && other ? own[i] : MISSING, theirs[i]);
     }
-    if (auto* mood = FindQuiet<ZrGuiMultiIcon>((std::string("MoodIcon") + suffix).c_str()); mood && !player)
-        mood->SetIcon(0);
-    if (auto* need = FindQuiet<ZrGuiMultiIcon>((std::string("NeedIcon") + suffix).c_str()); need && !player)
-        need->SetIcon(static_cast<i32>(ZrSettings::GetUintUnsafe("ZR_GUI_MI_EMPTY")));
+    if (auto* mood = FindQuiet<ZrGuiMultiIcon>((std::string("MoodIcon") + suffix).c_str()))
+        mood->SetIcon(player ? static_cast<i32>(ZrGuiInterfaceMatchHUD::GetPersonMoodIcon(
+                                   ZrUserPersonData(ZrPlayerData(player).GetPerson().FindUserPerson())))
+                             : 0);
+    if (auto* need = FindQuiet<ZrGuiMultiIcon>((std::string("NeedIcon") + suffix).c_str()))
+        need->SetIcon(player ? static_cast<i32>(NeedIcon(player))
+                             : static_cast<i32>(ZrSettings::GetUintUnsafe("ZR_GUI_MI_EMPTY")));
+}
+
+u32 ZrTacticalEditorPlayerListsPanel::NeedIcon(u32 player) const
+{
+    const ZrComponentsTarget* level = GetEditor() ? GetEditor()->GetLevel() : nullptr;
+    const ZrUserSquadManager* squad = ZrUserSquadManager::FindInLevel(level);
+    ZrPlayerBaseEntity* entity = squad ? squad->FindEntityOfPlayerRecord(player) : nullptr;
+    const ZrVicesManager* vices = entity ? ZrVicesManager::FindInLevel(level) : nullptr;
+    // The entity's value runs on from the stored one; without an entity the stored one is all there is.
+    const u32 stored = ZrPlayerData(player).GetUserPlayerRecord();
+    f32 values[6];
+    for (u32 i = 0; i < 6; ++i)
+        values[i] = vices ? vices->GetViceValue(entity, ZrVice(64 + i)) : ZrVicesManager::ReadBaseVice(stored, 64 + i);
+    const u32 vice = ChooseNeedVice(values, f32(ZrSettings::GetIntUnsafe("ZR_VICES_ADDICTION_THRESHOLD")));
+    return ZrGuiInterfaceGameHUD::ViceFilterIcon(vice, i32(values[vice - 64]));
 }
 
 void ZrTacticalEditorPlayerListsPanel::FillDetailedComparison(u32 side1, u32 side2)

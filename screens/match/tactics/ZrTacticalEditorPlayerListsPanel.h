@@ -88,6 +88,9 @@ public:
     // The vice (64 to 69) the need icon shows: the strongest when it is above the threshold, else the one of larger
     // magnitude of the strongest and the weakest (the strongest on a tie).
     static u32 ChooseNeedVice(const f32 values[6], f32 threshold);
+    // The need icon of the player's chosen vice (the club screens' vice icons), from his entity's values in the
+    // editor's level or his stored ones.
+    u32 NeedIcon(u32 player) const;
     // The selection markers' icons: 1 marks the first selection's side, 2 the other one's.
     static void MarkerIcons(u32 first, u32 side1, u32 side2, u32* left, u32* right);
     // The compared sides from the two selections ordered by list (m the field side, s the other) and the hovered

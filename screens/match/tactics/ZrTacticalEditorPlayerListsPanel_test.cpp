@@ -4,13 +4,17 @@
 // the swap, one compared player, the steppers and AutoPick.
 #include "screens/match/tactics/ZrTacticalEditorPlayerListsPanel.h"
 
+#include "club/squad/ZrVicesManager.h"
 #include "core/ZrSettings.h"
+#include "data/ZrPlayerData.h"
+#include "data/ZrUserPlayerData.h"
 #include "gui/ZrGui2dInterface.h"
 #include "gui/ZrGuiButton.h"
 #include "gui/ZrGuiLabel.h"
 #include "gui/ZrGuiListContainer.h"
 #include "gui/ZrGuiManager.h"
 #include "gui/ZrGuiMovie.h"
+#include "gui/ZrGuiMultiIcon.h"
 #include "rtti/ZrRttiClass.h"
 #include "screens/match/ZrGuiInterfaceTacticalEditor.h"
 #include "screens/match/tactics/ZrTacticRecords.h"
@@ -119,6 +123,7 @@ const char* const SUBS_LABELS[] = {"EnergySkillLabel1", "OverallSkillLabel1", "T
                                    "TacticalSkillLabel2", "AttributesTitle", "MatchPlayersTitle", "SubstitutesTitle",
                                    "SpecialTipLabel"};
 const char* const SUBS_BUTTONS[] = {"back", "LeftStepper", "RightStepper", "AutoPick", "ChangeButton"};
+const char* const SUBS_ICONS[] = {"MoodIcon1", "NeedIcon1", "MoodIcon2", "NeedIcon2"};
 
 std::string SubsMovie()
 {
@@ -130,6 +135,9 @@ std::string SubsMovie()
     for (const char* l : SUBS_LABELS)
         m += std::string("<node name=\"") + l + "\" kind=\"Label\" x=\"0\" y=\"" + std::to_string(y += 20) +
              "\" w=\"100\" h=\"18\"/>";
+    for (const char* i : SUBS_ICONS)
+        m += std::string("<node name=\"") + i + "\" kind=\"MultiIcon\" x=\"120\" y=\"" + std::to_string(y += 20) +
+             "\" w=\"18\" h=\"18\"/>";
     m += R"(</node><node name="AttributesDetailsPanel" kind="Panel" x="960" y="40" w="300" h="400">)";
     m += ListNodes("AttributesDetailsList", 3, 0) + "</node>";
     int x = 600;
@@ -147,6 +155,8 @@ std::string SubsLayout()
     l += R"(<object class="ZrGuiPanel" name="AttributesOverallPanel">)";
     for (const char* n : SUBS_LABELS)
         l += std::string("<object class=\"ZrGuiLabel\" name=\"") + n + "\"/>";
+    for (const char* i : SUBS_ICONS)
+        l += std::string("<object class=\"ZrGuiMultiIcon\" name=\"") + i + "\"/>";
     l += R"(</object><object class="ZrGuiPanel" name="AttributesDetailsPanel">)" +
          ListObjects("AttributesDetailsList", 3) + "</object>";
     for (const char* b : SUBS_BUTTONS)
@@ -353,4 +363,40 @@ TEST_F(TacticalEditorSubstitutionsTest, OneComparedPlayerLeavesTheOtherSideEmpty
     EXPECT_TRUE(ZrRttiKindCast<ZrGuiLabel>(details->GetCellWidget(2, 3))->GetText().IsEmpty());
     Press(Widget<ZrGuiButton>("RightStepper"));
     EXPECT_EQ(m_pMenu->GetComparisonMode(), Lists::MODE_OVERALL);
+}
+
+// The need icon shows the club screens' vice icon of the chosen vice for its value: a strongest vice above the
+// threshold shows its addiction icon even when the weakest has a larger magnitude; below it the larger magnitude wins
+// (a desire); an absent side shows the empty icon.
+TEST_F(TacticalEditorSubstitutionsTest, TheNeedIconShowsTheChosenVicesIconForItsValue)
+{
+    const struct
+    {
+        const char* m_pKey;
+        u32 m_uIcon;
+    } icons[] = {{"ZR_GUI_MI_ACTIVITY_FILTER_ALCOHOL_ADDICTION", 21}, {"ZR_GUI_MI_ACTIVITY_FILTER_SEX_DESIRE", 32},
+                 {"ZR_GUI_MI_ACTIVITY_FILTER_SEX_ADDICTION", 33}, {"ZR_GUI_MI_EMPTY", 7}};
+    for (const auto& i : icons)
+        ZrSettings::SetUint(i.m_pKey, ZrSettings::RIGHTS_MASK, i.m_uIcon);
+    const u32 threshold = u32(ZrSettings::GetIntUnsafe("ZR_VICES_ADDICTION_THRESHOLD"));
+    const u32 record = ZrPlayerData(P(4)).GetUserPlayerData().GetRecord();
+    const struct
+    {
+        f32 m_fAlcohol, m_fSex;
+        u32 m_uIcon;
+    } cases[] = {
+        {f32(threshold) + 1.0f, -f32(threshold) - 50.0f, 21}, // the strongest above: its addiction
+        {10.0f, -f32(threshold) - 5.0f, 32},                  // below: the weakest's larger magnitude, a desire
+        {10.0f, f32(threshold) + 20.0f, 33},
+    };
+    OpenMenu(1);
+    for (const auto& c : cases) {
+        ZrVicesManager::WriteBaseVice(record, 65, c.m_fAlcohol);
+        ZrVicesManager::WriteBaseVice(record, 66, c.m_fSex);
+        m_pMenu->ShowComparison(P(4), NONE);
+        EXPECT_EQ(Widget<ZrGuiMultiIcon>("NeedIcon1")->GetCurrentIcon(), i32(c.m_uIcon)) << c.m_fAlcohol << " " << c.m_fSex;
+        EXPECT_EQ(Widget<ZrGuiMultiIcon>("NeedIcon2")->GetCurrentIcon(), 7);
+    }
+    for (const auto& i : icons)
+        ZrSettings::SetUint(i.m_pKey, ZrSettings::RIGHTS_MASK, 0);
 }
