@@ -314,6 +314,7 @@ bool ZrGuiInterfaceGameHUD::Initialise()
     ConnectTips(true);
     m_kPlayerStats = new ZrGuiInterfacePlayerStats2d();
     m_kPlayerStats->Prepare();
+    m_kPlayerStats->SetLevel(m_pLevel);
     m_kPlayerStats->m_kClosed.Add(ZrDelegate(this, &OnStatsClosed));
     if (ZrGuiManager* gui = ZrGuiManager::Get())
         gui->OpenInterface(m_kPlayerStats.Get());

@@ -32,6 +32,7 @@
 #include "rtti/ZrEventsManager.h"
 #include "rtti/ZrRttiClass.h"
 #include "scene/ZrSceneNames.h"
+#include "screens/match/ZrGuiInterfacePlayerStats.h"
 #include "screens/match/ZrPortraitBar.h"
 #include "tests/ZrGuiLayoutFixture.h"
 #include "tests/ZrHudTestFiles.h"
@@ -536,6 +537,8 @@ public:
         }
         return squad;
     }
+    // A player of another club.
+    u32 AddStranger() { return AddSquadPlayer(AddSquad(u"Ostrava"), 900); }
     std::vector<u32> m_kPlayers;
 };
 
@@ -739,6 +742,49 @@ TEST_F(HudPortraitBarTest, SlidingOpeningClosingAndFocusAreRefusedWhileTheAnimat
     EXPECT_FALSE(bar->SetPlayerSelection(14));
     ZrPlayerData data;
     EXPECT_FALSE(bar->GetPlayerData(14, data));
+}
+
+TEST_F(HudPortraitBarTest, APortraitsStatisticsShowHisDataAndHistoryAndAnotherClubsPlayerHasNoPsychology)
+{
+    ZrPortraitBar* bar = Open(2, {67});
+    ASSERT_TRUE(bar);
+    const u32 scorer = m_kClub.m_kPlayers[0];
+    ZrPlayersDataTable::SetSurname(scorer, ZrConstString16(u"Brenn"));
+    using H = ZrPlayersHistoryDataTable;
+    const ZrDbRowRef history = H::GetBound()->CreateRow();
+    H::SetPlayer(history.m_uRecord, ZrDbRowRef::FromRecord(scorer));
+    H::SetSquad(history.m_uRecord, ZrPlayersDataTable::GetSquad(scorer));
+    H::SetYear(history.m_uRecord, 2027);
+    H::SetTotCaps(history.m_uRecord, 1);
+    H::SetTotGoals(history.m_uRecord, 1);
+    H::SetRating(history.m_uRecord, 7.25f);
+    ZrGuiInterfacePlayerStats2d* stats = m_kHud->GetPlayerStats();
+    ASSERT_TRUE(stats);
+    ZrGuiManager::Get()->UpdateStep(0.04f);
+    ASSERT_TRUE(stats->IsLoaded()) << "the overlay's layout";
+    m_kHud->ShowPlayerStats(scorer);
+    const std::vector<ZrFlashValue>& data = stats->GetLastPlayerData();
+    ASSERT_EQ(data.size(), ZrPlayerStatsPanel::PLAYER_DATA_COUNT);
+    EXPECT_TRUE(ZrSameText(data[0].GetString(), ZrConstString16(u"Brenn")));
+    EXPECT_FALSE(data[22].GetBool()) << "the user's own squad";
+    EXPECT_FALSE(stats->IsPsychologyDisabled());
+    // The history tab, clicked as the movie sends it.
+    ZrFlashValue left;
+    left.SetNumber(0.0f);
+    auto* tab = ZrRttiKindCast<ZrGuiButton>(stats->GetPanelMovie()->FindChildByName(ZrConstString8("RightButton"), true));
+    ASSERT_TRUE(tab);
+    tab->OnEvent(ZrGuiButton::EVENT_CLICK, &left, 1);
+    ASSERT_EQ(stats->GetLastHistory().size(), 1u);
+    EXPECT_TRUE(ZrSameText(stats->GetLastHistory()[0][4], ZrConstString16(u"1")));
+    EXPECT_TRUE(ZrSameText(stats->GetLastHistory()[0][5], ZrConstString16(u"7.25")));
+    // A player of another club: no entity, no psychology tab.
+    const u32 stranger = m_kClub.AddStranger();
+    m_kHud->ShowPlayerStats(stranger);
+    EXPECT_TRUE(stats->GetLastPlayerData()[2].GetBool());
+    EXPECT_TRUE(stats->GetLastPlayerData()[4].GetBool());
+    EXPECT_TRUE(stats->GetLastPlayerData()[22].GetBool());
+    EXPECT_TRUE(stats->IsPsychologyDisabled());
+    EXPECT_TRUE(Node(stats->GetPanelMovie(), "PlayerStatistics.CentralButton").m_bDisabled);
 }
 
 TEST_F(HudLayoutsTest, ThePhaseControlShowsTheMonthAndYearAndBindsThePlannerSlots)

@@ -1,11 +1,21 @@
-// ZrGuiInterfacePlayerStats2d and ZrGuiInterfacePlayerStats3d: the player statistics panels (the HUD's small one and
-// the club grounds' 3D one). Least form: they keep the player shown, their mode and their closed list; they draw
-// nothing yet.
+// ZrGuiInterfacePlayerStats2d and ZrGuiInterfacePlayerStats3d: the player statistics screens (the HUD's overlay and
+// the club grounds' 3D panel). The overlay loads "Flash\Gui\GuiPlayerStats2d.xml" and shows the chosen player:
+// his data array through "_root.PlayerStatsManager.UpdatePlayerData", and the history list on its tab; the
+// psychology tab is disabled for a player of another squad.
 #pragma once
 
 #include "core/ZrDelegateList.h"
+#include "gui/ZrFlashValue.h"
 #include "gui/ZrGui2dInterface.h"
 #include "gui/ZrGui3dInterface.h"
+#include "screens/match/ZrPlayerStatsPanel.h"
+
+#include <vector>
+
+class ZrComponentsTarget;
+class ZrGuiButton;
+class ZrGuiMovie;
+class ZrGuiScrollingList;
 
 class ZrGuiInterfacePlayerStats2d : public ZrGui2dInterface
 {
@@ -13,20 +23,50 @@ public:
     // The mode in which the HUD's panel follows the portrait bar.
     static constexpr u32 MODE_HUD = 3;
 
+    // The layout; a layout that does not load leaves the interface without a panel (it shows nothing).
+    bool Initialise() override;
+    void Detach() override;
     void Prepare() { m_uMode = MODE_HUD; }
     u32 GetMode() const { return m_uMode; }
-    void SetPlayer(u32 player) { m_uPlayer = player; }
+    // The level whose squad manager and injury manager tell his entity and injuries.
+    void SetLevel(ZrComponentsTarget* level) { m_pLevel = level; }
+    // A player record: his data sent to the movie, then the selected tab's.
+    void SetPlayer(u32 player);
     u32 GetPlayer() const { return m_uPlayer; }
     void Clear() { m_uPlayer = 0; }
     void Refresh() { ++m_uRefreshes; }
     u32 GetRefreshCount() const { return m_uRefreshes; }
+    // The tab buttons' handler: 0 attributes, 1 psychology, 2 history.
+    void SelectTab(u32 tab);
+    u32 GetTab() const { return m_uTab; }
+    bool IsLoaded() const { return m_kMovie.Get() != nullptr; }
+    ZrGuiMovie* GetPanelMovie() const { return m_kMovie.Get(); }
+
+    // What was last sent, for its readers.
+    const std::vector<ZrFlashValue>& GetLastPlayerData() const { return m_kPlayerData; }
+    const std::vector<ZrPlayerStatsPanel::HistoryRow>& GetLastHistory() const { return m_kHistory; }
+    bool IsPsychologyDisabled() const { return m_bPsychologyDisabled; }
 
     ZrDelegateList m_kClosed;
 
 private:
+    void UpdatePlayerData();
+    void UpdateHistory();
+    void OnTab(ZrGuiWidget* widget, i32 value);
+    void OnCancel(ZrGuiWidget* widget, i32 value);
+
+    ZrRefPtr<ZrGuiMovie> m_kMovie;
+    ZrGuiButton* m_apTabs[3] = {};
+    ZrGuiButton* m_pCancel = nullptr;
+    ZrGuiScrollingList* m_pHistory = nullptr;
+    ZrComponentsTarget* m_pLevel = nullptr;
+    std::vector<ZrFlashValue> m_kPlayerData;
+    std::vector<ZrPlayerStatsPanel::HistoryRow> m_kHistory;
     u32 m_uMode = 0;
     u32 m_uPlayer = 0;
     u32 m_uRefreshes = 0;
+    u32 m_uTab = 0;
+    bool m_bPsychologyDisabled = false;
 };
 
 class ZrGuiInterfacePlayerStats3d : public ZrGui3dInterface

@@ -1,0 +1,145 @@
+// ZrGuiInterfacePlayerStats2d: the HUD's statistics overlay: its layout, tabs and the player's data sent to it.
+#include "screens/match/ZrGuiInterfacePlayerStats.h"
+
+#include "app/ZrComponentsTarget.h"
+#include "career/entities/ZrPlayerBaseEntity.h"
+#include "career/managers/ZrInjuryManager.h"
+#include "club/squad/ZrUserSquadManager.h"
+#include "core/ZrLogger.h"
+#include "core/ZrPath.h"
+#include "core/ZrSettings.h"
+#include "data/ZrUserPersonData.h"
+#include "data/ZrUserPlayerData.h"
+#include "data/ZrUserSquadData.h"
+#include "gui/ZrFlashMovie.h"
+#include "gui/ZrGuiButton.h"
+#include "gui/ZrGuiMovie.h"
+#include "gui/ZrGuiScrollingList.h"
+#include "rtti/ZrRttiClass.h"
+#include "screens/club/ZrGuiInterfaceGameHUD.h"
+#include "screens/match/ZrPortraitBar.h"
+
+namespace
+{
+const char* const STATS_TABS[] = {"LeftButton", "CentralButton", "RightButton"};
+constexpr u32 STATS_PSYCHOLOGY_TAB = 1;
+constexpr u32 STATS_HISTORY_TAB = 2;
+constexpr const char* STATS_UPDATE_PLAYER_DATA = "_root.PlayerStatsManager.UpdatePlayerData";
+
+template <class T>
+T* StatsFind(ZrGuiMovie* movie, const char* name)
+{
+    return ZrRttiKindCast<T>(movie->FindChildByName(ZrConstString8(name), true));
+}
+} // namespace
+
+bool ZrGuiInterfacePlayerStats2d::Initialise()
+{
+    m_kMovie = LoadGuiFile(ZrPath(u"Flash\\Gui\\GuiPlayerStats2d.xml"));
+    if (!m_kMovie)
+        return true;
+    for (u32 t = 0; t < 3; ++t) {
+        m_apTabs[t] = StatsFind<ZrGuiButton>(m_kMovie.Get(), STATS_TABS[t]);
+        if (m_apTabs[t])
+            m_apTabs[t]->AddButtonHandler(ZrGuiButton::EVENT_CLICK, ZrBind<&ZrGuiInterfacePlayerStats2d::OnTab>(this));
+    }
+    m_pCancel = StatsFind<ZrGuiButton>(m_kMovie.Get(), "Cancel");
+    if (m_pCancel)
+        m_pCancel->AddButtonHandler(ZrGuiButton::EVENT_CLICK, ZrBind<&ZrGuiInterfacePlayerStats2d::OnCancel>(this));
+    m_pHistory = StatsFind<ZrGuiScrollingList>(m_kMovie.Get(), "HistoryScrollingList");
+    return true;
+}
+
+void ZrGuiInterfacePlayerStats2d::Detach()
+{
+    for (ZrGuiButton*& tab : m_apTabs) {
+        if (tab)
+            tab->RemoveButtonHandler(ZrGuiButton::EVENT_CLICK, ZrBind<&ZrGuiInterfacePlayerStats2d::OnTab>(this));
+        tab = nullptr;
+    }
+    if (m_pCancel)
+        m_pCancel->RemoveButtonHandler(ZrGuiButton::EVENT_CLICK, ZrBind<&ZrGuiInterfacePlayerStats2d::OnCancel>(this));
+    m_pCancel = nullptr;
+    m_pHistory = nullptr;
+    m_kMovie = nullptr;
+}
+
+void ZrGuiInterfacePlayerStats2d::SetPlayer(u32 player)
+{
+    m_uPlayer = player;
+    UpdatePlayerData();
+}
+
+void ZrGuiInterfacePlayerStats2d::UpdatePlayerData()
+{
+    const ZrPlayerData player(m_uPlayer);
+    if (player.IsNull())
+        return;
+    ZrUserSquadManager* squads = m_pLevel ? ZrUserSquadManager::FindInLevel(m_pLevel) : nullptr;
+    ZrPlayerBaseEntity* entity = squads ? squads->FindEntityOfPlayerRecord(m_uPlayer) : nullptr;
+    const ZrUserSquadData user = ZrUserSquadData::GetCurrent();
+    const u32 userSquad = user.IsNull() ? 0 : user.GetSquad().GetRecord();
+    ZrPlayerStatsPanel::Context context;
+    context.m_bHasEntity = entity != nullptr;
+    context.m_bOtherSquad = player.GetSquad().GetRecord() != userSquad || userSquad == 0;
+    if (player.IsUserPlayer()) {
+        const ZrUserPersonState* mood = player.GetUserPlayerData().GetUserPerson().GetState();
+        context.m_uMoodIcon = mood ? ZrGuiInterfaceGameHUD::MoodIconFrame(u32(mood->m_eVisibleMood)) : 0;
+    }
+    const ZrInjuryManager* injuries =
+        m_pLevel ? static_cast<const ZrInjuryManager*>(m_pLevel->GetComponentByRtti(ZrInjuryManager::GetStaticRtti()))
+                 : nullptr;
+    context.m_uInjuryIcon = ZrPortraitBar_GetInjuryIcon(
+        injuries && entity ? injuries->GetPlayerSeriousness(entity) : ZrInjuryManager::NO_SERIOUSNESS);
+    context.m_uCardIcon = ZrSettings::GetUintUnsafe("ZR_GUI_MI_CARD_EMPTY");
+    m_bPsychologyDisabled = context.m_bOtherSquad;
+    if (ZrGuiButton* psychology = m_apTabs[STATS_PSYCHOLOGY_TAB])
+        psychology->SetDisabled(m_bPsychologyDisabled);
+    ZrPlayerStatsPanel::BuildPlayerData(player, context, m_kPlayerData);
+    if (ZrFlashMovie* flash = m_kMovie ? m_kMovie->GetFlashMovie() : nullptr) {
+        ZrFlashValue array;
+        array.SetArray(m_kPlayerData);
+        flash->Invoke(ZrConstString8(STATS_UPDATE_PLAYER_DATA), &array, 1);
+    }
+    if (m_uTab == STATS_HISTORY_TAB)
+        UpdateHistory();
+}
+
+void ZrGuiInterfacePlayerStats2d::UpdateHistory()
+{
+    m_kHistory = ZrPlayerStatsPanel::BuildHistory(ZrPlayerData(m_uPlayer));
+    if (!m_pHistory)
+        return;
+    std::vector<ZrFlashValue> rows;
+    rows.reserve(m_kHistory.size());
+    for (const ZrPlayerStatsPanel::HistoryRow& row : m_kHistory) {
+        std::vector<ZrFlashValue> columns(row.size());
+        for (size_t c = 0; c < row.size(); ++c)
+            columns[c].SetString(row[c]);
+        rows.emplace_back();
+        rows.back().SetArray(std::move(columns));
+    }
+    m_pHistory->SetListData(rows);
+}
+
+void ZrGuiInterfacePlayerStats2d::SelectTab(u32 tab)
+{
+    if (tab > STATS_HISTORY_TAB || (tab == STATS_PSYCHOLOGY_TAB && m_bPsychologyDisabled))
+        return;
+    m_uTab = tab;
+    if (tab == STATS_HISTORY_TAB)
+        UpdateHistory();
+}
+
+void ZrGuiInterfacePlayerStats2d::OnTab(ZrGuiWidget* widget, i32)
+{
+    for (u32 t = 0; t < 3; ++t)
+        if (widget == m_apTabs[t])
+            SelectTab(t);
+}
+
+void ZrGuiInterfacePlayerStats2d::OnCancel(ZrGuiWidget*, i32)
+{
+    ZrRefPtr<ZrGuiInterfacePlayerStats2d> hold(this);
+    m_kClosed.Invoke0();
+}
