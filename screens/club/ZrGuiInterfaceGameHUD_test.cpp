@@ -16,6 +16,8 @@
 #include "club/toasts/ZrToast.h"
 #include "club/toasts/ZrToastManager.h"
 #include "core/ZrSettings.h"
+#include "data/ZrUserPersonData.h"
+#include "data/ZrUserPlayerData.h"
 #include "core/ZrXmlDocManager.h"
 #include "engine/main/EnSystem.h"
 #include "game/flow/ZrPhaseDirector.h"
@@ -785,6 +787,50 @@ TEST_F(HudPortraitBarTest, APortraitsStatisticsShowHisDataAndHistoryAndAnotherCl
     EXPECT_TRUE(stats->GetLastPlayerData()[22].GetBool());
     EXPECT_TRUE(stats->IsPsychologyDisabled());
     EXPECT_TRUE(Node(stats->GetPanelMovie(), "PlayerStatistics.CentralButton").m_bDisabled);
+}
+
+TEST_F(HudPortraitBarTest, ThePsychologyTabShowsTheMoodFactorsAndVicesOfHisOwnSquadsPlayersOnly)
+{
+    ZrPortraitBar* bar = Open(1, {66});
+    ASSERT_TRUE(bar);
+    ZrGuiInterfacePlayerStats2d* stats = m_kHud->GetPlayerStats();
+    ZrGuiManager::Get()->UpdateStep(0.04f);
+    ASSERT_TRUE(stats && stats->IsLoaded());
+    const u32 player = m_kClub.m_kPlayers[0];
+    const ZrUserPlayerData user = ZrPlayerData(player).GetUserPlayerData();
+    ZrUserPersonState* person = user.GetUserPerson().GetState();
+    ASSERT_TRUE(person);
+    // Factors 10, 9 and 5 just at, just past and just past below the first threshold.
+    user.SetMoodStateValue(10, 0.25f);
+    user.SetMoodStateValue(9, 0.26f);
+    user.SetMoodStateValue(5, -0.26f);
+    struct Case
+    {
+        i32 m_iMood;
+        const char* m_pIcon;
+        const char* m_pText;
+    };
+    const Case cases[] = {{8, "ZR_GUI_MI_DIALOGUE_ANGRY", "ZR_GUI_PLAYER_STATS_SAD"},
+                          {7, "ZR_GUI_MI_DIALOGUE_SERENE", "ZR_GUI_PLAYER_STATS_SERENE"}};
+    for (const Case& c : cases) {
+        person->SetVisibleMood(c.m_iMood);
+        m_kHud->ShowPlayerStats(player);
+        stats->SelectTab(1);
+        EXPECT_EQ(stats->GetMoodIcon(), i32(ZrSettings::GetUintUnsafe(c.m_pIcon))) << c.m_iMood;
+        EXPECT_EQ(std::string(stats->GetMoodTextId().CStr()), c.m_pText) << c.m_iMood;
+    }
+    EXPECT_EQ(stats->GetFactorFrame(0), 1);
+    EXPECT_EQ(stats->GetFactorFrame(1), 2);
+    EXPECT_EQ(stats->GetFactorFrame(2), 5);
+    // No building offers a vice here: every bar shows its middle (states 0 to 10).
+    for (u32 v = 0; v < ZrGuiInterfacePlayerStats2d::VICE_COUNT; ++v)
+        EXPECT_EQ(stats->GetViceState(v), 5) << v;
+    // Another club's player leaves the tab as it was.
+    const u32 stranger = m_kClub.AddStranger();
+    m_kHud->ShowPlayerStats(stranger);
+    stats->SelectTab(1);
+    EXPECT_EQ(stats->GetMoodIcon(), i32(ZrSettings::GetUintUnsafe("ZR_GUI_MI_DIALOGUE_SERENE")));
+    EXPECT_EQ(stats->GetFactorFrame(1), 2);
 }
 
 TEST_F(HudLayoutsTest, ThePhaseControlShowsTheMonthAndYearAndBindsThePlannerSlots)

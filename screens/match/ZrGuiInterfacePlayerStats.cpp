@@ -4,7 +4,9 @@
 #include "app/ZrComponentsTarget.h"
 #include "career/entities/ZrPlayerBaseEntity.h"
 #include "career/managers/ZrInjuryManager.h"
+#include "club/ZrBuildingActivityManager.h"
 #include "club/squad/ZrUserSquadManager.h"
+#include "club/squad/ZrVicesManager.h"
 #include "core/ZrLogger.h"
 #include "core/ZrPath.h"
 #include "core/ZrSettings.h"
@@ -13,11 +15,17 @@
 #include "data/ZrUserSquadData.h"
 #include "gui/ZrFlashMovie.h"
 #include "gui/ZrGuiButton.h"
+#include "gui/ZrGuiLabel.h"
 #include "gui/ZrGuiMovie.h"
+#include "gui/ZrGuiMultiIcon.h"
 #include "gui/ZrGuiScrollingList.h"
+#include "gui/ZrGuiStatusIndicator.h"
 #include "rtti/ZrRttiClass.h"
 #include "screens/club/ZrGuiInterfaceGameHUD.h"
 #include "screens/match/ZrPortraitBar.h"
+
+#include <algorithm>
+#include <utility>
 
 namespace
 {
@@ -47,6 +55,14 @@ bool ZrGuiInterfacePlayerStats2d::Initialise()
     if (m_pCancel)
         m_pCancel->AddButtonHandler(ZrGuiButton::EVENT_CLICK, ZrBind<&ZrGuiInterfacePlayerStats2d::OnCancel>(this));
     m_pHistory = StatsFind<ZrGuiScrollingList>(m_kMovie.Get(), "HistoryScrollingList");
+    m_pMoodIcon = StatsFind<ZrGuiMultiIcon>(m_kMovie.Get(), "ZrGuiMultiIconMood");
+    m_pMoodLabel = StatsFind<ZrGuiLabel>(m_kMovie.Get(), "moodLabel");
+    for (u32 e = 0; e < FACTOR_COUNT; ++e)
+        m_apFactors[e] = StatsFind<ZrGuiMultiIcon>(m_kMovie.Get(), ZrString8("elements%1").Arg(e + 1).CStr());
+    const std::pair<const char*, u32> vices[VICE_COUNT] = {{"egotismBar", 69},  {"sexBar", 66},      {"foodBar", 64},
+                                                           {"partyBar", 67},    {"gamblingBar", 68}, {"alcoholBar", 65}};
+    for (u32 v = 0; v < VICE_COUNT; ++v)
+        m_aVices[v] = ViceBar{StatsFind<ZrGuiStatusIndicator>(m_kMovie.Get(), vices[v].first), vices[v].second, -1};
     return true;
 }
 
@@ -103,6 +119,75 @@ void ZrGuiInterfacePlayerStats2d::UpdatePlayerData()
     }
     if (m_uTab == STATS_HISTORY_TAB)
         UpdateHistory();
+    else if (m_uTab == STATS_PSYCHOLOGY_TAB)
+        UpdatePsychology();
+}
+
+void ZrGuiInterfacePlayerStats2d::UpdatePsychology()
+{
+    const ZrPlayerData player(m_uPlayer);
+    if (player.IsNull() || m_bPsychologyDisabled)
+        return;
+    if (!player.IsUserPlayer()) {
+        m_iMoodIcon = i32(ZrSettings::GetUintUnsafe("ZR_GUI_MI_EMPTY"));
+        if (m_pMoodIcon)
+            m_pMoodIcon->SetIcon(m_iMoodIcon);
+        if (m_strMoodTextId != ZrString8("ZR_GUI_EMPTY")) {
+            m_strMoodTextId = ZrString8("ZR_GUI_EMPTY");
+            if (m_pMoodLabel)
+                m_pMoodLabel->SetTextId(m_strMoodTextId);
+        }
+        return;
+    }
+    const ZrUserPlayerData user = player.GetUserPlayerData();
+    const ZrUserPersonState* person = user.GetUserPerson().GetState();
+    const u32 mood = person ? u32(person->m_eVisibleMood) : 3u;
+    m_iMoodIcon = i32(ZrGuiInterfaceGameHUD::MoodIconFrame(mood));
+    if (m_pMoodIcon)
+        m_pMoodIcon->SetIcon(m_iMoodIcon);
+    const ZrString8 text(ZrConstString8(mood <= 8 ? ZrGuiInterfaceGameHUD::MoodTextId(mood) : "ZR_GUI_MI_EMPTY"));
+    if (text != m_strMoodTextId) {
+        m_strMoodTextId = text;
+        if (m_pMoodLabel)
+            m_pMoodLabel->SetTextId(text);
+    }
+    const f32 thresholds[3] = {ZrSettings::GetFloatUnsafe("ZR_GUI_GAME_2D_PLAYER_STATS_MOOD_SUBPANEL_FIRST_THRESHOLDS"),
+                               ZrSettings::GetFloatUnsafe("ZR_GUI_GAME_2D_PLAYER_STATS_MOOD_SUBPANEL_SECOND_THRESHOLDS"),
+                               ZrSettings::GetFloatUnsafe("ZR_GUI_GAME_2D_PLAYER_STATS_MOOD_SUBPANEL_THIRD_THRESHOLDS")};
+    // Elements 1 to 6 show the mood factors of these indices; the seventh's value is not kept yet (0).
+    const u32 factors[FACTOR_COUNT - 1] = {10, 9, 5, 3, 8, 1};
+    for (u32 e = 0; e < FACTOR_COUNT; ++e) {
+        const f32 value = e + 1 < FACTOR_COUNT ? user.GetMoodStateValue(factors[e]) : 0.0f;
+        const i32 frame = i32(ZrPlayerStatsPanel::FactorFrame(value, thresholds));
+        if (frame == m_aiFactorFrames[e])
+            continue;
+        m_aiFactorFrames[e] = frame;
+        if (m_apFactors[e])
+            m_apFactors[e]->SetIcon(frame);
+    }
+    ZrUserSquadManager* squads = m_pLevel ? ZrUserSquadManager::FindInLevel(m_pLevel) : nullptr;
+    ZrPlayerBaseEntity* entity = squads ? squads->FindEntityOfPlayerRecord(m_uPlayer) : nullptr;
+    const ZrBuildingActivityManager* activities =
+        m_pLevel ? static_cast<const ZrBuildingActivityManager*>(
+                       m_pLevel->GetComponentByRtti(ZrBuildingActivityManager::GetStaticRtti()))
+                 : nullptr;
+    const ZrVicesManager* vices =
+        m_pLevel ? static_cast<const ZrVicesManager*>(m_pLevel->GetComponentByRtti(ZrVicesManager::GetStaticRtti()))
+                 : nullptr;
+    for (ViceBar& bar : m_aVices) {
+        // A vice no enabled activity offers shows the middle of its bar.
+        f32 v = 0.5f;
+        if (activities && activities->IsViceAvailable(bar.m_uVice))
+            v = entity && vices ? vices->GetViceIntensity(entity, bar.m_uVice) : 0.0f;
+        const u32 lowest = bar.m_pBar ? u32(std::max(bar.m_pBar->GetMinimum(), 0)) : 0u;
+        const u32 highest = bar.m_pBar ? u32(std::max(bar.m_pBar->GetMaximum(), 0)) : 10u;
+        const i32 state = i32(ZrPlayerStatsPanel::ViceBarState(v, lowest, highest));
+        if (state == bar.m_iState)
+            continue;
+        bar.m_iState = state;
+        if (bar.m_pBar)
+            bar.m_pBar->SetFlashPropertyInt(ZrGuiStatusIndicator::PROPERTY_VALUE, state);
+    }
 }
 
 void ZrGuiInterfacePlayerStats2d::UpdateHistory()
@@ -129,6 +214,8 @@ void ZrGuiInterfacePlayerStats2d::SelectTab(u32 tab)
     m_uTab = tab;
     if (tab == STATS_HISTORY_TAB)
         UpdateHistory();
+    else if (tab == STATS_PSYCHOLOGY_TAB)
+        UpdatePsychology();
 }
 
 void ZrGuiInterfacePlayerStats2d::OnTab(ZrGuiWidget* widget, i32)

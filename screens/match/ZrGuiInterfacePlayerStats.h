@@ -14,6 +14,9 @@
 
 class ZrComponentsTarget;
 class ZrGuiButton;
+class ZrGuiLabel;
+class ZrGuiMultiIcon;
+class ZrGuiStatusIndicator;
 class ZrGuiMovie;
 class ZrGuiScrollingList;
 
@@ -46,6 +49,16 @@ public:
     const std::vector<ZrFlashValue>& GetLastPlayerData() const { return m_kPlayerData; }
     const std::vector<ZrPlayerStatsPanel::HistoryRow>& GetLastHistory() const { return m_kHistory; }
     bool IsPsychologyDisabled() const { return m_bPsychologyDisabled; }
+    // The psychology tab's widgets from the player's user data (a player of another squad leaves them untouched).
+    void UpdatePsychology();
+    // The last mood icon, label text id, factor frames and vice bar states written.
+    i32 GetMoodIcon() const { return m_iMoodIcon; }
+    const ZrString8& GetMoodTextId() const { return m_strMoodTextId; }
+    i32 GetFactorFrame(u32 element) const { return element < FACTOR_COUNT ? m_aiFactorFrames[element] : -1; }
+    i32 GetViceState(u32 bar) const { return bar < VICE_COUNT ? m_aVices[bar].m_iState : -1; }
+
+    static constexpr u32 FACTOR_COUNT = 7;
+    static constexpr u32 VICE_COUNT = 6;
 
     ZrDelegateList m_kClosed;
 
@@ -60,6 +73,19 @@ private:
     ZrGuiButton* m_pCancel = nullptr;
     ZrGuiScrollingList* m_pHistory = nullptr;
     ZrComponentsTarget* m_pLevel = nullptr;
+    struct ViceBar
+    {
+        ZrGuiStatusIndicator* m_pBar = nullptr;
+        u32 m_uVice = 0;
+        i32 m_iState = -1;
+    };
+    ZrGuiMultiIcon* m_pMoodIcon = nullptr;
+    ZrGuiLabel* m_pMoodLabel = nullptr;
+    ZrGuiMultiIcon* m_apFactors[FACTOR_COUNT] = {};
+    ViceBar m_aVices[VICE_COUNT];
+    i32 m_iMoodIcon = -1;
+    ZrString8 m_strMoodTextId;
+    i32 m_aiFactorFrames[FACTOR_COUNT] = {-1, -1, -1, -1, -1, -1, -1};
     std::vector<ZrFlashValue> m_kPlayerData;
     std::vector<ZrPlayerStatsPanel::HistoryRow> m_kHistory;
     u32 m_uMode = 0;
