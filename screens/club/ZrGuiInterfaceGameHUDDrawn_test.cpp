@@ -3,6 +3,7 @@
 // road, still runs the toast's function; the day bar is filled to the time of the work phase, and the time buttons
 // clicked through that road raise their factors and stop and restart the screen's logic; the weather icon shows its
 // picture on the bar's ground, not a square.
+// The portrait strip shows its players' shirt numbers and hides the arrows of a small squad.
 #include "screens/club/ZrGuiInterfaceGameHUD.h"
 
 #include "ai/ZrGomapSchedule.h"
@@ -16,6 +17,7 @@
 #include "club/toasts/ZrToastManager.h"
 #include "core/ZrDate.h"
 #include "core/ZrXmlDocManager.h"
+#include "data/ZrDataTables.h"
 #include "engine/frame/EnPixelData.h"
 #include "game/flow/ZrPhaseDirector.h"
 #include "gui/ZrFlashMovie.h"
@@ -26,10 +28,12 @@
 #include "platform/flash/ZrFxTestDriver.h"
 #include "rtti/ZrEventsManager.h"
 #include "rtti/ZrRttiClass.h"
+#include "screens/match/ZrPortraitBar.h"
 #include "tests/ZrGuiGameFixture.h"
 #include "tests/ZrHudTestFiles.h"
 #include "tests/ZrObjectModelTestSupport.h"
 #include "tests/ZrStripTexel.h"
+#include "tests/ZrTestUserClub.h"
 
 #include <gtest/gtest.h>
 
@@ -43,6 +47,8 @@ constexpr u32 TOAST_FRAMES = 64;
 constexpr u32 BAR_FILL = 0x52B788, BAR_TRACK = 0x1E3A5F;
 // The phase control's ground and the clear sky's sun (the weather strip's frame 1).
 constexpr u32 PHASE_BACK = 0x1C2733, SUN = 0xF5C832;
+// The theme's button fill.
+constexpr u32 BUTTON_FILL = 0x2D6A4F;
 
 // Counts the runs of the toast's function.
 class DrawnToastAction : public ZrToastAction
@@ -281,4 +287,106 @@ TEST_F(HudToastDrawnTest, TheWeatherIconShowsItsPictureOnTheBarsGround)
     const ZrFxNodeInfo number = Node(phase, "weatherText");
     EXPECT_NEAR(number.m_fX + number.m_fWidth, Node(phase, "weatherUnit").m_fX, 2.0f);
     m_kLevel->DetachAllComponents(false);
+}
+
+namespace
+{
+// A user club of five for the strip, made before the HUD opens.
+class DrawnPortraitClub : public ZrTestUserClub
+{
+public:
+    void Start() { SetUp(); }
+    void Stop() { TearDown(); }
+    void TestBody() override {}
+    std::vector<u32> Make(u32 n)
+    {
+        u32 squad = 0;
+        MakeClub(0, &squad);
+        std::vector<u32> players;
+        for (u32 i = 0; i < n; ++i) {
+            const u32 player = AddClubPlayer(squad, 300 + i);
+            ZrPlayersDataTable::SetFirstRole(player, 66);
+            ZrPlayersDataTable::SetShirtNumber(player, u8(10 + i));
+            ZrPlayerData(player).GetUserPlayerData();
+            players.push_back(player);
+        }
+        return players;
+    }
+};
+
+class HudPortraitStripDrawnTest : public HudToastDrawnTest
+{
+protected:
+    void SetUp() override
+    {
+        m_kClub.Start();
+        HudToastDrawnTest::SetUp();
+    }
+    void TearDown() override
+    {
+        HudToastDrawnTest::TearDown();
+        m_kClub.Stop();
+    }
+    DrawnPortraitClub m_kClub;
+};
+} // namespace
+
+// The strip opened over a squad of five: the five slots show their players' shirt numbers in the button's white ink
+// on its green, the slots past the squad no ink, and both slide arrows are hidden (no button's green where they
+// stand).
+TEST_F(HudPortraitStripDrawnTest, TheOpenedStripShowsEachPlayersNumberAndHidesTheArrowsOfASmallSquad)
+{
+    const std::vector<u32> players = m_kClub.Make(5);
+    m_kHud = new ZrGuiInterfaceGameHUD(m_kLevel.Get());
+    ZrGuiManager::Get()->OpenInterface(m_kHud.Get());
+    Pass();
+    ASSERT_EQ(m_kHud->GetStatus(), ZrGuiInterface::COMPLETED);
+    m_kHud->SetScreen(1280, 720, 1280.0f / 720.0f);
+    m_kHud->ResetScale();
+    ZrPortraitBar* bar = m_kHud->GetPortraitBar();
+    ASSERT_TRUE(bar);
+    ASSERT_EQ(bar->GetPlayerCount(), 5u);
+    std::vector<ZrRefPtr<ZrEntity>> entities;
+    for (u32 player : players) {
+        entities.emplace_back(new ZrEntity());
+        ASSERT_TRUE(bar->SetPlayerEntityForData(entities.back().Get(), ZrPlayerData(player), true));
+    }
+    ASSERT_TRUE(bar->FocusPlayer(0));
+    bar->RefreshSlots();
+    Pass();
+    EnPointer<EnPixelData> picture = Frame("hud_portrait_strip.png");
+    ASSERT_NE(picture.Get(), nullptr);
+    ZrGuiMovie* pics = m_kHud->GetMovie(ZrLabel8("GuiHUDPlayerPics"));
+    ASSERT_TRUE(pics && pics->GetFlashMovie());
+    // White ink pixels inside a node's rectangle.
+    const auto ink = [&](const char* node) {
+        const ZrFxNodeInfo info = Node(pics, node);
+        u32 x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        ToScreen(pics->GetFlashMovie(), info.m_fX, info.m_fY, x0, y0);
+        ToScreen(pics->GetFlashMovie(), info.m_fX + info.m_fWidth, info.m_fY + info.m_fHeight, x1, y1);
+        u32 count = 0;
+        for (u32 y = y0; y < y1 && y < picture->GetHeight(); ++y)
+            for (u32 x = x0; x < x1 && x < picture->GetWidth(); ++x) {
+                const u8* p = picture->GetPixels() + (y * picture->GetWidth() + x) * 4;
+                if (p[0] > 200 && p[1] > 200 && p[2] > 200)
+                    ++count;
+            }
+        return count;
+    };
+    for (u32 slot = 1; slot <= 5; ++slot) {
+        const std::string label = "m_kPlayerNumber_" + std::to_string(slot);
+        EXPECT_EQ(Node(pics, label.c_str()).m_strShownText, std::to_string(9 + slot));
+        EXPECT_GT(ink(label.c_str()), 10u) << label;
+    }
+    for (u32 slot = 6; slot <= 11; ++slot) {
+        const std::string label = "m_kPlayerNumber_" + std::to_string(slot);
+        EXPECT_EQ(ink(label.c_str()), 0u) << label;
+    }
+    for (const char* arrow : {"LeftSlideArrow", "RightSlideArrow"}) {
+        const ZrFxNodeInfo info = Node(pics, arrow);
+        EXPECT_FALSE(info.m_bVisible) << arrow;
+        u32 x = 0, y = 0;
+        ToScreen(pics->GetFlashMovie(), info.m_fX + info.m_fWidth / 2, info.m_fY + info.m_fHeight / 2, x, y);
+        EXPECT_FALSE(PixelIs(picture.Get(), x, y, BUTTON_FILL)) << arrow << " at " << x << ", " << y;
+    }
 }

@@ -44,6 +44,8 @@ T* StatsFind(ZrGuiMovie* movie, const char* name)
 bool ZrGuiInterfacePlayerStats2d::Initialise()
 {
     m_kMovie = LoadGuiFile(ZrPath(u"Flash\\Gui\\GuiPlayerStats2d.xml"));
+    // Hidden until a player is shown.
+    SetVisible(false);
     if (!m_kMovie)
         return true;
     for (u32 t = 0; t < 3; ++t) {
@@ -112,6 +114,8 @@ void ZrGuiInterfacePlayerStats2d::UpdatePlayerData()
     if (ZrGuiButton* psychology = m_apTabs[STATS_PSYCHOLOGY_TAB])
         psychology->SetDisabled(m_bPsychologyDisabled);
     ZrPlayerStatsPanel::BuildPlayerData(player, context, m_kPlayerData);
+    ++m_uSends;
+    m_kSentAt = ZrCurrentGameDate();
     if (ZrFlashMovie* flash = m_kMovie ? m_kMovie->GetFlashMovie() : nullptr) {
         ZrFlashValue array;
         array.SetArray(m_kPlayerData);
@@ -188,6 +192,19 @@ void ZrGuiInterfacePlayerStats2d::UpdatePsychology()
         if (bar.m_pBar)
             bar.m_pBar->SetFlashPropertyInt(ZrGuiStatusIndicator::PROPERTY_VALUE, state);
     }
+}
+
+void ZrGuiInterfacePlayerStats2d::Update()
+{
+    ZrGui2dInterface::Update();
+    if (!IsVisible() || !m_uPlayer)
+        return;
+    // Another club's player keeps what was sent: only a walking player's data changes with the day.
+    ZrUserSquadManager* squads = m_pLevel ? ZrUserSquadManager::FindInLevel(m_pLevel) : nullptr;
+    if (!squads || !squads->FindEntityOfPlayerRecord(m_uPlayer))
+        return;
+    if (ZrCurrentGameDate().Subtract(m_kSentAt).GetSeconds() >= REFRESH_SECONDS)
+        UpdatePlayerData();
 }
 
 void ZrGuiInterfacePlayerStats2d::UpdateHistory()

@@ -4,6 +4,7 @@
 // psychology tab is disabled for a player of another squad.
 #pragma once
 
+#include "core/ZrDate.h"
 #include "core/ZrDelegateList.h"
 #include "gui/ZrFlashValue.h"
 #include "gui/ZrGui2dInterface.h"
@@ -29,6 +30,11 @@ public:
     // The layout; a layout that does not load leaves the interface without a panel (it shows nothing).
     bool Initialise() override;
     void Detach() override;
+    // While shown on a player who walks the club world: his data sent again once at least 250 s of game time
+    // have passed since it was last sent.
+    void Update() override;
+    static constexpr i64 REFRESH_SECONDS = 250;
+    u32 GetSendCount() const { return m_uSends; }
     void Prepare() { m_uMode = MODE_HUD; }
     u32 GetMode() const { return m_uMode; }
     // The level whose squad manager and injury manager tell his entity and injuries.
@@ -92,6 +98,8 @@ private:
     u32 m_uPlayer = 0;
     u32 m_uRefreshes = 0;
     u32 m_uTab = 0;
+    u32 m_uSends = 0;
+    ZrDate m_kSentAt;
     bool m_bPsychologyDisabled = false;
 };
 
