@@ -620,8 +620,29 @@ bool ZrPortraitBar::UpdateSlot(Slot& slot, u32 index)
 // Opening, sliding and focus
 //-----------------------------------------------------------------------------
 
+void ZrPortraitBar::ShowStrip(bool shown)
+{
+    for (Slot& slot : m_kSlots) {
+        const bool visible = shown && slot.m_bInteractive;
+        ZrGuiWidget* const widgets[] = {slot.m_pSelection, slot.m_pNotification, slot.m_pInjury, slot.m_pCards,
+                                        slot.m_pNumber};
+        for (ZrGuiWidget* widget : widgets)
+            if (widget)
+                widget->SetVisible(visible);
+    }
+    for (std::vector<Radio>* group : {&m_kRoleRadios, &m_kSquadRadios})
+        for (Radio& radio : *group)
+            radio.m_pRadio->SetVisible(shown);
+    if (ZrGuiWidget* panel = m_kRoot ? ZrRttiKindCast<ZrGuiWidget>(
+                                           m_kRoot->FindChildByName(ZrConstString8("PicsPanel"), true))
+                                     : nullptr)
+        panel->SetVisible(shown);
+}
+
 void ZrPortraitBar::SetOpen(bool open)
 {
+    // The movie's animations have no strip of their own to show: the bar shows it while open.
+    ShowStrip(open);
     if (open) {
         ApplyPlayerView(m_uStart, NO_FOCUS);
         m_bOpen = true;

@@ -182,6 +182,8 @@ private:
     bool PassesSquadPart(const Entry& entry) const;
     // The slot's widgets written from the entry; false without an entity.
     bool UpdateSlot(Slot& slot, u32 entry);
+    // The slots, filters and the strip's ground shown or hidden with the bar's opening.
+    void ShowStrip(bool shown);
     i32 FindSlotEntry(ZrGuiWidget* widget) const;
     void Subscribe(bool on);
     u32 CardIcon(const Entry& entry) const;
