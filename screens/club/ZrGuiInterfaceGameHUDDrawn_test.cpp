@@ -3,7 +3,8 @@
 // road, still runs the toast's function; the day bar is filled to the time of the work phase, and the time buttons
 // clicked through that road raise their factors and stop and restart the screen's logic; the weather icon shows its
 // picture on the bar's ground, not a square.
-// The portrait strip shows its players' shirt numbers and hides the arrows of a small squad.
+// The portrait strip shows its players' shirt numbers and hides the arrows of a small squad; closed, it shows only its
+// logo, and a click on the logo opens it.
 #include "screens/club/ZrGuiInterfaceGameHUD.h"
 
 #include "ai/ZrGomapSchedule.h"
@@ -38,6 +39,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -47,8 +49,8 @@ constexpr u32 TOAST_FRAMES = 64;
 constexpr u32 BAR_FILL = 0x52B788, BAR_TRACK = 0x1E3A5F;
 // The phase control's ground and the clear sky's sun (the weather strip's frame 1).
 constexpr u32 PHASE_BACK = 0x1C2733, SUN = 0xF5C832;
-// The theme's button fill.
-constexpr u32 BUTTON_FILL = 0x2D6A4F;
+// The theme's button fill, and a selected button's.
+constexpr u32 BUTTON_FILL = 0x2D6A4F, SELECTED_FILL = 0x52B788;
 
 // Counts the runs of the toast's function.
 class DrawnToastAction : public ZrToastAction
@@ -388,5 +390,111 @@ TEST_F(HudPortraitStripDrawnTest, TheOpenedStripShowsEachPlayersNumberAndHidesTh
         u32 x = 0, y = 0;
         ToScreen(pics->GetFlashMovie(), info.m_fX + info.m_fWidth / 2, info.m_fY + info.m_fHeight / 2, x, y);
         EXPECT_FALSE(PixelIs(picture.Get(), x, y, BUTTON_FILL)) << arrow << " at " << x << ", " << y;
+    }
+}
+
+// Closed, the strip shows only its logo on the panel's ground: no strip ground, no filters, no slots. A click on the
+// logo where it stands opens it: the strip's ground, the filters' green and each player's number in white ink on
+// his slot; the logo stays.
+TEST_F(HudPortraitStripDrawnTest, TheClosedStripShowsOnlyItsLogoAndAClickOnTheLogoOpensIt)
+{
+    const std::vector<u32> players = m_kClub.Make(5);
+    m_kHud = new ZrGuiInterfaceGameHUD(m_kLevel.Get());
+    ZrGuiManager::Get()->OpenInterface(m_kHud.Get());
+    Pass();
+    ASSERT_EQ(m_kHud->GetStatus(), ZrGuiInterface::COMPLETED);
+    m_kHud->SetScreen(1280, 720, 1280.0f / 720.0f);
+    m_kHud->ResetScale();
+    ZrPortraitBar* bar = m_kHud->GetPortraitBar();
+    ASSERT_TRUE(bar);
+    std::vector<ZrRefPtr<ZrEntity>> entities;
+    for (u32 player : players) {
+        entities.emplace_back(new ZrEntity());
+        ASSERT_TRUE(bar->SetPlayerEntityForData(entities.back().Get(), ZrPlayerData(player), true));
+    }
+    bar->RefreshSlots();
+    Pass();
+    ASSERT_FALSE(bar->IsOpen());
+    ZrGuiMovie* pics = m_kHud->GetMovie(ZrLabel8("GuiHUDPlayerPics"));
+    ASSERT_TRUE(pics && pics->GetFlashMovie());
+    // The theme's panel fill (0x1C2733 at alpha 0xE6) over the black of the cleared frame.
+    const auto over = [](u32 c) { return u32(f32(c) * 230.0f / 255.0f + 0.5f); };
+    const u32 panel = over(0x1C) << 16 | over(0x27) << 8 | over(0x33);
+    // A screen pixel near a node's top-left corner, inside its border.
+    const auto corner = [&](const char* node, u32& x, u32& y) {
+        const ZrFxNodeInfo info = Node(pics, node);
+        ToScreen(pics->GetFlashMovie(), info.m_fX + 4.0f, info.m_fY + 4.0f, x, y);
+    };
+    // White ink inside a node's rectangle.
+    const auto ink = [&](const EnPixelData* picture, const char* node) {
+        const ZrFxNodeInfo info = Node(pics, node);
+        u32 x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        ToScreen(pics->GetFlashMovie(), info.m_fX, info.m_fY, x0, y0);
+        ToScreen(pics->GetFlashMovie(), info.m_fX + info.m_fWidth, info.m_fY + info.m_fHeight, x1, y1);
+        u32 count = 0;
+        for (u32 y = y0; y < y1 && y < picture->GetHeight(); ++y)
+            for (u32 x = x0; x < x1 && x < picture->GetWidth(); ++x) {
+                const u8* p = picture->GetPixels() + (y * picture->GetWidth() + x) * 4;
+                if (p[0] > 200 && p[1] > 200 && p[2] > 200)
+                    ++count;
+            }
+        return count;
+    };
+    // The strip's ground: a point of the panel above the slots and right of the left arrow.
+    const ZrFxNodeInfo ground = Node(pics, "PicsPanel");
+    u32 gx = 0, gy = 0;
+    ToScreen(pics->GetFlashMovie(), ground.m_fX + 40.0f, ground.m_fY + 4.0f, gx, gy);
+    // Two filters of each group: "all" selected (the theme's selected fill), another not.
+    const std::pair<const char*, u32> filters[] = {
+        {"AllFilter", SELECTED_FILL}, {"AtkFilter", BUTTON_FILL}, {"AllBtn", SELECTED_FILL}, {"ResPlayerBtn", BUTTON_FILL}};
+
+    EnPointer<EnPixelData> closed = Frame("hud_portrait_strip_closed.png");
+    ASSERT_NE(closed.Get(), nullptr);
+    u32 x = 0, y = 0;
+    corner("ZrGuiHUDPlayerLogo", x, y);
+    EXPECT_TRUE(PixelIs(closed.Get(), x, y, panel)) << "the logo's ground";
+    EXPECT_GT(ink(closed.Get(), "ZrGuiHUDPlayerLogo"), 0u) << "the logo's picture or text";
+    EXPECT_TRUE(PixelIs(closed.Get(), gx, gy, 0x000000)) << "no strip ground";
+    for (const auto& [filter, fill] : filters) {
+        corner(filter, x, y);
+        EXPECT_TRUE(PixelIs(closed.Get(), x, y, 0x000000)) << filter;
+    }
+    for (u32 slot = 1; slot <= 5; ++slot) {
+        const std::string number = "m_kPlayerNumber_" + std::to_string(slot);
+        corner(number.c_str(), x, y);
+        EXPECT_TRUE(PixelIs(closed.Get(), x, y, 0x000000)) << number;
+        EXPECT_EQ(ink(closed.Get(), number.c_str()), 0u) << number;
+    }
+
+    // The logo clicked through the pointer road.
+    ZrFxTestDriver driver(View(pics), Game());
+    ASSERT_TRUE(driver.Click("ZrGuiHUDPlayerLogo"));
+    ASSERT_TRUE(bar->IsOpen());
+    Pass();
+    EnPointer<EnPixelData> open = Frame("hud_portrait_strip_open.png");
+    ASSERT_NE(open.Get(), nullptr);
+    // The logo stays, under the pointer that clicked it: its over fill (0x26323E at the same alpha).
+    corner("ZrGuiHUDPlayerLogo", x, y);
+    EXPECT_TRUE(PixelIs(open.Get(), x, y, over(0x26) << 16 | over(0x32) << 8 | over(0x3E))) << "the logo stays";
+    EXPECT_GT(ink(open.Get(), "ZrGuiHUDPlayerLogo"), 0u);
+    EXPECT_TRUE(PixelIs(open.Get(), gx, gy, panel)) << "the strip's ground";
+    for (const auto& [filter, fill] : filters) {
+        corner(filter, x, y);
+        EXPECT_TRUE(PixelIs(open.Get(), x, y, fill)) << filter;
+    }
+    for (u32 slot = 1; slot <= 5; ++slot) {
+        const std::string number = "m_kPlayerNumber_" + std::to_string(slot);
+        EXPECT_EQ(Node(pics, number.c_str()).m_strShownText, std::to_string(9 + slot));
+        corner(number.c_str(), x, y);
+        EXPECT_TRUE(PixelIs(open.Get(), x, y, BUTTON_FILL)) << number;
+        EXPECT_GT(ink(open.Get(), number.c_str()), 10u) << number;
+    }
+    // The slots past the five shown portraits stay hidden: the strip's ground where they stand.
+    for (u32 slot = 6; slot <= 11; ++slot) {
+        const std::string button = "m_kSelectionIconButton_" + std::to_string(slot);
+        EXPECT_FALSE(Node(pics, button.c_str()).m_bVisible) << button;
+        const ZrFxNodeInfo info = Node(pics, button.c_str());
+        ToScreen(pics->GetFlashMovie(), info.m_fX + info.m_fWidth / 2, info.m_fY + info.m_fHeight / 2, x, y);
+        EXPECT_TRUE(PixelIs(open.Get(), x, y, panel)) << button;
     }
 }

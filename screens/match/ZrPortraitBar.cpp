@@ -512,6 +512,8 @@ void ZrPortraitBar::ApplyPlayerView(u32 first, i32 focus)
             m_pAnimation->SetFlashPropertyReal(ANIMATION_SHOWN, f32(shown));
         m_uShownSent = shown;
         m_bShownValid = true;
+        if (m_bOpen)
+            ShowStrip(true);
     }
 }
 
@@ -622,8 +624,10 @@ bool ZrPortraitBar::UpdateSlot(Slot& slot, u32 index)
 
 void ZrPortraitBar::ShowStrip(bool shown)
 {
-    for (Slot& slot : m_kSlots) {
-        const bool visible = shown && slot.m_bInteractive;
+    // Only the slots of the shown portraits: the ones past them keep their content hidden.
+    for (u32 j = 0; j < m_kSlots.size(); ++j) {
+        Slot& slot = m_kSlots[j];
+        const bool visible = shown && slot.m_bInteractive && j - m_uLeftBuffer < m_uShownSent;
         ZrGuiWidget* const widgets[] = {slot.m_pSelection, slot.m_pNotification, slot.m_pInjury, slot.m_pCards,
                                         slot.m_pNumber};
         for (ZrGuiWidget* widget : widgets)
@@ -642,15 +646,16 @@ void ZrPortraitBar::ShowStrip(bool shown)
 void ZrPortraitBar::SetOpen(bool open)
 {
     // The movie's animations have no strip of their own to show: the bar shows it while open.
-    ShowStrip(open);
     if (open) {
         ApplyPlayerView(m_uStart, NO_FOCUS);
         m_bOpen = true;
+        ShowStrip(true);
         if (m_pAnimation)
             m_pAnimation->CallFlashMethod(ANIMATION_OPEN, nullptr, 0);
         m_akLists[LIST_OPENED].Invoke0();
     } else {
         m_bOpen = false;
+        ShowStrip(false);
         if (m_pAnimation)
             m_pAnimation->CallFlashMethod(ANIMATION_CLOSE, nullptr, 0);
         m_akLists[LIST_CLOSED].Invoke0();
