@@ -789,6 +789,43 @@ TEST_F(HudPortraitBarTest, APortraitsStatisticsShowHisDataAndHistoryAndAnotherCl
     EXPECT_TRUE(Node(stats->GetPanelMovie(), "PlayerStatistics.CentralButton").m_bDisabled);
 }
 
+// The attributes tab (the one selected at first) goes with the player's data: fifteen stat items of four values, his
+// rating and key skills; a player of another club clears the hints its labels held, and its tab button sends them
+// again.
+TEST_F(HudPortraitBarTest, TheAttributesTabSendsTheStatItemsAndAnotherClubsPlayerClearsTheirHints)
+{
+    ZrPortraitBar* bar = Open(1, {64});
+    ASSERT_TRUE(bar);
+    ZrGuiInterfacePlayerStats2d* stats = m_kHud->GetPlayerStats();
+    ZrGuiManager::Get()->UpdateStep(0.04f);
+    ASSERT_TRUE(stats && stats->IsLoaded());
+    auto* finishing = ZrRttiKindCast<ZrGuiLabel>(
+        stats->GetPanelMovie()->FindChildByName(ZrConstString8("partialFinishing2"), true));
+    ASSERT_TRUE(finishing) << "the layout's stat items";
+    finishing->SetHintText(ZrConstString16(u"stale"));
+    const u32 stranger = m_kClub.AddStranger();
+    ZrPlayersDataTable::SetFirstRole(stranger, 64);
+    ZrPlayerData(stranger).SetAttribute(5, 0.83f, true);
+    m_kHud->ShowPlayerStats(stranger);
+    const std::vector<ZrFlashValue>& attributes = stats->GetLastAttributes();
+    ASSERT_GE(attributes.size(), ZrPlayerStatsPanel::STAT_ITEM_COUNT * 4 + 1);
+    EXPECT_TRUE(ZrSameText(attributes[5 * 4 + 2].GetString(), ZrConstString16(u"83"))) << "his handling";
+    ZrString16 hint;
+    EXPECT_FALSE(finishing->GetHintText(hint)) << ZrNarrow(hint).CStr();
+    EXPECT_TRUE(Node(stats->GetPanelMovie(), "PlayerStatistics.AttributesPanel.finishing").m_strShownText ==
+                "Finishing");
+    // Away to the history tab and back: the attributes go again.
+    stats->SelectTab(2);
+    ZrPlayerData(stranger).SetAttribute(5, 0.5f, true);
+    ZrFlashValue left;
+    left.SetNumber(0.0f);
+    auto* tab = ZrRttiKindCast<ZrGuiButton>(stats->GetPanelMovie()->FindChildByName(ZrConstString8("LeftButton"), true));
+    ASSERT_TRUE(tab);
+    tab->OnEvent(ZrGuiButton::EVENT_CLICK, &left, 1);
+    EXPECT_EQ(stats->GetTab(), 0u);
+    EXPECT_TRUE(ZrSameText(stats->GetLastAttributes()[5 * 4 + 2].GetString(), ZrConstString16(u"50")));
+}
+
 TEST_F(HudPortraitBarTest, ThePsychologyTabShowsTheMoodFactorsAndVicesOfHisOwnSquadsPlayersOnly)
 {
     ZrPortraitBar* bar = Open(1, {66});

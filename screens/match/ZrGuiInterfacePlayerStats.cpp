@@ -3,7 +3,9 @@
 
 #include "app/ZrComponentsTarget.h"
 #include "career/entities/ZrPlayerBaseEntity.h"
+#include "career/entities/ZrPlayerDataComponent.h"
 #include "career/managers/ZrInjuryManager.h"
+#include "career/managers/ZrSkillsManager.h"
 #include "club/ZrBuildingActivityManager.h"
 #include "club/squad/ZrUserSquadManager.h"
 #include "club/squad/ZrVicesManager.h"
@@ -33,6 +35,7 @@ const char* const STATS_TABS[] = {"LeftButton", "CentralButton", "RightButton"};
 constexpr u32 STATS_PSYCHOLOGY_TAB = 1;
 constexpr u32 STATS_HISTORY_TAB = 2;
 constexpr const char* STATS_UPDATE_PLAYER_DATA = "_root.PlayerStatsManager.UpdatePlayerData";
+constexpr const char* STATS_UPDATE_PLAYER_ATTRIBUTES = "_root.PlayerStatsManager.UpdatePlayerAttributes";
 
 template <class T>
 T* StatsFind(ZrGuiMovie* movie, const char* name)
@@ -65,6 +68,14 @@ bool ZrGuiInterfacePlayerStats2d::Initialise()
                                                            {"partyBar", 67},    {"gamblingBar", 68}, {"alcoholBar", 65}};
     for (u32 v = 0; v < VICE_COUNT; ++v)
         m_aVices[v] = ViceBar{StatsFind<ZrGuiStatusIndicator>(m_kMovie.Get(), vices[v].first), vices[v].second, -1};
+    for (u32 i = 0; i < ZrPlayerStatsPanel::STAT_ITEM_COUNT; ++i) {
+        ZrString8 name(ZrConstString8(ZrPlayerStatsPanel::StatItemName(i)));
+        m_apValueLabels[i] = StatsFind<ZrGuiLabel>(m_kMovie.Get(), name.CStr());
+        name.Append("2");
+        m_apSecondLabels[i] = StatsFind<ZrGuiLabel>(m_kMovie.Get(), name.CStr());
+    }
+    if (ZrGuiLabel* finishing = StatsFind<ZrGuiLabel>(m_kMovie.Get(), "finishing"))
+        finishing->SetTextId(ZrConstString8("ZR_GUI_PLAYER_STATS_FINISHING"));
     return true;
 }
 
@@ -79,6 +90,8 @@ void ZrGuiInterfacePlayerStats2d::Detach()
         m_pCancel->RemoveButtonHandler(ZrGuiButton::EVENT_CLICK, ZrBind<&ZrGuiInterfacePlayerStats2d::OnCancel>(this));
     m_pCancel = nullptr;
     m_pHistory = nullptr;
+    for (u32 i = 0; i < ZrPlayerStatsPanel::STAT_ITEM_COUNT; ++i)
+        m_apValueLabels[i] = m_apSecondLabels[i] = nullptr;
     m_kMovie = nullptr;
 }
 
@@ -125,6 +138,42 @@ void ZrGuiInterfacePlayerStats2d::UpdatePlayerData()
         UpdateHistory();
     else if (m_uTab == STATS_PSYCHOLOGY_TAB)
         UpdatePsychology();
+    else
+        UpdatePlayerAttributes();
+}
+
+void ZrGuiInterfacePlayerStats2d::UpdatePlayerAttributes()
+{
+    const ZrPlayerData player(m_uPlayer);
+    if (player.IsNull())
+        return;
+    ZrUserSquadManager* squads = m_pLevel ? ZrUserSquadManager::FindInLevel(m_pLevel) : nullptr;
+    ZrPlayerBaseEntity* entity = squads ? squads->FindEntityOfPlayerRecord(m_uPlayer) : nullptr;
+    ZrPlayerStatsPanel::Skills skills;
+    if (const ZrPlayerDataComponent* data = entity ? entity->GetDataComponent() : nullptr) {
+        skills.m_bHasEntity = true;
+        const ZrSkillsManager* manager = entity->GetSkillsManager();
+        // The entity's factors go by training skill number; the panel's by the player's skill kind.
+        for (u32 t = 0; t < ZrPlayerStatsPanel::SKILL_KIND_COUNT; ++t) {
+            const u32 kind = ZrPlayerDataComponent::AttributeOfSkill(t);
+            if (kind >= ZrPlayerStatsPanel::SKILL_KIND_COUNT)
+                continue;
+            skills.m_afModifier[kind] = data->GetConditionFactor(ZrPlayerDataComponent::SlotOfSkill(t));
+            skills.m_abAtMaximum[kind] = manager && manager->HasSkillMaximumValue(entity, t);
+        }
+    }
+    ZrPlayerStatsPanel::BuildAttributes(player, skills, m_kAttributes, m_kHints);
+    for (u32 i = 0; i < ZrPlayerStatsPanel::STAT_ITEM_COUNT; ++i) {
+        if (m_apValueLabels[i])
+            m_apValueLabels[i]->SetHintText(m_kHints.m_astrValue[i]);
+        if (m_apSecondLabels[i])
+            m_apSecondLabels[i]->SetHintText(m_kHints.m_astrSecond[i]);
+    }
+    if (ZrFlashMovie* flash = m_kMovie ? m_kMovie->GetFlashMovie() : nullptr) {
+        ZrFlashValue array;
+        array.SetArray(m_kAttributes);
+        flash->Invoke(ZrConstString8(STATS_UPDATE_PLAYER_ATTRIBUTES), &array, 1);
+    }
 }
 
 void ZrGuiInterfacePlayerStats2d::UpdatePsychology()
@@ -233,6 +282,8 @@ void ZrGuiInterfacePlayerStats2d::SelectTab(u32 tab)
         UpdateHistory();
     else if (tab == STATS_PSYCHOLOGY_TAB)
         UpdatePsychology();
+    else
+        UpdatePlayerAttributes();
 }
 
 void ZrGuiInterfacePlayerStats2d::OnTab(ZrGuiWidget* widget, i32)

@@ -54,6 +54,10 @@ public:
     // What was last sent, for its readers.
     const std::vector<ZrFlashValue>& GetLastPlayerData() const { return m_kPlayerData; }
     const std::vector<ZrPlayerStatsPanel::HistoryRow>& GetLastHistory() const { return m_kHistory; }
+    const std::vector<ZrFlashValue>& GetLastAttributes() const { return m_kAttributes; }
+    const ZrPlayerStatsPanel::Hints& GetLastHints() const { return m_kHints; }
+    // The attributes tab: the stat items' values and trends sent to the movie, their labels' hints.
+    void UpdatePlayerAttributes();
     bool IsPsychologyDisabled() const { return m_bPsychologyDisabled; }
     // The psychology tab's widgets from the player's user data (a player of another squad leaves them untouched).
     void UpdatePsychology();
@@ -94,6 +98,10 @@ private:
     i32 m_aiFactorFrames[FACTOR_COUNT] = {-1, -1, -1, -1, -1, -1, -1};
     std::vector<ZrFlashValue> m_kPlayerData;
     std::vector<ZrPlayerStatsPanel::HistoryRow> m_kHistory;
+    std::vector<ZrFlashValue> m_kAttributes;
+    ZrPlayerStatsPanel::Hints m_kHints;
+    ZrGuiLabel* m_apValueLabels[ZrPlayerStatsPanel::STAT_ITEM_COUNT] = {};
+    ZrGuiLabel* m_apSecondLabels[ZrPlayerStatsPanel::STAT_ITEM_COUNT] = {};
     u32 m_uMode = 0;
     u32 m_uPlayer = 0;
     u32 m_uRefreshes = 0;

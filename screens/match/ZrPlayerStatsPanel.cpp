@@ -1,10 +1,12 @@
 // ZrPlayerStatsPanel: the statistics screen's arrays and tables from the career data.
 #include "screens/match/ZrPlayerStatsPanel.h"
 
+#include "career/managers/ZrSkillsManager.h"
 #include "core/ZrSettings.h"
 #include "core/ZrSettingsLoader.h"
 #include "data/ZrDataTables.h"
 #include "db/ZrDbRowRef.h"
+#include "screens/match/declarations/ZrMatchPresentationSettings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -106,6 +108,118 @@ const char* ZrPlayerStatsPanel::KeySkillName(u32 code)
                                  "finishing", "freeKicks", "passing", "marking",     "dribbling",  "positioning",
                                  "creativity", "leadership", "determination", "teamWork"};
     return code >= 19 && code <= 34 ? NAMES[code - 19] : "";
+}
+
+namespace
+{
+struct StatsItem
+{
+    const char* m_pName;
+    u32 m_uSkill;
+};
+const StatsItem STATS_ITEMS[ZrPlayerStatsPanel::STAT_ITEM_COUNT] = {
+    {"partialSpeed", 0},         {"partialStrenght", 3},      {"partialStamina", 1},
+    {"partialJumping", 2},       {"partialIntegrity", 4},     {"partialFinishing", 6},
+    {"partialFreeKicks", 7},     {"partialDribbling", 10},    {"partialMarking", 9},
+    {"partialPassing", 8},       {"attributeCompetitiveness", 14}, {"attributeCreativity", 12},
+    {"attributeLeadership", 13}, {"attributePositioning", 11}, {"attributeTeamWork", 15},
+};
+
+// A hint text without its last character (the placeholder's end the hints replace).
+ZrString16 StatsHintHead(const ZrStringBase16& text)
+{
+    const ZrString16 whole(text);
+    return whole.Length() ? whole.Left(whole.Length() - 1) : whole;
+}
+
+ZrString16 StatsSigned(i32 value)
+{
+    return value < 0 ? ZrString16(u"-%1").Arg(u32(-i64(value))) : ZrString16(u"%1").Arg(u32(value));
+}
+} // namespace
+
+const char* ZrPlayerStatsPanel::StatItemName(u32 item)
+{
+    return item < STAT_ITEM_COUNT ? STATS_ITEMS[item].m_pName : "";
+}
+
+u32 ZrPlayerStatsPanel::StatItemSkill(u32 item)
+{
+    return item < STAT_ITEM_COUNT ? STATS_ITEMS[item].m_uSkill : 0;
+}
+
+void ZrPlayerStatsPanel::BuildAttributes(const ZrPlayerData& player, const Skills& skills,
+                                         std::vector<ZrFlashValue>& out, Hints& hints)
+{
+    out.clear();
+    out.reserve(STAT_ITEM_COUNT * 4 + 6);
+    const bool goalkeeper = player.IsFirstRoleGoalkeeper();
+    for (u32 item = 0; item < STAT_ITEM_COUNT; ++item) {
+        u32 k = STATS_ITEMS[item].m_uSkill;
+        if (goalkeeper && k == 6)
+            k = 5;
+        const i32 a = i32(player.GetAttribute(i32(k), true, false));
+        const i32 b = i32(player.GetAttribute(i32(k), false, false));
+        // Without an entity nothing modifies his skills: the effective value is the value.
+        const f32 modifier = skills.m_bHasEntity ? skills.m_afModifier[k] : 1.0f;
+        const i32 e = i32(std::clamp(f32(b) * modifier, 0.0f, 100.0f));
+        const u32 effectiveTrend = e == b ? 0u : (e > b ? 2u : 1u);
+        const i32 p =
+            i32(std::ceil(100.0f * ZrSkillsManager::GetSkillMaximumValue(player.GetAttribute(i32(k), true, true)) -
+                          0.5f));
+        const i32 d = b - a;
+        u32 potentialTrend = d >= 1 ? 2u : (d == 0 ? 0u : 1u);
+        if (skills.m_bHasEntity && skills.m_abAtMaximum[k])
+            potentialTrend = 3;
+        out.push_back(StatsString(StatsSigned(e)));
+        out.push_back(StatsNumber(f32(effectiveTrend)));
+        out.push_back(StatsString(StatsSigned(b)));
+        out.push_back(StatsNumber(f32(potentialTrend)));
+        if (!skills.m_bHasEntity) {
+            hints.m_astrValue[item] = ZrString16();
+            hints.m_astrSecond[item] = ZrString16();
+            continue;
+        }
+        // Built by appending: a placeholder of an inserted text is not filled again.
+        ZrString16 second = StatsHintHead(g_kGuiPlayerstatsPotentialValueHintText);
+        second.Append(u" : ");
+        second.Append(StatsSigned(b));
+        second.Append(u" (");
+        second.Append(StatsSigned(a));
+        second.Append(u")\n");
+        if (p == b)
+            second.Append(ZrString16(g_kGuiPlayerstatsPotentialHintMaxText).Arg(ZrString16(u"+%1").Arg(StatsSigned(d))));
+        else if (d < 0)
+            second.Append(ZrString16(g_kGuiPlayerstatsPotentialHintIncText).Arg(StatsSigned(d)));
+        else if (d > 0)
+            second.Append(ZrString16(g_kGuiPlayerstatsPotentialHintDecText)
+                              .Arg(ZrString16(u"+%1").Arg(StatsSigned(p - a)))
+                              .Arg(ZrString16(u" %1").Arg(StatsSigned(d))));
+        hints.m_astrSecond[item] = second;
+        const i32 tenths = i32(std::lround((modifier - 1.0f) * 1000.0f));
+        ZrString16 value = ZrString16(StatsHintHead(g_kGuiPlayerstatsEffectiveValueHintText)).Arg(Tenths(tenths));
+        value.Append(u": ");
+        value.Append(StatsSigned(e));
+        if (tenths != 0)
+            for (u32 m = 1; m <= 7; ++m) {
+                const ZrString8 key = ZrString8("ZR_GUI_PLAYERSTATS_MODIFIER%1").Arg(m);
+                const ZrString16 text =
+                    ZrSettings::Find(key.CStr()) ? ZrSettings::GetString16Unsafe(key.CStr()) : ZrString16();
+                if (text.IsEmpty())
+                    continue;
+                if (m < 7)
+                    value.Append(u"\n");
+                value.Append(text.Arg(Tenths(tenths)));
+            }
+        hints.m_astrValue[item] = value;
+    }
+    const u32 role = player.GetFirstRole();
+    out.push_back(StatsNumber(role ? player.GetBestRoleRating(0) : 1.0f));
+    for (u32 i = 0; i < 5; ++i) {
+        u32 column = 0, weight = 0;
+        if (ZrPlayerData::GetRoleCriterion(role, i, &column, &weight) && column >= 19 && column <= 34)
+            out.push_back(StatsString(ZrString16().FromUtf8(KeySkillName(column))));
+    }
 }
 
 void ZrPlayerStatsPanel::BuildPlayerData(const ZrPlayerData& player, const Context& context,

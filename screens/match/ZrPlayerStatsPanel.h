@@ -17,6 +17,8 @@ class ZrPlayerStatsPanel
 public:
     static constexpr u32 PLAYER_DATA_COUNT = 24;
     static constexpr u32 HISTORY_COLUMNS = 6;
+    static constexpr u32 STAT_ITEM_COUNT = 15;
+    static constexpr u32 SKILL_KIND_COUNT = 16;
     using HistoryRow = std::array<ZrString16, HISTORY_COLUMNS>;
 
     // What the array tells beside the player's own data.
@@ -41,6 +43,29 @@ public:
     static bool RemoveRole(u32 words[4], u32 role);
     // The name of a key-skill code 19 to 34 (the skill columns, speed to team work); empty outside.
     static const char* KeySkillName(u32 code);
+
+    // What the attributes array reads of his entity, by skill kind (0 speed .. 15 team work): the skill modifier and
+    // whether the skills manager says the skill reached its maximum.
+    struct Skills
+    {
+        bool m_bHasEntity = false;
+        f32 m_afModifier[SKILL_KIND_COUNT] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+        bool m_abAtMaximum[SKILL_KIND_COUNT] = {};
+    };
+    // The hints of each stat item's value label and second label (both empty without an entity).
+    struct Hints
+    {
+        std::array<ZrString16, STAT_ITEM_COUNT> m_astrValue;
+        std::array<ZrString16, STAT_ITEM_COUNT> m_astrSecond;
+    };
+    // Stat item i (0 .. 14): its value label's name ("partialSpeed", ...) and the skill kind it reads.
+    static const char* StatItemName(u32 item);
+    static u32 StatItemSkill(u32 item);
+    // The attributes array in the movie's order: per stat item the effective value, its trend, the value and the
+    // potential trend; his best role rating as a fraction (1 without a first role); the names of his first role's
+    // key skills. A goalkeeper's finishing item reads his handling.
+    static void BuildAttributes(const ZrPlayerData& player, const Skills& skills, std::vector<ZrFlashValue>& out,
+                                Hints& hints);
 
     // The 24 values in the movie's order.
     static void BuildPlayerData(const ZrPlayerData& player, const Context& context, std::vector<ZrFlashValue>& out);

@@ -1,5 +1,5 @@
-// ZrPlayerStatsPanel tests: the player data array's order, the history rows, the role and key-skill names and the
-// psychology tab's frames and bars.
+// ZrPlayerStatsPanel tests: the player data array's order, the attributes array with its trends and hints, the history
+// rows, the role and key-skill names and the psychology tab's frames and bars.
 #include "screens/match/ZrPlayerStatsPanel.h"
 
 #include "core/ZrSettings.h"
@@ -83,6 +83,109 @@ TEST_F(PlayerStatsDataTest, ThePlayerDataArrayKeepsTheMoviesOrder)
     EXPECT_FALSE(data[2].GetBool());
     EXPECT_FALSE(data[4].GetBool());
     EXPECT_FALSE(data[22].GetBool());
+}
+
+namespace
+{
+struct StatsItemValues
+{
+    std::string m_strEffective;
+    f32 m_fEffectiveTrend;
+    std::string m_strValue;
+    f32 m_fPotentialTrend;
+};
+StatsItemValues StatsItem(const std::vector<ZrFlashValue>& out, u32 item)
+{
+    return {StatsText(out[item * 4]), out[item * 4 + 1].GetNumber(), StatsText(out[item * 4 + 2]),
+            out[item * 4 + 3].GetNumber()};
+}
+constexpr u32 STATS_FINISHING_ITEM = 5, STATS_SPEED_ITEM = 0;
+} // namespace
+
+// A player of another club (no entity): every hint cleared and no skill-at-maximum trend, whatever the skills manager
+// would say; nothing modifies his values. A goalkeeper's finishing item reads his handling, another player's his
+// finishing.
+TEST_F(PlayerStatsDataTest, AnotherClubsPlayerHasNoHintsNorMaximumTrendAndAGoalkeepersFinishingShowsHisHandling)
+{
+    const u32 record = AddSquadPlayer(AddSquad(u"Ostrava"), 900);
+    ZrPlayersDataTable::SetFirstRole(record, 64);
+    const ZrPlayerData player(record);
+    player.SetAttribute(5, 0.72f, true);
+    player.SetAttribute(6, 0.31f, true);
+    player.SetAttribute(0, 0.5f, true);
+    ASSERT_EQ(ZrPlayerStatsPanel::StatItemSkill(STATS_FINISHING_ITEM), 6u);
+    EXPECT_STREQ(ZrPlayerStatsPanel::StatItemName(STATS_FINISHING_ITEM), "partialFinishing");
+    ZrPlayerStatsPanel::Skills skills;
+    for (u32 k = 0; k < ZrPlayerStatsPanel::SKILL_KIND_COUNT; ++k) {
+        skills.m_abAtMaximum[k] = true;
+        skills.m_afModifier[k] = 0.5f;
+    }
+    std::vector<ZrFlashValue> out;
+    ZrPlayerStatsPanel::Hints hints;
+    hints.m_astrValue[3] = ZrString16(u"stale");
+    hints.m_astrSecond[3] = ZrString16(u"stale");
+    ZrPlayerStatsPanel::BuildAttributes(player, skills, out, hints);
+    ASSERT_GE(out.size(), ZrPlayerStatsPanel::STAT_ITEM_COUNT * 4 + 1);
+    for (u32 item = 0; item < ZrPlayerStatsPanel::STAT_ITEM_COUNT; ++item) {
+        const StatsItemValues values = StatsItem(out, item);
+        EXPECT_NE(values.m_fPotentialTrend, 3.0f) << item;
+        EXPECT_EQ(values.m_fEffectiveTrend, 0.0f) << item;
+        EXPECT_EQ(values.m_strEffective, values.m_strValue) << item;
+        EXPECT_TRUE(hints.m_astrValue[item].IsEmpty()) << item;
+        EXPECT_TRUE(hints.m_astrSecond[item].IsEmpty()) << item;
+    }
+    EXPECT_EQ(StatsItem(out, STATS_FINISHING_ITEM).m_strValue, "72") << "the goalkeeper's handling";
+    EXPECT_EQ(StatsItem(out, STATS_SPEED_ITEM).m_strValue, "50");
+    EXPECT_EQ(StatsItem(out, STATS_SPEED_ITEM).m_fPotentialTrend, 0.0f) << "no offset: value and base agree";
+    ZrPlayersDataTable::SetFirstRole(record, 66);
+    ZrPlayerStatsPanel::BuildAttributes(player, skills, out, hints);
+    EXPECT_EQ(StatsItem(out, STATS_FINISHING_ITEM).m_strValue, "31") << "a midfielder's finishing";
+}
+
+// A walking player of the user's squad: the entity's modifier lowers or raises the effective value, the skills
+// manager's maximum gives trend 3, the user's offset raises the value over his base (trend 2); both hints are written.
+TEST_F(PlayerStatsDataTest, AWalkingPlayersModifiersOffsetsAndMaximumGiveTheirTrendsAndHints)
+{
+    u32 squad = 0;
+    MakeClub(0, &squad);
+    const u32 record = AddClubPlayer(squad, 100);
+    ZrPlayersDataTable::SetFirstRole(record, 66);
+    const ZrPlayerData player(record);
+    ASSERT_TRUE(player.GetUserPlayerData().GetRecord());
+    player.SetAttribute(0, 0.5f, true);
+    player.SetAttribute(6, 0.4f, true);
+    player.SetAttribute(8, 0.6f, true);
+    player.SetAttribute(8, 0.66f, false);
+    ZrPlayerStatsPanel::Skills skills;
+    skills.m_bHasEntity = true;
+    skills.m_afModifier[0] = 0.5f;
+    skills.m_afModifier[6] = 1.25f;
+    skills.m_abAtMaximum[6] = true;
+    std::vector<ZrFlashValue> out;
+    ZrPlayerStatsPanel::Hints hints;
+    ZrPlayerStatsPanel::BuildAttributes(player, skills, out, hints);
+    ASSERT_GE(out.size(), ZrPlayerStatsPanel::STAT_ITEM_COUNT * 4 + 1);
+    const StatsItemValues speed = StatsItem(out, STATS_SPEED_ITEM);
+    EXPECT_EQ(speed.m_strEffective, "25");
+    EXPECT_EQ(speed.m_fEffectiveTrend, 1.0f) << "lower";
+    EXPECT_EQ(speed.m_strValue, "50");
+    const StatsItemValues finishing = StatsItem(out, STATS_FINISHING_ITEM);
+    EXPECT_EQ(finishing.m_strEffective, "50");
+    EXPECT_EQ(finishing.m_fEffectiveTrend, 2.0f) << "higher";
+    EXPECT_EQ(finishing.m_fPotentialTrend, 3.0f) << "at its maximum";
+    const StatsItemValues passing = StatsItem(out, 9);
+    ASSERT_EQ(ZrPlayerStatsPanel::StatItemSkill(9), 8u);
+    EXPECT_EQ(passing.m_strValue, "66");
+    EXPECT_EQ(passing.m_fPotentialTrend, 2.0f) << "above his base";
+    // The hints name the value and base, and the effective value.
+    const std::string second = ZrNarrow(hints.m_astrSecond[9]).CStr();
+    EXPECT_NE(second.find(" : 66 (60)"), std::string::npos) << second;
+    const std::string value = ZrNarrow(hints.m_astrValue[STATS_FINISHING_ITEM]).CStr();
+    EXPECT_NE(value.find(": 50"), std::string::npos) << value;
+    // The best role rating as a fraction follows the items.
+    EXPECT_EQ(out[ZrPlayerStatsPanel::STAT_ITEM_COUNT * 4].GetType(), ZrFlashValue::TYPE_NUMBER);
+    for (size_t i = ZrPlayerStatsPanel::STAT_ITEM_COUNT * 4 + 1; i < out.size(); ++i)
+        EXPECT_FALSE(StatsText(out[i]).empty()) << "a key skill's name at " << i;
 }
 
 TEST_F(PlayerStatsDataTest, RecordsOfOneSeasonAndSquadAreSummedAndAnUncountedRowAveragesToZero)
