@@ -252,7 +252,8 @@ void ZrGuiInterfacePlayerStats2d::Update()
     ZrUserSquadManager* squads = m_pLevel ? ZrUserSquadManager::FindInLevel(m_pLevel) : nullptr;
     if (!squads || !squads->FindEntityOfPlayerRecord(m_uPlayer))
         return;
-    if (ZrCurrentGameDate().Subtract(m_kSentAt).GetSeconds() >= REFRESH_SECONDS)
+    // a.Subtract(b) is b - a: the time since the last send.
+    if (m_kSentAt.Subtract(ZrCurrentGameDate()).GetSeconds() >= REFRESH_SECONDS)
         UpdatePlayerData();
 }
 
