@@ -33,6 +33,8 @@
 #include "platform/flash/ZrFxValue.h"
 #include "rtti/ZrEventsManager.h"
 #include "rtti/ZrRttiClass.h"
+#include "scene/ZrScene.h"
+#include "scene/ZrSceneFileLoadJob.h"
 #include "scene/ZrSceneNames.h"
 #include "screens/match/ZrGuiInterfacePlayerStats.h"
 #include "screens/match/ZrPortraitBar.h"
@@ -824,6 +826,32 @@ TEST_F(HudPortraitBarTest, TheAttributesTabSendsTheStatItemsAndAnotherClubsPlaye
     tab->OnEvent(ZrGuiButton::EVENT_CLICK, &left, 1);
     EXPECT_EQ(stats->GetTab(), 0u);
     EXPECT_TRUE(ZrSameText(stats->GetLastAttributes()[5 * 4 + 2].GetString(), ZrConstString16(u"50")));
+}
+
+// A player of another club: the portrait object of his row id loads from the portrait file; once loaded the loading
+// panel over the picture goes.
+TEST_F(HudPortraitBarTest, AnotherClubsPlayersPortraitObjectLoadsForHisRowIdAndTheLoadingPanelGoes)
+{
+    ASSERT_TRUE(Open(1, {66}));
+    WriteFile(Work() / "Character" / "Player" / "Common" / "XML" / "Portrait.xml",
+              "<stream><object class=\"ZrEntity\" name=\"Portrait_${playerRowId}\"/></stream>");
+    ZrGuiInterfacePlayerStats2d* stats = m_kHud->GetPlayerStats();
+    ZrGuiManager::Get()->UpdateStep(0.04f);
+    ASSERT_TRUE(stats && stats->IsLoaded());
+    EXPECT_TRUE(Node(stats->GetPanelMovie(), "PlayerStatistics.PlayerPanelLoading").m_bVisible);
+    const u32 stranger = m_kClub.AddStranger();
+    m_kHud->ShowPlayerStats(stranger);
+    const ZrPlayerStatsPortrait& portrait = stats->GetPortrait();
+    ASSERT_NE(portrait.GetLoad(), nullptr);
+    for (u32 pass = 0; pass < 500 && !portrait.IsLoadedObjectHeld(); ++pass)
+        ZrGuiManager::Get()->UpdateStep(0.04f);
+    ASSERT_TRUE(portrait.IsLoadedObjectHeld());
+    ASSERT_TRUE(portrait.GetLoad()->IsLoaded());
+    ZrString8 name("Portrait_");
+    name.Append(ZrNarrow(ZrPlayerStatsPortrait::PlayerRowId(stranger)));
+    ASSERT_NE(portrait.GetLoad()->GetScene(), nullptr);
+    EXPECT_NE(portrait.GetLoad()->GetScene()->FindObjectByName(name), nullptr) << name.CStr();
+    EXPECT_FALSE(Node(stats->GetPanelMovie(), "PlayerStatistics.PlayerPanelLoading").m_bVisible);
 }
 
 TEST_F(HudPortraitBarTest, ThePsychologyTabShowsTheMoodFactorsAndVicesOfHisOwnSquadsPlayersOnly)

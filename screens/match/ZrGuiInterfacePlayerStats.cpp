@@ -15,6 +15,7 @@
 #include "data/ZrUserPersonData.h"
 #include "data/ZrUserPlayerData.h"
 #include "data/ZrUserSquadData.h"
+#include "engine/frame/EnRenderer.h"
 #include "gui/ZrFlashMovie.h"
 #include "gui/ZrGuiButton.h"
 #include "gui/ZrGuiLabel.h"
@@ -22,6 +23,7 @@
 #include "gui/ZrGuiMultiIcon.h"
 #include "gui/ZrGuiScrollingList.h"
 #include "gui/ZrGuiStatusIndicator.h"
+#include "gui/ZrGuiWidget.h"
 #include "rtti/ZrRttiClass.h"
 #include "screens/club/ZrGuiInterfaceGameHUD.h"
 #include "screens/match/ZrPortraitBar.h"
@@ -76,6 +78,7 @@ bool ZrGuiInterfacePlayerStats2d::Initialise()
     }
     if (ZrGuiLabel* finishing = StatsFind<ZrGuiLabel>(m_kMovie.Get(), "finishing"))
         finishing->SetTextId(ZrConstString8("ZR_GUI_PLAYER_STATS_FINISHING"));
+    m_kPortrait.Initialize(m_kMovie->GetFlashMovie(), EnRenderer::GetRenderer());
     return true;
 }
 
@@ -88,6 +91,7 @@ void ZrGuiInterfacePlayerStats2d::Detach()
     }
     if (m_pCancel)
         m_pCancel->RemoveButtonHandler(ZrGuiButton::EVENT_CLICK, ZrBind<&ZrGuiInterfacePlayerStats2d::OnCancel>(this));
+    m_kPortrait.Shutdown();
     m_pCancel = nullptr;
     m_pHistory = nullptr;
     for (u32 i = 0; i < ZrPlayerStatsPanel::STAT_ITEM_COUNT; ++i)
@@ -98,6 +102,11 @@ void ZrGuiInterfacePlayerStats2d::Detach()
 void ZrGuiInterfacePlayerStats2d::SetPlayer(u32 player)
 {
     m_uPlayer = player;
+    ZrUserSquadManager* squads = m_pLevel ? ZrUserSquadManager::FindInLevel(m_pLevel) : nullptr;
+    m_kPortrait.SetPlayer(m_kMovie ? m_kMovie->GetFlashMovie() : nullptr, player,
+                          squads && player ? squads->FindEntityOfPlayerRecord(player) : nullptr);
+    if (m_kPortrait.PollLoad())
+        OnPortraitLoaded();
     UpdatePlayerData();
 }
 
@@ -243,9 +252,17 @@ void ZrGuiInterfacePlayerStats2d::UpdatePsychology()
     }
 }
 
+void ZrGuiInterfacePlayerStats2d::OnPortraitLoaded()
+{
+    if (ZrGuiWidget* loading = m_kMovie ? StatsFind<ZrGuiWidget>(m_kMovie.Get(), "PlayerPanelLoading") : nullptr)
+        loading->SetVisible(false);
+}
+
 void ZrGuiInterfacePlayerStats2d::Update()
 {
     ZrGui2dInterface::Update();
+    if (m_kPortrait.GetLoad() && !m_kPortrait.IsLoadedObjectHeld() && m_kPortrait.PollLoad())
+        OnPortraitLoaded();
     if (!IsVisible() || !m_uPlayer)
         return;
     // Another club's player keeps what was sent: only a walking player's data changes with the day.

@@ -10,6 +10,7 @@
 #include "gui/ZrGui2dInterface.h"
 #include "gui/ZrGui3dInterface.h"
 #include "screens/match/ZrPlayerStatsPanel.h"
+#include "screens/match/ZrPlayerStatsPortrait.h"
 
 #include <vector>
 
@@ -39,8 +40,9 @@ public:
     u32 GetMode() const { return m_uMode; }
     // The level whose squad manager and injury manager tell his entity and injuries.
     void SetLevel(ZrComponentsTarget* level) { m_pLevel = level; }
-    // A player record: his data sent to the movie, then the selected tab's.
+    // A player record: his portrait taken, his data sent to the movie, then the selected tab's.
     void SetPlayer(u32 player);
+    const ZrPlayerStatsPortrait& GetPortrait() const { return m_kPortrait; }
     u32 GetPlayer() const { return m_uPlayer; }
     void Clear() { m_uPlayer = 0; }
     void Refresh() { ++m_uRefreshes; }
@@ -73,12 +75,15 @@ public:
     ZrDelegateList m_kClosed;
 
 private:
+    // The loading panel over the picture goes.
+    void OnPortraitLoaded();
     void UpdatePlayerData();
     void UpdateHistory();
     void OnTab(ZrGuiWidget* widget, i32 value);
     void OnCancel(ZrGuiWidget* widget, i32 value);
 
     ZrRefPtr<ZrGuiMovie> m_kMovie;
+    ZrPlayerStatsPortrait m_kPortrait;
     ZrGuiButton* m_apTabs[3] = {};
     ZrGuiButton* m_pCancel = nullptr;
     ZrGuiScrollingList* m_pHistory = nullptr;

@@ -1,12 +1,20 @@
-// ZrGuiInterfacePlayerStats2d tests: the overlay's data sent again while it stays shown on a walking player.
+// ZrGuiInterfacePlayerStats2d tests: the overlay's data sent again while it stays shown on a walking player, and the
+// portrait's source (a loaded portrait object or the entity's portrait) and its picture's texture.
 #include "screens/match/ZrGuiInterfacePlayerStats.h"
 
 #include "club/squad/ZrUserSquadManager.h"
 #include "core/ZrDate.h"
+#include "core/ZrLogger.h"
 #include "data/ZrSquadData.h"
+#include "scene/ZrParameterTable.h"
+#include "scene/ZrSceneFileLoadJob.h"
+#include "tests/ZrLogCapture.h"
 #include "tests/ZrTestCareerClub.h"
+#include "world/ZrPortraitComponent.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace
 {
@@ -53,4 +61,63 @@ TEST_F(PlayerStatsOverlayTest, AWalkingPlayersDataIsSentAgainAtMostOncePer250Sec
     Game()->m_kDate = ZrDate(2031, 8, 8, 14, 0, 0);
     stats->Update();
     EXPECT_EQ(stats->GetSendCount(), 4u);
+}
+
+// The portrait: a player of another club gets a portrait object loaded for his row id, let go of at the next player
+// (the same player again loads a new one); a walking player of the user's squad uses his entity's portrait component
+// and loads nothing; a walking player without one is told in one line. Without a renderer no texture is made.
+TEST_F(PlayerStatsOverlayTest, AnotherClubsPlayerLoadsAPortraitObjectAndAWalkingPlayerUsesHisEntitysPortrait)
+{
+    MakeSquad(2);
+    const u32 stranger = AddSquadPlayer(AddSquad(u"Ostrava"), 900);
+    ZrRefPtr<ZrUserSquadManager> squads;
+    Attach(squads);
+    squads->SetUserSquad(ZrSquadData(m_uSquad));
+    squads->OnSinglePlayerLoaded(Entity(0));
+    squads->OnSinglePlayerLoaded(Entity(1));
+    ZrRefPtr<ZrPortraitComponent> portrait(new ZrPortraitComponent());
+    ASSERT_TRUE(Entity(0)->AttachComponent(portrait.Get()));
+    ZrRefPtr<ZrGuiInterfacePlayerStats2d> stats(new ZrGuiInterfacePlayerStats2d());
+    stats->SetLevel(m_kLevel.Get());
+    const ZrPlayerStatsPortrait& shown = stats->GetPortrait();
+    EXPECT_EQ(shown.GetTexture(), nullptr);
+
+    stats->SetPlayer(stranger);
+    ASSERT_NE(shown.GetLoad(), nullptr);
+    EXPECT_EQ(shown.GetLoadCount(), 1u);
+    EXPECT_EQ(shown.GetComponent(), nullptr);
+    ZrString16 rowId;
+    ASSERT_TRUE(shown.GetLoad()->GetParameters()->GetParam(ZrConstString8("playerRowId"), &rowId, nullptr));
+    EXPECT_EQ(std::string(ZrNarrow(rowId).CStr()), ZrNarrow(ZrPlayerStatsPortrait::PlayerRowId(stranger)).CStr());
+    stats->SetPlayer(stranger);
+    EXPECT_EQ(shown.GetLoadCount(), 2u) << "the same player again: released and rebuilt";
+    EXPECT_NE(shown.GetLoad(), nullptr);
+
+    // His entity's portrait, nothing loaded; the loaded object let go of.
+    stats->SetPlayer(m_kPlayers[0]);
+    EXPECT_EQ(shown.GetLoad(), nullptr);
+    EXPECT_EQ(shown.GetLoadCount(), 2u);
+    EXPECT_EQ(shown.GetComponent(), portrait.Get());
+    EXPECT_EQ(portrait->GetUseCount(), 1u);
+    // A walking player without a portrait component: one line, no portrait; the first's use ends.
+    const u32 start = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    stats->SetPlayer(m_kPlayers[1]);
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, start, "has no portrait component"), 1u);
+    EXPECT_EQ(shown.GetComponent(), nullptr);
+    EXPECT_EQ(shown.GetLoad(), nullptr);
+    EXPECT_EQ(portrait->GetUseCount(), 0u);
+    Entity(0)->DetachComponent(portrait.Get());
+}
+
+TEST_F(PlayerStatsOverlayTest, ThePortraitsRowIdIsEightUpperCaseHexadecimalDigitsAndAMissingPictureIsRefused)
+{
+    EXPECT_EQ(std::string(ZrNarrow(ZrPlayerStatsPortrait::PlayerRowId(0x2Fu)).CStr()), "0x0000002F");
+    EXPECT_EQ(std::string(ZrNarrow(ZrPlayerStatsPortrait::PlayerRowId(0)).CStr()), "0xFFFFFFFF");
+    ZrPlayerStatsPortrait portrait;
+    const u32 start = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    EXPECT_FALSE(portrait.Initialize(nullptr, nullptr));
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, start, "could not get the texture size of \"tempPlayerPic_01.png\""),
+              1u);
+    EXPECT_EQ(portrait.GetTexture(), nullptr);
+    EXPECT_EQ(portrait.GetWidth(), 0u);
 }

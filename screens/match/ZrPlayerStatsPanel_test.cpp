@@ -214,7 +214,8 @@ TEST_F(PlayerStatsDataTest, RecordsOfOneSeasonAndSquadAreSummedAndAnUncountedRow
     EXPECT_EQ(text(rows[1][1]), "Ostrava");
     EXPECT_EQ(text(rows[1][5]), "0.00") << "no record with caps: no division by zero";
     EXPECT_EQ(text(rows[2][1]), "Varnholm");
-    EXPECT_EQ(text(rows[2][0]), "2028/2029 ");
+    // Market 2 adds the winter market's text (empty by default, filled where the language texts were read).
+    EXPECT_EQ(text(rows[2][0]), "2028/2029 " + text(ZrSettings::GetString16Unsafe("ZR_GUI_BOUGHT_IN_WINTER_MARKET")));
     EXPECT_EQ(text(rows[2][5]), "5.50");
 }
 
