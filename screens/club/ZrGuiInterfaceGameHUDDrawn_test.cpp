@@ -4,7 +4,7 @@
 // clicked through that road raise their factors and stop and restart the screen's logic; the weather icon shows its
 // picture on the bar's ground, not a square.
 // The portrait strip shows its players' shirt numbers and hides the arrows of a small squad; closed, it shows only its
-// logo, and a click on the logo opens it.
+// logo, and a click on the logo opens it. Another club's player's statistics show his drawn portrait.
 #include "screens/club/ZrGuiInterfaceGameHUD.h"
 
 #include "ai/ZrGomapSchedule.h"
@@ -29,6 +29,7 @@
 #include "platform/flash/ZrFxTestDriver.h"
 #include "rtti/ZrEventsManager.h"
 #include "rtti/ZrRttiClass.h"
+#include "screens/match/ZrGuiInterfacePlayerStats.h"
 #include "screens/match/ZrPortraitBar.h"
 #include "tests/ZrGuiGameFixture.h"
 #include "tests/ZrHudTestFiles.h"
@@ -38,6 +39,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -314,6 +317,8 @@ public:
         }
         return players;
     }
+    // A player of another club.
+    u32 AddStranger() { return AddSquadPlayer(AddSquad(u"Ostrava"), 900); }
 };
 
 class HudPortraitStripDrawnTest : public HudToastDrawnTest
@@ -497,4 +502,67 @@ TEST_F(HudPortraitStripDrawnTest, TheClosedStripShowsOnlyItsLogoAndAClickOnTheLo
         ToScreen(pics->GetFlashMovie(), info.m_fX + info.m_fWidth / 2, info.m_fY + info.m_fHeight / 2, x, y);
         EXPECT_TRUE(PixelIs(open.Get(), x, y, panel)) << button;
     }
+}
+
+// A player of another club on the statistics overlay: his portrait object (a camera before a kit) loads, is drawn
+// into the picture's texture of the movie's declared size, and the picture shows it: inside the picture's rectangle a
+// good share of the pixels is neither the cleared frame's black nor the overlay's ground.
+TEST_F(HudPortraitStripDrawnTest, AnotherClubsPlayersStatisticsShowHisDrawnPortrait)
+{
+    std::filesystem::copy_file(std::filesystem::path(BTV_ESF_DIR) / "ShirtKits.esf", Work() / "ShirtKits.esf",
+                               std::filesystem::copy_options::overwrite_existing);
+    WriteFile(Work() / "Character" / "Player" / "Common" / "XML" / "Portrait.xml", R"(<stream>
+<object class="ZrCamera" name="PortraitCamera"><translation value="-5 0 0"/>
+  <scene_object><frustum left="-0.5" right="0.5" top="0.5" bottom="-0.5" near="1" far="100" ortho="false"/>
+  </scene_object></object>
+<object class="ZrEntity" name="Portrait_${playerRowId}"><scene_object class="ZrModel">
+  <scene_graph class="ZrSceneGraph" esf="ShirtKits.esf" root="Kit0"/></scene_object></object>
+</stream>)");
+    ZrXmlDocManager::GetInstance()->FlushCache();
+    m_kClub.Make(1);
+    const u32 stranger = m_kClub.AddStranger();
+    m_kHud = new ZrGuiInterfaceGameHUD(m_kLevel.Get());
+    ZrGuiManager::Get()->OpenInterface(m_kHud.Get());
+    Pass();
+    ASSERT_EQ(m_kHud->GetStatus(), ZrGuiInterface::COMPLETED);
+    m_kHud->SetScreen(1280, 720, 1280.0f / 720.0f);
+    m_kHud->ResetScale();
+    ZrGuiInterfacePlayerStats2d* stats = m_kHud->GetPlayerStats();
+    Pass();
+    ASSERT_TRUE(stats && stats->IsLoaded());
+    const ZrPlayerStatsPortrait& portrait = stats->GetPortrait();
+    ASSERT_NE(portrait.GetTexture(), nullptr) << "the GL device makes the picture's texture";
+    EXPECT_EQ(portrait.GetWidth(), 128u) << "the movie's declared size";
+    EXPECT_EQ(portrait.GetHeight(), 128u);
+    m_kHud->ShowPlayerStats(stranger);
+    ASSERT_TRUE(stats->WaitForPortrait());
+    ASSERT_EQ(portrait.GetDrawCount(), 1u);
+    Pass();
+    EnPointer<EnPixelData> picture = Frame("hud_player_stats_portrait.png");
+    ASSERT_NE(picture.Get(), nullptr);
+    ZrGuiMovie* panel = stats->GetPanelMovie();
+    ASSERT_TRUE(panel && panel->GetFlashMovie());
+    EXPECT_FALSE(Node(panel, "PlayerStatistics.PlayerPanelLoading").m_bVisible);
+    const ZrFxNodeInfo info = Node(panel, "PlayerStatistics.PlayerPicture");
+    u32 x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    ToScreen(panel->GetFlashMovie(), info.m_fX, info.m_fY, x0, y0);
+    ToScreen(panel->GetFlashMovie(), info.m_fX + info.m_fWidth, info.m_fY + info.m_fHeight, x1, y1);
+    ASSERT_GT(x1, x0 + 10);
+    ASSERT_GT(y1, y0 + 10);
+    // The overlay's ground just left of the picture: the panel's colour the picture would show if empty.
+    u32 gx = 0, gy = 0;
+    ToScreen(panel->GetFlashMovie(), info.m_fX - 6.0f, info.m_fY + info.m_fHeight / 2, gx, gy);
+    const u8* ground = picture->GetPixels() + (gy * picture->GetWidth() + gx) * 4;
+    u32 drawn = 0, all = 0;
+    for (u32 y = y0 + 2; y + 2 < y1; ++y)
+        for (u32 x = x0 + 2; x + 2 < x1; ++x) {
+            const u8* p = picture->GetPixels() + (y * picture->GetWidth() + x) * 4;
+            ++all;
+            const bool black = p[0] < 8 && p[1] < 8 && p[2] < 8;
+            const bool isGround = std::abs(p[0] - ground[0]) <= 3 && std::abs(p[1] - ground[1]) <= 3 &&
+                                  std::abs(p[2] - ground[2]) <= 3;
+            if (!black && !isGround)
+                ++drawn;
+        }
+    EXPECT_GT(drawn * 10, all) << drawn << " of " << all << " pixels drawn";
 }

@@ -835,6 +835,7 @@ TEST_F(HudPortraitBarTest, AnotherClubsPlayersPortraitObjectLoadsForHisRowIdAndT
     ASSERT_TRUE(Open(1, {66}));
     WriteFile(Work() / "Character" / "Player" / "Common" / "XML" / "Portrait.xml",
               "<stream><object class=\"ZrEntity\" name=\"Portrait_${playerRowId}\"/></stream>");
+    ZrXmlDocManager::GetInstance()->FlushCache();
     ZrGuiInterfacePlayerStats2d* stats = m_kHud->GetPlayerStats();
     ZrGuiManager::Get()->UpdateStep(0.04f);
     ASSERT_TRUE(stats && stats->IsLoaded());
@@ -843,8 +844,7 @@ TEST_F(HudPortraitBarTest, AnotherClubsPlayersPortraitObjectLoadsForHisRowIdAndT
     m_kHud->ShowPlayerStats(stranger);
     const ZrPlayerStatsPortrait& portrait = stats->GetPortrait();
     ASSERT_NE(portrait.GetLoad(), nullptr);
-    for (u32 pass = 0; pass < 500 && !portrait.IsLoadedObjectHeld(); ++pass)
-        ZrGuiManager::Get()->UpdateStep(0.04f);
+    ASSERT_TRUE(stats->WaitForPortrait());
     ASSERT_TRUE(portrait.IsLoadedObjectHeld());
     ASSERT_TRUE(portrait.GetLoad()->IsLoaded());
     ZrString8 name("Portrait_");

@@ -143,6 +143,7 @@ void ZrGuiInterfacePlayerStats2d::UpdatePlayerData()
         array.SetArray(m_kPlayerData);
         flash->Invoke(ZrConstString8(STATS_UPDATE_PLAYER_DATA), &array, 1);
     }
+    ShowTabPanel();
     if (m_uTab == STATS_HISTORY_TAB)
         UpdateHistory();
     else if (m_uTab == STATS_PSYCHOLOGY_TAB)
@@ -172,11 +173,16 @@ void ZrGuiInterfacePlayerStats2d::UpdatePlayerAttributes()
         }
     }
     ZrPlayerStatsPanel::BuildAttributes(player, skills, m_kAttributes, m_kHints);
+    // The movie's function only takes the array: the labels show the effective value and the value themselves.
     for (u32 i = 0; i < ZrPlayerStatsPanel::STAT_ITEM_COUNT; ++i) {
-        if (m_apValueLabels[i])
+        if (m_apValueLabels[i]) {
             m_apValueLabels[i]->SetHintText(m_kHints.m_astrValue[i]);
-        if (m_apSecondLabels[i])
+            m_apValueLabels[i]->SetText(m_kAttributes[i * 4].GetString());
+        }
+        if (m_apSecondLabels[i]) {
             m_apSecondLabels[i]->SetHintText(m_kHints.m_astrSecond[i]);
+            m_apSecondLabels[i]->SetText(m_kAttributes[i * 4 + 2].GetString());
+        }
     }
     if (ZrFlashMovie* flash = m_kMovie ? m_kMovie->GetFlashMovie() : nullptr) {
         ZrFlashValue array;
@@ -252,8 +258,31 @@ void ZrGuiInterfacePlayerStats2d::UpdatePsychology()
     }
 }
 
+void ZrGuiInterfacePlayerStats2d::ShowTabPanel()
+{
+    if (!m_kMovie)
+        return;
+    const char* const PANELS[] = {"AttributesPanel", "ZrGuiPsychologyPanel", "HistoryScrollingList"};
+    for (u32 t = 0; t < 3; ++t)
+        if (ZrGuiWidget* panel = StatsFind<ZrGuiWidget>(m_kMovie.Get(), PANELS[t]))
+            panel->SetVisible(t == m_uTab);
+}
+
+bool ZrGuiInterfacePlayerStats2d::WaitForPortrait()
+{
+    if (!m_kPortrait.GetLoad())
+        return false;
+    if (m_kPortrait.IsLoadedObjectHeld())
+        return true;
+    if (!m_kPortrait.WaitLoad())
+        return false;
+    OnPortraitLoaded();
+    return true;
+}
+
 void ZrGuiInterfacePlayerStats2d::OnPortraitLoaded()
 {
+    m_kPortrait.Draw();
     if (ZrGuiWidget* loading = m_kMovie ? StatsFind<ZrGuiWidget>(m_kMovie.Get(), "PlayerPanelLoading") : nullptr)
         loading->SetVisible(false);
 }
@@ -296,6 +325,7 @@ void ZrGuiInterfacePlayerStats2d::SelectTab(u32 tab)
     if (tab > STATS_HISTORY_TAB || (tab == STATS_PSYCHOLOGY_TAB && m_bPsychologyDisabled))
         return;
     m_uTab = tab;
+    ShowTabPanel();
     if (tab == STATS_HISTORY_TAB)
         UpdateHistory();
     else if (tab == STATS_PSYCHOLOGY_TAB)

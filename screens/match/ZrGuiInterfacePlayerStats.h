@@ -43,6 +43,8 @@ public:
     // A player record: his portrait taken, his data sent to the movie, then the selected tab's.
     void SetPlayer(u32 player);
     const ZrPlayerStatsPortrait& GetPortrait() const { return m_kPortrait; }
+    // Waits for the portrait's load to end and shows it (as the next update would); false without one.
+    bool WaitForPortrait();
     u32 GetPlayer() const { return m_uPlayer; }
     void Clear() { m_uPlayer = 0; }
     void Refresh() { ++m_uRefreshes; }
@@ -75,7 +77,9 @@ public:
     ZrDelegateList m_kClosed;
 
 private:
-    // The loading panel over the picture goes.
+    // The selected tab's panel shown, the two others hidden (the movie has no tab frames of its own).
+    void ShowTabPanel();
+    // The loaded portrait drawn into the picture's texture; the loading panel over the picture goes.
     void OnPortraitLoaded();
     void UpdatePlayerData();
     void UpdateHistory();

@@ -1,18 +1,28 @@
 // ZrPlayerStatsPortrait: the portrait picture's texture, its binding and the portrait scene's source.
 #include "screens/match/ZrPlayerStatsPortrait.h"
 
+#include "app/ZrCamera.h"
 #include "app/ZrEntity.h"
+#include "app/ZrRendererManager.h"
+#include "app/ZrTextureManager.h"
 #include "core/ZrLogger.h"
 #include "core/ZrPath.h"
 #include "core/ZrTask.h"
 #include "core/ZrTaskScheduler.h"
 #include "core/ZrTaskWorkflow.h"
 #include "core/ZrTaskWorkflowGroup.h"
+#include "engine/frame/EnRenderFrame.h"
+#include "engine/frame/EnRenderView.h"
 #include "engine/frame/EnRenderer.h"
 #include "gui/ZrFlashMovie.h"
+#include "render/ZrCullingProcess.h"
 #include "rtti/ZrRttiClass.h"
 #include "scene/ZrParameterTable.h"
+#include "scene/ZrScene.h"
 #include "scene/ZrSceneFileLoadJob.h"
+#include "scene/ZrSceneGraphNode.h"
+#include "scene/ZrSceneObject.h"
+#include "scene/ZrUpdateContext.h"
 #include "world/ZrPortraitComponent.h"
 
 #include <cstdio>
@@ -133,8 +143,77 @@ bool ZrPlayerStatsPortrait::PollLoad()
     return true;
 }
 
+bool ZrPlayerStatsPortrait::WaitLoad()
+{
+    if (m_pGroup && !m_bLoadDone.load())
+        m_pGroup->WaitAll();
+    return PollLoad();
+}
+
+bool ZrPlayerStatsPortrait::Draw()
+{
+    ZrScene* scene = m_pLoad && m_bLoadDone.load() && m_pLoad->IsLoaded() ? m_pLoad->GetScene() : nullptr;
+    EnRenderer* renderer = EnRenderer::GetRenderer();
+    if (!scene || !renderer || !m_spTexture)
+        return false;
+    ZrRendererManager* manager = ZrRendererManager::Get();
+    EnPointer<En3DRenderView> view(
+        new En3DRenderView(nullptr, manager ? manager->GetCullingProcess() : nullptr, false));
+    bool camera = false;
+    for (const ZrRefPtr<ZrObject>& element : scene->GetModuleElements()) {
+        ZrObject* object = element.Get();
+        if (ZrCamera* eye = ZrRttiKindCast<ZrCamera>(object)) {
+            ZrCamera::SetPerspective(eye, eye->GetVerticalFov(), f32(m_uWidth) / f32(m_uHeight), eye->GetNear(),
+                                     eye->GetFar());
+            ZrUpdateContext context;
+            eye->Update(context);
+            view->SetCamera(eye->GetEnCamera());
+            camera = true;
+            continue;
+        }
+        ZrSceneObject* sceneObject = ZrRttiKindCast<ZrSceneObject>(object);
+        if (!sceneObject)
+            if (ZrEntity* entity = ZrRttiKindCast<ZrEntity>(object))
+                sceneObject = entity->GetSceneObject();
+        if (!sceneObject)
+            continue;
+        if (ZrSceneGraphNode* root = sceneObject->GetSceneGraphRoot())
+            if (root->GetEngineObject())
+                view->AppendScene(root->GetEngineObject());
+        ZrUpdateContext context;
+        sceneObject->Update(context);
+    }
+    if (!camera) {
+        ZR_LOG_ERROR("ZrPlayerStatsPortrait: the portrait scene of \"%s\" has no camera\n", PORTRAIT_FILE);
+        return false;
+    }
+    if (!m_spTarget) {
+        m_spTarget = EnRenderTargetGroup::Create(m_spTexture->GetBuffer(), renderer, true, false);
+        if (!m_spTarget)
+            return false;
+    }
+    EnPointer<EnViewRenderClick> click(new EnViewRenderClick());
+    click->AppendView(view);
+    click->SetClearMode(EnRenderer::CLEAR_ALL);
+    click->SetUseRendererBackgroundColor(false);
+    click->SetBackgroundColor(EnColorA(0.0f, 0.0f, 0.0f, 0.0f));
+    click->SetRenderTargetGroup(m_spTarget);
+    EnPointer<EnDefaultClickRenderStep> step(new EnDefaultClickRenderStep());
+    step->GetRenderClicks().AddTail(click);
+    EnPointer<EnRenderFrame> frame(new EnRenderFrame());
+    frame->AppendRenderStep(step);
+    if (ZrTextureManager* textures = ZrTextureManager::Instance())
+        textures->UpdateRendererData();
+    frame->Draw();
+    frame->Display();
+    click->SetRenderTargetGroup(nullptr);
+    ++m_uDraws;
+    return true;
+}
+
 void ZrPlayerStatsPortrait::Shutdown()
 {
     ReleasePortrait();
+    m_spTarget = nullptr;
     m_spTexture = nullptr;
 }

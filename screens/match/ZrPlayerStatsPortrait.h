@@ -38,6 +38,12 @@ public:
     void SetPlayer(ZrFlashMovie* movie, u32 player, ZrEntity* entity);
     // True once a started load has ended (at once without workers); then the loaded object is held.
     bool PollLoad();
+    // Blocks until a started load has ended; then as PollLoad.
+    bool WaitLoad();
+    // Draws the loaded portrait scene's camera view into the texture (main thread); false without a loaded scene, a
+    // camera, a renderer or a texture.
+    bool Draw();
+    u32 GetDrawCount() const { return m_uDraws; }
     // The portrait let go of, the texture too.
     void Shutdown();
 
@@ -64,4 +70,6 @@ private:
     // Written by the worker's completion, read on the main thread.
     std::atomic<bool> m_bLoadDone{false};
     u32 m_uLoads = 0;
+    u32 m_uDraws = 0;
+    EnPointer<EnRenderTargetGroup> m_spTarget;
 };
