@@ -17,6 +17,7 @@
 #include "club/toasts/ZrToast.h"
 #include "club/toasts/ZrToastManager.h"
 #include "core/ZrDate.h"
+#include "core/ZrLogger.h"
 #include "core/ZrXmlDocManager.h"
 #include "data/ZrDataTables.h"
 #include "engine/frame/EnPixelData.h"
@@ -33,6 +34,7 @@
 #include "screens/match/ZrPortraitBar.h"
 #include "tests/ZrGuiGameFixture.h"
 #include "tests/ZrHudTestFiles.h"
+#include "tests/ZrLogCapture.h"
 #include "tests/ZrObjectModelTestSupport.h"
 #include "tests/ZrStripTexel.h"
 #include "tests/ZrTestUserClub.h"
@@ -565,4 +567,54 @@ TEST_F(HudPortraitStripDrawnTest, AnotherClubsPlayersStatisticsShowHisDrawnPortr
                 ++drawn;
         }
     EXPECT_GT(drawn * 10, all) << drawn << " of " << all << " pixels drawn";
+}
+
+// A statistics movie that does not declare the picture (a movie cannot declare one 0 x 0): its size cannot be read,
+// the portrait is refused with its two lines (a 0 x 0 picture), no texture is made and nothing is drawn, though
+// another club's player's portrait object loads; the picture's place shows the overlay's ground.
+TEST_F(HudPortraitStripDrawnTest, APictureOfNoSizeIsRefusedAndNothingIsDrawn)
+{
+    std::string movie = ReadFile(std::string(BTV_GAMEDATA_SOURCE_DIR) + "/Flash/GuiPlayerStats2d.gfx");
+    for (const std::string declared :
+         {std::string(R"(  <image name="tempPlayerPic_01.png" w="128" h="128"/>)" "\n"),
+          std::string(R"( image="tempPlayerPic_01.png")")}) {
+        const size_t at = movie.find(declared);
+        ASSERT_NE(at, std::string::npos) << declared;
+        movie.erase(at, declared.size());
+    }
+    WriteFile(Work() / "Flash" / "GuiPlayerStats2d.gfx", movie);
+    WriteFile(Work() / "Character" / "Player" / "Common" / "XML" / "Portrait.xml",
+              "<stream><object class=\"ZrEntity\" name=\"Portrait_${playerRowId}\"/></stream>");
+    ZrXmlDocManager::GetInstance()->FlushCache();
+    m_kClub.Make(1);
+    const u32 stranger = m_kClub.AddStranger();
+    const u32 start = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    m_kHud = new ZrGuiInterfaceGameHUD(m_kLevel.Get());
+    ZrGuiManager::Get()->OpenInterface(m_kHud.Get());
+    Pass();
+    ASSERT_EQ(m_kHud->GetStatus(), ZrGuiInterface::COMPLETED);
+    m_kHud->SetScreen(1280, 720, 1280.0f / 720.0f);
+    m_kHud->ResetScale();
+    ZrGuiInterfacePlayerStats2d* stats = m_kHud->GetPlayerStats();
+    Pass();
+    ASSERT_TRUE(stats && stats->IsLoaded());
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, start, "could not get the texture size of \"tempPlayerPic_01.png\""),
+              1u);
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, start, "is 0 x 0: no portrait is drawn"), 1u);
+    const ZrPlayerStatsPortrait& portrait = stats->GetPortrait();
+    EXPECT_EQ(portrait.GetTexture(), nullptr);
+    m_kHud->ShowPlayerStats(stranger);
+    ASSERT_TRUE(stats->WaitForPortrait());
+    EXPECT_EQ(portrait.GetDrawCount(), 0u) << "nothing to draw into";
+    Pass();
+    EnPointer<EnPixelData> picture = Frame("hud_player_stats_no_portrait.png");
+    ASSERT_NE(picture.Get(), nullptr);
+    ZrGuiMovie* panel = stats->GetPanelMovie();
+    const ZrFxNodeInfo info = Node(panel, "PlayerStatistics.PlayerPicture");
+    u32 x = 0, y = 0, gx = 0, gy = 0;
+    ToScreen(panel->GetFlashMovie(), info.m_fX + info.m_fWidth / 2, info.m_fY + info.m_fHeight / 2, x, y);
+    ToScreen(panel->GetFlashMovie(), info.m_fX - 6.0f, info.m_fY + info.m_fHeight / 2, gx, gy);
+    const u8* ground = picture->GetPixels() + (gy * picture->GetWidth() + gx) * 4;
+    EXPECT_TRUE(PixelIs(picture.Get(), x, y, u32(ground[2]) << 16 | u32(ground[1]) << 8 | ground[0]))
+        << "the ground where the picture would stand";
 }
