@@ -5,16 +5,19 @@
 #include "club/squad/ZrUserSquadManager.h"
 #include "core/ZrDate.h"
 #include "core/ZrLogger.h"
+#include "core/ZrTaskScheduler.h"
 #include "data/ZrSquadData.h"
 #include "scene/ZrParameterTable.h"
 #include "scene/ZrSceneFileLoadJob.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrTestCareerClub.h"
+#include "tests/ZrTestServiceScope.h"
 #include "world/ZrPortraitComponent.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 
 namespace
 {
@@ -120,4 +123,35 @@ TEST_F(PlayerStatsOverlayTest, ThePortraitsRowIdIsEightUpperCaseHexadecimalDigit
               1u);
     EXPECT_EQ(portrait.GetTexture(), nullptr);
     EXPECT_EQ(portrait.GetWidth(), 0u);
+}
+
+// With the task system's workers the portrait object loads on a worker: the overlay's updates wait for it and, once
+// it has ended, hold it (a load that finds no file ends too, with one line).
+TEST_F(PlayerStatsOverlayTest, WithWorkersThePortraitLoadsOnAWorkerAndTheUpdateEndsIt)
+{
+    ZrTestWorkersScope workers;
+    ASSERT_TRUE(workers.Start());
+    ASSERT_NE(ZrTaskScheduler::Get(), nullptr);
+    MakeSquad(1);
+    const u32 stranger = AddSquadPlayer(AddSquad(u"Ostrava"), 900);
+    ZrRefPtr<ZrGuiInterfacePlayerStats2d> stats(new ZrGuiInterfacePlayerStats2d());
+    stats->SetLevel(m_kLevel.Get());
+    stats->SetVisible(true);
+    const u32 start = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    stats->SetPlayer(stranger);
+    const ZrPlayerStatsPortrait& portrait = stats->GetPortrait();
+    ASSERT_NE(portrait.GetLoad(), nullptr);
+    // Until the worker reports the end (a bound against a hang, not a time).
+    for (u32 i = 0; i < 100000000 && !portrait.IsLoadedObjectHeld(); ++i) {
+        stats->Update();
+        std::this_thread::yield();
+    }
+    ASSERT_TRUE(portrait.IsLoadedObjectHeld());
+    EXPECT_FALSE(portrait.GetLoad()->IsLoaded()) << "no portrait file here";
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, start, "the portrait did not load"), 1u);
+    // The next player lets it go, waiting for nothing.
+    stats->SetPlayer(m_kPlayers[0]);
+    EXPECT_EQ(portrait.GetLoadCount(), 2u);
+    stats->Detach();
+    EXPECT_EQ(portrait.GetLoad(), nullptr);
 }

@@ -121,12 +121,8 @@ void ZrPlayerStatsPortrait::SetPlayer(ZrFlashMovie* movie, u32 player, ZrEntity*
         if (workflow)
             workflow->Release();
     }
-    // No workers: the load runs here.
+    // No workers: the load runs here; the next poll ends it.
     m_pLoad->Run();
-    m_bLoadDone.store(true);
-    if (!m_pLoad->IsLoaded())
-        ZR_LOG_ERROR("ZrPlayerStatsPortrait: the portrait of player %u did not load from \"%s\"\n", player,
-                     PORTRAIT_FILE);
 }
 
 bool ZrPlayerStatsPortrait::PollLoad()
@@ -140,6 +136,8 @@ bool ZrPlayerStatsPortrait::PollLoad()
     if (m_pGroup)
         m_pGroup->Clear();
     m_bLoadDone.store(true);
+    if (!m_pLoad->IsLoaded())
+        ZR_LOG_ERROR("ZrPlayerStatsPortrait: the portrait did not load from \"%s\"\n", PORTRAIT_FILE);
     return true;
 }
 
