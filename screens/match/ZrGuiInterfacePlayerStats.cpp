@@ -294,6 +294,7 @@ void ZrGuiInterfacePlayerStats2d::Update()
         OnPortraitLoaded();
     if (!IsVisible() || !m_uPlayer)
         return;
+    m_kPortrait.UpdateOnce();
     // Another club's player keeps what was sent: only a walking player's data changes with the day.
     ZrUserSquadManager* squads = m_pLevel ? ZrUserSquadManager::FindInLevel(m_pLevel) : nullptr;
     if (!squads || !squads->FindEntityOfPlayerRecord(m_uPlayer))

@@ -9,6 +9,7 @@
 #include "data/ZrSquadData.h"
 #include "scene/ZrParameterTable.h"
 #include "scene/ZrSceneFileLoadJob.h"
+#include "screens/club/ZrPortraitScene.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrTestCareerClub.h"
 #include "tests/ZrTestServiceScope.h"
@@ -52,6 +53,7 @@ TEST_F(PlayerStatsOverlayTest, AWalkingPlayersDataIsSentAgainAtMostOncePer250Sec
         stats->Update();
         EXPECT_EQ(stats->GetSendCount(), step.m_uSends) << step.m_uMinute << ":" << step.m_uSecond;
     }
+    EXPECT_EQ(stats->GetPortrait().GetLoadCount(), 0u) << "the resends bind no portrait";
     // Hidden: nothing is sent, however long.
     stats->SetVisible(false);
     Game()->m_kDate = ZrDate(2031, 8, 8, 12, 0, 0);
@@ -79,6 +81,7 @@ TEST_F(PlayerStatsOverlayTest, AnotherClubsPlayerLoadsAPortraitObjectAndAWalking
     squads->OnSinglePlayerLoaded(Entity(0));
     squads->OnSinglePlayerLoaded(Entity(1));
     ZrRefPtr<ZrPortraitComponent> portrait(new ZrPortraitComponent());
+    portrait->SetPortraitScene(new ZrPortraitScene());
     ASSERT_TRUE(Entity(0)->AttachComponent(portrait.Get()));
     ZrRefPtr<ZrGuiInterfacePlayerStats2d> stats(new ZrGuiInterfacePlayerStats2d());
     stats->SetLevel(m_kLevel.Get());
@@ -102,6 +105,12 @@ TEST_F(PlayerStatsOverlayTest, AnotherClubsPlayerLoadsAPortraitObjectAndAWalking
     EXPECT_EQ(shown.GetLoadCount(), 2u);
     EXPECT_EQ(shown.GetComponent(), portrait.Get());
     EXPECT_EQ(portrait->GetUseCount(), 1u);
+    EXPECT_EQ(portrait->GetPlayer().GetRecord(), m_kPlayers[0]) << "updated once: it shows his player";
+    EXPECT_EQ(portrait->GetSceneUpdateCount(), 1u);
+    stats->SetVisible(true);
+    stats->Update();
+    EXPECT_EQ(portrait->GetSceneUpdateCount(), 2u) << "and once per update while shown";
+    stats->SetVisible(false);
     // A walking player without a portrait component: one line, no portrait; the first's use ends.
     const u32 start = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
     stats->SetPlayer(m_kPlayers[1]);

@@ -97,6 +97,7 @@ void ZrPlayerStatsPortrait::SetPlayer(ZrFlashMovie* movie, u32 player, ZrEntity*
         }
         m_kComponent = component;
         component->AddUse();
+        UpdateOnce();
         return;
     }
     m_pLoad = std::make_unique<ZrSceneFileLoadJob>();
@@ -139,6 +140,14 @@ bool ZrPlayerStatsPortrait::PollLoad()
     if (!m_pLoad->IsLoaded())
         ZR_LOG_ERROR("ZrPlayerStatsPortrait: the portrait did not load from \"%s\"\n", PORTRAIT_FILE);
     return true;
+}
+
+void ZrPlayerStatsPortrait::UpdateOnce()
+{
+    if (!m_kComponent)
+        return;
+    ZrUpdateContext context;
+    m_kComponent->Update(context);
 }
 
 bool ZrPlayerStatsPortrait::WaitLoad()

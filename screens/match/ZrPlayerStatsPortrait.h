@@ -38,6 +38,8 @@ public:
     void SetPlayer(ZrFlashMovie* movie, u32 player, ZrEntity* entity);
     // True once a started load has ended (at once without workers); then the loaded object is held.
     bool PollLoad();
+    // The walking player's portrait component updated once (it takes his player and updates its scene).
+    void UpdateOnce();
     // Blocks until a started load has ended; then as PollLoad.
     bool WaitLoad();
     // Draws the loaded portrait scene's camera view into the texture (main thread); false without a loaded scene, a
