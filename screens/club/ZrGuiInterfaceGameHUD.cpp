@@ -704,7 +704,10 @@ void ZrGuiInterfaceGameHUD::Update()
         }
         if (m_kPortraitBar)
             m_kPortraitBar->Update(m_pLevel);
-        if (m_uSelectedPlayer != 0 && m_bStatsOpen)
+        // Shown again only when the panel shows another player: a show rebuilds the portrait, and the panel
+        // resends a walking player's data itself.
+        if (m_uSelectedPlayer != 0 && m_bStatsOpen && m_kPlayerStats &&
+            m_kPlayerStats->GetPlayer() != m_uSelectedPlayer)
             ShowPlayerStats(m_uSelectedPlayer);
     }
 }

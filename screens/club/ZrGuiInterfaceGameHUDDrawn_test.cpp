@@ -571,7 +571,7 @@ TEST_F(HudPortraitStripDrawnTest, AnotherClubsPlayersStatisticsShowHisDrawnPortr
 
 // A statistics movie that does not declare the picture (a movie cannot declare one 0 x 0): its size cannot be read,
 // the portrait is refused with its two lines (a 0 x 0 picture), no texture is made and nothing is drawn, though
-// another club's player's portrait object loads; the picture's place shows the overlay's ground.
+// another club's player's portrait object loads; the loading panel stays over the picture's place.
 TEST_F(HudPortraitStripDrawnTest, APictureOfNoSizeIsRefusedAndNothingIsDrawn)
 {
     std::string movie = ReadFile(std::string(BTV_GAMEDATA_SOURCE_DIR) + "/Flash/GuiPlayerStats2d.gfx");
@@ -612,9 +612,11 @@ TEST_F(HudPortraitStripDrawnTest, APictureOfNoSizeIsRefusedAndNothingIsDrawn)
     ZrGuiMovie* panel = stats->GetPanelMovie();
     const ZrFxNodeInfo info = Node(panel, "PlayerStatistics.PlayerPicture");
     u32 x = 0, y = 0, gx = 0, gy = 0;
+    // Nothing drawn: the loading panel stays over the picture, its ground at the centre as at its corner.
+    EXPECT_TRUE(Node(panel, "PlayerStatistics.PlayerPanelLoading").m_bVisible);
     ToScreen(panel->GetFlashMovie(), info.m_fX + info.m_fWidth / 2, info.m_fY + info.m_fHeight / 2, x, y);
-    ToScreen(panel->GetFlashMovie(), info.m_fX - 6.0f, info.m_fY + info.m_fHeight / 2, gx, gy);
+    ToScreen(panel->GetFlashMovie(), info.m_fX + 4.0f, info.m_fY + 4.0f, gx, gy);
     const u8* ground = picture->GetPixels() + (gy * picture->GetWidth() + gx) * 4;
     EXPECT_TRUE(PixelIs(picture.Get(), x, y, u32(ground[2]) << 16 | u32(ground[1]) << 8 | ground[0]))
-        << "the ground where the picture would stand";
+        << "the loading panel's ground where the picture would stand";
 }

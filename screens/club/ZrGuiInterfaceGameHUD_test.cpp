@@ -828,9 +828,9 @@ TEST_F(HudPortraitBarTest, TheAttributesTabSendsTheStatItemsAndAnotherClubsPlaye
     EXPECT_TRUE(ZrSameText(stats->GetLastAttributes()[5 * 4 + 2].GetString(), ZrConstString16(u"50")));
 }
 
-// A player of another club: the portrait object of his row id loads from the portrait file; once loaded the loading
-// panel over the picture goes.
-TEST_F(HudPortraitBarTest, AnotherClubsPlayersPortraitObjectLoadsForHisRowIdAndTheLoadingPanelGoes)
+// A player of another club: the portrait object of his row id loads from the portrait file. Without a device nothing
+// is drawn, and the loading panel stays over the picture (which would show the last drawn portrait).
+TEST_F(HudPortraitBarTest, AnotherClubsPlayersPortraitObjectLoadsForHisRowIdAndUndrawnTheLoadingPanelStays)
 {
     ASSERT_TRUE(Open(1, {66}));
     WriteFile(Work() / "Character" / "Player" / "Common" / "XML" / "Portrait.xml",
@@ -851,7 +851,16 @@ TEST_F(HudPortraitBarTest, AnotherClubsPlayersPortraitObjectLoadsForHisRowIdAndT
     name.Append(ZrNarrow(ZrPlayerStatsPortrait::PlayerRowId(stranger)));
     ASSERT_NE(portrait.GetLoad()->GetScene(), nullptr);
     EXPECT_NE(portrait.GetLoad()->GetScene()->FindObjectByName(name), nullptr) << name.CStr();
-    EXPECT_FALSE(Node(stats->GetPanelMovie(), "PlayerStatistics.PlayerPanelLoading").m_bVisible);
+    EXPECT_EQ(portrait.GetDrawCount(), 0u);
+    EXPECT_TRUE(Node(stats->GetPanelMovie(), "PlayerStatistics.PlayerPanelLoading").m_bVisible);
+    // The HUD's updates keep the shown player's portrait; showing him again rebuilds it.
+    const u32 sends = stats->GetSendCount();
+    for (u32 pass = 0; pass < 3; ++pass)
+        ZrGuiManager::Get()->UpdateStep(0.04f);
+    EXPECT_EQ(portrait.GetLoadCount(), 1u);
+    EXPECT_EQ(stats->GetSendCount(), sends);
+    m_kHud->ShowPlayerStats(stranger);
+    EXPECT_EQ(portrait.GetLoadCount(), 2u);
 }
 
 TEST_F(HudPortraitBarTest, ThePsychologyTabShowsTheMoodFactorsAndVicesOfHisOwnSquadsPlayersOnly)

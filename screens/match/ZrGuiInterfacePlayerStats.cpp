@@ -105,6 +105,9 @@ void ZrGuiInterfacePlayerStats2d::SetPlayer(u32 player)
     ZrUserSquadManager* squads = m_pLevel ? ZrUserSquadManager::FindInLevel(m_pLevel) : nullptr;
     m_kPortrait.SetPlayer(m_kMovie ? m_kMovie->GetFlashMovie() : nullptr, player,
                           squads && player ? squads->FindEntityOfPlayerRecord(player) : nullptr);
+    // The loading panel covers the picture until this player's portrait is drawn: the texture still holds the last.
+    if (ZrGuiWidget* loading = m_kMovie ? StatsFind<ZrGuiWidget>(m_kMovie.Get(), "PlayerPanelLoading") : nullptr)
+        loading->SetVisible(true);
     if (m_kPortrait.PollLoad())
         OnPortraitLoaded();
     UpdatePlayerData();
@@ -282,7 +285,8 @@ bool ZrGuiInterfacePlayerStats2d::WaitForPortrait()
 
 void ZrGuiInterfacePlayerStats2d::OnPortraitLoaded()
 {
-    m_kPortrait.Draw();
+    if (!m_kPortrait.Draw())
+        return;
     if (ZrGuiWidget* loading = m_kMovie ? StatsFind<ZrGuiWidget>(m_kMovie.Get(), "PlayerPanelLoading") : nullptr)
         loading->SetVisible(false);
 }

@@ -79,7 +79,7 @@ public:
 private:
     // The selected tab's panel shown, the two others hidden (the movie has no tab frames of its own).
     void ShowTabPanel();
-    // The loaded portrait drawn into the picture's texture; the loading panel over the picture goes.
+    // The loaded portrait drawn into the picture's texture; once drawn the loading panel over the picture goes.
     void OnPortraitLoaded();
     void UpdatePlayerData();
     void UpdateHistory();

@@ -114,7 +114,7 @@ TEST_F(PlayerStatsOverlayTest, AnotherClubsPlayerLoadsAPortraitObjectAndAWalking
     // A walking player without a portrait component: one line, no portrait; the first's use ends.
     const u32 start = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
     stats->SetPlayer(m_kPlayers[1]);
-    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, start, "has no portrait component"), 1u);
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::WARNING, start, "has no portrait component"), 1u);
     EXPECT_EQ(shown.GetComponent(), nullptr);
     EXPECT_EQ(shown.GetLoad(), nullptr);
     EXPECT_EQ(portrait->GetUseCount(), 0u);

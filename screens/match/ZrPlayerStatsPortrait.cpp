@@ -90,9 +90,11 @@ void ZrPlayerStatsPortrait::SetPlayer(ZrFlashMovie* movie, u32 player, ZrEntity*
     if (entity) {
         auto* component = static_cast<ZrPortraitComponent*>(
             entity->GetComponentByRtti(ZrPortraitComponent::GetStaticRtti()));
+        // A warning: the grounds' players are made without one, and the picture then only shows its loading panel.
         if (!component) {
-            ZR_LOG_ERROR("ZrGuiInterfaceGameHUD::SetPlayer error: the player entity \"%s\" has no portrait component\n",
-                         entity->GetDebugName().CStr());
+            ZR_LOG_WARNING("ZrGuiInterfaceGameHUD::SetPlayer error: the player entity \"%s\" has no portrait "
+                           "component\n",
+                           entity->GetDebugName().CStr());
             return;
         }
         m_kComponent = component;
