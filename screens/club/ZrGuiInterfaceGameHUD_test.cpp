@@ -861,6 +861,18 @@ TEST_F(HudPortraitBarTest, AnotherClubsPlayersPortraitObjectLoadsForHisRowIdAndU
     EXPECT_EQ(stats->GetSendCount(), sends);
     m_kHud->ShowPlayerStats(stranger);
     EXPECT_EQ(portrait.GetLoadCount(), 2u);
+    // Its close button lets the portrait go; so does the HUD's close, after another show.
+    auto* cancel = ZrRttiKindCast<ZrGuiButton>(stats->GetPanelMovie()->FindChildByName(ZrConstString8("Cancel"), true));
+    ASSERT_TRUE(cancel);
+    ZrFlashValue none;
+    none.SetNumber(0.0f);
+    cancel->OnEvent(ZrGuiButton::EVENT_CLICK, &none, 1);
+    EXPECT_EQ(portrait.GetLoad(), nullptr);
+    m_kHud->ShowPlayerStats(stranger);
+    ASSERT_NE(portrait.GetLoad(), nullptr);
+    m_kHud->ClosePlayerStats();
+    EXPECT_EQ(portrait.GetLoad(), nullptr);
+    EXPECT_EQ(stats->GetPlayer(), 0u);
 }
 
 TEST_F(HudPortraitBarTest, ThePsychologyTabShowsTheMoodFactorsAndVicesOfHisOwnSquadsPlayersOnly)

@@ -346,8 +346,16 @@ void ZrGuiInterfacePlayerStats2d::OnTab(ZrGuiWidget* widget, i32)
             SelectTab(t);
 }
 
+void ZrGuiInterfacePlayerStats2d::Clear()
+{
+    m_uPlayer = 0;
+    m_kPortrait.LetGo();
+}
+
 void ZrGuiInterfacePlayerStats2d::OnCancel(ZrGuiWidget*, i32)
 {
     ZrRefPtr<ZrGuiInterfacePlayerStats2d> hold(this);
+    // Closed: no portrait is kept up to date behind the hidden panel.
+    m_kPortrait.LetGo();
     m_kClosed.Invoke0();
 }

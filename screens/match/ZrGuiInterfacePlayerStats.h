@@ -46,7 +46,8 @@ public:
     // Waits for the portrait's load to end and shows it (as the next update would); false without one.
     bool WaitForPortrait();
     u32 GetPlayer() const { return m_uPlayer; }
-    void Clear() { m_uPlayer = 0; }
+    // No player shown: his portrait let go of.
+    void Clear();
     void Refresh() { ++m_uRefreshes; }
     u32 GetRefreshCount() const { return m_uRefreshes; }
     // The tab buttons' handler: 0 attributes, 1 psychology, 2 history.

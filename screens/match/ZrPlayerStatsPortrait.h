@@ -46,6 +46,8 @@ public:
     // camera, a renderer or a texture.
     bool Draw();
     u32 GetDrawCount() const { return m_uDraws; }
+    // The player's portrait let go of (the component's use ends, a loaded object goes); the texture stays.
+    void LetGo() { ReleasePortrait(); }
     // The portrait let go of, the texture too.
     void Shutdown();
 
