@@ -7,6 +7,8 @@ inline constexpr const char* ZR_TEST_HUD_FILES[] = {
     "Flash/GuiHUDPhaseControl.gfx",
     "Flash/Gui/HUD/GuiHUDPlayerPics.xml",
     "Flash/GuiHUDPlayerPics.gfx",
+    "Flash/Gui/GuiPlayerStats2d.xml",
+    "Flash/GuiPlayerStats2d.gfx",
     "Flash/Gui/Common/ZrGuiPop-upNotificationPanel/ZrGuiPop-upNotification.xml",
     "Flash/ZrGuiPop-upNotification.gfx",
     "Flash/Gui/Common/ZrGuiPop-upNotificationPanel/ZrGuiRowTotPop-upNotification.xml",

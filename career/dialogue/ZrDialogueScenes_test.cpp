@@ -651,6 +651,107 @@ TEST_F(DialogueColourTest, AChangedIssueStateShowsItsColourOnce)
     }
 }
 
+TEST_F(DialogueColourTest, AnUnchangedMarkShowsTheNormalColourFromTheSecondRedisplayOn)
+{
+    ZrDialogManager bank;
+    ZrRefPtr<ZrGuiInterfaceDialogue> gui(new ZrGuiInterfaceDialogue(nullptr, m_kPlayer.Get(), &bank));
+    m_kUser.SetMainIssueLevel(3);
+    gui->Open(true); // records 3 without colouring
+    EXPECT_EQ(gui->GetIssueState(), 3);
+    const ZrColor normal(1.0f, 1.0f, 1.0f);
+    for (u32 redisplay = 0; redisplay < 3; ++redisplay) {
+        gui->BackToMenus();
+        EXPECT_FLOAT_EQ(gui->GetDialogueColour().m_fG, normal.m_fG) << redisplay;
+    }
+    m_kUser.SetMainIssueLevel(2);
+    gui->BackToMenus();
+    EXPECT_FLOAT_EQ(gui->GetDialogueColour().m_fB, 0.0f); // yellow once
+    gui->BackToMenus();
+    EXPECT_FLOAT_EQ(gui->GetDialogueColour().m_fB, 1.0f);
+}
+
+// The gomap messages the talk sent its speaker, oldest first, with their attributes.
+static std::vector<const ZrGomapMessageManager::Message*> TalkMessages(ZrLabel8 name, const ZrObject* speaker)
+{
+    std::vector<const ZrGomapMessageManager::Message*> out;
+    for (const ZrGomapMessageManager::Message& message : ZrGomapMessageManager::Get().GetSentMessages())
+        if (message.m_kMessage.m_uValue == name.m_uValue && message.m_pReceiver == speaker)
+            out.push_back(&message);
+    return out;
+}
+
+TEST_F(DialogueColourTest, EachSentenceTellsTheSpeakerItsOriginAndToneAndNoModeOnlyItsTone)
+{
+    ZrGomapMessageManager::Get().Clear();
+    ZrDialogManager bank;
+    for (u32 i = 0; i < 2; ++i)
+        bank.m_aJudgements.push_back(ZrJudgement());
+    ZrRefPtr<ZrGuiInterfaceDialogue> gui(new ZrGuiInterfaceDialogue(nullptr, m_kPlayer.Get(), &bank));
+    TalkRecord record;
+    gui->SetHandlers(record.Handlers());
+    gui->Open(true);
+    const ZrLabel8 origin("SentenceOrigin");
+    const ZrLabel8 tone("SentenceTone");
+    struct Case
+    {
+        i32 m_iMode;
+        i32 m_iTone;
+        const char* m_pOrigin; // null: none sent
+        const char* m_pTone;
+    };
+    const Case cases[] = {
+        {ZrGuiInterfaceDialogue::MODE_MENUS, 1, nullptr, "tone_normal"},
+        {ZrGuiInterfaceDialogue::MODE_JUDGEMENTS, 0, "judge", "tone_bad"},
+        {ZrGuiInterfaceDialogue::MODE_PROMISES, 2, "promise", "tone_good"},
+        {ZrGuiInterfaceDialogue::MODE_ISSUE_OPTIONS, 7, "issue", "tone_good"},
+        {ZrGuiInterfaceDialogue::MODE_QUESTIONS, 1, "question", "tone_normal"},
+    };
+    for (const Case& c : cases) {
+        if (c.m_iMode == ZrGuiInterfaceDialogue::MODE_MENUS)
+            gui->BackToMenus();
+        else
+            gui->SetMode(c.m_iMode);
+        gui->SetTone(c.m_iTone);
+        const u32 before = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+        gui->IssueSentence(1);
+        EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, before, "unable to find the right dialogue mode\n"),
+                  c.m_pOrigin ? 0u : 1u)
+            << c.m_iMode;
+        const auto sent = TalkMessages(ZrLabel8("SentenceIssued"), m_kPlayer.Get());
+        ASSERT_FALSE(sent.empty());
+        const auto& attributes = sent.back()->m_kAttributes;
+        ASSERT_EQ(attributes.size(), c.m_pOrigin ? 2u : 1u) << c.m_iMode;
+        if (c.m_pOrigin) {
+            EXPECT_EQ(attributes[0].m_kName.m_uValue, origin.m_uValue);
+            EXPECT_EQ(attributes[0].m_uValue, ZrLabel8(c.m_pOrigin).m_uValue) << c.m_pOrigin;
+        }
+        EXPECT_EQ(attributes.back().m_kName.m_uValue, tone.m_uValue);
+        EXPECT_EQ(attributes.back().m_uValue, ZrLabel8(c.m_pTone).m_uValue) << c.m_pTone;
+    }
+    EXPECT_EQ(TalkMessages(ZrLabel8("SentenceIssued"), m_kPlayer.Get()).size(), 5u);
+    // The owner applied every sentence said in a mode; none without one.
+    EXPECT_EQ(record.m_kChosen.size(), 4u);
+    // Leaving tells the speaker before the owner closes the talk.
+    gui->FinishDialogue();
+    EXPECT_EQ(TalkMessages(ZrLabel8("FinishedDialogue"), m_kPlayer.Get()).size(), 1u);
+    EXPECT_EQ(record.m_uLeaves, 1u);
+}
+
+TEST_F(DialogueColourTest, AMarkedPlayersFirstQuestionLeadsToHisIssueOptions)
+{
+    ZrDialogManager bank;
+    ZrRefPtr<ZrGuiInterfaceDialogue> gui(new ZrGuiInterfaceDialogue(nullptr, m_kPlayer.Get(), &bank));
+    gui->Open(true);
+    gui->SetMode(ZrGuiInterfaceDialogue::MODE_QUESTIONS);
+    gui->IssueSentence(0); // no mark: questions stay
+    EXPECT_EQ(gui->GetMode(), ZrGuiInterfaceDialogue::MODE_QUESTIONS);
+    m_kUser.SetMainIssueLevel(1);
+    gui->IssueSentence(1); // not the first question
+    EXPECT_EQ(gui->GetMode(), ZrGuiInterfaceDialogue::MODE_QUESTIONS);
+    gui->IssueSentence(0);
+    EXPECT_EQ(gui->GetMode(), ZrGuiInterfaceDialogue::MODE_ISSUE_OPTIONS);
+}
+
 class DialogueBalloonSceneTest : public DialogueMoviesTest
 {
 protected:

@@ -1,6 +1,7 @@
 // ZrGuiInterfaceDialogue: the talk interface's layouts, menus, sentence lists, texts and tones.
 #include "career/dialogue/ZrGuiInterfaceDialogue.h"
 
+#include "ai/ZrGomapMessageManager.h"
 #include "ai/ZrPersonAiComponent.h"
 #include "app/ZrCamera.h"
 #include "app/ZrEntity.h"
@@ -542,10 +543,38 @@ void ZrGuiInterfaceDialogue::PressPadButton(u32 button)
         SetMode(MODE_QUESTIONS);
 }
 
-void ZrGuiInterfaceDialogue::ChooseSentence(u32 index)
+void ZrGuiInterfaceDialogue::IssueSentence(u32 index)
 {
-    if (m_kHandlers.m_pChoose)
-        m_kHandlers.m_pChoose(m_kHandlers.m_pUser, m_eMode, index, m_eTone);
+    ZrRefPtr<ZrGuiInterfaceDialogue> hold(this);
+    std::vector<ZrGomapMessageManager::Attribute> parameters;
+    const char* origin = nullptr;
+    const i32 mode = m_eMode;
+    switch (mode) {
+    case MODE_QUESTIONS: origin = "question"; break;
+    case MODE_JUDGEMENTS: origin = "judge"; break;
+    case MODE_PROMISES: origin = "promise"; break;
+    case MODE_ISSUE_OPTIONS: origin = "issue"; break;
+    default: ZR_LOG_ERROR("%s", "unable to find the right dialogue mode\n"); break;
+    }
+    if (origin) {
+        if (mode != MODE_QUESTIONS)
+            ResetBalloonColours();
+        if (m_kHandlers.m_pChoose)
+            m_kHandlers.m_pChoose(m_kHandlers.m_pUser, mode, index, m_eTone);
+        parameters.push_back({ZrLabel8("SentenceOrigin"), ZrLabel8(origin).m_uValue});
+    }
+    const char* tone = m_eTone == 0 ? "tone_bad" : m_eTone == 1 ? "tone_normal" : "tone_good";
+    parameters.push_back({ZrLabel8("SentenceTone"), ZrLabel8(tone).m_uValue});
+    ZrGomapMessageManager::Get().DeliverMessage(ZrLabel8("SentenceIssued"), this, m_pSpeaker, &parameters);
+    // A marked player's first question leads to what troubles him.
+    if (mode == MODE_QUESTIONS && index == 0 && ZrPlayerBaseEntity::DynamicCast(m_pSpeaker) && ReadIssueState() != 0)
+        SetMode(MODE_ISSUE_OPTIONS);
+}
+
+void ZrGuiInterfaceDialogue::ResetBalloonColours()
+{
+    m_kColour = g_kColourDialogueNormal;
+    Refresh();
 }
 
 void ZrGuiInterfaceDialogue::BackToMenus()
@@ -558,6 +587,11 @@ void ZrGuiInterfaceDialogue::BackToMenus()
 
 void ZrGuiInterfaceDialogue::Leave()
 {
+    ZrRefPtr<ZrGuiInterfaceDialogue> hold(this);
+    if (m_pSpeaker) {
+        std::vector<ZrGomapMessageManager::Attribute> none;
+        ZrGomapMessageManager::Get().DeliverMessage(ZrLabel8("FinishedDialogue"), this, m_pSpeaker, &none);
+    }
     if (m_kHandlers.m_pLeave)
         m_kHandlers.m_pLeave(m_kHandlers.m_pUser);
 }

@@ -87,10 +87,18 @@ public:
     // One game-pad button: a sentence, a menu, back or leave, by what is shown and the menus' kind.
     void PressPadButton(u32 button);
     void SetHandlers(const Handlers& handlers) { m_kHandlers = handlers; }
-    void ChooseSentence(u32 index);
+    // One of the shown list's sentences said in the chosen tone: the owner applies it, and the speaker hears
+    // "SentenceIssued" with its origin (none without a mode, which logs) and tone. A player with a mark asked the
+    // first question goes on to his issue options.
+    void IssueSentence(u32 index);
+    void ChooseSentence(u32 index) { IssueSentence(index); }
+    void SetTone(i32 tone) { m_eTone = tone; }
     // Mode 0, the talk opened again (not first), the sentence list closed.
     void BackToMenus();
+    // The talk ends: the speaker hears "FinishedDialogue", then the owner closes it.
     void Leave();
+    void FinishDialogue() { Leave(); }
+    void ResetBalloonColours();
     // Colours the dialogue by the speaker's issue state: a state that changed since the last step shows its colour
     // once, an unchanged one the normal colour. The answer buttons' texts take it.
     void ColourStep();

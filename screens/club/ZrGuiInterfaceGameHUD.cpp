@@ -279,7 +279,10 @@ bool ZrGuiInterfaceGameHUD::Initialise()
     if (!m_kPhaseMovie || !m_kPicsMovie)
         return false;
     m_kPortraitBar = new ZrPortraitBar();
-    if (!m_kPortraitBar->Initialise(ZrSquadData(0), m_kPicsMovie.Get())) {
+    // The user's squad of the running career (none: an empty strip).
+    const ZrUserSquadData user = ZrUserSquadData::GetCurrent();
+    const ZrSquadData squad = user.IsNull() ? ZrSquadData() : user.GetSquad();
+    if (!m_kPortraitBar->Initialize(m_kPicsMovie.Get(), squad)) {
         m_kPortraitBar = nullptr;
         return false;
     }
@@ -311,6 +314,7 @@ bool ZrGuiInterfaceGameHUD::Initialise()
     ConnectTips(true);
     m_kPlayerStats = new ZrGuiInterfacePlayerStats2d();
     m_kPlayerStats->Prepare();
+    m_kPlayerStats->SetLevel(m_pLevel);
     m_kPlayerStats->m_kClosed.Add(ZrDelegate(this, &OnStatsClosed));
     if (ZrGuiManager* gui = ZrGuiManager::Get())
         gui->OpenInterface(m_kPlayerStats.Get());
@@ -654,7 +658,7 @@ void ZrGuiInterfaceGameHUD::Update()
     }
     if (!IsPaused()) {
         if (m_kPortraitBar)
-            m_kPortraitBar->Refresh(m_pLevel);
+            m_kPortraitBar->Update(m_pLevel);
         // Settled pop-ups are answered here, without the synchronisation's call.
         if (m_bNotificationsActive) {
             const ZrToastManager* toasts = GetToastManager();
@@ -699,8 +703,11 @@ void ZrGuiInterfaceGameHUD::Update()
             }
         }
         if (m_kPortraitBar)
-            m_kPortraitBar->Refresh(m_pLevel);
-        if (m_uSelectedPlayer != 0 && m_bStatsOpen)
+            m_kPortraitBar->Update(m_pLevel);
+        // Shown again only when the panel shows another player: a show rebuilds the portrait, and the panel
+        // resends a walking player's data itself.
+        if (m_uSelectedPlayer != 0 && m_bStatsOpen && m_kPlayerStats &&
+            m_kPlayerStats->GetPlayer() != m_uSelectedPlayer)
             ShowPlayerStats(m_uSelectedPlayer);
     }
 }
@@ -737,7 +744,7 @@ void ZrGuiInterfaceGameHUD::SetPaused(bool paused)
     else
         CollapseAll();
     if (m_bStatsOpen && m_kPlayerStats)
-        m_kPlayerStats->SetVisible(!paused && m_kPortraitBar && m_kPortraitBar->IsPlayerViewOpen());
+        m_kPlayerStats->SetVisible(!paused && m_kPortraitBar && m_kPortraitBar->IsOpen());
 }
 
 void ZrGuiInterfaceGameHUD::SetVisible(bool visible)
@@ -834,7 +841,7 @@ bool ZrGuiInterfaceGameHUD::FindPortrait(u32 player)
         return false;
     }
     u32 slot = 0;
-    if (!m_kPortraitBar->FindPlayerIndex(player, slot)) {
+    if (!m_kPortraitBar->FindPlayerIndex(ZrPlayerData(player), slot)) {
         ZR_LOG_ERROR("%s", "ZrGuiInterfaceGameHUD::FindPortrait - FindPlayerIndex failed\n");
         return false;
     }
@@ -843,7 +850,7 @@ bool ZrGuiInterfaceGameHUD::FindPortrait(u32 player)
         ZR_LOG_ERROR("%s", "ZrGuiInterfaceGameHUD::FindPortrait - GetPlayerEntity failed\n");
         return false;
     }
-    if (!m_kPortraitBar->RequestPlayerFocus(slot)) {
+    if (!m_kPortraitBar->FocusPlayer(slot)) {
         ZR_LOG_ERROR("%s", "ZrGuiInterfaceGameHUD::FindPortrait - RequestPlayerFocus failed\n");
         return false;
     }
@@ -889,6 +896,14 @@ void ZrGuiInterfaceGameHUD::PostHighlight(ZrEntity* entity, bool request)
     HudPost(message, 0x7FFFFFFF);
 }
 
+u32 ZrGuiInterfaceGameHUD::PortraitPlayer(u32 index) const
+{
+    ZrPlayerData player;
+    return m_kPortraitBar && index < m_kPortraitBar->GetPlayerCount() && m_kPortraitBar->GetPlayerData(index, player)
+               ? player.GetRecord()
+               : 0;
+}
+
 ZrEntity* ZrGuiInterfaceGameHUD::PortraitEntity(u32 slot) const
 {
     return m_kPortraitBar ? m_kPortraitBar->GetPlayerEntity(slot) : nullptr;
@@ -904,11 +919,11 @@ void ZrGuiInterfaceGameHUD::FocusPlayer(ZrEntity* entity)
 
 void ZrGuiInterfaceGameHUD::OnPortraitPointed(u32 slot)
 {
-    if (!m_kPortraitBar || !m_kPortraitBar->IsPlayerViewOpen())
+    if (!m_kPortraitBar || !m_kPortraitBar->IsOpen())
         return;
     PostHighlight(PortraitEntity(slot), true);
     if (m_bStatsOpen)
-        ShowPlayerStats(m_kPortraitBar->GetPlayerId(slot));
+        ShowPlayerStats(PortraitPlayer(slot));
 }
 
 void ZrGuiInterfaceGameHUD::OnPortraitPointingEnded(u32 slot)
@@ -923,9 +938,9 @@ void ZrGuiInterfaceGameHUD::OnPortraitPointingEnded(u32 slot)
         return;
     }
     // Back to the focused player when the pointer left another one.
-    for (u32 i = 0; i < m_kPortraitBar->GetPortraitCount(); ++i)
+    for (u32 i = 0; i < m_kPortraitBar->GetPlayerCount(); ++i)
         if (m_kFocusedPlayer && m_kPortraitBar->GetPlayerEntity(i) == m_kFocusedPlayer.Get() && i != slot)
-            ShowPlayerStats(m_kPortraitBar->GetPlayerId(i));
+            ShowPlayerStats(PortraitPlayer(i));
 }
 
 void ZrGuiInterfaceGameHUD::OnPortraitChosen(u32 slot, bool open)
@@ -934,10 +949,10 @@ void ZrGuiInterfaceGameHUD::OnPortraitChosen(u32 slot, bool open)
         return;
     ZrEntity* entity = PortraitEntity(slot);
     FocusPlayer(entity);
-    m_kPortraitBar->ClearSelectionMarks();
-    m_kPortraitBar->MarkSlot(i32(slot));
+    m_kPortraitBar->ClearPlayerSelection();
+    m_kPortraitBar->SetPlayerSelection(slot);
     if (open) {
-        ShowPlayerStats(m_kPortraitBar->GetPlayerId(slot));
+        ShowPlayerStats(PortraitPlayer(slot));
         return;
     }
     auto* dragAndDrop = m_pLevel ? static_cast<ZrDragAndDropComponent*>(
@@ -961,8 +976,8 @@ void ZrGuiInterfaceGameHUD::OnPortraitSelectionChanged(u32 slot)
 {
     if (!m_kPortraitBar)
         return;
-    m_kPortraitBar->ClearSelectionMarks();
-    m_kPortraitBar->MarkSlot(i32(slot));
+    m_kPortraitBar->ClearPlayerSelection();
+    m_kPortraitBar->SetPlayerSelection(slot);
 }
 
 void ZrGuiInterfaceGameHUD::OnPlayerViewClosed()
@@ -981,7 +996,7 @@ void ZrGuiInterfaceGameHUD::OnPlayerViewClosed()
             PostHighlight(player, false);
     }
     if (m_kPortraitBar)
-        m_kPortraitBar->ClearSelectionMarks();
+        m_kPortraitBar->ClearPlayerSelection();
     if (auto* persons = m_pLevel ? static_cast<ZrPersonsContextComponent*>(
                                        m_pLevel->GetComponentByRtti(ZrPersonsContextComponent::GetStaticRtti()))
                                  : nullptr)

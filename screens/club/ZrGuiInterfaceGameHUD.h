@@ -221,6 +221,8 @@ private:
     // The player entity's glow asked for or taken back (priority the maximum, parameter 6).
     static void PostHighlight(ZrEntity* entity, bool request);
     ZrEntity* PortraitEntity(u32 slot) const;
+    // The player record of the bar's entry; 0 out of range.
+    u32 PortraitPlayer(u32 index) const;
     void FocusPlayer(ZrEntity* entity);
     void GiveTrainingOverNotices(const ZrDate& now);
     static u32 PlannerSlotCount();

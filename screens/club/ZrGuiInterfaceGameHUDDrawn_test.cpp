@@ -3,6 +3,8 @@
 // road, still runs the toast's function; the day bar is filled to the time of the work phase, and the time buttons
 // clicked through that road raise their factors and stop and restart the screen's logic; the weather icon shows its
 // picture on the bar's ground, not a square.
+// The portrait strip shows its players' shirt numbers and hides the arrows of a small squad; closed, it shows only its
+// logo, and a click on the logo opens it. Another club's player's statistics show his drawn portrait.
 #include "screens/club/ZrGuiInterfaceGameHUD.h"
 
 #include "ai/ZrGomapSchedule.h"
@@ -15,7 +17,9 @@
 #include "club/toasts/ZrToast.h"
 #include "club/toasts/ZrToastManager.h"
 #include "core/ZrDate.h"
+#include "core/ZrLogger.h"
 #include "core/ZrXmlDocManager.h"
+#include "data/ZrDataTables.h"
 #include "engine/frame/EnPixelData.h"
 #include "game/flow/ZrPhaseDirector.h"
 #include "gui/ZrFlashMovie.h"
@@ -26,14 +30,21 @@
 #include "platform/flash/ZrFxTestDriver.h"
 #include "rtti/ZrEventsManager.h"
 #include "rtti/ZrRttiClass.h"
+#include "screens/match/ZrGuiInterfacePlayerStats.h"
+#include "screens/match/ZrPortraitBar.h"
 #include "tests/ZrGuiGameFixture.h"
 #include "tests/ZrHudTestFiles.h"
+#include "tests/ZrLogCapture.h"
 #include "tests/ZrObjectModelTestSupport.h"
 #include "tests/ZrStripTexel.h"
+#include "tests/ZrTestUserClub.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -43,6 +54,8 @@ constexpr u32 TOAST_FRAMES = 64;
 constexpr u32 BAR_FILL = 0x52B788, BAR_TRACK = 0x1E3A5F;
 // The phase control's ground and the clear sky's sun (the weather strip's frame 1).
 constexpr u32 PHASE_BACK = 0x1C2733, SUN = 0xF5C832;
+// The theme's button fill, and a selected button's.
+constexpr u32 BUTTON_FILL = 0x2D6A4F, SELECTED_FILL = 0x52B788;
 
 // Counts the runs of the toast's function.
 class DrawnToastAction : public ZrToastAction
@@ -281,4 +294,329 @@ TEST_F(HudToastDrawnTest, TheWeatherIconShowsItsPictureOnTheBarsGround)
     const ZrFxNodeInfo number = Node(phase, "weatherText");
     EXPECT_NEAR(number.m_fX + number.m_fWidth, Node(phase, "weatherUnit").m_fX, 2.0f);
     m_kLevel->DetachAllComponents(false);
+}
+
+namespace
+{
+// A user club of five for the strip, made before the HUD opens.
+class DrawnPortraitClub : public ZrTestUserClub
+{
+public:
+    void Start() { SetUp(); }
+    void Stop() { TearDown(); }
+    void TestBody() override {}
+    std::vector<u32> Make(u32 n)
+    {
+        u32 squad = 0;
+        MakeClub(0, &squad);
+        std::vector<u32> players;
+        for (u32 i = 0; i < n; ++i) {
+            const u32 player = AddClubPlayer(squad, 300 + i);
+            ZrPlayersDataTable::SetFirstRole(player, 66);
+            ZrPlayersDataTable::SetShirtNumber(player, u8(10 + i));
+            ZrPlayerData(player).GetUserPlayerData();
+            players.push_back(player);
+        }
+        return players;
+    }
+    // A player of another club.
+    u32 AddStranger() { return AddSquadPlayer(AddSquad(u"Ostrava"), 900); }
+};
+
+class HudPortraitStripDrawnTest : public HudToastDrawnTest
+{
+protected:
+    void SetUp() override
+    {
+        m_kClub.Start();
+        HudToastDrawnTest::SetUp();
+    }
+    void TearDown() override
+    {
+        HudToastDrawnTest::TearDown();
+        m_kClub.Stop();
+    }
+    DrawnPortraitClub m_kClub;
+};
+} // namespace
+
+// The strip opened over a squad of five: the five slots show their players' shirt numbers in the button's white ink
+// on its green, the slots past the squad no ink, and both slide arrows are hidden (no button's green where they
+// stand).
+TEST_F(HudPortraitStripDrawnTest, TheOpenedStripShowsEachPlayersNumberAndHidesTheArrowsOfASmallSquad)
+{
+    const std::vector<u32> players = m_kClub.Make(5);
+    m_kHud = new ZrGuiInterfaceGameHUD(m_kLevel.Get());
+    ZrGuiManager::Get()->OpenInterface(m_kHud.Get());
+    Pass();
+    ASSERT_EQ(m_kHud->GetStatus(), ZrGuiInterface::COMPLETED);
+    m_kHud->SetScreen(1280, 720, 1280.0f / 720.0f);
+    m_kHud->ResetScale();
+    ZrPortraitBar* bar = m_kHud->GetPortraitBar();
+    ASSERT_TRUE(bar);
+    ASSERT_EQ(bar->GetPlayerCount(), 5u);
+    std::vector<ZrRefPtr<ZrEntity>> entities;
+    for (u32 player : players) {
+        entities.emplace_back(new ZrEntity());
+        ASSERT_TRUE(bar->SetPlayerEntityForData(entities.back().Get(), ZrPlayerData(player), true));
+    }
+    ASSERT_TRUE(bar->FocusPlayer(0));
+    bar->RefreshSlots();
+    Pass();
+    EnPointer<EnPixelData> picture = Frame("hud_portrait_strip.png");
+    ASSERT_NE(picture.Get(), nullptr);
+    ZrGuiMovie* pics = m_kHud->GetMovie(ZrLabel8("GuiHUDPlayerPics"));
+    ASSERT_TRUE(pics && pics->GetFlashMovie());
+    // White ink pixels inside a node's rectangle.
+    const auto ink = [&](const char* node) {
+        const ZrFxNodeInfo info = Node(pics, node);
+        u32 x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        ToScreen(pics->GetFlashMovie(), info.m_fX, info.m_fY, x0, y0);
+        ToScreen(pics->GetFlashMovie(), info.m_fX + info.m_fWidth, info.m_fY + info.m_fHeight, x1, y1);
+        u32 count = 0;
+        for (u32 y = y0; y < y1 && y < picture->GetHeight(); ++y)
+            for (u32 x = x0; x < x1 && x < picture->GetWidth(); ++x) {
+                const u8* p = picture->GetPixels() + (y * picture->GetWidth() + x) * 4;
+                if (p[0] > 200 && p[1] > 200 && p[2] > 200)
+                    ++count;
+            }
+        return count;
+    };
+    for (u32 slot = 1; slot <= 5; ++slot) {
+        const std::string label = "m_kPlayerNumber_" + std::to_string(slot);
+        EXPECT_EQ(Node(pics, label.c_str()).m_strShownText, std::to_string(9 + slot));
+        EXPECT_GT(ink(label.c_str()), 10u) << label;
+    }
+    for (u32 slot = 6; slot <= 11; ++slot) {
+        const std::string label = "m_kPlayerNumber_" + std::to_string(slot);
+        EXPECT_EQ(ink(label.c_str()), 0u) << label;
+    }
+    for (const char* arrow : {"LeftSlideArrow", "RightSlideArrow"}) {
+        const ZrFxNodeInfo info = Node(pics, arrow);
+        EXPECT_FALSE(info.m_bVisible) << arrow;
+        u32 x = 0, y = 0;
+        ToScreen(pics->GetFlashMovie(), info.m_fX + info.m_fWidth / 2, info.m_fY + info.m_fHeight / 2, x, y);
+        EXPECT_FALSE(PixelIs(picture.Get(), x, y, BUTTON_FILL)) << arrow << " at " << x << ", " << y;
+    }
+}
+
+// Closed, the strip shows only its logo on the panel's ground: no strip ground, no filters, no slots. A click on the
+// logo where it stands opens it: the strip's ground, the filters' green and each player's number in white ink on
+// his slot; the logo stays.
+TEST_F(HudPortraitStripDrawnTest, TheClosedStripShowsOnlyItsLogoAndAClickOnTheLogoOpensIt)
+{
+    const std::vector<u32> players = m_kClub.Make(5);
+    m_kHud = new ZrGuiInterfaceGameHUD(m_kLevel.Get());
+    ZrGuiManager::Get()->OpenInterface(m_kHud.Get());
+    Pass();
+    ASSERT_EQ(m_kHud->GetStatus(), ZrGuiInterface::COMPLETED);
+    m_kHud->SetScreen(1280, 720, 1280.0f / 720.0f);
+    m_kHud->ResetScale();
+    ZrPortraitBar* bar = m_kHud->GetPortraitBar();
+    ASSERT_TRUE(bar);
+    std::vector<ZrRefPtr<ZrEntity>> entities;
+    for (u32 player : players) {
+        entities.emplace_back(new ZrEntity());
+        ASSERT_TRUE(bar->SetPlayerEntityForData(entities.back().Get(), ZrPlayerData(player), true));
+    }
+    bar->RefreshSlots();
+    Pass();
+    ASSERT_FALSE(bar->IsOpen());
+    ZrGuiMovie* pics = m_kHud->GetMovie(ZrLabel8("GuiHUDPlayerPics"));
+    ASSERT_TRUE(pics && pics->GetFlashMovie());
+    // The theme's panel fill (0x1C2733 at alpha 0xE6) over the black of the cleared frame.
+    const auto over = [](u32 c) { return u32(f32(c) * 230.0f / 255.0f + 0.5f); };
+    const u32 panel = over(0x1C) << 16 | over(0x27) << 8 | over(0x33);
+    // A screen pixel near a node's top-left corner, inside its border.
+    const auto corner = [&](const char* node, u32& x, u32& y) {
+        const ZrFxNodeInfo info = Node(pics, node);
+        ToScreen(pics->GetFlashMovie(), info.m_fX + 4.0f, info.m_fY + 4.0f, x, y);
+    };
+    // White ink inside a node's rectangle.
+    const auto ink = [&](const EnPixelData* picture, const char* node) {
+        const ZrFxNodeInfo info = Node(pics, node);
+        u32 x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        ToScreen(pics->GetFlashMovie(), info.m_fX, info.m_fY, x0, y0);
+        ToScreen(pics->GetFlashMovie(), info.m_fX + info.m_fWidth, info.m_fY + info.m_fHeight, x1, y1);
+        u32 count = 0;
+        for (u32 y = y0; y < y1 && y < picture->GetHeight(); ++y)
+            for (u32 x = x0; x < x1 && x < picture->GetWidth(); ++x) {
+                const u8* p = picture->GetPixels() + (y * picture->GetWidth() + x) * 4;
+                if (p[0] > 200 && p[1] > 200 && p[2] > 200)
+                    ++count;
+            }
+        return count;
+    };
+    // The strip's ground: a point of the panel above the slots and right of the left arrow.
+    const ZrFxNodeInfo ground = Node(pics, "PicsPanel");
+    u32 gx = 0, gy = 0;
+    ToScreen(pics->GetFlashMovie(), ground.m_fX + 40.0f, ground.m_fY + 4.0f, gx, gy);
+    // Two filters of each group: "all" selected (the theme's selected fill), another not.
+    const std::pair<const char*, u32> filters[] = {
+        {"AllFilter", SELECTED_FILL}, {"AtkFilter", BUTTON_FILL}, {"AllBtn", SELECTED_FILL}, {"ResPlayerBtn", BUTTON_FILL}};
+
+    EnPointer<EnPixelData> closed = Frame("hud_portrait_strip_closed.png");
+    ASSERT_NE(closed.Get(), nullptr);
+    u32 x = 0, y = 0;
+    corner("ZrGuiHUDPlayerLogo", x, y);
+    EXPECT_TRUE(PixelIs(closed.Get(), x, y, panel)) << "the logo's ground";
+    EXPECT_GT(ink(closed.Get(), "ZrGuiHUDPlayerLogo"), 0u) << "the logo's picture or text";
+    EXPECT_TRUE(PixelIs(closed.Get(), gx, gy, 0x000000)) << "no strip ground";
+    for (const auto& [filter, fill] : filters) {
+        corner(filter, x, y);
+        EXPECT_TRUE(PixelIs(closed.Get(), x, y, 0x000000)) << filter;
+    }
+    for (u32 slot = 1; slot <= 5; ++slot) {
+        const std::string number = "m_kPlayerNumber_" + std::to_string(slot);
+        corner(number.c_str(), x, y);
+        EXPECT_TRUE(PixelIs(closed.Get(), x, y, 0x000000)) << number;
+        EXPECT_EQ(ink(closed.Get(), number.c_str()), 0u) << number;
+    }
+
+    // The logo clicked through the pointer road.
+    ZrFxTestDriver driver(View(pics), Game());
+    ASSERT_TRUE(driver.Click("ZrGuiHUDPlayerLogo"));
+    ASSERT_TRUE(bar->IsOpen());
+    Pass();
+    EnPointer<EnPixelData> open = Frame("hud_portrait_strip_open.png");
+    ASSERT_NE(open.Get(), nullptr);
+    // The logo stays, under the pointer that clicked it: its over fill (0x26323E at the same alpha).
+    corner("ZrGuiHUDPlayerLogo", x, y);
+    EXPECT_TRUE(PixelIs(open.Get(), x, y, over(0x26) << 16 | over(0x32) << 8 | over(0x3E))) << "the logo stays";
+    EXPECT_GT(ink(open.Get(), "ZrGuiHUDPlayerLogo"), 0u);
+    EXPECT_TRUE(PixelIs(open.Get(), gx, gy, panel)) << "the strip's ground";
+    for (const auto& [filter, fill] : filters) {
+        corner(filter, x, y);
+        EXPECT_TRUE(PixelIs(open.Get(), x, y, fill)) << filter;
+    }
+    for (u32 slot = 1; slot <= 5; ++slot) {
+        const std::string number = "m_kPlayerNumber_" + std::to_string(slot);
+        EXPECT_EQ(Node(pics, number.c_str()).m_strShownText, std::to_string(9 + slot));
+        corner(number.c_str(), x, y);
+        EXPECT_TRUE(PixelIs(open.Get(), x, y, BUTTON_FILL)) << number;
+        EXPECT_GT(ink(open.Get(), number.c_str()), 10u) << number;
+    }
+    // The slots past the five shown portraits stay hidden: the strip's ground where they stand.
+    for (u32 slot = 6; slot <= 11; ++slot) {
+        const std::string button = "m_kSelectionIconButton_" + std::to_string(slot);
+        EXPECT_FALSE(Node(pics, button.c_str()).m_bVisible) << button;
+        const ZrFxNodeInfo info = Node(pics, button.c_str());
+        ToScreen(pics->GetFlashMovie(), info.m_fX + info.m_fWidth / 2, info.m_fY + info.m_fHeight / 2, x, y);
+        EXPECT_TRUE(PixelIs(open.Get(), x, y, panel)) << button;
+    }
+}
+
+// A player of another club on the statistics overlay: his portrait object (a camera before a kit) loads, is drawn
+// into the picture's texture of the movie's declared size, and the picture shows it: inside the picture's rectangle a
+// good share of the pixels is neither the cleared frame's black nor the overlay's ground.
+TEST_F(HudPortraitStripDrawnTest, AnotherClubsPlayersStatisticsShowHisDrawnPortrait)
+{
+    std::filesystem::copy_file(std::filesystem::path(BTV_ESF_DIR) / "ShirtKits.esf", Work() / "ShirtKits.esf",
+                               std::filesystem::copy_options::overwrite_existing);
+    WriteFile(Work() / "Character" / "Player" / "Common" / "XML" / "Portrait.xml", R"(<stream>
+<object class="ZrCamera" name="PortraitCamera"><translation value="-5 0 0"/>
+  <scene_object><frustum left="-0.5" right="0.5" top="0.5" bottom="-0.5" near="1" far="100" ortho="false"/>
+  </scene_object></object>
+<object class="ZrEntity" name="Portrait_${playerRowId}"><scene_object class="ZrModel">
+  <scene_graph class="ZrSceneGraph" esf="ShirtKits.esf" root="Kit0"/></scene_object></object>
+</stream>)");
+    ZrXmlDocManager::GetInstance()->FlushCache();
+    m_kClub.Make(1);
+    const u32 stranger = m_kClub.AddStranger();
+    m_kHud = new ZrGuiInterfaceGameHUD(m_kLevel.Get());
+    ZrGuiManager::Get()->OpenInterface(m_kHud.Get());
+    Pass();
+    ASSERT_EQ(m_kHud->GetStatus(), ZrGuiInterface::COMPLETED);
+    m_kHud->SetScreen(1280, 720, 1280.0f / 720.0f);
+    m_kHud->ResetScale();
+    ZrGuiInterfacePlayerStats2d* stats = m_kHud->GetPlayerStats();
+    Pass();
+    ASSERT_TRUE(stats && stats->IsLoaded());
+    const ZrPlayerStatsPortrait& portrait = stats->GetPortrait();
+    ASSERT_NE(portrait.GetTexture(), nullptr) << "the GL device makes the picture's texture";
+    EXPECT_EQ(portrait.GetWidth(), 128u) << "the movie's declared size";
+    EXPECT_EQ(portrait.GetHeight(), 128u);
+    m_kHud->ShowPlayerStats(stranger);
+    ASSERT_TRUE(stats->WaitForPortrait());
+    ASSERT_EQ(portrait.GetDrawCount(), 1u);
+    Pass();
+    EnPointer<EnPixelData> picture = Frame("hud_player_stats_portrait.png");
+    ASSERT_NE(picture.Get(), nullptr);
+    ZrGuiMovie* panel = stats->GetPanelMovie();
+    ASSERT_TRUE(panel && panel->GetFlashMovie());
+    EXPECT_FALSE(Node(panel, "PlayerStatistics.PlayerPanelLoading").m_bVisible);
+    const ZrFxNodeInfo info = Node(panel, "PlayerStatistics.PlayerPicture");
+    u32 x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    ToScreen(panel->GetFlashMovie(), info.m_fX, info.m_fY, x0, y0);
+    ToScreen(panel->GetFlashMovie(), info.m_fX + info.m_fWidth, info.m_fY + info.m_fHeight, x1, y1);
+    ASSERT_GT(x1, x0 + 10);
+    ASSERT_GT(y1, y0 + 10);
+    // The overlay's ground just left of the picture: the panel's colour the picture would show if empty.
+    u32 gx = 0, gy = 0;
+    ToScreen(panel->GetFlashMovie(), info.m_fX - 6.0f, info.m_fY + info.m_fHeight / 2, gx, gy);
+    const u8* ground = picture->GetPixels() + (gy * picture->GetWidth() + gx) * 4;
+    u32 drawn = 0, all = 0;
+    for (u32 y = y0 + 2; y + 2 < y1; ++y)
+        for (u32 x = x0 + 2; x + 2 < x1; ++x) {
+            const u8* p = picture->GetPixels() + (y * picture->GetWidth() + x) * 4;
+            ++all;
+            const bool black = p[0] < 8 && p[1] < 8 && p[2] < 8;
+            const bool isGround = std::abs(p[0] - ground[0]) <= 3 && std::abs(p[1] - ground[1]) <= 3 &&
+                                  std::abs(p[2] - ground[2]) <= 3;
+            if (!black && !isGround)
+                ++drawn;
+        }
+    EXPECT_GT(drawn * 10, all) << drawn << " of " << all << " pixels drawn";
+}
+
+// A statistics movie that does not declare the picture (a movie cannot declare one 0 x 0): its size cannot be read,
+// the portrait is refused with its two lines (a 0 x 0 picture), no texture is made and nothing is drawn, though
+// another club's player's portrait object loads; the loading panel stays over the picture's place.
+TEST_F(HudPortraitStripDrawnTest, APictureOfNoSizeIsRefusedAndNothingIsDrawn)
+{
+    std::string movie = ReadFile(std::string(BTV_GAMEDATA_SOURCE_DIR) + "/Flash/GuiPlayerStats2d.gfx");
+    for (const std::string declared :
+         {std::string(R"(  <image name="tempPlayerPic_01.png" w="128" h="128"/>)" "\n"),
+          std::string(R"( image="tempPlayerPic_01.png")")}) {
+        const size_t at = movie.find(declared);
+        ASSERT_NE(at, std::string::npos) << declared;
+        movie.erase(at, declared.size());
+    }
+    WriteFile(Work() / "Flash" / "GuiPlayerStats2d.gfx", movie);
+    WriteFile(Work() / "Character" / "Player" / "Common" / "XML" / "Portrait.xml",
+              "<stream><object class=\"ZrEntity\" name=\"Portrait_${playerRowId}\"/></stream>");
+    ZrXmlDocManager::GetInstance()->FlushCache();
+    m_kClub.Make(1);
+    const u32 stranger = m_kClub.AddStranger();
+    const u32 start = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    m_kHud = new ZrGuiInterfaceGameHUD(m_kLevel.Get());
+    ZrGuiManager::Get()->OpenInterface(m_kHud.Get());
+    Pass();
+    ASSERT_EQ(m_kHud->GetStatus(), ZrGuiInterface::COMPLETED);
+    m_kHud->SetScreen(1280, 720, 1280.0f / 720.0f);
+    m_kHud->ResetScale();
+    ZrGuiInterfacePlayerStats2d* stats = m_kHud->GetPlayerStats();
+    Pass();
+    ASSERT_TRUE(stats && stats->IsLoaded());
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, start, "could not get the texture size of \"tempPlayerPic_01.png\""),
+              1u);
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, start, "is 0 x 0: no portrait is drawn"), 1u);
+    const ZrPlayerStatsPortrait& portrait = stats->GetPortrait();
+    EXPECT_EQ(portrait.GetTexture(), nullptr);
+    m_kHud->ShowPlayerStats(stranger);
+    ASSERT_TRUE(stats->WaitForPortrait());
+    EXPECT_EQ(portrait.GetDrawCount(), 0u) << "nothing to draw into";
+    Pass();
+    EnPointer<EnPixelData> picture = Frame("hud_player_stats_no_portrait.png");
+    ASSERT_NE(picture.Get(), nullptr);
+    ZrGuiMovie* panel = stats->GetPanelMovie();
+    const ZrFxNodeInfo info = Node(panel, "PlayerStatistics.PlayerPicture");
+    u32 x = 0, y = 0, gx = 0, gy = 0;
+    // Nothing drawn: the loading panel stays over the picture, its ground at the centre as at its corner.
+    EXPECT_TRUE(Node(panel, "PlayerStatistics.PlayerPanelLoading").m_bVisible);
+    ToScreen(panel->GetFlashMovie(), info.m_fX + info.m_fWidth / 2, info.m_fY + info.m_fHeight / 2, x, y);
+    ToScreen(panel->GetFlashMovie(), info.m_fX + 4.0f, info.m_fY + 4.0f, gx, gy);
+    const u8* ground = picture->GetPixels() + (gy * picture->GetWidth() + gx) * 4;
+    EXPECT_TRUE(PixelIs(picture.Get(), x, y, u32(ground[2]) << 16 | u32(ground[1]) << 8 | ground[0]))
+        << "the loading panel's ground where the picture would stand";
 }

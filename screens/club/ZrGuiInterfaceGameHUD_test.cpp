@@ -16,6 +16,8 @@
 #include "club/toasts/ZrToast.h"
 #include "club/toasts/ZrToastManager.h"
 #include "core/ZrSettings.h"
+#include "data/ZrUserPersonData.h"
+#include "data/ZrUserPlayerData.h"
 #include "core/ZrXmlDocManager.h"
 #include "engine/main/EnSystem.h"
 #include "game/flow/ZrPhaseDirector.h"
@@ -31,10 +33,14 @@
 #include "platform/flash/ZrFxValue.h"
 #include "rtti/ZrEventsManager.h"
 #include "rtti/ZrRttiClass.h"
+#include "scene/ZrScene.h"
+#include "scene/ZrSceneFileLoadJob.h"
 #include "scene/ZrSceneNames.h"
+#include "screens/match/ZrGuiInterfacePlayerStats.h"
 #include "screens/match/ZrPortraitBar.h"
 #include "tests/ZrGuiLayoutFixture.h"
 #include "tests/ZrHudTestFiles.h"
+#include "tests/ZrLogCapture.h"
 #include "tests/ZrObjectModelTestSupport.h"
 #include "tests/ZrTestUserClub.h"
 
@@ -512,38 +518,405 @@ TEST_F(HudPlannerTest, TheTimeControlButtonTogglesThePlanner)
     EXPECT_FALSE(m_kHud->IsPlannerOpen()) << "event 1 asks for the tip only";
 }
 
-TEST_F(HudLayoutsTest, PortraitsFocusAndMarkTheirPlayers)
+namespace
 {
-    m_kHud = new ZrGuiInterfaceGameHUD(m_kLevel.Get());
-    ZrGuiManager::Get()->OpenInterface(m_kHud.Get());
-    ZrGuiManager::Get()->UpdateStep(0.04f);
-    ZrPortraitBar* bar = m_kHud->GetPortraitBar();
+// The user's club for the HUD's strip: made before the HUD opens, so that its bar lists the squad.
+class PortraitClub : public ZrTestUserClub
+{
+public:
+    void Start() { SetUp(); }
+    void Stop() { TearDown(); }
+    void TestBody() override {}
+    // n players of the squad with the given first roles (cycled) and shirt numbers from 1.
+    u32 Make(u32 n, const std::vector<i8>& roles)
+    {
+        u32 squad = 0;
+        MakeClub(0, &squad);
+        for (u32 i = 0; i < n; ++i) {
+            const u32 player = AddClubPlayer(squad, 200 + i);
+            ZrPlayersDataTable::SetFirstRole(player, roles[i % roles.size()]);
+            ZrPlayersDataTable::SetShirtNumber(player, u8(i + 1));
+            ZrPlayerData(player).GetUserPlayerData(); // a user squad's player has his row
+            m_kPlayers.push_back(player);
+        }
+        return squad;
+    }
+    // A player of another club.
+    u32 AddStranger() { return AddSquadPlayer(AddSquad(u"Ostrava"), 900); }
+    std::vector<u32> m_kPlayers;
+};
+
+class HudPortraitBarTest : public HudLayoutsTest
+{
+protected:
+    void SetUp() override
+    {
+        m_kClub.Start();
+        HudLayoutsTest::SetUp();
+    }
+    void TearDown() override
+    {
+        HudLayoutsTest::TearDown();
+        m_kClub.Stop();
+    }
+    // The HUD opened over a squad of n players; its bar.
+    ZrPortraitBar* Open(u32 n, const std::vector<i8>& roles)
+    {
+        m_kClub.Make(n, roles);
+        m_kHud = new ZrGuiInterfaceGameHUD(m_kLevel.Get());
+        ZrGuiManager::Get()->OpenInterface(m_kHud.Get());
+        ZrGuiManager::Get()->UpdateStep(0.04f);
+        ZrPortraitBar* bar = m_kHud->GetPortraitBar();
+        EXPECT_TRUE(bar);
+        if (bar) {
+            EXPECT_EQ(bar->GetPlayerCount(), n);
+        }
+        return bar;
+    }
+    // Each entry gets an entity of its own.
+    void GiveEntities(ZrPortraitBar* bar)
+    {
+        for (u32 i = 0; i < m_kClub.m_kPlayers.size(); ++i) {
+            m_kEntities.emplace_back(new ZrEntity());
+            EXPECT_TRUE(bar->SetPlayerEntityForData(m_kEntities.back().Get(), ZrPlayerData(m_kClub.m_kPlayers[i]), true));
+        }
+    }
+    ZrGuiMovie* Pics() const { return m_kHud->GetMovie(ZrLabel8("GuiHUDPlayerPics")); }
+    // The animation manager reports itself busy (its property 256), as its movie does while it animates.
+    void SetBusy(bool busy)
+    {
+        auto* manager = ZrRttiKindCast<ZrGuiWidget>(
+            Pics()->FindChildByName(ZrConstString8("HUDPlayerPicAnimationManager"), true));
+        ASSERT_TRUE(manager);
+        manager->SetFlashPropertyBool(ZrPortraitBar::ANIMATION_BUSY, busy);
+    }
+
+    PortraitClub m_kClub;
+    std::vector<ZrRefPtr<ZrEntity>> m_kEntities;
+};
+} // namespace
+
+TEST_F(HudPortraitBarTest, PortraitsFocusAndMarkTheirPlayers)
+{
+    ZrPortraitBar* bar = Open(3, {66});
     ASSERT_TRUE(bar);
     ZrRefPtr<ZrEntity> first(new ZrEntity()), second(new ZrEntity());
-    bar->AddPortrait(7, first.Get());
-    bar->AddPortrait(9, second.Get());
-    bar->AddPortrait(11, nullptr);
-    EXPECT_TRUE(m_kHud->FindPortrait(9));
+    const std::vector<u32>& players = m_kClub.m_kPlayers;
+    ASSERT_TRUE(bar->SetPlayerEntityForData(first.Get(), ZrPlayerData(players[0]), true));
+    ASSERT_TRUE(bar->SetPlayerEntityForData(second.Get(), ZrPlayerData(players[1]), true));
+    EXPECT_TRUE(m_kHud->FindPortrait(players[1]));
     EXPECT_EQ(m_kHud->GetFocusedPlayer(), second.Get());
-    EXPECT_EQ(bar->GetFocusedSlot(), 1);
+    EXPECT_TRUE(bar->IsOpen()) << "a focus opens the closed bar";
     EXPECT_FALSE(m_kHud->FindPortrait(5)) << "no such player";
-    EXPECT_FALSE(m_kHud->FindPortrait(11)) << "no entity";
+    EXPECT_FALSE(m_kHud->FindPortrait(players[2])) << "no entity";
     EXPECT_EQ(m_kHud->GetFocusedPlayer(), second.Get()) << "a failed lookup keeps the focus";
 
-    // The bar's lists, as the bar raises them: chosen (slot, open), selection changed, view closed.
-    bar->m_akLists[ZrPortraitBar::LIST_CHOSEN].Invoke2(0, 0);
+    // The bar's lists, as the bar raises them: clicked (index, argument), focused, closed.
+    bar->m_akLists[ZrPortraitBar::LIST_CLICKED].Invoke2(0, 0);
     EXPECT_EQ(m_kHud->GetFocusedPlayer(), first.Get());
-    EXPECT_EQ(bar->GetMarkedSlot(), 0);
+    EXPECT_TRUE(bar->IsPlayerSelected(0));
     EXPECT_FALSE(m_kHud->IsStatsOpen());
-    bar->m_akLists[ZrPortraitBar::LIST_SELECTION_CHANGED].Invoke(1);
-    EXPECT_EQ(bar->GetMarkedSlot(), 1);
-    bar->m_akLists[ZrPortraitBar::LIST_CHOSEN].Invoke2(1, 1);
+    bar->m_akLists[ZrPortraitBar::LIST_FOCUSED].Invoke(1);
+    EXPECT_TRUE(bar->IsPlayerSelected(1));
+    EXPECT_FALSE(bar->IsPlayerSelected(0));
+    bar->m_akLists[ZrPortraitBar::LIST_CLICKED].Invoke2(1, 1);
     EXPECT_TRUE(m_kHud->IsStatsOpen()) << "the open flag shows his statistics";
     EXPECT_EQ(m_kHud->GetPopUpMode(), u32(ZrGuiInterfaceGameHUD::POPUP_COLLAPSED));
-    bar->m_akLists[ZrPortraitBar::LIST_VIEW_CLOSED].Invoke0();
+    bar->m_akLists[ZrPortraitBar::LIST_CLOSED].Invoke0();
     EXPECT_FALSE(m_kHud->IsStatsOpen());
-    EXPECT_EQ(bar->GetMarkedSlot(), -1);
+    EXPECT_FALSE(bar->IsPlayerSelected(1));
     EXPECT_EQ(m_kHud->GetPopUpMode(), u32(ZrGuiInterfaceGameHUD::POPUP_OPEN));
+}
+
+TEST_F(HudPortraitBarTest, RoleCodesMapToTheirFiltersAndAnUnknownOnePassesOnlyAll)
+{
+    const std::pair<u32, u32> table[] = {{64, 4},  {65, 1},  {69, 1},  {73, 1},  {81, 1},  {101, 1}, {105, 1},
+                                         {66, 3},  {70, 3},  {74, 3},  {82, 3},  {98, 3},  {102, 3}, {106, 3},
+                                         {67, 2},  {99, 2},  {46, 5},  {0, 5}};
+    for (const auto& [role, type] : table)
+        EXPECT_EQ(ZrPortraitBar::FromRoleToFilterType(role), type) << role;
+    const u32 before = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    // A goalkeeper, a defender and a player of an unknown role.
+    ZrPortraitBar* bar = Open(3, {64, 65, 46});
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::WARNING, before, "ZrPortraitBar::FromRoleToFilterType - Found an unknown role"),
+              1u);
+    GiveEntities(bar);
+    for (u32 filter = 0; filter <= 4; ++filter) {
+        bar->SetRoleFilter(filter, false);
+        bar->RecomputeFilterMasks(false);
+        bar->ApplyPlayerView(0, ZrPortraitBar::NO_FOCUS);
+        const std::vector<u32> expected = filter == 0 ? std::vector<u32>{0, 1, 2}
+                                          : filter == 4 ? std::vector<u32>{0}
+                                          : filter == 1 ? std::vector<u32>{1}
+                                                        : std::vector<u32>{};
+        EXPECT_EQ(bar->GetView(), expected) << filter;
+    }
+}
+
+TEST_F(HudPortraitBarTest, AFocusOnAFilteredOutPlayerResetsBothFiltersAndShowsHim)
+{
+    ZrPortraitBar* bar = Open(14, {64, 65, 66, 67});
+    ASSERT_TRUE(bar);
+    GiveEntities(bar);
+    std::vector<u32> focused;
+    bar->m_akLists[ZrPortraitBar::LIST_FOCUSED].Add(
+        ZrDelegate(&focused, [](void* o, u32 i) { static_cast<std::vector<u32>*>(o)->push_back(i); }));
+    bar->SetRoleFilter(4, false); // goalkeepers: entries 0, 4, 8, 12
+    bar->SetSquadFilter(3);       // reserves: everyone outside a formation
+    bar->RecomputeFilterMasks(false);
+    bar->ApplyPlayerView(0, ZrPortraitBar::NO_FOCUS);
+    EXPECT_EQ(bar->GetView(), (std::vector<u32>{0, 4, 8, 12}));
+    // Entry 13 is a forward: the filters go back to all and the view scrolls to show him in the last slot.
+    ASSERT_TRUE(bar->FocusPlayer(13));
+    EXPECT_EQ(bar->GetRoleFilter(), 0u);
+    EXPECT_EQ(bar->GetSquadFilter(), 0u);
+    EXPECT_EQ(bar->GetView().size(), 14u);
+    EXPECT_EQ(focused, (std::vector<u32>{13}));
+    EXPECT_EQ(bar->GetShownStart(), 3u);
+    EXPECT_EQ(bar->GetShownEnd(), 14u);
+    EXPECT_TRUE(bar->IsOpen());
+    bar->RefreshSlots(); // as the next frame's update does
+    // Slot j shows view position start - 1 + j: the last visible slot (11) shows him, with his number.
+    EXPECT_EQ(bar->GetSlotEntry(11), 13);
+    EXPECT_TRUE(bar->IsSlotValid(11));
+    EXPECT_EQ(Node(Pics(), "m_kPlayerNumber_11").m_strShownText, "14");
+    // More players than slots: both arrows show; only the left one can slide.
+    EXPECT_TRUE(Node(Pics(), "LeftSlideArrow").m_bVisible);
+    EXPECT_TRUE(Node(Pics(), "RightSlideArrow").m_bVisible);
+    bar->OnSlideArrowClicked(bar->GetRightArrow(), 0);
+    EXPECT_EQ(bar->GetShownEnd(), 14u) << "nothing past the view's end";
+    bar->OnSlideArrowClicked(bar->GetLeftArrow(), 0);
+    EXPECT_EQ(bar->GetShownStart(), 2u);
+    EXPECT_EQ(bar->GetShownEnd(), 13u);
+}
+
+TEST_F(HudPortraitBarTest, ASmallSquadHidesBothArrowsAndSlotsPastTheViewKeepTheirContent)
+{
+    // Two midfielders and three forwards.
+    ZrPortraitBar* bar = Open(5, {66, 66, 67, 67, 67});
+    ASSERT_TRUE(bar);
+    GiveEntities(bar);
+    ASSERT_TRUE(bar->FocusPlayer(0));
+    bar->RefreshSlots();
+    EXPECT_FALSE(Node(Pics(), "LeftSlideArrow").m_bVisible);
+    EXPECT_FALSE(Node(Pics(), "RightSlideArrow").m_bVisible);
+    for (u32 slot = 1; slot <= 5; ++slot) {
+        EXPECT_TRUE(bar->IsSlotValid(slot)) << slot;
+        EXPECT_EQ(Node(Pics(), ("m_kPlayerNumber_" + std::to_string(slot)).c_str()).m_strShownText,
+                  std::to_string(slot));
+    }
+    // The midfielders only: slots 3 to 5 lie past the view and keep what they showed.
+    bar->SetRoleFilter(3, false);
+    bar->RecomputeFilterMasks(false);
+    bar->ApplyPlayerView(0, ZrPortraitBar::NO_FOCUS);
+    bar->RefreshSlots();
+    EXPECT_EQ(bar->GetView(), (std::vector<u32>{0, 1}));
+    for (u32 slot = 3; slot <= 5; ++slot) {
+        EXPECT_EQ(bar->GetSlotEntry(slot), -1) << slot;
+        EXPECT_TRUE(bar->IsSlotValid(slot)) << slot;
+        EXPECT_EQ(Node(Pics(), ("m_kPlayerNumber_" + std::to_string(slot)).c_str()).m_strShownText,
+                  std::to_string(slot));
+    }
+    EXPECT_FALSE(Node(Pics(), "LeftSlideArrow").m_bVisible);
+}
+
+TEST_F(HudPortraitBarTest, SlidingOpeningClosingAndFocusAreRefusedWhileTheAnimationIsBusy)
+{
+    ZrPortraitBar* bar = Open(14, {66});
+    ASSERT_TRUE(bar);
+    GiveEntities(bar);
+    ASSERT_TRUE(bar->FocusPlayer(0));
+    ASSERT_TRUE(bar->IsOpen());
+    bar->OnSlideArrowClicked(bar->GetRightArrow(), 0);
+    ASSERT_EQ(bar->GetShownStart(), 1u);
+    SetBusy(true);
+    ASSERT_TRUE(bar->IsAnimationBusy());
+    bar->OnSlideArrowClicked(bar->GetRightArrow(), 0);
+    bar->OnSlideArrowClicked(bar->GetLeftArrow(), 0);
+    EXPECT_EQ(bar->GetShownStart(), 1u);
+    EXPECT_FALSE(bar->Close());
+    EXPECT_TRUE(bar->IsOpen());
+    bar->OnLogoClicked(nullptr, 0);
+    EXPECT_TRUE(bar->IsOpen()) << "the logo's toggle waits too";
+    EXPECT_FALSE(bar->FocusPlayer(13));
+    SetBusy(false);
+    EXPECT_TRUE(bar->Close());
+    EXPECT_FALSE(bar->IsOpen());
+    EXPECT_FALSE(bar->SetPlayerSelection(14));
+    ZrPlayerData data;
+    EXPECT_FALSE(bar->GetPlayerData(14, data));
+}
+
+TEST_F(HudPortraitBarTest, APortraitsStatisticsShowHisDataAndHistoryAndAnotherClubsPlayerHasNoPsychology)
+{
+    ZrPortraitBar* bar = Open(2, {67});
+    ASSERT_TRUE(bar);
+    const u32 scorer = m_kClub.m_kPlayers[0];
+    ZrPlayersDataTable::SetSurname(scorer, ZrConstString16(u"Brenn"));
+    using H = ZrPlayersHistoryDataTable;
+    const ZrDbRowRef history = H::GetBound()->CreateRow();
+    H::SetPlayer(history.m_uRecord, ZrDbRowRef::FromRecord(scorer));
+    H::SetSquad(history.m_uRecord, ZrPlayersDataTable::GetSquad(scorer));
+    H::SetYear(history.m_uRecord, 2027);
+    H::SetTotCaps(history.m_uRecord, 1);
+    H::SetTotGoals(history.m_uRecord, 1);
+    H::SetRating(history.m_uRecord, 7.25f);
+    ZrGuiInterfacePlayerStats2d* stats = m_kHud->GetPlayerStats();
+    ASSERT_TRUE(stats);
+    ZrGuiManager::Get()->UpdateStep(0.04f);
+    ASSERT_TRUE(stats->IsLoaded()) << "the overlay's layout";
+    m_kHud->ShowPlayerStats(scorer);
+    const std::vector<ZrFlashValue>& data = stats->GetLastPlayerData();
+    ASSERT_EQ(data.size(), ZrPlayerStatsPanel::PLAYER_DATA_COUNT);
+    EXPECT_TRUE(ZrSameText(data[0].GetString(), ZrConstString16(u"Brenn")));
+    EXPECT_FALSE(data[22].GetBool()) << "the user's own squad";
+    EXPECT_FALSE(stats->IsPsychologyDisabled());
+    // The history tab, clicked as the movie sends it.
+    ZrFlashValue left;
+    left.SetNumber(0.0f);
+    auto* tab = ZrRttiKindCast<ZrGuiButton>(stats->GetPanelMovie()->FindChildByName(ZrConstString8("RightButton"), true));
+    ASSERT_TRUE(tab);
+    tab->OnEvent(ZrGuiButton::EVENT_CLICK, &left, 1);
+    ASSERT_EQ(stats->GetLastHistory().size(), 1u);
+    EXPECT_TRUE(ZrSameText(stats->GetLastHistory()[0][4], ZrConstString16(u"1")));
+    EXPECT_TRUE(ZrSameText(stats->GetLastHistory()[0][5], ZrConstString16(u"7.25")));
+    // A player of another club: no entity, no psychology tab.
+    const u32 stranger = m_kClub.AddStranger();
+    m_kHud->ShowPlayerStats(stranger);
+    EXPECT_TRUE(stats->GetLastPlayerData()[2].GetBool());
+    EXPECT_TRUE(stats->GetLastPlayerData()[4].GetBool());
+    EXPECT_TRUE(stats->GetLastPlayerData()[22].GetBool());
+    EXPECT_TRUE(stats->IsPsychologyDisabled());
+    EXPECT_TRUE(Node(stats->GetPanelMovie(), "PlayerStatistics.CentralButton").m_bDisabled);
+}
+
+// The attributes tab (the one selected at first) goes with the player's data: fifteen stat items of four values, his
+// rating and key skills; a player of another club clears the hints its labels held, and its tab button sends them
+// again.
+TEST_F(HudPortraitBarTest, TheAttributesTabSendsTheStatItemsAndAnotherClubsPlayerClearsTheirHints)
+{
+    ZrPortraitBar* bar = Open(1, {64});
+    ASSERT_TRUE(bar);
+    ZrGuiInterfacePlayerStats2d* stats = m_kHud->GetPlayerStats();
+    ZrGuiManager::Get()->UpdateStep(0.04f);
+    ASSERT_TRUE(stats && stats->IsLoaded());
+    auto* finishing = ZrRttiKindCast<ZrGuiLabel>(
+        stats->GetPanelMovie()->FindChildByName(ZrConstString8("partialFinishing2"), true));
+    ASSERT_TRUE(finishing) << "the layout's stat items";
+    finishing->SetHintText(ZrConstString16(u"stale"));
+    const u32 stranger = m_kClub.AddStranger();
+    ZrPlayersDataTable::SetFirstRole(stranger, 64);
+    ZrPlayerData(stranger).SetAttribute(5, 0.83f, true);
+    m_kHud->ShowPlayerStats(stranger);
+    const std::vector<ZrFlashValue>& attributes = stats->GetLastAttributes();
+    ASSERT_GE(attributes.size(), ZrPlayerStatsPanel::STAT_ITEM_COUNT * 4 + 1);
+    EXPECT_TRUE(ZrSameText(attributes[5 * 4 + 2].GetString(), ZrConstString16(u"83"))) << "his handling";
+    ZrString16 hint;
+    EXPECT_FALSE(finishing->GetHintText(hint)) << ZrNarrow(hint).CStr();
+    EXPECT_TRUE(Node(stats->GetPanelMovie(), "PlayerStatistics.AttributesPanel.finishing").m_strShownText ==
+                "Finishing");
+    // Away to the history tab and back: the attributes go again.
+    stats->SelectTab(2);
+    ZrPlayerData(stranger).SetAttribute(5, 0.5f, true);
+    ZrFlashValue left;
+    left.SetNumber(0.0f);
+    auto* tab = ZrRttiKindCast<ZrGuiButton>(stats->GetPanelMovie()->FindChildByName(ZrConstString8("LeftButton"), true));
+    ASSERT_TRUE(tab);
+    tab->OnEvent(ZrGuiButton::EVENT_CLICK, &left, 1);
+    EXPECT_EQ(stats->GetTab(), 0u);
+    EXPECT_TRUE(ZrSameText(stats->GetLastAttributes()[5 * 4 + 2].GetString(), ZrConstString16(u"50")));
+}
+
+// A player of another club: the portrait object of his row id loads from the portrait file. Without a device nothing
+// is drawn, and the loading panel stays over the picture (which would show the last drawn portrait).
+TEST_F(HudPortraitBarTest, AnotherClubsPlayersPortraitObjectLoadsForHisRowIdAndUndrawnTheLoadingPanelStays)
+{
+    ASSERT_TRUE(Open(1, {66}));
+    WriteFile(Work() / "Character" / "Player" / "Common" / "XML" / "Portrait.xml",
+              "<stream><object class=\"ZrEntity\" name=\"Portrait_${playerRowId}\"/></stream>");
+    ZrXmlDocManager::GetInstance()->FlushCache();
+    ZrGuiInterfacePlayerStats2d* stats = m_kHud->GetPlayerStats();
+    ZrGuiManager::Get()->UpdateStep(0.04f);
+    ASSERT_TRUE(stats && stats->IsLoaded());
+    EXPECT_TRUE(Node(stats->GetPanelMovie(), "PlayerStatistics.PlayerPanelLoading").m_bVisible);
+    const u32 stranger = m_kClub.AddStranger();
+    m_kHud->ShowPlayerStats(stranger);
+    const ZrPlayerStatsPortrait& portrait = stats->GetPortrait();
+    ASSERT_NE(portrait.GetLoad(), nullptr);
+    ASSERT_TRUE(stats->WaitForPortrait());
+    ASSERT_TRUE(portrait.IsLoadedObjectHeld());
+    ASSERT_TRUE(portrait.GetLoad()->IsLoaded());
+    ZrString8 name("Portrait_");
+    name.Append(ZrNarrow(ZrPlayerStatsPortrait::PlayerRowId(stranger)));
+    ASSERT_NE(portrait.GetLoad()->GetScene(), nullptr);
+    EXPECT_NE(portrait.GetLoad()->GetScene()->FindObjectByName(name), nullptr) << name.CStr();
+    EXPECT_EQ(portrait.GetDrawCount(), 0u);
+    EXPECT_TRUE(Node(stats->GetPanelMovie(), "PlayerStatistics.PlayerPanelLoading").m_bVisible);
+    // The HUD's updates keep the shown player's portrait; showing him again rebuilds it.
+    const u32 sends = stats->GetSendCount();
+    for (u32 pass = 0; pass < 3; ++pass)
+        ZrGuiManager::Get()->UpdateStep(0.04f);
+    EXPECT_EQ(portrait.GetLoadCount(), 1u);
+    EXPECT_EQ(stats->GetSendCount(), sends);
+    m_kHud->ShowPlayerStats(stranger);
+    EXPECT_EQ(portrait.GetLoadCount(), 2u);
+    // Its close button lets the portrait go; so does the HUD's close, after another show.
+    auto* cancel = ZrRttiKindCast<ZrGuiButton>(stats->GetPanelMovie()->FindChildByName(ZrConstString8("Cancel"), true));
+    ASSERT_TRUE(cancel);
+    ZrFlashValue none;
+    none.SetNumber(0.0f);
+    cancel->OnEvent(ZrGuiButton::EVENT_CLICK, &none, 1);
+    EXPECT_EQ(portrait.GetLoad(), nullptr);
+    m_kHud->ShowPlayerStats(stranger);
+    ASSERT_NE(portrait.GetLoad(), nullptr);
+    m_kHud->ClosePlayerStats();
+    EXPECT_EQ(portrait.GetLoad(), nullptr);
+    EXPECT_EQ(stats->GetPlayer(), 0u);
+}
+
+TEST_F(HudPortraitBarTest, ThePsychologyTabShowsTheMoodFactorsAndVicesOfHisOwnSquadsPlayersOnly)
+{
+    ZrPortraitBar* bar = Open(1, {66});
+    ASSERT_TRUE(bar);
+    ZrGuiInterfacePlayerStats2d* stats = m_kHud->GetPlayerStats();
+    ZrGuiManager::Get()->UpdateStep(0.04f);
+    ASSERT_TRUE(stats && stats->IsLoaded());
+    const u32 player = m_kClub.m_kPlayers[0];
+    const ZrUserPlayerData user = ZrPlayerData(player).GetUserPlayerData();
+    ZrUserPersonState* person = user.GetUserPerson().GetState();
+    ASSERT_TRUE(person);
+    // Factors 10, 9 and 5 just at, just past and just past below the first threshold.
+    user.SetMoodStateValue(10, 0.25f);
+    user.SetMoodStateValue(9, 0.26f);
+    user.SetMoodStateValue(5, -0.26f);
+    struct Case
+    {
+        i32 m_iMood;
+        const char* m_pIcon;
+        const char* m_pText;
+    };
+    const Case cases[] = {{8, "ZR_GUI_MI_DIALOGUE_ANGRY", "ZR_GUI_PLAYER_STATS_SAD"},
+                          {7, "ZR_GUI_MI_DIALOGUE_SERENE", "ZR_GUI_PLAYER_STATS_SERENE"}};
+    for (const Case& c : cases) {
+        person->SetVisibleMood(c.m_iMood);
+        m_kHud->ShowPlayerStats(player);
+        stats->SelectTab(1);
+        EXPECT_EQ(stats->GetMoodIcon(), i32(ZrSettings::GetUintUnsafe(c.m_pIcon))) << c.m_iMood;
+        EXPECT_EQ(std::string(stats->GetMoodTextId().CStr()), c.m_pText) << c.m_iMood;
+    }
+    EXPECT_EQ(stats->GetFactorFrame(0), 1);
+    EXPECT_EQ(stats->GetFactorFrame(1), 2);
+    EXPECT_EQ(stats->GetFactorFrame(2), 5);
+    // No building offers a vice here: every bar shows its middle (states 0 to 10).
+    for (u32 v = 0; v < ZrGuiInterfacePlayerStats2d::VICE_COUNT; ++v)
+        EXPECT_EQ(stats->GetViceState(v), 5) << v;
+    // Another club's player leaves the tab as it was.
+    const u32 stranger = m_kClub.AddStranger();
+    m_kHud->ShowPlayerStats(stranger);
+    stats->SelectTab(1);
+    EXPECT_EQ(stats->GetMoodIcon(), i32(ZrSettings::GetUintUnsafe("ZR_GUI_MI_DIALOGUE_SERENE")));
+    EXPECT_EQ(stats->GetFactorFrame(1), 2);
 }
 
 TEST_F(HudLayoutsTest, ThePhaseControlShowsTheMonthAndYearAndBindsThePlannerSlots)

@@ -1,0 +1,79 @@
+// ZrPlayerStatsPortrait: the statistics screen's live portrait picture "tempPlayerPic_01.png": a rendered texture of
+// the movie's declared size of the picture, bound to it, and the portrait scene it shows: for a player who walks the
+// club world his entity's portrait component, for any other a portrait object loaded for him from
+// "Character\Player\Common\XML\Portrait.xml" (on a task-system worker when there is one), held until the next player.
+#pragma once
+
+#include "core/ZrRefPtr.h"
+#include "core/ZrString.h"
+#include "engine/frame/EnRenderedTexture.h"
+#include "platform/ZrTypes.h"
+
+#include <atomic>
+#include <memory>
+
+class EnRenderer;
+class ZrEntity;
+class ZrFlashMovie;
+class ZrPortraitComponent;
+class ZrSceneFileLoadJob;
+class ZrTaskWorkflowGroup;
+
+class ZrPlayerStatsPortrait
+{
+public:
+    static constexpr const char* PICTURE = "tempPlayerPic_01.png";
+    static constexpr const char* PORTRAIT_FILE = "Character\\Player\\Common\\XML\\Portrait.xml";
+
+    ZrPlayerStatsPortrait();
+    ~ZrPlayerStatsPortrait();
+    ZrPlayerStatsPortrait(const ZrPlayerStatsPortrait&) = delete;
+    ZrPlayerStatsPortrait& operator=(const ZrPlayerStatsPortrait&) = delete;
+
+    // The texture of the picture's declared size (format 6, 2, 2, flag 256) on the renderer. A picture the movie does
+    // not declare, or of a 0 x 0 size, is refused with one line: no texture, nothing drawn. False then.
+    bool Initialize(ZrFlashMovie* movie, EnRenderer* renderer);
+    // Binds the texture to the picture, lets go of the previous player's portrait and takes the new one's: the
+    // entity's portrait component (one line when it has none), else a portrait object loaded for the player record.
+    void SetPlayer(ZrFlashMovie* movie, u32 player, ZrEntity* entity);
+    // True once a started load has ended (at once without workers); then the loaded object is held.
+    bool PollLoad();
+    // The walking player's portrait component updated once (it takes his player and updates its scene).
+    void UpdateOnce();
+    // Blocks until a started load has ended; then as PollLoad.
+    bool WaitLoad();
+    // Draws the loaded portrait scene's camera view into the texture (main thread); false without a loaded scene, a
+    // camera, a renderer or a texture.
+    bool Draw();
+    u32 GetDrawCount() const { return m_uDraws; }
+    // The player's portrait let go of (the component's use ends, a loaded object goes); the texture stays.
+    void LetGo() { ReleasePortrait(); }
+    // The portrait let go of, the texture too.
+    void Shutdown();
+
+    EnRenderedTexture* GetTexture() const { return m_spTexture; }
+    u32 GetWidth() const { return m_uWidth; }
+    u32 GetHeight() const { return m_uHeight; }
+    ZrPortraitComponent* GetComponent() const { return m_kComponent.Get(); }
+    // The portrait object's load (null when the player walks or none was started) and the number started.
+    const ZrSceneFileLoadJob* GetLoad() const { return m_pLoad.get(); }
+    bool IsLoadedObjectHeld() const { return m_pLoad && m_bLoadDone.load(); }
+    u32 GetLoadCount() const { return m_uLoads; }
+    // "0x" and the record in eight upper-case hexadecimal digits; "0xFFFFFFFF" for no record.
+    static ZrString16 PlayerRowId(u32 player);
+
+private:
+    void ReleasePortrait();
+
+    EnPointer<EnRenderedTexture> m_spTexture;
+    u32 m_uWidth = 0;
+    u32 m_uHeight = 0;
+    ZrRefPtr<ZrPortraitComponent> m_kComponent;
+    std::unique_ptr<ZrSceneFileLoadJob> m_pLoad;
+    ZrTaskWorkflowGroup* m_pGroup = nullptr;
+    // Written by the worker's completion, read on the main thread.
+    std::atomic<bool> m_bLoadDone{false};
+    u32 m_uLoads = 0;
+    u32 m_uDraws = 0;
+    EnPointer<EnRenderTargetGroup> m_spTarget;
+};
