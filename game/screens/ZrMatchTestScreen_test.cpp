@@ -1189,6 +1189,46 @@ TEST_F(MatchDayTest, AMatchSkippedMidwayIn3dServesOneMatchDayOfEachSidesBans)
     PlayBannedMatchIn3d(match, m_uSquad, true);
 }
 
+// A second skip before kick-off (two skip requests in one pre-match) finds the match played and changes nothing:
+// no second line-up, no second cap, no second end of the match.
+TEST_F(MatchDayTest, ASecondSkipBeforeKickOffOfAPlayedMatchChangesNothing)
+{
+    const u32 first = StartCareer();
+    ASSERT_FALSE(HasFailure());
+    SetProviderDate(Matches::GetDate(first));
+    ZrRefPtr<DayMatchScreen> screen(new DayMatchScreen());
+    screen->m_kDay = Matches::GetDate(first);
+    screen->m_iMatchSource = ZrMatchTestScreen::MATCH_SOURCE_CALENDAR;
+    ASSERT_TRUE(screen->BeginLoad(nullptr));
+    ASSERT_EQ(screen->GetState(), ZrScreen::LOADED) << ZrTestLogText(ZrLogger::ERROR);
+    ASSERT_EQ(screen->GetInternalState(), ZrMatchTestScreen::INTERNAL_STATE_PRE_MATCH);
+    const u32 match = screen->GetMatchDescription()->GetMatch();
+    ASSERT_NE(match, 0u);
+    const u32 division = ZrCalendarsDataTable::GetDivision(Matches::GetCalendar(match).m_uRecord).m_uRecord;
+    screen->OnMatchSkip();
+    ASSERT_TRUE(ZrCalendarMatchData(match).IsPlayed()) << ZrTestLogText(ZrLogger::ERROR);
+    ASSERT_EQ(screen->GetInternalState(), ZrMatchTestScreen::INTERNAL_STATE_PRE_MATCH);
+    const ZrPlayerData starter(ZrFormationData::GetDefault().GetPlayerOfPosition(0));
+    ASSERT_FALSE(starter.IsNull());
+    const u32 caps = starter.GetHistoryCaps(division, 2013);
+    EXPECT_EQ(caps, 1u);
+    ZrDbRowVector rows;
+    ZrCalendarMatchData(match).GetStatistics(&rows);
+    const u32 posts = screen->GetEndOfMatchPosts();
+    const u32 homeScore = Matches::GetHomeScore(match), awayScore = Matches::GetAwayScore(match);
+
+    screen->OnMatchSkip();
+    ZrDbRowVector again;
+    ZrCalendarMatchData(match).GetStatistics(&again);
+    EXPECT_EQ(again.size(), rows.size());
+    EXPECT_EQ(CountStatistics(match, ZrCalendarMatchData::ACTION_STARTER), 11u);
+    EXPECT_EQ(starter.GetHistoryCaps(division, 2013), caps);
+    EXPECT_EQ(screen->GetEndOfMatchPosts(), posts);
+    EXPECT_EQ(Matches::GetHomeScore(match), homeScore);
+    EXPECT_EQ(Matches::GetAwayScore(match), awayScore);
+    ASSERT_TRUE(screen->BeginUnload(true));
+}
+
 // The user's formation outlives his match day: the match's set-up copies it into the match copy and the day's end
 // copies that back, so what the match changed in it (here a substitution: the starter in place 3 and the first
 // substitute change places) is undone and the day saves the user's own; a day whose match never began copies nothing
