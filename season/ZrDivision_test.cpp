@@ -345,6 +345,10 @@ TEST_F(DivisionTest, AMatchPlayedIn3DIsWrittenAsASimulatedOneAndThenOnlyRecorded
             played.m_vEvents.push_back({h2, 85, C::ACTION_GOAL});
         if (c.m_uAway == 1)
             played.m_vEvents.push_back({a1, 60, C::ACTION_PENALTY_GOAL});
+        // One player of each side banned for two match days of the competition, neither of them in the match.
+        const ZrPlayerData homeBanned(AddSquadPlayer(home, ++id)), awayBanned(AddSquadPlayer(away, ++id));
+        homeBanned.SetHistoryDaysToSkip(2, divisionRecord, 2013);
+        awayBanned.SetHistoryDaysToSkip(2, divisionRecord, 2013);
         const u32 homeBefore = ZrSquadsGroupsDataTable::GetPoint(standingOf[home]);
         const u32 awayBefore = ZrSquadsGroupsDataTable::GetPoint(standingOf[away]);
         ASSERT_TRUE(simulator->SaveMatchResult(played)) << "case " << i;
@@ -388,6 +392,15 @@ TEST_F(DivisionTest, AMatchPlayedIn3DIsWrittenAsASimulatedOneAndThenOnlyRecorded
         EXPECT_EQ(q2.GetHistoryMinutes(d, y), 80u);
         EXPECT_EQ(p3.GetHistoryCaps(d, y), 1u);
         EXPECT_EQ(q1.GetHistoryGoals(d, y), c.m_uAway);
+        // Each side served one match day of its bans; the dismissal's ban, given after, is served from the next.
+        EXPECT_EQ(homeBanned.GetHistoryDaysToSkip(d, y), 1u) << "case " << i;
+        EXPECT_EQ(awayBanned.GetHistoryDaysToSkip(d, y), 1u) << "case " << i;
+        u32 suspension = 0;
+        for (const ZrDbRowRef& row : rows)
+            if (Stats::GetAction(row.m_uRecord) == C::ACTION_SUSPENSION)
+                suspension = Stats::GetTime(row.m_uRecord);
+        EXPECT_GT(suspension, 0u) << "case " << i;
+        EXPECT_EQ(q2.GetHistoryDaysToSkip(d, y), suspension) << "case " << i;
 
         // Played: a second write is refused, and the user's recording leaves the rows and the score.
         u32 mark = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
@@ -401,6 +414,8 @@ TEST_F(DivisionTest, AMatchPlayedIn3DIsWrittenAsASimulatedOneAndThenOnlyRecorded
         ZrDbRowVector after;
         ZrCalendarMatchData(m).GetStatistics(&after);
         EXPECT_EQ(after.size(), rows.size()) << "case " << i;
+        EXPECT_EQ(homeBanned.GetHistoryDaysToSkip(d, y), 1u) << "served once, case " << i;
+        EXPECT_EQ(awayBanned.GetHistoryDaysToSkip(d, y), 1u) << "served once, case " << i;
         EXPECT_EQ(Matches::GetHomeScore(m), c.m_uHome) << "case " << i;
         EXPECT_EQ(ZrSquadsGroupsDataTable::GetPoint(standingOf[home]), homeBefore + c.m_uHomePoints) << "case " << i;
     }

@@ -521,6 +521,11 @@ void ZrMatchTestScreen::OnMatchSkip()
     switch (m_eInternalState) {
     case INTERNAL_STATE_PRE_MATCH:
     case INTERNAL_STATE_PRE_MATCH_TACTICS:
+        // A second skip request of one pre-match finds the match played: its line-up, result and day's end stand.
+        if (match && ZrCalendarMatchData(match).IsPlayed()) {
+            ZR_LOG_WARNING("ZrMatchTestScreen: match %u is already played, the skip changes nothing\n", match);
+            return;
+        }
         // The best-rated eleven fill the line-up only when the user confirmed none, before kick-off or on an earlier
         // day (the current tactic's stored mark): a confirmed one (a swap, a substitute brought in) is the line-up the
         // simulation plays while every place holds a player of the squad and none of its starters is injured or

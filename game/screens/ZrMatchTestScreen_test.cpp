@@ -1120,6 +1120,115 @@ TEST_F(MatchDayTest, AMatchPlayedToItsEndIsWrittenIntoTheCareerOnce)
     ASSERT_TRUE(screen->BeginUnload(true));
 }
 
+// A user player and an opponent banned for two match days of the match's competition before a match played in 3D:
+// the match serves one day of each ban, whether it is played to its whistle (and reported twice) or skipped midway
+// (the simulation then plays it), and only once.
+namespace
+{
+class BannedIn3dScreen : public DayMatchScreen
+{
+public:
+    void SetInternalState(i32 state) { m_eInternalState = state; }
+};
+
+void PlayBannedMatchIn3d(u32 first, u32 squad, bool skipMidway)
+{
+    ZrRefPtr<BannedIn3dScreen> screen(new BannedIn3dScreen());
+    screen->m_kDay = Matches::GetDate(first);
+    screen->m_iMatchSource = ZrMatchTestScreen::MATCH_SOURCE_CALENDAR;
+    ASSERT_TRUE(screen->BeginLoad(nullptr));
+    ASSERT_EQ(screen->GetState(), ZrScreen::LOADED) << ZrTestLogText(ZrLogger::ERROR);
+    ZrMatchSetup* setup = screen->GetMatchDescription();
+    ASSERT_NE(setup, nullptr);
+    const u32 match = setup->GetMatch();
+    ASSERT_NE(match, 0u);
+    const u32 division = ZrCalendarsDataTable::GetDivision(Matches::GetCalendar(match).m_uRecord).m_uRecord;
+    const u32 year = ZrCalendarsDataTable::GetYear(Matches::GetCalendar(match).m_uRecord);
+    const u32 userSide = setup->GetSide(0).m_kSquad.GetRecord() == squad ? 0 : 1;
+    ASSERT_EQ(setup->GetSide(userSide).m_kSquad.GetRecord(), squad);
+    ZrPlayerList users, others;
+    setup->GetSide(userSide).m_kSquad.GetPlayers(users);
+    setup->GetSide(userSide ^ 1).m_kSquad.GetPlayers(others);
+    ASSERT_FALSE(users.empty() || others.empty());
+    // The last of each squad: neither needs to play for his ban to be served.
+    const ZrPlayerData user = users.back(), other = others.back();
+    user.SetHistoryDaysToSkip(2, division, year);
+    other.SetHistoryDaysToSkip(2, division, year);
+    ASSERT_TRUE(screen->ChangeInternalState(ZrMatchTestScreen::INTERNAL_STATE_PRESENTATION,
+                                            ZrMatchTestScreen::CHANGE_IMMEDIATE));
+    ZrMatchActivity* activity = screen->GetMatchActivity();
+    ASSERT_NE(activity, nullptr);
+    if (skipMidway) {
+        screen->SetInternalState(ZrMatchTestScreen::INTERNAL_STATE_MATCH_PLAYING);
+        screen->OnMatchSkip();
+    } else {
+        activity->SetMatchState(ZrMatchActivity::STATE_MATCH_OVER);
+        screen->OnDisplayReport();
+        screen->OnDisplayReport();
+    }
+    ASSERT_TRUE(ZrCalendarMatchData(match).IsPlayed()) << ZrTestLogText(ZrLogger::ERROR);
+    EXPECT_EQ(user.GetHistoryDaysToSkip(division, year), 1u) << "the user's ban";
+    EXPECT_EQ(other.GetHistoryDaysToSkip(division, year), 1u) << "the opponent's ban";
+    ASSERT_TRUE(screen->BeginUnload(true));
+}
+} // namespace
+
+TEST_F(MatchDayTest, AMatchPlayedIn3dToItsWhistleServesOneMatchDayOfEachSidesBans)
+{
+    const u32 match = StartCareer();
+    ASSERT_FALSE(HasFailure());
+    SetProviderDate(Matches::GetDate(match));
+    PlayBannedMatchIn3d(match, m_uSquad, false);
+}
+
+TEST_F(MatchDayTest, AMatchSkippedMidwayIn3dServesOneMatchDayOfEachSidesBans)
+{
+    const u32 match = StartCareer();
+    ASSERT_FALSE(HasFailure());
+    SetProviderDate(Matches::GetDate(match));
+    PlayBannedMatchIn3d(match, m_uSquad, true);
+}
+
+// A second skip before kick-off (two skip requests in one pre-match) finds the match played and changes nothing:
+// no second line-up, no second cap, no second end of the match.
+TEST_F(MatchDayTest, ASecondSkipBeforeKickOffOfAPlayedMatchChangesNothing)
+{
+    const u32 first = StartCareer();
+    ASSERT_FALSE(HasFailure());
+    SetProviderDate(Matches::GetDate(first));
+    ZrRefPtr<DayMatchScreen> screen(new DayMatchScreen());
+    screen->m_kDay = Matches::GetDate(first);
+    screen->m_iMatchSource = ZrMatchTestScreen::MATCH_SOURCE_CALENDAR;
+    ASSERT_TRUE(screen->BeginLoad(nullptr));
+    ASSERT_EQ(screen->GetState(), ZrScreen::LOADED) << ZrTestLogText(ZrLogger::ERROR);
+    ASSERT_EQ(screen->GetInternalState(), ZrMatchTestScreen::INTERNAL_STATE_PRE_MATCH);
+    const u32 match = screen->GetMatchDescription()->GetMatch();
+    ASSERT_NE(match, 0u);
+    const u32 division = ZrCalendarsDataTable::GetDivision(Matches::GetCalendar(match).m_uRecord).m_uRecord;
+    screen->OnMatchSkip();
+    ASSERT_TRUE(ZrCalendarMatchData(match).IsPlayed()) << ZrTestLogText(ZrLogger::ERROR);
+    ASSERT_EQ(screen->GetInternalState(), ZrMatchTestScreen::INTERNAL_STATE_PRE_MATCH);
+    const ZrPlayerData starter(ZrFormationData::GetDefault().GetPlayerOfPosition(0));
+    ASSERT_FALSE(starter.IsNull());
+    const u32 caps = starter.GetHistoryCaps(division, 2013);
+    EXPECT_EQ(caps, 1u);
+    ZrDbRowVector rows;
+    ZrCalendarMatchData(match).GetStatistics(&rows);
+    const u32 posts = screen->GetEndOfMatchPosts();
+    const u32 homeScore = Matches::GetHomeScore(match), awayScore = Matches::GetAwayScore(match);
+
+    screen->OnMatchSkip();
+    ZrDbRowVector again;
+    ZrCalendarMatchData(match).GetStatistics(&again);
+    EXPECT_EQ(again.size(), rows.size());
+    EXPECT_EQ(CountStatistics(match, ZrCalendarMatchData::ACTION_STARTER), 11u);
+    EXPECT_EQ(starter.GetHistoryCaps(division, 2013), caps);
+    EXPECT_EQ(screen->GetEndOfMatchPosts(), posts);
+    EXPECT_EQ(Matches::GetHomeScore(match), homeScore);
+    EXPECT_EQ(Matches::GetAwayScore(match), awayScore);
+    ASSERT_TRUE(screen->BeginUnload(true));
+}
+
 // The user's formation outlives his match day: the match's set-up copies it into the match copy and the day's end
 // copies that back, so what the match changed in it (here a substitution: the starter in place 3 and the first
 // substitute change places) is undone and the day saves the user's own; a day whose match never began copies nothing

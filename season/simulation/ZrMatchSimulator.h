@@ -165,8 +165,9 @@ public:
         std::vector<Event> m_vEvents;
     };
     // Writes a match played in 3D through the rows the simulated match writes (MatchesStatistics, PlayersHistory,
-    // bans, injuries, SquadsGroups, the match's scores); ProcessUserMatch then finds it played. False, nothing
-    // written, for a match not of this division's season or one already played. Of a friendly only the score is kept.
+    // bans, injuries, SquadsGroups, the match's scores); ProcessUserMatch then finds it played. Both sides' bans are
+    // served one match day first. False, nothing written, for a match not of this division's season or one already
+    // played. Of a friendly only the score is kept.
     bool SaveMatchResult(const PlayedMatch& played);
 
     // Plays every unplayed match of the latest calendar dated strictly before the date, forced.

@@ -158,6 +158,10 @@ bool ZrMatchSimulator::SaveMatchResult(const PlayedMatch& played)
     // The match was watched: every row it made is kept, as for any user match.
     const bool userMatch = m_bUserMatch;
     m_bUserMatch = true;
+    // Each side serves one match day of its bans, as a simulated match serves them before its line-ups, and before
+    // this match's cards add new ones. A match skipped midway never comes here: its simulation serves them.
+    match.m_kHome.m_kSquad.CountBansDown(match.m_uDivision, match.m_uYear);
+    match.m_kAway.m_kSquad.CountBansDown(match.m_uDivision, match.m_uYear);
 
     // Line-ups, and each player's minutes on the pitch from his on and off times.
     std::vector<std::pair<ZrPlayerData, std::pair<u8, u8>>> onPitch; // player, (on, off)
