@@ -4,6 +4,7 @@
 
 #include "app/ZrCamera.h"
 #include "app/ZrEntity.h"
+#include "career/managers/ZrSkillsManager.h"
 #include "core/ZrLogger.h"
 #include "core/ZrMat3.h"
 #include "core/ZrSettings.h"
@@ -57,6 +58,13 @@ u32 ReadIconFrame(const char* key)
     ZrSettings::GetValue32(key, ZrSettings::RIGHTS_MASK, &frame);
     return frame;
 }
+} // namespace
+
+namespace
+{
+// The skills manager's player panel reads its frames through these utilities.
+const bool s_bSkillFramesInstalled =
+    (ZrSkillsManager::SetStatIconFrameFunction(&ZrIconUtilities::PlayerStatToMultiIconIndex), true);
 } // namespace
 
 u32 ZrIconUtilities::ActivityToMultiIconIndex(u32 activity)

@@ -5,6 +5,7 @@
 
 #include "app/ZrCamera.h"
 #include "app/ZrEntity.h"
+#include "career/managers/ZrSkillsManager.h"
 #include "core/ZrLogger.h"
 #include "core/ZrMat3.h"
 #include "core/ZrSettings.h"
@@ -114,5 +115,7 @@ TEST(IconFramesTest, ActivitiesAndStatisticsGiveTheirSettingsFramesAndOthersZero
     EXPECT_EQ(ZrIconUtilities::ActivityToMultiIconIndex(21), 77u);
     ASSERT_TRUE(ZrSettings::SetUint("ZR_GUI_MI_ACTIVITY_INJURY_ICON", ZrSettings::RIGHTS_CONFIG, 46));
     EXPECT_EQ(ZrIconUtilities::LowTwoBits(6), 2u);
+    // The skills manager's player panel reads its frames here.
+    EXPECT_EQ(ZrSkillsManager::GetStatIconFrameFunction(), &ZrIconUtilities::PlayerStatToMultiIconIndex);
     EXPECT_EQ(ZrIconUtilities::LowTwoBits(0xFFu), 3u);
 }
