@@ -1,12 +1,412 @@
-// The training screens' registrations: the building locations' base is known by name, as scripts and the
-// registered classes of the training buildings name it.
+// The training screens' shared behaviour (modes, categories, the exercise list's rows, slots, keys, placing and
+// erasing through the exercise manager) and their registrations: the building locations' base and the four
+// buildings' screens are known by name, as scripts and the registered classes of the training buildings name them.
 #include "screens/training/ZrGuiTrainingScreens.h"
 
 #include "app/ZrGameClassIndex.h"
+#include "core/ZrLogger.h"
+#include "gui/ZrGuiRegistrations.h"
+#include "rtti/ZrEventsManager.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiGenericType.h"
+#include "training/ZrTrainingExercise.h"
+#include "training/ZrTrainingExerciseManager.h"
+
+#include <algorithm>
 
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrGuiInterfaceTrainingCommon, "ZrGuiInterfaceTrainingCommon", ZrGui3dInterface,
                              RTTI_MODULE_GAME, CLASS_INDEX_ZrGuiInterfaceTrainingCommon, 6, nullptr)
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrGuiInterfaceTrainingBase, "ZrGuiInterfaceTrainingBase", ZrGuiInterfaceTrainingCommon,
                              RTTI_MODULE_GAME, CLASS_INDEX_ZrGuiInterfaceTrainingBase, 6, nullptr)
+// Never made by the registry: the grounds' GUI manager makes them by location.
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrGuiInterfaceClinic, "ZrGuiInterfaceClinic", ZrGuiInterfaceTrainingBase, RTTI_MODULE_GAME,
+                             CLASS_INDEX_ZrGuiInterfaceClinic, ZR_RTTI_FLAGS_NEVER_CREATED, nullptr)
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrGuiInterfaceGym, "ZrGuiInterfaceGym", ZrGuiInterfaceTrainingBase, RTTI_MODULE_GAME,
+                             CLASS_INDEX_ZrGuiInterfaceGym, ZR_RTTI_FLAGS_NEVER_CREATED, nullptr)
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrGuiInterfaceLocker, "ZrGuiInterfaceLocker", ZrGuiInterfaceTrainingBase, RTTI_MODULE_GAME,
+                             CLASS_INDEX_ZrGuiInterfaceLocker, ZR_RTTI_FLAGS_NEVER_CREATED, nullptr)
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrGuiInterfacePhysio, "ZrGuiInterfacePhysio", ZrGuiInterfaceTrainingBase, RTTI_MODULE_GAME,
+                             CLASS_INDEX_ZrGuiInterfacePhysio, ZR_RTTI_FLAGS_NEVER_CREATED, nullptr)
+
+namespace
+{
+constexpr u32 LOCATION_PHYSIOTHERAPIST = 4;
+constexpr u32 LOCATION_CLINIC = 5;
+constexpr i32 SOUND_ERASE = 0;
+constexpr i32 SOUND_MOVE = 1;
+constexpr i32 SOUND_PLACE = 2;
+constexpr i32 SOUND_DISABLED = 3;
+} // namespace
+
+//-----------------------------------------------------------------------------
+// Categories
+//-----------------------------------------------------------------------------
+
+void ZrGuiInterfaceTrainingCommon::FillCategoryFlags(ZrTrainingGuiCategory& category)
+{
+    category.m_auMenuFlags[FLAG_AVAILABLE] = HasAvailableExercise(category) ? 1 : 0;
+    category.m_auMenuFlags[FLAG_NEW] = HasNewExercise(category) ? 1 : 0;
+}
+
+void ZrGuiInterfaceTrainingCommon::AddCategory(const ZrTrainingGuiCategory& category)
+{
+    // The reader hands the categories over last to first: in front keeps them in file order.
+    m_pChosen = nullptr;
+    m_kCategories.insert(m_kCategories.begin(), category);
+}
+
+void ZrGuiInterfaceTrainingCommon::AddAreaDefinition(u32 area, const ZrTrainingGuiDefinitions::AreaStrings& strings)
+{
+    m_kAreas[area] = strings;
+}
+
+bool ZrGuiInterfaceTrainingCommon::LoadCategories(const ZrPath& path)
+{
+    m_kCategories.clear();
+    m_kAreas.clear();
+    m_pChosen = nullptr;
+    const bool loaded = ZrTrainingGuiDefinitions::LoadIntoMenu(path, *this);
+    SortCategories();
+    return loaded;
+}
+
+bool ZrGuiInterfaceTrainingCommon::IsOffered(const ZrTrainingGuiExercise& exercise) const
+{
+    return m_pManager && m_pManager->IsExerciseAvailable(m_uLocation, exercise.m_uType, exercise.m_uLevel, true);
+}
+
+bool ZrGuiInterfaceTrainingCommon::HasAvailableExercise(const ZrTrainingGuiCategory& category) const
+{
+    return std::any_of(category.m_kExercises.begin(), category.m_kExercises.end(),
+                       [this](const ZrTrainingGuiExercise& exercise) { return IsOffered(exercise); });
+}
+
+void ZrGuiInterfaceTrainingCommon::SortCategories()
+{
+    m_pChosen = nullptr;
+    std::stable_partition(m_kCategories.begin(), m_kCategories.end(), &IsAvailable);
+}
+
+const char16_t* ZrGuiInterfaceTrainingCommon::MenuMoviePath(u32 categoryCount, u32* buttonCount)
+{
+    u32 buttons = 10;
+    const char16_t* path = u"Flash\\Gui\\3DTrainingMenu\\ZrGui3DTrainingMainMenu52.xml";
+    if (categoryCount < 5) {
+        buttons = 4;
+        path = u"Flash\\Gui\\3DTrainingMenu\\ZrGui3DTrainingMainMenu41.xml";
+    } else if (categoryCount < 9) {
+        buttons = 8;
+        path = u"Flash\\Gui\\3DTrainingMenu\\ZrGui3DTrainingMainMenu42.xml";
+    }
+    if (buttonCount)
+        *buttonCount = buttons;
+    return path;
+}
+
+const char* ZrGuiInterfaceTrainingCommon::MenuTitleKey(u32 location)
+{
+    return location == LOCATION_PHYSIOTHERAPIST || location == LOCATION_CLINIC ? "ZR_GUI_TEXT_CLINIC_ACTIVITIES"
+                                                                               : "ZR_GUI_TEXT_BUILDING_TRAINING";
+}
+
+std::vector<ZrGuiInterfaceTrainingCommon::ButtonState> ZrGuiInterfaceTrainingCommon::FillCategoryButtons(i32 page,
+                                                                                                        u32 buttonCount)
+{
+    m_iPage = page;
+    std::vector<ButtonState> buttons;
+    for (size_t i = 0; i < m_kCategories.size() && buttons.size() < buttonCount; ++i) {
+        if (static_cast<i32>(m_kCategories[i].m_uGroup) != page)
+            continue;
+        ButtonState state;
+        state.m_iCategory = static_cast<i32>(i);
+        state.m_bButtonShown = IsAvailable(m_kCategories[i]);
+        state.m_bLockShown = !state.m_bButtonShown;
+        buttons.push_back(state);
+    }
+    buttons.resize(buttonCount);
+    return buttons;
+}
+
+//-----------------------------------------------------------------------------
+// The exercise list
+//-----------------------------------------------------------------------------
+
+i32 ZrGuiInterfaceTrainingCommon::FindCategoryOfPage(i32 k) const
+{
+    i32 seen = 0;
+    for (size_t i = 0; i < m_kCategories.size(); ++i)
+        if (static_cast<i32>(m_kCategories[i].m_uGroup) == m_iPage && seen++ == k)
+            return static_cast<i32>(i);
+    return -1;
+}
+
+bool ZrGuiInterfaceTrainingCommon::OpenCategory(i32 k)
+{
+    LeaveEraseMode();
+    m_iOpenCategory = 0;
+    m_pChosen = nullptr;
+    m_uFocusedSlot = NO_SLOT;
+    const i32 index = FindCategoryOfPage(k);
+    if (index < 0)
+        return false;
+    m_iOpenCategory = index;
+    m_kRows.clear();
+    ZrTrainingGuiCategory& category = m_kCategories[index];
+    category.m_auMenuFlags[FLAG_NEW] = 0;
+    bool first = true;
+    u32 lastType = 0;
+    for (const ZrTrainingGuiExercise& exercise : category.m_kExercises) {
+        if (!IsOffered(exercise) || (!first && exercise.m_uType == lastType))
+            continue;
+        m_kRows.push_back(exercise.m_strName);
+        lastType = exercise.m_uType;
+        first = false;
+    }
+    if (m_kRows.size() == 1) {
+        SelectExercise(0);
+        return true;
+    }
+    m_bCategoryMenuShown = false;
+    SetMode(TRAINING_MODE_BROWSE);
+    return true;
+}
+
+const ZrTrainingGuiExercise* ZrGuiInterfaceTrainingCommon::GetAvailableExercise(i32 category, i32 n) const
+{
+    if (category < 0 || static_cast<size_t>(category) >= m_kCategories.size() || n < 0)
+        return nullptr;
+    const std::vector<ZrTrainingGuiExercise>& exercises = m_kCategories[category].m_kExercises;
+    i32 seen = 0;
+    for (const ZrTrainingGuiExercise& exercise : exercises)
+        if (IsOffered(exercise) && seen++ == n)
+            return &exercise;
+    return static_cast<size_t>(n) < exercises.size() ? &exercises[n] : nullptr;
+}
+
+void ZrGuiInterfaceTrainingCommon::SelectExercise(i32 n)
+{
+    LeaveEraseMode();
+    m_pChosen = GetAvailableExercise(m_iOpenCategory, n);
+    SetMode(TRAINING_MODE_PLACE);
+    HighlightFirstFreeSlot();
+}
+
+void ZrGuiInterfaceTrainingCommon::BackToCategories()
+{
+    m_bCategoryMenuShown = true;
+    LeaveEraseMode();
+    m_uListSelection = NO_ROW;
+    m_pChosen = nullptr;
+    m_bListDisabled = false;
+    m_kRows.clear();
+    SetMode(TRAINING_MODE_BROWSE);
+}
+
+void ZrGuiInterfaceTrainingCommon::CloseTraining()
+{
+    SetMode(TRAINING_MODE_BROWSE);
+}
+
+//-----------------------------------------------------------------------------
+// Modes
+//-----------------------------------------------------------------------------
+
+void ZrGuiInterfaceTrainingCommon::SetMode(ETrainingMode mode)
+{
+    if (mode == m_eMode)
+        return;
+    if (mode == TRAINING_MODE_BROWSE)
+        ClearHighlight();
+    m_eMode = mode;
+    if (ZrEventsManager* events = ZrEventsManager::Instance()) {
+        ZrEventMessage message(&g_kEventGuiSelectTraining, nullptr);
+        message.SetParameter(mode);
+        events->DispatchMessage(message);
+    }
+}
+
+void ZrGuiInterfaceTrainingCommon::EnterEraseMode()
+{
+    // Entering again while erasing keeps the state remembered first (else the list's state would be lost).
+    if (m_eMode != TRAINING_MODE_ERASE)
+        m_bSavedListDisabled = m_bListDisabled;
+    SetMode(TRAINING_MODE_ERASE);
+    m_bListDisabled = false;
+}
+
+void ZrGuiInterfaceTrainingCommon::LeaveEraseMode()
+{
+    if (m_eMode != TRAINING_MODE_ERASE)
+        return;
+    m_bListDisabled = m_bSavedListDisabled;
+    SetMode(TRAINING_MODE_BROWSE);
+}
+
+void ZrGuiInterfaceTrainingCommon::ToggleEraseMode()
+{
+    if (m_eMode == TRAINING_MODE_ERASE)
+        LeaveEraseMode();
+    else
+        EnterEraseMode();
+}
+
+void ZrGuiInterfaceTrainingCommon::SetPaused(bool paused)
+{
+    ZrGui3dInterface::SetPaused(paused);
+    if (paused) {
+        m_eSavedMode = m_eMode;
+        ClearHighlight();
+        SetMode(TRAINING_MODE_BROWSE);
+    } else {
+        SetMode(m_eSavedMode);
+    }
+}
+
+//-----------------------------------------------------------------------------
+// Slots
+//-----------------------------------------------------------------------------
+
+u8 ZrGuiInterfaceTrainingCommon::FindFirstFreeSlot(const ZrTrainingGuiExercise& exercise) const
+{
+    if (!m_pManager)
+        return NO_SLOT;
+    u8 remembered = NO_SLOT;
+    std::vector<u8> covered;
+    for (u32 slot = 1; slot <= GetSlotCount(); ++slot) {
+        covered.clear();
+        m_pManager->ComputeSlots(exercise.m_uType, exercise.m_uLevel, m_uLocation, static_cast<u8>(slot), covered);
+        if (covered.empty())
+            continue;
+        if (remembered == NO_SLOT)
+            remembered = covered.front();
+        if (!m_pManager->GetTrainingExerciseInSlotLocation(m_uLocation, static_cast<u8>(slot)))
+            return static_cast<u8>(slot);
+    }
+    return remembered;
+}
+
+void ZrGuiInterfaceTrainingCommon::HighlightFirstFreeSlot()
+{
+    if (!m_pChosen)
+        return;
+    const u8 slot = FindFirstFreeSlot(*m_pChosen);
+    if (slot != 0 && slot != NO_SLOT)
+        HighlightSlot(static_cast<u8>(slot - 1));
+}
+
+void ZrGuiInterfaceTrainingCommon::HighlightSlot(u8 slot)
+{
+    if (slot == m_uHighlightedSlot)
+        return;
+    m_uFocusedSlot = slot;
+    m_uHighlightedSlot = slot;
+    PlayTrainingSound(SOUND_MOVE);
+}
+
+void ZrGuiInterfaceTrainingCommon::ClearHighlight()
+{
+    m_uHighlightedSlot = NO_SLOT;
+}
+
+void ZrGuiInterfaceTrainingCommon::ActivateSlot(u8 slot)
+{
+    if (!m_pManager)
+        return;
+    if (m_eMode == TRAINING_MODE_PLACE && m_pChosen) {
+        // An invalid slot removes nothing (the removals came first, so a wrong activation lost exercises).
+        if (slot == NO_SLOT) {
+            PlayTrainingSound(SOUND_DISABLED);
+            return;
+        }
+        const u8 anchor = static_cast<u8>(slot + 1);
+        std::vector<u8> covered;
+        m_pManager->ComputeSlots(m_pChosen->m_uType, m_pChosen->m_uLevel, m_uLocation, anchor, covered);
+        covered.insert(covered.begin(), anchor);
+        for (u8 taken : covered)
+            if (ZrTrainingExercise* occupant = m_pManager->GetTrainingExerciseInSlotLocation(m_uLocation, taken)) {
+                ZrRefPtr<ZrTrainingExercise> held(occupant);
+                m_pManager->DeleteExercise(*occupant);
+            }
+        if (!m_pManager->AddExercise(m_pChosen->m_uType, m_pChosen->m_uLevel, m_uLocation, anchor)) {
+            PlayTrainingSound(SOUND_DISABLED);
+            return;
+        }
+        PlayTrainingSound(SOUND_PLACE);
+    } else if (m_eMode == TRAINING_MODE_ERASE && slot != NO_SLOT) {
+        ZrTrainingExercise* occupant =
+            m_pManager->GetTrainingExerciseInSlotLocation(m_uLocation, static_cast<u8>(slot + 1));
+        if (!occupant)
+            return;
+        ZrRefPtr<ZrTrainingExercise> held(occupant);
+        m_pManager->DeleteExercise(*occupant);
+        PlayTrainingSound(SOUND_ERASE);
+    }
+}
+
+void ZrGuiInterfaceTrainingCommon::HandleSlotKeys(bool joypad, const SlotKeys& keys)
+{
+    if (!joypad && !keys.m_bForceCloseMenu)
+        return;
+    if (m_eMode == TRAINING_MODE_BROWSE) {
+        if (keys.m_bPadY)
+            EnterEraseMode();
+        return;
+    }
+    if (keys.m_bMenuLeft) {
+        if (m_uFocusedSlot != NO_SLOT && m_uFocusedSlot > 0)
+            HighlightSlot(static_cast<u8>(m_uFocusedSlot - 1));
+    } else if (keys.m_bMenuRight) {
+        if (m_uFocusedSlot != NO_SLOT && m_uFocusedSlot + 1 < GetSlotCount())
+            HighlightSlot(static_cast<u8>(m_uFocusedSlot + 1));
+    } else if (keys.m_bSelect) {
+        ActivateSlot(m_uFocusedSlot);
+    } else if (keys.m_bCancel) {
+        LeaveEraseMode();
+        HighlightFirstFreeSlot();
+    } else if (keys.m_bPadY) {
+        EnterEraseMode();
+    }
+}
+
+void ZrGuiInterfaceTrainingCommon::PlayTrainingSound(i32 kind)
+{
+    // The sound events are resolved by the audio layer when the screens play them in the window.
+    m_iLastSound = kind;
+}
+
+//-----------------------------------------------------------------------------
+// The building screens
+//-----------------------------------------------------------------------------
+
+ZrGuiInterfaceTrainingBase* ZrGuiInterfaceTrainingBase::CreateForLocation(u32 location)
+{
+    switch (location) {
+    case 1: return new ZrGuiInterfaceGym();
+    case 2: return new ZrGuiInterfaceLocker();
+    case LOCATION_PHYSIOTHERAPIST: return new ZrGuiInterfacePhysio();
+    case LOCATION_CLINIC: return new ZrGuiInterfaceClinic();
+    default: return nullptr;
+    }
+}
+
+const char16_t* ZrGuiInterfaceTrainingBase::BuildingDefinitionPath(u32 location)
+{
+    switch (location) {
+    case 1: return u"Interfaces\\Gym.xml";
+    case 2: return u"Interfaces\\Locker.xml";
+    case LOCATION_PHYSIOTHERAPIST: return u"Interfaces\\Physiotherapist.xml";
+    case LOCATION_CLINIC: return u"Interfaces\\Clinic.xml";
+    default: return nullptr;
+    }
+}
+
+const char* ZrGuiInterfaceTrainingBase::CameraPointName(u32 location)
+{
+    switch (location) {
+    case 1: return "GymnasiumPanelCamera";
+    case 2: return "TrainingPanelCamera";
+    case LOCATION_PHYSIOTHERAPIST: return "PhysioPanelCamera";
+    case LOCATION_CLINIC: return "ClinicPanelCamera";
+    default: return nullptr;
+    }
+}

@@ -280,6 +280,20 @@ bool ZrTrainingGuiDefinitions::Load(const ZrPath& path, ZrTrainingGuiDefinitions
     return LoadRoot(root.Get(), name.CStr(), definitions);
 }
 
+bool ZrTrainingGuiDefinitions::LoadIntoMenu(const ZrPath& path, Menu& menu)
+{
+    ZrTrainingGuiDefinitions read;
+    const bool result = Load(path, read);
+    for (ZrTrainingGuiCategory& category : read.m_kCategories) {
+        menu.FillCategoryFlags(category);
+        menu.AddCategory(category);
+    }
+    // Visited last to first: the earlier definition of an area is handed over last.
+    for (const auto& area : read.m_kAreas)
+        menu.AddAreaDefinition(area.first, area.second);
+    return result;
+}
+
 bool ZrTrainingGuiDefinitions::LoadRoot(const ZrXmlNode* root, const char* path, ZrTrainingGuiDefinitions& definitions)
 {
     if (!root) {

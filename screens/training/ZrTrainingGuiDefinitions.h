@@ -93,12 +93,25 @@ public:
 
     using AreaStrings = std::map<std::string, ZrString16>;
 
+    // What the 3D training menu takes from a file: its two checks fill a category's flag bytes, then it keeps a copy.
+    class Menu
+    {
+    public:
+        virtual ~Menu() = default;
+        virtual void FillCategoryFlags(ZrTrainingGuiCategory& category) = 0;
+        virtual void AddCategory(const ZrTrainingGuiCategory& category) = 0;
+        virtual void AddAreaDefinition(u32 area, const AreaStrings& strings) = 0;
+    };
+
     std::vector<ZrTrainingGuiCategory> m_kCategories; // in reverse file order
     std::map<u32, AreaStrings> m_kAreas;
 
     // Clears definitions, then fills them from the file; false with one line for an unreadable file, a root other
     // than "config" or an unknown element under it (what was read before stays).
     static bool Load(const ZrPath& path, ZrTrainingGuiDefinitions& definitions);
+    // Reads the same file for the menu: each category and area definition in the order the reader visits them
+    // (last to first); the result and what a failure keeps are Load's.
+    static bool LoadIntoMenu(const ZrPath& path, Menu& menu);
     // The same from a parsed root; path only names the file in messages.
     static bool LoadRoot(const ZrXmlNode* root, const char* path, ZrTrainingGuiDefinitions& definitions);
 
