@@ -4,15 +4,23 @@
 #include "screens/training/ZrGuiTrainingScreens.h"
 
 #include "app/ZrGameClassIndex.h"
+#include "app/ZrLevel.h"
+#include "club/upgrades/ZrEnvironmentUpgradeManager.h"
 #include "core/ZrLogger.h"
+#include "core/ZrSettings.h"
 #include "gui/ZrGuiRegistrations.h"
+#include "match/ZrGameEvents.h"
 #include "rtti/ZrEventsManager.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiGenericType.h"
+#include "screens/training/ZrGuiTrainingSettings.h"
+#include "screens/training/ZrTrainingExerciseGuiParser.h"
 #include "training/ZrTrainingExercise.h"
 #include "training/ZrTrainingExerciseManager.h"
+#include "training/ZrTrainingExercisesDataTypes.h"
 
 #include <algorithm>
+#include <cstring>
 
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrGuiInterfaceTrainingCommon, "ZrGuiInterfaceTrainingCommon", ZrGui3dInterface,
                              RTTI_MODULE_GAME, CLASS_INDEX_ZrGuiInterfaceTrainingCommon, 6, nullptr)
@@ -36,6 +44,27 @@ constexpr i32 SOUND_ERASE = 0;
 constexpr i32 SOUND_MOVE = 1;
 constexpr i32 SOUND_PLACE = 2;
 constexpr i32 SOUND_DISABLED = 3;
+
+// Read beside the training screens' own triggers.
+ZrInputTriggerName s_kTrainingMenuRight("MENU_RIGHT");
+ZrInputTriggerName s_kTrainingCancel("CANCEL");
+
+// The path finding learns the changed obstacles after every placement or removal in a building.
+void PostNavmeshCollisionRequest()
+{
+    ZrEventMessage message(&g_kEventGameRequestCollisionOnNavmesh, nullptr);
+    message.SetPriority(0x7FFFFFFF);
+    ZrEventsManager* events = ZrEventsManager::Instance();
+    if (!events || !events->PostMessage(message))
+        ZR_LOG_WARNING("%s", "Cannot queue a new message while shutting down.\n");
+}
+
+bool IsJoypadInput()
+{
+    ZrConstString8 mode;
+    return ZrSettings::GetValue64("ZR_ENGINE_INPUT_DEVICE", ZrSettings::RIGHTS_MASK, &mode) && mode.Length() == 6 &&
+           std::memcmp(mode.CStr(), "JOYPAD", 6) == 0;
+}
 } // namespace
 
 //-----------------------------------------------------------------------------
@@ -332,6 +361,7 @@ void ZrGuiInterfaceTrainingCommon::ActivateSlot(u8 slot)
             return;
         }
         PlayTrainingSound(SOUND_PLACE);
+        PostNavmeshCollisionRequest();
     } else if (m_eMode == TRAINING_MODE_ERASE && slot != NO_SLOT) {
         ZrTrainingExercise* occupant =
             m_pManager->GetTrainingExerciseInSlotLocation(m_uLocation, static_cast<u8>(slot + 1));
@@ -339,6 +369,7 @@ void ZrGuiInterfaceTrainingCommon::ActivateSlot(u8 slot)
             return;
         ZrRefPtr<ZrTrainingExercise> held(occupant);
         m_pManager->DeleteExercise(*occupant);
+        PostNavmeshCollisionRequest();
         PlayTrainingSound(SOUND_ERASE);
     }
 }
@@ -409,4 +440,72 @@ const char* ZrGuiInterfaceTrainingBase::CameraPointName(u32 location)
     case LOCATION_CLINIC: return "ClinicPanelCamera";
     default: return nullptr;
     }
+}
+
+void ZrGuiInterfaceTrainingBase::Update()
+{
+    SlotKeys keys;
+    keys.m_bForceCloseMenu = g_kTrainingTriggerForceCloseMenu.GetBoolValue();
+    keys.m_bMenuLeft = g_kTrainingTriggerMenuLeft.GetBoolValue();
+    keys.m_bMenuRight = s_kTrainingMenuRight.GetBoolValue();
+    keys.m_bSelect = g_kTrainingTriggerSelect.GetBoolValue();
+    keys.m_bCancel = s_kTrainingCancel.GetBoolValue();
+    keys.m_bPadY = g_kTrainingTriggerPadY.GetBoolValue();
+    HandleSlotKeys(IsJoypadInput(), keys);
+    ZrGui3dInterface::Update();
+}
+
+bool ZrGuiInterfaceTrainingBase::ReadBuildingDefinition(const ZrPath& path, i32 version)
+{
+    m_kSlots.clear();
+    SetSlotCount(0);
+    ZrTrainingExerciseGuiParser parser;
+    const bool loaded = parser.LoadFromXml(path);
+    // A failed load keeps the versions read before it: the root's values are all there once one version is.
+    if (!loaded && parser.GetVersionCount() == 0)
+        return false;
+    if (!parser.GetSubmenuPath(m_strSubmenuPath) || !parser.GetScript(m_strScript) ||
+        !parser.GetBuildingLabel(m_strBuildingLabel))
+        return false;
+    u8 count = 0;
+    if (!parser.GetMainMenuModel(version, m_strMainMenuModel) || !parser.GetSubMenuModel(version, m_strSubMenuModel) ||
+        !parser.GetMainMenuMeshName(version, m_strMainMenuMeshName) ||
+        !parser.GetSubMenuMeshName(version, m_strSubMenuMeshName) ||
+        !parser.GetSectorsMeshName(version, m_strSectorsMeshName) || !parser.GetSectorCount(version, count))
+        return true;
+    for (i32 sector = 1; sector <= count; ++sector) {
+        SlotData slot;
+        if (!parser.GetSectorNodeName(version, sector, slot.m_kNode) ||
+            !parser.GetSelectedBox(version, sector, slot.m_strSelectedBox) ||
+            !parser.GetSelectionBox(version, sector, slot.m_strSelectionBox) ||
+            !parser.GetSelectedBoxTopMeshName(version, sector, slot.m_strTopMeshName) ||
+            !parser.GetSelectedBoxTopMovie(version, sector, slot.m_strTopMovie))
+            break;
+        m_kSlots.push_back(std::move(slot));
+    }
+    SetSlotCount(static_cast<u8>(m_kSlots.size()));
+    return true;
+}
+
+i32 ZrGuiInterfaceTrainingBase::FindBuildingVersion() const
+{
+    ZrLevel* level = GetLevel();
+    const auto* upgrades = level ? static_cast<const ZrEnvironmentUpgradeManager*>(
+                                       level->GetComponentByRtti(ZrEnvironmentUpgradeManager::GetStaticRtti()))
+                                 : nullptr;
+    if (!upgrades) {
+        ZR_LOG_ERROR("%s", "InitializeUpgradeVersion() Cannot find the ZrEnvironmentUpgradeManager\n");
+        return 0;
+    }
+    return upgrades->GetUpgradeVersion(ZrTrainingExercisesDataTypes::GetBuildingUpgradeType(GetLocation()));
+}
+
+bool ZrGuiInterfaceTrainingBase::LoadExerciseGui()
+{
+    if (m_strScript.IsEmpty() || !LoadCategories(ZrPath(m_strScript))) {
+        ZR_LOG_ERROR("%s", "unable to load exercise gui\n");
+        return false;
+    }
+    m_pMenuMovie = MenuMoviePath(static_cast<u32>(m_kCategories.size()), &m_uButtonCount);
+    return true;
 }

@@ -6,6 +6,8 @@
 // the movies, slot models and pointer picking come with the window side.
 #pragma once
 
+#include "core/ZrLabel.h"
+#include "core/ZrPath.h"
 #include "core/ZrString.h"
 #include "gui/ZrGui3dInterface.h"
 #include "platform/ZrTypes.h"
@@ -161,11 +163,55 @@ public:
 
     using ZrGuiInterfaceTrainingCommon::ZrGuiInterfaceTrainingCommon;
 
+    // What a slot of the building shows, from its sector of the menu description.
+    struct SlotData
+    {
+        ZrLabel8 m_kNode;
+        ZrString16 m_strSelectedBox;
+        ZrString16 m_strSelectionBox;
+        ZrString8 m_strTopMeshName;
+        ZrString16 m_strTopMovie;
+    };
+
+    // Reads the building's menu description: the sub-menu path, the definitions script and the building label, then
+    // for the version the models, mesh names and the slots (sectors 1 to the version's count; the reading stops at
+    // the first missing value, and the slots read so far are the slot count). False when the file or one of the
+    // root's three values is missing.
+    bool ReadBuildingDefinition(const ZrPath& path, i32 version);
+    // The building's upgrade version from the level's environment upgrades; 0 (logged) without them.
+    i32 FindBuildingVersion() const;
+    // The exercise categories of the description's script (asked of the manager on this thread), then the menu movie
+    // by their count; false with "unable to load exercise gui\n" when the definitions cannot be read.
+    bool LoadExerciseGui();
+    const ZrString16& GetSubmenuPath() const { return m_strSubmenuPath; }
+    const ZrString16& GetScript() const { return m_strScript; }
+    const ZrString8& GetBuildingLabel() const { return m_strBuildingLabel; }
+    const ZrString8& GetSectorsMeshName() const { return m_strSectorsMeshName; }
+    const std::vector<SlotData>& GetSlots() const { return m_kSlots; }
+    const char16_t* GetMenuMoviePath() const { return m_pMenuMovie; }
+    u32 GetButtonCount() const { return m_uButtonCount; }
+
+    // The slot keys from the triggers and the input device, then the 3D interface's update.
+    void Update() override;
+
     // The building screen of a building location (gymnasium, locker room, physiotherapist, clinic); null for others.
     static ZrGuiInterfaceTrainingBase* CreateForLocation(u32 location);
     // The building's 3D menu description ("Interfaces\\Gym.xml" and so on) and its camera point; null elsewhere.
     static const char16_t* BuildingDefinitionPath(u32 location);
     static const char* CameraPointName(u32 location);
+
+private:
+    ZrString16 m_strSubmenuPath;
+    ZrString16 m_strScript;
+    ZrString8 m_strBuildingLabel;
+    ZrString16 m_strMainMenuModel;
+    ZrString16 m_strSubMenuModel;
+    ZrString8 m_strMainMenuMeshName;
+    ZrString8 m_strSubMenuMeshName;
+    ZrString8 m_strSectorsMeshName;
+    std::vector<SlotData> m_kSlots;
+    const char16_t* m_pMenuMovie = nullptr;
+    u32 m_uButtonCount = 0;
 };
 
 // The four training buildings' screens: each passes its location category.

@@ -6,13 +6,16 @@
 #include "screens/training/ZrGuiTrainingScreens.h"
 
 #include "club/upgrades/ZrEnvironmentUpgradeManager.h"
+#include "core/ZrLogger.h"
 #include "core/ZrSettings.h"
 #include "core/ZrXmlDocManager.h"
 #include "data/ZrDataTables.h"
 #include "gui/ZrGuiRegistrations.h"
+#include "match/ZrGameEvents.h"
 #include "rtti/ZrEventMessage.h"
 #include "rtti/ZrEventsManager.h"
 #include "rtti/ZrRttiClass.h"
+#include "tests/ZrLogCapture.h"
 #include "tests/ZrMemoryXmlFiles.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
 #include "tests/ZrSceneTestSupport.h"
@@ -25,7 +28,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -379,4 +384,81 @@ TEST_F(GymScreenTest, EraseModeEnablesTheListAndGivesItsStateBackAndEqualModesRa
     m_kScreen->SetPaused(false);
     EXPECT_EQ(m_kScreen->GetMode(), Screen::TRAINING_MODE_ERASE);
     EXPECT_EQ(heard.m_kModes, (std::vector<u32>{2, 0, 2, 0, 2}));
+}
+
+namespace
+{
+std::string ReadGamedata(const char* name)
+{
+    std::ifstream file(std::string(BTV_GAMEDATA_SOURCE_DIR) + "/" + name, std::ios::binary);
+    std::stringstream bytes;
+    bytes << file.rdbuf();
+    return bytes.str();
+}
+} // namespace
+
+TEST_F(GymScreenTest, TheBuildingsDescriptionGivesItsSlotsUpToTheFirstMissingSectorAndItsCategoriesTheMenu)
+{
+    m_pFiles->Set(u"Gym.xml", ReadGamedata("Interfaces/Gym.xml"));
+    m_pFiles->Set(u"TrainingExerciseGuiDefinitions.xml",
+                  ReadGamedata("Scripts/GUI/TrainingExerciseGuiDefinitions.xml"));
+    ASSERT_TRUE(m_kScreen->ReadBuildingDefinition(ZrPath(u"Gym.xml"), 1));
+    EXPECT_STREQ(m_kScreen->GetBuildingLabel().CStr(), "Gymnasium");
+    EXPECT_STREQ(m_kScreen->GetSectorsMeshName().CStr(), "GymnasiumTrainingExerciseSectors");
+    ASSERT_EQ(m_kScreen->GetSlotCount(), 10u);
+    EXPECT_EQ(m_kScreen->GetSlots()[0].m_kNode, ZrLabel8("Sector11"));
+    EXPECT_EQ(m_kScreen->GetSlots()[9].m_kNode, ZrLabel8("Sector25"));
+    EXPECT_STREQ(m_kScreen->GetSlots()[9].m_strTopMeshName.CStr(), "cube1x1");
+    // The shipped definitions: twelve categories take the ten-button menu; the gym's offered ones come first.
+    ASSERT_TRUE(m_kScreen->LoadExerciseGui());
+    EXPECT_EQ(m_kScreen->GetButtonCount(), 10u);
+    EXPECT_STREQ(ZrNarrow(ZrString16(m_kScreen->GetMenuMoviePath())).CStr(),
+                 "Flash\\Gui\\3DTrainingMenu\\ZrGui3DTrainingMainMenu52.xml");
+    const std::vector<ZrTrainingGuiCategory>& categories = m_kScreen->GetCategories();
+    ASSERT_GE(categories.size(), 3u);
+    EXPECT_TRUE(Screen::IsAvailable(categories[0]));
+    EXPECT_TRUE(Screen::IsAvailable(categories[1]));
+    EXPECT_FALSE(Screen::IsAvailable(categories[2]));
+    EXPECT_EQ(categories[0].m_kExercises.at(0).m_uType, Types::EXERCISE_TYPE_BENCH_PRESS);
+    EXPECT_EQ(categories[1].m_kExercises.at(0).m_uType, Types::EXERCISE_TYPE_LEG_PRESS);
+    EXPECT_EQ(ZrTestCountIn(ZrTestLogText(ZrLogger::ERROR), "unable to load exercise gui"), 0u);
+
+    // Sectors 1, 2 and 4: the reading stops at the missing third.
+    std::string gap = "<interface submenuPath=\"s\" script=\"Missing.xml\" buildingLabel=\"Gymnasium\"><version value=\"0\" "
+                      "mainMenuModel=\"a\" subMenuModel=\"b\" mainMenuMeshName=\"c\" subMenuMeshName=\"d\" "
+                      "sectorsMeshName=\"e\">";
+    for (const char* value : {"1", "2", "4"})
+        gap += std::string("<sector value=\"") + value + "\" nodeName=\"n\" selectedBox=\"s\" selectionBox=\"t\" "
+               "selectedBoxTopMeshName=\"u\" selectedBoxTopMovie=\"v\" tipsBoxMovie=\"w\"/>";
+    m_pFiles->Set(u"Gap.xml", gap + "</version></interface>");
+    ZrXmlDocManager::GetInstance()->FlushCache();
+    ASSERT_TRUE(m_kScreen->ReadBuildingDefinition(ZrPath(u"Gap.xml"), 0));
+    EXPECT_EQ(m_kScreen->GetSlotCount(), 2u);
+    const u32 before = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    EXPECT_FALSE(m_kScreen->LoadExerciseGui());
+    EXPECT_EQ(ZrTestCountIn(ZrTestLogTextAfter(ZrLogger::ERROR, before), "unable to load exercise gui\n"), 1u);
+    EXPECT_FALSE(m_kScreen->ReadBuildingDefinition(ZrPath(u"NoSuchBuilding.xml"), 0));
+    EXPECT_EQ(m_kScreen->GetSlotCount(), 0u);
+}
+
+TEST_F(GymScreenTest, EveryPlacementAndRemovalAsksTheNavmeshForCollisionsOnce)
+{
+    ASSERT_TRUE(LoadCategories(Category("ZR_TEST_GYM_A", Exercise("LEG_PRESS", "LIGHT"))));
+    ASSERT_TRUE(m_kScreen->OpenCategory(0));
+    u32 heard = 0;
+    const ZrEventDelegate count{&heard, [](void* object, const ZrEventMessage&) { ++*static_cast<u32*>(object); }};
+    ZrEventsManager* events = ZrEventsManager::Instance();
+    events->Subscribe(&g_kEventGameRequestCollisionOnNavmesh, count);
+    events->ApplyPendingSubscriptions();
+    m_kScreen->ActivateSlot(0);
+    m_kScreen->ActivateSlot(Screen::NO_SLOT);
+    events->DispatchQueuedMessages();
+    EXPECT_EQ(heard, 1u);
+    m_kScreen->EnterEraseMode();
+    m_kScreen->ActivateSlot(0);
+    m_kScreen->ActivateSlot(0);
+    events->DispatchQueuedMessages();
+    EXPECT_EQ(heard, 2u);
+    events->Unsubscribe(&g_kEventGameRequestCollisionOnNavmesh, count);
+    events->ApplyPendingSubscriptions();
 }

@@ -256,7 +256,7 @@ TEST(TrainingExerciseGuiParserFilesTest, TheFourBuildingMenusReadWithASlotPerSec
             ASSERT_TRUE(parser.GetSectorCount(version, count));
             EXPECT_EQ(count, row.m_uSectors);
             ZrString16 movie;
-            EXPECT_TRUE(parser.GetTipsBoxMovie(version, 0, movie));
+            EXPECT_TRUE(parser.GetTipsBoxMovie(version, 1, movie));
             EXPECT_FALSE(movie.IsEmpty());
         }
     }
