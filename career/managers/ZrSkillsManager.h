@@ -55,8 +55,8 @@ public:
     // code) as whole part and two-digit fraction, and the icon frame of the code at or below its maximum. Nothing
     // without a player or a main skill.
     void ShowExerciseMainSkill(ZrPlayerBaseEntity* player, const ZrExerciseRound& exercise) const;
-    // The icon frame of a statistic kind: the training screens' icon utilities install theirs (they sit in a higher
-    // layer); without one every frame is 0.
+    // The icon frame of a statistic kind: the training screens' icon utilities install theirs at start-up (they are
+    // built in a later folder library, which this folder's tests do not link); without one every frame is 0.
     using StatIconFrameFunction = u32 (*)(u32 stat, bool maximumReached);
     static void SetStatIconFrameFunction(StatIconFrameFunction function) { s_pStatIconFrame = function; }
     static StatIconFrameFunction GetStatIconFrameFunction() { return s_pStatIconFrame; }
