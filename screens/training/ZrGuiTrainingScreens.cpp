@@ -81,6 +81,7 @@ void ZrGuiInterfaceTrainingCommon::AddCategory(const ZrTrainingGuiCategory& cate
 {
     // The reader hands the categories over last to first: in front keeps them in file order.
     m_pChosen = nullptr;
+    m_kSlotExercises.clear();
     m_kCategories.insert(m_kCategories.begin(), category);
 }
 
@@ -94,6 +95,7 @@ bool ZrGuiInterfaceTrainingCommon::LoadCategories(const ZrPath& path)
     m_kCategories.clear();
     m_kAreas.clear();
     m_pChosen = nullptr;
+    m_kSlotExercises.clear();
     const bool loaded = ZrTrainingGuiDefinitions::LoadIntoMenu(path, *this);
     SortCategories();
     return loaded;
@@ -112,7 +114,9 @@ bool ZrGuiInterfaceTrainingCommon::HasAvailableExercise(const ZrTrainingGuiCateg
 
 void ZrGuiInterfaceTrainingCommon::SortCategories()
 {
+    // The chosen exercise and the slots' definitions point into the categories.
     m_pChosen = nullptr;
+    m_kSlotExercises.clear();
     std::stable_partition(m_kCategories.begin(), m_kCategories.end(), &IsAvailable);
 }
 
@@ -361,6 +365,7 @@ void ZrGuiInterfaceTrainingCommon::ActivateSlot(u8 slot)
             return;
         }
         PlayTrainingSound(SOUND_PLACE);
+        ShowSlotExercises();
         PostNavmeshCollisionRequest();
     } else if (m_eMode == TRAINING_MODE_ERASE && slot != NO_SLOT) {
         ZrTrainingExercise* occupant =
@@ -369,9 +374,44 @@ void ZrGuiInterfaceTrainingCommon::ActivateSlot(u8 slot)
             return;
         ZrRefPtr<ZrTrainingExercise> held(occupant);
         m_pManager->DeleteExercise(*occupant);
+        ShowSlotExercises();
         PostNavmeshCollisionRequest();
         PlayTrainingSound(SOUND_ERASE);
     }
+}
+
+const ZrTrainingGuiExercise* ZrGuiInterfaceTrainingCommon::FindExerciseDefinition(
+    const ZrTrainingExercise& exercise) const
+{
+    for (const ZrTrainingGuiCategory& category : m_kCategories)
+        for (const ZrTrainingGuiExercise& definition : category.m_kExercises)
+            if (definition.m_uType == exercise.GetExerciseType() && definition.m_uLevel == exercise.GetExerciseLevel())
+                return &definition;
+    ZR_LOG_ERROR("%s", "Unrecognized Training exercise\n");
+    return nullptr;
+}
+
+void ZrGuiInterfaceTrainingCommon::ShowSlotExercises()
+{
+    for (u8 slot = 0; slot < GetSlotCount(); ++slot) {
+        const ZrTrainingExercise* held =
+            m_pManager ? m_pManager->GetTrainingExerciseInSlotLocation(m_uLocation, static_cast<u8>(slot + 1)) : nullptr;
+        ShowSlotExercise(slot, held ? FindExerciseDefinition(*held) : nullptr);
+    }
+}
+
+void ZrGuiInterfaceTrainingCommon::ShowSlotExercise(u8 slot, const ZrTrainingGuiExercise* exercise)
+{
+    if (slot >= GetSlotCount())
+        return;
+    if (m_kSlotExercises.size() < GetSlotCount())
+        m_kSlotExercises.resize(GetSlotCount(), nullptr);
+    m_kSlotExercises[slot] = exercise;
+}
+
+const ZrTrainingGuiExercise* ZrGuiInterfaceTrainingCommon::GetSlotExercise(u8 slot) const
+{
+    return slot < m_kSlotExercises.size() && slot < GetSlotCount() ? m_kSlotExercises[slot] : nullptr;
 }
 
 void ZrGuiInterfaceTrainingCommon::HandleSlotKeys(bool joypad, const SlotKeys& keys)

@@ -15,6 +15,7 @@
 
 #include <vector>
 
+class ZrTrainingExercise;
 class ZrTrainingExerciseManager;
 
 class ZrGuiInterfaceTrainingCommon : public ZrGui3dInterface, public ZrTrainingGuiDefinitions::Menu
@@ -125,11 +126,21 @@ public:
     virtual void ActivateSlot(u8 slot);
     // The slot keys: in keyboard-and-mouse mode only while FORCE_CLOSE_MENU reads true, with the pad always.
     void HandleSlotKeys(bool joypad, const SlotKeys& keys);
+    // The definition of an exercise of the manager: the first of its type and level in the categories; null (logged)
+    // when none has them.
+    const ZrTrainingGuiExercise* FindExerciseDefinition(const ZrTrainingExercise& exercise) const;
+    // Each slot that holds an exercise in the manager shows its definition (none: the slot box is hidden); placing and
+    // erasing refresh them, so a slot whose exercise went never shows it.
+    void ShowSlotExercises();
+    // What the slot box shows; null for a hidden box or a slot out of range.
+    const ZrTrainingGuiExercise* GetSlotExercise(u8 slot) const;
     // The last sound kind played: 0 erase, 1 move, 2 place, 3 disabled; -1 none yet.
     i32 GetLastSound() const { return m_iLastSound; }
 
 protected:
     void PlayTrainingSound(i32 kind);
+    // The slot box shows the exercise (null: hidden); the window side fills the slot's movie from it.
+    virtual void ShowSlotExercise(u8 slot, const ZrTrainingGuiExercise* exercise);
 
     std::vector<ZrTrainingGuiCategory> m_kCategories;
     std::map<u32, ZrTrainingGuiDefinitions::AreaStrings> m_kAreas;
@@ -154,6 +165,7 @@ private:
     const ZrTrainingGuiExercise* m_pChosen = nullptr;
     ZrTrainingExerciseManager* m_pManager = nullptr;
     std::vector<ZrString16> m_kRows;
+    std::vector<const ZrTrainingGuiExercise*> m_kSlotExercises;
 };
 
 class ZrGuiInterfaceTrainingBase : public ZrGuiInterfaceTrainingCommon

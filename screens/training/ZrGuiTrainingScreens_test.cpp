@@ -321,6 +321,37 @@ TEST_F(GymScreenTest, ActivatingPlacesThroughTheManagerAndAnInvalidSlotRemovesNo
     EXPECT_EQ(m_kScreen->GetLastSound(), 0);
 }
 
+TEST_F(GymScreenTest, EverySlotShowsTheDefinitionOfTheExerciseItHoldsAndAGoneExerciseLeavesItsBox)
+{
+    ASSERT_TRUE(LoadCategories(Category("ZR_TEST_GYM_A", Exercise("BENCH_PRESS", "HARD") + Exercise("LEG_PRESS", "LIGHT"))));
+    const ZrTrainingGuiExercise& press = m_kScreen->GetCategories()[0].m_kExercises[0];
+    const ZrTrainingGuiExercise& legs = m_kScreen->GetCategories()[0].m_kExercises[1];
+    ASSERT_NE(m_pManager->AddExercise(Types::EXERCISE_TYPE_LEG_PRESS, Types::EXERCISE_LEVEL_LIGHT, GYM, 3), nullptr);
+    // A type and level no category has: logged, and its slot shows nothing.
+    ASSERT_NE(m_pManager->AddExercise(Types::EXERCISE_TYPE_BENCH_PRESS, Types::EXERCISE_LEVEL_LIGHT, GYM, 5), nullptr);
+    const u32 before = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    m_kScreen->ShowSlotExercises();
+    EXPECT_EQ(ZrTestCountIn(ZrTestLogTextAfter(ZrLogger::ERROR, before), "Unrecognized Training exercise\n"), 1u);
+    const ZrTrainingGuiExercise* shown[5] = {nullptr, nullptr, &legs, nullptr, nullptr};
+    for (u8 slot = 0; slot < 5; ++slot)
+        EXPECT_EQ(m_kScreen->GetSlotExercise(slot), shown[slot]) << int(slot);
+    EXPECT_EQ(m_kScreen->GetSlotExercise(5), nullptr);
+    EXPECT_EQ(m_kScreen->GetSlotExercise(Screen::NO_SLOT), nullptr);
+
+    // The 1 x 2 press at screen slot 1 covers manager slots 2 and 3: the leg press goes and its box with it.
+    ASSERT_TRUE(m_kScreen->OpenCategory(0));
+    m_kScreen->SelectExercise(0);
+    ASSERT_EQ(m_kScreen->GetChosenExercise(), &press);
+    m_kScreen->ActivateSlot(1);
+    const ZrTrainingGuiExercise* placed[5] = {nullptr, &press, &press, nullptr, nullptr};
+    for (u8 slot = 0; slot < 5; ++slot)
+        EXPECT_EQ(m_kScreen->GetSlotExercise(slot), placed[slot]) << int(slot);
+    m_kScreen->EnterEraseMode();
+    m_kScreen->ActivateSlot(2);
+    for (u8 slot = 0; slot < 5; ++slot)
+        EXPECT_EQ(m_kScreen->GetSlotExercise(slot), nullptr) << int(slot);
+}
+
 TEST_F(GymScreenTest, KeysActOnlyWithThePadOrForceCloseAndMoveWithinTheSlots)
 {
     ASSERT_TRUE(LoadCategories(Category("ZR_TEST_GYM_A", Exercise("LEG_PRESS", "LIGHT"))));
