@@ -5,10 +5,14 @@
 
 #include "app/ZrGameClassIndex.h"
 #include "app/ZrLevel.h"
+#include "career/managers/ZrSkillsManager.h"
 #include "club/upgrades/ZrEnvironmentUpgradeManager.h"
 #include "core/ZrLogger.h"
 #include "core/ZrSettings.h"
+#include "gui/ZrGuiLabel.h"
+#include "gui/ZrGuiMovie.h"
 #include "gui/ZrGuiRegistrations.h"
+#include "gui/ZrGuiStatusIndicator.h"
 #include "match/ZrGameEvents.h"
 #include "rtti/ZrEventsManager.h"
 #include "rtti/ZrRttiClass.h"
@@ -16,11 +20,13 @@
 #include "screens/training/ZrGuiTrainingSettings.h"
 #include "screens/training/ZrTrainingExerciseGuiParser.h"
 #include "training/ZrTrainingExercise.h"
+#include "training/ZrTrainingExerciseData.h"
 #include "training/ZrTrainingExerciseManager.h"
 #include "training/ZrTrainingExercisesDataTypes.h"
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrGuiInterfaceTrainingCommon, "ZrGuiInterfaceTrainingCommon", ZrGui3dInterface,
                              RTTI_MODULE_GAME, CLASS_INDEX_ZrGuiInterfaceTrainingCommon, 6, nullptr)
@@ -377,6 +383,66 @@ void ZrGuiInterfaceTrainingCommon::ActivateSlot(u8 slot)
         ShowSlotExercises();
         PostNavmeshCollisionRequest();
         PlayTrainingSound(SOUND_ERASE);
+    }
+}
+
+f32 ZrGuiInterfaceTrainingCommon::LevelFraction(u32 level)
+{
+    switch (level) {
+    case 0: return 0.3f;
+    case 1: return 0.6f;
+    case 2:
+    case 3: return 1.0f;
+    default: return 0.0f;
+    }
+}
+
+void ZrGuiInterfaceTrainingCommon::FillExerciseDetails(ZrGuiMovie* movie, const ZrTrainingGuiExercise& exercise,
+                                                       bool hideIntensityLabel)
+{
+    if (!movie)
+        return;
+    auto find = [movie](const char* name) {
+        return ZrRttiKindCast<ZrGuiWidget>(movie->FindChildByName(ZrString8(name), true));
+    };
+    const std::vector<ZrTrainingGuiSkill>& skills = exercise.m_kSkills;
+    auto* intensity = ZrRttiKindCast<ZrGuiStatusIndicator>(find("IntensityBar"));
+    if (!skills.empty() && skills[0].m_bIsEffect) {
+        if (intensity)
+            intensity->SetVisible(false);
+        if (ZrGuiWidget* label = hideIntensityLabel ? find("Intensity") : nullptr)
+            label->SetVisible(false);
+    } else if (!skills.empty() && intensity) {
+        const ZrTrainingExerciseData* data = ZrTrainingExerciseData::Instance();
+        const ZrTrainingExerciseData::Entry* entry =
+            data ? data->FindEntryByType(exercise.m_uType, exercise.m_uLevel) : nullptr;
+        const bool improves = entry && !entry->m_kImprovements.empty();
+        intensity->SetVisible(true);
+        intensity->SetValueFraction(improves ? LevelFraction(exercise.m_uLevel) : 0.0f);
+    }
+    for (u32 row = 0; row < 3; ++row) {
+        const std::string n = std::to_string(row + 1);
+        auto* label = ZrRttiKindCast<ZrGuiLabel>(find(("Skill" + n).c_str()));
+        auto* bar = ZrRttiKindCast<ZrGuiStatusIndicator>(find(("Skill" + n + "Bar").c_str()));
+        const bool filled = row < skills.size();
+        if (label)
+            label->SetVisible(filled);
+        if (bar)
+            bar->SetVisible(filled);
+        if (!filled)
+            continue;
+        const ZrTrainingGuiSkill& skill = skills[row];
+        if (skill.m_bIsEffect) {
+            if (label)
+                label->SetText(skill.m_strText);
+            if (bar)
+                bar->SetVisible(false);
+        } else {
+            if (label)
+                label->SetTextId(ZrString8(ZrSkillsManager::GetSkillLabelKeyOfStat(skill.m_uColumn)));
+            if (bar)
+                bar->SetValueFraction(LevelFraction(skill.m_uSkillLevel));
+        }
     }
 }
 

@@ -15,6 +15,7 @@
 
 #include <vector>
 
+class ZrGuiMovie;
 class ZrTrainingExercise;
 class ZrTrainingExerciseManager;
 
@@ -126,6 +127,14 @@ public:
     virtual void ActivateSlot(u8 slot);
     // The slot keys: in keyboard-and-mouse mode only while FORCE_CLOSE_MENU reads true, with the pad always.
     void HandleSlotKeys(bool joypad, const SlotKeys& keys);
+    // Fills the exercise's detail rows of a movie (the exercise list's, a slot's): row i's "Skill<i+1>" label and bar
+    // show only when the exercise has more than i skill records; a text effect writes its text and hides its bar, a
+    // skill writes its name key and shows its level on the bar. With a skill first, "IntensityBar" shows the level
+    // when the exercise data have an improvement for its type and level, else 0; with a text first it is hidden (and
+    // the "Intensity" label with it when hideIntensityLabel).
+    static void FillExerciseDetails(ZrGuiMovie* movie, const ZrTrainingGuiExercise& exercise, bool hideIntensityLabel);
+    // The bars' fraction of an exercise level or a skill level: 0 0.3, 1 0.6, 2 and 3 1.0, anything else 0.
+    static f32 LevelFraction(u32 level);
     // The definition of an exercise of the manager: the first of its type and level in the categories; null (logged)
     // when none has them.
     const ZrTrainingGuiExercise* FindExerciseDefinition(const ZrTrainingExercise& exercise) const;

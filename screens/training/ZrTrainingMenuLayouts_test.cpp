@@ -1,6 +1,8 @@
 // The training buildings' menu movies of the game data, loaded as the building screens load them: each category menu
 // has the buttons, highlights and locks of its size with the title window, close and erase; the exercise list and the
-// exercise cube have the list, titles, intensity and three skill rows the screens and the cube fill.
+// exercise cube have the list, titles, intensity and three skill rows the screens and the cube fill, and the detail
+// rows fill from an exercise's skill records and its level.
+#include "career/managers/ZrSkillsManager.h"
 #include "gui/ZrFlashManager.h"
 #include "gui/ZrGuiButton.h"
 #include "gui/ZrGuiCheckBox.h"
@@ -11,10 +13,13 @@
 #include "gui/ZrGuiMovieToTexture.h"
 #include "gui/ZrGuiPanel.h"
 #include "gui/ZrGuiStatusIndicator.h"
+#include "gui/ZrGuiWidget.h"
 #include "gui/ZrGuiWindow.h"
 #include "rtti/ZrRttiClass.h"
 #include "screens/training/ZrGuiTrainingScreens.h"
 #include "tests/ZrGuiLayoutFixture.h"
+#include "training/ZrTrainingExerciseData.h"
+#include "training/ZrTrainingExercisesDataTypes.h"
 
 #include <gtest/gtest.h>
 
@@ -112,4 +117,74 @@ TEST_F(TrainingMenuLayoutsTest, TheExerciseListAndTheCubeHaveTheRowsTheyShow)
     ZrFlashManager::Destroy();
     renderer = nullptr;
     EnDX9Renderer::ShutdownDirect3D();
+}
+
+TEST_F(TrainingMenuLayoutsTest, TheDetailRowsShowTheSkillsAndTheIntensityByTheLevelsMapping)
+{
+    // The running exercise raises stamina at its hard level; the shots exercise has no hard level.
+    WriteFile(Work() / "TrainingInfo.xml",
+              "<config><exercise Name=\"Run\" Type=\"EXERCISE_TYPE_RUN\"><Level Type=\"EXERCISE_LEVEL_HARD\">"
+              "<TrainingExerciseRole Name=\"\"><Skill_improvement stamina=\"0.5\"/></TrainingExerciseRole></Level>"
+              "</exercise></config>");
+    ZrTrainingExerciseData::CreateInstance();
+    struct DataScope
+    {
+        ~DataScope() { ZrTrainingExerciseData::DestroyInstance(); }
+    } scope;
+    ASSERT_NE(ZrTrainingExerciseData::Instance(), nullptr);
+    ASSERT_TRUE(ZrTrainingExerciseData::Instance()->LoadExerciseData(ZrPath(u"TrainingInfo.xml")));
+    ZrRefPtr<ZrGuiMovie> movie =
+        ZrGui3dInterface::LoadGuiFile(ZrPath(u"Flash\\Gui\\3DTrainingMenu\\ZrGui3DTrainingSubMenu.xml"));
+    ASSERT_NE(movie.Get(), nullptr);
+    auto widget = [&](const char* name) {
+        return ZrRttiKindCast<ZrGuiWidget>(movie->FindChildByName(ZrString8(name), true));
+    };
+    auto bar = [&](const char* name) { return ZrRttiKindCast<ZrGuiStatusIndicator>(widget(name)); };
+    auto label = [&](const char* name) { return ZrRttiKindCast<ZrGuiLabel>(widget(name)); };
+    for (const char* name : {"IntensityBar", "Skill1Bar", "Skill2Bar", "Skill3Bar"})
+        ASSERT_NE(bar(name), nullptr) << name;
+
+    using Screen = ZrGuiInterfaceTrainingCommon;
+    const f32 fractions[] = {Screen::LevelFraction(0), Screen::LevelFraction(1), Screen::LevelFraction(2),
+                             Screen::LevelFraction(3), Screen::LevelFraction(4)};
+    EXPECT_EQ(fractions[0], 0.3f);
+    EXPECT_EQ(fractions[1], 0.6f);
+    EXPECT_EQ(fractions[2], 1.0f);
+    EXPECT_EQ(fractions[3], 1.0f);
+    EXPECT_EQ(fractions[4], 0.0f);
+
+    ZrTrainingGuiExercise run;
+    run.m_uType = ZrTrainingExercisesDataTypes::EXERCISE_TYPE_RUN;
+    run.m_uLevel = ZrTrainingExercisesDataTypes::EXERCISE_LEVEL_HARD;
+    for (u32 level : {1u, 7u}) {
+        ZrTrainingGuiSkill skill;
+        skill.m_uColumn = 20;
+        skill.m_uSkillLevel = level;
+        run.m_kSkills.push_back(skill);
+    }
+    Screen::FillExerciseDetails(movie.Get(), run, true);
+    EXPECT_TRUE(bar("IntensityBar")->IsVisible());
+    EXPECT_EQ(bar("IntensityBar")->GetValue(), bar("IntensityBar")->ValueForFraction(1.0f));
+    EXPECT_EQ(label("Skill1")->GetTextKey(), ZrString8(ZrSkillsManager::GetSkillLabelKeyOfStat(20)));
+    EXPECT_EQ(bar("Skill1Bar")->GetValue(), bar("Skill1Bar")->ValueForFraction(0.6f));
+    EXPECT_EQ(bar("Skill2Bar")->GetValue(), bar("Skill2Bar")->ValueForFraction(0.0f)) << "a level past 3 is 0";
+    EXPECT_TRUE(label("Skill2")->IsVisible());
+    EXPECT_FALSE(label("Skill3")->IsVisible());
+    EXPECT_FALSE(bar("Skill3Bar")->IsVisible());
+
+    // Without an improvement at the level the intensity is 0; a text effect first hides the bar and, asked, the label.
+    ZrTrainingGuiExercise shots = run;
+    shots.m_uType = ZrTrainingExercisesDataTypes::EXERCISE_TYPE_SHOTS;
+    Screen::FillExerciseDetails(movie.Get(), shots, true);
+    EXPECT_EQ(bar("IntensityBar")->GetValue(), bar("IntensityBar")->ValueForFraction(0.0f));
+    shots.m_kSkills[0].m_bIsEffect = true;
+    shots.m_kSkills[0].m_strText = ZrString16().FromUtf8("Cooler heads");
+    Screen::FillExerciseDetails(movie.Get(), shots, false);
+    EXPECT_FALSE(bar("IntensityBar")->IsVisible());
+    EXPECT_TRUE(label("Intensity")->IsVisible());
+    EXPECT_EQ(ZrNarrow(label("Skill1")->GetText()), ZrString8("Cooler heads"));
+    EXPECT_TRUE(label("Skill1")->IsVisible());
+    EXPECT_FALSE(bar("Skill1Bar")->IsVisible());
+    Screen::FillExerciseDetails(movie.Get(), shots, true);
+    EXPECT_FALSE(label("Intensity")->IsVisible());
 }
