@@ -17,6 +17,8 @@
 #include "rtti/ZrEventsManager.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiGenericType.h"
+#include "scene/ZrCollisionObject.h"
+#include "scene/ZrPickResults.h"
 #include "screens/training/ZrGuiTrainingSettings.h"
 #include "screens/training/ZrTrainingExerciseGuiParser.h"
 #include "training/ZrTrainingExercise.h"
@@ -446,6 +448,29 @@ void ZrGuiInterfaceTrainingCommon::FillExerciseDetails(ZrGuiMovie* movie, const 
     }
 }
 
+u8 ZrGuiInterfaceTrainingCommon::MatchPickedSlot(const ZrPickResults& hits, const std::vector<ZrLabel8>& slotNodes)
+{
+    for (u32 h = 0; h < hits.GetCount(); ++h) {
+        const ZrCollisionObject::Element* element = hits.GetHit(h).m_pElement;
+        if (!element)
+            continue;
+        for (size_t slot = 0; slot < slotNodes.size() && slot < NO_SLOT; ++slot)
+            if (ZrCollisionObject::HasGroup(element, slotNodes[slot]))
+                return static_cast<u8>(slot);
+    }
+    return NO_SLOT;
+}
+
+void ZrGuiInterfaceTrainingCommon::OnPointerSlot(u8 slot, bool click)
+{
+    if (slot == NO_SLOT || slot >= GetSlotCount())
+        return;
+    if (click)
+        ActivateSlot(slot);
+    else if (m_eMode != TRAINING_MODE_BROWSE)
+        HighlightSlot(slot);
+}
+
 const ZrTrainingGuiExercise* ZrGuiInterfaceTrainingCommon::FindExerciseDefinition(
     const ZrTrainingExercise& exercise) const
 {
@@ -559,6 +584,15 @@ void ZrGuiInterfaceTrainingBase::Update()
     keys.m_bPadY = g_kTrainingTriggerPadY.GetBoolValue();
     HandleSlotKeys(IsJoypadInput(), keys);
     ZrGui3dInterface::Update();
+}
+
+u8 ZrGuiInterfaceTrainingBase::PickSlot(const ZrPickResults& hits) const
+{
+    std::vector<ZrLabel8> nodes;
+    nodes.reserve(m_kSlots.size());
+    for (const SlotData& slot : m_kSlots)
+        nodes.push_back(slot.m_kNode);
+    return MatchPickedSlot(hits, nodes);
 }
 
 bool ZrGuiInterfaceTrainingBase::ReadBuildingDefinition(const ZrPath& path, i32 version)

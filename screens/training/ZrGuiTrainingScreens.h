@@ -16,6 +16,7 @@
 #include <vector>
 
 class ZrGuiMovie;
+class ZrPickResults;
 class ZrTrainingExercise;
 class ZrTrainingExerciseManager;
 
@@ -143,6 +144,11 @@ public:
     void ShowSlotExercises();
     // What the slot box shows; null for a hidden box or a slot out of range.
     const ZrTrainingGuiExercise* GetSlotExercise(u8 slot) const;
+    // The pointer's slot: for the hits in order, the first slot whose node label is a collision group of the hit
+    // object; NO_SLOT when none is.
+    static u8 MatchPickedSlot(const ZrPickResults& hits, const std::vector<ZrLabel8>& slotNodes);
+    // A click activates the slot under the pointer; a move highlights it outside browse mode. Nothing without one.
+    void OnPointerSlot(u8 slot, bool click);
     // The last sound kind played: 0 erase, 1 move, 2 place, 3 disabled; -1 none yet.
     i32 GetLastSound() const { return m_iLastSound; }
 
@@ -212,6 +218,8 @@ public:
     const char16_t* GetMenuMoviePath() const { return m_pMenuMovie; }
     u32 GetButtonCount() const { return m_uButtonCount; }
 
+    // The slot of the building's sectors under the pointer's hits (their ray pick against the sectors entity).
+    u8 PickSlot(const ZrPickResults& hits) const;
     // The slot keys from the triggers and the input device, then the 3D interface's update.
     void Update() override;
 

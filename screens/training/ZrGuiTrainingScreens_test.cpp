@@ -15,6 +15,8 @@
 #include "rtti/ZrEventMessage.h"
 #include "rtti/ZrEventsManager.h"
 #include "rtti/ZrRttiClass.h"
+#include "scene/ZrCollisionObject.h"
+#include "scene/ZrPickResults.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrMemoryXmlFiles.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
@@ -350,6 +352,42 @@ TEST_F(GymScreenTest, EverySlotShowsTheDefinitionOfTheExerciseItHoldsAndAGoneExe
     m_kScreen->ActivateSlot(2);
     for (u8 slot = 0; slot < 5; ++slot)
         EXPECT_EQ(m_kScreen->GetSlotExercise(slot), nullptr) << int(slot);
+}
+
+TEST_F(GymScreenTest, ThePointerPicksTheFirstSlotOfTheFirstHitAndMovesHighlightOnlyOutsideBrowsing)
+{
+    using Element = ZrCollisionObject::Element;
+    Element wall(nullptr, nullptr);
+    wall.m_kGroups = {ZrString8("Wall")};
+    Element sectors(nullptr, nullptr);
+    sectors.m_kGroups = {ZrString8("Sector13"), ZrString8("Sector12")};
+    Element later(nullptr, nullptr);
+    later.m_kGroups = {ZrString8("Sector11")};
+    const std::vector<ZrLabel8> nodes = {ZrLabel8("Sector11"), ZrLabel8("Sector12"), ZrLabel8("Sector13")};
+    ZrPickResults hits(ZrPickResults::PICK_ALL_SORTED);
+    EXPECT_EQ(Screen::MatchPickedSlot(hits, nodes), Screen::NO_SLOT);
+    ZrPickHit hit;
+    for (Element* element : {&wall, &sectors, &later}) {
+        hit.m_fDistance += 1.0f;
+        hits.AddHit(hit, element, nullptr, nullptr);
+    }
+    // The nearer hit wins over the farther one, then the slots' order within it.
+    EXPECT_EQ(Screen::MatchPickedSlot(hits, nodes), 1u);
+    EXPECT_EQ(Screen::MatchPickedSlot(hits, {}), Screen::NO_SLOT);
+
+    ASSERT_TRUE(LoadCategories(Category("ZR_TEST_GYM_A", Exercise("LEG_PRESS", "LIGHT"))));
+    m_kScreen->OnPointerSlot(3, false);
+    EXPECT_EQ(m_kScreen->GetHighlightedSlot(), Screen::NO_SLOT) << "browsing: a move highlights nothing";
+    ASSERT_TRUE(m_kScreen->OpenCategory(0));
+    ASSERT_EQ(m_kScreen->GetMode(), Screen::TRAINING_MODE_PLACE);
+    m_kScreen->OnPointerSlot(3, false);
+    EXPECT_EQ(m_kScreen->GetHighlightedSlot(), 3u);
+    m_kScreen->OnPointerSlot(Screen::NO_SLOT, true);
+    m_kScreen->OnPointerSlot(5, true);
+    EXPECT_EQ(m_pManager->GetExerciseCount(), 0u) << "no slot under the pointer: nothing placed";
+    m_kScreen->OnPointerSlot(3, true);
+    ASSERT_NE(InSlot(4), nullptr);
+    EXPECT_EQ(InSlot(4)->GetExerciseType(), Types::EXERCISE_TYPE_LEG_PRESS);
 }
 
 TEST_F(GymScreenTest, KeysActOnlyWithThePadOrForceCloseAndMoveWithinTheSlots)
