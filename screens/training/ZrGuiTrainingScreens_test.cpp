@@ -478,6 +478,12 @@ TEST_F(GymScreenTest, TheBuildingsDescriptionGivesItsSlotsUpToTheFirstMissingSec
     EXPECT_EQ(m_kScreen->GetSlots()[0].m_kNode, ZrLabel8("Sector11"));
     EXPECT_EQ(m_kScreen->GetSlots()[9].m_kNode, ZrLabel8("Sector25"));
     EXPECT_STREQ(m_kScreen->GetSlots()[9].m_strTopMeshName.CStr(), "cube1x1");
+    // The pointer picks by the sectors' node labels.
+    ZrCollisionObject::Element last(nullptr, nullptr);
+    last.m_kGroups = {ZrString8("Sector25")};
+    ZrPickResults hits(ZrPickResults::PICK_ALL_SORTED);
+    hits.AddHit(ZrPickHit(), &last, nullptr, nullptr);
+    EXPECT_EQ(m_kScreen->PickSlot(hits), 9u);
     // The shipped definitions: twelve categories take the ten-button menu; the gym's offered ones come first.
     ASSERT_TRUE(m_kScreen->LoadExerciseGui());
     EXPECT_EQ(m_kScreen->GetButtonCount(), 10u);
