@@ -1,21 +1,28 @@
 // ZrTrainingExerciseCube tests: the cube's face movie of the game data shows an exercise's title and its first three
 // skill records (effects by text, skills by their name key), hides the rows without one, a super-level exercise
-// changes only the title, showing runs the movie and hiding pauses it, and a scene without its node is logged.
+// changes only the title, showing runs the movie and hiding pauses it, a scene without its node is logged, and the
+// cube scene gives a hidden model whose mesh wears the face.
 #include "screens/training/ZrTrainingExerciseCube.h"
 
 #include "career/managers/ZrSkillsManager.h"
 #include "gui/ZrFlashManager.h"
 #include "gui/ZrFlashMovie.h"
+#include "gui/ZrFlashRenderedTexture.h"
 #include "gui/ZrGuiLabel.h"
 #include "gui/ZrGuiMovie.h"
+#include "gui/ZrGuiMovieToTexture.h"
 #include "gui/ZrGuiWidget.h"
 #include "rtti/ZrRttiClass.h"
+#include "scene/ZrMaterial.h"
+#include "scene/ZrMesh.h"
+#include "scene/ZrModel.h"
 #include "screens/training/ZrTrainingGuiDefinitions.h"
 #include "tests/ZrGuiLayoutFixture.h"
 #include "tests/ZrLogCapture.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -148,4 +155,35 @@ TEST_F(TrainingExerciseCubeTest, ShowingRunsTheMovieAndHidingPausesIt)
     m_kCube->Show(true);
     EXPECT_TRUE(flash->IsVisible());
     EXPECT_FALSE(flash->IsPaused());
+}
+
+TEST_F(TrainingExerciseCubeTest, TheCubeSceneGivesAHiddenModelWhoseMeshWearsTheFace)
+{
+    std::filesystem::copy_file(std::filesystem::path(BTV_ESF_DIR) / "TrainingCube.esf", Work() / "TrainingCube.esf",
+                               std::filesystem::copy_options::overwrite_existing);
+    const u32 before = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    ZrTrainingExerciseCube cube(ZrPath(u"TrainingCube.esf"), ZrString8("cube1x1"), ZrPath(CUBE_LAYOUT));
+    const std::string log = ZrTestLogTextAfter(ZrLogger::ERROR, before);
+    EXPECT_EQ(ZrTestCountIn(log, "Cannot find cube1x1"), 0u) << log;
+    ASSERT_NE(cube.GetModel(), nullptr);
+    ASSERT_NE(cube.GetMesh(), nullptr);
+    EXPECT_FALSE(cube.GetModel()->Prop_GetVisible()) << "hidden at creation";
+    auto* face = ZrRttiKindCast<ZrGuiMovieToTexture>(cube.GetMovie());
+    ASSERT_NE(face, nullptr);
+    ZrMaterial* material = cube.GetMesh()->GetMaterial();
+    ASSERT_NE(material, nullptr);
+    ZrFlashRenderedTexture* rendered = face->GetRenderedTexture();
+    ASSERT_NE(rendered, nullptr);
+    ASSERT_NE(rendered->GetTexture(), nullptr);
+    EXPECT_EQ(material->GetTexture(ZrMaterial::BASE_MAP).Get(), rendered->GetTexture());
+    cube.ShowExercise(Exercise("Rope climb", 0, 1));
+    EXPECT_TRUE(cube.GetModel()->Prop_GetVisible());
+    cube.Show(false);
+    EXPECT_FALSE(cube.GetModel()->Prop_GetVisible());
+    // A mesh the scene lacks is logged; the face still loads.
+    ZrTrainingExerciseCube other(ZrPath(u"TrainingCube.esf"), ZrString8("cube2x2"), ZrPath(CUBE_LAYOUT));
+    EXPECT_EQ(ZrTestCountIn(ZrTestLogTextAfter(ZrLogger::ERROR, before), "Cannot find cube1x1 meshes\n"), 1u);
+    EXPECT_NE(other.GetModel(), nullptr);
+    EXPECT_EQ(other.GetMesh(), nullptr);
+    EXPECT_NE(other.GetMovie(), nullptr);
 }
