@@ -4,6 +4,7 @@
 // cube scene gives a hidden model whose mesh wears the face.
 #include "screens/training/ZrTrainingExerciseCube.h"
 
+#include "app/ZrLevel.h"
 #include "career/managers/ZrSkillsManager.h"
 #include "gui/ZrFlashManager.h"
 #include "gui/ZrFlashMovie.h"
@@ -186,4 +187,27 @@ TEST_F(TrainingExerciseCubeTest, TheCubeSceneGivesAHiddenModelWhoseMeshWearsTheF
     EXPECT_NE(other.GetModel(), nullptr);
     EXPECT_EQ(other.GetMesh(), nullptr);
     EXPECT_NE(other.GetMovie(), nullptr);
+}
+
+TEST_F(TrainingExerciseCubeTest, AttachingAddsTheModelToTheLevelOnceAndDetachingLetsItGo)
+{
+    std::filesystem::copy_file(std::filesystem::path(BTV_ESF_DIR) / "TrainingCube.esf", Work() / "TrainingCube.esf",
+                               std::filesystem::copy_options::overwrite_existing);
+    ZrRefPtr<ZrLevel> level(new ZrLevel());
+    ZrTrainingExerciseCube cube(ZrPath(u"TrainingCube.esf"), ZrString8("cube1x1"), ZrPath(CUBE_LAYOUT));
+    ZrRefPtr<ZrModel> model(cube.GetModel());
+    ASSERT_NE(model.Get(), nullptr);
+    EXPECT_FALSE(cube.DetachFromLevel()) << "not attached";
+    EXPECT_NE(cube.GetModel(), nullptr);
+    ASSERT_TRUE(cube.AttachToLevel(level.Get()));
+    EXPECT_TRUE(level->IsAttached(model.Get()));
+    EXPECT_EQ(cube.GetLevel(), level.Get());
+    EXPECT_FALSE(cube.AttachToLevel(level.Get())) << "attached already";
+    EXPECT_TRUE(cube.DetachFromLevel());
+    EXPECT_FALSE(level->IsAttached(model.Get()));
+    EXPECT_EQ(cube.GetLevel(), nullptr);
+    EXPECT_EQ(cube.GetModel(), nullptr);
+    EXPECT_EQ(cube.GetMesh(), nullptr);
+    EXPECT_EQ(cube.GetMovie(), nullptr);
+    EXPECT_FALSE(cube.AttachToLevel(level.Get())) << "nothing left to attach";
 }
