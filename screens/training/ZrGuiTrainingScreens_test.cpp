@@ -5,18 +5,23 @@
 // made per location.
 #include "screens/training/ZrGuiTrainingScreens.h"
 
+#include "app/ZrEsfManager.h"
 #include "club/upgrades/ZrEnvironmentUpgradeManager.h"
 #include "core/ZrLogger.h"
 #include "core/ZrSettings.h"
 #include "core/ZrXmlDocManager.h"
 #include "data/ZrDataTables.h"
+#include "engine/main/EnNode.h"
 #include "gui/ZrGuiRegistrations.h"
 #include "match/ZrGameEvents.h"
 #include "rtti/ZrEventMessage.h"
 #include "rtti/ZrEventsManager.h"
 #include "rtti/ZrRttiClass.h"
 #include "scene/ZrCollisionObject.h"
+#include "scene/ZrEsf.h"
 #include "scene/ZrPickResults.h"
+#include "scene/ZrSceneGraph.h"
+#include "screens/training/ZrTrainingExerciseGuiParser.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrMemoryXmlFiles.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
@@ -536,4 +541,49 @@ TEST_F(GymScreenTest, EveryPlacementAndRemovalAsksTheNavmeshForCollisionsOnce)
     EXPECT_EQ(heard, 2u);
     events->Unsubscribe(&g_kEventGameRequestCollisionOnNavmesh, count);
     events->ApplyPendingSubscriptions();
+}
+
+TEST_F(GymScreenTest, EveryBuildingSlotNamesASectorOfItsGroundsGroupByACollisionGroup)
+{
+    struct Row
+    {
+        const char* m_pMenu;
+        const char* m_pGroup;
+    };
+    const Row rows[] = {{"Interfaces/Gym.xml", "GymnasiumSectors"},
+                        {"Interfaces/Locker.xml", "LockerRoomSectors"},
+                        {"Interfaces/Physiotherapist.xml", "PhysiotherapistOfficeSectors"}};
+    const std::string scene = std::string(BTV_GAMEDATA_BUILD_DIR) + "/Level/Playground_Riverside/Scenes/TrainingSectors.esf";
+    ZrRefPtr<ZrEsf> esf = ZrEsfManager::Find(ZrPath(ZrString16().FromUtf8(scene.c_str())));
+    ASSERT_TRUE(esf);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.m_pMenu);
+        EnNode* group = nullptr;
+        for (u32 i = 0; i < esf->GetObjectCount() && !group; ++i) {
+            EnNode* node = EnDynamicCast<EnNode>(esf->GetObjectAt(i));
+            if (node && node->GetName().GetString() && std::string(node->GetName().GetString()) == row.m_pGroup)
+                group = node;
+        }
+        ASSERT_NE(group, nullptr);
+        ZrRefPtr<ZrSceneGraph> graph(new ZrSceneGraph(group));
+        ZrRefPtr<ZrCollisionObject> sectors = ZrCollisionObject::Create(graph->GetRootNode(), false);
+        ASSERT_TRUE(sectors);
+        ZrTrainingExerciseGuiParser parser;
+        ZrString16 menu;
+        menu.FromUtf8(row.m_pGroup);
+        menu.Append(u".xml");
+        m_pFiles->Set(menu.CStr(), ReadGamedata(row.m_pMenu));
+        ASSERT_TRUE(parser.LoadFromXml(ZrPath(menu)));
+        u8 count = 0;
+        ASSERT_TRUE(parser.GetSectorCount(0, count));
+        EXPECT_EQ(count, sectors->GetElementCount());
+        for (i32 sector = 1; sector <= count; ++sector) {
+            ZrLabel8 name;
+            ASSERT_TRUE(parser.GetSectorNodeName(0, sector, name));
+            u32 holders = 0;
+            for (u32 e = 0; e < sectors->GetElementCount(); ++e)
+                holders += ZrCollisionObject::HasGroup(sectors->GetElement(e), name);
+            EXPECT_EQ(holders, 1u) << "sector " << sector;
+        }
+    }
 }
