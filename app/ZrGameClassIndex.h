@@ -510,6 +510,11 @@ enum EGameClassIndex : u32
     CLASS_INDEX_ZrAiAgentFinder_InteractionFilter = 0x0512,
     // The base of the club world's moving agents (ai).
     CLASS_INDEX_ZrMobileAiComponent = 0x0513,
+    // The training buildings' 3D menu versions and sectors (screens/training).
+    CLASS_INDEX_ZrTrainingExerciseGuiParser_VersionData = 0x0514,
+    CLASS_INDEX_ZrTrainingExerciseGuiParser_SectorData = 0x0515,
+    // The training menus' exercise cube (screens/training).
+    CLASS_INDEX_ZrTrainingExerciseCube = 0x0516,
     // The key-frame line of the time of day (ai).
     CLASS_INDEX_ZrTimeOfDayLine = 0x051C,
     // The pitches' records and queries, as scripts see them (match).

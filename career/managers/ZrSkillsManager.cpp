@@ -299,6 +299,22 @@ bool ZrSkillsManager::GetExerciseMainSkill(const ZrExerciseRound& exercise, u32*
     return true;
 }
 
+ZrSkillsManager::StatIconFrameFunction ZrSkillsManager::s_pStatIconFrame = nullptr;
+
+void ZrSkillsManager::ShowExerciseMainSkill(ZrPlayerBaseEntity* player, const ZrExerciseRound& exercise) const
+{
+    u32 code = 0;
+    if (!player || !GetExerciseMainSkill(exercise, &code))
+        return;
+    const bool skill = code < SKILL_COUNT;
+    const f32 value = (skill ? player->GetSkillPercent(code) : 0.0f) + 0.000005f;
+    const bool atMaximum = skill && HasSkillMaximumValue(player, code);
+    const u32 frame = s_pStatIconFrame ? s_pStatIconFrame(code, atMaximum) : 0;
+    const u32 whole = static_cast<u32>(value);
+    const u32 fraction = static_cast<u32>(value * 100.0f) % 100u;
+    player->ShowMainSkill(whole, fraction, frame);
+}
+
 void ZrSkillsManager::OnEndOfDayUpdate()
 {
     if (!g_bSkillsChangeEnabled || !g_bSkillsDecreaseNotTrainedSkills)

@@ -51,6 +51,15 @@ public:
     void OnExerciseRoundUpdate(const ZrExerciseRound& exercise, ZrPlayerBaseEntity* player);
     // The code with the largest improvement; false without one.
     static bool GetExerciseMainSkill(const ZrExerciseRound& exercise, u32* code);
+    // The player panel's main skill of the exercise: the player's value of it (0 to 100; 0 for a group or energy
+    // code) as whole part and two-digit fraction, and the icon frame of the code at or below its maximum. Nothing
+    // without a player or a main skill.
+    void ShowExerciseMainSkill(ZrPlayerBaseEntity* player, const ZrExerciseRound& exercise) const;
+    // The icon frame of a statistic kind: the training screens' icon utilities install theirs at start-up (they are
+    // built in a later folder library, which this folder's tests do not link); without one every frame is 0.
+    using StatIconFrameFunction = u32 (*)(u32 stat, bool maximumReached);
+    static void SetStatIconFrameFunction(StatIconFrameFunction function) { s_pStatIconFrame = function; }
+    static StatIconFrameFunction GetStatIconFrameFunction() { return s_pStatIconFrame; }
     // The end of a training-ground day: untrained skills decay when the switch allows it.
     void OnEndOfDayUpdate();
     void OnBackFromVacationUpdate();
@@ -84,4 +93,6 @@ private:
     f32 m_afLimits[RANGE_COUNT] = {};
     f32 m_afMultipliers[RANGE_COUNT] = {};
     bool m_bAttachSubscribed = false;
+
+    static StatIconFrameFunction s_pStatIconFrame;
 };

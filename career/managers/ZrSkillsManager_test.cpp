@@ -167,3 +167,28 @@ TEST_F(SkillsManagerTest, VacationAndNewPlayersFallToTheDecreaseCap)
     EXPECT_STREQ(ZrSkillsManager::GetSkillLabelKeyOfStat(35), "ZR_GUI_EMPTY");
     EXPECT_FALSE(skills->IsSkillTrainable(0));
 }
+
+TEST_F(SkillsManagerTest, ThePanelsMainSkillShowsTheValueTheFractionAndTheFrameOfItsCode)
+{
+    MakeSquad(1, 74);
+    ZrSkillsManager* skills = Attach(m_kSkills);
+    ZrPlayerDataComponent* data = Entity(0)->GetDataComponent();
+    data->SetSkillValue(7, 0.5734f);
+    const ZrSkillsManager::StatIconFrameFunction installed = ZrSkillsManager::GetStatIconFrameFunction();
+    ZrSkillsManager::SetStatIconFrameFunction([](u32 stat, bool maximumReached) { return stat * 10 + maximumReached; });
+    ZrExerciseRound round;
+    round.m_kImprovements.push_back({5, 0.5f});
+    round.m_kImprovements.push_back({7, 2.0f});
+    Icons(Entity(0))->Clear();
+    skills->ShowExerciseMainSkill(Entity(0), round);
+    ZrGuiInterfacePlayerIcons::Request shown{};
+    ASSERT_TRUE(Icons(Entity(0))->GetLast(ZrGuiInterfacePlayerIcons::REQUEST_MAIN_SKILL, &shown));
+    EXPECT_EQ(shown.m_aValues[0], 57u);
+    EXPECT_EQ(shown.m_aValues[1], 34u);
+    EXPECT_EQ(shown.m_aValues[2], 70u);
+    // An exercise without gains shows nothing.
+    Icons(Entity(0))->Clear();
+    skills->ShowExerciseMainSkill(Entity(0), ZrExerciseRound());
+    EXPECT_FALSE(Icons(Entity(0))->GetLast(ZrGuiInterfacePlayerIcons::REQUEST_MAIN_SKILL, &shown));
+    ZrSkillsManager::SetStatIconFrameFunction(installed);
+}

@@ -6,14 +6,6 @@
 #include "rtti/ZrRttiGenericType.h"
 
 // Never made by the registry: nothing creates them by name yet.
-ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrGuiInterfaceClinic, "ZrGuiInterfaceClinic", ZrGuiInterfaceTrainingBase, RTTI_MODULE_GAME,
-                             CLASS_INDEX_ZrGuiInterfaceClinic, ZR_RTTI_FLAGS_NEVER_CREATED, nullptr)
-ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrGuiInterfaceGym, "ZrGuiInterfaceGym", ZrGuiInterfaceTrainingBase, RTTI_MODULE_GAME,
-                             CLASS_INDEX_ZrGuiInterfaceGym, ZR_RTTI_FLAGS_NEVER_CREATED, nullptr)
-ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrGuiInterfaceLocker, "ZrGuiInterfaceLocker", ZrGuiInterfaceTrainingBase, RTTI_MODULE_GAME,
-                             CLASS_INDEX_ZrGuiInterfaceLocker, ZR_RTTI_FLAGS_NEVER_CREATED, nullptr)
-ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrGuiInterfacePhysio, "ZrGuiInterfacePhysio", ZrGuiInterfaceTrainingBase, RTTI_MODULE_GAME,
-                             CLASS_INDEX_ZrGuiInterfacePhysio, ZR_RTTI_FLAGS_NEVER_CREATED, nullptr)
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrGuiInterfaceEndSeason, "ZrGuiInterfaceEndSeason", ZrGui3dInterface, RTTI_MODULE_GAME,
                              CLASS_INDEX_ZrGuiInterfaceEndSeason, ZR_RTTI_FLAGS_NEVER_CREATED, nullptr)
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrGuiInterfaceGamePause, "ZrGuiInterfaceGamePause", ZrGui2dInterface, RTTI_MODULE_GAME,

@@ -1,36 +1,11 @@
-// The interface classes the type registry knows by name and base only (scripts and streams can name them): the
-// four training buildings' screens, the end of season, the game pause, the match options and the exercise
-// definitions. They add no member, method or behaviour of their own.
+// The interface classes the type registry knows by name and base only (scripts and streams can name them): the end
+// of season, the game pause, the match options and the exercise definitions. They add no member, method or behaviour of their own.
 #pragma once
 
 #include "app/ZrObject.h"
 #include "gui/ZrGui2dInterface.h"
 #include "gui/ZrGui3dInterface.h"
 #include "screens/training/ZrGuiTrainingScreens.h"
-
-class ZrGuiInterfaceClinic : public ZrGuiInterfaceTrainingBase
-{
-public:
-    ZR_RTTI_DECLARE_VIRTUAL_CLASS();
-};
-
-class ZrGuiInterfaceGym : public ZrGuiInterfaceTrainingBase
-{
-public:
-    ZR_RTTI_DECLARE_VIRTUAL_CLASS();
-};
-
-class ZrGuiInterfaceLocker : public ZrGuiInterfaceTrainingBase
-{
-public:
-    ZR_RTTI_DECLARE_VIRTUAL_CLASS();
-};
-
-class ZrGuiInterfacePhysio : public ZrGuiInterfaceTrainingBase
-{
-public:
-    ZR_RTTI_DECLARE_VIRTUAL_CLASS();
-};
 
 class ZrGuiInterfaceEndSeason : public ZrGui3dInterface
 {

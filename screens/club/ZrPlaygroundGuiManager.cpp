@@ -490,7 +490,7 @@ void ZrPlaygroundGuiManager::OpenTrainingInterface(u32 category)
     ++m_uOpenTrainingLocationCalls;
     m_uLastTrainingLocation = category;
     if (IsBuildingLocation(category))
-        OpenPerClick(new ZrGuiInterfaceTrainingBase(category));
+        OpenPerClick(ZrGuiInterfaceTrainingBase::CreateForLocation(category));
     else
         OpenPerClick(new ZrGuiInterfaceTraining(category));
 }
@@ -721,7 +721,10 @@ void ZrPlaygroundGuiManager::OnWorldIconClicked(ZrObject* entity, i32 iconId)
         ResetTime();
         switch (screen.m_eScreen) {
         case SCREEN_CHALLENGES: OpenPerClick(new ZrGuiInterfaceChallenges()); break;
-        case SCREEN_TRAINING_BASE: OpenPerClick(new ZrGuiInterfaceTrainingBase(screen.m_uLocation)); break;
+        case SCREEN_TRAINING_BASE:
+            if (ZrGuiInterfaceTrainingBase* building = ZrGuiInterfaceTrainingBase::CreateForLocation(screen.m_uLocation))
+                OpenPerClick(building);
+            break;
         case SCREEN_TRAINING_PITCH: OpenPerClick(new ZrGuiInterfaceTraining(screen.m_uLocation)); break;
         case SCREEN_RULES: OpenPerClick(new ZrInterfaceTrainingGroundRules()); break;
         case SCREEN_SCHEDULER: OpenPerClick(new ZrGuiInterfaceTrainingScheduler()); break;

@@ -276,7 +276,7 @@ TEST_F(PlaygroundGuiManagerTest, InitializeOpensTheTableAndPerClickScreensOpenWi
     EXPECT_TRUE(market->IsVisible()) << "the market icon shows it";
     EXPECT_EQ(market->GetCameraController(), m_kGui->GetCameraController());
     m_kGui->OpenTrainingInterface(2);
-    EXPECT_NE(dynamic_cast<ZrGuiInterfaceTrainingBase*>(m_kGui->GetLastOpenedScreen()), nullptr);
+    EXPECT_NE(dynamic_cast<ZrGuiInterfaceLocker*>(m_kGui->GetLastOpenedScreen()), nullptr) << "the locker room's own screen";
     m_kGui->OpenTrainingInterface(3);
     auto* pitch = dynamic_cast<ZrGuiInterfaceTraining*>(m_kGui->GetLastOpenedScreen());
     ASSERT_NE(pitch, nullptr);

@@ -1,12 +1,651 @@
-// The training screens' registrations: the building locations' base is known by name, as scripts and the
-// registered classes of the training buildings name it.
+// The training screens' shared behaviour (modes, categories, the exercise list's rows, slots, keys, placing and
+// erasing through the exercise manager) and their registrations: the building locations' base and the four
+// buildings' screens are known by name, as scripts and the registered classes of the training buildings name them.
 #include "screens/training/ZrGuiTrainingScreens.h"
 
 #include "app/ZrGameClassIndex.h"
+#include "app/ZrLevel.h"
+#include "career/managers/ZrSkillsManager.h"
+#include "club/upgrades/ZrEnvironmentUpgradeManager.h"
+#include "core/ZrLogger.h"
+#include "core/ZrSettings.h"
+#include "gui/ZrGuiLabel.h"
+#include "gui/ZrGuiMovie.h"
+#include "gui/ZrGuiRegistrations.h"
+#include "gui/ZrGuiStatusIndicator.h"
+#include "match/ZrGameEvents.h"
+#include "rtti/ZrEventsManager.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiGenericType.h"
+#include "scene/ZrCollisionObject.h"
+#include "scene/ZrPickResults.h"
+#include "screens/training/ZrGuiTrainingSettings.h"
+#include "screens/training/ZrTrainingExerciseGuiParser.h"
+#include "training/ZrTrainingExercise.h"
+#include "training/ZrTrainingExerciseData.h"
+#include "training/ZrTrainingExerciseManager.h"
+#include "training/ZrTrainingExercisesDataTypes.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
 
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrGuiInterfaceTrainingCommon, "ZrGuiInterfaceTrainingCommon", ZrGui3dInterface,
                              RTTI_MODULE_GAME, CLASS_INDEX_ZrGuiInterfaceTrainingCommon, 6, nullptr)
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrGuiInterfaceTrainingBase, "ZrGuiInterfaceTrainingBase", ZrGuiInterfaceTrainingCommon,
                              RTTI_MODULE_GAME, CLASS_INDEX_ZrGuiInterfaceTrainingBase, 6, nullptr)
+// Never made by the registry: the grounds' GUI manager makes them by location.
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrGuiInterfaceClinic, "ZrGuiInterfaceClinic", ZrGuiInterfaceTrainingBase, RTTI_MODULE_GAME,
+                             CLASS_INDEX_ZrGuiInterfaceClinic, ZR_RTTI_FLAGS_NEVER_CREATED, nullptr)
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrGuiInterfaceGym, "ZrGuiInterfaceGym", ZrGuiInterfaceTrainingBase, RTTI_MODULE_GAME,
+                             CLASS_INDEX_ZrGuiInterfaceGym, ZR_RTTI_FLAGS_NEVER_CREATED, nullptr)
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrGuiInterfaceLocker, "ZrGuiInterfaceLocker", ZrGuiInterfaceTrainingBase, RTTI_MODULE_GAME,
+                             CLASS_INDEX_ZrGuiInterfaceLocker, ZR_RTTI_FLAGS_NEVER_CREATED, nullptr)
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrGuiInterfacePhysio, "ZrGuiInterfacePhysio", ZrGuiInterfaceTrainingBase, RTTI_MODULE_GAME,
+                             CLASS_INDEX_ZrGuiInterfacePhysio, ZR_RTTI_FLAGS_NEVER_CREATED, nullptr)
+
+namespace
+{
+constexpr u32 LOCATION_PHYSIOTHERAPIST = 4;
+constexpr u32 LOCATION_CLINIC = 5;
+constexpr i32 SOUND_ERASE = 0;
+constexpr i32 SOUND_MOVE = 1;
+constexpr i32 SOUND_PLACE = 2;
+constexpr i32 SOUND_DISABLED = 3;
+
+// Read beside the training screens' own triggers.
+ZrInputTriggerName s_kTrainingMenuRight("MENU_RIGHT");
+ZrInputTriggerName s_kTrainingCancel("CANCEL");
+
+// The path finding learns the changed obstacles after every placement or removal in a building.
+void PostNavmeshCollisionRequest()
+{
+    ZrEventMessage message(&g_kEventGameRequestCollisionOnNavmesh, nullptr);
+    message.SetPriority(0x7FFFFFFF);
+    ZrEventsManager* events = ZrEventsManager::Instance();
+    if (!events || !events->PostMessage(message))
+        ZR_LOG_WARNING("%s", "Cannot queue a new message while shutting down.\n");
+}
+
+bool IsJoypadInput()
+{
+    ZrConstString8 mode;
+    return ZrSettings::GetValue64("ZR_ENGINE_INPUT_DEVICE", ZrSettings::RIGHTS_MASK, &mode) && mode.Length() == 6 &&
+           std::memcmp(mode.CStr(), "JOYPAD", 6) == 0;
+}
+} // namespace
+
+//-----------------------------------------------------------------------------
+// Categories
+//-----------------------------------------------------------------------------
+
+void ZrGuiInterfaceTrainingCommon::FillCategoryFlags(ZrTrainingGuiCategory& category)
+{
+    category.m_auMenuFlags[FLAG_AVAILABLE] = HasAvailableExercise(category) ? 1 : 0;
+    category.m_auMenuFlags[FLAG_NEW] = HasNewExercise(category) ? 1 : 0;
+}
+
+void ZrGuiInterfaceTrainingCommon::AddCategory(const ZrTrainingGuiCategory& category)
+{
+    // The reader hands the categories over last to first: in front keeps them in file order.
+    m_pChosen = nullptr;
+    m_kSlotExercises.clear();
+    m_kCategories.insert(m_kCategories.begin(), category);
+}
+
+void ZrGuiInterfaceTrainingCommon::AddAreaDefinition(u32 area, const ZrTrainingGuiDefinitions::AreaStrings& strings)
+{
+    m_kAreas[area] = strings;
+}
+
+bool ZrGuiInterfaceTrainingCommon::LoadCategories(const ZrPath& path)
+{
+    m_kCategories.clear();
+    m_kAreas.clear();
+    m_pChosen = nullptr;
+    m_kSlotExercises.clear();
+    const bool loaded = ZrTrainingGuiDefinitions::LoadIntoMenu(path, *this);
+    SortCategories();
+    return loaded;
+}
+
+bool ZrGuiInterfaceTrainingCommon::IsOffered(const ZrTrainingGuiExercise& exercise) const
+{
+    return m_pManager && m_pManager->IsExerciseAvailable(m_uLocation, exercise.m_uType, exercise.m_uLevel, true);
+}
+
+bool ZrGuiInterfaceTrainingCommon::HasAvailableExercise(const ZrTrainingGuiCategory& category) const
+{
+    return std::any_of(category.m_kExercises.begin(), category.m_kExercises.end(),
+                       [this](const ZrTrainingGuiExercise& exercise) { return IsOffered(exercise); });
+}
+
+void ZrGuiInterfaceTrainingCommon::SortCategories()
+{
+    // The chosen exercise and the slots' definitions point into the categories.
+    m_pChosen = nullptr;
+    m_kSlotExercises.clear();
+    std::stable_partition(m_kCategories.begin(), m_kCategories.end(), &IsAvailable);
+}
+
+const char16_t* ZrGuiInterfaceTrainingCommon::MenuMoviePath(u32 categoryCount, u32* buttonCount)
+{
+    u32 buttons = 10;
+    const char16_t* path = u"Flash\\Gui\\3DTrainingMenu\\ZrGui3DTrainingMainMenu52.xml";
+    if (categoryCount < 5) {
+        buttons = 4;
+        path = u"Flash\\Gui\\3DTrainingMenu\\ZrGui3DTrainingMainMenu41.xml";
+    } else if (categoryCount < 9) {
+        buttons = 8;
+        path = u"Flash\\Gui\\3DTrainingMenu\\ZrGui3DTrainingMainMenu42.xml";
+    }
+    if (buttonCount)
+        *buttonCount = buttons;
+    return path;
+}
+
+const char* ZrGuiInterfaceTrainingCommon::MenuTitleKey(u32 location)
+{
+    return location == LOCATION_PHYSIOTHERAPIST || location == LOCATION_CLINIC ? "ZR_GUI_TEXT_CLINIC_ACTIVITIES"
+                                                                               : "ZR_GUI_TEXT_BUILDING_TRAINING";
+}
+
+std::vector<ZrGuiInterfaceTrainingCommon::ButtonState> ZrGuiInterfaceTrainingCommon::FillCategoryButtons(i32 page,
+                                                                                                        u32 buttonCount)
+{
+    m_iPage = page;
+    std::vector<ButtonState> buttons;
+    for (size_t i = 0; i < m_kCategories.size() && buttons.size() < buttonCount; ++i) {
+        if (static_cast<i32>(m_kCategories[i].m_uGroup) != page)
+            continue;
+        ButtonState state;
+        state.m_iCategory = static_cast<i32>(i);
+        state.m_bButtonShown = IsAvailable(m_kCategories[i]);
+        state.m_bLockShown = !state.m_bButtonShown;
+        buttons.push_back(state);
+    }
+    buttons.resize(buttonCount);
+    return buttons;
+}
+
+//-----------------------------------------------------------------------------
+// The exercise list
+//-----------------------------------------------------------------------------
+
+i32 ZrGuiInterfaceTrainingCommon::FindCategoryOfPage(i32 k) const
+{
+    i32 seen = 0;
+    for (size_t i = 0; i < m_kCategories.size(); ++i)
+        if (static_cast<i32>(m_kCategories[i].m_uGroup) == m_iPage && seen++ == k)
+            return static_cast<i32>(i);
+    return -1;
+}
+
+bool ZrGuiInterfaceTrainingCommon::OpenCategory(i32 k)
+{
+    LeaveEraseMode();
+    m_iOpenCategory = 0;
+    m_pChosen = nullptr;
+    m_uFocusedSlot = NO_SLOT;
+    const i32 index = FindCategoryOfPage(k);
+    if (index < 0)
+        return false;
+    m_iOpenCategory = index;
+    m_kRows.clear();
+    ZrTrainingGuiCategory& category = m_kCategories[index];
+    category.m_auMenuFlags[FLAG_NEW] = 0;
+    bool first = true;
+    u32 lastType = 0;
+    for (const ZrTrainingGuiExercise& exercise : category.m_kExercises) {
+        if (!IsOffered(exercise) || (!first && exercise.m_uType == lastType))
+            continue;
+        m_kRows.push_back(exercise.m_strName);
+        lastType = exercise.m_uType;
+        first = false;
+    }
+    if (m_kRows.size() == 1) {
+        SelectExercise(0);
+        return true;
+    }
+    m_bCategoryMenuShown = false;
+    SetMode(TRAINING_MODE_BROWSE);
+    return true;
+}
+
+const ZrTrainingGuiExercise* ZrGuiInterfaceTrainingCommon::GetAvailableExercise(i32 category, i32 n) const
+{
+    if (category < 0 || static_cast<size_t>(category) >= m_kCategories.size() || n < 0)
+        return nullptr;
+    const std::vector<ZrTrainingGuiExercise>& exercises = m_kCategories[category].m_kExercises;
+    i32 seen = 0;
+    for (const ZrTrainingGuiExercise& exercise : exercises)
+        if (IsOffered(exercise) && seen++ == n)
+            return &exercise;
+    return static_cast<size_t>(n) < exercises.size() ? &exercises[n] : nullptr;
+}
+
+void ZrGuiInterfaceTrainingCommon::SelectExercise(i32 n)
+{
+    LeaveEraseMode();
+    m_pChosen = GetAvailableExercise(m_iOpenCategory, n);
+    SetMode(TRAINING_MODE_PLACE);
+    HighlightFirstFreeSlot();
+}
+
+void ZrGuiInterfaceTrainingCommon::BackToCategories()
+{
+    m_bCategoryMenuShown = true;
+    LeaveEraseMode();
+    m_uListSelection = NO_ROW;
+    m_pChosen = nullptr;
+    m_bListDisabled = false;
+    m_kRows.clear();
+    SetMode(TRAINING_MODE_BROWSE);
+}
+
+void ZrGuiInterfaceTrainingCommon::CloseTraining()
+{
+    SetMode(TRAINING_MODE_BROWSE);
+}
+
+//-----------------------------------------------------------------------------
+// Modes
+//-----------------------------------------------------------------------------
+
+void ZrGuiInterfaceTrainingCommon::SetMode(ETrainingMode mode)
+{
+    if (mode == m_eMode)
+        return;
+    if (mode == TRAINING_MODE_BROWSE)
+        ClearHighlight();
+    m_eMode = mode;
+    if (ZrEventsManager* events = ZrEventsManager::Instance()) {
+        ZrEventMessage message(&g_kEventGuiSelectTraining, nullptr);
+        message.SetParameter(mode);
+        events->DispatchMessage(message);
+    }
+}
+
+void ZrGuiInterfaceTrainingCommon::EnterEraseMode()
+{
+    // Entering again while erasing keeps the state remembered first (else the list's state would be lost).
+    if (m_eMode != TRAINING_MODE_ERASE)
+        m_bSavedListDisabled = m_bListDisabled;
+    SetMode(TRAINING_MODE_ERASE);
+    m_bListDisabled = false;
+}
+
+void ZrGuiInterfaceTrainingCommon::LeaveEraseMode()
+{
+    if (m_eMode != TRAINING_MODE_ERASE)
+        return;
+    m_bListDisabled = m_bSavedListDisabled;
+    SetMode(TRAINING_MODE_BROWSE);
+}
+
+void ZrGuiInterfaceTrainingCommon::ToggleEraseMode()
+{
+    if (m_eMode == TRAINING_MODE_ERASE)
+        LeaveEraseMode();
+    else
+        EnterEraseMode();
+}
+
+void ZrGuiInterfaceTrainingCommon::SetPaused(bool paused)
+{
+    ZrGui3dInterface::SetPaused(paused);
+    if (paused) {
+        m_eSavedMode = m_eMode;
+        ClearHighlight();
+        SetMode(TRAINING_MODE_BROWSE);
+    } else {
+        SetMode(m_eSavedMode);
+    }
+}
+
+//-----------------------------------------------------------------------------
+// Slots
+//-----------------------------------------------------------------------------
+
+u8 ZrGuiInterfaceTrainingCommon::FindFirstFreeSlot(const ZrTrainingGuiExercise& exercise) const
+{
+    if (!m_pManager)
+        return NO_SLOT;
+    u8 remembered = NO_SLOT;
+    std::vector<u8> covered;
+    for (u32 slot = 1; slot <= GetSlotCount(); ++slot) {
+        covered.clear();
+        m_pManager->ComputeSlots(exercise.m_uType, exercise.m_uLevel, m_uLocation, static_cast<u8>(slot), covered);
+        if (covered.empty())
+            continue;
+        if (remembered == NO_SLOT)
+            remembered = covered.front();
+        if (!m_pManager->GetTrainingExerciseInSlotLocation(m_uLocation, static_cast<u8>(slot)))
+            return static_cast<u8>(slot);
+    }
+    return remembered;
+}
+
+void ZrGuiInterfaceTrainingCommon::HighlightFirstFreeSlot()
+{
+    if (!m_pChosen)
+        return;
+    const u8 slot = FindFirstFreeSlot(*m_pChosen);
+    if (slot != 0 && slot != NO_SLOT)
+        HighlightSlot(static_cast<u8>(slot - 1));
+}
+
+void ZrGuiInterfaceTrainingCommon::HighlightSlot(u8 slot)
+{
+    if (slot == m_uHighlightedSlot)
+        return;
+    m_uFocusedSlot = slot;
+    m_uHighlightedSlot = slot;
+    PlayTrainingSound(SOUND_MOVE);
+}
+
+void ZrGuiInterfaceTrainingCommon::ClearHighlight()
+{
+    m_uHighlightedSlot = NO_SLOT;
+}
+
+void ZrGuiInterfaceTrainingCommon::ActivateSlot(u8 slot)
+{
+    if (!m_pManager)
+        return;
+    if (m_eMode == TRAINING_MODE_PLACE && m_pChosen) {
+        // An invalid slot removes nothing (the removals came first, so a wrong activation lost exercises).
+        if (slot == NO_SLOT) {
+            PlayTrainingSound(SOUND_DISABLED);
+            return;
+        }
+        const u8 anchor = static_cast<u8>(slot + 1);
+        std::vector<u8> covered;
+        m_pManager->ComputeSlots(m_pChosen->m_uType, m_pChosen->m_uLevel, m_uLocation, anchor, covered);
+        covered.insert(covered.begin(), anchor);
+        for (u8 taken : covered)
+            if (ZrTrainingExercise* occupant = m_pManager->GetTrainingExerciseInSlotLocation(m_uLocation, taken)) {
+                ZrRefPtr<ZrTrainingExercise> held(occupant);
+                m_pManager->DeleteExercise(*occupant);
+            }
+        if (!m_pManager->AddExercise(m_pChosen->m_uType, m_pChosen->m_uLevel, m_uLocation, anchor)) {
+            PlayTrainingSound(SOUND_DISABLED);
+            return;
+        }
+        PlayTrainingSound(SOUND_PLACE);
+        ShowSlotExercises();
+        PostNavmeshCollisionRequest();
+    } else if (m_eMode == TRAINING_MODE_ERASE && slot != NO_SLOT) {
+        ZrTrainingExercise* occupant =
+            m_pManager->GetTrainingExerciseInSlotLocation(m_uLocation, static_cast<u8>(slot + 1));
+        if (!occupant)
+            return;
+        ZrRefPtr<ZrTrainingExercise> held(occupant);
+        m_pManager->DeleteExercise(*occupant);
+        ShowSlotExercises();
+        PostNavmeshCollisionRequest();
+        PlayTrainingSound(SOUND_ERASE);
+    }
+}
+
+f32 ZrGuiInterfaceTrainingCommon::LevelFraction(u32 level)
+{
+    switch (level) {
+    case 0: return 0.3f;
+    case 1: return 0.6f;
+    case 2:
+    case 3: return 1.0f;
+    default: return 0.0f;
+    }
+}
+
+void ZrGuiInterfaceTrainingCommon::FillExerciseDetails(ZrGuiMovie* movie, const ZrTrainingGuiExercise& exercise,
+                                                       bool hideIntensityLabel)
+{
+    if (!movie)
+        return;
+    auto find = [movie](const char* name) {
+        return ZrRttiKindCast<ZrGuiWidget>(movie->FindChildByName(ZrString8(name), true));
+    };
+    const std::vector<ZrTrainingGuiSkill>& skills = exercise.m_kSkills;
+    auto* intensity = ZrRttiKindCast<ZrGuiStatusIndicator>(find("IntensityBar"));
+    if (!skills.empty() && skills[0].m_bIsEffect) {
+        if (intensity)
+            intensity->SetVisible(false);
+        if (ZrGuiWidget* label = hideIntensityLabel ? find("Intensity") : nullptr)
+            label->SetVisible(false);
+    } else if (!skills.empty() && intensity) {
+        const ZrTrainingExerciseData* data = ZrTrainingExerciseData::Instance();
+        const ZrTrainingExerciseData::Entry* entry =
+            data ? data->FindEntryByType(exercise.m_uType, exercise.m_uLevel) : nullptr;
+        const bool improves = entry && !entry->m_kImprovements.empty();
+        intensity->SetVisible(true);
+        intensity->SetValueFraction(improves ? LevelFraction(exercise.m_uLevel) : 0.0f);
+    }
+    for (u32 row = 0; row < 3; ++row) {
+        const std::string n = std::to_string(row + 1);
+        auto* label = ZrRttiKindCast<ZrGuiLabel>(find(("Skill" + n).c_str()));
+        auto* bar = ZrRttiKindCast<ZrGuiStatusIndicator>(find(("Skill" + n + "Bar").c_str()));
+        const bool filled = row < skills.size();
+        if (label)
+            label->SetVisible(filled);
+        if (bar)
+            bar->SetVisible(filled);
+        if (!filled)
+            continue;
+        const ZrTrainingGuiSkill& skill = skills[row];
+        if (skill.m_bIsEffect) {
+            if (label)
+                label->SetText(skill.m_strText);
+            if (bar)
+                bar->SetVisible(false);
+        } else {
+            if (label)
+                label->SetTextId(ZrString8(ZrSkillsManager::GetSkillLabelKeyOfStat(skill.m_uColumn)));
+            if (bar)
+                bar->SetValueFraction(LevelFraction(skill.m_uSkillLevel));
+        }
+    }
+}
+
+u8 ZrGuiInterfaceTrainingCommon::MatchPickedSlot(const ZrPickResults& hits, const std::vector<ZrLabel8>& slotNodes)
+{
+    for (u32 h = 0; h < hits.GetCount(); ++h) {
+        const ZrCollisionObject::Element* element = hits.GetHit(h).m_pElement;
+        if (!element)
+            continue;
+        for (size_t slot = 0; slot < slotNodes.size() && slot < NO_SLOT; ++slot)
+            if (ZrCollisionObject::HasGroup(element, slotNodes[slot]))
+                return static_cast<u8>(slot);
+    }
+    return NO_SLOT;
+}
+
+void ZrGuiInterfaceTrainingCommon::OnPointerSlot(u8 slot, bool click)
+{
+    if (slot == NO_SLOT || slot >= GetSlotCount())
+        return;
+    if (click)
+        ActivateSlot(slot);
+    else if (m_eMode != TRAINING_MODE_BROWSE)
+        HighlightSlot(slot);
+}
+
+const ZrTrainingGuiExercise* ZrGuiInterfaceTrainingCommon::FindExerciseDefinition(
+    const ZrTrainingExercise& exercise) const
+{
+    for (const ZrTrainingGuiCategory& category : m_kCategories)
+        for (const ZrTrainingGuiExercise& definition : category.m_kExercises)
+            if (definition.m_uType == exercise.GetExerciseType() && definition.m_uLevel == exercise.GetExerciseLevel())
+                return &definition;
+    ZR_LOG_ERROR("%s", "Unrecognized Training exercise\n");
+    return nullptr;
+}
+
+void ZrGuiInterfaceTrainingCommon::ShowSlotExercises()
+{
+    for (u8 slot = 0; slot < GetSlotCount(); ++slot) {
+        const ZrTrainingExercise* held =
+            m_pManager ? m_pManager->GetTrainingExerciseInSlotLocation(m_uLocation, static_cast<u8>(slot + 1)) : nullptr;
+        ShowSlotExercise(slot, held ? FindExerciseDefinition(*held) : nullptr);
+    }
+}
+
+void ZrGuiInterfaceTrainingCommon::ShowSlotExercise(u8 slot, const ZrTrainingGuiExercise* exercise)
+{
+    if (slot >= GetSlotCount())
+        return;
+    if (m_kSlotExercises.size() < GetSlotCount())
+        m_kSlotExercises.resize(GetSlotCount(), nullptr);
+    m_kSlotExercises[slot] = exercise;
+}
+
+const ZrTrainingGuiExercise* ZrGuiInterfaceTrainingCommon::GetSlotExercise(u8 slot) const
+{
+    return slot < m_kSlotExercises.size() && slot < GetSlotCount() ? m_kSlotExercises[slot] : nullptr;
+}
+
+void ZrGuiInterfaceTrainingCommon::HandleSlotKeys(bool joypad, const SlotKeys& keys)
+{
+    if (!joypad && !keys.m_bForceCloseMenu)
+        return;
+    if (m_eMode == TRAINING_MODE_BROWSE) {
+        if (keys.m_bPadY)
+            EnterEraseMode();
+        return;
+    }
+    if (keys.m_bMenuLeft) {
+        if (m_uFocusedSlot != NO_SLOT && m_uFocusedSlot > 0)
+            HighlightSlot(static_cast<u8>(m_uFocusedSlot - 1));
+    } else if (keys.m_bMenuRight) {
+        if (m_uFocusedSlot != NO_SLOT && m_uFocusedSlot + 1 < GetSlotCount())
+            HighlightSlot(static_cast<u8>(m_uFocusedSlot + 1));
+    } else if (keys.m_bSelect) {
+        ActivateSlot(m_uFocusedSlot);
+    } else if (keys.m_bCancel) {
+        LeaveEraseMode();
+        HighlightFirstFreeSlot();
+    } else if (keys.m_bPadY) {
+        EnterEraseMode();
+    }
+}
+
+void ZrGuiInterfaceTrainingCommon::PlayTrainingSound(i32 kind)
+{
+    // The sound events are resolved by the audio layer when the screens play them in the window.
+    m_iLastSound = kind;
+}
+
+//-----------------------------------------------------------------------------
+// The building screens
+//-----------------------------------------------------------------------------
+
+ZrGuiInterfaceTrainingBase* ZrGuiInterfaceTrainingBase::CreateForLocation(u32 location)
+{
+    switch (location) {
+    case 1: return new ZrGuiInterfaceGym();
+    case 2: return new ZrGuiInterfaceLocker();
+    case LOCATION_PHYSIOTHERAPIST: return new ZrGuiInterfacePhysio();
+    case LOCATION_CLINIC: return new ZrGuiInterfaceClinic();
+    default: return nullptr;
+    }
+}
+
+const char16_t* ZrGuiInterfaceTrainingBase::BuildingDefinitionPath(u32 location)
+{
+    switch (location) {
+    case 1: return u"Interfaces\\Gym.xml";
+    case 2: return u"Interfaces\\Locker.xml";
+    case LOCATION_PHYSIOTHERAPIST: return u"Interfaces\\Physiotherapist.xml";
+    case LOCATION_CLINIC: return u"Interfaces\\Clinic.xml";
+    default: return nullptr;
+    }
+}
+
+const char* ZrGuiInterfaceTrainingBase::CameraPointName(u32 location)
+{
+    switch (location) {
+    case 1: return "GymnasiumPanelCamera";
+    case 2: return "TrainingPanelCamera";
+    case LOCATION_PHYSIOTHERAPIST: return "PhysioPanelCamera";
+    case LOCATION_CLINIC: return "ClinicPanelCamera";
+    default: return nullptr;
+    }
+}
+
+void ZrGuiInterfaceTrainingBase::Update()
+{
+    SlotKeys keys;
+    keys.m_bForceCloseMenu = g_kTrainingTriggerForceCloseMenu.GetBoolValue();
+    keys.m_bMenuLeft = g_kTrainingTriggerMenuLeft.GetBoolValue();
+    keys.m_bMenuRight = s_kTrainingMenuRight.GetBoolValue();
+    keys.m_bSelect = g_kTrainingTriggerSelect.GetBoolValue();
+    keys.m_bCancel = s_kTrainingCancel.GetBoolValue();
+    keys.m_bPadY = g_kTrainingTriggerPadY.GetBoolValue();
+    HandleSlotKeys(IsJoypadInput(), keys);
+    ZrGui3dInterface::Update();
+}
+
+u8 ZrGuiInterfaceTrainingBase::PickSlot(const ZrPickResults& hits) const
+{
+    std::vector<ZrLabel8> nodes;
+    nodes.reserve(m_kSlots.size());
+    for (const SlotData& slot : m_kSlots)
+        nodes.push_back(slot.m_kNode);
+    return MatchPickedSlot(hits, nodes);
+}
+
+bool ZrGuiInterfaceTrainingBase::ReadBuildingDefinition(const ZrPath& path, i32 version)
+{
+    m_kSlots.clear();
+    SetSlotCount(0);
+    ZrTrainingExerciseGuiParser parser;
+    const bool loaded = parser.LoadFromXml(path);
+    // A failed load keeps the versions read before it: the root's values are all there once one version is.
+    if (!loaded && parser.GetVersionCount() == 0)
+        return false;
+    if (!parser.GetSubmenuPath(m_strSubmenuPath) || !parser.GetScript(m_strScript) ||
+        !parser.GetBuildingLabel(m_strBuildingLabel))
+        return false;
+    u8 count = 0;
+    if (!parser.GetMainMenuModel(version, m_strMainMenuModel) || !parser.GetSubMenuModel(version, m_strSubMenuModel) ||
+        !parser.GetMainMenuMeshName(version, m_strMainMenuMeshName) ||
+        !parser.GetSubMenuMeshName(version, m_strSubMenuMeshName) ||
+        !parser.GetSectorsMeshName(version, m_strSectorsMeshName) || !parser.GetSectorCount(version, count))
+        return true;
+    for (i32 sector = 1; sector <= count; ++sector) {
+        SlotData slot;
+        if (!parser.GetSectorNodeName(version, sector, slot.m_kNode) ||
+            !parser.GetSelectedBox(version, sector, slot.m_strSelectedBox) ||
+            !parser.GetSelectionBox(version, sector, slot.m_strSelectionBox) ||
+            !parser.GetSelectedBoxTopMeshName(version, sector, slot.m_strTopMeshName) ||
+            !parser.GetSelectedBoxTopMovie(version, sector, slot.m_strTopMovie))
+            break;
+        m_kSlots.push_back(std::move(slot));
+    }
+    SetSlotCount(static_cast<u8>(m_kSlots.size()));
+    return true;
+}
+
+i32 ZrGuiInterfaceTrainingBase::FindBuildingVersion() const
+{
+    ZrLevel* level = GetLevel();
+    const auto* upgrades = level ? static_cast<const ZrEnvironmentUpgradeManager*>(
+                                       level->GetComponentByRtti(ZrEnvironmentUpgradeManager::GetStaticRtti()))
+                                 : nullptr;
+    if (!upgrades) {
+        ZR_LOG_ERROR("%s", "InitializeUpgradeVersion() Cannot find the ZrEnvironmentUpgradeManager\n");
+        return 0;
+    }
+    return upgrades->GetUpgradeVersion(ZrTrainingExercisesDataTypes::GetBuildingUpgradeType(GetLocation()));
+}
+
+bool ZrGuiInterfaceTrainingBase::LoadExerciseGui()
+{
+    if (m_strScript.IsEmpty() || !LoadCategories(ZrPath(m_strScript))) {
+        ZR_LOG_ERROR("%s", "unable to load exercise gui\n");
+        return false;
+    }
+    m_pMenuMovie = MenuMoviePath(static_cast<u32>(m_kCategories.size()), &m_uButtonCount);
+    return true;
+}

@@ -1,21 +1,186 @@
-// The training screens the club grounds open per click: ZrGuiInterfaceTrainingBase (the building locations'),
-// ZrGuiInterfaceTraining (the open-air pitches'), ZrGuiInterfaceChallenges, ZrInterfaceTrainingGroundRules and
-// ZrGuiInterfaceTrainingScheduler. Least forms: they open and close and keep their location; the training screens
-// grow them.
+// The training screens the club grounds open per click: ZrGuiInterfaceTrainingCommon (what every training screen
+// shares: the mode, the categories, the exercise list's rows, the slots and their highlight, the keys and the
+// placing and erasing through the exercise manager), ZrGuiInterfaceTrainingBase (a training building's screen) with
+// the four buildings' screens, ZrGuiInterfaceTraining (the open-air pitches'), ZrGuiInterfaceChallenges,
+// ZrInterfaceTrainingGroundRules and ZrGuiInterfaceTrainingScheduler. The screens' behaviour runs without movies;
+// the movies, slot models and pointer picking come with the window side.
 #pragma once
 
+#include "core/ZrLabel.h"
+#include "core/ZrPath.h"
+#include "core/ZrString.h"
 #include "gui/ZrGui3dInterface.h"
+#include "platform/ZrTypes.h"
+#include "screens/training/ZrTrainingGuiDefinitions.h"
 
-class ZrGuiInterfaceTrainingCommon : public ZrGui3dInterface
+#include <vector>
+
+class ZrGuiMovie;
+class ZrPickResults;
+class ZrTrainingExercise;
+class ZrTrainingExerciseManager;
+
+class ZrGuiInterfaceTrainingCommon : public ZrGui3dInterface, public ZrTrainingGuiDefinitions::Menu
 {
 public:
     ZR_RTTI_DECLARE_VIRTUAL_CLASS();
 
+    enum ETrainingMode : u32
+    {
+        TRAINING_MODE_BROWSE = 0,
+        TRAINING_MODE_PLACE = 1,
+        TRAINING_MODE_ERASE = 2,
+    };
+    static constexpr u8 NO_SLOT = 255;
+    static constexpr u8 NO_ROW = 255;
+    // The category record's flag bytes the menu owns.
+    static constexpr u32 FLAG_AVAILABLE = 0;
+    static constexpr u32 FLAG_NEW = 1;
+
+    // What the slot keys read in one update.
+    struct SlotKeys
+    {
+        bool m_bForceCloseMenu = false;
+        bool m_bMenuLeft = false;
+        bool m_bMenuRight = false;
+        bool m_bSelect = false;
+        bool m_bCancel = false;
+        bool m_bPadY = false;
+    };
+
     explicit ZrGuiInterfaceTrainingCommon(u32 location = 0) : m_uLocation(location) {}
     u32 GetLocation() const { return m_uLocation; }
 
+    // The exercise manager the screen asks and places through (the level's; tests give their own).
+    void SetExerciseManager(ZrTrainingExerciseManager* manager) { m_pManager = manager; }
+    ZrTrainingExerciseManager* GetExerciseManager() const { return m_pManager; }
+
+    //--- categories (the definitions loader hands them over; kept in file order until sorted)
+    void FillCategoryFlags(ZrTrainingGuiCategory& category) override;
+    void AddCategory(const ZrTrainingGuiCategory& category) override;
+    void AddAreaDefinition(u32 area, const ZrTrainingGuiDefinitions::AreaStrings& strings) override;
+    // Reads the definitions file into the categories (cleared first) and sorts them.
+    bool LoadCategories(const ZrPath& path);
+    // The manager offers some exercise of the category at the location (its level enabled).
+    bool HasAvailableExercise(const ZrTrainingGuiCategory& category) const;
+    // No record of the exercises shown at a location is kept yet: never new.
+    bool HasNewExercise(const ZrTrainingGuiCategory&) const { return false; }
+    // Unavailable categories behind the available ones, each group in its order.
+    void SortCategories();
+    const std::vector<ZrTrainingGuiCategory>& GetCategories() const { return m_kCategories; }
+    static bool IsAvailable(const ZrTrainingGuiCategory& category) { return category.m_auMenuFlags[FLAG_AVAILABLE] != 0; }
+    // The category menu's movie and its button count for a number of categories: 4, 8 or 10 buttons.
+    static const char16_t* MenuMoviePath(u32 categoryCount, u32* buttonCount);
+    // The menu's title key: the clinic's for the physiotherapist's office and the psychology clinic.
+    static const char* MenuTitleKey(u32 location);
+    // Per button of the page in list order: whether its button is shown (available) and its lock shown (not).
+    struct ButtonState
+    {
+        i32 m_iCategory = -1; // -1: a button left over
+        bool m_bButtonShown = false;
+        bool m_bLockShown = false;
+    };
+    std::vector<ButtonState> FillCategoryButtons(i32 page, u32 buttonCount);
+
+    //--- the exercise list
+    // Opens the page's k-th category: one row per run of offered exercises of one type; exactly one row goes
+    // straight to placing it. False (open category 0) when the page has no such category.
+    bool OpenCategory(i32 k);
+    i32 GetOpenCategory() const { return m_iOpenCategory; }
+    i32 GetPage() const { return m_iPage; }
+    void SetPage(i32 page) { m_iPage = page; }
+    // The rows' labels (the first offered exercise's name of each run).
+    const std::vector<ZrString16>& GetRows() const { return m_kRows; }
+    bool IsCategoryMenuShown() const { return m_bCategoryMenuShown; }
+    // The (n+1)-th exercise of the category the manager offers; when fewer are, the n-th of the whole list; null
+    // when neither exists.
+    const ZrTrainingGuiExercise* GetAvailableExercise(i32 category, i32 n) const;
+    void SelectExercise(i32 n);
+    const ZrTrainingGuiExercise* GetChosenExercise() const { return m_pChosen; }
+    void BackToCategories();
+    void CloseTraining();
+
+    //--- modes
+    ETrainingMode GetMode() const { return m_eMode; }
+    // Nothing for the current mode; browse clears the highlight; raises ZR_GUI_SELECT_TRAINING at once.
+    void SetMode(ETrainingMode mode);
+    void EnterEraseMode();
+    void LeaveEraseMode();
+    void ToggleEraseMode();
+    // The exercise list's disabled state, remembered while erasing.
+    bool IsListDisabled() const { return m_bListDisabled; }
+    void SetListDisabled(bool disabled) { m_bListDisabled = disabled; }
+    void SetPaused(bool paused) override;
+
+    //--- slots (0 to count - 1 here, 1 to count in the manager)
+    virtual u8 GetSlotCount() const { return m_uSlotCount; }
+    void SetSlotCount(u8 count) { m_uSlotCount = count; }
+    // The first manager slot whose anchor fits the exercise on a free slot; else the first slot covered at the first
+    // fitting anchor; 255 when it fits nowhere.
+    u8 FindFirstFreeSlot(const ZrTrainingGuiExercise& exercise) const;
+    void HighlightFirstFreeSlot();
+    virtual void HighlightSlot(u8 slot);
+    virtual void ClearHighlight();
+    u8 GetHighlightedSlot() const { return m_uHighlightedSlot; }
+    u8 GetFocusedSlot() const { return m_uFocusedSlot; }
+    // Place mode with a chosen exercise places it at the slot (what lies at the anchor and in the slots it covers
+    // goes first); erase mode removes what lies there. An invalid slot removes and places nothing.
+    virtual void ActivateSlot(u8 slot);
+    // The slot keys: in keyboard-and-mouse mode only while FORCE_CLOSE_MENU reads true, with the pad always.
+    void HandleSlotKeys(bool joypad, const SlotKeys& keys);
+    // Fills the exercise's detail rows of a movie (the exercise list's, a slot's): row i's "Skill<i+1>" label and bar
+    // show only when the exercise has more than i skill records; a text effect writes its text and hides its bar, a
+    // skill writes its name key and shows its level on the bar. With a skill first, "IntensityBar" shows the level
+    // when the exercise data have an improvement for its type and level, else 0; with a text first it is hidden (and
+    // the "Intensity" label with it when hideIntensityLabel).
+    static void FillExerciseDetails(ZrGuiMovie* movie, const ZrTrainingGuiExercise& exercise, bool hideIntensityLabel);
+    // The bars' fraction of an exercise level or a skill level: 0 0.3, 1 0.6, 2 and 3 1.0, anything else 0.
+    static f32 LevelFraction(u32 level);
+    // The definition of an exercise of the manager: the first of its type and level in the categories; null (logged)
+    // when none has them.
+    const ZrTrainingGuiExercise* FindExerciseDefinition(const ZrTrainingExercise& exercise) const;
+    // Each slot that holds an exercise in the manager shows its definition (none: the slot box is hidden); placing and
+    // erasing refresh them, so a slot whose exercise went never shows it.
+    void ShowSlotExercises();
+    // What the slot box shows; null for a hidden box or a slot out of range.
+    const ZrTrainingGuiExercise* GetSlotExercise(u8 slot) const;
+    // The pointer's slot: for the hits in order, the first slot whose node label is a collision group of the hit
+    // object; NO_SLOT when none is.
+    static u8 MatchPickedSlot(const ZrPickResults& hits, const std::vector<ZrLabel8>& slotNodes);
+    // A click activates the slot under the pointer; a move highlights it outside browse mode. Nothing without one.
+    void OnPointerSlot(u8 slot, bool click);
+    // The last sound kind played: 0 erase, 1 move, 2 place, 3 disabled; -1 none yet.
+    i32 GetLastSound() const { return m_iLastSound; }
+
+protected:
+    void PlayTrainingSound(i32 kind);
+    // The slot box shows the exercise (null: hidden); the window side fills the slot's movie from it.
+    virtual void ShowSlotExercise(u8 slot, const ZrTrainingGuiExercise* exercise);
+
+    std::vector<ZrTrainingGuiCategory> m_kCategories;
+    std::map<u32, ZrTrainingGuiDefinitions::AreaStrings> m_kAreas;
+
 private:
+    i32 FindCategoryOfPage(i32 k) const;
+    bool IsOffered(const ZrTrainingGuiExercise& exercise) const;
+
     u32 m_uLocation;
+    ETrainingMode m_eMode = TRAINING_MODE_BROWSE;
+    ETrainingMode m_eSavedMode = TRAINING_MODE_BROWSE;
+    bool m_bSavedListDisabled = false;
+    bool m_bListDisabled = false;
+    bool m_bCategoryMenuShown = true;
+    u8 m_uListSelection = NO_ROW;
+    u8 m_uHighlightedSlot = NO_SLOT;
+    u8 m_uFocusedSlot = NO_SLOT;
+    u8 m_uSlotCount = 0;
+    i32 m_iOpenCategory = 0;
+    i32 m_iPage = 0;
+    i32 m_iLastSound = -1;
+    const ZrTrainingGuiExercise* m_pChosen = nullptr;
+    ZrTrainingExerciseManager* m_pManager = nullptr;
+    std::vector<ZrString16> m_kRows;
+    std::vector<const ZrTrainingGuiExercise*> m_kSlotExercises;
 };
 
 class ZrGuiInterfaceTrainingBase : public ZrGuiInterfaceTrainingCommon
@@ -24,6 +189,87 @@ public:
     ZR_RTTI_DECLARE_VIRTUAL_CLASS();
 
     using ZrGuiInterfaceTrainingCommon::ZrGuiInterfaceTrainingCommon;
+
+    // What a slot of the building shows, from its sector of the menu description.
+    struct SlotData
+    {
+        ZrLabel8 m_kNode;
+        ZrString16 m_strSelectedBox;
+        ZrString16 m_strSelectionBox;
+        ZrString8 m_strTopMeshName;
+        ZrString16 m_strTopMovie;
+    };
+
+    // Reads the building's menu description: the sub-menu path, the definitions script and the building label, then
+    // for the version the models, mesh names and the slots (sectors 1 to the version's count; the reading stops at
+    // the first missing value, and the slots read so far are the slot count). False when the file or one of the
+    // root's three values is missing.
+    bool ReadBuildingDefinition(const ZrPath& path, i32 version);
+    // The building's upgrade version from the level's environment upgrades; 0 (logged) without them.
+    i32 FindBuildingVersion() const;
+    // The exercise categories of the description's script (asked of the manager on this thread), then the menu movie
+    // by their count; false with "unable to load exercise gui\n" when the definitions cannot be read.
+    bool LoadExerciseGui();
+    const ZrString16& GetSubmenuPath() const { return m_strSubmenuPath; }
+    const ZrString16& GetScript() const { return m_strScript; }
+    const ZrString8& GetBuildingLabel() const { return m_strBuildingLabel; }
+    const ZrString8& GetSectorsMeshName() const { return m_strSectorsMeshName; }
+    const std::vector<SlotData>& GetSlots() const { return m_kSlots; }
+    const char16_t* GetMenuMoviePath() const { return m_pMenuMovie; }
+    u32 GetButtonCount() const { return m_uButtonCount; }
+
+    // The slot of the building's sectors under the pointer's hits (their ray pick against the sectors entity).
+    u8 PickSlot(const ZrPickResults& hits) const;
+    // The slot keys from the triggers and the input device, then the 3D interface's update.
+    void Update() override;
+
+    // The building screen of a building location (gymnasium, locker room, physiotherapist, clinic); null for others.
+    static ZrGuiInterfaceTrainingBase* CreateForLocation(u32 location);
+    // The building's 3D menu description ("Interfaces\\Gym.xml" and so on) and its camera point; null elsewhere.
+    static const char16_t* BuildingDefinitionPath(u32 location);
+    static const char* CameraPointName(u32 location);
+
+private:
+    ZrString16 m_strSubmenuPath;
+    ZrString16 m_strScript;
+    ZrString8 m_strBuildingLabel;
+    ZrString16 m_strMainMenuModel;
+    ZrString16 m_strSubMenuModel;
+    ZrString8 m_strMainMenuMeshName;
+    ZrString8 m_strSubMenuMeshName;
+    ZrString8 m_strSectorsMeshName;
+    std::vector<SlotData> m_kSlots;
+    const char16_t* m_pMenuMovie = nullptr;
+    u32 m_uButtonCount = 0;
+};
+
+// The four training buildings' screens: each passes its location category.
+class ZrGuiInterfaceGym : public ZrGuiInterfaceTrainingBase
+{
+public:
+    ZR_RTTI_DECLARE_VIRTUAL_CLASS();
+    ZrGuiInterfaceGym() : ZrGuiInterfaceTrainingBase(1) {}
+};
+
+class ZrGuiInterfaceLocker : public ZrGuiInterfaceTrainingBase
+{
+public:
+    ZR_RTTI_DECLARE_VIRTUAL_CLASS();
+    ZrGuiInterfaceLocker() : ZrGuiInterfaceTrainingBase(2) {}
+};
+
+class ZrGuiInterfacePhysio : public ZrGuiInterfaceTrainingBase
+{
+public:
+    ZR_RTTI_DECLARE_VIRTUAL_CLASS();
+    ZrGuiInterfacePhysio() : ZrGuiInterfaceTrainingBase(4) {}
+};
+
+class ZrGuiInterfaceClinic : public ZrGuiInterfaceTrainingBase
+{
+public:
+    ZR_RTTI_DECLARE_VIRTUAL_CLASS();
+    ZrGuiInterfaceClinic() : ZrGuiInterfaceTrainingBase(5) {}
 };
 
 class ZrGuiInterfaceTraining : public ZrGuiInterfaceTrainingCommon

@@ -1,12 +1,17 @@
-// ZrIconUtilities tests: the view-distance scale at, between and beyond its two distances, the frustum factor of an
+// ZrIconUtilities tests: the activity and statistic frames (their tables, the warnings, a changed setting read at the
+// next call), the view-distance scale at, between and beyond its two distances, the frustum factor of an
 // icon with a reference height, the untouched icon of an empty range, and the rotation that faces the camera.
 #include "screens/training/ZrIconUtilities.h"
 
 #include "app/ZrCamera.h"
 #include "app/ZrEntity.h"
+#include "career/managers/ZrSkillsManager.h"
+#include "core/ZrLogger.h"
 #include "core/ZrMat3.h"
+#include "core/ZrSettings.h"
 #include "scene/ZrSceneGraph.h"
 #include "scene/ZrSceneObject.h"
+#include "tests/ZrLogCapture.h"
 #include "tests/ZrObjectModelTestSupport.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
 
@@ -79,4 +84,38 @@ TEST_F(IconUtilitiesTest, AFacingIconsAxesAreUpCrossBackTheViewDirectionAndTheUp
     const ZrVec3 first(r.GetRow(0).m_fX, r.GetRow(1).m_fX, r.GetRow(2).m_fX);
     EXPECT_NEAR(first.m_fX * dir.m_fX + first.m_fY * dir.m_fY + first.m_fZ * dir.m_fZ, 0.0f, 1e-4f);
     EXPECT_NEAR(first.m_fX * up.m_fX + first.m_fY * up.m_fY + first.m_fZ * up.m_fZ, 0.0f, 1e-4f);
+}
+
+TEST(IconFramesTest, ActivitiesAndStatisticsGiveTheirSettingsFramesAndOthersZeroWithOneWarning)
+{
+    ZrLogger::Create();
+    const u32 activities[][2] = {{7, 1}, {8, 2}, {9, 3}, {10, 4}, {11, 5}, {12, 6}, {16, 20}, {20, 26}, {21, 46}};
+    for (const auto& row : activities)
+        EXPECT_EQ(ZrIconUtilities::ActivityToMultiIconIndex(row[0]), row[1]) << row[0];
+    const u32 stats[][3] = {{0, 128, 39},  {1, 126, 37},  {2, 127, 38},  {3, 123, 31},  {4, 115, 21},  {5, 120, 36},
+                            {6, 118, 25},  {7, 124, 32},  {8, 122, 43},  {9, 119, 27},  {10, 130, 13}, {11, 125, 33},
+                            {12, 116, 24}, {13, 121, 44}, {14, 117, 42}, {15, 129, 41}, {19, 45, 45}};
+    for (const auto& row : stats) {
+        EXPECT_EQ(ZrIconUtilities::PlayerStatToMultiIconIndex(row[0], true), row[1]) << row[0];
+        EXPECT_EQ(ZrIconUtilities::PlayerStatToMultiIconIndex(row[0], false), row[2]) << row[0];
+    }
+    u32 before = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    EXPECT_EQ(ZrIconUtilities::ActivityToMultiIconIndex(13), 0u);
+    EXPECT_EQ(ZrTestCountIn(ZrTestLogTextAfter(ZrLogger::WARNING, before),
+                            "ZrIconUtilities::ActivityToMultiIconIndex: Given acivity type value has no corresponding icon."),
+              1u);
+    before = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    for (u32 kind : {16u, 17u, 18u, 20u})
+        EXPECT_EQ(ZrIconUtilities::PlayerStatToMultiIconIndex(kind, false), 0u);
+    EXPECT_EQ(ZrTestCountIn(ZrTestLogTextAfter(ZrLogger::WARNING, before),
+                            "ZrIconUtilities::PlayerStatToMultiIconIndex: Given player stat value has no corresponding icon."),
+              4u);
+    // A frame is read at each call.
+    ASSERT_TRUE(ZrSettings::SetUint("ZR_GUI_MI_ACTIVITY_INJURY_ICON", ZrSettings::RIGHTS_CONFIG, 77));
+    EXPECT_EQ(ZrIconUtilities::ActivityToMultiIconIndex(21), 77u);
+    ASSERT_TRUE(ZrSettings::SetUint("ZR_GUI_MI_ACTIVITY_INJURY_ICON", ZrSettings::RIGHTS_CONFIG, 46));
+    EXPECT_EQ(ZrIconUtilities::LowTwoBits(6), 2u);
+    // The skills manager's player panel reads its frames here.
+    EXPECT_EQ(ZrSkillsManager::GetStatIconFrameFunction(), &ZrIconUtilities::PlayerStatToMultiIconIndex);
+    EXPECT_EQ(ZrIconUtilities::LowTwoBits(0xFFu), 3u);
 }

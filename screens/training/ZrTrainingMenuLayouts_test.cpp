@@ -1,0 +1,190 @@
+// The training buildings' menu movies of the game data, loaded as the building screens load them: each category menu
+// has the buttons, highlights and locks of its size with the title window, close and erase; the exercise list and the
+// exercise cube have the list, titles, intensity and three skill rows the screens and the cube fill, and the detail
+// rows fill from an exercise's skill records and its level.
+#include "career/managers/ZrSkillsManager.h"
+#include "gui/ZrFlashManager.h"
+#include "gui/ZrGuiButton.h"
+#include "gui/ZrGuiCheckBox.h"
+#include "gui/ZrGuiIconButton.h"
+#include "gui/ZrGuiLabel.h"
+#include "gui/ZrGuiListContainer.h"
+#include "gui/ZrGuiMovie.h"
+#include "gui/ZrGuiMovieToTexture.h"
+#include "gui/ZrGuiPanel.h"
+#include "gui/ZrGuiStatusIndicator.h"
+#include "gui/ZrGuiWidget.h"
+#include "gui/ZrGuiWindow.h"
+#include "rtti/ZrRttiClass.h"
+#include "screens/training/ZrGuiTrainingScreens.h"
+#include "tests/ZrGuiLayoutFixture.h"
+#include "training/ZrTrainingExerciseData.h"
+#include "training/ZrTrainingExercisesDataTypes.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace
+{
+class TrainingMenuLayoutsTest : public ZrGuiLayoutFixture
+{
+protected:
+    void SetUp() override
+    {
+        ZrGuiLayoutFixture::SetUp();
+        const std::string data = BTV_GAMEDATA_SOURCE_DIR;
+        for (const char* name : {"ZrGui3DTrainingMainMenu41", "ZrGui3DTrainingMainMenu42", "ZrGui3DTrainingMainMenu52",
+                                 "ZrGui3DTrainingSubMenu", "ZrGui3DTrainingExerciseCube"}) {
+            const std::string gfx = std::string("Flash/") + name + ".gfx";
+            const std::string layout = std::string("Flash/Gui/3DTrainingMenu/") + name + ".xml";
+            WriteFile(Work() / gfx, ReadFile(data + "/" + gfx));
+            WriteFile(Work() / layout, ReadFile(data + "/" + layout));
+        }
+        WriteFile(Work() / "Flash/ZrTheme.gfx", ReadFile(data + "/Flash/ZrTheme.gfx"));
+    }
+    using Expected = std::vector<std::pair<std::string, const ZrRttiGenericClass*>>;
+    static void ExpectWidgets(const std::u16string& layout, const Expected& widgets)
+    {
+        const std::string name = ZrNarrow(ZrString16(layout.c_str())).CStr();
+        ZrRefPtr<ZrGuiMovie> movie = ZrGui3dInterface::LoadGuiFile(ZrPath(layout.c_str()));
+        ASSERT_NE(movie.Get(), nullptr) << name;
+        for (const auto& [widget, type] : widgets) {
+            ZrGuiObject* found = movie->FindChildByName(ZrString8(widget.c_str()), true);
+            ASSERT_NE(found, nullptr) << name << ": " << widget;
+            EXPECT_TRUE(ZrRttiClass::IsKindOf(found->GetRtti(), type))
+                << name << ": " << widget << " is a " << found->GetRtti()->GetName();
+        }
+    }
+    static Expected DetailRows()
+    {
+        Expected rows = {{"Title", ZrGuiLabel::GetStaticRtti()}, {"IntensityBar", ZrGuiStatusIndicator::GetStaticRtti()}};
+        for (const char* row : {"1", "2", "3"}) {
+            rows.emplace_back(std::string("Skill") + row, ZrGuiLabel::GetStaticRtti());
+            rows.emplace_back(std::string("Skill") + row + "Bar", ZrGuiStatusIndicator::GetStaticRtti());
+        }
+        return rows;
+    }
+};
+} // namespace
+
+TEST_F(TrainingMenuLayoutsTest, EachCategoryMenuHasTheButtonsOfItsSize)
+{
+    for (u32 count : {4u, 8u, 12u}) {
+        u32 buttons = 0;
+        const std::u16string layout = ZrGuiInterfaceTrainingCommon::MenuMoviePath(count, &buttons);
+        Expected widgets = {{"MainWindow", ZrGuiWindow::GetStaticRtti()},
+                            {"Close", ZrGuiButton::GetStaticRtti()},
+                            {"Erase", ZrGuiCheckBox::GetStaticRtti()}};
+        for (u32 i = 1; i <= buttons; ++i) {
+            char nn[3];
+            std::snprintf(nn, sizeof(nn), "%02u", i);
+            widgets.emplace_back(std::string("Button") + nn, ZrGuiIconButton::GetStaticRtti());
+            widgets.emplace_back(std::string("superButton") + nn, ZrGuiIconButton::GetStaticRtti());
+            for (const char* panel : {"Panel", "LockPanel", "SuperHighlight", "SuperLockPanel"})
+                widgets.emplace_back(std::string(panel) + nn, ZrGuiPanel::GetStaticRtti());
+        }
+        ExpectWidgets(layout, widgets);
+        // No button past the menu's count.
+        ZrRefPtr<ZrGuiMovie> movie = ZrGui3dInterface::LoadGuiFile(ZrPath(layout.c_str()));
+        ASSERT_NE(movie.Get(), nullptr);
+        char past[16];
+        std::snprintf(past, sizeof(past), "Button%02u", buttons + 1);
+        EXPECT_EQ(movie->FindChildByName(ZrString8(past), true), nullptr) << past;
+    }
+}
+
+TEST_F(TrainingMenuLayoutsTest, TheExerciseListAndTheCubeHaveTheRowsTheyShow)
+{
+    Expected list = DetailRows();
+    list.emplace_back("MainList", ZrGuiListContainer::GetStaticRtti());
+    list.emplace_back("TrainingSubTitleLabel", ZrGuiLabel::GetStaticRtti());
+    list.emplace_back("Intensity", ZrGuiLabel::GetStaticRtti());
+    list.emplace_back("Close", ZrGuiButton::GetStaticRtti());
+    list.emplace_back("Erase", ZrGuiCheckBox::GetStaticRtti());
+    ExpectWidgets(u"Flash\\Gui\\3DTrainingMenu\\ZrGui3DTrainingSubMenu.xml", list);
+
+    EnPointer<EnDX9Renderer> renderer = StartRecordingFlash(256, 256);
+    ASSERT_NE(renderer.Get(), nullptr);
+    ExpectWidgets(u"Flash\\Gui\\3DTrainingMenu\\ZrGui3DTrainingExerciseCube.xml", DetailRows());
+    ZrRefPtr<ZrGuiMovie> cube =
+        ZrGui3dInterface::LoadGuiFile(ZrPath(u"Flash\\Gui\\3DTrainingMenu\\ZrGui3DTrainingExerciseCube.xml"));
+    EXPECT_NE(ZrRttiKindCast<ZrGuiMovieToTexture>(cube.Get()), nullptr) << "the cube's face is a texture";
+    cube = nullptr;
+    ZrFlashManager::Destroy();
+    renderer = nullptr;
+    EnDX9Renderer::ShutdownDirect3D();
+}
+
+TEST_F(TrainingMenuLayoutsTest, TheDetailRowsShowTheSkillsAndTheIntensityByTheLevelsMapping)
+{
+    // The running exercise raises stamina at its hard level; the shots exercise has no hard level.
+    WriteFile(Work() / "TrainingInfo.xml",
+              "<config><exercise Name=\"Run\" Type=\"EXERCISE_TYPE_RUN\"><Level Type=\"EXERCISE_LEVEL_HARD\">"
+              "<TrainingExerciseRole Name=\"\"><Skill_improvement stamina=\"0.5\"/></TrainingExerciseRole></Level>"
+              "</exercise></config>");
+    ZrTrainingExerciseData::CreateInstance();
+    struct DataScope
+    {
+        ~DataScope() { ZrTrainingExerciseData::DestroyInstance(); }
+    } scope;
+    ASSERT_NE(ZrTrainingExerciseData::Instance(), nullptr);
+    ASSERT_TRUE(ZrTrainingExerciseData::Instance()->LoadExerciseData(ZrPath(u"TrainingInfo.xml")));
+    ZrRefPtr<ZrGuiMovie> movie =
+        ZrGui3dInterface::LoadGuiFile(ZrPath(u"Flash\\Gui\\3DTrainingMenu\\ZrGui3DTrainingSubMenu.xml"));
+    ASSERT_NE(movie.Get(), nullptr);
+    auto widget = [&](const char* name) {
+        return ZrRttiKindCast<ZrGuiWidget>(movie->FindChildByName(ZrString8(name), true));
+    };
+    auto bar = [&](const char* name) { return ZrRttiKindCast<ZrGuiStatusIndicator>(widget(name)); };
+    auto label = [&](const char* name) { return ZrRttiKindCast<ZrGuiLabel>(widget(name)); };
+    for (const char* name : {"IntensityBar", "Skill1Bar", "Skill2Bar", "Skill3Bar"})
+        ASSERT_NE(bar(name), nullptr) << name;
+
+    using Screen = ZrGuiInterfaceTrainingCommon;
+    const f32 fractions[] = {Screen::LevelFraction(0), Screen::LevelFraction(1), Screen::LevelFraction(2),
+                             Screen::LevelFraction(3), Screen::LevelFraction(4)};
+    EXPECT_EQ(fractions[0], 0.3f);
+    EXPECT_EQ(fractions[1], 0.6f);
+    EXPECT_EQ(fractions[2], 1.0f);
+    EXPECT_EQ(fractions[3], 1.0f);
+    EXPECT_EQ(fractions[4], 0.0f);
+
+    ZrTrainingGuiExercise run;
+    run.m_uType = ZrTrainingExercisesDataTypes::EXERCISE_TYPE_RUN;
+    run.m_uLevel = ZrTrainingExercisesDataTypes::EXERCISE_LEVEL_HARD;
+    for (u32 level : {1u, 7u}) {
+        ZrTrainingGuiSkill skill;
+        skill.m_uColumn = 20;
+        skill.m_uSkillLevel = level;
+        run.m_kSkills.push_back(skill);
+    }
+    Screen::FillExerciseDetails(movie.Get(), run, true);
+    EXPECT_TRUE(bar("IntensityBar")->IsVisible());
+    EXPECT_EQ(bar("IntensityBar")->GetValue(), bar("IntensityBar")->ValueForFraction(1.0f));
+    EXPECT_EQ(label("Skill1")->GetTextKey(), ZrString8(ZrSkillsManager::GetSkillLabelKeyOfStat(20)));
+    EXPECT_EQ(bar("Skill1Bar")->GetValue(), bar("Skill1Bar")->ValueForFraction(0.6f));
+    EXPECT_EQ(bar("Skill2Bar")->GetValue(), bar("Skill2Bar")->ValueForFraction(0.0f)) << "a level past 3 is 0";
+    EXPECT_TRUE(label("Skill2")->IsVisible());
+    EXPECT_FALSE(label("Skill3")->IsVisible());
+    EXPECT_FALSE(bar("Skill3Bar")->IsVisible());
+
+    // Without an improvement at the level the intensity is 0; a text effect first hides the bar and, asked, the label.
+    ZrTrainingGuiExercise shots = run;
+    shots.m_uType = ZrTrainingExercisesDataTypes::EXERCISE_TYPE_SHOTS;
+    Screen::FillExerciseDetails(movie.Get(), shots, true);
+    EXPECT_EQ(bar("IntensityBar")->GetValue(), bar("IntensityBar")->ValueForFraction(0.0f));
+    shots.m_kSkills[0].m_bIsEffect = true;
+    shots.m_kSkills[0].m_strText = ZrString16().FromUtf8("Cooler heads");
+    Screen::FillExerciseDetails(movie.Get(), shots, false);
+    EXPECT_FALSE(bar("IntensityBar")->IsVisible());
+    EXPECT_TRUE(label("Intensity")->IsVisible());
+    EXPECT_EQ(ZrNarrow(label("Skill1")->GetText()), ZrString8("Cooler heads"));
+    EXPECT_TRUE(label("Skill1")->IsVisible());
+    EXPECT_FALSE(bar("Skill1Bar")->IsVisible());
+    Screen::FillExerciseDetails(movie.Get(), shots, true);
+    EXPECT_FALSE(label("Intensity")->IsVisible());
+}
