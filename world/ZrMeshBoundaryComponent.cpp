@@ -167,6 +167,8 @@ void ZrMeshBoundaryComponent::ExtractMesh(EnMesh* mesh)
             continue;
         }
         u32 top = 0;
+        u64 side = 1;
+        bool parity = false;
         {
             EnDataStreamElementLock indices(mesh, INDEX, 0, EnDataStreamElement::F_UINT16_1, EnDataStream::LOCK_READ);
             u32 stride = 0;
@@ -178,26 +180,54 @@ void ZrMeshBoundaryComponent::ExtractMesh(EnMesh* mesh)
             const u32 count = region->m_uCount;
             const u32 triangles =
                 primitive == EnMesh::PRIMITIVE_TRIANGLES ? count / 3 : (count >= 3 ? count - 2 : 0);
-            keys.resize(size_t(triangles) * 3);
-            u32* out = keys.data();
+            const u32 used = primitive == EnMesh::PRIMITIVE_TRIANGLES ? triangles * 3 : (triangles ? count : 0);
             auto At = [&](u32 i) {
                 u16 value;
                 std::memcpy(&value, data + size_t(i) * stride, sizeof(value));
                 return u32(value);
             };
-            auto Triangle = [&](u32 i0, u32 i1, u32 i2) {
-                out[0] = EdgeKey(u16(i1), u16(i0));
-                out[1] = EdgeKey(u16(i2), u16(i1));
-                out[2] = EdgeKey(u16(i0), u16(i2));
-                out += 3;
-                top = std::max(top, std::max(i0, std::max(i1, i2)));
-            };
-            if (primitive == EnMesh::PRIMITIVE_TRIANGLES) {
-                for (u32 i = 0; i < triangles; ++i)
-                    Triangle(At(3 * i), At(3 * i + 1), At(3 * i + 2));
+            for (u32 i = 0; i < used; ++i)
+                top = std::max(top, At(i));
+            side = u64(top) + 1;
+            // An edge is on the outline when its count is odd (pairs go two at a time). Over few vertices one parity
+            // bit per pair of indices, read in key order, gives the sorted scan's segments without the sort.
+            parity = side * side <= std::max<u64>(EDGE_BITS_FLOOR, u64(EDGE_BITS_PER_KEY) * 3 * triangles);
+            if (parity) {
+                std::vector<u64>& bits = m_kEdgeBits;
+                bits.assign(size_t((side * side + 63) / 64), 0);
+                u64* words = bits.data();
+                auto Toggle = [&](u32 a, u32 b) {
+                    const u64 bit = a < b ? u64(a) * side + b : u64(b) * side + a;
+                    words[bit >> 6] ^= u64(1) << (bit & 63);
+                };
+                auto Triangle = [&](u32 i0, u32 i1, u32 i2) {
+                    Toggle(i1, i0);
+                    Toggle(i2, i1);
+                    Toggle(i0, i2);
+                };
+                if (primitive == EnMesh::PRIMITIVE_TRIANGLES) {
+                    for (u32 i = 0; i < triangles; ++i)
+                        Triangle(At(3 * i), At(3 * i + 1), At(3 * i + 2));
+                } else {
+                    for (u32 i = 0; i < triangles; ++i)
+                        Triangle(At(i), At(i + 1), At(i + 2));
+                }
             } else {
-                for (u32 i = 0; i < triangles; ++i)
-                    Triangle(At(i), At(i + 1), At(i + 2));
+                keys.resize(size_t(triangles) * 3);
+                u32* out = keys.data();
+                auto Triangle = [&](u32 i0, u32 i1, u32 i2) {
+                    out[0] = EdgeKey(u16(i1), u16(i0));
+                    out[1] = EdgeKey(u16(i2), u16(i1));
+                    out[2] = EdgeKey(u16(i0), u16(i2));
+                    out += 3;
+                };
+                if (primitive == EnMesh::PRIMITIVE_TRIANGLES) {
+                    for (u32 i = 0; i < triangles; ++i)
+                        Triangle(At(3 * i), At(3 * i + 1), At(3 * i + 2));
+                } else {
+                    for (u32 i = 0; i < triangles; ++i)
+                        Triangle(At(i), At(i + 1), At(i + 2));
+                }
             }
         }
         u32 stride = 0;
@@ -213,16 +243,8 @@ void ZrMeshBoundaryComponent::ExtractMesh(EnMesh* mesh)
             std::memcpy(&segment.m_afPoints[3], points + size_t(b) * stride, 3 * sizeof(f32));
             record->m_kSegments.push_back(segment);
         };
-        // An edge is on the outline when its count is odd (pairs go two at a time). Over few vertices one parity
-        // bit per pair of indices, read in key order, gives the sorted scan's segments without the sort.
-        const u64 side = u64(top) + 1;
-        if (side * side <= std::max<u64>(EDGE_BITS_FLOOR, u64(EDGE_BITS_PER_KEY) * keys.size())) {
-            std::vector<u64>& bits = m_kEdgeBits;
-            bits.assign(size_t((side * side + 63) / 64), 0);
-            for (const u32 key : keys) {
-                const u64 bit = u64(key >> 16) * side + (key & 0xFFFF);
-                bits[size_t(bit >> 6)] ^= u64(1) << (bit & 63);
-            }
+        if (parity) {
+            const std::vector<u64>& bits = m_kEdgeBits;
             size_t boundary = 0;
             // Counted by clearing the lowest bit: few are set, and the build has no population-count instruction.
             for (const u64 word : bits)
