@@ -218,6 +218,7 @@ void ZrGameplayInterpreter::CollectObjectsTaggedAs(ZrLabel8 tag, ZrLabel8 parame
         ++bits;
     const size_t size = size_t(1) << bits;
     table.assign(size, nullptr);
+    objects->reserve(total);
     const size_t mask = size - 1;
     auto Insert = [&](const ZrObject* object) {
         // The product's top bits: they depend on every bit of the address.
