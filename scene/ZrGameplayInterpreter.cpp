@@ -15,9 +15,14 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <cstdint>
+#include <vector>
 
 namespace
 {
+// Up to this many objects a walk of the list tests each one faster than setting up a table.
+constexpr size_t LINEAR_COLLECT_LIMIT = 24;
+
 void BuildGameplayInterpreter(ZrRttiGenericClass* type)
 {
     using I = ZrGameplayInterpreter;
@@ -195,9 +200,43 @@ void ZrGameplayInterpreter::CollectObjectsTaggedAs(ZrLabel8 tag, ZrLabel8 parame
     const MultiMap* tagged = FindTagged(tag, parameter);
     if (!tagged || !objects)
         return;
+    size_t total = objects->size();
+    for (const auto& entry : *tagged)
+        total += entry.second.size();
+    if (total <= LINEAR_COLLECT_LIMIT) {
+        for (const auto& entry : *tagged)
+            for (ZrObject* object : entry.second)
+                if (object && std::find(objects->begin(), objects->end(), object) == objects->end())
+                    objects->push_back(object);
+        return;
+    }
+    // Many objects (a level's collidables every frame): the ones held so far in an open-addressed table of
+    // pointers, so that each test is one probe instead of a walk of the list. The list's order is the same.
+    thread_local std::vector<const ZrObject*> table;
+    u32 bits = 6;
+    while ((size_t(1) << bits) < total * 2)
+        ++bits;
+    const size_t size = size_t(1) << bits;
+    table.assign(size, nullptr);
+    objects->reserve(total);
+    const size_t mask = size - 1;
+    auto Insert = [&](const ZrObject* object) {
+        // The product's top bits: they depend on every bit of the address.
+        size_t at = size_t((u64(reinterpret_cast<uintptr_t>(object)) * 0x9E3779B97F4A7C15ull) >> (64 - bits));
+        while (table[at]) {
+            if (table[at] == object)
+                return false;
+            at = (at + 1) & mask;
+        }
+        table[at] = object;
+        return true;
+    };
+    for (const ZrObject* object : *objects)
+        if (object)
+            Insert(object);
     for (const auto& entry : *tagged)
         for (ZrObject* object : entry.second)
-            if (object && std::find(objects->begin(), objects->end(), object) == objects->end())
+            if (object && Insert(object))
                 objects->push_back(object);
 }
 

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -192,4 +193,41 @@ TEST_F(ZrGameplayInterpreterTest, KindsTheInterpreterCannotPlaceYet)
     EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, mark, "Invalid object"), 2u);
     EXPECT_EQ(position.m_fX, 1.0f);
     EXPECT_EQ(position.m_fZ, 3.0f);
+}
+
+// Collecting a tag gives every object filed under it once, after what the list held, in the order of a collection
+// into an empty list; few objects or many, some registered twice.
+TEST_F(ZrGameplayInterpreterTest, CollectingATagAppendsEachObjectOnceAfterThoseHeld)
+{
+    for (const u32 count : {3u, 20u, 21u, 200u}) {
+        std::vector<ZrRefPtr<ZrObject>> objects;
+        for (u32 i = 0; i < count; ++i) {
+            objects.push_back(Make(("Fence" + std::to_string(i % 7)).c_str(), u"Collidable=Fade"));
+            m_kInterpreter->RegisterObject(objects.back().Get(), nullptr);
+            if (i % 5 == 0)
+                m_kInterpreter->RegisterObject(objects.back().Get(), nullptr);
+        }
+        ZrRefPtr<ZrObject> outsider = Make("Outsider", u"");
+        std::vector<ZrObject*> fresh;
+        m_kInterpreter->CollectObjectsTaggedAs(ZrLabel8("Collidable"), ZrLabel8("Fade"), &fresh);
+        ASSERT_EQ(fresh.size(), count) << count;
+        for (const ZrRefPtr<ZrObject>& object : objects)
+            EXPECT_EQ(std::count(fresh.begin(), fresh.end(), object.Get()), 1) << count;
+        // Held first: an outsider, one of them twice and another one.
+        std::vector<ZrObject*> held = {outsider.Get(), objects[count - 1].Get(), objects[count - 1].Get(),
+                                       objects[1].Get()};
+        std::vector<ZrObject*> expected = held;
+        for (ZrObject* object : fresh)
+            if (std::find(held.begin(), held.end(), object) == held.end())
+                expected.push_back(object);
+        m_kInterpreter->CollectObjectsTaggedAs(ZrLabel8("Collidable"), ZrLabel8("Fade"), &held);
+        EXPECT_EQ(held, expected) << count;
+        // Each registration taken back.
+        for (u32 i = 0; i < count; ++i)
+            for (u32 times = i % 5 == 0 ? 2 : 1; times > 0; --times)
+                m_kInterpreter->UnregisterObject(objects[i].Get(), nullptr);
+        std::vector<ZrObject*> none;
+        m_kInterpreter->CollectObjectsTaggedAs(ZrLabel8("Collidable"), ZrLabel8("Fade"), &none);
+        EXPECT_TRUE(none.empty()) << count;
+    }
 }

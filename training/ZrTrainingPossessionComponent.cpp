@@ -1,4 +1,4 @@
-// ZrTrainingPossessionComponent: the target and its reset.
+// ZrTrainingPossessionComponent: its players and roles, the target and its reset.
 #include "training/ZrTrainingPossessionComponent.h"
 
 #include "app/ZrGameClassIndex.h"
@@ -6,12 +6,43 @@
 
 #include <cfloat>
 
-ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrTrainingPossessionComponent, "ZrTrainingPossessionComponent", ZrComponent,
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrTrainingPossessionComponent, "ZrTrainingPossessionComponent", ZrTrainingExerciseComponent,
                              RTTI_MODULE_GAME, CLASS_INDEX_ZrTrainingPossessionComponent, 6, nullptr)
 
 ZrTrainingPossessionComponent::ZrTrainingPossessionComponent()
 {
     Reset();
+}
+
+void ZrTrainingPossessionComponent::Update(ZrUpdateContext&)
+{
+    UpdateRounds();
+}
+
+void ZrTrainingPossessionComponent::SetStartPosition(const ZrVec3& position, const ZrVec3& direction)
+{
+    m_vStartPosition = position;
+    m_vStartDirection = direction;
+}
+
+bool ZrTrainingPossessionComponent::AddPlayer(ZrPlayerBaseEntity* player, ZrLabel8 role)
+{
+    if (!AddParticipant(player))
+        return false;
+    m_kRoles[player] = role;
+    return true;
+}
+
+bool ZrTrainingPossessionComponent::RemovePlayer(ZrPlayerBaseEntity* player, bool stop)
+{
+    m_kRoles.erase(player);
+    return ZrTrainingExerciseComponent::RemovePlayer(player, stop);
+}
+
+ZrLabel8 ZrTrainingPossessionComponent::GetPlayerRole(const ZrPlayerBaseEntity* player) const
+{
+    const auto found = m_kRoles.find(player);
+    return found == m_kRoles.end() ? ZrLabel8() : found->second;
 }
 
 void ZrTrainingPossessionComponent::Reset()

@@ -1,8 +1,10 @@
 // ZrCollisionManager benchmark (by hand): 1,000 update steps of the club grounds (the Riverside level by day, the
 // renderer manager's frame without its display) with the level's collision manager and 200 objects tagged
 // "Collidable=Fade" along the camera's flight, the camera flying its circuit over the grounds, against the same
-// 1,000 steps of the same level and objects with the manager detached. The goal: at most 1.1x the reference. Run each
-// benchmark in its own process (--benchmark_filter): a second renderer manager of one process draws one flat colour.
+// 1,000 steps of the same level and objects with the manager detached. The goal: at most 1.1x the reference. The same
+// pair again without drawing: the frames' drawing is the same either way and, on a loaded machine, varies between
+// runs far more than the manager costs. Run each benchmark in its own process (--benchmark_filter): a second renderer
+// manager of one process draws one flat colour.
 #include "app/ZrCamera.h"
 #include "app/ZrEntity.h"
 #include "app/ZrLevel.h"
@@ -54,7 +56,7 @@ std::vector<ZrRefPtr<ZrEntity>> AddTaggedObjects(ZrLevel* level)
     return objects;
 }
 
-void RunCircuit(benchmark::State& state, bool withManager)
+void RunCircuit(benchmark::State& state, bool withManager, bool draw)
 {
     ZrClubGroundsFrame frame;
     if (!frame.StartRenderer()) {
@@ -83,7 +85,10 @@ void RunCircuit(benchmark::State& state, bool withManager)
         for (u32 step = 0; step < STEPS; ++step) {
             const ZrVec3 eye = CircuitPoint(step);
             frame.Aim(eye, ZrVec3(0.0f, -10.0f, 0.0f));
-            frame.Frame(false);
+            if (draw)
+                frame.Frame(false);
+            else
+                frame.Update();
         }
     }
     for (const ZrRefPtr<ZrEntity>& entity : objects) {
@@ -94,17 +99,33 @@ void RunCircuit(benchmark::State& state, bool withManager)
 
 void BM_CollisionManagerOnTheGroundsCircuit(benchmark::State& state)
 {
-    RunCircuit(state, true);
+    RunCircuit(state, true, true);
 }
 BENCHMARK(BM_CollisionManagerOnTheGroundsCircuit)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 // The reference: the same level, objects and flight without the manager.
 void BM_CollisionManagerReferenceGroundsCircuitWithoutIt(benchmark::State& state)
 {
-    RunCircuit(state, false);
+    RunCircuit(state, false, true);
 }
 BENCHMARK(BM_CollisionManagerReferenceGroundsCircuitWithoutIt)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(1);
+// The level's updates alone (where the manager runs), with it and without.
+void BM_CollisionManagerOnTheGroundsCircuitUpdates(benchmark::State& state)
+{
+    RunCircuit(state, true, false);
+}
+// Twenty circuits each: one is over in a few tens of milliseconds.
+BENCHMARK(BM_CollisionManagerOnTheGroundsCircuitUpdates)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
+
+void BM_CollisionManagerReferenceGroundsCircuitUpdatesWithoutIt(benchmark::State& state)
+{
+    RunCircuit(state, false, false);
+}
+BENCHMARK(BM_CollisionManagerReferenceGroundsCircuitUpdatesWithoutIt)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(20);
 } // namespace

@@ -1,4 +1,4 @@
-// ZrMeshBoundaryComponent: outline extraction (sorted edge keys, shared pairs removed) and the nearest outline point
+// ZrMeshBoundaryComponent: outline extraction (edge keys in order, shared pairs removed) and the nearest outline point
 // to the cursor on screen, with the ground plane for a level that has no meshes.
 #include "world/ZrMeshBoundaryComponent.h"
 
@@ -20,6 +20,7 @@
 #include "scene/ZrTransform.h"
 
 #include <algorithm>
+#include <bit>
 #include <cfloat>
 #include <cmath>
 #include <cstring>
@@ -34,6 +35,10 @@ constexpr f32 PARALLEL_LIMIT = 1.1920929e-7f; // 2^-23
 // A point closer to the eye plane than this in clip w is behind the camera.
 constexpr f32 BEHIND_LIMIT = 0.00001f;
 constexpr u32 MAX_GRAPH_DEPTH = 512;
+// The parity table is used while it has at most this many bits, or this many per edge key: clearing and reading it
+// then costs no more than the keys themselves.
+constexpr u64 EDGE_BITS_FLOOR = 1u << 14;
+constexpr u32 EDGE_BITS_PER_KEY = 64;
 
 u32 EdgeKey(u16 a, u16 b)
 {
@@ -154,14 +159,16 @@ void ZrMeshBoundaryComponent::ExtractMesh(EnMesh* mesh)
     std::unique_ptr<MeshRecord> record(new MeshRecord());
     record->m_spMesh = mesh;
     bool outOfRange = false;
-    std::vector<u32> keys;
+    std::vector<u32>& keys = m_kKeys;
     for (u32 submesh = 0; submesh < mesh->GetSubmeshCount(); ++submesh) {
         const EnDataStream::Region* region = indexRef->GetRegionForSubmesh(submesh);
         if (!region || region->m_uCount == 0) {
             ZR_LOG_WARNING("%s", "ZrMeshBoundaryComponent warning: empty INDEX stream\n");
             continue;
         }
-        keys.clear();
+        u32 top = 0;
+        u64 side = 1;
+        bool parity = false;
         {
             EnDataStreamElementLock indices(mesh, INDEX, 0, EnDataStreamElement::F_UINT16_1, EnDataStream::LOCK_READ);
             u32 stride = 0;
@@ -171,44 +178,100 @@ void ZrMeshBoundaryComponent::ExtractMesh(EnMesh* mesh)
                 return;
             }
             const u32 count = region->m_uCount;
+            const u32 triangles =
+                primitive == EnMesh::PRIMITIVE_TRIANGLES ? count / 3 : (count >= 3 ? count - 2 : 0);
+            const u32 used = primitive == EnMesh::PRIMITIVE_TRIANGLES ? triangles * 3 : (triangles ? count : 0);
             auto At = [&](u32 i) {
                 u16 value;
                 std::memcpy(&value, data + size_t(i) * stride, sizeof(value));
-                return value;
+                return u32(value);
             };
-            auto Triangle = [&](u16 i0, u16 i1, u16 i2) {
-                keys.push_back(EdgeKey(i1, i0));
-                keys.push_back(EdgeKey(i2, i1));
-                keys.push_back(EdgeKey(i0, i2));
-            };
-            if (primitive == EnMesh::PRIMITIVE_TRIANGLES) {
-                for (u32 i = 0; i + 2 < count; i += 3)
-                    Triangle(At(i), At(i + 1), At(i + 2));
+            for (u32 i = 0; i < used; ++i)
+                top = std::max(top, At(i));
+            side = u64(top) + 1;
+            // An edge is on the outline when its count is odd (pairs go two at a time). Over few vertices one parity
+            // bit per pair of indices, read in key order, gives the sorted scan's segments without the sort.
+            parity = side * side <= std::max<u64>(EDGE_BITS_FLOOR, u64(EDGE_BITS_PER_KEY) * 3 * triangles);
+            if (parity) {
+                std::vector<u64>& bits = m_kEdgeBits;
+                bits.assign(size_t((side * side + 63) / 64), 0);
+                u64* words = bits.data();
+                auto Toggle = [&](u32 a, u32 b) {
+                    const u64 bit = a < b ? u64(a) * side + b : u64(b) * side + a;
+                    words[bit >> 6] ^= u64(1) << (bit & 63);
+                };
+                auto Triangle = [&](u32 i0, u32 i1, u32 i2) {
+                    Toggle(i1, i0);
+                    Toggle(i2, i1);
+                    Toggle(i0, i2);
+                };
+                if (primitive == EnMesh::PRIMITIVE_TRIANGLES) {
+                    for (u32 i = 0; i < triangles; ++i)
+                        Triangle(At(3 * i), At(3 * i + 1), At(3 * i + 2));
+                } else {
+                    for (u32 i = 0; i < triangles; ++i)
+                        Triangle(At(i), At(i + 1), At(i + 2));
+                }
             } else {
-                for (u32 i = 0; i + 2 < count; ++i)
-                    Triangle(At(i), At(i + 1), At(i + 2));
+                keys.resize(size_t(triangles) * 3);
+                u32* out = keys.data();
+                auto Triangle = [&](u32 i0, u32 i1, u32 i2) {
+                    out[0] = EdgeKey(u16(i1), u16(i0));
+                    out[1] = EdgeKey(u16(i2), u16(i1));
+                    out[2] = EdgeKey(u16(i0), u16(i2));
+                    out += 3;
+                };
+                if (primitive == EnMesh::PRIMITIVE_TRIANGLES) {
+                    for (u32 i = 0; i < triangles; ++i)
+                        Triangle(At(3 * i), At(3 * i + 1), At(3 * i + 2));
+                } else {
+                    for (u32 i = 0; i < triangles; ++i)
+                        Triangle(At(i), At(i + 1), At(i + 2));
+                }
             }
         }
-        std::sort(keys.begin(), keys.end());
         u32 stride = 0;
         const u8* points = positions.ElementAt(submesh, stride);
         const u32 vertices = positions.GetCount(submesh);
-        for (size_t k = 0; k < keys.size();) {
-            if (k + 1 < keys.size() && keys[k] == keys[k + 1]) {
-                k += 2;
-                continue;
-            }
-            const u32 a = keys[k] >> 16;
-            const u32 b = keys[k] & 0xFFFF;
-            ++k;
+        auto Emit = [&](u32 a, u32 b) {
             if (!points || a >= vertices || b >= vertices) {
                 outOfRange = true;
-                continue;
+                return;
             }
             Segment segment;
             std::memcpy(&segment.m_afPoints[0], points + size_t(a) * stride, 3 * sizeof(f32));
             std::memcpy(&segment.m_afPoints[3], points + size_t(b) * stride, 3 * sizeof(f32));
             record->m_kSegments.push_back(segment);
+        };
+        if (parity) {
+            const std::vector<u64>& bits = m_kEdgeBits;
+            size_t boundary = 0;
+            // Counted by clearing the lowest bit: few are set, and the build has no population-count instruction.
+            for (const u64 word : bits)
+                for (u64 rest = word; rest; rest &= rest - 1)
+                    ++boundary;
+            record->m_kSegments.reserve(record->m_kSegments.size() + boundary);
+            // The bits come in ascending order: the row (smaller index) only moves forwards, without a division.
+            u64 row = 0, rowStart = 0;
+            for (size_t w = 0; w < bits.size(); ++w)
+                for (u64 word = bits[w]; word; word &= word - 1) {
+                    const u64 bit = u64(w) * 64 + u64(std::countr_zero(word));
+                    while (bit >= rowStart + side) {
+                        ++row;
+                        rowStart += side;
+                    }
+                    Emit(u32(row), u32(bit - rowStart));
+                }
+            continue;
+        }
+        std::sort(keys.begin(), keys.end());
+        for (size_t k = 0; k < keys.size();) {
+            if (k + 1 < keys.size() && keys[k] == keys[k + 1]) {
+                k += 2;
+                continue;
+            }
+            Emit(keys[k] >> 16, keys[k] & 0xFFFF);
+            ++k;
         }
     }
     if (outOfRange)

@@ -8,6 +8,7 @@
 
 #include "core/ZrVec3.h"
 #include "engine/mesh/EnMesh.h"
+#include "platform/ZrTypes.h"
 #include "scene/ZrComponent.h"
 
 #include <memory>
@@ -80,4 +81,7 @@ private:
     void ExtractMesh(EnMesh* mesh);
 
     MeshRecords m_kRecords;
+    // Scratch of the extraction, kept between meshes: the edge keys and their parity bits.
+    std::vector<u32> m_kKeys;
+    std::vector<u64> m_kEdgeBits;
 };

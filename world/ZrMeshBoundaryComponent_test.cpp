@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cfloat>
 #include <cmath>
@@ -144,6 +145,85 @@ TEST_F(MeshBoundaryTest, OutlinesKeepTheEdgesOfOneTriangleForListsAndStrips)
         // Each segment runs from the smaller index to the larger.
         for (const auto& segment : record.m_kSegments)
             EXPECT_FALSE(segment.m_afPoints[0] == segment.m_afPoints[3] && segment.m_afPoints[1] == segment.m_afPoints[4]);
+    }
+}
+
+// The outline in the order the definitions give: every edge key sorted, equal pairs removed, each key left a segment
+// from the smaller index to the larger; indices beyond the points are no segment.
+std::vector<std::array<f32, 6>> SortedScanOutline(const std::vector<f32>& points, const std::vector<u32>& indices,
+                                                  u32 primitive)
+{
+    std::vector<u32> keys;
+    auto Key = [](u32 a, u32 b) { return a < b ? (a << 16) | b : (b << 16) | a; };
+    const size_t count = indices.size();
+    const size_t step = primitive == EnMesh::PRIMITIVE_TRIANGLES ? 3 : 1;
+    for (size_t i = 0; i + 2 < count; i += step) {
+        keys.push_back(Key(indices[i + 1], indices[i]));
+        keys.push_back(Key(indices[i + 2], indices[i + 1]));
+        keys.push_back(Key(indices[i], indices[i + 2]));
+    }
+    std::sort(keys.begin(), keys.end());
+    std::vector<std::array<f32, 6>> outline;
+    const u32 vertices = u32(points.size() / 3);
+    for (size_t k = 0; k < keys.size();) {
+        if (k + 1 < keys.size() && keys[k] == keys[k + 1]) {
+            k += 2;
+            continue;
+        }
+        const u32 a = keys[k] >> 16, b = keys[k] & 0xFFFF;
+        ++k;
+        if (a < vertices && b < vertices)
+            outline.push_back({points[a * 3], points[a * 3 + 1], points[a * 3 + 2], points[b * 3], points[b * 3 + 1],
+                               points[b * 3 + 2]});
+    }
+    return outline;
+}
+
+// However its indices are spread (a few vertices, or indices far apart), a mesh's segments are those of the sorted
+// scan, in its order, to the bit; repeated use of one component gives the same again.
+TEST_F(MeshBoundaryTest, TheOutlineIsTheSortedScansInItsOrderForDenseAndSparseIndices)
+{
+    struct Row
+    {
+        const char* m_pName;
+        u32 m_uVertices;  // points made
+        u32 m_uSpread;    // indices drawn below this (some beyond the points when larger)
+        u32 m_uIndices;
+        u32 m_uPrimitive;
+    };
+    const Row rows[] = {
+        {"few vertices, many triangles (edges of three and more)", 12, 12, 300, EnMesh::PRIMITIVE_TRIANGLES},
+        {"a strip over few vertices with repeats", 40, 40, 200, EnMesh::PRIMITIVE_TRISTRIPS},
+        {"indices beyond the points", 30, 45, 240, EnMesh::PRIMITIVE_TRIANGLES},
+        {"indices far apart", 65536, 65536, 600, EnMesh::PRIMITIVE_TRIANGLES},
+        {"a strip far apart", 65536, 65536, 400, EnMesh::PRIMITIVE_TRISTRIPS},
+        {"a grid's size", 117, 117, 576, EnMesh::PRIMITIVE_TRIANGLES},
+    };
+    u32 seed = 12345;
+    auto Next = [&seed]() {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    for (const Row& row : rows) {
+        std::vector<f32> points(size_t(row.m_uVertices) * 3);
+        for (size_t i = 0; i < points.size(); ++i)
+            points[i] = f32(i % 97) * 0.25f - f32(i % 13);
+        std::vector<u32> indices(row.m_uIndices);
+        for (u32& index : indices)
+            // Half of them from a small set, so that edges repeat even when the spread is wide.
+            index = (Next() & 1) ? Next() % row.m_uSpread : Next() % 8;
+        const std::vector<std::array<f32, 6>> expected = SortedScanOutline(points, indices, row.m_uPrimitive);
+        EnPointer<EnMesh> mesh = MakeMesh(points, indices, row.m_uPrimitive);
+        for (u32 pass = 0; pass < 2; ++pass) {
+            Extract(mesh);
+            ASSERT_EQ(m_kBoundary->GetMeshRecords().size(), 1u) << row.m_pName;
+            const auto& segments = m_kBoundary->GetMeshRecords()[0]->m_kSegments;
+            ASSERT_EQ(segments.size(), expected.size()) << row.m_pName;
+            for (size_t i = 0; i < segments.size(); ++i)
+                for (u32 c = 0; c < 6; ++c)
+                    ASSERT_EQ(segments[i].m_afPoints[c], expected[i][c]) << row.m_pName << " segment " << i;
+        }
+        EXPECT_FALSE(expected.empty()) << row.m_pName;
     }
 }
 

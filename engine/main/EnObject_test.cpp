@@ -124,6 +124,32 @@ TEST_F(EnObjectTest, CloneNamesFollowTheCopyType)
     EXPECT_TRUE(static_cast<EnNode*>(spDefault.Get())->GetName().IsNull());
 }
 
+// A cloning record's two maps take its bucket count (37 unless asked), both relation options start at 1 and the
+// copy type and the append character come from the engine's defaults.
+TEST_F(EnObjectTest, ACloningRecordSetsUpBothMapsWithItsBucketCountAndTheEnginesDefaults)
+{
+    const EnCloningProcess::ECopyType before = EnCloningProcess::GetDefaultCopyType();
+    for (const EnCloningProcess::ECopyType type : {EnCloningProcess::COPY_NONE, EnCloningProcess::COPY_UNIQUE}) {
+        EnCloningProcess::SetDefaultCopyType(type);
+        for (const u32 buckets : {37u, 5u}) {
+            const EnCloningProcess process = buckets == 37 ? EnCloningProcess() : EnCloningProcess(buckets);
+            EXPECT_EQ(process.m_kCloneMap.GetBucketCount(), buckets);
+            EXPECT_EQ(process.m_kProcessMap.GetBucketCount(), buckets);
+            EXPECT_EQ(process.m_kCloneMap.GetCount(), 0u);
+            EXPECT_EQ(process.m_uNodeToEffect, 1u);
+            EXPECT_EQ(process.m_uEffectToNode, 1u);
+            EXPECT_EQ(process.m_eCopyType, type);
+            EXPECT_EQ(process.m_cAppendChar, '$');
+        }
+    }
+    EnCloningProcess::SetDefaultCopyType(before);
+    // A named copy type keeps the 37 buckets.
+    const EnCloningProcess exact(EnCloningProcess::COPY_EXACT, '#');
+    EXPECT_EQ(exact.m_kCloneMap.GetBucketCount(), 37u);
+    EXPECT_EQ(exact.m_kProcessMap.GetBucketCount(), 37u);
+    EXPECT_EQ(exact.m_cAppendChar, '#');
+}
+
 TEST_F(EnObjectTest, ListNodesComeFromSharedBlocksOf2048)
 {
     // Drain what earlier users left on the free list, then take exactly one block's worth.

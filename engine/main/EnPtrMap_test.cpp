@@ -1,10 +1,13 @@
-// EnPtrMap_test: chained buckets and the linked lists with their node hooks.
+// EnPtrMap_test: chained buckets, their clearing through the release hook, and the linked lists with their node
+// hooks.
 #include "engine/main/EnPtrMap.h"
 
 #include "engine/main/EnRefList.h"
 #include "tests/EnTestAllocatorScope.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace
 {
@@ -44,6 +47,60 @@ TEST_F(EnContainerTest, KeysOfOneBucketChainLaterFirst)
     map.RemoveAll();
     EXPECT_EQ(map.GetCount(), 0u);
     EXPECT_FALSE(map.GetAt(3, value));
+}
+
+namespace
+{
+// Records the keys its release hook sees, in order.
+class EnHookedMap : public EnPtrMap<u32, u32>
+{
+public:
+    using EnPtrMap::EnPtrMap;
+    std::vector<u32> m_kReleased;
+
+protected:
+    void ClearValue(Item* item) override
+    {
+        m_kReleased.push_back(item->m_kKey);
+        EnPtrMap::ClearValue(item);
+    }
+};
+} // namespace
+
+TEST_F(EnContainerTest, ClearingReleasesEveryEntryBucketByBucketAndLeavesTheMapEmptyAndUsable)
+{
+    EnHookedMap map(5);
+    // Buckets 0 (10, 0), 1 (6), 3 (3, 8): each chain holds its latest key first.
+    for (const u32 key : {0u, 3u, 6u, 8u, 10u})
+        map.SetAt(key, key * 10);
+    map.RemoveAll();
+    EXPECT_EQ(map.m_kReleased, (std::vector<u32>{10, 0, 6, 8, 3}));
+    EXPECT_EQ(map.GetCount(), 0u);
+    for (u32 bucket = 0; bucket < map.GetBucketCount(); ++bucket)
+        EXPECT_EQ(map.GetBucketHead(bucket), nullptr);
+    map.SetAt(4, 40);
+    u32 value = 0;
+    EXPECT_TRUE(map.GetAt(4, value));
+    EXPECT_EQ(value, 40u);
+    EXPECT_EQ(map.GetCount(), 1u);
+}
+
+// The bucket is the key modulo the count, so one bucket is sound; none asked gives one.
+TEST_F(EnContainerTest, AMapOfOneBucketOrNoneAskedHoldsEveryKeyInOneChain)
+{
+    for (const u32 asked : {0u, 1u}) {
+        EnPtrMap<u32, u32> map(asked);
+        EXPECT_EQ(map.GetBucketCount(), 1u);
+        for (u32 key = 0; key < 50; ++key)
+            map.SetAt(key * 7919, key);
+        EXPECT_EQ(map.GetCount(), 50u);
+        for (u32 key = 0; key < 50; ++key) {
+            u32 value = 99;
+            EXPECT_EQ(map.KeyToBucket(key * 7919), 0u);
+            EXPECT_TRUE(map.GetAt(key * 7919, value));
+            EXPECT_EQ(value, key);
+        }
+    }
 }
 
 TEST_F(EnContainerTest, PointerKeysHashByAddress)

@@ -20,6 +20,7 @@
 #include "training/ZrTrainingExerciseManager.h"
 #include "training/ZrTrainingExercisesDataTypes.h"
 #include "training/ZrTrainingPassingComponent.h"
+#include "training/ZrTrainingPossessionComponent.h"
 #include "world/ZrPeopleEntities.h"
 #include "world/ZrTrainingDropGroups.h"
 #include "world/ZrStaffEntities.h"
@@ -423,9 +424,19 @@ TEST_F(PlaygroundScreenTest, ThePlacedExercisesAddTheirRolesAndTheGoalkeepingRol
     std::vector<u32> ids;
     checkRoles(*passing, ids);
     const u32 pitch = Types::LOCATION_CATEGORY_MAIN_PITCH;
+    const std::string notExercise = "ZrTrainingPossessionComponent is not a training exercise component";
+    const u32 warnedBefore = ZrTestCountLog(ZrLogger::WARNING, notExercise);
     ZrTrainingExercise* possession =
         manager->AddExercise(Types::EXERCISE_TYPE_ATTACK_AND_DEFENCE, Types::EXERCISE_LEVEL_LIGHT, pitch, 2);
     ASSERT_NE(possession, nullptr);
+    // Its class is a training exercise: it gets its component, which runs on the training activity.
+    EXPECT_EQ(ZrTestCountLog(ZrLogger::WARNING, notExercise), warnedBefore);
+    auto* possessionComponent = ZrRttiKindCast<ZrTrainingPossessionComponent>(possession->GetComponent());
+    ASSERT_NE(possessionComponent, nullptr);
+    EXPECT_EQ(possessionComponent->GetTrainingExercise(), possession);
+    EXPECT_EQ(possessionComponent->GetExerciseType(), u32(Types::EXERCISE_TYPE_ATTACK_AND_DEFENCE));
+    EXPECT_EQ(possessionComponent->GetExerciseLevel(), u32(Types::EXERCISE_LEVEL_LIGHT));
+    EXPECT_EQ(possessionComponent->GetOwner(), ZrTrainingActivity::FindInLevel(level));
     ASSERT_EQ(possession->GetRoleCount(), 4u);
     checkRoles(*possession, ids);
     EXPECT_EQ(manager->GetRoleCount(), 5u);
