@@ -468,12 +468,6 @@ void ZrLevel::Update(ZrUpdateContext& context)
     UpdateComponents(context);
 }
 
-void ZrLevel::SetGameTimer(ZrGameTimer* timer)
-{
-    if (timer)
-        m_kGameTimer.Reset(timer);
-}
-
 void ZrLevel::NotifyLoaded()
 {
     m_kLoaded.Invoke2Pointers(this, nullptr);

@@ -198,8 +198,6 @@ public:
 
     ZrGameplayInterpreter* GetGameplayInterpreter() const { return m_kGameplayInterpreter.Get(); }
     ZrGameTimer* GetGameTimer() const { return m_kGameTimer.Get(); }
-    // A continued game's clock becomes the level's own, which its update advances; null keeps the clock.
-    void SetGameTimer(ZrGameTimer* timer);
     ZrScreen* GetScreen() const { return m_pScreen; }
     // Calls the loaded delegates with the level.
     void NotifyLoaded();

@@ -258,9 +258,6 @@ bool ZrBtvScreen::LoadGame(const ZrPath& folder)
         ZrSaveGamePart::Read<ZrGameTimer>(ZrSaveGameHelper::MakeSavePartPath(ZrSaveGameHelper::PART_GAME_TIMER, folder), true);
     if (!time || !timer)
         return false;
-    // One clock: the level advances its own and its components and scripts read it, so the saved clock becomes it
-    // (a second one would stand still at the saved time while the level's ran from its default date).
-    GetLevel()->SetGameTimer(timer.Get());
     time->SetGameTimer(timer.Get());
     // The directors ask the level's clock for "now".
     if (ZrPhaseDirector* phases = ZrPhaseDirector::FindInLevel(GetLevel()))
