@@ -129,6 +129,9 @@ public:
     virtual void Reset();
     bool UpdateWait() override;
     bool UpdateFollowPath() override;
+    // One step along the state's path as "follow a path" takes it (the exact approach of the last point included);
+    // true once the path is used up. The walk's end is the caller's.
+    bool AdvanceOnPath();
     bool IsAtEndOfCurrentPath(f32 margin) const override;
     u32 GetBlockingNodeFlags() const override { return ZrPathGraph::FLAG_CURRENTLY_USED; }
     bool IsPathBlocked(f32 lookAhead, f32 lookBack) override;
