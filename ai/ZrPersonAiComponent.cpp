@@ -2168,6 +2168,15 @@ bool ZrPersonAiComponent::UpdateFollowPath()
     return true;
 }
 
+void ZrPersonAiComponent::FinishAnimationState()
+{
+    if (ZrPersonAnimationComponent* animation = GetAnimationComponent())
+        animation->ClearPreviousFsmState();
+    m_fDragTime = 0.0f;
+    m_bStateLocked = false;
+    OnPathFinished(false);
+}
+
 bool ZrPersonAiComponent::AdvanceOnPath()
 {
     std::vector<ZrPathNode::Point>& path = m_kStateData.m_kPath;

@@ -255,6 +255,9 @@ public:
     // Runs the interaction with its parameter label ("MOODCHANGE" with the animation, say).
     void RunInteraction(ZrLabel8 interaction, ZrLabel8 parameter);
     virtual void StopCurrentState(u32 value);
+    // The end of an animation state of a derived component: the animation component's previous state, the drag
+    // time and the lock cleared, then the walk's end.
+    void FinishAnimationState();
     void SetMoodState(u32 state) { m_uMoodState = state; }
     // Plays the animation of the database: an upper-body one at once (refused while the running definition disables
     // them), a forced one started at once, any other through "xml loaded state". Where the XML animations are not

@@ -1,6 +1,6 @@
 // Physiotherapist tests: each request's pair of animations on the patient and on him, the walk to the place's
-// "D_PhysioGround" and the patient sent to its "D_PlayerGround" or onto the bed, the massage's lying rule, and a
-// request without a patient or a place ending at once.
+// "D_PhysioGround" and the patient sent to its "D_PlayerGround" or onto the bed, the massage's lying rule, a seated
+// physiotherapist standing up first, and a request without a patient or a place ending at once.
 #include "ai/ZrStaffAiComponents.h"
 
 #include "app/ZrLevel.h"
@@ -245,4 +245,23 @@ TEST_F(PhysioDocTest, ARequestWithoutAPatientOrAPlaceEndsAtItsFirstUpdate)
         EXPECT_TRUE(m_kPhysio->IsWaiting());
         EXPECT_EQ(m_kPatient->GetLastAnimation(), ZrLabel8());
     }
+}
+
+TEST_F(PhysioDocTest, ASeatedPhysiotherapistDoesNothingElseUntilHeHasStoodUp)
+{
+    Place(true, true);
+    m_kPhysio->SetSitting(true);
+    ASSERT_TRUE(m_kPhysio->DoDiagnostLeg(ZrLabel8("Bed"), m_kPlayer.Get(), true));
+    for (u32 i = 0; i < 3; ++i)
+        EXPECT_TRUE(m_kPhysio->UpdateTreatment());
+    // Without an animation to stand up by he stays put: no walk, the patient not sent, nothing played.
+    EXPECT_TRUE(m_kPhysio->GetStateData().m_kPath.empty());
+    EXPECT_TRUE(m_kPatient->IsWaiting());
+    EXPECT_EQ(m_kPatient->GetLastAnimation(), ZrLabel8());
+    EXPECT_EQ(m_kPhysio->GetPatient(), m_kPlayer.Get());
+    // Once seated no more, the request goes on: he gets his walk and the patient is sent.
+    m_kPhysio->SetSitting(false);
+    EXPECT_TRUE(m_kPhysio->UpdateTreatment());
+    EXPECT_EQ(m_kPhysio->GetStateData().m_kPath.size(), 1u);
+    EXPECT_TRUE(m_kPatient->IsFollowingPath());
 }

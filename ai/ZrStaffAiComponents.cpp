@@ -46,6 +46,11 @@ void BuildPhysioDocAi(ZrRttiGenericClass* type)
     ZrRttiRegisterMethod<P, &P::DoMassageBack2>(type, "DoMassageBack2");
 }
 
+void BuildSupporterAi(ZrRttiGenericClass* type)
+{
+    ZrRttiRegisterMethod<ZrSupporterAiComponent, &ZrSupporterAiComponent::DoMexicanWave>(type, "DoMexicanWave");
+}
+
 enum TreatmentGroup : u32
 {
     GROUP_DIAGNOSIS,
@@ -112,7 +117,7 @@ ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrPhysioDocAiComponent, "ZrPhysioDocAiComponent", Z
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrDjAiComponent, "ZrDjAiComponent", ZrPersonAiComponent, RTTI_MODULE_GAME,
                              CLASS_INDEX_ZrDjAiComponent, 6, nullptr)
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrSupporterAiComponent, "ZrSupporterAiComponent", ZrPersonAiComponent, RTTI_MODULE_GAME,
-                             CLASS_INDEX_ZrSupporterAiComponent, 6, nullptr)
+                             CLASS_INDEX_ZrSupporterAiComponent, 6, BuildSupporterAi)
 
 void ZrCoachAiComponent::OnTouchBallTag()
 {
@@ -397,4 +402,85 @@ void ZrPhysioDocAiComponent::StartTreatment(u32 treatment, ZrEntity* place, ZrPe
         m_pPatient = nullptr;
         RunEntityInteractionAnimation(ZrLabel8("DIAGNOST"), part, place, nullptr, true);
     }
+}
+
+//-----------------------------------------------------------------------------
+// The supporter's wave
+//-----------------------------------------------------------------------------
+
+const ZrFsmStateBase& ZrSupporterAiComponent::MexicanWaveState()
+{
+    static const ZrFsmState<ZrSupporterAiComponent> s_kState("making mexican wave",
+                                                             &ZrSupporterAiComponent::UpdateMexicanWave);
+    return s_kState;
+}
+
+bool ZrSupporterAiComponent::DoMexicanWave(bool immediate)
+{
+    PersonStateData& current = GetStateData();
+    if (IsInFsmState(MexicanWaveState()) && current.m_uFlag == 0) {
+        current.m_uFlag = 1;
+        current.m_iMode = 1;
+        return true;
+    }
+    PersonStateData data;
+    data.m_uFlag = 1;
+    data.m_uSpeedIndex = STANCE;
+    return RequestState(MexicanWaveState(), data, immediate);
+}
+
+bool ZrSupporterAiComponent::UpdateMexicanWave()
+{
+    if (!IsSit()) {
+        OnPathFinished(false);
+        return true;
+    }
+    const ZrLabel8 wave("MEXICANWAVE");
+    ZrPersonAnimationComponent* animation = GetAnimationComponent();
+    const bool waving = animation && animation->GetCurrentAnimation() == wave;
+    PersonStateData& data = GetStateData();
+    const bool flag = data.m_uFlag != 0;
+    if (GetNextFsmState()) {
+        if (waving) {
+            if (!animation->IsLastStep()) {
+                if (animation->GetCurrentAnimation() != ZrLabel8("STAYSIT"))
+                    animation->Reset();
+                return true;
+            }
+            const bool repeat = data.m_iMode == 1;
+            data.m_iMode = 0;
+            if (repeat) {
+                if (flag)
+                    GoWait(true);
+                else
+                    DropQueuedState();
+            }
+            animation->PlayAnimation(wave, ZrLabel8());
+            return true;
+        }
+        if (!GetPersonSavedTransform().IsIdentity())
+            ApplyPersonTransform();
+        if (flag) {
+            FinishAnimationState();
+        } else {
+            SetCurrentStateLocked(false);
+            EnterQueuedState();
+        }
+        return true;
+    }
+    if (!waving) {
+        if (animation && animation->PlayAnimation(wave, ZrLabel8())) {
+            RemoveAllInteractiveObjects(true);
+            SetCurrentStateLocked(true);
+            if (flag && !GetNextFsmState())
+                GoWait(true);
+        }
+    } else if (data.m_iMode == 1) {
+        data.m_iMode = 0;
+        if (flag)
+            GoWait(true);
+        else
+            DropQueuedState();
+    }
+    return true;
 }

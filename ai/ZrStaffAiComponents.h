@@ -105,8 +105,18 @@ private:
     void SitAtPost();
 };
 
+// A seated supporter's one request of his own: the Mexican wave. A wave runs along a stand because the scripts ask
+// one supporter after the other; the component has no timing of its own.
 class ZrSupporterAiComponent : public ZrPersonAiComponent
 {
 public:
     ZR_RTTI_DECLARE_VIRTUAL_CLASS();
+
+    // "making mexican wave".
+    static const ZrFsmStateBase& MexicanWaveState();
+    // Script method: while a wave runs whose flag is clear, it is asked once more (the flag and the repeat mark
+    // set); otherwise the wave is requested with the flag set (wait queued behind it).
+    bool DoMexicanWave(bool immediate);
+    // The wave state's update; always handled. A supporter who is not seated ends it.
+    bool UpdateMexicanWave();
 };
