@@ -435,9 +435,8 @@ bool ZrSupporterAiComponent::UpdateMexicanWave()
         OnPathFinished(false);
         return true;
     }
-    const ZrLabel8 wave("MEXICANWAVE");
     ZrPersonAnimationComponent* animation = GetAnimationComponent();
-    const bool waving = animation && animation->GetCurrentAnimation() == wave;
+    const bool waving = animation && animation->IsDoingMexicanWave();
     PersonStateData& data = GetStateData();
     const bool flag = data.m_uFlag != 0;
     if (GetNextFsmState()) {
@@ -455,7 +454,8 @@ bool ZrSupporterAiComponent::UpdateMexicanWave()
                 else
                     DropQueuedState();
             }
-            animation->PlayAnimation(wave, ZrLabel8());
+            // Again from its start, its remaining time carried over.
+            animation->PlayMexicanWave();
             return true;
         }
         if (!GetPersonSavedTransform().IsIdentity())
@@ -469,7 +469,7 @@ bool ZrSupporterAiComponent::UpdateMexicanWave()
         return true;
     }
     if (!waving) {
-        if (animation && animation->PlayAnimation(wave, ZrLabel8())) {
+        if (animation && animation->PlayMexicanWave()) {
             RemoveAllInteractiveObjects(true);
             SetCurrentStateLocked(true);
             if (flag && !GetNextFsmState())
