@@ -265,3 +265,21 @@ TEST_F(PhysioDocTest, ASeatedPhysiotherapistDoesNothingElseUntilHeHasStoodUp)
     EXPECT_EQ(m_kPhysio->GetStateData().m_kPath.size(), 1u);
     EXPECT_TRUE(m_kPatient->IsFollowingPath());
 }
+
+TEST_F(PhysioDocTest, APatientTakenAwayDuringTheTreatmentEndsItAndIsNeverReadFreed)
+{
+    Place(true, false);
+    ASSERT_TRUE(m_kPhysio->DoMassageArm(ZrLabel8("Bed"), m_kPlayer.Get(), false, true));
+    EXPECT_TRUE(m_kPhysio->UpdateTreatment());
+    ASSERT_EQ(m_kPhysio->GetPatient(), m_kPlayer.Get());
+    // The patient leaves the level and everyone else lets him go: the treatment keeps him until it ends.
+    ZrPlayerBaseEntity* patient = m_kPlayer.Get();
+    patient->DetachAllComponents(true);
+    patient->DetachFromActivity(false);
+    m_kLevel->GetGameplayInterpreter()->UnregisterObject(patient, nullptr);
+    m_kEntities.erase(m_kEntities.begin() + 1);
+    m_kPatient = ZrRefPtr<ZrPersonAiComponent>();
+    m_kPlayer = ZrRefPtr<ZrPlayerBaseEntity>();
+    EXPECT_TRUE(m_kPhysio->UpdateTreatment());
+    EXPECT_TRUE(m_kPhysio->IsWaiting()) << "no patient's AI: the treatment ends";
+}

@@ -194,6 +194,10 @@ void ZrDjAiComponent::SitAtPost()
 // The physiotherapist
 //-----------------------------------------------------------------------------
 
+ZrPhysioDocAiComponent::ZrPhysioDocAiComponent() = default;
+
+ZrPhysioDocAiComponent::~ZrPhysioDocAiComponent() = default;
+
 const ZrFsmStateBase& ZrPhysioDocAiComponent::TreatmentState(u32 treatment)
 {
     using S = ZrFsmState<ZrPhysioDocAiComponent>;
@@ -232,7 +236,7 @@ bool ZrPhysioDocAiComponent::RequestTreatment(u32 treatment, ZrLabel8 place, ZrP
     data.m_pTargetEntity = interpreter ? ZrRttiKindCast<ZrEntity>(interpreter->TryGetLevelObject(place)) : nullptr;
     if (!RequestState(TreatmentState(treatment), data, immediate))
         return false;
-    m_pPatient = patient;
+    m_kPatient = patient;
     return true;
 }
 
@@ -306,7 +310,7 @@ bool ZrPhysioDocAiComponent::UpdateTreatment()
     const u32 treatment = TreatmentOf(GetCurrentFsmState());
     PersonStateData& data = GetStateData();
     ZrEntity* place = data.m_pTargetEntity;
-    ZrPersonAiComponent* patient = ZrPersonAiComponent::FindIn(m_pPatient);
+    ZrPersonAiComponent* patient = ZrPersonAiComponent::FindIn(m_kPatient.Get());
     if (treatment == TREATMENT_COUNT || !patient || !place) {
         OnPathFinished(false);
         return true;
@@ -377,7 +381,7 @@ void ZrPhysioDocAiComponent::StartTreatment(u32 treatment, ZrEntity* place, ZrPe
             return;
         if (!patient->RunCharacterInteractionAnimation(ZrLabel8("PHYSIOEXERCISE"), part, true))
             return;
-        m_pPatient = nullptr;
+        m_kPatient = nullptr;
         RunCharacterInteractionAnimation(ZrLabel8("PHYSIOEXERCISE"), part, true);
         return;
     }
@@ -389,17 +393,17 @@ void ZrPhysioDocAiComponent::StartTreatment(u32 treatment, ZrEntity* place, ZrPe
         const ZrLabel8 massage(lying ? "PHYSIOMASSAGEWITHPLAYERLYING" : "PHYSIOMASSAGE");
         if (!patient->RunCharacterInteractionAnimation(massage, part, true))
             return;
-        m_pPatient = nullptr;
+        m_kPatient = nullptr;
         RunCharacterInteractionAnimation(massage, part, true);
     } else if (treatment == 0) {
         if (!patient->RunCharacterInteractionAnimation(ZrLabel8("DIAGNOST"), part, true))
             return;
-        m_pPatient = nullptr;
+        m_kPatient = nullptr;
         RunCharacterInteractionAnimation(ZrLabel8("DIAGNOSTILL"), part, true);
     } else {
         if (!patient->RunAnimation(ZrLabel8("DIAGNOST"), part, true))
             return;
-        m_pPatient = nullptr;
+        m_kPatient = nullptr;
         RunEntityInteractionAnimation(ZrLabel8("DIAGNOST"), part, place, nullptr, true);
     }
 }

@@ -4,6 +4,7 @@
 
 #include "ai/ZrPersonAiComponent.h"
 #include "core/ZrLabel.h"
+#include "core/ZrRefPtr.h"
 #include "platform/ZrTypes.h"
 
 class ZrEntity;
@@ -51,6 +52,8 @@ private:
 class ZrPhysioDocAiComponent : public ZrPersonAiComponent
 {
 public:
+    ZrPhysioDocAiComponent();
+    ~ZrPhysioDocAiComponent() override;
     ZR_RTTI_DECLARE_VIRTUAL_CLASS();
 
     static constexpr u32 TREATMENT_COUNT = 14;
@@ -76,7 +79,7 @@ public:
     bool DoMassageBack2(ZrLabel8 place, ZrPlayerBaseEntity* patient, bool lying, bool immediate);
 
     // Null once both animations have started.
-    ZrPlayerBaseEntity* GetPatient() const { return m_pPatient; }
+    ZrPlayerBaseEntity* GetPatient() const { return m_kPatient.Get(); }
     // The update of every treatment state; always handled.
     bool UpdateTreatment();
 
@@ -88,7 +91,9 @@ private:
     bool PrepareLegExercise();
     void StartTreatment(u32 treatment, ZrEntity* place, ZrPersonAiComponent* patient);
 
-    ZrPlayerBaseEntity* m_pPatient = nullptr; // not owned
+    // Counted: a patient taken out of the level during the treatment is never read freed (his AI is gone, so the
+    // treatment ends).
+    ZrRefPtr<ZrPlayerBaseEntity> m_kPatient;
 };
 
 // The disc jockey always sits at his post: seated in "sit_wheel_chair" on attaching and after every reset.
