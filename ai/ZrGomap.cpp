@@ -2,6 +2,7 @@
 #include "ai/ZrGomap.h"
 
 #include "ai/ZrGomapSchedule.h"
+#include "ai/ZrTimedModifiers.h"
 
 #include "app/ZrObject.h"
 #include "core/ZrLogger.h"
@@ -168,6 +169,7 @@ void BuildGomap(ZrRttiGenericClass* type)
     ZrRttiRegisterMethod<G, &G::UnlockReplanning>(type, "UnlockReplanning");
     ZrRttiRegisterMethod<G, &G::GetDaySchedule>(type, "GetDaySchedule");
     ZrRttiRegisterMethod<G, &G::GetPlanGoal>(type, "GetPlanGoal");
+    ZrRttiRegisterMethod<G, &G::GetDayScheduleEntry>(type, "GetDayScheduleEntry");
 }
 } // namespace
 
@@ -451,6 +453,13 @@ void ZrGomap::PopDaySchedule()
 const ZrGomapSchedule* ZrGomap::GetActiveSchedule() const
 {
     return m_kSchedules.empty() ? nullptr : ZrGomapSchedulesLibrary::Get().Find(m_kSchedules.back());
+}
+
+ZrLabel8 ZrGomap::GetDayScheduleEntry() const
+{
+    const ZrGomapSchedule* schedule = GetActiveSchedule();
+    const ZrTimedModifier* entry = schedule ? schedule->FindModifierAt(m_kDate) : nullptr;
+    return entry ? entry->m_kName : ZrLabel8();
 }
 
 //--- behaviour stack ---------------------------------------------------------

@@ -160,6 +160,9 @@ public:
     void PushDaySchedule(ZrLabel8 schedule);
     void PopDaySchedule();
     const ZrGomapSchedule* GetDaySchedule() const { return GetActiveSchedule(); }
+    // The name of the current day schedule's entry active at the planner's date (a place, a phase); the empty label
+    // without a schedule or an active entry.
+    ZrLabel8 GetDayScheduleEntry() const;
     void SetSchedule(ZrLabel8 schedule) { SetDaySchedule(schedule); }
     void PushSchedule(ZrLabel8 schedule) { PushDaySchedule(schedule); }
     void PopSchedule() { PopDaySchedule(); }

@@ -8,12 +8,15 @@
 #include "app/ZrGameTimer.h"
 #include "app/ZrLevel.h"
 #include "app/ZrObject.h"
+#include "ai/ZrAiAgentEntity.h"
+#include "core/ZrRandomizer.h"
 #include "core/ZrDelegateList.h"
 #include "core/ZrLogger.h"
 #include "engine/main/EnNode.h"
 #include "game/flow/ZrGameDirector.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiCoreClasses.h"
+#include "rtti/ZrRttiEnumeratorType.h"
 #include "scene/ZrGameplayInterpreter.h"
 #include "scene/ZrSceneGraph.h"
 #include "scene/ZrSceneGraphNode.h"
@@ -28,10 +31,25 @@ namespace
 // The AI code's float tolerance: shorter durations are without end.
 constexpr f32 DURATION_EPSILON = 1.1920929e-7f;
 
+ZrRttiEnumeratorType s_kGroupFilterModeType("ZrObjectOwnershipManager::GroupFilterMode", 4, RTTI_MODULE_GAME,
+                                             CLASS_INDEX_ZrObjectOwnershipManager_GroupFilterMode);
+
+struct GroupFilterModeName
+{
+    ZrObjectOwnershipManager::GroupFilterMode m_eMode;
+    const char* m_pName;
+};
+const GroupFilterModeName GROUP_FILTER_MODE_NAMES[] = {
+    {ZrObjectOwnershipManager::GROUP_FILTER_MODE_NONE, "GROUP_FILTER_MODE_NONE"},
+    {ZrObjectOwnershipManager::GROUP_FILTER_MODE_WEAK, "GROUP_FILTER_MODE_WEAK"},
+    {ZrObjectOwnershipManager::GROUP_FILTER_MODE_STRONG, "GROUP_FILTER_MODE_STRONG"},
+};
+
 void BuildOwnershipManager(ZrRttiGenericClass* type)
 {
     using M = ZrObjectOwnershipManager;
     ZrRttiRegisterMethod<M, &M::AssignObjectOwnershipFromCurrentTime>(type, "AssignObjectOwnershipFromCurrentTime");
+    ZrRttiRegisterMethod<M, &M::AssignObjectOwnership>(type, "AssignObjectOwnership");
     ZrRttiRegisterMethod<M, &M::RemoveObjectOwnership>(type, "RemoveObjectOwnership");
     ZrRttiRegisterMethod<M, &M::RemoveAiAgentEntityOwnerships>(type, "RemoveAiAgentEntityOwnerships");
     ZrRttiRegisterMethod<M, &M::RemoveAiAgentVolatileOwnerships>(type, "RemoveAiAgentVolatileOwnerships");
@@ -47,7 +65,35 @@ void BuildOwnershipManager(ZrRttiGenericClass* type)
     ZrRttiRegisterMethod<M, &M::RemoveNodeOwnership>(type, "RemoveNodeOwnership");
     ZrRttiRegisterMethod<M, &M::GetOwnedNode>(type, "GetOwnedNode");
     ZrRttiRegisterMethod<M, &M::GetFreeNodeOfObject>(type, "GetFreeNodeOfObject");
+    ZrRttiRegisterMethod<M, &M::GetAvailableObject>(type, "GetAvailableObject");
+    ZrRttiRegisterMethod<M, &M::GetAvailableNode>(type, "GetAvailableNode");
+    ZrRttiRegisterMethod<M, &M::GetAvailableNodeOfObject>(type, "GetAvailableNodeOfObject");
+    for (const GroupFilterModeName& row : GROUP_FILTER_MODE_NAMES)
+        ZrRttiRegisterConstant(type, row.m_pName, &row.m_eMode, &s_kGroupFilterModeType);
 }
+
+void BuildOwnershipQuery(ZrRttiGenericClass* type)
+{
+    using Q = ZrObjectOwnershipManager::Query;
+    ZrRttiRegisterConstructor<Q, ZrEntity*, ZrObjectOwnershipManager::ChooseMethod*>(type);
+    ZrRttiRegisterMethod<Q, &Q::SetGroupFilterMode>(type, "SetGroupFilterMode");
+    ZrRttiRegisterMethod<Q, &Q::SetOwnershipDuration>(type, "SetOwnershipDuration");
+    ZrRttiRegisterMethod<Q, &Q::SetInfiniteOwnership>(type, "SetInfiniteOwnership");
+    ZrRttiRegisterMethod<Q, &Q::AddRequiredNode>(type, "AddRequiredNode");
+}
+
+void BuildNearestChooseMethod(ZrRttiGenericClass* type)
+{
+    ZrRttiRegisterConstructor<ZrObjectOwnershipManager::NearestChooseMethod, ZrObject*>(type);
+}
+
+void BuildAvailableForChatChooseMethod(ZrRttiGenericClass* type)
+{
+    ZrRttiRegisterConstructor<ZrObjectOwnershipManager::AvailableForChatChooseMethod, ZrLevel*, ZrLabel8>(type);
+}
+
+const ZrLabel8 TAG_GROUP("Group");
+const ZrLabel8 TAG_SIT_IN("SitIn");
 
 const ZrLabel8 NODES_OWNABLE("NodesOwnable");
 // Deeper trees come only from damaged files: the catalogue stops there.
@@ -97,6 +143,29 @@ bool ContainsFolded(const char* name, const char* text)
 
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrObjectOwnershipManager, "ZrObjectOwnershipManager", ZrLevelComponent, RTTI_MODULE_GAME,
                              CLASS_INDEX_ZrObjectOwnershipManager, 6, BuildOwnershipManager)
+
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrObjectOwnershipManager::ChooseMethod, "ZrObjectOwnershipManager::ChooseMethod",
+                             ZrRefObject, RTTI_MODULE_GAME, CLASS_INDEX_ZrObjectOwnershipManager_ChooseMethod, 6,
+                             nullptr)
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrObjectOwnershipManager::RandomChooseMethod,
+                             "ZrObjectOwnershipManager::RandomChooseMethod", ZrObjectOwnershipManager::ChooseMethod,
+                             RTTI_MODULE_GAME, CLASS_INDEX_ZrObjectOwnershipManager_RandomChooseMethod, 6, nullptr)
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrObjectOwnershipManager::NearestChooseMethod,
+                             "ZrObjectOwnershipManager::NearestChooseMethod", ZrObjectOwnershipManager::ChooseMethod,
+                             RTTI_MODULE_GAME, CLASS_INDEX_ZrObjectOwnershipManager_NearestChooseMethod, 6,
+                             BuildNearestChooseMethod)
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrObjectOwnershipManager::AvailableForChatChooseMethod,
+                             "ZrObjectOwnershipManager::AvailableForChatChooseMethod",
+                             ZrObjectOwnershipManager::RandomChooseMethod, RTTI_MODULE_GAME,
+                             CLASS_INDEX_ZrObjectOwnershipManager_AvailableForChatChooseMethod, 6,
+                             BuildAvailableForChatChooseMethod)
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrObjectOwnershipManager::Query, "ZrObjectOwnershipManager::Query", ZrObjectFinder::Query,
+                             RTTI_MODULE_GAME, CLASS_INDEX_ZrObjectOwnershipManager_Query, 6, BuildOwnershipQuery)
+
+ZrRttiGenericType* ZrRttiType<ZrObjectOwnershipManager::GroupFilterMode>::Get()
+{
+    return &s_kGroupFilterModeType;
+}
 
 ZrObjectOwnershipManager::~ZrObjectOwnershipManager() = default;
 
@@ -577,4 +646,218 @@ u32 ZrObjectOwnershipManager::GetAgentOwnershipCount(const ZrEntity* agent) cons
 {
     const auto found = m_kAgents.find(agent);
     return found == m_kAgents.end() ? 0 : u32(found->second.size());
+}
+
+//-----------------------------------------------------------------------------
+// choose methods
+//-----------------------------------------------------------------------------
+ZrObject* ZrObjectOwnershipManager::ChooseMethod::Choose(const ObjectSet& candidates)
+{
+    ZrObject* pick = nullptr;
+    for (ZrObject* candidate : candidates) {
+        if (Accept(candidate))
+            pick = candidate;
+    }
+    return pick;
+}
+
+bool ZrObjectOwnershipManager::ChooseMethod::Accept(ZrObject*)
+{
+    ZR_LOG_ERROR("%s", "Should have never been here\n");
+    return false;
+}
+
+u32 ZrObjectOwnershipManager::RandomChooseMethod::PickIndex(u32 x, u32 count)
+{
+    // The minimal standard step over the draw, in 32-bit two's-complement arithmetic as the definitions count it.
+    const i32 v = i32(x ^ 123459876u);
+    u32 r = 16807u * u32(v) - u32(v / 127773) * 2147483647u;
+    r += 1u;
+    if (i32(r) < 0)
+        r += 2147483647u;
+    return count ? r % count : 0u;
+}
+
+ZrObject* ZrObjectOwnershipManager::RandomChooseMethod::Choose(const ObjectSet& candidates)
+{
+    if (candidates.empty())
+        return nullptr;
+    return candidates[PickIndex(g_kRandomizerGame.Draw(), u32(candidates.size()))];
+}
+
+ZrObjectOwnershipManager::NearestChooseMethod::NearestChooseMethod(ZrObject* reference)
+    : m_vReference(ZrObjectFinder::PositionOf(reference))
+{
+}
+
+ZrObject* ZrObjectOwnershipManager::NearestChooseMethod::Choose(const ObjectSet& candidates)
+{
+    m_fBestSquared = NO_END_SQUARED;
+    return ChooseMethod::Choose(candidates);
+}
+
+bool ZrObjectOwnershipManager::NearestChooseMethod::Accept(ZrObject* candidate)
+{
+    const f32 d = ZrObjectFinder::SquaredDistance(candidate, m_vReference);
+    if (!(d < m_fBestSquared))
+        return false;
+    m_fBestSquared = d;
+    return true;
+}
+
+ZrObject* ZrObjectOwnershipManager::AvailableForChatChooseMethod::Choose(const ObjectSet& candidates)
+{
+    ZrObject* random = RandomChooseMethod::Choose(candidates);
+    if (m_kTag.IsEmpty() || candidates.empty() || !m_pLevel)
+        return random;
+    const ZrGameplayInterpreter* interpreter = m_pLevel->GetGameplayInterpreter();
+    if (!interpreter)
+        return random;
+    const ZrLabel8 sitIn = interpreter->GetTagParam(candidates.front()->GetLabel(), TAG_SIT_IN);
+    ZrRefPtr<ZrObjectFinder::Query> owned(new ZrObjectFinder::Query());
+    owned->AddFilter(new ZrObjectFinder::OwnedFilter(ZrObjectOwnershipManager::FindInLevel(m_pLevel)));
+    if (!sitIn.IsEmpty())
+        owned->PushTagPair(TAG_SIT_IN, sitIn);
+    ObjectSet occupied;
+    ZrObjectFinder::Query::CollectObjects(occupied, owned.Get(), interpreter);
+    for (ZrObject* candidate : candidates) {
+        const ZrLabel8 value = interpreter->GetTagParam(candidate->GetLabel(), m_kTag);
+        if (value.IsEmpty())
+            continue;
+        for (ZrObject* other : occupied) {
+            if (interpreter->GetTagParam(other->GetLabel(), m_kTag) == value)
+                return candidate;
+        }
+    }
+    return random;
+}
+
+//-----------------------------------------------------------------------------
+// available objects and nodes
+//-----------------------------------------------------------------------------
+ZrGameplayInterpreter* ZrObjectOwnershipManager::GetInterpreter() const
+{
+    ZrLevel* level = ZrRttiKindCast<ZrLevel>(GetOwner());
+    return level ? level->GetGameplayInterpreter() : nullptr;
+}
+
+void ZrObjectOwnershipManager::AssignObjectOwnership(ZrObject* object, Query* query, ZrLabel8 identifier,
+                                                     bool isVolatile)
+{
+    if (object && query)
+        AssignObject(object->GetLabel(), query->m_pAgent, identifier, f32(GetCurrentTime()), query->m_fDuration,
+                     isVolatile);
+}
+
+void ZrObjectOwnershipManager::ApplyGroupFilter(ObjectSet& candidates, GroupFilterMode mode, ZrEntity* entity)
+{
+    const ZrAiAgentEntity* agent = ZrRttiKindCast<ZrAiAgentEntity>(entity);
+    const ZrGameplayInterpreter* interpreter = GetInterpreter();
+    if (mode == GROUP_FILTER_MODE_NONE || !agent || !interpreter || candidates.empty())
+        return;
+    const auto collect = [&](bool lenient) {
+        m_aScratch.clear();
+        for (ZrObject* candidate : candidates) {
+            const ZrLabel8 label = candidate->GetLabel();
+            bool matches = lenient && !interpreter->HasTagType(label, TAG_GROUP);
+            for (size_t g = 0; !matches && g < agent->GetGroupLabels().size(); ++g)
+                matches = interpreter->IsObjectTaggedAs(label, TAG_GROUP, agent->GetGroupLabels()[g]);
+            if (!matches)
+                m_aScratch.push_back(candidate);
+        }
+    };
+    collect(false);
+    if (mode == GROUP_FILTER_MODE_WEAK && m_aScratch.size() == candidates.size()) {
+        collect(true);
+        if (m_aScratch.size() == candidates.size())
+            m_aScratch.clear();
+    }
+    candidates.erase(std::remove_if(candidates.begin(), candidates.end(),
+                                    [this](ZrObject* o) {
+                                        return std::find(m_aScratch.begin(), m_aScratch.end(), o) != m_aScratch.end();
+                                    }),
+                     candidates.end());
+    m_aScratch.clear();
+}
+
+void ZrObjectOwnershipManager::NarrowCandidates(ObjectSet& candidates, Query* query)
+{
+    const f32 now = f32(GetCurrentTime());
+    if (query->m_fDuration != 0.0f) {
+        const auto owned = [&](ZrObject* o) { return GetObjectOwner(o->GetLabel(), now, query->m_fDuration); };
+        candidates.erase(std::remove_if(candidates.begin(), candidates.end(), owned), candidates.end());
+    }
+    ApplyGroupFilter(candidates, query->m_eGroupFilterMode, query->m_pAgent);
+    if (!query->m_aRequiredNodes.empty()) {
+        candidates.erase(std::remove_if(candidates.begin(), candidates.end(),
+                                        [&](ZrObject* o) {
+                                            for (const ZrString8& name : query->m_aRequiredNodes) {
+                                                if (!GetFreeNodeOfObject(o, name, query->m_fDuration))
+                                                    return true;
+                                            }
+                                            return false;
+                                        }),
+                         candidates.end());
+    }
+}
+
+ZrObject* ZrObjectOwnershipManager::GetAvailableObject(Query* query)
+{
+    if (!query || !query->m_kChooseMethod) {
+        ZR_LOG_ERROR("%s", "ZrObjectOwnershipManager: an available object asked without a query or choose method\n");
+        return nullptr;
+    }
+    ObjectSet candidates;
+    ZrObjectFinder::Query::CollectObjects(candidates, query, GetInterpreter());
+    NarrowCandidates(candidates, query);
+    return query->m_kChooseMethod->Choose(candidates);
+}
+
+ZrSceneGraphNode* ZrObjectOwnershipManager::GetAvailableNode(Query* query)
+{
+    if (!query || !query->m_kChooseMethod) {
+        ZR_LOG_ERROR("%s", "ZrObjectOwnershipManager: an available node asked without a query or choose method\n");
+        return nullptr;
+    }
+    // The tag pairs alone choose the candidates here, the finder's filters aside.
+    ObjectSet candidates;
+    const ZrGameplayInterpreter* interpreter = GetInterpreter();
+    if (interpreter && query->GetTagPairCount() > 0) {
+        const ZrObjectFinder::Query::TagPair& first = query->GetTagPair(0);
+        interpreter->CollectObjectsTaggedAs(first.m_kTag, first.m_kParameter, &candidates);
+        for (u32 p = 1; p < query->GetTagPairCount(); ++p) {
+            const ZrObjectFinder::Query::TagPair& pair = query->GetTagPair(p);
+            candidates.erase(std::remove_if(candidates.begin(), candidates.end(),
+                                            [&](ZrObject* o) {
+                                                return !interpreter->IsObjectFiledUnder(o, pair.m_kTag,
+                                                                                        pair.m_kParameter);
+                                            }),
+                             candidates.end());
+        }
+    }
+    NarrowCandidates(candidates, query);
+    while (!candidates.empty()) {
+        ZrObject* pick = query->m_kChooseMethod->Choose(candidates);
+        // A method that picks nothing (or an object outside the set) ends the search rather than looping.
+        const auto at = std::find(candidates.begin(), candidates.end(), pick);
+        if (!pick || at == candidates.end())
+            return nullptr;
+        candidates.erase(at);
+        if (ZrSceneGraphNode* node = GetAvailableNodeOfObject(pick, query))
+            return node;
+    }
+    return nullptr;
+}
+
+ZrSceneGraphNode* ZrObjectOwnershipManager::GetAvailableNodeOfObject(ZrObject* object, Query* query) const
+{
+    if (!object || !query)
+        return nullptr;
+    if (query->m_aRequiredNodes.empty())
+        return GetFreeNodeOfObject(object, ZrString8(), query->m_fDuration);
+    for (const ZrString8& name : query->m_aRequiredNodes) {
+        if (ZrSceneGraphNode* node = GetFreeNodeOfObject(object, name, query->m_fDuration))
+            return node;
+    }
+    return nullptr;
 }

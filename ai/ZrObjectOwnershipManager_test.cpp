@@ -1,8 +1,11 @@
 // ZrObjectOwnershipManager tests: ownership spans against now (ended, running, from tomorrow, without end), removal
 // by identifier, and an identifier the agent never used that changes and logs nothing; the boundaries of a span,
 // assignments that store nothing, volatile ownerships dropped by a place change, and objects and agents leaving the
-// level taking their ownerships along; the ownable nodes of a bench: catalogued, assigned, found and given back.
+// level taking their ownerships along; the ownable nodes of a bench: catalogued, assigned, found and given back; the
+// queries: group rules, spans, required nodes and the choose methods, from code and from a script.
 #include "ai/ZrObjectOwnershipManager.h"
+
+#include "ai/ZrAiAgentEntity.h"
 
 #include "app/ZrEntity.h"
 #include "app/ZrLevel.h"
@@ -15,6 +18,8 @@
 #include "scene/ZrSceneGraphNode.h"
 #include "scene/ZrSceneObject.h"
 #include "scene/ZrTagList.h"
+#include "rtti/ZrRttiArg.h"
+#include "rtti/ZrScriptObject.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrSceneTestSupport.h"
 
@@ -35,13 +40,13 @@ TEST_F(ObjectOwnershipTest, AnOwnershipCountsFromNowOnUntilItEnds)
     ZrRefPtr<ZrEntity> agent(new ZrEntity());
     constexpr f64 NOW = 50000.0;
     constexpr f64 DAY = 86400.0;
-    ZrObjectOwnershipManager::Query unlimited;
-    unlimited.SetInfiniteOwnership();
-    EXPECT_FLOAT_EQ(unlimited.m_fDuration, -1.0f);
+    ZrRefPtr<ZrObjectOwnershipManager::Query> unlimited(new ZrObjectOwnershipManager::Query());
+    unlimited->SetInfiniteOwnership();
+    EXPECT_FLOAT_EQ(unlimited->m_fDuration, -1.0f);
     manager->AddObjectOwnership(agent.Get(), ZrLabel8("Ended"), ZrLabel8("a"), NOW - 600.0, 300.0f);
     manager->AddObjectOwnership(agent.Get(), ZrLabel8("Running"), ZrLabel8("b"), NOW - 10.0, 300.0f);
     manager->AddObjectOwnership(agent.Get(), ZrLabel8("Tomorrow"), ZrLabel8("c"), NOW + DAY, 300.0f);
-    manager->AddObjectOwnership(agent.Get(), ZrLabel8("Forever"), ZrLabel8("d"), NOW - DAY, unlimited.m_fDuration);
+    manager->AddObjectOwnership(agent.Get(), ZrLabel8("Forever"), ZrLabel8("d"), NOW - DAY, unlimited->m_fDuration);
     const struct
     {
         const char* m_pObject;
@@ -174,7 +179,7 @@ namespace
 {
 // A bench of the level: a frame and two seats "D_Bip01_Seat1" and "D_Bip01_Seat2" under its root, and under the
 // frame a second node named like the first seat, which the name index must not take.
-ZrRefPtr<ZrEntity> MakeBench(const char* name, bool tagged)
+ZrRefPtr<ZrEntity> MakeBench(const char* name, bool tagged, std::initializer_list<const char*> moreTags = {})
 {
     EnNode* root = new EnNode;
     root->SetName("Bench");
@@ -194,11 +199,12 @@ ZrRefPtr<ZrEntity> MakeBench(const char* name, bool tagged)
     ZrRefPtr<ZrEntity> bench(new ZrEntity());
     bench->SetName(ZrString8(name));
     bench->SetSceneObject(scene.Get());
-    if (tagged) {
-        ZrTagList tags;
+    ZrTagList tags;
+    if (tagged)
         ZrTagList::Append(tags, ZrString8("NodesOwnable"));
-        bench->SetTags(tags);
-    }
+    for (const char* tag : moreTags)
+        ZrTagList::Append(tags, ZrString8(tag));
+    bench->SetTags(tags);
     return bench;
 }
 } // namespace
@@ -279,4 +285,288 @@ TEST_F(ObjectOwnershipTest, ABenchsSeatsAreTakenFoundAndGivenBack)
     EXPECT_EQ(manager->GetNamedNodeOwnedByEntity(ZrString8("Seat"), fan.Get()), nullptr);
     interpreter->UnregisterObject(plain.Get(), nullptr);
     level->DetachAll();
+}
+
+namespace
+{
+// A level with its director and ownership manager, and the objects the queries choose from.
+class OwnershipQueryTest : public ::testing::Test
+{
+protected:
+    using M = ZrObjectOwnershipManager;
+
+    void SetUp() override
+    {
+        ZrStartSceneForTests();
+        if (!EnIsEngineStarted())
+            EnEngineStartup();
+        m_kLevel = new ZrLevel();
+        m_kDirector = new ZrGameDirector();
+        m_kManager = new M();
+        ASSERT_TRUE(m_kLevel->AttachComponent(m_kDirector.Get()));
+        ASSERT_TRUE(m_kLevel->AttachComponent(m_kManager.Get()));
+        m_kAgent = new ZrAiAgentEntity();
+        m_kAgent->SetName(ZrString8("Fan"));
+        m_kAgent->AddGroupLabel(ZrLabel8("A"));
+    }
+    void TearDown() override
+    {
+        for (ZrRefPtr<ZrEntity>& object : m_aObjects)
+            Interpreter()->UnregisterObject(object.Get(), nullptr);
+        m_aObjects.clear();
+        m_kLevel->DetachAll();
+    }
+    ZrGameplayInterpreter* Interpreter() const { return m_kLevel->GetGameplayInterpreter(); }
+    // A bench with two seats, placed x metres east, with its tags.
+    ZrEntity* Add(const char* name, f32 x, std::initializer_list<const char*> tags)
+    {
+        ZrRefPtr<ZrEntity> bench = MakeBench(name, true, tags);
+        bench->SetTranslation(ZrVec3(x, 0.0f, 0.0f));
+        Interpreter()->RegisterObject(bench.Get(), nullptr);
+        m_aObjects.push_back(bench);
+        return bench.Get();
+    }
+    ZrRefPtr<M::Query> MakeQuery(M::ChooseMethod* method, ZrEntity* agent, const char* tag = "Bench")
+    {
+        ZrRefPtr<M::Query> query(new M::Query(agent, method));
+        query->PushTagPair(ZrLabel8(tag), ZrLabel8());
+        return query;
+    }
+    // The labels of what survives the group rule over the named objects, joined by spaces.
+    std::string Filtered(std::initializer_list<ZrEntity*> objects, M::GroupFilterMode mode, ZrEntity* agent)
+    {
+        M::ObjectSet set(objects.begin(), objects.end());
+        m_kManager->ApplyGroupFilter(set, mode, agent);
+        std::string out;
+        for (ZrObject* o : set)
+            out += (out.empty() ? "" : " ") + std::string(o->GetName().CStr());
+        return out;
+    }
+
+    ZrRefPtr<ZrLevel> m_kLevel;
+    ZrRefPtr<ZrGameDirector> m_kDirector;
+    ZrRefPtr<M> m_kManager;
+    ZrRefPtr<ZrAiAgentEntity> m_kAgent;
+    std::vector<ZrRefPtr<ZrEntity>> m_aObjects;
+};
+} // namespace
+
+// An agent of group "A": the weak rule keeps the ungrouped ones when no candidate is his group's, all when every one
+// is another's; the strong rule keeps none then and the query answers null; no mode, no agent or a plain entity
+// keeps everything.
+TEST_F(OwnershipQueryTest, TheWeakAndStrongGroupRulesKeepWhatTheDefinitionsSay)
+{
+    ZrEntity* a = Add("OfA", 0.0f, {"Bench", "Group=A"});
+    ZrEntity* b1 = Add("OfB", 1.0f, {"Bench", "Group=B"});
+    ZrEntity* b2 = Add("OfB2", 2.0f, {"Bench", "Group=B"});
+    ZrEntity* none = Add("Ungrouped", 3.0f, {"Bench"});
+    ZrRefPtr<ZrEntity> plain(new ZrEntity());
+    const struct
+    {
+        std::initializer_list<ZrEntity*> m_kObjects;
+        M::GroupFilterMode m_eMode;
+        ZrEntity* m_pAgent;
+        const char* m_pKept;
+    } rows[] = {
+        {{a, b1, none}, M::GROUP_FILTER_MODE_WEAK, m_kAgent.Get(), "OfA"},
+        {{b1, none, b2}, M::GROUP_FILTER_MODE_WEAK, m_kAgent.Get(), "Ungrouped"},
+        {{b1, b2}, M::GROUP_FILTER_MODE_WEAK, m_kAgent.Get(), "OfB OfB2"},
+        {{b1, b2}, M::GROUP_FILTER_MODE_STRONG, m_kAgent.Get(), ""},
+        {{a, b1, none}, M::GROUP_FILTER_MODE_STRONG, m_kAgent.Get(), "OfA"},
+        {{a, b1, none}, M::GROUP_FILTER_MODE_NONE, m_kAgent.Get(), "OfA OfB Ungrouped"},
+        {{b1, b2}, M::GROUP_FILTER_MODE_STRONG, nullptr, "OfB OfB2"},
+        {{b1, b2}, M::GROUP_FILTER_MODE_STRONG, plain.Get(), "OfB OfB2"},
+        {{b1, b2}, M::GroupFilterMode(7), m_kAgent.Get(), ""},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(Filtered(row.m_kObjects, row.m_eMode, row.m_pAgent), row.m_pKept) << u32(row.m_eMode);
+
+    // Through a query over the grouped benches alone.
+    ZrRefPtr<M::Query> query = MakeQuery(new M::NearestChooseMethod(b1), m_kAgent.Get(), "Group");
+    query->PopTagPair();
+    query->PushTagPair(ZrLabel8("Group"), ZrLabel8("B"));
+    query->SetGroupFilterMode(M::GROUP_FILTER_MODE_WEAK);
+    EXPECT_EQ(m_kManager->GetAvailableObject(query.Get()), static_cast<ZrObject*>(b1));
+    query->SetGroupFilterMode(M::GROUP_FILTER_MODE_STRONG);
+    EXPECT_EQ(m_kManager->GetAvailableObject(query.Get()), nullptr);
+    EXPECT_EQ(m_kManager->GetAvailableNode(query.Get()), nullptr);
+}
+
+// The span asked for, the required nodes and the nearest choice narrow the benches in that order; the finder's
+// filters count for objects, not for nodes; a query without tag pairs finds nothing.
+TEST_F(OwnershipQueryTest, AnAvailableObjectIsFreeOverTheSpanAndHoldsTheRequiredNodes)
+{
+    ZrEntity* near = Add("Near", 1.0f, {"Bench"});
+    ZrEntity* middle = Add("Middle", 5.0f, {"Bench"});
+    ZrEntity* far = Add("Far", 9.0f, {"Bench"});
+    ZrRefPtr<ZrEntity> origin(new ZrEntity());
+    origin->SetName(ZrString8("Origin"));
+    ZrRefPtr<ZrEntity> other(new ZrEntity());
+    other->SetName(ZrString8("Other"));
+    ZrRefPtr<M::Query> query = MakeQuery(new M::NearestChooseMethod(origin.Get()), m_kAgent.Get());
+    EXPECT_EQ(m_kManager->GetAvailableObject(query.Get()), static_cast<ZrObject*>(near));
+
+    // The near bench owned for 10 s from 5 s on: a query of no span or of 4 s (it ends before) still takes it, one of
+    // 6 s or without end not.
+    const f64 now = m_kManager->GetCurrentTime();
+    m_kManager->AddObjectOwnership(other.Get(), ZrLabel8("Near"), ZrLabel8("Sit"), now + 5.0, 10.0f);
+    EXPECT_EQ(m_kManager->GetAvailableObject(query.Get()), static_cast<ZrObject*>(near)) << "no span asked";
+    query->SetOwnershipDuration(4.0f);
+    EXPECT_EQ(m_kManager->GetAvailableObject(query.Get()), static_cast<ZrObject*>(near)) << "[0, 4] ends before 5";
+    query->SetOwnershipDuration(6.0f);
+    EXPECT_EQ(m_kManager->GetAvailableObject(query.Get()), static_cast<ZrObject*>(middle));
+    query->SetInfiniteOwnership();
+    EXPECT_EQ(m_kManager->GetAvailableObject(query.Get()), static_cast<ZrObject*>(middle));
+
+    // The middle bench's second seat taken: a query requiring it goes on to the far bench.
+    ZrSceneGraphNode* middleSeat2 = m_kManager->GetFreeNodeOfObject(middle, ZrString8("D_Bip01_Seat2"), 0.0f);
+    ASSERT_NE(middleSeat2, nullptr);
+    m_kManager->AssignNodeOwnershipFromCurrentTime(middleSeat2, other.Get(), ZrLabel8("Seat"), 0.0f, false);
+    query->AddRequiredNode(ZrString8("D_Bip01_Seat1"));
+    query->AddRequiredNode(ZrString8("D_Bip01_Seat2"));
+    EXPECT_EQ(m_kManager->GetAvailableObject(query.Get()), static_cast<ZrObject*>(far));
+    // The node of an object: the first required name that is free.
+    EXPECT_STREQ(m_kManager->GetAvailableNodeOfObject(middle, query.Get())->GetName(), "D_Bip01_Seat1");
+
+    // A finder filter (within 6 m of the origin) leaves the far bench out of objects, not of nodes.
+    query->AddFilter(new ZrObjectFinder::DistanceFilter(origin.Get(), 6.0f));
+    EXPECT_EQ(m_kManager->GetAvailableObject(query.Get()), nullptr);
+    ZrSceneGraphNode* node = m_kManager->GetAvailableNode(query.Get());
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node, m_kManager->GetFreeNodeOfObject(far, ZrString8("D_Bip01_Seat1"), 0.0f));
+
+    ZrRefPtr<M::Query> untagged(new M::Query(m_kAgent.Get(), new M::NearestChooseMethod(origin.Get())));
+    EXPECT_EQ(m_kManager->GetAvailableObject(untagged.Get()), nullptr);
+    EXPECT_EQ(m_kManager->GetAvailableNode(untagged.Get()), nullptr);
+    // A query's object assignment takes its agent and span; a query of no span stores nothing.
+    ZrRefPtr<M::Query> noSpan = MakeQuery(new M::RandomChooseMethod(), m_kAgent.Get());
+    m_kManager->AssignObjectOwnership(far, noSpan.Get(), ZrLabel8("Sit"), false);
+    EXPECT_FALSE(m_kManager->HasOwnershipIdentifier(m_kAgent.Get(), ZrLabel8("Sit")));
+    m_kManager->AssignObjectOwnership(far, query.Get(), ZrLabel8("Sit"), false);
+    EXPECT_EQ(m_kManager->GetObjectOwner(ZrLabel8("Far"), f32(now + 100000.0), 1.0f), m_kAgent.Get()) << "without end";
+}
+
+// The nearest bench with every seat taken is passed over for the next nearest one's free seat; the seats of one
+// bench come first to last; with every seat taken, none (and no endless search).
+TEST_F(OwnershipQueryTest, AnAvailableNodeIsSoughtFromTheNearestBenchOutwards)
+{
+    ZrEntity* far = Add("Far", 9.0f, {"Bench"});
+    ZrEntity* near = Add("Near", 1.0f, {"Bench"});
+    ZrEntity* middle = Add("Middle", 5.0f, {"Bench"});
+    ZrRefPtr<ZrEntity> origin(new ZrEntity());
+    ZrRefPtr<ZrEntity> other(new ZrEntity());
+    other->SetName(ZrString8("Other"));
+    ZrRefPtr<M::Query> query = MakeQuery(new M::NearestChooseMethod(origin.Get()), m_kAgent.Get());
+    u32 taken = 0;
+    for (ZrEntity* bench : {near, middle, far}) {
+        for (const char* seat : {"D_Bip01_Seat1", "D_Bip01_Seat2"}) {
+            ZrSceneGraphNode* node = m_kManager->GetAvailableNode(query.Get());
+            ASSERT_NE(node, nullptr) << bench->GetName().CStr() << " " << seat;
+            EXPECT_EQ(node, m_kManager->GetFreeNodeOfObject(bench, ZrString8(seat), 0.0f));
+            m_kManager->AssignNodeOwnershipFromCurrentTime(node, other.Get(),
+                                                           ZrLabel8(("Seat" + std::to_string(taken++)).c_str()), 0.0f,
+                                                           false);
+        }
+    }
+    EXPECT_EQ(m_kManager->GetAvailableNode(query.Get()), nullptr);
+    EXPECT_EQ(m_kManager->GetAvailableNodeOfObject(near, query.Get()), nullptr);
+}
+
+// The random choice over one candidate is that one whatever the draw; its index formula over known draws; the base
+// method accepts nothing and says so; the chat method prefers a table where an owned chair of the first candidate's
+// room stands.
+TEST_F(OwnershipQueryTest, TheChooseMethodsPickAsDefined)
+{
+    ZrEntity* only = Add("Only", 0.0f, {"Bench"});
+    ZrRefPtr<M::RandomChooseMethod> random(new M::RandomChooseMethod());
+    for (u32 i = 0; i < 5; ++i)
+        EXPECT_EQ(random->Choose({only}), static_cast<ZrObject*>(only));
+    EXPECT_EQ(random->Choose({}), nullptr);
+    // v = x ^ 123459876, r = 16807 v - (v / 127773) 2147483647 + 1 (wrapped, made positive), index r mod n.
+    const struct
+    {
+        u32 m_uDraw;
+        u32 m_uCount;
+        u32 m_uIndex;
+    } rows[] = {{123459876u, 7, 1}, {123459877u, 7, 16808 % 7}, {0u, 1000, 0}, {0xFFFFFFFFu, 3, 0}};
+    for (const auto& row : rows) {
+        const i32 v = i32(row.m_uDraw ^ 123459876u);
+        i64 r = (16807ll * v - i64(v / 127773) * 2147483647ll) % 4294967296ll;
+        r = i64(i32(u32(r))) + 1;
+        if (r < 0)
+            r += 2147483647;
+        EXPECT_EQ(M::RandomChooseMethod::PickIndex(row.m_uDraw, row.m_uCount), u32(r) % row.m_uCount)
+            << row.m_uDraw;
+        if (row.m_uDraw == 123459876u || row.m_uDraw == 123459877u)
+            EXPECT_EQ(M::RandomChooseMethod::PickIndex(row.m_uDraw, row.m_uCount), row.m_uIndex);
+    }
+
+    ZrRefPtr<M::ChooseMethod> base(new M::ChooseMethod());
+    const u32 mark = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    EXPECT_EQ(base->Choose({only, only}), nullptr);
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, mark, "Should have never been here"), 2u);
+
+    // Chairs of the canteen at tables 1 and 2; someone sits at table 2 (a chair there owned without end).
+    ZrEntity* chair1 = Add("Chair1", 1.0f, {"Chair", "SitIn=Canteen", "Table=T1"});
+    ZrEntity* chair2 = Add("Chair2", 2.0f, {"Chair", "SitIn=Canteen", "Table=T2"});
+    Add("Chair3", 3.0f, {"Chair", "SitIn=Canteen", "Table=T2"});
+    Add("Lounge", 4.0f, {"Chair", "SitIn=Lounge", "Table=T1"});
+    ZrRefPtr<ZrEntity> other(new ZrEntity());
+    m_kManager->AssignObjectOwnershipFromCurrentTime(Interpreter()->TryGetLevelObject(ZrLabel8("Chair3")), other.Get(),
+                                                     ZrLabel8("Sit"), -1.0f, false);
+    ZrRefPtr<M::AvailableForChatChooseMethod> chat(
+        new M::AvailableForChatChooseMethod(m_kLevel.Get(), ZrLabel8("Table")));
+    EXPECT_EQ(chat->Choose({chair1, chair2}), static_cast<ZrObject*>(chair2));
+    // The lounge's owned chair shares table T1's tag but not the canteen's room: only a lounge first counts it.
+    m_kManager->AssignObjectOwnershipFromCurrentTime(Interpreter()->TryGetLevelObject(ZrLabel8("Lounge")), other.Get(),
+                                                     ZrLabel8("Rest"), -1.0f, false);
+    EXPECT_EQ(chat->Choose({chair1, chair2}), static_cast<ZrObject*>(chair2));
+    ZrRefPtr<M::AvailableForChatChooseMethod> untagged(new M::AvailableForChatChooseMethod(m_kLevel.Get(), ZrLabel8()));
+    EXPECT_EQ(untagged->Choose({chair1}), static_cast<ZrObject*>(chair1)) << "the random choice";
+}
+
+// A script builds the query with its agent and nearest method, the group rule's constant, a required seat and a
+// span without end, takes the seat it finds and the bench by the query, and answers the seat's name.
+TEST_F(OwnershipQueryTest, ScriptsAskForAvailableSeatsThroughTheQuery)
+{
+    Add("Far", 9.0f, {"Bench", "Group=A"});
+    ZrEntity* near = Add("Near", 1.0f, {"Bench", "Group=B"});
+    ZrRefPtr<ZrEntity> origin(new ZrEntity());
+    const std::string script =
+        "function seat(manager, agent, origin)\n"
+        "  local query = ZrObjectOwnershipManager!Query(agent, ZrObjectOwnershipManager!NearestChooseMethod(origin))\n"
+        "  query:PushTagPair('Bench', '')\n"
+        "  query:SetGroupFilterMode(ZrObjectOwnershipManager!GROUP_FILTER_MODE_STRONG)\n"
+        "  query:AddRequiredNode('D_Bip01_Seat2')\n"
+        "  query:SetInfiniteOwnership()\n"
+        "  local node = manager:GetAvailableNode(query)\n"
+        "  local bench = manager:GetAvailableObject(query)\n"
+        "  if not node or not bench then return false end\n"
+        "  manager:AssignNodeOwnershipFromCurrentTime(node, agent, 'Seat', 0, false)\n"
+        "  manager:AssignObjectOwnership(bench, query, 'Bench', false)\n"
+        "  local random = ZrObjectOwnershipManager!RandomChooseMethod()\n"
+        "  return manager:GetAvailableNode(ZrObjectOwnershipManager!Query(agent, random)) == nil\n"
+        "end\n";
+    ZrRefPtr<ZrScriptObject> object(new ZrScriptObject("ownership_query"));
+    ASSERT_TRUE(object->LoadFromMemory(script.c_str(), u32(script.size()), "ownership_query.lua"));
+    M* manager = m_kManager.Get();
+    ZrEntity* agent = m_kAgent.Get();
+    ZrEntity* from = origin.Get();
+    ZrRttiArg arguments[3];
+    ZrRttiArg::SetResult(ZrRttiType<M*>::Get(), &arguments[0], &manager);
+    ZrRttiArg::SetResult(ZrRttiType<ZrEntity*>::Get(), &arguments[1], &agent);
+    ZrRttiArg::SetResult(ZrRttiType<ZrEntity*>::Get(), &arguments[2], &from);
+    ZrRttiArg result;
+    ASSERT_TRUE(object->CallFunction("seat", arguments, 3, ZrRttiType<bool>::Get(), &result));
+    EXPECT_TRUE(ZrRttiArg::GetIntegerValue(&result) != 0) << "a query without tag pairs finds no node";
+    // The strong rule leaves the far bench of his group alone though the near one is nearer.
+    ZrSceneGraphNode* seat = m_kManager->GetOwnedNode(m_kAgent.Get(), ZrLabel8("Seat"));
+    ASSERT_NE(seat, nullptr);
+    EXPECT_STREQ(seat->GetName(), "D_Bip01_Seat2");
+    EXPECT_EQ(m_kManager->GetOwnedObjectLabel(m_kAgent.Get(), ZrLabel8("Seat")), ZrLabel8("Far"));
+    EXPECT_EQ(m_kManager->GetOwnedObjectLabel(m_kAgent.Get(), ZrLabel8("Bench")), ZrLabel8("Far"));
+    EXPECT_EQ(m_kManager->GetObjectOwner(ZrLabel8("Far"), f32(m_kManager->GetCurrentTime() + 1000.0), 1.0f),
+              m_kAgent.Get())
+        << "the query's span: without end";
+    EXPECT_FALSE(m_kManager->IsObjectOwnedCurrentTime(near->GetLabel()));
 }

@@ -2164,6 +2164,24 @@ bool ZrPersonAiComponent::UpdateFollowPath()
         OnPathFinished(false);
         return true;
     }
+    AdvanceOnPath();
+    return true;
+}
+
+void ZrPersonAiComponent::FinishAnimationState()
+{
+    if (ZrPersonAnimationComponent* animation = GetAnimationComponent())
+        animation->ClearPreviousFsmState();
+    m_fDragTime = 0.0f;
+    m_bStateLocked = false;
+    OnPathFinished(false);
+}
+
+bool ZrPersonAiComponent::AdvanceOnPath()
+{
+    std::vector<ZrPathNode::Point>& path = m_kStateData.m_kPath;
+    if (path.empty())
+        return true;
     if (HasMultiPointPath())
         BlockedWayCheck();
     if (path.size() == 1 && HasPointSet(m_kStateData.m_kTargetPosition)) {
@@ -2177,7 +2195,7 @@ bool ZrPersonAiComponent::UpdateFollowPath()
             PlaySpeedAnimation(m_kStateData.m_uSpeedIndex);
             AdvanceWithoutRootMotion();
         }
-        return true;
+        return path.empty();
     }
     if (MoveAlongPath(true)) {
         SetSegmentStart(path.front().m_vPosition);
@@ -2188,7 +2206,7 @@ bool ZrPersonAiComponent::UpdateFollowPath()
     if (!m_bHalted)
         PlaySpeedAnimation(m_kStateData.m_uSpeedIndex);
     AdvanceWithoutRootMotion();
-    return true;
+    return false;
 }
 
 void ZrPersonAiComponent::AdvanceWithoutRootMotion()

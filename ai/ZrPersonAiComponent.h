@@ -129,6 +129,9 @@ public:
     virtual void Reset();
     bool UpdateWait() override;
     bool UpdateFollowPath() override;
+    // One step along the state's path as "follow a path" takes it (the exact approach of the last point included);
+    // true once the path is used up. The walk's end is the caller's.
+    bool AdvanceOnPath();
     bool IsAtEndOfCurrentPath(f32 margin) const override;
     u32 GetBlockingNodeFlags() const override { return ZrPathGraph::FLAG_CURRENTLY_USED; }
     bool IsPathBlocked(f32 lookAhead, f32 lookBack) override;
@@ -252,6 +255,9 @@ public:
     // Runs the interaction with its parameter label ("MOODCHANGE" with the animation, say).
     void RunInteraction(ZrLabel8 interaction, ZrLabel8 parameter);
     virtual void StopCurrentState(u32 value);
+    // The end of an animation state of a derived component: the animation component's previous state, the drag
+    // time and the lock cleared, then the walk's end.
+    void FinishAnimationState();
     void SetMoodState(u32 state) { m_uMoodState = state; }
     // Plays the animation of the database: an upper-body one at once (refused while the running definition disables
     // them), a forced one started at once, any other through "xml loaded state". Where the XML animations are not

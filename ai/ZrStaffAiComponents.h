@@ -4,8 +4,12 @@
 
 #include "ai/ZrPersonAiComponent.h"
 #include "core/ZrLabel.h"
+#include "core/ZrRefPtr.h"
 #include "platform/ZrTypes.h"
 
+class ZrEntity;
+class ZrFsmStateBase;
+class ZrPlayerBaseEntity;
 class ZrPlayerEntity;
 class ZrTrainingExerciseComponent;
 
@@ -42,10 +46,54 @@ private:
     ZrPlayerEntity* m_pBenchPartner = nullptr;
 };
 
+// The physiotherapist and doctor: each examination, exercise or massage is one of fourteen states. He stands up
+// when seated, walks to the place's "D_PhysioGround" while the patient is sent to its "D_PlayerGround" (or onto the
+// bed for an exercise), then starts the pair of animations on both once the patient is ready.
 class ZrPhysioDocAiComponent : public ZrPersonAiComponent
 {
 public:
+    ZrPhysioDocAiComponent();
+    ~ZrPhysioDocAiComponent() override;
     ZR_RTTI_DECLARE_VIRTUAL_CLASS();
+
+    static constexpr u32 TREATMENT_COUNT = 14;
+    // The treatments in the order of the states: five diagnoses, four exercises, five massages.
+    static const ZrFsmStateBase& TreatmentState(u32 treatment);
+    // The treatment of the state; TREATMENT_COUNT for any other.
+    static u32 TreatmentOf(const ZrFsmStateBase* state);
+
+    //--- script methods: whether the request was taken (the patient is kept only then)
+    bool DoDiagnostIll(ZrLabel8 place, ZrPlayerBaseEntity* patient, bool immediate);
+    bool DoDiagnostArm(ZrLabel8 place, ZrPlayerBaseEntity* patient, bool immediate);
+    bool DoDiagnostLeg(ZrLabel8 place, ZrPlayerBaseEntity* patient, bool immediate);
+    bool DoDiagnostHead(ZrLabel8 place, ZrPlayerBaseEntity* patient, bool immediate);
+    bool DoDiagnostBack(ZrLabel8 place, ZrPlayerBaseEntity* patient, bool immediate);
+    bool DoPhysioLeg(ZrLabel8 place, ZrPlayerBaseEntity* patient, bool immediate);
+    bool DoPhysioArm(ZrLabel8 place, ZrPlayerBaseEntity* patient, bool immediate);
+    bool DoPhysioHead(ZrLabel8 place, ZrPlayerBaseEntity* patient, bool immediate);
+    bool DoPhysioBack(ZrLabel8 place, ZrPlayerBaseEntity* patient, bool immediate);
+    bool DoMassageArm(ZrLabel8 place, ZrPlayerBaseEntity* patient, bool lying, bool immediate);
+    bool DoMassageLeg1(ZrLabel8 place, ZrPlayerBaseEntity* patient, bool lying, bool immediate);
+    bool DoMassageLeg2(ZrLabel8 place, ZrPlayerBaseEntity* patient, bool lying, bool immediate);
+    bool DoMassageBack1(ZrLabel8 place, ZrPlayerBaseEntity* patient, bool lying, bool immediate);
+    bool DoMassageBack2(ZrLabel8 place, ZrPlayerBaseEntity* patient, bool lying, bool immediate);
+
+    // Null once both animations have started.
+    ZrPlayerBaseEntity* GetPatient() const { return m_kPatient.Get(); }
+    // The update of every treatment state; always handled.
+    bool UpdateTreatment();
+
+private:
+    bool RequestTreatment(u32 treatment, ZrLabel8 place, ZrPlayerBaseEntity* patient, bool lying, bool immediate);
+    // Step of the patient's placement; true when it counts as requested.
+    bool PlacePatient(u32 treatment, ZrEntity* place, ZrPersonAiComponent* patient);
+    // The leg exercise's preparation; false while the update must end.
+    bool PrepareLegExercise();
+    void StartTreatment(u32 treatment, ZrEntity* place, ZrPersonAiComponent* patient);
+
+    // Counted: a patient taken out of the level during the treatment is never read freed (his AI is gone, so the
+    // treatment ends).
+    ZrRefPtr<ZrPlayerBaseEntity> m_kPatient;
 };
 
 // The disc jockey always sits at his post: seated in "sit_wheel_chair" on attaching and after every reset.
@@ -62,8 +110,18 @@ private:
     void SitAtPost();
 };
 
+// A seated supporter's one request of his own: the Mexican wave. A wave runs along a stand because the scripts ask
+// one supporter after the other; the component has no timing of its own.
 class ZrSupporterAiComponent : public ZrPersonAiComponent
 {
 public:
     ZR_RTTI_DECLARE_VIRTUAL_CLASS();
+
+    // "making mexican wave".
+    static const ZrFsmStateBase& MexicanWaveState();
+    // Script method: while a wave runs whose flag is clear, it is asked once more (the flag and the repeat mark
+    // set); otherwise the wave is requested with the flag set (wait queued behind it).
+    bool DoMexicanWave(bool immediate);
+    // The wave state's update; always handled. A supporter who is not seated ends it.
+    bool UpdateMexicanWave();
 };

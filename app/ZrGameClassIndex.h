@@ -554,6 +554,13 @@ enum EGameClassIndex : u32
     CLASS_INDEX_ZrTrainingExercisesEligibilityRules = 0x0551,
     CLASS_INDEX_ZrTrainingExercisesEligibilityRules_EligibilityRules = 0x0552,
     CLASS_INDEX_ZrTrainingExercise = 0x0553,
+    // The ownership manager's queries, choose methods and group rule (ai).
+    CLASS_INDEX_ZrObjectOwnershipManager_GroupFilterMode = 0x0554,
+    CLASS_INDEX_ZrObjectOwnershipManager_ChooseMethod = 0x0555,
+    CLASS_INDEX_ZrObjectOwnershipManager_RandomChooseMethod = 0x0556,
+    CLASS_INDEX_ZrObjectOwnershipManager_NearestChooseMethod = 0x0557,
+    CLASS_INDEX_ZrObjectOwnershipManager_AvailableForChatChooseMethod = 0x0558,
+    CLASS_INDEX_ZrObjectOwnershipManager_Query = 0x0559,
     CLASS_INDEX_ZrExerciseUtilities = 0x0535,
     CLASS_INDEX_ZrExerciseEventData = 0x0536,
     CLASS_INDEX_ZrTrainingExercisesDataTypes = 0x0537,

@@ -77,7 +77,9 @@ protected:
         m_pEvents = std::make_unique<ZrTestEventsScope>();
         // A folder already read is not read again: the library keeps the schedules for the whole run.
         ASSERT_TRUE(ZrGomapSchedulesLibrary::Get().Load(GamedataPath("Scripts/Gameplay/Schedules")));
-        ASSERT_EQ(ZrGomapSchedulesLibrary::Get().GetCount(), 2u);
+        // The folder holds the people's day schedules too; the phase director's two are among them.
+        ASSERT_NE(ZrGomapSchedulesLibrary::Get().Find(ZrLabel8("PhaseDirectorStandardWorkdaySchedule")), nullptr);
+        ASSERT_NE(ZrGomapSchedulesLibrary::Get().Find(ZrLabel8("PhaseDirectorMatchDaySchedule")), nullptr);
         for (ZrEventId* id : WATCHED)
             ZrEventsManager::Instance()->Subscribe(id, ZrEventDelegate{&m_kSeen, &RecordPhaseEvent});
         m_kTimer = new ZrGameTimer();

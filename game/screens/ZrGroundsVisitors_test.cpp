@@ -433,3 +433,79 @@ TEST_F(GroundsVisitorsTest, ASupporterSentToABenchSeatWalksThereSitsDownSitsStan
     EXPECT_GT(GroundsVisitorsFlat(supporter->GetTranslation(), at), 0.2f) << "he walks on";
     ASSERT_TRUE(screen->BeginUnload(true));
 }
+
+// An afternoon saved while visitors watch and continued from the save: the save keeps the day's clock and the game's
+// generators, not the level's people (visitors, the gate and the seats live only in the level). The continued day is
+// the saved day from its opening hour on the directors' clock; nobody is let in and no seat is held at the load. Two
+// continuations, after different draws before the load, start with the same generator state: the save's.
+TEST_F(GroundsVisitorsTest, AnAfternoonSavedContinuesFromTheSavedDaysOpeningWithTheSavedGeneratorsAndNobodyIn)
+{
+    ZrSequenceManagerScope sequences;
+    const i32 savedSeed = ZrSettings::GetIntUnsafe("RANDOMIZER_GAME");
+    ASSERT_TRUE(ZrSettings::SetInt("RANDOMIZER_GAME", ZrSettings::RIGHTS_MASK, 7));
+    constexpr i32 SLOT = 1;
+    ZrDate savedDate;
+    {
+        ZrRandomizer::SeedAll();
+        ZrGroundsScreenRun grounds;
+        ASSERT_TRUE(grounds.Load(true));
+        ZrLevel* level = grounds.m_kScreen->GetLevel();
+        ZrGameDirector* director = ZrGameDirector::FindInLevel(level);
+        ZrGameTimer* clock = level->GetGameTimer();
+        ASSERT_TRUE(director && clock);
+        grounds.Step();
+        grounds.Step();
+        ZrEntitySpawner* gate = director->GetEntitySpawner(ZrLabel8("SupportersGate"));
+        ASSERT_TRUE(gate);
+        const ZrDate morning = clock->GetDate();
+        clock->SetDate(ZrDate(morning.GetYear(), u32(morning.GetMonth()), morning.GetMonthDay(), 13));
+        u32 steps = 0;
+        for (; steps < 3000 && gate->GetNumActiveEntities() < 2; ++steps)
+            grounds.Step();
+        ASSERT_GE(gate->GetNumActiveEntities(), 2u) << "two visitors in within " << steps << " steps";
+        ASSERT_TRUE(ZrSaveGameHelper::Instance()->SaveGameInSlot(SLOT, grounds.m_kScreen.Get()))
+            << ZrTestLogText(ZrLogger::ERROR);
+        savedDate = clock->GetDate();
+        ASSERT_TRUE(grounds.m_kScreen->BeginUnload(true));
+    }
+    ASSERT_GE(savedDate.GetHour(), 13u);
+
+    std::vector<i32> states;
+    for (const u32 drawsBefore : {1u, 5u}) {
+        ZrRandomizer::SeedAll();
+        for (u32 i = 0; i < drawsBefore; ++i)
+            g_kRandomizerGame.Draw();
+        ZrSaveGameHelper::Instance()->SetCurrentSlot(SLOT);
+        ZrGroundsScreenRun grounds;
+        grounds.m_kScreen->m_iSaveSlot = SLOT;
+        ASSERT_TRUE(grounds.m_kScreen->BeginLoad(nullptr)) << ZrTestLogText(ZrLogger::ERROR);
+        ZrEventsManager::Instance()->ApplyPendingSubscriptions();
+        ASSERT_EQ(grounds.m_kScreen->GetState(), ZrScreen::LOADED) << ZrTestLogText(ZrLogger::ERROR);
+        states.push_back(g_kRandomizerGame.GetState());
+        ASSERT_TRUE(grounds.m_kScreen->StartRunning());
+        ZrEventsManager::Instance()->DispatchQueuedMessages();
+        ZrLevel* level = grounds.m_kScreen->GetLevel();
+        ZrGameDirector* director = ZrGameDirector::FindInLevel(level);
+        ZrObjectOwnershipManager* owners = ZrObjectOwnershipManager::FindInLevel(level);
+        ZrGameTimer* clock = grounds.m_kScreen->GetGameTimer();
+        ASSERT_TRUE(director && owners && clock);
+        EXPECT_EQ(director->GetGameTimer(), clock);
+        EXPECT_TRUE(clock->GetDate().IsSameDay(savedDate)) << "the saved day";
+        EXPECT_LT(clock->GetDate().GetHour(), 13u) << "from its opening hour";
+        EXPECT_EQ(director->GetEntity(ZrLabel8("Visitor")), nullptr) << "no visitor outlives the level";
+        ZrObject* bench = level->GetGameplayInterpreter()->TryGetLevelObject(ZrLabel8("SupportersBench"));
+        ASSERT_TRUE(bench);
+        for (u32 seat = 0; seat < owners->GetNumOwnableNodes(bench->GetLabel()); ++seat)
+            EXPECT_EQ(owners->GetNodeOwner(owners->GetOwnableNode(bench->GetLabel(), seat),
+                                           f32(owners->GetCurrentTime()), 0.0f),
+                      nullptr)
+                << "seat " << seat;
+        for (u32 i = 0; i < 10; ++i)
+            grounds.Step();
+        EXPECT_EQ(director->GetEntity(ZrLabel8("Visitor")), nullptr);
+        ASSERT_TRUE(grounds.m_kScreen->BeginUnload(true));
+    }
+    EXPECT_TRUE(ZrSettings::SetInt("RANDOMIZER_GAME", ZrSettings::RIGHTS_MASK, savedSeed));
+    ASSERT_EQ(states.size(), 2u);
+    EXPECT_EQ(states[0], states[1]) << "the save's generator states come back with the load";
+}

@@ -1,7 +1,10 @@
 // ZrBasicPlayerAiComponent: the modes of the owner and the inherited steps.
 #include "match/players/ai/ZrBasicPlayerAiComponent.h"
 
+#include "ai/ZrClubWorldAiSettings.h"
+#include "animation/ZrPersonAnimationComponent.h"
 #include "app/ZrGameClassIndex.h"
+#include "career/settings/ZrCareerIds.h"
 #include "match/ZrPlayerEntity.h"
 #include "rtti/ZrRttiClass.h"
 #include "scene/ZrUpdateContext.h"
@@ -40,6 +43,69 @@ bool ZrBasicPlayerAiComponent::IsFree() const
 void ZrBasicPlayerAiComponent::Update(ZrUpdateContext& context)
 {
     ZrPersonAiComponent::Update(context);
+    const f32 now = GetLevelClock();
+    const ZrPlayerEntity* player = GetPlayerEntity();
+    if (player && player->IsInIllAnimationCondition())
+        m_fSneezeCountdown -= now - m_fLastTime;
+    m_fLastTime = now;
+}
+
+namespace
+{
+constexpr f32 SNEEZE_EPSILON = 1.1920929e-7f;
+} // namespace
+
+bool ZrBasicPlayerAiComponent::IsSneezingIll() const
+{
+    const ZrPlayerEntity* player = GetPlayerEntity();
+    return player && player->IsInIllAnimationCondition() && player->GetMode() != ZrPlayerEntity::MODE_MATCH;
+}
+
+void ZrBasicPlayerAiComponent::Sneeze()
+{
+    const ZrPlayerEntity* player = GetPlayerEntity();
+    ZrPersonAnimationComponent* animation = GetAnimationComponent();
+    if (!player || !animation)
+        return;
+    const bool hard = player->GetInjuryAnimationLabel() == g_kLabelInjuryHardIll;
+    animation->PlayAnimation(g_kLabelSneeze, hard ? ZrLabel8("powerful") : ZrLabel8());
+}
+
+void ZrBasicPlayerAiComponent::ResetSneezeCountdown()
+{
+    const ZrPlayerEntity* player = GetPlayerEntity();
+    const ZrLabel8 illness = player ? player->GetInjuryAnimationLabel() : ZrLabel8();
+    if (illness == g_kLabelInjuryLightIll)
+        m_fSneezeCountdown = g_fLightIllSneezeTime;
+    else if (illness == g_kLabelInjuryHardIll)
+        m_fSneezeCountdown = g_fHardIllSneezeTime;
+}
+
+bool ZrBasicPlayerAiComponent::MoveAlongPath(bool playAnimation)
+{
+    const ZrPersonAnimationComponent* animation = GetAnimationComponent();
+    if (animation && animation->GetCurrentAnimation() == g_kLabelSneeze)
+        return false;
+    const bool reached = ZrPersonAiComponent::MoveAlongPath(playAnimation);
+    if (IsSneezingIll() && m_fSneezeCountdown <= -SNEEZE_EPSILON) {
+        Sneeze();
+        ResetSneezeCountdown();
+    }
+    return reached;
+}
+
+bool ZrBasicPlayerAiComponent::UpdateWait()
+{
+    if (IsSneezingIll()) {
+        const ZrPersonAnimationComponent* animation = GetAnimationComponent();
+        if (animation && animation->GetCurrentAnimation() == g_kLabelSneeze)
+            return true;
+        if (m_fSneezeCountdown <= -SNEEZE_EPSILON) {
+            Sneeze();
+            ResetSneezeCountdown();
+        }
+    }
+    return true;
 }
 
 bool ZrBasicPlayerAiComponent::OnTargetAttach()

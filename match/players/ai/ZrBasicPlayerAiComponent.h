@@ -22,7 +22,10 @@ protected:
 public:
     // The match places its people itself: no root motion, and "wait" leaves the animation to the match's tasks.
     bool WalksByRootMotion() const override { return false; }
-    bool UpdateWait() override { return true; }
+    // An ill player off the match sneezes when his countdown has run out; "wait" then stays with the match's tasks.
+    bool UpdateWait() override;
+    // An ill player stands still while he sneezes; off the match he sneezes at the step once his countdown ran out.
+    bool MoveAlongPath(bool playAnimation) override;
 
     // The owner when it is a ZrPlayerEntity, else null.
     ZrPlayerEntity* GetPlayerEntity() const;
@@ -45,6 +48,18 @@ public:
     // they ask then is kept instead of the wait that follows a path.
     void OnPathFinished(bool keepState) override;
 
+    //--- sneezing: the countdown runs down by the level's game time while the player is ill
+    f32 GetSneezeCountdown() const { return m_fSneezeCountdown; }
+    void SetSneezeCountdown(f32 seconds) { m_fSneezeCountdown = seconds; }
+    // Ill (light or hard), not in a match: a match's people play what their tasks choose.
+    bool IsSneezingIll() const;
+
 private:
+    void Sneeze();
+    // The countdown of the player's illness ("INJURY_LIGHT_ILL" or "INJURY_HARD_ILL"); any other leaves it.
+    void ResetSneezeCountdown();
+
     u32 m_uMovements = 0;
+    f32 m_fLastTime = 0.0f;
+    f32 m_fSneezeCountdown = 0.0f;
 };

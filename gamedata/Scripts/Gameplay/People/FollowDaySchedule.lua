@@ -1,0 +1,51 @@
+-- "FollowDaySchedule": a person keeps to his day schedule. Each entry of the schedule his planner holds names the
+-- level object he spends that part of the day at (a building, a pitch); he walks over the grounds' paths to its door,
+-- the path graph's drop-area node nearest it, and waits there until the next entry begins. The action never ends:
+-- the day is the schedule's. The entry he was last sent to is kept in his planner's attributes ("DayPlace"), so
+-- nothing in Lua outlives the level.
+local ONGOING = 0
+local FAIL = 3
+local WALK = 0
+local ADD_TARGET_NODE = 0
+local DAY_PLACE = 'DayPlace'
+
+FollowDaySchedule = {}
+
+-- The door of the named level object, or nil without the object or the path graph.
+local function DoorOf(owner, place)
+    local activity = owner:GetActivity()
+    if not activity then
+        return nil
+    end
+    local object = activity:GetLevel():GetGameplayInterpreter():TryGetLevelObject(place)
+    local paths = ZrPath3DManager!Instance()
+    if not object or not paths or not paths:GetPathGraph() then
+        return nil
+    end
+    return paths:GetClosestPoint(object:GetTranslation(), ZrPathGraph!FLAG_IS_DROP_AREA):GetPoint()
+end
+
+function FollowDaySchedule.Activate(owner, gomap, action)
+    return owner:GetAiComponent() ~= nil
+end
+
+function FollowDaySchedule.Process(owner, gomap, action)
+    local ai = owner:GetAiComponent()
+    if not ai then
+        return FAIL
+    end
+    local place = gomap:GetDayScheduleEntry()
+    local attributes = gomap:GetAttributes()
+    if place == attributes:GetAttributeLabel(DAY_PLACE) then
+        return ONGOING
+    end
+    -- A new part of the day: once he has finished what he was doing, off to its place.
+    if ai:IsFollowingPath() or ai:WillFollowPath() then
+        return ONGOING
+    end
+    local door = DoorOf(owner, place)
+    if door and ai:GoToPoint(door, true, true, WALK, ADD_TARGET_NODE) then
+        attributes:SetAttributeLabel(DAY_PLACE, place)
+    end
+    return ONGOING
+end
