@@ -579,6 +579,12 @@ u32 ZrPlayerTasksComponent::DecideBallOut(ZrMatchActivity& match, const ZrVec3& 
                 ai->PlayAction("DESPERATE");
                 ChangeTask(ZrMatchPlayerStates::Task(ZrMatchPlayerStates::TASK_DESPERATE), false);
             }
+            // Both sides stop the play before: a task it left running (a hold-up whose holder lost the ball) would
+            // keep its player out of the kick-off for good.
+            for (ZrTeamComponent* team : {own, other}) {
+                team->SetReceiver(nullptr);
+                team->ClearTeamOrders(nullptr);
+            }
             match.ChangeMatchStateChecked(ownGoal ? 9 : 8);
             attacking->CelebrateGoal(ownGoal ? nullptr : player);
             // The referee awards it and the assistant on its side signals it.
