@@ -31,6 +31,7 @@
 #include "match/ZrMatchPlayerPositionsManager.h"
 #include "match/ZrPlayerPositionComponent.h"
 #include "rtti/ZrTaskContext.h"
+#include "scene/ZrActivity.h"
 #include "scene/ZrUpdateContext.h"
 #include "world/ZrPlayerFactory.h"
 #include "world/ZrEntityFactory.h"
@@ -419,6 +420,9 @@ bool ZrMatchManager::SetUpTeams(ZrMatchSetup* setup, ZrTaskContext* context)
     }
     CancelSetUp();
     m_kTaskContext = context;
+    // The match's clock starts with its set-up, not with the frames the stadium ran before it (those follow when the
+    // level's loads ended).
+    activity->ResetActivityTime();
     // The entrance the players are staged beside and the benches' seats, from the stadium's level.
     activity->InitStadiumPositions();
     activity->GetBall()->SetVisible(true);
@@ -534,8 +538,13 @@ void ZrMatchManager::RunJob(const SetUpJob& job)
     case SetUpJob::PLACE_AGENT: {
         ZrRefPtr<ZrObject> made = job.m_kHandler ? job.m_kHandler->GetEntity() : ZrRefPtr<ZrObject>();
         // An agent that is no match player is left out.
-        if (ZrPlayerEntity* player = ZrPlayerEntity::DynamicCast(made.Get()))
+        if (ZrPlayerEntity* player = ZrPlayerEntity::DynamicCast(made.Get())) {
+            // His creation listed him in the level's main activity too: only the match updates him, once a step and
+            // on the match's clock.
+            if (ZrActivity* current = player->GetActivity(); current && current != activity)
+                current->GetEntities().Remove(player);
             PlaceMatchPlayer(player, job.m_uIndex, job.m_uSide, job.m_bBench, job.m_uEntry);
+        }
         break;
     }
     case SetUpJob::FINISH_SIDE:

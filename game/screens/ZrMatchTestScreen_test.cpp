@@ -18,6 +18,7 @@
 #include "app/ZrInputEventsManager.h"
 #include "app/ZrInputTrigger.h"
 #include "app/ZrLevel.h"
+#include "scene/ZrActivity.h"
 #include "app/ZrTexture.h"
 #include "app/ZrTextureManager.h"
 #include "career/entities/ZrUserSquadUtilities.h"
@@ -737,10 +738,14 @@ TEST_F(MatchDayTest, ASetUpMatchPutsBothLineUpsOnThePitchWithTheirBenchesAndTheB
     ASSERT_NE(setup, nullptr);
     const u32 user = setup->GetPairPresenceState();
     ASSERT_LT(user, 2u);
+    // The stadium's frames before the set-up (as many as its loads took) are not the match's time.
+    if (ZrMatchActivity* early = screen->GetMatchActivity())
+        early->SetActivityTime(5.0f);
     ASSERT_TRUE(screen->ChangeInternalState(ZrMatchTestScreen::INTERNAL_STATE_PRESENTATION,
                                             ZrMatchTestScreen::CHANGE_IMMEDIATE));
     ZrMatchActivity* activity = screen->GetMatchActivity();
     ASSERT_NE(activity, nullptr);
+    EXPECT_LT(activity->GetActivityTime(), 1.0f);
     EXPECT_NE(activity->GetBall(), nullptr);
     EXPECT_NE(gui->GetTeamsPresentation(), nullptr);
     // The ball and the officials of the real match carry their replay lines: the ball a transform line without
@@ -794,6 +799,12 @@ TEST_F(MatchDayTest, ASetUpMatchPutsBothLineUpsOnThePitchWithTheirBenchesAndTheB
             // is in the activity.
             EXPECT_NE(players[i]->GetComponentByRtti(ZrPlayerEntityReplayComponent::GetStaticRtti()), nullptr) << i;
             EXPECT_EQ(players[i]->GetActivity(), activity) << i;
+            // Only the match updates him: no other activity of the level lists him as well.
+            screen->GetLevel()->GetActivities().ForEachLive([&](ZrObject* other) {
+                if (other != activity)
+                    EXPECT_EQ(static_cast<ZrActivity*>(other)->GetEntities().Find(players[i].Get()), nullptr)
+                        << i << " in " << other->GetDebugName().CStr();
+            });
             ZrReplayTimeLineInterfaceTransform* line = players[i]->GetReplayTransformInterface();
             ASSERT_NE(line, nullptr) << i;
             EXPECT_NE(line->GetTimeLine(), nullptr) << i;
