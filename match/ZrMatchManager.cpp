@@ -15,6 +15,8 @@
 #include "game/flow/ZrGameDirector.h"
 #include "match/ZrGameEvents.h"
 #include "club/settings/ZrClubWorldSettings.h"
+#include "match/ZrBallEntity.h"
+#include "match/ZrBallPhysicsActor.h"
 #include "match/ZrMatchActivity.h"
 #include "match/ZrMatchManagerSettings.h"
 #include "match/ZrMatchNames.h"
@@ -30,6 +32,7 @@
 #include "match/ZrPlayerEntity.h"
 #include "match/ZrMatchPlayerPositionsManager.h"
 #include "match/ZrPlayerPositionComponent.h"
+#include "physics/ZrPhysicsScene.h"
 #include "rtti/ZrTaskContext.h"
 #include "scene/ZrActivity.h"
 #include "scene/ZrUpdateContext.h"
@@ -423,6 +426,16 @@ bool ZrMatchManager::SetUpTeams(ZrMatchSetup* setup, ZrTaskContext* context)
     // The match's clock starts with its set-up, not with the frames the stadium ran before it (those follow when the
     // level's loads ended).
     activity->ResetActivityTime();
+    // The stadium's physics steps from the set-up on as well: its timings set again drop the time its fixed steps
+    // carried over from those frames, which would shift every later step (and so the match) by their count.
+    if (ZrBallPhysicsActor* body = activity->GetBall()->GetPhysicsActor())
+        if (ZrPhysicsScene* scene = body->GetPhysicsScene()) {
+            f32 step = 0.0f;
+            u32 iterations = 0;
+            bool fixed = false;
+            scene->GetUpdateTimings(step, iterations, fixed);
+            scene->SetUpdateTimings(step, iterations, fixed);
+        }
     // The entrance the players are staged beside and the benches' seats, from the stadium's level.
     activity->InitStadiumPositions();
     activity->GetBall()->SetVisible(true);
