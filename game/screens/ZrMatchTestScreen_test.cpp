@@ -19,6 +19,10 @@
 #include "app/ZrInputTrigger.h"
 #include "app/ZrLevel.h"
 #include "scene/ZrActivity.h"
+#include "platform/physics/ZrPhysXBullet.h"
+#include "physics/ZrPhysicsScene.h"
+#include "physics/ZrPhysicsSceneComponent.h"
+#include "match/ZrBallPhysicsActor.h"
 #include "app/ZrTexture.h"
 #include "app/ZrTextureManager.h"
 #include "career/entities/ZrUserSquadUtilities.h"
@@ -738,14 +742,34 @@ TEST_F(MatchDayTest, ASetUpMatchPutsBothLineUpsOnThePitchWithTheirBenchesAndTheB
     ASSERT_NE(setup, nullptr);
     const u32 user = setup->GetPairPresenceState();
     ASSERT_LT(user, 2u);
-    // The stadium's frames before the set-up (as many as its loads took) are not the match's time.
-    if (ZrMatchActivity* early = screen->GetMatchActivity())
-        early->SetActivityTime(5.0f);
+    // The stadium's frames before the set-up (as many as its loads took) are neither the match's time nor a part of
+    // a physics step carried into the match.
+    ZrMatchActivity* early = screen->GetMatchActivity();
+    ASSERT_NE(early, nullptr);
+    early->SetActivityTime(5.0f);
+    auto* stadium = ZrRttiKindCast<ZrPhysicsSceneComponent>(
+        screen->GetLevel()->GetComponentByRtti(ZrPhysicsSceneComponent::GetStaticRtti()));
+    ASSERT_NE(stadium, nullptr);
+    ZrPhysicsScene* physics = stadium->GetPhysicsScene();
+    ASSERT_NE(physics, nullptr);
+    ASSERT_NE(physics->GetNxScene(), nullptr);
+    f32 physicsStep = 0.0f;
+    u32 physicsIterations = 0;
+    bool physicsFixed = false;
+    physics->GetUpdateTimings(physicsStep, physicsIterations, physicsFixed);
+    ASSERT_TRUE(physicsFixed);
+    physics->GetNxScene()->Simulate(0.6f * physicsStep);
     ASSERT_TRUE(screen->ChangeInternalState(ZrMatchTestScreen::INTERNAL_STATE_PRESENTATION,
                                             ZrMatchTestScreen::CHANGE_IMMEDIATE));
     ZrMatchActivity* activity = screen->GetMatchActivity();
     ASSERT_NE(activity, nullptr);
     EXPECT_LT(activity->GetActivityTime(), 1.0f);
+    ASSERT_NE(activity->GetBall(), nullptr);
+    ASSERT_NE(activity->GetBall()->GetPhysicsActor(), nullptr);
+    ASSERT_EQ(activity->GetBall()->GetPhysicsActor()->GetPhysicsScene(), physics);
+    const u64 physicsSteps = physics->GetNxScene()->GetStepCount();
+    physics->GetNxScene()->Simulate(0.6f * physicsStep);
+    EXPECT_EQ(physics->GetNxScene()->GetStepCount(), physicsSteps);
     EXPECT_NE(activity->GetBall(), nullptr);
     EXPECT_NE(gui->GetTeamsPresentation(), nullptr);
     // The ball and the officials of the real match carry their replay lines: the ball a transform line without
