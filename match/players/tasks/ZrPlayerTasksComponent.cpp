@@ -129,6 +129,7 @@ void ZrPlayerTasksComponent::BindStates()
             {TASK_COVER_INTERCEPT_POINT, &ZrPlayerTasksComponent::CoverInterceptPoint},
             {TASK_ORDER_RUN, &ZrPlayerTasksComponent::UpdateOrderRun},
             {TASK_ORDER_OFF_SIDE_TRAP, &ZrPlayerTasksComponent::UpdateOffsideTrap},
+            {TASK_ORDER_HOLD, &ZrPlayerTasksComponent::OrderHold},
             {TASK_WAIT_RECEIVE, &ZrPlayerTasksComponent::WaitReceive},
             {TASK_WAIT_PASS, &ZrPlayerTasksComponent::WaitPass},
         };
