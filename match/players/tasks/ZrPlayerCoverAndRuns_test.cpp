@@ -1,5 +1,6 @@
-// Covering, ordered runs, the hold-up and the offside trap in placed situations: the cover distance's bounds, who covers whom and
-// where, the run's gait by its turn and a player in its way, and where the back line steps up for the trap.
+// Covering, ordered runs, the hold-up and the offside trap in placed situations: the cover distance's bounds, who
+// covers whom and where, the run's gait by its turn and a player in its way, and where the back line steps up for the
+// trap.
 #include "match/players/tasks/ZrPlayerTasksComponent.h"
 
 #include "career/entities/ZrPlayerDataComponent.h"
