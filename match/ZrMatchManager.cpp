@@ -15,6 +15,8 @@
 #include "game/flow/ZrGameDirector.h"
 #include "match/ZrGameEvents.h"
 #include "club/settings/ZrClubWorldSettings.h"
+#include "match/ZrBallEntity.h"
+#include "match/ZrBallPhysicsActor.h"
 #include "match/ZrMatchActivity.h"
 #include "match/ZrMatchManagerSettings.h"
 #include "match/ZrMatchNames.h"
@@ -30,7 +32,9 @@
 #include "match/ZrPlayerEntity.h"
 #include "match/ZrMatchPlayerPositionsManager.h"
 #include "match/ZrPlayerPositionComponent.h"
+#include "physics/ZrPhysicsScene.h"
 #include "rtti/ZrTaskContext.h"
+#include "scene/ZrActivity.h"
 #include "scene/ZrUpdateContext.h"
 #include "world/ZrPlayerFactory.h"
 #include "world/ZrEntityFactory.h"
@@ -419,6 +423,19 @@ bool ZrMatchManager::SetUpTeams(ZrMatchSetup* setup, ZrTaskContext* context)
     }
     CancelSetUp();
     m_kTaskContext = context;
+    // The match's clock starts with its set-up, not with the frames the stadium ran before it (those follow when the
+    // level's loads ended).
+    activity->ResetActivityTime();
+    // The stadium's physics steps from the set-up on as well: its timings set again drop the time its fixed steps
+    // carried over from those frames, which would shift every later step (and so the match) by their count.
+    if (ZrBallPhysicsActor* body = activity->GetBall()->GetPhysicsActor())
+        if (ZrPhysicsScene* scene = body->GetPhysicsScene()) {
+            f32 step = 0.0f;
+            u32 iterations = 0;
+            bool fixed = false;
+            scene->GetUpdateTimings(step, iterations, fixed);
+            scene->SetUpdateTimings(step, iterations, fixed);
+        }
     // The entrance the players are staged beside and the benches' seats, from the stadium's level.
     activity->InitStadiumPositions();
     activity->GetBall()->SetVisible(true);
@@ -534,8 +551,13 @@ void ZrMatchManager::RunJob(const SetUpJob& job)
     case SetUpJob::PLACE_AGENT: {
         ZrRefPtr<ZrObject> made = job.m_kHandler ? job.m_kHandler->GetEntity() : ZrRefPtr<ZrObject>();
         // An agent that is no match player is left out.
-        if (ZrPlayerEntity* player = ZrPlayerEntity::DynamicCast(made.Get()))
+        if (ZrPlayerEntity* player = ZrPlayerEntity::DynamicCast(made.Get())) {
+            // His creation listed him in the level's main activity too: only the match updates him, once a step and
+            // on the match's clock.
+            if (ZrActivity* current = player->GetActivity(); current && current != activity)
+                current->GetEntities().Remove(player);
             PlaceMatchPlayer(player, job.m_uIndex, job.m_uSide, job.m_bBench, job.m_uEntry);
+        }
         break;
     }
     case SetUpJob::FINISH_SIDE:

@@ -76,8 +76,9 @@ public:
         ball.SetOwnerPlayer(holder);
         ZrPlayerAiComponent* ai = ZrPlayerEntity::GetPlayerAiComponent(holder);
         ai->SetBallAttachment(ZrPlayerTasksComponent::BallLabel());
-        // He stands with it (his own on-ball decisions are not the test's: held, he decides nothing).
+        // He stands with it (his own on-ball decisions are not the test's: held up on an order, he decides nothing).
         ai->RequestReadyPose();
+        holder->GetTasksComponent()->OrderHoldUpBall();
         holder->GetTasksComponent()->ChangeTask(ZrMatchPlayerStates::Task(ZrMatchPlayerStates::TASK_ORDER_HOLD), false);
     }
     // The mean length of a side's defenders.

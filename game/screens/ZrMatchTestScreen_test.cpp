@@ -18,6 +18,11 @@
 #include "app/ZrInputEventsManager.h"
 #include "app/ZrInputTrigger.h"
 #include "app/ZrLevel.h"
+#include "scene/ZrActivity.h"
+#include "platform/physics/ZrPhysXBullet.h"
+#include "physics/ZrPhysicsScene.h"
+#include "physics/ZrPhysicsSceneComponent.h"
+#include "match/ZrBallPhysicsActor.h"
 #include "app/ZrTexture.h"
 #include "app/ZrTextureManager.h"
 #include "career/entities/ZrUserSquadUtilities.h"
@@ -775,10 +780,34 @@ TEST_F(MatchDayTest, ASetUpMatchPutsBothLineUpsOnThePitchWithTheirBenchesAndTheB
     ASSERT_NE(setup, nullptr);
     const u32 user = setup->GetPairPresenceState();
     ASSERT_LT(user, 2u);
+    // The stadium's frames before the set-up (as many as its loads took) are neither the match's time nor a part of
+    // a physics step carried into the match.
+    ZrMatchActivity* early = screen->GetMatchActivity();
+    ASSERT_NE(early, nullptr);
+    early->SetActivityTime(5.0f);
+    auto* stadium = ZrRttiKindCast<ZrPhysicsSceneComponent>(
+        screen->GetLevel()->GetComponentByRtti(ZrPhysicsSceneComponent::GetStaticRtti()));
+    ASSERT_NE(stadium, nullptr);
+    ZrPhysicsScene* physics = stadium->GetPhysicsScene();
+    ASSERT_NE(physics, nullptr);
+    ASSERT_NE(physics->GetNxScene(), nullptr);
+    f32 physicsStep = 0.0f;
+    u32 physicsIterations = 0;
+    bool physicsFixed = false;
+    physics->GetUpdateTimings(physicsStep, physicsIterations, physicsFixed);
+    ASSERT_TRUE(physicsFixed);
+    physics->GetNxScene()->Simulate(0.6f * physicsStep);
     ASSERT_TRUE(screen->ChangeInternalState(ZrMatchTestScreen::INTERNAL_STATE_PRESENTATION,
                                             ZrMatchTestScreen::CHANGE_IMMEDIATE));
     ZrMatchActivity* activity = screen->GetMatchActivity();
     ASSERT_NE(activity, nullptr);
+    EXPECT_LT(activity->GetActivityTime(), 1.0f);
+    ASSERT_NE(activity->GetBall(), nullptr);
+    ASSERT_NE(activity->GetBall()->GetPhysicsActor(), nullptr);
+    ASSERT_EQ(activity->GetBall()->GetPhysicsActor()->GetPhysicsScene(), physics);
+    const u64 physicsSteps = physics->GetNxScene()->GetStepCount();
+    physics->GetNxScene()->Simulate(0.6f * physicsStep);
+    EXPECT_EQ(physics->GetNxScene()->GetStepCount(), physicsSteps);
     EXPECT_NE(activity->GetBall(), nullptr);
     EXPECT_NE(gui->GetTeamsPresentation(), nullptr);
     // The ball and the officials of the real match carry their replay lines: the ball a transform line without
@@ -832,6 +861,12 @@ TEST_F(MatchDayTest, ASetUpMatchPutsBothLineUpsOnThePitchWithTheirBenchesAndTheB
             // is in the activity.
             EXPECT_NE(players[i]->GetComponentByRtti(ZrPlayerEntityReplayComponent::GetStaticRtti()), nullptr) << i;
             EXPECT_EQ(players[i]->GetActivity(), activity) << i;
+            // Only the match updates him: no other activity of the level lists him as well.
+            screen->GetLevel()->GetActivities().ForEachLive([&](ZrObject* other) {
+                if (other != activity)
+                    EXPECT_EQ(static_cast<ZrActivity*>(other)->GetEntities().Find(players[i].Get()), nullptr)
+                        << i << " in " << other->GetDebugName().CStr();
+            });
             ZrReplayTimeLineInterfaceTransform* line = players[i]->GetReplayTransformInterface();
             ASSERT_NE(line, nullptr) << i;
             EXPECT_NE(line->GetTimeLine(), nullptr) << i;

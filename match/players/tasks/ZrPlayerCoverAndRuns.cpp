@@ -1,4 +1,4 @@
-// ZrPlayerTasksComponent: covering a team-mate's intercept point, the ordered runs and the offside trap.
+// ZrPlayerTasksComponent: covering a team-mate's intercept point, the ordered runs, the hold-up and the offside trap.
 #include "match/players/tasks/ZrPlayerTasksComponent.h"
 
 #include "animation/ZrPersonAnimationComponent.h"
@@ -460,5 +460,14 @@ bool ZrPlayerTasksComponent::UpdateOffsideTrap()
         if (!MoveTo(target, false))
             RequestMove(m_vMoveTarget, 2, true);
     }
+    return true;
+}
+
+bool ZrPlayerTasksComponent::OrderHold()
+{
+    // Only a hold-up order keeps the ball held up; without one (the on-ball decisions that found nothing) the
+    // default task decides again, else nothing would ever end the state and the match would stand still.
+    if (m_kLastOrder.m_eKind != ORDER_HOLD_UP_BALL)
+        ChooseDefaultTask(false);
     return true;
 }

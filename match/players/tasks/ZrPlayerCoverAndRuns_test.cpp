@@ -1,5 +1,6 @@
-// Covering, ordered runs and the offside trap in placed situations: the cover distance's bounds, who covers whom and
-// where, the run's gait by its turn and a player in its way, and where the back line steps up for the trap.
+// Covering, ordered runs, the hold-up and the offside trap in placed situations: the cover distance's bounds, who
+// covers whom and where, the run's gait by its turn and a player in its way, and where the back line steps up for the
+// trap.
 #include "match/players/tasks/ZrPlayerTasksComponent.h"
 
 #include "career/entities/ZrPlayerDataComponent.h"
@@ -354,4 +355,37 @@ TEST_F(CoverAndRunsTest, AReceiverNearHisBallPointLeavesWaitReceiveAndAFarOneMov
     Tasks(late).ChangeTask(Task(TASK_ATTACK), false);
     Tasks(late).WaitForPass(ZrVec3(10.0f, 0.0f, 0.0f), true);
     EXPECT_TRUE(Tasks(late).IsInFsmState(Task(TASK_ATTACK)));
+}
+
+// "order hold" holds the ball up only on a hold-up order: the on-ball decisions that found nothing to do switch to
+// it too, and a holder left there stood on the ball in the box with everyone waiting for him until the run gave up.
+TEST_F(CoverAndRunsTest, AHoldWithoutAHoldUpOrderGivesWayToTheDefaultTaskAndAnOrderedOneStays)
+{
+    struct Case
+    {
+        bool m_bOrdered;
+        bool m_bHolds;
+        const char* m_pWhat;
+    };
+    const Case cases[] = {
+        {false, false, "switched to by a decision that found nothing"},
+        {true, true, "ordered to hold the ball up"},
+    };
+    m_kTeams[0]->SetInPossession(true);
+    m_kTeams[1]->SetInPossession(false);
+    f32 clock = 0.0f;
+    for (const Case& c : cases) {
+        ZrPlayerEntity* holder = Add(0, ZrVec3(45.0f, -1.5f, 0.0f), 3);
+        if (c.m_bOrdered)
+            Tasks(holder).OrderHoldUpBall();
+        Tasks(holder).ChangeTask(Task(TASK_ORDER_HOLD), false);
+        ASSERT_TRUE(Tasks(holder).IsInFsmState(Task(TASK_ORDER_HOLD))) << c.m_pWhat;
+        for (u32 step = 0; step < 3; ++step) {
+            clock += 0.04f;
+            Tasks(holder).Tick(clock);
+        }
+        EXPECT_EQ(Tasks(holder).IsInFsmState(Task(TASK_ORDER_HOLD)), c.m_bHolds) << c.m_pWhat;
+        if (!c.m_bHolds)
+            EXPECT_TRUE(Tasks(holder).IsInFsmState(Task(TASK_ATTACK))) << c.m_pWhat;
+    }
 }

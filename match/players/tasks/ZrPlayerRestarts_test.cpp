@@ -1060,3 +1060,49 @@ TEST_F(PlayerRestartsTest, TheKickOffAfterAGoalIsSetUpOnceNobodyCelebrates)
         EXPECT_EQ(m_kMatch->GetMatchState(), c.m_uExpected);
     }
 }
+
+// The kick-off a career's match never took after a goal: the side that conceded had its kick-off taker still in a
+// task of the play before ("order hold", which nothing ends once its holder lost the ball), so nobody walked to the
+// ball. The goal stops both sides' play before, and the taker then takes the kick-off.
+TEST_F(PlayerRestartsTest, AGoalEndsBothSidesTasksOfThePlayBeforeSoTheSideThatConcededKicksOff)
+{
+    ZrVec3 spot;
+    ZrPitchUtility::Instance()->GetKickOffPosition(m_kMatch->GetPitchId(), spot);
+    // Team 0 attacks the goal line at x = 52.5; team 1 kicks off once it has conceded.
+    ZrPlayerEntity& scorer = Add(0, 13, 3, ZrVec3(45.0f, 0.0f, 0.0f));
+    ZrPlayerEntity& holder = Add(0, 12, 2, ZrVec3(30.0f, 5.0f, 0.0f));
+    ZrPlayerEntity& taker = Add(1, 13, 3, ZrVec3(spot.m_fX + 1.0f, spot.m_fY, 0.0f));
+    ZrPlayerEntity& mate = Add(1, 14, 3, ZrVec3(spot.m_fX + 1.0f, spot.m_fY + 3.0f, 0.0f));
+    Add(1, 4, 1, ZrVec3(40.0f, 0.0f, 0.0f));
+    m_kMatch->SetReducedMode(true);
+    m_kMatch->SetMatchState(4);
+    for (ZrPlayerEntity* player : {&holder, &taker, &mate})
+        Tasks(*player).ChangeTask(Task(TASK_ORDER_HOLD), false);
+    m_kTeams[0]->SetReceiver(&holder);
+    m_kTeams[1]->SetReceiver(&mate);
+    ASSERT_EQ(Tasks(scorer).DecideBallOut(*m_kMatch, ZrVec3(53.0f, 0.5f, 0.5f)), 23u);
+    EXPECT_EQ(m_kMatch->GetMatchState(), 8u);
+    EXPECT_EQ(m_kMatch->GetTeam(0).m_uScore, 1u);
+    EXPECT_TRUE(m_kTeams[1]->IsInPossession());
+    for (ZrPlayerEntity* player : {&holder, &taker, &mate})
+        EXPECT_NE(TaskName(*player), "order hold") << player->GetTeam() << " " << player->GetRole();
+    EXPECT_EQ(m_kTeams[0]->GetReceiver(), nullptr);
+    EXPECT_EQ(m_kTeams[1]->GetReceiver(), nullptr);
+    // The kick-off: the side that conceded picks its taker, who walks behind the ball and, there, kicks off.
+    m_kMatch->SetMatchState(2);
+    ZrPlayerEntity* kicker = nullptr;
+    for (u32 i = 0; i < 50 && m_kMatch->GetMatchState() == 2u; ++i) {
+        for (ZrPlayerEntity* player : {&taker, &mate}) {
+            m_fClock += 0.04f;
+            Tasks(*player).Tick(m_fClock);
+            if (TaskName(*player) == "ready to do kickoff") {
+                kicker = player;
+                player->SetTranslation(Tasks(*player).GetMoveTarget());
+            }
+        }
+    }
+    ASSERT_NE(kicker, nullptr);
+    EXPECT_EQ(m_kTeams[1]->GetRestartTaker(), kicker);
+    EXPECT_EQ(m_kMatch->GetMatchState(), 3u);
+    EXPECT_EQ(m_kBall->GetLastToucher(), kicker);
+}

@@ -129,6 +129,7 @@ void ZrPlayerTasksComponent::BindStates()
             {TASK_COVER_INTERCEPT_POINT, &ZrPlayerTasksComponent::CoverInterceptPoint},
             {TASK_ORDER_RUN, &ZrPlayerTasksComponent::UpdateOrderRun},
             {TASK_ORDER_OFF_SIDE_TRAP, &ZrPlayerTasksComponent::UpdateOffsideTrap},
+            {TASK_ORDER_HOLD, &ZrPlayerTasksComponent::OrderHold},
             {TASK_WAIT_RECEIVE, &ZrPlayerTasksComponent::WaitReceive},
             {TASK_WAIT_PASS, &ZrPlayerTasksComponent::WaitPass},
         };
@@ -578,6 +579,12 @@ u32 ZrPlayerTasksComponent::DecideBallOut(ZrMatchActivity& match, const ZrVec3& 
             if (ownGoal && ai) {
                 ai->PlayAction("DESPERATE");
                 ChangeTask(ZrMatchPlayerStates::Task(ZrMatchPlayerStates::TASK_DESPERATE), false);
+            }
+            // Both sides stop the play before: a task it left running (a hold-up whose holder lost the ball) would
+            // keep its player out of the kick-off for good.
+            for (ZrTeamComponent* team : {own, other}) {
+                team->SetReceiver(nullptr);
+                team->ClearTeamOrders(nullptr);
             }
             match.ChangeMatchStateChecked(ownGoal ? 9 : 8);
             attacking->CelebrateGoal(ownGoal ? nullptr : player);

@@ -265,6 +265,8 @@ public:
     // "order off side trap": while the trap is on, a player more than 0.5 m deeper than the line steps up 20 m
     // along the length towards it (kind 2); else the default task.
     bool UpdateOffsideTrap();
+    // "order hold": without a hold-up order, the default task.
+    bool OrderHold();
 
     //--- the clock and the draws
     f32 GetTime() const { return m_fTime; }
