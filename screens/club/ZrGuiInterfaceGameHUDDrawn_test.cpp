@@ -80,6 +80,8 @@ protected:
         WriteFile(Work() / "Flash/Strips/ToastIcon.dds", ReadFile(Strip()));
         WriteFile(Work() / "Flash/Strips/Weather.dds",
                   ReadFile(std::string(BTV_GAMEDATA_BUILD_DIR) + "/Flash/Strips/Weather.dds"));
+        // The game reads its language files at start: without them the HUD's captions would show their keys.
+        LoadLanguageTexts();
         ZrXmlDocManager::GetInstance()->FlushCache();
         // The movies' images are the texture manager's.
         m_bOwnTextures = !ZrTextureManager::IsInitialized();
@@ -217,6 +219,8 @@ TEST_F(HudToastDrawnTest, TheDayBarFollowsTheWorkPhaseAndTheTimeButtonsActThroug
     ASSERT_TRUE(phase && phase->GetFlashMovie());
     const ZrFxNodeInfo bar = Node(phase, "IndicatorBlue");
     ASSERT_TRUE(bar.m_bVisible);
+    // The planner's button shows the language file's English caption, not its key.
+    EXPECT_EQ(Node(phase, "TimeControlButton").m_strShownText, "Planner");
     const struct
     {
         f32 m_fShare;
