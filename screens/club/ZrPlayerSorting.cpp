@@ -11,13 +11,15 @@
 
 #include <algorithm>
 
+ZR_SETTING_UINT(g_uGuiMiPlayerPositionGoalkeeper, "ZR_GUI_MI_PLAYER_POSITION_GOALKEEPER", ZrSettings::CATEGORY_TUNABLE,
+                1u);
+ZR_SETTING_UINT(g_uGuiMiPlayerPositionDefender, "ZR_GUI_MI_PLAYER_POSITION_DEFENDER", ZrSettings::CATEGORY_TUNABLE, 2u);
+ZR_SETTING_UINT(g_uGuiMiPlayerPositionMidfielder, "ZR_GUI_MI_PLAYER_POSITION_MIDFIELDER", ZrSettings::CATEGORY_TUNABLE,
+                3u);
+ZR_SETTING_UINT(g_uGuiMiPlayerPositionAttacker, "ZR_GUI_MI_PLAYER_POSITION_ATTACKER", ZrSettings::CATEGORY_TUNABLE, 4u);
+
 namespace
 {
-
-ZR_SETTING_UINT(s_uIconGoalkeeper, "ZR_GUI_MI_PLAYER_POSITION_GOALKEEPER", ZrSettings::CATEGORY_TUNABLE, 1u);
-ZR_SETTING_UINT(s_uIconDefender, "ZR_GUI_MI_PLAYER_POSITION_DEFENDER", ZrSettings::CATEGORY_TUNABLE, 2u);
-ZR_SETTING_UINT(s_uIconMidfielder, "ZR_GUI_MI_PLAYER_POSITION_MIDFIELDER", ZrSettings::CATEGORY_TUNABLE, 3u);
-ZR_SETTING_UINT(s_uIconAttacker, "ZR_GUI_MI_PLAYER_POSITION_ATTACKER", ZrSettings::CATEGORY_TUNABLE, 4u);
 
 enum ELine : u8
 {
@@ -76,10 +78,10 @@ u32 GetRolePositionIcon(u32 role)
     if (order >= ROLE_COUNT)
         return 0;
     switch (ROLES[order].m_eLine) {
-    case LINE_GOALKEEPER: return s_uIconGoalkeeper;
-    case LINE_DEFENDER: return s_uIconDefender;
-    case LINE_MIDFIELDER: return s_uIconMidfielder;
-    case LINE_ATTACKER: return s_uIconAttacker;
+    case LINE_GOALKEEPER: return g_uGuiMiPlayerPositionGoalkeeper;
+    case LINE_DEFENDER: return g_uGuiMiPlayerPositionDefender;
+    case LINE_MIDFIELDER: return g_uGuiMiPlayerPositionMidfielder;
+    case LINE_ATTACKER: return g_uGuiMiPlayerPositionAttacker;
     }
     return 0;
 }

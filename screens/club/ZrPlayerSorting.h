@@ -23,6 +23,12 @@ enum EPlayerSortKind : u32
 void SortPlayerList(std::vector<ZrPlayerData>& players, u32 kind, bool flag);
 // 0 (goalkeeper) .. 15 (striker); 16 for a code that is none of the sixteen roles.
 i32 GetRoleSortOrder(u32 role);
+// The position multi-icon frames of the four lines, tunable settings.
+extern u32 g_uGuiMiPlayerPositionGoalkeeper;
+extern u32 g_uGuiMiPlayerPositionDefender;
+extern u32 g_uGuiMiPlayerPositionMidfielder;
+extern u32 g_uGuiMiPlayerPositionAttacker;
+
 // The position multi-icon frame of the role's line; 0 for any other code.
 u32 GetRolePositionIcon(u32 role);
 // Display names, case-insensitive.

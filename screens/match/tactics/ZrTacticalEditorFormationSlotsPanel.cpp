@@ -19,12 +19,6 @@
 
 #include <algorithm>
 
-ZR_SETTING_INT(g_iTacticalEditorNewSlots, "ZR_GAME_TACTICAL_EDITOR_NUMBER_NEW_SLOT", ZrSettings::CATEGORY_TUNABLE, 1);
-ZR_SETTING_RGB(g_kTacticalEditorTacticColour, "ZR_GAME_TACTICAL_EDITOR_TACTIC_COLOR", ZrSettings::CATEGORY_TUNABLE, 1.0f,
-               1.0f, 1.0f);
-ZR_SETTING_RGB(g_kTacticalEditorCurrentTacticColour, "ZR_GAME_TACTICAL_EDITOR_CURRENT_TACTIC_COLOR",
-               ZrSettings::CATEGORY_TUNABLE, 1.0f, 1.0f, 1.0f);
-
 namespace
 {
 // A name column holds at most this many characters (an 8-bit length).

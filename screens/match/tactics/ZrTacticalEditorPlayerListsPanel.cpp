@@ -35,23 +35,6 @@
 #include <cmath>
 #include <string>
 
-ZR_SETTING_RGB(g_kTacticalEditorBetterColour, "ZR_GAME_TACTICAL_EDITOR_BETTER_ATTRIBUTE_COLOR",
-               ZrSettings::CATEGORY_TUNABLE, 1.0f, 1.0f, 1.0f);
-ZR_SETTING_RGB(g_kTacticalEditorEvenColour, "ZR_GAME_TACTICAL_EDITOR_EVEN_ATTRIBUTE_COLOR", ZrSettings::CATEGORY_TUNABLE,
-               1.0f, 1.0f, 1.0f);
-ZR_SETTING_RGB(g_kTacticalEditorWorseColour, "ZR_GAME_TACTICAL_EDITOR_WORSE_ATTRIBUTE_COLOR",
-               ZrSettings::CATEGORY_TUNABLE, 1.0f, 1.0f, 1.0f);
-ZR_SETTING_RGB(g_kTacticalEditorTeamPlayersColour, "ZR_COLOUR_TEAM_PLAYERS", ZrSettings::CATEGORY_TUNABLE, 1.0f, 1.0f,
-               1.0f);
-ZR_SETTING_RGB(g_kTacticalEditorBenchPlayersColour, "ZR_COLOUR_BENCH_PLAYERS", ZrSettings::CATEGORY_TUNABLE, 1.0f, 1.0f,
-               1.0f);
-ZR_SETTING_RGB(g_kTacticalEditorOtherPlayersColour, "ZR_COLOUR_OTHER_PLAYERS", ZrSettings::CATEGORY_TUNABLE, 1.0f, 1.0f,
-               1.0f);
-ZR_SETTING_RGB(g_kTacticalEditorMainSelectedColour, "ZR_GAME_MOVABLE_OBJECT_MAIN_SELECTED_COLOR",
-               ZrSettings::CATEGORY_TUNABLE, 1.0f, 1.0f, 1.0f);
-ZR_SETTING_RGB(g_kTacticalEditorSecondarySelectedColour, "ZR_GAME_MOVABLE_OBJECT_SECONDARY_SELECTED_COLOR",
-               ZrSettings::CATEGORY_TUNABLE, 1.0f, 1.0f, 1.0f);
-
 namespace
 {
 using Editor = ZrGuiInterfaceTacticalEditor;

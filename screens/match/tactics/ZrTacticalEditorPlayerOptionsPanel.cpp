@@ -13,11 +13,6 @@
 #include "screens/match/tactics/ZrMovableObject.h"
 #include "screens/match/tactics/ZrTacticRecords.h"
 
-ZR_SETTING_VEC3(g_kTacticalEditorOptionsOffset, "ZR_GAME_TACTICAL_EDITOR_PLAYER_OPTIONS_PANEL_OFFSET",
-                ZrSettings::CATEGORY_TUNABLE, 0.0f, 0.0f, 0.0f);
-ZR_SETTING_FLOAT(g_fTacticalEditorOptionsScale, "ZR_GAME_TACTICAL_EDITOR_PLAYER_OPTIONS_PANEL_SCALE",
-                 ZrSettings::CATEGORY_TUNABLE, 1.0f);
-
 namespace
 {
 using Options = ZrTacticalEditorPlayerOptionsPanel::Options;

@@ -13,6 +13,7 @@
 #include "gui/ZrGuiRadioButton.h"
 #include "rtti/ZrRttiArg.h"
 #include "rtti/ZrRttiGenericType.h"
+#include "screens/club/ZrPlayerSorting.h"
 #include "screens/match/ZrGuiInterfaceTacticalEditor.h"
 #include "screens/match/tactics/ZrMovableObject.h"
 #include "screens/match/tactics/ZrTacticRecords.h"
@@ -23,11 +24,6 @@
 #include "screens/match/tactics/ZrTacticalLineupRules.h"
 
 #include <cstdio>
-
-ZR_SETTING_UINT(g_uTacticalEditorIconGoalkeeper, "ZR_GUI_MI_PLAYER_POSITION_GOALKEEPER", ZrSettings::CATEGORY_TUNABLE, 1);
-ZR_SETTING_UINT(g_uTacticalEditorIconDefender, "ZR_GUI_MI_PLAYER_POSITION_DEFENDER", ZrSettings::CATEGORY_TUNABLE, 2);
-ZR_SETTING_UINT(g_uTacticalEditorIconMidfielder, "ZR_GUI_MI_PLAYER_POSITION_MIDFIELDER", ZrSettings::CATEGORY_TUNABLE, 3);
-ZR_SETTING_UINT(g_uTacticalEditorIconAttacker, "ZR_GUI_MI_PLAYER_POSITION_ATTACKER", ZrSettings::CATEGORY_TUNABLE, 4);
 
 namespace
 {
@@ -480,8 +476,8 @@ void ZrTacticalEditorSecondaryMenu::ShowPitchIcons(const ZrFormationData& format
 {
     if (formation.IsNull())
         return;
-    const u32 icons[4] = {g_uTacticalEditorIconGoalkeeper, g_uTacticalEditorIconDefender,
-                          g_uTacticalEditorIconMidfielder, g_uTacticalEditorIconAttacker};
+    const u32 icons[4] = {g_uGuiMiPlayerPositionGoalkeeper, g_uGuiMiPlayerPositionDefender,
+                          g_uGuiMiPlayerPositionMidfielder, g_uGuiMiPlayerPositionAttacker};
     for (u32 i = 0; i < 11; ++i) {
         char name[16];
         std::snprintf(name, sizeof(name), "PlayerPos%02u", i + 1);
