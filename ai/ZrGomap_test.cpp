@@ -267,7 +267,8 @@ TEST(GomapScheduleTest, TimesOfDayReadInDecimal)
         f32 seconds = -1.0f;
         EXPECT_EQ(ZrGomapSchedulesLibrary::ParseTimeOfDay(ZrConstString16(row.m_pText), seconds), row.m_bRead)
             << ZrNarrow(ZrConstString16(row.m_pText)).CStr();
-        if (row.m_bRead)
+        if (row.m_bRead) {
             EXPECT_EQ(seconds, row.m_fSeconds) << ZrNarrow(ZrConstString16(row.m_pText)).CStr();
+        }
     }
 }

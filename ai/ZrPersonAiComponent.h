@@ -126,7 +126,7 @@ public:
     bool GoWait(bool immediate) override;
     // Back to "wait" at once: the queued state dropped, the direction target and tolerance cleared, wait-until
     // time -1 (a level reload, a take-over).
-    virtual void Reset();
+    void Reset() override;
     bool UpdateWait() override;
     bool UpdateFollowPath() override;
     // One step along the state's path as "follow a path" takes it (the exact approach of the last point included);

@@ -199,10 +199,11 @@ TEST_F(VehicleTest, ACarDrivesItsRoadWithinItsSpeedsAndStopsAtTheEndTwiceAlike)
             top = std::fmax(top, ai.GetSpeed());
             const ZrVec3 at = car.GetTranslation();
             EXPECT_NEAR(at.m_fY, 0.0f, 1e-4f) << i;
-            if (run == 0)
+            if (run == 0) {
                 first.push_back(at);
-            else if (i < first.size())
+            } else if (i < first.size()) {
                 EXPECT_EQ(at.m_fX, first[i].m_fX) << "the same steps give the same drive, step " << i;
+            }
         }
         EXPECT_TRUE(ai.IsWaiting()) << "the end of the road";
         EXPECT_EQ(top, 10.0f);

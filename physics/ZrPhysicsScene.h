@@ -44,6 +44,7 @@ public:
     ZrRefPtr<ZrPhysicsScene> Copy() const;
 
     bool Initialize();
+    using ZrObject::Initialize;
     // Releases the objects' SDK data, then the SDK scene; the objects stay attached.
     bool Deinitialize();
     bool IsInitialized() const { return m_pNxScene != nullptr; }

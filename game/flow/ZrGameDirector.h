@@ -88,7 +88,7 @@ public:
     void RemoveAllEntities();
     bool IsActive(const ZrEntity* entity) const;
     // The registered (includeInactive) or active entities of the group, in label order.
-    void GetEntitiesInGroup(ZrLabel8 group, std::vector<ZrEntity*>& out, bool includeInactive = false) const;
+    void GetEntitiesInGroup(ZrLabel8 group, std::vector<ZrEntity*>& out, bool includeInactive = false) const override;
     // The active ones, as the career managers ask for them.
     void GetEntitiesByGroup(ZrLabel8 group, std::vector<ZrEntity*>& out) const { GetEntitiesInGroup(group, out); }
     ZrEntity* GetEntity(ZrLabel8 label) const;

@@ -99,7 +99,7 @@ public:
     void OnSwitchCompleted() override;
     void Update(ZrUpdateContext& context) override;
     void HandleInput(ZrInputManager* input) override;
-    void ToggleGameHud();
+    void ToggleGameHud() override;
 
     // One loading branch has finished; the second sets the screen LOADED.
     void OnLoadBranchDone();

@@ -300,8 +300,9 @@ protected:
         ASSERT_TRUE(ZrGuiManager::Create());
         ASSERT_TRUE(ZrSettings::SetString16Value("ZR_GUI_FONT_MAP", ZrSettings::RIGHTS_LANGUAGE,
                                                  ZrConstString16(u"Flash\\Fonts\\ZrFonts.xml")));
-        if (m_bOwnFlash)
+        if (m_bOwnFlash) {
             ASSERT_TRUE(ZrFlashManager::Create());
+        }
     }
     void EndPreMatchPanelDay()
     {
@@ -598,14 +599,16 @@ TEST_F(MatchDayTest, ThePreMatchPanelWaitsForAChoiceAndSkipThenConfirmSimulatesT
     const bool ownGui = !ZrGuiManager::Get(), ownFlash = !ZrFlashManager::Get();
     // The pointer's routing: the panel's pick models register their hit tester with it as they load.
     const bool ownEvents = !ZrInputEventsManager::Instance();
-    if (ownEvents)
+    if (ownEvents) {
         ASSERT_TRUE(ZrInputEventsManager::Create());
+    }
     ASSERT_TRUE(ZrGuiManager::Create());
     // The bundled font map, as the language file gives it.
     ASSERT_TRUE(ZrSettings::SetString16Value("ZR_GUI_FONT_MAP", ZrSettings::RIGHTS_LANGUAGE,
                                              ZrConstString16(u"Flash\\Fonts\\ZrFonts.xml")));
-    if (ownFlash)
+    if (ownFlash) {
         ASSERT_TRUE(ZrFlashManager::Create());
+    }
     const u32 first = StartCareer();
     ASSERT_FALSE(HasFailure());
     const ZrDate day = Matches::GetDate(first);

@@ -41,6 +41,7 @@ public:
     // Only for a match activity of exactly that class: both kept, the entity put at (49, L + 25, 0) (L the pitch's
     // touch line B), the idle state chosen.
     bool Initialize(ZrMatchActivity* activity, ZrEntity* entity);
+    using ZrFsmComponent::Initialize;
     // He stands by the halfway line again, every flag and list cleared, the idle state chosen.
     void Reset() override;
     // "sub required" while a substitution is pending, else "default task".

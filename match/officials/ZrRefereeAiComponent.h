@@ -88,7 +88,7 @@ public:
     void PlayAnimation(ZrLabel8 animation);
     // He stops moving and signalling and stands: the "wait" state.
     void Wait();
-    bool IsWaiting() const { return !m_bGoing && !m_bAnimating && !m_bTurning; }
+    bool IsWaiting() const override { return !m_bGoing && !m_bAnimating && !m_bTurning; }
     bool IsPlayingAnimation() const { return m_bAnimating; }
     // The signal playing, else the locomotion, else "STANCE".
     ZrLabel8 GetCurrentAnimation() const;

@@ -699,6 +699,7 @@ public:
         glGetIntegerv(name, held);
         return u32(held[0]) == rect[0] && u32(held[1]) == rect[1] && u32(held[2]) == rect[2] && u32(held[3]) == rect[3];
     }
+    using ZrD3D9Device::SetViewport;
     void SetViewport(GLint x, GLint y, GLsizei w, GLsizei h)
     {
         const u32 rect[4] = {u32(x), u32(y), u32(w), u32(h)};

@@ -100,6 +100,7 @@ public:
     // (logged) without a game director.
     bool Initialise() override { return Initialize(); }
     bool Initialize();
+    using ZrGuiActivatorInterface::Initialize;
     void OnClose() override { Close(); }
     void Close();
     void Update() override;

@@ -70,7 +70,7 @@ public:
     void MarkCompleted() override;
     void Detach() override;
     ZrGuiMovie* GetLoadedMovie() const { return m_kLoaded.Get(); }
-    bool IsModal() const { return false; }
+    bool IsModal() const override { return false; }
     bool HasScaleOverride() const { return m_bScaleOverride; }
 
     //--- what the manager hands over

@@ -52,7 +52,7 @@ public:
     void Detach() override;
     ZrGuiMovie* GetLoadedMovie() const { return m_kLoaded.Get(); }
     // Never holds a show back.
-    bool IsModal() const { return false; }
+    bool IsModal() const override { return false; }
 
     //--- what the views read
     ZrDivisionManager* GetDivisionManager() const { return m_pDivisionManager; }

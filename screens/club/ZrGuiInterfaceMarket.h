@@ -73,7 +73,7 @@ public:
     void Update() override;
     void SetDisplayMode(i32 mode) override;
     void Detach() override;
-    bool IsModal() const { return false; }
+    bool IsModal() const override { return false; }
     bool HasLoadFailed() const { return m_bLoadFailed; }
     ZrGuiMovie* GetLoadedMovie() const { return m_kLoaded.Get(); }
 

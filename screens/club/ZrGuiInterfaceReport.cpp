@@ -202,7 +202,7 @@ void ZrGuiInterfaceReport::Bind(ZrGuiWidget* root)
         return;
     m_pClose = ReportAs<ZrGuiButton>(Find("Close"));
     if (m_pClose)
-        m_pClose->AddButtonHandler(ZrGuiButton::EVENT_CLICK, ZrBind<&ZrGuiInterfaceReport::OnClose>(this));
+        m_pClose->AddButtonHandler(ZrGuiButton::EVENT_CLICK, ZrBind<&ZrGuiInterfaceReport::OnCloseClicked>(this));
     else
         ZR_LOG_ERROR("%s", "Unable to find Close GUI widget\n");
     m_pTabs = ReportAs<ZrGuiButtonGroup>(Find("TabGroup"));
@@ -213,7 +213,7 @@ void ZrGuiInterfaceReport::Bind(ZrGuiWidget* root)
 void ZrGuiInterfaceReport::Unbind()
 {
     if (m_pClose)
-        m_pClose->RemoveButtonHandler(ZrGuiButton::EVENT_CLICK, ZrBind<&ZrGuiInterfaceReport::OnClose>(this));
+        m_pClose->RemoveButtonHandler(ZrGuiButton::EVENT_CLICK, ZrBind<&ZrGuiInterfaceReport::OnCloseClicked>(this));
     if (m_pTabs)
         m_pTabs->RemoveChoiceHandler(ZrGuiGroupHandler{this, &OnTab});
     m_pClose = nullptr;
@@ -364,7 +364,7 @@ void ZrGuiInterfaceReport::OnTabChanged(ZrGuiButtonGroup*, ZrGuiButton* selected
     }
 }
 
-void ZrGuiInterfaceReport::OnClose(ZrGuiWidget*, i32)
+void ZrGuiInterfaceReport::OnCloseClicked(ZrGuiWidget*, i32)
 {
     Close();
 }

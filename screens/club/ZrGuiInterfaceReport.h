@@ -89,7 +89,7 @@ public:
     void SetToday(u32 dayIndex) { m_uToday = dayIndex; }
 
 private:
-    void OnClose(ZrGuiWidget* widget, i32 value);
+    void OnCloseClicked(ZrGuiWidget* widget, i32 value);
     static void OnTab(void* self, ZrGuiButtonGroup* group, ZrGuiButton* button);
     static void OnBack(void* self, ZrGuiMovie* movie);
     ZrGuiWidget* Find(const char* name) const;

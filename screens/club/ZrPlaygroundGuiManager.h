@@ -94,6 +94,7 @@ public:
     // Creates and opens the interfaces of the table (the first open that fails ends it with false), then connects
     // the icons' lists, the tactical editor's closing and the world-data events.
     bool Initialize(ZrObject* levelOwner);
+    using ZrCommonGuiManager::Initialize;
     bool OnTargetDetach(bool bulk) override;
     bool AreInterfacesOpen() const { return m_bInterfacesOpen; }
     void SetCameraController(ZrCameraController* controller) { m_pCameraController = controller; }

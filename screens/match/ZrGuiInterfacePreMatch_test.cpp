@@ -141,7 +141,7 @@ protected:
         ASSERT_TRUE(m_kLevel->AttachEntity(volume.Get()));
     }
     // Home and away squads (the user's on the side given, 2 neither), the match, the referee.
-    ZrMatchSetup* Setup(u32 home, u32 away, u32 userSide, u32 match)
+    ZrMatchSetup* SetupMatch(u32 home, u32 away, u32 userSide, u32 match)
     {
         m_kSetup = new ZrMatchSetup();
         m_kSetup->GetSide(0).m_kSquad = ZrSquadData(home);
@@ -247,7 +247,7 @@ TEST_F(PreMatchTest, ThePanelShowsBothSquadsTheirFiguresTheStadiumAndReferee)
     // The user's formation (type 2) full, the opponents' (0x10) with three players.
     const ZrFormationData user = Formation(2, home, 11, 70);
     const ZrFormationData opponents = Formation(0x10, away, 3, 40);
-    Setup(home, away, 0, Match(0, 3));
+    SetupMatch(home, away, 0, Match(0, 3));
     ZrGuiInterfacePreMatch& gui = Open();
     EXPECT_EQ(gui.GetFormation(0).GetRecord(), user.GetRecord());
     EXPECT_EQ(gui.GetFormation(1).GetRecord(), opponents.GetRecord());
@@ -314,7 +314,7 @@ TEST_F(PreMatchTest, ASharedFormationWithoutTheSquadsPlayersTakesTheSquadsCurren
         if (std::string(held) != "none")
             for (u32 p = 0; p < 11; ++p)
                 shared.SetPlayerOfPosition(p, Player(other, places[p].m_uRole, 95));
-        Setup(home, away, 0, 0);
+        SetupMatch(home, away, 0, 0);
         ZrGuiInterfacePreMatch& gui = Open();
         EXPECT_EQ(gui.GetFormation(1).GetRecord(), shared.GetRecord()) << held;
         for (u32 part = 0; part < 3; ++part) {
@@ -332,7 +332,7 @@ TEST_F(PreMatchTest, TheCameraControllerTakesTheCameraAtThePreMatchCameraLooking
     Panel("PreMatchCamera", ZrVec3(10.0f, 14.0f, 3.0f));
     ZrRefPtr<ZrCamera> camera(new ZrCamera());
     m_kLevel->SetActiveCamera(camera.Get());
-    Setup(Squad(u"Varnholm Rovers"), Squad(u"Kestrel Valley"), 0, 0);
+    SetupMatch(Squad(u"Varnholm Rovers"), Squad(u"Kestrel Valley"), 0, 0);
     ZrRefPtr<ZrGuiCameraController> controller(new ZrGuiCameraController());
     m_kGui = new ZrGuiInterfacePreMatch(m_kLevel.Get(), m_kSetup.Get());
     m_kGui->SetCameraController(controller.Get());
@@ -358,7 +358,7 @@ TEST_F(PreMatchTest, WithNeitherSideTheUsersBothTakeTheOpponentsFormation)
     const u32 home = Squad(u"Varnholm Rovers"), away = Squad(u"Kestrel Valley");
     Formation(2, home, 11, 50);
     const ZrFormationData opponents = Formation(0x10, away, 11, 50);
-    Setup(home, away, 2, 0);
+    SetupMatch(home, away, 2, 0);
     ZrGuiInterfacePreMatch& gui = Open();
     EXPECT_EQ(gui.GetFormation(0).GetRecord(), opponents.GetRecord());
     EXPECT_EQ(gui.GetFormation(1).GetRecord(), opponents.GetRecord());
@@ -367,7 +367,7 @@ TEST_F(PreMatchTest, WithNeitherSideTheUsersBothTakeTheOpponentsFormation)
 TEST_F(PreMatchTest, CentralPlaysSkipAsksFirstCancelGoesBackAndConfirmSkips)
 {
     Panel();
-    Setup(Squad(u"Varnholm Rovers"), Squad(u"Kestrel Valley"), 0, 0);
+    SetupMatch(Squad(u"Varnholm Rovers"), Squad(u"Kestrel Valley"), 0, 0);
     {
         ZrGuiInterfacePreMatch& gui = Open();
         Click(gui.GetPresentation(), "centralButton");
@@ -395,7 +395,7 @@ TEST_F(PreMatchTest, CentralPlaysSkipAsksFirstCancelGoesBackAndConfirmSkips)
 TEST_F(PreMatchTest, ALevelWithoutThePanelLogsAndLoadsNothing)
 {
     Panel("SomethingElse");
-    Setup(Squad(u"Varnholm Rovers"), Squad(u"Kestrel Valley"), 0, 0);
+    SetupMatch(Squad(u"Varnholm Rovers"), Squad(u"Kestrel Valley"), 0, 0);
     const u32 sequence = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
     m_kGui = new ZrGuiInterfacePreMatch(m_kLevel.Get(), m_kSetup.Get());
     EXPECT_FALSE(m_kGui->Initialise());

@@ -58,7 +58,7 @@ public:
         m_fFadeOutSpeed = fadeOut;
     }
     void SetHeightOffset(f32 offset) { m_fHeightOffset = offset; }
-    void SetScale(f32 scale) { m_fScale = scale; }
+    void SetScale(f32 scale) override { m_fScale = scale; }
     void SetActive(bool active) { m_bActive = active; }
     void SetState(u32 state) { m_eState = state; }
     // Sets the alpha and tells the owner when it changed.
@@ -112,7 +112,7 @@ public:
     f32 GetRise() const { return m_fRise; }
     f32 GetVerticalSpeed() const { return m_fVerticalSpeed; }
     f32 GetHeightOffset() const { return m_fHeightOffset; }
-    f32 GetScale() const { return m_fScale; }
+    f32 GetScale() const override { return m_fScale; }
     f32 GetFadeInSpeed() const { return m_fFadeInSpeed; }
     f32 GetFadeOutSpeed() const { return m_fFadeOutSpeed; }
     bool HasOutOfScreenHandler() const { return m_pOutOfScreen != nullptr; }
