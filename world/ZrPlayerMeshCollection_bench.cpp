@@ -126,7 +126,7 @@ void BM_PlayerModelFromAFixedList(benchmark::State& state)
                               name.find("PlayerShortTShirt") != std::string::npos ||
                               name.find("PlayerShorts") != std::string::npos ||
                               name.find("LongSocks") != std::string::npos ||
-                              name.find("PlayerShoes") != std::string::npos || name.find("Boots4") != std::string::npos;
+                              name.find("PlayerShoes") != std::string::npos || name.find("Boots1") != std::string::npos;
         if (!keptPart)
             detached.push_back(ZrString8(name.c_str()));
     }
