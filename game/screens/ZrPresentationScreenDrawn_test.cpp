@@ -467,6 +467,9 @@ protected:
     // The squad's pictures baked in the frames of the screen, each checked against the template, the scene and the
     // board's movie; the pictures are saved under $BTV_DX9_SHOT_DIR with the name SHOTS first.
     void DrawPicturesIntoTheWaitingPictures(const std::string& shots);
+    // The footballer turned away shows his number and name on his back (the test below); the picture is saved as
+    // shotName.
+    void ShowsHisNumberOnHisTurnedBack(const char* shotName);
 
     // On the user drive of the test's own folder, not in the build tree's data.
     ZrPath FacesCache() const { return ZrTestUtf8Path((m_kRoot / "faces").string()); }
@@ -1295,6 +1298,11 @@ TEST_F(ZrPresentationScreenDrawnTest, ATurnedPlayersBackShowsHisNumberInTheTextC
 {
     if (!m_pFrame->StartRenderer())
         GTEST_SKIP() << "no OpenGL device";
+    ShowsHisNumberOnHisTurnedBack("presentation_back");
+}
+
+void ZrPresentationScreenDrawnTest::ShowsHisNumberOnHisTurnedBack(const char* shotName)
+{
     ZrPlayersPresentationComponent* presentation = StartPresentation(true);
     ASSERT_NE(presentation, nullptr);
     // The first player whose text colour stands apart from his shirt's.
@@ -1360,7 +1368,7 @@ TEST_F(ZrPresentationScreenDrawnTest, ATurnedPlayersBackShowsHisNumberInTheTextC
 
     // Turned to show his back: the model's (x, y, z) stands at (-x, -y, z).
     entity->SetRotationAngle(3.1415927f, 0.0f, 0.0f, 1.0f);
-    EnPointer<EnPixelData> shot(Shoot("presentation_back"));
+    EnPointer<EnPixelData> shot(Shoot(shotName));
     ASSERT_TRUE(shot);
     ZrCamera* camera = FindIn<ZrCamera>(scene, "PresentationScreenCamera");
     ASSERT_NE(camera, nullptr);
