@@ -354,6 +354,63 @@ TEST_F(ZrPlayerDecalBackDrawnTest, OffThePitchHeWearsTheSetHisDressingWordNames)
     }
 }
 
+// The player collection over the kit models' variants keeps the gloves his code names: seen from the front, both
+// hands wear that pair's colour under the ambient light of 1.0, and the other pairs are gone.
+TEST_F(ZrPlayerDecalBackDrawnTest, AGoalkeepersHandsWearTheGlovesHisCodeNames)
+{
+    if (!StartAll())
+        GTEST_SKIP() << "no video for the OpenGL device";
+    WriteFile(Work() / "GlovedPlayer.xml", R"(<stream>
+  <object class="ZrEntity" name="GlovedPlayer">
+    <scene_object class="ZrSkinnedModel">
+      <meshes loader="ZrEsfMeshCollection" esf="Character\Player\Common\Models\KitModels.esf"
+              root="KitPlayerVariantsNear" lods="1" shadow_lods="1"/>
+      <meshes loader="ZrEsfMeshCollection" esf="Character\Player\Common\Models\KitModels.esf" root="KitPlayerNear"
+              lods="1" shadow_lods="1"/>
+      <meshes loader="ZrEsfMeshCollection" esf="Character\Player\Common\Models\KitModels.esf" root="Bip01"/>
+    </scene_object>
+  </object>
+</stream>)");
+    ZrXmlDocManager::GetInstance()->FlushCache();
+    ZrGameStream stream(nullptr, nullptr, ZrGameStream::MODE_LOAD);
+    ASSERT_TRUE(stream.Load(ZrPath(u"GlovedPlayer.xml"), false));
+    m_kScene = ZrRefPtr<ZrScene>(stream.GetScene());
+    m_kEntity = ZrKitSceneShot::FindInScene<ZrEntity>(m_kScene.Get(), "ZrEntity");
+    ZrModel* model = m_kEntity ? ZrRttiKindCast<ZrModel>(m_kEntity->GetSceneObject()) : nullptr;
+    ASSERT_TRUE(model);
+
+    // The second pair (orange), no texts printed.
+    ZrHumanMeshCollection::GenerationCode code;
+    code.m_auData[ZrPlayerMeshCollection::GenerationCode::SHOES_GLOVES_BYTE] = 2;
+    ZrRefPtr<ZrPlayerMeshCollection::Descriptor> descriptor(new ZrPlayerMeshCollection::Descriptor);
+    descriptor->SetGenerationCode(code);
+    descriptor->TakeDefaultScript(ZrPlayerMeshCollection::DEFAULT_SCRIPT, ZrPlayerMeshCollection::DEFAULT_FUNCTION);
+    ZrRefPtr<ZrPlayerMeshCollection> collection(new ZrPlayerMeshCollection);
+    ASSERT_TRUE(collection->StreamInit(descriptor.Get(), nullptr));
+    ZrRefPtr<ZrScene> context(new ZrScene(m_kBakes.Context()));
+    ASSERT_TRUE(collection->LoadInto(model, context.Get())) << context->GetErrorText().CStr();
+    for (const char* gone : {"L0_Gloves1", "L0_Gloves3", "L0_Gloves4"})
+        EXPECT_EQ(model->GetMeshByName(ZrString8(gone)), nullptr) << gone;
+    ASSERT_TRUE(model->GetMeshByName(ZrString8("L0_Gloves2")));
+
+    ZrRendererManager* manager = ZrRendererManager::Get();
+    ASSERT_TRUE(manager);
+    m_kRenderer.Adopt(EnDynamicCast<EnDX9Renderer>(manager->GetRenderer()), DECAL_SHOT_WIDTH, DECAL_SHOT_HEIGHT);
+    ASSERT_TRUE(m_kRenderer.Get());
+    // Framed on his skin (arms, legs and neck), so his hands are in view; he faces -y.
+    ASSERT_TRUE(m_kShot.Frame(model, "L0_PlayerSkin"));
+    const ZrColorAlpha clear(0.0f, 0.3f, 0.6f, 1.0f);
+    EnPointer<EnPixelData> shot(m_kShot.Shoot("player_gloves", EnColor(clear.m_fR, clear.m_fG, clear.m_fB)));
+    ASSERT_TRUE(shot);
+    const ZrColorAlpha orange(0.95f, 0.5f, 0.1f, 1.0f);
+    for (const f32 side : {0.23f, -0.23f}) {
+        f32 fx = 0.0f, fy = 0.0f;
+        ASSERT_TRUE(m_kShot.ProjectModelPoint(EnPoint3(side, -0.03f, 0.72f), fx, fy));
+        ASSERT_TRUE(fx >= 0 && fy >= 0 && fx < DECAL_SHOT_WIDTH && fy < DECAL_SHOT_HEIGHT) << side;
+        EXPECT_TRUE(ZrKitSceneShot::Near(m_kRenderer, shot, u32(fx), u32(fy), orange)) << "the hand at " << side;
+    }
+}
+
 namespace
 {
 using DecalKitCode = ZrKitEditorPlayerEntityComponent::GenerationCode;

@@ -1480,3 +1480,44 @@ void ZrPresentationScreenDrawnTest::ShowsHisNumberOnHisTurnedBack(const char* sh
     // and nothing else shows there.
     EXPECT_EQ(foreign, 0u) << "pixels that are no mix of the text's and the shirt's colours";
 }
+
+// The player collection keeps the gloves his code names over the kit models' variants: a goalkeeper's hands wear the
+// pair his row chooses, near and far, and an outfield player's none (his hands stand below the presentation's bar, so
+// no picture shows them).
+TEST_F(ZrPresentationScreenDrawnTest, AGoalkeeperWearsTheGlovesHisCodeNamesAndTheOthersNone)
+{
+    if (!m_pFrame->StartRenderer())
+        GTEST_SKIP() << "no OpenGL device";
+    ZrPlayersPresentationComponent* presentation = StartPresentation(true);
+    ASSERT_NE(presentation, nullptr);
+    const auto& players = presentation->GetPlayers();
+    u32 goalkeepers = 0, outfield = 0;
+    for (u32 player = 0; player < players.size(); ++player) {
+        presentation->GoToPlayer(i32(player), false);
+        Step();
+        ASSERT_EQ(presentation->GetCurrentIndex(), i32(player));
+        ZrEntity* entity = FindIn<ZrEntity>(presentation->GetCurrentScene(), "Player_Model");
+        ASSERT_NE(entity, nullptr) << player;
+        ZrModel* model = dynamic_cast<ZrModel*>(entity->GetSceneObject());
+        ASSERT_NE(model, nullptr) << player;
+        std::vector<std::string> gloves;
+        for (ZrMesh* mesh : model->GetMeshes()) {
+            const std::string name = mesh->GetName().CStr();
+            if (name.find("_Gloves") != std::string::npos)
+                gloves.push_back(name);
+        }
+        std::sort(gloves.begin(), gloves.end());
+        std::vector<std::string> expected;
+        if (players[player].IsFirstRoleGoalkeeper()) {
+            const std::string pair =
+                std::to_string((u32(ZrDataTable::GetRecordIndex(players[player].GetRecord())) & 3u) + 1u);
+            expected = {"L0_Gloves" + pair, "L1_Gloves" + pair};
+            ++goalkeepers;
+        } else {
+            ++outfield;
+        }
+        EXPECT_EQ(gloves, expected) << "player " << player;
+    }
+    EXPECT_GE(goalkeepers, 1u);
+    EXPECT_GE(outfield, 1u);
+}
