@@ -354,9 +354,10 @@ TEST_F(ZrPlayerDecalBackDrawnTest, OffThePitchHeWearsTheSetHisDressingWordNames)
     }
 }
 
-// The player collection over the kit models' variants keeps the gloves his code names: seen from the front, both
-// hands wear that pair's colour under the ambient light of 1.0, and the other pairs are gone.
-TEST_F(ZrPlayerDecalBackDrawnTest, AGoalkeepersHandsWearTheGlovesHisCodeNames)
+// The player collection over the kit models' variants keeps the gloves and boots his code names: seen from the
+// front, both hands wear that pair's colour and both feet those boots' colour under the ambient light of 1.0, and
+// the other variants are gone.
+TEST_F(ZrPlayerDecalBackDrawnTest, AGoalkeepersHandsAndFeetWearTheGlovesAndBootsHisCodeNames)
 {
     if (!StartAll())
         GTEST_SKIP() << "no video for the OpenGL device";
@@ -389,9 +390,10 @@ TEST_F(ZrPlayerDecalBackDrawnTest, AGoalkeepersHandsWearTheGlovesHisCodeNames)
     ASSERT_TRUE(collection->StreamInit(descriptor.Get(), nullptr));
     ZrRefPtr<ZrScene> context(new ZrScene(m_kBakes.Context()));
     ASSERT_TRUE(collection->LoadInto(model, context.Get())) << context->GetErrorText().CStr();
-    for (const char* gone : {"L0_Gloves1", "L0_Gloves3", "L0_Gloves4"})
+    for (const char* gone : {"L0_Gloves1", "L0_Gloves3", "L0_Gloves4", "L0_Boots2", "L0_Boots3", "L0_Boots4"})
         EXPECT_EQ(model->GetMeshByName(ZrString8(gone)), nullptr) << gone;
     ASSERT_TRUE(model->GetMeshByName(ZrString8("L0_Gloves2")));
+    ASSERT_TRUE(model->GetMeshByName(ZrString8("L0_Boots1"))) << "shoes 0 wear the first boots";
 
     ZrRendererManager* manager = ZrRendererManager::Get();
     ASSERT_TRUE(manager);
@@ -408,6 +410,19 @@ TEST_F(ZrPlayerDecalBackDrawnTest, AGoalkeepersHandsWearTheGlovesHisCodeNames)
         ASSERT_TRUE(m_kShot.ProjectModelPoint(EnPoint3(side, -0.03f, 0.72f), fx, fy));
         ASSERT_TRUE(fx >= 0 && fy >= 0 && fx < DECAL_SHOT_WIDTH && fy < DECAL_SHOT_HEIGHT) << side;
         EXPECT_TRUE(ZrKitSceneShot::Near(m_kRenderer, shot, u32(fx), u32(fy), orange)) << "the hand at " << side;
+    }
+    // His feet, framed on his shoes: the first boots' black over the shoes' grey.
+    m_kShot.Drop();
+    ASSERT_TRUE(m_kShot.Frame(model, "L0_PlayerShoes"));
+    EnPointer<EnPixelData> feet(m_kShot.Shoot("player_boots", EnColor(clear.m_fR, clear.m_fG, clear.m_fB)));
+    ASSERT_TRUE(feet);
+    for (const f32 side : {0.1f, -0.1f}) {
+        f32 fx = 0.0f, fy = 0.0f;
+        // The boot's toe face, in front of the shoe's.
+        ASSERT_TRUE(m_kShot.ProjectModelPoint(EnPoint3(side, -0.178f, 0.05f), fx, fy));
+        ASSERT_TRUE(fx >= 0 && fy >= 0 && fx < DECAL_SHOT_WIDTH && fy < DECAL_SHOT_HEIGHT) << side;
+        EXPECT_TRUE(ZrKitSceneShot::Near(m_kRenderer, feet, u32(fx), u32(fy), ZrColorAlpha(0.05f, 0.05f, 0.05f, 1.0f)))
+            << "the boot at " << side;
     }
 }
 

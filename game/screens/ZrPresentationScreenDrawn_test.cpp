@@ -1481,10 +1481,10 @@ void ZrPresentationScreenDrawnTest::ShowsHisNumberOnHisTurnedBack(const char* sh
     EXPECT_EQ(foreign, 0u) << "pixels that are no mix of the text's and the shirt's colours";
 }
 
-// The player collection keeps the gloves his code names over the kit models' variants: a goalkeeper's hands wear the
-// pair his row chooses, near and far, and an outfield player's none (his hands stand below the presentation's bar, so
-// no picture shows them).
-TEST_F(ZrPresentationScreenDrawnTest, AGoalkeeperWearsTheGlovesHisCodeNamesAndTheOthersNone)
+// The player collection keeps the gloves and boots his code names over the kit models' variants: a goalkeeper's
+// hands wear the pair his row chooses, near and far, and an outfield player's none; every player wears the boots his
+// row's shoes choose (his hands and feet stand below the presentation's bar, so no picture shows them).
+TEST_F(ZrPresentationScreenDrawnTest, AGoalkeeperWearsTheGlovesHisCodeNamesAndEachPlayerHisBoots)
 {
     if (!m_pFrame->StartRenderer())
         GTEST_SKIP() << "no OpenGL device";
@@ -1500,17 +1500,24 @@ TEST_F(ZrPresentationScreenDrawnTest, AGoalkeeperWearsTheGlovesHisCodeNamesAndTh
         ASSERT_NE(entity, nullptr) << player;
         ZrModel* model = dynamic_cast<ZrModel*>(entity->GetSceneObject());
         ASSERT_NE(model, nullptr) << player;
-        std::vector<std::string> gloves;
+        std::vector<std::string> gloves, boots;
         for (ZrMesh* mesh : model->GetMeshes()) {
             const std::string name = mesh->GetName().CStr();
             if (name.find("_Gloves") != std::string::npos)
                 gloves.push_back(name);
+            if (name.find("_Boots") != std::string::npos)
+                boots.push_back(name);
         }
         std::sort(gloves.begin(), gloves.end());
+        std::sort(boots.begin(), boots.end());
+        // Shoes (his row modulo 10) wear the four boots in turn.
+        const u32 row = u32(ZrDataTable::GetRecordIndex(players[player].GetRecord()));
+        const std::string pairOfBoots = std::to_string((row % 10u) % 4u + 1u);
+        EXPECT_EQ(boots, (std::vector<std::string>{"L0_Boots" + pairOfBoots, "L1_Boots" + pairOfBoots}))
+            << "player " << player;
         std::vector<std::string> expected;
         if (players[player].IsFirstRoleGoalkeeper()) {
-            const std::string pair =
-                std::to_string((u32(ZrDataTable::GetRecordIndex(players[player].GetRecord())) & 3u) + 1u);
+            const std::string pair = std::to_string((row & 3u) + 1u);
             expected = {"L0_Gloves" + pair, "L1_Gloves" + pair};
             ++goalkeepers;
         } else {
