@@ -30,6 +30,8 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
+#include <string_view>
+#include <vector>
 
 //-----------------------------------------------------------------------------
 // 1. Reflection
@@ -51,6 +53,7 @@ void BuildModel(ZrRttiGenericClass* type)
     ZrRttiRegisterMethod<C, &C::AttachSceneGraph>(type, "AttachSceneGraph");
     ZrRttiRegisterMethod<C, &C::DetachMesh>(type, "DetachMesh");
     ZrRttiRegisterMethod<C, &C::GetMeshByName>(type, "GetMeshByName");
+    ZrRttiRegisterMethod<C, &C::DetachMeshesNamed>(type, "DetachMeshesNamed");
     ZrRttiRegisterMethod<C, &C::GetLodCount>(type, "GetLodCount");
     ZrRttiRegisterMethod<C, &C::SetLodCount>(type, "SetLodCount");
     ZrRttiRegisterMethod<C, &C::GetCurrentLod>(type, "GetCurrentLod");
@@ -552,6 +555,45 @@ bool ZrModel::DetachMesh(ZrMesh* mesh)
     m_aAdoptedMeshes.erase(std::remove(m_aAdoptedMeshes.begin(), m_aAdoptedMeshes.end(), mesh), m_aAdoptedMeshes.end());
     m_kMeshes.erase(mesh->m_uObjectId);
     return true;
+}
+
+u32 ZrModel::DetachMeshesNamed(const ZrString8& names)
+{
+    // The meshes by name, each name's in set order: one walk of the set, then a search per listed name.
+    struct Named
+    {
+        std::string_view m_kName;
+        ZrMesh* m_pMesh;
+    };
+    std::vector<Named> meshes;
+    meshes.reserve(m_kMeshes.size());
+    for (const auto& entry : m_kMeshes) {
+        const ZrString8& name = entry.second->GetName();
+        meshes.push_back({std::string_view(name.CStr(), name.Length()), entry.second.Get()});
+    }
+    std::stable_sort(meshes.begin(), meshes.end(), [](const Named& a, const Named& b) { return a.m_kName < b.m_kName; });
+    std::vector<ZrMesh*> chosen;
+    const std::string_view list(names.CStr(), names.Length());
+    for (size_t at = 0; at < list.size();) {
+        const size_t end = std::min(list.find(' ', at), list.size());
+        const std::string_view name = list.substr(at, end - at);
+        at = end + 1;
+        if (name.empty())
+            continue;
+        auto found = std::lower_bound(meshes.begin(), meshes.end(), name,
+                                      [](const Named& a, std::string_view b) { return a.m_kName < b; });
+        // A name listed twice takes the next mesh of that name.
+        while (found != meshes.end() && found->m_kName == name && !found->m_pMesh)
+            ++found;
+        if (found == meshes.end() || found->m_kName != name)
+            continue;
+        chosen.push_back(found->m_pMesh);
+        found->m_pMesh = nullptr;
+    }
+    u32 detached = 0;
+    for (ZrMesh* mesh : chosen)
+        detached += DetachMesh(mesh) ? 1u : 0u;
+    return detached;
 }
 
 void ZrModel::DetachAllMeshes()

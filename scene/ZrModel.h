@@ -83,6 +83,10 @@ public:
     void DetachAllMeshes();
     // The first mesh of that exact name, in set order.
     ZrMesh* GetMeshByName(const ZrString8& name) const;
+    // Detaches, for each name of the list (names separated by spaces), the first mesh of that name still attached,
+    // as GetMeshByName then DetachMesh would; a name of no mesh is passed over. A script's many detachments in one
+    // call. The number detached.
+    u32 DetachMeshesNamed(const ZrString8& names);
     // True while a scene being built has not yet loaded the model's mesh collections (its Initialize does).
     bool AreCollectionsPending() const { return m_bCollectionsPending; }
     u32 GetMeshCount() const { return u32(m_kMeshes.size()); }

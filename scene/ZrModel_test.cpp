@@ -331,6 +331,29 @@ TEST_F(ModelTest, AttachingAndDetachingMeshes)
     EXPECT_EQ(model->GetMeshCount(), 0u);
 }
 
+// A list of names detaches as the same names looked up and detached one by one would: the first mesh of each name
+// still attached, a name listed twice the next of that name, unknown names and extra spaces passed over.
+TEST_F(ModelTest, AListOfNamesDetachesTheFirstMeshOfEachNameAsLookUpsWould)
+{
+    ZrRefPtr<ZrModel> model(new ZrModel);
+    std::vector<ZrRefPtr<ZrMesh>> meshes;
+    for (const char* name : {"L0_Gloves", "L0_Vest", "L0_Gloves", "L1_Gloves", "L0_Shirt"}) {
+        meshes.emplace_back(new ZrMesh(KitMesh(name), false, false));
+        ASSERT_TRUE(model->AttachMesh(meshes.back().Get(), nullptr, true));
+    }
+    EXPECT_EQ(model->DetachMeshesNamed(ZrString8("")), 0u);
+    EXPECT_EQ(model->DetachMeshesNamed(ZrString8("L0_Gloves  L2_Gloves L0_Vest")), 2u);
+    EXPECT_EQ(meshes[0]->GetModel(), nullptr) << "the first of the name, as GetMeshByName finds it";
+    EXPECT_EQ(meshes[2]->GetModel(), model.Get());
+    EXPECT_EQ(meshes[1]->GetModel(), nullptr);
+    EXPECT_EQ(meshes[1]->GetEngineObject()->GetParent(), nullptr);
+    EXPECT_EQ(model->DetachMeshesNamed(ZrString8("L0_Gloves L0_Gloves L1_Gloves ")), 2u);
+    EXPECT_EQ(meshes[2]->GetModel(), nullptr);
+    EXPECT_EQ(meshes[3]->GetModel(), nullptr);
+    EXPECT_EQ(model->GetMeshCount(), 1u);
+    EXPECT_EQ(model->GetMeshByName(ZrString8("L0_Shirt")), meshes[4].Get());
+}
+
 // A model element with that many "lod" children, 1 apart.
 std::string LodTable(u32 count)
 {

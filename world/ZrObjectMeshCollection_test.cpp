@@ -1,31 +1,43 @@
 // ZrObjectMeshCollection tests: the plain object's three required attributes and its 50-byte code, a save that
-// reloads equal; the club-ground item's code from its squad's second kit, its defaults, and the game's item script
-// keeping the code's item.
+// reloads equal; the club-ground item's code from its squad's second kit, its defaults, the game's item script
+// keeping the code's item, and the game's club item in the squad's colour.
 #include "world/ZrObjectMeshCollection.h"
 
 #include "app/ZrErrorContext.h"
 #include "app/ZrGameStream.h"
 #include "core/ZrAllocator.h"
+#include "core/ZrColor.h"
 #include "core/ZrXmlNode.h"
 #include "core/ZrXmlReader.h"
 #include "data/ZrDataTables.h"
+#include "data/ZrSquadData.h"
+#include "engine/main/EnAVObject.h"
+#include "engine/main/EnRenderStateProperties.h"
 #include "engine/main/EnSystem.h"
 #include "engine/mesh/EnMesh.h"
+#include "io/ZrFileSystem.h"
 #include "rtti/ZrScriptCacheManager.h"
+#include "scene/ZrMaterial.h"
 #include "scene/ZrMesh.h"
 #include "scene/ZrModel.h"
+#include "scene/ZrParameterTable.h"
 #include "scene/ZrSceneGraph.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrSceneTestSupport.h"
 #include "tests/ZrTestDescriptorLoad.h"
 #include "tests/ZrTestDataWorld.h"
+#include "world/ZrEntityFactory.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -187,4 +199,87 @@ TEST_F(ObjectMeshCollectionTest, TheGamesItemScriptKeepsTheCodesItem)
     EXPECT_EQ(collection->GetDescriptor(), nullptr);
     ZrScriptCacheManager::Instance()->FlushCache();
     ZrScriptCacheManager::SetFileReader(saved);
+}
+
+// The game's club item, read from the game's data folder as the game reads it: the item the code names kept near
+// and far on its own level of detail, every other item's meshes gone, and the shirts of the clothing rack in the
+// first colour of the squad's second kit, as the squad's data reads it; the frame keeps its steel.
+TEST_F(ObjectMeshCollectionTest, TheGamesClubItemKeepsItsItemInTheSquadsSecondKitColour)
+{
+    ZrPath folder;
+    ASSERT_TRUE(ZrFileSystem::GetCurrentDir(folder));
+    ASSERT_TRUE(ZrFileSystem::InitDrives());
+    ASSERT_TRUE(ZrFileSystem::SetCurrentDir(ZrPath(BTV_GAMEDATA_BUILD_DIR u""), true));
+    ZrScriptCacheManager::Instance()->FlushCache();
+    const ZrDataBlock kit = ZrSquadsDataTable::GetKit2(m_pData->GetSquadsTable()->GetRowAt(m_uSquadRow).m_uRecord);
+    ASSERT_TRUE(kit.m_pBytes && kit.m_uLength >= 10);
+    const ZrColor shirts = ZrSquadData::DecodeKitColour(kit.m_pBytes + 8);
+    const struct
+    {
+        const char* m_szItem;
+        std::vector<std::pair<std::string, u32>> m_kKept;
+    } cases[] = {
+        {"0", {{"L0_ClothingRack", 1}, {"L0_ClothingRackKit", 1}, {"L1_ClothingRack", 2}, {"L1_ClothingRackKit", 2}}},
+        // An item the model has no meshes of: the rack goes.
+        {"1", {}},
+    };
+    for (const auto& c : cases) {
+        ZrRefPtr<ZrParameterTable> table(new ZrParameterTable());
+        table->SetParam(ZrString8("squadRowId"), ZrString16().FromUtf8(ZrString8(std::to_string(m_uSquadRow).c_str())));
+        table->SetParam(ZrString8("itemType"), ZrString16().FromUtf8(ZrString8(c.m_szItem)));
+        ZrRefPtr<ZrObject> object = ZrEntityFactory::CreateAndInitialize(
+            ZrPath(u"Object\\Common\\ClubItems\\XML\\ClubItem.xml"), table.Get(), ZrModel::GetStaticRtti(), nullptr);
+        ZrModel* model = dynamic_cast<ZrModel*>(object.Get());
+        ASSERT_NE(model, nullptr) << c.m_szItem;
+        EXPECT_EQ(std::string(model->GetName().CStr()), std::string("ClubItem") + c.m_szItem);
+        std::vector<std::pair<std::string, u32>> kept;
+        for (ZrMesh* mesh : model->GetMeshes())
+            kept.emplace_back(mesh->GetName().CStr(), mesh->GetCameraLodMask());
+        std::sort(kept.begin(), kept.end());
+        EXPECT_EQ(kept, c.m_kKept) << c.m_szItem;
+        for (const auto& [name, mask] : kept) {
+            ZrMesh* mesh = model->GetMeshByName(ZrString8(name.c_str()));
+            ASSERT_TRUE(mesh && mesh->GetMaterial()) << name;
+            const ZrColor colour = mesh->GetMaterial()->GetDiffuseColor();
+            const bool kitPart = name.size() > 3 && name.compare(name.size() - 3, 3, "Kit") == 0;
+            const ZrColor expected = kitPart ? shirts : ZrColor(0.55f, 0.56f, 0.58f);
+            EXPECT_NEAR(colour.m_fR, expected.m_fR, 1e-5f) << name;
+            EXPECT_NEAR(colour.m_fG, expected.m_fG, 1e-5f) << name;
+            EXPECT_NEAR(colour.m_fB, expected.m_fB, 1e-5f) << name;
+            if (kitPart) {
+                const ZrColor ambient = mesh->GetMaterial()->GetAmbientColor();
+                EXPECT_NEAR(ambient.m_fR, expected.m_fR, 1e-5f) << name;
+                EXPECT_NEAR(ambient.m_fB, expected.m_fB, 1e-5f) << name;
+            }
+        }
+    }
+    // Two squads' racks side by side: each shirt mesh draws its own squad's colour (the loads share one scene file).
+    const ZrDbRowRef other = m_pData->GetSquadsTable()->CreateRow();
+    u8 otherKit[64];
+    for (u32 i = 0; i < 64; ++i)
+        otherKit[i] = static_cast<u8>(0x13 * i + 7);
+    ZrSquadsDataTable::SetKit2(other.m_uRecord, otherKit, 64);
+    const u32 rows[2] = {m_uSquadRow, u32(ZrDataTable::GetRecordIndex(other.m_uRecord))};
+    const ZrColor colours[2] = {shirts, ZrSquadData::DecodeKitColour(otherKit + 8)};
+    ASSERT_GT(std::fabs(colours[0].m_fR - colours[1].m_fR) + std::fabs(colours[0].m_fB - colours[1].m_fB), 0.1f);
+    ZrRefPtr<ZrObject> racks[2];
+    for (u32 i = 0; i < 2; ++i) {
+        ZrRefPtr<ZrParameterTable> table(new ZrParameterTable());
+        table->SetParam(ZrString8("squadRowId"), ZrString16().FromUtf8(ZrString8(std::to_string(rows[i]).c_str())));
+        racks[i] = ZrEntityFactory::CreateAndInitialize(ZrPath(u"Object\\Common\\ClubItems\\XML\\ClubItem.xml"),
+                                                        table.Get(), ZrModel::GetStaticRtti(), nullptr);
+        ASSERT_NE(dynamic_cast<ZrModel*>(racks[i].Get()), nullptr) << i;
+    }
+    for (u32 i = 0; i < 2; ++i) {
+        ZrMesh* mesh = static_cast<ZrModel*>(racks[i].Get())->GetMeshByName(ZrString8("L0_ClothingRackKit"));
+        ASSERT_NE(mesh, nullptr) << i;
+        const auto* material =
+            static_cast<const EnMaterialProperty*>(mesh->GetEngineObject()->GetProperty(EnProperty::MATERIAL));
+        ASSERT_NE(material, nullptr) << i;
+        EXPECT_NEAR(material->GetDiffuseColor().m_fR, colours[i].m_fR, 1e-5f) << i;
+        EXPECT_NEAR(material->GetDiffuseColor().m_fG, colours[i].m_fG, 1e-5f) << i;
+        EXPECT_NEAR(material->GetDiffuseColor().m_fB, colours[i].m_fB, 1e-5f) << i;
+    }
+    ZrScriptCacheManager::Instance()->FlushCache();
+    ZrFileSystem::SetCurrentDir(folder, true);
 }

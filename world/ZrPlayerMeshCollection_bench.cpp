@@ -9,6 +9,7 @@
 #include "engine/main/EnSystem.h"
 #include "engine/mesh/EnMesh.h"
 #include "rtti/ZrScriptCacheManager.h"
+#include "rtti/ZrScriptManager.h"
 #include "scene/ZrMesh.h"
 #include "scene/ZrModel.h"
 #include "scene/ZrSceneGraph.h"
@@ -109,6 +110,10 @@ void BM_PlayerModelThroughTheScript(benchmark::State& state)
             break;
         }
         benchmark::DoNotOptimize(model->GetMeshes().size());
+        // The script's references (the model it was handed and what it made) go to the script manager's deferred
+        // list once its state collects them; a game frame destroys them there, so each build does it here, as the
+        // reference destroys its model in the loop (without it the models pile up, half a gigabyte in a second).
+        ZrScriptManager::Get()->ProcessDeferredDestroys();
     }
 }
 BENCHMARK(BM_PlayerModelThroughTheScript)->Unit(benchmark::kMicrosecond);
@@ -126,7 +131,7 @@ void BM_PlayerModelFromAFixedList(benchmark::State& state)
                               name.find("PlayerShortTShirt") != std::string::npos ||
                               name.find("PlayerShorts") != std::string::npos ||
                               name.find("LongSocks") != std::string::npos ||
-                              name.find("PlayerShoes") != std::string::npos || name.find("Boots4") != std::string::npos;
+                              name.find("PlayerShoes") != std::string::npos || name.find("Boots1") != std::string::npos;
         if (!keptPart)
             detached.push_back(ZrString8(name.c_str()));
     }

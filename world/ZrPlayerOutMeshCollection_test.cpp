@@ -1,20 +1,35 @@
 // ZrPlayerOutMeshCollection tests: the dressing word from its attributes, the code's layout and accessors (the
-// location bit read as outdoor), an explicit code overriding the completed one, refusals and the save.
+// location bit read as outdoor), an explicit code overriding the completed one, refusals, the save and the game's
+// outfit model.
 #include "world/ZrPlayerOutMeshCollection.h"
 
 #include "app/ZrGameStream.h"
 #include "core/ZrXmlNode.h"
 #include "core/ZrXmlReader.h"
 #include "data/ZrDataTables.h"
+#include "data/ZrPlayerData.h"
+#include "engine/main/EnAVObject.h"
+#include "engine/main/EnSystem.h"
+#include "engine/mesh/EnMesh.h"
+#include "engine/mesh/EnSkinningMeshModifier.h"
+#include "io/ZrFileSystem.h"
+#include "rtti/ZrScriptCacheManager.h"
+#include "scene/ZrMesh.h"
+#include "scene/ZrModel.h"
+#include "scene/ZrParameterTable.h"
+#include "scene/ZrSceneGraph.h"
 #include "tests/ZrLogCapture.h"
-#include "tests/ZrTestDescriptorLoad.h"
 #include "tests/ZrSceneTestSupport.h"
 #include "tests/ZrTestDataWorld.h"
+#include "tests/ZrTestDescriptorLoad.h"
+#include "world/ZrEntityFactory.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -154,4 +169,81 @@ TEST_F(PlayerOutMeshCollectionTest, ASavedDescriptorReloadsEqual)
     again.PopLoadNode();
     EXPECT_TRUE(reloaded->GetOutCode() == before);
     EXPECT_EQ(reloaded->m_uParams, d->m_uParams);
+}
+
+// The game's outfit model, read from the game's data folder as the player factory reads it with the word it makes:
+// the footballer keeps his kit and wears the one set his word names, near and far, with the rain jacket only
+// outdoors in the cold; each outfit part follows the model's own bones.
+TEST_F(PlayerOutMeshCollectionTest, TheGamesOutfitModelWearsTheSetItsWordNamesOnHisOwnBones)
+{
+    // Models are engine objects.
+    if (!EnIsEngineStarted())
+        EnEngineStartup();
+    ZrPath folder;
+    ASSERT_TRUE(ZrFileSystem::GetCurrentDir(folder));
+    ASSERT_TRUE(ZrFileSystem::InitDrives());
+    ASSERT_TRUE(ZrFileSystem::SetCurrentDir(ZrPath(BTV_GAMEDATA_BUILD_DIR u""), true));
+    ZrScriptCacheManager::Instance()->FlushCache();
+    const struct
+    {
+        ZrEntityFactory::WeatherType m_eWeather;
+        ZrEntityFactory::LocationType m_eLocation;
+        ZrEntityFactory::DressingType m_eDressing;
+        const char* m_szSet;
+        bool m_bJacket;
+    } cases[] = {
+        {ZrEntityFactory::COLD_WEATHER, ZrEntityFactory::LOCATION_OUTDOOR, ZrEntityFactory::DRESSING_SHARP,
+         "Outfit0_", true},
+        {ZrEntityFactory::WARM_WEATHER, ZrEntityFactory::LOCATION_OUTDOOR, ZrEntityFactory::DRESSING_FASHIONABLE,
+         "Outfit1_", false},
+        {ZrEntityFactory::COLD_WEATHER, ZrEntityFactory::LOCATION_INDOOR, ZrEntityFactory::DRESSING_FASHIONABLE,
+         "Outfit1_", false},
+    };
+    const u32 record = m_pData->GetPlayersTable()->GetRowAt(m_uRow).m_uRecord;
+    for (const auto& c : cases) {
+        ZrRefPtr<ZrParameterTable> table(new ZrParameterTable());
+        ZrEntityFactory::FillPlayerNormalDressParamTable(table.Get(), ZrPlayerData(record), 4, c.m_eWeather,
+                                                         c.m_eLocation, c.m_eDressing);
+        ZrString16 word;
+        ASSERT_TRUE(table->GetParam(ZrString8("dressingMode"), &word, nullptr));
+        const u32 variant = u32(std::stoul(ZrToUtf8(word).CStr(), nullptr, 16)) & 0x3FFu;
+        const std::string set = c.m_szSet + std::to_string(variant % 4);
+        ZrRefPtr<ZrObject> object = ZrEntityFactory::CreateAndInitialize(
+            ZrPath(u"Character\\Player\\Common\\XML\\PlayerOutfitModel.xml"), table.Get(),
+            ZrSkinnedModel::GetStaticRtti(), nullptr);
+        auto* model = dynamic_cast<ZrSkinnedModel*>(object.Get());
+        ASSERT_NE(model, nullptr) << ZrToUtf8(word).CStr();
+        std::vector<std::string> outfits;
+        bool kit = false;
+        for (ZrMesh* mesh : model->GetMeshes()) {
+            const std::string name = mesh->GetName().CStr();
+            kit = kit || name == "L0_PlayerShortTShirt";
+            if (name.find("Outfit") == std::string::npos && name.find("RainJacket") == std::string::npos)
+                continue;
+            outfits.push_back(name);
+            // Near parts on LOD 0, far ones on LOD 1.
+            EXPECT_EQ(mesh->GetCameraLodMask(), name[1] == '0' ? 1u : 2u) << name;
+            auto* engine = EnDynamicCast<EnMesh>(mesh->GetEngineObject());
+            auto* skin = engine ? static_cast<EnSkinningMeshModifier*>(
+                                      engine->GetModifierByType(&EnSkinningMeshModifier::ms_RTTI))
+                                : nullptr;
+            ASSERT_NE(skin, nullptr) << name;
+            ASSERT_GT(skin->GetBoneCount(), 0u) << name;
+            for (u32 bone = 0; bone < skin->GetBoneCount(); ++bone) {
+                const char* boneName = skin->GetBone(bone)->GetName().GetString();
+                ZrSceneGraphNode* own = model->GetSceneGraph()->GetNode(ZrString8(boneName));
+                ASSERT_NE(own, nullptr) << boneName;
+                EXPECT_EQ(skin->GetBone(bone), own->GetEngineObject()) << name << " " << boneName;
+            }
+        }
+        std::sort(outfits.begin(), outfits.end());
+        std::vector<std::string> expected = {"L0_" + set, "L1_" + set};
+        if (c.m_bJacket)
+            expected.insert(expected.end(), {"L0_RainJacket", "L1_RainJacket"});
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(outfits, expected) << ZrToUtf8(word).CStr();
+        EXPECT_TRUE(kit) << "his kit under the outfit";
+    }
+    ZrScriptCacheManager::Instance()->FlushCache();
+    ZrFileSystem::SetCurrentDir(folder, true);
 }

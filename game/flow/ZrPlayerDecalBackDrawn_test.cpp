@@ -5,6 +5,7 @@
 // show no text. The kit editor's footballer, dressed by its own script, shows his number on his back in the code's
 // text colour over the shirt's first colour. The pictures are saved under BTV_DX9_SHOT_DIR when set.
 #include "app/ZrEntity.h"
+#include "app/ZrErrorContext.h"
 #include "app/ZrEsfManager.h"
 #include "app/ZrGameStream.h"
 #include "app/ZrRendererManager.h"
@@ -36,6 +37,7 @@
 #include "tests/ZrKitSceneShot.h"
 #include "tests/ZrTestBakeQueue.h"
 #include "world/ZrPlayerMeshCollection.h"
+#include "world/ZrPlayerOutMeshCollection.h"
 
 #include <gtest/gtest.h>
 
@@ -267,6 +269,161 @@ TEST_F(ZrPlayerDecalBackDrawnTest, TheBackShowsTheNumbersStrokesInTheKitsTextCol
         }
     EXPECT_EQ(yellow, 0u) << "no text on his front";
     EXPECT_GT(shirtPixels, 1000u) << "his front is drawn";
+}
+
+// Off the pitch the outfit collection dresses the same footballer from his dressing word over every outfit set of
+// the kit models: seen from the front, his torso shows the set's jacket (the rain jacket over it outdoors in the
+// cold) and his waist and legs the set's trousers, each in its description's colour under the ambient light of 1.0,
+// and no kit shows through there.
+TEST_F(ZrPlayerDecalBackDrawnTest, OffThePitchHeWearsTheSetHisDressingWordNames)
+{
+    if (!StartAll())
+        GTEST_SKIP() << "no video for the OpenGL device";
+    const struct
+    {
+        u16 m_uWord;
+        const char* m_szSet;
+        ZrColorAlpha m_kTorso;
+        ZrColorAlpha m_kLegs;
+        const char* m_szShot;
+    } cases[] = {
+        // Outdoor (bit 10), cold, sharp, variant 6: the third sharp set (black) and the yellow rain jacket.
+        {0x0406, "L0_Outfit0_2", ZrColorAlpha(0.90f, 0.78f, 0.12f, 1.0f), ZrColorAlpha(0.08f, 0.08f, 0.09f, 1.0f),
+         "player_outfit_jacket"},
+        // Outdoor and warm, fashionable, variant 1: the olive set alone.
+        {0x1C01, "L0_Outfit1_1", ZrColorAlpha(0.42f, 0.45f, 0.25f, 1.0f), ZrColorAlpha(0.42f, 0.45f, 0.25f, 1.0f),
+         "player_outfit_olive"},
+    };
+    for (const auto& c : cases) {
+        WriteFile(Work() / "OutfitPlayer.xml", R"(<stream>
+  <object class="ZrEntity" name="OutfitPlayer">
+    <scene_object class="ZrSkinnedModel">
+      <meshes loader="ZrEsfMeshCollection" esf="Character\Player\Common\Models\KitModels.esf"
+              root="KitPlayerOutfitsNear" lods="1" shadow_lods="1"/>
+      <meshes loader="ZrEsfMeshCollection" esf="Character\Player\Common\Models\KitModels.esf" root="KitPlayerNear"
+              lods="1" shadow_lods="1"/>
+      <meshes loader="ZrEsfMeshCollection" esf="Character\Player\Common\Models\KitModels.esf" root="Bip01"/>
+    </scene_object>
+  </object>
+</stream>)");
+        ZrXmlDocManager::GetInstance()->FlushCache();
+        ZrGameStream stream(nullptr, nullptr, ZrGameStream::MODE_LOAD);
+        ASSERT_TRUE(stream.Load(ZrPath(u"OutfitPlayer.xml"), false));
+        m_kScene = ZrRefPtr<ZrScene>(stream.GetScene());
+        m_kEntity = ZrKitSceneShot::FindInScene<ZrEntity>(m_kScene.Get(), "ZrEntity");
+        ZrModel* model = m_kEntity ? ZrRttiKindCast<ZrModel>(m_kEntity->GetSceneObject()) : nullptr;
+        ASSERT_TRUE(model);
+
+        ZrRefPtr<ZrPlayerOutMeshCollection::Descriptor> descriptor(new ZrPlayerOutMeshCollection::Descriptor);
+        descriptor->TakeDefaultScript(ZrPlayerOutMeshCollection::DEFAULT_SCRIPT,
+                                      ZrPlayerOutMeshCollection::DEFAULT_FUNCTION);
+        descriptor->m_kGenerationCode.m_auData[0] = u8(c.m_uWord >> 8);
+        descriptor->m_kGenerationCode.m_auData[1] = u8(c.m_uWord);
+        descriptor->m_uGiven |= ZrHumanMeshCollection::Descriptor::GIVEN_GENERATION_CODE;
+        ZrRefPtr<ZrPlayerOutMeshCollection> collection(new ZrPlayerOutMeshCollection);
+        ASSERT_TRUE(collection->StreamInit(descriptor.Get(), nullptr));
+        ZrErrorContext context;
+        ASSERT_TRUE(collection->LoadInto(model, &context)) << context.GetErrorText().CStr();
+        ASSERT_TRUE(model->GetMeshByName(ZrString8(c.m_szSet))) << c.m_szSet;
+
+        ZrRendererManager* manager = ZrRendererManager::Get();
+        ASSERT_TRUE(manager);
+        m_kRenderer.Adopt(EnDynamicCast<EnDX9Renderer>(manager->GetRenderer()), DECAL_SHOT_WIDTH, DECAL_SHOT_HEIGHT);
+        ASSERT_TRUE(m_kRenderer.Get());
+        // Framed on the set, which reaches from his shoulders to his ankles; he faces -y.
+        ASSERT_TRUE(m_kShot.Frame(model, c.m_szSet));
+        const ZrColorAlpha clear(0.0f, 0.3f, 0.6f, 1.0f);
+        EnPointer<EnPixelData> shot(m_kShot.Shoot(c.m_szShot, EnColor(clear.m_fR, clear.m_fG, clear.m_fB)));
+        ASSERT_TRUE(shot);
+        const auto at = [&](f32 side, f32 depth, f32 height, const ZrColorAlpha& want, const char* what) {
+            f32 fx = 0.0f, fy = 0.0f;
+            ASSERT_TRUE(m_kShot.ProjectModelPoint(EnPoint3(side, depth, height), fx, fy)) << what;
+            ASSERT_TRUE(fx >= 0 && fy >= 0 && fx < DECAL_SHOT_WIDTH && fy < DECAL_SHOT_HEIGHT) << what;
+            EXPECT_TRUE(ZrKitSceneShot::Near(m_kRenderer, shot, u32(fx), u32(fy), want))
+                << c.m_szShot << ": " << what << " at " << fx << ", " << fy;
+        };
+        // The front of his chest and belly, the waistband over his shorts' waist and both thighs' fronts.
+        at(0.0f, -0.19f, 1.18f, c.m_kTorso, "his chest");
+        at(0.0f, -0.19f, 1.06f, c.m_kTorso, "his belly");
+        at(0.0f, -0.125f, 0.92f, c.m_kLegs, "his waist");
+        at(0.1f, -0.095f, 0.7f, c.m_kLegs, "his left thigh");
+        at(-0.1f, -0.095f, 0.7f, c.m_kLegs, "his right thigh");
+        m_kShot.Drop();
+        m_kEntity = nullptr;
+        m_kScene = nullptr;
+    }
+}
+
+// The player collection over the kit models' variants keeps the gloves and boots his code names: seen from the
+// front, both hands wear that pair's colour and both feet those boots' colour under the ambient light of 1.0, and
+// the other variants are gone.
+TEST_F(ZrPlayerDecalBackDrawnTest, AGoalkeepersHandsAndFeetWearTheGlovesAndBootsHisCodeNames)
+{
+    if (!StartAll())
+        GTEST_SKIP() << "no video for the OpenGL device";
+    WriteFile(Work() / "GlovedPlayer.xml", R"(<stream>
+  <object class="ZrEntity" name="GlovedPlayer">
+    <scene_object class="ZrSkinnedModel">
+      <meshes loader="ZrEsfMeshCollection" esf="Character\Player\Common\Models\KitModels.esf"
+              root="KitPlayerVariantsNear" lods="1" shadow_lods="1"/>
+      <meshes loader="ZrEsfMeshCollection" esf="Character\Player\Common\Models\KitModels.esf" root="KitPlayerNear"
+              lods="1" shadow_lods="1"/>
+      <meshes loader="ZrEsfMeshCollection" esf="Character\Player\Common\Models\KitModels.esf" root="Bip01"/>
+    </scene_object>
+  </object>
+</stream>)");
+    ZrXmlDocManager::GetInstance()->FlushCache();
+    ZrGameStream stream(nullptr, nullptr, ZrGameStream::MODE_LOAD);
+    ASSERT_TRUE(stream.Load(ZrPath(u"GlovedPlayer.xml"), false));
+    m_kScene = ZrRefPtr<ZrScene>(stream.GetScene());
+    m_kEntity = ZrKitSceneShot::FindInScene<ZrEntity>(m_kScene.Get(), "ZrEntity");
+    ZrModel* model = m_kEntity ? ZrRttiKindCast<ZrModel>(m_kEntity->GetSceneObject()) : nullptr;
+    ASSERT_TRUE(model);
+
+    // The second pair (orange), no texts printed.
+    ZrHumanMeshCollection::GenerationCode code;
+    code.m_auData[ZrPlayerMeshCollection::GenerationCode::SHOES_GLOVES_BYTE] = 2;
+    ZrRefPtr<ZrPlayerMeshCollection::Descriptor> descriptor(new ZrPlayerMeshCollection::Descriptor);
+    descriptor->SetGenerationCode(code);
+    descriptor->TakeDefaultScript(ZrPlayerMeshCollection::DEFAULT_SCRIPT, ZrPlayerMeshCollection::DEFAULT_FUNCTION);
+    ZrRefPtr<ZrPlayerMeshCollection> collection(new ZrPlayerMeshCollection);
+    ASSERT_TRUE(collection->StreamInit(descriptor.Get(), nullptr));
+    ZrRefPtr<ZrScene> context(new ZrScene(m_kBakes.Context()));
+    ASSERT_TRUE(collection->LoadInto(model, context.Get())) << context->GetErrorText().CStr();
+    for (const char* gone : {"L0_Gloves1", "L0_Gloves3", "L0_Gloves4", "L0_Boots2", "L0_Boots3", "L0_Boots4"})
+        EXPECT_EQ(model->GetMeshByName(ZrString8(gone)), nullptr) << gone;
+    ASSERT_TRUE(model->GetMeshByName(ZrString8("L0_Gloves2")));
+    ASSERT_TRUE(model->GetMeshByName(ZrString8("L0_Boots1"))) << "shoes 0 wear the first boots";
+
+    ZrRendererManager* manager = ZrRendererManager::Get();
+    ASSERT_TRUE(manager);
+    m_kRenderer.Adopt(EnDynamicCast<EnDX9Renderer>(manager->GetRenderer()), DECAL_SHOT_WIDTH, DECAL_SHOT_HEIGHT);
+    ASSERT_TRUE(m_kRenderer.Get());
+    // Framed on his skin (arms, legs and neck), so his hands are in view; he faces -y.
+    ASSERT_TRUE(m_kShot.Frame(model, "L0_PlayerSkin"));
+    const ZrColorAlpha clear(0.0f, 0.3f, 0.6f, 1.0f);
+    EnPointer<EnPixelData> shot(m_kShot.Shoot("player_gloves", EnColor(clear.m_fR, clear.m_fG, clear.m_fB)));
+    ASSERT_TRUE(shot);
+    const ZrColorAlpha orange(0.95f, 0.5f, 0.1f, 1.0f);
+    for (const f32 side : {0.23f, -0.23f}) {
+        f32 fx = 0.0f, fy = 0.0f;
+        ASSERT_TRUE(m_kShot.ProjectModelPoint(EnPoint3(side, -0.03f, 0.72f), fx, fy));
+        ASSERT_TRUE(fx >= 0 && fy >= 0 && fx < DECAL_SHOT_WIDTH && fy < DECAL_SHOT_HEIGHT) << side;
+        EXPECT_TRUE(ZrKitSceneShot::Near(m_kRenderer, shot, u32(fx), u32(fy), orange)) << "the hand at " << side;
+    }
+    // His feet, framed on his shoes: the first boots' black over the shoes' grey.
+    m_kShot.Drop();
+    ASSERT_TRUE(m_kShot.Frame(model, "L0_PlayerShoes"));
+    EnPointer<EnPixelData> feet(m_kShot.Shoot("player_boots", EnColor(clear.m_fR, clear.m_fG, clear.m_fB)));
+    ASSERT_TRUE(feet);
+    for (const f32 side : {0.1f, -0.1f}) {
+        f32 fx = 0.0f, fy = 0.0f;
+        // The boot's toe face, in front of the shoe's.
+        ASSERT_TRUE(m_kShot.ProjectModelPoint(EnPoint3(side, -0.178f, 0.05f), fx, fy));
+        ASSERT_TRUE(fx >= 0 && fy >= 0 && fx < DECAL_SHOT_WIDTH && fy < DECAL_SHOT_HEIGHT) << side;
+        EXPECT_TRUE(ZrKitSceneShot::Near(m_kRenderer, feet, u32(fx), u32(fy), ZrColorAlpha(0.05f, 0.05f, 0.05f, 1.0f)))
+            << "the boot at " << side;
+    }
 }
 
 namespace

@@ -467,6 +467,9 @@ protected:
     // The squad's pictures baked in the frames of the screen, each checked against the template, the scene and the
     // board's movie; the pictures are saved under $BTV_DX9_SHOT_DIR with the name SHOTS first.
     void DrawPicturesIntoTheWaitingPictures(const std::string& shots);
+    // The footballer turned away shows his number and name on his back (the test below); the picture is saved as
+    // shotName.
+    void ShowsHisNumberOnHisTurnedBack(const char* shotName);
 
     // On the user drive of the test's own folder, not in the build tree's data.
     ZrPath FacesCache() const { return ZrTestUtf8Path((m_kRoot / "faces").string()); }
@@ -1264,4 +1267,264 @@ TEST_F(ZrPresentationScreenDrawnTest, EachPlayerShowsTheFaceHisHeadDataChooses)
     }
     EXPECT_EQ(ZrFacesManager::Get()->GetSynthesisedTextureCount(), 0u);
     EXPECT_EQ(ZrFacesManager::Get()->GetSynthesisedMeshCount(), 0u);
+}
+
+namespace
+{
+// A kit colour slot of the player's first kit (his goalkeeper kit for a goalkeeper), as the player collection
+// reads it: 16 bits of 5-6-5 at byte 8 + 2 * slot.
+bool KitSlotColour(const ZrPlayerData& player, u32 slot, ZrColor& out)
+{
+    if (player.IsNull() || !player.HasSquad() || player.GetSquad().IsNull())
+        return false;
+    const u32 squad = player.GetSquad().GetRecord();
+    const ZrDataBlock kit =
+        player.IsFirstRoleGoalkeeper() ? ZrSquadsDataTable::GetKit1G(squad) : ZrSquadsDataTable::GetKit1(squad);
+    if (!kit.m_pBytes || kit.m_uLength < 8 + 2 * slot + 2)
+        return false;
+    out = ZrSquadData::DecodeKitColour(kit.m_pBytes + 8 + 2 * slot);
+    return true;
+}
+} // namespace
+
+// The footballer is built by the player collection: its script prints his shirt number and name from his code onto
+// the shirt's back (KitModels.xml's back_decal: z 1.57 to 1.07 down the 256 rows of the bake), and the dress keeps
+// the decal over a base map of the kit's colour. Turned away from the camera, down his back's centre column of
+// vertices and across five rows of the number's band (between the columns of the torso's upright part, where the
+// light is the vertices' own mixed), each pixel reads the kit's text colour (slot 8) lit or the shirt's (slot 0) lit
+// within 4/255, or, at a stroke's edges and thin parts where the minified decal blends, a mix of the two: strokes
+// cross the back with the shirt between them, and no other colour shows there.
+TEST_F(ZrPresentationScreenDrawnTest, ATurnedPlayersBackShowsHisNumberInTheTextColourOverHisShirt)
+{
+    if (!m_pFrame->StartRenderer())
+        GTEST_SKIP() << "no OpenGL device";
+    ShowsHisNumberOnHisTurnedBack("presentation_back");
+}
+
+void ZrPresentationScreenDrawnTest::ShowsHisNumberOnHisTurnedBack(const char* shotName)
+{
+    ZrPlayersPresentationComponent* presentation = StartPresentation(true);
+    ASSERT_NE(presentation, nullptr);
+    // The first player whose text colour stands apart from his shirt's.
+    const auto& players = presentation->GetPlayers();
+    u32 player = 0;
+    ZrColor text, shirt;
+    for (; player < players.size(); ++player) {
+        if (!KitSlotColour(players[player], 8, text) || !KitSlotColour(players[player], 0, shirt))
+            continue;
+        const f32 apart = std::max({std::fabs(text.m_fR - shirt.m_fR), std::fabs(text.m_fG - shirt.m_fG),
+                                    std::fabs(text.m_fB - shirt.m_fB)});
+        if (apart > 0.3f)
+            break;
+    }
+    ASSERT_LT(player, players.size()) << "no player's texts stand apart from his shirt";
+    presentation->GoToPlayer(i32(player), false);
+    Step();
+    ASSERT_EQ(presentation->GetCurrentIndex(), i32(player));
+    ZrScene* scene = presentation->GetCurrentScene();
+    ZrEntity* entity = FindIn<ZrEntity>(scene, "Player_Model");
+    ASSERT_NE(entity, nullptr);
+    ZrModel* model = dynamic_cast<ZrModel*>(entity->GetSceneObject());
+    ASSERT_NE(model, nullptr);
+    ZrMesh* shirtPart = model->GetMeshByName(ZrString8("L0_PlayerShortTShirt"));
+    ASSERT_TRUE(shirtPart && shirtPart->GetMaterial());
+
+    // The decal is baked by the renderer's and the workers' tasks: frames run until it is in (the placeholder is
+    // one texel; the renderer takes the baked pixels at the next frame and lets them go).
+    const auto decalBaked = [&] {
+        ZrRefPtr<ZrTexture> texture = shirtPart->GetMaterial()->GetTexture(ZrMaterial::DECAL0_MAP);
+        return texture && texture->GetWidth() == 256 && ZrTextureManager::Instance()->GetQueuedUpdateCount() == 0;
+    };
+    for (u32 frame = 0; frame < 2000 && !decalBaked(); ++frame) {
+        Step();
+        ZrSleep(1);
+    }
+    ASSERT_TRUE(decalBaked()) << "his shirt's number was never printed";
+    u32 uvSet = 0;
+    ASSERT_TRUE(shirtPart->GetMaterial()->GetTextureUvSet(ZrMaterial::DECAL0_MAP, uvSet));
+    EXPECT_EQ(uvSet, 1u);
+
+    // The shirt's vertices (model frame: he faces -y, so his back's normals point to +y).
+    EnMesh* mesh = EnDynamicCast<EnMesh>(shirtPart->GetEngineObject());
+    ASSERT_NE(mesh, nullptr);
+    const bool skinned = mesh->FindStreamBySemantic(EnFixedString("POSITION_BP"), 0) != nullptr;
+    const std::vector<f32> positions = ReadStream(mesh, skinned ? "POSITION_BP" : "POSITION", 3);
+    const std::vector<f32> normals = ReadStream(mesh, skinned ? "NORMAL_BP" : "NORMAL", 3);
+    ASSERT_EQ(normals.size(), positions.size());
+    // Every column of the back's upright part (horizontal normals), by x, for the scan across the number.
+    std::map<f32, std::map<f32, std::pair<EnPoint3, EnPoint3>>> columns;
+    for (size_t v = 0; v * 3 < positions.size(); ++v) {
+        const f32 length = std::sqrt(normals[v * 3] * normals[v * 3] + normals[v * 3 + 1] * normals[v * 3 + 1] +
+                                     normals[v * 3 + 2] * normals[v * 3 + 2]);
+        if (normals[v * 3 + 1] > 0.3f * length && std::fabs(normals[v * 3 + 2]) < 0.001f * length &&
+            std::fabs(positions[v * 3]) < 0.115f)
+            columns[std::round(positions[v * 3] * 1000.0f) / 1000.0f][positions[v * 3 + 2]] = {
+                EnPoint3(-positions[v * 3], -positions[v * 3 + 1], positions[v * 3 + 2]),
+                EnPoint3(-normals[v * 3], -normals[v * 3 + 1], normals[v * 3 + 2]) * (1.0f / length)};
+    }
+    ASSERT_GE(columns.size(), 3u) << "no columns across his back";
+    const auto* material = static_cast<const EnMaterialProperty*>(mesh->GetProperty(EnProperty::MATERIAL));
+    ASSERT_NE(material, nullptr);
+
+    // Turned to show his back: the model's (x, y, z) stands at (-x, -y, z).
+    entity->SetRotationAngle(3.1415927f, 0.0f, 0.0f, 1.0f);
+    EnPointer<EnPixelData> shot(Shoot(shotName));
+    ASSERT_TRUE(shot);
+    ZrCamera* camera = FindIn<ZrCamera>(scene, "PresentationScreenCamera");
+    ASSERT_NE(camera, nullptr);
+    const Frame::Projection projection = ProjectionOf(camera);
+    // The lighting at a height of the column: the two vertices around it, lit, mixed by the height.
+    const auto lightIn = [&](const std::map<f32, std::pair<EnPoint3, EnPoint3>>& column, f32 z, EnPoint3& world,
+                             std::array<f32, 3>& light) {
+        auto above = column.upper_bound(z);
+        if (above == column.begin() || above == column.end())
+            return false;
+        auto below = std::prev(above);
+        const f32 t = (z - below->first) / (above->first - below->first);
+        std::array<f32, 3> low{}, high{};
+        // The texture takes the light unclamped.
+        if (!VertexLight(scene, material, below->second.first, below->second.second, low, false) ||
+            !VertexLight(scene, material, above->second.first, above->second.second, high, false))
+            return false;
+        for (u32 c = 0; c < 3; ++c)
+            light[c] = low[c] + (high[c] - low[c]) * t;
+        world = below->second.first + (above->second.first - below->second.first) * t;
+        return true;
+    };
+    // The centre line's upright part (the rounded top's light is not the vertices' mix).
+    const auto centre = columns.find(0.0f);
+    ASSERT_NE(centre, columns.end()) << "no column down his back's centre";
+    const auto lightAt = [&](f32 z, EnPoint3& world, std::array<f32, 3>& light) {
+        return lightIn(centre->second, z, world, light);
+    };
+    const auto byteOf = [](f32 channel, bool truncated) {
+        return truncated ? std::trunc(channel * 255.0f) : std::floor(channel * 255.0f + 0.5f);
+    };
+    const f32 textChannels[3] = {text.m_fR, text.m_fG, text.m_fB}, shirtChannels[3] = {shirt.m_fR, shirt.m_fG,
+                                                                                        shirt.m_fB};
+    // Down the centre line over the decal's height and across the number's middle row, pixel by pixel: each reads
+    // the text colour lit or the shirt's lit, within 4/255, but for the blended pixels at a stroke's edges, which lie
+    // between a change of the two.
+    u32 strokes = 0, clear = 0, blended = 0, changes = 0, foreign = 0;
+    i32 lastClass = -1;
+    const auto classify = [&](const EnPoint3& world, const std::array<f32, 3>& light, u32 sx, u32 sy) {
+        f32 textError = 0, shirtError = 0;
+        bool between = true;
+        for (u32 c = 0; c < 3; ++c) {
+            const f32 pixel = f32(Frame::Channel(shot, sx, sy, c));
+            // The movie draws the text colour's bytes truncated; the kit's texel is rounded.
+            const f32 lit = std::min(255.0f, light[c] * byteOf(textChannels[c], true));
+            const f32 plain = std::min(255.0f, light[c] * byteOf(shirtChannels[c], false));
+            textError = std::max(textError, std::fabs(pixel - lit));
+            shirtError = std::max(shirtError, std::fabs(pixel - plain));
+            between = between && pixel >= std::min(lit, plain) - 4.0f && pixel <= std::max(lit, plain) + 4.0f;
+        }
+        const i32 kind = textError <= 4.0f ? 1 : shirtError <= 4.0f ? 0 : -1;
+        foreign += kind < 0 && !between ? 1 : 0;
+        if (kind < 0) {
+            ++blended;
+            return;
+        }
+        (kind == 1 ? strokes : clear) += 1;
+        if (lastClass >= 0 && kind != lastClass)
+            ++changes;
+        lastClass = kind;
+    };
+    i32 lastRow = -1;
+    for (f32 z = 1.565f; z >= 1.075f; z -= 0.0005f) {
+        EnPoint3 world;
+        std::array<f32, 3> light{};
+        if (!lightAt(z, world, light))
+            continue;
+        f32 sx = 0, sy = 0;
+        ASSERT_TRUE(projection.Project(world, sx, sy));
+        ASSERT_TRUE(sx >= 0 && sy >= 0 && sx < Frame::WIDTH && sy < Frame::HEIGHT);
+        if (i32(sy) == lastRow)
+            continue;
+        lastRow = i32(sy);
+        classify(world, light, u32(sx), u32(sy));
+    }
+    // Across: between neighbouring columns the facet's points and their light mix the two columns'.
+    // Rows of the number's band (texel rows 70 to 220).
+    for (const f32 texelRow : {100.5f, 125.5f, 145.5f, 165.5f, 190.5f}) {
+    const f32 middle = 1.57f - 0.5f * texelRow / 256.0f;
+    lastClass = -1;
+    i32 lastColumn = -1;
+    for (auto left = columns.begin(); std::next(left) != columns.end(); ++left) {
+        const auto right = std::next(left);
+        EnPoint3 a, b;
+        std::array<f32, 3> la{}, lb{};
+        if (!lightIn(left->second, middle, a, la) || !lightIn(right->second, middle, b, lb))
+            continue;
+        for (f32 t = 0.0f; t < 1.0f; t += 0.01f) {
+            const EnPoint3 world = a + (b - a) * t;
+            std::array<f32, 3> light{};
+            for (u32 c = 0; c < 3; ++c)
+                light[c] = la[c] + (lb[c] - la[c]) * t;
+            f32 sx = 0, sy = 0;
+            ASSERT_TRUE(projection.Project(world, sx, sy));
+            ASSERT_TRUE(sx >= 0 && sy >= 0 && sx < Frame::WIDTH && sy < Frame::HEIGHT);
+            if (i32(sx) == lastColumn)
+                continue;
+            lastColumn = i32(sx);
+            classify(world, light, u32(sx), u32(sy));
+        }
+    }
+    }
+    std::printf("back: %u text pixels, %u shirt pixels, %u blended, %u changes, %u foreign\n", strokes, clear, blended,
+                changes, foreign);
+    EXPECT_GE(strokes, 3u) << "the number and name cross his back's centre line";
+    EXPECT_GE(clear, 100u);
+    EXPECT_GE(changes, 4u) << "strokes with the shirt between them";
+    // The strokes are a few pixels wide: their edges and thin parts blend the two colours (the decal minified),
+    // and nothing else shows there.
+    EXPECT_EQ(foreign, 0u) << "pixels that are no mix of the text's and the shirt's colours";
+}
+
+// The player collection keeps the gloves and boots his code names over the kit models' variants: a goalkeeper's
+// hands wear the pair his row chooses, near and far, and an outfield player's none; every player wears the boots his
+// row's shoes choose (his hands and feet stand below the presentation's bar, so no picture shows them).
+TEST_F(ZrPresentationScreenDrawnTest, AGoalkeeperWearsTheGlovesHisCodeNamesAndEachPlayerHisBoots)
+{
+    if (!m_pFrame->StartRenderer())
+        GTEST_SKIP() << "no OpenGL device";
+    ZrPlayersPresentationComponent* presentation = StartPresentation(true);
+    ASSERT_NE(presentation, nullptr);
+    const auto& players = presentation->GetPlayers();
+    u32 goalkeepers = 0, outfield = 0;
+    for (u32 player = 0; player < players.size(); ++player) {
+        presentation->GoToPlayer(i32(player), false);
+        Step();
+        ASSERT_EQ(presentation->GetCurrentIndex(), i32(player));
+        ZrEntity* entity = FindIn<ZrEntity>(presentation->GetCurrentScene(), "Player_Model");
+        ASSERT_NE(entity, nullptr) << player;
+        ZrModel* model = dynamic_cast<ZrModel*>(entity->GetSceneObject());
+        ASSERT_NE(model, nullptr) << player;
+        std::vector<std::string> gloves, boots;
+        for (ZrMesh* mesh : model->GetMeshes()) {
+            const std::string name = mesh->GetName().CStr();
+            if (name.find("_Gloves") != std::string::npos)
+                gloves.push_back(name);
+            if (name.find("_Boots") != std::string::npos)
+                boots.push_back(name);
+        }
+        std::sort(gloves.begin(), gloves.end());
+        std::sort(boots.begin(), boots.end());
+        // Shoes (his row modulo 10) wear the four boots in turn.
+        const u32 row = u32(ZrDataTable::GetRecordIndex(players[player].GetRecord()));
+        const std::string pairOfBoots = std::to_string((row % 10u) % 4u + 1u);
+        EXPECT_EQ(boots, (std::vector<std::string>{"L0_Boots" + pairOfBoots, "L1_Boots" + pairOfBoots}))
+            << "player " << player;
+        std::vector<std::string> expected;
+        if (players[player].IsFirstRoleGoalkeeper()) {
+            const std::string pair = std::to_string((row & 3u) + 1u);
+            expected = {"L0_Gloves" + pair, "L1_Gloves" + pair};
+            ++goalkeepers;
+        } else {
+            ++outfield;
+        }
+        EXPECT_EQ(gloves, expected) << "player " << player;
+    }
+    EXPECT_GE(goalkeepers, 1u);
+    EXPECT_GE(outfield, 1u);
 }

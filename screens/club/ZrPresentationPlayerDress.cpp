@@ -8,6 +8,8 @@
 #include "data/ZrDataTables.h"
 #include "data/ZrPlayerData.h"
 #include "data/ZrSquadData.h"
+#include "engine/frame/EnSourceTexture.h"
+#include "engine/frame/EnTexture.h"
 #include "engine/main/EnNode.h"
 #include "engine/main/EnRenderStateProperties.h"
 #include "engine/main/EnTexturingProperty.h"
@@ -39,6 +41,35 @@ bool IsPlayerRecord(u32 record)
         if (table->GetRowAt(slot).m_uRecord == record)
             return true;
     return false;
+}
+// One texel of the kit's colour: a part that prints texts takes its colour from its base map, so that the decal
+// over it keeps the text's own colour (the material's colour would tint both).
+EnSourceTexture* MakeKitTexture(const ZrColor& colour)
+{
+    auto byte = [](f32 v) { return u8(v <= 0.0f ? 0 : v >= 1.0f ? 255 : u32(v * 255.0f + 0.5f)); };
+    const u8 texel[4] = {byte(colour.m_fR), byte(colour.m_fG), byte(colour.m_fB), 0xFF};
+    EnSourceTexture::Shape shape;
+    shape.m_uWidth = shape.m_uHeight = 1;
+    shape.m_kFormat.FromMasks(EnPixelFormat::FORMAT_RGBA, 32, 0xFF, 0xFF00, 0xFF0000, 0xFF000000);
+    return EnSourceTexture::Create(shape, texel, sizeof(texel), EnTexture::ms_kDefaultPreferences);
+}
+
+// The part's decals over a base map of the kit's colour, in a property of the part's own; null when the part
+// prints nothing or the texture cannot be made.
+EnTexturingProperty* DecalsOverKit(const EnTexturingProperty* old, const ZrColor& colour)
+{
+    if (!old || old->GetDecalCount() == 0)
+        return nullptr;
+    EnPointer<EnSourceTexture> texture(MakeKitTexture(colour));
+    if (!texture)
+        return nullptr;
+    EnTexturingProperty* property = new EnTexturingProperty();
+    property->SetApplyMode(old->GetApplyMode());
+    property->SetMap(EnTexturingProperty::BASE_INDEX, new EnTexturingProperty::Map(texture, 0));
+    for (u32 decal = 0; decal < old->GetDecalCount(); ++decal)
+        if (const EnTexturingProperty::Map* map = old->GetMap(EnTexturingProperty::DECAL_BASE + decal))
+            property->SetDecalMap(decal, map->Copy());
+    return property;
 }
 } // namespace
 
@@ -87,13 +118,17 @@ u32 ZrPresentationPlayerDress::Dress(EnAVObject* object, const Colours& colours)
         material->SetAlpha(old->GetAlpha());
         object->RemoveProperty(EnProperty::MATERIAL);
     }
-    const EnColor kit(colour->m_fR, colour->m_fG, colour->m_fB);
+    EnPointer<EnTexturingProperty> decals(
+        DecalsOverKit(static_cast<const EnTexturingProperty*>(object->GetProperty(EnProperty::TEXTURING)), *colour));
+    // The red key texture goes: the colour is the kit's, in the material or, under printed texts, in the base map.
+    const EnColor kit = decals ? EnColor(1.0f, 1.0f, 1.0f) : EnColor(colour->m_fR, colour->m_fG, colour->m_fB);
     material->SetDiffuseColor(kit);
     material->SetAmbientColor(kit);
     material->SetEmittance(EnColor(0.0f, 0.0f, 0.0f));
     object->AddProperty(material);
-    // The red key texture goes: the colour is the kit's.
     object->RemoveProperty(EnProperty::TEXTURING);
+    if (decals)
+        object->AddProperty(decals);
     return 1;
 }
 

@@ -1,7 +1,8 @@
 // ZrPresentationPlayerDress: the presented footballer wears his club's kit: the kit model's shirt, shorts and socks
 // (both levels of detail) take the base colours of the squad's first kit, its goalkeeper kit for a goalkeeper, lit
-// as before, in place of the model's plain red key texture. The presentation's scenes and its baked pictures dress
-// him alike.
+// as before, in place of the model's plain red key texture. A part that prints texts (his shirt's number and name,
+// decal maps the player script laid on it) keeps its decals over a base map of the kit's colour, so the texts keep
+// their own colours. The presentation's scenes and its baked pictures dress him alike.
 #pragma once
 
 #include "core/ZrColor.h"

@@ -40,21 +40,54 @@ local function MeshName(lod, part)
     return name
 end
 
+-- The meshes to detach are gathered as texts of names and detached in one call at the end: a call into the model
+-- costs more than its search. A part's names over the kept LODs and a whole LOD's names are joined once per state.
+local pending = {}
+local pendingCount = 0
+local PART_TEXTS = {}
+local LOD_TEXTS = {}
+
 local function Detach(model, part)
-    for lod = firstLod, lastLod do
-        local mesh = model:GetMeshByName(MeshName(lod, part))
-        if mesh ~= nil then
-            model:DetachMesh(mesh)
+    local texts = PART_TEXTS[part]
+    if texts == nil then
+        texts = {}
+        PART_TEXTS[part] = texts
+    end
+    local range = firstLod * LOD_COUNT + lastLod
+    local text = texts[range]
+    if text == nil then
+        local names = {}
+        for lod = firstLod, lastLod do
+            names[#names + 1] = MeshName(lod, part)
         end
+        text = table.concat(names, " ")
+        texts[range] = text
+    end
+    if text ~= "" then
+        pendingCount = pendingCount + 1
+        pending[pendingCount] = text
     end
 end
 
+-- Only for one list of parts: its text is kept by LOD alone.
 local function DetachLod(model, lod, parts)
-    for _, part in ipairs(parts) do
-        local mesh = model:GetMeshByName(MeshName(lod, part))
-        if mesh ~= nil then
-            model:DetachMesh(mesh)
+    local text = LOD_TEXTS[lod]
+    if text == nil then
+        local names = {}
+        for _, part in ipairs(parts) do
+            names[#names + 1] = MeshName(lod, part)
         end
+        text = table.concat(names, " ")
+        LOD_TEXTS[lod] = text
+    end
+    pendingCount = pendingCount + 1
+    pending[pendingCount] = text
+end
+
+local function DetachPending(model)
+    if pendingCount > 0 then
+        model:DetachMeshesNamed(table.concat(pending, " ", 1, pendingCount))
+        pendingCount = 0
     end
 end
 
@@ -146,6 +179,7 @@ function GenerateModel(model, descriptor, taskContext)
     -- Detaching meshes leaves the descriptor's range as it is: it is read once.
     local lodMin = descriptor:GetLodMin()
     local lodMax = descriptor:GetLodMax()
+    pendingCount = 0
     firstLod = 0
     lastLod = LOD_COUNT - 1
     for lod = 0, LOD_COUNT - 1 do
@@ -190,6 +224,7 @@ function GenerateModel(model, descriptor, taskContext)
             Detach(model, entry[2])
         end
     end
+    DetachPending(model)
     PrintDecals(model, descriptor, code, taskContext)
     return true
 end
