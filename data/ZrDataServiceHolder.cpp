@@ -51,6 +51,13 @@ void ZrDataServiceHolder::Install(ZrDataService* service)
     m_pService = service;
 }
 
+ZrDataService* ZrDataServiceHolder::Release()
+{
+    ZrDataService* service = m_pService;
+    m_pService = nullptr;
+    return service;
+}
+
 ZrDataServiceHolder* ZrDataServiceHolder::GetGameStateHolder()
 {
     return s_pGameStateHolder;

@@ -17,6 +17,8 @@ public:
 
     // Takes ownership; a service installed before is destroyed.
     void Install(ZrDataService* service);
+    // Gives up the held service to the caller, undestroyed; the holder is left empty.
+    ZrDataService* Release();
     bool IsEmpty() const { return m_pService == nullptr; }
     ZrDataService* GetService() const { return m_pService; }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "ai/ZrGomapDefinitions.h"
+#include "ai/ZrPath3DManager.h"
 #include "ai/ZrGomapSchedule.h"
 #include "app/ZrScreen.h"
 #include "core/ZrLibraryModule.h"
@@ -44,6 +45,7 @@ protected:
     void SetUp() override
     {
         ZrTempFolderFixture::SetUp();
+        m_bHadPaths = ZrPath3DManager::Get() != nullptr;
         ZrTestStartSceneFramework();
         ZrLibraryModule::Start(GetApplicationModule());
         if (!EnIsEngineStarted())
@@ -63,12 +65,17 @@ protected:
     {
         ZrEventsManager::Instance()->DispatchQueuedMessages();
         ZrSaveGameHelper::Instance()->SetCurrentSlot(ZrSaveGameHelper::NO_SLOT);
+        // The behaviours read above and the path graph the grounds loaded are process-wide: gone again, as before.
+        ZrGomapSpecsLibrary::Instance().Clear();
+        if (!m_bHadPaths)
+            ZrPath3DManager::Destroy();
         ZrTempFolderFixture::TearDown();
         m_kPhysics.Stop();
     }
 
 private:
     const char16_t* m_pBehaviours;
+    bool m_bHadPaths = false;
     ZrTestPhysicsScope m_kPhysics;
 };
 

@@ -101,6 +101,11 @@ public:
     ZrTestProviderScope() : m_pGame(nullptr), m_pPlayers(nullptr)
     {
         ZrTestStartDataModel();
+        // The providers the game module installed stay aside, not destroyed, for the tests after this one.
+        if (ZrDataServiceHolder* holder = ZrDataServiceHolder::GetGameStateHolder())
+            m_pPreviousGame = holder->Release();
+        if (ZrDataServiceHolder* holder = ZrDataServiceHolder::GetPlayerStateHolder())
+            m_pPreviousPlayers = holder->Release();
         m_pGame = new ZrTestGameState();
         m_pPlayers = new ZrTestPlayerState();
         ZrDataServiceHolder::InstallGameState(m_pGame);
@@ -109,13 +114,21 @@ public:
     ~ZrTestProviderScope()
     {
         if (ZrDataServiceHolder* holder = ZrDataServiceHolder::GetGameStateHolder())
-            holder->Install(nullptr);
+            holder->Install(m_pPreviousGame);
+        else
+            delete m_pPreviousGame;
         if (ZrDataServiceHolder* holder = ZrDataServiceHolder::GetPlayerStateHolder())
-            holder->Install(nullptr);
+            holder->Install(m_pPreviousPlayers);
+        else
+            delete m_pPreviousPlayers;
     }
     ZrTestProviderScope(const ZrTestProviderScope&) = delete;
     ZrTestProviderScope& operator=(const ZrTestProviderScope&) = delete;
 
     ZrTestGameState* m_pGame;
     ZrTestPlayerState* m_pPlayers;
+
+private:
+    ZrDataService* m_pPreviousGame = nullptr;
+    ZrDataService* m_pPreviousPlayers = nullptr;
 };

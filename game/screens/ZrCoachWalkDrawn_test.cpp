@@ -54,6 +54,18 @@ TEST(ZrCoachWalkDrawn, AfterTenSecondsOfHisWalkTheCoachsChestReadsHisLitShirtAnd
 {
     // The engine application's sequence manager, which loads the people's keyframe files.
     ZrSequenceManagerScope sequences;
+    // The path graph and the people's behaviours this test reads are process-wide: gone again when it ends, as
+    // before it, for the grounds' tests after it.
+    struct Restore
+    {
+        bool m_bHadPaths = ZrPath3DManager::Get() != nullptr;
+        ~Restore()
+        {
+            ZrGomapSpecsLibrary::Instance().Clear();
+            if (!m_bHadPaths)
+                ZrPath3DManager::Destroy();
+        }
+    } restore;
     Frame frame;
     if (!frame.StartRenderer())
         GTEST_SKIP() << "no OpenGL device";
