@@ -497,8 +497,9 @@ TEST_F(OwnershipQueryTest, TheChooseMethodsPickAsDefined)
             r += 2147483647;
         EXPECT_EQ(M::RandomChooseMethod::PickIndex(row.m_uDraw, row.m_uCount), u32(r) % row.m_uCount)
             << row.m_uDraw;
-        if (row.m_uDraw == 123459876u || row.m_uDraw == 123459877u)
+        if (row.m_uDraw == 123459876u || row.m_uDraw == 123459877u) {
             EXPECT_EQ(M::RandomChooseMethod::PickIndex(row.m_uDraw, row.m_uCount), row.m_uIndex);
+        }
     }
 
     ZrRefPtr<M::ChooseMethod> base(new M::ChooseMethod());

@@ -790,8 +790,9 @@ TEST_F(BallTrajectoryTest, ABallKickedStraightOutIsOutsideThroughoutAndOneThatWa
     EXPECT_NE(records[1].m_uPhase, u32(Phase::PHASE_OUTSIDE));
     bool left = false;
     for (const ZrMotionRecord& record : records) {
-        if (left)
+        if (left) {
             EXPECT_EQ(record.m_uPhase, u32(Phase::PHASE_LEFT_PITCH)) << record.m_fTime;
+        }
         left = left || record.m_uPhase == Phase::PHASE_LEFT_PITCH;
     }
     EXPECT_TRUE(left);

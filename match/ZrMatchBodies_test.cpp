@@ -126,8 +126,9 @@ BodiesOutcome PlayBodies(u32 seed, bool check)
         EXPECT_EQ(outcome.m_pFirstOwner, outcome.m_pNearest) << "the nearest player reaches the free ball first";
         EXPECT_EQ(task, "run to the ball") << "his side's race sent him";
         EXPECT_EQ(owner, outcome.m_pNearest) << "and he takes it";
-        if (owner)
+        if (owner) {
             EXPECT_EQ(owner->GetTasksComponent()->GetTeam()->IsInPossession(), true);
+        }
         EXPECT_GT(ZrPitchUtility::DistanceXY(before, outcome.m_pNearest->GetTranslation()), 2.0f);
         EXPECT_EQ(game.Errors(), "");
     }
@@ -209,8 +210,9 @@ DefendingOutcome PlayDefending(u32 seed, bool check)
     std::vector<f32> starts;
     for (u32 i = 1; i <= 4; ++i) {
         starts.push_back(DepthOf(defending, game.Player(1, i)->GetTranslation()));
-        if (check)
+        if (check) {
             EXPECT_EQ(ZrTestMatchTaskName(game.Player(1, i)), "order off side trap") << i;
+        }
     }
     f32 widestSpread = 0.0f;
     u32 trapSteps = 0;
@@ -266,8 +268,9 @@ DefendingOutcome PlayDefending(u32 seed, bool check)
     game.Run(BODY_STEP);
     for (u32 i = 0; i < 25 && ZrTestMatchTaskName(going) != "run to the ball"; ++i)
         game.Run(BODY_STEP);
-    if (check)
+    if (check) {
         EXPECT_EQ(ZrTestMatchTaskName(going), "run to the ball");
+    }
     ZrPlayerTasksComponent& covering = *cover->GetTasksComponent();
     covering.ChangeTask(ZrMatchPlayerStates::Task(ZrMatchPlayerStates::TASK_COVER_INTERCEPT_POINT), false);
     covering.SetPassIncoming(true);

@@ -123,8 +123,9 @@ TEST_F(PlayerPositionsManagerTest, ShortLinesNamesInTheWrongCaseAndBadNumbersAre
         PositionsManager manager;
         ReadPositions(manager, std::string(HEADER) + Line(c.m_pLine, 0.0f, c.m_uNumbers));
         EXPECT_EQ(manager.GetPlayerPositions().size(), c.m_bLoads ? 1u : 0u) << c.m_pLine << " " << c.m_uNumbers;
-        if (c.m_pMessage)
+        if (c.m_pMessage) {
             EXPECT_EQ(CountLogged(ZrLogger::ERROR, c.m_pMessage), 1) << c.m_pLine;
+        }
         EXPECT_EQ(CountLogged(ZrLogger::ERROR, "position data ("), c.m_pMessage ? 1 : 0) << c.m_pLine;
     }
 
@@ -299,9 +300,10 @@ TEST_F(PlayerPositionsManagerTest, TheGeneratedFilesHoldEveryKeyAndAPlausibleSha
     for (u32 role : {2u, 3u, 4u})
         for (u32 side = 0; side < 3; ++side)
             for (u32 value = 0; value < 6; ++value)
-                if (value != 2 && value != 3)
+                if (value != 2 && value != 3) {
                     EXPECT_LT((*Row(manager, role, side, 2))[value], (*Row(manager, role, side, 1))[value])
                         << role << " " << side << " " << value;
+                }
     // Not mirrored, a left player reads the right row with y negated: the generated left row is that mirror.
     f32 x = 0.0f;
     f32 y = 0.0f;

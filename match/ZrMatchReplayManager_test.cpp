@@ -236,8 +236,9 @@ TEST_F(MatchReplayTest, AGoalStopsTheRecordingUntilItsReplayHasPlayedOrWasNotTak
     while (m_kReplays->IsReplaying()) {
         stepAt(234);
         ASSERT_LT(++steps, 200u);
-        if (m_kReplays->IsReplaying())
+        if (m_kReplays->IsReplaying()) {
             EXPECT_FALSE(m_pLines->IsRecording());
+        }
     }
     EXPECT_TRUE(m_pLines->IsRecording());
     EXPECT_EQ(m_kStops.m_uCount, 1u);

@@ -238,8 +238,9 @@ TEST(RestartsMatchTest, EachPlacedRestartIsStruckByItsTakerToTheGoalOrATeamMate)
             EXPECT_NE(receiver, taker);
             EXPECT_LT(ZrPitchUtility::DistanceXY(aim, tasks->GetTargetPosition()), 0.5f);
         }
-        if (c.m_uState == 27)
+        if (c.m_uState == 27) {
             EXPECT_TRUE(taker->IsGoalkeeper()) << "the goalkeeper takes the goal kick";
+        }
         // Back to open play for the next case.
         ASSERT_TRUE(StepUntilState(frame, 4, 5000));
         frame.Step();

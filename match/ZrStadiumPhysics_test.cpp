@@ -378,8 +378,9 @@ protected:
             log->GetScriptObject()->CallFunction("GetContactCount", nullptr, 0, ZrRttiType<i32>::Get(), &result))
             run.m_iScriptRecords = *static_cast<i32*>(ZrRttiArg::GetData(&result));
         scene->GetContactDelegates().Remove(ZrDelegate(&live, &BallReports::Record));
-        if (copy)
+        if (copy) {
             EXPECT_TRUE(copy->Deinitialize());
+        }
         EXPECT_TRUE(component->OnTargetDetach(false));
         return run;
     }
@@ -397,8 +398,9 @@ TEST_F(StadiumPhysicsTest, ABallKickedAtThePostBouncesBackRollsAndSleepsAlikeInE
     EXPECT_TRUE(first.m_bPostByTag) << "the post is hit";
     EXPECT_TRUE(first.m_bPostLinked) << "the pair names the level's object tagged Posts01";
     EXPECT_EQ(first.m_uPostFlagsFirst & 0xA, 0xAu) << "the first touch starts and touches";
-    if (first.m_uPostFlagsSecond)
+    if (first.m_uPostFlagsSecond) {
         EXPECT_EQ(first.m_uPostFlagsSecond & 0xA, 0x8u) << "then touches on without a new start";
+    }
     EXPECT_TRUE(first.m_bPostPushed) << "a summed normal force above 0";
     EXPECT_TRUE(first.m_bCameBack) << "bounced back off the post";
     EXPECT_TRUE(first.m_bPitchAfterPost);

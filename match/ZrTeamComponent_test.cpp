@@ -859,8 +859,9 @@ TEST_F(ControlCandidatesTest, TheInterceptorListIsTheCandidatesByArrivalAndNobod
     EXPECT_EQ(list[0].m_fSecond, candidates[0].m_fDistanceSquared) << "the squared distance breaks ties";
     // The ball was never kicked long enough ago: nobody is sent for it.
     for (u32 i = 0; i < 11; ++i)
-        if (const ZrPlayerTasksComponent* tasks = Player(i)->GetTasksComponent())
+        if (const ZrPlayerTasksComponent* tasks = Player(i)->GetTasksComponent()) {
             EXPECT_FALSE(tasks->IsReactingToKickedBall()) << i;
+        }
     // Without a ball the lists are emptied.
     m_kMatch->SetBall(nullptr);
     m_pTeam->RefreshKickedBallReactions();

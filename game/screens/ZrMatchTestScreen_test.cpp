@@ -866,9 +866,10 @@ TEST_F(MatchDayTest, ASetUpMatchPutsBothLineUpsOnThePitchWithTheirBenchesAndTheB
             EXPECT_EQ(players[i]->GetActivity(), activity) << i;
             // Only the match updates him: no other activity of the level lists him as well.
             screen->GetLevel()->GetActivities().ForEachLive([&](ZrObject* other) {
-                if (other != activity)
+                if (other != activity) {
                     EXPECT_EQ(static_cast<ZrActivity*>(other)->GetEntities().Find(players[i].Get()), nullptr)
                         << i << " in " << other->GetDebugName().CStr();
+                }
             });
             ZrReplayTimeLineInterfaceTransform* line = players[i]->GetReplayTransformInterface();
             ASSERT_NE(line, nullptr) << i;
@@ -2517,8 +2518,9 @@ TEST_F(MatchDayTest, ABannedUserPlayerSitsOutTwoSkippedMatchesAndStartsTheThird)
         EXPECT_EQ(rowsOf(played, banned.GetRecord(), ZrCalendarMatchData::ACTION_STARTER), 0u) << "banned";
         EXPECT_EQ(rowsOf(played, banned.GetRecord(), ZrCalendarMatchData::ACTION_BENCH), 0u) << "not even on the bench";
         EXPECT_EQ(banned.GetHistoryDaysToSkip(divisionOf(played), 2013), left) << "one match day served";
-        if (left == 1)
+        if (left == 1) {
             EXPECT_FALSE(ZrFormationData::GetDefault().IsLineUpConfirmed()) << "the confirmed line-up is replaced";
+        }
         ASSERT_TRUE(ZrSaveGameHelper::Instance()->SaveGameInSlot(slot, nullptr)) << ZrTestLogText(ZrLogger::ERROR);
         next = nextMatch();
         ASSERT_NE(next, 0u);

@@ -207,12 +207,15 @@ TEST(OfficialsMatchTest, TheBallOutDecisionAndAPenaltyHaveTheOfficialsSignalTheR
         ASSERT_EQ(match.GetMatchState(), c.m_uState);
         EXPECT_TRUE(expected->IsInFsmState(*c.m_pSignal));
         for (u32 i = 0; i < 2; ++i)
-            if (match.GetAssistantTasks(i) != expected)
+            if (match.GetAssistantTasks(i) != expected) {
                 EXPECT_FALSE(match.GetAssistantTasks(i)->IsInFsmState(*c.m_pSignal)) << "one assistant signals";
-        if (c.m_uState == 13)
+            }
+        if (c.m_uState == 13) {
             EXPECT_TRUE(match.IsCueRequested() || match.GetCueCountdown() > 0) << "the corner's cue";
-        if (c.m_uState == 23)
+        }
+        if (c.m_uState == 23) {
             EXPECT_TRUE(match.GetRefereeTasks()->IsInFsmState(ZrRefTaskComponent::AwardGoalState()));
+        }
     }
 
     // A foul in team 0's own box: the penalty, signalled by the referee's free-kick task on its spot, with the

@@ -656,15 +656,17 @@ TEST_F(PassCalculationTest, FiftyPlacedSituationsNameOnlyTeamMatesOnThePitchTheS
         if (pitches->GetPitchZone(id, Team(0).GetSideFlag(), passer->GetTranslation()) == 0) {
             ++fromBox;
             const ZrPlayerEntity* r = first.m_apReceivers[ZrPassCalculation::RECORD_FORWARD_OPTION];
-            if (r)
+            if (r) {
                 EXPECT_EQ(pitches->GetPitchZone(id, Team(0).GetSideFlag(), r->GetTranslation()), 0u) << situation;
+            }
         }
         // The goalkeeper's forward pass goes 50 m or more.
         if (passer->GetLine() == 0) {
             ++keeperForward;
             const ZrPlayerEntity* r = first.m_apReceivers[ZrPassCalculation::RECORD_FORWARD];
-            if (r)
+            if (r) {
                 EXPECT_GE(Distance(r->GetTranslation(), passer->GetTranslation()), 50.0f) << situation;
+            }
         }
         // A second run gives the same records.
         RunAllSearches(passer, Team(0), time);

@@ -73,8 +73,9 @@ protected:
         EXPECT_TRUE(person->SetGenderType(ZrLabel8(gender)));
         EXPECT_TRUE(person->AttachToActivity(m_kLevel->GetMainActivity()));
         EXPECT_TRUE(person->AttachComponent(new ZrPersonAnimationComponent()));
-        if (sound)
+        if (sound) {
             EXPECT_TRUE(person->AttachComponent(sound));
+        }
         auto* ai = new ZrPersonAiComponent();
         EXPECT_TRUE(person->AttachComponent(ai));
         m_kPeople.push_back(person);

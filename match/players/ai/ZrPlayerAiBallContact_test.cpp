@@ -251,8 +251,9 @@ TEST_F(PlayerAiBallContactTest, TheScriptCallbacksAreRegisteredInTheirOrder)
     for (u32 i = 0; i < 6; ++i) {
         const i32 index = ZrRttiClass::FindMethodIndex(type->m_uMethodCount, type->m_pMethods, names[i]);
         ASSERT_GE(index, 0) << names[i];
-        if (i > 0)
+        if (i > 0) {
             EXPECT_GT(index, previous) << names[i];
+        }
         previous = index;
     }
 }

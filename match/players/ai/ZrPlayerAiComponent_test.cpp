@@ -256,8 +256,9 @@ TEST_F(PlayerAiTest, AnUnplayedQuarterTurnWithTheBallEndsOnceHeFacesThePoint)
         f32 time = 1.0f;
         ai->SetStepTimes(time, STEP);
         ai->SetBallAttachment(ZrLabel8("ball"));
-        if (c.m_uGait < 13)
+        if (c.m_uGait < 13) {
             ASSERT_TRUE(ai->SetGait(c.m_uGait));
+        }
         const ZrVec3 left(20.0f * std::cos(0.6f), 20.0f * std::sin(0.6f), 0.0f);
         EXPECT_FALSE(ai->MoveWithBallTowards(left, 2, 0));
         ASSERT_EQ(ai->GetCurrentAction(), ZrLabel8(c.m_pTurn));

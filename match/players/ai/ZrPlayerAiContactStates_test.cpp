@@ -236,8 +236,9 @@ TEST_F(PlayerAiContactTest, ATwoPhaseKickTakesAFreeBallAndIsAbandonedWhenAnother
             Step();
         ASSERT_TRUE(m_pAi->IsInFsmState(Ai(AI_HITTING_THE_BALL))) << held;
         EXPECT_EQ(m_pAi->GetCurrentAction(), ZrLabel8("VOLLEY_TAKE"));
-        if (held)
+        if (held) {
             ASSERT_TRUE(m_kBall->SetOwnerPlayer(other.Get()));
+        }
         const u32 touches = m_pTasks->GetTouchReports();
         const u32 finished = m_pTasks->GetAiFinishedReports();
         f32 taken = -1.0f;
@@ -337,8 +338,9 @@ TEST_F(PlayerAiContactTest, SetPiecesPlayTheirRunUpAndThrowInByDistanceAndAngle)
         EXPECT_EQ(m_pAi->GetBallAttachment(), ZrPlayerTasksComponent::BallInHandsLabel());
         EXPECT_EQ(m_kBall->GetOwnerPlayer(), m_kPlayer.Get());
         EXPECT_TRUE(m_pAi->IsCurrentStateLocked());
-        if (std::strcmp(row.m_pVariant, "long") == 0)
+        if (std::strcmp(row.m_pVariant, "long") == 0) {
             EXPECT_LT(std::fabs(m_pAi->GetSignedAngleToPoint(row.m_kTarget)), 0.1f) << "turned at once";
+        }
     }
 }
 

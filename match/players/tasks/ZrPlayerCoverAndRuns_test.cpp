@@ -385,7 +385,8 @@ TEST_F(CoverAndRunsTest, AHoldWithoutAHoldUpOrderGivesWayToTheDefaultTaskAndAnOr
             Tasks(holder).Tick(clock);
         }
         EXPECT_EQ(Tasks(holder).IsInFsmState(Task(TASK_ORDER_HOLD)), c.m_bHolds) << c.m_pWhat;
-        if (!c.m_bHolds)
+        if (!c.m_bHolds) {
             EXPECT_TRUE(Tasks(holder).IsInFsmState(Task(TASK_ATTACK))) << c.m_pWhat;
+        }
     }
 }

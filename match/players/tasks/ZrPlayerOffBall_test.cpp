@@ -207,8 +207,9 @@ TEST_F(PlayerOffBallTest, AtAKickOffOnTheBigPitchOnlyStateTwoChoosesTheSetPieceP
         EXPECT_NE(m_kTeams[0]->GetRestartTaker(), nullptr);
         EXPECT_EQ(Tasks(mate).GetMoveRequests(), before);
         Tick(mate);
-        if (m_kTeams[0]->GetRestartTaker() != &mate)
+        if (m_kTeams[0]->GetRestartTaker() != &mate) {
             EXPECT_EQ(Tasks(mate).GetMoveRequests(), before + 1) << "then he takes his place";
+        }
     }
 }
 

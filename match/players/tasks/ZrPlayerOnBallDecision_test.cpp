@@ -315,8 +315,9 @@ TEST_F(OnBallDecisionTest, AfterLosingTheBallHeRunsOnByHisGaitOrStops)
     // Gaits 0 to 3 are "WALK" to "SPRINT"; -1 leaves him standing.
     for (i32 gait : {3, 2, 1, 0, -1}) {
         ai.Reset();
-        if (gait >= 0)
+        if (gait >= 0) {
             ASSERT_TRUE(ai.SetGait(u32(gait)));
+        }
         const bool ran = tasks.RunOnAfterLosingBall();
         EXPECT_EQ(ran, gait >= 0) << ai.GetCurrentActionName();
         if (!ran)

@@ -314,8 +314,9 @@ TEST_F(StandingTackleTest, ASlideThatReachesACarrierWithTheBallIsAlwaysAFoulAndA
         ASSERT_TRUE(Tasks(m_pTackler).WaitSlidingTackle());
         EXPECT_EQ(Tasks(m_pCarrier).GetFoulsSuffered(), before + (c.m_bHeld ? 1u : 0u)) << c.m_bHeld;
         EXPECT_EQ(Tasks(m_pTackler).IsInFsmState(Task(TASK_FOULING)), c.m_bHeld);
-        if (c.m_bHeld)
+        if (c.m_bHeld) {
             EXPECT_EQ(Tasks(m_pTackler).GetFoulVictim(), m_pCarrier);
+        }
         // Either way the ball is struck away 45 degrees off his forward, 10 to 19.9 m.
         EXPECT_EQ(m_kBall->GetOwnerPlayer(), nullptr);
         EXPECT_EQ(m_kTeams[0]->GetReceiver(), m_pTackler);

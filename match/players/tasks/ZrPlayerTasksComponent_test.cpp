@@ -402,8 +402,9 @@ TEST_F(PlayerTasksTest, AFallOutcomeFollowsTheDrawsAndAForcedOneAlwaysInjures)
             EXPECT_FLOAT_EQ(outcome.m_fDuration, 1.166f) << "state 4: the short delay";
             EXPECT_EQ(tasks.GetIncidentState(), count >= 8 ? 3 : 0) << count;
             EXPECT_EQ(tasks.GetFirstInjuryValue(), injuries + (count >= 8 ? 1000 : 0));
-            if (count >= 8)
+            if (count >= 8) {
                 EXPECT_FLOAT_EQ(tasks.GetIncidentEnd(), tasks.GetTime() + 1666.65f);
+            }
         }
     }
 }
