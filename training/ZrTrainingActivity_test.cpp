@@ -26,7 +26,8 @@ namespace
 class ZrRecordingExerciseComponent : public ZrTrainingExerciseComponent
 {
 public:
-    ZR_RTTI_DECLARE_VIRTUAL_CLASS();
+    // Only its descriptor is reached (through GetRtti); nothing asks for the static accessor.
+    [[maybe_unused]] ZR_RTTI_DECLARE_VIRTUAL_CLASS();
     void Update(ZrUpdateContext&) override {}
     void SetStartPosition(const ZrVec3&, const ZrVec3&) override {}
     bool AddPlayer(ZrPlayerBaseEntity*, ZrLabel8 role) override

@@ -1407,7 +1407,7 @@ void ZrPresentationScreenDrawnTest::ShowsHisNumberOnHisTurnedBack(const char* sh
     // between a change of the two.
     u32 strokes = 0, clear = 0, blended = 0, changes = 0, foreign = 0;
     i32 lastClass = -1;
-    const auto classify = [&](const EnPoint3& world, const std::array<f32, 3>& light, u32 sx, u32 sy) {
+    const auto classify = [&](const EnPoint3&, const std::array<f32, 3>& light, u32 sx, u32 sy) {
         f32 textError = 0, shirtError = 0;
         bool between = true;
         for (u32 c = 0; c < 3; ++c) {
