@@ -52,8 +52,9 @@ protected:
         descriptor->Prop_SetSceneGraph(new ZrSceneGraph(root));
         ZrRefPtr<ZrSceneObject> object(new ZrSceneObject);
         EXPECT_TRUE(object->StreamInit(descriptor.Get(), nullptr));
-        if (withCollision)
+        if (withCollision) {
             EXPECT_NE(object->GetSceneGraph()->GetCollisionObject(true), nullptr);
+        }
         return object;
     }
 };

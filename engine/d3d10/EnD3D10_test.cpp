@@ -265,8 +265,9 @@ TEST_F(EnD3D10Test, FormatTablesNameCountAndMapFormats)
         ASSERT_NE(nullptr, constant) << format;
         EXPECT_EQ(i32(format), constant->m_iRendererHint) << format;
         EXPECT_EQ(format, EnD3D10SystemDesc::GetDXGIFormat(*constant)) << format;
-        if (EnD3D10SystemDesc::GetBitsPerPixel(format) > 0 && format != 67 && format != 68 && format != 69)
+        if (EnD3D10SystemDesc::GetBitsPerPixel(format) > 0 && format != 67 && format != 68 && format != 69) {
             EXPECT_EQ(EnD3D10SystemDesc::GetBitsPerPixel(format), i32(constant->m_uBitsPerPixel)) << format;
+        }
     }
     // D24S8 is the depth kind's 32-bit format of 24 depth bits and 8 stencil bits.
     const F::Channel d24s8[F::MAX_CHANNELS] = {{F::COMP_DEPTH, F::REP_NORM_INT, 24, 0}, {F::COMP_STENCIL, F::REP_INT, 8, 0}};

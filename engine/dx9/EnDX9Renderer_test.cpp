@@ -1118,8 +1118,9 @@ TEST_F(EnDX9Test, TheStandardMaterialDrawsALitTexturedQuadOnTheOpenGLDeviceAsDir
     spMesh->RenderImmediate(m_spRenderer);
     EnPointer<EnPixelData> spShot(m_spRenderer->TakeScreenShot(nullptr, nullptr));
     ASSERT_NE(nullptr, spShot.Get());
-    if (const char* dir = std::getenv("BTV_DX9_SHOT_DIR"))
+    if (const char* dir = std::getenv("BTV_DX9_SHOT_DIR")) {
         EXPECT_TRUE(m_spRenderer->SaveScreenShot((std::string(dir) + "/dx9_standard_lit_textured_quad.png").c_str(), 1));
+    }
     EndFrame();
     // Bytes B, G, R; the quad covers pixels 16..47 by 8..23.
     u32 uInside = 0, uWrong = 0;

@@ -592,8 +592,9 @@ TEST(ZrD3DXShaderTest, ASteadyFrameOnTheOpenGLDeviceIssuesNoRedundantStateCall)
             EXPECT_EQ(0u, calls.RedundantOf(kind)) << kind;
         for (u32 i = 0; i < calls.m_uKinds; ++i)
             if (std::strcmp(calls.m_akCounts[i].m_pName, "glViewport") != 0 &&
-                std::strcmp(calls.m_akCounts[i].m_pName, "glScissor") != 0)
+                std::strcmp(calls.m_akCounts[i].m_pName, "glScissor") != 0) {
                 EXPECT_EQ(0u, calls.m_akCounts[i].m_uRedundant) << calls.m_akCounts[i].m_pName;
+            }
         // The fixed-function strip reads attributes it has no data for, whose values GL already holds.
         EXPECT_EQ(0u, calls.Of("glVertexAttrib4f"));
     }
