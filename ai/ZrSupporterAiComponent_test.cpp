@@ -9,45 +9,14 @@
 #include "animation/ZrEngineControllerManager.h"
 #include "engine/main/EnSystem.h"
 #include "scene/ZrFsmStateBase.h"
-#include "tests/ZrPersonAnimationTestData.h"
+#include "tests/ZrAnimatedAiPersonFixture.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-class SupporterWaveTest : public ::testing::Test
+class SupporterWaveTest : public ZrAnimatedAiPersonFixture<ZrEntity, ZrSupporterAiComponent>
 {
-protected:
-    void SetUp() override
-    {
-        if (!EnIsEngineStarted())
-            EnEngineStartup();
-        m_pOldQuery = ZrPersonAnimationComponent::GetOwnerQuery();
-        ZrPersonAnimationComponent::SetOwnerQuery(&ZrPersonAnimationTestData::DescribeMan);
-        m_kPerson = ZrRefPtr<ZrEntity>(new ZrEntity());
-        m_kManager = new ZrEngineControllerManager(m_kPerson.Get(), nullptr, false, 0.0f);
-        m_kPerson->SetControllerManager(m_kManager.Get());
-        m_kAi = new ZrSupporterAiComponent();
-        m_kAnimation = new ZrPersonAnimationComponent();
-        ASSERT_TRUE(m_kPerson->AttachComponent(m_kAi.Get()));
-        ASSERT_TRUE(m_kPerson->AttachComponent(m_kAnimation.Get()));
-        ASSERT_TRUE(m_kAnimation->Activate());
-    }
-    void TearDown() override
-    {
-        m_kAnimation->Deactivate();
-        m_kPerson->DetachAllComponents(true);
-        m_kPerson->SetControllerManager(nullptr);
-        m_kManager = ZrRefPtr<ZrEngineControllerManager>();
-        ZrPersonAnimationComponent::SetOwnerQuery(m_pOldQuery);
-    }
-
-    ZrPersonAnimationTestData m_kData;
-    ZrPersonAnimationComponent::OwnerQuery m_pOldQuery = nullptr;
-    ZrRefPtr<ZrEntity> m_kPerson;
-    ZrRefPtr<ZrEngineControllerManager> m_kManager;
-    ZrRefPtr<ZrSupporterAiComponent> m_kAi;
-    ZrRefPtr<ZrPersonAnimationComponent> m_kAnimation;
 };
 } // namespace
 

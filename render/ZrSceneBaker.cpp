@@ -4,7 +4,6 @@
 
 #include "app/ZrRenderingServices.h"
 #include "app/ZrTexture.h"
-#include "app/ZrTextureManager.h"
 #include "core/ZrLogger.h"
 #include "core/ZrPerfTimer.h"
 #include "core/ZrTaskScheduler.h"
@@ -16,6 +15,7 @@
 #include "io/ZrFileSystem.h"
 #include "platform/d3d10/ZrD3D10Hooks.h"
 #include "platform/d3d9/ZrD3D9.h"
+#include "render/ZrOneOffFrame.h"
 #include "render/baking/ZrBakedTextureLoader.h"
 #include "render/baking/ZrTextureBakerManager.h"
 #include "render/baking/ZrTextureUtils.h"
@@ -357,13 +357,7 @@ void ZrSceneBaker::InternalRequest::DoRender()
     }
     m_spClick->SetRenderTargetGroup(group);
     EnPointer<EnDefaultClickRenderStep> step(new EnDefaultClickRenderStep());
-    step->GetRenderClicks().AddTail(m_spClick);
-    EnPointer<EnRenderFrame> frame(new EnRenderFrame());
-    frame->AppendRenderStep(step);
-    if (ZrTextureManager* textures = ZrTextureManager::Instance())
-        textures->UpdateRendererData();
-    frame->Draw();
-    frame->Display();
+    ZrDrawOneOffFrame(step, m_spClick);
     m_spRendered = manager->GetRenderedPixelData(target);
     m_spClick->SetRenderTargetGroup(nullptr);
     // The OpenGL device drew into a freed target when the next one came at its address at once: the baker keeps

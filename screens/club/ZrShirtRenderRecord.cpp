@@ -4,7 +4,6 @@
 #include "app/ZrCamera.h"
 #include "app/ZrEntity.h"
 #include "app/ZrRendererManager.h"
-#include "app/ZrTextureManager.h"
 #include "core/ZrLogger.h"
 #include "core/ZrSettings.h"
 #include "engine/dx9/EnDX92DBufferData.h"
@@ -16,6 +15,7 @@
 #include "engine/main/EnRenderStateProperties.h"
 #include "gui/ZrFlashMovie.h"
 #include "render/ZrCullingProcess.h"
+#include "render/ZrOneOffFrame.h"
 #include "scene/ZrModel.h"
 #include "scene/ZrScene.h"
 #include "scene/ZrSceneGraphNode.h"
@@ -39,6 +39,15 @@ EnDX9Renderer* Dx9Renderer()
     EnRenderer* renderer = EnRenderer::GetRenderer();
     return renderer && renderer->GetRendererID() == EnRenderer::RENDERER_ID_DX9 ? static_cast<EnDX9Renderer*>(renderer)
                                                                                 : nullptr;
+}
+
+// The shirt's alpha is its outline in the movie: an earlier draw that left the alpha channel masked (a bake without
+// alpha does) must not leave the whole shirt transparent.
+void WriteAllColourChannels()
+{
+    if (EnDX9Renderer* dx9 = Dx9Renderer())
+        if (EnDX9RenderStateCache* states = dx9->GetRenderStateCache())
+            states->SetRenderState(D3DRS_COLORWRITEENABLE, COLOUR_WRITE_ALL);
 }
 } // namespace
 
@@ -210,26 +219,9 @@ bool ZrShirtRenderRecord::Render(ZrFlashMovie* movie, const ZrStringBase8& image
         if (!m_spTarget)
             return false;
     }
-    EnPointer<EnViewRenderClick> click(new EnViewRenderClick());
-    click->AppendView(view);
-    click->SetClearMode(EnRenderer::CLEAR_ALL);
-    click->SetUseRendererBackgroundColor(false);
-    click->SetBackgroundColor(EnColorA(0.0f, 0.0f, 0.0f, 0.0f));
-    click->SetRenderTargetGroup(m_spTarget);
+    EnPointer<EnViewRenderClick> click = ZrCreateTransparentViewClick(view, m_spTarget);
     EnPointer<ZrShirtRenderClick> step(new ZrShirtRenderClick());
-    step->GetRenderClicks().AddTail(click);
-    EnPointer<EnRenderFrame> frame(new EnRenderFrame());
-    frame->AppendRenderStep(step);
-    // The shirt's kit textures may still wait for their renderer data.
-    if (ZrTextureManager* textures = ZrTextureManager::Instance())
-        textures->UpdateRendererData();
-    // The shirt's alpha is its outline in the movie: an earlier draw that left the alpha channel masked (a bake
-    // without alpha does) must not leave the whole shirt transparent.
-    if (EnDX9Renderer* dx9 = Dx9Renderer())
-        if (EnDX9RenderStateCache* states = dx9->GetRenderStateCache())
-            states->SetRenderState(D3DRS_COLORWRITEENABLE, COLOUR_WRITE_ALL);
-    frame->Draw();
-    frame->Display();
+    ZrDrawOneOffFrame(step, click, &WriteAllColourChannels);
     click->SetRenderTargetGroup(nullptr);
     if (m_spMultisampled)
         m_spMultisampled->FastCopy(m_spTexture->GetBuffer(), nullptr, 0, 0);

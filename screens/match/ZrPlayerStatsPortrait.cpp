@@ -4,7 +4,6 @@
 #include "app/ZrCamera.h"
 #include "app/ZrEntity.h"
 #include "app/ZrRendererManager.h"
-#include "app/ZrTextureManager.h"
 #include "core/ZrLogger.h"
 #include "core/ZrPath.h"
 #include "core/ZrTask.h"
@@ -16,6 +15,7 @@
 #include "engine/frame/EnRenderer.h"
 #include "gui/ZrFlashMovie.h"
 #include "render/ZrCullingProcess.h"
+#include "render/ZrOneOffFrame.h"
 #include "rtti/ZrRttiClass.h"
 #include "scene/ZrParameterTable.h"
 #include "scene/ZrScene.h"
@@ -201,20 +201,9 @@ bool ZrPlayerStatsPortrait::Draw()
         if (!m_spTarget)
             return false;
     }
-    EnPointer<EnViewRenderClick> click(new EnViewRenderClick());
-    click->AppendView(view);
-    click->SetClearMode(EnRenderer::CLEAR_ALL);
-    click->SetUseRendererBackgroundColor(false);
-    click->SetBackgroundColor(EnColorA(0.0f, 0.0f, 0.0f, 0.0f));
-    click->SetRenderTargetGroup(m_spTarget);
+    EnPointer<EnViewRenderClick> click = ZrCreateTransparentViewClick(view, m_spTarget);
     EnPointer<EnDefaultClickRenderStep> step(new EnDefaultClickRenderStep());
-    step->GetRenderClicks().AddTail(click);
-    EnPointer<EnRenderFrame> frame(new EnRenderFrame());
-    frame->AppendRenderStep(step);
-    if (ZrTextureManager* textures = ZrTextureManager::Instance())
-        textures->UpdateRendererData();
-    frame->Draw();
-    frame->Display();
+    ZrDrawOneOffFrame(step, click);
     click->SetRenderTargetGroup(nullptr);
     ++m_uDraws;
     return true;

@@ -11,38 +11,21 @@
 #include "engine/main/EnSystem.h"
 #include "match/ZrPlayerEntity.h"
 #include "scene/ZrUpdateContext.h"
-#include "tests/ZrPersonAnimationTestData.h"
+#include "tests/ZrAnimatedAiPersonFixture.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-class BasicPlayerSneezeTest : public ::testing::Test
+class BasicPlayerSneezeTest : public ZrAnimatedAiPersonFixture<ZrPlayerEntity, ZrBasicPlayerAiComponent>
 {
 protected:
     void SetUp() override
     {
-        if (!EnIsEngineStarted())
-            EnEngineStartup();
-        m_pOldQuery = ZrPersonAnimationComponent::GetOwnerQuery();
-        ZrPersonAnimationComponent::SetOwnerQuery(&ZrPersonAnimationTestData::DescribeMan);
-        m_kPlayer = ZrRefPtr<ZrPlayerEntity>(new ZrPlayerEntity());
-        m_kManager = new ZrEngineControllerManager(m_kPlayer.Get(), nullptr, false, 0.0f);
-        m_kPlayer->SetControllerManager(m_kManager.Get());
-        m_kAi = new ZrBasicPlayerAiComponent();
-        m_kAnimation = new ZrPersonAnimationComponent();
-        ASSERT_TRUE(m_kPlayer->AttachComponent(m_kAi.Get()));
-        ASSERT_TRUE(m_kPlayer->AttachComponent(m_kAnimation.Get()));
-        ASSERT_TRUE(m_kAnimation->Activate());
+        ZrAnimatedAiPersonFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         ASSERT_TRUE(m_kAi->IsWaiting());
-    }
-    void TearDown() override
-    {
-        m_kAnimation->Deactivate();
-        m_kPlayer->DetachAllComponents(true);
-        m_kPlayer->SetControllerManager(nullptr);
-        m_kManager = ZrRefPtr<ZrEngineControllerManager>();
-        ZrPersonAnimationComponent::SetOwnerQuery(m_pOldQuery);
     }
     // One second of game time.
     void Step()
@@ -54,12 +37,6 @@ protected:
         m_kAi->Update(context);
     }
 
-    ZrPersonAnimationTestData m_kData;
-    ZrPersonAnimationComponent::OwnerQuery m_pOldQuery = nullptr;
-    ZrRefPtr<ZrPlayerEntity> m_kPlayer;
-    ZrRefPtr<ZrEngineControllerManager> m_kManager;
-    ZrRefPtr<ZrBasicPlayerAiComponent> m_kAi;
-    ZrRefPtr<ZrPersonAnimationComponent> m_kAnimation;
     f32 m_fTime = 0.0f;
 };
 } // namespace
@@ -76,8 +53,8 @@ TEST_F(BasicPlayerSneezeTest, AnIllPlayerSneezesOnceHisCountdownHasRunOut)
                           {&g_kLabelInjuryHardIll, "powerful", g_fHardIllSneezeTime}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.m_pSpecial);
-        m_kPlayer->SetInjuryAnimationLabel(*c.m_pIllness);
-        ASSERT_TRUE(m_kPlayer->IsInIllAnimationCondition());
+        m_kPerson->SetInjuryAnimationLabel(*c.m_pIllness);
+        ASSERT_TRUE(m_kPerson->IsInIllAnimationCondition());
         m_kAi->SetSneezeCountdown(0.0f);
         const u32 before = m_kAnimation->GetPlayCount();
         // The countdown starts at 0: the first second's wait finds it not run out, then it runs down by a second.
@@ -95,7 +72,7 @@ TEST_F(BasicPlayerSneezeTest, AnIllPlayerSneezesOnceHisCountdownHasRunOut)
 
 TEST_F(BasicPlayerSneezeTest, APlayerNotIllOrInAMatchNeverSneezes)
 {
-    ASSERT_FALSE(m_kPlayer->IsInIllAnimationCondition());
+    ASSERT_FALSE(m_kPerson->IsInIllAnimationCondition());
     m_kAi->SetSneezeCountdown(-100.0f);
     for (u32 i = 0; i < 5; ++i)
         Step();
@@ -103,8 +80,8 @@ TEST_F(BasicPlayerSneezeTest, APlayerNotIllOrInAMatchNeverSneezes)
     EXPECT_FLOAT_EQ(m_kAi->GetSneezeCountdown(), -100.0f) << "the countdown runs only while he is ill";
 
     // Ill in a match: the match's tasks choose what he plays.
-    m_kPlayer->SetInjuryAnimationLabel(g_kLabelInjuryHardIll);
-    m_kPlayer->SetMode(ZrPlayerEntity::MODE_MATCH);
+    m_kPerson->SetInjuryAnimationLabel(g_kLabelInjuryHardIll);
+    m_kPerson->SetMode(ZrPlayerEntity::MODE_MATCH);
     for (u32 i = 0; i < 5; ++i)
         Step();
     EXPECT_NE(m_kAnimation->GetPlayedFirst(), g_kLabelSneeze);

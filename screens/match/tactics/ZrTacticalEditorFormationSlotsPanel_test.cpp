@@ -17,10 +17,8 @@
 #include "screens/match/ZrGuiInterfaceTacticalEditor.h"
 #include "screens/match/tactics/ZrTacticRecords.h"
 #include "screens/match/tactics/ZrTacticalEditorWarningBox.h"
-#include "tests/ZrGuiLayoutFixture.h"
+#include "screens/match/tactics/ZrTacticalEditorPanelTestFixture.h"
 #include "tests/ZrLogCapture.h"
-#include "tests/ZrObjectModelTestSupport.h"
-#include "tests/ZrTacticsTestWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -95,54 +93,24 @@ std::string SlotsLayout()
     return l + "</object>";
 }
 
-class SlotsInterface : public ZrGui2dInterface
-{
-public:
-    bool Initialise() override { return LoadGuiFile(ZrPath(u"Flash\\Gui\\TacticsSlots.xml")) != nullptr; }
-};
+using SlotsWorld = ZrTacticsPanelTestWorld;
 
-class SlotsWorld : public ZrTacticsTestWorld
-{
-public:
-    void TestBody() override {}
-    void Start() { SetUp(); }
-    void Stop() { TearDown(); }
-    using ZrTacticsTestWorld::AddTactic;
-    using ZrTacticsTestWorld::SetText;
-    using ZrTacticsTestWorld::Squad;
-};
-
-class TacticalEditorSlotsPanelsTest : public ZrGuiLayoutFixture
+class TacticalEditorSlotsPanelsTest : public ZrTacticalEditorPanelTestFixture<>
 {
 protected:
     void SetUp() override
     {
-        ZrStartObjectModelForTests();
-        ZrGuiLayoutFixture::SetUp();
-        const std::string movie = SlotsMovie(), layout = SlotsLayout();
-        WriteMovieAndLayout("ZrGuiTacticsSlots", movie.c_str(), "TacticsSlots", layout.c_str());
-        m_pWorld = std::make_unique<SlotsWorld>();
-        m_pWorld->Start();
+        StartWorld("ZrGuiTacticsSlots", SlotsMovie(), "TacticsSlots", SlotsLayout());
         // Three saved tactics; each passes differently so that a loaded one shows.
         const char16_t* names[] = {u"Charlie", u"Alpha", u"Bravo"};
         for (u32 i = 0; i < 3; ++i)
             m_pWorld->AddTactic(1, names[i], 11).SetPassingType(i8(i + 1));
         SlotsWorld::SetText("ZR_GUI_TACTICAL_EDITOR_WARNING_DELETE", u"Throw away \"%1\"?");
         SlotsWorld::SetText("ZR_GUI_TACTICAL_EDITOR_WARNING_OVERWRITE", u"Replace \"%1\"?");
-        ZrGuiManager::Destroy();
-        ASSERT_TRUE(ZrGuiManager::Create());
-        m_kGui = new SlotsInterface();
-        ZrGuiManager::Get()->OpenInterface(m_kGui.Get());
-        ZrGuiManager::Get()->UpdateStep(0.04f);
-        m_pMovie = m_kGui->GetMovie(ZrLabel8("TacticsSlots"));
-        ASSERT_TRUE(m_pMovie);
+        ASSERT_NO_FATAL_FAILURE(OpenGui(u"Flash\\Gui\\TacticsSlots.xml", "TacticsSlots"));
 
-        m_pEditor = std::make_unique<ZrGuiInterfaceTacticalEditor>();
-        m_pEditor->Initialise();
-        m_pEditor->MarkCompleted();
-        m_pEditor->Open(m_pWorld->Squad(), 1, ZrGuiInterfaceTacticalEditor::STATE_FORMATION);
-        m_pEditor->Update();
-        ASSERT_NE(m_pEditor->GetRecords(), nullptr);
+        CreateEditor();
+        ASSERT_NO_FATAL_FAILURE(OpenOnSquad(1));
         ASSERT_EQ(m_pEditor->GetSaveList().size(), 3u);
         const auto root = [this](const char* name) { return m_pMovie->FindChildByName(ZrConstString8(name), true); };
         m_pLoad = std::make_unique<ZrTacticalEditorLoadPanel>(m_pEditor.get(), root("Load"));
@@ -166,13 +134,8 @@ protected:
         m_pMessage.reset();
         m_pConfirm.reset();
         m_pEditor.reset();
-        ZrGuiManager::Get()->CloseInterface(m_kGui.Get());
-        ZrGuiManager::Get()->UpdateStep(0.04f);
-        m_kGui = nullptr;
-        ZrGuiManager::Destroy();
-        m_pWorld->Stop();
-        m_pWorld.reset();
-        ZrGuiLayoutFixture::TearDown();
+        CloseGui();
+        StopWorld();
     }
     void Pass() { ZrGuiManager::Get()->UpdateStep(0.04f); }
     template <class T>
@@ -201,10 +164,6 @@ protected:
         return out;
     }
 
-    std::unique_ptr<SlotsWorld> m_pWorld;
-    ZrRefPtr<SlotsInterface> m_kGui;
-    ZrGuiMovie* m_pMovie = nullptr;
-    std::unique_ptr<ZrGuiInterfaceTacticalEditor> m_pEditor;
     std::unique_ptr<ZrTacticalEditorLoadPanel> m_pLoad;
     std::unique_ptr<ZrTacticalEditorSavePanel> m_pSave;
     std::unique_ptr<ZrTacticalEditorMessageBox> m_pMessage;

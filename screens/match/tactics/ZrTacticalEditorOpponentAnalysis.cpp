@@ -167,21 +167,9 @@ void ZrTacticalEditorOpponentAnalysis::BindHandlers(bool bind)
     for (const auto& b : buttons)
         U::BindButtonHandler(ZrConstString8(b.m_pName), GetLayout(), b.m_kHandler, bind);
     for (const char* name : ANALYSIS_LISTS)
-        if (auto* list = FindQuiet<ZrGuiListContainer>(name)) {
-            const struct
-            {
-                u32 m_uCode;
-                ZrGuiHandler m_kHandler;
-            } handlers[] = {{521, ZrBind<&ZrTacticalEditorOpponentAnalysis::OnRowOver>(this)},
-                            {522, ZrBind<&ZrTacticalEditorOpponentAnalysis::OnRowOut>(this)},
-                            {523, ZrBind<&ZrTacticalEditorOpponentAnalysis::OnRowClicked>(this)}};
-            for (const auto& h : handlers) {
-                if (bind)
-                    list->AddContainerHandler(h.m_uCode, h.m_kHandler);
-                else
-                    list->RemoveContainerHandler(h.m_uCode, h.m_kHandler);
-            }
-        }
+        U::BindRowHandlers(FindQuiet<ZrGuiListContainer>(name), ZrBind<&ZrTacticalEditorOpponentAnalysis::OnRowOver>(this),
+                           ZrBind<&ZrTacticalEditorOpponentAnalysis::OnRowOut>(this),
+                           ZrBind<&ZrTacticalEditorOpponentAnalysis::OnRowClicked>(this), bind);
 }
 
 void ZrTacticalEditorOpponentAnalysis::Show()

@@ -18,9 +18,7 @@
 #include "screens/match/ZrGuiInterfaceTacticalEditor.h"
 #include "screens/match/tactics/ZrTacticRecords.h"
 #include "screens/match/tactics/ZrTacticalEditorPlayerListsPanel.h"
-#include "tests/ZrGuiLayoutFixture.h"
-#include "tests/ZrObjectModelTestSupport.h"
-#include "tests/ZrTacticsTestWorld.h"
+#include "screens/match/tactics/ZrTacticalEditorPanelTestFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -189,21 +187,14 @@ const AnalysisColour COLOURS[3] = {{"ZR_GAME_TACTICAL_EDITOR_BETTER_ATTRIBUTE_CO
                                    {"ZR_GAME_TACTICAL_EDITOR_WORSE_ATTRIBUTE_COLOR", ZrColor(1.0f, 0.0f, 0.0f)},
                                    {"ZR_GAME_TACTICAL_EDITOR_EVEN_ATTRIBUTE_COLOR", ZrColor(0.0f, 0.0f, 1.0f)}};
 
-class AnalysisInterface : public ZrGui2dInterface
-{
-public:
-    bool Initialise() override { return LoadGuiFile(ZrPath(u"Flash\\Gui\\TacticsAnalysis.xml")) != nullptr; }
-};
-
 // The tactics world's squad as the user's, entered in a league whose calendar of the season holds its coming matches
 // against squads of eleven players each.
-class AnalysisWorld : public ZrTacticsTestWorld
+class AnalysisWorld : public ZrTacticsPanelTestWorld
 {
 public:
-    void TestBody() override {}
     void Start()
     {
-        SetUp();
+        ZrTacticsPanelTestWorld::Start();
         const u32 user = m_pData->GetUserSquadsTable()->CreateRow().m_uRecord;
         ZrUserSquadsDataTable::SetSquad(user, Squad().GetRow());
         m_uDivision = m_pData->GetDivisionsTable()->CreateRow().m_uRecord;
@@ -215,7 +206,6 @@ public:
         ZrCalendarsDataTable::SetDivision(m_uCalendar, ZrDbRowRef::FromRecord(m_uDivision));
         ZrCalendarsDataTable::SetYear(m_uCalendar, u32(GetCurrentSeasonYear()));
     }
-    void Stop() { TearDown(); }
     // An opponent of eleven players of the 4-4-2's roles, every skill at the value.
     u32 AddOpponent(const char16_t* name, i8 value)
     {
@@ -265,57 +255,35 @@ public:
             ZrCalendarMatchesDataTable::SetGroup(row.m_uRecord, ZrDbRowRef::FromRecord(group));
         m_uRound = round;
     }
-    using ZrTacticsTestWorld::Squad;
-    using ZrTacticsTestWorld::m_vPlayers;
     u32 m_uRound = 0;
     std::vector<std::vector<u32>> m_vOpponents;
     u32 m_uDivision = 0;
     u32 m_uCalendar = 0;
 };
 
-class TacticalEditorOpponentAnalysisPanelTest : public ZrGuiLayoutFixture
+class TacticalEditorOpponentAnalysisPanelTest : public ZrTacticalEditorPanelTestFixture<AnalysisWorld>
 {
 protected:
     void SetUp() override
     {
-        ZrStartObjectModelForTests();
-        ZrGuiLayoutFixture::SetUp();
-        const std::string movie = AnalysisMovie(), layout = AnalysisLayout();
-        WriteMovieAndLayout("ZrGuiTacticsAnalysis", movie.c_str(), "TacticsAnalysis", layout.c_str());
-        m_pWorld = std::make_unique<AnalysisWorld>();
-        m_pWorld->Start();
+        StartWorld("ZrGuiTacticsAnalysis", AnalysisMovie(), "TacticsAnalysis", AnalysisLayout());
         for (const auto& c : COLOURS)
             ZrSettings::SetRgb(c.m_pKey, ZrSettings::RIGHTS_MASK, c.m_kColour);
-        ZrGuiManager::Destroy();
-        ASSERT_TRUE(ZrGuiManager::Create());
-        m_kGui = new AnalysisInterface();
-        ZrGuiManager::Get()->OpenInterface(m_kGui.Get());
-        ZrGuiManager::Get()->UpdateStep(0.04f);
-        m_pMovie = m_kGui->GetMovie(ZrLabel8("TacticsAnalysis"));
-        ASSERT_TRUE(m_pMovie);
+        ASSERT_NO_FATAL_FAILURE(OpenGui(u"Flash\\Gui\\TacticsAnalysis.xml", "TacticsAnalysis"));
     }
     void TearDown() override
     {
         m_pPanel.reset();
         m_pEditor.reset();
-        ZrGuiManager::Get()->CloseInterface(m_kGui.Get());
-        ZrGuiManager::Get()->UpdateStep(0.04f);
-        m_kGui = nullptr;
-        ZrGuiManager::Destroy();
+        CloseGui();
         for (const auto& c : COLOURS)
             ZrSettings::SetRgb(c.m_pKey, ZrSettings::RIGHTS_MASK, ZrColor(1.0f, 1.0f, 1.0f));
-        m_pWorld->Stop();
-        m_pWorld.reset();
-        ZrGuiLayoutFixture::TearDown();
+        StopWorld();
     }
     void OpenPanel(u32 situation)
     {
-        m_pEditor = std::make_unique<Editor>();
-        m_pEditor->Initialise();
-        m_pEditor->MarkCompleted();
-        m_pEditor->Open(m_pWorld->Squad(), situation, Editor::STATE_FORMATION);
-        m_pEditor->Update();
-        ASSERT_NE(m_pEditor->GetRecords(), nullptr);
+        CreateEditor();
+        ASSERT_NO_FATAL_FAILURE(OpenOnSquad(situation));
         m_pPanel = std::make_unique<ZrTacticalEditorOpponentAnalysis>(
             m_pEditor.get(), m_pMovie->FindChildByName(ZrConstString8("Analysis"), true));
         m_pPanel->FindChildren();
@@ -349,10 +317,6 @@ protected:
         return cell ? ZrTestNarrow(ZrRttiKindCast<ZrGuiLabel>(cell)->GetText()) : "<none>";
     }
 
-    std::unique_ptr<AnalysisWorld> m_pWorld;
-    ZrRefPtr<AnalysisInterface> m_kGui;
-    ZrGuiMovie* m_pMovie = nullptr;
-    std::unique_ptr<Editor> m_pEditor;
     std::unique_ptr<ZrTacticalEditorOpponentAnalysis> m_pPanel;
 };
 } // namespace

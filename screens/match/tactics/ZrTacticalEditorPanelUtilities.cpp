@@ -33,3 +33,23 @@ bool ZrTacticalEditorPanelUtilities::BindButtonHandler(const ZrStringBase8& name
     button->EnableEventHandler(handler, enable);
     return true;
 }
+
+void ZrTacticalEditorPanelUtilities::BindRowHandlers(ZrGuiListContainer* list, const ZrGuiHandler& over,
+                                                     const ZrGuiHandler& out, const ZrGuiHandler& clicked, bool enable)
+{
+    if (!list)
+        return;
+    const struct
+    {
+        u32 m_uCode;
+        const ZrGuiHandler& m_kHandler;
+    } handlers[] = {{ZrGuiListContainer::EVENT_ROW_OVER, over},
+                    {ZrGuiListContainer::EVENT_ROW_OUT, out},
+                    {ZrGuiListContainer::EVENT_ROW_CLICK, clicked}};
+    for (const auto& h : handlers) {
+        if (enable)
+            list->AddContainerHandler(h.m_uCode, h.m_kHandler);
+        else
+            list->RemoveContainerHandler(h.m_uCode, h.m_kHandler);
+    }
+}

@@ -22,4 +22,7 @@ ZrGuiTextInput* FindChildTextInput(const ZrStringBase8& name, const ZrGuiObject*
 // Adds (or removes) the handler on the named button's clicks with mask 959; the button's click listener is on
 // while it has a handler. A layout without the button is skipped silently: false.
 bool BindButtonHandler(const ZrStringBase8& name, const ZrGuiObject* root, const ZrGuiHandler& handler, bool enable);
+// Adds (or removes) the handlers of the list's row over, out and click events (521, 522, 523). A null list is skipped.
+void BindRowHandlers(ZrGuiListContainer* list, const ZrGuiHandler& over, const ZrGuiHandler& out,
+                     const ZrGuiHandler& clicked, bool enable);
 } // namespace ZrTacticalEditorPanelUtilities

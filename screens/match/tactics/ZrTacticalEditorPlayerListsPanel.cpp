@@ -193,21 +193,9 @@ void ZrTacticalEditorPlayerListsPanel::BindHandlers(bool bind)
         U::BindButtonHandler(ZrConstString8(stepper), GetLayout(), ZrBind<&ZrTacticalEditorPlayerListsPanel::OnStepper>(this),
                              bind);
     for (const char* name : {LISTS_FIELD, LISTS_SUBSTITUTES})
-        if (auto* list = FindQuiet<ZrGuiListContainer>(name)) {
-            const struct
-            {
-                u32 m_uCode;
-                ZrGuiHandler m_kHandler;
-            } handlers[] = {{523, ZrBind<&ZrTacticalEditorPlayerListsPanel::OnListRowClicked>(this)},
-                            {521, ZrBind<&ZrTacticalEditorPlayerListsPanel::OnListRowOver>(this)},
-                            {522, ZrBind<&ZrTacticalEditorPlayerListsPanel::OnListRowOut>(this)}};
-            for (const auto& h : handlers) {
-                if (bind)
-                    list->AddContainerHandler(h.m_uCode, h.m_kHandler);
-                else
-                    list->RemoveContainerHandler(h.m_uCode, h.m_kHandler);
-            }
-        }
+        U::BindRowHandlers(FindQuiet<ZrGuiListContainer>(name), ZrBind<&ZrTacticalEditorPlayerListsPanel::OnListRowOver>(this),
+                           ZrBind<&ZrTacticalEditorPlayerListsPanel::OnListRowOut>(this),
+                           ZrBind<&ZrTacticalEditorPlayerListsPanel::OnListRowClicked>(this), bind);
 }
 
 void ZrTacticalEditorPlayerListsPanel::Open()

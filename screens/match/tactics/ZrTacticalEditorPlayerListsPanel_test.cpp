@@ -18,9 +18,7 @@
 #include "rtti/ZrRttiClass.h"
 #include "screens/match/ZrGuiInterfaceTacticalEditor.h"
 #include "screens/match/tactics/ZrTacticRecords.h"
-#include "tests/ZrGuiLayoutFixture.h"
-#include "tests/ZrObjectModelTestSupport.h"
-#include "tests/ZrTacticsTestWorld.h"
+#include "screens/match/tactics/ZrTacticalEditorPanelTestFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -164,63 +162,27 @@ std::string SubsLayout()
     return l + "</object></object>";
 }
 
-class SubsInterface : public ZrGui2dInterface
-{
-public:
-    bool Initialise() override { return LoadGuiFile(ZrPath(u"Flash\\Gui\\TacticsSubs.xml")) != nullptr; }
-};
-
-class SubsWorld : public ZrTacticsTestWorld
-{
-public:
-    void TestBody() override {}
-    void Start() { SetUp(); }
-    void Stop() { TearDown(); }
-    using ZrTacticsTestWorld::Squad;
-    using ZrTacticsTestWorld::m_vPlayers;
-};
-
-class TacticalEditorSubstitutionsTest : public ZrGuiLayoutFixture
+class TacticalEditorSubstitutionsTest : public ZrTacticalEditorPanelTestFixture<>
 {
 protected:
     void SetUp() override
     {
-        ZrStartObjectModelForTests();
-        ZrGuiLayoutFixture::SetUp();
-        const std::string movie = SubsMovie(), layout = SubsLayout();
-        WriteMovieAndLayout("ZrGuiTacticsSubs", movie.c_str(), "TacticsSubs", layout.c_str());
-        m_pWorld = std::make_unique<SubsWorld>();
-        m_pWorld->Start();
+        StartWorld("ZrGuiTacticsSubs", SubsMovie(), "TacticsSubs", SubsLayout());
         ZrSettings::SetRgb("ZR_GAME_TACTICAL_EDITOR_EVEN_ATTRIBUTE_COLOR", ZrSettings::RIGHTS_MASK, ZrColor(0.0f, 1.0f, 0.0f));
-        ZrGuiManager::Destroy();
-        ASSERT_TRUE(ZrGuiManager::Create());
-        m_kGui = new SubsInterface();
-        ZrGuiManager::Get()->OpenInterface(m_kGui.Get());
-        ZrGuiManager::Get()->UpdateStep(0.04f);
-        m_pMovie = m_kGui->GetMovie(ZrLabel8("TacticsSubs"));
-        ASSERT_TRUE(m_pMovie);
+        ASSERT_NO_FATAL_FAILURE(OpenGui(u"Flash\\Gui\\TacticsSubs.xml", "TacticsSubs"));
     }
     void TearDown() override
     {
         m_pMenu.reset();
         m_pEditor.reset();
-        ZrGuiManager::Get()->CloseInterface(m_kGui.Get());
-        ZrGuiManager::Get()->UpdateStep(0.04f);
-        m_kGui = nullptr;
-        ZrGuiManager::Destroy();
+        CloseGui();
         ZrSettings::SetRgb("ZR_GAME_TACTICAL_EDITOR_EVEN_ATTRIBUTE_COLOR", ZrSettings::RIGHTS_MASK, ZrColor(1.0f, 1.0f, 1.0f));
-        m_pWorld->Stop();
-        m_pWorld.reset();
-        ZrGuiLayoutFixture::TearDown();
+        StopWorld();
     }
     void OpenMenu(u32 situation)
     {
-        m_pEditor = std::make_unique<Editor>();
-        m_pEditor->Initialise();
-        m_pEditor->MarkCompleted();
-        m_pEditor->Open(m_pWorld->Squad(), situation, Editor::STATE_FORMATION);
-        m_pEditor->Update();
-        ASSERT_NE(m_pEditor->GetRecords(), nullptr);
+        CreateEditor();
+        ASSERT_NO_FATAL_FAILURE(OpenOnSquad(situation));
         m_pMenu = std::make_unique<ZrTacticalEditorSubstitutionsMenu>(m_pEditor.get(),
                                                                       m_pMovie->FindChildByName(ZrConstString8("Subs"), true));
         m_pMenu->FindChildren();
@@ -265,10 +227,6 @@ protected:
     void Pass() { ZrGuiManager::Get()->UpdateStep(0.04f); }
     u32 P(u32 i) const { return m_pWorld->m_vPlayers[i]; }
 
-    std::unique_ptr<SubsWorld> m_pWorld;
-    ZrRefPtr<SubsInterface> m_kGui;
-    ZrGuiMovie* m_pMovie = nullptr;
-    std::unique_ptr<Editor> m_pEditor;
     std::unique_ptr<ZrTacticalEditorSubstitutionsMenu> m_pMenu;
 };
 } // namespace

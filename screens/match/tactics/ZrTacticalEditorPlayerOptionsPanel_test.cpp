@@ -15,10 +15,8 @@
 #include "screens/match/tactics/ZrMovableObject.h"
 #include "screens/match/tactics/ZrTacticRecords.h"
 #include "screens/match/tactics/ZrTacticalEditorPitch.h"
-#include "tests/ZrGuiLayoutFixture.h"
+#include "screens/match/tactics/ZrTacticalEditorPanelTestFixture.h"
 #include "tests/ZrLogCapture.h"
-#include "tests/ZrObjectModelTestSupport.h"
-#include "tests/ZrTacticsTestWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -42,47 +40,18 @@ const char* const OPTIONS_LAYOUT = R"(<object class="ZrGuiMovie" name="TacticsMa
     <object class="ZrGuiRadioButton" name="Button1"/><object class="ZrGuiRadioButton" name="Button2"/>
     <object class="ZrGuiRadioButton" name="Button3"/><object class="ZrGuiRadioButton" name="Button4"/></object></object>)";
 
-class OptionsInterface : public ZrGui2dInterface
-{
-public:
-    bool Initialise() override { return LoadGuiFile(ZrPath(u"Flash\\Gui\\TacticsMarking.xml")) != nullptr; }
-};
-
-class OptionsWorld : public ZrTacticsTestWorld
-{
-public:
-    void TestBody() override {}
-    void Start() { SetUp(); }
-    void Stop() { TearDown(); }
-    using ZrTacticsTestWorld::Squad;
-};
-
-class TacticalEditorPlayerOptionsTest : public ZrGuiLayoutFixture
+class TacticalEditorPlayerOptionsTest : public ZrTacticalEditorPanelTestFixture<>
 {
 protected:
     void SetUp() override
     {
-        ZrStartObjectModelForTests();
-        ZrGuiLayoutFixture::SetUp();
-        WriteMovieAndLayout("ZrGuiTacticsMarking", OPTIONS_MOVIE, "TacticsMarking", OPTIONS_LAYOUT);
-        m_pWorld = std::make_unique<OptionsWorld>();
-        m_pWorld->Start();
+        StartWorld("ZrGuiTacticsMarking", OPTIONS_MOVIE, "TacticsMarking", OPTIONS_LAYOUT);
         ZrSettings::SetVec3("ZR_GAME_TACTICAL_EDITOR_PLAYER_OPTIONS_PANEL_OFFSET", ZrSettings::RIGHTS_MASK,
                             ZrVec3(0.3f, 0.1f, 0.0f));
-        ZrGuiManager::Destroy();
-        ASSERT_TRUE(ZrGuiManager::Create());
-        m_kGui = new OptionsInterface();
-        ZrGuiManager::Get()->OpenInterface(m_kGui.Get());
-        ZrGuiManager::Get()->UpdateStep(0.04f);
-        ZrGuiMovie* movie = m_kGui->GetMovie(ZrLabel8("TacticsMarking"));
-        ASSERT_TRUE(movie);
-        m_pEditor = std::make_unique<Editor>();
-        m_pEditor->Initialise();
-        m_pEditor->MarkCompleted();
-        m_pEditor->Open(m_pWorld->Squad(), 1, Editor::STATE_FORMATION);
-        m_pEditor->Update();
-        ASSERT_NE(m_pEditor->GetRecords(), nullptr);
-        m_pPanel = std::make_unique<Options>(m_pEditor.get(), movie->FindChildByName(ZrConstString8("Marking"), true));
+        ASSERT_NO_FATAL_FAILURE(OpenGui(u"Flash\\Gui\\TacticsMarking.xml", "TacticsMarking"));
+        CreateEditor();
+        ASSERT_NO_FATAL_FAILURE(OpenOnSquad(1));
+        m_pPanel = std::make_unique<Options>(m_pEditor.get(), m_pMovie->FindChildByName(ZrConstString8("Marking"), true));
         m_pPanel->FindChildren();
         m_pPanel->BindHandlers(true);
     }
@@ -90,21 +59,13 @@ protected:
     {
         m_pPanel.reset();
         m_pEditor.reset();
-        ZrGuiManager::Get()->CloseInterface(m_kGui.Get());
-        ZrGuiManager::Get()->UpdateStep(0.04f);
-        m_kGui = nullptr;
-        ZrGuiManager::Destroy();
+        CloseGui();
         ZrSettings::SetVec3("ZR_GAME_TACTICAL_EDITOR_PLAYER_OPTIONS_PANEL_OFFSET", ZrSettings::RIGHTS_MASK,
                             ZrVec3(0.0f, 0.0f, 0.0f));
-        m_pWorld->Stop();
-        m_pWorld.reset();
-        ZrGuiLayoutFixture::TearDown();
+        StopWorld();
     }
     ZrMovableObject* Piece(u32 i) { return m_pEditor->GetPitch()->GetPiece(i); }
 
-    std::unique_ptr<OptionsWorld> m_pWorld;
-    ZrRefPtr<OptionsInterface> m_kGui;
-    std::unique_ptr<Editor> m_pEditor;
     std::unique_ptr<Options> m_pPanel;
 };
 } // namespace

@@ -19,10 +19,8 @@
 #include "screens/match/tactics/ZrTacticRecords.h"
 #include "screens/match/tactics/ZrTacticalEditorPitch.h"
 #include "screens/match/tactics/ZrTacticalEditorWarningBox.h"
-#include "tests/ZrGuiLayoutFixture.h"
+#include "screens/match/tactics/ZrTacticalEditorPanelTestFixture.h"
 #include "tests/ZrLogCapture.h"
-#include "tests/ZrObjectModelTestSupport.h"
-#include "tests/ZrTacticsTestWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -106,37 +104,14 @@ std::string MenuLayout()
     return l;
 }
 
-class MenuInterface : public ZrGui2dInterface
-{
-public:
-    bool Initialise() override { return LoadGuiFile(ZrPath(u"Flash\\Gui\\TacticsMenu.xml")) != nullptr; }
-};
+using MenuWorld = ZrTacticsPanelTestWorld;
 
-class MenuWorld : public ZrTacticsTestWorld
-{
-public:
-    void TestBody() override {}
-    void Start() { SetUp(); }
-    void Stop() { TearDown(); }
-    using ZrTacticsTestWorld::AddFormation;
-    using ZrTacticsTestWorld::AddTactic;
-    using ZrTacticsTestWorld::Places442;
-    using ZrTacticsTestWorld::SetText;
-    using ZrTacticsTestWorld::Squad;
-    using ZrTacticsTestWorld::m_vPlayers;
-};
-
-class TacticalEditorSecondaryMenuTest : public ZrGuiLayoutFixture
+class TacticalEditorSecondaryMenuTest : public ZrTacticalEditorPanelTestFixture<>
 {
 protected:
     void SetUp() override
     {
-        ZrStartObjectModelForTests();
-        ZrGuiLayoutFixture::SetUp();
-        const std::string movie = MenuMovie(), layout = MenuLayout();
-        WriteMovieAndLayout("ZrGuiTacticsMenu", movie.c_str(), "TacticsMenu", layout.c_str());
-        m_pWorld = std::make_unique<MenuWorld>();
-        m_pWorld->Start();
+        StartWorld("ZrGuiTacticsMenu", MenuMovie(), "TacticsMenu", MenuLayout());
         // Two built-in formations (a 4-4-2 and a 4-3-3), a user tactic and an opponent's formation.
         std::vector<ZrTestPlace> shape = MenuWorld::Places442();
         shape[8] = {106, 0.8f, 0.9f};
@@ -147,16 +122,8 @@ protected:
         m_pWorld->AddTactic(1, u"Mine", 11);
         MenuWorld::SetText("ZR_FORMATION_442", u"4-4-2");
         MenuWorld::SetText("ZR_GUI_TACTICAL_EDITOR_UNABLE_TO_SAVE_DUE_INCOMPLETE_FORMATION", u"Someone cannot play");
-        ZrGuiManager::Destroy();
-        ASSERT_TRUE(ZrGuiManager::Create());
-        m_kGui = new MenuInterface();
-        ZrGuiManager::Get()->OpenInterface(m_kGui.Get());
-        ZrGuiManager::Get()->UpdateStep(0.04f);
-        m_pMovie = m_kGui->GetMovie(ZrLabel8("TacticsMenu"));
-        ASSERT_TRUE(m_pMovie);
-        m_pEditor = std::make_unique<Editor>();
-        m_pEditor->Initialise();
-        m_pEditor->MarkCompleted();
+        ASSERT_NO_FATAL_FAILURE(OpenGui(u"Flash\\Gui\\TacticsMenu.xml", "TacticsMenu"));
+        CreateEditor();
         const auto root = [this](const char* name) { return m_pMovie->FindChildByName(ZrConstString8(name), true); };
         m_pMenu = std::make_unique<ZrTacticalEditorSecondaryMenu>(m_pEditor.get(), root("Menu"));
         m_pMessage = std::make_unique<ZrTacticalEditorMessageBox>(m_pEditor.get(), root("Message"));
@@ -171,19 +138,12 @@ protected:
         m_pMenu.reset();
         m_pMessage.reset();
         m_pEditor.reset();
-        ZrGuiManager::Get()->CloseInterface(m_kGui.Get());
-        ZrGuiManager::Get()->UpdateStep(0.04f);
-        m_kGui = nullptr;
-        ZrGuiManager::Destroy();
-        m_pWorld->Stop();
-        m_pWorld.reset();
-        ZrGuiLayoutFixture::TearDown();
+        CloseGui();
+        StopWorld();
     }
     void OpenEditor(u32 situation)
     {
-        m_pEditor->Open(m_pWorld->Squad(), situation, Editor::STATE_FORMATION);
-        m_pEditor->Update();
-        ASSERT_NE(m_pEditor->GetRecords(), nullptr);
+        ASSERT_NO_FATAL_FAILURE(OpenOnSquad(situation));
         ASSERT_TRUE(m_pMenu->IsVisible());
     }
     ZrGuiRadioButton* Radio(int panel, int button)
@@ -213,10 +173,6 @@ protected:
     }
     const ZrFormationData& Working() { return m_pEditor->GetRecords()->GetWorkingTactic(); }
 
-    std::unique_ptr<MenuWorld> m_pWorld;
-    ZrRefPtr<MenuInterface> m_kGui;
-    ZrGuiMovie* m_pMovie = nullptr;
-    std::unique_ptr<Editor> m_pEditor;
     std::unique_ptr<ZrTacticalEditorSecondaryMenu> m_pMenu;
     std::unique_ptr<ZrTacticalEditorMessageBox> m_pMessage;
 };

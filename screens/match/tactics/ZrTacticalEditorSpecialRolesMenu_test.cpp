@@ -15,9 +15,7 @@
 #include "rtti/ZrRttiClass.h"
 #include "screens/match/ZrGuiInterfaceTacticalEditor.h"
 #include "screens/match/tactics/ZrTacticRecords.h"
-#include "tests/ZrGuiLayoutFixture.h"
-#include "tests/ZrObjectModelTestSupport.h"
-#include "tests/ZrTacticsTestWorld.h"
+#include "screens/match/tactics/ZrTacticalEditorPanelTestFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -82,61 +80,25 @@ std::string RolesLayout()
     return l + "</object></object>";
 }
 
-class RolesInterface : public ZrGui2dInterface
-{
-public:
-    bool Initialise() override { return LoadGuiFile(ZrPath(u"Flash\\Gui\\TacticsRoles.xml")) != nullptr; }
-};
-
-class RolesWorld : public ZrTacticsTestWorld
-{
-public:
-    void TestBody() override {}
-    void Start() { SetUp(); }
-    void Stop() { TearDown(); }
-    using ZrTacticsTestWorld::Squad;
-    using ZrTacticsTestWorld::m_vPlayers;
-};
-
-class TacticalEditorSpecialRolesTest : public ZrGuiLayoutFixture
+class TacticalEditorSpecialRolesTest : public ZrTacticalEditorPanelTestFixture<>
 {
 protected:
     void SetUp() override
     {
-        ZrStartObjectModelForTests();
-        ZrGuiLayoutFixture::SetUp();
-        const std::string movie = RolesMovie(), layout = RolesLayout();
-        WriteMovieAndLayout("ZrGuiTacticsRoles", movie.c_str(), "TacticsRoles", layout.c_str());
-        m_pWorld = std::make_unique<RolesWorld>();
-        m_pWorld->Start();
-        ZrGuiManager::Destroy();
-        ASSERT_TRUE(ZrGuiManager::Create());
-        m_kGui = new RolesInterface();
-        ZrGuiManager::Get()->OpenInterface(m_kGui.Get());
-        ZrGuiManager::Get()->UpdateStep(0.04f);
-        m_pMovie = m_kGui->GetMovie(ZrLabel8("TacticsRoles"));
-        ASSERT_TRUE(m_pMovie);
+        StartWorld("ZrGuiTacticsRoles", RolesMovie(), "TacticsRoles", RolesLayout());
+        ASSERT_NO_FATAL_FAILURE(OpenGui(u"Flash\\Gui\\TacticsRoles.xml", "TacticsRoles"));
     }
     void TearDown() override
     {
         m_pMenu.reset();
         m_pEditor.reset();
-        ZrGuiManager::Get()->CloseInterface(m_kGui.Get());
-        ZrGuiManager::Get()->UpdateStep(0.04f);
-        m_kGui = nullptr;
-        ZrGuiManager::Destroy();
-        m_pWorld->Stop();
-        m_pWorld.reset();
-        ZrGuiLayoutFixture::TearDown();
+        CloseGui();
+        StopWorld();
     }
     void OpenMenu(u32 situation)
     {
-        m_pEditor = std::make_unique<Editor>();
-        m_pEditor->Initialise();
-        m_pEditor->MarkCompleted();
-        m_pEditor->Open(m_pWorld->Squad(), situation, Editor::STATE_FORMATION);
-        m_pEditor->Update();
-        ASSERT_NE(m_pEditor->GetRecords(), nullptr);
+        CreateEditor();
+        ASSERT_NO_FATAL_FAILURE(OpenOnSquad(situation));
         m_pMenu = std::make_unique<Roles>(m_pEditor.get(), m_pMovie->FindChildByName(ZrConstString8("Roles"), true));
         m_pMenu->FindChildren();
         m_pMenu->BindHandlers(true);
@@ -165,10 +127,6 @@ protected:
         button->OnEvent(ZrGuiButton::EVENT_CLICK, &zero, 1);
     }
 
-    std::unique_ptr<RolesWorld> m_pWorld;
-    ZrRefPtr<RolesInterface> m_kGui;
-    ZrGuiMovie* m_pMovie = nullptr;
-    std::unique_ptr<Editor> m_pEditor;
     std::unique_ptr<Roles> m_pMenu;
 };
 } // namespace
