@@ -2346,7 +2346,9 @@ TEST_F(MatchDayTest, ALineUpConfirmedInTheGroundsOnAnEarlierDayIsTheOneLaterSkip
     // Through the save: the read database numbers its records anew, so the players are found by their ids.
     const u32 starterId = ZrPlayersDataTable::GetPlayerId(starter);
     const u32 substituteId = ZrPlayersDataTable::GetPlayerId(substitute);
+    // The later days' dates before the load, which numbers the records anew.
     const ZrDate nextDay = Matches::GetDate(matches[1]);
+    const ZrDate thirdDay = Matches::GetDate(matches[2]);
     const i32 slot = ZrSaveGameHelper::Instance()->GetCurrentSlot();
     ASSERT_NE(slot, ZrSaveGameHelper::NO_SLOT) << "the first day's automatic save";
     ASSERT_TRUE(ZrSaveGameHelper::Instance()->SaveGameInSlot(slot, nullptr)) << ZrTestLogText(ZrLogger::ERROR);
@@ -2377,7 +2379,6 @@ TEST_F(MatchDayTest, ALineUpConfirmedInTheGroundsOnAnEarlierDayIsTheOneLaterSkip
     EXPECT_EQ(formation.GetPlayerOfPosition(9), substitute);
 
     // The confirmed starter injured since: the skip chooses its own line-up without him and the mark goes.
-    const ZrDate thirdDay = Matches::GetDate(matches[2]);
     u32 third = 0;
     for (const ZrDbRowRef& row : season)
         if (!third && Matches::GetDate(row.m_uRecord).IsSameDay(thirdDay))
