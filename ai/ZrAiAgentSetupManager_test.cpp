@@ -545,7 +545,7 @@ TEST_F(AgentSetupTest, SetupEventsRunInOrderThroughTheCreationTasks)
 
 // Agents loaded side by side are attached in their callers' order: a later agent's main-thread steps wait for the
 // task named before his creation (the agent before him, whose load ends last), else they run as soon as his own load
-// has ended.
+// has ended, whatever else waits.
 TEST_F(AgentSetupTest, AnAgentsAttachmentWaitsForTheTaskNamedBeforeHisCreation)
 {
     ZrTestStartSceneFramework();
@@ -597,13 +597,17 @@ TEST_F(AgentSetupTest, AnAgentsAttachmentWaitsForTheTaskNamedBeforeHisCreation)
             manager->SetMainStepsAfter(c.m_bOrdered ? task : nullptr);
             EXPECT_TRUE(manager->CreateAndAttachAiAgentBySetup(ZrLabel8("Clerk"), nullptr, context.Get()));
             manager->SetMainStepsAfter(nullptr);
-            context->GetCurrentWorkflow()->AddTask(task);
-            context->GetCurrentWorkflow()->AddTask(load);
+            // Unordered, the gate is held back for good: his steps must end without it (which of two loads ends
+            // first is the workers' timing, so a gate run beside them would prove nothing).
+            if (c.m_bOrdered) {
+                context->GetCurrentWorkflow()->AddTask(task);
+                context->GetCurrentWorkflow()->AddTask(load);
+            }
             task->Release();
             load->Release();
         });
-        EXPECT_TRUE(gate.m_bRan && slow.m_bRan);
-        EXPECT_EQ(gate.m_bAgentAttached, !c.m_bOrdered) << c.m_pAgent;
+        EXPECT_EQ(gate.m_bRan && slow.m_bRan, c.m_bOrdered) << c.m_pAgent;
+        EXPECT_FALSE(gate.m_bAgentAttached) << c.m_pAgent;
         EXPECT_TRUE(director->GetEntity(ZrLabel8(c.m_pAgent))) << c.m_pAgent;
     }
     director->RemoveAllEntities();
