@@ -1,4 +1,4 @@
-// ZrTacticalEditorSpecialRolesMenu: the captain and set-piece takers' rows and what they change.
+// ZrTacticalEditorSpecialRolesMenu: the captain's and the dead-ball takers' rows and the formation columns they write.
 #include "screens/match/tactics/ZrTacticalEditorSpecialRolesMenu.h"
 
 #include "core/ZrLogger.h"

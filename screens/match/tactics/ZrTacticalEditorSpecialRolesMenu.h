@@ -1,6 +1,6 @@
-// ZrTacticalEditorSpecialRolesMenu: the captain and the ten set-piece takers of the edited formation, four role
-// rows at a time (captain first, then the penalty, the free kicks, the corners and the throw-ins); a row takes the
-// first selected player, its close button clears it; during a match the captain stays as he is.
+// ZrTacticalEditorSpecialRolesMenu: who captains the edited formation and who takes its penalty, free kicks, corners
+// and throw-ins. The menu shares the substitutions menu's layout and shows four of its eleven role rows at once; a
+// row takes the player picked in the list and its close button empties it; once a match runs, the captain is fixed.
 #pragma once
 
 #include "platform/ZrTypes.h"

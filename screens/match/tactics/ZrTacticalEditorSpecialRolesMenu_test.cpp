@@ -1,6 +1,5 @@
-// ZrTacticalEditorSpecialRolesMenu over a loaded layout and the editor of a squad: the rows start with the captain
-// and the penalty taker, scrolling shows rows 0..3 up to 7..10 and the wheel rests over the details, a player may
-// hold several roles, clearing the selected row's taker deselects it, and in a match the captain stays.
+// ZrTacticalEditorSpecialRolesMenu over a loaded layout and a squad's editor: the row order and its scrolling, one
+// player holding several roles, a cleared row losing its selection, and the captain fixed once a match runs.
 #include "screens/match/tactics/ZrTacticalEditorSpecialRolesMenu.h"
 
 #include "data/ZrFormationData.h"
