@@ -74,7 +74,7 @@ void EnPSBoundUpdater::UpdateBound(EnPSParticleSystem* pkSystem)
     }
     if (kResult.m_fRadius == 0.0f)
         kResult.m_fRadius = pfSize[0] * pfRadius[0];
-    m_uCurrentSample = u16(m_uCurrentSample + 1 >= k ? 0 : m_uCurrentSample + 1);
+    m_uCurrentSample = u16(u32(m_uCurrentSample) + 1 >= k ? 0 : m_uCurrentSample + 1);
     pkSystem->SetModelBound(kResult);
 }
 
