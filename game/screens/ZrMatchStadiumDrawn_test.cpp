@@ -16,6 +16,7 @@
 #include "engine/mesh/EnDataStream.h"
 #include "engine/mesh/EnMesh.h"
 #include "engine/particle/EnPSParticleSystem.h"
+#include "engine/particle/EnParticleRandom.h"
 #include "game/presentation/ZrSlowMotionModeCameraController.h"
 #include "match/ZrMatchSupporterManager.h"
 #include "platform/d3d9/ZrD3D9Hooks.h"
@@ -307,6 +308,8 @@ bool SlowMotionOverTheCentreSpot(Frame& frame, f32 distance)
 // 0.1 s (the first shot's own four steps included); false (reported) otherwise.
 bool LoadRainyStadium(Frame& frame, EnPSParticleSystem*& rain)
 {
+    // The drops this test checks come from the particles' own generator: a fresh process's seed, whatever ran first.
+    EnParticleRandom::Library().Seed(1);
     if (!frame.LoadStadium(1, ZrVec3(0.0f, -45.0f, 12.0f), ZrVec3(0.0f, 0.0f, 0.0f), 3)) {
         ADD_FAILURE() << "the rainy stadium does not load";
         return false;
