@@ -638,3 +638,35 @@ TEST_F(MatchCameraControllersTest, TheBundledOffsetsShowAPenaltyFromBehindTheTak
     m_kCamera->SetActiveController(nullptr);
     m_kCamera->DetachComponent(book.Get());
 }
+
+// Between periods and at a restart of the match (states 34, 35, 36 and 43) the high camera takes the other goal than
+// in play: with no user team G1 (-52.5, 0) and a = L.x = 1 instead of G2 and R.x = -1, so it trails the focal point
+// from the other side, half a pitch width away along x.
+TEST_F(MatchCameraControllersTest, BetweenPeriodsTheVerticalCameraTakesTheOtherGoal)
+{
+    ZrRefPtr<ZrLevel> level(new ZrLevel());
+    ZrRefPtr<ZrMatchActivity> match(new ZrMatchActivity());
+    ASSERT_TRUE(level->AttachActivity(match.Get()));
+    ZrRefPtr<ZrMatchBroadcastVerticalCameraController> vertical(new ZrMatchBroadcastVerticalCameraController());
+    vertical->SetLevel(level.Get());
+    ASSERT_EQ(vertical->GetMatchActivity(), match.Get());
+    Activate(vertical.Get());
+    PlaceBall(ZrVec3(10.0f, 20.0f, 0.0f));
+    const struct
+    {
+        u32 m_uState;
+        bool m_bOther;
+    } rows[] = {{4, false}, {34, true}, {35, true}, {36, true}, {43, true}, {37, false}, {42, false}, {1, false}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.m_uState);
+        match->SetMatchState(row.m_uState);
+        EXPECT_EQ(vertical->IsFlipped(), row.m_bOther);
+        Run(vertical.Get(), 400);
+        ExpectNear(m_kCamera->GetTranslation(), ZrVec3(row.m_bOther ? 10.0f - 34.0f : 10.0f + 34.0f, 4.0f, 51.0f),
+                   2e-3f);
+        ExpectLooksAt(ZrVec3(10.0f, 20.0f, 0.0f), 2e-2f);
+    }
+    m_kCamera->SetActiveController(nullptr);
+    m_kCamera->DetachComponent(vertical.Get());
+    level->DetachAllComponents(false);
+}
