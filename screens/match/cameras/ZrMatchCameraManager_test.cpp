@@ -379,3 +379,22 @@ TEST_F(ZrMatchCameraCutsTest, EachControllerTakesOneDrawOfTheMatchGeneratorInThe
     camera->DetachAllComponents(false);
     level->DetachAllComponents(false);
 }
+
+// A default that is an event kind or none is still what a kick-off requests when no user camera is current (and
+// applying it with no controller of that kind changes no camera).
+TEST_F(ZrMatchCameraCutsTest, AKickOffRequestsTheDefaultKindEvenWhenItIsNoUserCamera)
+{
+    for (const u32 kind : {0u, 5u, 8u}) {
+        SCOPED_TRACE(kind);
+        ZrSettings::SetUint("ZR_MATCH_CAMERA_DEFAULT", ZrSettings::RIGHTS_CONFIG, kind);
+        ASSERT_TRUE(m_kCameras->SwitchTo(MATCH_CAMERA_BOOK, true));
+        State(4);
+        State(1);
+        EXPECT_TRUE(m_kCameras->IsTransitionRunning());
+        EXPECT_EQ(m_kCameras->GetPendingKind(), kind);
+        m_kCameras->ApplyPendingTransition();
+        EXPECT_FALSE(m_kCameras->IsTransitionRunning());
+        EXPECT_EQ(m_kCameras->GetCurrentKind(), kind == 0 ? u32(MATCH_CAMERA_BOOK) : kind);
+    }
+    ZrSettings::SetUint("ZR_MATCH_CAMERA_DEFAULT", ZrSettings::RIGHTS_CONFIG, 4);
+}
