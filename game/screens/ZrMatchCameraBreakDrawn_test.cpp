@@ -133,17 +133,20 @@ TEST(ZrMatchCameraBreakDrawn, ACutThroughATransitionIsHiddenByTheBreaksBandOverT
         ASSERT_TRUE(ZrGuiManager::Create());
     }
     ZrTestLoadBuildWorld(BTV_GAMEDATA_BUILD_DIR);
+    // The level goes first (the break holds a movie of the Flash manager), also when a check stops the test.
     struct Services
     {
+        Frame& m_kFrame;
         bool m_bOwnGui;
         ~Services()
         {
+            m_kFrame.UnloadLevel();
             if (m_bOwnGui)
                 ZrGuiManager::Destroy();
             ZrFlashManager::Destroy();
             ZrSettings::SetString16Value("ZR_GUI_FONT_MAP", ZrSettings::RIGHTS_LANGUAGE, ZrConstString16(u""));
         }
-    } services{ownGui};
+    } services{frame, ownGui};
 
     ZrRandomizer::SeedAll();
     ASSERT_TRUE(frame.LoadStadium(1, ZrVec3(0.0f, -100.0f, 30.0f), ZrVec3(0.0f, 0.0f, 0.0f)));
