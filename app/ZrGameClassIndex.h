@@ -599,6 +599,8 @@ enum EGameClassIndex : u32
     CLASS_INDEX_ZrMatchCameraTransition = 0x0588,
     CLASS_INDEX_ZrVirtualCameraManager = 0x0589,
     CLASS_INDEX_ZrVirtualCameraManager_Descriptor = 0x058A,
+    // A level component the match levels may declare (screens/match).
+    CLASS_INDEX_ZrInstantFeedbackManager = 0x058B,
     // The user's match commands (screens/match/commands).
     CLASS_INDEX_ZrMatchCommandUtilities = 0x07A0,
     CLASS_INDEX_MatchCommandParameters = 0x07A1,

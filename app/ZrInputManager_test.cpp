@@ -366,11 +366,32 @@ TEST_F(ZrInputManagerTest, TheBundledTriggersFileLoadsWithoutWarnings)
                              "MATCH_COMMAND_PRIMARY", "MATCH_COMMAND_SECONDARY", "TEAM_MATCH_COMMAND_PRIMARY",
                              "TEAM_MATCH_COMMAND_SECONDARY", "MATCHTESTSCREEN_TOGGLE_MATCH_CAMERA_MODE"})
         EXPECT_EQ(m_pInput->FindTriggerByName(ZrString8(name))->GetBindingCount(), 2u) << name;
-    for (const char* name : {"MATCHTESTSCREEN_ACTIVATE_MATCH_VERTICAL_RAIL_CAMERA",
-                             "MATCHTESTSCREEN_ACTIVATE_MATCH_HORIZONTAL_RAIL_CAMERA",
-                             "MATCHTESTSCREEN_ACTIVATE_MATCH_BROADCAST_CAMERA",
-                             "MATCHTESTSCREEN_ACTIVATE_MATCH_BROADCAST_RAIL_CAMERA"})
-        EXPECT_EQ(m_pInput->FindTriggerByName(ZrString8(name))->GetBindingCount(), 1u) << name;
+    // The four cameras a key and a direction of the pad each (up, right, down, left: buttons 0, 3, 1, 2); the zoom
+    // two keys and the pad's lower shoulder buttons (5 and 7).
+    const struct
+    {
+        const char* m_pName;
+        u32 m_uButton;
+    } cameraPads[] = {{"MATCHTESTSCREEN_ACTIVATE_MATCH_VERTICAL_RAIL_CAMERA", 0},
+                      {"MATCHTESTSCREEN_ACTIVATE_MATCH_HORIZONTAL_RAIL_CAMERA", 3},
+                      {"MATCHTESTSCREEN_ACTIVATE_MATCH_BROADCAST_CAMERA", 1},
+                      {"MATCHTESTSCREEN_ACTIVATE_MATCH_BROADCAST_RAIL_CAMERA", 2}};
+    for (const auto& row : cameraPads) {
+        const ZrInputTrigger* camera = m_pInput->FindTriggerByName(ZrString8(row.m_pName));
+        ASSERT_NE(camera, nullptr) << row.m_pName;
+        ASSERT_EQ(camera->GetBindingCount(), 2u) << row.m_pName;
+        EXPECT_EQ(camera->GetBinding(0)->GetKind(), ZrInputBinding::KIND_KEYBOARD_BUTTON) << row.m_pName;
+        EXPECT_EQ(camera->GetBinding(1)->GetKind(), ZrInputBinding::KIND_GAME_PAD_BUTTON) << row.m_pName;
+        EXPECT_EQ(camera->GetBinding(1)->GetState(), ZrInputBinding::BUTTON_PRESSED) << row.m_pName;
+        EXPECT_EQ(camera->GetBinding(1)->m_uCode, row.m_uButton) << row.m_pName;
+    }
+    const ZrInputTrigger* zoom = m_pInput->FindTriggerByName(ZrString8("CAMERA_ZOOM"));
+    ASSERT_NE(zoom, nullptr);
+    ASSERT_EQ(zoom->GetBindingCount(), 2u);
+    EXPECT_EQ(zoom->GetBinding(0)->GetKind(), ZrInputBinding::KIND_KEYBOARD_AXIS);
+    EXPECT_EQ(zoom->GetBinding(1)->GetKind(), ZrInputBinding::KIND_GAME_PAD_BUTTON_AXIS);
+    EXPECT_EQ(zoom->GetBinding(1)->m_uCode, 5u);
+    EXPECT_EQ(zoom->GetBinding(1)->m_uCode2, 7u);
     // The talk's pad triggers are the face buttons: the pad's A, X, Y and B read as RDOWN, RLEFT, RUP and RRIGHT.
     const struct
     {

@@ -4,22 +4,29 @@
 // shows there clearly brighter than the lit grass around it. The match's ball and cameras: the match activity's
 // ball, followed by the camera manager's broadcast controller. The same waits on the recording device leave the
 // camera at the same positions with the same fields of view.
+// In the large stadium the cameras that look down over the near stand take its roof out of their pictures.
 #include "tests/ZrClubGroundsFrame.h"
 
 #include "app/ZrCamera.h"
 #include "core/ZrRandomizer.h"
 #include "core/ZrVec3.h"
+#include "engine/main/EnRefObject.h"
 #include "match/ZrBallEntity.h"
 #include "match/ZrMatchActivity.h"
 #include "match/ZrPitchUtility.h"
+#include "scene/ZrGameplayInterpreter.h"
+#include "scene/ZrSceneGraph.h"
 #include "scene/ZrUpdateContext.h"
 #include "screens/match/cameras/ZrMatchCameraManager.h"
 #include "screens/match/cameras/ZrMatchUserCameraControllers.h"
+#include "world/ZrTaggedVisibility.h"
+#include "world/buildings/ZrBuildingConstants.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -171,4 +178,125 @@ TEST(ZrMatchCameraDrawn, TheBroadcastCameraKeepsTheBallInTheMiddleOfThePictureFr
         EXPECT_EQ(recorded[i].m_vAt.m_fZ, drawn[i].m_vAt.m_fZ) << i;
         EXPECT_EQ(recorded[i].m_fFov, drawn[i].m_fFov) << i;
     }
+}
+
+namespace
+{
+// The roof's concrete under the stadium's lights: a grey whose channels lie within 15 % of the largest, blue.
+bool CameraShotIsRoofGrey(const Frame::Rgb& c)
+{
+    const f32 hi = std::max({c.m_af[0], c.m_af[1], c.m_af[2]}), lo = std::min({c.m_af[0], c.m_af[1], c.m_af[2]});
+    return hi > 25.0f && hi == c.m_af[2] && hi - lo <= 0.15f * hi;
+}
+
+f32 CameraShotDifference(const Frame::Rgb& a, const Frame::Rgb& b)
+{
+    return std::fabs(a.m_af[0] - b.m_af[0]) + std::fabs(a.m_af[1] - b.m_af[1]) + std::fabs(a.m_af[2] - b.m_af[2]);
+}
+} // namespace
+
+// The large stadium, whose roofs are one level object tagged "StadiumRoof", watched through the camera manager's
+// cameras with the ball near the near touch line: the high camera looking along the pitch and the rail camera
+// looking straight across take the roof out of their pictures, the broadcast and far cameras keep it, and leaving
+// a camera that hid it shows it again. In each camera's picture the roof's points in view are compared with the
+// same view with the roof's visibility turned the other way: grey concrete where the roof shows, something else
+// where it is hidden.
+TEST(ZrMatchCameraDrawn, TheHighAndTheRailCamerasTakeTheStadiumsRoofOutOfTheirPicturesAndTheOthersKeepIt)
+{
+    Frame frame;
+    if (!frame.StartRenderer(true, Frame::MATCH_WIDTH, Frame::MATCH_HEIGHT))
+        GTEST_SKIP() << "no OpenGL device";
+    ZrRandomizer::SeedAll();
+    ASSERT_TRUE(frame.LoadStadium(4, ZrVec3(0.0f, -100.0f, 30.0f), ZrVec3(0.0f, 0.0f, 0.0f)));
+    ZrLevel* level = frame.GetLevel();
+    const u8 context = ZrBuildingConstants::GetVisibilityContext();
+    ASSERT_NE(context, 0u);
+    std::vector<ZrObject*> tagged;
+    level->GetGameplayInterpreter()->CollectObjectsTaggedAs(ZrLabel8("StadiumRoof"), ZrLabel8(""), &tagged);
+    ASSERT_EQ(tagged.size(), 1u);
+    ZrEntity* roof = ZrEntity::DynamicCast(tagged[0]);
+    ASSERT_TRUE(roof && roof->GetSceneObject());
+    const auto roofShown = [&] { return (roof->GetSceneObject()->GetSceneGraph()->GetVisibilityFlags() & context) != 0; };
+    ASSERT_TRUE(roofShown());
+
+    const bool made = ZrPitchUtility::CreateInstance() != nullptr;
+    ZrPitchUtility* pitches = ZrPitchUtility::Instance();
+    ASSERT_TRUE(pitches->FindPitch(ZrLabel8("BigPitch")) || pitches->LoadPitches());
+    ZrRefPtr<ZrMatchActivity> match(new ZrMatchActivity());
+    ASSERT_TRUE(level->AttachActivity(match.Get()));
+    ASSERT_TRUE(match->InitializeMatch(ZrLabel8("BigPitch"), false, false));
+    ZrBallEntity* ball = match->GetBall();
+    ASSERT_TRUE(ball);
+    ball->SetTranslation(ZrVec3(0.0f, -30.0f, 0.11f));
+    ZrRefPtr<ZrMatchCameraManager> cameras(new ZrMatchCameraManager());
+    ASSERT_TRUE(level->AttachComponent(cameras.Get()));
+    cameras->CreateControllers();
+    cameras->SetRadarVisible(false);
+    ZrCamera* camera = level->GetActiveCamera();
+    ASSERT_TRUE(camera);
+
+    // Points of the top faces of the near (south) and far (north) roofs, 12.86 m up over 43 to 60 m from the
+    // pitch's middle line.
+    std::vector<EnPoint3> roofPoints;
+    for (f32 x = -55.0f; x <= 55.0f; x += 5.0f)
+        for (f32 y : {44.5f, 48.0f, 51.5f, 55.0f, 58.5f}) {
+            roofPoints.emplace_back(x, -y, 12.86f);
+            roofPoints.emplace_back(x, y, 12.86f);
+        }
+    struct Case
+    {
+        u32 m_uKind;
+        bool m_bHides;
+        const char* m_pName;
+    };
+    const Case cases[] = {{MATCH_CAMERA_BROADCAST, false, "broadcast"},
+                          {MATCH_CAMERA_BROADCAST_HORIZONTAL, true, "rail"},
+                          {MATCH_CAMERA_FAR_HORIZONTAL, false, "far"},
+                          {MATCH_CAMERA_BROADCAST_VERTICAL, true, "high"},
+                          {MATCH_CAMERA_BROADCAST, false, "broadcast_again"}};
+    ZrUpdateContext step;
+    step.SetUpdateTimeDelta(0.04f);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.m_pName);
+        ASSERT_TRUE(cameras->SwitchTo(c.m_uKind, true));
+        ZrMatchCameraController* controller = cameras->GetController(c.m_uKind);
+        ASSERT_EQ(camera->GetActiveController(), controller);
+        EXPECT_EQ(roofShown(), !c.m_bHides);
+        for (u32 i = 0; i < 75; ++i)
+            controller->Update(step);
+        const std::string name = std::string("match_camera_roof_") + c.m_pName;
+        EnPointer<EnPixelData> own(frame.Shoot(name.c_str()));
+        ASSERT_TRUE(own);
+        EXPECT_EQ(roofShown(), !c.m_bHides) << "the camera's frames keep the roof as its activation left it";
+        const Frame::Projection view = frame.CameraProjection();
+        // The same view with the roof turned the other way, then back as the camera had it.
+        SetTaggedObjectsVisibility(level, ZrLabel8("StadiumRoof"), c.m_bHides, context);
+        EnPointer<EnPixelData> other(frame.Shoot((name + "_turned").c_str()));
+        ASSERT_TRUE(other);
+        SetTaggedObjectsVisibility(level, ZrLabel8("StadiumRoof"), !c.m_bHides, context);
+        const EnPixelData* withRoof = c.m_bHides ? other.Get() : own.Get();
+        const EnPixelData* withoutRoof = c.m_bHides ? own.Get() : other.Get();
+        u32 inView = 0, roofSeen = 0;
+        for (const EnPoint3& p : roofPoints) {
+            f32 x = 0.0f, y = 0.0f;
+            if (!view.Project(p, x, y) || x < 2.0f || y < 2.0f || x >= f32(Frame::MATCH_WIDTH) - 2.0f ||
+                y >= f32(Frame::MATCH_HEIGHT) - 2.0f)
+                continue;
+            ++inView;
+            const Frame::Rgb a = Frame::Pixel(withRoof, u32(x), u32(y)), b = Frame::Pixel(withoutRoof, u32(x), u32(y));
+            if (CameraShotIsRoofGrey(a) && CameraShotDifference(a, b) > 12.0f)
+                ++roofSeen;
+        }
+        // Most points in view show the roof where it is drawn (a few lie behind a nearer roof's edge or a stand).
+        EXPECT_GE(inView, 6u);
+        EXPECT_GE(roofSeen * 4, inView * 3) << roofSeen << " of " << inView;
+        std::printf("%s: %u roof points in view, %u show the roof\n", c.m_pName, inView, roofSeen);
+    }
+    camera->SetActiveController(nullptr);
+    EXPECT_TRUE(roofShown());
+    frame.UnloadLevel();
+    cameras = ZrRefPtr<ZrMatchCameraManager>();
+    match = ZrRefPtr<ZrMatchActivity>();
+    if (made)
+        ZrPitchUtility::DestroyInstance();
 }

@@ -16,9 +16,10 @@
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiManager.h"
 #include "scene/ZrSceneObject.h"
-#include "scene/ZrTagList.h"
 #include "scene/ZrUpdateContext.h"
+#include "screens/match/declarations/ZrMatchPresentationNames.h"
 #include "screens/match/declarations/ZrMatchPresentationSettings.h"
+#include "world/ZrTaggedVisibility.h"
 #include "world/buildings/ZrBuildingConstants.h"
 
 #include <cmath>
@@ -149,16 +150,9 @@ f32 ZrMatchCameraController::RandomRange(f32 min, f32 max, bool randomSign)
 
 void ZrMatchCameraController::SetStadiumRoofVisible(bool visible)
 {
-    if (!m_pLevel)
-        return;
-    const ZrLabel8 tag("StadiumRoof");
-    const u8 context = ZrBuildingConstants::GetVisibilityContext();
-    for (u32 i = 0; i < m_pLevel->GetSceneObjectCount(); ++i) {
-        ZrSceneObject* object = m_pLevel->GetSceneObject(i);
-        ZrEntity* entity = object ? object->GetEntity() : nullptr;
-        if (entity && ZrTagList::HasTag(entity->GetTags(), tag))
-            object->SetVisibility(visible, context);
-    }
+    // The tagged entities and scene objects, as the level's interpreter files them.
+    SetTaggedObjectsVisibility(m_pLevel, ZrMatchCameraControllerNames::g_kLabelStadiumRoof, visible,
+                               ZrBuildingConstants::GetVisibilityContext());
 }
 
 //-----------------------------------------------------------------------------

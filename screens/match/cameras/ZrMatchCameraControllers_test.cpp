@@ -1,15 +1,20 @@
 // Tests of the match camera controllers on a 105 x 68 pitch at the origin along world x (S = +y, so the cameras
 // stand at y < 0): where each user camera stands and looks for placed balls, the rails' ends, the user mode's
-// deceleration, the modes, the field of view and the mended divisions, and two runs alike.
+// deceleration, the modes, the field of view and the mended divisions, and two runs alike; the event cameras with
+// their zero defaults and with the game's settings file.
 #include "app/ZrCamera.h"
 #include "app/ZrEntity.h"
 #include "core/ZrRandomizer.h"
+#include "core/ZrPath.h"
 #include "core/ZrSettings.h"
+#include "core/ZrSettingsLoader.h"
 #include "core/ZrVec3.h"
 #include "core/ZrXmlNode.h"
 #include "core/ZrXmlReader.h"
 #include "app/ZrLevel.h"
+#include "io/ZrFileSystem.h"
 #include "match/ZrMatchActivity.h"
+#include "match/helpers/ZrMatchFormulas.h"
 #include "match/ZrOfficialsComponent.h"
 #include "match/ZrPitchUtility.h"
 #include "match/ZrPlayerEntity.h"
@@ -19,6 +24,7 @@
 #include "scene/ZrSceneGraph.h"
 #include "scene/ZrUpdateContext.h"
 #include "screens/match/cameras/ZrMatchCameraController.h"
+#include "screens/match/cameras/ZrMatchCameraMath.h"
 #include "screens/match/cameras/ZrMatchEventCameraControllers.h"
 #include "screens/match/cameras/ZrMatchUserCameraControllers.h"
 #include "engine/main/EnNode.h"
@@ -28,7 +34,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -484,4 +493,180 @@ TEST_F(MatchCameraControllersTest, TheRandomRangeStaysInItsRangeAndTakesASignWhe
     }
     EXPECT_TRUE(negative);
     EXPECT_EQ(a->RandomRange(3.0f, 3.0f, false), 3.0f);
+}
+
+namespace
+{
+// Whether the camera's picture holds a point, with a margin of a degree inside each edge.
+bool CameraTestSees(const ZrCamera* camera, const ZrVec3& point)
+{
+    const ZrVec3 eye = camera->GetTranslation();
+    ZrVec3 direction = camera->GetWorldDirection();
+    direction.Unitize();
+    ZrVec3 right;
+    direction.Cross(ZrVec3(0.0f, 0.0f, 1.0f), right);
+    right.Unitize();
+    ZrVec3 up;
+    right.Cross(direction, up);
+    const ZrVec3 v(point.m_fX - eye.m_fX, point.m_fY - eye.m_fY, point.m_fZ - eye.m_fZ);
+    const f32 depth = v.Dot(direction);
+    if (depth <= 0.0f)
+        return false;
+    const f32 margin = CAMERA_TEST_PI / 180.0f;
+    const f32 halfHeight = std::tan(camera->GetVerticalFov() * 0.5f - margin);
+    const f32 halfWidth = std::tan(std::atan(std::tan(camera->GetVerticalFov() * 0.5f) * camera->GetAspectRatio()) -
+                                   margin);
+    return std::fabs(v.Dot(up) / depth) <= halfHeight && std::fabs(v.Dot(right) / depth) <= halfWidth;
+}
+
+// The height of a bone of the players' skeleton document over its root, or -1 when it has none of that name.
+f32 CameraTestBoneHeight(const ZrXmlNode* node, const char* bone, f32 above)
+{
+    for (u32 i = 0; i < node->GetChildCount(); ++i) {
+        const ZrXmlNode* child = node->GetChild(i);
+        ZrString16 name, translation;
+        if (!child->GetAttribute(u"name", name))
+            continue;
+        f32 x = 0.0f, y = 0.0f, z = 0.0f;
+        if (child->GetAttribute(u"translation", translation))
+            std::sscanf(ZrToUtf8(translation).CStr(), "%f %f %f", &x, &y, &z);
+        if (ZrToUtf8(name) == ZrString8(bone))
+            return above + z;
+        const f32 found = CameraTestBoneHeight(child, bone, above + z);
+        if (found >= 0.0f)
+            return found;
+    }
+    return -1.0f;
+}
+} // namespace
+
+// The event cameras with the offsets the game's settings file gives them: the penalty camera stands on the goal's
+// axis farther out than every start of the taker's run-up (each length, either foot, as the restarts compute it) and
+// its picture holds the taker from his feet to his head at the start, the ball on the spot and the whole goal mouth;
+// the booking camera stands at head height of the players' skeleton (between its neck bone and its top) and its
+// picture holds the booked player from his feet to his head.
+TEST_F(MatchCameraControllersTest, TheBundledOffsetsShowAPenaltyFromBehindTheTakerAndABookingAtHeadHeight)
+{
+    const char* keys[] = {"ZR_MATCH_PENALTY_CAMERA_TRANSLATION",         "ZR_MATCH_PENALTY_CAMERA_LOOKAT_TRANSLATION",
+                          "ZR_MATCH_CELEBRATION_CAMERA_MIN_TRANSLATION", "ZR_MATCH_CELEBRATION_CAMERA_MAX_TRANSLATION",
+                          "ZR_MATCH_BOOK_CAMERA_MIN_TRANSLATION",        "ZR_MATCH_BOOK_CAMERA_MAX_TRANSLATION",
+                          "ZR_MATCH_SUBSTITUTION_CAMERA_POSITION_TRANSLATION",
+                          "ZR_MATCH_SUBSTITUTION_CAMERA_LOOKAT_TRANSLATION"};
+    struct Restore
+    {
+        const char* const* m_ppKeys;
+        ~Restore()
+        {
+            for (u32 i = 0; i < 8; ++i)
+                ZrSettings::SetVec3(m_ppKeys[i], ZrSettings::RIGHTS_CONFIG, ZrVec3(0.0f, 0.0f, 0.0f));
+        }
+    } restore{keys};
+    {
+        ASSERT_TRUE(ZrFileSystem::InitDrives());
+        ZrPath folder;
+        ASSERT_TRUE(ZrFileSystem::GetCurrentDir(folder));
+        ASSERT_TRUE(ZrFileSystem::SetCurrentDir(ZrPath(BTV_GAMEDATA_SOURCE_DIR u""), true));
+        const bool loaded = ZrSettingsLoader::Load(ZrPath(u"Settings\\Btv\\Application\\MatchCameras.xml"),
+                                                   ZrSettings::RIGHTS_CONFIG);
+        ZrFileSystem::SetCurrentDir(folder, true);
+        ASSERT_TRUE(loaded);
+    }
+    ZrVec3 penaltyOffset;
+    ASSERT_TRUE(ZrSettings::GetVec3(keys[0], ZrSettings::RIGHTS_CONFIG, &penaltyOffset));
+    ASSERT_GT(penaltyOffset.m_fX, 0.0f) << "the settings file's values are in use";
+
+    // No flagged team: the kick goes to the second goal, at x 52.5 with its direction into the pitch -x; its spot
+    // 11 m out, its posts 3.66 m either side, its bar 2.44 m up.
+    const ZrMatchCameraPitch pitch;
+    const ZrVec3 goal = pitch.m_vGoal2, into = pitch.m_vDirection2;
+    const ZrVec3 spot(goal.m_fX + into.m_fX * 11.0f, goal.m_fY, 0.11f);
+    ZrRefPtr<ZrMatchPenaltyCameraController> penalty(new ZrMatchPenaltyCameraController());
+    Activate(penalty.Get());
+    const ZrVec3 eye = m_kCamera->GetTranslation();
+    EXPECT_NEAR(eye.m_fY, goal.m_fY, 1e-4f) << "on the goal's axis";
+    const f32 cameraOut = ZrMatchCameraMath::Sub(eye, goal).Dot(into);
+    for (u32 lengthClass = 0; lengthClass < 3; ++lengthClass)
+        for (bool foot : {true, false}) {
+            SCOPED_TRACE(std::to_string(lengthClass) + (foot ? " right foot" : " other foot"));
+            ZrVec3 start, facing;
+            ZrMatchFormulas::GetSetPieceRunUp(spot, ZrMatchFormulas::SET_PIECE_PENALTY, lengthClass, goal, into, foot,
+                                              start, facing);
+            const f32 takerOut = ZrMatchCameraMath::Sub(start, goal).Dot(into);
+            EXPECT_GT(takerOut, 11.0f) << "the run-up starts behind the ball";
+            EXPECT_GT(cameraOut, takerOut + 2.0f) << "behind the taker";
+            EXPECT_TRUE(CameraTestSees(m_kCamera.Get(), start)) << "his feet";
+            EXPECT_TRUE(CameraTestSees(m_kCamera.Get(), ZrVec3(start.m_fX, start.m_fY, 1.8f))) << "his head";
+        }
+    EXPECT_TRUE(CameraTestSees(m_kCamera.Get(), spot));
+    for (f32 side : {-3.66f, 3.66f})
+        for (f32 height : {0.0f, 2.44f})
+            EXPECT_TRUE(CameraTestSees(m_kCamera.Get(), ZrVec3(goal.m_fX, goal.m_fY + side, height)))
+                << side << " " << height;
+    m_kCamera->SetActiveController(nullptr);
+    m_kCamera->DetachComponent(penalty.Get());
+
+    // The skeleton every player shares: 1.8 m tall (its document says so), its neck and head bones.
+    std::ifstream file(std::string(BTV_GAMEDATA_SOURCE_DIR) + "/Art/Character/Skeleton.xml", std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    u32 line = 0;
+    ZrRefPtr<ZrXmlNode> skeleton =
+        ZrXmlReader::ParseBytes(reinterpret_cast<const u8*>(bytes.data()), u32(bytes.size()), &line);
+    ASSERT_TRUE(skeleton.Get());
+    const f32 neck = CameraTestBoneHeight(skeleton.Get(), "Bip01 Neck", 0.0f);
+    const f32 head = CameraTestBoneHeight(skeleton.Get(), "Bip01 Head", 0.0f);
+    EXPECT_NEAR(neck, 1.55f, 1e-4f);
+    EXPECT_NEAR(head, 1.65f, 1e-4f);
+    const f32 top = 1.8f;
+    // Each booking draws new offsets: several bookings of players standing about the pitch.
+    ZrRefPtr<ZrMatchBookCameraController> book(new ZrMatchBookCameraController());
+    ASSERT_TRUE(m_kCamera->AttachComponent(book.Get(), 0));
+    const ZrVec3 spots[] = {{-8.0f, 4.0f, 0.0f}, {20.0f, -25.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, {40.0f, 30.0f, 0.0f},
+                            {-45.0f, -10.0f, 0.0f}, {10.0f, 33.0f, 0.0f}};
+    for (const ZrVec3& at : spots) {
+        SCOPED_TRACE(std::to_string(at.m_fX) + " " + std::to_string(at.m_fY));
+        PlaceBall(at);
+        book->SetSubject(m_kBall.Get());
+        m_kCamera->SetActiveController(nullptr);
+        ASSERT_TRUE(m_kCamera->SetActiveController(book.Get()));
+        ASSERT_TRUE(book->IsFollowing());
+        const ZrVec3 shot = m_kCamera->GetTranslation();
+        EXPECT_GE(shot.m_fZ - at.m_fZ, neck) << "at head height";
+        EXPECT_LE(shot.m_fZ - at.m_fZ, top) << "at head height";
+        EXPECT_TRUE(CameraTestSees(m_kCamera.Get(), at)) << "his feet";
+        EXPECT_TRUE(CameraTestSees(m_kCamera.Get(), ZrVec3(at.m_fX, at.m_fY, top))) << "his head";
+    }
+    m_kCamera->SetActiveController(nullptr);
+    m_kCamera->DetachComponent(book.Get());
+}
+
+// Between periods and at a restart of the match (states 34, 35, 36 and 43) the high camera takes the other goal than
+// in play: with no user team G1 (-52.5, 0) and a = L.x = 1 instead of G2 and R.x = -1, so it trails the focal point
+// from the other side, half a pitch width away along x.
+TEST_F(MatchCameraControllersTest, BetweenPeriodsTheVerticalCameraTakesTheOtherGoal)
+{
+    ZrRefPtr<ZrLevel> level(new ZrLevel());
+    ZrRefPtr<ZrMatchActivity> match(new ZrMatchActivity());
+    ASSERT_TRUE(level->AttachActivity(match.Get()));
+    ZrRefPtr<ZrMatchBroadcastVerticalCameraController> vertical(new ZrMatchBroadcastVerticalCameraController());
+    vertical->SetLevel(level.Get());
+    ASSERT_EQ(vertical->GetMatchActivity(), match.Get());
+    Activate(vertical.Get());
+    PlaceBall(ZrVec3(10.0f, 20.0f, 0.0f));
+    const struct
+    {
+        u32 m_uState;
+        bool m_bOther;
+    } rows[] = {{4, false}, {34, true}, {35, true}, {36, true}, {43, true}, {37, false}, {42, false}, {1, false}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.m_uState);
+        match->SetMatchState(row.m_uState);
+        EXPECT_EQ(vertical->IsFlipped(), row.m_bOther);
+        Run(vertical.Get(), 400);
+        ExpectNear(m_kCamera->GetTranslation(), ZrVec3(row.m_bOther ? 10.0f - 34.0f : 10.0f + 34.0f, 4.0f, 51.0f),
+                   2e-3f);
+        ExpectLooksAt(ZrVec3(10.0f, 20.0f, 0.0f), 2e-2f);
+    }
+    m_kCamera->SetActiveController(nullptr);
+    m_kCamera->DetachComponent(vertical.Get());
+    level->DetachAllComponents(false);
 }

@@ -348,3 +348,53 @@ TEST_F(ZrMatchCameraCutsTest, TheRadarAttachesWithTheControllersOnlyWhenItsSetti
     level->GetActiveCamera()->DetachAllComponents(false);
     level->DetachAllComponents(false);
 }
+
+// Creating the controllers takes exactly one draw of the match generator for each, in the creation order broadcast,
+// far, vertical, horizontal, penalty, celebration, book, substitution; each controller's private generator starts at
+// its draw XOR 123459876, so the cameras take nothing else from the match's draws.
+TEST_F(ZrMatchCameraCutsTest, EachControllerTakesOneDrawOfTheMatchGeneratorInTheCreationOrder)
+{
+    ZrRefPtr<ZrLevel> level(new ZrLevel());
+    ZrRefPtr<ZrCamera> camera(new ZrCamera());
+    level->SetActiveCamera(camera.Get());
+    ZrRefPtr<ZrMatchCameraManager> cameras(new ZrMatchCameraManager());
+    ASSERT_TRUE(level->AttachComponent(cameras.Get()));
+    const i32 before = g_kRandomizerMatch.GetState();
+    cameras->CreateControllers();
+    ASSERT_TRUE(cameras->HasControllers());
+    const i32 after = g_kRandomizerMatch.GetState();
+
+    g_kRandomizerMatch.SetState(before);
+    const u32 order[] = {MATCH_CAMERA_BROADCAST,         MATCH_CAMERA_FAR_HORIZONTAL, MATCH_CAMERA_BROADCAST_VERTICAL,
+                         MATCH_CAMERA_BROADCAST_HORIZONTAL, MATCH_CAMERA_PENALTY,        MATCH_CAMERA_CELEBRATION,
+                         MATCH_CAMERA_BOOK,              MATCH_CAMERA_SUBSTITUTION};
+    for (u32 kind : order) {
+        ZrRandUint expected(static_cast<i32>(g_kRandomizerMatch.Draw() ^ 123459876u));
+        ZrMatchCameraController* controller = cameras->GetController(kind);
+        ASSERT_NE(controller, nullptr) << kind;
+        EXPECT_EQ(controller->RandomRange(0.0f, 1.0f, false), expected.GetRandomFloat()) << kind;
+    }
+    EXPECT_EQ(g_kRandomizerMatch.GetState(), after) << "eight draws, no more";
+    camera->SetActiveController(nullptr);
+    camera->DetachAllComponents(false);
+    level->DetachAllComponents(false);
+}
+
+// A default that is an event kind or none is still what a kick-off requests when no user camera is current (and
+// applying it with no controller of that kind changes no camera).
+TEST_F(ZrMatchCameraCutsTest, AKickOffRequestsTheDefaultKindEvenWhenItIsNoUserCamera)
+{
+    for (const u32 kind : {0u, 5u, 8u}) {
+        SCOPED_TRACE(kind);
+        ZrSettings::SetUint("ZR_MATCH_CAMERA_DEFAULT", ZrSettings::RIGHTS_CONFIG, kind);
+        ASSERT_TRUE(m_kCameras->SwitchTo(MATCH_CAMERA_BOOK, true));
+        State(4);
+        State(1);
+        EXPECT_TRUE(m_kCameras->IsTransitionRunning());
+        EXPECT_EQ(m_kCameras->GetPendingKind(), kind);
+        m_kCameras->ApplyPendingTransition();
+        EXPECT_FALSE(m_kCameras->IsTransitionRunning());
+        EXPECT_EQ(m_kCameras->GetCurrentKind(), kind == 0 ? u32(MATCH_CAMERA_BOOK) : kind);
+    }
+    ZrSettings::SetUint("ZR_MATCH_CAMERA_DEFAULT", ZrSettings::RIGHTS_CONFIG, 4);
+}

@@ -2,7 +2,8 @@
 // camera stands and takes its enabled flag, and the main view culls with the manager's process from the camera the
 // flag names; attaching or detaching twice logs and changes nothing; detached, every flag is as before; without a
 // level nothing switches and one line says why; the controllers, set or read from the description's "controller"
-// children, go on the virtual camera in order, and a child that cannot be made fails the load.
+// children, go on the virtual camera in order, and a child that cannot be made fails the load; with the flag set the
+// scene is culled from the level's camera wherever the virtual camera looks.
 #include "screens/match/cameras/ZrVirtualCameraManager.h"
 
 #include "app/ZrCamera.h"
@@ -11,7 +12,11 @@
 #include "core/ZrLogger.h"
 #include "core/ZrVec3.h"
 #include "engine/frame/EnRenderView.h"
+#include "engine/main/EnCamera.h"
+#include "engine/main/EnCullingProcess.h"
 #include "engine/main/EnNode.h"
+#include "engine/main/EnUpdateProcess.h"
+#include "engine/mesh/EnMesh.h"
 #include "scene/ZrActivity.h"
 #include "app/ZrGameStream.h"
 #include "core/ZrXmlNode.h"
@@ -178,4 +183,59 @@ TEST_F(VirtualCameraManagerTest, TheDescriptionsControllerChildrenBecomeTheVirtu
     EXPECT_FALSE(LoadVirtualCameraDescriptor(bad, R"(<component class="ZrVirtualCameraManager">
   <controller class="NoSuchCameraController"/>
 </component>)"));
+}
+
+namespace
+{
+// A mesh of radius 1 at (x, 0, 0) under the node.
+void VirtualCameraTestMesh(EnNode* parent, f32 x, const char* name)
+{
+    EnMesh* mesh = new EnMesh;
+    mesh->SetName(name);
+    EnBound bound;
+    bound.m_kCenter = EnPoint3(0.0f, 0.0f, 0.0f);
+    bound.m_fRadius = 1.0f;
+    mesh->SetModelBound(bound);
+    EnTransform local;
+    local.m_kTranslate = EnPoint3(x, 0.0f, 0.0f);
+    mesh->SetLocalTransform(local);
+    parent->AttachChild(mesh);
+}
+} // namespace
+
+// With the flag set the scene is culled as the level's camera sees it, wherever the virtual camera looks: the level
+// camera looks along +x from the origin, the virtual one is turned to look along -x; the culling keeps the mesh ahead
+// of the level camera with the flag and the one ahead of the virtual camera without it.
+TEST_F(VirtualCameraManagerTest, WithTheFlagTheSceneIsCulledAsTheLevelCameraSeesIt)
+{
+    m_kCamera->SetTranslation(ZrVec3(0.0f, 0.0f, 0.0f));
+    m_kCamera->LookAt(ZrVec3(10.0f, 0.0f, 0.0f));
+    ZrCamera::SetPerspective(m_kCamera.Get(), 0.8f, 16.0f / 9.0f, 0.5f, 100.0f);
+    EnPointer<EnNode> root(new EnNode);
+    VirtualCameraTestMesh(root, 10.0f, "ahead");
+    VirtualCameraTestMesh(root, -10.0f, "behind");
+    EnPointer<EnUpdateProcess> update(new EnUpdateProcess);
+    root->UpdateWithProcess(*update);
+    ASSERT_TRUE(m_kLevel->AttachComponent(m_kManager.Get()));
+    ASSERT_TRUE(m_kManager->AttachVirtualCamera());
+    ZrCamera* virtualCamera = m_kManager->GetVirtualCamera();
+    ZrCamera::SetPerspective(virtualCamera, 0.8f, 16.0f / 9.0f, 0.5f, 100.0f);
+    virtualCamera->SetTranslation(ZrVec3(0.0f, 0.0f, 0.0f));
+    virtualCamera->LookAt(ZrVec3(-10.0f, 0.0f, 0.0f));
+    for (ZrCamera* camera : {m_kCamera.Get(), virtualCamera})
+        camera->GetEnCamera()->UpdateWorldData();
+    const auto cull = [&] {
+        EnCullingProcess::VisibleArray visible(0, 16);
+        m_kManager->GetCullingProcess()->Cull(virtualCamera->GetEnCamera(), root, &visible);
+        std::string names;
+        for (u32 i = 0; i < visible.GetSize(); ++i)
+            if (EnAVObject* object = visible.GetAt(i))
+                names += std::string(names.empty() ? "" : " ") + object->GetName().GetString();
+        return names;
+    };
+    m_kManager->SetCullFromLevelCamera(true);
+    EXPECT_EQ(cull(), "ahead");
+    m_kManager->SetCullFromLevelCamera(false);
+    EXPECT_EQ(cull(), "behind");
+    EXPECT_TRUE(m_kManager->DetachVirtualCamera());
 }
