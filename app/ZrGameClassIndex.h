@@ -608,4 +608,5 @@ enum EGameClassIndex : u32
     CLASS_INDEX_ZrGuiInterfaceMatchResult = 0x07A4,
     // The club grounds' people and components (ai): 0x0800 to 0x08FF, taken in order.
     CLASS_INDEX_ZrSupporterReactionComponent = 0x0800,
+    CLASS_INDEX_ZrJournalistAiComponent = 0x0801,
 };
