@@ -609,4 +609,5 @@ enum EGameClassIndex : u32
     // The club grounds' people and components (ai): 0x0800 to 0x08FF, taken in order.
     CLASS_INDEX_ZrSupporterReactionComponent = 0x0800,
     CLASS_INDEX_ZrJournalistAiComponent = 0x0801,
+    CLASS_INDEX_ZrObjectTransitionComponent = 0x0802,
 };
