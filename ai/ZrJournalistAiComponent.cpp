@@ -88,7 +88,8 @@ ZrJournalistAnimationComponent* ZrJournalistAiComponent::GetJournalistAnimation(
 bool ZrJournalistAiComponent::IsFilming(bool big) const
 {
     const ZrJournalistAnimationComponent* animation = GetJournalistAnimation();
-    const u32 wanted = big ? ZrJournalistAnimationComponent::CAMCORDER_BIG : ZrJournalistAnimationComponent::CAMCORDER_SMALL;
+    using Camera = ZrJournalistAnimationComponent;
+    const u32 wanted = big ? Camera::CAMCORDER_BIG : Camera::CAMCORDER_SMALL;
     return animation && animation->GetCamcorder() == wanted;
 }
 

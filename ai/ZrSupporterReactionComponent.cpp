@@ -40,9 +40,8 @@ bool Contains(const SupporterList& list, const ZrSupporterEntity* supporter)
 
 void Erase(SupporterList* list, const ZrSupporterEntity* supporter)
 {
-    list->erase(std::remove_if(list->begin(), list->end(),
-                               [supporter](const ZrRefPtr<ZrSupporterEntity>& held) { return held.Get() == supporter; }),
-                list->end());
+    const auto same = [supporter](const ZrRefPtr<ZrSupporterEntity>& held) { return held.Get() == supporter; };
+    list->erase(std::remove_if(list->begin(), list->end(), same), list->end());
 }
 
 void Post(ZrEventId* id, ZrRttiVirtualObject* data, i32 priority)

@@ -33,8 +33,8 @@ public:
     // "Strength", "NaturalFitness", "AerialAbility", "Dribbling" and "Handling" answer their factor; any other label
     // the person animation's.
     f32 GetFsmParameter(ZrLabel8 label) const override;
-    // Each factor, and the person's speed factor, from the owning player, clamped to its ZR_ANIMATION_*_FREQUENCY_LIMIT;
-    // false, changing nothing, when the owner is no player or no query is set.
+    // Each factor, and the person's speed factor, from the owning player, clamped to its
+    // ZR_ANIMATION_*_FREQUENCY_LIMIT; false, changing nothing, when the owner is no player or no query is set.
     bool SetFactorsFromPlayer();
     // The five factors and the speed factor become 0.
     void ClearFactors();

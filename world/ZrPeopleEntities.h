@@ -1,7 +1,7 @@
 // ZrPeopleEntities: the club world's people that dialogues and set-ups tell apart by class: journalists, the club
-// president, supporters, the newspaper boy and the generic woman, each a person. Their meshes, set-ups and behaviours come with the club-world agents; the
-// president is a person who stands in the grounds' level document and takes a talk when the manager clicks him; a
-// supporter is a person with his own AI and a nonplayer's data.
+// president, supporters, the newspaper boy and the generic woman, each a person. Their meshes, set-ups and
+// behaviours come with the club-world agents; the president is a person who stands in the grounds' level document
+// and takes a talk when the manager clicks him; a supporter is a person with his own AI and a nonplayer's data.
 #pragma once
 
 #include "ai/ZrAiAgentEntity.h"

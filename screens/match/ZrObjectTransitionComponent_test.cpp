@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -19,7 +20,10 @@ namespace
 class RecordingTransition : public ZrTransitionEffect
 {
 public:
-    RecordingTransition(std::string name, std::string* log, u32 updates) : m_strName(std::move(name)), m_pLog(log), m_uLeft(updates) {}
+    RecordingTransition(std::string name, std::string* log, u32 updates)
+        : m_strName(std::move(name)), m_pLog(log), m_uLeft(updates)
+    {
+    }
     ~RecordingTransition() override { *m_pLog += m_strName + "~"; }
     bool IsRunning() const override { return m_uLeft > 0; }
     void Start() override { *m_pLog += m_strName + "s"; }
@@ -48,6 +52,11 @@ protected:
         ASSERT_TRUE(m_kLevel->AttachComponent(m_kComponent.Get()));
     }
     void TearDown() override { m_kLevel->DetachAllComponents(false); }
+    // An effect that runs for the given number of updates.
+    ZrRefPtr<ZrTransitionEffect> Make(const char* name, u32 updates)
+    {
+        return ZrRefPtr<ZrTransitionEffect>(new RecordingTransition(name, &m_kLog, updates));
+    }
     // One step as the level runs it: the pre-update, then the update.
     void Step()
     {
@@ -66,8 +75,8 @@ TEST_F(ObjectTransitionTest, AddedTransitionsStartAndRunInOrderUntilTheyStop)
 {
     EXPECT_EQ(ZrObjectTransitionComponent::FindInLevel(m_kLevel.Get()), m_kComponent.Get());
     EXPECT_FALSE(m_kComponent->AddTransition(nullptr));
-    ASSERT_TRUE(m_kComponent->AddTransition(ZrRefPtr<ZrTransitionEffect>(new RecordingTransition("a", &m_kLog, 1)).Get()));
-    ASSERT_TRUE(m_kComponent->AddTransition(ZrRefPtr<ZrTransitionEffect>(new RecordingTransition("b", &m_kLog, 2)).Get()));
+    ASSERT_TRUE(m_kComponent->AddTransition(Make("a", 1).Get()));
+    ASSERT_TRUE(m_kComponent->AddTransition(Make("b", 2).Get()));
     EXPECT_EQ(m_kLog, "asbs") << "started as added, kept by the component alone";
     m_kLog.clear();
     Step();
@@ -85,7 +94,7 @@ TEST_F(ObjectTransitionTest, AddedTransitionsStartAndRunInOrderUntilTheyStop)
 
 TEST_F(ObjectTransitionTest, TheLevelsStepRunsThePreUpdateWhileItIsEnabled)
 {
-    ASSERT_TRUE(m_kComponent->AddTransition(ZrRefPtr<ZrTransitionEffect>(new RecordingTransition("a", &m_kLog, 5)).Get()));
+    ASSERT_TRUE(m_kComponent->AddTransition(Make("a", 5).Get()));
     m_kLog.clear();
     m_kComponent->SetPreUpdateEnabled(false);
     m_kLevel->Update(m_kContext);
