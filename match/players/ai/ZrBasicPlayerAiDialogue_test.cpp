@@ -9,6 +9,7 @@
 #include "core/ZrString.h"
 #include "match/ZrPlayerEntity.h"
 #include "scene/ZrSceneObject.h"
+#include "scene/ZrUpdateContext.h"
 #include "tests/ZrAnimatedAiPersonFixture.h"
 #include "tests/ZrPersonAnimationTestData.h"
 
@@ -97,4 +98,14 @@ TEST_F(NonPlayerMoodStanceTest, AnyoneWhoIsNoPlayerStandsInTheNeutralMood)
     EXPECT_EQ(m_kAi->GetMoodStanceLabel(), ZrLabel8("neutral"));
     EXPECT_TRUE(m_kAi->UpdateDialogue());
     EXPECT_EQ(m_kAnimation->GetPlayedSecond(), ZrLabel8("neutral"));
+}
+
+// The dialogue state's step is the player's own.
+TEST_F(MoodStanceTest, TheDialogueStatesStepIsThePlayersOwn)
+{
+    ZrUpdateContext context;
+    context.SetUpdateTimeDelta(0.04f);
+    context.SetUpdateTime(1.0f);
+    m_kAi->Update(context);
+    EXPECT_EQ(m_kAnimation->GetCurrentAnimation(), ZrLabel8("MOODSTANCE"));
 }
