@@ -3,6 +3,7 @@
 // and puts it back when another request ends the filming; a camcorder without a grip is never taken.
 #include "ai/ZrJournalistAiComponent.h"
 
+#include "ai/ZrAiAgentEntity.h"
 #include "app/ZrLevel.h"
 #include "career/entities/ZrNonplayerDataComponent.h"
 #include "career/settings/ZrCareerWorldSettings.h"
@@ -11,6 +12,8 @@
 #include "engine/main/EnNode.h"
 #include "engine/main/EnSystem.h"
 #include "game/flow/ZrGameDirector.h"
+#include "rtti/ZrRttiGenericType.h"
+#include "rtti/ZrRttiManager.h"
 #include "scene/ZrFsmStateBase.h"
 #include "scene/ZrGameplayInterpreter.h"
 #include "scene/ZrModel.h"
@@ -129,6 +132,15 @@ TEST_F(JournalistTest, AJournalistIsAPersonOfThePressWithHisOwnComponents)
     for (const char* group : {"People", "Men", "Press"})
         EXPECT_TRUE(journalist->IsInGroup(ZrLabel8(group))) << group;
     EXPECT_NE(ZrPersonEntity::DynamicCast(journalist.Get()), nullptr);
+    // His class keeps its index and its stream form: neither he nor the person adds a field or property.
+    const ZrRttiGenericClass* type = ZrJournalistEntity::GetStaticRtti();
+    EXPECT_EQ(type->GetTypeId(), ZrRttiMakeTypeId(RTTI_MODULE_GAME, 0x01A9));
+    EXPECT_EQ(type->GetParent(), ZrPersonEntity::GetStaticRtti());
+    ASSERT_GT(type->m_uMethodCount, 0u) << "the class is built (its script method)";
+    for (const ZrRttiGenericClass* c = type; c && c != ZrAiAgentEntity::GetStaticRtti(); c = c->GetParent()) {
+        EXPECT_EQ(c->m_uFieldCount, 0u) << c->GetTypeName();
+        EXPECT_EQ(c->m_uPropertyCount, 0u) << c->GetTypeName();
+    }
     ASSERT_TRUE(journalist->PostCreate());
     EXPECT_NE(ZrRttiKindCast<Journalist>(journalist->GetAiComponent()), nullptr);
     EXPECT_NE(ZrRttiKindCast<Camera>(journalist->GetAnimationComponent()), nullptr);
