@@ -2295,6 +2295,36 @@ void ZrPersonAiComponent::PlaySpeedAnimation(u32 speed)
     }
 }
 
+bool ZrPersonAiComponent::TurnToward(ZrLabel8 movement, f32 angle, f32 tolerance)
+{
+    ZrPersonAnimationComponent* animation = GetAnimationComponent();
+    if (animation && animation->IsTurning()) {
+        TurnAtAnimationRate(angle, nullptr);
+        return false;
+    }
+    const bool left = angle - PERSON_PI / 8.0f >= PERSON_EPSILON;
+    const bool right = angle + PERSON_PI / 8.0f <= -PERSON_EPSILON;
+    if (std::fabs(angle) - tolerance <= -PERSON_EPSILON || !animation || (!left && !right)) {
+        TurnBy(angle);
+        return true;
+    }
+    const ZrLabel8 turn(left ? "TURN90LEFT" : "TURN90RIGHT");
+    if (movement == ZrLabel8("keep_same_state"))
+        animation->PlayAnimation(turn, ZrLabel8());
+    else
+        animation->PlayAnimationAs(turn, movement, ZrLabel8());
+    return false;
+}
+
+bool ZrPersonAiComponent::TurnTowardTargetToDir(ZrLabel8 movement)
+{
+    ZrVec3 position;
+    ZrMat3 rotation;
+    if (!m_pTargetDirection || !GetObjectTransform(m_pTargetDirection, position, rotation))
+        return true;
+    return TurnToward(movement, GetSignedAngleToPoint(position), m_fTargetTolerance);
+}
+
 void ZrPersonAiComponent::TurnBy(f32 angle)
 {
     RotateEntityAboutUp(this, angle);

@@ -156,6 +156,12 @@ public:
     bool IsAtPosition(const ZrVec3& point, u32 speed, f32 margin) const;
     bool IsFacingCurrentTargetToDir(f32 tolerance) const;
     bool SetTargetToDir(ZrObject* object, f32 tolerance);
+    // Toward the angle (positive to the left): a turn playing goes on at its rate; within the tolerance he turns at
+    // once; beyond an eighth of a turn "TURN90LEFT" or "TURN90RIGHT" plays (in the movement state, unless it is
+    // "keep_same_state"); nearer he turns at once. True when he faces it.
+    bool TurnToward(ZrLabel8 movement, f32 angle, f32 tolerance);
+    // TurnToward the direction target's position with its tolerance; true without a target.
+    bool TurnTowardTargetToDir(ZrLabel8 movement);
     bool HasTargetToDir() const { return m_pTargetDirection != nullptr; }
     bool IsHalted() const { return m_bHalted; }
     // The path came from the path finder and has more than one point.
@@ -490,7 +496,8 @@ public:
     bool IsInDialogueState() const { return IsInFsmState(DialogueModeState()); }
     bool IsInDialogueMode() const { return IsInDialogueState(); }
     void LeaveDialogue();
-    bool UpdateDialogue();
+    // "dialogue mode": a standing person keeps his stance (a player his mood's).
+    virtual bool UpdateDialogue();
 
     //--- the day schedule of the person's planner (its first schedule), by label in the schedules library
     void SetDaySchedule(ZrLabel8 schedule) { m_kDaySchedule = schedule; }

@@ -770,3 +770,58 @@ TEST_F(ZrPersonAnimationComponentTest, TheHeadFollowsTheAnglesAndTheFaceTheMood)
     EXPECT_FALSE(a.IsFacialExpressionEnabled());
     EXPECT_EQ(a.GetFaceSequence(), nullptr);
 }
+
+namespace
+{
+// A player owner whose skills give the factors far beyond their limits: the owner is the query's token.
+ZrComponentsTarget* s_pFactorsOwner = nullptr;
+bool DescribeStrongPlayer(const ZrComponentsTarget* owner, ZrPlayerAnimationComponent::FrequencyFactors& out)
+{
+    if (!owner || owner != s_pFactorsOwner)
+        return false;
+    out.m_fHandling = 5.0f;
+    out.m_fDribbling = -5.0f;
+    out.m_fNaturalFitness = 0.1f;
+    out.m_fAerialAbility = 0.3f;
+    out.m_fStrength = -0.31f;
+    out.m_fSpeed = 2.0f;
+    return true;
+}
+} // namespace
+
+// A footballer's five factors come from his player through the query the game sets, each within its limit (0.3 by
+// default), the speed factor too; the parameter labels answer them; an owner that is no player changes nothing.
+TEST_F(ZrPersonAnimationComponentTest, AFootballersFrequencyFactorsComeFromHisPlayerWithinTheirLimits)
+{
+    const ZrPlayerAnimationComponent::FactorsQuery saved = ZrPlayerAnimationComponent::GetFactorsQuery();
+    ZrPlayerAnimationComponent::SetFactorsQuery(&DescribeStrongPlayer);
+    ZrRefPtr<ZrEntity> stranger(new ZrEntity());
+    ZrRefPtr<ZrEntity> footballer(new ZrEntity());
+    s_pFactorsOwner = footballer.Get();
+    ZrRefPtr<ZrPlayerAnimationComponent> animation(new ZrPlayerAnimationComponent());
+    EXPECT_FALSE(animation->SetFactorsFromPlayer()) << "no owner";
+    ASSERT_TRUE(stranger->AttachComponent(animation.Get()));
+    EXPECT_FALSE(animation->SetFactorsFromPlayer()) << "no player";
+    EXPECT_EQ(animation->GetFsmParameter(L("Handling")), 0.0f);
+    ASSERT_TRUE(stranger->DetachComponent(animation.Get()));
+    ASSERT_TRUE(footballer->AttachComponent(animation.Get()));
+    animation->SetWalkParameter(0.2f);
+    ASSERT_TRUE(animation->SetFactorsFromPlayer());
+    const struct
+    {
+        const char* m_pLabel;
+        f32 m_fExpected;
+    } rows[] = {{"Handling", 0.3f}, {"Dribbling", -0.3f}, {"NaturalFitness", 0.1f}, {"AerialAbility", 0.3f},
+                {"Strength", -0.3f}, {"Speed", 0.3f}, {"Walk", 0.2f}, {"Unknown", 0.0f}};
+    for (const auto& row : rows)
+        EXPECT_FLOAT_EQ(animation->GetFsmParameter(L(row.m_pLabel)), row.m_fExpected) << row.m_pLabel;
+    EXPECT_FLOAT_EQ(animation->GetAnimationSpeedFrequency(), 0.3f);
+
+    animation->ClearFactors();
+    for (const char* label : {"Handling", "Dribbling", "NaturalFitness", "AerialAbility", "Strength", "Speed"})
+        EXPECT_EQ(animation->GetFsmParameter(L(label)), 0.0f) << label;
+    EXPECT_FLOAT_EQ(animation->GetFsmParameter(L("Walk")), 0.2f) << "the walk is not a factor";
+    footballer->DetachComponent(animation.Get());
+    s_pFactorsOwner = nullptr;
+    ZrPlayerAnimationComponent::SetFactorsQuery(saved);
+}

@@ -184,6 +184,17 @@ public:
         if (m_bOwnSequences)
             ZrSequenceManager::Destroy();
     }
+    // The database read again with more records; before any animation component is made.
+    void AddRecords(const std::string& records, bool walkRootMotion = false)
+    {
+        std::string people = ZrPersonAnimationTestRecords::Animations(walkRootMotion);
+        const std::string end = "</config>";
+        people.insert(people.size() - end.size(), records);
+        m_kFiles.Set(u"People.xml", people);
+        ZrXmlDocManager::GetInstance()->FlushCache();
+        ZrIds::DestroyInstance();
+        ZrIds::CreateInstance()->Create();
+    }
     ZrPersonAnimationTestData(const ZrPersonAnimationTestData&) = delete;
     ZrPersonAnimationTestData& operator=(const ZrPersonAnimationTestData&) = delete;
 

@@ -5,6 +5,7 @@
 #include "app/ZrGameClassIndex.h"
 #include "core/ZrSettings.h"
 #include "rtti/ZrRttiClass.h"
+#include "scene/ZrUpdateContext.h"
 #include "world/ZrPersonEntity.h"
 
 #include <algorithm>
@@ -118,6 +119,13 @@ bool ZrJournalistAnimationComponent::Aim(f32 angle, u32 camcorder)
     }
     m_iStep = s;
     return true;
+}
+
+void ZrJournalistAnimationComponent::Update(ZrUpdateContext& context)
+{
+    ZrPersonAnimationComponent::Update(context);
+    SetAnimationTime(context.GetUpdateTime());
+    UpdateCamcorderState();
 }
 
 void ZrJournalistAnimationComponent::UpdateCamcorderState()

@@ -42,6 +42,8 @@ public:
     // The camcorder state's update: a pending leave ends the state; a pending second half of a turn is played once
     // its time has come.
     void UpdateCamcorderState();
+    // The person animation's step, then the camcorder state's update on the step's time.
+    void Update(ZrUpdateContext& context) override;
     void RequestLeave() { m_bLeaveRequested = true; }
 
     // The component's animation clock (seconds).

@@ -1,15 +1,23 @@
 // ZrPeopleEntities: the reflection of the journalist, president and supporter entities.
 #include "world/ZrPeopleEntities.h"
 
+#include "ai/ZrJournalistAiComponent.h"
 #include "ai/ZrPersonAiComponent.h"
 #include "ai/ZrStaffAiComponents.h"
 #include "app/ZrGameClassIndex.h"
 #include "career/entities/ZrNonplayerDataComponent.h"
 #include "rtti/ZrRttiClass.h"
+#include "screens/club/ZrGuiInterfacePlayerIcons.h"
+#include "world/ZrJournalistAnimationComponent.h"
 
 namespace
 {
 constexpr u16 PEOPLE_FLAGS = ZrRttiGenericType::FLAG_NO_COPY_CONSTRUCTOR | ZrRttiGenericType::FLAG_NO_ASSIGNMENT;
+
+void BuildJournalist(ZrRttiGenericClass* type)
+{
+    ZrRttiRegisterMethod<ZrJournalistEntity, &ZrJournalistEntity::SetQuestionMark>(type, "SetQuestionMark");
+}
 
 void BuildSupporter(ZrRttiGenericClass* type)
 {
@@ -18,8 +26,8 @@ void BuildSupporter(ZrRttiGenericClass* type)
 }
 } // namespace
 
-ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrJournalistEntity, "ZrJournalistEntity", ZrAiAgentEntity, RTTI_MODULE_GAME,
-                             CLASS_INDEX_ZrJournalistEntity, PEOPLE_FLAGS, nullptr)
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrJournalistEntity, "ZrJournalistEntity", ZrPersonEntity, RTTI_MODULE_GAME,
+                             CLASS_INDEX_ZrJournalistEntity, PEOPLE_FLAGS, BuildJournalist)
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrPresidentEntity, "ZrPresidentEntity", ZrPersonEntity, RTTI_MODULE_GAME,
                              CLASS_INDEX_ZrPresidentEntity, PEOPLE_FLAGS, nullptr)
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrSupporterEntity, "ZrSupporterEntity", ZrPersonEntity, RTTI_MODULE_GAME,
@@ -45,6 +53,38 @@ ZrBasicFemaleEntity::ZrBasicFemaleEntity()
 ZrJournalistEntity* ZrJournalistEntity::DynamicCast(ZrObject* object)
 {
     return ZrRttiKindCast<ZrJournalistEntity>(object);
+}
+
+ZrJournalistEntity::ZrJournalistEntity()
+{
+    SetName(ZrString8("Journalist"));
+    AddGroupLabel(ZrLabel8("Press"));
+}
+
+void ZrJournalistEntity::SetQuestionMark(bool show)
+{
+    ZrGuiInterfacePlayerIcons* icons = GetExclamationMarkInterface();
+    if (!icons)
+        return;
+    if (show)
+        icons->ShowIssueIcon(this, QUESTION_MARK_ICON_KIND);
+    else
+        icons->RemoveIcon(this, EXCLAMATION_ICON_SLOT, false);
+}
+
+ZrRefPtr<ZrPersonAnimationComponent> ZrJournalistEntity::CreateAnimationComponent()
+{
+    return ZrRefPtr<ZrPersonAnimationComponent>(new ZrJournalistAnimationComponent());
+}
+
+ZrRefPtr<ZrPersonAiComponent> ZrJournalistEntity::CreateAiComponent()
+{
+    return ZrRefPtr<ZrPersonAiComponent>(new ZrJournalistAiComponent());
+}
+
+ZrRefPtr<ZrEntityComponent> ZrJournalistEntity::CreateDataComponent()
+{
+    return ZrRefPtr<ZrEntityComponent>(new ZrNonplayerDataComponent());
 }
 
 ZrPresidentEntity::ZrPresidentEntity()

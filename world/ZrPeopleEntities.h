@@ -1,17 +1,32 @@
 // ZrPeopleEntities: the club world's people that dialogues and set-ups tell apart by class: journalists, the club
-// president, supporters, the newspaper boy and the generic woman, each an AI agent entity. Their meshes, set-ups and behaviours come with the club-world agents; the
-// president is a person who stands in the grounds' level document and takes a talk when the manager clicks him; a
-// supporter is a person with his own AI and a nonplayer's data.
+// president, supporters, the newspaper boy and the generic woman, each a person. Their meshes, set-ups and
+// behaviours come with the club-world agents; the president is a person who stands in the grounds' level document
+// and takes a talk when the manager clicks him; a supporter is a person with his own AI and a nonplayer's data.
 #pragma once
 
 #include "ai/ZrAiAgentEntity.h"
 #include "world/ZrPersonEntity.h"
 
-class ZrJournalistEntity : public ZrAiAgentEntity
+// Named "Journalist", in "Press" besides a person's; films with his own animation and AI and has a nonplayer's
+// data.
+class ZrJournalistEntity : public ZrPersonEntity
 {
 public:
+    // The issue icon kind of the question mark.
+    static constexpr i32 QUESTION_MARK_ICON_KIND = 4;
+
+    ZrJournalistEntity();
     ZR_RTTI_DECLARE_VIRTUAL_CLASS();
     static ZrJournalistEntity* DynamicCast(ZrObject* object);
+
+    // Script method: the question mark over him through the level's player icons (the exclamation mark's slot),
+    // hidden at once; nothing without the icons.
+    void SetQuestionMark(bool show);
+
+protected:
+    ZrRefPtr<ZrPersonAnimationComponent> CreateAnimationComponent() override;
+    ZrRefPtr<ZrPersonAiComponent> CreateAiComponent() override;
+    ZrRefPtr<ZrEntityComponent> CreateDataComponent() override;
 };
 
 class ZrPresidentEntity : public ZrPersonEntity

@@ -3,6 +3,8 @@
 
 
 #include "ai/ZrGomapComponent.h"
+#include "animation/ZrPlayerAnimationComponent.h"
+#include "app/ZrComponentsTarget.h"
 #include "app/ZrGameClassIndex.h"
 #include "app/ZrLevel.h"
 #include "career/entities/ZrPlayerDataComponent.h"
@@ -37,6 +39,23 @@ namespace
 constexpr u16 PLAYER_BASE_ENTITY_FLAGS = 6;
 // 2^-23, below which a difference counts as negative.
 constexpr f32 NEGATIVE_EPSILON = -1.1920929e-07f;
+
+// The animation's frequency factors of a player owner: the skills' animation frequencies.
+bool DescribeAnimationFactors(const ZrComponentsTarget* owner, ZrPlayerAnimationComponent::FrequencyFactors& out)
+{
+    const auto* player = ZrRttiKindCast<ZrPlayerBaseEntity>(const_cast<ZrComponentsTarget*>(owner));
+    if (!player)
+        return false;
+    out.m_fHandling = player->GetAnimationFrequency(10);
+    out.m_fDribbling = player->GetAnimationFrequency(6);
+    out.m_fNaturalFitness = player->GetAnimationFrequency(3);
+    out.m_fAerialAbility = player->GetAnimationFrequency(4);
+    out.m_fStrength = player->GetAnimationFrequency(0);
+    out.m_fSpeed = player->GetAnimationFrequency(1);
+    return true;
+}
+// The animation layer asks the players through it.
+const bool s_bAnimationFactorsQuery = (ZrPlayerAnimationComponent::SetFactorsQuery(&DescribeAnimationFactors), true);
 
 // The side-less injury labels and their left and right forms.
 struct SidedLabel

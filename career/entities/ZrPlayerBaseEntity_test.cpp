@@ -18,6 +18,7 @@
 #include "scene/ZrUpdateContext.h"
 #include "screens/club/ZrGuiInterfacePlayerIcons.h"
 #include "screens/match/ZrPlayerIconEntity.h"
+#include "animation/ZrPlayerAnimationComponent.h"
 #include "tests/ZrTestCareerClub.h"
 
 #include <cmath>
@@ -674,4 +675,29 @@ TEST_F(PlayerEntityTest, AnUpdateRunsTheUserPlayerStepAndStopsOnAFailedReload)
     data->MarkStale();
     data->Update(context);
     EXPECT_EQ(Icons(Entity(0))->Count(ZrGuiInterfacePlayerIcons::REQUEST_REMOVE_ICON), shown);
+}
+
+// The game's query gives the animation of a player his skills' animation frequencies, each within its limit.
+TEST_F(PlayerEntityTest, APlayersAnimationTakesItsFrequencyFactorsFromHisSkills)
+{
+    ASSERT_NE(ZrPlayerAnimationComponent::GetFactorsQuery(), nullptr) << "the game installs it";
+    MakeSquad(1, 100);
+    ZrPlayerBaseEntity* player = Entity(0);
+    ZrRefPtr<ZrPlayerAnimationComponent> animation(new ZrPlayerAnimationComponent());
+    ASSERT_TRUE(player->AttachComponent(animation.Get()));
+    ASSERT_TRUE(animation->SetFactorsFromPlayer());
+    const struct
+    {
+        const char* m_pLabel;
+        u32 m_uSkill;
+    } rows[] = {{"Handling", 10}, {"Dribbling", 6}, {"NaturalFitness", 3}, {"AerialAbility", 4}, {"Strength", 0},
+                {"Speed", 1}};
+    for (const auto& row : rows) {
+        EXPECT_FLOAT_EQ(animation->GetFsmParameter(ZrLabel8(row.m_pLabel)), player->GetAnimationFrequency(row.m_uSkill))
+            << row.m_pLabel;
+        EXPECT_NE(animation->GetFsmParameter(ZrLabel8(row.m_pLabel)), 0.0f) << row.m_pLabel;
+        EXPECT_LE(std::fabs(animation->GetFsmParameter(ZrLabel8(row.m_pLabel))), 0.3f + 1e-6f) << row.m_pLabel;
+    }
+    EXPECT_FLOAT_EQ(animation->GetAnimationSpeedFrequency(), player->GetAnimationFrequency(1));
+    player->DetachComponent(animation.Get());
 }

@@ -37,6 +37,7 @@
 #include "screens/frontend/ZrCrossfadeEffect.h"
 #include "screens/frontend/kiteditor/ZrKitEditorEntities.h"
 #include "screens/frontend/ZrPlayersPresentationInformation.h"
+#include "screens/match/ZrObjectTransitionComponent.h"
 
 #include <algorithm>
 #include <cstring>
@@ -644,11 +645,15 @@ void ZrPlayersPresentationComponent::OnEffectSwap(void* object)
     ZrPlayersPresentationComponent* self = static_cast<ZrPlayersPresentationComponent*>(object);
     self->m_uSwapFlags |= SWAP_PLAYER | SWAP_OBJECT;
     self->PlayTraitAnimation();
-    // The crossfade starts when the transition entity covers the screen; the component's update runs it.
-    if (self->m_kCrossfade) {
-        self->m_kCrossfade->Start();
-        self->m_bCrossfadeStarted = true;
-    }
+    // The crossfade starts when the transition entity covers the screen: the level's object transitions run it,
+    // else the component's own update.
+    if (!self->m_kCrossfade)
+        return;
+    ZrObjectTransitionComponent* transitions = ZrObjectTransitionComponent::FindInLevel(self->GetLevel());
+    if (transitions && transitions->AddTransition(self->m_kCrossfade.Get()))
+        return;
+    self->m_kCrossfade->Start();
+    self->m_bCrossfadeStarted = true;
 }
 
 // The old board's "closed" swaps the boards; the new board's "opened" ends the part the old board counted.

@@ -35,6 +35,7 @@
 #include "scene/ZrUpdateContext.h"
 #include "screens/frontend/kiteditor/ZrKitEditorEntities.h"
 #include "screens/frontend/ZrPlayersPresentationInformation.h"
+#include "screens/match/ZrObjectTransitionComponent.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrRecordingManagerScope.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
@@ -505,6 +506,35 @@ TEST_F(PresentationSwitchTest, MovesDuringATransitionAreIgnoredAndTheCacheReuses
     EXPECT_EQ(m_kPresentation->GetOldScene(), nullptr);
     EXPECT_TRUE(m_kPresentation->IsCurrentSceneEntered());
     EXPECT_TRUE(secondBoard->IsOpen());
+    EXPECT_EQ(Errors(), "");
+}
+
+// With the level's object transitions the backdrops' crossfade is handed to them at the effect's swap: they start
+// and run it, the presentation's own steps do not, and its end still closes the transition's part.
+TEST_F(PresentationSwitchTest, TheLevelsObjectTransitionsRunTheBackdropsCrossfade)
+{
+    ZrRefPtr<ZrObjectTransitionComponent> transitions(new ZrObjectTransitionComponent());
+    ASSERT_TRUE(m_kLevel->AttachComponent(transitions.Get()));
+    Attach();
+    ASSERT_TRUE(m_kPresentation->Present(0));
+    Step(0.0f);
+    ASSERT_EQ(m_kPresentation->GetState(), P::STATE_IDLE);
+    m_kPresentation->ShowNext();
+    Step(0.0f);
+    ASSERT_EQ(m_kPresentation->GetState(), P::STATE_TRANSITION);
+    ASSERT_EQ(transitions->GetTransitionCount(), 1u) << "the crossfade is the transitions'";
+    EXPECT_TRUE(transitions->GetTransition(0)->IsRunning());
+    Step(0.0f);
+    Step(0.0f);
+    EXPECT_EQ(m_kPresentation->GetState(), P::STATE_TRANSITION) << "the presentation does not run the crossfade";
+    EXPECT_EQ(m_kPresentation->GetPendingParts(), 1);
+    ZrUpdateContext context;
+    transitions->PreUpdate(context);
+    EXPECT_EQ(m_kPresentation->GetPendingParts(), 0) << "its end closes its part";
+    transitions->PreUpdate(context);
+    EXPECT_EQ(transitions->GetTransitionCount(), 0u);
+    Step(0.0f);
+    EXPECT_EQ(m_kPresentation->GetState(), P::STATE_IDLE);
     EXPECT_EQ(Errors(), "");
 }
 

@@ -42,6 +42,7 @@
 #include "ai/ZrPath3DManager.h"
 #include "ai/ZrPathFinderUtility.h"
 #include "ai/ZrPersonAiComponent.h"
+#include "ai/ZrSupporterReactionComponent.h"
 #include "app/ZrCamera.h"
 #include "app/ZrCameraController.h"
 #include "app/ZrEntity.h"
@@ -1892,6 +1893,8 @@ TEST_F(PlaygroundScreenTest, TheSquadsPlayersStandInTheirStanceOneRunsAndOneIsLi
     ZrLevel* level = screen->GetLevel();
     auto* drag = static_cast<ZrDragAndDropComponent*>(level->GetComponentByRtti(ZrDragAndDropComponent::GetStaticRtti()));
     ASSERT_TRUE(drag);
+    EXPECT_TRUE(level->GetComponentByRtti(ZrSupporterReactionComponent::GetStaticRtti()))
+        << "the stand's supporters hear the cursor";
     ASSERT_TRUE(ZrPersonAiComponent::FindIn(lifted));
     struct PlannerScope
     {

@@ -20,6 +20,7 @@
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrTaskContext.h"
 #include "screens/club/ZrPlayersPresentationOverlay.h"
+#include "screens/match/ZrObjectTransitionComponent.h"
 
 #include <utility>
 
@@ -122,6 +123,11 @@ void ZrPresentationScreen::SetUpJob()
     ZrRefPtr<ZrPlayersPresentationComponent> presentation(std::move(m_kPrepared));
     ZrLevel* level = GetLevel();
     if (!level || !presentation) {
+        SetState(FAILED);
+        return;
+    }
+    // Runs the backgrounds' crossfade the presentation hands it.
+    if (!level->AttachComponent(ZrRefPtr<ZrObjectTransitionComponent>(new ZrObjectTransitionComponent()).Get(), 0)) {
         SetState(FAILED);
         return;
     }

@@ -108,6 +108,34 @@ bool ZrBasicPlayerAiComponent::UpdateWait()
     return true;
 }
 
+ZrLabel8 ZrBasicPlayerAiComponent::GetMoodStanceLabel() const
+{
+    constexpr u32 NEUTRAL_MOOD = 3;
+    const ZrPersonAnimationComponent* animation = GetAnimationComponent();
+    const u32 mood = GetPlayerEntity() && animation ? animation->GetMood() : NEUTRAL_MOOD;
+    return ZrPersonAnimationComponent::GetMoodLabel(mood);
+}
+
+bool ZrBasicPlayerAiComponent::UpdateDialogue()
+{
+    static const ZrLabel8 s_kMoodStance("MOODSTANCE");
+    ZrPersonAnimationComponent* animation = GetAnimationComponent();
+    if (!animation)
+        return ZrPersonAiComponent::UpdateDialogue();
+    const ZrLabel8 mood = GetMoodStanceLabel();
+    if (animation->IsInMoodStance()) {
+        if (HasTargetToDir())
+            TurnTowardTargetToDir(ZrLabel8("standing"));
+        // The label asked with the stance: the database may play it by its generic form.
+        if (animation->GetPlayedFirst() == s_kMoodStance && animation->GetPlayedSecond() == mood)
+            return true;
+    } else if (IsSit()) {
+        return ZrPersonAiComponent::UpdateDialogue();
+    }
+    animation->PlayAnimation(s_kMoodStance, mood);
+    return true;
+}
+
 bool ZrBasicPlayerAiComponent::OnTargetAttach()
 {
     return ZrPersonAiComponent::OnTargetAttach();

@@ -5,6 +5,7 @@
 
 #include "platform/ZrTypes.h"
 #include "ai/ZrPersonAiComponent.h"
+#include "core/ZrLabel.h"
 
 class ZrPlayerEntity;
 
@@ -26,6 +27,11 @@ public:
     bool UpdateWait() override;
     // An ill player stands still while he sneezes; off the match he sneezes at the step once his countdown ran out.
     bool MoveAlongPath(bool playAnimation) override;
+    // In a dialogue a standing player holds the stance of his mood ("MOODSTANCE" with his mood's label), turned
+    // toward his direction target; a seated one is the person's.
+    bool UpdateDialogue() override;
+    // The mood label of his stance: his animation's mood index, "neutral" for anyone who is no player.
+    ZrLabel8 GetMoodStanceLabel() const;
 
     // The owner when it is a ZrPlayerEntity, else null.
     ZrPlayerEntity* GetPlayerEntity() const;
