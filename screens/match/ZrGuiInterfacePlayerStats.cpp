@@ -285,10 +285,16 @@ bool ZrGuiInterfacePlayerStats2d::WaitForPortrait()
 
 void ZrGuiInterfacePlayerStats2d::OnPortraitLoaded()
 {
-    if (!m_kPortrait.Draw())
-        return;
+    // Drawn at once without a renderer manager, else by the next frame's click.
+    if (m_kPortrait.Update(0.0f))
+        HideLoadingPanel();
+}
+
+void ZrGuiInterfacePlayerStats2d::HideLoadingPanel()
+{
     if (ZrGuiWidget* loading = m_kMovie ? StatsFind<ZrGuiWidget>(m_kMovie.Get(), "PlayerPanelLoading") : nullptr)
-        loading->SetVisible(false);
+        if (loading->IsVisible())
+            loading->SetVisible(false);
 }
 
 void ZrGuiInterfacePlayerStats2d::Update()
@@ -296,9 +302,14 @@ void ZrGuiInterfacePlayerStats2d::Update()
     ZrGui2dInterface::Update();
     if (m_kPortrait.GetLoad() && !m_kPortrait.IsLoadedObjectHeld() && m_kPortrait.PollLoad())
         OnPortraitLoaded();
-    if (!IsVisible() || !m_uPlayer)
+    if (!IsVisible() || !m_uPlayer) {
+        // Hidden: the portrait is not drawn behind the panel.
+        m_kPortrait.Pause();
         return;
-    m_kPortrait.UpdateOnce();
+    }
+    // The live portrait: its scene follows the frame and its click draws it into the picture every frame.
+    if (m_kPortrait.Update(PORTRAIT_STEP))
+        HideLoadingPanel();
     // Another club's player keeps what was sent: only a walking player's data changes with the day.
     ZrUserSquadManager* squads = m_pLevel ? ZrUserSquadManager::FindInLevel(m_pLevel) : nullptr;
     if (!squads || !squads->FindEntityOfPlayerRecord(m_uPlayer))

@@ -35,6 +35,8 @@ public:
     // have passed since it was last sent.
     void Update() override;
     static constexpr i64 REFRESH_SECONDS = 250;
+    // The portrait scene's step per update (the interfaces update at the GUI's fixed step).
+    static constexpr f32 PORTRAIT_STEP = 0.04f;
     u32 GetSendCount() const { return m_uSends; }
     void Prepare() { m_uMode = MODE_HUD; }
     u32 GetMode() const { return m_uMode; }
@@ -82,6 +84,7 @@ private:
     void ShowTabPanel();
     // The loaded portrait drawn into the picture's texture; once drawn the loading panel over the picture goes.
     void OnPortraitLoaded();
+    void HideLoadingPanel();
     void UpdatePlayerData();
     void UpdateHistory();
     void OnTab(ZrGuiWidget* widget, i32 value);

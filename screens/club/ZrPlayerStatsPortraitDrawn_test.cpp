@@ -1,0 +1,197 @@
+// The statistics screen's live portrait on the renderer manager's devices: once another club's player's portrait
+// object is loaded its render click stands in the pre-process pass and every frame draws the scene's camera view
+// into the picture's texture; a change of the scene shows in the texture at the next frame. Direct3D 9 on the OpenGL
+// device (read back and compared) and on the recording device (the draws counted), Direct3D 10 on the OpenGL device.
+// The pictures are saved under BTV_FLASH_SHOT_DIR when set.
+#include "screens/match/ZrPlayerStatsPortrait.h"
+
+#include "app/ZrEsfManager.h"
+#include "app/ZrRendererManager.h"
+#include "core/ZrXmlDocManager.h"
+#include "engine/d3d10/EnD3D10Renderer.h"
+#include "engine/dx9/EnDX9Renderer.h"
+#include "engine/frame/EnPixelData.h"
+#include "engine/frame/EnRenderer.h"
+#include "platform/d3d10/ZrD3D10Hooks.h"
+#include "platform/d3d9/ZrD3D9Hooks.h"
+#include "scene/ZrSceneGraphNode.h"
+#include "scene/ZrSceneObject.h"
+#include "tests/ZrBakeDeviceFixture.h"
+#include "tests/ZrObjectModelTestSupport.h"
+#include "tests/ZrTestPng.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace
+{
+constexpr u32 SIZE = 64;
+
+class PlayerStatsPortraitDrawnTest : public ZrBakeDeviceFixture
+{
+protected:
+    void TearDown() override
+    {
+        m_kPortrait.Shutdown();
+        ZrEsfManager::OnRendererDestroyed();
+        ZrBakeDeviceFixture::TearDown();
+    }
+    // A camera 5 m before the red kit, looking at it.
+    void WritePortraitObject()
+    {
+        std::filesystem::copy_file(std::filesystem::path(BTV_ESF_DIR) / "ShirtKits.esf", Work() / "ShirtKits.esf",
+                                   std::filesystem::copy_options::overwrite_existing);
+        WriteFile(Work() / "Character" / "Player" / "Common" / "XML" / "Portrait.xml", R"(<stream>
+<object class="ZrCamera" name="PortraitCamera"><translation value="-5 0 0"/>
+  <scene_object><frustum left="-0.5" right="0.5" top="0.5" bottom="-0.5" near="1" far="100" ortho="false"/>
+  </scene_object></object>
+<object class="ZrEntity" name="Portrait_${playerRowId}"><scene_object class="ZrModel">
+  <scene_graph class="ZrSceneGraph" esf="ShirtKits.esf" root="Kit0"/></scene_object></object>
+</stream>)");
+        ZrXmlDocManager::GetInstance()->FlushCache();
+    }
+    // One frame of the manager: the portrait brought up to date first, as the panel's update does.
+    void Frame()
+    {
+        ASSERT_TRUE(m_kPortrait.Update(0.04f));
+        ZrRendererManager::Get()->RenderFrame();
+        ZrRendererManager::Get()->DisplayFrame();
+    }
+    // The texture read back (4 bytes a texel: BGRA, RGBA on Direct3D 10), saved as a PNG when asked.
+    std::vector<u8> ReadTexture(const char* shot)
+    {
+        std::vector<u8> texels;
+        EnRenderer* renderer = EnRenderer::GetRenderer();
+        EnPointer<EnPixelData> pixels(renderer ? renderer->TakeScreenShot(nullptr, m_kPortrait.GetRenderTarget())
+                                               : nullptr);
+        if (!pixels || pixels->GetBytesPerPixel() != 4)
+            return texels;
+        texels.assign(pixels->GetPixels(), pixels->GetPixels() + size_t(pixels->GetWidth()) * pixels->GetHeight() * 4);
+        if (const char* dir = std::getenv("BTV_FLASH_SHOT_DIR")) {
+            const bool bgra = EnDynamicCast<EnD3D10Renderer>(renderer) == nullptr;
+            std::vector<u8> rgba(texels.size());
+            for (size_t i = 0; i + 3 < texels.size(); i += 4) {
+                rgba[i] = texels[i + (bgra ? 2 : 0)], rgba[i + 1] = texels[i + 1], rgba[i + 2] = texels[i + (bgra ? 0 : 2)];
+                rgba[i + 3] = 255;
+            }
+            ZrTestPng::Write(std::string(dir) + "/" + shot, pixels->GetWidth(), pixels->GetHeight(), rgba);
+        }
+        return texels;
+    }
+    // Texels something was drawn on: the click clears to transparent black.
+    static u32 Drawn(const std::vector<u8>& texels)
+    {
+        u32 drawn = 0;
+        for (size_t i = 0; i + 3 < texels.size(); i += 4)
+            if (texels[i] > 8 || texels[i + 1] > 8 || texels[i + 2] > 8)
+                ++drawn;
+        return drawn;
+    }
+    // The mean texel position of what was drawn (x, y).
+    static std::pair<f32, f32> Centre(const std::vector<u8>& texels)
+    {
+        f64 x = 0, y = 0;
+        u32 n = 0;
+        for (u32 i = 0; i < SIZE * SIZE; ++i) {
+            const u8* t = &texels[size_t(i) * 4];
+            if (t[0] > 8 || t[1] > 8 || t[2] > 8) {
+                x += i % SIZE, y += i / SIZE, ++n;
+            }
+        }
+        return n ? std::make_pair(f32(x / n), f32(y / n)) : std::make_pair(-1.0f, -1.0f);
+    }
+    // The draws the device recorded so far.
+    static u32 DeviceDraws()
+    {
+        if (auto* d3d10 = EnDynamicCast<EnD3D10Renderer>(EnRenderer::GetRenderer()))
+            return ZrD3D10CountCalls(d3d10->GetD3DDevice(), ZR_D3D10_CALL_DRAW);
+        EnDX9Renderer* dx9 = EnDynamicCast<EnDX9Renderer>(EnRenderer::GetRenderer());
+        return dx9 ? ZrD3D9CountCalls(dx9->GetD3DDevice(), ZR_D3D9_CALL_DRAW) : 0;
+    }
+
+    ZrPlayerStatsPortrait m_kPortrait;
+};
+} // namespace
+
+// Each device: the loaded portrait's click joins the pre-process pass and draws at every frame (one count and the
+// kit's draws a frame); on OpenGL the kit fills a good share of the texture, and moving the kit across the
+// camera's view shows in the next frame's texture (the drawn texels' centre moves with it); taken out
+// of the frames, the click draws no more.
+TEST_F(PlayerStatsPortraitDrawnTest, EveryFrameDrawsTheLivePortraitAndAChangedSceneShowsAtTheNextFrame)
+{
+    struct Row
+    {
+        const char* m_pcName;
+        bool m_bGL;
+        ZrRendererConfig::ERendererType m_eType;
+    };
+    const Row rows[] = {{"dx9_gl", true, ZrRendererConfig::RENDERER_TYPE_DX9},
+                        {"dx9_recording", false, ZrRendererConfig::RENDERER_TYPE_DX9},
+                        {"dx10_gl", true, ZrRendererConfig::RENDERER_TYPE_DX10}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.m_pcName);
+        if (!Start(row.m_bGL, row.m_eType)) {
+            if (row.m_bGL)
+                GTEST_SKIP() << "no video for the OpenGL device";
+            FAIL() << "the renderer manager did not start";
+        }
+        const bool d3d10 = EnDynamicCast<EnD3D10Renderer>(EnRenderer::GetRenderer()) != nullptr;
+        ASSERT_EQ(d3d10, row.m_eType == ZrRendererConfig::RENDERER_TYPE_DX10) << "the row's renderer runs";
+        ZrStartObjectModelForTests();
+        WritePortraitObject();
+        ASSERT_TRUE(m_kPortrait.CreateTexture(SIZE, SIZE, EnRenderer::GetRenderer()));
+        m_kPortrait.SetPlayer(nullptr, 0x2A, nullptr);
+        ASSERT_TRUE(m_kPortrait.WaitLoad());
+        ASSERT_TRUE(m_kPortrait.IsLoadedObjectHeld());
+        ASSERT_EQ(m_kPortrait.GetSceneObjects().size(), 0u) << "nothing is prepared before the first update";
+
+        const u32 drawsBefore = DeviceDraws(), countBefore = m_kPortrait.GetDrawCount();
+        Frame();
+        EXPECT_TRUE(m_kPortrait.IsClickInFrame());
+        EXPECT_EQ(m_kPortrait.GetDrawCount(), countBefore + 1);
+        ASSERT_EQ(m_kPortrait.GetSceneObjects().size(), 1u);
+        const u32 firstDraws = DeviceDraws() - drawsBefore;
+        EXPECT_GT(firstDraws, 0u) << "the kit is drawn";
+        const std::vector<u8> whole = ReadTexture((std::string("portrait_") + row.m_pcName + "_whole.png").c_str());
+        ASSERT_EQ(whole.size(), size_t(SIZE) * SIZE * 4);
+
+        // The kit moved 1 m across the view (about 13 texels at 5 m): the next frame shows it so.
+        ZrSceneGraphNode* root = m_kPortrait.GetSceneObjects()[0]->GetSceneGraphRoot();
+        ASSERT_TRUE(root);
+        const ZrVec3 at = root->GetLocalTranslation();
+        root->SetLocalTranslation(ZrVec3(at.GetX(), at.GetY() + 1.0f, at.GetZ() + 1.0f));
+        const u32 drawsMoved = DeviceDraws();
+        Frame();
+        EXPECT_EQ(m_kPortrait.GetDrawCount(), countBefore + 2);
+        EXPECT_EQ(DeviceDraws() - drawsMoved, firstDraws) << "the next frame draws the kit again";
+        const std::vector<u8> moved = ReadTexture((std::string("portrait_") + row.m_pcName + "_moved.png").c_str());
+        ASSERT_EQ(moved.size(), whole.size());
+        if (row.m_bGL) {
+            const u32 before = Drawn(whole), after = Drawn(moved);
+            EXPECT_GT(before * 10, SIZE * SIZE) << before << " texels drawn";
+            EXPECT_GT(after, 0u);
+            const auto [x0, y0] = Centre(whole);
+            const auto [x1, y1] = Centre(moved);
+            EXPECT_GT(std::abs(x1 - x0) + std::abs(y1 - y0), 6.0f)
+                << "the drawn kit's centre moved from " << x0 << "," << y0 << " to " << x1 << "," << y1;
+        } else {
+            EXPECT_EQ(Drawn(moved), 0u) << "the recording device only clears";
+        }
+
+        // Hidden: the click leaves the frames.
+        m_kPortrait.Pause();
+        EXPECT_FALSE(m_kPortrait.IsClickInFrame());
+        ZrRendererManager::Get()->RenderFrame();
+        ZrRendererManager::Get()->DisplayFrame();
+        EXPECT_EQ(m_kPortrait.GetDrawCount(), countBefore + 2);
+        m_kPortrait.Shutdown();
+        ZrEsfManager::OnRendererDestroyed();
+        Stop();
+    }
+}
