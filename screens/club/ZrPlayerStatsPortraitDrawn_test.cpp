@@ -2,11 +2,14 @@
 // object is loaded its render click stands in the pre-process pass and every frame draws the scene's camera view
 // into the picture's texture; a change of the scene shows in the texture at the next frame. Direct3D 9 on the OpenGL
 // device (read back and compared) and on the recording device (the draws counted), Direct3D 10 on the OpenGL device.
+// A walking player's own portrait scene loads through the renderer manager and is drawn the same way.
 // The pictures are saved under BTV_FLASH_SHOT_DIR when set.
 #include "screens/match/ZrPlayerStatsPortrait.h"
 
+#include "app/ZrEntity.h"
 #include "app/ZrEsfManager.h"
 #include "app/ZrRendererManager.h"
+#include "career/entities/ZrPlayerDataComponent.h"
 #include "core/ZrXmlDocManager.h"
 #include "engine/d3d10/EnD3D10Renderer.h"
 #include "engine/dx9/EnDX9Renderer.h"
@@ -16,9 +19,12 @@
 #include "platform/d3d9/ZrD3D9Hooks.h"
 #include "scene/ZrSceneGraphNode.h"
 #include "scene/ZrSceneObject.h"
+#include "screens/club/ZrPortraitScene.h"
 #include "tests/ZrBakeDeviceFixture.h"
 #include "tests/ZrObjectModelTestSupport.h"
 #include "tests/ZrTestPng.h"
+#include "tests/ZrTestUserClub.h"
+#include "world/ZrPortraitComponent.h"
 
 #include <gtest/gtest.h>
 
@@ -32,6 +38,23 @@
 namespace
 {
 constexpr u32 SIZE = 64;
+
+// A user club of one walking player, made before the devices start.
+class WalkingPortraitClub : public ZrTestUserClub
+{
+public:
+    void Start() { SetUp(); }
+    void Stop() { TearDown(); }
+    void TestBody() override {}
+    u32 Make()
+    {
+        u32 squad = 0;
+        MakeClub(0, &squad);
+        const u32 player = AddClubPlayer(squad, 300);
+        ZrPlayerData(player).GetUserPlayerData();
+        return player;
+    }
+};
 
 class PlayerStatsPortraitDrawnTest : public ZrBakeDeviceFixture
 {
@@ -194,4 +217,75 @@ TEST_F(PlayerStatsPortraitDrawnTest, EveryFrameDrawsTheLivePortraitAndAChangedSc
         ZrEsfManager::OnRendererDestroyed();
         Stop();
     }
+}
+
+// A player who walks the club world: his entity's portrait scene is the picture's. It loads at the first update
+// through the renderer manager (nothing is loaded for his record), his component takes his player and updates the
+// scene each frame, and the frame's click draws it: the blue kit of his scene at the texture's centre, not the red
+// portrait object's, and no texel of red. Let go of, his component's use ends and the click leaves the frames.
+TEST_F(PlayerStatsPortraitDrawnTest, AWalkingPlayersOwnPortraitSceneIsDrawnIntoThePicture)
+{
+    WalkingPortraitClub club;
+    club.Start();
+    const u32 player = club.Make();
+    if (!Start(true)) {
+        club.Stop();
+        GTEST_SKIP() << "no video for the OpenGL device";
+    }
+    ZrStartObjectModelForTests();
+    WritePortraitObject();
+    WriteFile(Work() / "Character" / "Player" / "Walking" / "Portrait.xml", R"(<stream>
+<object class="ZrCamera" name="WalkingCamera"><translation value="-5 0 0"/>
+  <scene_object><frustum left="-0.5" right="0.5" top="0.5" bottom="-0.5" near="1" far="100" ortho="false"/>
+  </scene_object></object>
+<object class="ZrEntity" name="WalkingPortrait"><scene_object class="ZrModel">
+  <scene_graph class="ZrSceneGraph" esf="ShirtKits.esf" root="Kit1"/></scene_object></object>
+</stream>)");
+    ZrXmlDocManager::GetInstance()->FlushCache();
+    ZrRefPtr<ZrEntity> walker(new ZrEntity());
+    ZrRefPtr<ZrPortraitComponent> component(new ZrPortraitComponent());
+    ZrRefPtr<ZrPortraitScene> scene(
+        new ZrPortraitScene(ZrPath(u"Character\\Player\\Walking\\Portrait.xml"), nullptr));
+    component->SetPortraitScene(scene.Get());
+    ASSERT_TRUE(walker->AttachComponent(component.Get()));
+    ZrRefPtr<ZrPlayerDataComponent> data(new ZrPlayerDataComponent());
+    data->SetPlayerData(ZrPlayerData(player));
+    ASSERT_TRUE(walker->AttachComponent(data.Get()));
+    ASSERT_TRUE(m_kPortrait.CreateTexture(SIZE, SIZE, EnRenderer::GetRenderer()));
+
+    m_kPortrait.SetPlayer(nullptr, player, walker.Get());
+    EXPECT_EQ(m_kPortrait.GetComponent(), component.Get());
+    EXPECT_EQ(component->GetUseCount(), 1u);
+    EXPECT_EQ(scene->GetLoadedScene(), nullptr) << "loaded at its first update";
+    Frame();
+    EXPECT_NE(scene->GetLoadedScene(), nullptr);
+    EXPECT_EQ(m_kPortrait.GetLoad(), nullptr) << "nothing loaded for his record";
+    EXPECT_EQ(m_kPortrait.GetLoadCount(), 0u);
+    EXPECT_EQ(m_kPortrait.GetCamera(), scene->GetCamera());
+    EXPECT_EQ(component->GetPlayer().GetRecord(), player);
+    EXPECT_GE(component->GetSceneUpdateCount(), 2u) << "at the choice and at the update";
+    EXPECT_TRUE(m_kPortrait.IsClickInFrame());
+    EXPECT_EQ(m_kPortrait.GetDrawCount(), 1u);
+    const std::vector<u8> texels = ReadTexture("portrait_walking_player.png");
+    ASSERT_EQ(texels.size(), size_t(SIZE) * SIZE * 4);
+    const u8* centre = &texels[(size_t(SIZE / 2) * SIZE + SIZE / 2) * 4];
+    EXPECT_GT(centre[0], 200) << "blue";
+    EXPECT_LT(centre[2], 40) << "not red";
+    u32 blue = 0, red = 0;
+    for (size_t i = 0; i + 3 < texels.size(); i += 4) {
+        blue += texels[i] > 200 && texels[i + 2] < 40;
+        red += texels[i + 2] > 200 && texels[i] < 40;
+    }
+    EXPECT_GT(blue * 10, SIZE * SIZE) << blue << " blue texels";
+    EXPECT_EQ(red, 0u);
+
+    m_kPortrait.LetGo();
+    EXPECT_EQ(component->GetUseCount(), 0u);
+    EXPECT_FALSE(m_kPortrait.IsClickInFrame());
+    walker->DetachComponent(data.Get());
+    walker->DetachComponent(component.Get());
+    m_kPortrait.Shutdown();
+    ZrEsfManager::OnRendererDestroyed();
+    Stop();
+    club.Stop();
 }

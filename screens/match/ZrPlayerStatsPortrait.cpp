@@ -246,11 +246,9 @@ void ZrPlayerStatsPortrait::UpdateScene(f32 seconds)
     if (eye)
         ZrCamera::SetPerspective(eye, eye->GetVerticalFov(), f32(m_uWidth) / f32(m_uHeight), eye->GetNear(),
                                  eye->GetFar());
-    if (m_kComponent) {
-        // The component takes its entity's player and updates its scene.
-        UpdateOnce();
+    // The walking player's scene is brought up to date by his component.
+    if (m_kComponent)
         return;
-    }
     ZrUpdateContext context;
     context.SetUpdateTimeDelta(seconds);
     if (eye)
@@ -290,6 +288,11 @@ bool ZrPlayerStatsPortrait::Draw()
     if (!view)
         return false;
     UpdateScene(0.0f);
+    return DrawOneOff(view);
+}
+
+bool ZrPlayerStatsPortrait::DrawOneOff(En3DRenderView* view)
+{
     EnViewRenderClick* click = ClickFor(view);
     if (!click)
         return false;
@@ -300,14 +303,17 @@ bool ZrPlayerStatsPortrait::Draw()
 
 bool ZrPlayerStatsPortrait::Update(f32 seconds)
 {
+    // First the view (the walking player's scene loads at its first use), then his component's update, which takes
+    // his player and updates that scene, whether or not a picture is drawn.
     En3DRenderView* view = m_spTexture && EnRenderer::GetRenderer() ? PrepareView() : nullptr;
+    UpdateOnce();
     if (!view)
         return false;
+    UpdateScene(seconds);
     ZrRendererManager* manager = ZrRendererManager::Get();
     ZrRenderPass* pass = manager ? manager->GetRenderPass(ZrRendererManager::PASS_PRE_PROCESS) : nullptr;
     if (!pass)
-        return Draw();
-    UpdateScene(seconds);
+        return DrawOneOff(view);
     EnViewRenderClick* click = ClickFor(view);
     if (!click)
         return false;

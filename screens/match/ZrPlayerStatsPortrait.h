@@ -96,6 +96,7 @@ private:
     void UpdateScene(f32 seconds);
     // The click of the view, made or remade for it.
     EnViewRenderClick* ClickFor(En3DRenderView* view);
+    bool DrawOneOff(En3DRenderView* view);
     static bool OnClickDrawn(EnRenderClick* click, void* portrait);
 
     EnPointer<EnRenderedTexture> m_spTexture;
