@@ -32,6 +32,7 @@
 #include "tests/ZrTestBuildWorld.h"
 #include "tests/ZrInkMeasure.h"
 #include "tests/ZrLogCapture.h"
+#include "tests/ZrTestLanguage.h"
 #include "render/trees/ZrTreesManager.h"
 #include "ai/ZrGomapSchedule.h"
 #include "core/ZrRandomizer.h"
@@ -107,6 +108,8 @@ protected:
         ASSERT_FALSE(ZrSquadData(squad).GetUserSquadData().IsNull());
         ASSERT_TRUE(ZrFileSystem::SetCurrentDir(ZrTestUtf8Path(BTV_GAMEDATA_BUILD_DIR), true));
         ASSERT_TRUE(ZrGomapSchedulesLibrary::Get().Load(ZrPath(u"Scripts\\Gameplay\\Schedules")));
+        // The game reads its language files at start: the HUD's captions show their texts, not their keys.
+        ASSERT_TRUE(ZrTestLoadLanguageFolders());
         m_spFont = std::make_shared<const std::string>(ReadFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
     }
     void Stop()
@@ -239,10 +242,10 @@ TEST_F(PlaygroundHudDrawnTest, TheHudOverTheGroundsShowsTheCareersMonthAndYearAn
     const u32 empty = Screen(bar.m_fX + bar.m_fWidth * (share + 0.02f));
     EXPECT_TRUE(Near(PixelAt(shot.Get(), filled, y), BAR_FILL)) << "at " << filled;
     EXPECT_TRUE(Near(PixelAt(shot.Get(), empty, y), BAR_TRACK)) << "at " << empty;
-    // The planner's button shows its caption's key (no language is read here), inked over the button's fill.
+    // The planner's button shows its caption's English text, inked over the button's fill.
     ZrFxNodeInfo planner;
     ASSERT_TRUE(view->GetNodeInfo("TimeControlButton", planner));
-    EXPECT_EQ(planner.m_strShownText, "ZR_GUI_HUD_PLANNER");
+    EXPECT_EQ(planner.m_strShownText, "Planner");
     const u32 buttonFill = PixelAt(shot.Get(), Screen(planner.m_fX + 1), Screen(planner.m_fY + 1));
     EXPECT_TRUE(ZrTestInkedColumns(shot.Get(), Screen(planner.m_fX), Screen(planner.m_fX + planner.m_fWidth),
                                    Screen(planner.m_fY), Screen(planner.m_fY + planner.m_fHeight), buttonFill, first,
