@@ -2,7 +2,8 @@
 // object is loaded its render click stands in the pre-process pass and every frame draws the scene's camera view
 // into the picture's texture; a change of the scene shows in the texture at the next frame. Direct3D 9 on the OpenGL
 // device (read back and compared) and on the recording device (the draws counted), Direct3D 10 on the OpenGL device.
-// A walking player's own portrait scene loads through the renderer manager and is drawn the same way.
+// A walking player's own portrait scene loads through the renderer manager and is drawn the same way. The HUD's
+// overlay draws the portrait only while it is shown.
 // The pictures are saved under BTV_FLASH_SHOT_DIR when set.
 #include "screens/match/ZrPlayerStatsPortrait.h"
 
@@ -10,17 +11,28 @@
 #include "app/ZrEsfManager.h"
 #include "app/ZrRendererManager.h"
 #include "career/entities/ZrPlayerDataComponent.h"
+#include "core/ZrLibraryModule.h"
+#include "core/ZrSettings.h"
 #include "core/ZrXmlDocManager.h"
 #include "engine/d3d10/EnD3D10Renderer.h"
 #include "engine/dx9/EnDX9Renderer.h"
 #include "engine/frame/EnPixelData.h"
 #include "engine/frame/EnRenderer.h"
+#include "gui/ZrFlashManager.h"
+#include "gui/ZrGuiManager.h"
+#include "gui/ZrGuiModule.h"
+#include "gui/ZrGuiMovie.h"
 #include "platform/d3d10/ZrD3D10Hooks.h"
 #include "platform/d3d9/ZrD3D9Hooks.h"
 #include "scene/ZrSceneGraphNode.h"
 #include "scene/ZrSceneObject.h"
 #include "screens/club/ZrPortraitScene.h"
+#include "screens/match/ZrGuiInterfacePlayerStats.h"
 #include "tests/ZrBakeDeviceFixture.h"
+#include "tests/ZrGuiLayoutFixture.h"
+#include "platform/flash/ZrFxMovieView.h"
+#include "engine/gfx/EnGFxMovie.h"
+#include "gui/ZrFlashMovie.h"
 #include "tests/ZrObjectModelTestSupport.h"
 #include "tests/ZrTestPng.h"
 #include "tests/ZrTestUserClub.h"
@@ -54,6 +66,8 @@ public:
         ZrPlayerData(player).GetUserPlayerData();
         return player;
     }
+    // A player of another club.
+    u32 AddStranger() { return AddSquadPlayer(AddSquad(u"Ostrava"), 900); }
 };
 
 class PlayerStatsPortraitDrawnTest : public ZrBakeDeviceFixture
@@ -285,6 +299,80 @@ TEST_F(PlayerStatsPortraitDrawnTest, AWalkingPlayersOwnPortraitSceneIsDrawnIntoT
     walker->DetachComponent(data.Get());
     walker->DetachComponent(component.Get());
     m_kPortrait.Shutdown();
+    ZrEsfManager::OnRendererDestroyed();
+    Stop();
+    club.Stop();
+}
+
+// The HUD's overlay over its bundled layout with the renderer manager: shown on another club's player, its update
+// puts the portrait's click into the frames and each frame draws it; hidden, the click leaves the frames at once and
+// the frames draw no portrait; shown again, the next update brings it back.
+TEST_F(PlayerStatsPortraitDrawnTest, TheOverlaysPortraitIsDrawnOnlyWhileTheOverlayIsShown)
+{
+    WalkingPortraitClub club;
+    club.Start();
+    club.Make();
+    const u32 stranger = club.AddStranger();
+    if (!Start(true)) {
+        club.Stop();
+        GTEST_SKIP() << "no video for the OpenGL device";
+    }
+    ZrStartObjectModelForTests();
+    ZrLibraryModule::Start(ZrGuiModule::Get());
+    ZrTestWriteGuiFonts(Work());
+    ASSERT_TRUE(ZrSettings::SetString16Value("ZR_GUI_FONT_MAP", ZrSettings::RIGHTS_LANGUAGE,
+                                             ZrConstString16(u"Flash\\Fonts\\ZrFonts.xml")));
+    WritePortraitObject();
+    const std::string source = BTV_GAMEDATA_SOURCE_DIR;
+    for (const char* file : {"Flash/Gui/GuiPlayerStats2d.xml", "Flash/GuiPlayerStats2d.gfx", "Flash/ZrTheme.gfx"})
+        WriteFile(Work() / file, ReadFile(source + "/" + file));
+    ZrXmlDocManager::GetInstance()->FlushCache();
+    ZrFlashManager::Destroy();
+    ASSERT_TRUE(ZrFlashManager::Create(EnRenderer::GetRenderer()));
+    ZrGuiManager::Destroy();
+    ASSERT_TRUE(ZrGuiManager::Create());
+    {
+        ZrRefPtr<ZrGuiInterfacePlayerStats2d> stats(new ZrGuiInterfacePlayerStats2d());
+        stats->Prepare();
+        ZrGuiManager::Get()->OpenInterface(stats.Get());
+        ZrGuiManager::Get()->UpdateStep(0.04f);
+        ASSERT_TRUE(stats->IsLoaded());
+        const ZrPlayerStatsPortrait& portrait = stats->GetPortrait();
+        ASSERT_NE(portrait.GetTexture(), nullptr);
+        stats->SetVisible(true);
+        stats->SetPlayer(stranger);
+        ASSERT_TRUE(stats->WaitForPortrait());
+        stats->Update();
+        EXPECT_TRUE(portrait.IsClickInFrame());
+        for (u32 frame = 1; frame <= 2; ++frame) {
+            ZrRendererManager::Get()->RenderFrame();
+            ZrRendererManager::Get()->DisplayFrame();
+            EXPECT_EQ(portrait.GetDrawCount(), frame);
+        }
+        ZrFxNodeInfo loading;
+        ASSERT_TRUE(stats->GetPanelMovie()->GetFlashMovie()->GetBridgeMovie()->m_pkView->GetNodeInfo(
+            "PlayerStatistics.PlayerPanelLoading", loading));
+        EXPECT_FALSE(loading.m_bVisible) << "the picture shows the portrait";
+
+        stats->SetVisible(false);
+        EXPECT_FALSE(portrait.IsClickInFrame()) << "hidden: out of the frames at once";
+        ZrRendererManager::Get()->RenderFrame();
+        ZrRendererManager::Get()->DisplayFrame();
+        stats->Update();
+        EXPECT_FALSE(portrait.IsClickInFrame()) << "and not brought back while hidden";
+        EXPECT_EQ(portrait.GetDrawCount(), 2u);
+
+        stats->SetVisible(true);
+        stats->Update();
+        ZrRendererManager::Get()->RenderFrame();
+        ZrRendererManager::Get()->DisplayFrame();
+        EXPECT_EQ(portrait.GetDrawCount(), 3u);
+        ZrGuiManager::Get()->CloseInterface(stats.Get());
+        ZrGuiManager::Get()->UpdateStep(0.04f);
+    }
+    ZrGuiManager::Destroy();
+    ZrFlashManager::Destroy();
+    ZrSettings::SetString16Value("ZR_GUI_FONT_MAP", ZrSettings::RIGHTS_LANGUAGE, ZrConstString16(u""));
     ZrEsfManager::OnRendererDestroyed();
     Stop();
     club.Stop();

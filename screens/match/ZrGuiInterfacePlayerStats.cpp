@@ -39,6 +39,13 @@ void ZrGuiInterfacePlayerStats2d::Update()
     m_kPanel.Update(IsVisible());
 }
 
+void ZrGuiInterfacePlayerStats2d::SetVisible(bool visible)
+{
+    ZrGui2dInterface::SetVisible(visible);
+    if (!visible)
+        m_kPanel.PausePortrait();
+}
+
 void ZrGuiInterfacePlayerStats2d::Close()
 {
     ZrRefPtr<ZrGuiInterfacePlayerStats2d> hold(this);
@@ -128,6 +135,8 @@ void ZrGuiInterfacePlayerStats3d::Update()
 void ZrGuiInterfacePlayerStats3d::SetVisible(bool visible)
 {
     ZrGui3dInterface::SetVisible(visible);
+    if (!visible)
+        m_kPanel.PausePortrait();
     ZrGuiGeneric3dWindow::Placement placement;
     placement.m_pLevel = GetLevel();
     placement.m_pModel = GetItemCount() && GetItem(0).m_kModel ? GetItem(0).m_kModel->GetSceneGraphRoot() : nullptr;

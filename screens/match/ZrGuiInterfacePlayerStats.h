@@ -41,6 +41,8 @@ public:
     // While shown: the panel's update (the live portrait, a walking player's data sent again at most once per
     // 250 s of game time).
     void Update() override;
+    // Hidden, the portrait draws no more.
+    void SetVisible(bool visible) override;
     u32 GetSendCount() const { return m_kPanel.GetSendCount(); }
     // The HUD keeps its overlay open and only hides it: its cancel does not close it through the GUI manager.
     void Prepare()

@@ -145,6 +145,8 @@ public:
     // Each update while shown: the portrait brought up to date and drawn, and a walking player's data sent again
     // once at least 250 s of game time have passed since it was last sent. Hidden, the portrait is not drawn.
     void Update(bool visible);
+    // The panel hidden: the portrait's click leaves the frames at once (the scene is kept).
+    void PausePortrait() { m_kPortrait.Pause(); }
     void SelectTab(u32 tab);
     u32 GetTab() const { return m_uTab; }
     void SetCloseOnCancel(bool close) { m_bCloseOnCancel = close; }
