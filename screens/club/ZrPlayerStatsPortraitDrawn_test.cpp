@@ -35,7 +35,7 @@
 #include "gui/ZrFlashMovie.h"
 #include "tests/ZrObjectModelTestSupport.h"
 #include "tests/ZrTestPng.h"
-#include "tests/ZrTestUserClub.h"
+#include "tests/ZrTestPortraitClub.h"
 #include "world/ZrPortraitComponent.h"
 
 #include <gtest/gtest.h>
@@ -51,25 +51,6 @@ namespace
 {
 constexpr u32 SIZE = 64;
 
-// A user club of one walking player, made before the devices start.
-class WalkingPortraitClub : public ZrTestUserClub
-{
-public:
-    void Start() { SetUp(); }
-    void Stop() { TearDown(); }
-    void TestBody() override {}
-    u32 Make()
-    {
-        u32 squad = 0;
-        MakeClub(0, &squad);
-        const u32 player = AddClubPlayer(squad, 300);
-        ZrPlayerData(player).GetUserPlayerData();
-        return player;
-    }
-    // A player of another club.
-    u32 AddStranger() { return AddSquadPlayer(AddSquad(u"Ostrava"), 900); }
-};
-
 class PlayerStatsPortraitDrawnTest : public ZrBakeDeviceFixture
 {
 protected:
@@ -84,13 +65,8 @@ protected:
     {
         std::filesystem::copy_file(std::filesystem::path(BTV_ESF_DIR) / "ShirtKits.esf", Work() / "ShirtKits.esf",
                                    std::filesystem::copy_options::overwrite_existing);
-        WriteFile(Work() / "Character" / "Player" / "Common" / "XML" / "Portrait.xml", R"(<stream>
-<object class="ZrCamera" name="PortraitCamera"><translation value="-5 0 0"/>
-  <scene_object><frustum left="-0.5" right="0.5" top="0.5" bottom="-0.5" near="1" far="100" ortho="false"/>
-  </scene_object></object>
-<object class="ZrEntity" name="Portrait_${playerRowId}"><scene_object class="ZrModel">
-  <scene_graph class="ZrSceneGraph" esf="ShirtKits.esf" root="Kit0"/></scene_object></object>
-</stream>)");
+        WriteFile(Work() / "Character" / "Player" / "Common" / "XML" / "Portrait.xml",
+                  ZrTestPortraitSceneXml("PortraitCamera", "Portrait_${playerRowId}", "Kit0"));
         ZrXmlDocManager::GetInstance()->FlushCache();
     }
     // One frame of the manager: the portrait brought up to date first, as the panel's update does.
@@ -239,22 +215,17 @@ TEST_F(PlayerStatsPortraitDrawnTest, EveryFrameDrawsTheLivePortraitAndAChangedSc
 // portrait object's, and no texel of red. Let go of, his component's use ends and the click leaves the frames.
 TEST_F(PlayerStatsPortraitDrawnTest, AWalkingPlayersOwnPortraitSceneIsDrawnIntoThePicture)
 {
-    WalkingPortraitClub club;
+    ZrTestPortraitClub club;
     club.Start();
-    const u32 player = club.Make();
+    const u32 player = club.Make(1)[0];
     if (!Start(true)) {
         club.Stop();
         GTEST_SKIP() << "no video for the OpenGL device";
     }
     ZrStartObjectModelForTests();
     WritePortraitObject();
-    WriteFile(Work() / "Character" / "Player" / "Walking" / "Portrait.xml", R"(<stream>
-<object class="ZrCamera" name="WalkingCamera"><translation value="-5 0 0"/>
-  <scene_object><frustum left="-0.5" right="0.5" top="0.5" bottom="-0.5" near="1" far="100" ortho="false"/>
-  </scene_object></object>
-<object class="ZrEntity" name="WalkingPortrait"><scene_object class="ZrModel">
-  <scene_graph class="ZrSceneGraph" esf="ShirtKits.esf" root="Kit1"/></scene_object></object>
-</stream>)");
+    WriteFile(Work() / "Character" / "Player" / "Walking" / "Portrait.xml",
+              ZrTestPortraitSceneXml("WalkingCamera", "WalkingPortrait", "Kit1"));
     ZrXmlDocManager::GetInstance()->FlushCache();
     ZrRefPtr<ZrEntity> walker(new ZrEntity());
     ZrRefPtr<ZrPortraitComponent> component(new ZrPortraitComponent());
@@ -309,9 +280,9 @@ TEST_F(PlayerStatsPortraitDrawnTest, AWalkingPlayersOwnPortraitSceneIsDrawnIntoT
 // the frames draw no portrait; shown again, the next update brings it back.
 TEST_F(PlayerStatsPortraitDrawnTest, TheOverlaysPortraitIsDrawnOnlyWhileTheOverlayIsShown)
 {
-    WalkingPortraitClub club;
+    ZrTestPortraitClub club;
     club.Start();
-    club.Make();
+    club.Make(1);
     const u32 stranger = club.AddStranger();
     if (!Start(true)) {
         club.Stop();
