@@ -82,8 +82,8 @@ bool ZrPlayerStatsPanel::Initialize(ZrGuiObject* root, ZrFlashMovie* flash)
     }
     if (ZrGuiLabel* finishing = Find<ZrGuiLabel>("finishing"))
         finishing->SetTextId(ZrConstString8("ZR_GUI_PLAYER_STATS_FINISHING"));
-    if (ZrGuiWidget* psychology = Find<ZrGuiWidget>("ZrGuiPsychologyPanel"))
-        psychology->SetVisible(true);
+    // The selected tab's panel alone shows from the start.
+    ShowTabPanel();
     m_kPortrait.Initialize(flash, EnRenderer::GetRenderer());
     return true;
 }
