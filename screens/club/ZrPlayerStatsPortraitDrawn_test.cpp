@@ -3,7 +3,7 @@
 // into the picture's texture; a change of the scene shows in the texture at the next frame. Direct3D 9 on the OpenGL
 // device (read back and compared) and on the recording device (the draws counted), Direct3D 10 on the OpenGL device.
 // A walking player's own portrait scene loads through the renderer manager and is drawn the same way. The HUD's
-// overlay draws the portrait only while it is shown.
+// overlay draws the portrait only while it is shown. With workers the portrait object loads on one.
 // The pictures are saved under BTV_FLASH_SHOT_DIR when set.
 #include "screens/match/ZrPlayerStatsPortrait.h"
 
@@ -13,6 +13,7 @@
 #include "career/entities/ZrPlayerDataComponent.h"
 #include "core/ZrLibraryModule.h"
 #include "core/ZrSettings.h"
+#include "core/ZrTaskScheduler.h"
 #include "core/ZrXmlDocManager.h"
 #include "engine/d3d10/EnD3D10Renderer.h"
 #include "engine/dx9/EnDX9Renderer.h"
@@ -24,6 +25,7 @@
 #include "gui/ZrGuiMovie.h"
 #include "platform/d3d10/ZrD3D10Hooks.h"
 #include "platform/d3d9/ZrD3D9Hooks.h"
+#include "scene/ZrSceneFileLoadJob.h"
 #include "scene/ZrSceneGraphNode.h"
 #include "scene/ZrSceneObject.h"
 #include "screens/club/ZrPortraitScene.h"
@@ -36,6 +38,7 @@
 #include "tests/ZrObjectModelTestSupport.h"
 #include "tests/ZrTestPng.h"
 #include "tests/ZrTestPortraitClub.h"
+#include "tests/ZrTestServiceScope.h"
 #include "world/ZrPortraitComponent.h"
 
 #include <gtest/gtest.h>
@@ -44,6 +47,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -347,4 +351,34 @@ TEST_F(PlayerStatsPortraitDrawnTest, TheOverlaysPortraitIsDrawnOnlyWhileTheOverl
     ZrEsfManager::OnRendererDestroyed();
     Stop();
     club.Stop();
+}
+
+// With the task system's workers the portrait object (the kit's scene file) loads on a worker while the main thread
+// polls; once it has ended the main thread takes the scene and the frames draw it (the recording device: the kit's
+// draws at each frame). The ThreadSanitizer build runs this load.
+TEST_F(PlayerStatsPortraitDrawnTest, OnTheWorkersThePortraitObjectLoadsAndTheMainThreadDrawsIt)
+{
+    ZrTestWorkersScope workers;
+    ASSERT_TRUE(workers.Start());
+    ASSERT_NE(ZrTaskScheduler::Get(), nullptr);
+    ASSERT_TRUE(Start(false));
+    ZrStartObjectModelForTests();
+    WritePortraitObject();
+    ASSERT_TRUE(m_kPortrait.CreateTexture(SIZE, SIZE, EnRenderer::GetRenderer()));
+    m_kPortrait.SetPlayer(nullptr, 0x2C, nullptr);
+    ASSERT_NE(m_kPortrait.GetLoad(), nullptr);
+    // Until the worker reports the end (a bound against a hang, not a time); nothing is drawn meanwhile.
+    for (u32 i = 0; i < 100000000 && !m_kPortrait.PollLoad(); ++i) {
+        EXPECT_FALSE(m_kPortrait.Update(0.04f));
+        std::this_thread::yield();
+    }
+    ASSERT_TRUE(m_kPortrait.IsLoadedObjectHeld());
+    ASSERT_TRUE(m_kPortrait.GetLoad()->IsLoaded());
+    const u32 draws = DeviceDraws();
+    Frame();
+    EXPECT_EQ(m_kPortrait.GetDrawCount(), 1u);
+    EXPECT_GT(DeviceDraws(), draws) << "the kit is drawn";
+    m_kPortrait.Shutdown();
+    ZrEsfManager::OnRendererDestroyed();
+    Stop();
 }
