@@ -358,10 +358,12 @@ TEST_F(PlayerStatsPortraitDrawnTest, TheOverlaysPortraitIsDrawnOnlyWhileTheOverl
 // draws at each frame). The ThreadSanitizer build runs this load.
 TEST_F(PlayerStatsPortraitDrawnTest, OnTheWorkersThePortraitObjectLoadsAndTheMainThreadDrawsIt)
 {
+    // The workers join the system the devices started (its thread hooks in place first), and the thread system
+    // stays the system's.
+    ASSERT_TRUE(Start(false));
     ZrTestWorkersScope workers;
     ASSERT_TRUE(workers.Start());
     ASSERT_NE(ZrTaskScheduler::Get(), nullptr);
-    ASSERT_TRUE(Start(false));
     ZrStartObjectModelForTests();
     WritePortraitObject();
     ASSERT_TRUE(m_kPortrait.CreateTexture(SIZE, SIZE, EnRenderer::GetRenderer()));
