@@ -457,7 +457,7 @@ TEST_F(PlaygroundHudDrawnTest, TheMarketOverTheGroundsThroughDirect3D10MatchesIt
 // The grounds' 3D statistics panel on the started grounds, asked for a squad player as club information's rows ask:
 // it completed hidden with the grounds and its panel bound; shown, it holds the player's data, stands at club
 // information's volume and the grounds' management camera takes over the camera for its flight. (Its picture in
-// the world is not checked here: within this fixture's frames the flight does not move the camera.)
+// the world is not checked here: this fixture's frames move no management flight, club information's neither.)
 TEST_F(PlaygroundHudDrawnTest, TheGroundsStatisticsPanelOpensAtClubInformationsPlaceAndTakesTheCamera)
 {
     m_kScreen = new ZrPlaygroundTestScreen();
