@@ -19,6 +19,7 @@
 #include "platform/flash/ZrFxTestDriver.h"
 #include "tests/EnTestEngineScope.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
+#include "tests/ZrTestLanguage.h"
 #include "tests/ZrTestFileBytes.h"
 
 #include <gtest/gtest.h>
@@ -99,26 +100,13 @@ protected:
     // The bundled language files' English texts, applied as the game applies them at start.
     void LoadLanguageTexts()
     {
-        const struct
-        {
-            const char* m_pFolder;
-            const char16_t* m_pPath;
-        } folders[] = {{"Settings/Language", u"Settings\\Language"}, {"Settings/Btv/Language", u"Settings\\Btv\\Language"}};
-        // The files hold both languages: the game's filter keeps this one's blocks.
-        ZrXmlDocManager* documents = ZrXmlDocManager::GetInstance();
-        ZrXmlCoreAppFilter::AddCoreConditions(documents->GetFilter());
-        const bool filtered = documents->IsFilterEnabled();
-        documents->SetFilterEnabled(true);
-        for (const auto& folder : folders) {
-            const std::filesystem::path bundled = std::string(BTV_GAMEDATA_SOURCE_DIR) + "/" + folder.m_pFolder;
+        for (const char* folder : {"Settings/Language", "Settings/Btv/Language"}) {
+            const std::filesystem::path bundled = std::string(BTV_GAMEDATA_SOURCE_DIR) + "/" + folder;
             for (const auto& entry : std::filesystem::directory_iterator(bundled))
                 if (entry.path().extension() == ".xml")
-                    WriteFile(Work() / folder.m_pFolder / entry.path().filename(), ReadFile(entry.path()));
-            EXPECT_TRUE(ZrSettingsLoader::LoadFolder(ZrPath(folder.m_pPath), ZrSettings::RIGHTS_LANGUAGE, false))
-                << folder.m_pFolder;
+                    WriteFile(Work() / folder / entry.path().filename(), ReadFile(entry.path()));
         }
-        documents->SetFilterEnabled(filtered);
-        documents->FlushCache();
+        ZrTestLoadLanguageFolders();
     }
 #endif
     static ZrFxNodeInfo Node(ZrGuiMovie* movie, const char* path)

@@ -2,7 +2,8 @@
 // opens the club-grounds screen, whose level the renderer manager draws and whose HUD the Flash manager draws in the
 // HUD pass. The phase label shows the career's month and year in the player's ink width, and the day bar is filled
 // to the career's time of the current phase in the theme's fill colour, the rest in the bar's own colour. The
-// planner's button carries its caption, and the screen sets the time buttons to each speed it applies.
+// planner's button carries its caption, and the screen sets the time buttons to each speed it applies. The grounds'
+// 3D statistics panel opens at club information's place.
 #include "game/screens/ZrPlaygroundTestScreen.h"
 
 #include "career/managers/ZrTimeManagementComponent.h"
@@ -26,12 +27,15 @@
 #include "screens/club/ZrGuiInterfaceGameHUD.h"
 #include "screens/club/ZrGuiCameraController.h"
 #include "screens/club/ZrPlaygroundGuiManager.h"
+#include "screens/match/ZrGuiInterfacePlayerStats.h"
+#include "screens/match/ZrPortraitBar.h"
 #include "tests/ZrClubGroundsFrame.h"
 #include "app/ZrCamera.h"
 #include "app/ZrLevel.h"
 #include "tests/ZrTestBuildWorld.h"
 #include "tests/ZrInkMeasure.h"
 #include "tests/ZrLogCapture.h"
+#include "tests/ZrTestLanguage.h"
 #include "render/trees/ZrTreesManager.h"
 #include "ai/ZrGomapSchedule.h"
 #include "core/ZrRandomizer.h"
@@ -107,6 +111,8 @@ protected:
         ASSERT_FALSE(ZrSquadData(squad).GetUserSquadData().IsNull());
         ASSERT_TRUE(ZrFileSystem::SetCurrentDir(ZrTestUtf8Path(BTV_GAMEDATA_BUILD_DIR), true));
         ASSERT_TRUE(ZrGomapSchedulesLibrary::Get().Load(ZrPath(u"Scripts\\Gameplay\\Schedules")));
+        // The game reads its language files at start: the HUD's captions show their texts, not their keys.
+        ASSERT_TRUE(ZrTestLoadLanguageFolders());
         m_spFont = std::make_shared<const std::string>(ReadFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
     }
     void Stop()
@@ -239,10 +245,10 @@ TEST_F(PlaygroundHudDrawnTest, TheHudOverTheGroundsShowsTheCareersMonthAndYearAn
     const u32 empty = Screen(bar.m_fX + bar.m_fWidth * (share + 0.02f));
     EXPECT_TRUE(Near(PixelAt(shot.Get(), filled, y), BAR_FILL)) << "at " << filled;
     EXPECT_TRUE(Near(PixelAt(shot.Get(), empty, y), BAR_TRACK)) << "at " << empty;
-    // The planner's button shows its caption's key (no language is read here), inked over the button's fill.
+    // The planner's button shows its caption's English text, inked over the button's fill.
     ZrFxNodeInfo planner;
     ASSERT_TRUE(view->GetNodeInfo("TimeControlButton", planner));
-    EXPECT_EQ(planner.m_strShownText, "ZR_GUI_HUD_PLANNER");
+    EXPECT_EQ(planner.m_strShownText, "Planner");
     const u32 buttonFill = PixelAt(shot.Get(), Screen(planner.m_fX + 1), Screen(planner.m_fY + 1));
     EXPECT_TRUE(ZrTestInkedColumns(shot.Get(), Screen(planner.m_fX), Screen(planner.m_fX + planner.m_fWidth),
                                    Screen(planner.m_fY), Screen(planner.m_fY + planner.m_fHeight), buttonFill, first,
@@ -446,4 +452,57 @@ TEST_F(PlaygroundHudDrawnTest, TheMarketOverTheGroundsThroughDirect3D10MatchesIt
                             << cells[1][i * 3 + 2] << ")";
     }
     EXPECT_LE(over, 8u) << "cells differing by more than 4/255";
+}
+
+// The grounds' 3D statistics panel on the started grounds, asked for a squad player as club information's rows ask:
+// it completed hidden with the grounds and its panel bound; shown, it holds the player's data, stands at club
+// information's volume and the grounds' management camera takes over the camera for its flight. (Its picture in
+// the world is not checked here: this fixture's frames move no management flight, club information's neither.)
+TEST_F(PlaygroundHudDrawnTest, TheGroundsStatisticsPanelOpensAtClubInformationsPlaceAndTakesTheCamera)
+{
+    m_kScreen = new ZrPlaygroundTestScreen();
+    m_kScreen->m_iSaveSlot = ZrBtvScreen::NO_SAVE_SLOT;
+    ASSERT_TRUE(m_kScreen->BeginLoad(nullptr));
+    ZrEventsManager::Instance()->ApplyPendingSubscriptions();
+    for (u32 i = 0; i < 10 && m_kScreen->GetState() == ZrScreen::LOADING; ++i) {
+        ZrFlashManager::Get()->Update(false);
+        ZrGuiManager::Get()->Update(nullptr);
+        ZrEventsManager::Instance()->DispatchQueuedMessages();
+    }
+    ASSERT_EQ(m_kScreen->GetState(), ZrScreen::LOADED) << ZrTestLogText(ZrLogger::ERROR);
+    // As the game starts a screen: the grounds' camera on its orbit, the management screens' camera controller set.
+    ASSERT_TRUE(m_kScreen->StartRunning()) << ZrTestLogText(ZrLogger::ERROR);
+    ZrLevel* level = m_kScreen->GetLevel();
+    level->StartRendering();
+    m_kScreen->SetLogicPause(true);
+    auto* gui = static_cast<ZrPlaygroundGuiManager*>(level->GetComponentByName(ZrString8("PlaygroundGuiManager")));
+    ASSERT_TRUE(gui);
+    for (u32 i = 0; i < 3; ++i)
+        Step();
+    auto* stats =
+        static_cast<ZrGuiInterfacePlayerStats3d*>(gui->GetInterface(ZrPlaygroundGuiManager::INTERFACE_PLAYER_STATS_3D));
+    ASSERT_TRUE(stats);
+    ASSERT_EQ(stats->GetStatus(), ZrGuiInterface::COMPLETED);
+    EXPECT_FALSE(stats->IsVisible()) << "completed hidden";
+    ASSERT_TRUE(stats->GetPanel().IsInitialized());
+    ASSERT_EQ(stats->GetItemCount(), 1u);
+    ZrPortraitBar* bar = gui->GetHud() ? gui->GetHud()->GetPortraitBar() : nullptr;
+    ASSERT_TRUE(bar && bar->GetPlayerCount() > 0);
+    ZrPlayerData player;
+    ASSERT_TRUE(bar->GetPlayerData(0, player));
+
+    gui->ShowPlayerStats(nullptr, player.GetRecord());
+    EXPECT_TRUE(stats->IsVisible());
+    EXPECT_EQ(stats->GetPlayer(), player.GetRecord());
+    EXPECT_GE(stats->GetPanel().GetLastAttributes().size(), ZrPlayerStatsPanel::STAT_ITEM_COUNT * 4);
+    EXPECT_EQ(ZrGuiManager::Get()->GetTopModal(), stats) << "modal";
+    ASSERT_TRUE(gui->GetCameraController());
+    EXPECT_EQ(level->GetActiveCamera()->GetActiveController(), gui->GetCameraController());
+    ZrSceneObject* volume = level->FindEntityByName(ZrString8("ClubInfoPanelVolume"));
+    ASSERT_TRUE(volume && stats->GetItem(0).m_kModel);
+    const ZrVec3 at = stats->GetItem(0).m_kModel->Prop_GetTranslation();
+    const ZrVec3 want = volume->Prop_GetTranslation();
+    EXPECT_NEAR(at.GetX(), want.GetX(), 1e-3f);
+    EXPECT_NEAR(at.GetY(), want.GetY(), 1e-3f);
+    EXPECT_NEAR(at.GetZ(), want.GetZ(), 1e-3f);
 }

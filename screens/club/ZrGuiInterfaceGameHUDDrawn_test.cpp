@@ -37,7 +37,7 @@
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrObjectModelTestSupport.h"
 #include "tests/ZrStripTexel.h"
-#include "tests/ZrTestUserClub.h"
+#include "tests/ZrTestPortraitClub.h"
 
 #include <gtest/gtest.h>
 
@@ -302,31 +302,6 @@ TEST_F(HudToastDrawnTest, TheWeatherIconShowsItsPictureOnTheBarsGround)
 
 namespace
 {
-// A user club of five for the strip, made before the HUD opens.
-class DrawnPortraitClub : public ZrTestUserClub
-{
-public:
-    void Start() { SetUp(); }
-    void Stop() { TearDown(); }
-    void TestBody() override {}
-    std::vector<u32> Make(u32 n)
-    {
-        u32 squad = 0;
-        MakeClub(0, &squad);
-        std::vector<u32> players;
-        for (u32 i = 0; i < n; ++i) {
-            const u32 player = AddClubPlayer(squad, 300 + i);
-            ZrPlayersDataTable::SetFirstRole(player, 66);
-            ZrPlayersDataTable::SetShirtNumber(player, u8(10 + i));
-            ZrPlayerData(player).GetUserPlayerData();
-            players.push_back(player);
-        }
-        return players;
-    }
-    // A player of another club.
-    u32 AddStranger() { return AddSquadPlayer(AddSquad(u"Ostrava"), 900); }
-};
-
 class HudPortraitStripDrawnTest : public HudToastDrawnTest
 {
 protected:
@@ -340,7 +315,8 @@ protected:
         HudToastDrawnTest::TearDown();
         m_kClub.Stop();
     }
-    DrawnPortraitClub m_kClub;
+    // A user club for the strip, made before the HUD opens.
+    ZrTestPortraitClub m_kClub;
 };
 } // namespace
 
@@ -517,13 +493,8 @@ TEST_F(HudPortraitStripDrawnTest, AnotherClubsPlayersStatisticsShowHisDrawnPortr
 {
     std::filesystem::copy_file(std::filesystem::path(BTV_ESF_DIR) / "ShirtKits.esf", Work() / "ShirtKits.esf",
                                std::filesystem::copy_options::overwrite_existing);
-    WriteFile(Work() / "Character" / "Player" / "Common" / "XML" / "Portrait.xml", R"(<stream>
-<object class="ZrCamera" name="PortraitCamera"><translation value="-5 0 0"/>
-  <scene_object><frustum left="-0.5" right="0.5" top="0.5" bottom="-0.5" near="1" far="100" ortho="false"/>
-  </scene_object></object>
-<object class="ZrEntity" name="Portrait_${playerRowId}"><scene_object class="ZrModel">
-  <scene_graph class="ZrSceneGraph" esf="ShirtKits.esf" root="Kit0"/></scene_object></object>
-</stream>)");
+    WriteFile(Work() / "Character" / "Player" / "Common" / "XML" / "Portrait.xml",
+              ZrTestPortraitSceneXml("PortraitCamera", "Portrait_${playerRowId}", "Kit0"));
     ZrXmlDocManager::GetInstance()->FlushCache();
     m_kClub.Make(1);
     const u32 stranger = m_kClub.AddStranger();

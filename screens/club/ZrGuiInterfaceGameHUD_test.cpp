@@ -1089,3 +1089,95 @@ TEST_F(HudLayoutsTest, PopUpsCollapseOutOfTheWayWhileAModalWindowPausesTheHud)
     EXPECT_FALSE(shown(2)) << "two toasts, two pop-ups";
     m_kLevel->DetachAllComponents(false);
 }
+
+namespace
+{
+// The grounds' 3D statistics panel over its bundled layout, opened as the grounds' GUI manager opens it.
+class PlayerStats3dTest : public HudPortraitBarTest
+{
+protected:
+    void SetUp() override
+    {
+        HudPortraitBarTest::SetUp();
+        const std::string source = BTV_GAMEDATA_SOURCE_DIR;
+        for (const char* file : {"Flash/Gui/GuiPlayerStats3d.xml", "Flash/GuiPlayerStats3d.gfx"})
+            WriteFile(Work() / file, ReadFile(source + "/" + file));
+        ZrXmlDocManager::GetInstance()->FlushCache();
+    }
+    void TearDown() override
+    {
+        if (m_kStats)
+            ZrGuiManager::Get()->CloseInterface(m_kStats.Get());
+        ZrGuiManager::Get()->UpdateStep(0.04f);
+        m_kStats = nullptr;
+        HudPortraitBarTest::TearDown();
+    }
+    ZrGuiInterfacePlayerStats3d* Open()
+    {
+        m_kStats = new ZrGuiInterfacePlayerStats3d();
+        m_kStats->SetLevel(m_kLevel.Get());
+        ZrGuiManager::Get()->OpenInterface(m_kStats.Get());
+        ZrGuiManager::Get()->UpdateStep(0.04f);
+        return m_kStats.Get();
+    }
+    ZrRefPtr<ZrGuiInterfacePlayerStats3d> m_kStats;
+};
+} // namespace
+
+// Its load completes hidden, with the panel bound to the layout's "PlayerStatistics" window, its movie on a pick model
+// and close on cancel cleared. A user player's data goes to the movie with the psychology tab on; the tab chosen is
+// the owner's stored tab, and the next player opens on it (another club's player: his history, the psychology tab
+// off). Cancel hides the panel and lets go of the portrait, and the panel stays open for the next player.
+TEST_F(PlayerStats3dTest, ThePanelLoadsHiddenShowsAPlayerOnTheStoredTabAndItsCancelOnlyHidesIt)
+{
+    m_kClub.Make(2, {66});
+    ZrGuiInterfacePlayerStats3d* stats = Open();
+    ASSERT_EQ(stats->GetStatus(), ZrGuiInterface::COMPLETED);
+    EXPECT_FALSE(stats->IsLayoutMissing());
+    ZrPlayerStatsPanel& panel = stats->GetPanel();
+    ASSERT_TRUE(panel.IsInitialized()) << "bound to the layout's window";
+    EXPECT_FALSE(stats->IsVisible()) << "completed hidden";
+    EXPECT_FALSE(panel.IsCloseOnCancel());
+    EXPECT_EQ(stats->GetItemCount(), 1u) << "the movie on its pick model";
+
+    const u32 player = m_kClub.m_kPlayers[0];
+    ZrPlayersDataTable::SetSurname(player, ZrConstString16(u"Tovst"));
+    stats->SetPlayer(player);
+    stats->SetVisible(true);
+    ASSERT_EQ(panel.GetLastPlayerData().size(), ZrPlayerStatsPanel::PLAYER_DATA_COUNT);
+    EXPECT_TRUE(ZrSameText(panel.GetLastPlayerData()[0].GetString(), ZrConstString16(u"Tovst")));
+    EXPECT_FALSE(panel.GetLastPlayerData()[22].GetBool()) << "the user's own squad";
+    EXPECT_FALSE(panel.IsPsychologyDisabled());
+    EXPECT_GE(panel.GetLastAttributes().size(), ZrPlayerStatsPanel::STAT_ITEM_COUNT * 4 + 1)
+        << "the attributes tab first";
+    EXPECT_TRUE(Node(stats->GetPanelMovie(), "PlayerStatistics.AttributesPanel").m_bVisible);
+    stats->Update();
+
+    // The history tab, clicked as the movie sends it: the owner stores it.
+    ZrFlashValue left;
+    left.SetNumber(0.0f);
+    auto* tab = ZrRttiKindCast<ZrGuiButton>(stats->GetPanelMovie()->FindChildByName(ZrConstString8("RightButton"), true));
+    ASSERT_TRUE(tab);
+    tab->OnEvent(ZrGuiButton::EVENT_CLICK, &left, 1);
+    EXPECT_EQ(stats->GetStoredTab(), ZrPlayerStatsPanel::TAB_HISTORY);
+    const u32 stranger = m_kClub.AddStranger();
+    stats->SetPlayer(stranger);
+    EXPECT_EQ(panel.GetPlayer(), stranger);
+    EXPECT_EQ(panel.GetTab(), ZrPlayerStatsPanel::TAB_HISTORY) << "the next player opens on the stored tab";
+    EXPECT_TRUE(panel.GetLastHistory().empty()) << "his history, of no record";
+    EXPECT_TRUE(panel.IsPsychologyDisabled());
+    EXPECT_TRUE(panel.GetLastPlayerData()[2].GetBool());
+    EXPECT_TRUE(Node(stats->GetPanelMovie(), "PlayerStatistics.CentralButton").m_bDisabled);
+    EXPECT_TRUE(Node(stats->GetPanelMovie(), "PlayerStatistics.HistoryScrollingList").m_bVisible);
+    EXPECT_FALSE(Node(stats->GetPanelMovie(), "PlayerStatistics.AttributesPanel").m_bVisible);
+
+    // Cancel, as the movie's button sends it.
+    auto* cancel = ZrRttiKindCast<ZrGuiButton>(stats->GetPanelMovie()->FindChildByName(ZrConstString8("Cancel"), true));
+    ASSERT_TRUE(cancel);
+    EXPECT_NE(panel.GetPortrait().GetLoad(), nullptr) << "his portrait object";
+    cancel->OnEvent(ZrGuiButton::EVENT_CLICK, &left, 1);
+    EXPECT_FALSE(stats->IsVisible());
+    EXPECT_EQ(panel.GetPortrait().GetLoad(), nullptr) << "let go of";
+    ZrGuiManager::Get()->UpdateStep(0.04f);
+    EXPECT_TRUE(ZrGuiManager::Get()->IsOpen(stats)) << "open for the next player";
+}

@@ -334,7 +334,12 @@ bool ZrPlaygroundGuiManager::Initialize(ZrObject* levelOwner)
              ZrGameApplication* application = ZrGameApplication::Instance();
              return new ZrGuiInterfaceClubInfo(l, application ? application->GetUserCurrentSquad() : ZrDbRowRef{0, 0});
          }},
-        {"ZrGuiInterfacePlayerStats3d", [](ZrLevel*) -> ZrGuiInterface* { return new ZrGuiInterfacePlayerStats3d(); }},
+        {"ZrGuiInterfacePlayerStats3d",
+         [](ZrLevel* l) -> ZrGuiInterface* {
+             auto* stats = new ZrGuiInterfacePlayerStats3d();
+             stats->SetLevel(l);
+             return stats;
+         }},
         {"ZrGuiInterfaceCompetition", [](ZrLevel* l) -> ZrGuiInterface* { return new ZrGuiInterfaceCompetition(l); }},
         {"ZrGuiInterfaceTacticalEditor",
          [](ZrLevel* l) -> ZrGuiInterface* {

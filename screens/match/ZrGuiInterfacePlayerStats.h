@@ -1,11 +1,13 @@
 // ZrGuiInterfacePlayerStats2d and ZrGuiInterfacePlayerStats3d: the player statistics screens (the HUD's overlay and
-// the club grounds' 3D panel). The overlay loads "Flash\Gui\GuiPlayerStats2d.xml" and shows the chosen player:
-// his data array through "_root.PlayerStatsManager.UpdatePlayerData", and the history list on its tab; the
+// the club grounds' 3D panel), each carrying one player stats panel. The overlay loads
+// "Flash\Gui\GuiPlayerStats2d.xml", the 3D panel "Flash\Gui\GuiPlayerStats3d.xml"; the panel shows the chosen
+// player: his data array through "_root.PlayerStatsManager.UpdatePlayerData", and the history list on its tab; the
 // psychology tab is disabled for a player of another squad.
 #pragma once
 
 #include "core/ZrDate.h"
 #include "core/ZrDelegateList.h"
+#include "core/ZrTask.h"
 #include "gui/ZrFlashValue.h"
 #include "gui/ZrGui2dInterface.h"
 #include "gui/ZrGui3dInterface.h"
@@ -22,111 +24,115 @@ class ZrGuiStatusIndicator;
 class ZrGuiMovie;
 class ZrGuiScrollingList;
 
-class ZrGuiInterfacePlayerStats2d : public ZrGui2dInterface
+class ZrGuiInterfacePlayerStats2d : public ZrGui2dInterface, public ZrPlayerStatsListener
 {
 public:
     // The mode in which the HUD's panel follows the portrait bar.
     static constexpr u32 MODE_HUD = 3;
+    static constexpr i64 REFRESH_SECONDS = ZrPlayerStatsPanel::REFRESH_SECONDS;
+    static constexpr f32 PORTRAIT_STEP = ZrPlayerStatsPanel::PORTRAIT_STEP;
+    static constexpr u32 FACTOR_COUNT = ZrPlayerStatsPanel::FACTOR_COUNT;
+    static constexpr u32 VICE_COUNT = ZrPlayerStatsPanel::VICE_COUNT;
 
+    ZrGuiInterfacePlayerStats2d();
     // The layout; a layout that does not load leaves the interface without a panel (it shows nothing).
     bool Initialise() override;
     void Detach() override;
-    // While shown on a player who walks the club world: his data sent again once at least 250 s of game time
-    // have passed since it was last sent.
+    // While shown: the panel's update (the live portrait, a walking player's data sent again at most once per
+    // 250 s of game time).
     void Update() override;
-    static constexpr i64 REFRESH_SECONDS = 250;
-    u32 GetSendCount() const { return m_uSends; }
-    void Prepare() { m_uMode = MODE_HUD; }
+    // Hidden, the portrait draws no more.
+    void SetVisible(bool visible) override;
+    u32 GetSendCount() const { return m_kPanel.GetSendCount(); }
+    // The HUD keeps its overlay open and only hides it: its cancel does not close it through the GUI manager.
+    void Prepare()
+    {
+        m_uMode = MODE_HUD;
+        m_kPanel.SetCloseOnCancel(false);
+    }
     u32 GetMode() const { return m_uMode; }
-    // The level whose squad manager and injury manager tell his entity and injuries.
-    void SetLevel(ZrComponentsTarget* level) { m_pLevel = level; }
+    void SetLevel(ZrComponentsTarget* level) { m_kPanel.SetLevel(level); }
     // A player record: his portrait taken, his data sent to the movie, then the selected tab's.
-    void SetPlayer(u32 player);
-    const ZrPlayerStatsPortrait& GetPortrait() const { return m_kPortrait; }
-    // Waits for the portrait's load to end and shows it (as the next update would); false without one.
-    bool WaitForPortrait();
-    u32 GetPlayer() const { return m_uPlayer; }
-    // No player shown: his portrait let go of.
-    void Clear();
+    void SetPlayer(u32 player) { m_kPanel.UpdatePlayerData(player, true); }
+    ZrPlayerStatsPanel& GetPanel() { return m_kPanel; }
+    const ZrPlayerStatsPortrait& GetPortrait() const { return m_kPanel.GetPortrait(); }
+    bool WaitForPortrait() { return m_kPanel.WaitForPortrait(); }
+    u32 GetPlayer() const { return m_kPanel.GetPlayer(); }
+    void Clear() { m_kPanel.Clear(); }
     void Refresh() { ++m_uRefreshes; }
     u32 GetRefreshCount() const { return m_uRefreshes; }
     // The tab buttons' handler: 0 attributes, 1 psychology, 2 history.
-    void SelectTab(u32 tab);
-    u32 GetTab() const { return m_uTab; }
+    void SelectTab(u32 tab) { m_kPanel.SelectTab(tab); }
+    u32 GetTab() const { return m_kPanel.GetTab(); }
     bool IsLoaded() const { return m_kMovie.Get() != nullptr; }
     ZrGuiMovie* GetPanelMovie() const { return m_kMovie.Get(); }
+    const std::vector<ZrFlashValue>& GetLastPlayerData() const { return m_kPanel.GetLastPlayerData(); }
+    const std::vector<ZrPlayerStatsPanel::HistoryRow>& GetLastHistory() const { return m_kPanel.GetLastHistory(); }
+    const std::vector<ZrFlashValue>& GetLastAttributes() const { return m_kPanel.GetLastAttributes(); }
+    const ZrPlayerStatsPanel::Hints& GetLastHints() const { return m_kPanel.GetLastHints(); }
+    void UpdatePlayerAttributes() { m_kPanel.UpdatePlayerAttributes(); }
+    bool IsPsychologyDisabled() const { return m_kPanel.IsPsychologyDisabled(); }
+    void UpdatePsychology() { m_kPanel.UpdatePsychology(); }
+    i32 GetMoodIcon() const { return m_kPanel.GetMoodIcon(); }
+    const ZrString8& GetMoodTextId() const { return m_kPanel.GetMoodTextId(); }
+    i32 GetFactorFrame(u32 element) const { return m_kPanel.GetFactorFrame(element); }
+    i32 GetViceState(u32 bar) const { return m_kPanel.GetViceState(bar); }
 
-    // What was last sent, for its readers.
-    const std::vector<ZrFlashValue>& GetLastPlayerData() const { return m_kPlayerData; }
-    const std::vector<ZrPlayerStatsPanel::HistoryRow>& GetLastHistory() const { return m_kHistory; }
-    const std::vector<ZrFlashValue>& GetLastAttributes() const { return m_kAttributes; }
-    const ZrPlayerStatsPanel::Hints& GetLastHints() const { return m_kHints; }
-    // The attributes tab: the stat items' values and trends sent to the movie, their labels' hints.
-    void UpdatePlayerAttributes();
-    bool IsPsychologyDisabled() const { return m_bPsychologyDisabled; }
-    // The psychology tab's widgets from the player's user data (a player of another squad leaves them untouched).
-    void UpdatePsychology();
-    // The last mood icon, label text id, factor frames and vice bar states written.
-    i32 GetMoodIcon() const { return m_iMoodIcon; }
-    const ZrString8& GetMoodTextId() const { return m_strMoodTextId; }
-    i32 GetFactorFrame(u32 element) const { return element < FACTOR_COUNT ? m_aiFactorFrames[element] : -1; }
-    i32 GetViceState(u32 bar) const { return bar < VICE_COUNT ? m_aVices[bar].m_iState : -1; }
-
-    static constexpr u32 FACTOR_COUNT = 7;
-    static constexpr u32 VICE_COUNT = 6;
+    // The owner slots: the close tells the opener through the "closed" list.
+    void SetCloseOnCancel(bool close) override { m_kPanel.SetCloseOnCancel(close); }
+    void Close() override;
+    void SetTab(u32) override {}
 
     ZrDelegateList m_kClosed;
 
 private:
-    // The selected tab's panel shown, the two others hidden (the movie has no tab frames of its own).
-    void ShowTabPanel();
-    // The loaded portrait drawn into the picture's texture; once drawn the loading panel over the picture goes.
-    void OnPortraitLoaded();
-    void UpdatePlayerData();
-    void UpdateHistory();
-    void OnTab(ZrGuiWidget* widget, i32 value);
-    void OnCancel(ZrGuiWidget* widget, i32 value);
-
     ZrRefPtr<ZrGuiMovie> m_kMovie;
-    ZrPlayerStatsPortrait m_kPortrait;
-    ZrGuiButton* m_apTabs[3] = {};
-    ZrGuiButton* m_pCancel = nullptr;
-    ZrGuiScrollingList* m_pHistory = nullptr;
-    ZrComponentsTarget* m_pLevel = nullptr;
-    struct ViceBar
-    {
-        ZrGuiStatusIndicator* m_pBar = nullptr;
-        u32 m_uVice = 0;
-        i32 m_iState = -1;
-    };
-    ZrGuiMultiIcon* m_pMoodIcon = nullptr;
-    ZrGuiLabel* m_pMoodLabel = nullptr;
-    ZrGuiMultiIcon* m_apFactors[FACTOR_COUNT] = {};
-    ViceBar m_aVices[VICE_COUNT];
-    i32 m_iMoodIcon = -1;
-    ZrString8 m_strMoodTextId;
-    i32 m_aiFactorFrames[FACTOR_COUNT] = {-1, -1, -1, -1, -1, -1, -1};
-    std::vector<ZrFlashValue> m_kPlayerData;
-    std::vector<ZrPlayerStatsPanel::HistoryRow> m_kHistory;
-    std::vector<ZrFlashValue> m_kAttributes;
-    ZrPlayerStatsPanel::Hints m_kHints;
-    ZrGuiLabel* m_apValueLabels[ZrPlayerStatsPanel::STAT_ITEM_COUNT] = {};
-    ZrGuiLabel* m_apSecondLabels[ZrPlayerStatsPanel::STAT_ITEM_COUNT] = {};
+    ZrPlayerStatsPanel m_kPanel;
     u32 m_uMode = 0;
-    u32 m_uPlayer = 0;
     u32 m_uRefreshes = 0;
-    u32 m_uTab = 0;
-    u32 m_uSends = 0;
-    ZrDate m_kSentAt;
-    bool m_bPsychologyDisabled = false;
 };
 
-class ZrGuiInterfacePlayerStats3d : public ZrGui3dInterface
+// The grounds' 3D statistics panel: the same panel over "Flash\Gui\GuiPlayerStats3d.xml" (its window
+// "PlayerStatistics"), loaded by a load job, placed at "ClubInfoPanelVolume" and looked at from
+// "ClubInfoPanelCamera" while shown, modal; its cancel hides it.
+class ZrGuiInterfacePlayerStats3d : public ZrGui3dInterface, public ZrPlayerStatsListener
 {
 public:
-    void SetPlayer(u32 player) { m_uPlayer = player; }
-    u32 GetPlayer() const { return m_uPlayer; }
+    static constexpr const char* LAYOUT = "Flash\\Gui\\GuiPlayerStats3d.xml";
+
+    ZrGuiInterfacePlayerStats3d();
+    ~ZrGuiInterfacePlayerStats3d() override;
+
+    bool Initialise() override;
+    void Detach() override;
+    void Update() override;
+    void SetVisible(bool visible) override;
+    // His data sent (portrait included), then the psychology sub-panel reset to the stored tab.
+    void SetPlayer(u32 player);
+    u32 GetPlayer() const { return m_kPanel.GetPlayer(); }
+    void SelectTab(u32 tab) { m_kPanel.SelectTab(tab); }
+    ZrPlayerStatsPanel& GetPanel() { return m_kPanel; }
+    const ZrPlayerStatsPanel& GetPanel() const { return m_kPanel; }
+    ZrGuiMovie* GetPanelMovie() const { return m_kLoaded.Get(); }
+    bool IsLayoutMissing() const { return m_bLayoutMissing; }
+
+    void SetCloseOnCancel(bool close) override { m_kPanel.SetCloseOnCancel(close); }
+    // Hides the panel.
+    void Close() override { SetVisible(false); }
+    void SetTab(u32 tab) override { m_uStoredTab = tab; }
+    u32 GetStoredTab() const { return m_uStoredTab; }
+    // The main thread's part after the load job: the panel bound to the layout's window, the movie placed on its
+    // pick model; completed hidden.
+    void MarkCompleted() override;
 
 private:
-    u32 m_uPlayer = 0;
+    // The worker's part: the layout and its window, the panel bound to it.
+    void LoadLayoutJob();
+
+    ZrRefPtr<ZrGuiMovie> m_kLoaded;
+    ZrPlayerStatsPanel m_kPanel;
+    u32 m_uStoredTab = 0;
+    bool m_bLayoutMissing = false;
+    bool m_bShown = false;
+    ZrTaskMemberJob<ZrGuiInterfacePlayerStats3d> m_kLoadJob{this, &ZrGuiInterfacePlayerStats3d::LoadLayoutJob};
 };

@@ -23,6 +23,7 @@
 #include "scene/ZrSceneGraphNode.h"
 #include "scene/ZrSceneObject.h"
 #include "scene/ZrUpdateContext.h"
+#include "screens/club/ZrPortraitScene.h"
 #include "world/ZrPortraitComponent.h"
 
 #include <cstdio>
@@ -43,19 +44,29 @@ ZrString16 ZrPlayerStatsPortrait::PlayerRowId(u32 player)
 
 bool ZrPlayerStatsPortrait::Initialize(ZrFlashMovie* movie, EnRenderer* renderer)
 {
+    u32 width = 0, height = 0;
+    if (!movie || !movie->GetImageSize(ZrConstString8(PICTURE), width, height)) {
+        ZR_LOG_ERROR("ZrGuiInterfaceGameHUD::InternalInit error: could not get the texture size of \"%s\"\n", PICTURE);
+        width = height = 0;
+    }
+    return CreateTexture(width, height, renderer);
+}
+
+bool ZrPlayerStatsPortrait::CreateTexture(u32 width, u32 height, EnRenderer* renderer)
+{
+    m_spClick = nullptr;
+    m_spTarget = nullptr;
     m_spTexture = nullptr;
     m_uWidth = m_uHeight = 0;
-    if (!movie || !movie->GetImageSize(ZrConstString8(PICTURE), m_uWidth, m_uHeight)) {
-        ZR_LOG_ERROR("ZrGuiInterfaceGameHUD::InternalInit error: could not get the texture size of \"%s\"\n", PICTURE);
-        m_uWidth = m_uHeight = 0;
-    }
-    if (m_uWidth == 0 || m_uHeight == 0) {
-        ZR_LOG_ERROR("ZrPlayerStatsPortrait: the picture \"%s\" is %u x %u: no portrait is drawn\n", PICTURE, m_uWidth,
-                     m_uHeight);
+    if (width == 0 || height == 0) {
+        ZR_LOG_ERROR("ZrPlayerStatsPortrait: the picture \"%s\" is %u x %u: no portrait is drawn\n", PICTURE, width,
+                     height);
         return false;
     }
     if (!renderer)
         return false;
+    m_uWidth = width;
+    m_uHeight = height;
     EnTexture::FormatPreferences prefs;
     prefs.m_ePixelLayout = 6;
     prefs.m_eAlphaFmt = 2;
@@ -66,6 +77,13 @@ bool ZrPlayerStatsPortrait::Initialize(ZrFlashMovie* movie, EnRenderer* renderer
 
 void ZrPlayerStatsPortrait::ReleasePortrait()
 {
+    Pause();
+    m_spClick = nullptr;
+    m_spView = nullptr;
+    m_kCamera = nullptr;
+    m_kSceneObjects.clear();
+    m_bViewBuilt = false;
+    m_bSceneLoadTried = false;
     if (m_kComponent)
         m_kComponent->RemoveUse();
     m_kComponent = nullptr;
@@ -159,25 +177,29 @@ bool ZrPlayerStatsPortrait::WaitLoad()
     return PollLoad();
 }
 
-bool ZrPlayerStatsPortrait::Draw()
+ZrCamera* ZrPlayerStatsPortrait::GetCamera() const
 {
+    if (m_kComponent && m_kComponent->GetPortraitScene())
+        return m_kComponent->GetPortraitScene()->GetCamera();
+    return m_kCamera.Get();
+}
+
+void ZrPlayerStatsPortrait::BuildLoadedView()
+{
+    m_bViewBuilt = true;
     ZrScene* scene = m_pLoad && m_bLoadDone.load() && m_pLoad->IsLoaded() ? m_pLoad->GetScene() : nullptr;
-    EnRenderer* renderer = EnRenderer::GetRenderer();
-    if (!scene || !renderer || !m_spTexture)
-        return false;
+    if (!scene)
+        return;
     ZrRendererManager* manager = ZrRendererManager::Get();
     EnPointer<En3DRenderView> view(
         new En3DRenderView(nullptr, manager ? manager->GetCullingProcess() : nullptr, false));
-    bool camera = false;
     for (const ZrRefPtr<ZrObject>& element : scene->GetModuleElements()) {
         ZrObject* object = element.Get();
         if (ZrCamera* eye = ZrRttiKindCast<ZrCamera>(object)) {
-            ZrCamera::SetPerspective(eye, eye->GetVerticalFov(), f32(m_uWidth) / f32(m_uHeight), eye->GetNear(),
-                                     eye->GetFar());
-            ZrUpdateContext context;
-            eye->Update(context);
-            view->SetCamera(eye->GetEnCamera());
-            camera = true;
+            if (!m_kCamera) {
+                m_kCamera.Reset(eye);
+                view->SetCamera(eye->GetEnCamera());
+            }
             continue;
         }
         ZrSceneObject* sceneObject = ZrRttiKindCast<ZrSceneObject>(object);
@@ -189,29 +211,143 @@ bool ZrPlayerStatsPortrait::Draw()
         if (ZrSceneGraphNode* root = sceneObject->GetSceneGraphRoot())
             if (root->GetEngineObject())
                 view->AppendScene(root->GetEngineObject());
-        ZrUpdateContext context;
-        sceneObject->Update(context);
+        m_kSceneObjects.emplace_back(sceneObject);
     }
-    if (!camera) {
+    if (!m_kCamera) {
         ZR_LOG_ERROR("ZrPlayerStatsPortrait: the portrait scene of \"%s\" has no camera\n", PORTRAIT_FILE);
-        return false;
+        m_kSceneObjects.clear();
+        return;
     }
+    m_spView = view;
+}
+
+En3DRenderView* ZrPlayerStatsPortrait::PrepareView()
+{
+    if (m_kComponent) {
+        ZrPortraitScene* scene = m_kComponent->GetPortraitScene();
+        if (!scene)
+            return nullptr;
+        // Loaded at its first use, once: a failed load (logged by the scene) is not retried each frame.
+        if (!scene->GetLoadedScene() && !m_bSceneLoadTried) {
+            m_bSceneLoadTried = true;
+            if (!scene->LoadScene())
+                ZR_LOG_ERROR("ZrPlayerStatsPortrait: the walking player's portrait scene did not load\n");
+        }
+        return scene->GetLoadedScene() && scene->GetCamera() ? scene->GetRenderView() : nullptr;
+    }
+    if (!m_bViewBuilt && m_pLoad && m_bLoadDone.load())
+        BuildLoadedView();
+    return m_spView;
+}
+
+void ZrPlayerStatsPortrait::UpdateScene(f32 seconds)
+{
+    ZrCamera* eye = GetCamera();
+    if (eye)
+        ZrCamera::SetPerspective(eye, eye->GetVerticalFov(), f32(m_uWidth) / f32(m_uHeight), eye->GetNear(),
+                                 eye->GetFar());
+    // The walking player's scene is brought up to date by his component.
+    if (m_kComponent)
+        return;
+    ZrUpdateContext context;
+    context.SetUpdateTimeDelta(seconds);
+    if (eye)
+        eye->Update(context);
+    for (const ZrRefPtr<ZrSceneObject>& object : m_kSceneObjects)
+        object->Update(context);
+}
+
+EnViewRenderClick* ZrPlayerStatsPortrait::ClickFor(En3DRenderView* view)
+{
     if (!m_spTarget) {
-        m_spTarget = EnRenderTargetGroup::Create(m_spTexture->GetBuffer(), renderer, true, false);
+        EnRenderer* renderer = EnRenderer::GetRenderer();
+        m_spTarget = renderer && m_spTexture ? EnRenderTargetGroup::Create(m_spTexture->GetBuffer(), renderer, true,
+                                                                          false)
+                                             : nullptr;
         if (!m_spTarget)
-            return false;
+            return nullptr;
     }
-    EnPointer<EnViewRenderClick> click = ZrCreateTransparentViewClick(view, m_spTarget);
+    if (!m_spClick || m_spClick->GetViews().GetHeadPos() == nullptr ||
+        m_spClick->GetViews().GetHeadPos()->m_pkElement != view) {
+        Pause();
+        m_spClick = ZrCreateTransparentViewClick(view, m_spTarget);
+        m_spClick->SetPreProcessingCallback(&OnClickDrawn, this);
+    }
+    return m_spClick;
+}
+
+bool ZrPlayerStatsPortrait::OnClickDrawn(EnRenderClick*, void* portrait)
+{
+    ++static_cast<ZrPlayerStatsPortrait*>(portrait)->m_uDraws;
+    return true;
+}
+
+bool ZrPlayerStatsPortrait::Draw()
+{
+    En3DRenderView* view = m_spTexture && EnRenderer::GetRenderer() ? PrepareView() : nullptr;
+    if (!view)
+        return false;
+    UpdateScene(0.0f);
+    return DrawOneOff(view);
+}
+
+bool ZrPlayerStatsPortrait::DrawOneOff(En3DRenderView* view)
+{
+    EnViewRenderClick* click = ClickFor(view);
+    if (!click)
+        return false;
     EnPointer<EnDefaultClickRenderStep> step(new EnDefaultClickRenderStep());
     ZrDrawOneOffFrame(step, click);
-    click->SetRenderTargetGroup(nullptr);
-    ++m_uDraws;
     return true;
+}
+
+bool ZrPlayerStatsPortrait::Update(f32 seconds)
+{
+    // First the view (the walking player's scene loads at its first use), then his component's update, which takes
+    // his player and updates that scene, whether or not a picture is drawn.
+    En3DRenderView* view = m_spTexture && EnRenderer::GetRenderer() ? PrepareView() : nullptr;
+    UpdateOnce();
+    if (!view)
+        return false;
+    UpdateScene(seconds);
+    ZrRendererManager* manager = ZrRendererManager::Get();
+    ZrRenderPass* pass = manager ? manager->GetRenderPass(ZrRendererManager::PASS_PRE_PROCESS) : nullptr;
+    if (!pass)
+        return DrawOneOff(view);
+    EnViewRenderClick* click = ClickFor(view);
+    if (!click)
+        return false;
+    // Between screens the manager empties its passes of what it did not make: the click comes back here.
+    if (!IsClickInFrame())
+        pass->AddClick(click);
+    return true;
+}
+
+bool ZrPlayerStatsPortrait::IsClickInFrame() const
+{
+    ZrRendererManager* manager = ZrRendererManager::Get();
+    ZrRenderPass* pass = manager ? manager->GetRenderPass(ZrRendererManager::PASS_PRE_PROCESS) : nullptr;
+    if (!pass || !m_spClick)
+        return false;
+    for (auto* node = pass->GetRenderClicks().GetHeadPos(); node; node = node->m_pkNext)
+        if (node->m_pkElement == m_spClick)
+            return true;
+    return false;
+}
+
+void ZrPlayerStatsPortrait::Pause()
+{
+    ZrRendererManager* manager = ZrRendererManager::Get();
+    ZrRenderPass* pass = manager ? manager->GetRenderPass(ZrRendererManager::PASS_PRE_PROCESS) : nullptr;
+    if (pass && m_spClick)
+        while (pass->RemoveClick(m_spClick)) {
+        }
 }
 
 void ZrPlayerStatsPortrait::Shutdown()
 {
     ReleasePortrait();
+    m_spClick = nullptr;
     m_spTarget = nullptr;
     m_spTexture = nullptr;
 }
