@@ -550,7 +550,7 @@ TEST_F(HudPortraitStripDrawnTest, AnotherClubsPlayersStatisticsShowHisDrawnPortr
 TEST_F(HudPortraitStripDrawnTest, APictureOfNoSizeIsRefusedAndNothingIsDrawn)
 {
     std::string movie = ReadFile(std::string(BTV_GAMEDATA_SOURCE_DIR) + "/Flash/GuiPlayerStats2d.gfx");
-    for (const std::string declared :
+    for (const std::string& declared :
          {std::string(R"(  <image name="tempPlayerPic_01.png" w="128" h="128"/>)" "\n"),
           std::string(R"( image="tempPlayerPic_01.png")")}) {
         const size_t at = movie.find(declared);

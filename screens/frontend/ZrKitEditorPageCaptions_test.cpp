@@ -458,7 +458,7 @@ TEST(KitEditorPageCaptionsTest, EveryClubNameOfTheBundledWorldsFitsTheClubPage)
         const char* m_pName;
         u32 m_uWidth = 0, m_uPixels = 0, m_uWidest = 0;
         std::string m_strWidest;
-    } boxes[] = {{"team1"}, {"teamSelectText"}};
+    } boxes[] = {{"team1", 0, 0, 0, {}}, {"teamSelectText", 0, 0, 0, {}}};
     for (Box& b : boxes)
         box(b.m_pName, b.m_uWidth, b.m_uPixels);
     static const std::regex list(R"re((townStarts|townEnds)="([^"]*)")re");
