@@ -9,6 +9,7 @@
 #include "club/upgrades/ZrEnvironmentUpgradeManager.h"
 #include "core/ZrLogger.h"
 #include "core/ZrSettings.h"
+#include "data/ZrDataTables.h"
 #include "gui/ZrGuiLabel.h"
 #include "gui/ZrGuiMovie.h"
 #include "gui/ZrGuiRegistrations.h"
@@ -17,6 +18,7 @@
 #include "rtti/ZrEventsManager.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiGenericType.h"
+#include "screens/club/ZrGuiRegisteredInterfaces.h"
 #include "scene/ZrCollisionObject.h"
 #include "scene/ZrPickResults.h"
 #include "screens/training/ZrGuiTrainingSettings.h"
@@ -65,6 +67,13 @@ void PostNavmeshCollisionRequest()
     ZrEventsManager* events = ZrEventsManager::Instance();
     if (!events || !events->PostMessage(message))
         ZR_LOG_WARNING("%s", "Cannot queue a new message while shutting down.\n");
+}
+
+// What the training data give the exercise's bars; 0 without them.
+u8 ExerciseIntensity(const ZrTrainingGuiExercise& exercise)
+{
+    const ZrTrainingExerciseData* data = ZrTrainingExerciseData::Instance();
+    return data ? data->GetIntensity(exercise.m_uLevel, exercise.m_uType) : 0;
 }
 
 bool IsJoypadInput()
@@ -118,6 +127,37 @@ bool ZrGuiInterfaceTrainingCommon::HasAvailableExercise(const ZrTrainingGuiCateg
 {
     return std::any_of(category.m_kExercises.begin(), category.m_kExercises.end(),
                        [this](const ZrTrainingGuiExercise& exercise) { return IsOffered(exercise); });
+}
+
+bool ZrGuiInterfaceTrainingCommon::HasNewExercise(const ZrTrainingGuiCategory& category) const
+{
+    return std::any_of(category.m_kExercises.begin(), category.m_kExercises.end(),
+                       [this](const ZrTrainingGuiExercise& exercise) {
+                           const ZrDbRowRef row = ZrEnvironmentUpgradeManager::FindExerciseRow(exercise.m_uType, m_uLocation);
+                           return row.m_uRecord != 0 && !ZrEnvironmentExerciseDataTable::GetShown(row.m_uRecord);
+                       });
+}
+
+void ZrGuiInterfaceTrainingCommon::MarkExerciseShown(u32 type) const
+{
+    const ZrDbRowRef row = ZrEnvironmentUpgradeManager::FindExerciseRow(type, m_uLocation);
+    if (row.m_uRecord != 0 && !ZrEnvironmentExerciseDataTable::GetShown(row.m_uRecord))
+        ZrEnvironmentExerciseDataTable::SetShown(row.m_uRecord, true);
+}
+
+void ZrGuiInterfaceTrainingCommon::MarkShownExercises()
+{
+    for (const ZrTrainingGuiCategory& category : m_kCategories) {
+        if (!category.m_auMenuFlags[FLAG_NEW])
+            continue;
+        const ZrTrainingGuiExercise* only = nullptr;
+        u32 offered = 0;
+        for (const ZrTrainingGuiExercise& exercise : category.m_kExercises)
+            if (IsOffered(exercise) && ++offered == 1)
+                only = &exercise;
+        if (offered == 1)
+            MarkExerciseShown(only->m_uType);
+    }
 }
 
 void ZrGuiInterfaceTrainingCommon::SortCategories()
@@ -200,6 +240,7 @@ bool ZrGuiInterfaceTrainingCommon::OpenCategory(i32 k)
         if (!IsOffered(exercise) || (!first && exercise.m_uType == lastType))
             continue;
         m_kRows.push_back(exercise.m_strName);
+        MarkExerciseShown(exercise.m_uType);
         lastType = exercise.m_uType;
         first = false;
     }
@@ -388,16 +429,7 @@ void ZrGuiInterfaceTrainingCommon::ActivateSlot(u8 slot)
     }
 }
 
-f32 ZrGuiInterfaceTrainingCommon::LevelFraction(u32 level)
-{
-    switch (level) {
-    case 0: return 0.3f;
-    case 1: return 0.6f;
-    case 2:
-    case 3: return 1.0f;
-    default: return 0.0f;
-    }
-}
+f32 ZrGuiInterfaceTrainingCommon::LevelFraction(u32 level) { return ZrGuiExerciseDefinitions::LevelFraction(level); }
 
 void ZrGuiInterfaceTrainingCommon::FillExerciseDetails(ZrGuiMovie* movie, const ZrTrainingGuiExercise& exercise,
                                                        bool hideIntensityLabel)
@@ -415,12 +447,8 @@ void ZrGuiInterfaceTrainingCommon::FillExerciseDetails(ZrGuiMovie* movie, const 
         if (ZrGuiWidget* label = hideIntensityLabel ? find("Intensity") : nullptr)
             label->SetVisible(false);
     } else if (!skills.empty() && intensity) {
-        const ZrTrainingExerciseData* data = ZrTrainingExerciseData::Instance();
-        const ZrTrainingExerciseData::Entry* entry =
-            data ? data->FindEntryByType(exercise.m_uType, exercise.m_uLevel) : nullptr;
-        const bool improves = entry && !entry->m_kImprovements.empty();
         intensity->SetVisible(true);
-        intensity->SetValueFraction(improves ? LevelFraction(exercise.m_uLevel) : 0.0f);
+        ZrGuiExerciseDefinitions::SetIntensityBar(intensity, exercise.m_uLevel, ExerciseIntensity(exercise));
     }
     for (u32 row = 0; row < 3; ++row) {
         const std::string n = std::to_string(row + 1);
@@ -442,8 +470,7 @@ void ZrGuiInterfaceTrainingCommon::FillExerciseDetails(ZrGuiMovie* movie, const 
         } else {
             if (label)
                 label->SetTextId(ZrString8(ZrSkillsManager::GetSkillLabelKeyOfStat(skill.m_uColumn)));
-            if (bar)
-                bar->SetValueFraction(LevelFraction(skill.m_uSkillLevel));
+            ZrGuiExerciseDefinitions::SetSkillBar(bar, skill.m_uSkillLevel, ExerciseIntensity(exercise));
         }
     }
 }
@@ -584,6 +611,12 @@ void ZrGuiInterfaceTrainingBase::Update()
     keys.m_bPadY = g_kTrainingTriggerPadY.GetBoolValue();
     HandleSlotKeys(IsJoypadInput(), keys);
     ZrGui3dInterface::Update();
+}
+
+void ZrGuiInterfaceTrainingBase::Detach()
+{
+    MarkShownExercises();
+    ZrGuiInterfaceTrainingCommon::Detach();
 }
 
 u8 ZrGuiInterfaceTrainingBase::PickSlot(const ZrPickResults& hits) const

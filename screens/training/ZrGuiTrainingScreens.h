@@ -63,8 +63,15 @@ public:
     bool LoadCategories(const ZrPath& path);
     // The manager offers some exercise of the category at the location (its level enabled).
     bool HasAvailableExercise(const ZrTrainingGuiCategory& category) const;
-    // No record of the exercises shown at a location is kept yet: never new.
-    bool HasNewExercise(const ZrTrainingGuiCategory&) const { return false; }
+    // Some exercise of the category was made available at the location (its EnvironmentExercise row) and that row
+    // is not marked shown yet.
+    bool HasNewExercise(const ZrTrainingGuiCategory& category) const;
+    // Marks the EnvironmentExercise row of the type at the location shown (none: nothing); the row is the career's,
+    // so the mark goes with the day's save.
+    void MarkExerciseShown(u32 type) const;
+    // At closing: each new category whose manager offers exactly one of its exercises has that exercise marked shown
+    // (the others were marked when their list opened).
+    void MarkShownExercises();
     // Unavailable categories behind the available ones, each group in its order.
     void SortCategories();
     const std::vector<ZrTrainingGuiCategory>& GetCategories() const { return m_kCategories; }
@@ -220,6 +227,8 @@ public:
 
     // The slot of the building's sectors under the pointer's hits (their ray pick against the sectors entity).
     u8 PickSlot(const ZrPickResults& hits) const;
+    // Closing: the shown marks, then the 3D interface's detach.
+    void Detach() override;
     // The slot keys from the triggers and the input device, then the 3D interface's update.
     void Update() override;
 
