@@ -12,13 +12,19 @@
 #include "core/ZrLibraryModule.h"
 #include "core/ZrRandomizer.h"
 #include "core/ZrSettings.h"
+#include "core/ZrSettingsLoader.h"
+#include "core/ZrXmlConditionalFilter.h"
+#include "core/ZrXmlDocManager.h"
 #include "data/ZrDataTables.h"
 #include "data/ZrSquadData.h"
 #include "data/ZrUserSquadData.h"
 #include "engine/main/EnSystem.h"
 #include "game/app/ZrAppScreensModule.h"
 #include "game/flow/ZrSaveGameHelper.h"
+#include "engine/gfx/EnGFxMovie.h"
 #include "gui/ZrFlashManager.h"
+#include "gui/ZrFlashMovie.h"
+#include "platform/flash/ZrFxMovieView.h"
 #include "gui/ZrGuiLabel.h"
 #include "gui/ZrGuiManager.h"
 #include "gui/ZrGuiMovie.h"
@@ -29,19 +35,24 @@
 #include "scene/ZrModel.h"
 #include "scene/ZrUpdateContext.h"
 #include "screens/club/ZrGuiCameraController.h"
+#include "screens/club/ZrGuiRegisteredInterfaces.h"
 #include "screens/club/ZrPlaygroundGuiManager.h"
 #include "screens/training/ZrGuiTrainingScreens.h"
 #include "screens/training/ZrTrainingExerciseCube.h"
 #include "tests/ZrClubGroundsFrame.h"
+#include "tests/ZrInkMeasure.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
 #include "tests/ZrTestBuildWorld.h"
 #include "training/ZrTrainingExercise.h"
+#include "training/ZrTrainingExerciseData.h"
 #include "training/ZrTrainingExerciseManager.h"
 #include "training/ZrTrainingExercisesDataTypes.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -65,7 +76,8 @@ protected:
         ZrTempFolderFixture::SetUp();
         // The recording renderer: the cubes' faces are movies drawn into textures.
         m_pFrame = std::make_unique<ZrClubGroundsFrame>();
-        if (!m_pFrame->StartRenderer(false))
+        if (!m_pFrame->StartRenderer(Drawn(), Drawn() ? 1280 : ZrClubGroundsFrame::WIDTH,
+                                     Drawn() ? 720 : ZrClubGroundsFrame::HEIGHT))
             GTEST_SKIP() << "no video";
         ASSERT_TRUE(ZrSettings::SetString16Value("ZR_GUI_FONT_MAP", ZrSettings::RIGHTS_LANGUAGE,
                                                  ZrConstString16(u"Flash\\Fonts\\ZrFonts.xml")));
@@ -86,9 +98,13 @@ protected:
     }
     void TearDown() override
     {
+        m_kGym = nullptr;
         if (m_kScreen)
             m_kScreen->BeginUnload(true);
         m_kScreen = nullptr;
+        if (m_bOwnInput)
+            ZrInputEventsManager::Destroy();
+        m_bOwnInput = false;
         if (ZrEventsManager::Instance())
             ZrEventsManager::Instance()->DispatchQueuedMessages();
         if (m_bOwnGui)
@@ -100,6 +116,8 @@ protected:
         m_pFrame.reset();
         ZrTempFolderFixture::TearDown();
     }
+    // The drawn test's renderer is the OpenGL device's at 1280 x 720; the others record.
+    virtual bool Drawn() const { return false; }
     // One pass of the movies and the interfaces, and of the level's camera.
     void Step()
     {
@@ -112,55 +130,87 @@ protected:
                 controller->Update(m_kContext);
     }
 
+    // A new career's grounds loaded, initialised and activated as the game's screen is, the input events manager
+    // there for the pointer, and the logic paused.
+    void LoadGrounds()
+    {
+        m_kScreen = new ZrPlaygroundTestScreen();
+        m_kScreen->m_iSaveSlot = ZrBtvScreen::NO_SAVE_SLOT;
+        ASSERT_TRUE(m_kScreen->BeginLoad(nullptr));
+        ZrEventsManager::Instance()->ApplyPendingSubscriptions();
+        // A loaded screen reports LOADED once the interfaces it opened have opened.
+        for (u32 i = 0; i < 10 && m_kScreen->GetState() == ZrScreen::LOADING; ++i) {
+            ZrFlashManager::Get()->Update(false);
+            ZrGuiManager::Get()->Update(nullptr);
+            ZrEventsManager::Instance()->DispatchQueuedMessages();
+        }
+        ASSERT_EQ(m_kScreen->GetState(), ZrScreen::LOADED) << ZrTestLogText(ZrLogger::ERROR);
+        ASSERT_TRUE(m_kScreen->Initialize()) << ZrTestLogText(ZrLogger::ERROR);
+        // The cameras' controllers, as the game's screen activates them: the orbit and the GUI camera.
+        ASSERT_TRUE(m_kScreen->Activate());
+        m_kScreen->SetLogicPause(true);
+        m_bOwnInput = !ZrInputEventsManager::IsInitialized();
+        ASSERT_TRUE(ZrInputEventsManager::Create());
+        m_pGui = static_cast<ZrPlaygroundGuiManager*>(
+            m_kScreen->GetLevel()->GetComponentByName(ZrString8("PlaygroundGuiManager")));
+        ASSERT_TRUE(m_pGui);
+        m_pExercises = ZrTrainingExerciseManager::FindInLevel(m_kScreen->GetLevel());
+        ASSERT_TRUE(m_pExercises);
+    }
+    // The gymnasium's screen opened by the grounds' GUI manager and stepped to its completion.
+    void OpenGym()
+    {
+        m_pGui->OpenTrainingInterface(GYM);
+        m_kGym = ZrRttiKindCast<ZrGuiInterfaceGym>(m_pGui->GetLastOpenedScreen());
+        ASSERT_TRUE(m_kGym);
+        for (u32 i = 0; i < 20 && m_kGym->GetStatus() != ZrGuiInterface::COMPLETED; ++i)
+            Step();
+        ASSERT_EQ(m_kGym->GetStatus(), ZrGuiInterface::COMPLETED) << ZrTestLogText(ZrLogger::ERROR);
+    }
+    // The first category with an offered exercise opened and, with a list, its first row clicked: the screen places.
+    void ChooseAnExercise()
+    {
+        for (i32 k = 0; m_kGym->GetMode() != Screen::TRAINING_MODE_PLACE && k < i32(m_kGym->GetCategories().size());
+             ++k) {
+            ASSERT_TRUE(m_kGym->OpenCategory(k));
+            if (m_kGym->GetMode() != Screen::TRAINING_MODE_PLACE && !m_kGym->GetRows().empty())
+                m_kGym->OnListItemClicked(nullptr, 0);
+        }
+        ASSERT_EQ(m_kGym->GetMode(), Screen::TRAINING_MODE_PLACE);
+        ASSERT_TRUE(m_kGym->GetChosenExercise());
+    }
+    // The pointer's click on the ground at the centre of the chosen exercise's first free slot's sector; that
+    // manager slot.
+    void ClickTheFirstFreeSlot(u8& slot)
+    {
+        slot = m_kGym->FindFirstFreeSlot(*m_kGym->GetChosenExercise());
+        ASSERT_NE(slot, Screen::NO_SLOT);
+        ASSERT_GE(slot, 1u);
+        const ZrVec3 ground = m_pExercises->GetSlotRecord(GYM, slot)->m_kTransform.m_vTranslation;
+        EXPECT_EQ(m_kGym->PickSlotAt(ground), u8(slot - 1)) << "the ray from the camera picks its sector";
+        ZrInputEventsManager::Instance()->GetEventList(ZrInputEventsManager::ON_ENTITY_CLICKED).Fire(959, nullptr,
+                                                                                                    ground);
+    }
+
     std::unique_ptr<ZrClubGroundsFrame> m_pFrame;
     ZrRefPtr<ZrPlaygroundTestScreen> m_kScreen;
+    ZrRefPtr<ZrGuiInterfaceGym> m_kGym;
+    ZrPlaygroundGuiManager* m_pGui = nullptr;
+    ZrTrainingExerciseManager* m_pExercises = nullptr;
     ZrUpdateContext m_kContext;
     bool m_bOwnGui = false;
+    bool m_bOwnInput = false;
 };
 } // namespace
 
 TEST_F(TrainingBuildingScreenTest, TheGymnasiumFliesToItsPanelPlacesByThePointerOnItsSlotsCubeAndClosesBack)
 {
-    m_kScreen = new ZrPlaygroundTestScreen();
-    m_kScreen->m_iSaveSlot = ZrBtvScreen::NO_SAVE_SLOT;
-    ASSERT_TRUE(m_kScreen->BeginLoad(nullptr));
-    ZrEventsManager::Instance()->ApplyPendingSubscriptions();
-    // A loaded screen reports LOADED once the interfaces it opened have opened.
-    for (u32 i = 0; i < 10 && m_kScreen->GetState() == ZrScreen::LOADING; ++i) {
-        ZrFlashManager::Get()->Update(false);
-        ZrGuiManager::Get()->Update(nullptr);
-        ZrEventsManager::Instance()->DispatchQueuedMessages();
-    }
-    ASSERT_EQ(m_kScreen->GetState(), ZrScreen::LOADED) << ZrTestLogText(ZrLogger::ERROR);
-    ASSERT_TRUE(m_kScreen->Initialize()) << ZrTestLogText(ZrLogger::ERROR);
-    // The cameras' controllers, as the game's screen activates them: the orbit and the GUI camera.
-    ASSERT_TRUE(m_kScreen->Activate());
+    ASSERT_NO_FATAL_FAILURE(LoadGrounds());
     ZrLevel* level = m_kScreen->GetLevel();
-    auto* gui = static_cast<ZrPlaygroundGuiManager*>(level->GetComponentByName(ZrString8("PlaygroundGuiManager")));
-    ASSERT_TRUE(gui);
-    ZrTrainingExerciseManager* exercises = ZrTrainingExerciseManager::FindInLevel(level);
-    ASSERT_TRUE(exercises);
+    ZrTrainingExerciseManager* exercises = m_pExercises;
     const u32 exercisesBefore = exercises->GetExerciseCount();
-
-    // The pointer's clicks come through the input events manager the game makes at start-up.
-    const bool ownInput = !ZrInputEventsManager::IsInitialized();
-    ASSERT_TRUE(ZrInputEventsManager::Create());
-    struct InputScope
-    {
-        bool m_bOwn;
-        ~InputScope()
-        {
-            if (m_bOwn)
-                ZrInputEventsManager::Destroy();
-        }
-    } input{ownInput};
-    gui->OpenTrainingInterface(GYM);
-    auto* gym = ZrRttiKindCast<ZrGuiInterfaceGym>(gui->GetLastOpenedScreen());
-    ASSERT_TRUE(gym);
-    ZrRefPtr<ZrGuiInterfaceGym> held(gym);
-    for (u32 i = 0; i < 20 && gym->GetStatus() != ZrGuiInterface::COMPLETED; ++i)
-        Step();
-    ASSERT_EQ(gym->GetStatus(), ZrGuiInterface::COMPLETED) << ZrTestLogText(ZrLogger::ERROR);
+    ASSERT_NO_FATAL_FAILURE(OpenGym());
+    ZrGuiInterfaceGym* gym = m_kGym.Get();
     EXPECT_EQ(gym->GetLevel(), level);
     EXPECT_EQ(gym->GetExerciseManager(), exercises) << "the level's manager";
     ASSERT_EQ(gym->GetSlotCount(), 10u);
@@ -171,9 +221,7 @@ TEST_F(TrainingBuildingScreenTest, TheGymnasiumFliesToItsPanelPlacesByThePointer
     // The camera flies to the panel camera, looking along its first rotation column at the panel.
     ZrVec3 position, lookAt;
     ASSERT_TRUE(ZrGui3dInterface::GetAnchorPoints(level, ZrString8("GymnasiumPanelCamera"), position, lookAt));
-    ZrCamera* camera = level->GetActiveCamera();
-    ASSERT_TRUE(camera);
-    auto* flight = ZrRttiKindCast<ZrGuiCameraController>(gui->GetCameraController());
+    auto* flight = ZrRttiKindCast<ZrGuiCameraController>(m_pGui->GetCameraController());
     ASSERT_TRUE(flight) << "the grounds' GUI camera";
     const u32 moves = flight->GetMoveCount();
     EXPECT_GE(moves, 1u) << "it flew";
@@ -194,27 +242,16 @@ TEST_F(TrainingBuildingScreenTest, TheGymnasiumFliesToItsPanelPlacesByThePointer
         const ZrTrainingExerciseManager::SlotRecord* record = exercises->GetSlotRecord(GYM, u8(slot + 1));
         ASSERT_TRUE(record);
         ExpectNear(cube->GetModel()->Prop_GetTranslation(), record->m_kTransform.m_vTranslation, "a cube's place");
-        EXPECT_EQ(cube->GetModel()->Prop_GetVisible(), exercises->GetTrainingExerciseInSlotLocation(GYM, u8(slot + 1)) != nullptr)
+        EXPECT_EQ(cube->GetModel()->Prop_GetVisible(),
+                  exercises->GetTrainingExerciseInSlotLocation(GYM, u8(slot + 1)) != nullptr)
             << "slot " << u32(slot);
     }
 
-    // The first category with an offered exercise; its choice leaves the screen placing.
-    for (i32 k = 0; gym->GetMode() != Screen::TRAINING_MODE_PLACE && k < i32(gym->GetCategories().size()); ++k) {
-        ASSERT_TRUE(gym->OpenCategory(k));
-        if (gym->GetMode() != Screen::TRAINING_MODE_PLACE && !gym->GetRows().empty())
-            gym->OnListItemClicked(nullptr, 0);
-    }
-    ASSERT_EQ(gym->GetMode(), Screen::TRAINING_MODE_PLACE);
+    ASSERT_NO_FATAL_FAILURE(ChooseAnExercise());
     const ZrTrainingGuiExercise* chosen = gym->GetChosenExercise();
-    ASSERT_TRUE(chosen);
-    const u8 slot = gym->FindFirstFreeSlot(*chosen);
-    ASSERT_NE(slot, Screen::NO_SLOT);
-    ASSERT_GE(slot, 1u);
-    // The pointer's click on the ground over the slot's sector.
-    const ZrVec3 ground = exercises->GetSlotRecord(GYM, slot)->m_kTransform.m_vTranslation;
-    EXPECT_EQ(gym->PickSlotAt(ground), u8(slot - 1));
     const u32 rowsBefore = ZrTrainingExercisesDataTable::GetBound()->GetLiveRowCount();
-    ZrInputEventsManager::Instance()->GetEventList(ZrInputEventsManager::ON_ENTITY_CLICKED).Fire(959, nullptr, ground);
+    u8 slot = 0;
+    ASSERT_NO_FATAL_FAILURE(ClickTheFirstFreeSlot(slot));
     ZrTrainingExercise* placed = exercises->GetTrainingExerciseInSlotLocation(GYM, slot);
     ASSERT_TRUE(placed) << ZrTestLogText(ZrLogger::ERROR);
     EXPECT_EQ(placed->GetExerciseType(), chosen->m_uType);
@@ -238,6 +275,150 @@ TEST_F(TrainingBuildingScreenTest, TheGymnasiumFliesToItsPanelPlacesByThePointer
     EXPECT_TRUE(flight->IsMovingBack()) << "the return flight";
     EXPECT_GT(flight->GetMoveCount(), moves);
     EXPECT_EQ(exercises->GetTrainingExerciseInSlotLocation(GYM, slot), placed) << "the exercise stays";
-    ASSERT_TRUE(m_kScreen->BeginUnload(true));
-    m_kScreen = nullptr;
+}
+
+namespace
+{
+// The same road drawn on the OpenGL device offscreen at 1280 x 720.
+class TrainingBuildingDrawnTest : public TrainingBuildingScreenTest
+{
+protected:
+    bool Drawn() const override { return true; }
+    // One step of the screen, the movies and the interfaces, then the renderer's frame.
+    void Frame(bool display = true)
+    {
+        m_kContext.SetUpdateTimeDelta(0.04f);
+        m_kContext.SetRealTime(m_kContext.GetRealTime() + 0.04f);
+        m_kScreen->Update(m_kContext);
+        ZrFlashManager::Get()->Update(false);
+        ZrGuiManager::Get()->UpdateStep(0.04f);
+        ZrEventsManager::Instance()->DispatchQueuedMessages();
+        m_kContext.IncFrameId();
+        ZrRendererManager::Get()->RenderFrame();
+        if (display)
+            ZrRendererManager::Get()->DisplayFrame();
+    }
+    EnPixelData* Shoot(const char* name)
+    {
+        for (u32 i = 0; i < 3; ++i)
+            Frame();
+        Frame(false);
+        EnPixelData* shot = m_pFrame->ReadBack(name);
+        ZrRendererManager::Get()->DisplayFrame();
+        return shot;
+    }
+    // The English texts of the build tree's language files, as the game applies them at start.
+    static void LoadLanguage()
+    {
+        ZrXmlDocManager* documents = ZrXmlDocManager::GetInstance();
+        ZrXmlCoreAppFilter::AddCoreConditions(documents->GetFilter());
+        const bool filtered = documents->IsFilterEnabled();
+        documents->SetFilterEnabled(true);
+        for (const char16_t* folder : {u"Settings\\Language", u"Settings\\Btv\\Language"})
+            EXPECT_TRUE(ZrSettingsLoader::LoadFolder(ZrPath(folder), ZrSettings::RIGHTS_LANGUAGE, false));
+        documents->SetFilterEnabled(filtered);
+        documents->FlushCache();
+    }
+    // The level camera as the renderer sees it.
+    static ZrClubGroundsFrame::Projection ProjectionOf(ZrCamera* camera)
+    {
+        EnCamera* engine = camera->GetEnCamera();
+        ZrClubGroundsFrame::Projection p;
+        p.m_kEye = engine->GetWorldTranslate();
+        const EnMatrix3& r = engine->GetWorldRotate();
+        p.m_kDirection = EnPoint3(r.m_afEntry[0][0], r.m_afEntry[1][0], r.m_afEntry[2][0]);
+        p.m_kUp = EnPoint3(r.m_afEntry[0][1], r.m_afEntry[1][1], r.m_afEntry[2][1]);
+        p.m_kRight = EnPoint3(r.m_afEntry[0][2], r.m_afEntry[1][2], r.m_afEntry[2][2]);
+        p.m_kFrustum = engine->GetViewFrustum();
+        p.m_uWidth = 1280;
+        p.m_uHeight = 720;
+        return p;
+    }
+};
+} // namespace
+
+TEST_F(TrainingBuildingDrawnTest, ThePlacedExercisesCubeShowsItsTitleBandAndItsIntensityBarInTheMoviesColours)
+{
+    ASSERT_NO_FATAL_FAILURE(LoadLanguage());
+    ASSERT_NO_FATAL_FAILURE(LoadGrounds());
+    ZrLevel* level = m_kScreen->GetLevel();
+    level->StartRendering();
+    ASSERT_NO_FATAL_FAILURE(OpenGym());
+    ASSERT_NO_FATAL_FAILURE(ChooseAnExercise());
+    u8 slot = 0;
+    ASSERT_NO_FATAL_FAILURE(ClickTheFirstFreeSlot(slot));
+    ASSERT_TRUE(m_pExercises->GetTrainingExerciseInSlotLocation(GYM, slot));
+    // The camera held 2 m south of the cube's south face, level with its centre, looking at it.
+    ZrCamera* camera = level->GetActiveCamera();
+    ASSERT_TRUE(camera);
+    camera->SetActiveController(nullptr);
+    const ZrVec3 sector = m_pExercises->GetSlotRecord(GYM, slot)->m_kTransform.m_vTranslation;
+    const ZrVec3 centre(sector.m_fX, sector.m_fY, sector.m_fZ + 0.4f);
+    camera->SetTranslation(ZrVec3(centre.m_fX, centre.m_fY - 2.4f, centre.m_fZ));
+    camera->LookAt(centre);
+    EnPointer<EnPixelData> shot(Shoot("gym_slot_cube"));
+    ASSERT_TRUE(shot);
+    const ZrClubGroundsFrame::Projection view = ProjectionOf(camera);
+    // A point of the face movie (256 x 256, its top up) to the frame's pixel.
+    const auto pixel = [&](f32 mx, f32 my, u32& x, u32& y) {
+        const EnPoint3 p(centre.m_fX - 0.4f + 0.8f * mx / 256.0f, centre.m_fY - 0.4f,
+                         sector.m_fZ + 0.8f - 0.8f * my / 256.0f);
+        f32 fx = 0.0f, fy = 0.0f;
+        const bool front = view.Project(p, fx, fy);
+        x = u32(fx);
+        y = u32(fy);
+        return front && fx >= 0.0f && fy >= 0.0f && fx < 1280.0f && fy < 720.0f;
+    };
+    const auto colour = [&](u32 x, u32 y) {
+        return u32(ZrClubGroundsFrame::Channel(shot.Get(), x, y, 0)) << 16 |
+               u32(ZrClubGroundsFrame::Channel(shot.Get(), x, y, 1)) << 8 | ZrClubGroundsFrame::Channel(shot.Get(), x, y, 2);
+    };
+    const auto near = [](u32 got, u32 want) {
+        for (u32 shift : {16u, 8u, 0u})
+            if (std::abs(int(got >> shift & 0xFF) - int(want >> shift & 0xFF)) > 3)
+                return ::testing::AssertionFailure() << std::hex << "0x" << got << " is not 0x" << want;
+        return ::testing::AssertionSuccess();
+    };
+    // The movie's colours (Flash/ZrTheme.gfx): the face's and the bar's own panel, the heading's text, the bar's fill.
+    constexpr u32 PANEL = 0x1C2733, HEADING = 0xE3E9EE, FILL = 0x52B788;
+    u32 x0, y0, x1, y1;
+    // The title band (the "Title" label, 8..248 x 8..48 of the face): the panel behind the title, the title's ink
+    // from the band's left edge in the heading's colour, and nothing in its right end past the name.
+    ASSERT_TRUE(pixel(8.0f, 8.0f, x0, y0) && pixel(248.0f, 48.0f, x1, y1));
+    EXPECT_TRUE(near(colour(x1 - 4, (y0 + y1) / 2), PANEL)) << "the band's right end";
+    u32 first = 0, last = 0;
+    ASSERT_TRUE(ZrTestInkedColumns(shot.Get(), x0, x1, y0, y1, PANEL, first, last)) << "the title is drawn";
+    EXPECT_LE(first, x0 + 6) << "the title starts at the band's left";
+    EXPECT_LT(last, x1 - 8) << "and ends within it";
+    u32 brightest = 0, best = 0;
+    for (u32 y = y0; y < y1; ++y)
+        for (u32 x = first; x <= last; ++x) {
+            const u32 c = colour(x, y);
+            const u32 sum = (c >> 16 & 0xFF) + (c >> 8 & 0xFF) + (c & 0xFF);
+            if (sum > best) {
+                best = sum;
+                brightest = c;
+            }
+        }
+    EXPECT_TRUE(near(brightest, HEADING)) << "the title's ink";
+    // The intensity bar (8..248 x 60..80): filled in the fill's colour to the level's share, the rest the bar's
+    // panel.
+    const ZrTrainingGuiExercise* chosen = m_kGym->GetChosenExercise();
+    const ZrTrainingExerciseData* data = ZrTrainingExerciseData::Instance();
+    ASSERT_TRUE(data);
+    const f32 share =
+        ZrGuiExerciseDefinitions::IntensityFraction(chosen->m_uLevel, data->GetIntensity(chosen->m_uLevel, chosen->m_uType));
+    ASSERT_GT(share, 0.0f) << "the exercise trains a skill";
+    const f32 end = 8.0f + 240.0f * share;
+    u32 x, y, edge, ey;
+    ASSERT_TRUE(pixel((8.0f + end) / 2, 70.0f, x, y));
+    EXPECT_TRUE(near(colour(x, y), FILL)) << "the filled part";
+    ASSERT_TRUE(pixel((end + 248.0f) / 2, 70.0f, x, y));
+    EXPECT_TRUE(near(colour(x, y), PANEL)) << "the rest";
+    ASSERT_TRUE(pixel(end, 70.0f, edge, ey));
+    u32 lastFill = 0;
+    for (u32 c = x0; c < x1; ++c)
+        if (near(colour(c, ey), FILL))
+            lastFill = c;
+    EXPECT_NEAR(f32(lastFill), f32(edge), 3.0f) << "the fill ends at the level's share " << share;
 }
