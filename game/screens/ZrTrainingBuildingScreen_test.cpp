@@ -2,7 +2,8 @@
 // opens from the grounds' GUI manager, flies the camera to "GymnasiumPanelCamera", hangs its menus at
 // "GymnasiumActivityPanel" and stands a hidden cube on every slot's sector; a category chosen and a click of the
 // pointer on a sector place the category's exercise there through the exercise manager (its TrainingExercises row),
-// and that slot's cube shows the exercise's title; closing takes the cubes away and flies the camera back.
+// and that slot's cube shows the exercise's title; a category button's click opens its category, cancel goes back
+// from the list and closes from the menu, taking the cubes away and flying the camera back.
 #include "game/screens/ZrPlaygroundTestScreen.h"
 
 #include "ai/ZrGomapSchedule.h"
@@ -25,6 +26,8 @@
 #include "gui/ZrFlashManager.h"
 #include "gui/ZrFlashMovie.h"
 #include "platform/flash/ZrFxMovieView.h"
+#include "gui/ZrFlashValue.h"
+#include "gui/ZrGuiButton.h"
 #include "gui/ZrGuiLabel.h"
 #include "gui/ZrGuiManager.h"
 #include "gui/ZrGuiMovie.h"
@@ -247,6 +250,22 @@ TEST_F(TrainingBuildingScreenTest, TheGymnasiumFliesToItsPanelPlacesByThePointer
             << "slot " << u32(slot);
     }
 
+    // The category menu's first button, clicked as its movie reports a click, opens the first category.
+    auto* button = ZrRttiKindCast<ZrGuiButton>(gym->GetMenuMovie()->FindChildByName(ZrString8("Button01"), true));
+    ASSERT_TRUE(button);
+    ZrFlashValue left;
+    left.SetNumber(0.0f);
+    button->OnEvent(ZrGuiButton::EVENT_CLICK, &left, 1);
+    EXPECT_EQ(gym->GetOpenCategory(), 0);
+    EXPECT_TRUE(gym->GetMode() == Screen::TRAINING_MODE_PLACE || !gym->IsCategoryMenuShown())
+        << "placing its one exercise, or its list shown";
+    // Cancel on the list goes back to the categories.
+    if (!gym->IsCategoryMenuShown()) {
+        ZrGui3dInterface::NavigationInput cancel;
+        cancel.m_bCancel = true;
+        gym->Navigate(cancel);
+        EXPECT_TRUE(gym->IsCategoryMenuShown());
+    }
     ASSERT_NO_FATAL_FAILURE(ChooseAnExercise());
     const ZrTrainingGuiExercise* chosen = gym->GetChosenExercise();
     const u32 rowsBefore = ZrTrainingExercisesDataTable::GetBound()->GetLiveRowCount();
@@ -268,9 +287,15 @@ TEST_F(TrainingBuildingScreenTest, TheGymnasiumFliesToItsPanelPlacesByThePointer
     // Closing: the cubes leave the level and the camera flies back.
     ZrRefPtr<ZrModel> model(cube->GetModel());
     ASSERT_TRUE(level->IsAttached(model.Get()));
-    ZrGuiManager::Get()->CloseInterface(gym);
+    // Cancel on the category menu (Escape) closes the screen.
+    gym->BackToCategories();
+    ASSERT_TRUE(gym->IsCategoryMenuShown());
+    ZrGui3dInterface::NavigationInput cancel;
+    cancel.m_bCancel = true;
+    gym->Navigate(cancel);
     for (u32 i = 0; i < 5; ++i)
         Step();
+    EXPECT_FALSE(ZrGuiManager::Get()->IsOpen(gym));
     EXPECT_FALSE(level->IsAttached(model.Get()));
     EXPECT_TRUE(flight->IsMovingBack()) << "the return flight";
     EXPECT_GT(flight->GetMoveCount(), moves);

@@ -734,6 +734,9 @@ void ZrGuiInterfaceTrainingBase::MarkCompleted()
             AddOnPickModel(m_kListMovie.Get(), nullptr, 1);
         if (m_kMenuMovie)
             AddOnPickModel(m_kMenuMovie.Get(), nullptr, 1);
+        // Cancel (Escape, the pad's B) on the list goes back to the categories, on the menu closes the screen.
+        SetCancelDelegate(m_kListMovie.Get(), &OnListCancel, this);
+        SetCancelDelegate(m_kMenuMovie.Get(), &OnMenuCancel, this);
     }
     ZrSceneObject* panel = level ? level->FindEntityByName(GetPanelName()) : nullptr;
     if (panel && ZrRttiClass::IsKindOf(panel->GetRtti(), ZrTargetVolume::GetStaticRtti())) {
@@ -922,6 +925,16 @@ void ZrGuiInterfaceTrainingBase::OnListItemClicked(ZrGuiWidget*, i32 row)
 }
 
 void ZrGuiInterfaceTrainingBase::OnListClose(ZrGuiWidget*, i32) { BackToCategories(); }
+
+void ZrGuiInterfaceTrainingBase::OnListCancel(void* self, ZrGuiMovie*)
+{
+    static_cast<ZrGuiInterfaceTrainingBase*>(self)->BackToCategories();
+}
+
+void ZrGuiInterfaceTrainingBase::OnMenuCancel(void* self, ZrGuiMovie*)
+{
+    static_cast<ZrGuiInterfaceTrainingBase*>(self)->OnMenuClose(nullptr, 0);
+}
 
 void ZrGuiInterfaceTrainingBase::OnMenuClose(ZrGuiWidget*, i32)
 {

@@ -289,6 +289,8 @@ private:
     void FillMenuButtons();
     void FillList();
     void SubscribePointer(bool on);
+    static void OnListCancel(void* self, ZrGuiMovie*);
+    static void OnMenuCancel(void* self, ZrGuiMovie*);
     static void OnPointerClickEvent(void* self, ZrObject*, const ZrVec3& point, bool);
     static void OnPointerMoveEvent(void* self, ZrObject*, const ZrVec3& point, bool);
 
