@@ -133,12 +133,12 @@ protected:
                 controller->Update(m_kContext);
     }
 
-    // A new career's grounds loaded, initialised and activated as the game's screen is, the input events manager
-    // there for the pointer, and the logic paused.
-    void LoadGrounds()
+    // A new career's grounds (or a save slot's) loaded, initialised and activated as the game's screen is, the
+    // input events manager there for the pointer, and the logic paused.
+    void LoadGrounds(i32 saveSlot = ZrBtvScreen::NO_SAVE_SLOT)
     {
         m_kScreen = new ZrPlaygroundTestScreen();
-        m_kScreen->m_iSaveSlot = ZrBtvScreen::NO_SAVE_SLOT;
+        m_kScreen->m_iSaveSlot = saveSlot;
         ASSERT_TRUE(m_kScreen->BeginLoad(nullptr));
         ZrEventsManager::Instance()->ApplyPendingSubscriptions();
         // A loaded screen reports LOADED once the interfaces it opened have opened.
@@ -152,8 +152,10 @@ protected:
         // The cameras' controllers, as the game's screen activates them: the orbit and the GUI camera.
         ASSERT_TRUE(m_kScreen->Activate());
         m_kScreen->SetLogicPause(true);
-        m_bOwnInput = !ZrInputEventsManager::IsInitialized();
-        ASSERT_TRUE(ZrInputEventsManager::Create());
+        m_bOwnInput = m_bOwnInput || !ZrInputEventsManager::IsInitialized();
+        if (!ZrInputEventsManager::IsInitialized()) {
+            ASSERT_TRUE(ZrInputEventsManager::Create());
+        }
         m_pGui = static_cast<ZrPlaygroundGuiManager*>(
             m_kScreen->GetLevel()->GetComponentByName(ZrString8("PlaygroundGuiManager")));
         ASSERT_TRUE(m_pGui);
@@ -300,6 +302,19 @@ TEST_F(TrainingBuildingScreenTest, TheGymnasiumFliesToItsPanelPlacesByThePointer
     EXPECT_TRUE(flight->IsMovingBack()) << "the return flight";
     EXPECT_GT(flight->GetMoveCount(), moves);
     EXPECT_EQ(exercises->GetTrainingExerciseInSlotLocation(GYM, slot), placed) << "the exercise stays";
+
+    // The day's save, then the grounds loaded from it afresh: the exercise stands in the same slot.
+    const u32 type = placed->GetExerciseType(), exerciseLevel = placed->GetExerciseLevel();
+    ASSERT_TRUE(ZrSaveGameHelper::Instance()->SaveGameInSlot(0, m_kScreen.Get()));
+    m_kGym = nullptr;
+    ASSERT_TRUE(m_kScreen->BeginUnload(true));
+    m_kScreen = nullptr;
+    ZrEventsManager::Instance()->DispatchQueuedMessages();
+    ASSERT_NO_FATAL_FAILURE(LoadGrounds(0));
+    const ZrTrainingExercise* again = m_pExercises->GetTrainingExerciseInSlotLocation(GYM, slot);
+    ASSERT_TRUE(again) << ZrTestLogText(ZrLogger::ERROR);
+    EXPECT_EQ(again->GetExerciseType(), type);
+    EXPECT_EQ(again->GetExerciseLevel(), exerciseLevel);
 }
 
 namespace
