@@ -58,6 +58,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -285,6 +286,32 @@ TEST_F(TrainingBuildingScreenTest, TheGymnasiumFliesToItsPanelPlacesByThePointer
     auto* title = ZrRttiKindCast<ZrGuiLabel>(cube->GetMovie()->FindChildByName(ZrString8("Title"), true));
     ASSERT_TRUE(title);
     EXPECT_EQ(ZrNarrow(title->GetText()), ZrNarrow(chosen->m_strName));
+
+    // The same placement by the keys (keyboard and mouse while FORCE_CLOSE_MENU reads true) and by the pad: erased,
+    // then placed at the highlighted first free slot, it makes the same exercise in the same slot.
+    const auto rowOf = [&](const ZrTrainingExercise* exercise) {
+        return std::vector<u32>{exercise->GetExerciseType(), exercise->GetExerciseLevel(),
+                                u32(exercise->GetLocationSlots().empty() ? 0 : exercise->GetLocationSlots()[0])};
+    };
+    const std::vector<u32> byPointer = rowOf(placed);
+    for (const bool pad : {false, true}) {
+        SCOPED_TRACE(pad ? "pad" : "keys");
+        gym->EnterEraseMode();
+        gym->ActivateSlot(u8(slot - 1));
+        ASSERT_EQ(exercises->GetTrainingExerciseInSlotLocation(GYM, slot), nullptr) << "erased";
+        gym->LeaveEraseMode();
+        ASSERT_NO_FATAL_FAILURE(ChooseAnExercise());
+        ASSERT_EQ(gym->GetFocusedSlot(), u8(slot - 1)) << "the first free slot is highlighted";
+        Screen::SlotKeys keys;
+        keys.m_bForceCloseMenu = !pad;
+        keys.m_bSelect = true;
+        gym->HandleSlotKeys(pad, keys);
+        const ZrTrainingExercise* again = exercises->GetTrainingExerciseInSlotLocation(GYM, slot);
+        ASSERT_TRUE(again);
+        EXPECT_EQ(rowOf(again), byPointer);
+        placed = exercises->GetTrainingExerciseInSlotLocation(GYM, slot);
+    }
+    cube = gym->GetSlotCube(u8(slot - 1));
 
     // Closing: the cubes leave the level and the camera flies back.
     ZrRefPtr<ZrModel> model(cube->GetModel());
