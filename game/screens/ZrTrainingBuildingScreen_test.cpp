@@ -2,8 +2,12 @@
 // opens from the grounds' GUI manager, flies the camera to "GymnasiumPanelCamera", hangs its menus at
 // "GymnasiumActivityPanel" and stands a hidden cube on every slot's sector; a category chosen and a click of the
 // pointer on a sector place the category's exercise there through the exercise manager (its TrainingExercises row),
-// and that slot's cube shows the exercise's title; a category button's click opens its category, cancel goes back
-// from the list and closes from the menu, taking the cubes away and flying the camera back.
+// and that slot's cube shows the exercise's title, as the keys and the pad place it; a category button's click opens
+// its category, cancel goes back from the list and closes from the menu, taking the cubes away and flying the camera
+// back; the day's save loaded afresh has the exercise in the same slot. Drawn on the OpenGL device offscreen at
+// 1280 x 720: the camera arrived at the panel camera sees the category menu's offered buttons and not the locked
+// ones, and the placed exercise's cube shows its title in the heading's ink and its intensity bar filled to the
+// level's share.
 #include "game/screens/ZrPlaygroundTestScreen.h"
 
 #include "ai/ZrGomapSchedule.h"
@@ -55,6 +59,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -64,6 +69,15 @@ namespace
 {
 using Screen = ZrGuiInterfaceTrainingCommon;
 constexpr u32 GYM = ZrTrainingExercisesDataTypes::LOCATION_CATEGORY_GYMNASIUM;
+
+// Each channel within 3/255.
+::testing::AssertionResult NearColour(u32 got, u32 want)
+{
+    for (u32 shift : {16u, 8u, 0u})
+        if (std::abs(int(got >> shift & 0xFF) - int(want >> shift & 0xFF)) > 3)
+            return ::testing::AssertionFailure() << std::hex << "0x" << got << " is not 0x" << want;
+    return ::testing::AssertionSuccess();
+}
 
 void ExpectNear(const ZrVec3& actual, const ZrVec3& expected, const char* what)
 {
@@ -360,6 +374,10 @@ protected:
         ZrFlashManager::Get()->Update(false);
         ZrGuiManager::Get()->UpdateStep(0.04f);
         ZrEventsManager::Instance()->DispatchQueuedMessages();
+        // The paused logic leaves the camera's controller to the frame.
+        if (ZrCamera* camera = m_kScreen->GetLevel()->GetActiveCamera())
+            if (ZrCameraController* controller = camera->GetActiveController())
+                controller->Update(m_kContext);
         m_kContext.IncFrameId();
         ZrRendererManager::Get()->RenderFrame();
         if (display)
@@ -404,20 +422,74 @@ protected:
 };
 } // namespace
 
-TEST_F(TrainingBuildingDrawnTest, ThePlacedExercisesCubeShowsItsTitleBandAndItsIntensityBarInTheMoviesColours)
+TEST_F(TrainingBuildingDrawnTest, TheMenuAtThePanelAndThePlacedExercisesCubeAreDrawnInTheMoviesColours)
 {
     ASSERT_NO_FATAL_FAILURE(LoadLanguage());
     ASSERT_NO_FATAL_FAILURE(LoadGrounds());
     ZrLevel* level = m_kScreen->GetLevel();
     level->StartRendering();
     ASSERT_NO_FATAL_FAILURE(OpenGym());
+    // The flight arrives at the panel camera and the category menu is drawn: a shown category's button in the
+    // buttons' fill, a locked category's button hidden.
+    auto* flight = ZrRttiKindCast<ZrGuiCameraController>(m_pGui->GetCameraController());
+    ASSERT_TRUE(flight);
+    for (u32 i = 0; i < 200 && !flight->IsMoveFinished(); ++i)
+        Frame();
+    ASSERT_TRUE(flight->IsMoveFinished());
+    ZrCamera* camera = level->GetActiveCamera();
+    ASSERT_TRUE(camera);
+    ZrVec3 position, lookAt;
+    ASSERT_TRUE(ZrGui3dInterface::GetAnchorPoints(level, ZrString8("GymnasiumPanelCamera"), position, lookAt));
+    ExpectNear(camera->GetTranslation(), position, "arrived");
+    // The paused logic leaves the camera's world to the test: the frame draws from where the flight ended.
+    camera->LookAt(lookAt);
+    EnPointer<EnPixelData> panelShot(Shoot("gym_panel"));
+    ASSERT_TRUE(panelShot);
+    ZrFxMovieView* menu = m_kGym->GetMenuMovie()->GetFlashMovie()->GetBridgeMovie()->m_pkView;
+    ZrFxNodeInfo window, shown, leftOver;
+    ASSERT_TRUE(menu->GetNodeInfo("MainWindow", window));
+    ASSERT_TRUE(menu->GetNodeInfo("MainWindow.Button01", shown));
+    ASSERT_TRUE(shown.m_bVisible);
+    // The first button of the page whose category is locked (not offered) or that no category takes.
+    const std::vector<Screen::ButtonState> buttons = m_kGym->FillCategoryButtons(0, m_kGym->GetButtonCount());
+    u32 spare = 0;
+    while (spare < buttons.size() && buttons[spare].m_bButtonShown)
+        ++spare;
+    ASSERT_LT(spare, buttons.size()) << "some button of the page is hidden";
+    char leftOverName[32];
+    std::snprintf(leftOverName, sizeof(leftOverName), "MainWindow.Button%02u", spare + 1);
+    ASSERT_TRUE(menu->GetNodeInfo(leftOverName, leftOver)) << leftOverName;
+    EXPECT_FALSE(leftOver.m_bVisible);
+    // A movie point (the window's pixels over the 1.6 x 0.9 m panel, hung by its top edge's middle) to the frame.
+    ZrSceneObject* panel = level->FindEntityByName(ZrString8("GymnasiumActivityPanel"));
+    ASSERT_TRUE(panel);
+    const ZrVec3 top = panel->Prop_GetTranslation();
+    const ZrClubGroundsFrame::Projection panelView = ProjectionOf(camera);
+    const auto onPanel = [&](const ZrFxNodeInfo& node, u32& x, u32& y) {
+        const f32 mx = node.m_fX + node.m_fWidth / 2, my = node.m_fY + node.m_fHeight / 2;
+        const EnPoint3 p(top.m_fX + (mx / window.m_fWidth - 0.5f) * 1.6f, top.m_fY, top.m_fZ - my / window.m_fHeight * 0.9f);
+        f32 fx = 0.0f, fy = 0.0f;
+        const bool front = panelView.Project(p, fx, fy);
+        x = u32(fx);
+        y = u32(fy);
+        return front && fx >= 0.0f && fy >= 0.0f && fx < 1280.0f && fy < 720.0f;
+    };
+    u32 bx, by;
+    ASSERT_TRUE(onPanel(shown, bx, by));
+    const auto colourOf = [](const EnPixelData* picture, u32 x, u32 y) {
+        return u32(ZrClubGroundsFrame::Channel(picture, x, y, 0)) << 16 |
+               u32(ZrClubGroundsFrame::Channel(picture, x, y, 1)) << 8 | ZrClubGroundsFrame::Channel(picture, x, y, 2);
+    };
+    constexpr u32 BUTTON = 0x2D6A4F;
+    EXPECT_TRUE(NearColour(colourOf(panelShot.Get(), bx, by), BUTTON)) << "the first category's button at " << bx << "," << by;
+    ASSERT_TRUE(onPanel(leftOver, bx, by));
+    EXPECT_FALSE(NearColour(colourOf(panelShot.Get(), bx, by), BUTTON)) << "a locked category's button is hidden";
+
     ASSERT_NO_FATAL_FAILURE(ChooseAnExercise());
     u8 slot = 0;
     ASSERT_NO_FATAL_FAILURE(ClickTheFirstFreeSlot(slot));
     ASSERT_TRUE(m_pExercises->GetTrainingExerciseInSlotLocation(GYM, slot));
     // The camera held 2 m south of the cube's south face, level with its centre, looking at it.
-    ZrCamera* camera = level->GetActiveCamera();
-    ASSERT_TRUE(camera);
     camera->SetActiveController(nullptr);
     const ZrVec3 sector = m_pExercises->GetSlotRecord(GYM, slot)->m_kTransform.m_vTranslation;
     const ZrVec3 centre(sector.m_fX, sector.m_fY, sector.m_fZ + 0.4f);
@@ -440,12 +512,7 @@ TEST_F(TrainingBuildingDrawnTest, ThePlacedExercisesCubeShowsItsTitleBandAndItsI
         return u32(ZrClubGroundsFrame::Channel(shot.Get(), x, y, 0)) << 16 |
                u32(ZrClubGroundsFrame::Channel(shot.Get(), x, y, 1)) << 8 | ZrClubGroundsFrame::Channel(shot.Get(), x, y, 2);
     };
-    const auto near = [](u32 got, u32 want) {
-        for (u32 shift : {16u, 8u, 0u})
-            if (std::abs(int(got >> shift & 0xFF) - int(want >> shift & 0xFF)) > 3)
-                return ::testing::AssertionFailure() << std::hex << "0x" << got << " is not 0x" << want;
-        return ::testing::AssertionSuccess();
-    };
+    const auto near = &NearColour;
     // The movie's colours (Flash/ZrTheme.gfx): the face's and the bar's own panel, the heading's text, the bar's fill.
     constexpr u32 PANEL = 0x1C2733, HEADING = 0xE3E9EE, FILL = 0x52B788;
     u32 x0, y0, x1, y1;
