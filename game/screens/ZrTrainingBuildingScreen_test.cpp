@@ -358,6 +358,28 @@ TEST_F(TrainingBuildingScreenTest, TheGymnasiumFliesToItsPanelPlacesByThePointer
     EXPECT_EQ(again->GetExerciseLevel(), exerciseLevel);
 }
 
+// The grounds that go while the gymnasium's screen is open take their objects with them: the screen lets go of its
+// cubes, its sectors and the level's exercise manager, and its close afterwards touches none of them.
+TEST_F(TrainingBuildingScreenTest, TheGroundsGoingWhileTheGymnasiumIsOpenLeaveItNothingOfTheirsToClose)
+{
+    ASSERT_NO_FATAL_FAILURE(LoadGrounds());
+    ASSERT_NO_FATAL_FAILURE(OpenGym());
+    ASSERT_TRUE(m_kGym->GetSlotCube(0));
+    ASSERT_TRUE(m_kGym->GetExerciseManager());
+    ASSERT_TRUE(ZrGuiManager::Get()->IsOpen(m_kGym.Get()));
+    ASSERT_TRUE(m_kScreen->BeginUnload(true));
+    m_kScreen = nullptr;
+    ZrEventsManager::Instance()->DispatchQueuedMessages();
+    EXPECT_EQ(m_kGym->GetLevel(), nullptr);
+    EXPECT_EQ(m_kGym->GetSlotCube(0), nullptr);
+    EXPECT_EQ(m_kGym->GetExerciseManager(), nullptr);
+    if (ZrGuiManager::Get()->IsOpen(m_kGym.Get()))
+        ZrGuiManager::Get()->CloseInterface(m_kGym.Get());
+    ZrGuiManager::Get()->UpdateStep(0.04f);
+    m_kGym->Detach();
+    EXPECT_EQ(m_kGym->GetSlotCube(0), nullptr);
+}
+
 namespace
 {
 // The same road drawn on the OpenGL device offscreen at 1280 x 720.

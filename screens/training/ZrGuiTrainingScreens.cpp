@@ -804,6 +804,15 @@ void ZrGuiInterfaceTrainingBase::Detach()
     m_kListMovie = nullptr;
 }
 
+void ZrGuiInterfaceTrainingBase::OnLevelGone()
+{
+    for (std::unique_ptr<ZrTrainingExerciseCube>& cube : m_kCubes)
+        cube->DetachFromLevel();
+    m_kCubes.clear();
+    m_kSectors = nullptr;
+    SetExerciseManager(nullptr);
+}
+
 ZrTrainingExerciseCube* ZrGuiInterfaceTrainingBase::GetSlotCube(u8 slot) const
 {
     return slot < m_kCubes.size() ? m_kCubes[slot].get() : nullptr;

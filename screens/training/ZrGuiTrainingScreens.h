@@ -283,6 +283,9 @@ public:
 protected:
     void ShowSlotExercise(u8 slot, const ZrTrainingGuiExercise* exercise) override;
     void ShowCategoryMenu(bool shown) override;
+    // The level goes before the screen closes: its cubes leave it, and the sectors and the exercise manager (the
+    // level's) are let go, so that the close touches none of them.
+    void OnLevelGone() override;
 
 private:
     void BindWidgets(bool bind);
