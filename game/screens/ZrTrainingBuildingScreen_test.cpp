@@ -426,20 +426,10 @@ protected:
         documents->SetFilterEnabled(filtered);
         documents->FlushCache();
     }
-    // The level camera as the renderer sees it.
+    // The level camera as the renderer sees it over the 1280 x 720 frame.
     static ZrClubGroundsFrame::Projection ProjectionOf(ZrCamera* camera)
     {
-        EnCamera* engine = camera->GetEnCamera();
-        ZrClubGroundsFrame::Projection p;
-        p.m_kEye = engine->GetWorldTranslate();
-        const EnMatrix3& r = engine->GetWorldRotate();
-        p.m_kDirection = EnPoint3(r.m_afEntry[0][0], r.m_afEntry[1][0], r.m_afEntry[2][0]);
-        p.m_kUp = EnPoint3(r.m_afEntry[0][1], r.m_afEntry[1][1], r.m_afEntry[2][1]);
-        p.m_kRight = EnPoint3(r.m_afEntry[0][2], r.m_afEntry[1][2], r.m_afEntry[2][2]);
-        p.m_kFrustum = engine->GetViewFrustum();
-        p.m_uWidth = 1280;
-        p.m_uHeight = 720;
-        return p;
+        return ZrClubGroundsFrame::ProjectionOf(camera, 1280, 720);
     }
 };
 } // namespace
