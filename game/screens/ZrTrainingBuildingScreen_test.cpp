@@ -136,16 +136,21 @@ protected:
     }
     // The drawn test's renderer is the OpenGL device's at 1280 x 720; the others record.
     virtual bool Drawn() const { return false; }
-    // One pass of the movies and the interfaces, and of the level's camera.
-    void Step()
+    // One pass of the screen (when asked), the movies and the interfaces, and of the level's camera: the paused
+    // logic leaves the camera's controller to the step.
+    void Step(bool screen = false)
     {
         m_kContext.SetUpdateTimeDelta(0.04f);
+        m_kContext.SetRealTime(m_kContext.GetRealTime() + 0.04f);
+        if (screen)
+            m_kScreen->Update(m_kContext);
         ZrFlashManager::Get()->Update(false);
         ZrGuiManager::Get()->UpdateStep(0.04f);
         ZrEventsManager::Instance()->DispatchQueuedMessages();
         if (ZrCamera* camera = m_kScreen->GetLevel()->GetActiveCamera())
             if (ZrCameraController* controller = camera->GetActiveController())
                 controller->Update(m_kContext);
+        m_kContext.IncFrameId();
     }
 
     // A new career's grounds (or a save slot's) loaded, initialised and activated as the game's screen is, the
@@ -390,17 +395,7 @@ protected:
     // One step of the screen, the movies and the interfaces, then the renderer's frame.
     void Frame(bool display = true)
     {
-        m_kContext.SetUpdateTimeDelta(0.04f);
-        m_kContext.SetRealTime(m_kContext.GetRealTime() + 0.04f);
-        m_kScreen->Update(m_kContext);
-        ZrFlashManager::Get()->Update(false);
-        ZrGuiManager::Get()->UpdateStep(0.04f);
-        ZrEventsManager::Instance()->DispatchQueuedMessages();
-        // The paused logic leaves the camera's controller to the frame.
-        if (ZrCamera* camera = m_kScreen->GetLevel()->GetActiveCamera())
-            if (ZrCameraController* controller = camera->GetActiveController())
-                controller->Update(m_kContext);
-        m_kContext.IncFrameId();
+        Step(true);
         ZrRendererManager::Get()->RenderFrame();
         if (display)
             ZrRendererManager::Get()->DisplayFrame();
