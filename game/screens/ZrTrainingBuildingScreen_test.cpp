@@ -39,12 +39,15 @@
 #include "io/ZrTempFolderFixture.h"
 #include "rtti/ZrEventsManager.h"
 #include "rtti/ZrRttiClass.h"
+#include "scene/ZrMaterial.h"
+#include "scene/ZrMesh.h"
 #include "scene/ZrModel.h"
 #include "scene/ZrUpdateContext.h"
 #include "screens/club/ZrGuiCameraController.h"
 #include "screens/club/ZrGuiRegisteredInterfaces.h"
 #include "screens/club/ZrPlaygroundGuiManager.h"
 #include "screens/training/ZrGuiTrainingScreens.h"
+#include "screens/training/ZrGuiTrainingSettings.h"
 #include "screens/training/ZrTrainingExerciseCube.h"
 #include "tests/ZrClubGroundsFrame.h"
 #include "tests/ZrInkMeasure.h"
@@ -289,7 +292,32 @@ TEST_F(TrainingBuildingScreenTest, TheGymnasiumFliesToItsPanelPlacesByThePointer
         EXPECT_TRUE(gym->IsCategoryMenuShown());
     }
     ASSERT_NO_FATAL_FAILURE(ChooseAnExercise());
-    const ZrTrainingGuiExercise* chosen = gym->GetChosenExercise();
+    const ZrTrainingGuiExercise* chosen = nullptr;
+    // Only the highlighted first free slot's selection frame shows, in the choosing colour; erasing colours the
+    // frames in the delete colour.
+    const u8 highlighted = gym->GetHighlightedSlot();
+    ASSERT_LT(highlighted, gym->GetSlotCount());
+    const auto frameColour = [&](u8 s) {
+        const std::vector<ZrMesh*> meshes = gym->GetSlotSelection(s)->GetMeshes();
+        return meshes.empty() || !meshes[0]->GetMaterial() ? ZrColor(0.0f, 0.0f, 0.0f)
+                                                           : meshes[0]->GetMaterial()->GetEmittanceColor();
+    };
+    for (u8 s = 0; s < gym->GetSlotCount(); ++s) {
+        ZrModel* selection = gym->GetSlotSelection(s);
+        ASSERT_TRUE(selection) << "slot " << u32(s);
+        EXPECT_TRUE(level->IsAttached(selection));
+        EXPECT_EQ(selection->Prop_GetVisible(), s == highlighted) << "slot " << u32(s);
+        EXPECT_EQ(frameColour(s).GetR(), g_kColourTrainingSelect.GetR());
+    }
+    const ZrColor deleteBefore = g_kColourTrainingDelete;
+    g_kColourTrainingDelete = ZrColor(0.9f, 0.1f, 0.1f);
+    gym->EnterEraseMode();
+    EXPECT_FLOAT_EQ(frameColour(highlighted).GetG(), 0.1f) << "erasing";
+    gym->LeaveEraseMode();
+    g_kColourTrainingDelete = deleteBefore;
+    EXPECT_FLOAT_EQ(frameColour(highlighted).GetG(), g_kColourTrainingSelect.GetG());
+    ASSERT_NO_FATAL_FAILURE(ChooseAnExercise());
+    chosen = gym->GetChosenExercise();
     const u32 rowsBefore = ZrTrainingExercisesDataTable::GetBound()->GetLiveRowCount();
     u8 slot = 0;
     ASSERT_NO_FATAL_FAILURE(ClickTheFirstFreeSlot(slot));
@@ -332,9 +360,11 @@ TEST_F(TrainingBuildingScreenTest, TheGymnasiumFliesToItsPanelPlacesByThePointer
     }
     cube = gym->GetSlotCube(u8(slot - 1));
 
-    // Closing: the cubes leave the level and the camera flies back.
+    // Closing: the cubes and the selection frames leave the level and the camera flies back.
     ZrRefPtr<ZrModel> model(cube->GetModel());
     ASSERT_TRUE(level->IsAttached(model.Get()));
+    ZrRefPtr<ZrModel> frame(gym->GetSlotSelection(0));
+    ASSERT_TRUE(frame && level->IsAttached(frame.Get()));
     // Cancel on the category menu (Escape) closes the screen.
     gym->BackToCategories();
     ASSERT_TRUE(gym->IsCategoryMenuShown());
@@ -345,6 +375,7 @@ TEST_F(TrainingBuildingScreenTest, TheGymnasiumFliesToItsPanelPlacesByThePointer
         Step();
     EXPECT_FALSE(ZrGuiManager::Get()->IsOpen(gym));
     EXPECT_FALSE(level->IsAttached(model.Get()));
+    EXPECT_FALSE(level->IsAttached(frame.Get()));
     EXPECT_TRUE(flight->IsMovingBack()) << "the return flight";
     EXPECT_GT(flight->GetMoveCount(), moves);
     EXPECT_EQ(exercises->GetTrainingExerciseInSlotLocation(GYM, slot), placed) << "the exercise stays";
@@ -377,6 +408,7 @@ TEST_F(TrainingBuildingScreenTest, TheGroundsGoingWhileTheGymnasiumIsOpenLeaveIt
     ZrEventsManager::Instance()->DispatchQueuedMessages();
     EXPECT_EQ(m_kGym->GetLevel(), nullptr);
     EXPECT_EQ(m_kGym->GetSlotCube(0), nullptr);
+    EXPECT_EQ(m_kGym->GetSlotSelection(0), nullptr);
     EXPECT_EQ(m_kGym->GetExerciseManager(), nullptr);
     if (ZrGuiManager::Get()->IsOpen(m_kGym.Get()))
         ZrGuiManager::Get()->CloseInterface(m_kGym.Get());

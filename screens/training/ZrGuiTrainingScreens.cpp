@@ -5,6 +5,7 @@
 
 #include "app/ZrGameClassIndex.h"
 #include "app/ZrCamera.h"
+#include "app/ZrEsfManager.h"
 #include "app/ZrInputEventsManager.h"
 #include "app/ZrLevel.h"
 #include "career/managers/ZrSkillsManager.h"
@@ -28,6 +29,10 @@
 #include "scene/ZrCollisionObject.h"
 #include "scene/ZrPickResults.h"
 #include "scene/ZrSceneObject.h"
+#include "engine/main/EnNode.h"
+#include "scene/ZrEsf.h"
+#include "scene/ZrMaterial.h"
+#include "scene/ZrMesh.h"
 #include "scene/ZrModel.h"
 #include "screens/club/ZrGuiGeneric3dWindow.h"
 #include "screens/training/ZrGuiTrainingSettings.h"
@@ -280,6 +285,7 @@ void ZrGuiInterfaceTrainingCommon::SelectExercise(i32 n)
     LeaveEraseMode();
     m_pChosen = GetAvailableExercise(m_iOpenCategory, n);
     SetMode(TRAINING_MODE_PLACE);
+    SetSlotColour(g_kColourTrainingSelect);
     HighlightFirstFreeSlot();
 }
 
@@ -324,6 +330,7 @@ void ZrGuiInterfaceTrainingCommon::EnterEraseMode()
         m_bSavedListDisabled = m_bListDisabled;
     SetMode(TRAINING_MODE_ERASE);
     m_bListDisabled = false;
+    SetSlotColour(g_kColourTrainingDelete);
 }
 
 void ZrGuiInterfaceTrainingCommon::LeaveEraseMode()
@@ -332,6 +339,7 @@ void ZrGuiInterfaceTrainingCommon::LeaveEraseMode()
         return;
     m_bListDisabled = m_bSavedListDisabled;
     SetMode(TRAINING_MODE_BROWSE);
+    SetSlotColour(g_kColourTrainingSelect);
 }
 
 void ZrGuiInterfaceTrainingCommon::ToggleEraseMode()
@@ -691,6 +699,24 @@ bool ZrGuiInterfaceTrainingBase::LoadExerciseGui()
 // The building screens' window side
 //-----------------------------------------------------------------------------
 
+namespace
+{
+// A model on the scene file's first node; null (logged) without one.
+ZrRefPtr<ZrModel> LoadSlotModel(const ZrPath& scene)
+{
+    ZrRefPtr<ZrEsf> esf = ZrEsfManager::Find(scene);
+    EnNode* node = esf && esf->GetObjectCount() > 0 ? EnDynamicCast<EnNode>(esf->GetObjectAt(0)) : nullptr;
+    if (!node) {
+        ZR_LOG_ERROR("%s", "Cannot find the slot model's scene\n");
+        return nullptr;
+    }
+    ZrRefPtr<ZrModel> model(new ZrModel());
+    model->AttachEngineObject(node, -1, -1, ZrModel::NO_RENDER_PRIORITY, true);
+    return model;
+}
+
+} // namespace
+
 bool ZrGuiInterfaceTrainingBase::Initialise()
 {
     SetStatus(ASYNCHRONOUS_LOADING);
@@ -748,6 +774,8 @@ void ZrGuiInterfaceTrainingBase::MarkCompleted()
     }
     // One cube per slot on its sector, hidden until it shows an exercise.
     m_kCubes.clear();
+    DetachSelections();
+    m_pSelectionsLevel = level;
     ZrTrainingExerciseManager* manager = GetExerciseManager();
     for (u8 slot = 0; slot < GetSlotCount(); ++slot) {
         const SlotData& data = m_kSlots[slot];
@@ -761,7 +789,19 @@ void ZrGuiInterfaceTrainingBase::MarkCompleted()
         if (level && cube->GetModel() && !cube->AttachToLevel(level))
             ZR_LOG_ERROR("%s", "Unable to attach the selected box model to the level\n");
         m_kCubes.push_back(std::move(cube));
+        ZrRefPtr<ZrModel> selection = LoadSlotModel(ZrPath(data.m_strSelectionBox));
+        if (selection) {
+            if (record)
+                selection->Prop_SetTransform(record->m_kTransform);
+            selection->SetVisible(false);
+            if (level && !level->AttachEntity(selection.Get())) {
+                ZR_LOG_ERROR("%s", "Unable to attach the selection box model to the level\n");
+                selection = nullptr;
+            }
+        }
+        m_kSelections.push_back(selection);
     }
+    SetSlotColour(g_kColourTrainingSelect);
     if (m_kSectors)
         m_kSectors->SetVisible(true);
     ShowSlotExercises();
@@ -792,6 +832,7 @@ void ZrGuiInterfaceTrainingBase::Detach()
     for (std::unique_ptr<ZrTrainingExerciseCube>& cube : m_kCubes)
         cube->DetachFromLevel();
     m_kCubes.clear();
+    DetachSelections();
     if (m_kSectors)
         m_kSectors->SetVisible(false);
     m_kSectors = nullptr;
@@ -804,11 +845,51 @@ void ZrGuiInterfaceTrainingBase::Detach()
     m_kListMovie = nullptr;
 }
 
+void ZrGuiInterfaceTrainingBase::DetachSelections()
+{
+    for (const ZrRefPtr<ZrModel>& selection : m_kSelections)
+        if (selection && m_pSelectionsLevel && m_pSelectionsLevel->IsAttached(selection.Get()))
+            m_pSelectionsLevel->DetachEntity(selection.Get());
+    m_kSelections.clear();
+    m_pSelectionsLevel = nullptr;
+}
+
+ZrModel* ZrGuiInterfaceTrainingBase::GetSlotSelection(u8 slot) const
+{
+    return slot < m_kSelections.size() ? m_kSelections[slot].Get() : nullptr;
+}
+
+void ZrGuiInterfaceTrainingBase::HighlightSlot(u8 slot)
+{
+    ZrGuiInterfaceTrainingCommon::HighlightSlot(slot);
+    for (size_t i = 0; i < m_kSelections.size(); ++i)
+        if (m_kSelections[i])
+            m_kSelections[i]->SetVisible(i == GetHighlightedSlot());
+}
+
+void ZrGuiInterfaceTrainingBase::ClearHighlight()
+{
+    ZrGuiInterfaceTrainingCommon::ClearHighlight();
+    for (const ZrRefPtr<ZrModel>& selection : m_kSelections)
+        if (selection)
+            selection->SetVisible(false);
+}
+
+void ZrGuiInterfaceTrainingBase::SetSlotColour(const ZrColor& colour)
+{
+    for (const ZrRefPtr<ZrModel>& selection : m_kSelections)
+        if (selection)
+            for (ZrMesh* mesh : selection->GetMeshes())
+                if (ZrMaterial* material = mesh ? mesh->GetMaterial() : nullptr)
+                    material->SetEmittanceColor(colour);
+}
+
 void ZrGuiInterfaceTrainingBase::OnLevelGone()
 {
     for (std::unique_ptr<ZrTrainingExerciseCube>& cube : m_kCubes)
         cube->DetachFromLevel();
     m_kCubes.clear();
+    DetachSelections();
     m_kSectors = nullptr;
     SetExerciseManager(nullptr);
 }

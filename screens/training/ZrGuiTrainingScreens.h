@@ -13,6 +13,7 @@
 #include "core/ZrString.h"
 #include "core/ZrTask.h"
 #include "gui/ZrGui3dInterface.h"
+#include "scene/ZrModel.h"
 #include "scene/ZrSceneObject.h"
 #include "screens/training/ZrTrainingExerciseCube.h"
 #include "platform/ZrTypes.h"
@@ -25,7 +26,9 @@
 class ZrGuiButton;
 class ZrGuiListContainer;
 class ZrGuiMovie;
+class ZrColor;
 class ZrGuiWidget;
+class ZrLevel;
 class ZrObject;
 class ZrPickResults;
 class ZrTrainingExerciseCube;
@@ -176,6 +179,8 @@ protected:
     void PlayTrainingSound(i32 kind);
     // The category menu shows (the list hides) or the list shows; the window side swaps the two movies.
     virtual void ShowCategoryMenu(bool shown) { m_bCategoryMenuShown = shown; }
+    // The slots' selection colour: choosing, or erasing; the window side colours its selection models.
+    virtual void SetSlotColour(const ZrColor&) {}
     // The slot box shows the exercise (null: hidden); the window side fills the slot's movie from it.
     virtual void ShowSlotExercise(u8 slot, const ZrTrainingGuiExercise* exercise);
 
@@ -263,6 +268,11 @@ public:
     ZrGuiMovie* GetListMovie() const { return m_kListMovie.Get(); }
     // The slot's cube (made at completion); null before or for a slot out of range.
     ZrTrainingExerciseCube* GetSlotCube(u8 slot) const;
+    // The slot's selection frame (made at completion, shown while the slot is highlighted); null as the cube.
+    ZrModel* GetSlotSelection(u8 slot) const;
+    // Only the slot's selection frame shows (the common highlight first); none for no slot.
+    void HighlightSlot(u8 slot) override;
+    void ClearHighlight() override;
     // The building's panel volume: its label + "ActivityPanel".
     ZrString8 GetPanelName() const;
     // The category buttons' clicks open their categories, the list's clicks choose, the close buttons go back and
@@ -283,12 +293,15 @@ public:
 protected:
     void ShowSlotExercise(u8 slot, const ZrTrainingGuiExercise* exercise) override;
     void ShowCategoryMenu(bool shown) override;
+    // Every selection frame's meshes take the colour.
+    void SetSlotColour(const ZrColor& colour) override;
     // The level goes before the screen closes: its cubes leave it, and the sectors and the exercise manager (the
     // level's) are let go, so that the close touches none of them.
     void OnLevelGone() override;
 
 private:
     void BindWidgets(bool bind);
+    void DetachSelections();
     void FillMenuButtons();
     void FillList();
     void SubscribePointer(bool on);
@@ -312,6 +325,9 @@ private:
     ZrRefPtr<ZrGuiMovie> m_kListMovie;
     ZrRefPtr<ZrSceneObject> m_kSectors;
     std::vector<std::unique_ptr<ZrTrainingExerciseCube>> m_kCubes;
+    std::vector<ZrRefPtr<ZrModel>> m_kSelections;
+    // The level the selections joined: a level that goes takes it away before the screen's close.
+    ZrLevel* m_pSelectionsLevel = nullptr;
     // The bound widgets, their movies held by the screen.
     std::vector<ZrGuiButton*> m_kButtons;
     ZrGuiListContainer* m_pList = nullptr;
