@@ -14,6 +14,7 @@
 #include "app/ZrCamera.h"
 #include "app/ZrInputEventsManager.h"
 #include "app/ZrLevel.h"
+#include "career/managers/ZrSkillsManager.h"
 #include "core/ZrLibraryModule.h"
 #include "core/ZrRandomizer.h"
 #include "core/ZrSettings.h"
@@ -318,6 +319,13 @@ TEST_F(TrainingBuildingScreenTest, TheGymnasiumFliesToItsPanelPlacesByThePointer
     EXPECT_FLOAT_EQ(frameColour(highlighted).GetG(), g_kColourTrainingSelect.GetG());
     ASSERT_NO_FATAL_FAILURE(ChooseAnExercise());
     chosen = gym->GetChosenExercise();
+    // The list's detail rows show the chosen exercise's first skill record.
+    if (!chosen->m_kSkills.empty() && !chosen->m_kSkills[0].m_bIsEffect) {
+        auto* skill = ZrRttiKindCast<ZrGuiLabel>(gym->GetListMovie()->FindChildByName(ZrString8("Skill1"), true));
+        ASSERT_TRUE(skill);
+        EXPECT_TRUE(skill->IsVisible());
+        EXPECT_EQ(skill->GetTextKey(), ZrString8(ZrSkillsManager::GetSkillLabelKeyOfStat(chosen->m_kSkills[0].m_uColumn)));
+    }
     const u32 rowsBefore = ZrTrainingExercisesDataTable::GetBound()->GetLiveRowCount();
     u8 slot = 0;
     ASSERT_NO_FATAL_FAILURE(ClickTheFirstFreeSlot(slot));

@@ -284,6 +284,8 @@ void ZrGuiInterfaceTrainingCommon::SelectExercise(i32 n)
 {
     LeaveEraseMode();
     m_pChosen = GetAvailableExercise(m_iOpenCategory, n);
+    if (m_pChosen)
+        ShowExerciseDetails(*m_pChosen);
     SetMode(TRAINING_MODE_PLACE);
     SetSlotColour(g_kColourTrainingSelect);
     HighlightFirstFreeSlot();
@@ -882,6 +884,11 @@ void ZrGuiInterfaceTrainingBase::SetSlotColour(const ZrColor& colour)
             for (ZrMesh* mesh : selection->GetMeshes())
                 if (ZrMaterial* material = mesh ? mesh->GetMaterial() : nullptr)
                     material->SetEmittanceColor(colour);
+}
+
+void ZrGuiInterfaceTrainingBase::ShowExerciseDetails(const ZrTrainingGuiExercise& exercise)
+{
+    FillExerciseDetails(m_kListMovie.Get(), exercise, true);
 }
 
 void ZrGuiInterfaceTrainingBase::OnLevelGone()

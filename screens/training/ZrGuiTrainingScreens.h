@@ -181,6 +181,8 @@ protected:
     virtual void ShowCategoryMenu(bool shown) { m_bCategoryMenuShown = shown; }
     // The slots' selection colour: choosing, or erasing; the window side colours its selection models.
     virtual void SetSlotColour(const ZrColor&) {}
+    // The chosen exercise's details; the window side fills the exercise list's rows.
+    virtual void ShowExerciseDetails(const ZrTrainingGuiExercise&) {}
     // The slot box shows the exercise (null: hidden); the window side fills the slot's movie from it.
     virtual void ShowSlotExercise(u8 slot, const ZrTrainingGuiExercise* exercise);
 
@@ -295,6 +297,8 @@ protected:
     void ShowCategoryMenu(bool shown) override;
     // Every selection frame's meshes take the colour.
     void SetSlotColour(const ZrColor& colour) override;
+    // The exercise list's detail rows (the intensity label hidden with a text effect first).
+    void ShowExerciseDetails(const ZrTrainingGuiExercise& exercise) override;
     // The level goes before the screen closes: its cubes leave it, and the sectors and the exercise manager (the
     // level's) are let go, so that the close touches none of them.
     void OnLevelGone() override;
