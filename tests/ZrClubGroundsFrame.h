@@ -281,9 +281,11 @@ public:
         return shot;
     }
 
-    Projection CameraProjection() const
+    Projection CameraProjection() const { return ProjectionOf(m_pkCamera, m_uWidth, m_uHeight); }
+    // Any level camera as the renderer sees it over a frame of the size.
+    static Projection ProjectionOf(ZrCamera* level, u32 width, u32 height)
     {
-        EnCamera* camera = m_pkCamera->GetEnCamera();
+        EnCamera* camera = level->GetEnCamera();
         Projection p;
         p.m_kEye = camera->GetWorldTranslate();
         const EnMatrix3& r = camera->GetWorldRotate();
@@ -291,8 +293,8 @@ public:
         p.m_kUp = EnPoint3(r.m_afEntry[0][1], r.m_afEntry[1][1], r.m_afEntry[2][1]);
         p.m_kRight = EnPoint3(r.m_afEntry[0][2], r.m_afEntry[1][2], r.m_afEntry[2][2]);
         p.m_kFrustum = camera->GetViewFrustum();
-        p.m_uWidth = m_uWidth;
-        p.m_uHeight = m_uHeight;
+        p.m_uWidth = width;
+        p.m_uHeight = height;
         return p;
     }
 

@@ -400,6 +400,12 @@ bool ZrTrainingExerciseData::HasEnergyCost(u32 type, u32 level) const
     return entry && entry->HasEnergyCost();
 }
 
+u8 ZrTrainingExerciseData::GetIntensity(u32 level, u32 type) const
+{
+    const Entry* entry = FindEntryByType(type, level);
+    return entry && !entry->m_kImprovements.empty() ? 1 : 0;
+}
+
 bool ZrTrainingExerciseData::ImprovesSkill(u32 type, u32 skill) const
 {
     for (const Exercise& exercise : m_kExercises) {

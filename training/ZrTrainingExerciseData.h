@@ -99,6 +99,9 @@ public:
     // The first record of the type, with the empty role label.
     const Entry* FindEntryByType(u32 type, u32 level) const;
     bool HasEnergyCost(u32 type, u32 level) const;
+    // The intensity the training screens' bars show for the level of the type: the data have no intensity of their
+    // own, so 1 when the level's record raises some skill, else 0.
+    u8 GetIntensity(u32 level, u32 type) const;
     // Some role at some level of some record of the type raises the skill or every skill; decreases do not count.
     bool ImprovesSkill(u32 type, u32 skill) const;
 

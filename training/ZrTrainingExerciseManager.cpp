@@ -1144,12 +1144,11 @@ bool ZrTrainingExerciseManager::LoadEligibilityRules()
 //-----------------------------------------------------------------------------
 // Placement grids
 //-----------------------------------------------------------------------------
-void ZrTrainingExerciseManager::BuildCategoryGrid(u32 category)
+ZrSceneObject* ZrTrainingExerciseManager::FindSectorGroup(ZrLevel* level, u32 category)
 {
     const char* name = ZrTrainingExercisesDataTypes::GetSectorGroupName(category);
-    ZrLevel* level = GetLevel();
     if (!name || !level)
-        return;
+        return nullptr;
     const ZrString8 groupName(name);
     ZrSceneObject* group = level->FindEntityByName(groupName);
     for (u32 i = 0; !group && i < level->GetActivities().GetMainCount(); ++i) {
@@ -1158,6 +1157,13 @@ void ZrTrainingExerciseManager::BuildCategoryGrid(u32 category)
             if (ZrEntity* entity = static_cast<ZrActivity*>(entry.m_pObject)->FindEntityByName(groupName))
                 group = entity->GetSceneObject();
     }
+    return group;
+}
+
+void ZrTrainingExerciseManager::BuildCategoryGrid(u32 category)
+{
+    ZrLevel* level = GetLevel();
+    ZrSceneObject* group = FindSectorGroup(level, category);
     ZrSceneGraph* graph = group ? group->GetSceneGraph() : nullptr;
     if (!graph)
         return;

@@ -25,8 +25,10 @@ class ZrCoachEntity;
 class ZrEntity;
 class ZrEnvironmentUpgradeManager;
 class ZrEventMessage;
+class ZrLevel;
 class ZrPlayerBaseEntity;
 class ZrPlayerData;
+class ZrSceneObject;
 class ZrTrainingExercise;
 class ZrTrainingExerciseRole;
 
@@ -212,6 +214,9 @@ public:
     bool LoadExerciseDefinitions();
 
     //--- placement grids and availability
+    // The scene object of the category's sector group entity in the level (a level object or an activity's
+    // entity); null without one.
+    static ZrSceneObject* FindSectorGroup(ZrLevel* level, u32 category);
     // Reads the category's sector group entity of the level into its record; nothing changes without the entity.
     void BuildCategoryGrid(u32 category);
     void BuildAllCategoryGrids();

@@ -77,7 +77,7 @@ ZrDbRowRef FindUpgradeRow(u32 type)
 }
 
 // The "EnvironmentExercise" row of the exercise type at the location category; none when there is none.
-ZrDbRowRef FindExerciseRow(u32 type, u32 category)
+ZrDbRowRef FindEnvironmentExerciseRow(u32 type, u32 category)
 {
     struct Search
     {
@@ -314,7 +314,12 @@ void ZrEnvironmentUpgradeManager::UnlockActivities(const Defs::LevelDefinition& 
 
 bool ZrEnvironmentUpgradeManager::HasExerciseRow(u32 type, u32 category)
 {
-    return FindExerciseRow(type, category).m_uRecord != 0;
+    return FindEnvironmentExerciseRow(type, category).m_uRecord != 0;
+}
+
+ZrDbRowRef ZrEnvironmentUpgradeManager::FindExerciseRow(u32 type, u32 category)
+{
+    return FindEnvironmentExerciseRow(type, category);
 }
 
 bool ZrEnvironmentUpgradeManager::IsActivityUnlocked(ZrLabel8 activity)
@@ -332,7 +337,7 @@ void ZrEnvironmentUpgradeManager::UnlockExercises(const Defs::LevelDefinition& l
     for (const Defs::ExerciseUnlock& unlock : level.m_kExerciseUnlocks) {
         const bool found = MarkExercisesAvailable(training, unlock, [&](const Location&, u32 type) {
             ZrEnvironmentExerciseDataTable* table = ZrEnvironmentExerciseDataTable::GetBound();
-            if (!table || FindExerciseRow(type, unlock.m_uLocationCategory).m_uRecord)
+            if (!table || FindEnvironmentExerciseRow(type, unlock.m_uLocationCategory).m_uRecord)
                 return;
             const ZrDbRowRef row = table->CreateRow();
             if (row.m_uRecord) {

@@ -6,6 +6,7 @@
 
 #include "career/upgrades/ZrEnvironmentUpgradeDefinitions.h"
 #include "core/ZrRefPtr.h"
+#include "db/ZrDbRowRef.h"
 #include "scene/ZrComponent.h"
 
 class ZrComponent;
@@ -30,6 +31,8 @@ public:
     static bool IsActivityUnlocked(ZrLabel8 activity);
     // The EnvironmentExercise table holds a row of the exercise type at the location category.
     static bool HasExerciseRow(u32 type, u32 category);
+    // That row (its "shown" flag is the training screens'); the null handle when there is none.
+    static ZrDbRowRef FindExerciseRow(u32 type, u32 category);
 
     // Reads the definitions file, attaches a building zoom controller to the active camera (when that class is
     // registered) and makes a new idle sequence.

@@ -386,7 +386,10 @@ TEST_F(CareerDayTest, TheClubGroundsDocumentReadsWithTheLoadersParameters)
         "MainPitchTrainingExerciseSectors", "SmallPitchTrainingExerciseSectors",
         "GoalkeeperPitchTrainingExerciseSectors", "RunningTrackTrainingExerciseSectors",
         "GymnasiumTrainingExerciseSectors", "LockerRoomTrainingExerciseSectors",
-        "PhysiotherapistOfficeTrainingExerciseSectors",
+        "PhysiotherapistOfficeTrainingExerciseSectors", "PsychologyClinicTrainingExerciseSectors",
+        // The training buildings' panels and the cameras their screens fly to.
+        "GymnasiumActivityPanel", "GymnasiumPanelCamera", "LockerRoomActivityPanel", "TrainingPanelCamera",
+        "PhysiotherapistOfficeActivityPanel", "PhysioPanelCamera", "PsychologyClinicActivityPanel", "ClinicPanelCamera",
         // The long run's markers round the main pitch.
         "RunningTrackTarget01", "RunningTrackTarget02", "RunningTrackTarget03", "RunningTrackTarget04",
         // The supporters' bench, whose seats the ownership manager hands out.

@@ -324,8 +324,8 @@ TEST_F(PlaygroundScreenTest, TheGroundsMakeTheCurrentTrainingsExercisesInTheTrai
     ASSERT_TRUE(next->BeginUnload(true));
 }
 
-// The grounds' sector groups give every location with a place on the grounds its grid (the psychology clinic has
-// none): the first exercise holds main-pitch slot 4 at its sector, with its start position from its scene; an
+// The grounds' sector groups give every location its grid (the psychology clinic its one room in the infirmary): the
+// first exercise holds main-pitch slot 4 at its sector, with its start position from its scene; an
 // exercise is placed only where its rectangle fits on free slots.
 TEST_F(PlaygroundScreenTest, TheSectorGroupsGiveTheGridsAndExercisesArePlacedOnlyOnFreeSlotsThatFit)
 {
@@ -342,7 +342,7 @@ TEST_F(PlaygroundScreenTest, TheSectorGroupsGiveTheGridsAndExercisesArePlacedOnl
                  {Types::LOCATION_CATEGORY_GOALKEEPER_PITCH, 1, 2}, {Types::LOCATION_CATEGORY_RUNNING_TRACK, 1, 1},
                  {Types::LOCATION_CATEGORY_GYMNASIUM, 2, 5},        {Types::LOCATION_CATEGORY_LOCKER_ROOM, 1, 1},
                  {Types::LOCATION_CATEGORY_PHYSIOTHERAPIST_OFFICE, 1, 1},
-                 {Types::LOCATION_CATEGORY_PSYCHOLOGY_CLINIC, 0, 0}};
+                 {Types::LOCATION_CATEGORY_PSYCHOLOGY_CLINIC, 1, 1}};
     for (const auto& grid : grids) {
         const ZrTrainingExerciseManager::CategoryRecord* record = manager->GetCategoryRecord(grid.m_uCategory);
         ASSERT_NE(record, nullptr);

@@ -490,12 +490,21 @@ void ZrPlaygroundGuiManager::OpenPerClick(ZrGuiInterface* gui)
     OpenGuiInterface(gui);
 }
 
+void ZrPlaygroundGuiManager::OpenBuildingTraining(ZrGuiInterfaceTrainingBase* screen)
+{
+    // Its menus, cubes and camera points are the level's.
+    if (!screen)
+        return;
+    screen->SetLevel(GetOwnerLevel());
+    OpenPerClick(screen);
+}
+
 void ZrPlaygroundGuiManager::OpenTrainingInterface(u32 category)
 {
     ++m_uOpenTrainingLocationCalls;
     m_uLastTrainingLocation = category;
     if (IsBuildingLocation(category))
-        OpenPerClick(ZrGuiInterfaceTrainingBase::CreateForLocation(category));
+        OpenBuildingTraining(ZrGuiInterfaceTrainingBase::CreateForLocation(category));
     else
         OpenPerClick(new ZrGuiInterfaceTraining(category));
 }
@@ -727,8 +736,7 @@ void ZrPlaygroundGuiManager::OnWorldIconClicked(ZrObject* entity, i32 iconId)
         switch (screen.m_eScreen) {
         case SCREEN_CHALLENGES: OpenPerClick(new ZrGuiInterfaceChallenges()); break;
         case SCREEN_TRAINING_BASE:
-            if (ZrGuiInterfaceTrainingBase* building = ZrGuiInterfaceTrainingBase::CreateForLocation(screen.m_uLocation))
-                OpenPerClick(building);
+            OpenBuildingTraining(ZrGuiInterfaceTrainingBase::CreateForLocation(screen.m_uLocation));
             break;
         case SCREEN_TRAINING_PITCH: OpenPerClick(new ZrGuiInterfaceTraining(screen.m_uLocation)); break;
         case SCREEN_RULES: OpenPerClick(new ZrInterfaceTrainingGroundRules()); break;

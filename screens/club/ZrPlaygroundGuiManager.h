@@ -21,6 +21,7 @@ class ZrGuiCursor;
 class ZrGuiInterfaceBuildingIcons;
 class ZrGuiInterfaceGameEvents;
 class ZrGuiInterfaceGameHUD;
+class ZrGuiInterfaceTrainingBase;
 class ZrGuiInterfacePlayerIcons;
 class ZrGuiInterfacePlayerStats3d;
 class ZrGuiInterfaceTacticalEditor;
@@ -171,6 +172,8 @@ private:
     void Connect(bool connect);
     // The interface given the camera controller, opened, and then held only by the interface manager.
     void OpenPerClick(ZrGuiInterface* gui);
+    // A training building's screen (null: nothing) opened per click on the grounds' level.
+    void OpenBuildingTraining(ZrGuiInterfaceTrainingBase* screen);
     void ResetTime();
     static void PlayDesignerSound(const ZrString8& name);
     static void OnWorldDataChanged(void* object, const ZrEventMessage& message);

@@ -4,12 +4,20 @@
 #include "screens/training/ZrGuiTrainingScreens.h"
 
 #include "app/ZrGameClassIndex.h"
+#include "app/ZrCamera.h"
+#include "app/ZrEsfManager.h"
+#include "app/ZrInputEventsManager.h"
 #include "app/ZrLevel.h"
 #include "career/managers/ZrSkillsManager.h"
 #include "club/upgrades/ZrEnvironmentUpgradeManager.h"
 #include "core/ZrLogger.h"
 #include "core/ZrSettings.h"
+#include "data/ZrDataTables.h"
+#include "gui/ZrFlashMovie.h"
+#include "gui/ZrGuiButton.h"
 #include "gui/ZrGuiLabel.h"
+#include "gui/ZrGuiListContainer.h"
+#include "gui/ZrGuiManager.h"
 #include "gui/ZrGuiMovie.h"
 #include "gui/ZrGuiRegistrations.h"
 #include "gui/ZrGuiStatusIndicator.h"
@@ -17,8 +25,16 @@
 #include "rtti/ZrEventsManager.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiGenericType.h"
+#include "screens/club/ZrGuiRegisteredInterfaces.h"
 #include "scene/ZrCollisionObject.h"
 #include "scene/ZrPickResults.h"
+#include "scene/ZrSceneObject.h"
+#include "engine/main/EnNode.h"
+#include "scene/ZrEsf.h"
+#include "scene/ZrMaterial.h"
+#include "scene/ZrMesh.h"
+#include "scene/ZrModel.h"
+#include "screens/club/ZrGuiGeneric3dWindow.h"
 #include "screens/training/ZrGuiTrainingSettings.h"
 #include "screens/training/ZrTrainingExerciseGuiParser.h"
 #include "training/ZrTrainingExercise.h"
@@ -27,6 +43,7 @@
 #include "training/ZrTrainingExercisesDataTypes.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -65,6 +82,13 @@ void PostNavmeshCollisionRequest()
     ZrEventsManager* events = ZrEventsManager::Instance();
     if (!events || !events->PostMessage(message))
         ZR_LOG_WARNING("%s", "Cannot queue a new message while shutting down.\n");
+}
+
+// What the training data give the exercise's bars; 0 without them.
+u8 ExerciseIntensity(const ZrTrainingGuiExercise& exercise)
+{
+    const ZrTrainingExerciseData* data = ZrTrainingExerciseData::Instance();
+    return data ? data->GetIntensity(exercise.m_uLevel, exercise.m_uType) : 0;
 }
 
 bool IsJoypadInput()
@@ -118,6 +142,37 @@ bool ZrGuiInterfaceTrainingCommon::HasAvailableExercise(const ZrTrainingGuiCateg
 {
     return std::any_of(category.m_kExercises.begin(), category.m_kExercises.end(),
                        [this](const ZrTrainingGuiExercise& exercise) { return IsOffered(exercise); });
+}
+
+bool ZrGuiInterfaceTrainingCommon::HasNewExercise(const ZrTrainingGuiCategory& category) const
+{
+    return std::any_of(category.m_kExercises.begin(), category.m_kExercises.end(),
+                       [this](const ZrTrainingGuiExercise& exercise) {
+                           const ZrDbRowRef row = ZrEnvironmentUpgradeManager::FindExerciseRow(exercise.m_uType, m_uLocation);
+                           return row.m_uRecord != 0 && !ZrEnvironmentExerciseDataTable::GetShown(row.m_uRecord);
+                       });
+}
+
+void ZrGuiInterfaceTrainingCommon::MarkExerciseShown(u32 type) const
+{
+    const ZrDbRowRef row = ZrEnvironmentUpgradeManager::FindExerciseRow(type, m_uLocation);
+    if (row.m_uRecord != 0 && !ZrEnvironmentExerciseDataTable::GetShown(row.m_uRecord))
+        ZrEnvironmentExerciseDataTable::SetShown(row.m_uRecord, true);
+}
+
+void ZrGuiInterfaceTrainingCommon::MarkShownExercises()
+{
+    for (const ZrTrainingGuiCategory& category : m_kCategories) {
+        if (!category.m_auMenuFlags[FLAG_NEW])
+            continue;
+        const ZrTrainingGuiExercise* only = nullptr;
+        u32 offered = 0;
+        for (const ZrTrainingGuiExercise& exercise : category.m_kExercises)
+            if (IsOffered(exercise) && ++offered == 1)
+                only = &exercise;
+        if (offered == 1)
+            MarkExerciseShown(only->m_uType);
+    }
 }
 
 void ZrGuiInterfaceTrainingCommon::SortCategories()
@@ -200,6 +255,7 @@ bool ZrGuiInterfaceTrainingCommon::OpenCategory(i32 k)
         if (!IsOffered(exercise) || (!first && exercise.m_uType == lastType))
             continue;
         m_kRows.push_back(exercise.m_strName);
+        MarkExerciseShown(exercise.m_uType);
         lastType = exercise.m_uType;
         first = false;
     }
@@ -207,7 +263,7 @@ bool ZrGuiInterfaceTrainingCommon::OpenCategory(i32 k)
         SelectExercise(0);
         return true;
     }
-    m_bCategoryMenuShown = false;
+    ShowCategoryMenu(false);
     SetMode(TRAINING_MODE_BROWSE);
     return true;
 }
@@ -228,13 +284,16 @@ void ZrGuiInterfaceTrainingCommon::SelectExercise(i32 n)
 {
     LeaveEraseMode();
     m_pChosen = GetAvailableExercise(m_iOpenCategory, n);
+    if (m_pChosen)
+        ShowExerciseDetails(*m_pChosen);
     SetMode(TRAINING_MODE_PLACE);
+    SetSlotColour(g_kColourTrainingSelect);
     HighlightFirstFreeSlot();
 }
 
 void ZrGuiInterfaceTrainingCommon::BackToCategories()
 {
-    m_bCategoryMenuShown = true;
+    ShowCategoryMenu(true);
     LeaveEraseMode();
     m_uListSelection = NO_ROW;
     m_pChosen = nullptr;
@@ -273,6 +332,7 @@ void ZrGuiInterfaceTrainingCommon::EnterEraseMode()
         m_bSavedListDisabled = m_bListDisabled;
     SetMode(TRAINING_MODE_ERASE);
     m_bListDisabled = false;
+    SetSlotColour(g_kColourTrainingDelete);
 }
 
 void ZrGuiInterfaceTrainingCommon::LeaveEraseMode()
@@ -281,6 +341,7 @@ void ZrGuiInterfaceTrainingCommon::LeaveEraseMode()
         return;
     m_bListDisabled = m_bSavedListDisabled;
     SetMode(TRAINING_MODE_BROWSE);
+    SetSlotColour(g_kColourTrainingSelect);
 }
 
 void ZrGuiInterfaceTrainingCommon::ToggleEraseMode()
@@ -388,16 +449,7 @@ void ZrGuiInterfaceTrainingCommon::ActivateSlot(u8 slot)
     }
 }
 
-f32 ZrGuiInterfaceTrainingCommon::LevelFraction(u32 level)
-{
-    switch (level) {
-    case 0: return 0.3f;
-    case 1: return 0.6f;
-    case 2:
-    case 3: return 1.0f;
-    default: return 0.0f;
-    }
-}
+f32 ZrGuiInterfaceTrainingCommon::LevelFraction(u32 level) { return ZrGuiExerciseDefinitions::LevelFraction(level); }
 
 void ZrGuiInterfaceTrainingCommon::FillExerciseDetails(ZrGuiMovie* movie, const ZrTrainingGuiExercise& exercise,
                                                        bool hideIntensityLabel)
@@ -415,12 +467,8 @@ void ZrGuiInterfaceTrainingCommon::FillExerciseDetails(ZrGuiMovie* movie, const 
         if (ZrGuiWidget* label = hideIntensityLabel ? find("Intensity") : nullptr)
             label->SetVisible(false);
     } else if (!skills.empty() && intensity) {
-        const ZrTrainingExerciseData* data = ZrTrainingExerciseData::Instance();
-        const ZrTrainingExerciseData::Entry* entry =
-            data ? data->FindEntryByType(exercise.m_uType, exercise.m_uLevel) : nullptr;
-        const bool improves = entry && !entry->m_kImprovements.empty();
         intensity->SetVisible(true);
-        intensity->SetValueFraction(improves ? LevelFraction(exercise.m_uLevel) : 0.0f);
+        ZrGuiExerciseDefinitions::SetIntensityBar(intensity, exercise.m_uLevel, ExerciseIntensity(exercise));
     }
     for (u32 row = 0; row < 3; ++row) {
         const std::string n = std::to_string(row + 1);
@@ -442,8 +490,7 @@ void ZrGuiInterfaceTrainingCommon::FillExerciseDetails(ZrGuiMovie* movie, const 
         } else {
             if (label)
                 label->SetTextId(ZrString8(ZrSkillsManager::GetSkillLabelKeyOfStat(skill.m_uColumn)));
-            if (bar)
-                bar->SetValueFraction(LevelFraction(skill.m_uSkillLevel));
+            ZrGuiExerciseDefinitions::SetSkillBar(bar, skill.m_uSkillLevel, ExerciseIntensity(exercise));
         }
     }
 }
@@ -648,4 +695,392 @@ bool ZrGuiInterfaceTrainingBase::LoadExerciseGui()
     }
     m_pMenuMovie = MenuMoviePath(static_cast<u32>(m_kCategories.size()), &m_uButtonCount);
     return true;
+}
+
+//-----------------------------------------------------------------------------
+// The building screens' window side
+//-----------------------------------------------------------------------------
+
+namespace
+{
+// A model on the scene file's first node; null (logged) without one.
+ZrRefPtr<ZrModel> LoadSlotModel(const ZrPath& scene)
+{
+    ZrRefPtr<ZrEsf> esf = ZrEsfManager::Find(scene);
+    EnNode* node = esf && esf->GetObjectCount() > 0 ? EnDynamicCast<EnNode>(esf->GetObjectAt(0)) : nullptr;
+    if (!node) {
+        ZR_LOG_ERROR("%s", "Cannot find the slot model's scene\n");
+        return nullptr;
+    }
+    ZrRefPtr<ZrModel> model(new ZrModel());
+    model->AttachEngineObject(node, -1, -1, ZrModel::NO_RENDER_PRIORITY, true);
+    return model;
+}
+
+} // namespace
+
+bool ZrGuiInterfaceTrainingBase::Initialise()
+{
+    SetStatus(ASYNCHRONOUS_LOADING);
+    ZrLevel* level = GetLevel();
+    if (!GetExerciseManager() && level)
+        SetExerciseManager(ZrTrainingExerciseManager::FindInLevel(level));
+    const char16_t* definition = BuildingDefinitionPath(GetLocation());
+    if (!definition || !ReadBuildingDefinition(ZrPath(definition), FindBuildingVersion())) {
+        ZR_LOG_ERROR("Unable to read the training building description %s\n",
+                     definition ? ZrNarrow(ZrString16(definition)).CStr() : "(none)");
+        return false;
+    }
+    m_kSectors = ZrTrainingExerciseManager::FindSectorGroup(level, GetLocation());
+    // The manager answers the categories' availability on this thread, before the job.
+    if (!LoadExerciseGui())
+        return false;
+    StartLoadJob(&m_kLoadJob);
+    return true;
+}
+
+void ZrGuiInterfaceTrainingBase::LoadLayoutJob()
+{
+    m_kMenuMovie = m_pMenuMovie ? LoadGuiFile(ZrPath(m_pMenuMovie)) : nullptr;
+    m_kListMovie = m_strSubmenuPath.IsEmpty() ? nullptr : LoadGuiFile(ZrPath(m_strSubmenuPath));
+    SetStatus(LOADED);
+}
+
+ZrString8 ZrGuiInterfaceTrainingBase::GetPanelName() const
+{
+    std::string name = m_strBuildingLabel.CStr();
+    name += "ActivityPanel";
+    return ZrString8(name.c_str());
+}
+
+void ZrGuiInterfaceTrainingBase::MarkCompleted()
+{
+    ZrLevel* level = GetLevel();
+    if (GetItemCount() == 0) {
+        // The list first: the window sequence places the last item's model at the panel, the list takes its place.
+        if (m_kListMovie)
+            AddOnPickModel(m_kListMovie.Get(), nullptr, 1);
+        if (m_kMenuMovie)
+            AddOnPickModel(m_kMenuMovie.Get(), nullptr, 1);
+        // Cancel (Escape, the pad's B) on the list goes back to the categories, on the menu closes the screen.
+        SetCancelDelegate(m_kListMovie.Get(), &OnListCancel, this);
+        SetCancelDelegate(m_kMenuMovie.Get(), &OnMenuCancel, this);
+    }
+    ZrSceneObject* panel = level ? level->FindEntityByName(GetPanelName()) : nullptr;
+    if (panel && ZrRttiClass::IsKindOf(panel->GetRtti(), ZrTargetVolume::GetStaticRtti())) {
+        for (u32 i = 0; i < GetItemCount(); ++i)
+            if (ZrSceneObject* model = GetItem(i).m_kModel.Get()) {
+                model->Prop_SetTranslation(panel->Prop_GetTranslation());
+                model->Prop_SetRotation(panel->Prop_GetRotation());
+            }
+    }
+    // One cube per slot on its sector, hidden until it shows an exercise.
+    m_kCubes.clear();
+    DetachSelections();
+    m_pSelectionsLevel = level;
+    ZrTrainingExerciseManager* manager = GetExerciseManager();
+    for (u8 slot = 0; slot < GetSlotCount(); ++slot) {
+        const SlotData& data = m_kSlots[slot];
+        auto cube = std::make_unique<ZrTrainingExerciseCube>(ZrPath(data.m_strSelectedBox), data.m_strTopMeshName,
+                                                             ZrPath(data.m_strTopMovie));
+        const ZrTrainingExerciseManager::SlotRecord* record =
+            manager ? manager->GetSlotRecord(GetLocation(), static_cast<u8>(slot + 1)) : nullptr;
+        if (record)
+            cube->SetTransform(record->m_kTransform);
+        cube->Show(false);
+        if (level && cube->GetModel() && !cube->AttachToLevel(level))
+            ZR_LOG_ERROR("%s", "Unable to attach the selected box model to the level\n");
+        m_kCubes.push_back(std::move(cube));
+        ZrRefPtr<ZrModel> selection = LoadSlotModel(ZrPath(data.m_strSelectionBox));
+        if (selection) {
+            if (record)
+                selection->Prop_SetTransform(record->m_kTransform);
+            selection->SetVisible(false);
+            if (level && !level->AttachEntity(selection.Get())) {
+                ZR_LOG_ERROR("%s", "Unable to attach the selection box model to the level\n");
+                selection = nullptr;
+            }
+        }
+        m_kSelections.push_back(selection);
+    }
+    SetSlotColour(g_kColourTrainingSelect);
+    if (m_kSectors)
+        m_kSectors->SetVisible(true);
+    ShowSlotExercises();
+    BindWidgets(true);
+    ShowCategoryMenu(true);
+    FillMenuButtons();
+    SubscribePointer(true);
+    ZrGui3dInterface::MarkCompleted();
+    ZrGuiGeneric3dWindow::ShowAtCompletion(*this);
+}
+
+void ZrGuiInterfaceTrainingBase::SetVisible(bool visible)
+{
+    ZrGuiInterfaceTrainingCommon::SetVisible(visible);
+    if (visible)
+        ShowCategoryMenu(IsCategoryMenuShown());
+    ZrGuiGeneric3dWindow::Placement placement;
+    placement.m_pLevel = GetLevel();
+    placement.m_pCamera = CameraPointName(GetLocation());
+    ZrGuiGeneric3dWindow::RunSequenceOnChange(*this, visible, placement, m_bShown);
+}
+
+void ZrGuiInterfaceTrainingBase::Detach()
+{
+    MarkShownExercises();
+    SubscribePointer(false);
+    BindWidgets(false);
+    for (std::unique_ptr<ZrTrainingExerciseCube>& cube : m_kCubes)
+        cube->DetachFromLevel();
+    m_kCubes.clear();
+    DetachSelections();
+    if (m_kSectors)
+        m_kSectors->SetVisible(false);
+    m_kSectors = nullptr;
+    if (m_bShown)
+        SetVisible(false);
+    ZrGuiGeneric3dWindow::FinishClose(*this);
+    m_bShown = false;
+    ZrGuiInterfaceTrainingCommon::Detach();
+    m_kMenuMovie = nullptr;
+    m_kListMovie = nullptr;
+}
+
+void ZrGuiInterfaceTrainingBase::DetachSelections()
+{
+    for (const ZrRefPtr<ZrModel>& selection : m_kSelections)
+        if (selection && m_pSelectionsLevel && m_pSelectionsLevel->IsAttached(selection.Get()))
+            m_pSelectionsLevel->DetachEntity(selection.Get());
+    m_kSelections.clear();
+    m_pSelectionsLevel = nullptr;
+}
+
+ZrModel* ZrGuiInterfaceTrainingBase::GetSlotSelection(u8 slot) const
+{
+    return slot < m_kSelections.size() ? m_kSelections[slot].Get() : nullptr;
+}
+
+void ZrGuiInterfaceTrainingBase::HighlightSlot(u8 slot)
+{
+    ZrGuiInterfaceTrainingCommon::HighlightSlot(slot);
+    for (size_t i = 0; i < m_kSelections.size(); ++i)
+        if (m_kSelections[i])
+            m_kSelections[i]->SetVisible(i == GetHighlightedSlot());
+}
+
+void ZrGuiInterfaceTrainingBase::ClearHighlight()
+{
+    ZrGuiInterfaceTrainingCommon::ClearHighlight();
+    for (const ZrRefPtr<ZrModel>& selection : m_kSelections)
+        if (selection)
+            selection->SetVisible(false);
+}
+
+void ZrGuiInterfaceTrainingBase::SetSlotColour(const ZrColor& colour)
+{
+    for (const ZrRefPtr<ZrModel>& selection : m_kSelections)
+        if (selection)
+            for (ZrMesh* mesh : selection->GetMeshes())
+                if (ZrMaterial* material = mesh ? mesh->GetMaterial() : nullptr)
+                    material->SetEmittanceColor(colour);
+}
+
+void ZrGuiInterfaceTrainingBase::ShowExerciseDetails(const ZrTrainingGuiExercise& exercise)
+{
+    FillExerciseDetails(m_kListMovie.Get(), exercise, true);
+}
+
+void ZrGuiInterfaceTrainingBase::OnLevelGone()
+{
+    for (std::unique_ptr<ZrTrainingExerciseCube>& cube : m_kCubes)
+        cube->DetachFromLevel();
+    m_kCubes.clear();
+    DetachSelections();
+    m_kSectors = nullptr;
+    SetExerciseManager(nullptr);
+}
+
+ZrTrainingExerciseCube* ZrGuiInterfaceTrainingBase::GetSlotCube(u8 slot) const
+{
+    return slot < m_kCubes.size() ? m_kCubes[slot].get() : nullptr;
+}
+
+void ZrGuiInterfaceTrainingBase::ShowSlotExercise(u8 slot, const ZrTrainingGuiExercise* exercise)
+{
+    ZrGuiInterfaceTrainingCommon::ShowSlotExercise(slot, exercise);
+    ZrTrainingExerciseCube* cube = GetSlotCube(slot);
+    if (!cube)
+        return;
+    if (exercise)
+        cube->ShowExercise(*exercise);
+    else
+        cube->Show(false);
+}
+
+void ZrGuiInterfaceTrainingBase::ShowCategoryMenu(bool shown)
+{
+    ZrGuiInterfaceTrainingCommon::ShowCategoryMenu(shown);
+    if (ZrFlashMovie* menu = m_kMenuMovie ? m_kMenuMovie->GetFlashMovie() : nullptr)
+        menu->SetVisible(shown);
+    if (ZrFlashMovie* list = m_kListMovie ? m_kListMovie->GetFlashMovie() : nullptr)
+        list->SetVisible(!shown);
+    if (!shown)
+        FillList();
+}
+
+namespace
+{
+template <class T>
+T* FindIn(ZrGuiMovie* movie, const char* name)
+{
+    return movie ? ZrRttiKindCast<T>(movie->FindChildByName(ZrString8(name), true)) : nullptr;
+}
+} // namespace
+
+void ZrGuiInterfaceTrainingBase::BindWidgets(bool bind)
+{
+    const ZrGuiHandler category = ZrBind<&ZrGuiInterfaceTrainingBase::OnCategoryButtonClicked>(this);
+    const ZrGuiHandler listClose = ZrBind<&ZrGuiInterfaceTrainingBase::OnListClose>(this);
+    const ZrGuiHandler menuClose = ZrBind<&ZrGuiInterfaceTrainingBase::OnMenuClose>(this);
+    const ZrGuiHandler row = ZrBind<&ZrGuiInterfaceTrainingBase::OnListItemClicked>(this);
+    for (ZrGuiButton* button : m_kButtons)
+        button->RemoveButtonHandler(ZrGuiButton::EVENT_CLICK, category);
+    if (m_pListClose)
+        m_pListClose->RemoveButtonHandler(ZrGuiButton::EVENT_CLICK, listClose);
+    if (m_pMenuClose)
+        m_pMenuClose->RemoveButtonHandler(ZrGuiButton::EVENT_CLICK, menuClose);
+    if (m_pList)
+        m_pList->RemoveContainerHandler(ZrGuiButton::EVENT_CLICK, row);
+    m_kButtons.clear();
+    m_pListClose = m_pMenuClose = nullptr;
+    m_pList = nullptr;
+    if (!bind)
+        return;
+    for (u32 n = 1; n <= m_uButtonCount; ++n) {
+        char name[16];
+        std::snprintf(name, sizeof(name), "Button%02u", n);
+        ZrGuiButton* button = FindIn<ZrGuiButton>(m_kMenuMovie.Get(), name);
+        m_kButtons.push_back(button);
+        if (button)
+            button->AddButtonHandler(ZrGuiButton::EVENT_CLICK, category);
+    }
+    if ((m_pListClose = FindIn<ZrGuiButton>(m_kListMovie.Get(), "Close")))
+        m_pListClose->AddButtonHandler(ZrGuiButton::EVENT_CLICK, listClose);
+    if ((m_pMenuClose = FindIn<ZrGuiButton>(m_kMenuMovie.Get(), "Close")))
+        m_pMenuClose->AddButtonHandler(ZrGuiButton::EVENT_CLICK, menuClose);
+    if ((m_pList = FindIn<ZrGuiListContainer>(m_kListMovie.Get(), "MainList")))
+        m_pList->AddContainerHandler(ZrGuiButton::EVENT_CLICK, row);
+}
+
+void ZrGuiInterfaceTrainingBase::FillMenuButtons()
+{
+    const std::vector<ButtonState> states = FillCategoryButtons(0, m_uButtonCount);
+    for (u32 n = 1; n <= states.size(); ++n) {
+        const ButtonState& state = states[n - 1];
+        char name[20];
+        std::snprintf(name, sizeof(name), "Button%02u", n);
+        if (ZrGuiButton* button = FindIn<ZrGuiButton>(m_kMenuMovie.Get(), name))
+            button->SetVisible(state.m_bButtonShown);
+        std::snprintf(name, sizeof(name), "LockPanel%02u", n);
+        if (ZrGuiWidget* lock = FindIn<ZrGuiWidget>(m_kMenuMovie.Get(), name))
+            lock->SetVisible(state.m_bLockShown);
+        std::snprintf(name, sizeof(name), "Panel%02u", n);
+        if (ZrGuiWidget* highlight = FindIn<ZrGuiWidget>(m_kMenuMovie.Get(), name))
+            highlight->SetVisible(state.m_iCategory >= 0 &&
+                                  m_kCategories[state.m_iCategory].m_auMenuFlags[FLAG_NEW] != 0);
+    }
+}
+
+void ZrGuiInterfaceTrainingBase::FillList()
+{
+    if (ZrGuiLabel* subtitle = FindIn<ZrGuiLabel>(m_kListMovie.Get(), "TrainingSubTitleLabel"))
+        if (GetOpenCategory() >= 0 && static_cast<size_t>(GetOpenCategory()) < m_kCategories.size())
+            subtitle->SetText(m_kCategories[GetOpenCategory()].m_strName);
+    if (!m_pList)
+        return;
+    const std::vector<ZrString16>& rows = GetRows();
+    m_pList->SetRowCount(static_cast<u32>(rows.size()));
+    for (u32 r = 0; r < rows.size(); ++r)
+        if (auto* label = ZrRttiKindCast<ZrGuiLabel>(m_pList->GetCellWidget(0, r)))
+            label->SetText(rows[r]);
+}
+
+void ZrGuiInterfaceTrainingBase::OnCategoryButtonClicked(ZrGuiWidget* button, i32)
+{
+    for (size_t i = 0; i < m_kButtons.size(); ++i)
+        if (m_kButtons[i] && m_kButtons[i] == button) {
+            OpenCategory(static_cast<i32>(i));
+            return;
+        }
+}
+
+void ZrGuiInterfaceTrainingBase::OnListItemClicked(ZrGuiWidget*, i32 row)
+{
+    if (row >= 0)
+        SelectExercise(row);
+}
+
+void ZrGuiInterfaceTrainingBase::OnListClose(ZrGuiWidget*, i32) { BackToCategories(); }
+
+void ZrGuiInterfaceTrainingBase::OnListCancel(void* self, ZrGuiMovie*)
+{
+    static_cast<ZrGuiInterfaceTrainingBase*>(self)->BackToCategories();
+}
+
+void ZrGuiInterfaceTrainingBase::OnMenuCancel(void* self, ZrGuiMovie*)
+{
+    static_cast<ZrGuiInterfaceTrainingBase*>(self)->OnMenuClose(nullptr, 0);
+}
+
+void ZrGuiInterfaceTrainingBase::OnMenuClose(ZrGuiWidget*, i32)
+{
+    CloseTraining();
+    if (ZrGuiManager* manager = ZrGuiManager::Get(); manager && manager->IsOpen(this))
+        manager->CloseInterface(this);
+}
+
+u8 ZrGuiInterfaceTrainingBase::PickSlotAt(const ZrVec3& point) const
+{
+    ZrLevel* level = GetLevel();
+    ZrCamera* camera = level ? level->GetActiveCamera() : nullptr;
+    if (!camera || !m_kSectors)
+        return NO_SLOT;
+    const ZrVec3 origin = camera->GetTranslation();
+    ZrVec3 direction(point.m_fX - origin.m_fX, point.m_fY - origin.m_fY, point.m_fZ - origin.m_fZ);
+    if (direction.IsZero())
+        return NO_SLOT;
+    direction.Unitize();
+    ZrPickResults hits(ZrPickResults::PICK_ALL_SORTED);
+    m_kSectors->Pick(origin, direction, hits);
+    return PickSlot(hits);
+}
+
+void ZrGuiInterfaceTrainingBase::SubscribePointer(bool on)
+{
+    ZrInputEventsManager* input = ZrInputEventsManager::Instance();
+    if (on == m_bPointerSubscribed || !input)
+        return;
+    m_bPointerSubscribed = on;
+    ZrInputEventList& clicks = input->GetEventList(ZrInputEventsManager::ON_ENTITY_CLICKED);
+    ZrInputEventList& moves = input->GetEventList(ZrInputEventsManager::ON_CURSOR_MOVED);
+    if (on) {
+        clicks.Subscribe(959, &OnPointerClickEvent, this);
+        moves.Subscribe(959, &OnPointerMoveEvent, this);
+    } else {
+        clicks.Unsubscribe(&OnPointerClickEvent, this);
+        moves.Unsubscribe(&OnPointerMoveEvent, this);
+    }
+}
+
+void ZrGuiInterfaceTrainingBase::OnPointerClickEvent(void* self, ZrObject*, const ZrVec3& point, bool)
+{
+    auto* screen = static_cast<ZrGuiInterfaceTrainingBase*>(self);
+    screen->OnPointerSlot(screen->PickSlotAt(point), true);
+}
+
+void ZrGuiInterfaceTrainingBase::OnPointerMoveEvent(void* self, ZrObject*, const ZrVec3& point, bool)
+{
+    auto* screen = static_cast<ZrGuiInterfaceTrainingBase*>(self);
+    screen->OnPointerSlot(screen->PickSlotAt(point), false);
 }

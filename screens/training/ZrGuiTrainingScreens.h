@@ -2,21 +2,37 @@
 // shares: the mode, the categories, the exercise list's rows, the slots and their highlight, the keys and the
 // placing and erasing through the exercise manager), ZrGuiInterfaceTrainingBase (a training building's screen) with
 // the four buildings' screens, ZrGuiInterfaceTraining (the open-air pitches'), ZrGuiInterfaceChallenges,
-// ZrInterfaceTrainingGroundRules and ZrGuiInterfaceTrainingScheduler. The screens' behaviour runs without movies;
-// the movies, slot models and pointer picking come with the window side.
+// ZrInterfaceTrainingGroundRules and ZrGuiInterfaceTrainingScheduler. The screens' behaviour runs without movies; a
+// building screen opened in the grounds adds its window side: its menus at the building's panel, a cube per slot,
+// the pointer's slot and the camera's flight.
 #pragma once
 
 #include "core/ZrLabel.h"
 #include "core/ZrPath.h"
+#include "core/ZrRefPtr.h"
 #include "core/ZrString.h"
+#include "core/ZrTask.h"
 #include "gui/ZrGui3dInterface.h"
+#include "scene/ZrModel.h"
+#include "scene/ZrSceneObject.h"
+#include "screens/training/ZrTrainingExerciseCube.h"
 #include "platform/ZrTypes.h"
 #include "screens/training/ZrTrainingGuiDefinitions.h"
 
+#include <map>
+#include <memory>
 #include <vector>
 
+class ZrGuiButton;
+class ZrGuiListContainer;
 class ZrGuiMovie;
+class ZrColor;
+class ZrGuiWidget;
+class ZrLevel;
+class ZrObject;
 class ZrPickResults;
+class ZrTrainingExerciseCube;
+class ZrVec3;
 class ZrTrainingExercise;
 class ZrTrainingExerciseManager;
 
@@ -63,8 +79,15 @@ public:
     bool LoadCategories(const ZrPath& path);
     // The manager offers some exercise of the category at the location (its level enabled).
     bool HasAvailableExercise(const ZrTrainingGuiCategory& category) const;
-    // No record of the exercises shown at a location is kept yet: never new.
-    bool HasNewExercise(const ZrTrainingGuiCategory&) const { return false; }
+    // Some exercise of the category was made available at the location (its EnvironmentExercise row) and that row
+    // is not marked shown yet.
+    bool HasNewExercise(const ZrTrainingGuiCategory& category) const;
+    // Marks the EnvironmentExercise row of the type at the location shown (none: nothing); the row is the career's,
+    // so the mark goes with the day's save.
+    void MarkExerciseShown(u32 type) const;
+    // At closing: each new category whose manager offers exactly one of its exercises has that exercise marked shown
+    // (the others were marked when their list opened).
+    void MarkShownExercises();
     // Unavailable categories behind the available ones, each group in its order.
     void SortCategories();
     const std::vector<ZrTrainingGuiCategory>& GetCategories() const { return m_kCategories; }
@@ -154,6 +177,12 @@ public:
 
 protected:
     void PlayTrainingSound(i32 kind);
+    // The category menu shows (the list hides) or the list shows; the window side swaps the two movies.
+    virtual void ShowCategoryMenu(bool shown) { m_bCategoryMenuShown = shown; }
+    // The slots' selection colour: choosing, or erasing; the window side colours its selection models.
+    virtual void SetSlotColour(const ZrColor&) {}
+    // The chosen exercise's details; the window side fills the exercise list's rows.
+    virtual void ShowExerciseDetails(const ZrTrainingGuiExercise&) {}
     // The slot box shows the exercise (null: hidden); the window side fills the slot's movie from it.
     virtual void ShowSlotExercise(u8 slot, const ZrTrainingGuiExercise* exercise);
 
@@ -220,6 +249,40 @@ public:
 
     // The slot of the building's sectors under the pointer's hits (their ray pick against the sectors entity).
     u8 PickSlot(const ZrPickResults& hits) const;
+    //--- the window side
+    // The opening: the level's exercise manager (unless one was given), the building's description at its upgrade
+    // version, the sectors entity and the categories, asked of the manager here on the main thread; then the job
+    // loads the two menus. False, logged, when the description or the categories cannot be read.
+    bool Initialise() override;
+    // The worker's part: the category menu by the category count, then the exercise list.
+    void LoadLayoutJob();
+    // Both menus hang at the building's panel (the category menu shown, the list hidden), each slot's cube stands
+    // on its sector showing what the manager holds there, the buttons are filled and bound, and the camera flies to
+    // the building's panel camera.
+    void MarkCompleted() override;
+    void SetVisible(bool visible) override;
+    // Closing: the shown marks, the cubes and bindings let go, the camera back, then the 3D interface's detach.
+    void Detach() override;
+    // The slot under the pointer's world point: the ray from the active camera through it against the sectors
+    // entity; NO_SLOT without a camera, sectors or a hit.
+    u8 PickSlotAt(const ZrVec3& point) const;
+    ZrGuiMovie* GetMenuMovie() const { return m_kMenuMovie.Get(); }
+    ZrGuiMovie* GetListMovie() const { return m_kListMovie.Get(); }
+    // The slot's cube (made at completion); null before or for a slot out of range.
+    ZrTrainingExerciseCube* GetSlotCube(u8 slot) const;
+    // The slot's selection frame (made at completion, shown while the slot is highlighted); null as the cube.
+    ZrModel* GetSlotSelection(u8 slot) const;
+    // Only the slot's selection frame shows (the common highlight first); none for no slot.
+    void HighlightSlot(u8 slot) override;
+    void ClearHighlight() override;
+    // The building's panel volume: its label + "ActivityPanel".
+    ZrString8 GetPanelName() const;
+    // The category buttons' clicks open their categories, the list's clicks choose, the close buttons go back and
+    // close (the window binds them at completion).
+    void OnCategoryButtonClicked(ZrGuiWidget* button, i32);
+    void OnListItemClicked(ZrGuiWidget*, i32 row);
+    void OnListClose(ZrGuiWidget*, i32);
+    void OnMenuClose(ZrGuiWidget*, i32);
     // The slot keys from the triggers and the input device, then the 3D interface's update.
     void Update() override;
 
@@ -229,7 +292,28 @@ public:
     static const char16_t* BuildingDefinitionPath(u32 location);
     static const char* CameraPointName(u32 location);
 
+protected:
+    void ShowSlotExercise(u8 slot, const ZrTrainingGuiExercise* exercise) override;
+    void ShowCategoryMenu(bool shown) override;
+    // Every selection frame's meshes take the colour.
+    void SetSlotColour(const ZrColor& colour) override;
+    // The exercise list's detail rows (the intensity label hidden with a text effect first).
+    void ShowExerciseDetails(const ZrTrainingGuiExercise& exercise) override;
+    // The level goes before the screen closes: its cubes leave it, and the sectors and the exercise manager (the
+    // level's) are let go, so that the close touches none of them.
+    void OnLevelGone() override;
+
 private:
+    void BindWidgets(bool bind);
+    void DetachSelections();
+    void FillMenuButtons();
+    void FillList();
+    void SubscribePointer(bool on);
+    static void OnListCancel(void* self, ZrGuiMovie*);
+    static void OnMenuCancel(void* self, ZrGuiMovie*);
+    static void OnPointerClickEvent(void* self, ZrObject*, const ZrVec3& point, bool);
+    static void OnPointerMoveEvent(void* self, ZrObject*, const ZrVec3& point, bool);
+
     ZrString16 m_strSubmenuPath;
     ZrString16 m_strScript;
     ZrString8 m_strBuildingLabel;
@@ -241,6 +325,21 @@ private:
     std::vector<SlotData> m_kSlots;
     const char16_t* m_pMenuMovie = nullptr;
     u32 m_uButtonCount = 0;
+    ZrRefPtr<ZrGuiMovie> m_kMenuMovie;
+    ZrRefPtr<ZrGuiMovie> m_kListMovie;
+    ZrRefPtr<ZrSceneObject> m_kSectors;
+    std::vector<std::unique_ptr<ZrTrainingExerciseCube>> m_kCubes;
+    std::vector<ZrRefPtr<ZrModel>> m_kSelections;
+    // The level the selections joined: a level that goes takes it away before the screen's close.
+    ZrLevel* m_pSelectionsLevel = nullptr;
+    // The bound widgets, their movies held by the screen.
+    std::vector<ZrGuiButton*> m_kButtons;
+    ZrGuiListContainer* m_pList = nullptr;
+    ZrGuiButton* m_pListClose = nullptr;
+    ZrGuiButton* m_pMenuClose = nullptr;
+    bool m_bPointerSubscribed = false;
+    bool m_bShown = false;
+    ZrTaskMemberJob<ZrGuiInterfaceTrainingBase> m_kLoadJob{this, &ZrGuiInterfaceTrainingBase::LoadLayoutJob};
 };
 
 // The four training buildings' screens: each passes its location category.

@@ -273,6 +273,47 @@ TEST_F(GymScreenTest, ACategoryOfferingOneExerciseGoesStraightToPlacingIt)
     EXPECT_EQ(m_kScreen->GetHighlightedSlot(), 0u);
 }
 
+TEST_F(GymScreenTest, ANewCategoryIsOneWithAnUnshownUnlockRowAndOpeningOrClosingMarksItShown)
+{
+    // Unlock rows for the bench press and the leg press at the gym, one for the bench press elsewhere; the step
+    // machine has none.
+    ZrEnvironmentExerciseDataTable* table = ZrEnvironmentExerciseDataTable::GetBound();
+    ASSERT_NE(table, nullptr);
+    const auto unlock = [table](u32 type, u32 location) {
+        const ZrDbRowRef row = table->CreateRow();
+        ZrEnvironmentExerciseDataTable::SetExerciseType(row.m_uRecord, u8(type));
+        ZrEnvironmentExerciseDataTable::SetLocationCategory(row.m_uRecord, u8(location));
+        return row.m_uRecord;
+    };
+    const u32 bench = unlock(Types::EXERCISE_TYPE_BENCH_PRESS, GYM);
+    const u32 leg = unlock(Types::EXERCISE_TYPE_LEG_PRESS, GYM);
+    const u32 elsewhere = unlock(Types::EXERCISE_TYPE_BENCH_PRESS, Types::LOCATION_CATEGORY_LOCKER_ROOM);
+    const std::string body = Category("ZR_TEST_GYM_A", Exercise("BENCH_PRESS", "LIGHT") + Exercise("BENCH_PRESS", "MEDIUM")) +
+                             Category("ZR_TEST_GYM_B", Exercise("LEG_PRESS", "LIGHT")) +
+                             Category("ZR_TEST_GYM_C", Exercise("STEP_MACHINE", "LIGHT"));
+    const auto newFlags = [this] {
+        std::string flags;
+        for (const ZrTrainingGuiCategory& category : m_kScreen->GetCategories())
+            flags += category.m_auMenuFlags[Screen::FLAG_NEW] ? '1' : '0';
+        return flags;
+    };
+    ASSERT_TRUE(LoadCategories(body));
+    EXPECT_EQ(newFlags(), "110");
+    // Closing marks only the new category whose one offered exercise it is: two bench presses stay unshown.
+    m_kScreen->Detach();
+    EXPECT_FALSE(ZrEnvironmentExerciseDataTable::GetShown(bench));
+    EXPECT_TRUE(ZrEnvironmentExerciseDataTable::GetShown(leg));
+    ASSERT_TRUE(LoadCategories(body));
+    EXPECT_EQ(newFlags(), "100");
+    // Opening a category marks each exercise its list shows and clears its flag.
+    ASSERT_TRUE(m_kScreen->OpenCategory(0));
+    EXPECT_TRUE(ZrEnvironmentExerciseDataTable::GetShown(bench));
+    EXPECT_EQ(newFlags(), "000");
+    EXPECT_FALSE(ZrEnvironmentExerciseDataTable::GetShown(elsewhere)) << "another location's row is its own";
+    ASSERT_TRUE(LoadCategories(body));
+    EXPECT_EQ(newFlags(), "000");
+}
+
 TEST_F(GymScreenTest, TheFirstFreeSlotFallsBackToTheFirstCoveredSlotAndIs255WhereNothingFits)
 {
     ASSERT_TRUE(LoadCategories(Category("ZR_TEST_GYM_A", Exercise("BENCH_PRESS", "HARD")) +
@@ -552,7 +593,8 @@ TEST_F(GymScreenTest, EveryBuildingSlotNamesASectorOfItsGroundsGroupByACollision
     };
     const Row rows[] = {{"Interfaces/Gym.xml", "GymnasiumSectors"},
                         {"Interfaces/Locker.xml", "LockerRoomSectors"},
-                        {"Interfaces/Physiotherapist.xml", "PhysiotherapistOfficeSectors"}};
+                        {"Interfaces/Physiotherapist.xml", "PhysiotherapistOfficeSectors"},
+                        {"Interfaces/Clinic.xml", "PsychologyClinicSectors"}};
     const std::string scene = std::string(BTV_GAMEDATA_BUILD_DIR) + "/Level/Playground_Riverside/Scenes/TrainingSectors.esf";
     ZrRefPtr<ZrEsf> esf = ZrEsfManager::Find(ZrPath(ZrString16().FromUtf8(scene.c_str())));
     ASSERT_TRUE(esf);

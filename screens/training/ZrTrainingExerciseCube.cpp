@@ -13,6 +13,7 @@
 #include "gui/ZrGuiLabel.h"
 #include "gui/ZrGuiMovie.h"
 #include "gui/ZrGuiMovieToTexture.h"
+#include "gui/ZrGuiStatusIndicator.h"
 #include "gui/ZrGuiWidget.h"
 #include "rtti/ZrRttiClass.h"
 #include "scene/ZrEsf.h"
@@ -20,7 +21,9 @@
 #include "scene/ZrMesh.h"
 #include "scene/ZrModel.h"
 #include "scene/ZrTransform.h"
+#include "screens/club/ZrGuiRegisteredInterfaces.h"
 #include "screens/training/ZrTrainingGuiDefinitions.h"
+#include "training/ZrTrainingExerciseData.h"
 
 #include <cstdio>
 
@@ -110,7 +113,10 @@ void ZrTrainingExerciseCube::ShowExercise(const ZrTrainingGuiExercise& exercise)
     }
     if (title)
         title->SetText(exercise.m_strName);
-    // The intensity and skill bars wait for the exercise definitions' bar functions; the rows' texts show now.
+    const ZrTrainingExerciseData* data = ZrTrainingExerciseData::Instance();
+    const u8 intensity = data ? data->GetIntensity(exercise.m_uLevel, exercise.m_uType) : 0;
+    ZrGuiExerciseDefinitions::SetIntensityBar(ZrRttiKindCast<ZrGuiStatusIndicator>(FindWidget(m_kMovie.Get(), "IntensityBar")),
+                                              exercise.m_uLevel, intensity);
     for (u32 row = 0; row < SKILL_ROWS; ++row) {
         char label[8];
         char bar[12];
@@ -126,6 +132,9 @@ void ZrTrainingExerciseCube::ShowExercise(const ZrTrainingGuiExercise& exercise)
             else
                 text->SetTextId(ZrString8(ZrSkillsManager::GetSkillLabelKeyOfStat(skill.m_uColumn)));
         }
+        if (filled)
+            ZrGuiExerciseDefinitions::SetSkillBar(ZrRttiKindCast<ZrGuiStatusIndicator>(indicator),
+                                                  exercise.m_kSkills[row].m_uSkillLevel, intensity);
         if (text)
             text->SetVisible(filled);
         if (indicator)

@@ -1,7 +1,8 @@
 // ZrTrainingExerciseCube tests: the cube's face movie of the game data shows an exercise's title and its first three
 // skill records (effects by text, skills by their name key), hides the rows without one, a super-level exercise
-// changes only the title, showing runs the movie and hiding pauses it, a scene without its node is logged, and the
-// cube scene gives a hidden model whose mesh wears the face.
+// changes only the title, the intensity and skill bars follow the levels as the detail rows do, showing runs the movie
+// and hiding pauses it, a scene without its node is logged, and the cube scene gives a hidden model whose mesh wears
+// the face.
 #include "screens/training/ZrTrainingExerciseCube.h"
 
 #include "app/ZrLevel.h"
@@ -12,14 +13,18 @@
 #include "gui/ZrGuiLabel.h"
 #include "gui/ZrGuiMovie.h"
 #include "gui/ZrGuiMovieToTexture.h"
+#include "gui/ZrGuiStatusIndicator.h"
 #include "gui/ZrGuiWidget.h"
 #include "rtti/ZrRttiClass.h"
 #include "scene/ZrMaterial.h"
 #include "scene/ZrMesh.h"
 #include "scene/ZrModel.h"
+#include "screens/club/ZrGuiRegisteredInterfaces.h"
 #include "screens/training/ZrTrainingGuiDefinitions.h"
 #include "tests/ZrGuiLayoutFixture.h"
 #include "tests/ZrLogCapture.h"
+#include "training/ZrTrainingExerciseData.h"
+#include "training/ZrTrainingExercisesDataTypes.h"
 
 #include <gtest/gtest.h>
 
@@ -142,6 +147,71 @@ TEST_F(TrainingExerciseCubeTest, ASuperLevelExerciseChangesOnlyTheTitle)
     EXPECT_FALSE(Label("Skill2")->IsVisible());
     EXPECT_FALSE(Widget("Skill3Bar")->IsVisible());
     EXPECT_EQ(Label("Skill1")->GetTextKey(), ZrString8(ZrSkillsManager::GetSkillLabelKeyOfStat(19)));
+}
+
+TEST(ExerciseBarsTest, TheIntensityIsTheLevelsShareWhileTheExerciseTrainsAndASkillBarItsOwnLevel)
+{
+    struct Row
+    {
+        u32 m_uLevel;
+        u8 m_uIntensity;
+        f32 m_fIntensityBar, m_fSkillBar;
+    };
+    const Row rows[] = {{0, 1, 0.3f, 0.3f}, {1, 1, 0.6f, 0.6f}, {2, 1, 1.0f, 1.0f}, {3, 1, 1.0f, 1.0f},
+                        {4, 1, 0.0f, 0.0f}, {0, 0, 0.0f, 0.3f}, {2, 0, 0.0f, 1.0f}, {9, 0, 0.0f, 0.0f}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.m_uLevel << " " << u32(row.m_uIntensity));
+        EXPECT_EQ(ZrGuiExerciseDefinitions::IntensityFraction(row.m_uLevel, row.m_uIntensity), row.m_fIntensityBar);
+        EXPECT_EQ(ZrGuiExerciseDefinitions::SkillFraction(row.m_uLevel, row.m_uIntensity), row.m_fSkillBar);
+    }
+    ZrGuiExerciseDefinitions::SetIntensityBar(nullptr, 1, 1);
+    ZrGuiExerciseDefinitions::SetSkillBar(nullptr, 1, 1);
+}
+
+TEST_F(TrainingExerciseCubeTest, TheBarsShowTheLevelsWhileTheDataSayTheExerciseTrains)
+{
+    // The run raises stamina at its light and hard levels; its medium level has no record.
+    WriteFile(Work() / "TrainingInfo.xml",
+              "<config><exercise Name=\"Run\" Type=\"EXERCISE_TYPE_RUN\"><Level Type=\"EXERCISE_LEVEL_LIGHT\">"
+              "<TrainingExerciseRole Name=\"\"><Skill_improvement stamina=\"0.2\"/></TrainingExerciseRole></Level>"
+              "<Level Type=\"EXERCISE_LEVEL_HARD\"><TrainingExerciseRole Name=\"\"><Skill_improvement "
+              "stamina=\"0.5\"/></TrainingExerciseRole></Level></exercise></config>");
+    ZrTrainingExerciseData::CreateInstance();
+    struct DataScope
+    {
+        ~DataScope() { ZrTrainingExerciseData::DestroyInstance(); }
+    } scope;
+    ASSERT_NE(ZrTrainingExerciseData::Instance(), nullptr);
+    ASSERT_TRUE(ZrTrainingExerciseData::Instance()->LoadExerciseData(ZrPath(u"TrainingInfo.xml")));
+    const auto bar = [this](const char* name) { return ZrRttiKindCast<ZrGuiStatusIndicator>(Widget(name)); };
+    for (const char* name : {"IntensityBar", "Skill1Bar", "Skill2Bar", "Skill3Bar"})
+        ASSERT_NE(bar(name), nullptr) << name;
+    struct Row
+    {
+        u32 m_uLevel;
+        f32 m_fIntensity;
+    };
+    const Row rows[] = {{ZrTrainingExercisesDataTypes::EXERCISE_LEVEL_LIGHT, 0.3f},
+                        {ZrTrainingExercisesDataTypes::EXERCISE_LEVEL_MEDIUM, 0.0f},
+                        {ZrTrainingExercisesDataTypes::EXERCISE_LEVEL_HARD, 1.0f}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.m_uLevel);
+        ZrTrainingGuiExercise run = Exercise("Hill sprints", row.m_uLevel, 3);
+        run.m_uType = ZrTrainingExercisesDataTypes::EXERCISE_TYPE_RUN;
+        run.m_kSkills[0].m_uSkillLevel = 0;
+        run.m_kSkills[2].m_uSkillLevel = 2;
+        m_kCube->ShowExercise(run);
+        EXPECT_EQ(bar("IntensityBar")->GetValue(), bar("IntensityBar")->ValueForFraction(row.m_fIntensity));
+        // Each row's bar is its record's level, the effect's too.
+        EXPECT_EQ(bar("Skill1Bar")->GetValue(), bar("Skill1Bar")->ValueForFraction(0.3f));
+        EXPECT_EQ(bar("Skill2Bar")->GetValue(), bar("Skill2Bar")->ValueForFraction(0.3f));
+        EXPECT_EQ(bar("Skill3Bar")->GetValue(), bar("Skill3Bar")->ValueForFraction(1.0f));
+    }
+    // A super-level exercise leaves the bars as they were.
+    ZrTrainingGuiExercise super = Exercise("Ignored name", ZrTrainingExercisesDataTypes::EXERCISE_LEVEL_SUPER, 1);
+    super.m_uType = ZrTrainingExercisesDataTypes::EXERCISE_TYPE_RUN;
+    m_kCube->ShowExercise(super);
+    EXPECT_EQ(bar("IntensityBar")->GetValue(), bar("IntensityBar")->ValueForFraction(1.0f));
 }
 
 TEST_F(TrainingExerciseCubeTest, ShowingRunsTheMovieAndHidingPausesIt)

@@ -1,0 +1,605 @@
+// The training buildings' screens in a new career's club grounds on the generated world: the gymnasium's screen
+// opens from the grounds' GUI manager, flies the camera to "GymnasiumPanelCamera", hangs its menus at
+// "GymnasiumActivityPanel" and stands a hidden cube on every slot's sector; a category chosen and a click of the
+// pointer on a sector place the category's exercise there through the exercise manager (its TrainingExercises row),
+// and that slot's cube shows the exercise's title, as the keys and the pad place it; a category button's click opens
+// its category, cancel goes back from the list and closes from the menu, taking the cubes away and flying the camera
+// back; the day's save loaded afresh has the exercise in the same slot. Drawn on the OpenGL device offscreen at
+// 1280 x 720: the camera arrived at the panel camera sees the category menu's offered buttons and not the locked
+// ones, and the placed exercise's cube shows its title in the heading's ink and its intensity bar filled to the
+// level's share.
+#include "game/screens/ZrPlaygroundTestScreen.h"
+
+#include "ai/ZrGomapSchedule.h"
+#include "app/ZrCamera.h"
+#include "app/ZrInputEventsManager.h"
+#include "app/ZrLevel.h"
+#include "career/managers/ZrSkillsManager.h"
+#include "core/ZrLibraryModule.h"
+#include "core/ZrRandomizer.h"
+#include "core/ZrSettings.h"
+#include "core/ZrSettingsLoader.h"
+#include "core/ZrXmlConditionalFilter.h"
+#include "core/ZrXmlDocManager.h"
+#include "data/ZrDataTables.h"
+#include "data/ZrSquadData.h"
+#include "data/ZrUserSquadData.h"
+#include "engine/main/EnSystem.h"
+#include "game/app/ZrAppScreensModule.h"
+#include "game/flow/ZrSaveGameHelper.h"
+#include "engine/gfx/EnGFxMovie.h"
+#include "gui/ZrFlashManager.h"
+#include "gui/ZrFlashMovie.h"
+#include "platform/flash/ZrFxMovieView.h"
+#include "gui/ZrFlashValue.h"
+#include "gui/ZrGuiButton.h"
+#include "gui/ZrGuiLabel.h"
+#include "gui/ZrGuiManager.h"
+#include "gui/ZrGuiMovie.h"
+#include "io/ZrFileSystem.h"
+#include "io/ZrTempFolderFixture.h"
+#include "rtti/ZrEventsManager.h"
+#include "rtti/ZrRttiClass.h"
+#include "scene/ZrMaterial.h"
+#include "scene/ZrMesh.h"
+#include "scene/ZrModel.h"
+#include "scene/ZrUpdateContext.h"
+#include "screens/club/ZrGuiCameraController.h"
+#include "screens/club/ZrGuiRegisteredInterfaces.h"
+#include "screens/club/ZrPlaygroundGuiManager.h"
+#include "screens/training/ZrGuiTrainingScreens.h"
+#include "screens/training/ZrGuiTrainingSettings.h"
+#include "screens/training/ZrTrainingExerciseCube.h"
+#include "tests/ZrClubGroundsFrame.h"
+#include "tests/ZrInkMeasure.h"
+#include "tests/ZrLogCapture.h"
+#include "tests/ZrSceneFrameworkTestStart.h"
+#include "tests/ZrTestBuildWorld.h"
+#include "training/ZrTrainingExercise.h"
+#include "training/ZrTrainingExerciseData.h"
+#include "training/ZrTrainingExerciseManager.h"
+#include "training/ZrTrainingExercisesDataTypes.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+using Screen = ZrGuiInterfaceTrainingCommon;
+constexpr u32 GYM = ZrTrainingExercisesDataTypes::LOCATION_CATEGORY_GYMNASIUM;
+
+// Each channel within 3/255.
+::testing::AssertionResult NearColour(u32 got, u32 want)
+{
+    for (u32 shift : {16u, 8u, 0u})
+        if (std::abs(int(got >> shift & 0xFF) - int(want >> shift & 0xFF)) > 3)
+            return ::testing::AssertionFailure() << std::hex << "0x" << got << " is not 0x" << want;
+    return ::testing::AssertionSuccess();
+}
+
+void ExpectNear(const ZrVec3& actual, const ZrVec3& expected, const char* what)
+{
+    EXPECT_NEAR(actual.m_fX, expected.m_fX, 1e-3f) << what;
+    EXPECT_NEAR(actual.m_fY, expected.m_fY, 1e-3f) << what;
+    EXPECT_NEAR(actual.m_fZ, expected.m_fZ, 1e-3f) << what;
+}
+
+class TrainingBuildingScreenTest : public ZrTempFolderFixture
+{
+protected:
+    void SetUp() override
+    {
+        ZrTempFolderFixture::SetUp();
+        // The recording renderer: the cubes' faces are movies drawn into textures.
+        m_pFrame = std::make_unique<ZrClubGroundsFrame>();
+        if (!m_pFrame->StartRenderer(Drawn(), Drawn() ? 1280 : ZrClubGroundsFrame::WIDTH,
+                                     Drawn() ? 720 : ZrClubGroundsFrame::HEIGHT))
+            GTEST_SKIP() << "no video";
+        ASSERT_TRUE(ZrSettings::SetString16Value("ZR_GUI_FONT_MAP", ZrSettings::RIGHTS_LANGUAGE,
+                                                 ZrConstString16(u"Flash\\Fonts\\ZrFonts.xml")));
+        ZrFlashManager::Destroy();
+        ASSERT_TRUE(ZrFlashManager::Create(EnRenderer::GetRenderer()));
+        m_bOwnGui = !ZrGuiManager::Get();
+        if (m_bOwnGui) {
+            ASSERT_TRUE(ZrGuiManager::Create());
+        }
+        ZrSaveGameHelper::Instance()->SetCurrentSlot(ZrSaveGameHelper::NO_SLOT);
+        ZrTestLoadBuildWorld(BTV_GAMEDATA_BUILD_DIR);
+        ZrRandomizer::SeedAll();
+        const u32 squad = ZrTestFirstPlayedLeagueSquad();
+        ASSERT_NE(squad, 0u);
+        ASSERT_FALSE(ZrSquadData(squad).GetUserSquadData().IsNull());
+        ASSERT_TRUE(ZrFileSystem::SetCurrentDir(ZrTestUtf8Path(BTV_GAMEDATA_BUILD_DIR), true));
+        ASSERT_TRUE(ZrGomapSchedulesLibrary::Get().Load(ZrPath(u"Scripts\\Gameplay\\Schedules")));
+    }
+    void TearDown() override
+    {
+        m_kGym = nullptr;
+        if (m_kScreen)
+            m_kScreen->BeginUnload(true);
+        m_kScreen = nullptr;
+        if (m_bOwnInput)
+            ZrInputEventsManager::Destroy();
+        m_bOwnInput = false;
+        if (ZrEventsManager::Instance())
+            ZrEventsManager::Instance()->DispatchQueuedMessages();
+        if (m_bOwnGui)
+            ZrGuiManager::Destroy();
+        m_bOwnGui = false;
+        ZrFlashManager::Destroy();
+        ZrSettings::SetString16Value("ZR_GUI_FONT_MAP", ZrSettings::RIGHTS_LANGUAGE, ZrConstString16(u""));
+        ZrSaveGameHelper::Instance()->SetCurrentSlot(ZrSaveGameHelper::NO_SLOT);
+        m_pFrame.reset();
+        ZrTempFolderFixture::TearDown();
+    }
+    // The drawn test's renderer is the OpenGL device's at 1280 x 720; the others record.
+    virtual bool Drawn() const { return false; }
+    // One pass of the screen (when asked), the movies and the interfaces, and of the level's camera: the paused
+    // logic leaves the camera's controller to the step.
+    void Step(bool screen = false)
+    {
+        m_kContext.SetUpdateTimeDelta(0.04f);
+        m_kContext.SetRealTime(m_kContext.GetRealTime() + 0.04f);
+        if (screen)
+            m_kScreen->Update(m_kContext);
+        ZrFlashManager::Get()->Update(false);
+        ZrGuiManager::Get()->UpdateStep(0.04f);
+        ZrEventsManager::Instance()->DispatchQueuedMessages();
+        if (ZrCamera* camera = m_kScreen->GetLevel()->GetActiveCamera())
+            if (ZrCameraController* controller = camera->GetActiveController())
+                controller->Update(m_kContext);
+        m_kContext.IncFrameId();
+    }
+
+    // A new career's grounds (or a save slot's) loaded, initialised and activated as the game's screen is, the
+    // input events manager there for the pointer, and the logic paused.
+    void LoadGrounds(i32 saveSlot = ZrBtvScreen::NO_SAVE_SLOT)
+    {
+        m_kScreen = new ZrPlaygroundTestScreen();
+        m_kScreen->m_iSaveSlot = saveSlot;
+        ASSERT_TRUE(m_kScreen->BeginLoad(nullptr));
+        ZrEventsManager::Instance()->ApplyPendingSubscriptions();
+        // A loaded screen reports LOADED once the interfaces it opened have opened.
+        for (u32 i = 0; i < 10 && m_kScreen->GetState() == ZrScreen::LOADING; ++i) {
+            ZrFlashManager::Get()->Update(false);
+            ZrGuiManager::Get()->Update(nullptr);
+            ZrEventsManager::Instance()->DispatchQueuedMessages();
+        }
+        ASSERT_EQ(m_kScreen->GetState(), ZrScreen::LOADED) << ZrTestLogText(ZrLogger::ERROR);
+        ASSERT_TRUE(m_kScreen->Initialize()) << ZrTestLogText(ZrLogger::ERROR);
+        // The cameras' controllers, as the game's screen activates them: the orbit and the GUI camera.
+        ASSERT_TRUE(m_kScreen->Activate());
+        m_kScreen->SetLogicPause(true);
+        m_bOwnInput = m_bOwnInput || !ZrInputEventsManager::IsInitialized();
+        if (!ZrInputEventsManager::IsInitialized()) {
+            ASSERT_TRUE(ZrInputEventsManager::Create());
+        }
+        m_pGui = static_cast<ZrPlaygroundGuiManager*>(
+            m_kScreen->GetLevel()->GetComponentByName(ZrString8("PlaygroundGuiManager")));
+        ASSERT_TRUE(m_pGui);
+        m_pExercises = ZrTrainingExerciseManager::FindInLevel(m_kScreen->GetLevel());
+        ASSERT_TRUE(m_pExercises);
+    }
+    // The gymnasium's screen opened by the grounds' GUI manager and stepped to its completion.
+    void OpenGym()
+    {
+        m_pGui->OpenTrainingInterface(GYM);
+        m_kGym = ZrRttiKindCast<ZrGuiInterfaceGym>(m_pGui->GetLastOpenedScreen());
+        ASSERT_TRUE(m_kGym);
+        for (u32 i = 0; i < 20 && m_kGym->GetStatus() != ZrGuiInterface::COMPLETED; ++i)
+            Step();
+        ASSERT_EQ(m_kGym->GetStatus(), ZrGuiInterface::COMPLETED) << ZrTestLogText(ZrLogger::ERROR);
+    }
+    // The first category with an offered exercise opened and, with a list, its first row clicked: the screen places.
+    void ChooseAnExercise()
+    {
+        for (i32 k = 0; m_kGym->GetMode() != Screen::TRAINING_MODE_PLACE && k < i32(m_kGym->GetCategories().size());
+             ++k) {
+            ASSERT_TRUE(m_kGym->OpenCategory(k));
+            if (m_kGym->GetMode() != Screen::TRAINING_MODE_PLACE && !m_kGym->GetRows().empty())
+                m_kGym->OnListItemClicked(nullptr, 0);
+        }
+        ASSERT_EQ(m_kGym->GetMode(), Screen::TRAINING_MODE_PLACE);
+        ASSERT_TRUE(m_kGym->GetChosenExercise());
+    }
+    // The pointer's click on the ground at the centre of the chosen exercise's first free slot's sector; that
+    // manager slot.
+    void ClickTheFirstFreeSlot(u8& slot)
+    {
+        slot = m_kGym->FindFirstFreeSlot(*m_kGym->GetChosenExercise());
+        ASSERT_NE(slot, Screen::NO_SLOT);
+        ASSERT_GE(slot, 1u);
+        const ZrVec3 ground = m_pExercises->GetSlotRecord(GYM, slot)->m_kTransform.m_vTranslation;
+        EXPECT_EQ(m_kGym->PickSlotAt(ground), u8(slot - 1)) << "the ray from the camera picks its sector";
+        ZrInputEventsManager::Instance()->GetEventList(ZrInputEventsManager::ON_ENTITY_CLICKED).Fire(959, nullptr,
+                                                                                                    ground);
+    }
+
+    std::unique_ptr<ZrClubGroundsFrame> m_pFrame;
+    ZrRefPtr<ZrPlaygroundTestScreen> m_kScreen;
+    ZrRefPtr<ZrGuiInterfaceGym> m_kGym;
+    ZrPlaygroundGuiManager* m_pGui = nullptr;
+    ZrTrainingExerciseManager* m_pExercises = nullptr;
+    ZrUpdateContext m_kContext;
+    bool m_bOwnGui = false;
+    bool m_bOwnInput = false;
+};
+} // namespace
+
+TEST_F(TrainingBuildingScreenTest, TheGymnasiumFliesToItsPanelPlacesByThePointerOnItsSlotsCubeAndClosesBack)
+{
+    ASSERT_NO_FATAL_FAILURE(LoadGrounds());
+    ZrLevel* level = m_kScreen->GetLevel();
+    ZrTrainingExerciseManager* exercises = m_pExercises;
+    const u32 exercisesBefore = exercises->GetExerciseCount();
+    ASSERT_NO_FATAL_FAILURE(OpenGym());
+    ZrGuiInterfaceGym* gym = m_kGym.Get();
+    EXPECT_EQ(gym->GetLevel(), level);
+    EXPECT_EQ(gym->GetExerciseManager(), exercises) << "the level's manager";
+    ASSERT_EQ(gym->GetSlotCount(), 10u);
+    ASSERT_FALSE(gym->GetCategories().empty());
+    ASSERT_TRUE(gym->GetMenuMovie() && gym->GetListMovie()) << ZrTestLogText(ZrLogger::ERROR);
+    EXPECT_TRUE(gym->IsCategoryMenuShown());
+
+    // The camera flies to the panel camera, looking along its first rotation column at the panel.
+    ZrVec3 position, lookAt;
+    ASSERT_TRUE(ZrGui3dInterface::GetAnchorPoints(level, ZrString8("GymnasiumPanelCamera"), position, lookAt));
+    auto* flight = ZrRttiKindCast<ZrGuiCameraController>(m_pGui->GetCameraController());
+    ASSERT_TRUE(flight) << "the grounds' GUI camera";
+    const u32 moves = flight->GetMoveCount();
+    EXPECT_GE(moves, 1u) << "it flew";
+    EXPECT_FALSE(flight->IsMovingBack());
+    ExpectNear(flight->GetTargetPosition(), position, "the camera's destination");
+    ExpectNear(flight->GetTargetLookAt(), lookAt, "where it looks");
+    // Both menus hang at the building's panel volume.
+    ZrSceneObject* panel = level->FindEntityByName(ZrString8("GymnasiumActivityPanel"));
+    ASSERT_TRUE(panel);
+    ASSERT_EQ(gym->GetItemCount(), 2u);
+    for (u32 i = 0; i < 2; ++i)
+        ExpectNear(gym->GetItem(i).m_kModel->Prop_GetTranslation(), panel->Prop_GetTranslation(), "a menu's place");
+    // A hidden cube stands on each slot's sector.
+    for (u8 slot = 0; slot < gym->GetSlotCount(); ++slot) {
+        ZrTrainingExerciseCube* cube = gym->GetSlotCube(slot);
+        ASSERT_TRUE(cube && cube->GetModel()) << "slot " << u32(slot);
+        EXPECT_EQ(cube->GetLevel(), level);
+        const ZrTrainingExerciseManager::SlotRecord* record = exercises->GetSlotRecord(GYM, u8(slot + 1));
+        ASSERT_TRUE(record);
+        ExpectNear(cube->GetModel()->Prop_GetTranslation(), record->m_kTransform.m_vTranslation, "a cube's place");
+        EXPECT_EQ(cube->GetModel()->Prop_GetVisible(),
+                  exercises->GetTrainingExerciseInSlotLocation(GYM, u8(slot + 1)) != nullptr)
+            << "slot " << u32(slot);
+    }
+
+    // The category menu's first button, clicked as its movie reports a click, opens the first category.
+    auto* button = ZrRttiKindCast<ZrGuiButton>(gym->GetMenuMovie()->FindChildByName(ZrString8("Button01"), true));
+    ASSERT_TRUE(button);
+    ZrFlashValue left;
+    left.SetNumber(0.0f);
+    button->OnEvent(ZrGuiButton::EVENT_CLICK, &left, 1);
+    EXPECT_EQ(gym->GetOpenCategory(), 0);
+    EXPECT_TRUE(gym->GetMode() == Screen::TRAINING_MODE_PLACE || !gym->IsCategoryMenuShown())
+        << "placing its one exercise, or its list shown";
+    // Cancel on the list goes back to the categories.
+    if (!gym->IsCategoryMenuShown()) {
+        ZrGui3dInterface::NavigationInput cancel;
+        cancel.m_bCancel = true;
+        gym->Navigate(cancel);
+        EXPECT_TRUE(gym->IsCategoryMenuShown());
+    }
+    ASSERT_NO_FATAL_FAILURE(ChooseAnExercise());
+    const ZrTrainingGuiExercise* chosen = nullptr;
+    // Only the highlighted first free slot's selection frame shows, in the choosing colour; erasing colours the
+    // frames in the delete colour.
+    const u8 highlighted = gym->GetHighlightedSlot();
+    ASSERT_LT(highlighted, gym->GetSlotCount());
+    const auto frameColour = [&](u8 s) {
+        const std::vector<ZrMesh*> meshes = gym->GetSlotSelection(s)->GetMeshes();
+        return meshes.empty() || !meshes[0]->GetMaterial() ? ZrColor(0.0f, 0.0f, 0.0f)
+                                                           : meshes[0]->GetMaterial()->GetEmittanceColor();
+    };
+    for (u8 s = 0; s < gym->GetSlotCount(); ++s) {
+        ZrModel* selection = gym->GetSlotSelection(s);
+        ASSERT_TRUE(selection) << "slot " << u32(s);
+        EXPECT_TRUE(level->IsAttached(selection));
+        EXPECT_EQ(selection->Prop_GetVisible(), s == highlighted) << "slot " << u32(s);
+        EXPECT_EQ(frameColour(s).GetR(), g_kColourTrainingSelect.GetR());
+    }
+    const ZrColor deleteBefore = g_kColourTrainingDelete;
+    g_kColourTrainingDelete = ZrColor(0.9f, 0.1f, 0.1f);
+    gym->EnterEraseMode();
+    EXPECT_FLOAT_EQ(frameColour(highlighted).GetG(), 0.1f) << "erasing";
+    gym->LeaveEraseMode();
+    g_kColourTrainingDelete = deleteBefore;
+    EXPECT_FLOAT_EQ(frameColour(highlighted).GetG(), g_kColourTrainingSelect.GetG());
+    ASSERT_NO_FATAL_FAILURE(ChooseAnExercise());
+    chosen = gym->GetChosenExercise();
+    // The list's detail rows show the chosen exercise's first skill record.
+    if (!chosen->m_kSkills.empty() && !chosen->m_kSkills[0].m_bIsEffect) {
+        auto* skill = ZrRttiKindCast<ZrGuiLabel>(gym->GetListMovie()->FindChildByName(ZrString8("Skill1"), true));
+        ASSERT_TRUE(skill);
+        EXPECT_TRUE(skill->IsVisible());
+        EXPECT_EQ(skill->GetTextKey(), ZrString8(ZrSkillsManager::GetSkillLabelKeyOfStat(chosen->m_kSkills[0].m_uColumn)));
+    }
+    const u32 rowsBefore = ZrTrainingExercisesDataTable::GetBound()->GetLiveRowCount();
+    u8 slot = 0;
+    ASSERT_NO_FATAL_FAILURE(ClickTheFirstFreeSlot(slot));
+    ZrTrainingExercise* placed = exercises->GetTrainingExerciseInSlotLocation(GYM, slot);
+    ASSERT_TRUE(placed) << ZrTestLogText(ZrLogger::ERROR);
+    EXPECT_EQ(placed->GetExerciseType(), chosen->m_uType);
+    EXPECT_EQ(placed->GetExerciseLevel(), chosen->m_uLevel);
+    EXPECT_EQ(exercises->GetExerciseCount(), exercisesBefore + 1);
+    EXPECT_EQ(ZrTrainingExercisesDataTable::GetBound()->GetLiveRowCount(), rowsBefore + 1) << "its row";
+    ZrTrainingExerciseCube* cube = gym->GetSlotCube(u8(slot - 1));
+    ASSERT_TRUE(cube && cube->GetModel() && cube->GetMovie());
+    EXPECT_TRUE(cube->GetModel()->Prop_GetVisible());
+    auto* title = ZrRttiKindCast<ZrGuiLabel>(cube->GetMovie()->FindChildByName(ZrString8("Title"), true));
+    ASSERT_TRUE(title);
+    EXPECT_EQ(ZrNarrow(title->GetText()), ZrNarrow(chosen->m_strName));
+
+    // The same placement by the keys (keyboard and mouse while FORCE_CLOSE_MENU reads true) and by the pad: erased,
+    // then placed at the highlighted first free slot, it makes the same exercise in the same slot.
+    const auto rowOf = [&](const ZrTrainingExercise* exercise) {
+        return std::vector<u32>{exercise->GetExerciseType(), exercise->GetExerciseLevel(),
+                                u32(exercise->GetLocationSlots().empty() ? 0 : exercise->GetLocationSlots()[0])};
+    };
+    const std::vector<u32> byPointer = rowOf(placed);
+    for (const bool pad : {false, true}) {
+        SCOPED_TRACE(pad ? "pad" : "keys");
+        gym->EnterEraseMode();
+        gym->ActivateSlot(u8(slot - 1));
+        ASSERT_EQ(exercises->GetTrainingExerciseInSlotLocation(GYM, slot), nullptr) << "erased";
+        gym->LeaveEraseMode();
+        ASSERT_NO_FATAL_FAILURE(ChooseAnExercise());
+        ASSERT_EQ(gym->GetFocusedSlot(), u8(slot - 1)) << "the first free slot is highlighted";
+        Screen::SlotKeys keys;
+        keys.m_bForceCloseMenu = !pad;
+        keys.m_bSelect = true;
+        gym->HandleSlotKeys(pad, keys);
+        const ZrTrainingExercise* again = exercises->GetTrainingExerciseInSlotLocation(GYM, slot);
+        ASSERT_TRUE(again);
+        EXPECT_EQ(rowOf(again), byPointer);
+        placed = exercises->GetTrainingExerciseInSlotLocation(GYM, slot);
+    }
+    cube = gym->GetSlotCube(u8(slot - 1));
+
+    // Closing: the cubes and the selection frames leave the level and the camera flies back.
+    ZrRefPtr<ZrModel> model(cube->GetModel());
+    ASSERT_TRUE(level->IsAttached(model.Get()));
+    ZrRefPtr<ZrModel> frame(gym->GetSlotSelection(0));
+    ASSERT_TRUE(frame && level->IsAttached(frame.Get()));
+    // Cancel on the category menu (Escape) closes the screen.
+    gym->BackToCategories();
+    ASSERT_TRUE(gym->IsCategoryMenuShown());
+    ZrGui3dInterface::NavigationInput cancel;
+    cancel.m_bCancel = true;
+    gym->Navigate(cancel);
+    for (u32 i = 0; i < 5; ++i)
+        Step();
+    EXPECT_FALSE(ZrGuiManager::Get()->IsOpen(gym));
+    EXPECT_FALSE(level->IsAttached(model.Get()));
+    EXPECT_FALSE(level->IsAttached(frame.Get()));
+    EXPECT_TRUE(flight->IsMovingBack()) << "the return flight";
+    EXPECT_GT(flight->GetMoveCount(), moves);
+    EXPECT_EQ(exercises->GetTrainingExerciseInSlotLocation(GYM, slot), placed) << "the exercise stays";
+
+    // The day's save, then the grounds loaded from it afresh: the exercise stands in the same slot.
+    const u32 type = placed->GetExerciseType(), exerciseLevel = placed->GetExerciseLevel();
+    ASSERT_TRUE(ZrSaveGameHelper::Instance()->SaveGameInSlot(0, m_kScreen.Get()));
+    m_kGym = nullptr;
+    ASSERT_TRUE(m_kScreen->BeginUnload(true));
+    m_kScreen = nullptr;
+    ZrEventsManager::Instance()->DispatchQueuedMessages();
+    ASSERT_NO_FATAL_FAILURE(LoadGrounds(0));
+    const ZrTrainingExercise* again = m_pExercises->GetTrainingExerciseInSlotLocation(GYM, slot);
+    ASSERT_TRUE(again) << ZrTestLogText(ZrLogger::ERROR);
+    EXPECT_EQ(again->GetExerciseType(), type);
+    EXPECT_EQ(again->GetExerciseLevel(), exerciseLevel);
+}
+
+// The grounds that go while the gymnasium's screen is open take their objects with them: the screen lets go of its
+// cubes, its sectors and the level's exercise manager, and its close afterwards touches none of them.
+TEST_F(TrainingBuildingScreenTest, TheGroundsGoingWhileTheGymnasiumIsOpenLeaveItNothingOfTheirsToClose)
+{
+    ASSERT_NO_FATAL_FAILURE(LoadGrounds());
+    ASSERT_NO_FATAL_FAILURE(OpenGym());
+    ASSERT_TRUE(m_kGym->GetSlotCube(0));
+    ASSERT_TRUE(m_kGym->GetExerciseManager());
+    ASSERT_TRUE(ZrGuiManager::Get()->IsOpen(m_kGym.Get()));
+    ASSERT_TRUE(m_kScreen->BeginUnload(true));
+    m_kScreen = nullptr;
+    ZrEventsManager::Instance()->DispatchQueuedMessages();
+    EXPECT_EQ(m_kGym->GetLevel(), nullptr);
+    EXPECT_EQ(m_kGym->GetSlotCube(0), nullptr);
+    EXPECT_EQ(m_kGym->GetSlotSelection(0), nullptr);
+    EXPECT_EQ(m_kGym->GetExerciseManager(), nullptr);
+    if (ZrGuiManager::Get()->IsOpen(m_kGym.Get()))
+        ZrGuiManager::Get()->CloseInterface(m_kGym.Get());
+    ZrGuiManager::Get()->UpdateStep(0.04f);
+    m_kGym->Detach();
+    EXPECT_EQ(m_kGym->GetSlotCube(0), nullptr);
+}
+
+namespace
+{
+// The same road drawn on the OpenGL device offscreen at 1280 x 720.
+class TrainingBuildingDrawnTest : public TrainingBuildingScreenTest
+{
+protected:
+    bool Drawn() const override { return true; }
+    // One step of the screen, the movies and the interfaces, then the renderer's frame.
+    void Frame(bool display = true)
+    {
+        Step(true);
+        ZrRendererManager::Get()->RenderFrame();
+        if (display)
+            ZrRendererManager::Get()->DisplayFrame();
+    }
+    EnPixelData* Shoot(const char* name)
+    {
+        for (u32 i = 0; i < 3; ++i)
+            Frame();
+        Frame(false);
+        EnPixelData* shot = m_pFrame->ReadBack(name);
+        ZrRendererManager::Get()->DisplayFrame();
+        return shot;
+    }
+    // The English texts of the build tree's language files, as the game applies them at start.
+    static void LoadLanguage()
+    {
+        ZrXmlDocManager* documents = ZrXmlDocManager::GetInstance();
+        ZrXmlCoreAppFilter::AddCoreConditions(documents->GetFilter());
+        const bool filtered = documents->IsFilterEnabled();
+        documents->SetFilterEnabled(true);
+        for (const char16_t* folder : {u"Settings\\Language", u"Settings\\Btv\\Language"})
+            EXPECT_TRUE(ZrSettingsLoader::LoadFolder(ZrPath(folder), ZrSettings::RIGHTS_LANGUAGE, false));
+        documents->SetFilterEnabled(filtered);
+        documents->FlushCache();
+    }
+    // The level camera as the renderer sees it over the 1280 x 720 frame.
+    static ZrClubGroundsFrame::Projection ProjectionOf(ZrCamera* camera)
+    {
+        return ZrClubGroundsFrame::ProjectionOf(camera, 1280, 720);
+    }
+};
+} // namespace
+
+TEST_F(TrainingBuildingDrawnTest, TheMenuAtThePanelAndThePlacedExercisesCubeAreDrawnInTheMoviesColours)
+{
+    ASSERT_NO_FATAL_FAILURE(LoadLanguage());
+    ASSERT_NO_FATAL_FAILURE(LoadGrounds());
+    ZrLevel* level = m_kScreen->GetLevel();
+    level->StartRendering();
+    ASSERT_NO_FATAL_FAILURE(OpenGym());
+    // The flight arrives at the panel camera and the category menu is drawn: a shown category's button in the
+    // buttons' fill, a locked category's button hidden.
+    auto* flight = ZrRttiKindCast<ZrGuiCameraController>(m_pGui->GetCameraController());
+    ASSERT_TRUE(flight);
+    for (u32 i = 0; i < 200 && !flight->IsMoveFinished(); ++i)
+        Frame();
+    ASSERT_TRUE(flight->IsMoveFinished());
+    ZrCamera* camera = level->GetActiveCamera();
+    ASSERT_TRUE(camera);
+    ZrVec3 position, lookAt;
+    ASSERT_TRUE(ZrGui3dInterface::GetAnchorPoints(level, ZrString8("GymnasiumPanelCamera"), position, lookAt));
+    ExpectNear(camera->GetTranslation(), position, "arrived");
+    // The paused logic leaves the camera's world to the test: the frame draws from where the flight ended.
+    camera->LookAt(lookAt);
+    EnPointer<EnPixelData> panelShot(Shoot("gym_panel"));
+    ASSERT_TRUE(panelShot);
+    ZrFxMovieView* menu = m_kGym->GetMenuMovie()->GetFlashMovie()->GetBridgeMovie()->m_pkView;
+    ZrFxNodeInfo window, shown, leftOver;
+    ASSERT_TRUE(menu->GetNodeInfo("MainWindow", window));
+    ASSERT_TRUE(menu->GetNodeInfo("MainWindow.Button01", shown));
+    ASSERT_TRUE(shown.m_bVisible);
+    // The first button of the page whose category is locked (not offered) or that no category takes.
+    const std::vector<Screen::ButtonState> buttons = m_kGym->FillCategoryButtons(0, m_kGym->GetButtonCount());
+    u32 spare = 0;
+    while (spare < buttons.size() && buttons[spare].m_bButtonShown)
+        ++spare;
+    ASSERT_LT(spare, buttons.size()) << "some button of the page is hidden";
+    char leftOverName[32];
+    std::snprintf(leftOverName, sizeof(leftOverName), "MainWindow.Button%02u", spare + 1);
+    ASSERT_TRUE(menu->GetNodeInfo(leftOverName, leftOver)) << leftOverName;
+    EXPECT_FALSE(leftOver.m_bVisible);
+    // A movie point (the window's pixels over the 1.6 x 0.9 m panel, hung by its top edge's middle) to the frame.
+    ZrSceneObject* panel = level->FindEntityByName(ZrString8("GymnasiumActivityPanel"));
+    ASSERT_TRUE(panel);
+    const ZrVec3 top = panel->Prop_GetTranslation();
+    const ZrClubGroundsFrame::Projection panelView = ProjectionOf(camera);
+    const auto onPanel = [&](const ZrFxNodeInfo& node, u32& x, u32& y) {
+        const f32 mx = node.m_fX + node.m_fWidth / 2, my = node.m_fY + node.m_fHeight / 2;
+        const EnPoint3 p(top.m_fX + (mx / window.m_fWidth - 0.5f) * 1.6f, top.m_fY, top.m_fZ - my / window.m_fHeight * 0.9f);
+        f32 fx = 0.0f, fy = 0.0f;
+        const bool front = panelView.Project(p, fx, fy);
+        x = u32(fx);
+        y = u32(fy);
+        return front && fx >= 0.0f && fy >= 0.0f && fx < 1280.0f && fy < 720.0f;
+    };
+    u32 bx, by;
+    ASSERT_TRUE(onPanel(shown, bx, by));
+    const auto colourOf = [](const EnPixelData* picture, u32 x, u32 y) {
+        return u32(ZrClubGroundsFrame::Channel(picture, x, y, 0)) << 16 |
+               u32(ZrClubGroundsFrame::Channel(picture, x, y, 1)) << 8 | ZrClubGroundsFrame::Channel(picture, x, y, 2);
+    };
+    constexpr u32 BUTTON = 0x2D6A4F;
+    EXPECT_TRUE(NearColour(colourOf(panelShot.Get(), bx, by), BUTTON)) << "the first category's button at " << bx << "," << by;
+    ASSERT_TRUE(onPanel(leftOver, bx, by));
+    EXPECT_FALSE(NearColour(colourOf(panelShot.Get(), bx, by), BUTTON)) << "a locked category's button is hidden";
+
+    ASSERT_NO_FATAL_FAILURE(ChooseAnExercise());
+    u8 slot = 0;
+    ASSERT_NO_FATAL_FAILURE(ClickTheFirstFreeSlot(slot));
+    ASSERT_TRUE(m_pExercises->GetTrainingExerciseInSlotLocation(GYM, slot));
+    // The camera held 2 m south of the cube's south face, level with its centre, looking at it.
+    camera->SetActiveController(nullptr);
+    const ZrVec3 sector = m_pExercises->GetSlotRecord(GYM, slot)->m_kTransform.m_vTranslation;
+    const ZrVec3 centre(sector.m_fX, sector.m_fY, sector.m_fZ + 0.4f);
+    camera->SetTranslation(ZrVec3(centre.m_fX, centre.m_fY - 2.4f, centre.m_fZ));
+    camera->LookAt(centre);
+    EnPointer<EnPixelData> shot(Shoot("gym_slot_cube"));
+    ASSERT_TRUE(shot);
+    const ZrClubGroundsFrame::Projection view = ProjectionOf(camera);
+    // A point of the face movie (256 x 256, its top up) to the frame's pixel.
+    const auto pixel = [&](f32 mx, f32 my, u32& x, u32& y) {
+        const EnPoint3 p(centre.m_fX - 0.4f + 0.8f * mx / 256.0f, centre.m_fY - 0.4f,
+                         sector.m_fZ + 0.8f - 0.8f * my / 256.0f);
+        f32 fx = 0.0f, fy = 0.0f;
+        const bool front = view.Project(p, fx, fy);
+        x = u32(fx);
+        y = u32(fy);
+        return front && fx >= 0.0f && fy >= 0.0f && fx < 1280.0f && fy < 720.0f;
+    };
+    const auto colour = [&](u32 x, u32 y) {
+        return u32(ZrClubGroundsFrame::Channel(shot.Get(), x, y, 0)) << 16 |
+               u32(ZrClubGroundsFrame::Channel(shot.Get(), x, y, 1)) << 8 | ZrClubGroundsFrame::Channel(shot.Get(), x, y, 2);
+    };
+    const auto near = &NearColour;
+    // The movie's colours (Flash/ZrTheme.gfx): the face's and the bar's own panel, the heading's text, the bar's fill.
+    constexpr u32 PANEL = 0x1C2733, HEADING = 0xE3E9EE, FILL = 0x52B788;
+    u32 x0, y0, x1, y1;
+    // The title band (the "Title" label, 8..248 x 8..48 of the face): the panel behind the title, the title's ink
+    // from the band's left edge in the heading's colour, and nothing in its right end past the name.
+    ASSERT_TRUE(pixel(8.0f, 8.0f, x0, y0) && pixel(248.0f, 48.0f, x1, y1));
+    EXPECT_TRUE(near(colour(x1 - 4, (y0 + y1) / 2), PANEL)) << "the band's right end";
+    u32 first = 0, last = 0;
+    ASSERT_TRUE(ZrTestInkedColumns(shot.Get(), x0, x1, y0, y1, PANEL, first, last)) << "the title is drawn";
+    EXPECT_LE(first, x0 + 6) << "the title starts at the band's left";
+    EXPECT_LT(last, x1 - 8) << "and ends within it";
+    u32 brightest = 0, best = 0;
+    for (u32 y = y0; y < y1; ++y)
+        for (u32 x = first; x <= last; ++x) {
+            const u32 c = colour(x, y);
+            const u32 sum = (c >> 16 & 0xFF) + (c >> 8 & 0xFF) + (c & 0xFF);
+            if (sum > best) {
+                best = sum;
+                brightest = c;
+            }
+        }
+    EXPECT_TRUE(near(brightest, HEADING)) << "the title's ink";
+    // The intensity bar (8..248 x 60..80): filled in the fill's colour to the level's share, the rest the bar's
+    // panel.
+    const ZrTrainingGuiExercise* chosen = m_kGym->GetChosenExercise();
+    const ZrTrainingExerciseData* data = ZrTrainingExerciseData::Instance();
+    ASSERT_TRUE(data);
+    const f32 share =
+        ZrGuiExerciseDefinitions::IntensityFraction(chosen->m_uLevel, data->GetIntensity(chosen->m_uLevel, chosen->m_uType));
+    ASSERT_GT(share, 0.0f) << "the exercise trains a skill";
+    const f32 end = 8.0f + 240.0f * share;
+    u32 x, y, edge, ey;
+    ASSERT_TRUE(pixel((8.0f + end) / 2, 70.0f, x, y));
+    EXPECT_TRUE(near(colour(x, y), FILL)) << "the filled part";
+    ASSERT_TRUE(pixel((end + 248.0f) / 2, 70.0f, x, y));
+    EXPECT_TRUE(near(colour(x, y), PANEL)) << "the rest";
+    ASSERT_TRUE(pixel(end, 70.0f, edge, ey));
+    u32 lastFill = 0;
+    for (u32 c = x0; c < x1; ++c)
+        if (near(colour(c, ey), FILL))
+            lastFill = c;
+    EXPECT_NEAR(f32(lastFill), f32(edge), 3.0f) << "the fill ends at the level's share " << share;
+}
