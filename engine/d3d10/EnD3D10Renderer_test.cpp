@@ -331,6 +331,42 @@ TEST_F(EnD3D10RendererTest, CamerasSetTheProjectionTheViewportAndTheKeptFrustum)
     ASSERT_TRUE(r->EndUsingRenderTargetGroup());
 }
 
+// A camera's projection moves the scene half a pixel of its viewport right and down (clip x up by w / width, clip
+// y down by w / height), so that its pixel centres lie where Direct3D 9 puts them; the screen-space camera keeps
+// Direct3D 10's own centres.
+TEST_F(EnD3D10RendererTest, ACamerasPixelCentresLieWhereDirect3D9PutsThemAndScreenSpaceKeepsItsOwn)
+{
+    EnD3D10Renderer* r = Make(WithChain());
+    ASSERT_TRUE(r->BeginFrame());
+    ASSERT_TRUE(r->BeginUsingDefaultRenderTargetGroup(EnRenderer::CLEAR_ALL));
+    struct Case
+    {
+        const char* m_pcName;
+        bool m_bOrtho;
+        EnRectF m_kViewport;
+        f32 m_fWide, m_fHigh; // the viewport in pixels of the 640 x 480 chain
+    };
+    const Case akCases[] = {{"perspective, whole target", false, EnRectF{0.0f, 1.0f, 1.0f, 0.0f}, 640.0f, 480.0f},
+                            {"perspective, left half", false, EnRectF{0.0f, 0.5f, 1.0f, 0.0f}, 320.0f, 480.0f},
+                            {"orthographic, lower quarter", true, EnRectF{0.0f, 1.0f, 0.25f, 0.0f}, 640.0f, 120.0f}};
+    for (const Case& c : akCases) {
+        // An off-centre frustum: its own offsets (0.5 across, -1/3 up) come before the half pixel.
+        const EnFrustum frustum(-1.0f, 3.0f, 1.0f, -2.0f, 1.0f, 101.0f, c.m_bOrtho);
+        r->SetCameraData(EnPoint3(1, 2, 3), EnPoint3(0, 0, 1), EnPoint3(0, 1, 0), EnPoint3(1, 0, 0), frustum,
+                         c.m_kViewport);
+        const f32(*p)[4] = r->GetProjectionMatrix();
+        const u32 w = c.m_bOrtho ? 3 : 2; // the row that carries w
+        EXPECT_FLOAT_EQ(-0.5f + 1.0f / c.m_fWide, p[w][0]) << c.m_pcName;
+        EXPECT_FLOAT_EQ(1.0f / 3.0f - 1.0f / c.m_fHigh, p[w][1]) << c.m_pcName;
+        EXPECT_FLOAT_EQ(0.5f, p[0][0]) << c.m_pcName;
+        EXPECT_FLOAT_EQ(2.0f / 3.0f, p[1][1]) << c.m_pcName;
+    }
+    r->SetScreenSpaceCameraData(nullptr);
+    EXPECT_FLOAT_EQ(0.0f, r->GetProjectionMatrix()[3][0]);
+    EXPECT_FLOAT_EQ(0.0f, r->GetProjectionMatrix()[3][1]);
+    ASSERT_TRUE(r->EndUsingRenderTargetGroup());
+}
+
 TEST_F(EnD3D10RendererTest, AScreenShotRectangleIsOrderedAndOneOutsideGivesNothing)
 {
     EnD3D10Renderer* r = Make(WithChain());
