@@ -5,9 +5,11 @@
 // standard material's generated Shader Model 4 programs, a projected light's map placed by its projection, and
 // environment cube maps loaded or rendered face by face, and an instanced mesh drawn with all its instances.
 #include "core/ZrCrtRand.h"
+#include "engine/d3d10/EnD3D10Error.h"
 #include "engine/d3d10/EnD3D10ErrorShader.h"
 #include "engine/d3d10/EnD3D10FragmentShader.h"
 #include "engine/d3d10/EnD3D10Library.h"
+#include "engine/d3d10/EnD3D10Pass.h"
 #include "engine/d3d10/EnD3D10Renderer.h"
 #include "engine/frame/EnDevImageConverter.h"
 #include "engine/frame/EnPixelData.h"
@@ -29,6 +31,7 @@
 #include "engine/material/EnMaterialInstance.h"
 #include "engine/material/EnStandardMaterial.h"
 #include "engine/material/shader/EnShaderConstantMap.h"
+#include "engine/mesh/EnDataStream.h"
 #include "engine/mesh/EnInstancingMeshModifier.h"
 #include "engine/mesh/EnInstancingUtilities.h"
 #include "engine/mesh/EnMesh.h"
@@ -306,6 +309,119 @@ TEST_F(EnD3D10RendererMeshTest, OnTheRecordingDeviceWithoutAnIndexStreamTheVerte
     }
     EXPECT_EQ((std::vector<u32>{3u, 3u}), kDraws);
     EXPECT_EQ(0u, uIndex);
+}
+
+// A mesh drawn from stream output draws what its streams hold without a count (DrawAuto), from their starts and
+// without its index stream; with more than one submesh, or instanced, it is not drawn and warns.
+TEST_F(EnD3D10RendererMeshTest, OnTheRecordingDeviceAMeshDrawnFromStreamOutputDrawsWithoutACount)
+{
+    ASSERT_TRUE(StartRenderer());
+    ID3D10Device* pkDevice = m_spRenderer->GetD3DDevice();
+    struct Case
+    {
+        const char* m_pcName;
+        u16 m_uSubmeshes;
+        const char* m_pcWarning; // the start of the warning, or null
+    };
+    const Case akCases[] = {{"one submesh", 1, nullptr},
+                            {"two submeshes", 2, "EnD3D10Renderer WARNING: DrawAuto does not yet work with submeshes.\nEnRenderObject '"}};
+    for (const Case& c : akCases) {
+        EnPointer<EnMesh> spMesh = MakeQuad(EnPoint3());
+        spMesh->SetSubmeshCount(c.m_uSubmeshes);
+        spMesh->SetDrawnFromStreamOutput(true);
+        delete DrawFrame(spMesh);
+        ZrD3D10ClearCalls(pkDevice);
+        const char* pcBefore = EnD3D10Error::GetLastWarningText();
+        const std::string kBefore = pcBefore ? pcBefore : "";
+        delete DrawFrame(spMesh);
+        ZrD3D10CallRecord records[ZR_D3D10_CALL_RING];
+        const u32 n = ZrD3D10GetCalls(pkDevice, records, ZR_D3D10_CALL_RING);
+        std::vector<u32> kDraws;
+        u32 uIndex = 0;
+        for (u32 i = 0; i < n; ++i) {
+            if (records[i].m_eCall == ZR_D3D10_CALL_DRAW)
+                kDraws.push_back(records[i].m_uA);
+            uIndex += records[i].m_eCall == ZR_D3D10_CALL_SET_INDEX_BUFFER;
+        }
+        EXPECT_EQ(0u, uIndex) << c.m_pcName;
+        if (c.m_pcWarning) {
+            EXPECT_TRUE(kDraws.empty()) << c.m_pcName;
+            EXPECT_EQ(0, std::strncmp(c.m_pcWarning, EnD3D10Error::GetLastWarningText(), std::strlen(c.m_pcWarning)))
+                << EnD3D10Error::GetLastWarningText();
+        } else {
+            EXPECT_EQ(std::vector<u32>{4u}, kDraws) << c.m_pcName << ": one draw without a count";
+            const char* pcAfter = EnD3D10Error::GetLastWarningText();
+            EXPECT_EQ(kBefore, pcAfter ? pcAfter : "") << c.m_pcName << ": no warning";
+        }
+    }
+}
+
+// A pass's stream-output targets are the mesh's stream-output streams of its ids: bound from their starts while the
+// mesh's set is new, then appended to when the pass appends; a pass without targets unbinds them; a target the mesh
+// lacks warns and the pass is not drawn.
+TEST_F(EnD3D10RendererMeshTest, OnTheRecordingDeviceAPassBindsItsStreamOutputTargetsOrIsNotDrawn)
+{
+    ASSERT_TRUE(StartRenderer());
+    ID3D10Device* pkDevice = m_spRenderer->GetD3DDevice();
+    EnPointer<EnMesh> spMesh = MakeQuad(EnPoint3());
+    delete DrawFrame(spMesh);
+    auto* pkError = static_cast<EnD3D10ErrorShader*>(m_spRenderer->GetErrorShader());
+    ASSERT_NE(nullptr, pkError);
+    EnD3D10Pass* pkPass = pkError->GetPass(0);
+    ASSERT_NE(nullptr, pkPass);
+    // The targets' records of the next frame: (count, appends) of each bind, and the draws.
+    const auto Frame = [&](std::vector<u32>& kBinds) {
+        ZrD3D10ClearCalls(pkDevice);
+        delete DrawFrame(spMesh);
+        ZrD3D10CallRecord records[ZR_D3D10_CALL_RING];
+        const u32 n = ZrD3D10GetCalls(pkDevice, records, ZR_D3D10_CALL_RING);
+        kBinds.clear();
+        for (u32 i = 0; i < n; ++i)
+            if (records[i].m_eCall == ZR_D3D10_CALL_SET_SO_TARGETS)
+                kBinds.push_back(records[i].m_uA << 8 | records[i].m_uB);
+        return ZrD3D10CountCalls(pkDevice, ZR_D3D10_CALL_DRAW);
+    };
+    std::vector<u32> kBinds;
+    EXPECT_EQ(2u, Frame(kBinds)) << "no targets: both submeshes drawn";
+    EXPECT_EQ((std::vector<u32>{0x000u}), kBinds) << "no targets bound";
+
+    const u32 auIds[2] = {7, 9};
+    EXPECT_FALSE(pkPass->SetStreamOutput(auIds, 5, false)) << "more than the device's four slots";
+    ASSERT_TRUE(pkPass->SetStreamOutput(auIds, 2, true));
+    EXPECT_EQ(0u, Frame(kBinds)) << "the mesh has no stream-output streams: the pass is not drawn";
+    EXPECT_TRUE(kBinds.empty());
+    EXPECT_STREQ("EnD3D10Renderer WARNING: EnD3D10Shader::SetupRenderingPass(): Error: Failed to bind one or more "
+                 "Stream Output targets.\n",
+                 EnD3D10Error::GetLastWarningText());
+
+    // Two streams the GPU writes, under ids 9 and 7.
+    std::vector<EnMesh::StreamOutputTarget> kTargets;
+    for (u32 uId : {9u, 7u}) {
+        EnDataStreamElementSet kElements;
+        kElements.AddElement(EnDataStreamElement::F_FLOAT32_4);
+        EnMesh::StreamOutputTarget k;
+        k.m_spStream = EnDataStream::CreateDataStream(kElements, 64, EnDataStream::ACCESS_GPU_READ |
+                                                                        EnDataStream::ACCESS_GPU_WRITE,
+                                                      EnDataStream::USAGE_VERTEX);
+        ASSERT_TRUE(k.m_spStream);
+        k.m_uId = uId;
+        kTargets.push_back(k);
+    }
+    spMesh->SetStreamOutputTargets(kTargets);
+    EXPECT_TRUE(spMesh->IsStreamOutputResetPending());
+    EXPECT_EQ(2u, Frame(kBinds));
+    EXPECT_EQ((std::vector<u32>{0x200u}), kBinds) << "two targets written from their starts";
+    EXPECT_FALSE(spMesh->IsStreamOutputResetPending());
+    EXPECT_EQ(2u, Frame(kBinds));
+    EXPECT_EQ((std::vector<u32>{0x201u}), kBinds) << "then appended to";
+    spMesh->SetStreamOutputTargets(kTargets);
+    Frame(kBinds);
+    EXPECT_EQ((std::vector<u32>{0x200u}), kBinds) << "a new set starts again";
+    ASSERT_TRUE(pkPass->SetStreamOutput(auIds, 2, false));
+    Frame(kBinds);
+    Frame(kBinds);
+    EXPECT_EQ((std::vector<u32>{0x200u}), kBinds) << "a pass that does not append writes from the start";
+    ASSERT_TRUE(pkPass->SetStreamOutput(nullptr, 0, false));
 }
 
 TEST_F(EnD3D10RendererMeshTest, OnTheRecordingDeviceAMeshThatCannotBeDrawnMakesNoDraw)

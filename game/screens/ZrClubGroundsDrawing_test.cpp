@@ -610,3 +610,34 @@ TEST(ZrClubGroundsDrawing, TheGroundsThroughDirect3D10MatchThemThroughDirect3D9)
     RecordProperty("WorstDifference", std::to_string(worst));
     std::filesystem::remove_all(folder);
 }
+
+// On the recording device the grounds' frame through Direct3D 10 holds the clicks of Direct3D 9's frame in the
+// same slots (FXAA off, without the forests), each drawing as many objects; but for Direct3D 9's gamma click (at
+// gamma 1 it changes no pixel), an effect-library click, which has no Direct3D 10 form.
+TEST(ZrClubGroundsDrawing, OnTheRecordingDeviceDirect3D10sFrameHoldsDirect3D9sClicksInTheirSlots)
+{
+    std::vector<std::string> slots[2];
+    for (u32 run = 0; run < 2; ++run) {
+        Frame frame;
+        ZrSettings::SetUintUnsafe("ZR_FXAA_QUALITY", 0);
+        if (!frame.StartRenderer(false, Frame::WIDTH, Frame::HEIGHT, run == 0))
+            GTEST_SKIP() << "no video";
+        ASSERT_TRUE(frame.LoadGrounds()) << "run " << run;
+        ZrTreesManager* trees = ZrTreesManager::GetInstance();
+        while (trees && trees->GetForestCount() > 0)
+            trees->RemoveForest(trees->GetForest(0));
+        for (u32 i = 0; i < 4; ++i)
+            frame.Frame();
+        for (u32 pass = 0; ZrRendererManager::Get()->GetRenderPass(pass); ++pass) {
+            EnRenderClickList& clicks = ZrRendererManager::Get()->GetRenderPass(pass)->GetRenderClicks();
+            for (auto* node = clicks.GetHeadPos(); node; node = node->m_pkNext)
+                slots[run].push_back(std::to_string(pass) + " " + node->m_pkElement->GetName() + " " +
+                                     std::to_string(node->m_pkElement->GetNumObjectsDrawn()));
+        }
+    }
+    const std::string gamma = "7 Windowed gamma correction click 1";
+    EXPECT_EQ(std::count(slots[1].begin(), slots[1].end(), gamma), 1) << "Direct3D 9's gamma click";
+    slots[1].erase(std::remove(slots[1].begin(), slots[1].end(), gamma), slots[1].end());
+    EXPECT_GE(slots[0].size(), 4u);
+    EXPECT_EQ(slots[0], slots[1]);
+}
