@@ -80,6 +80,13 @@ void EnD3D10Renderer::Do_RenderMesh(EnMesh* pkMesh)
     auto* pkD3D10Shader = pkShader && pkShader->GetRTTI()->IsKindOf(&EnD3D10Shader::ms_RTTI)
                               ? static_cast<EnD3D10Shader*>(pkShader)
                               : nullptr;
+    if (pkD3D10Shader && !spBinding && pkMesh->GetStreamRefCount() == 0) {
+        // No binding can be made without streams: the mesh is skipped as one without vertex streams.
+        EnD3D10Error::ReportWarning("No vertex streams found to render with on '%s' object, pointer: %p; skipping "
+                                    "render.",
+                                    DrawnMeshName(pkMesh), static_cast<void*>(pkMesh));
+        return;
+    }
     if (!pkD3D10Shader || !spBinding)
         return;
     EnPointer<EnRefObject> spHold = pkD3D10Shader;

@@ -447,6 +447,15 @@ TEST_F(EnD3D10RendererMeshTest, OnTheRecordingDeviceAMeshThatCannotBeDrawnMakesN
         EXPECT_EQ(c.m_uDraws, ZrD3D10CountCalls(pkDevice, ZR_D3D10_CALL_DRAW)) << c.m_pcName;
         EXPECT_EQ(0u, m_spRenderer->GetLockDepth()) << c.m_pcName;
     }
+    // A mesh without streams: skipped with its warning, the lock free.
+    EnPointer<EnMesh> spEmpty = new EnMesh;
+    ZrD3D10ClearCalls(pkDevice);
+    delete DrawFrame(spEmpty);
+    EXPECT_EQ(0u, ZrD3D10CountCalls(pkDevice, ZR_D3D10_CALL_DRAW));
+    EXPECT_EQ(0, std::strncmp("EnD3D10Renderer WARNING: No vertex streams found to render with on '",
+                              EnD3D10Error::GetLastWarningText(), 68))
+        << EnD3D10Error::GetLastWarningText();
+    EXPECT_EQ(0u, m_spRenderer->GetLockDepth());
     // No mesh: nothing drawn, the lock free.
     ZrD3D10ClearCalls(pkDevice);
     m_spRenderer->Do_RenderMesh(nullptr);
