@@ -37,6 +37,7 @@
 #include "tests/ZrTestBuildWorld.h"
 #include "tests/ZrTestPng.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -314,6 +315,44 @@ public:
         Rgb out;
         for (u32 c = 0; c < 3; ++c)
             out.m_af[c] = Channel(shot, x, y, c);
+        return out;
+    }
+
+    // Two screenshots of one size compared channel by channel: how many pixels have a channel more than tolerance
+    // apart, the worst difference and its first pixel. With $BTV_DX9_SHOT_DIR set, NAME.png there shows each
+    // pixel's largest difference, magnified eight times, as grey (red where it is over the tolerance).
+    struct Difference
+    {
+        u32 m_uOver = 0, m_uWorst = 0, m_uWorstX = 0, m_uWorstY = 0;
+    };
+    static Difference Compare(const EnPixelData* one, const EnPixelData* other, u32 tolerance, const char* name)
+    {
+        Difference out;
+        const u32 w = one->GetWidth(), h = one->GetHeight();
+        const char* dir = std::getenv("BTV_DX9_SHOT_DIR");
+        std::vector<uint8_t> picture(dir ? size_t(w) * h * 4 : 0);
+        for (u32 y = 0; y < h; ++y)
+            for (u32 x = 0; x < w; ++x) {
+                u32 d = 0;
+                for (u32 c = 0; c < 3; ++c)
+                    d = std::max(d, u32(std::abs(int(Channel(one, x, y, c)) - int(Channel(other, x, y, c)))));
+                out.m_uOver += d > tolerance;
+                if (d > out.m_uWorst) {
+                    out.m_uWorst = d;
+                    out.m_uWorstX = x;
+                    out.m_uWorstY = y;
+                }
+                if (dir) {
+                    uint8_t* px = &picture[(size_t(y) * w + x) * 4];
+                    const uint8_t grey = uint8_t(std::min(255u, d * 8));
+                    px[0] = d > tolerance ? 255 : grey;
+                    px[1] = d > tolerance ? 0 : grey;
+                    px[2] = d > tolerance ? 0 : grey;
+                    px[3] = 255;
+                }
+            }
+        if (dir)
+            ZrTestPng::Write(std::string(dir) + "/" + name + ".png", w, h, picture);
         return out;
     }
 

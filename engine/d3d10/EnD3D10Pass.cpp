@@ -272,6 +272,15 @@ EnD3D10RenderStateGroup* EnD3D10Pass::GetRenderStateGroup(bool bCreate)
     return m_spStates;
 }
 
+bool EnD3D10Pass::SetStreamOutput(const u32* puIds, u16 uCount, bool bAppend)
+{
+    if (uCount > D3D10_SO_BUFFER_SLOT_COUNT || (uCount && !puIds))
+        return false;
+    m_kStreamOutputIds.assign(puIds, puIds + uCount);
+    m_bStreamOutputAppend = bAppend;
+    return true;
+}
+
 u32 EnD3D10Pass::ApplyPass(EnD3D10RenderStateManager* pkStates, EnD3D10DeviceState* pkState)
 {
     if (!m_bRemapBuilt)
@@ -305,13 +314,43 @@ u32 EnD3D10Shader::PreProcessPipeline(void* pvCall)
     return 0;
 }
 
-u32 EnD3D10Shader::SetupRenderingPass(void*)
+u32 EnD3D10Shader::SetupRenderingPass(void* pvCall)
 {
-    // Stream output has no targets to bind yet: the device interface offers no SOSetTargets.
     EnD3D10Pass* pkPass = GetCurrentPass();
     EnD3D10Renderer* pkRenderer = EnD3D10Renderer::GetRenderer();
-    if (!pkPass || !pkRenderer)
+    ID3D10Device* pkDevice = pkRenderer ? pkRenderer->GetD3DDevice() : nullptr;
+    if (!pkPass || !pkDevice)
         return 0xFFFFFFFFu;
+    const u32 uTargets = pkPass->GetStreamOutputCount();
+    if (uTargets == 0) {
+        pkDevice->SOSetTargets(0, nullptr, nullptr);
+    } else {
+        auto* pkCall = static_cast<EnD3D10RenderCall*>(pvCall);
+        EnMesh* pkMesh = pkCall ? pkCall->m_kContext.m_pkMesh : nullptr;
+        ID3D10Buffer* apkBuffers[D3D10_SO_BUFFER_SLOT_COUNT] = {};
+        UINT auOffsets[D3D10_SO_BUFFER_SLOT_COUNT] = {};
+        const bool bAppend = pkMesh && pkPass->GetStreamOutputAppends() && !pkMesh->IsStreamOutputResetPending();
+        bool bBound = pkMesh != nullptr;
+        for (u32 i = 0; i < uTargets && bBound; ++i) {
+            EnD3D10DataStream* pkStream = nullptr;
+            for (const EnMesh::StreamOutputTarget& k : pkMesh->GetStreamOutputTargets())
+                if (k.m_uId == pkPass->GetStreamOutputId(i))
+                    pkStream = EnDynamicCast<EnD3D10DataStream>(k.m_spStream.Get());
+            if (pkStream)
+                pkStream->UpdateBuffer(false);
+            apkBuffers[i] = pkStream ? pkStream->GetBuffer() : nullptr;
+            auOffsets[i] = bAppend ? 0xFFFFFFFFu : 0u;
+            bBound = apkBuffers[i] != nullptr;
+        }
+        if (!bBound) {
+            EnD3D10Error::ReportWarning(
+                "EnD3D10Shader::SetupRenderingPass(): Error: Failed to bind one or more Stream Output targets.\n");
+            return 0xFFFFFFFFu;
+        }
+        if (!bAppend)
+            pkMesh->ClearStreamOutputReset();
+        pkDevice->SOSetTargets(uTargets, apkBuffers, auOffsets);
+    }
     return pkPass->ApplyPass(pkRenderer->GetRenderStateManager(), pkRenderer->GetDeviceState());
 }
 
@@ -484,7 +523,9 @@ u32 EnD3D10Shader::SetupSubmeshGeometry(EnMesh* pkMesh, EnD3D10MeshMaterialBindi
     if (!pkMesh || !pkBinding || !pkDevice || !pkPass)
         return FAIL;
 
-    if (EnDataStreamRef* pkIndex = pkBinding->GetIndexStream()) {
+    // A mesh drawn from stream output draws what its streams hold from their starts, without indices.
+    const bool bFromStreamOutput = pkMesh->IsDrawnFromStreamOutput();
+    if (EnDataStreamRef* pkIndex = bFromStreamOutput ? nullptr : pkBinding->GetIndexStream()) {
         EnDataStream* pkData = pkIndex->GetDataStream();
         if (!pkData || !(pkData->GetAccessMask() & EnDataStream::ACCESS_GPU_READ) || pkData->GetElementDescCount() == 0)
             return FAIL;
@@ -509,7 +550,7 @@ u32 EnD3D10Shader::SetupSubmeshGeometry(EnMesh* pkMesh, EnD3D10MeshMaterialBindi
             continue;
         apkBuffers[uBound] = StreamBuffer(pkRef);
         auStrides[uBound] = pkData->GetStride();
-        auOffsets[uBound] = pkData->GetStride() * FirstElement(pkRef, uSubmesh);
+        auOffsets[uBound] = bFromStreamOutput ? 0 : pkData->GetStride() * FirstElement(pkRef, uSubmesh);
         ++uBound;
     }
     if (uBound)

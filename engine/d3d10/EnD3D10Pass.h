@@ -101,6 +101,13 @@ public:
     // The pass's state group, made on first need when asked to.
     EnD3D10RenderStateGroup* GetRenderStateGroup(bool bCreate);
 
+    // The stream-output targets: the ids of the mesh's stream-output streams the pass writes, in slot order, and
+    // whether it appends to what they hold. More than the device's slots: nothing kept, false.
+    bool SetStreamOutput(const u32* puIds, u16 uCount, bool bAppend);
+    u16 GetStreamOutputCount() const { return u16(m_kStreamOutputIds.size()); }
+    u32 GetStreamOutputId(u32 i) const { return i < m_kStreamOutputIds.size() ? m_kStreamOutputIds[i] : 0; }
+    bool GetStreamOutputAppends() const { return m_bStreamOutputAppend; }
+
 private:
     void ReleaseConstantMaps();
 
@@ -118,6 +125,8 @@ private:
     bool m_bMapsLinked = false;
     bool m_bRemapBuilt = false;
     EnPointer<EnD3D10RenderStateGroup> m_spStates;
+    std::vector<u32> m_kStreamOutputIds;
+    bool m_bStreamOutputAppend = false;
 };
 
 class EnD3D10Shader : public EnShader

@@ -597,6 +597,17 @@ void EnD3D10Renderer::Do_SetCameraData(const EnPoint3& L, const EnPoint3& D, con
         p[3][2] = -frustum.m_fFar * frustum.m_fNear * f;
     }
     SetViewport(viewport);
+    // The scene moved half a pixel of the viewport right and down, which puts its pixel centres where Direct3D 9
+    // puts them (as the Direct3D 9 device does for its every draw): both renderers give one scene the same picture.
+    // The screen-space camera and the 2D canvas keep this device's own centres.
+    const f32 pixelsWide = f32(std::max(1u, u32(f32(m_spCurrentGroup ? m_spCurrentGroup->GetWidth(0) : 0) *
+                                                (viewport.m_fRight - viewport.m_fLeft))));
+    const f32 pixelsHigh = f32(std::max(1u, u32(f32(m_spCurrentGroup ? m_spCurrentGroup->GetHeight(0) : 0) *
+                                                (viewport.m_fTop - viewport.m_fBottom))));
+    for (u32 i = 0; i < 4; ++i) {
+        p[i][0] += p[i][3] / pixelsWide;
+        p[i][1] -= p[i][3] / pixelsHigh;
+    }
     m_kFrustum = frustum;
 }
 

@@ -80,6 +80,13 @@ void EnD3D10Renderer::Do_RenderMesh(EnMesh* pkMesh)
     auto* pkD3D10Shader = pkShader && pkShader->GetRTTI()->IsKindOf(&EnD3D10Shader::ms_RTTI)
                               ? static_cast<EnD3D10Shader*>(pkShader)
                               : nullptr;
+    if (pkD3D10Shader && !spBinding && pkMesh->GetStreamRefCount() == 0) {
+        // No binding can be made without streams: the mesh is skipped as one without vertex streams.
+        EnD3D10Error::ReportWarning("No vertex streams found to render with on '%s' object, pointer: %p; skipping "
+                                    "render.",
+                                    DrawnMeshName(pkMesh), static_cast<void*>(pkMesh));
+        return;
+    }
     if (!pkD3D10Shader || !spBinding)
         return;
     EnPointer<EnRefObject> spHold = pkD3D10Shader;
@@ -99,8 +106,10 @@ void EnD3D10Renderer::Do_RenderMesh(EnMesh* pkMesh)
         return;
     pkD3D10Shader->UpdatePipeline(&kCall);
 
-    // The index stream makes the draw indexed; else the first vertex stream gives the submeshes' regions.
-    EnDataStreamRef* pkRegions = spBinding->GetIndexStream();
+    // The index stream makes the draw indexed; else the first vertex stream gives the submeshes' regions. A mesh
+    // drawn from stream output takes no index stream.
+    const bool bAuto = pkMesh->IsDrawnFromStreamOutput();
+    EnDataStreamRef* pkRegions = bAuto ? nullptr : spBinding->GetIndexStream();
     const bool bIndexed = pkRegions != nullptr;
     if (!bIndexed && spBinding->GetSlotCount() != 0)
         pkRegions = pkMesh->GetStreamRefAt(spBinding->GetSlotStreams()[0]);
@@ -117,7 +126,15 @@ void EnD3D10Renderer::Do_RenderMesh(EnMesh* pkMesh)
 
     if (pkD3D10Shader->FirstPass() != 0) {
         do {
-            pkD3D10Shader->SetupRenderingPass(&kCall);
+            // A pass whose stream-output targets cannot be bound is not drawn.
+            if (pkD3D10Shader->SetupRenderingPass(&kCall) != 0)
+                continue;
+            if (bAuto && uSubmeshes > 1) {
+                EnD3D10Error::ReportWarning("DrawAuto does not yet work with submeshes.\nEnRenderObject '%s', "
+                                            "pointer: %p; ",
+                                            DrawnMeshName(pkMesh), static_cast<void*>(pkMesh));
+                continue;
+            }
             for (u32 i = 0; i < uSubmeshes; ++i) {
                 kCall.m_kContext.m_uSubmesh = i;
                 const u32 uInstances = pkMesh->GetSubmeshInstanceCount(i);
@@ -143,7 +160,13 @@ void EnD3D10Renderer::Do_RenderMesh(EnMesh* pkMesh)
                     m_pRenderStateManager->ApplyStates(nullptr);
                 }
                 EnD3D10ShaderConstantMap::ApplyConstantBuffers(kCall.m_kConstants, m_pDeviceState.get(), m_pDevice);
-                if (bIndexed && uInstances > 1)
+                if (bAuto && uInstances > 1)
+                    EnD3D10Error::ReportWarning("Instancing is not supported with DrawAuto!\nobject \"%s\" pointer: "
+                                                "%p\n",
+                                                DrawnMeshName(pkMesh), static_cast<void*>(pkMesh));
+                else if (bAuto)
+                    m_pDevice->DrawAuto();
+                else if (bIndexed && uInstances > 1)
                     m_pDevice->DrawIndexedInstanced(uCount, uInstances, 0, 0, 0);
                 else if (bIndexed)
                     m_pDevice->DrawIndexed(uCount, 0, 0);

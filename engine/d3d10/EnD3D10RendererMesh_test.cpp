@@ -5,9 +5,11 @@
 // standard material's generated Shader Model 4 programs, a projected light's map placed by its projection, and
 // environment cube maps loaded or rendered face by face, and an instanced mesh drawn with all its instances.
 #include "core/ZrCrtRand.h"
+#include "engine/d3d10/EnD3D10Error.h"
 #include "engine/d3d10/EnD3D10ErrorShader.h"
 #include "engine/d3d10/EnD3D10FragmentShader.h"
 #include "engine/d3d10/EnD3D10Library.h"
+#include "engine/d3d10/EnD3D10Pass.h"
 #include "engine/d3d10/EnD3D10Renderer.h"
 #include "engine/frame/EnDevImageConverter.h"
 #include "engine/frame/EnPixelData.h"
@@ -29,6 +31,7 @@
 #include "engine/material/EnMaterialInstance.h"
 #include "engine/material/EnStandardMaterial.h"
 #include "engine/material/shader/EnShaderConstantMap.h"
+#include "engine/mesh/EnDataStream.h"
 #include "engine/mesh/EnInstancingMeshModifier.h"
 #include "engine/mesh/EnInstancingUtilities.h"
 #include "engine/mesh/EnMesh.h"
@@ -308,6 +311,119 @@ TEST_F(EnD3D10RendererMeshTest, OnTheRecordingDeviceWithoutAnIndexStreamTheVerte
     EXPECT_EQ(0u, uIndex);
 }
 
+// A mesh drawn from stream output draws what its streams hold without a count (DrawAuto), from their starts and
+// without its index stream; with more than one submesh, or instanced, it is not drawn and warns.
+TEST_F(EnD3D10RendererMeshTest, OnTheRecordingDeviceAMeshDrawnFromStreamOutputDrawsWithoutACount)
+{
+    ASSERT_TRUE(StartRenderer());
+    ID3D10Device* pkDevice = m_spRenderer->GetD3DDevice();
+    struct Case
+    {
+        const char* m_pcName;
+        u16 m_uSubmeshes;
+        const char* m_pcWarning; // the start of the warning, or null
+    };
+    const Case akCases[] = {{"one submesh", 1, nullptr},
+                            {"two submeshes", 2, "EnD3D10Renderer WARNING: DrawAuto does not yet work with submeshes.\nEnRenderObject '"}};
+    for (const Case& c : akCases) {
+        EnPointer<EnMesh> spMesh = MakeQuad(EnPoint3());
+        spMesh->SetSubmeshCount(c.m_uSubmeshes);
+        spMesh->SetDrawnFromStreamOutput(true);
+        delete DrawFrame(spMesh);
+        ZrD3D10ClearCalls(pkDevice);
+        const char* pcBefore = EnD3D10Error::GetLastWarningText();
+        const std::string kBefore = pcBefore ? pcBefore : "";
+        delete DrawFrame(spMesh);
+        ZrD3D10CallRecord records[ZR_D3D10_CALL_RING];
+        const u32 n = ZrD3D10GetCalls(pkDevice, records, ZR_D3D10_CALL_RING);
+        std::vector<u32> kDraws;
+        u32 uIndex = 0;
+        for (u32 i = 0; i < n; ++i) {
+            if (records[i].m_eCall == ZR_D3D10_CALL_DRAW)
+                kDraws.push_back(records[i].m_uA);
+            uIndex += records[i].m_eCall == ZR_D3D10_CALL_SET_INDEX_BUFFER;
+        }
+        EXPECT_EQ(0u, uIndex) << c.m_pcName;
+        if (c.m_pcWarning) {
+            EXPECT_TRUE(kDraws.empty()) << c.m_pcName;
+            EXPECT_EQ(0, std::strncmp(c.m_pcWarning, EnD3D10Error::GetLastWarningText(), std::strlen(c.m_pcWarning)))
+                << EnD3D10Error::GetLastWarningText();
+        } else {
+            EXPECT_EQ(std::vector<u32>{4u}, kDraws) << c.m_pcName << ": one draw without a count";
+            const char* pcAfter = EnD3D10Error::GetLastWarningText();
+            EXPECT_EQ(kBefore, pcAfter ? pcAfter : "") << c.m_pcName << ": no warning";
+        }
+    }
+}
+
+// A pass's stream-output targets are the mesh's stream-output streams of its ids: bound from their starts while the
+// mesh's set is new, then appended to when the pass appends; a pass without targets unbinds them; a target the mesh
+// lacks warns and the pass is not drawn.
+TEST_F(EnD3D10RendererMeshTest, OnTheRecordingDeviceAPassBindsItsStreamOutputTargetsOrIsNotDrawn)
+{
+    ASSERT_TRUE(StartRenderer());
+    ID3D10Device* pkDevice = m_spRenderer->GetD3DDevice();
+    EnPointer<EnMesh> spMesh = MakeQuad(EnPoint3());
+    delete DrawFrame(spMesh);
+    auto* pkError = static_cast<EnD3D10ErrorShader*>(m_spRenderer->GetErrorShader());
+    ASSERT_NE(nullptr, pkError);
+    EnD3D10Pass* pkPass = pkError->GetPass(0);
+    ASSERT_NE(nullptr, pkPass);
+    // The targets' records of the next frame: (count, appends) of each bind, and the draws.
+    const auto Frame = [&](std::vector<u32>& kBinds) {
+        ZrD3D10ClearCalls(pkDevice);
+        delete DrawFrame(spMesh);
+        ZrD3D10CallRecord records[ZR_D3D10_CALL_RING];
+        const u32 n = ZrD3D10GetCalls(pkDevice, records, ZR_D3D10_CALL_RING);
+        kBinds.clear();
+        for (u32 i = 0; i < n; ++i)
+            if (records[i].m_eCall == ZR_D3D10_CALL_SET_SO_TARGETS)
+                kBinds.push_back(records[i].m_uA << 8 | records[i].m_uB);
+        return ZrD3D10CountCalls(pkDevice, ZR_D3D10_CALL_DRAW);
+    };
+    std::vector<u32> kBinds;
+    EXPECT_EQ(2u, Frame(kBinds)) << "no targets: both submeshes drawn";
+    EXPECT_EQ((std::vector<u32>{0x000u}), kBinds) << "no targets bound";
+
+    const u32 auIds[2] = {7, 9};
+    EXPECT_FALSE(pkPass->SetStreamOutput(auIds, 5, false)) << "more than the device's four slots";
+    ASSERT_TRUE(pkPass->SetStreamOutput(auIds, 2, true));
+    EXPECT_EQ(0u, Frame(kBinds)) << "the mesh has no stream-output streams: the pass is not drawn";
+    EXPECT_TRUE(kBinds.empty());
+    EXPECT_STREQ("EnD3D10Renderer WARNING: EnD3D10Shader::SetupRenderingPass(): Error: Failed to bind one or more "
+                 "Stream Output targets.\n",
+                 EnD3D10Error::GetLastWarningText());
+
+    // Two streams the GPU writes, under ids 9 and 7.
+    std::vector<EnMesh::StreamOutputTarget> kTargets;
+    for (u32 uId : {9u, 7u}) {
+        EnDataStreamElementSet kElements;
+        kElements.AddElement(EnDataStreamElement::F_FLOAT32_4);
+        EnMesh::StreamOutputTarget k;
+        k.m_spStream = EnDataStream::CreateDataStream(kElements, 64, EnDataStream::ACCESS_GPU_READ |
+                                                                        EnDataStream::ACCESS_GPU_WRITE,
+                                                      EnDataStream::USAGE_VERTEX);
+        ASSERT_TRUE(k.m_spStream);
+        k.m_uId = uId;
+        kTargets.push_back(k);
+    }
+    spMesh->SetStreamOutputTargets(kTargets);
+    EXPECT_TRUE(spMesh->IsStreamOutputResetPending());
+    EXPECT_EQ(2u, Frame(kBinds));
+    EXPECT_EQ((std::vector<u32>{0x200u}), kBinds) << "two targets written from their starts";
+    EXPECT_FALSE(spMesh->IsStreamOutputResetPending());
+    EXPECT_EQ(2u, Frame(kBinds));
+    EXPECT_EQ((std::vector<u32>{0x201u}), kBinds) << "then appended to";
+    spMesh->SetStreamOutputTargets(kTargets);
+    Frame(kBinds);
+    EXPECT_EQ((std::vector<u32>{0x200u}), kBinds) << "a new set starts again";
+    ASSERT_TRUE(pkPass->SetStreamOutput(auIds, 2, false));
+    Frame(kBinds);
+    Frame(kBinds);
+    EXPECT_EQ((std::vector<u32>{0x200u}), kBinds) << "a pass that does not append writes from the start";
+    ASSERT_TRUE(pkPass->SetStreamOutput(nullptr, 0, false));
+}
+
 TEST_F(EnD3D10RendererMeshTest, OnTheRecordingDeviceAMeshThatCannotBeDrawnMakesNoDraw)
 {
     ASSERT_TRUE(StartRenderer());
@@ -331,6 +447,15 @@ TEST_F(EnD3D10RendererMeshTest, OnTheRecordingDeviceAMeshThatCannotBeDrawnMakesN
         EXPECT_EQ(c.m_uDraws, ZrD3D10CountCalls(pkDevice, ZR_D3D10_CALL_DRAW)) << c.m_pcName;
         EXPECT_EQ(0u, m_spRenderer->GetLockDepth()) << c.m_pcName;
     }
+    // A mesh without streams: skipped with its warning, the lock free.
+    EnPointer<EnMesh> spEmpty = new EnMesh;
+    ZrD3D10ClearCalls(pkDevice);
+    delete DrawFrame(spEmpty);
+    EXPECT_EQ(0u, ZrD3D10CountCalls(pkDevice, ZR_D3D10_CALL_DRAW));
+    EXPECT_EQ(0, std::strncmp("EnD3D10Renderer WARNING: No vertex streams found to render with on '",
+                              EnD3D10Error::GetLastWarningText(), 68))
+        << EnD3D10Error::GetLastWarningText();
+    EXPECT_EQ(0u, m_spRenderer->GetLockDepth());
     // No mesh: nothing drawn, the lock free.
     ZrD3D10ClearCalls(pkDevice);
     m_spRenderer->Do_RenderMesh(nullptr);
@@ -362,7 +487,12 @@ TEST_F(EnD3D10RendererMeshTest, OnTheOpenGLDeviceTheRenderCallDrawsTheMovedQuadI
     for (u32 y = 0; y < TARGET_HEIGHT; ++y)
         for (u32 x = 0; x < TARGET_WIDTH; ++x) {
             const u8* p = pkShot->GetPixels() + (y * TARGET_WIDTH + x) * 4;
-            const f32 u = (f32(x) + 0.5f - 16.0f) / 32.0f, v = (f32(y) + 0.5f - 8.0f) / 16.0f;
+            // A 3D draw's pixel centres lie where Direct3D 9 puts them, on whole pixel positions; a centre on
+            // an edge of the quad or on its diagonal may fall to either side.
+            const f32 u = (f32(x) - 16.0f) / 32.0f, v = (f32(y) - 8.0f) / 16.0f;
+            if (u == 0.0f || u == 1.0f || v == 0.0f || v == 1.0f || ((u >= 0 && u <= 1 && v >= 0 && v <= 1) &&
+                                                                     std::fabs(u + v - 1.0f) < 1e-6f))
+                continue;
             const u32 uPart = u < 0 || u > 1 || v < 0 || v > 1 ? 0 : u + v < 1 ? 1 : 2;
             const u32 uWant = uPart == 0 ? uClear : uPart == 1 ? uFirst : uSecond;
             ++auCounts[uPart];
@@ -370,8 +500,8 @@ TEST_F(EnD3D10RendererMeshTest, OnTheOpenGLDeviceTheRenderCallDrawsTheMovedQuadI
                 ASSERT_NEAR(double(p[c]), double((uWant >> (8 * c)) & 0xFF), 1.0)
                     << x << "," << y << " channel " << c << " part " << uPart;
         }
-    EXPECT_EQ(32u * 16u / 2u, auCounts[1]);
-    EXPECT_EQ(32u * 16u / 2u, auCounts[2]);
+    EXPECT_GT(auCounts[1], 31u * 15u / 2u - 16u);
+    EXPECT_EQ(auCounts[1], auCounts[2]);
     delete pkShot;
 }
 
@@ -637,8 +767,10 @@ TEST_F(EnD3D10RendererMeshTest, OnTheOpenGLDeviceARenderedCubeMapIsDrawnFaceByFa
                                        f32((c >> 16) & 0xFF) / 255.0f, 1.0f));
         ASSERT_TRUE(r->BeginUsingRenderTargetGroup(aspGroups[f], EnRenderer::CLEAR_ALL));
         if (f == 5) {
+            // The camera half a texel right of and below the face's centre: a 3D draw's texel centres lie half a
+            // texel left of and above OpenGL's (Direct3D 9's), so the quad's edges fall between them.
             const EnFrustum kFrustum(-0.5f, 0.5f, 0.5f, -0.5f, 0.5f, 10.0f, true);
-            r->SetCameraData(EnPoint3(0.5f, 0.5f, -1.0f), EnPoint3(0, 0, 1), EnPoint3(0, 1, 0), EnPoint3(1, 0, 0),
+            r->SetCameraData(EnPoint3(0.625f, 0.375f, -1.0f), EnPoint3(0, 0, 1), EnPoint3(0, 1, 0), EnPoint3(1, 0, 0),
                              kFrustum, EnRectF{0.0f, 1.0f, 1.0f, 0.0f});
             spFaceQuad->RenderImmediate(r);
         }
@@ -802,7 +934,11 @@ TEST_F(EnD3D10InstancedMeshTest, OnTheOpenGLDeviceBothCopiesShowInTheEmittedColo
     u32 uWrong = 0;
     for (u32 y = 0; y < TARGET_HEIGHT; ++y)
         for (u32 x = 0; x < TARGET_WIDTH; ++x) {
-            const bool bInside = x >= 16 && y >= 8 && y < 24;
+            // Pixel centres where Direct3D 9 puts them: the boxes' edges run through the centres of x 16 and of
+            // rows 8 and 24, which either side may take.
+            if (x == 16 || y == 8 || y == 24)
+                continue;
+            const bool bInside = x > 16 && y > 8 && y < 24;
             const u8* pkWant = bInside ? akBox : akClear;
             const u8* p = spShot->GetPixels() + (y * TARGET_WIDTH + x) * 4;
             bool bBad = false;

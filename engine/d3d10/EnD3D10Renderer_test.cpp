@@ -7,6 +7,7 @@
 #include "engine/d3d10/EnD3D10Library.h"
 #include "engine/d3d10/EnD3D10Renderer.h"
 #include "engine/d3d10/EnD3D10TextureData.h"
+#include "engine/frame/EnDynamicTexture.h"
 #include "engine/frame/EnPixelData.h"
 #include "engine/frame/EnRenderTargetGroup.h"
 #include "engine/frame/EnRenderedCubeMap.h"
@@ -329,6 +330,109 @@ TEST_F(EnD3D10RendererTest, CamerasSetTheProjectionTheViewportAndTheKeptFrustum)
     EXPECT_FLOAT_EQ(2.0f, r->GetProjectionMatrix()[0][0]);
     EXPECT_EQ(2u, Calls(ZR_D3D10_CALL_SET_VIEWPORTS));
     ASSERT_TRUE(r->EndUsingRenderTargetGroup());
+}
+
+// A camera's projection moves the scene half a pixel of its viewport right and down (clip x up by w / width, clip
+// y down by w / height), so that its pixel centres lie where Direct3D 9 puts them; the screen-space camera keeps
+// Direct3D 10's own centres.
+TEST_F(EnD3D10RendererTest, ACamerasPixelCentresLieWhereDirect3D9PutsThemAndScreenSpaceKeepsItsOwn)
+{
+    EnD3D10Renderer* r = Make(WithChain());
+    ASSERT_TRUE(r->BeginFrame());
+    ASSERT_TRUE(r->BeginUsingDefaultRenderTargetGroup(EnRenderer::CLEAR_ALL));
+    struct Case
+    {
+        const char* m_pcName;
+        bool m_bOrtho;
+        EnRectF m_kViewport;
+        f32 m_fWide, m_fHigh; // the viewport in pixels of the 640 x 480 chain
+    };
+    const Case akCases[] = {{"perspective, whole target", false, EnRectF{0.0f, 1.0f, 1.0f, 0.0f}, 640.0f, 480.0f},
+                            {"perspective, left half", false, EnRectF{0.0f, 0.5f, 1.0f, 0.0f}, 320.0f, 480.0f},
+                            {"orthographic, lower quarter", true, EnRectF{0.0f, 1.0f, 0.25f, 0.0f}, 640.0f, 120.0f}};
+    for (const Case& c : akCases) {
+        // An off-centre frustum: its own offsets (0.5 across, -1/3 up) come before the half pixel.
+        const EnFrustum frustum(-1.0f, 3.0f, 1.0f, -2.0f, 1.0f, 101.0f, c.m_bOrtho);
+        r->SetCameraData(EnPoint3(1, 2, 3), EnPoint3(0, 0, 1), EnPoint3(0, 1, 0), EnPoint3(1, 0, 0), frustum,
+                         c.m_kViewport);
+        const f32(*p)[4] = r->GetProjectionMatrix();
+        const u32 w = c.m_bOrtho ? 3 : 2; // the row that carries w
+        EXPECT_FLOAT_EQ(-0.5f + 1.0f / c.m_fWide, p[w][0]) << c.m_pcName;
+        EXPECT_FLOAT_EQ(1.0f / 3.0f - 1.0f / c.m_fHigh, p[w][1]) << c.m_pcName;
+        EXPECT_FLOAT_EQ(0.5f, p[0][0]) << c.m_pcName;
+        EXPECT_FLOAT_EQ(2.0f / 3.0f, p[1][1]) << c.m_pcName;
+    }
+    r->SetScreenSpaceCameraData(nullptr);
+    EXPECT_FLOAT_EQ(0.0f, r->GetProjectionMatrix()[3][0]);
+    EXPECT_FLOAT_EQ(0.0f, r->GetProjectionMatrix()[3][1]);
+    ASSERT_TRUE(r->EndUsingRenderTargetGroup());
+}
+
+// A dynamic texture is written in its staging twin: a second lock is refused, and each unlock copies the whole
+// twin into the texture shaders read, so a lock that writes one pixel keeps the others' earlier values; every
+// pixel is made opaque.
+TEST_F(EnD3D10RendererTest, ADynamicTexturesUnlockCopiesItsWholeStagingTwin)
+{
+    EnD3D10Renderer* r = Make(WithChain());
+    ASSERT_NE(nullptr, r);
+    EnPointer<EnDynamicTexture> spDynamic = EnDynamicTexture::Create(4, 2, EnTexture::FormatPreferences(), false);
+    ASSERT_TRUE(spDynamic);
+    auto* pkData = dynamic_cast<EnD3D10DynamicTextureData*>(spDynamic->GetRendererData());
+    ASSERT_NE(nullptr, pkData);
+    ID3D10Texture2D* pkShown = pkData->GetTexture();
+    ASSERT_NE(nullptr, pkShown);
+    D3D10_TEXTURE2D_DESC kDesc{};
+    pkShown->GetDesc(&kDesc);
+    EXPECT_EQ(D3D10_USAGE_DEFAULT, kDesc.Usage) << "shaders read a texture the CPU does not map";
+    EXPECT_EQ(0u, kDesc.CPUAccessFlags);
+    // What the shown texture holds, through a staging copy.
+    const auto Shown = [&](std::vector<u32>& kOut) {
+        D3D10_TEXTURE2D_DESC kRead = kDesc;
+        kRead.Usage = D3D10_USAGE_STAGING;
+        kRead.BindFlags = 0;
+        kRead.CPUAccessFlags = D3D10_CPU_ACCESS_READ;
+        ID3D10Texture2D* pkRead = nullptr;
+        ASSERT_TRUE(SUCCEEDED(r->GetD3DDevice()->CreateTexture2D(&kRead, nullptr, &pkRead)) && pkRead);
+        r->GetD3DDevice()->CopyResource(pkRead, pkShown);
+        D3D10_MAPPED_TEXTURE2D kMapped{};
+        ASSERT_TRUE(SUCCEEDED(pkRead->Map(0, D3D10_MAP_READ, 0, &kMapped)));
+        kOut.clear();
+        for (u32 y = 0; y < 2; ++y)
+            for (u32 x = 0; x < 4; ++x) {
+                u32 u = 0;
+                std::memcpy(&u, static_cast<const u8*>(kMapped.pData) + y * kMapped.RowPitch + x * 4, 4);
+                kOut.push_back(u);
+            }
+        pkRead->Unmap(0);
+        pkRead->Release();
+    };
+    i32 iPitch = 0;
+    u8* pcBytes = static_cast<u8*>(spDynamic->Lock(iPitch));
+    ASSERT_NE(nullptr, pcBytes);
+    ASSERT_GE(iPitch, 16);
+    i32 iSecond = 0;
+    EXPECT_EQ(nullptr, spDynamic->Lock(iSecond)) << "one lock at a time";
+    for (u32 y = 0; y < 2; ++y)
+        for (u32 x = 0; x < 4; ++x) {
+            const u32 u = 0x00010203u * (y * 4 + x + 1); // no alpha written
+            std::memcpy(pcBytes + y * u32(iPitch) + x * 4, &u, 4);
+        }
+    ASSERT_TRUE(spDynamic->Unlock());
+    std::vector<u32> kFirst;
+    Shown(kFirst);
+    for (u32 i = 0; i < 8; ++i)
+        EXPECT_EQ(0xFF000000u | (0x00010203u * (i + 1)), kFirst[i]) << i;
+    pcBytes = static_cast<u8*>(spDynamic->Lock(iPitch));
+    ASSERT_NE(nullptr, pcBytes);
+    const u32 uRed = 0x000000FFu;
+    std::memcpy(pcBytes, &uRed, 4);
+    ASSERT_TRUE(spDynamic->Unlock());
+    EXPECT_FALSE(spDynamic->Unlock()) << "not locked";
+    std::vector<u32> kSecond;
+    Shown(kSecond);
+    EXPECT_EQ(0xFF0000FFu, kSecond[0]);
+    for (u32 i = 1; i < 8; ++i)
+        EXPECT_EQ(kFirst[i], kSecond[i]) << "pixel " << i << " kept";
 }
 
 TEST_F(EnD3D10RendererTest, AScreenShotRectangleIsOrderedAndOneOutsideGivesNothing)

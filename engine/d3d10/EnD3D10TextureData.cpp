@@ -162,14 +162,20 @@ EnD3D10DynamicTextureData* EnD3D10DynamicTextureData::Create(EnTexture* texture,
 {
     if (!texture || !device || !width || !height)
         return nullptr;
-    D3D10_TEXTURE2D_DESC desc{width, height, 1, 1, DXGI_FORMAT_R8G8B8A8_UNORM, {1, 0}, D3D10_USAGE_DYNAMIC,
-                              D3D10_BIND_SHADER_RESOURCE, D3D10_CPU_ACCESS_WRITE, 0};
+    // The texture shaders read, and its staging twin the CPU writes (kept between locks: a lock that writes part
+    // of the picture leaves the rest as it was).
+    D3D10_TEXTURE2D_DESC desc{width, height, 1, 1, DXGI_FORMAT_R8G8B8A8_UNORM, {1, 0}, D3D10_USAGE_DEFAULT,
+                              D3D10_BIND_SHADER_RESOURCE, 0, 0};
     ID3D10Texture2D* made = nullptr;
     if (FAILED(device->CreateTexture2D(&desc, nullptr, &made)) || !made)
         return nullptr;
     EnD3D10DynamicTextureData* data = new EnD3D10DynamicTextureData(width, height);
     data->m_pTexture = made;
-    if (FAILED(device->CreateShaderResourceView(made, nullptr, &data->m_pView))) {
+    desc.Usage = D3D10_USAGE_STAGING;
+    desc.BindFlags = 0;
+    desc.CPUAccessFlags = D3D10_CPU_ACCESS_READ | D3D10_CPU_ACCESS_WRITE;
+    if (FAILED(device->CreateTexture2D(&desc, nullptr, &data->m_pStaging)) || !data->m_pStaging ||
+        FAILED(device->CreateShaderResourceView(made, nullptr, &data->m_pView))) {
         delete data;
         return nullptr;
     }
@@ -187,7 +193,8 @@ void* EnD3D10DynamicTextureData::Lock(i32& pitch)
 {
     pitch = 0;
     D3D10_MAPPED_TEXTURE2D mapped{};
-    if (m_pMapped || !m_pTexture || FAILED(m_pTexture->Map(0, D3D10_MAP_WRITE_DISCARD, 0, &mapped)) || !mapped.pData)
+    if (m_pMapped || !m_pTexture || !m_pStaging || FAILED(m_pStaging->Map(0, D3D10_MAP_WRITE, 0, &mapped)) ||
+        !mapped.pData)
         return nullptr;
     m_pMapped = static_cast<u8*>(mapped.pData);
     m_uPitch = mapped.RowPitch;
@@ -205,8 +212,21 @@ bool EnD3D10DynamicTextureData::Unlock()
             row[x * 4 + 3] = 0xFF;
     }
     m_pMapped = nullptr;
-    m_pTexture->Unmap(0);
+    m_pStaging->Unmap(0);
+    // The whole staging texture, whatever part of it the lock wrote.
+    ID3D10Device* device = nullptr;
+    m_pTexture->GetDevice(&device);
+    if (!device)
+        return false;
+    device->CopyResource(m_pTexture, m_pStaging);
+    device->Release();
     return true;
+}
+
+EnD3D10DynamicTextureData::~EnD3D10DynamicTextureData()
+{
+    if (m_pStaging)
+        m_pStaging->Release();
 }
 
 EnD3D10TextureData::~EnD3D10TextureData()

@@ -41,11 +41,13 @@ private:
     using EnD3D10TextureData::EnD3D10TextureData;
 };
 
-// A dynamic texture: red-first 32-bit pixels its writers fill between Lock and Unlock (the whole picture each time);
-// they write no alpha (its format reports none), so Unlock makes every pixel opaque.
+// A dynamic texture: red-first 32-bit pixels its writers fill between Lock and Unlock in a staging twin of the
+// texture shaders read; Unlock copies the whole twin over. Writers write no alpha (the format reports none), so
+// Unlock makes every pixel opaque.
 class EnD3D10DynamicTextureData : public EnD3D10TextureData
 {
 public:
+    ~EnD3D10DynamicTextureData() override;
     static EnD3D10DynamicTextureData* Create(EnTexture* texture, u32 width, u32 height, ID3D10Device* device);
     // Red, green and blue in the low three bytes, no alpha.
     static const EnPixelFormat& GetPixelFormat();
@@ -55,6 +57,7 @@ public:
 
 private:
     using EnD3D10TextureData::EnD3D10TextureData;
+    ID3D10Texture2D* m_pStaging = nullptr;
     u8* m_pMapped = nullptr;
     u32 m_uPitch = 0;
 };

@@ -10,6 +10,7 @@
 #include "engine/mesh/EnMeshSDM.h"
 
 #include <atomic>
+#include <utility>
 #include <vector>
 
 class EnMesh;
@@ -106,6 +107,24 @@ public:
     void SetModelBound(const EnBound& k) { m_kModelBound = k; }
     bool GetInstancingEnabled() const { return m_bInstancing; }
     void SetInstancingEnabled(bool b) { m_bInstancing = b; }
+    // The streams stream output writes for this mesh, each under the id a rendering pass names its targets by; a
+    // new set asks the next pass to write them from the start (the renderer clears the request).
+    struct StreamOutputTarget
+    {
+        EnPointer<EnDataStream> m_spStream;
+        u32 m_uId = 0;
+    };
+    void SetStreamOutputTargets(std::vector<StreamOutputTarget> kTargets)
+    {
+        m_kStreamOutput = std::move(kTargets);
+        m_bStreamOutputReset = true;
+    }
+    const std::vector<StreamOutputTarget>& GetStreamOutputTargets() const { return m_kStreamOutput; }
+    bool IsStreamOutputResetPending() const { return m_bStreamOutputReset; }
+    void ClearStreamOutputReset() { m_bStreamOutputReset = false; }
+    // Drawn from what stream output last wrote into its vertex streams (a draw without a count).
+    bool IsDrawnFromStreamOutput() const { return m_bDrawnFromStreamOutput; }
+    void SetDrawnFromStreamOutput(bool b) { m_bDrawnFromStreamOutput = b; }
     // For an instanced mesh, the submeshes whose region of the instance-data stream ("INSTANCETRANSFORMS" 0) is not
     // empty; 0 for a mesh that is not instanced or has no such stream.
     u32 GetInstancedDrawCount() const;
@@ -208,6 +227,9 @@ private:
     std::vector<EnDataStreamRef*> m_kRefs;
     EnPointer<EnMeshModifier> m_aspModifiers[MAX_MODIFIERS];
     bool m_bInstancing = false;
+    bool m_bStreamOutputReset = false;
+    bool m_bDrawnFromStreamOutput = false;
+    std::vector<StreamOutputTarget> m_kStreamOutput;
     EnDataStreamRef* m_pkSourceTransformsRef = nullptr;
     EnDataStreamRef* m_pkVisibleTransformsRef = nullptr;
     u8 m_uEnabled = 0;

@@ -11,6 +11,8 @@
 #include "gui/ZrFlashMovie.h"
 #include "gui/ZrGuiMovie.h"
 #include "media/audio/ZrAudioPreferenceWindow.h"
+#include "platform/ZrPlatformCrash.h"
+#include "platform/ZrPlatformProcess.h"
 #include "render/trees/ZrTreesGrassGenerator.h"
 #include "render/trees/ZrTreesManager.h"
 #include "scene/ZrGameplayInterpreter.h"
@@ -28,6 +30,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -466,97 +471,173 @@ TEST(ZrClubGroundsDrawing, TheMediaRoomsRadioShowsTheAudioConsolesMovieWhileTheR
     EXPECT_TRUE(movie->IsPaused());
 }
 
-// The grounds through the Direct3D 10 renderer manager, then through Direct3D 9's, in one process, with FXAA off,
-// without the trees (neither has a Direct3D 10 form): the same frame, the sun's shadows and the atmosphere's sky
-// included. Each 64 x 64 cell's mean colour agrees within 4/255 but for two (Direct3D 9's pixel centres lie half a
-// pixel off Direct3D 10's, so an edge such as the horizon, sky against grass, may move by a row: 3/255 of a cell),
-// and the pitch on both is its lit mean texel. The second renderer draws after the first went.
+// The parity frame of one renderer, drawn by the parity test below in a process of its own ($BTV_PARITY_RENDERER
+// "dx10" or "dx9"): the grounds with FXAA off and without the trees (neither has a Direct3D 10 form), the sun's
+// shadows and the atmosphere's sky included, checked against their formulas; then the shadow casters' count and the
+// frame (its B, G, R, X bytes) written to $BTV_PARITY_SHOT. Run only by the parity test.
+TEST(ZrClubGroundsDrawing, DISABLED_TheParityFrameOfOneRenderer)
+{
+    const char* renderer = std::getenv("BTV_PARITY_RENDERER");
+    const char* out = std::getenv("BTV_PARITY_SHOT");
+    ASSERT_TRUE(renderer && out) << "run by the parity test";
+    const bool dx10 = std::string(renderer) == "dx10";
+    const char* const on = dx10 ? " on Direct3D 10" : " on Direct3D 9";
+    Frame frame;
+    ZrSettings::SetUintUnsafe("ZR_FXAA_QUALITY", 0);
+    ASSERT_TRUE(frame.StartRenderer(true, Frame::WIDTH, Frame::HEIGHT, dx10)) << "no OpenGL device";
+    ASSERT_TRUE(frame.LoadGrounds());
+    ZrTreesManager* trees = ZrTreesManager::GetInstance();
+    while (trees && trees->GetForestCount() > 0)
+        trees->RemoveForest(trees->GetForest(0));
+    EnPointer<EnPixelData> shot(frame.Shoot(dx10 ? "club_grounds_d3d10" : "club_grounds_d3d9"));
+    ASSERT_TRUE(shot);
+    ASSERT_EQ(shot->GetWidth(), Frame::WIDTH);
+    ASSERT_EQ(shot->GetHeight(), Frame::HEIGHT);
+    // The sky dome's atmosphere (not the clear colour): blue over the top rows, paler towards the horizon (row 188
+    // in this camera).
+    for (u32 x = 8; x < Frame::WIDTH; x += 64) {
+        EXPECT_GT(Frame::Channel(shot, x, 8, 2), Frame::Channel(shot, x, 8, 0) + 20) << x << on;
+        EXPECT_GE(Frame::Channel(shot, x, 8, 2), Frame::Channel(shot, x, 8, 1)) << x << on;
+        EXPECT_GT(Frame::Channel(shot, x, 170, 0), Frame::Channel(shot, x, 8, 0) + 30) << x << on;
+    }
+    ZrLevel* level = frame.GetLevel();
+    EnDirectionalLight* sun = EnDynamicCast<EnDirectionalLight>(Frame::FindLight(level, "Sun"));
+    EnLight* ambient = Frame::FindLight(level, "Ambient");
+    ASSERT_TRUE(sun && ambient);
+    const f32 shade = std::floor(ambient->GetAmbientColor().m_fR * 255.0f) / 255.0f;
+    const f32 lit = shade - sun->GetWorldDirection().m_fZ * sun->GetDiffuseColor().m_fR;
+    // The pitch is its lit mean texel.
+    f32 pitch[3] = {}, texel[3] = {};
+    MeanOver(shot, frame.CameraProjection(), 2.0f, -31.0f, 22.0f, -21.0f, 0.05f, pitch);
+    ASSERT_TRUE(ZrMeanDxt1(kData + "/Environment/Ground/PitchGrass.dds", texel));
+    const f32 grass[3] = {0.30f, 0.62f, 0.25f};
+    for (u32 c = 0; c < 3; ++c)
+        EXPECT_NEAR(pitch[c], 255.0f * std::min(1.0f, grass[c] * lit) * texel[c], 4.0f) << "pitch channel " << c << on;
+    // The sun's split shadow maps are written (on Direct3D 10 through its shadow-write shader into a float map) and
+    // read by the ground: the lounge's shadow on the rough grass north of it, where only the ambient light is left,
+    // against the lit grass north of the gap to the canteen (as the first test computes them).
+    EnRenderClick* shadows = ZrRendererManager::Get()->GetRenderPass(0)->GetRenderClicks().GetHeadPos()->m_pkElement;
+    ASSERT_STREQ(shadows->GetName(), "Shadow Render Click");
+    const u32 casters = shadows->GetNumObjectsDrawn();
+    EXPECT_GT(casters, 0u) << "shadow casters drawn" << on;
+    f32 rough[3] = {}, dark[3] = {}, bright[3] = {};
+    ASSERT_TRUE(ZrMeanDxt1(kData + "/Environment/Ground/RoughGrass.dds", rough));
+    const f32 roughTint[3] = {0.42f, 0.56f, 0.30f};
+    MeanOver(shot, frame.CameraProjection(), 3.0f, -47.5f, 11.0f, -44.0f, 0.0f, dark);
+    MeanOver(shot, frame.CameraProjection(), -5.5f, -47.5f, -1.5f, -44.0f, 0.0f, bright);
+    for (u32 c = 0; c < 3; ++c) {
+        EXPECT_NEAR(dark[c], 255.0f * roughTint[c] * shade * rough[c], 6.0f) << "shadow channel " << c << on;
+        EXPECT_NEAR(bright[c], 255.0f * roughTint[c] * lit * rough[c], 8.0f) << "lit channel " << c << on;
+    }
+    EXPECT_LT(dark[1] + 10.0f, bright[1]) << "the lounge's shadow" << on;
+    std::ofstream file(out, std::ios::binary);
+    const u32 header[3] = {shot->GetWidth(), shot->GetHeight(), casters};
+    file.write(reinterpret_cast<const char*>(header), sizeof(header));
+    file.write(reinterpret_cast<const char*>(shot->GetPixels()), std::streamsize(size_t(Frame::WIDTH) * Frame::HEIGHT * 4));
+    ASSERT_TRUE(file.good());
+}
+
+// The grounds through Direct3D 10 and through Direct3D 9, each in a fresh process (the frame above): each frame
+// matches its formulas, the same shadow casters are drawn, and every pixel of the two frames agrees within 2/255
+// per channel but on the main pitch's north-west cell of grass (x -55.5 to -41.6, y 24.7 to 37 m), whose unfiltered
+// grass seen at a grazing angle 160 m away aliases: there, a few dozen pixels of two rows take the mown stripes'
+// other shade (up to 9/255; the same texture bytes, format and sampler on both, so the programs' arithmetic).
 TEST(ZrClubGroundsDrawing, TheGroundsThroughDirect3D10MatchThemThroughDirect3D9)
 {
-    constexpr u32 CELL = 64, COLUMNS = Frame::WIDTH / CELL, ROWS = Frame::HEIGHT / CELL;
-    f32 cells[2][ROWS][COLUMNS][3] = {};
-    f32 pitch[2][3] = {};
+    if (!Frame().StartRenderer(true, Frame::WIDTH, Frame::HEIGHT, true))
+        GTEST_SKIP() << "no OpenGL device";
+    char self[4096] = {};
+    ASSERT_TRUE(ZrPlatformGetExecutablePath(self, sizeof(self)));
+    const std::string folder = (std::filesystem::temp_directory_path() / "btv_grounds_parity").string();
+    std::filesystem::create_directories(folder);
+    EnPointer<EnPixelData> shots[2];
     u32 casters[2] = {};
-    f32 lit = 0.0f;
+    const char* const renderers[2] = {"dx10", "dx9"};
+    for (u32 run = 0; run < 2; ++run) {
+        const std::string path = folder + "/" + renderers[run] + ".shot";
+        std::filesystem::remove(path);
+        i32 code = -1;
+        ASSERT_TRUE(ZrPlatformRunProcess({self, "--gtest_also_run_disabled_tests",
+                                          "--gtest_filter=ZrClubGroundsDrawing.DISABLED_TheParityFrameOfOneRenderer"},
+                                         nullptr,
+                                         {std::string("BTV_PARITY_RENDERER=") + renderers[run],
+                                          "BTV_PARITY_SHOT=" + path},
+                                         (folder + "/" + renderers[run] + ".log").c_str(), &code, nullptr));
+        ASSERT_EQ(code, 0) << renderers[run] << "'s frame (its log: " << folder << "/" << renderers[run] << ".log)";
+        std::ifstream file(path, std::ios::binary);
+        u32 header[3] = {};
+        file.read(reinterpret_cast<char*>(header), sizeof(header));
+        ASSERT_TRUE(file.good() && header[0] == Frame::WIDTH && header[1] == Frame::HEIGHT) << renderers[run];
+        casters[run] = header[2];
+        shots[run] = new EnPixelData(Frame::WIDTH, Frame::HEIGHT, EnPixelFormat::RGBA32);
+        file.read(reinterpret_cast<char*>(shots[run]->GetPixels()), std::streamsize(size_t(Frame::WIDTH) * Frame::HEIGHT * 4));
+        ASSERT_TRUE(file.good()) << renderers[run];
+    }
+    EXPECT_EQ(casters[0], casters[1]) << "the same shadow casters on both renderers";
+    // The check camera as the frames saw it, for the pixels' places on the ground.
+    Frame frame;
+    ASSERT_TRUE(frame.StartRenderer(true, Frame::WIDTH, Frame::HEIGHT, false));
+    ASSERT_TRUE(frame.LoadGrounds());
+    const Frame::Projection p = frame.CameraProjection();
+    const f32 w = p.m_kFrustum.m_fRight - p.m_kFrustum.m_fLeft, h = p.m_kFrustum.m_fTop - p.m_kFrustum.m_fBottom;
+    u32 apart = 0, inCell = 0, worst = 0;
+    for (u32 y = 0; y < Frame::HEIGHT; ++y)
+        for (u32 x = 0; x < Frame::WIDTH; ++x) {
+            u32 d = 0;
+            for (u32 c = 0; c < 3; ++c)
+                d = std::max(d, u32(std::abs(int(Frame::Channel(shots[0], x, y, c)) -
+                                             int(Frame::Channel(shots[1], x, y, c)))));
+            worst = std::max(worst, d);
+            if (d <= 2)
+                continue;
+            ++apart;
+            // The pixel's centre on the pitch's grass (0.05 m up).
+            const EnPoint3 ray = p.m_kDirection + p.m_kRight * (p.m_kFrustum.m_fLeft + (x + 0.5f) / Frame::WIDTH * w) +
+                                 p.m_kUp * (p.m_kFrustum.m_fBottom + (1.0f - (y + 0.5f) / Frame::HEIGHT) * h);
+            const f32 t = ray.m_fZ < 0.0f ? (0.05f - p.m_kEye.m_fZ) / ray.m_fZ : -1.0f;
+            const EnPoint3 ground = p.m_kEye + ray * t;
+            const bool cell = t > 0.0f && ground.m_fX >= -56.0f && ground.m_fX <= -41.0f && ground.m_fY >= 24.0f &&
+                              ground.m_fY <= 37.0f;
+            inCell += cell;
+            if (!cell && apart - inCell <= 4)
+                ADD_FAILURE() << "pixel " << x << ", " << y << " differs by " << d << "/255";
+        }
+    Frame::Compare(shots[0], shots[1], 2, "club_grounds_difference");
+    EXPECT_EQ(apart, inCell) << "pixels more than 2/255 apart outside the pitch's north-west cell";
+    EXPECT_LE(inCell, 80u) << "pixels of that cell more than 2/255 apart";
+    EXPECT_LE(worst, 12u);
+    RecordProperty("PixelsApart", std::to_string(apart));
+    RecordProperty("WorstDifference", std::to_string(worst));
+    std::filesystem::remove_all(folder);
+}
+
+// On the recording device the grounds' frame through Direct3D 10 holds the clicks of Direct3D 9's frame in the
+// same slots (FXAA off, without the forests), each drawing as many objects; but for Direct3D 9's gamma click (at
+// gamma 1 it changes no pixel), an effect-library click, which has no Direct3D 10 form.
+TEST(ZrClubGroundsDrawing, OnTheRecordingDeviceDirect3D10sFrameHoldsDirect3D9sClicksInTheirSlots)
+{
+    std::vector<std::string> slots[2];
     for (u32 run = 0; run < 2; ++run) {
         Frame frame;
         ZrSettings::SetUintUnsafe("ZR_FXAA_QUALITY", 0);
-        if (!frame.StartRenderer(true, Frame::WIDTH, Frame::HEIGHT, run == 0))
-            GTEST_SKIP() << "no OpenGL device";
+        if (!frame.StartRenderer(false, Frame::WIDTH, Frame::HEIGHT, run == 0))
+            GTEST_SKIP() << "no video";
         ASSERT_TRUE(frame.LoadGrounds()) << "run " << run;
-        // No forest draws or casts a shadow (Direct3D 10 has no tree graphics).
         ZrTreesManager* trees = ZrTreesManager::GetInstance();
         while (trees && trees->GetForestCount() > 0)
             trees->RemoveForest(trees->GetForest(0));
-        EnPointer<EnPixelData> shot(frame.Shoot(run == 0 ? "club_grounds_d3d10" : "club_grounds_d3d9"));
-        ASSERT_TRUE(shot) << "run " << run;
-        // The sky dome's atmosphere on both (not the clear colour): blue over the top rows, paler towards the
-        // horizon (row 188 in this camera).
-        for (u32 x = 8; x < Frame::WIDTH; x += 64) {
-            EXPECT_GT(Frame::Channel(shot, x, 8, 2), Frame::Channel(shot, x, 8, 0) + 20) << x << " in run " << run;
-            EXPECT_GE(Frame::Channel(shot, x, 8, 2), Frame::Channel(shot, x, 8, 1)) << x << " in run " << run;
-            EXPECT_GT(Frame::Channel(shot, x, 170, 0), Frame::Channel(shot, x, 8, 0) + 30) << x << " in run " << run;
+        for (u32 i = 0; i < 4; ++i)
+            frame.Frame();
+        for (u32 pass = 0; ZrRendererManager::Get()->GetRenderPass(pass); ++pass) {
+            EnRenderClickList& clicks = ZrRendererManager::Get()->GetRenderPass(pass)->GetRenderClicks();
+            for (auto* node = clicks.GetHeadPos(); node; node = node->m_pkNext)
+                slots[run].push_back(std::to_string(pass) + " " + node->m_pkElement->GetName() + " " +
+                                     std::to_string(node->m_pkElement->GetNumObjectsDrawn()));
         }
-        for (u32 r = 0; r < ROWS; ++r)
-            for (u32 c = 0; c < COLUMNS; ++c)
-                for (u32 k = 0; k < 3; ++k) {
-                    u32 sum = 0;
-                    for (u32 y = r * CELL; y < (r + 1) * CELL; ++y)
-                        for (u32 x = c * CELL; x < (c + 1) * CELL; ++x)
-                            sum += Frame::Channel(shot, x, y, k);
-                    cells[run][r][c][k] = f32(sum) / f32(CELL * CELL);
-                }
-        MeanOver(shot, frame.CameraProjection(), 2.0f, -31.0f, 22.0f, -21.0f, 0.05f, pitch[run]);
-        ZrLevel* level = frame.GetLevel();
-        EnDirectionalLight* sun = EnDynamicCast<EnDirectionalLight>(Frame::FindLight(level, "Sun"));
-        EnLight* ambient = Frame::FindLight(level, "Ambient");
-        ASSERT_TRUE(sun && ambient);
-        const f32 shade = std::floor(ambient->GetAmbientColor().m_fR * 255.0f) / 255.0f;
-        lit = shade - sun->GetWorldDirection().m_fZ * sun->GetDiffuseColor().m_fR;
-        // The sun's split shadow maps are written on either renderer (on Direct3D 10 through its shadow-write shader
-        // into a float map) and read by the ground: the same casters each time, and the lounge's shadow on the
-        // rough grass north of it, where only the ambient light is left, against the lit grass north of the gap
-        // to the canteen (as the first test computes them).
-        EnRenderClick* shadows = ZrRendererManager::Get()->GetRenderPass(0)->GetRenderClicks().GetHeadPos()->m_pkElement;
-        ASSERT_STREQ(shadows->GetName(), "Shadow Render Click") << "run " << run;
-        casters[run] = shadows->GetNumObjectsDrawn();
-        f32 rough[3] = {}, dark[3] = {}, bright[3] = {};
-        ASSERT_TRUE(ZrMeanDxt1(kData + "/Environment/Ground/RoughGrass.dds", rough));
-        const f32 roughTint[3] = {0.42f, 0.56f, 0.30f};
-        MeanOver(shot, frame.CameraProjection(), 3.0f, -47.5f, 11.0f, -44.0f, 0.0f, dark);
-        MeanOver(shot, frame.CameraProjection(), -5.5f, -47.5f, -1.5f, -44.0f, 0.0f, bright);
-        for (u32 c = 0; c < 3; ++c) {
-            EXPECT_NEAR(dark[c], 255.0f * roughTint[c] * shade * rough[c], 6.0f)
-                << "shadow channel " << c << (run == 0 ? " on Direct3D 10" : " on Direct3D 9");
-            EXPECT_NEAR(bright[c], 255.0f * roughTint[c] * lit * rough[c], 8.0f)
-                << "lit channel " << c << (run == 0 ? " on Direct3D 10" : " on Direct3D 9");
-        }
-        EXPECT_LT(dark[1] + 10.0f, bright[1]) << "the lounge's shadow in run " << run;
     }
-    EXPECT_GT(casters[0], 0u) << "shadow casters drawn on Direct3D 10";
-    EXPECT_EQ(casters[0], casters[1]) << "the same shadow casters on both renderers";
-    f32 texel[3] = {};
-    ASSERT_TRUE(ZrMeanDxt1(kData + "/Environment/Ground/PitchGrass.dds", texel));
-    const f32 grass[3] = {0.30f, 0.62f, 0.25f};
-    for (u32 run = 0; run < 2; ++run)
-        for (u32 c = 0; c < 3; ++c)
-            EXPECT_NEAR(pitch[run][c], 255.0f * std::min(1.0f, grass[c] * lit) * texel[c], 4.0f)
-                << "pitch channel " << c << (run == 0 ? " on Direct3D 10" : " on Direct3D 9");
-    // Two cells may differ by up to 10/255: the far training pitch's goals, whose nets (cut-out texture), lines and
-    // the shadows on their frames are thinner than a pixel there and land on other pixels on the two renderers.
-    f32 worst = 0.0f;
-    u32 over = 0;
-    for (u32 r = 0; r < ROWS; ++r)
-        for (u32 c = 0; c < COLUMNS; ++c) {
-            f32 d = 0.0f;
-            for (u32 k = 0; k < 3; ++k)
-                d = std::max(d, std::fabs(cells[0][r][c][k] - cells[1][r][c][k]));
-            worst = std::max(worst, d);
-            over += d > 4.0f;
-            EXPECT_LE(d, 10.0f) << "cell " << c << "," << r << ": Direct3D 10 (" << cells[0][r][c][0] << ", "
-                               << cells[0][r][c][1] << ", " << cells[0][r][c][2] << "), Direct3D 9 ("
-                               << cells[1][r][c][0] << ", " << cells[1][r][c][1] << ", " << cells[1][r][c][2] << ")";
-        }
-    EXPECT_LE(over, 2u) << "cells differing by more than 4/255";
-    RecordProperty("WorstCellDifference", std::to_string(worst));
+    const std::string gamma = "7 Windowed gamma correction click 1";
+    EXPECT_EQ(std::count(slots[1].begin(), slots[1].end(), gamma), 1) << "Direct3D 9's gamma click";
+    slots[1].erase(std::remove(slots[1].begin(), slots[1].end(), gamma), slots[1].end());
+    EXPECT_GE(slots[0].size(), 4u);
+    EXPECT_EQ(slots[0], slots[1]);
 }

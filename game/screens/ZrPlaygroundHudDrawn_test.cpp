@@ -40,12 +40,16 @@
 #include "ai/ZrGomapSchedule.h"
 #include "core/ZrRandomizer.h"
 #include "io/ZrFileSystem.h"
+#include "platform/ZrPlatformCrash.h"
+#include "platform/ZrPlatformProcess.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -78,12 +82,18 @@ protected:
     void SetUp() override
     {
         ZrTempFolderFixture::SetUp();
-        Start(false);
+        // A parity frame's process starts only the renderer it draws with.
+        Start(ParityOnDirect3D10());
     }
     void TearDown() override
     {
         Stop();
         ZrTempFolderFixture::TearDown();
+    }
+    static bool ParityOnDirect3D10()
+    {
+        const char* renderer = std::getenv("BTV_PARITY_RENDERER");
+        return renderer && std::string(renderer) == "dx10";
     }
     // The renderer manager (Direct3D 10's when asked), the Flash and interface managers and the generated world.
     void Start(bool dx10)
@@ -338,73 +348,105 @@ TEST_F(PlaygroundHudDrawnTest, TheHudOverTheGroundsThroughDirect3D10MatchesItThr
 }
 
 
-// The market opened over the grounds as its building's button opens it, through the Direct3D 10 renderer manager and
-// then Direct3D 9's (FXAA off, no forests): the screen runs as the game starts it (its camera controllers too), the
-// grounds' interface controller flies the camera to the market's panel, and the panel, a 3D movie placed on its
-// model, stands over the grounds. On both the panel shows its pitch and its selected tab in their style colours, over
-// the same share of the frame, and each 32 x 32 cell's mean colour agrees within 4/255 but for a few edges. Within
-// the panel, from its selected tab's top left to its pitch's bottom right, every pixel agrees within 2/255: its
-// text too, whose hyphens and underscores project thinner than a pixel (on Direct3D 10 they dropped out between
-// the pixel centres of every other row).
+// The market's parity frame of one renderer ($BTV_PARITY_RENDERER "dx10" or "dx9"), drawn by the parity test below
+// in a process of its own, the fixture having started that renderer first: the market opened over the grounds as
+// its building's button opens it (FXAA off, no forests), the screen running as the game starts it (its camera
+// controllers too), the grounds' interface controller flying the camera to the market's panel, a 3D movie placed
+// on its model; its B, G, R, X bytes written to $BTV_PARITY_SHOT. Run only by the parity test.
+TEST_F(PlaygroundHudDrawnTest, DISABLED_TheMarketFrameOfOneRenderer)
+{
+    const char* out = std::getenv("BTV_PARITY_SHOT");
+    ASSERT_TRUE(out && std::getenv("BTV_PARITY_RENDERER")) << "run by the parity test";
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    const bool dx10 = ParityOnDirect3D10();
+    m_kScreen = new ZrPlaygroundTestScreen();
+    m_kScreen->m_iSaveSlot = ZrBtvScreen::NO_SAVE_SLOT;
+    ASSERT_TRUE(m_kScreen->BeginLoad(nullptr));
+    ZrEventsManager::Instance()->ApplyPendingSubscriptions();
+    for (u32 i = 0; i < 10 && m_kScreen->GetState() == ZrScreen::LOADING; ++i) {
+        ZrFlashManager::Get()->Update(false);
+        ZrGuiManager::Get()->Update(nullptr);
+        ZrEventsManager::Instance()->DispatchQueuedMessages();
+    }
+    ASSERT_EQ(m_kScreen->GetState(), ZrScreen::LOADED) << ZrTestLogText(ZrLogger::ERROR);
+    // As the game starts a screen: initialised, then activated, which gives the grounds' camera its orbit and the
+    // interfaces their flying controller (without it the market's panel stays where no camera looks).
+    ASSERT_TRUE(m_kScreen->StartRunning()) << ZrTestLogText(ZrLogger::ERROR);
+    ZrLevel* level = m_kScreen->GetLevel();
+    level->StartRendering();
+    m_kScreen->SetLogicPause(true);
+    ZrTreesManager* trees = ZrTreesManager::GetInstance();
+    while (trees && trees->GetForestCount() > 0)
+        trees->RemoveForest(trees->GetForest(0));
+    auto* gui = static_cast<ZrPlaygroundGuiManager*>(level->GetComponentByName(ZrString8("PlaygroundGuiManager")));
+    ASSERT_TRUE(gui);
+    auto* market = ZrRttiKindCast<ZrGui3dInterface>(gui->GetInterface(ZrPlaygroundGuiManager::INTERFACE_MARKET));
+    ASSERT_TRUE(market);
+    ASSERT_EQ(market->GetStatus(), ZrGuiInterface::COMPLETED);
+    ZrCamera* camera = level->GetActiveCamera();
+    ASSERT_TRUE(camera);
+    gui->OpenMarket();
+    auto* flight = ZrRttiKindCast<ZrGuiCameraController>(camera->GetActiveController());
+    ASSERT_TRUE(flight) << "the camera flies to the market";
+    // Each frame runs the camera's controller, then the camera itself (its world placement, which the renderer
+    // draws from), as the screen tests' talk frames do; the flight ends in well under ten seconds.
+    for (u32 i = 0; i < 250 && !flight->IsMoveFinished(); ++i) {
+        if (ZrCameraController* controller = camera->GetActiveController())
+            controller->Update(m_kContext);
+        camera->Update(m_kContext);
+        Step();
+    }
+    ASSERT_TRUE(flight->IsMoveFinished());
+    ASSERT_TRUE(market->IsVisible());
+    EnPointer<EnPixelData> shot(Shoot(dx10 ? "playground_market_d3d10" : "playground_market_d3d9"));
+    ASSERT_TRUE(shot);
+    ASSERT_TRUE(shot->GetWidth() == Frame::WIDTH && shot->GetHeight() == Frame::HEIGHT);
+    std::ofstream file(out, std::ios::binary);
+    file.write(reinterpret_cast<const char*>(shot->GetPixels()), std::streamsize(size_t(Frame::WIDTH) * Frame::HEIGHT * 4));
+    ASSERT_TRUE(file.good());
+}
+
+// The market over the grounds (the frame above) through Direct3D 10 and through Direct3D 9, each in a fresh
+// process. On both the panel shows its pitch and its selected tab in their style colours, over the same share of
+// the frame. Within the panel, from its selected tab's top left to its pitch's bottom right, every pixel agrees
+// within 2/255: its text too, whose hyphens and underscores project thinner than a pixel (on Direct3D 10 they
+// dropped out between the pixel centres of every other row). Over the whole frame, the HUD and the grounds behind
+// the panel included, every pixel agrees within 2/255 but where the brick wall's vertical mortar joints meet the
+// horizontal ones: there a few pixels a joint differ by up to 9/255 (the same texture bytes, format and sampler on
+// both, so the programs' arithmetic): at most 1 pixel in 400 of the frame, none beyond 12/255, none in the panel.
 TEST_F(PlaygroundHudDrawnTest, TheMarketOverTheGroundsThroughDirect3D10MatchesItThroughDirect3D9)
 {
-    constexpr u32 CELL = 32, COLUMNS = Frame::WIDTH / CELL, ROWS = Frame::HEIGHT / CELL;
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    Stop();
     constexpr u32 PITCH = 0x2E7D32, TAB = 0xE9C46A;
-    std::vector<f32> cells[2];
+    char self[4096] = {};
+    ASSERT_TRUE(ZrPlatformGetExecutablePath(self, sizeof(self)));
+    const std::string folder = (std::filesystem::temp_directory_path() / "btv_market_parity").string();
+    std::filesystem::create_directories(folder);
     u32 pitchPixels[2] = {}, tabPixels[2] = {};
     EnPointer<EnPixelData> shots[2];
     // The panel's box on Direct3D 10's frame: the tab's least corner and the pitch's greatest.
     u32 boxX0 = Frame::WIDTH, boxY0 = Frame::HEIGHT, boxX1 = 0, boxY1 = 0;
+    const char* const renderers[2] = {"dx10", "dx9"};
     for (u32 run = 0; run < 2; ++run) {
-        Stop();
-        ZrSettings::SetUintUnsafe("ZR_FXAA_QUALITY", 0);
-        Start(run == 0);
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        m_kScreen = new ZrPlaygroundTestScreen();
-        m_kScreen->m_iSaveSlot = ZrBtvScreen::NO_SAVE_SLOT;
-        ASSERT_TRUE(m_kScreen->BeginLoad(nullptr));
-        ZrEventsManager::Instance()->ApplyPendingSubscriptions();
-        for (u32 i = 0; i < 10 && m_kScreen->GetState() == ZrScreen::LOADING; ++i) {
-            ZrFlashManager::Get()->Update(false);
-            ZrGuiManager::Get()->Update(nullptr);
-            ZrEventsManager::Instance()->DispatchQueuedMessages();
-        }
-        ASSERT_EQ(m_kScreen->GetState(), ZrScreen::LOADED) << ZrTestLogText(ZrLogger::ERROR);
-        // As the game starts a screen: initialised, then activated, which gives the grounds' camera its orbit and
-        // the interfaces their flying controller (without it the market's panel stays where no camera looks).
-        ASSERT_TRUE(m_kScreen->StartRunning()) << ZrTestLogText(ZrLogger::ERROR);
-        ZrLevel* level = m_kScreen->GetLevel();
-        level->StartRendering();
-        m_kScreen->SetLogicPause(true);
-        ZrTreesManager* trees = ZrTreesManager::GetInstance();
-        while (trees && trees->GetForestCount() > 0)
-            trees->RemoveForest(trees->GetForest(0));
-        auto* gui = static_cast<ZrPlaygroundGuiManager*>(level->GetComponentByName(ZrString8("PlaygroundGuiManager")));
-        ASSERT_TRUE(gui);
-        auto* market = ZrRttiKindCast<ZrGui3dInterface>(gui->GetInterface(ZrPlaygroundGuiManager::INTERFACE_MARKET));
-        ASSERT_TRUE(market);
-        ASSERT_EQ(market->GetStatus(), ZrGuiInterface::COMPLETED);
-        ZrCamera* camera = level->GetActiveCamera();
-        ASSERT_TRUE(camera);
-        gui->OpenMarket();
-        auto* flight = ZrRttiKindCast<ZrGuiCameraController>(camera->GetActiveController());
-        ASSERT_TRUE(flight) << "the camera flies to the market";
-        // Each frame runs the camera's controller, then the camera itself (its world placement, which the renderer
-        // draws from), as the screen tests' talk frames do; the flight ends in well under ten seconds.
-        for (u32 i = 0; i < 250 && !flight->IsMoveFinished(); ++i) {
-            if (ZrCameraController* controller = camera->GetActiveController())
-                controller->Update(m_kContext);
-            camera->Update(m_kContext);
-            Step();
-        }
-        ASSERT_TRUE(flight->IsMoveFinished()) << "run " << run;
-        ASSERT_TRUE(market->IsVisible());
-        EnPointer<EnPixelData> shot(Shoot(run == 0 ? "playground_market_d3d10" : "playground_market_d3d9"));
-        ASSERT_TRUE(shot) << "run " << run;
-        cells[run].assign(size_t(ROWS) * COLUMNS * 3, 0.0f);
-        for (u32 y = 0; y < ROWS * CELL; ++y)
-            for (u32 x = 0; x < COLUMNS * CELL; ++x) {
+        const std::string path = folder + "/" + renderers[run] + ".shot";
+        std::filesystem::remove(path);
+        i32 code = -1;
+        ASSERT_TRUE(ZrPlatformRunProcess({self, "--gtest_also_run_disabled_tests",
+                                          "--gtest_filter=PlaygroundHudDrawnTest.DISABLED_TheMarketFrameOfOneRenderer"},
+                                         nullptr,
+                                         {std::string("BTV_PARITY_RENDERER=") + renderers[run],
+                                          "BTV_PARITY_SHOT=" + path},
+                                         (folder + "/" + renderers[run] + ".log").c_str(), &code, nullptr));
+        ASSERT_EQ(code, 0) << renderers[run] << "'s frame (its log: " << folder << "/" << renderers[run] << ".log)";
+        std::ifstream file(path, std::ios::binary);
+        EnPointer<EnPixelData> shot = new EnPixelData(Frame::WIDTH, Frame::HEIGHT, EnPixelFormat::RGBA32);
+        file.read(reinterpret_cast<char*>(shot->GetPixels()), std::streamsize(size_t(Frame::WIDTH) * Frame::HEIGHT * 4));
+        ASSERT_TRUE(file.good()) << renderers[run];
+        for (u32 y = 0; y < Frame::HEIGHT; ++y)
+            for (u32 x = 0; x < Frame::WIDTH; ++x) {
                 const u32 pixel = PixelAt(shot, x, y);
                 pitchPixels[run] += Near(pixel, PITCH);
                 tabPixels[run] += Near(pixel, TAB);
@@ -416,9 +458,6 @@ TEST_F(PlaygroundHudDrawnTest, TheMarketOverTheGroundsThroughDirect3D10MatchesIt
                     boxX1 = std::max(boxX1, x);
                     boxY1 = std::max(boxY1, y);
                 }
-                for (u32 k = 0; k < 3; ++k)
-                    cells[run][(size_t(y / CELL) * COLUMNS + x / CELL) * 3 + k] +=
-                        f32(Frame::Channel(shot, x, y, k)) / f32(CELL * CELL);
             }
         // The market's panel stands in the frame: its pitch covers a good share of it, its selected tab shows.
         EXPECT_GE(pitchPixels[run], Frame::WIDTH * Frame::HEIGHT / 20) << "the pitch in run " << run;
@@ -427,31 +466,30 @@ TEST_F(PlaygroundHudDrawnTest, TheMarketOverTheGroundsThroughDirect3D10MatchesIt
     }
     ASSERT_LT(boxX0 + 200, boxX1) << "the panel's box";
     ASSERT_LT(boxY0 + 100, boxY1) << "the panel's box";
-    u32 apart = 0, worst = 0;
-    for (u32 y = boxY0; y <= boxY1; ++y)
-        for (u32 x = boxX0; x <= boxX1; ++x)
-            for (u32 k = 0; k < 3; ++k) {
-                const int one = Frame::Channel(shots[0], x, y, k), other = Frame::Channel(shots[1], x, y, k);
-                const u32 d = u32(std::abs(one - other));
-                worst = std::max(worst, d);
-                apart += d > 2;
-            }
-    EXPECT_EQ(apart, 0u) << "channels of the panel's pixels more than 2/255 apart (worst " << worst << ") in ("
-                         << boxX0 << ", " << boxY0 << ") to (" << boxX1 << ", " << boxY1 << ")";
     EXPECT_NEAR(f32(pitchPixels[0]), f32(pitchPixels[1]), 0.02f * f32(pitchPixels[1])) << "the pitch's share";
     EXPECT_NEAR(f32(tabPixels[0]), f32(tabPixels[1]), 0.05f * f32(tabPixels[1]) + 10.0f) << "the tab's share";
-    u32 over = 0;
-    for (u32 i = 0; i < ROWS * COLUMNS; ++i) {
-        f32 d = 0.0f;
-        for (u32 k = 0; k < 3; ++k)
-            d = std::max(d, std::fabs(cells[0][i * 3 + k] - cells[1][i * 3 + k]));
-        over += d > 4.0f;
-        EXPECT_LE(d, 12.0f) << "cell " << i % COLUMNS << "," << i / COLUMNS << ": Direct3D 10 ("
-                            << cells[0][i * 3] << ", " << cells[0][i * 3 + 1] << ", " << cells[0][i * 3 + 2]
-                            << "), Direct3D 9 (" << cells[1][i * 3] << ", " << cells[1][i * 3 + 1] << ", "
-                            << cells[1][i * 3 + 2] << ")";
-    }
-    EXPECT_LE(over, 8u) << "cells differing by more than 4/255";
+    u32 apart = 0, inPanel = 0, worst = 0;
+    for (u32 y = 0; y < Frame::HEIGHT; ++y)
+        for (u32 x = 0; x < Frame::WIDTH; ++x) {
+            u32 d = 0;
+            for (u32 k = 0; k < 3; ++k)
+                d = std::max(d, u32(std::abs(int(Frame::Channel(shots[0], x, y, k)) -
+                                             int(Frame::Channel(shots[1], x, y, k)))));
+            worst = std::max(worst, d);
+            if (d <= 2)
+                continue;
+            ++apart;
+            if (x >= boxX0 && x <= boxX1 && y >= boxY0 && y <= boxY1 && inPanel++ < 4)
+                ADD_FAILURE() << "the panel's pixel " << x << ", " << y << " differs by " << d << "/255";
+        }
+    Frame::Compare(shots[0], shots[1], 2, "playground_market_difference");
+    EXPECT_EQ(inPanel, 0u) << "pixels of the panel more than 2/255 apart in (" << boxX0 << ", " << boxY0 << ") to ("
+                           << boxX1 << ", " << boxY1 << ")";
+    EXPECT_LE(apart, Frame::WIDTH * Frame::HEIGHT / 400) << "pixels more than 2/255 apart";
+    EXPECT_LE(worst, 12u);
+    RecordProperty("PixelsApart", std::to_string(apart));
+    RecordProperty("WorstDifference", std::to_string(worst));
+    std::filesystem::remove_all(folder);
 }
 
 // The grounds' 3D statistics panel on the started grounds, asked for a squad player as club information's rows ask:

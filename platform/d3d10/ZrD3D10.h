@@ -617,6 +617,7 @@ enum D3D10_TEXTURE_ADDRESS_MODE : u32
 constexpr UINT D3D10_COMMONSHADER_SAMPLER_SLOT_COUNT = 16;
 constexpr UINT D3D10_COMMONSHADER_CONSTANT_BUFFER_API_SLOT_COUNT = 14;
 constexpr UINT D3D10_IA_VERTEX_INPUT_RESOURCE_SLOT_COUNT = 16;
+constexpr UINT D3D10_SO_BUFFER_SLOT_COUNT = 4;
 
 enum D3D10_PRIMITIVE_TOPOLOGY : u32
 {
@@ -865,6 +866,9 @@ public:
                                UINT startInstance) = 0;
     virtual void DrawIndexedInstanced(UINT indexCountPerInstance, UINT instanceCount, UINT startIndex,
                                       INT baseVertex, UINT startInstance) = 0;
+    // Up to D3D10_SO_BUFFER_SLOT_COUNT buffers made with D3D10_BIND_STREAM_OUTPUT; an offset of 0xFFFFFFFF appends
+    // to what the buffer holds.
+    virtual void SOSetTargets(UINT count, ID3D10Buffer* const* targets, const UINT* offsets) = 0;
     virtual void DrawAuto() = 0;
     // A default-usage resource's subresource from memory: a box of pixels (bytes of a buffer), or all of it.
     virtual void UpdateSubresource(ID3D10Resource* dest, UINT subresource, const D3D10_BOX* box, const void* data,

@@ -832,6 +832,21 @@ public:
     {
         Submit({3, indexCount, start, base, instances, startInstance});
     }
+    void SOSetTargets(UINT count, ID3D10Buffer* const* targets, const UINT* offsets) override
+    {
+        if (count > D3D10_SO_BUFFER_SLOT_COUNT || (count && (!targets || !offsets))) {
+            ZrD3D10Log("ID3D10Device::SOSetTargets: %u targets", count);
+            return;
+        }
+        for (UINT i = 0; i < count; ++i) {
+            auto* buffer = static_cast<ZrD3D10Buffer*>(targets[i]);
+            if (buffer && !(buffer->Desc().BindFlags & D3D10_BIND_STREAM_OUTPUT)) {
+                ZrD3D10Log("ID3D10Device::SOSetTargets: target %u is no stream-output buffer", i);
+                return;
+            }
+        }
+        Record(ZR_D3D10_CALL_SET_SO_TARGETS, count, count && offsets[0] == 0xFFFFFFFFu ? 1 : 0);
+    }
     void DrawAuto() override { Record(ZR_D3D10_CALL_DRAW, 4, 0, 1); }
     HRESULT CreateVertexShader(const void* code, SIZE_T length, ID3D10VertexShader** shader) override
     {

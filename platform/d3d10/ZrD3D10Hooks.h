@@ -94,6 +94,7 @@ enum EZrD3D10Call : u32
     ZR_D3D10_CALL_RESOLVE,              // a: the format resolved in
     ZR_D3D10_CALL_CREATE_SHADER,        // a: 0 vertex, 1 pixel, 2 geometry; b: stream-output entries
     ZR_D3D10_CALL_SET_SHADER,           // a: 0 vertex, 1 pixel, 2 geometry; b: 1 a shader, 0 none
+    ZR_D3D10_CALL_SET_SO_TARGETS,       // a: count; b: 1 when the first target appends
     ZR_D3D10_CALL_KIND_COUNT,
 };
 u32 ZrD3D10CountCalls(ID3D10Device* device, EZrD3D10Call call);
