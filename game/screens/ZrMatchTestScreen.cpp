@@ -762,6 +762,9 @@ bool ZrMatchTestScreen::OpenTacticalEditor(i32 mode, bool beforeKickOff)
 void ZrMatchTestScreen::SetMatchSceneActive(bool active)
 {
     SetLogicPause(!active);
+    // The logic pause holds only the calendar's timer: the match itself stands still behind the editor.
+    if (ZrMatchActivity* activity = GetMatchActivity())
+        activity->SetRunning(active);
     if (active) {
         if (ZrGameTimer* timer = GetGameTimer())
             timer->SetGameTimeFactor(ZrGameTimer::GAME_TIME_FACTOR_MATCH);
