@@ -30,6 +30,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <type_traits>
 #include <vector>
 
 namespace
@@ -172,6 +173,8 @@ bool ZrGuiInterfaceTacticalEditor::Initialise()
     if (!m_kLayout && ZrFlashManager::Get()) {
         m_kLayout = LoadGuiFile(ZrPath(EDITOR_LAYOUT));
         m_kSubstitutionsLayout = LoadGuiFile(ZrPath(EDITOR_SUBSTITUTIONS_LAYOUT));
+        // The special roles menu is a second copy of the same layout.
+        m_kSpecialRolesLayout = LoadGuiFile(ZrPath(EDITOR_SUBSTITUTIONS_LAYOUT));
     }
     SetStatus(LOADED);
     return false;
@@ -181,18 +184,26 @@ void ZrGuiInterfaceTacticalEditor::MarkCompleted()
 {
     // The tactics are read when the editor opens: loading the club grounds must not write the squad's tactic.
     BindLayout(true);
-    if (m_kSubstitutionsLayout && !m_pOwnSubstitutions) {
-        ZrGuiObject* root = m_kSubstitutionsLayout->FindChildByName(ZrConstString8("Substitutions"), true);
+    // Each menu over its copy of the layout's window, hidden until its state opens it.
+    const auto make = [this](ZrGuiMovie* layout, auto& menu) {
+        using Menu = typename std::remove_reference_t<decltype(menu)>::element_type;
+        if (!layout || menu)
+            return false;
+        ZrGuiObject* root = layout->FindChildByName(ZrConstString8("Substitutions"), true);
         if (!root) {
             ZR_LOG_ERROR("%s", "The substitutions menu's layout has no \"Substitutions\" window\n");
-        } else {
-            m_pOwnSubstitutions = std::make_unique<ZrTacticalEditorSubstitutionsMenu>(this, root);
-            m_pOwnSubstitutions->FindChildren();
-            m_pOwnSubstitutions->BindHandlers(true);
-            m_pOwnSubstitutions->SetVisible(false);
-            SetSubstitutionsPanel(m_pOwnSubstitutions.get());
+            return false;
         }
-    }
+        menu = std::make_unique<Menu>(this, root);
+        menu->FindChildren();
+        menu->BindHandlers(true);
+        menu->SetVisible(false);
+        return true;
+    };
+    if (make(m_kSubstitutionsLayout.Get(), m_pOwnSubstitutions))
+        SetSubstitutionsPanel(m_pOwnSubstitutions.get());
+    if (make(m_kSpecialRolesLayout.Get(), m_pOwnSpecialRoles))
+        SetSpecialRolesPanel(m_pOwnSpecialRoles.get());
     ResetScale();
     ZrGuiInterface::MarkCompleted();
 }
@@ -202,8 +213,9 @@ void ZrGuiInterfaceTacticalEditor::ResetScale()
     ZrGui2dInterface::ResetScale();
     if (m_kLayout)
         m_kLayout->SetViewportAligned(this, ALIGN_MIDDLE | ALIGN_CENTRE, 1.0f, 0.0f, 0.0f);
-    if (m_kSubstitutionsLayout)
-        m_kSubstitutionsLayout->SetViewportAligned(this, ALIGN_MIDDLE | ALIGN_CENTRE, 1.0f, 0.0f, 0.0f);
+    for (ZrGuiMovie* menu : {m_kSubstitutionsLayout.Get(), m_kSpecialRolesLayout.Get()})
+        if (menu)
+            menu->SetViewportAligned(this, ALIGN_MIDDLE | ALIGN_CENTRE, 1.0f, 0.0f, 0.0f);
 }
 
 void ZrGuiInterfaceTacticalEditor::Detach()

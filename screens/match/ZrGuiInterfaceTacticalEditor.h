@@ -103,6 +103,8 @@ public:
     ZrGuiMovie* GetLayout() const { return m_kLayout.Get(); }
     // The substitutions menu's movie, loaded with the layout; the editor makes its menu from it when it completes.
     ZrGuiMovie* GetSubstitutionsLayout() const { return m_kSubstitutionsLayout.Get(); }
+    // The special roles menu's copy of the same layout, made into its menu alike.
+    ZrGuiMovie* GetSpecialRolesLayout() const { return m_kSpecialRolesLayout.Get(); }
     // The token of piece i (null without the layout).
     ZrGuiPlayerIcon* GetToken(u32 piece) const;
     // Each token where its piece stands, named after its player; tokens of pieces not in use are hidden.
@@ -218,6 +220,7 @@ private:
 
     ZrRefPtr<ZrGuiMovie> m_kLayout;
     ZrRefPtr<ZrGuiMovie> m_kSubstitutionsLayout;
+    ZrRefPtr<ZrGuiMovie> m_kSpecialRolesLayout;
     bool m_bLayoutBound = false;
     bool m_bConfirmed = false;
 
@@ -257,4 +260,5 @@ private:
     ZrTacticalEditorOpponentAnalysis* m_pOpponentAnalysisPanel = nullptr;
     // Last: it goes first, while its movie is still held.
     std::unique_ptr<ZrTacticalEditorSubstitutionsMenu> m_pOwnSubstitutions;
+    std::unique_ptr<ZrTacticalEditorSpecialRolesMenu> m_pOwnSpecialRoles;
 };

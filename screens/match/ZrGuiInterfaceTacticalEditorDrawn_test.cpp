@@ -13,9 +13,11 @@
 #include "gui/ZrGuiMovie.h"
 #include "gui/ZrGuiPlayerIcon.h"
 #include "gui/ZrGuiListContainer.h"
+#include "gui/ZrGuiRadioButton.h"
 #include "screens/match/tactics/ZrTacticRecords.h"
 #include "screens/match/tactics/ZrTacticalEditorPlayerListsPanel.h"
 #include "screens/match/tactics/ZrTacticalEditorPitch.h"
+#include "screens/match/tactics/ZrTacticalEditorSpecialRolesMenu.h"
 #include "tests/ZrGuiDrawnFixture.h"
 #include "tests/ZrGuiGameFixture.h"
 #include "tests/ZrObjectModelTestSupport.h"
@@ -63,6 +65,9 @@ protected:
         CopyGameData({"Flash/ZrGuiTacticalEditor2d.gfx", "Flash/Gui/TacticalEditor/ZrGuiTacticalEditor2d.xml",
                       "Flash/ZrGuiTacticalEditorSubstitutions.gfx",
                       "Flash/Gui/TacticalEditor/TacticalEditorSubstitutionsMenu.xml"});
+        // The comparison's mood and need icons draw from the built strip.
+        WriteFile(Work() / "Flash/Strips/Mood.dds",
+                  ReadFile(std::string(BTV_GAMEDATA_BUILD_DIR) + "/Flash/Strips/Mood.dds"));
         LoadLanguageTexts();
         m_pWorld = std::make_unique<EditorTacticsWorld>();
         m_pWorld->Start();
@@ -112,6 +117,14 @@ protected:
     {
         const MoviePlace at = PlaceOfMovie();
         const ZrFxNodeInfo info = Node(m_kGui->GetSubstitutionsLayout(), node);
+        return {at.m_fLeft + info.m_fX * at.m_fScaleX, at.m_fTop + info.m_fY * at.m_fScaleY,
+                info.m_fWidth * at.m_fScaleX, info.m_fHeight * at.m_fScaleY};
+    }
+    // A node's box of a copy of the menus' layout on the screen.
+    EditorRect MenuBox(ZrGuiMovie* movie, const char* node)
+    {
+        const MoviePlace at = PlaceOfMovie();
+        const ZrFxNodeInfo info = Node(movie, node);
         return {at.m_fLeft + info.m_fX * at.m_fScaleX, at.m_fTop + info.m_fY * at.m_fScaleY,
                 info.m_fWidth * at.m_fScaleX, info.m_fHeight * at.m_fScaleY};
     }
@@ -439,4 +452,89 @@ TEST_F(TacticalEditorDrawnTest, TheSubstitutionsMenuDrawsBothListsAndAPendingCha
     EnPointer<EnPixelData> back = Frame("tactical_editor_substitutions_closed.png");
     ASSERT_NE(back.Get(), nullptr);
     EXPECT_GT(Share(back.Get(), Box("TacticalEditor.Pitch"), EDITOR_GRASS), 0.8f);
+}
+
+// The editor's special roles state shows its menu, a second copy of the substitutions layout, drawn from the game's
+// data: the first four role rows (captain, penalties, the free kicks on the left and right) each with its name in light
+// ink where the pitch's list stands in the substitutions menu, the captain's holder beside his row and no holder on the
+// rows without one; the eleven field players on the right; in a match the captain's row cannot be emptied. Scrolled to
+// its end the rows show the four throw-ins; the formation state hides the menu.
+TEST_F(TacticalEditorDrawnTest, TheSpecialRolesMenuDrawsItsRoleRowsInItsOwnCopyOfTheSubstitutionsLayout)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenEditor(2));
+    ZrTacticalEditorSpecialRolesMenu* menu = m_kGui->GetSpecialRolesPanel();
+    ASSERT_NE(menu, nullptr) << "the editor makes its menu from the game's layout";
+    ZrGuiMovie* roles = m_kGui->GetSpecialRolesLayout();
+    ASSERT_NE(roles, nullptr);
+    ASSERT_NE(roles, m_kGui->GetSubstitutionsLayout());
+    EXPECT_FALSE(menu->IsVisible());
+    const ZrFormationData working = m_kGui->GetRecords()->GetWorkingTactic();
+    const u32 captain = m_pWorld->m_vPlayers[6];
+    ASSERT_TRUE(working.SetSetPieceTaker(ZrFormationData::SET_PIECE_CAPTAIN, captain));
+    for (u32 role = 0; role < ZrFormationData::SET_PIECE_CAPTAIN; ++role)
+        working.SetSetPieceTaker(role, 0);
+    m_kGui->ChangeState(ZrGuiInterfaceTacticalEditor::STATE_SPECIAL_ROLES);
+    ASSERT_TRUE(menu->IsVisible());
+    EXPECT_FALSE(m_kGui->GetSubstitutionsPanel()->IsVisible());
+    Pass();
+    Pass();
+    EnPointer<EnPixelData> picture = Frame("tactical_editor_special_roles.png");
+    ASSERT_NE(picture.Get(), nullptr);
+    EXPECT_LT(Share(picture.Get(), Box("TacticalEditor.Pitch"), EDITOR_GRASS), 0.05f) << "the menu covers the pitch";
+    const auto label = [roles](const std::string& name) {
+        return ZrRttiKindCast<ZrGuiLabel>(roles->FindChildByName(ZrString8(name.c_str()), true));
+    };
+    const auto box = [this, roles](const std::string& name) {
+        return MenuBox(roles, ("Substitutions.SetPiecesPanel." + name).c_str());
+    };
+    const char* const first[] = {"Captain", "Penalties", "Free kicks on the left", "Free kicks on the right"};
+    for (u32 n = 1; n <= 4; ++n) {
+        SCOPED_TRACE(n);
+        const std::string k = std::to_string(n);
+        ZrGuiLabel* name = label("PositionNameSlot" + k);
+        ASSERT_NE(name, nullptr);
+        EXPECT_EQ(ZrTestNarrow(name->GetText()), first[n - 1]);
+        EXPECT_GT(Ink(picture.Get(), box("PositionNameSlot" + k), 0xFFFFFF), 20u);
+        ZrGuiLabel* holder = label("PlayerNameSlot" + k);
+        ASSERT_NE(holder, nullptr);
+        if (n == 1) {
+            EXPECT_EQ(holder->GetText(), ZrPlayerData(captain).GetDisplayShortName());
+            EXPECT_GT(Ink(picture.Get(), box("PlayerNameSlot" + k), 0xFFFFFF, 90), 20u) << "the captain's name";
+        } else {
+            EXPECT_TRUE(holder->GetText().IsEmpty());
+            EXPECT_EQ(Ink(picture.Get(), box("PlayerNameSlot" + k), 0xFFFFFF, 90), 0u) << "nobody holds the row";
+        }
+    }
+    auto* close = ZrRttiKindCast<ZrGuiRadioButton>(roles->FindChildByName(ZrConstString8("CloseButton1"), true));
+    ASSERT_NE(close, nullptr);
+    EXPECT_TRUE(close->IsDisabledFlag()) << "the captain stays in a match";
+    auto* field = ZrRttiKindCast<ZrGuiListContainer>(roles->FindChildByName(ZrConstString8("MatchPlayersList"), true));
+    auto* right = ZrRttiKindCast<ZrGuiListContainer>(roles->FindChildByName(ZrConstString8("SubstitutesList"), true));
+    ASSERT_TRUE(field && right);
+    EXPECT_FALSE(field->IsVisible());
+    ASSERT_EQ(right->GetRowCount(), 11u) << "the field players";
+    const EditorRect names = MenuBox(roles, "Substitutions.SubstitutesList.SubstitutesListName");
+    const f32 rowHeight = 28.0f * PlaceOfMovie().m_fScaleY;
+    for (u32 row = 0; row < 11; ++row) {
+        const EditorRect cell{names.m_fX, names.m_fY + rowHeight * f32(row), names.m_fW, rowHeight};
+        EXPECT_GT(Ink(picture.Get(), cell, 0xFFFFFF), 20u) << "field player row " << row;
+    }
+
+    // The wheel scrolls the rows by the menu's scroll bar, one a turn, to its end: the four throw-ins.
+    for (u32 turn = 0; turn < 20 && menu->GetFirstRow() < 7; ++turn) {
+        m_kGui->ApplyWheel(-1.0f);
+        Pass();
+    }
+    ASSERT_EQ(menu->GetFirstRow(), 7);
+    Pass();
+    EnPointer<EnPixelData> scrolled = Frame("tactical_editor_special_roles_scrolled.png");
+    ASSERT_NE(scrolled.Get(), nullptr);
+    const char* const last[] = {"Throw-ins at the back, left", "Throw-ins at the back, right", "Throw-ins up front, left",
+                                "Throw-ins up front, right"};
+    for (u32 n = 1; n <= 4; ++n) {
+        EXPECT_EQ(ZrTestNarrow(label("PositionNameSlot" + std::to_string(n))->GetText()), last[n - 1]) << n;
+        EXPECT_GT(Ink(scrolled.Get(), box("PositionNameSlot" + std::to_string(n)), 0xFFFFFF), 20u) << n;
+    }
+    m_kGui->ChangeState(ZrGuiInterfaceTacticalEditor::STATE_FORMATION);
+    EXPECT_FALSE(menu->IsVisible());
 }
