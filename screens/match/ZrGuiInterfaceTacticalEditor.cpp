@@ -71,6 +71,7 @@ constexpr f32 EDITOR_CARRY_STEP = 0.02f;
 
 constexpr const char16_t* EDITOR_LAYOUT = u"Flash\\Gui\\TacticalEditor\\ZrGuiTacticalEditor2d.xml";
 constexpr const char16_t* EDITOR_SUBSTITUTIONS_LAYOUT = u"Flash\\Gui\\TacticalEditor\\TacticalEditorSubstitutionsMenu.xml";
+constexpr const char16_t* EDITOR_ANALYSIS_LAYOUT = u"Flash\\Gui\\TacticalEditor\\TacticalEditorOpponentAnalysis.xml";
 
 ZrString8 EditorChildName(const char* stem, u32 i)
 {
@@ -175,6 +176,7 @@ bool ZrGuiInterfaceTacticalEditor::Initialise()
         m_kSubstitutionsLayout = LoadGuiFile(ZrPath(EDITOR_SUBSTITUTIONS_LAYOUT));
         // The special roles menu is a second copy of the same layout.
         m_kSpecialRolesLayout = LoadGuiFile(ZrPath(EDITOR_SUBSTITUTIONS_LAYOUT));
+        m_kAnalysisLayout = LoadGuiFile(ZrPath(EDITOR_ANALYSIS_LAYOUT));
     }
     SetStatus(LOADED);
     return false;
@@ -204,6 +206,16 @@ void ZrGuiInterfaceTacticalEditor::MarkCompleted()
         SetSubstitutionsPanel(m_pOwnSubstitutions.get());
     if (make(m_kSpecialRolesLayout.Get(), m_pOwnSpecialRoles))
         SetSpecialRolesPanel(m_pOwnSpecialRoles.get());
+    if (m_kAnalysisLayout && !m_pOwnAnalysis) {
+        if (ZrGuiObject* root = m_kAnalysisLayout->FindChildByName(ZrConstString8("OpponentAnalysis"), true)) {
+            // Its children are read when the editor first shows it after opening: the squad is known then.
+            m_pOwnAnalysis = std::make_unique<ZrTacticalEditorOpponentAnalysis>(this, root);
+            m_pOwnAnalysis->SetVisible(false);
+            SetOpponentAnalysisPanel(m_pOwnAnalysis.get());
+        } else {
+            ZR_LOG_ERROR("%s", "The opponent analysis layout has no \"OpponentAnalysis\" window\n");
+        }
+    }
     ResetScale();
     ZrGuiInterface::MarkCompleted();
 }
@@ -213,7 +225,7 @@ void ZrGuiInterfaceTacticalEditor::ResetScale()
     ZrGui2dInterface::ResetScale();
     if (m_kLayout)
         m_kLayout->SetViewportAligned(this, ALIGN_MIDDLE | ALIGN_CENTRE, 1.0f, 0.0f, 0.0f);
-    for (ZrGuiMovie* menu : {m_kSubstitutionsLayout.Get(), m_kSpecialRolesLayout.Get()})
+    for (ZrGuiMovie* menu : {m_kSubstitutionsLayout.Get(), m_kSpecialRolesLayout.Get(), m_kAnalysisLayout.Get()})
         if (menu)
             menu->SetViewportAligned(this, ALIGN_MIDDLE | ALIGN_CENTRE, 1.0f, 0.0f, 0.0f);
 }
@@ -799,8 +811,15 @@ void ZrGuiInterfaceTacticalEditor::ChangeState(u32 state)
         m_pSubstitutionsPanel->Open();
     else if (state == STATE_SPECIAL_ROLES && m_pSpecialRolesPanel)
         m_pSpecialRolesPanel->Open();
-    else if (state == STATE_OPPONENT_ANALYSIS && m_pOpponentAnalysisPanel)
+    else if (state == STATE_OPPONENT_ANALYSIS && m_pOpponentAnalysisPanel) {
+        // The editor's own panel reads the squad and its coming matches once per opening.
+        if (m_pOpponentAnalysisPanel == m_pOwnAnalysis.get() && m_uAnalysisReadAt != m_uOpenCount) {
+            m_pOwnAnalysis->BindHandlers(true);
+            m_pOwnAnalysis->FindChildren();
+            m_uAnalysisReadAt = m_uOpenCount;
+        }
         m_pOpponentAnalysisPanel->Show();
+    }
     else
         ResetSubPanels();
     if (state <= STATE_FORMATION)

@@ -105,6 +105,8 @@ public:
     ZrGuiMovie* GetSubstitutionsLayout() const { return m_kSubstitutionsLayout.Get(); }
     // The special roles menu's copy of the same layout, made into its menu alike.
     ZrGuiMovie* GetSpecialRolesLayout() const { return m_kSpecialRolesLayout.Get(); }
+    // The opponent analysis' movie (state 12).
+    ZrGuiMovie* GetAnalysisLayout() const { return m_kAnalysisLayout.Get(); }
     // The token of piece i (null without the layout).
     ZrGuiPlayerIcon* GetToken(u32 piece) const;
     // Each token where its piece stands, named after its player; tokens of pieces not in use are hidden.
@@ -221,6 +223,9 @@ private:
     ZrRefPtr<ZrGuiMovie> m_kLayout;
     ZrRefPtr<ZrGuiMovie> m_kSubstitutionsLayout;
     ZrRefPtr<ZrGuiMovie> m_kSpecialRolesLayout;
+    ZrRefPtr<ZrGuiMovie> m_kAnalysisLayout;
+    // The opening whose squad the own opponent analysis read (0: never).
+    u32 m_uAnalysisReadAt = 0;
     bool m_bLayoutBound = false;
     bool m_bConfirmed = false;
 
@@ -261,4 +266,5 @@ private:
     // Last: it goes first, while its movie is still held.
     std::unique_ptr<ZrTacticalEditorSubstitutionsMenu> m_pOwnSubstitutions;
     std::unique_ptr<ZrTacticalEditorSpecialRolesMenu> m_pOwnSpecialRoles;
+    std::unique_ptr<ZrTacticalEditorOpponentAnalysis> m_pOwnAnalysis;
 };

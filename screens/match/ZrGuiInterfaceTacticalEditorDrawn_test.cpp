@@ -16,6 +16,7 @@
 #include "gui/ZrGuiRadioButton.h"
 #include "screens/match/tactics/ZrTacticRecords.h"
 #include "screens/match/tactics/ZrTacticalEditorPlayerListsPanel.h"
+#include "screens/match/tactics/ZrTacticalEditorOpponentAnalysis.h"
 #include "screens/match/tactics/ZrTacticalEditorPitch.h"
 #include "screens/match/tactics/ZrTacticalEditorSpecialRolesMenu.h"
 #include "tests/ZrGuiDrawnFixture.h"
@@ -64,7 +65,9 @@ protected:
         ZrGuiDrawnFixture::SetUp();
         CopyGameData({"Flash/ZrGuiTacticalEditor2d.gfx", "Flash/Gui/TacticalEditor/ZrGuiTacticalEditor2d.xml",
                       "Flash/ZrGuiTacticalEditorSubstitutions.gfx",
-                      "Flash/Gui/TacticalEditor/TacticalEditorSubstitutionsMenu.xml"});
+                      "Flash/Gui/TacticalEditor/TacticalEditorSubstitutionsMenu.xml",
+                      "Flash/ZrGuiTacticalEditorOpponentAnalysis.gfx",
+                      "Flash/Gui/TacticalEditor/TacticalEditorOpponentAnalysis.xml"});
         // The comparison's mood and need icons draw from the built strip.
         WriteFile(Work() / "Flash/Strips/Mood.dds",
                   ReadFile(std::string(BTV_GAMEDATA_BUILD_DIR) + "/Flash/Strips/Mood.dds"));
@@ -537,4 +540,80 @@ TEST_F(TacticalEditorDrawnTest, TheSpecialRolesMenuDrawsItsRoleRowsInItsOwnCopyO
     }
     m_kGui->ChangeState(ZrGuiInterfaceTacticalEditor::STATE_FORMATION);
     EXPECT_FALSE(menu->IsVisible());
+}
+
+// The editor's opponent analysis state shows its panel drawn from the game's data. With no coming match the user's
+// side alone is filled: his team's name, its seven figures and its formation, best and weakest players and areas in
+// light ink on the left, nothing on the right and no arrows; the switch shows the line-ups instead, his eleven
+// players' names on the left; the formation state hides the panel.
+TEST_F(TacticalEditorDrawnTest, TheOpponentAnalysisDrawsTheUsersSideAloneWithoutAComingMatch)
+{
+    ZrSquadsDataTable::SetName(m_pWorld->Squad().GetRecord(), ZrString16(u"Harrowby"));
+    ASSERT_NO_FATAL_FAILURE(OpenEditor(0));
+    ZrTacticalEditorOpponentAnalysis* panel = m_kGui->GetOpponentAnalysisPanel();
+    ASSERT_NE(panel, nullptr) << "the editor makes its panel from the game's layout";
+    ZrGuiMovie* movie = m_kGui->GetAnalysisLayout();
+    ASSERT_NE(movie, nullptr);
+    EXPECT_FALSE(panel->IsVisible());
+    m_kGui->ChangeState(ZrGuiInterfaceTacticalEditor::STATE_OPPONENT_ANALYSIS);
+    ASSERT_TRUE(panel->IsVisible());
+    EXPECT_TRUE(panel->GetUpcomingMatches().empty());
+    Pass();
+    Pass();
+    EnPointer<EnPixelData> picture = Frame("tactical_editor_opponent_analysis.png");
+    ASSERT_NE(picture.Get(), nullptr);
+    EXPECT_LT(Share(picture.Get(), Box("TacticalEditor.Pitch"), EDITOR_GRASS), 0.05f) << "the panel covers the pitch";
+    const auto label = [movie](const char* name) {
+        return ZrRttiKindCast<ZrGuiLabel>(movie->FindChildByName(ZrString8(name), true));
+    };
+    const auto box = [this, movie](const std::string& name) {
+        return MenuBox(movie, ("OpponentAnalysis." + name).c_str());
+    };
+    ASSERT_NE(label("UserTeamName"), nullptr);
+    EXPECT_EQ(ZrTestNarrow(label("UserTeamName")->GetText()), "Harrowby");
+    EXPECT_GT(Ink(picture.Get(), box("UserTeamName"), 0xFFFFFF, 90), 20u);
+    EXPECT_TRUE(label("OpponentTeamName")->GetText().IsEmpty());
+    EXPECT_EQ(Ink(picture.Get(), box("OpponentTeamName"), 0xFFFFFF, 90), 0u);
+    const char* const figures[] = {"OverallSkillLabel", "AttackSkillLabel",   "MidfieldSkillLabel", "DefendingSkillLabel",
+                                   "PhysicalSkillLabel", "TecnicalSkillLabel", "TacticalSkillLabel"};
+    for (const char* figure : figures) {
+        SCOPED_TRACE(figure);
+        const std::string own = std::string(figure) + "1", other = std::string(figure) + "2";
+        ASSERT_NE(label(own.c_str()), nullptr);
+        EXPECT_FALSE(label(own.c_str())->GetText().IsEmpty());
+        EXPECT_GT(Ink(picture.Get(), box("StatsPanel1." + own), 0x000000, 250) -
+                      Ink(picture.Get(), box("StatsPanel1." + own), 0x1E2833, 40),
+                  20u)
+            << "the user's figure is drawn";
+        EXPECT_TRUE(label(other.c_str())->GetText().IsEmpty());
+    }
+    for (const char* fact : {"FormationText", "BestPlayerText", "WeakestPlayerText", "BestAreaText", "WeakestAreaText"}) {
+        SCOPED_TRACE(fact);
+        const std::string own = std::string(fact) + "1", other = std::string(fact) + "2";
+        EXPECT_FALSE(label(own.c_str())->GetText().IsEmpty());
+        EXPECT_GT(Ink(picture.Get(), box("StatsPanel1." + own), 0xFFFFFF, 90), 20u);
+        EXPECT_EQ(Ink(picture.Get(), box("StatsPanel2." + other), 0xFFFFFF, 90), 0u);
+    }
+    for (const char* arrow : {"LeftArrowButton", "RightArrowButton"}) {
+        auto* button = ZrRttiKindCast<ZrGuiWidget>(movie->FindChildByName(ZrString8(arrow), true));
+        ASSERT_NE(button, nullptr) << arrow;
+        EXPECT_FALSE(button->IsVisible()) << arrow;
+    }
+
+    // The switch: the line-ups.
+    panel->ToggleView();
+    Pass();
+    EnPointer<EnPixelData> lists = Frame("tactical_editor_opponent_analysis_lineups.png");
+    ASSERT_NE(lists.Get(), nullptr);
+    auto* users = ZrRttiKindCast<ZrGuiListContainer>(movie->FindChildByName(ZrConstString8("UserTeamList"), true));
+    ASSERT_NE(users, nullptr);
+    EXPECT_TRUE(users->IsVisible());
+    const EditorRect names = box("UserListPanel.UserTeamList.UserTeamListName");
+    const f32 rowHeight = 28.0f * PlaceOfMovie().m_fScaleY;
+    for (u32 row = 0; row < 7; ++row) {
+        const EditorRect cell{names.m_fX, names.m_fY + rowHeight * f32(row), names.m_fW, rowHeight};
+        EXPECT_GT(Ink(lists.Get(), cell, 0xFFFFFF), 20u) << "line-up row " << row;
+    }
+    m_kGui->ChangeState(ZrGuiInterfaceTacticalEditor::STATE_FORMATION);
+    EXPECT_FALSE(panel->IsVisible());
 }
