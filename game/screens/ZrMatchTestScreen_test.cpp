@@ -2871,7 +2871,8 @@ TEST_F(MatchDayTest, ChangesMadeInTheEditorDuringPlayReachThePitchTheBoardTheHud
         shape.push_back(working.GetPositionCoordinates(i));
 
     // The substitutions page: a midfielder, then the first substitute compared with him and exchanged.
-    editor->ChangeState(ZrGuiInterfaceTacticalEditor::STATE_SUBSTITUTIONS);
+    ASSERT_NO_FATAL_FAILURE(Click(editor->GetLayout(), "SubstitutionsButton"));
+    ASSERT_EQ(editor->GetState(), ZrGuiInterfaceTacticalEditor::STATE_SUBSTITUTIONS);
     ZrTacticalEditorPlayerListsPanel* subs = editor->GetSubstitutionsPanel();
     ASSERT_NE(subs, nullptr);
     Frames(screen.Get(), 2);

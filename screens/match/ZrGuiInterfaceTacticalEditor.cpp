@@ -266,6 +266,9 @@ void ZrGuiInterfaceTacticalEditor::BindLayout(bool bind)
         ZrGuiHandler m_kHandler;
     } buttons[] = {{"PreviousFormation", ZrBind<&ZrGuiInterfaceTacticalEditor::OnPreviousFormation>(this)},
                    {"NextFormation", ZrBind<&ZrGuiInterfaceTacticalEditor::OnNextFormation>(this)},
+                   {"SubstitutionsButton", ZrBind<&ZrGuiInterfaceTacticalEditor::OnPageButton>(this)},
+                   {"SpecialRolesButton", ZrBind<&ZrGuiInterfaceTacticalEditor::OnPageButton>(this)},
+                   {"OpponentAnalysisButton", ZrBind<&ZrGuiInterfaceTacticalEditor::OnPageButton>(this)},
                    {"Confirm", ZrBind<&ZrGuiInterfaceTacticalEditor::OnConfirm>(this)},
                    {"Cancel", ZrBind<&ZrGuiInterfaceTacticalEditor::OnCancel>(this)}};
     for (const auto& b : buttons)
@@ -368,6 +371,21 @@ void ZrGuiInterfaceTacticalEditor::OnPreviousFormation(ZrGuiWidget*, i32)
 void ZrGuiInterfaceTacticalEditor::OnNextFormation(ZrGuiWidget*, i32)
 {
     ChooseFormation(1);
+}
+
+void ZrGuiInterfaceTacticalEditor::OnPageButton(ZrGuiWidget* widget, i32)
+{
+    // The layout's page buttons open the panels the editor's states show; each panel's back returns here.
+    const struct
+    {
+        const char* m_pName;
+        u32 m_uState;
+    } pages[] = {{"SubstitutionsButton", STATE_SUBSTITUTIONS},
+                 {"SpecialRolesButton", STATE_SPECIAL_ROLES},
+                 {"OpponentAnalysisButton", STATE_OPPONENT_ANALYSIS}};
+    for (const auto& page : pages)
+        if (widget && m_kLayout && widget == m_kLayout->FindChildByName(ZrConstString8(page.m_pName), true))
+            ChangeState(page.m_uState);
 }
 
 void ZrGuiInterfaceTacticalEditor::OnConfirm(ZrGuiWidget*, i32)

@@ -217,6 +217,7 @@ private:
     void OnTokenDragged(ZrGuiWidget* widget, i32 value);
     void OnPreviousFormation(ZrGuiWidget* widget, i32 value);
     void OnNextFormation(ZrGuiWidget* widget, i32 value);
+    void OnPageButton(ZrGuiWidget* widget, i32 value);
     void OnConfirm(ZrGuiWidget* widget, i32 value);
     void OnCancel(ZrGuiWidget* widget, i32 value);
 

@@ -617,3 +617,47 @@ TEST_F(TacticalEditorDrawnTest, TheOpponentAnalysisDrawsTheUsersSideAloneWithout
     m_kGui->ChangeState(ZrGuiInterfaceTacticalEditor::STATE_FORMATION);
     EXPECT_FALSE(panel->IsVisible());
 }
+
+// The editor's page buttons, clicked by the pointer where they are drawn, open the substitutions, special roles and
+// opponent analysis panels over the editor; each panel's back, clicked where it is drawn, brings the formation back.
+TEST_F(TacticalEditorDrawnTest, ThePageButtonsOpenTheirPanelsAndEachPanelsBackReturnsToTheFormation)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenEditor(1));
+    ASSERT_EQ(m_kGui->GetState(), ZrGuiInterfaceTacticalEditor::STATE_FORMATION);
+    EnPointer<EnPixelData> picture = Frame("tactical_editor_pages.png");
+    ASSERT_NE(picture.Get(), nullptr);
+    const struct
+    {
+        const char* m_pButton;
+        u32 m_uState;
+        ZrTacticalEditorSubPanel* m_pPanel;
+        ZrGuiMovie* m_pMovie;
+        const char* m_pBack;
+    } pages[] = {{"SubstitutionsButton", ZrGuiInterfaceTacticalEditor::STATE_SUBSTITUTIONS,
+                  m_kGui->GetSubstitutionsPanel(), m_kGui->GetSubstitutionsLayout(), "Substitutions.back"},
+                 {"SpecialRolesButton", ZrGuiInterfaceTacticalEditor::STATE_SPECIAL_ROLES,
+                  m_kGui->GetSpecialRolesPanel(), m_kGui->GetSpecialRolesLayout(), "Substitutions.back"},
+                 {"OpponentAnalysisButton", ZrGuiInterfaceTacticalEditor::STATE_OPPONENT_ANALYSIS,
+                  m_kGui->GetOpponentAnalysisPanel(), m_kGui->GetAnalysisLayout(), "OpponentAnalysis.back"}};
+    for (const auto& page : pages) {
+        SCOPED_TRACE(page.m_pButton);
+        ASSERT_TRUE(page.m_pPanel && page.m_pMovie);
+        // The button's caption in light ink.
+        EXPECT_GT(Ink(picture.Get(), Box((std::string("TacticalEditor.") + page.m_pButton).c_str()), 0xFFFFFF, 60), 20u);
+        ClickPointer((std::string("TacticalEditor.") + page.m_pButton).c_str());
+        ASSERT_EQ(m_kGui->GetState(), page.m_uState);
+        EXPECT_TRUE(page.m_pPanel->IsVisible());
+        const EditorRect back = MenuBox(page.m_pMovie, page.m_pBack);
+        ZrFxTestDriver::GameMode game = Game();
+        const f32 x = back.m_fX + back.m_fW / 2, y = back.m_fY + back.m_fH / 2;
+        game.m_fnSetMouse(x, y, false);
+        Pass();
+        game.m_fnSetMouse(x, y, true);
+        Pass();
+        game.m_fnSetMouse(x, y, false);
+        Pass();
+        Pass();
+        EXPECT_EQ(m_kGui->GetState(), ZrGuiInterfaceTacticalEditor::STATE_FORMATION);
+        EXPECT_FALSE(page.m_pPanel->IsVisible());
+    }
+}
