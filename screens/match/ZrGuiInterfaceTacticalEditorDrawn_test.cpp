@@ -20,6 +20,7 @@
 #include "screens/match/tactics/ZrTacticalEditorPitch.h"
 #include "screens/match/tactics/ZrTacticalEditorSpecialRolesMenu.h"
 #include "tests/ZrGuiDrawnFixture.h"
+#include "tests/ZrGuiHeldInput.h"
 #include "tests/ZrGuiGameFixture.h"
 #include "tests/ZrObjectModelTestSupport.h"
 #include "tests/ZrTacticsTestWorld.h"
@@ -659,5 +660,94 @@ TEST_F(TacticalEditorDrawnTest, ThePageButtonsOpenTheirPanelsAndEachPanelsBackRe
         Pass();
         EXPECT_EQ(m_kGui->GetState(), ZrGuiInterfaceTacticalEditor::STATE_FORMATION);
         EXPECT_FALSE(page.m_pPanel->IsVisible());
+    }
+}
+
+// Without a pointer: in a match the arrows walk the editor's buttons by their places (the tokens, the formation's
+// arrows, the pages) and Enter presses the focused one: the next formation puts the pieces on its shape, the
+// substitutions' page opens its menu, whose arrows reach its buttons and whose back brings the formation again. The
+// pad alone walks the same road, its directions the arrows and A the Enter.
+TEST_F(TacticalEditorDrawnTest, KeysAloneAndThePadAloneChooseTheNextFormationAndOpenTheSubstitutions)
+{
+    EnPointer<ZrGuiHeldKeyboard> keys(new ZrGuiHeldKeyboard());
+    EnPointer<ZrGuiHeldPad> pad(new ZrGuiHeldPad());
+    const auto focused = [](ZrGuiMovie* movie) -> std::string {
+        ZrFxMovieView* view = movie && movie->GetFlashMovie() ? movie->GetFlashMovie()->GetView() : nullptr;
+        const i32 f = view ? view->GetFocusNode() : -1;
+        return f >= 0 ? view->GetNode(u32(f)).m_strName : std::string();
+    };
+    enum EMove : u32 { UP, DOWN, RIGHT, ENTER };
+    const struct
+    {
+        const char* m_pName;
+        u32 m_auCodes[4];
+        bool m_bPad;
+    } roads[] = {{"keys",
+                  {ZrGuiHeldKeyboard::KEY_UP, ZrGuiHeldKeyboard::KEY_DOWN, ZrGuiHeldKeyboard::KEY_RIGHT,
+                   ZrGuiHeldKeyboard::KEY_RETURN},
+                  false},
+                 {"pad", {EnInputGamePad::LUP, EnInputGamePad::LDOWN, EnInputGamePad::LRIGHT, EnInputGamePad::RDOWN}, true}};
+    // Two stock shapes: the 4-4-2 and a 4-3-3 whose right midfielder plays up front.
+    std::vector<ZrTestPlace> places = EditorTacticsWorld::Places442();
+    m_pWorld->AddFormation(0, places, u"ZR_TACTICAL_MODULE_442");
+    places[8] = {102, 0.8f, 0.85f};
+    m_pWorld->AddFormation(0, places, u"ZR_TACTICAL_MODULE_433");
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.m_pName);
+        ASSERT_NO_FATAL_FAILURE(OpenEditor(2));
+        if (road.m_bPad)
+            m_spInput->SetPad(pad.Get());
+        else
+            m_spInput->SetKeyboard(keys.Get());
+        const auto press = [&](EMove move) {
+            for (bool down : {true, false}) {
+                if (road.m_bPad)
+                    pad->Set(road.m_auCodes[move], down);
+                else
+                    keys->Set(road.m_auCodes[move], down);
+                Pass();
+                if (road.m_bPad)
+                    pad->StorePreviousState();
+                else
+                    keys->StorePreviousState();
+            }
+        };
+        // Up to the formation's arrows, right to the next one, pressed.
+        for (u32 i = 0; i < 16 && focused(m_kGui->GetLayout()) != "PreviousFormation"; ++i)
+            press(UP);
+        ASSERT_EQ(focused(m_kGui->GetLayout()), "PreviousFormation");
+        press(RIGHT);
+        ASSERT_EQ(focused(m_kGui->GetLayout()), "NextFormation");
+        const ZrFormationData working = m_kGui->GetRecords()->GetWorkingTactic();
+        std::vector<ZrVec2> before;
+        for (u32 i = 0; i < 11; ++i)
+            before.push_back(m_kGui->GetPitch()->GetPiece(i)->GetPosition());
+        press(ENTER);
+        u32 moved = 0;
+        for (u32 i = 0; i < 11; ++i) {
+            const ZrVec2 at = m_kGui->GetPitch()->GetPiece(i)->GetPosition();
+            moved += std::fabs(at.m_fX - before[i].m_fX) + std::fabs(at.m_fY - before[i].m_fY) > 1e-3f;
+        }
+        EXPECT_GT(moved, 0u) << "another shape";
+        for (u32 i = 0; i < 11; ++i) {
+            EXPECT_NEAR(m_kGui->GetPitch()->GetPiece(i)->GetPosition().m_fX, working.GetPositionCoordinates(i).m_fX, 1e-3f);
+            EXPECT_NEAR(m_kGui->GetPitch()->GetPiece(i)->GetPosition().m_fY, working.GetPositionCoordinates(i).m_fY, 1e-3f);
+        }
+        // Down to the substitutions' page, pressed: its menu, then its back.
+        for (u32 i = 0; i < 4 && focused(m_kGui->GetLayout()) != "SubstitutionsButton"; ++i)
+            press(DOWN);
+        ASSERT_EQ(focused(m_kGui->GetLayout()), "SubstitutionsButton");
+        press(ENTER);
+        ASSERT_EQ(m_kGui->GetState(), ZrGuiInterfaceTacticalEditor::STATE_SUBSTITUTIONS);
+        ASSERT_TRUE(m_kGui->GetSubstitutionsPanel()->IsVisible());
+        for (u32 i = 0; i < 6 && focused(m_kGui->GetSubstitutionsLayout()) != "back"; ++i)
+            press(DOWN);
+        ASSERT_EQ(focused(m_kGui->GetSubstitutionsLayout()), "back");
+        press(ENTER);
+        EXPECT_EQ(m_kGui->GetState(), ZrGuiInterfaceTacticalEditor::STATE_FORMATION);
+        EXPECT_FALSE(m_kGui->GetSubstitutionsPanel()->IsVisible());
+        m_spInput->SetKeyboard(nullptr);
+        m_spInput->SetPad(nullptr);
+        CloseGui();
     }
 }
