@@ -665,9 +665,10 @@ TEST_F(TacticalEditorDrawnTest, ThePageButtonsOpenTheirPanelsAndEachPanelsBackRe
 
 // Without a pointer: in a match the arrows walk the editor's buttons by their places (the tokens, the formation's
 // arrows, the pages) and Enter presses the focused one: the next formation puts the pieces on its shape, the
-// substitutions' page opens its menu, whose arrows reach its buttons and whose back brings the formation again. The
-// pad alone walks the same road, its directions the arrows and A the Enter.
-TEST_F(TacticalEditorDrawnTest, KeysAloneAndThePadAloneChooseTheNextFormationAndOpenTheSubstitutions)
+// substitutions' page opens its menu, whose arrows reach the lists' rows (Enter picks a field player, then the
+// substitute beside him) and the change, which swaps the two; its back brings the formation again. The pad alone
+// walks the same road, its directions the arrows and A the Enter.
+TEST_F(TacticalEditorDrawnTest, KeysAloneAndThePadAloneChooseTheNextFormationAndMakeASubstitution)
 {
     EnPointer<ZrGuiHeldKeyboard> keys(new ZrGuiHeldKeyboard());
     EnPointer<ZrGuiHeldPad> pad(new ZrGuiHeldPad());
@@ -676,17 +677,20 @@ TEST_F(TacticalEditorDrawnTest, KeysAloneAndThePadAloneChooseTheNextFormationAnd
         const i32 f = view ? view->GetFocusNode() : -1;
         return f >= 0 ? view->GetNode(u32(f)).m_strName : std::string();
     };
-    enum EMove : u32 { UP, DOWN, RIGHT, ENTER };
+    enum EMove : u32 { UP, DOWN, RIGHT, ENTER, LEFT };
     const struct
     {
         const char* m_pName;
-        u32 m_auCodes[4];
+        u32 m_auCodes[5];
         bool m_bPad;
     } roads[] = {{"keys",
                   {ZrGuiHeldKeyboard::KEY_UP, ZrGuiHeldKeyboard::KEY_DOWN, ZrGuiHeldKeyboard::KEY_RIGHT,
-                   ZrGuiHeldKeyboard::KEY_RETURN},
+                   ZrGuiHeldKeyboard::KEY_RETURN, ZrGuiHeldKeyboard::KEY_LEFT},
                   false},
-                 {"pad", {EnInputGamePad::LUP, EnInputGamePad::LDOWN, EnInputGamePad::LRIGHT, EnInputGamePad::RDOWN}, true}};
+                 {"pad",
+                  {EnInputGamePad::LUP, EnInputGamePad::LDOWN, EnInputGamePad::LRIGHT, EnInputGamePad::RDOWN,
+                   EnInputGamePad::LLEFT},
+                  true}};
     // Two stock shapes: the 4-4-2 and a 4-3-3 whose right midfielder plays up front.
     std::vector<ZrTestPlace> places = EditorTacticsWorld::Places442();
     m_pWorld->AddFormation(0, places, u"ZR_TACTICAL_MODULE_442");
@@ -740,9 +744,38 @@ TEST_F(TacticalEditorDrawnTest, KeysAloneAndThePadAloneChooseTheNextFormationAnd
         press(ENTER);
         ASSERT_EQ(m_kGui->GetState(), ZrGuiInterfaceTacticalEditor::STATE_SUBSTITUTIONS);
         ASSERT_TRUE(m_kGui->GetSubstitutionsPanel()->IsVisible());
-        for (u32 i = 0; i < 6 && focused(m_kGui->GetSubstitutionsLayout()) != "back"; ++i)
+        // Up into the field players' rows, Enter on one; right to the substitute beside him, Enter; down to the
+        // change, Enter: the two change places.
+        ZrGuiMovie* subs = m_kGui->GetSubstitutionsLayout();
+        auto* field = ZrRttiKindCast<ZrGuiListContainer>(subs->FindChildByName(ZrConstString8("MatchPlayersList"), true));
+        auto* bench = ZrRttiKindCast<ZrGuiListContainer>(subs->FindChildByName(ZrConstString8("SubstitutesList"), true));
+        ASSERT_TRUE(field && bench);
+        for (u32 i = 0; i < 8 && focused(subs).rfind("MatchPlayersListSe", 0) != 0; ++i)
+            press(UP);
+        ASSERT_EQ(focused(subs).rfind("MatchPlayersListSe", 0), 0u) << focused(subs);
+        for (u32 i = 0; i < 8 && focused(subs) != "MatchPlayersListSe6"; ++i)
+            press(UP);
+        ASSERT_EQ(focused(subs), "MatchPlayersListSe6");
+        const u32 off = ZrTacticalEditorPlayerListsPanel::PlayerOfRow(field, 6);
+        press(ENTER);
+        EXPECT_EQ(m_kGui->GetSubstitutionsPanel()->GetFirstSelection(), off);
+        press(RIGHT);
+        ASSERT_EQ(focused(subs), "SubstitutesListSe6");
+        const u32 on = ZrTacticalEditorPlayerListsPanel::PlayerOfRow(bench, 6);
+        press(ENTER);
+        ASSERT_TRUE(off && on);
+        for (u32 i = 0; i < 8 && focused(subs) != "ChangeButton"; ++i)
             press(DOWN);
-        ASSERT_EQ(focused(m_kGui->GetSubstitutionsLayout()), "back");
+        ASSERT_EQ(focused(subs), "ChangeButton");
+        const u32 slot = working.GetPositionOfPlayer(off);
+        ASSERT_LT(slot, 11u);
+        press(ENTER);
+        EXPECT_EQ(working.GetPlayerOfPosition(slot), on) << "the substitute in his place";
+        EXPECT_GE(working.GetPositionOfPlayer(off), 11u) << "he is on the bench";
+        // Back: the formation again.
+        for (u32 i = 0; i < 8 && focused(subs) != "back"; ++i)
+            press(focused(subs) == "LeftStepper" ? DOWN : LEFT);
+        ASSERT_EQ(focused(subs), "back");
         press(ENTER);
         EXPECT_EQ(m_kGui->GetState(), ZrGuiInterfaceTacticalEditor::STATE_FORMATION);
         EXPECT_FALSE(m_kGui->GetSubstitutionsPanel()->IsVisible());
@@ -751,3 +784,4 @@ TEST_F(TacticalEditorDrawnTest, KeysAloneAndThePadAloneChooseTheNextFormationAnd
         CloseGui();
     }
 }
+
