@@ -509,6 +509,10 @@ TEST_F(TacticalEditorDrawnTest, TheSpecialRolesMenuDrawsItsRoleRowsInItsOwnCopyO
             EXPECT_EQ(Ink(picture.Get(), box("PlayerNameSlot" + k), 0xFFFFFF, 90), 0u) << "nobody holds the row";
         }
     }
+    // Nobody compared: the mood and need icons show the empty icon, nothing drawn over the window.
+    for (const char* icon : {"MoodIcon1", "NeedIcon1", "MoodIcon2", "NeedIcon2"})
+        EXPECT_GT(Share(picture.Get(), MenuBox(roles, (std::string("Substitutions.") + icon).c_str()), 0x16202A), 0.9f)
+            << icon;
     auto* close = ZrRttiKindCast<ZrGuiRadioButton>(roles->FindChildByName(ZrConstString8("CloseButton1"), true));
     ASSERT_NE(close, nullptr);
     EXPECT_TRUE(close->IsDisabledFlag()) << "the captain stays in a match";
