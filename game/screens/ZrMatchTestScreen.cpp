@@ -634,6 +634,9 @@ bool ZrMatchTestScreen::EnterInternalState(i32 state)
         break;
     case INTERNAL_STATE_IN_GAME_MENU:
         SetLogicPause(true);
+        // The pause menu pauses the match itself, not only the calendar's timer.
+        if (activity)
+            activity->SetRunning(false);
         if (m_kMatchGuiManager)
             m_kMatchGuiManager->TogglePauseMenu(!activity || activity->GetMatchState() == 0 ||
                                                 activity->GetPeriod() == ZrMatchActivity::PERIOD_SHOOTOUT);
@@ -693,6 +696,8 @@ bool ZrMatchTestScreen::LeaveInternalState()
         break;
     case INTERNAL_STATE_IN_GAME_MENU:
         SetLogicPause(false);
+        if (ZrMatchActivity* playing = GetMatchActivity())
+            playing->SetRunning(true);
         if (m_kMatchGuiManager)
             m_kMatchGuiManager->SetPauseMenuVisible(false);
         if (m_pkMatchCameraManager)

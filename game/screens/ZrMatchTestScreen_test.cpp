@@ -3018,3 +3018,38 @@ TEST_F(MatchDayTest, ChangesMadeInTheEditorDuringPlayReachThePitchTheBoardTheHud
     EXPECT_TRUE(actions.count({substituteId, ZrCalendarMatchData::ACTION_SUBSTITUTED_IN}));
     EndPreMatchPanelDay();
 }
+
+// The pause menu over a playing match holds the match: its clock stands while the menu is open and runs again once
+// play resumes.
+TEST_F(MatchDayTest, ThePauseMenuHoldsTheMatchClockUntilPlayResumes)
+{
+    ASSERT_NO_FATAL_FAILURE(BeginPreMatchPanelDay());
+    const u32 first = StartCareer();
+    ASSERT_FALSE(HasFailure());
+    ZrRefPtr<DayMatchScreen> screen = LoadPanelDay(first);
+    ASSERT_FALSE(HasFailure());
+    m_kContext.SetUpdateTimeDelta(0.04f);
+    Click(screen->GetPreMatchInterface()->GetPresentation(), "centralButton");
+    ZrMatchActivity* activity = nullptr;
+    const auto playing = [&] {
+        activity = screen->GetMatchActivity();
+        return screen->GetInternalState() == ZrMatchTestScreen::INTERNAL_STATE_MATCH_PLAYING && activity &&
+               activity->GetMatchTime() > 0;
+    };
+    for (u32 f = 0; f < 3000 && !playing(); ++f)
+        Frames(screen.Get(), 1);
+    ASSERT_TRUE(playing()) << ZrTestLogText(ZrLogger::ERROR);
+    ASSERT_TRUE(screen->ChangeInternalState(ZrMatchTestScreen::INTERNAL_STATE_IN_GAME_MENU,
+                                            ZrMatchTestScreen::CHANGE_IMMEDIATE));
+    const f32 held = activity->GetMatchClock();
+    Frames(screen.Get(), 50);
+    EXPECT_EQ(activity->GetMatchClock(), held) << "the menu holds the match";
+    ASSERT_TRUE(screen->ChangeInternalState(ZrMatchTestScreen::INTERNAL_STATE_MATCH_PLAYING,
+                                            ZrMatchTestScreen::CHANGE_IMMEDIATE));
+    for (u32 f = 0; f < 200 && activity->GetMatchClock() <= held; ++f)
+        Frames(screen.Get(), 1);
+    EXPECT_GT(activity->GetMatchClock(), held) << "play resumed";
+    ASSERT_TRUE(screen->BeginUnload(true));
+    screen = nullptr;
+    EndPreMatchPanelDay();
+}
