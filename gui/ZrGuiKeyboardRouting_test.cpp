@@ -13,6 +13,7 @@
 #include "gui/ZrGuiManager.h"
 #include "gui/ZrGuiMovie.h"
 #include "rtti/ZrRttiClass.h"
+#include "tests/ZrGuiHeldInput.h"
 #include "tests/ZrGuiLayoutFixture.h"
 
 #include <gtest/gtest.h>
@@ -22,10 +23,9 @@
 
 namespace
 {
-// Engine key codes of the input system's keyboard.
-constexpr u32 KEY_RETURN = 28;
-constexpr u32 KEY_UP = 121;
-constexpr u32 KEY_DOWN = 126;
+constexpr u32 KEY_RETURN = ZrGuiHeldKeyboard::KEY_RETURN;
+constexpr u32 KEY_UP = ZrGuiHeldKeyboard::KEY_UP;
+constexpr u32 KEY_DOWN = ZrGuiHeldKeyboard::KEY_DOWN;
 
 const char* const MENU_MOVIE = R"(<movie width="1024" height="576" fps="30">
   <style name="Key" fill="#404040"/>
@@ -63,20 +63,8 @@ private:
     ZrPath m_kLayout;
 };
 
-class HeldKeyboard : public EnInputKeyboard
-{
-public:
-    u32 Update() override { return EN_INPUT_OK; }
-    void Set(u32 code, bool down) { ApplyKey(code, down); }
-};
-
-class HeldPad : public EnInputGamePad
-{
-public:
-    HeldPad() : EnInputGamePad(-100, 100) { SetStatus(EN_INPUT_OK); }
-    u32 Update() override { return EN_INPUT_OK; }
-    void Set(u32 button, bool down) { SetButton(button, down ? 255 : 0); }
-};
+using HeldKeyboard = ZrGuiHeldKeyboard;
+using HeldPad = ZrGuiHeldPad;
 
 class KeyboardSystem : public EnInputSystem
 {

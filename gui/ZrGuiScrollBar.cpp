@@ -48,6 +48,9 @@ void ZrGuiScrollBar::SetPosition(f32 position)
     ZrFlashValue value;
     value.SetNumber(position);
     CallFlashMethod(METHOD_POSITION, &value, 1);
+    // The node moves without reporting it: a later report of this same position is no change.
+    if (position >= 0.0f)
+        m_iPosition = static_cast<i32>(position);
 }
 
 void ZrGuiScrollBar::AddPositionHandler(const ZrGuiHandler& handler, u32 mask)

@@ -24,7 +24,7 @@ public:
 
     // Method 512 [page, 0, maximum].
     void SetPageAndRange(u32 page, u32 maximum);
-    // Method 513 [position]; the stored position follows only the node's reports.
+    // Method 513 [position]; the node does not report it, the stored position takes it (the handlers are not called).
     void SetPosition(f32 position);
 
     // Handlers get (bar, new position) under the current input mask; the first one switches listener 512 on, the

@@ -350,7 +350,13 @@ ZrPlayerEntity* ZrPlayerEntity::DynamicCast(ZrObject* object)
 
 bool ZrPlayerEntity::IsPlayerOnPitch(const ZrPlayerEntity* player)
 {
-    return player && player->m_uMatchState <= LAST_ON_PITCH_STATE;
+    if (!player)
+        return false;
+    // A placed player's line is his position code, which substitutions and sendings-off change; the set-up's state
+    // only until then.
+    if (player->m_kPosition && player->m_kPosition->IsLinePlaced())
+        return player->m_kPosition->GetLine() >= 0 && u32(player->m_kPosition->GetLine()) <= LINE_ATTACKER;
+    return player->m_uMatchState <= LAST_ON_PITCH_STATE;
 }
 
 u32 ZrPlayerEntity::GetLineOfPositionRole(u32 role)

@@ -37,6 +37,9 @@ class ZrGuiHeldInputSystem : public EnInputSystem
 public:
     ZrGuiHeldInputSystem() { m_kMouse = new ZrGuiHeldMouse(); }
     ZrGuiHeldMouse* Mouse() const { return static_cast<ZrGuiHeldMouse*>(m_kMouse.Get()); }
+    // A keyboard and a pad of the test's (null: none), read by the GUI manager's keyboard routing.
+    void SetKeyboard(EnInputKeyboard* keyboard) { m_kKeyboard = keyboard; }
+    void SetPad(EnInputGamePad* pad) { m_akPads[0] = pad; }
 };
 
 class ZrGuiGameFixture : public ZrGuiLayoutFixture

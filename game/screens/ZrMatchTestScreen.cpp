@@ -634,6 +634,9 @@ bool ZrMatchTestScreen::EnterInternalState(i32 state)
         break;
     case INTERNAL_STATE_IN_GAME_MENU:
         SetLogicPause(true);
+        // The pause menu pauses the match itself, not only the calendar's timer.
+        if (activity)
+            activity->SetRunning(false);
         if (m_kMatchGuiManager)
             m_kMatchGuiManager->TogglePauseMenu(!activity || activity->GetMatchState() == 0 ||
                                                 activity->GetPeriod() == ZrMatchActivity::PERIOD_SHOOTOUT);
@@ -693,6 +696,8 @@ bool ZrMatchTestScreen::LeaveInternalState()
         break;
     case INTERNAL_STATE_IN_GAME_MENU:
         SetLogicPause(false);
+        if (ZrMatchActivity* playing = GetMatchActivity())
+            playing->SetRunning(true);
         if (m_kMatchGuiManager)
             m_kMatchGuiManager->SetPauseMenuVisible(false);
         if (m_pkMatchCameraManager)
@@ -762,6 +767,9 @@ bool ZrMatchTestScreen::OpenTacticalEditor(i32 mode, bool beforeKickOff)
 void ZrMatchTestScreen::SetMatchSceneActive(bool active)
 {
     SetLogicPause(!active);
+    // The logic pause holds only the calendar's timer: the match itself stands still behind the editor.
+    if (ZrMatchActivity* activity = GetMatchActivity())
+        activity->SetRunning(active);
     if (active) {
         if (ZrGameTimer* timer = GetGameTimer())
             timer->SetGameTimeFactor(ZrGameTimer::GAME_TIME_FACTOR_MATCH);

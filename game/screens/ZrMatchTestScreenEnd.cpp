@@ -341,14 +341,15 @@ ZrMatchSimulator::PlayedMatch ZrMatchTestScreen::MakePlayedMatch() const
                          played.m_uHomeShootout + played.m_uAwayShootout > 0;
     played.m_uEnd = u8(activity->GetPeriod() >= 2 ? 120 : 90);
 
-    // Starters and bench as the statistics took them at kick-off; the players' lines without statistics.
+    // Starters and bench as the statistics took them at kick-off (a starter who went off, substituted or sent off,
+    // is still one); the players' lines without statistics.
     ZrMatchPlayerStatisticalManager* statistics = FindLevelComponent<ZrMatchPlayerStatisticalManager>();
     for (u32 team = 0; team < 2; ++team) {
         for (const ZrRefPtr<ZrPlayerEntity>& player : activity->GetTeam(team).m_kPlayers) {
             const u32 side = sideOf(player.Get());
-            if (side > 1 || player->GetLine() > ZrPlayerEntity::LINE_BENCH)
-                continue;
             const ZrPlayerMatchStatistics* record = statistics ? statistics->FindPlayerStatistics(player.Get()) : nullptr;
+            if (side > 1 || (!record && player->GetLine() > ZrPlayerEntity::LINE_BENCH))
+                continue;
             const bool starter = record ? record->m_fStartTime == 0.0f : player->GetLine() != ZrPlayerEntity::LINE_BENCH;
             (starter ? played.m_avStarters : played.m_avBench)[side].push_back(player->GetPlayerRecord());
         }

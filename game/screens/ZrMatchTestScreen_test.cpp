@@ -55,6 +55,7 @@
 #include "gui/ZrFlashManager.h"
 #include "gui/ZrGuiButton.h"
 #include "gui/ZrGuiLabel.h"
+#include "gui/ZrGuiListContainer.h"
 #include "gui/ZrGuiManager.h"
 #include "gui/ZrGuiMovie.h"
 #include "gui/ZrGuiPlayerIcon.h"
@@ -76,6 +77,7 @@
 #include "match/ZrMatchSupporterManager.h"
 #include "match/ZrPlayerEntity.h"
 #include "match/ZrPlayerRatingTable.h"
+#include "match/ZrTeamComponent.h"
 #include "match/officials/Zr4thOfficialAiComponent.h"
 #include "match/officials/ZrForthOffBoardComponent.h"
 #include "render/postprocessing/ZrImpostorSet.h"
@@ -96,6 +98,7 @@
 #include "screens/match/tactics/ZrTacticRecords.h"
 #include "screens/match/tactics/ZrTacticalLineupRules.h"
 #include "screens/match/tactics/ZrTacticalEditorPitch.h"
+#include "screens/match/tactics/ZrTacticalEditorPlayerListsPanel.h"
 #include "tests/ZrCornerFlagsCheck.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrPhysicsFileTestSupport.h"
@@ -2796,5 +2799,257 @@ TEST_F(MatchDayTest, TheTacticConfirmedBeforeKickOffIsInTheDaysSaveAndReadBack)
     EXPECT_EQ(current.GetType() & 3u, 3u);
     EXPECT_NEAR(current.GetPositionCoordinates(4).m_fX, dragged.m_fX, 1e-4f);
     EXPECT_NEAR(current.GetPositionCoordinates(4).m_fY, dragged.m_fY, 1e-4f);
+    EndPreMatchPanelDay();
+}
+
+// The manager's road through a playing match: the HUD's tactics button opens the editor and play pauses; the next
+// formation moves the pieces to its shape; a midfielder compared with the first substitute and exchanged on the
+// substitutions page, the mentality attacking, confirmed. Play resumes with the players on the new formation's places;
+// at the next stoppage the fourth official's board shows both numbers and the HUD announces the change; at full time
+// the day's save holds both players' appearances and the current tactic in the new shape with its mentality.
+TEST_F(MatchDayTest, ChangesMadeInTheEditorDuringPlayReachThePitchTheBoardTheHudAndTheSave)
+{
+    ASSERT_NO_FATAL_FAILURE(BeginPreMatchPanelDay());
+    const u32 first = StartCareer();
+    ASSERT_FALSE(HasFailure());
+    ZrRefPtr<DayMatchScreen> screen = LoadPanelDay(first);
+    ASSERT_FALSE(HasFailure());
+    const u32 match = screen->GetMatchDescription()->GetMatch();
+    // The window's frames: each one a step of 0.04 s of update time.
+    m_kContext.SetUpdateTimeDelta(0.04f);
+    Click(screen->GetPreMatchInterface()->GetPresentation(), "centralButton");
+    ZrMatchActivity* activity = nullptr;
+    const auto playing = [&] {
+        activity = screen->GetMatchActivity();
+        return screen->GetInternalState() == ZrMatchTestScreen::INTERNAL_STATE_MATCH_PLAYING && activity &&
+               activity->GetMatchTime() > 0;
+    };
+    u32 frames = 0;
+    for (; frames < 3000 && !playing(); ++frames)
+        Frames(screen.Get(), 1);
+    ASSERT_TRUE(playing()) << screen->GetInternalState() << ZrTestLogText(ZrLogger::ERROR);
+
+    std::vector<ZrVec2> kickOffShape;
+    for (u32 i = 0; i < 11; ++i)
+        kickOffShape.push_back(ZrFormationData::GetDefault().GetPositionCoordinates(i));
+    const i32 kickOffMentality = ZrFormationData::GetDefault().GetMentalityType();
+    ASSERT_NE(kickOffMentality, 2);
+
+    // The HUD's tactics button: the editor under the match's rules, the clock held.
+    ZrGuiInterfaceMatchHUD* hud = screen->GetHud();
+    ASSERT_NE(hud, nullptr);
+    ASSERT_NO_FATAL_FAILURE(Click(hud->GetMatchInfoMovie(), "tacticalEditorShortcutBtn"));
+    ZrGuiInterfaceTacticalEditor* editor = screen->GetTacticalEditor();
+    ASSERT_NE(editor, nullptr);
+    for (u32 f = 0; f < 200 && !(editor->IsVisible() && editor->GetRecords()); ++f)
+        Frames(screen.Get(), 1);
+    ASSERT_TRUE(editor->IsVisible()) << ZrTestLogText(ZrLogger::ERROR);
+    ASSERT_EQ(screen->GetInternalState(), ZrMatchTestScreen::INTERNAL_STATE_MATCH_TACTICS);
+    ASSERT_EQ(editor->GetSituation(), 2);
+    const u32 pausedAt = activity->GetMatchTime();
+    Frames(screen.Get(), 50);
+    EXPECT_EQ(activity->GetMatchTime(), pausedAt) << "play pauses while the editor is open";
+    ASSERT_TRUE(editor->IsVisible());
+
+    // The next formation: the pieces stand on its shape.
+    ZrTacticalEditorPitch* pitch = editor->GetPitch();
+    const ZrFormationData working = editor->GetRecords()->GetWorkingTactic();
+    std::vector<ZrVec2> before;
+    for (u32 i = 0; i < 11; ++i)
+        before.push_back(pitch->GetPiece(i)->GetPosition());
+    ASSERT_NO_FATAL_FAILURE(Click(editor->GetLayout(), "NextFormation"));
+    u32 moved = 0;
+    for (u32 i = 0; i < 11; ++i) {
+        const ZrVec2 at = pitch->GetPiece(i)->GetPosition();
+        EXPECT_NEAR(at.m_fX, working.GetPositionCoordinates(i).m_fX, 1e-3f) << i;
+        EXPECT_NEAR(at.m_fY, working.GetPositionCoordinates(i).m_fY, 1e-3f) << i;
+        moved += std::fabs(at.m_fX - before[i].m_fX) + std::fabs(at.m_fY - before[i].m_fY) > 1e-3f;
+    }
+    EXPECT_GT(moved, 0u) << "another shape";
+    std::vector<ZrVec2> shape;
+    for (u32 i = 0; i < 11; ++i)
+        shape.push_back(working.GetPositionCoordinates(i));
+
+    // The substitutions page: a midfielder, then the first substitute compared with him and exchanged.
+    ASSERT_NO_FATAL_FAILURE(Click(editor->GetLayout(), "SubstitutionsButton"));
+    ASSERT_EQ(editor->GetState(), ZrGuiInterfaceTacticalEditor::STATE_SUBSTITUTIONS);
+    ZrTacticalEditorPlayerListsPanel* subs = editor->GetSubstitutionsPanel();
+    ASSERT_NE(subs, nullptr);
+    Frames(screen.Get(), 2);
+    u32 midfield = ZrFormationData::PITCH_POSITIONS;
+    for (u32 slot = 1; slot < 11 && midfield == ZrFormationData::PITCH_POSITIONS; ++slot)
+        if (working.GetPlayerLine(slot) == 2)
+            midfield = slot;
+    ASSERT_LT(midfield, ZrFormationData::PITCH_POSITIONS);
+    const u32 tired = working.GetPlayerOfPosition(midfield);
+    const u32 substitute = working.GetPlayerOfPosition(ZrFormationData::PITCH_POSITIONS);
+    ASSERT_TRUE(tired && substitute);
+    const auto row = [&](const char* list, u32 player) {
+        auto* container =
+            ZrRttiKindCast<ZrGuiListContainer>(subs->GetLayout()->FindChildByName(ZrString8(list), true));
+        EXPECT_NE(container, nullptr) << list;
+        const i32 at = container ? ZrTacticalEditorPlayerListsPanel::FindRowOfPlayer(container, player) : -1;
+        EXPECT_GE(at, 0) << list << " " << player;
+        if (container && at >= 0) {
+            ZrFlashValue value;
+            value.SetNumber(f64(at));
+            container->OnEvent(ZrGuiListContainer::EVENT_ROW_CLICK, &value, 1);
+        }
+    };
+    row("MatchPlayersList", tired);
+    row("SubstitutesList", substitute);
+    Frames(screen.Get(), 2);
+    auto* change = ZrRttiKindCast<ZrGuiButton>(subs->GetLayout()->FindChildByName(ZrString8("ChangeButton"), true));
+    ASSERT_NE(change, nullptr);
+    ASSERT_FALSE(change->IsDisabledFlag()) << "two players compared";
+    change->OnEvent(516, nullptr, 0);
+    Frames(screen.Get(), 2);
+    EXPECT_EQ(working.GetPlayerOfPosition(midfield), substitute);
+    // Attacking mentality, then the editor confirmed.
+    ZrFormationsSettingsDataTable::SetMentalityType(working.GetRecord(), 2);
+    ASSERT_NO_FATAL_FAILURE(Click(editor->GetLayout(), "Confirm"));
+    for (u32 f = 0; f < 200 && screen->GetInternalState() == ZrMatchTestScreen::INTERNAL_STATE_MATCH_TACTICS; ++f)
+        Frames(screen.Get(), 1);
+    ASSERT_EQ(screen->GetInternalState(), ZrMatchTestScreen::INTERNAL_STATE_MATCH_PLAYING);
+    EXPECT_FALSE(editor->IsVisible());
+    const ZrFormationData stored = editor->GetRecords()->GetCurrentTacticRecord();
+    const u32 user = screen->GetMatchDescription()->GetPairPresenceState();
+    ZrTeamComponent* team = activity->GetTeamComponent(user);
+    ASSERT_NE(team, nullptr);
+    EXPECT_EQ(team->GetFormation().GetRecord(), stored.GetRecord());
+    EXPECT_EQ(team->GetFormation().GetMentalityType(), 2);
+    ASSERT_TRUE(activity->IsSubstitutionPending());
+    // The players take the new shape's places.
+    const ZrPlayerEntity* on = nullptr;
+    const ZrPlayerEntity* off = nullptr;
+    for (const ZrRefPtr<ZrPlayerEntity>& player : activity->GetTeam(user).m_kPlayers) {
+        if (player->GetPlayerRecord() == substitute)
+            on = player.Get();
+        if (player->GetPlayerRecord() == tired)
+            off = player.Get();
+        const ZrPlayerPositionComponent* place = player->GetPositionComponent();
+        if (!ZrPlayerEntity::IsPlayerOnPitch(player.Get()) || !place || player.Get() == off)
+            continue;
+        const u32 slot = stored.GetPositionOfPlayer(player->GetPlayerRecord());
+        ASSERT_LT(slot, 11u) << player->GetPlayerRecord();
+        EXPECT_EQ(place->GetPosition(), i32(stored.GetPlayerPosition(slot))) << slot;
+        EXPECT_EQ(place->GetLine(), i32(stored.GetPlayerLine(slot))) << slot;
+        EXPECT_EQ(place->GetSide(), i32(stored.GetPositionSide(slot))) << slot;
+    }
+    ASSERT_TRUE(on && off);
+
+    // The next stoppage: the board, the change and the HUD's announcement.
+    const auto* fourth = ZrRttiKindCast<Zr4thOfficialEntity>(activity->GetFourthOfficial());
+    ASSERT_NE(fourth, nullptr);
+    ZrForthOffBoardComponent* board = ZrForthOffBoardComponent::FindIn(fourth);
+    if (!board)
+        board = ZrForthOffBoardComponent::FindIn(fourth->GetHeldObject());
+    ASSERT_NE(board, nullptr);
+    frames = 0;
+    for (; frames < 20000 && activity->IsSubstitutionPending(); ++frames)
+        Frames(screen.Get(), 1);
+    ASSERT_FALSE(activity->IsSubstitutionPending()) << activity->GetMatchState();
+    EXPECT_EQ(board->GetShownNumber(0), on->GetShirtNumber()) << "the incoming number on the left";
+    EXPECT_EQ(board->GetShownNumber(1), off->GetShirtNumber());
+    for (u32 f = 0; f < 500 && hud->GetLastShownEvent().m_uKind != ZrGuiInterfaceMatchHUD::EVENT_SUBSTITUTION; ++f)
+        Frames(screen.Get(), 1);
+    ASSERT_EQ(hud->GetLastShownEvent().m_uKind, u32(ZrGuiInterfaceMatchHUD::EVENT_SUBSTITUTION));
+    EXPECT_EQ(hud->GetLastShownEvent().m_kPlayerA.GetRecord(), tired) << "A goes off";
+    EXPECT_EQ(hud->GetLastShownEvent().m_kPlayerB.GetRecord(), substitute);
+    EXPECT_EQ(hud->GetLastShownEvent().m_iShirtA, off->GetShirtNumber());
+    EXPECT_EQ(hud->GetLastShownEvent().m_iShirtB, on->GetShirtNumber());
+    // The two walk: the substitute is on once the other has left.
+    for (u32 f = 0; f < 5000 && !(ZrPlayerEntity::IsPlayerOnPitch(on) && !ZrPlayerEntity::IsPlayerOnPitch(off)); ++f)
+        Frames(screen.Get(), 1);
+    EXPECT_TRUE(ZrPlayerEntity::IsPlayerOnPitch(on));
+    EXPECT_FALSE(ZrPlayerEntity::IsPlayerOnPitch(off));
+
+    // Full time: the report writes the match, the day ends and saves.
+    activity->SetMatchState(ZrMatchActivity::STATE_MATCH_OVER);
+    screen->OnDisplayReport();
+    ASSERT_TRUE(ZrCalendarMatchData(match).IsPlayed()) << ZrTestLogText(ZrLogger::ERROR);
+    screen->OnResultClosed();
+    const auto saved = [this] {
+        return std::count(m_pEvents->m_kSeen.begin(), m_pEvents->m_kSeen.end(), &g_kEventGamePostPhaseSkip) > 0;
+    };
+    for (u32 f = 0; f < 400 && !saved(); ++f)
+        Frames(screen.Get(), 1);
+    ASSERT_TRUE(saved());
+    const i32 slot = ZrSaveGameHelper::Instance()->GetCurrentSlot();
+    ASSERT_GE(slot, 0);
+    ASSERT_TRUE(screen->BeginUnload(true));
+    screen = nullptr;
+    const ZrDate day = Matches::GetDate(match);
+    const u32 tiredId = ZrPlayersDataTable::GetPlayerId(tired), substituteId = ZrPlayersDataTable::GetPlayerId(substitute);
+    ASSERT_TRUE(ZrSaveGameHelper::Instance()->LoadGame(slot, nullptr)) << ZrTestLogText(ZrLogger::ERROR);
+    const ZrSquadData squad = ZrUserSquadData::GetCurrent().GetSquad();
+    ASSERT_FALSE(squad.IsNull());
+    const ZrFormationData current = squad.GetCurrentFormation();
+    ASSERT_FALSE(current.IsNull());
+    // The day's end puts the user's tactic back as the match began: the match's changes were the match's alone.
+    EXPECT_EQ(current.GetType() & 2u, 2u);
+    EXPECT_EQ(current.GetMentalityType(), kickOffMentality);
+    for (u32 i = 0; i < 11; ++i) {
+        EXPECT_NEAR(current.GetPositionCoordinates(i).m_fX, kickOffShape[i].m_fX, 1e-4f) << i;
+        EXPECT_NEAR(current.GetPositionCoordinates(i).m_fY, kickOffShape[i].m_fY, 1e-4f) << i;
+    }
+    std::set<u32> starters;
+    for (u32 i = 0; i < 11; ++i)
+        starters.insert(ZrPlayersDataTable::GetPlayerId(current.GetPlayerOfPosition(i)));
+    EXPECT_TRUE(starters.count(tiredId) && !starters.count(substituteId));
+    // The played match's rows, found again by the players' ids in the read database.
+    u32 played = 0;
+    ZrDbRowVector ours;
+    squad.GetUserSquadData().GetSeasonMatches(2013, &ours);
+    for (const ZrDbRowRef& r : ours)
+        if (Matches::GetDate(r.m_uRecord).IsSameDay(day))
+            played = r.m_uRecord;
+    ASSERT_NE(played, 0u);
+    ZrDbRowVector rows;
+    ZrCalendarMatchData(played).GetStatistics(&rows);
+    std::set<std::pair<u32, u32>> actions;
+    for (const ZrDbRowRef& r : rows) {
+        const ZrDbRowRef player = ZrMatchesStatisticsDataTable::GetPlayer(r.m_uRecord);
+        if (!player.IsEmpty())
+            actions.emplace(ZrPlayersDataTable::GetPlayerId(player.m_uRecord), ZrMatchesStatisticsDataTable::GetAction(r.m_uRecord));
+    }
+    EXPECT_TRUE(actions.count({tiredId, ZrCalendarMatchData::ACTION_STARTER}));
+    EXPECT_TRUE(actions.count({tiredId, ZrCalendarMatchData::ACTION_SUBSTITUTED_OUT}));
+    EXPECT_TRUE(actions.count({substituteId, ZrCalendarMatchData::ACTION_SUBSTITUTED_IN}));
+    EndPreMatchPanelDay();
+}
+
+// The pause menu over a playing match holds the match: its clock stands while the menu is open and runs again once
+// play resumes.
+TEST_F(MatchDayTest, ThePauseMenuHoldsTheMatchClockUntilPlayResumes)
+{
+    ASSERT_NO_FATAL_FAILURE(BeginPreMatchPanelDay());
+    const u32 first = StartCareer();
+    ASSERT_FALSE(HasFailure());
+    ZrRefPtr<DayMatchScreen> screen = LoadPanelDay(first);
+    ASSERT_FALSE(HasFailure());
+    m_kContext.SetUpdateTimeDelta(0.04f);
+    Click(screen->GetPreMatchInterface()->GetPresentation(), "centralButton");
+    ZrMatchActivity* activity = nullptr;
+    const auto playing = [&] {
+        activity = screen->GetMatchActivity();
+        return screen->GetInternalState() == ZrMatchTestScreen::INTERNAL_STATE_MATCH_PLAYING && activity &&
+               activity->GetMatchTime() > 0;
+    };
+    for (u32 f = 0; f < 3000 && !playing(); ++f)
+        Frames(screen.Get(), 1);
+    ASSERT_TRUE(playing()) << ZrTestLogText(ZrLogger::ERROR);
+    ASSERT_TRUE(screen->ChangeInternalState(ZrMatchTestScreen::INTERNAL_STATE_IN_GAME_MENU,
+                                            ZrMatchTestScreen::CHANGE_IMMEDIATE));
+    const f32 held = activity->GetMatchClock();
+    Frames(screen.Get(), 50);
+    EXPECT_EQ(activity->GetMatchClock(), held) << "the menu holds the match";
+    ASSERT_TRUE(screen->ChangeInternalState(ZrMatchTestScreen::INTERNAL_STATE_MATCH_PLAYING,
+                                            ZrMatchTestScreen::CHANGE_IMMEDIATE));
+    for (u32 f = 0; f < 200 && activity->GetMatchClock() <= held; ++f)
+        Frames(screen.Get(), 1);
+    EXPECT_GT(activity->GetMatchClock(), held) << "play resumed";
+    ASSERT_TRUE(screen->BeginUnload(true));
+    screen = nullptr;
     EndPreMatchPanelDay();
 }

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -250,4 +251,45 @@ TEST_F(ZrFxTableTest, AColumnsListTypeMakesUntypedElementsAndItsAlignmentPlacesL
     const f64 x = std::stod(list.substr(at + 11));
     EXPECT_GT(x, 20 + 150 + 30) << list;
     EXPECT_LT(x, 20 + 150 + 60) << list;
+}
+
+// A row template that takes the focus: the arrows walk the rows and Enter clicks the focused one as the pointer does;
+// a template's focusable that is neither true nor false refuses the movie.
+TEST_F(ZrFxTableTest, RowsOfAFocusableTemplateAreWalkedByTheArrowsAndClickedByEnter)
+{
+    m_pDriver.reset();
+    m_pView = Open("Keyed", R"(<movie width="400" height="300" fps="30" theme="ZrTheme">
+  <template name="RowBar" kind="ListSelection" style="RowBar" h="28" focusable="true"/>
+  <node name="Table" kind="ListContainer" x="20" y="10" w="300" h="252">
+    <node name="Name" kind="List" w="150"/>
+    <node name="Points" kind="List" x="150" w="100"/>
+  </node>
+</movie>)");
+    ASSERT_NE(m_pView, nullptr);
+    m_pDriver = std::make_unique<ZrFxTestDriver>(m_pView);
+    m_pView->Advance(0.0f);
+    m_pDriver->TakeCalls();
+    m_uTable = Id("Table");
+    AddRows(3);
+    Listen(m_uTable, 523);
+    m_pDriver->TakeCalls();
+    const auto focused = [this] {
+        const i32 f = m_pView->GetFocusNode();
+        return f >= 0 ? m_pView->GetNode(u32(f)).m_strName : std::string();
+    };
+    for (u32 step = 0; step < 4 && focused() != "TableSe1"; ++step)
+        EXPECT_TRUE(m_pDriver->Key(40));
+    ASSERT_EQ(focused(), "TableSe1");
+    m_pDriver->TakeCalls();
+    EXPECT_TRUE(m_pDriver->Key(13));
+    const std::string table = std::to_string(static_cast<u32>(m_uTable));
+    const std::vector<std::string> calls = m_pDriver->TakeCalls();
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "2 [" + table + ", 523, 1]"), calls.end());
+
+    m_pDriver.reset();
+    EXPECT_EQ(Open("Refused", R"(<movie width="400" height="300" fps="30">
+  <template name="RowBar" kind="ListSelection" h="28" focusable="maybe"/>
+</movie>)"),
+              nullptr);
+    m_pView = nullptr;
 }

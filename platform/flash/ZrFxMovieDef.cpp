@@ -191,10 +191,10 @@ struct ZrFxMovieReader
     {
         ZrFxMovieDef::Template t;
         std::string style;
-        if (!OnlyAttributes(e, {"name", "kind", "style", "w", "h", "image"}) || !Name(e, "name", t.m_strName) ||
-            !Name(e, "kind", t.m_strKind) || !Name(e, "style", style, false) ||
+        if (!OnlyAttributes(e, {"name", "kind", "style", "w", "h", "image", "focusable"}) ||
+            !Name(e, "name", t.m_strName) || !Name(e, "kind", t.m_strKind) || !Name(e, "style", style, false) ||
             !Float(e, "w", 0, 65536, t.m_fWidth) || !Float(e, "h", 0, 65536, t.m_fHeight) ||
-            !Name(e, "image", t.m_strImage, false))
+            !Name(e, "image", t.m_strImage, false) || !Bool(e, "focusable", t.m_bFocusable))
             return false;
         if (!t.m_strImage.empty() && !m_kDef.FindImage(t.m_strImage))
             return Fail(e, "unknown image \"" + t.m_strImage.substr(0, 64) + "\"");

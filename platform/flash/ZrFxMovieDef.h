@@ -67,6 +67,7 @@ public:
         i32 m_iStyle = -1;
         f32 m_fWidth = 0.0f, m_fHeight = 0.0f;
         std::string m_strImage; // an image of the movie the made node shows (a multi-icon's strip); empty: none
+        bool m_bFocusable = false; // the made node takes the focus though its kind does not (a list's rows)
     };
     // A node's initial property (<set code value>).
     struct Set

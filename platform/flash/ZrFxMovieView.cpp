@@ -2464,6 +2464,7 @@ i32 ZrFxMovieView::CreateNode(i32 parent, const std::string& name, const ZrFxMov
     node.m_fWidth = w > 0 ? w : from.m_fWidth;
     node.m_fHeight = h > 0 ? h : from.m_fHeight;
     node.m_strImage = from.m_strImage;
+    node.m_bFocusable = node.m_bFocusable || from.m_bFocusable;
     node.m_iParent = parent;
     const u32 index = static_cast<u32>(m_aDefs.size());
     m_aDefs.push_back(std::move(node));

@@ -62,8 +62,9 @@ enum : u32
     ACTION_GOAL = 36,
     ACTION_YELLOW_CARD = 37,
     ACTION_RED_CARD = 38,
-    ACTION_SUBSTITUTION_OFF = 39,
-    ACTION_SUBSTITUTION_ON = 40,
+    // The fourth official's two halves of a substitution: the player coming on, then the one going off.
+    ACTION_SUBSTITUTION_IN = 39,
+    ACTION_SUBSTITUTION_OUT = 40,
     ACTION_STOP_ANNOUNCEMENTS = 42,
     ACTION_STOP_ANNOUNCEMENTS_TOO = 43,
     ACTION_SHOOTOUT_START = 44,
@@ -806,13 +807,13 @@ void ZrGuiInterfaceMatchHUD::OnMatchAction(const ZrMatchAction& action)
     const ZrPlayerData data = PlayerOf(player);
     const i32 shirt = ShirtOf(player, data);
     u32 event = EVENT_NONE;
-    if (kind == ACTION_SUBSTITUTION_ON) {
+    if (kind == ACTION_SUBSTITUTION_OUT) {
         m_kPendingA = data;
         m_iPendingShirtA = shirt;
         m_bPendingA = true;
         if (m_bPendingB)
             event = EVENT_SUBSTITUTION;
-    } else if (kind == ACTION_SUBSTITUTION_OFF) {
+    } else if (kind == ACTION_SUBSTITUTION_IN) {
         m_kPendingB = data;
         m_iPendingShirtB = shirt;
         m_bPendingB = true;

@@ -73,7 +73,7 @@ public:
         EVENT_SUBSTITUTION = 16,
         EVENT_NONE = 17,
     };
-    // One announcement: its kind, its side, its players (a substitution's A comes on, B goes off).
+    // One announcement: its kind, its side, its players (a substitution's A goes off, B comes on).
     struct Event
     {
         u32 m_uKind = EVENT_NONE;
@@ -212,6 +212,7 @@ public:
 
     ZrGuiMovie* GetScoreMovie() const { return m_kScoreMovie.Get(); }
     ZrGuiMovie* GetInfoMovie() const { return m_kInfoMovie.Get(); }
+    ZrGuiMovie* GetMatchInfoMovie() const { return m_kMatchInfoMovie.Get(); }
     ZrGuiMovie* GetLabelEventsMovie() const { return m_kLabelEventsMovie.Get(); }
     ZrGuiMovie* GetSubstitutionMovie() const { return m_kSubstitutionMovie.Get(); }
 

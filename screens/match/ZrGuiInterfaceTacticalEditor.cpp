@@ -30,6 +30,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <type_traits>
 #include <vector>
 
 namespace
@@ -70,6 +71,7 @@ constexpr f32 EDITOR_CARRY_STEP = 0.02f;
 
 constexpr const char16_t* EDITOR_LAYOUT = u"Flash\\Gui\\TacticalEditor\\ZrGuiTacticalEditor2d.xml";
 constexpr const char16_t* EDITOR_SUBSTITUTIONS_LAYOUT = u"Flash\\Gui\\TacticalEditor\\TacticalEditorSubstitutionsMenu.xml";
+constexpr const char16_t* EDITOR_ANALYSIS_LAYOUT = u"Flash\\Gui\\TacticalEditor\\TacticalEditorOpponentAnalysis.xml";
 
 ZrString8 EditorChildName(const char* stem, u32 i)
 {
@@ -172,6 +174,9 @@ bool ZrGuiInterfaceTacticalEditor::Initialise()
     if (!m_kLayout && ZrFlashManager::Get()) {
         m_kLayout = LoadGuiFile(ZrPath(EDITOR_LAYOUT));
         m_kSubstitutionsLayout = LoadGuiFile(ZrPath(EDITOR_SUBSTITUTIONS_LAYOUT));
+        // The special roles menu is a second copy of the same layout.
+        m_kSpecialRolesLayout = LoadGuiFile(ZrPath(EDITOR_SUBSTITUTIONS_LAYOUT));
+        m_kAnalysisLayout = LoadGuiFile(ZrPath(EDITOR_ANALYSIS_LAYOUT));
     }
     SetStatus(LOADED);
     return false;
@@ -181,16 +186,34 @@ void ZrGuiInterfaceTacticalEditor::MarkCompleted()
 {
     // The tactics are read when the editor opens: loading the club grounds must not write the squad's tactic.
     BindLayout(true);
-    if (m_kSubstitutionsLayout && !m_pOwnSubstitutions) {
-        ZrGuiObject* root = m_kSubstitutionsLayout->FindChildByName(ZrConstString8("Substitutions"), true);
+    // Each menu over its copy of the layout's window, hidden until its state opens it.
+    const auto make = [this](ZrGuiMovie* layout, auto& menu) {
+        using Menu = typename std::remove_reference_t<decltype(menu)>::element_type;
+        if (!layout || menu)
+            return false;
+        ZrGuiObject* root = layout->FindChildByName(ZrConstString8("Substitutions"), true);
         if (!root) {
             ZR_LOG_ERROR("%s", "The substitutions menu's layout has no \"Substitutions\" window\n");
+            return false;
+        }
+        menu = std::make_unique<Menu>(this, root);
+        menu->FindChildren();
+        menu->BindHandlers(true);
+        menu->SetVisible(false);
+        return true;
+    };
+    if (make(m_kSubstitutionsLayout.Get(), m_pOwnSubstitutions))
+        SetSubstitutionsPanel(m_pOwnSubstitutions.get());
+    if (make(m_kSpecialRolesLayout.Get(), m_pOwnSpecialRoles))
+        SetSpecialRolesPanel(m_pOwnSpecialRoles.get());
+    if (m_kAnalysisLayout && !m_pOwnAnalysis) {
+        if (ZrGuiObject* root = m_kAnalysisLayout->FindChildByName(ZrConstString8("OpponentAnalysis"), true)) {
+            // Its children are read when the editor first shows it after opening: the squad is known then.
+            m_pOwnAnalysis = std::make_unique<ZrTacticalEditorOpponentAnalysis>(this, root);
+            m_pOwnAnalysis->SetVisible(false);
+            SetOpponentAnalysisPanel(m_pOwnAnalysis.get());
         } else {
-            m_pOwnSubstitutions = std::make_unique<ZrTacticalEditorSubstitutionsMenu>(this, root);
-            m_pOwnSubstitutions->FindChildren();
-            m_pOwnSubstitutions->BindHandlers(true);
-            m_pOwnSubstitutions->SetVisible(false);
-            SetSubstitutionsPanel(m_pOwnSubstitutions.get());
+            ZR_LOG_ERROR("%s", "The opponent analysis layout has no \"OpponentAnalysis\" window\n");
         }
     }
     ResetScale();
@@ -202,8 +225,9 @@ void ZrGuiInterfaceTacticalEditor::ResetScale()
     ZrGui2dInterface::ResetScale();
     if (m_kLayout)
         m_kLayout->SetViewportAligned(this, ALIGN_MIDDLE | ALIGN_CENTRE, 1.0f, 0.0f, 0.0f);
-    if (m_kSubstitutionsLayout)
-        m_kSubstitutionsLayout->SetViewportAligned(this, ALIGN_MIDDLE | ALIGN_CENTRE, 1.0f, 0.0f, 0.0f);
+    for (ZrGuiMovie* menu : {m_kSubstitutionsLayout.Get(), m_kSpecialRolesLayout.Get(), m_kAnalysisLayout.Get()})
+        if (menu)
+            menu->SetViewportAligned(this, ALIGN_MIDDLE | ALIGN_CENTRE, 1.0f, 0.0f, 0.0f);
 }
 
 void ZrGuiInterfaceTacticalEditor::Detach()
@@ -242,6 +266,9 @@ void ZrGuiInterfaceTacticalEditor::BindLayout(bool bind)
         ZrGuiHandler m_kHandler;
     } buttons[] = {{"PreviousFormation", ZrBind<&ZrGuiInterfaceTacticalEditor::OnPreviousFormation>(this)},
                    {"NextFormation", ZrBind<&ZrGuiInterfaceTacticalEditor::OnNextFormation>(this)},
+                   {"SubstitutionsButton", ZrBind<&ZrGuiInterfaceTacticalEditor::OnPageButton>(this)},
+                   {"SpecialRolesButton", ZrBind<&ZrGuiInterfaceTacticalEditor::OnPageButton>(this)},
+                   {"OpponentAnalysisButton", ZrBind<&ZrGuiInterfaceTacticalEditor::OnPageButton>(this)},
                    {"Confirm", ZrBind<&ZrGuiInterfaceTacticalEditor::OnConfirm>(this)},
                    {"Cancel", ZrBind<&ZrGuiInterfaceTacticalEditor::OnCancel>(this)}};
     for (const auto& b : buttons)
@@ -344,6 +371,21 @@ void ZrGuiInterfaceTacticalEditor::OnPreviousFormation(ZrGuiWidget*, i32)
 void ZrGuiInterfaceTacticalEditor::OnNextFormation(ZrGuiWidget*, i32)
 {
     ChooseFormation(1);
+}
+
+void ZrGuiInterfaceTacticalEditor::OnPageButton(ZrGuiWidget* widget, i32)
+{
+    // The layout's page buttons open the panels the editor's states show; each panel's back returns here.
+    const struct
+    {
+        const char* m_pName;
+        u32 m_uState;
+    } pages[] = {{"SubstitutionsButton", STATE_SUBSTITUTIONS},
+                 {"SpecialRolesButton", STATE_SPECIAL_ROLES},
+                 {"OpponentAnalysisButton", STATE_OPPONENT_ANALYSIS}};
+    for (const auto& page : pages)
+        if (widget && m_kLayout && widget == m_kLayout->FindChildByName(ZrConstString8(page.m_pName), true))
+            ChangeState(page.m_uState);
 }
 
 void ZrGuiInterfaceTacticalEditor::OnConfirm(ZrGuiWidget*, i32)
@@ -787,8 +829,15 @@ void ZrGuiInterfaceTacticalEditor::ChangeState(u32 state)
         m_pSubstitutionsPanel->Open();
     else if (state == STATE_SPECIAL_ROLES && m_pSpecialRolesPanel)
         m_pSpecialRolesPanel->Open();
-    else if (state == STATE_OPPONENT_ANALYSIS && m_pOpponentAnalysisPanel)
+    else if (state == STATE_OPPONENT_ANALYSIS && m_pOpponentAnalysisPanel) {
+        // The editor's own panel reads the squad and its coming matches once per opening.
+        if (m_pOpponentAnalysisPanel == m_pOwnAnalysis.get() && m_uAnalysisReadAt != m_uOpenCount) {
+            m_pOwnAnalysis->BindHandlers(true);
+            m_pOwnAnalysis->FindChildren();
+            m_uAnalysisReadAt = m_uOpenCount;
+        }
         m_pOpponentAnalysisPanel->Show();
+    }
     else
         ResetSubPanels();
     if (state <= STATE_FORMATION)

@@ -103,6 +103,10 @@ public:
     ZrGuiMovie* GetLayout() const { return m_kLayout.Get(); }
     // The substitutions menu's movie, loaded with the layout; the editor makes its menu from it when it completes.
     ZrGuiMovie* GetSubstitutionsLayout() const { return m_kSubstitutionsLayout.Get(); }
+    // The special roles menu's copy of the same layout, made into its menu alike.
+    ZrGuiMovie* GetSpecialRolesLayout() const { return m_kSpecialRolesLayout.Get(); }
+    // The opponent analysis' movie (state 12).
+    ZrGuiMovie* GetAnalysisLayout() const { return m_kAnalysisLayout.Get(); }
     // The token of piece i (null without the layout).
     ZrGuiPlayerIcon* GetToken(u32 piece) const;
     // Each token where its piece stands, named after its player; tokens of pieces not in use are hidden.
@@ -213,11 +217,16 @@ private:
     void OnTokenDragged(ZrGuiWidget* widget, i32 value);
     void OnPreviousFormation(ZrGuiWidget* widget, i32 value);
     void OnNextFormation(ZrGuiWidget* widget, i32 value);
+    void OnPageButton(ZrGuiWidget* widget, i32 value);
     void OnConfirm(ZrGuiWidget* widget, i32 value);
     void OnCancel(ZrGuiWidget* widget, i32 value);
 
     ZrRefPtr<ZrGuiMovie> m_kLayout;
     ZrRefPtr<ZrGuiMovie> m_kSubstitutionsLayout;
+    ZrRefPtr<ZrGuiMovie> m_kSpecialRolesLayout;
+    ZrRefPtr<ZrGuiMovie> m_kAnalysisLayout;
+    // The opening whose squad the own opponent analysis read (0: never).
+    u32 m_uAnalysisReadAt = 0;
     bool m_bLayoutBound = false;
     bool m_bConfirmed = false;
 
@@ -257,4 +266,6 @@ private:
     ZrTacticalEditorOpponentAnalysis* m_pOpponentAnalysisPanel = nullptr;
     // Last: it goes first, while its movie is still held.
     std::unique_ptr<ZrTacticalEditorSubstitutionsMenu> m_pOwnSubstitutions;
+    std::unique_ptr<ZrTacticalEditorSpecialRolesMenu> m_pOwnSpecialRoles;
+    std::unique_ptr<ZrTacticalEditorOpponentAnalysis> m_pOwnAnalysis;
 };

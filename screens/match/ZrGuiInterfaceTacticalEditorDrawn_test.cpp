@@ -13,10 +13,14 @@
 #include "gui/ZrGuiMovie.h"
 #include "gui/ZrGuiPlayerIcon.h"
 #include "gui/ZrGuiListContainer.h"
+#include "gui/ZrGuiRadioButton.h"
 #include "screens/match/tactics/ZrTacticRecords.h"
 #include "screens/match/tactics/ZrTacticalEditorPlayerListsPanel.h"
+#include "screens/match/tactics/ZrTacticalEditorOpponentAnalysis.h"
 #include "screens/match/tactics/ZrTacticalEditorPitch.h"
+#include "screens/match/tactics/ZrTacticalEditorSpecialRolesMenu.h"
 #include "tests/ZrGuiDrawnFixture.h"
+#include "tests/ZrGuiHeldInput.h"
 #include "tests/ZrGuiGameFixture.h"
 #include "tests/ZrObjectModelTestSupport.h"
 #include "tests/ZrTacticsTestWorld.h"
@@ -62,7 +66,12 @@ protected:
         ZrGuiDrawnFixture::SetUp();
         CopyGameData({"Flash/ZrGuiTacticalEditor2d.gfx", "Flash/Gui/TacticalEditor/ZrGuiTacticalEditor2d.xml",
                       "Flash/ZrGuiTacticalEditorSubstitutions.gfx",
-                      "Flash/Gui/TacticalEditor/TacticalEditorSubstitutionsMenu.xml"});
+                      "Flash/Gui/TacticalEditor/TacticalEditorSubstitutionsMenu.xml",
+                      "Flash/ZrGuiTacticalEditorOpponentAnalysis.gfx",
+                      "Flash/Gui/TacticalEditor/TacticalEditorOpponentAnalysis.xml"});
+        // The comparison's mood and need icons draw from the built strip.
+        WriteFile(Work() / "Flash/Strips/Mood.dds",
+                  ReadFile(std::string(BTV_GAMEDATA_BUILD_DIR) + "/Flash/Strips/Mood.dds"));
         LoadLanguageTexts();
         m_pWorld = std::make_unique<EditorTacticsWorld>();
         m_pWorld->Start();
@@ -112,6 +121,14 @@ protected:
     {
         const MoviePlace at = PlaceOfMovie();
         const ZrFxNodeInfo info = Node(m_kGui->GetSubstitutionsLayout(), node);
+        return {at.m_fLeft + info.m_fX * at.m_fScaleX, at.m_fTop + info.m_fY * at.m_fScaleY,
+                info.m_fWidth * at.m_fScaleX, info.m_fHeight * at.m_fScaleY};
+    }
+    // A node's box of a copy of the menus' layout on the screen.
+    EditorRect MenuBox(ZrGuiMovie* movie, const char* node)
+    {
+        const MoviePlace at = PlaceOfMovie();
+        const ZrFxNodeInfo info = Node(movie, node);
         return {at.m_fLeft + info.m_fX * at.m_fScaleX, at.m_fTop + info.m_fY * at.m_fScaleY,
                 info.m_fWidth * at.m_fScaleX, info.m_fHeight * at.m_fScaleY};
     }
@@ -440,3 +457,335 @@ TEST_F(TacticalEditorDrawnTest, TheSubstitutionsMenuDrawsBothListsAndAPendingCha
     ASSERT_NE(back.Get(), nullptr);
     EXPECT_GT(Share(back.Get(), Box("TacticalEditor.Pitch"), EDITOR_GRASS), 0.8f);
 }
+
+// The editor's special roles state shows its menu, a second copy of the substitutions layout, drawn from the game's
+// data: the first four role rows (captain, penalties, the free kicks on the left and right) each with its name in light
+// ink where the pitch's list stands in the substitutions menu, the captain's holder beside his row and no holder on the
+// rows without one; the eleven field players on the right; in a match the captain's row cannot be emptied. Scrolled to
+// its end the rows show the four throw-ins; the formation state hides the menu.
+TEST_F(TacticalEditorDrawnTest, TheSpecialRolesMenuDrawsItsRoleRowsInItsOwnCopyOfTheSubstitutionsLayout)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenEditor(2));
+    ZrTacticalEditorSpecialRolesMenu* menu = m_kGui->GetSpecialRolesPanel();
+    ASSERT_NE(menu, nullptr) << "the editor makes its menu from the game's layout";
+    ZrGuiMovie* roles = m_kGui->GetSpecialRolesLayout();
+    ASSERT_NE(roles, nullptr);
+    ASSERT_NE(roles, m_kGui->GetSubstitutionsLayout());
+    EXPECT_FALSE(menu->IsVisible());
+    const ZrFormationData working = m_kGui->GetRecords()->GetWorkingTactic();
+    const u32 captain = m_pWorld->m_vPlayers[6];
+    ASSERT_TRUE(working.SetSetPieceTaker(ZrFormationData::SET_PIECE_CAPTAIN, captain));
+    for (u32 role = 0; role < ZrFormationData::SET_PIECE_CAPTAIN; ++role)
+        working.SetSetPieceTaker(role, 0);
+    m_kGui->ChangeState(ZrGuiInterfaceTacticalEditor::STATE_SPECIAL_ROLES);
+    ASSERT_TRUE(menu->IsVisible());
+    EXPECT_FALSE(m_kGui->GetSubstitutionsPanel()->IsVisible());
+    Pass();
+    Pass();
+    EnPointer<EnPixelData> picture = Frame("tactical_editor_special_roles.png");
+    ASSERT_NE(picture.Get(), nullptr);
+    EXPECT_LT(Share(picture.Get(), Box("TacticalEditor.Pitch"), EDITOR_GRASS), 0.05f) << "the menu covers the pitch";
+    const auto label = [roles](const std::string& name) {
+        return ZrRttiKindCast<ZrGuiLabel>(roles->FindChildByName(ZrString8(name.c_str()), true));
+    };
+    const auto box = [this, roles](const std::string& name) {
+        return MenuBox(roles, ("Substitutions.SetPiecesPanel." + name).c_str());
+    };
+    const char* const first[] = {"Captain", "Penalties", "Free kicks on the left", "Free kicks on the right"};
+    for (u32 n = 1; n <= 4; ++n) {
+        SCOPED_TRACE(n);
+        const std::string k = std::to_string(n);
+        ZrGuiLabel* name = label("PositionNameSlot" + k);
+        ASSERT_NE(name, nullptr);
+        EXPECT_EQ(ZrTestNarrow(name->GetText()), first[n - 1]);
+        EXPECT_GT(Ink(picture.Get(), box("PositionNameSlot" + k), 0xFFFFFF), 20u);
+        ZrGuiLabel* holder = label("PlayerNameSlot" + k);
+        ASSERT_NE(holder, nullptr);
+        if (n == 1) {
+            EXPECT_EQ(holder->GetText(), ZrPlayerData(captain).GetDisplayShortName());
+            EXPECT_GT(Ink(picture.Get(), box("PlayerNameSlot" + k), 0xFFFFFF, 90), 20u) << "the captain's name";
+        } else {
+            EXPECT_TRUE(holder->GetText().IsEmpty());
+            EXPECT_EQ(Ink(picture.Get(), box("PlayerNameSlot" + k), 0xFFFFFF, 90), 0u) << "nobody holds the row";
+        }
+    }
+    // Nobody compared: the mood and need icons show the empty icon, nothing drawn over the window.
+    for (const char* icon : {"MoodIcon1", "NeedIcon1", "MoodIcon2", "NeedIcon2"})
+        EXPECT_GT(Share(picture.Get(), MenuBox(roles, (std::string("Substitutions.") + icon).c_str()), 0x16202A), 0.9f)
+            << icon;
+    auto* close = ZrRttiKindCast<ZrGuiRadioButton>(roles->FindChildByName(ZrConstString8("CloseButton1"), true));
+    ASSERT_NE(close, nullptr);
+    EXPECT_TRUE(close->IsDisabledFlag()) << "the captain stays in a match";
+    auto* field = ZrRttiKindCast<ZrGuiListContainer>(roles->FindChildByName(ZrConstString8("MatchPlayersList"), true));
+    auto* right = ZrRttiKindCast<ZrGuiListContainer>(roles->FindChildByName(ZrConstString8("SubstitutesList"), true));
+    ASSERT_TRUE(field && right);
+    EXPECT_FALSE(field->IsVisible());
+    ASSERT_EQ(right->GetRowCount(), 11u) << "the field players";
+    const EditorRect names = MenuBox(roles, "Substitutions.SubstitutesList.SubstitutesListName");
+    const f32 rowHeight = 28.0f * PlaceOfMovie().m_fScaleY;
+    for (u32 row = 0; row < 11; ++row) {
+        const EditorRect cell{names.m_fX, names.m_fY + rowHeight * f32(row), names.m_fW, rowHeight};
+        EXPECT_GT(Ink(picture.Get(), cell, 0xFFFFFF), 20u) << "field player row " << row;
+    }
+
+    // The wheel scrolls the rows by the menu's scroll bar, one a turn, to its end: the four throw-ins.
+    for (u32 turn = 0; turn < 20 && menu->GetFirstRow() < 7; ++turn) {
+        m_kGui->ApplyWheel(-1.0f);
+        Pass();
+    }
+    ASSERT_EQ(menu->GetFirstRow(), 7);
+    Pass();
+    EnPointer<EnPixelData> scrolled = Frame("tactical_editor_special_roles_scrolled.png");
+    ASSERT_NE(scrolled.Get(), nullptr);
+    const char* const last[] = {"Throw-ins at the back, left", "Throw-ins at the back, right", "Throw-ins up front, left",
+                                "Throw-ins up front, right"};
+    for (u32 n = 1; n <= 4; ++n) {
+        EXPECT_EQ(ZrTestNarrow(label("PositionNameSlot" + std::to_string(n))->GetText()), last[n - 1]) << n;
+        EXPECT_GT(Ink(scrolled.Get(), box("PositionNameSlot" + std::to_string(n)), 0xFFFFFF), 20u) << n;
+    }
+    m_kGui->ChangeState(ZrGuiInterfaceTacticalEditor::STATE_FORMATION);
+    EXPECT_FALSE(menu->IsVisible());
+}
+
+// The editor's opponent analysis state shows its panel drawn from the game's data. With no coming match the user's
+// side alone is filled: his team's name, its seven figures and its formation, best and weakest players and areas in
+// light ink on the left, nothing on the right and no arrows; the switch shows the line-ups instead, his eleven
+// players' names on the left; the formation state hides the panel.
+TEST_F(TacticalEditorDrawnTest, TheOpponentAnalysisDrawsTheUsersSideAloneWithoutAComingMatch)
+{
+    ZrSquadsDataTable::SetName(m_pWorld->Squad().GetRecord(), ZrString16(u"Harrowby"));
+    ASSERT_NO_FATAL_FAILURE(OpenEditor(0));
+    ZrTacticalEditorOpponentAnalysis* panel = m_kGui->GetOpponentAnalysisPanel();
+    ASSERT_NE(panel, nullptr) << "the editor makes its panel from the game's layout";
+    ZrGuiMovie* movie = m_kGui->GetAnalysisLayout();
+    ASSERT_NE(movie, nullptr);
+    EXPECT_FALSE(panel->IsVisible());
+    m_kGui->ChangeState(ZrGuiInterfaceTacticalEditor::STATE_OPPONENT_ANALYSIS);
+    ASSERT_TRUE(panel->IsVisible());
+    EXPECT_TRUE(panel->GetUpcomingMatches().empty());
+    Pass();
+    Pass();
+    EnPointer<EnPixelData> picture = Frame("tactical_editor_opponent_analysis.png");
+    ASSERT_NE(picture.Get(), nullptr);
+    EXPECT_LT(Share(picture.Get(), Box("TacticalEditor.Pitch"), EDITOR_GRASS), 0.05f) << "the panel covers the pitch";
+    const auto label = [movie](const char* name) {
+        return ZrRttiKindCast<ZrGuiLabel>(movie->FindChildByName(ZrString8(name), true));
+    };
+    const auto box = [this, movie](const std::string& name) {
+        return MenuBox(movie, ("OpponentAnalysis." + name).c_str());
+    };
+    ASSERT_NE(label("UserTeamName"), nullptr);
+    EXPECT_EQ(ZrTestNarrow(label("UserTeamName")->GetText()), "Harrowby");
+    EXPECT_GT(Ink(picture.Get(), box("UserTeamName"), 0xFFFFFF, 90), 20u);
+    EXPECT_TRUE(label("OpponentTeamName")->GetText().IsEmpty());
+    EXPECT_EQ(Ink(picture.Get(), box("OpponentTeamName"), 0xFFFFFF, 90), 0u);
+    const char* const figures[] = {"OverallSkillLabel", "AttackSkillLabel",   "MidfieldSkillLabel", "DefendingSkillLabel",
+                                   "PhysicalSkillLabel", "TecnicalSkillLabel", "TacticalSkillLabel"};
+    for (const char* figure : figures) {
+        SCOPED_TRACE(figure);
+        const std::string own = std::string(figure) + "1", other = std::string(figure) + "2";
+        ASSERT_NE(label(own.c_str()), nullptr);
+        EXPECT_FALSE(label(own.c_str())->GetText().IsEmpty());
+        EXPECT_GT(Ink(picture.Get(), box("StatsPanel1." + own), 0x000000, 250) -
+                      Ink(picture.Get(), box("StatsPanel1." + own), 0x1E2833, 40),
+                  20u)
+            << "the user's figure is drawn";
+        EXPECT_TRUE(label(other.c_str())->GetText().IsEmpty());
+    }
+    for (const char* fact : {"FormationText", "BestPlayerText", "WeakestPlayerText", "BestAreaText", "WeakestAreaText"}) {
+        SCOPED_TRACE(fact);
+        const std::string own = std::string(fact) + "1", other = std::string(fact) + "2";
+        EXPECT_FALSE(label(own.c_str())->GetText().IsEmpty());
+        EXPECT_GT(Ink(picture.Get(), box("StatsPanel1." + own), 0xFFFFFF, 90), 20u);
+        EXPECT_EQ(Ink(picture.Get(), box("StatsPanel2." + other), 0xFFFFFF, 90), 0u);
+    }
+    for (const char* arrow : {"LeftArrowButton", "RightArrowButton"}) {
+        auto* button = ZrRttiKindCast<ZrGuiWidget>(movie->FindChildByName(ZrString8(arrow), true));
+        ASSERT_NE(button, nullptr) << arrow;
+        EXPECT_FALSE(button->IsVisible()) << arrow;
+    }
+
+    // The switch: the line-ups.
+    panel->ToggleView();
+    Pass();
+    EnPointer<EnPixelData> lists = Frame("tactical_editor_opponent_analysis_lineups.png");
+    ASSERT_NE(lists.Get(), nullptr);
+    auto* users = ZrRttiKindCast<ZrGuiListContainer>(movie->FindChildByName(ZrConstString8("UserTeamList"), true));
+    ASSERT_NE(users, nullptr);
+    EXPECT_TRUE(users->IsVisible());
+    const EditorRect names = box("UserListPanel.UserTeamList.UserTeamListName");
+    const f32 rowHeight = 28.0f * PlaceOfMovie().m_fScaleY;
+    for (u32 row = 0; row < 7; ++row) {
+        const EditorRect cell{names.m_fX, names.m_fY + rowHeight * f32(row), names.m_fW, rowHeight};
+        EXPECT_GT(Ink(lists.Get(), cell, 0xFFFFFF), 20u) << "line-up row " << row;
+    }
+    m_kGui->ChangeState(ZrGuiInterfaceTacticalEditor::STATE_FORMATION);
+    EXPECT_FALSE(panel->IsVisible());
+}
+
+// The editor's page buttons, clicked by the pointer where they are drawn, open the substitutions, special roles and
+// opponent analysis panels over the editor; each panel's back, clicked where it is drawn, brings the formation back.
+TEST_F(TacticalEditorDrawnTest, ThePageButtonsOpenTheirPanelsAndEachPanelsBackReturnsToTheFormation)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenEditor(1));
+    ASSERT_EQ(m_kGui->GetState(), ZrGuiInterfaceTacticalEditor::STATE_FORMATION);
+    EnPointer<EnPixelData> picture = Frame("tactical_editor_pages.png");
+    ASSERT_NE(picture.Get(), nullptr);
+    const struct
+    {
+        const char* m_pButton;
+        u32 m_uState;
+        ZrTacticalEditorSubPanel* m_pPanel;
+        ZrGuiMovie* m_pMovie;
+        const char* m_pBack;
+    } pages[] = {{"SubstitutionsButton", ZrGuiInterfaceTacticalEditor::STATE_SUBSTITUTIONS,
+                  m_kGui->GetSubstitutionsPanel(), m_kGui->GetSubstitutionsLayout(), "Substitutions.back"},
+                 {"SpecialRolesButton", ZrGuiInterfaceTacticalEditor::STATE_SPECIAL_ROLES,
+                  m_kGui->GetSpecialRolesPanel(), m_kGui->GetSpecialRolesLayout(), "Substitutions.back"},
+                 {"OpponentAnalysisButton", ZrGuiInterfaceTacticalEditor::STATE_OPPONENT_ANALYSIS,
+                  m_kGui->GetOpponentAnalysisPanel(), m_kGui->GetAnalysisLayout(), "OpponentAnalysis.back"}};
+    for (const auto& page : pages) {
+        SCOPED_TRACE(page.m_pButton);
+        ASSERT_TRUE(page.m_pPanel && page.m_pMovie);
+        // The button's caption in light ink.
+        EXPECT_GT(Ink(picture.Get(), Box((std::string("TacticalEditor.") + page.m_pButton).c_str()), 0xFFFFFF, 60), 20u);
+        ClickPointer((std::string("TacticalEditor.") + page.m_pButton).c_str());
+        ASSERT_EQ(m_kGui->GetState(), page.m_uState);
+        EXPECT_TRUE(page.m_pPanel->IsVisible());
+        const EditorRect back = MenuBox(page.m_pMovie, page.m_pBack);
+        ZrFxTestDriver::GameMode game = Game();
+        const f32 x = back.m_fX + back.m_fW / 2, y = back.m_fY + back.m_fH / 2;
+        game.m_fnSetMouse(x, y, false);
+        Pass();
+        game.m_fnSetMouse(x, y, true);
+        Pass();
+        game.m_fnSetMouse(x, y, false);
+        Pass();
+        Pass();
+        EXPECT_EQ(m_kGui->GetState(), ZrGuiInterfaceTacticalEditor::STATE_FORMATION);
+        EXPECT_FALSE(page.m_pPanel->IsVisible());
+    }
+}
+
+// Without a pointer: in a match the arrows walk the editor's buttons by their places (the tokens, the formation's
+// arrows, the pages) and Enter presses the focused one: the next formation puts the pieces on its shape, the
+// substitutions' page opens its menu, whose arrows reach the lists' rows (Enter picks a field player, then the
+// substitute beside him) and the change, which swaps the two; its back brings the formation again. The pad alone
+// walks the same road, its directions the arrows and A the Enter.
+TEST_F(TacticalEditorDrawnTest, KeysAloneAndThePadAloneChooseTheNextFormationAndMakeASubstitution)
+{
+    EnPointer<ZrGuiHeldKeyboard> keys(new ZrGuiHeldKeyboard());
+    EnPointer<ZrGuiHeldPad> pad(new ZrGuiHeldPad());
+    const auto focused = [](ZrGuiMovie* movie) -> std::string {
+        ZrFxMovieView* view = movie && movie->GetFlashMovie() ? movie->GetFlashMovie()->GetView() : nullptr;
+        const i32 f = view ? view->GetFocusNode() : -1;
+        return f >= 0 ? view->GetNode(u32(f)).m_strName : std::string();
+    };
+    enum EMove : u32 { UP, DOWN, RIGHT, ENTER, LEFT };
+    const struct
+    {
+        const char* m_pName;
+        u32 m_auCodes[5];
+        bool m_bPad;
+    } roads[] = {{"keys",
+                  {ZrGuiHeldKeyboard::KEY_UP, ZrGuiHeldKeyboard::KEY_DOWN, ZrGuiHeldKeyboard::KEY_RIGHT,
+                   ZrGuiHeldKeyboard::KEY_RETURN, ZrGuiHeldKeyboard::KEY_LEFT},
+                  false},
+                 {"pad",
+                  {EnInputGamePad::LUP, EnInputGamePad::LDOWN, EnInputGamePad::LRIGHT, EnInputGamePad::RDOWN,
+                   EnInputGamePad::LLEFT},
+                  true}};
+    // Two stock shapes: the 4-4-2 and a 4-3-3 whose right midfielder plays up front.
+    std::vector<ZrTestPlace> places = EditorTacticsWorld::Places442();
+    m_pWorld->AddFormation(0, places, u"ZR_TACTICAL_MODULE_442");
+    places[8] = {102, 0.8f, 0.85f};
+    m_pWorld->AddFormation(0, places, u"ZR_TACTICAL_MODULE_433");
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.m_pName);
+        ASSERT_NO_FATAL_FAILURE(OpenEditor(2));
+        if (road.m_bPad)
+            m_spInput->SetPad(pad.Get());
+        else
+            m_spInput->SetKeyboard(keys.Get());
+        const auto press = [&](EMove move) {
+            for (bool down : {true, false}) {
+                if (road.m_bPad)
+                    pad->Set(road.m_auCodes[move], down);
+                else
+                    keys->Set(road.m_auCodes[move], down);
+                Pass();
+                if (road.m_bPad)
+                    pad->StorePreviousState();
+                else
+                    keys->StorePreviousState();
+            }
+        };
+        // Up to the formation's arrows, right to the next one, pressed.
+        for (u32 i = 0; i < 16 && focused(m_kGui->GetLayout()) != "PreviousFormation"; ++i)
+            press(UP);
+        ASSERT_EQ(focused(m_kGui->GetLayout()), "PreviousFormation");
+        press(RIGHT);
+        ASSERT_EQ(focused(m_kGui->GetLayout()), "NextFormation");
+        const ZrFormationData working = m_kGui->GetRecords()->GetWorkingTactic();
+        std::vector<ZrVec2> before;
+        for (u32 i = 0; i < 11; ++i)
+            before.push_back(m_kGui->GetPitch()->GetPiece(i)->GetPosition());
+        press(ENTER);
+        u32 moved = 0;
+        for (u32 i = 0; i < 11; ++i) {
+            const ZrVec2 at = m_kGui->GetPitch()->GetPiece(i)->GetPosition();
+            moved += std::fabs(at.m_fX - before[i].m_fX) + std::fabs(at.m_fY - before[i].m_fY) > 1e-3f;
+        }
+        EXPECT_GT(moved, 0u) << "another shape";
+        for (u32 i = 0; i < 11; ++i) {
+            EXPECT_NEAR(m_kGui->GetPitch()->GetPiece(i)->GetPosition().m_fX, working.GetPositionCoordinates(i).m_fX, 1e-3f);
+            EXPECT_NEAR(m_kGui->GetPitch()->GetPiece(i)->GetPosition().m_fY, working.GetPositionCoordinates(i).m_fY, 1e-3f);
+        }
+        // Down to the substitutions' page, pressed: its menu, then its back.
+        for (u32 i = 0; i < 4 && focused(m_kGui->GetLayout()) != "SubstitutionsButton"; ++i)
+            press(DOWN);
+        ASSERT_EQ(focused(m_kGui->GetLayout()), "SubstitutionsButton");
+        press(ENTER);
+        ASSERT_EQ(m_kGui->GetState(), ZrGuiInterfaceTacticalEditor::STATE_SUBSTITUTIONS);
+        ASSERT_TRUE(m_kGui->GetSubstitutionsPanel()->IsVisible());
+        // Up into the field players' rows, Enter on one; right to the substitute beside him, Enter; down to the
+        // change, Enter: the two change places.
+        ZrGuiMovie* subs = m_kGui->GetSubstitutionsLayout();
+        auto* field = ZrRttiKindCast<ZrGuiListContainer>(subs->FindChildByName(ZrConstString8("MatchPlayersList"), true));
+        auto* bench = ZrRttiKindCast<ZrGuiListContainer>(subs->FindChildByName(ZrConstString8("SubstitutesList"), true));
+        ASSERT_TRUE(field && bench);
+        for (u32 i = 0; i < 8 && focused(subs).rfind("MatchPlayersListSe", 0) != 0; ++i)
+            press(UP);
+        ASSERT_EQ(focused(subs).rfind("MatchPlayersListSe", 0), 0u) << focused(subs);
+        for (u32 i = 0; i < 8 && focused(subs) != "MatchPlayersListSe6"; ++i)
+            press(UP);
+        ASSERT_EQ(focused(subs), "MatchPlayersListSe6");
+        const u32 off = ZrTacticalEditorPlayerListsPanel::PlayerOfRow(field, 6);
+        press(ENTER);
+        EXPECT_EQ(m_kGui->GetSubstitutionsPanel()->GetFirstSelection(), off);
+        press(RIGHT);
+        ASSERT_EQ(focused(subs), "SubstitutesListSe6");
+        const u32 on = ZrTacticalEditorPlayerListsPanel::PlayerOfRow(bench, 6);
+        press(ENTER);
+        ASSERT_TRUE(off && on);
+        for (u32 i = 0; i < 8 && focused(subs) != "ChangeButton"; ++i)
+            press(DOWN);
+        ASSERT_EQ(focused(subs), "ChangeButton");
+        const u32 slot = working.GetPositionOfPlayer(off);
+        ASSERT_LT(slot, 11u);
+        press(ENTER);
+        EXPECT_EQ(working.GetPlayerOfPosition(slot), on) << "the substitute in his place";
+        EXPECT_GE(working.GetPositionOfPlayer(off), 11u) << "he is on the bench";
+        // Back: the formation again.
+        for (u32 i = 0; i < 8 && focused(subs) != "back"; ++i)
+            press(focused(subs) == "LeftStepper" ? DOWN : LEFT);
+        ASSERT_EQ(focused(subs), "back");
+        press(ENTER);
+        EXPECT_EQ(m_kGui->GetState(), ZrGuiInterfaceTacticalEditor::STATE_FORMATION);
+        EXPECT_FALSE(m_kGui->GetSubstitutionsPanel()->IsVisible());
+        m_spInput->SetKeyboard(nullptr);
+        m_spInput->SetPad(nullptr);
+        CloseGui();
+    }
+}
+

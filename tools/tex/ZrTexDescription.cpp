@@ -477,8 +477,15 @@ private:
         if (kind == "strip") {
             u32 frames = 0;
             std::string digits = "true";
-            if (!CheckAttributes(node, {"frames", "digits"}) || !Whole(node, "frames", frames, 1, 1024))
+            // A frame left clear: the icon that shows nothing (its number is the game's empty icon).
+            u32 blank = 0;
+            std::string blankText;
+            const bool hasBlank = Attribute(node, "blank", blankText);
+            if (!CheckAttributes(node, {"frames", "digits", "blank"}) || !Whole(node, "frames", frames, 1, 1024) ||
+                !Whole(node, "blank", blank, 0, 1023, true))
                 return false;
+            if (hasBlank && blank >= frames)
+                return Fail(node, "\"blank\" is no frame of the strip");
             Attribute(node, "digits", digits);
             if (digits != "true" && digits != "false")
                 return Fail(node, "\"digits\" is true or false");
@@ -490,11 +497,12 @@ private:
             for (u32 f = 0; f < frames; ++f) {
                 u8 rgb[3];
                 ZrTexDescription::StripColour(f, rgb);
-                const Colour c{rgb[0] / 255.0f, rgb[1] / 255.0f, rgb[2] / 255.0f, 1};
+                const bool clear = hasBlank && f == blank;
+                const Colour c{rgb[0] / 255.0f, rgb[1] / 255.0f, rgb[2] / 255.0f, clear ? 0.0f : 1.0f};
                 for (u32 y = 0; y < h; ++y)
                     for (u32 x = 0; x < fw; ++x)
-                        image.At(f * fw + x, y) = c;
-                if (digits == "true")
+                        image.At(f * fw + x, y) = clear ? Colour{0, 0, 0, 0} : c;
+                if (digits == "true" && !clear)
                     Digits(image, std::to_string(f), f * fw + cell, cell, cell, f * fw + fw);
             }
             return true;

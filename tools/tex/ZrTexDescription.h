@@ -13,8 +13,9 @@
 //       <dots count="400" radius="3" seed="9" palette="r g b r g b ..."/>   discs of colours from a palette
 //       <rect x="0" y="0" width="8" height="8" colour="..."/>           in texels
 //       <ring x="128" y="128" radius="40" width="3" colour="..."/>      a circle's outline; width 0 fills it
-//       <strip frames="16" digits="true"/>   a multi-icon strip: frame n of the width's equal slices (left to right)
-//                                            is flat StripColour(n) with n in black in its top-left corner
+//       <strip frames="16" digits="true" blank="0"/>   a multi-icon strip: frame n of the width's equal slices (left
+//                                            to right) is flat StripColour(n) with n in black in its top-left corner;
+//                                            the frame "blank" names (optional) is left clear
 //     </texture>
 //   </textures>
 // Sizes are powers of two from 1 to 2048; formats BGRA, DXT1, DXT3, DXT5. Names are relative paths of letters,

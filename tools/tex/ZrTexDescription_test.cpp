@@ -145,6 +145,13 @@ TEST_F(ZrTexDescriptionTest, AStripPaintsEachFrameInItsOwnFlatColourWithItsNumbe
         colours.insert(u32(p[0]) << 16 | u32(p[1]) << 8 | p[2]);
     }
     EXPECT_EQ(colours.size(), 64u);
+    // The blank frame is clear, its number too; the others keep their colours.
+    ASSERT_TRUE(Read(One("<strip frames=\"4\" blank=\"0\"/>", "width=\"256\" height=\"64\""), textures, error))
+        << error;
+    for (u32 y : {4u, 32u, 63u})
+        for (u32 x : {4u, 32u, 63u})
+            EXPECT_EQ(Texel(textures[0], x, y)[3], 0) << x << "," << y;
+    EXPECT_EQ(Texel(textures[0], 64 + 32, 40)[3], 255);
 }
 
 TEST_F(ZrTexDescriptionTest, FilesReadBackWithTheirMipChains)
@@ -222,6 +229,7 @@ TEST_F(ZrTexDescriptionTest, BrokenDescriptionsAreRefusedWithTheirReason)
         {One("<strip frames=\"3\"/>"), "no whole number of frames"},
         {One("<strip frames=\"0\"/>"), "\"frames\" must lie between"},
         {One("<strip frames=\"2\" digits=\"yes\"/>"), "true or false"},
+        {One("<strip frames=\"2\" blank=\"2\"/>"), "no frame of the strip"},
         {"<textures><texture name=\"..\\Up.dds\" width=\"4\" height=\"4\"><fill colour=\"1 1 1\"/></texture>"
          "</textures>",
          "not a relative path"},

@@ -435,4 +435,6 @@ TEST_F(TacticRecordsInMatchTest, AConfirmedSubstitutionIsTheMatchsPendingOneAndI
     EXPECT_EQ(Entity(15)->GetLine(), u32(forward.m_iLine));
     EXPECT_EQ(Entity(9)->GetRole(), u32(ZrPlayerEntity::ROLE_NONE)) << "off";
     EXPECT_EQ(Entity(9)->GetLine(), ZrPlayerEntity::LINE_OFF);
+    EXPECT_TRUE(ZrPlayerEntity::IsPlayerOnPitch(Entity(15))) << "the substitute counts on the pitch";
+    EXPECT_FALSE(ZrPlayerEntity::IsPlayerOnPitch(Entity(9)));
 }

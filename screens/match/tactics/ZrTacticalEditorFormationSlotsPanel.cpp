@@ -112,12 +112,26 @@ i32 ZrTacticalEditorFormationSlotsPanel::GetSliderPosition() const
     return slider ? slider->GetPosition() : 0;
 }
 
+void ZrTacticalEditorFormationSlotsPanel::SetSliderRange(i32 page, i32 range)
+{
+    m_iSliderRange = std::max(range, 0);
+    if (auto* slider = FindQuiet<ZrGuiScrollBar>("VerticalSlider"))
+        slider->SetPageAndRange(u32(page), u32(m_iSliderRange));
+}
+
 void ZrTacticalEditorFormationSlotsPanel::OnMouseWheel(f32 wheel)
 {
     if (!IsVisible() || wheel == 0.0f)
         return;
-    if (auto* slider = FindQuiet<ZrGuiScrollBar>("VerticalSlider"))
-        slider->SetPosition(wheel < 0.0f ? -1.0f : 1.0f);
+    auto* slider = FindQuiet<ZrGuiScrollBar>("VerticalSlider");
+    if (!slider)
+        return;
+    // The wheel turned towards the user shows the later slots.
+    const i32 to = slider->GetPosition() + (wheel < 0.0f ? 1 : -1);
+    if (to < 0 || to > m_iSliderRange)
+        return;
+    slider->SetPosition(f32(to));
+    ShowFromSlider(to);
 }
 
 //-----------------------------------------------------------------------------
@@ -167,8 +181,7 @@ void ZrTacticalEditorLoadPanel::Refresh()
     ClearSlots();
     const std::vector<ZrFormationData> list = GetEditor() ? GetEditor()->GetLoadList() : std::vector<ZrFormationData>();
     const i32 count = GetSlotCount();
-    if (auto* slider = FindQuiet<ZrGuiScrollBar>("VerticalSlider"))
-        slider->SetPageAndRange(u32(count), u32(std::max(static_cast<i32>(list.size()) - count, 0)));
+    SetSliderRange(count, static_cast<i32>(list.size()) - count);
     FillSlots(GetSliderPosition(), list, 0, count);
 }
 
@@ -328,8 +341,7 @@ void ZrTacticalEditorSavePanel::Refresh()
     m_pActiveInput = nullptr;
     const std::vector<ZrFormationData> list = GetEditor() ? GetEditor()->GetSaveList() : std::vector<ZrFormationData>();
     const i32 fresh = ZrSettings::GetIntUnsafe("ZR_GAME_TACTICAL_EDITOR_NUMBER_NEW_SLOT");
-    if (auto* slider = FindQuiet<ZrGuiScrollBar>("VerticalSlider"))
-        slider->SetPageAndRange(u32(count), u32(std::max(static_cast<i32>(list.size()) + fresh - count, 0)));
+    SetSliderRange(count, static_cast<i32>(list.size()) + fresh - count);
     FillSlots(GetSliderPosition(), list, fresh, count);
 }
 

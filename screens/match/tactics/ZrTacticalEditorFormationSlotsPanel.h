@@ -27,8 +27,11 @@ public:
     void CountSlots();
     // Slots from 0 show list[start - offset] onwards (null before the list's start); the rest are hidden.
     void FillSlots(i32 start, const std::vector<ZrFormationData>& list, i32 offset, i32 count);
-    // The wheel's value (the trigger "MENU_WHEEL") moves the slider a step its way while the panel is shown.
+    // The wheel's value (the trigger "MENU_WHEEL") moves the slider a step its way, within its range, while the panel
+    // is shown, and the slots follow (the slider does not report a position it was given).
     void OnMouseWheel(f32 wheel);
+    // The slider's page and range, kept for the wheel.
+    void SetSliderRange(i32 page, i32 range);
     i32 GetSlotCount() const { return m_iSlotCount; }
     i32 GetFirstShown() const { return m_iFirstShown; }
     // The slider's position (0 without the slider).
@@ -39,9 +42,14 @@ public:
     // A user tactic's own name; any other row's name is a text id, shown as its text.
     static ZrString16 DisplayName(const ZrFormationData& row);
 
+protected:
+    // The slots from the slider's position, as its own report fills them.
+    virtual void ShowFromSlider(i32 position) = 0;
+
 private:
     i32 m_iFirstShown = 0;
     i32 m_iSlotCount = 0;
+    i32 m_iSliderRange = 0;
 };
 
 class ZrTacticalEditorLoadPanel : public ZrTacticalEditorFormationSlotsPanel
@@ -60,6 +68,9 @@ public:
     void ClearSlots();
     // The editor takes the button's whole row, then the panel closes; a button without a row logs and stays.
     void OnSlotClicked(ZrGuiWidget* button, i32 value);
+
+protected:
+    void ShowFromSlider(i32 position) override { OnSlider(nullptr, position); }
 
 private:
     void OnBack(ZrGuiWidget* widget, i32 value);
@@ -92,6 +103,9 @@ public:
     ZrGuiTextInput* GetActiveInput() const { return m_pActiveInput; }
     // The typed name as stored: blanks trimmed at both ends, at most the column's length.
     static ZrString16 CleanName(const ZrStringBase16& text);
+
+protected:
+    void ShowFromSlider(i32 position) override { OnSlider(nullptr, position); }
 
 private:
     void OnBack(ZrGuiWidget* widget, i32 value);

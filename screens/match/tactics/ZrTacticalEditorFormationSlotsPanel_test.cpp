@@ -203,6 +203,15 @@ TEST_F(TacticalEditorSlotsPanelsTest, TheSaveListPutsTheNewFormationOnTopAndScro
     EXPECT_FALSE(SaveButton("ConfirmButton", 1)->IsVisible());
     EXPECT_EQ(Text(Input(3)), "Charlie");
     EXPECT_FALSE(Child<ZrGuiWidget>("Save", "slot4")->IsVisible());
+    // The wheel away from the user: a step back, the new-formation slot on top again; towards him past the slider's
+    // range (0: the four slots hold everything) nothing moves.
+    m_pSave->OnMouseWheel(1.0f);
+    EXPECT_EQ(m_pSave->GetFirstShown(), 0);
+    EXPECT_EQ(m_pSave->GetSliderPosition(), 0);
+    EXPECT_EQ(Text(Input(1)), "");
+    m_pSave->OnMouseWheel(-1.0f);
+    EXPECT_EQ(m_pSave->GetFirstShown(), 0);
+    EXPECT_EQ(Text(Input(2)), "Alpha");
 }
 
 TEST_F(TacticalEditorSlotsPanelsTest, TypingEnablesConfirmAndANewTacticIsSavedUnderTheTrimmedName)

@@ -9,9 +9,11 @@
 #include "data/ZrPlayerData.h"
 #include "data/ZrStatusData.h"
 #include "data/ZrUserSquadData.h"
+#include "gui/ZrFlashMovie.h"
 #include "gui/ZrGuiButton.h"
 #include "gui/ZrGuiLabel.h"
 #include "gui/ZrGuiListContainer.h"
+#include "gui/ZrGuiMovie.h"
 #include "gui/ZrGuiMultiIcon.h"
 #include "gui/ZrGuiTeamLogoNew.h"
 #include "gui/ZrGuiWidget.h"
@@ -302,6 +304,10 @@ void ZrTacticalEditorOpponentAnalysis::FillOpponentSide()
     FillAreas(1, m_kOpponent);
     FillCompetition(match);
     ComparePlayers();
+    // The new opponent shows at once, not a frame late.
+    ZrGuiMovie* movie = GetLayout() ? GetLayout()->GetMovie() : nullptr;
+    if (ZrFlashMovie* flash = movie ? movie->GetFlashMovie() : nullptr)
+        flash->AdvanceNow();
 }
 
 void ZrTacticalEditorOpponentAnalysis::FillCompetition(u32 match)

@@ -293,8 +293,14 @@ void ZrTacticalEditorSpecialRolesMenu::OnMouseWheel(f32 wheel)
 {
     if (!IsVisible() || m_bOverDetails || wheel == 0.0f)
         return;
+    // One row a turn, the wheel turned towards the user showing the later rows; the bar does not report a moved
+    // position, so the rows follow here.
+    const i32 first = std::clamp(m_iFirstRow + (wheel < 0.0f ? 1 : -1), 0, ROWS - SLOTS);
+    if (first == m_iFirstRow)
+        return;
     if (auto* bar = FindQuiet<ZrGuiScrollBar>("SlotsScrollBar"))
-        bar->SetPosition(wheel < 0.0f ? -1.0f : 1.0f);
+        bar->SetPosition(f32(first));
+    ShowRoles(first);
 }
 
 void ZrTacticalEditorSpecialRolesMenu::RefreshComparison()
