@@ -8,6 +8,7 @@
 #include "core/ZrVec3.h"
 #include "scene/ZrBaseInterfaceEntity.h"
 
+class EnCamera;
 class ZrPlayerIconEntity;
 
 // What the icon tells its owner; the player-icons interface fills it.
@@ -61,7 +62,8 @@ public:
     void SetScale(f32 scale) override { m_fScale = scale; }
     void SetActive(bool active) { m_bActive = active; }
     void SetState(u32 state) { m_eState = state; }
-    // Sets the alpha and tells the owner when it changed.
+    // Sets the alpha and tells the owner when it changed; an alpha of 0 hides a shown icon and one above 0 shows a
+    // hidden icon that may show.
     void SetAlpha(f32 alpha);
     void SetOutOfScreenHandler(void* owner, OutOfScreenHandler handler)
     {
@@ -95,6 +97,10 @@ public:
     // The person's projection: calls the border handler, when there is one, with the out-of-screen test (outside
     // -0.5..0.5 on either axis).
     void ReportProjection(f32 x, f32 y);
+    // The point's projection centred on the screen (window coordinates less 0.5): a point behind the camera's near
+    // plane is first moved onto it along the view, so that it still projects. False, with the outputs at the largest
+    // float less 0.5, when the projection fails.
+    static bool ProjectToScreen(const EnCamera& camera, const ZrVec3& at, f32& x, f32& y);
     // Where the icon floats: the person's position, raised by the height offset and the rise.
     ZrVec3 GetFloatPosition() const;
     // Puts the icon at its float position with the rotation and its scale; writes the transform only when one of

@@ -3,14 +3,22 @@
 #include "screens/match/ZrPlayerIconEntity.h"
 
 #include "ai/ZrAiAgentEntity.h"
+#include "app/ZrCamera.h"
 #include "app/ZrLevel.h"
 #include "scene/ZrActivity.h"
 #include "core/ZrLabel.h"
 #include "game/flow/ZrGameDirector.h"
 #include "tests/ZrLogCapture.h"
+#include "engine/main/EnCamera.h"
+#include "scene/ZrSceneGraph.h"
+#include "scene/ZrSceneObject.h"
 #include "tests/ZrObjectModelTestSupport.h"
+#include "tests/ZrSceneFrameworkTestStart.h"
 
 #include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
 
 namespace
 {
@@ -139,4 +147,85 @@ TEST(PlayerIconEntityTest, AnIconHidesWhileItsPersonIsOutOfThePlayground)
     EXPECT_FLOAT_EQ(icon->GetMaxSize(), 4.0f);
     level->GetMainActivity()->DetachEntity(person.Get());
     level->DetachAllComponents(false);
+}
+
+// A point behind the camera (or between the eye and the near plane) is taken onto the near plane along the view and
+// then projects; one in front projects where it is.
+TEST(PlayerIconEntityTest, APointBehindTheCameraProjectsAfterMovingOntoTheNearPlane)
+{
+    ZrTestStartSceneFramework();
+    ZrStartObjectModelForTests();
+    ZrRefPtr<ZrCamera> camera(new ZrCamera());
+    camera->SetFrustum(EnFrustum(-0.5f, 0.5f, 0.3f, -0.3f, 1.0f, 1000.0f, false));
+    camera->SetTranslation(ZrVec3(0.0f, 0.0f, 0.0f));
+    camera->LookAt(ZrVec3(10.0f, 0.0f, 0.0f));
+    const EnCamera* engine = camera->GetEnCamera();
+    ASSERT_NE(engine, nullptr);
+    f32 sx = 0.0f, sy = 0.0f;
+    engine->WorldPtToScreenPt(EnPoint3(-5.0f, 0.0f, 0.0f), sx, sy, 1e-5f);
+    EXPECT_EQ(sx, FLT_MAX) << "unmoved, the point behind the eye does not project";
+    const struct
+    {
+        ZrVec3 m_vAt;
+        bool m_bCentre;
+    } rows[] = {{ZrVec3(10.0f, 0.0f, 0.0f), true},  {ZrVec3(-5.0f, 0.0f, 0.0f), true},
+                {ZrVec3(0.5f, 0.0f, 0.0f), true},   {ZrVec3(-5.0f, 0.2f, 0.1f), false},
+                {ZrVec3(-50.0f, 0.2f, 0.1f), false}};
+    for (const auto& row : rows) {
+        f32 x = 9.0f, y = 9.0f;
+        EXPECT_TRUE(Icon::ProjectToScreen(*engine, row.m_vAt, x, y)) << row.m_vAt.m_fX;
+        if (row.m_bCentre) {
+            EXPECT_NEAR(x, 0.0f, 1e-4f) << row.m_vAt.m_fX;
+            EXPECT_NEAR(y, 0.0f, 1e-4f) << row.m_vAt.m_fX;
+        } else {
+            // Off the view's axis on the near plane: inside the screen, off its centre, the same wherever behind.
+            EXPECT_LT(std::abs(x), 0.5f);
+            EXPECT_LT(std::abs(y), 0.5f);
+            EXPECT_GT(std::abs(x) + std::abs(y), 0.05f);
+        }
+    }
+    f32 x1, y1, x2, y2;
+    ASSERT_TRUE(Icon::ProjectToScreen(*engine, ZrVec3(-5.0f, 0.2f, 0.1f), x1, y1));
+    ASSERT_TRUE(Icon::ProjectToScreen(*engine, ZrVec3(-50.0f, 0.2f, 0.1f), x2, y2));
+    EXPECT_NEAR(x1, x2, 1e-5f);
+    EXPECT_NEAR(y1, y2, 1e-5f);
+}
+
+// The alpha takes the icon out of the picture at 0 and back above 0, but only while it may show.
+TEST(PlayerIconEntityTest, AnAlphaOfZeroHidesTheIconAndAnAlphaAboveShowsItWhileItMayShow)
+{
+    ZrTestStartSceneFramework();
+    ZrStartObjectModelForTests();
+    ZrRefPtr<Icon> icon(new Icon());
+    ZrRefPtr<ZrSceneObject> body(new ZrSceneObject());
+    body->SetSceneGraph(new ZrSceneGraph());
+    ASSERT_TRUE(icon->SetSceneObject(body.Get()));
+    Listener listener;
+    icon->SetListener(&listener);
+    icon->SetState(Icon::STATE_SHOWN);
+    ASSERT_TRUE(icon->RefreshShown());
+    icon->SetAlpha(0.5f);
+    EXPECT_TRUE(icon->IsShownSwitch());
+    EXPECT_TRUE(icon->IsVisible());
+    icon->SetAlpha(0.0f);
+    EXPECT_FALSE(icon->IsShownSwitch());
+    EXPECT_FALSE(icon->IsVisible());
+    icon->SetAlpha(0.25f);
+    EXPECT_TRUE(icon->IsShownSwitch());
+    EXPECT_TRUE(icon->IsVisible());
+    EXPECT_EQ(listener.m_uAlphaReports, 3u);
+    // Hidden by its state, a rising alpha leaves it out.
+    icon->SetState(Icon::STATE_HIDDEN);
+    icon->SetAlpha(0.0f);
+    icon->SetAlpha(0.75f);
+    EXPECT_FALSE(icon->IsShownSwitch());
+    EXPECT_FALSE(icon->IsVisible());
+    // Fading out to 0 hides it at once.
+    icon->SetState(Icon::STATE_SHOWN);
+    ASSERT_TRUE(icon->RefreshShown());
+    icon->SetFadeSpeeds(1.0f, 1.0f);
+    icon->SetState(Icon::STATE_FADING_OUT);
+    icon->Advance(1.0f);
+    EXPECT_EQ(icon->GetState(), u32(Icon::STATE_HIDDEN));
+    EXPECT_FALSE(icon->IsVisible());
 }
