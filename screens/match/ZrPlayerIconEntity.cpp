@@ -10,6 +10,11 @@
 #include "game/flow/ZrGameDirector.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiManager.h"
+#include "scene/ZrBoundingVolume.h"
+#include "scene/ZrCollisionObject.h"
+#include "scene/ZrSceneGraph.h"
+#include "scene/ZrSceneGraphNode.h"
+#include "scene/ZrSceneObject.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -43,10 +48,30 @@ f32 ZrPlayerIconEntity::GetMaxSize() const
     return g_fPlayerIconMaxSize * m_fSizeFactor;
 }
 
+bool ZrPlayerIconEntity::SetSceneObject(ZrSceneObject* object)
+{
+    if (!ZrBaseInterfaceEntity::SetSceneObject(object))
+        return false;
+    m_fModelHeight = 0.0f;
+    ZrSceneGraph* graph = object ? object->GetSceneGraph() : nullptr;
+    ZrCollisionObject* collision = graph ? graph->GetCollisionObject(true) : nullptr;
+    if (collision && collision->GetElementCount() != 0) {
+        const ZrCollisionObject::VolumeList& volumes = ZrCollisionObject::GetVolumes(collision->GetElement(0), false);
+        ZrBoxBoundingVolume* box = volumes.empty() ? nullptr : CastToBoxBoundingVolume(volumes.front().Get());
+        if (box && box->GetBox())
+            m_fModelHeight = 2.0f * box->GetBox()->m_afExtent[2];
+    }
+    return true;
+}
+
 bool ZrPlayerIconEntity::ShouldShow() const
 {
     if (m_eState == STATE_HIDDEN)
         return false;
+    // A person the camera does not draw (his node outside its visibility mask) shows no icon either.
+    if (ZrSceneGraphNode* node = m_pTarget ? m_pTarget->GetSceneGraphRoot() : nullptr)
+        if (!ZrNodeVisibility::IsVisibleToCamera(node))
+            return false;
     const auto* agent = ZrRttiKindCast<ZrAiAgentEntity>(m_pTarget);
     if (!agent)
         return true;

@@ -71,6 +71,12 @@ public:
         m_pOutOfScreen = handler;
     }
 
+    // Takes the icon model and measures its height: twice the vertical half-extent of its collision's first volume
+    // when that is a box, else 0.
+    bool SetSceneObject(ZrSceneObject* object) override;
+    // The model's height, the reference of the distance size.
+    f32 GetIconHeight() const { return m_fModelHeight; }
+
     // Updated even while not shown: its clocks and place keep running for a person out of sight.
     void SetAlwaysUpdate(bool always) { m_bAlwaysUpdate = always; }
     bool IsAlwaysUpdating() const { return m_bAlwaysUpdate; }
@@ -85,8 +91,8 @@ public:
     f32 GetMaxSize() const;
 
     //--- each step
-    // Whether the icon is to show: not hidden, and its person neither in the place "OutOfPlayground" nor in a
-    // vehicle.
+    // Whether the icon is to show: not hidden, its person's scene node drawn under the camera's visibility mask,
+    // and he neither in the place "OutOfPlayground" nor in a vehicle.
     bool ShouldShow() const;
     // The entity shown or hidden to match ShouldShow, written only when that changed; answers it.
     bool RefreshShown();
@@ -148,6 +154,7 @@ private:
     // The entity starts shown; the first refresh of a hidden icon hides it.
     bool m_bShownSwitch = true;
     f32 m_fSizeFactor = 1.0f;
+    f32 m_fModelHeight = 0.0f;
     ZrVec3 m_vPlaced{0.0f, 0.0f, 0.0f};
     ZrMat3 m_mPlaced = ZrMat3::IDENTITY;
     f32 m_fPlacedScale = 0.0f;

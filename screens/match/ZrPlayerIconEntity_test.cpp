@@ -10,6 +10,8 @@
 #include "game/flow/ZrGameDirector.h"
 #include "tests/ZrLogCapture.h"
 #include "engine/main/EnCamera.h"
+#include "scene/ZrBoundingVolume.h"
+#include "scene/ZrCollisionObject.h"
 #include "scene/ZrSceneGraph.h"
 #include "scene/ZrSceneObject.h"
 #include "tests/ZrObjectModelTestSupport.h"
@@ -228,4 +230,41 @@ TEST(PlayerIconEntityTest, AnAlphaOfZeroHidesTheIconAndAnAlphaAboveShowsItWhileI
     icon->Advance(1.0f);
     EXPECT_EQ(icon->GetState(), u32(Icon::STATE_HIDDEN));
     EXPECT_FALSE(icon->IsVisible());
+}
+
+// The icon model's height is twice the vertical half-extent of its collision's first box, 0 without one; a person
+// the camera does not draw shows no icon.
+TEST(PlayerIconEntityTest, TheModelsBoxGivesTheIconHeightAndAnUndrawnPersonShowsNoIcon)
+{
+    ZrTestStartSceneFramework();
+    ZrStartObjectModelForTests();
+    ZrRefPtr<Icon> icon(new Icon());
+    ZrRefPtr<ZrSceneObject> plain(new ZrSceneObject());
+    plain->SetSceneGraph(new ZrSceneGraph());
+    ASSERT_TRUE(icon->SetSceneObject(plain.Get()));
+    EXPECT_EQ(icon->GetIconHeight(), 0.0f);
+
+    ZrRefPtr<ZrSceneObject> boxed(new ZrSceneObject());
+    boxed->SetSceneGraph(new ZrSceneGraph());
+    ZrCollisionObject* collision = boxed->GetSceneGraph()->GetCollisionObject(true);
+    ASSERT_NE(collision, nullptr);
+    ZrRefPtr<ZrBoxBoundingVolume> box(new ZrBoxBoundingVolume());
+    box->SetHalfExtents(ZrVec3(0.5f, 0.1f, 0.75f));
+    ASSERT_NE(ZrCollisionObject::AddBoundingVolume(collision, box.Get()), nullptr);
+    ZrRefPtr<Icon> tall(new Icon());
+    ASSERT_TRUE(tall->SetSceneObject(boxed.Get()));
+    EXPECT_FLOAT_EQ(tall->GetIconHeight(), 1.5f);
+
+    ZrRefPtr<ZrEntity> person(new ZrEntity());
+    ZrRefPtr<ZrSceneObject> body(new ZrSceneObject());
+    body->SetSceneGraph(new ZrSceneGraph());
+    ASSERT_TRUE(person->SetSceneObject(body.Get()));
+    icon->SetTarget(person.Get());
+    icon->SetState(Icon::STATE_SHOWN);
+    EXPECT_TRUE(icon->ShouldShow());
+    person->SetVisible(false);
+    EXPECT_FALSE(icon->ShouldShow()) << "his node is out of the camera's mask";
+    EXPECT_FALSE(icon->RefreshShown());
+    person->SetVisible(true);
+    EXPECT_TRUE(icon->RefreshShown());
 }
