@@ -598,10 +598,8 @@ ZrPlayerIconEntity* ZrGuiInterfacePlayerIcons::ShowSlot(ZrEntity* person, u32 sl
         icon->SetOwnerData(data);
         icon->SetListener(this);
         icon->SetFadeSpeeds(*timing->m_pFadeIn, *timing->m_pFadeOut);
-        if (slot == SLOT_MATCH_NAME) {
+        if (slot == SLOT_MATCH_NAME)
             icon->SetScale(g_fGameNameLabelScale);
-            icon->SetSizeFactor(g_fGameNameLabelScale);
-        }
         // The slot's movie rides a pick model the icon carries; without a movie the icon still keeps its states.
         if (ZrGuiMovie* movie = LoadOnPickModel(ZrPath(GetSlotLayout(slot)), 1.0f)) {
             data->m_aMovies[slot] = movie;
@@ -945,15 +943,6 @@ void ZrGuiInterfacePlayerIcons::Update()
     PlaceIcons(m_pLevel ? m_pLevel->GetActiveCamera() : nullptr);
 }
 
-namespace
-{
-// Where the icon floats over its person's point already read.
-ZrVec3 FloatAbove(const ZrPlayerIconEntity& icon, const ZrVec3& at)
-{
-    return ZrVec3(at.m_fX, at.m_fY, at.m_fZ + icon.GetHeightOffset() + icon.GetRise());
-}
-} // namespace
-
 void ZrGuiInterfacePlayerIcons::PlaceIcons(const ZrCamera* camera)
 {
     const EnCamera* engine = camera ? camera->GetEnCamera() : nullptr;
@@ -977,12 +966,6 @@ void ZrGuiInterfacePlayerIcons::PlaceIcons(const ZrCamera* camera)
             ZrPlayerIconEntity* icon = data.m_aIcons[slot].Get();
             if (!icon || (!icon->IsShownSwitch() && !icon->IsAlwaysUpdating()))
                 continue;
-            // Its size keeps it readable at its depth: the name label's own scale is its share of the sizes.
-            if (engine)
-                icon->SetScale(ZrIconUtilities::ViewDistanceScale(
-                    camera, icon->GetTarget() == data.m_pEntity ? FloatAbove(*icon, at) : icon->GetFloatPosition(),
-                    icon->GetMinDistance(), icon->GetMaxDistance(), icon->GetMinSize(), icon->GetMaxSize(),
-                    icon->GetIconHeight()));
             if (faces && data.m_aMovies[slot]) {
                 if (icon->GetTarget() == data.m_pEntity)
                     icon->Follow(facing, at);

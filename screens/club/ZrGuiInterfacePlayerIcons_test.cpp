@@ -908,37 +908,3 @@ TEST_F(PlayerLabelMoviesTest, ThePlayersLabelAndMatchNameCarryHisNameRoleAndNumb
     m_kIcons->ShowMatchPlayerName(Entity(0));
     EXPECT_EQ(Text(ZrGuiInterfacePlayerIcons::SLOT_MATCH_NAME, "playerName").CStr()[0], '4');
 }
-
-// Placed each frame, an icon takes the size of its depth along the view: the smallest size times the depth at 8 and
-// nearer, the largest at 60 and farther, times the frustum's height over the icon model's height; the name label's
-// own scale shares in both sizes.
-TEST_F(PlayerIconMoviesTest, AnIconsSizeFollowsItsDepthBetweenTheTwoDistances)
-{
-    m_kCamera = new ZrCamera();
-    m_kCamera->SetFrustum(EnFrustum(-0.5f, 0.5f, 0.3f, -0.3f, 1.0f, 1000.0f, false));
-    m_kCamera->SetTranslation(ZrVec3(0.0f, 0.0f, 0.0f));
-    m_kCamera->LookAt(ZrVec3(10.0f, 0.0f, 0.0f));
-    Icon* issue = m_kIcons->ShowIssueIcon(m_kPerson.Get(), 2);
-    ASSERT_NE(issue, nullptr);
-    const f32 height = issue->GetIconHeight();
-    const f32 k = height > 0.0f ? 0.6f / height : 1.0f;
-    const struct
-    {
-        f32 m_fDepth, m_fFactor, m_fCounted;
-    } rows[] = {{4.0f, 0.3f, 8.0f}, {8.0f, 0.3f, 8.0f}, {34.0f, 1.15f, 34.0f}, {60.0f, 2.0f, 60.0f},
-                {100.0f, 2.0f, 60.0f}};
-    for (const auto& row : rows) {
-        // The icon floats above him: the depth is along the view, which is level.
-        m_kPerson->SetTranslation(ZrVec3(row.m_fDepth, 0.0f, 0.0f));
-        m_kIcons->PlaceIcons(m_kCamera.Get());
-        EXPECT_NEAR(issue->GetScale(), row.m_fFactor * row.m_fCounted * k, 1e-3f * row.m_fCounted * k) << row.m_fDepth;
-    }
-    Icon* name = m_kIcons->ShowMatchPlayerName(m_kPerson.Get());
-    ASSERT_NE(name, nullptr);
-    const f32 share = ZrSettings::GetFloatUnsafe("ZR_GAME_NAME_LABEL_SCALE");
-    EXPECT_FLOAT_EQ(name->GetSizeFactor(), share);
-    m_kPerson->SetTranslation(ZrVec3(8.0f, 0.0f, 0.0f));
-    m_kIcons->PlaceIcons(m_kCamera.Get());
-    const f32 nameK = name->GetIconHeight() > 0.0f ? 0.6f / name->GetIconHeight() : 1.0f;
-    EXPECT_NEAR(name->GetScale(), share * 0.3f * 8.0f * nameK, 1e-3f * 8.0f * nameK);
-}

@@ -94,27 +94,18 @@ f32 ZrIconUtilities::ScaleIconByViewDistance(ZrEntity* icon, const ZrCamera* cam
     const EnCamera* engine = camera ? camera->GetEnCamera() : nullptr;
     if (farDistance - nearDistance <= 0.0f || !icon || !engine)
         return 1.0f;
-    const f32 scale =
-        ViewDistanceScale(camera, icon->GetTranslation(), nearDistance, farDistance, minimum, maximum, referenceHeight);
-    icon->SetScale(scale);
-    return scale;
-}
-
-f32 ZrIconUtilities::ViewDistanceScale(const ZrCamera* camera, const ZrVec3& at, f32 nearDistance, f32 farDistance,
-                                       f32 minimum, f32 maximum, f32 referenceHeight)
-{
-    const EnCamera* engine = camera ? camera->GetEnCamera() : nullptr;
-    if (farDistance - nearDistance <= 0.0f || !engine)
-        return 1.0f;
     const ZrVec3 forward = camera->GetWorldDirection();
     const EnPoint3 eye = engine->GetWorldLocation();
+    const ZrVec3 at = icon->GetTranslation();
     const f32 d = forward.m_fX * (at.m_fX - eye.m_fX) + forward.m_fY * (at.m_fY - eye.m_fY) +
                   forward.m_fZ * (at.m_fZ - eye.m_fZ);
     const f32 dc = std::clamp(d, nearDistance, farDistance);
     const f32 t = std::clamp((dc - nearDistance) / (farDistance - nearDistance), 0.0f, 1.0f);
     const EnFrustum& frustum = engine->GetViewFrustum();
     const f32 k = referenceHeight > 0.0f ? (frustum.m_fTop - frustum.m_fBottom) / referenceHeight : 1.0f;
-    return (minimum + (maximum - minimum) * t) * k * dc;
+    const f32 scale = (minimum + (maximum - minimum) * t) * k * dc;
+    icon->SetScale(scale);
+    return scale;
 }
 
 void ZrIconUtilities::FaceCamera(const ZrCamera* camera, ZrEntity* icon)

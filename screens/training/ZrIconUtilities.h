@@ -7,7 +7,6 @@
 
 class ZrCamera;
 class ZrMat3;
-class ZrVec3;
 class ZrEntity;
 
 namespace ZrIconUtilities
@@ -24,9 +23,6 @@ u32 PlayerStatToMultiIconIndex(u32 stat, bool maximumReached);
 // a camera or icon.
 f32 ScaleIconByViewDistance(ZrEntity* icon, const ZrCamera* camera, f32 nearDistance, f32 farDistance, f32 minimum,
                             f32 maximum, f32 referenceHeight = 0.0f);
-// The same scale for an icon standing at the point, without setting it.
-f32 ViewDistanceScale(const ZrCamera* camera, const ZrVec3& at, f32 nearDistance, f32 farDistance, f32 minimum,
-                      f32 maximum, f32 referenceHeight = 0.0f);
 // The icon's rotation: columns up x (-dir), dir and up - dir (up . dir) normalised, from the camera's view direction
 // and up vector.
 void FaceCamera(const ZrCamera* camera, ZrEntity* icon);
