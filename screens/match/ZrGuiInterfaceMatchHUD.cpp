@@ -1111,6 +1111,9 @@ void ZrGuiInterfaceMatchHUD::SetListShown(bool shown)
         return;
     flash->GotoLabeledFrame(ZrConstString8(shown ? "inFirstPage" : "outFirstPage"));
     m_bListShown = shown;
+    // Sliding in, the list is seen on its way; sliding out, it goes when the slide ends.
+    if (shown)
+        ShowWidget(m_pRatingsList, true);
     flash->SetPlaying(true);
 }
 
