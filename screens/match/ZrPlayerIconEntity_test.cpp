@@ -1,5 +1,6 @@
 // ZrPlayerIconEntity tests: fading in to shown, the display time of a non-persistent icon and its expiry, fading out
-// with the rise, the alpha reports, the out-of-screen test of the projection, the sizes and whether it may show.
+// with the rise, the alpha reports and the visibility they set, the out-of-screen test of the projection and a point
+// behind the camera, the sizes at the two distances, the model's height and whether it may show.
 #include "screens/match/ZrPlayerIconEntity.h"
 
 #include "ai/ZrAiAgentEntity.h"
@@ -14,6 +15,7 @@
 #include "scene/ZrCollisionObject.h"
 #include "scene/ZrSceneGraph.h"
 #include "scene/ZrSceneObject.h"
+#include "screens/training/ZrIconUtilities.h"
 #include "tests/ZrObjectModelTestSupport.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
 
@@ -267,4 +269,44 @@ TEST(PlayerIconEntityTest, TheModelsBoxGivesTheIconHeightAndAnUndrawnPersonShows
     EXPECT_FALSE(icon->RefreshShown());
     person->SetVisible(true);
     EXPECT_TRUE(icon->RefreshShown());
+}
+
+// With the icon's own settings the view-distance size is 0.3 of the depth at 8 and 2.0 at 60, nearer counting as 8
+// and farther as 60; an empty range answers 1. Fading in at speed 1 from 0 takes one second.
+TEST(PlayerIconEntityTest, TheDefaultSizesGiveTheFactorsAtTheTwoDistancesAndAFadeAtSpeedOneTakesASecond)
+{
+    ZrTestStartSceneFramework();
+    ZrStartObjectModelForTests();
+    ZrRefPtr<ZrCamera> camera(new ZrCamera());
+    camera->SetFrustum(EnFrustum(-0.5f, 0.5f, 0.3f, -0.3f, 1.0f, 1000.0f, false));
+    camera->SetTranslation(ZrVec3(0.0f, 0.0f, 0.0f));
+    camera->LookAt(ZrVec3(10.0f, 0.0f, 0.0f));
+    ZrRefPtr<Icon> icon(new Icon());
+    ZrRefPtr<ZrSceneObject> body(new ZrSceneObject());
+    body->SetSceneGraph(new ZrSceneGraph());
+    ASSERT_TRUE(icon->SetSceneObject(body.Get()));
+    const struct
+    {
+        f32 m_fDepth, m_fScale;
+    } rows[] = {{4.0f, 0.3f * 8.0f}, {8.0f, 0.3f * 8.0f}, {60.0f, 2.0f * 60.0f}, {100.0f, 2.0f * 60.0f}};
+    for (const auto& row : rows) {
+        icon->SetTranslation(ZrVec3(row.m_fDepth, 1.0f, 2.0f));
+        EXPECT_NEAR(ZrIconUtilities::ScaleIconByViewDistance(icon.Get(), camera.Get(), Icon::GetMinDistance(),
+                                                             Icon::GetMaxDistance(), icon->GetMinSize(),
+                                                             icon->GetMaxSize(), icon->GetIconHeight()),
+                    row.m_fScale, 1e-3f)
+            << row.m_fDepth;
+    }
+    EXPECT_EQ(ZrIconUtilities::ScaleIconByViewDistance(icon.Get(), camera.Get(), 60.0f, 8.0f, 0.3f, 2.0f), 1.0f);
+
+    Listener listener;
+    icon->SetListener(&listener);
+    icon->SetFadeSpeeds(1.0f, 1.0f);
+    icon->SetState(Icon::STATE_FADING_IN);
+    icon->Advance(0.5f);
+    EXPECT_FLOAT_EQ(icon->GetAlpha(), 0.5f);
+    EXPECT_EQ(icon->GetState(), u32(Icon::STATE_FADING_IN));
+    icon->Advance(0.5f);
+    EXPECT_FLOAT_EQ(icon->GetAlpha(), 1.0f);
+    EXPECT_EQ(icon->GetState(), u32(Icon::STATE_SHOWN));
 }
