@@ -10,6 +10,8 @@
 #include "tests/ZrClubGroundsFrame.h"
 
 #include "core/ZrColor.h"
+#include "core/ZrPath.h"
+#include "core/ZrSettingsLoader.h"
 #include "data/ZrDataTables.h"
 #include "data/ZrSquadData.h"
 #include "gui/ZrFlashManager.h"
@@ -23,6 +25,7 @@
 #include "platform/flash/ZrFxText.h"
 #include "screens/match/ZrGuiInterfaceMatchHUD.h"
 #include "tests/ZrInkMeasure.h"
+#include "tests/ZrLanguageFilterScope.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrTestBuildWorld.h"
 #include "tests/ZrTestDataWorld.h"
@@ -40,7 +43,7 @@ using Frame = ZrClubGroundsFrame;
 
 // The info overlay's ground, clock box and added-time panel, and their text colours (the layout's).
 constexpr u32 STADIUM_INFO_BACK = 0x101820, STADIUM_CLOCK_BACK = 0x1E2C3A, STADIUM_ADDED_BACK = 0x9B2226,
-              STADIUM_NAME_TEXT = 0xF2F5F7, STADIUM_CLOCK_TEXT = 0xFFD166;
+              STADIUM_NAME_TEXT = 0xF2F5F7, STADIUM_CLOCK_TEXT = 0xFFD166, STADIUM_PERIOD_TEXT = 0xA9B4BE;
 
 u32 StadiumHudPixel(const EnPixelData* shot, u32 x, u32 y)
 {
@@ -92,6 +95,11 @@ protected:
             ASSERT_TRUE(ZrGuiManager::Create());
         }
         ZrTestLoadBuildWorld(BTV_GAMEDATA_BUILD_DIR);
+        // The language texts as the game loads them at start, its filter keeping this language's blocks.
+        {
+            ZrLanguageFilterScope language;
+            ASSERT_TRUE(ZrSettingsLoader::LoadFolder(ZrPath(u"Settings\\Language"), ZrSettings::RIGHTS_LANGUAGE, false));
+        }
         m_spFont = std::make_shared<const std::string>(ReadFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
     }
     void TearDown() override
@@ -185,32 +193,43 @@ protected:
     }
     // The label's text inked inside its box over its ground, as wide as FreeType inks it (±1 px), in its colour.
     void ExpectInked(const EnPixelData* shot, const char* path, const std::u32string& text, u32 size, u32 ground,
-                     u32 ink, ZrGuiMovie* movie = nullptr)
+                     u32 ink, ZrGuiMovie* movie = nullptr, u32 leftInset = 2, int groundTolerance = 3)
     {
         SCOPED_TRACE(path);
         u32 x0, y0, x1, y1;
         f32 scale = 1.0f;
         Box(movie ? movie : m_kHud->GetInfoMovie(), path, x0, y0, x1, y1, scale);
         // Inside the box's edges, which round to either side.
-        x0 += 2, y0 += 2, x1 -= 2, y1 -= 2;
+        x0 += leftInset, y0 += 2, x1 -= 2, y1 -= 2;
         bool any = false;
         u32 first = 0, last = 0;
         for (u32 x = x0; x < x1; ++x)
             for (u32 y = y0; y < y1; ++y)
                 // The ground is one flat fill: the glyphs' faintest antialiased columns, which FreeType's ink
                 // width counts, differ from it by a few steps.
-                if (!StadiumHudNear(StadiumHudPixel(shot, x, y), ground, 3)) {
+                if (!StadiumHudNear(StadiumHudPixel(shot, x, y), ground, groundTolerance)) {
                     first = any ? first : x;
                     last = x;
                     any = true;
                     break;
                 }
         ASSERT_TRUE(any) << "no ink";
-        const u32 drawnSize = u32(std::lround(f32(size) * scale));
-        const u32 measured = last + 1 - first, expected = ZrTestInkWidth(m_kText, m_spFont, text, drawnSize);
+        // A scaled size on a half pixel (14 at 1.25) may round either way in the player's float scale: both sizes
+        // are FreeType's candidates, one and the same for a whole size.
+        const f32 scaled = f32(size) * scale;
+        const u32 measured = last + 1 - first;
+        u32 expected = 0;
+        int off = 1 << 20;
+        for (const f32 drawnSize : {std::floor(scaled + 0.5f - 1e-3f), std::floor(scaled + 0.5f + 1e-3f)}) {
+            const u32 width = ZrTestInkWidth(m_kText, m_spFont, text, u32(drawnSize));
+            if (std::abs(int(measured) - int(width)) < off) {
+                off = std::abs(int(measured) - int(width));
+                expected = width;
+            }
+        }
         EXPECT_GT(expected, 0u);
-        EXPECT_LE(std::abs(int(measured) - int(expected)), 1)
-            << "inked " << first << ".." << last << ", FreeType's " << expected << " in " << x0 << ".." << x1;
+        EXPECT_LE(off, 1) << "inked " << first << ".." << last << ", FreeType's " << expected << " in " << x0 << ".."
+                          << x1;
         EXPECT_GT(StadiumHudCount(shot, x0, x1, y0, y1, ink), 4u) << "the glyphs' own colour";
     }
 
@@ -285,6 +304,9 @@ TEST_F(MatchHudStadiumDrawnTest, TheHudOverTheStadiumShowsTheClockBarNamesScoreA
     ExpectInked(shot.Get(), "InfoAwayTeamScore", U"0", 20, STADIUM_INFO_BACK, STADIUM_NAME_TEXT);
     ExpectInked(shot.Get(), "InfoTimeLabelMinutes", U"07", 20, STADIUM_CLOCK_BACK, STADIUM_CLOCK_TEXT);
     ExpectInked(shot.Get(), "InfoTimeLabelSecond", U"05", 20, STADIUM_CLOCK_BACK, STADIUM_CLOCK_TEXT);
+    // The period's text id read in the language's texts: "First half".
+    // Left-aligned on the bar's own ground, its first glyph starts at the box's edge: the box is read from there.
+    ExpectInked(shot.Get(), "InfoHalfTimeLabel", U"First half", 14, STADIUM_INFO_BACK, STADIUM_PERIOD_TEXT, nullptr, 0, 0);
 
     // Each side's stripe shows its first kit colour.
     for (u32 side = 0; side < 2; ++side) {

@@ -227,7 +227,8 @@ struct ZrFxMovieReader
     {
         ZrFxMovieDef::Key key{1, node.m_fX, node.m_fY, 100.0f, true, e.Find("x") != nullptr, e.Find("y") != nullptr};
         if (!OnlyAttributes(e, {"frame", "x", "y", "alpha", "visible"}) ||
-            !Unsigned(e, "frame", 1, node.m_uFrames, key.m_uFrame, true) || !Float(e, "x", -65536, 65536, key.m_fX) ||
+            !Unsigned(e, "frame", 1, node.m_bKeysOnMovie ? m_kDef.m_kInfo.m_uFrameCount : node.m_uFrames, key.m_uFrame,
+                      true) || !Float(e, "x", -65536, 65536, key.m_fX) ||
             !Float(e, "y", -65536, 65536, key.m_fY) || !Float(e, "alpha", 0, 100, key.m_fAlpha) ||
             !Bool(e, "visible", key.m_bVisible))
             return false;
@@ -330,7 +331,7 @@ struct ZrFxMovieReader
         std::string style;
         bool focusGiven = e.Find("focusable") != nullptr;
         if (!OnlyAttributes(e, {"name", "kind", "x", "y", "w", "h", "style", "visible", "text", "image", "frames",
-                                "loop", "duration", "focusable", "stack"}) ||
+                                "loop", "duration", "focusable", "stack", "keysOnMovie"}) ||
             !Name(e, "name", node.m_strName) || !Name(e, "kind", node.m_strKind) ||
             !Float(e, "x", -65536, 65536, node.m_fX) || !Float(e, "y", -65536, 65536, node.m_fY) ||
             !Float(e, "w", 0, 65536, node.m_fWidth) || !Float(e, "h", 0, 65536, node.m_fHeight) ||
@@ -338,7 +339,7 @@ struct ZrFxMovieReader
             !Text(e, "text", ZrFxMovieDef::MAX_TEXT, node.m_strText) || !Name(e, "image", node.m_strImage, false) ||
             !Unsigned(e, "frames", 1, 10000, node.m_uFrames) || !Bool(e, "loop", node.m_bLoop) ||
             !Float(e, "duration", 0, 3600, node.m_fDuration) || !Bool(e, "focusable", node.m_bFocusable) ||
-            !Float(e, "stack", 0, 65536, node.m_fStackGap))
+            !Float(e, "stack", 0, 65536, node.m_fStackGap) || !Bool(e, "keysOnMovie", node.m_bKeysOnMovie))
             return false;
         if (node.m_strName.find('.') != std::string::npos)
             return Fail(e, "node name \"" + node.m_strName + "\" holds a '.'");

@@ -110,6 +110,8 @@ public:
         std::string m_strImage;
         u32 m_uFrames = 1;
         bool m_bLoop = true;
+        // The node's keys follow the movie's own timeline (its frames and labels) instead of the node's.
+        bool m_bKeysOnMovie = false;
         f32 m_fDuration = 0.0f; // seconds for the whole timeline; 0: the movie's frame rate
         // A panel's gap between its shown buttons, stacked top-down from its first button; below 0: no stacking.
         f32 m_fStackGap = -1.0f;

@@ -503,7 +503,7 @@ void ZrFxMovieView::ApplyKeys(u32 node)
     const auto& keys = m_aDefs[node].m_aKeys;
     if (keys.empty())
         return;
-    u32 frame = m_aTimelines[node + 1].m_uFrame;
+    u32 frame = m_aTimelines[m_aDefs[node].m_bKeysOnMovie ? 0 : node + 1].m_uFrame;
     NodeState& state = m_aNodes[node];
     const ZrFxMovieDef::Key* before = nullptr;
     const ZrFxMovieDef::Key* after = nullptr;
@@ -578,8 +578,17 @@ void ZrFxMovieView::StepTimeline(i32 node)
     if (node >= 0) {
         ApplyKeys(static_cast<u32>(node));
         RunSends(static_cast<u32>(node), timeline.m_uFrame);
+    } else {
+        ApplyMovieKeys();
     }
     RaiseFsCommands(node, timeline.m_uFrame, false);
+}
+
+void ZrFxMovieView::ApplyMovieKeys()
+{
+    for (size_t i = 0; i < m_aDefs.size(); ++i)
+        if (m_aDefs[i].m_bKeysOnMovie && !m_aNodes[i].m_bRemoved)
+            ApplyKeys(static_cast<u32>(i));
 }
 
 void ZrFxMovieView::RunFirstFrame()
@@ -700,6 +709,8 @@ bool ZrFxMovieView::GotoNodeFrame(i32 node, const ZrFxValue& target, bool play)
     if (node >= 0) {
         ApplyKeys(static_cast<u32>(node));
         RunSends(static_cast<u32>(node), frame);
+    } else {
+        ApplyMovieKeys();
     }
     RaiseFsCommands(node, frame, false);
     MarkDirty();

@@ -296,6 +296,8 @@ private:
     struct Timeline;
     void RunFirstFrame();
     void StepTimeline(i32 node);
+    // The keys of the nodes that follow the movie's timeline, at its frame.
+    void ApplyMovieKeys();
     void ApplyKeys(u32 node);
     void RaiseFsCommands(i32 node, u32 frame, bool ended);
     void RunSends(u32 node, u32 frame);

@@ -110,6 +110,12 @@ TEST_F(ZrFxMovieTest, RefusesBadFilesWithOneLine)
          "is not record, goto, fscommand, text or text_color"},
         {"NoFontFile", R"(<movie width="10" height="10" fps="30"><font name="F" file="Fonts/None.ttf"/></movie>)",
          "cannot be read"},
+        {"KeyPastTheNode",
+         R"(<movie width="10" height="10" fps="30" frames="9"><node name="A" kind="Widget" frames="3"><key frame="5"/></node></movie>)",
+         "frame=\"5\""},
+        {"KeyPastTheMovie",
+         R"(<movie width="10" height="10" fps="30" frames="9"><node name="A" kind="Widget" keysOnMovie="true"><key frame="12"/></node></movie>)",
+         "frame=\"12\""},
     };
     for (const auto& c : cases) {
         m_pLog->m_aLines.clear();
@@ -1028,6 +1034,38 @@ TEST_F(ZrFxMovieTest, KeysMoveNodesLinearly)
     EXPECT_EQ(info.m_uFrame, 3u);
     EXPECT_FLOAT_EQ(info.m_fX, 20.0f);
     EXPECT_FLOAT_EQ(info.m_fY, 10.0f);
+}
+
+// A node whose keys follow the movie's timeline moves with the movie's frames and labels, not its own.
+TEST_F(ZrFxMovieTest, KeysOnTheMovieFollowItsFramesAndLabels)
+{
+    ZrFxMovieView* view = Open("MovieKeys", R"(<movie width="100" height="100" fps="10" frames="10">
+      <label frame="1" name="in"/><label frame="6" name="out"/>
+      <node name="List" kind="Widget" x="4" y="8" keysOnMovie="true">
+        <key frame="1" x="100" y="8"/><key frame="5" x="4" y="8"/><key frame="6" x="4" y="8"/>
+        <key frame="10" x="100" y="8"/>
+      </node></movie>)");
+    ASSERT_NE(view, nullptr);
+    ZrFxTestDriver driver(view);
+    view->Advance(0.0f);
+    ZrFxNodeInfo info;
+    driver.Node("List", info);
+    EXPECT_FLOAT_EQ(info.m_fX, 100.0f) << "out at the first frame";
+    const struct
+    {
+        const char* m_pLabel;
+        u32 m_uSteps;
+        f32 m_fX;
+    } rows[] = {{"in", 2, 52.0f}, {"in", 4, 4.0f}, {"out", 2, 52.0f}, {"out", 4, 100.0f}};
+    for (const auto& row : rows) {
+        ASSERT_TRUE(view->GotoLabeledFrame(row.m_pLabel, 0));
+        view->SetPlayState(ZrFxMovieView::PLAY_PLAYING);
+        for (u32 i = 0; i < row.m_uSteps; ++i)
+            view->Advance(0.1f);
+        driver.Node("List", info);
+        EXPECT_FLOAT_EQ(info.m_fX, row.m_fX) << row.m_pLabel << " " << row.m_uSteps;
+        EXPECT_FLOAT_EQ(info.m_fY, 8.0f);
+    }
 }
 
 TEST_F(ZrFxMovieTest, ScriptedNodesSendAnyCall)

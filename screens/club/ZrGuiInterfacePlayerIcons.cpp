@@ -953,18 +953,14 @@ void ZrGuiInterfacePlayerIcons::PlaceIcons(const ZrCamera* camera)
         PlayerIconsData& data = *m_aData[i];
         if (!data.m_pEntity)
             continue;
-        // The person's projection, centred on the screen with y upwards; behind the camera he is off the screen.
+        // The person's projection, centred on the screen with y upwards; behind the camera it is taken on the near
+        // plane.
         bool projected = false;
         f32 px = 0.0f, py = 0.0f;
         // Read once: every icon of the person follows this point, his head where his AI knows it.
         const ZrVec3 at = ZrPersonAiComponent::HeadOrTranslation(data.m_pEntity);
-        if (engine) {
-            f32 sx, sy;
-            engine->WorldPtToScreenPt(EnPoint3(at.m_fX, at.m_fY, at.m_fZ), sx, sy, 1e-5f);
-            projected = sx != FLT_MAX;
-            px = sx - 0.5f;
-            py = sy - 0.5f;
-        }
+        if (engine)
+            projected = ZrPlayerIconEntity::ProjectToScreen(*engine, at, px, py);
         for (u32 slots = data.m_uIconSlots; slots != 0; slots &= slots - 1) {
             const u32 slot = u32(std::countr_zero(slots));
             ZrPlayerIconEntity* icon = data.m_aIcons[slot].Get();

@@ -103,26 +103,26 @@ T* FindTyped(ZrGuiObject* parent, const char* name, bool recursive)
     return parent ? ZrRttiKindCast<T>(parent->FindChildByName(ZrConstString8(name), recursive)) : nullptr;
 }
 
+// Built in place: the clock writes one every update.
 ZrString16 Decimal(u32 value)
 {
-    const std::string text = std::to_string(value);
-    ZrString16 out;
-    for (char c : text)
-        out.AppendChar(static_cast<char16_t>(c));
-    return out;
+    char16_t digits[12];
+    u32 at = 11;
+    digits[at] = u'\0';
+    do {
+        digits[--at] = static_cast<char16_t>(u'0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    return ZrString16(digits + at);
 }
 
 // "%1%2" with %1 the value divided by 10 and %2 the rest: 7 shows "07", 105 shows "105".
 ZrString16 TwoDigits(u32 value)
 {
-    ZrString16 out = Decimal(value / 10);
-    out.Append(Decimal(value % 10));
-    return out;
-}
-
-bool SameText8(const ZrStringBase8& a, const ZrStringBase8& b)
-{
-    return a.m_uLength == b.m_uLength && (a.m_uLength == 0 || std::memcmp(a.m_pText, b.m_pText, a.m_uLength) == 0);
+    if (value >= 10)
+        return Decimal(value);
+    const char16_t digits[3] = {u'0', static_cast<char16_t>(u'0' + value), u'\0'};
+    return ZrString16(digits);
 }
 
 ZrString16 Text16(const char16_t* text)
@@ -455,12 +455,17 @@ void ZrGuiInterfaceMatchHUD::SetScore(u32 home, u32 away)
 
 void ZrGuiInterfaceMatchHUD::SetClock(u32 minutes, u32 seconds, const char* periodTextId)
 {
-    const ZrString8 period(periodTextId ? periodTextId : "");
+    // The period is compared before any copy: it rarely changes and the clock is set every update.
+    const char* id = periodTextId ? periodTextId : "";
+    const size_t idLength = std::strlen(id);
     m_kClock.m_uMinute = minutes;
     m_kClock.m_uSecond = seconds;
-    m_kClock.m_strPeriodText = period;
     m_kClock.m_bStopped = false;
-    if (!m_bPeriodWritten || !SameText8(period, m_strPeriodId)) {
+    const bool samePeriod = m_bPeriodWritten && m_strPeriodId.m_uLength == idLength &&
+                            (idLength == 0 || std::memcmp(m_strPeriodId.m_pText, id, idLength) == 0);
+    if (!samePeriod) {
+        const ZrString8 period(id);
+        m_kClock.m_strPeriodText = period;
         if (m_pPeriodLabel) {
             if (period.m_uLength)
                 m_pPeriodLabel->SetTextId(period);
@@ -1107,6 +1112,9 @@ void ZrGuiInterfaceMatchHUD::SetListShown(bool shown)
         return;
     flash->GotoLabeledFrame(ZrConstString8(shown ? "inFirstPage" : "outFirstPage"));
     m_bListShown = shown;
+    // Sliding in, the list is seen on its way; sliding out, it goes when the slide ends.
+    if (shown)
+        ShowWidget(m_pRatingsList, true);
     flash->SetPlaying(true);
 }
 
@@ -1161,20 +1169,27 @@ void ZrGuiInterfaceMatchHUD::UpdatePlayerRatings()
         RegisterMatchActivity(ZrMatchActivity::FindInLevel(m_pLevel), true);
     ZrMatchActivity* activity = m_kMatchActivity.Get();
     if (!activity) {
-        ZR_LOG_WARNING("%s", "ZrGuiInterfaceMatchHUD::UpdatePlayerRatings - match activity was not found\n");
+        if (!m_bRatingsSourceWarned[0])
+            ZR_LOG_WARNING("%s", "ZrGuiInterfaceMatchHUD::UpdatePlayerRatings - match activity was not found\n");
+        m_bRatingsSourceWarned[0] = true;
         return;
     }
+    m_bRatingsSourceWarned[0] = false;
     if (m_pTacticalButton)
         m_pTacticalButton->SetDisabled(!activity->CanOpenTacticalEditor());
     ZrTeamComponent* team = activity->GetUserTeam();
     if (!team) {
-        ZR_LOG_WARNING("%s", "ZrGuiInterfaceMatchHUD::UpdatePlayerRatings - user team component was not found\n");
+        if (!m_bRatingsSourceWarned[1])
+            ZR_LOG_WARNING("%s", "ZrGuiInterfaceMatchHUD::UpdatePlayerRatings - user team component was not found\n");
+        m_bRatingsSourceWarned[1] = true;
         return;
     }
+    m_bRatingsSourceWarned[1] = false;
     const ZrMatchPlayerRatingsManager* ratings = ZrMatchPlayerRatingsManager::FindInLevel(m_pLevel);
-    if (!ratings)
+    if (!ratings && !m_bRatingsSourceWarned[2])
         ZR_LOG_WARNING("%s", "ZrGuiInterfaceMatchHUD::UpdatePlayerRatings - could not find the ratings manager. All "
                              "ratings will be set to 0\n");
+    m_bRatingsSourceWarned[2] = !ratings;
     std::vector<RatingSample> samples;
     for (u32 i = 0; i < team->GetPlayerCount() && samples.size() < RATING_ROWS; ++i) {
         ZrPlayerEntity* player = team->GetPlayer(i);

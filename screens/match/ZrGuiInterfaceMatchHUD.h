@@ -301,6 +301,8 @@ private:
     bool m_bListShown = false;
     // A bad visible mood code was warned about once already.
     bool m_bBadMoodWarned = false;
+    // The ratings' missing pieces (activity, user team, ratings manager) are told once, not every update.
+    bool m_bRatingsSourceWarned[3] = {false, false, false};
 
     ZrSquadData m_akSquads[2];
     ZrString16 m_astrShortNames[2];

@@ -25,6 +25,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -260,10 +262,49 @@ TEST_F(MatchHudDrawnTest, TheRatingsListDrawsItsRowsWithTheirMarks)
     m_kGui->OnInOutClicked();
     ZrGuiMovie* matchInfo = m_kGui->GetMovie(ZrLabel8("ZrGuiMatchInfo"));
     ASSERT_TRUE(matchInfo && matchInfo->GetFlashMovie());
+    // Half-way through the slide (frame 8 of 1 to 15) the list is seen on its way in from the right, 198 of the
+    // movie's pixels right of its place.
+    matchInfo->GetFlashMovie()->GotoFrame(7);
+    matchInfo->GetFlashMovie()->SetPlaying(false);
+    Pass();
+    const ZrFxNodeInfo halfway = Node(matchInfo, "RatingsList");
+    ASSERT_TRUE(halfway.m_bVisible) << "seen while it slides in";
+    EXPECT_NEAR(halfway.m_fX, 202.0f, 0.5f);
+    EnPointer<EnPixelData> sliding = Frame("match_hud_ratings_sliding.png");
+    ASSERT_NE(sliding.Get(), nullptr);
     // The slide's last frame raises its end command (the movie's clock is the wall's: the test goes there at once).
     matchInfo->GetFlashMovie()->GotoFrame(14);
+    matchInfo->GetFlashMovie()->SetPlaying(true);
     Pass();
     ASSERT_TRUE(Node(matchInfo, "RatingsList").m_bVisible);
+    const ZrFxNodeInfo placed = Node(matchInfo, "RatingsList");
+    EXPECT_NEAR(placed.m_fX, 4.0f, 0.5f);
+    {
+        // The panel's picture half-way is its picture in place moved right by the slide's offset; where it will
+        // stand, its left part is not drawn yet.
+        EnPointer<EnPixelData> inPlace = Frame("match_hud_ratings_placed.png");
+        ASSERT_NE(inPlace.Get(), nullptr);
+        u32 px0, py0, px1, py1, hx0, hy0, hx1, hy1;
+        ToScreen(matchInfo->GetFlashMovie(), placed, px0, py0, px1, py1);
+        ToScreen(matchInfo->GetFlashMovie(), halfway, hx0, hy0, hx1, hy1);
+        ASSERT_GT(hx0, px0);
+        const u32 shift = hx0 - px0;
+        u32 same = 0, points = 0, uncovered = 0, cleared = 0;
+        for (u32 y = py0 + 2; y + 2 < py1; y += 7)
+            for (u32 x = px0 + 2; x + shift < std::min(px1, inPlace->GetWidth()) - 2; x += 7, ++points) {
+                const u8* a = inPlace->GetPixels() + (y * inPlace->GetWidth() + x) * 4;
+                const u8* b = sliding->GetPixels() + (y * sliding->GetWidth() + x + shift) * 4;
+                same += std::abs(a[0] - b[0]) <= 2 && std::abs(a[1] - b[1]) <= 2 && std::abs(a[2] - b[2]) <= 2;
+                if (x < hx0 - 2) {
+                    ++uncovered;
+                    cleared += PixelIs(sliding.Get(), x, y, 0x000000) ? 1u : 0u;
+                }
+            }
+        ASSERT_GT(points, 50u);
+        EXPECT_GE(same, points * 95 / 100) << "the panel moved whole";
+        ASSERT_GT(uncovered, 20u);
+        EXPECT_GE(cleared, uncovered * 95 / 100) << "the cleared view where the panel will stand";
+    }
     std::vector<ZrGuiInterfaceMatchHUD::RatingSample> samples(3);
     for (u32 i = 0; i < samples.size(); ++i) {
         samples[i].m_iShirt = static_cast<i32>(i + 2);

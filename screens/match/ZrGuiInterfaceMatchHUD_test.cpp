@@ -598,3 +598,15 @@ TEST_F(MatchHudTest, TheMatchResultsOpenOnceAndTheirCloseIsToldOnce)
     EXPECT_NE(m_kHud->GetResults(), nullptr);
     m_kHud->m_kOnMatchResultsDone.Remove(ZrDelegate{&done, &Counter::Count});
 }
+
+// Without a match activity in the level the ratings cannot be read: the HUD says so once, not at every update.
+TEST_F(MatchHudTest, AMissingMatchActivityIsToldOnceAcrossUpdates)
+{
+    ASSERT_TRUE(m_kHud->AreRatingsAvailable());
+    const u32 sequence = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    for (u32 i = 0; i < 20; ++i)
+        Pass();
+    EXPECT_LE(ZrTestCountLogAfter(ZrLogger::WARNING, sequence,
+                                  "ZrGuiInterfaceMatchHUD::UpdatePlayerRatings - match activity was not found\n"),
+              1u);
+}

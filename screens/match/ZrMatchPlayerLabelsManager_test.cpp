@@ -127,6 +127,15 @@ TEST_F(MatchPlayerLabelsTest, TheNearestPlayerOfEachSideWithinNineOfTheBallIsLab
     Step();
     EXPECT_TRUE(m_kIcons->HasNameLabel(homeFar));
 
+    // Substituted (taken to the bench), the labelled player loses his label at the next update too.
+    ZrPlayerEntity* homeSub = Player(0, 1.0f);
+    Step();
+    ASSERT_TRUE(m_kIcons->HasNameLabel(homeSub));
+    homeSub->SetMatchState(ZrPlayerEntity::BENCH_STATE);
+    Step();
+    EXPECT_FALSE(m_kIcons->HasNameLabel(homeSub));
+    EXPECT_TRUE(m_kIcons->HasNameLabel(homeFar));
+
     // Not displayed (the match is not set up yet): the labels stay as they are.
     m_kLabels->SetDisplayed(false);
     homeNear->SetMatchState(0);

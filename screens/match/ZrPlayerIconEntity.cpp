@@ -4,13 +4,20 @@
 #include "ai/ZrAiAgentEntity.h"
 #include "ai/ZrPersonAiComponent.h"
 #include "app/ZrGameClassIndex.h"
-#include "core/ZrLabel.h"
 #include "club/settings/ZrNeighbourFeatureSettings.h"
+#include "core/ZrLabel.h"
+#include "engine/main/EnCamera.h"
 #include "game/flow/ZrGameDirector.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiManager.h"
+#include "scene/ZrBoundingVolume.h"
+#include "scene/ZrCollisionObject.h"
+#include "scene/ZrSceneGraph.h"
+#include "scene/ZrSceneGraphNode.h"
+#include "scene/ZrSceneObject.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cstring>
 
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrPlayerIconEntity, "ZrPlayerIconEntity", ZrBaseInterfaceEntity, RTTI_MODULE_GAME,
@@ -41,10 +48,30 @@ f32 ZrPlayerIconEntity::GetMaxSize() const
     return g_fPlayerIconMaxSize * m_fSizeFactor;
 }
 
+bool ZrPlayerIconEntity::SetSceneObject(ZrSceneObject* object)
+{
+    if (!ZrBaseInterfaceEntity::SetSceneObject(object))
+        return false;
+    m_fModelHeight = 0.0f;
+    ZrSceneGraph* graph = object ? object->GetSceneGraph() : nullptr;
+    ZrCollisionObject* collision = graph ? graph->GetCollisionObject(true) : nullptr;
+    if (collision && collision->GetElementCount() != 0) {
+        const ZrCollisionObject::VolumeList& volumes = ZrCollisionObject::GetVolumes(collision->GetElement(0), false);
+        ZrBoxBoundingVolume* box = volumes.empty() ? nullptr : CastToBoxBoundingVolume(volumes.front().Get());
+        if (box && box->GetBox())
+            m_fModelHeight = 2.0f * box->GetBox()->m_afExtent[2];
+    }
+    return true;
+}
+
 bool ZrPlayerIconEntity::ShouldShow() const
 {
     if (m_eState == STATE_HIDDEN)
         return false;
+    // A person the camera does not draw (his node outside its visibility mask) shows no icon either.
+    if (ZrSceneGraphNode* node = m_pTarget ? m_pTarget->GetSceneGraphRoot() : nullptr)
+        if (!ZrNodeVisibility::IsVisibleToCamera(node))
+            return false;
     const auto* agent = ZrRttiKindCast<ZrAiAgentEntity>(m_pTarget);
     if (!agent)
         return true;
@@ -80,6 +107,14 @@ void ZrPlayerIconEntity::SetAlpha(f32 alpha)
     m_fAlpha = alpha;
     if (m_pListener)
         m_pListener->OnIconAlphaChanged(this, alpha);
+    // Faded out, the icon leaves the picture; fading in, it comes back unless its person may not show it.
+    if (alpha <= 0.0f && m_bShownSwitch) {
+        m_bShownSwitch = false;
+        SetVisible(false);
+    } else if (alpha > 0.0f && !m_bShownSwitch && ShouldShow()) {
+        m_bShownSwitch = true;
+        SetVisible(true);
+    }
 }
 
 void ZrPlayerIconEntity::Advance(f32 dt)
@@ -121,6 +156,24 @@ void ZrPlayerIconEntity::ReportProjection(f32 x, f32 y)
     m_bOutOfScreen = x < -0.5f || x > 0.5f || y < -0.5f || y > 0.5f;
     if (m_pOutOfScreen)
         m_pOutOfScreen(m_pHandlerOwner, m_pOwnerData, m_bOutOfScreen, x, y);
+}
+
+bool ZrPlayerIconEntity::ProjectToScreen(const EnCamera& camera, const ZrVec3& at, f32& x, f32& y)
+{
+    const EnPoint3 eye = camera.GetWorldLocation();
+    const EnPoint3 view = camera.GetWorldDirection();
+    EnPoint3 point(at.m_fX, at.m_fY, at.m_fZ);
+    const f32 depth =
+        view.m_fX * (point.m_fX - eye.m_fX) + view.m_fY * (point.m_fY - eye.m_fY) + view.m_fZ * (point.m_fZ - eye.m_fZ);
+    const f32 nearDistance = camera.GetViewFrustum().m_fNear;
+    if (depth < nearDistance)
+        point = point + EnPoint3(view.m_fX * (nearDistance - depth), view.m_fY * (nearDistance - depth),
+                                 view.m_fZ * (nearDistance - depth));
+    f32 sx = 0.0f, sy = 0.0f;
+    camera.WorldPtToScreenPt(point, sx, sy, 1e-5f);
+    x = sx - 0.5f;
+    y = sy - 0.5f;
+    return sx != FLT_MAX;
 }
 
 ZrVec3 ZrPlayerIconEntity::GetFloatPosition() const

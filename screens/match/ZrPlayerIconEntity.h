@@ -8,6 +8,7 @@
 #include "core/ZrVec3.h"
 #include "scene/ZrBaseInterfaceEntity.h"
 
+class EnCamera;
 class ZrPlayerIconEntity;
 
 // What the icon tells its owner; the player-icons interface fills it.
@@ -61,13 +62,20 @@ public:
     void SetScale(f32 scale) override { m_fScale = scale; }
     void SetActive(bool active) { m_bActive = active; }
     void SetState(u32 state) { m_eState = state; }
-    // Sets the alpha and tells the owner when it changed.
+    // Sets the alpha and tells the owner when it changed; an alpha of 0 hides a shown icon and one above 0 shows a
+    // hidden icon that may show.
     void SetAlpha(f32 alpha);
     void SetOutOfScreenHandler(void* owner, OutOfScreenHandler handler)
     {
         m_pHandlerOwner = owner;
         m_pOutOfScreen = handler;
     }
+
+    // Takes the icon model and measures its height: twice the vertical half-extent of its collision's first volume
+    // when that is a box, else 0.
+    bool SetSceneObject(ZrSceneObject* object) override;
+    // The model's height, the reference of the distance size.
+    f32 GetIconHeight() const { return m_fModelHeight; }
 
     // Updated even while not shown: its clocks and place keep running for a person out of sight.
     void SetAlwaysUpdate(bool always) { m_bAlwaysUpdate = always; }
@@ -83,8 +91,8 @@ public:
     f32 GetMaxSize() const;
 
     //--- each step
-    // Whether the icon is to show: not hidden, and its person neither in the place "OutOfPlayground" nor in a
-    // vehicle.
+    // Whether the icon is to show: not hidden, its person's scene node drawn under the camera's visibility mask,
+    // and he neither in the place "OutOfPlayground" nor in a vehicle.
     bool ShouldShow() const;
     // The entity shown or hidden to match ShouldShow, written only when that changed; answers it.
     bool RefreshShown();
@@ -95,6 +103,10 @@ public:
     // The person's projection: calls the border handler, when there is one, with the out-of-screen test (outside
     // -0.5..0.5 on either axis).
     void ReportProjection(f32 x, f32 y);
+    // The point's projection centred on the screen (window coordinates less 0.5): a point behind the camera's near
+    // plane is first moved onto it along the view, so that it still projects. False, with the outputs at the largest
+    // float less 0.5, when the projection fails.
+    static bool ProjectToScreen(const EnCamera& camera, const ZrVec3& at, f32& x, f32& y);
     // Where the icon floats: the person's position, raised by the height offset and the rise.
     ZrVec3 GetFloatPosition() const;
     // Puts the icon at its float position with the rotation and its scale; writes the transform only when one of
@@ -142,6 +154,7 @@ private:
     // The entity starts shown; the first refresh of a hidden icon hides it.
     bool m_bShownSwitch = true;
     f32 m_fSizeFactor = 1.0f;
+    f32 m_fModelHeight = 0.0f;
     ZrVec3 m_vPlaced{0.0f, 0.0f, 0.0f};
     ZrMat3 m_mPlaced = ZrMat3::IDENTITY;
     f32 m_fPlacedScale = 0.0f;
