@@ -262,9 +262,8 @@ EnPointer<EnPixelData> ZrSceneBakerDefaultSceneTest::BakeQuad()
 }
 
 // On Direct3D 10 the quad scene bakes as on Direct3D 9: before, its click answered false there and was skipped, so
-// nothing was cleared nor drawn. Direct3D 10's pixel centres lie between the quad's edges (16 and 48), so it covers
-// exactly 16 .. 47 both ways; Direct3D 9's centres lie on the edges, and its rows 16 and 48 are the rasteriser's tie
-// (a row lower on the OpenGL device): every other pixel is the same within 1/255.
+// nothing was cleared nor drawn. Direct3D 10 puts a 3D scene's pixel centres where Direct3D 9 puts them, on the
+// quad's edges (16 and 48), so both renderers break the edges' ties alike.
 TEST_F(ZrSceneBakerDefaultSceneTest, AQuadBakeOnDirect3D10ReadsBackAsTheDirect3D9Bake)
 {
     if (!StartScene(true))
@@ -290,14 +289,16 @@ TEST_F(ZrSceneBakerDefaultSceneTest, AQuadBakeOnDirect3D10ReadsBackAsTheDirect3D
             }
         ZrTestPng::Write(std::string(dir) + "/bake_quad_dx10.png", 64, 64, rgba);
     }
+    // The quad's inside (its edges' neighbours left out) and the background are the bake's exactly; every pixel,
+    // the edges' too, is Direct3D 9's within 1/255.
     u32 wrong = 0, worst = 0;
     for (u32 y = 0; y < 64; ++y)
         for (u32 x = 0; x < 64; ++x)
             for (u32 c = 0; c < 4; ++c) {
-                const bool inside = x >= 16 && x < 48 && y >= 16 && y < 48;
-                wrong += Rgba(dx10, x, y, c) != (inside ? 255 : 0);
-                if (y == 16 || y == 48)
-                    continue;
+                const bool inside = x >= 17 && x < 47 && y >= 17 && y < 47;
+                const bool outside = x < 15 || x >= 49 || y < 15 || y >= 49;
+                if (inside || outside)
+                    wrong += Rgba(dx10, x, y, c) != (inside ? 255 : 0);
                 const i32 d = i32(Rgba(dx9, x, y, c)) - i32(Rgba(dx10, x, y, c));
                 worst = std::max(worst, u32(d < 0 ? -d : d));
             }
