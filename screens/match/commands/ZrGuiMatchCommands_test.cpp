@@ -4,7 +4,8 @@
 // command shown as none with the arrow red, a bound player clicked again refunded, a second bind refused, two
 // exclusive commands without target players replacing each other, an executing command without an arrow, the
 // circle states, an opponent offering the tackle only with the ball at his feet and the mark bound to him, team
-// commands in slots 0 and 7 only outside command mode, and hiding leaving command mode.
+// commands in slots 0 and 7 only outside command mode, hiding leaving command mode, the pad's road by its triggers,
+// the goal test of the ray through the cursor with the cursor's context events, and the goal kick's own box.
 #include "screens/match/commands/ZrGuiMatchCommands.h"
 
 #include "app/ZrCamera.h"
@@ -337,6 +338,64 @@ TEST_F(MatchCommandsInterfaceTest, AnOpponentUnderTheCursorOffersTheTackleOnlyWi
     m_kGui->LeaveCommandMode();
     EXPECT_EQ(Last(User(6)), ZrPlayerTasksComponent::ORDER_MARK);
     EXPECT_EQ(Tasks(User(6)).GetLastOrder().m_pTarget, opponent);
+    m_kBall->SetOwnerPlayer(nullptr);
+}
+
+// The pad alone, as its buttons fire the bundled triggers: Back opens command mode; the console cursor hovers a
+// player and A (pressed: the press, released: the primary action) selects him; over a team-mate A binds the left
+// command, the pass to him, with its pass arrow; the cursor's click on a player records him as the last clicked;
+// B leaves command mode and the pass is ordered to the team-mate, the charge falling by its cost.
+TEST_F(MatchCommandsInterfaceTest, ThePadAloneSelectsAPlayerAndBindsAPassToATeamMate)
+{
+    G::Triggers back, aDown, aUp, b;
+    back.m_bEnter = true;
+    aDown.m_bPreselect = true;
+    aUp.m_bPrimary = true;
+    b.m_bLeave = true;
+    ZrPlayerEntity* passer = User(6);
+    ZrPlayerEntity* receiver = User(9);
+    ASSERT_TRUE(m_kBall->SetOwnerPlayer(passer));
+    m_kGui->HandleTriggers(back);
+    ASSERT_TRUE(m_kGui->IsCommandModeOpen());
+    EXPECT_TRUE(m_kSlowMotion->IsActive());
+
+    m_kGui->OnEntityHovered(passer);
+    m_kGui->OnEntityClicked(passer);
+    EXPECT_EQ(m_kGui->GetLastClicked(), passer);
+    m_kGui->HandleTriggers(aDown);
+    EXPECT_EQ(m_kGui->GetMode(), G::MODE_PRESSED);
+    m_kGui->HandleTriggers(aUp);
+    EXPECT_EQ(m_kGui->GetSelectedPlayer(), passer);
+    EXPECT_EQ(m_kGui->GetMode(), G::MODE_TARGETING);
+    m_kGui->OnEntityLeft(passer);
+
+    // The stick brings the console cursor onto the team-mate.
+    m_kGui->OnEntityHovered(receiver);
+    m_kGui->OnCursorMoved(receiver->GetTranslation());
+    EXPECT_TRUE(m_kGui->IsTargetValid());
+    EXPECT_EQ(m_kGui->GetContextCommand(0), ZrString8("Pass"));
+    m_kGui->HandleTriggers(aDown);
+    EXPECT_EQ(m_kGui->GetMode(), G::MODE_TARGETING);
+    m_kGui->HandleTriggers(aUp);
+    const G::Spot& spot = m_kGui->GetSpot(u32(m_kGui->FindSpot(passer)));
+    ASSERT_TRUE(spot.m_bBound);
+    EXPECT_EQ(spot.m_kBound.m_strId, ZrString8("Pass"));
+    EXPECT_EQ(spot.m_kBound.m_kTarget.m_pPlayer, receiver);
+    ASSERT_NE(spot.m_kArrow, nullptr);
+    EXPECT_EQ(spot.m_kArrow->GetArrowType(), ZrArrowEntity::TYPE_PASS);
+    EXPECT_EQ(m_kGui->GetMode(), G::MODE_OPEN);
+    m_kGui->OnEntityLeft(receiver);
+
+    const f32 cost = m_kManager->GetCommandCost(ZrString8("Pass"));
+    const u32 before = Count(passer);
+    m_kGui->HandleTriggers(b);
+    EXPECT_FALSE(m_kGui->IsCommandModeOpen());
+    EXPECT_FALSE(m_kSlowMotion->IsActive());
+    EXPECT_EQ(Count(passer), before + 1);
+    EXPECT_EQ(Last(passer), ZrPlayerTasksComponent::ORDER_PASS);
+    EXPECT_EQ(Tasks(passer).GetLastOrder().m_pTarget, receiver);
+    EXPECT_FLOAT_EQ(m_kSlowMotion->GetBar(), (1.0f - cost) * 100.0f);
+    EXPECT_TRUE(m_kManager->WereCommandsGiven());
     m_kBall->SetOwnerPlayer(nullptr);
 }
 
