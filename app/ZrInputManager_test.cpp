@@ -534,3 +534,47 @@ TEST_F(ZrInputManagerTest, AScreensStepSeesTheMenuKeysOfTheBundledTriggers)
     EndStep();
     ZrPlatformDetachVirtualPad(pad);
 }
+
+// The pad alone gives the match commands through the bundled triggers: Back opens command mode and B leaves it; A
+// pressed presses a player and A released selects him or binds the left command; X released binds the right one;
+// L1 and R1 give the first and last slots' team commands.
+TEST_F(ZrInputManagerTest, ThePadsButtonsGiveTheMatchCommandTriggersOfTheBundledFile)
+{
+    ZrMemoryXmlFiles files;
+    std::ifstream in(BTV_GAMEDATA_SOURCE_DIR "/Settings/InputTriggers/ZrInputTriggers.xml", std::ios::binary);
+    files.Set(u"ZrInputTriggers.xml", std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+    ASSERT_TRUE(m_pInput->LoadConfig(ZrString16(u"Settings\\InputTriggers\\ZrInputTriggers.xml"), 0xFFFF, false, true));
+    const ZrInputTriggerName* const triggers[] = {&s_kEnterCommandMode, &s_kLeaveCommandMode, &s_kCommandPreselect,
+                                                  &s_kCommandPrimary,   &s_kCommandSecondary, &s_kTeamCommandPrimary,
+                                                  &s_kTeamCommandSecondary};
+    // SDL's controller buttons; the triggers (bits in the order above) that fire when it goes down, then up.
+    const struct
+    {
+        u32 m_uButton;
+        const char* m_pName;
+        u32 m_uDown;
+        u32 m_uUp;
+    } rows[] = {
+        {4, "Back", 1u << 0, 0}, {1, "B", 1u << 1, 0}, {0, "A", 1u << 2, 1u << 3},
+        {2, "X", 0, 1u << 4},    {9, "L1", 1u << 5, 0}, {10, "R1", 1u << 6, 0},
+    };
+    const i32 pad = ZrPlatformAttachVirtualPad();
+    ASSERT_GE(pad, 0);
+    const auto fired = [&] {
+        u32 bits = 0;
+        for (u32 i = 0; i < 7; ++i)
+            bits |= triggers[i]->GetBoolValue() ? 1u << i : 0u;
+        return bits;
+    };
+    for (const auto& row : rows) {
+        ASSERT_TRUE(ZrPlatformSetVirtualPadButton(pad, row.m_uButton, true));
+        Frame();
+        EXPECT_EQ(fired(), row.m_uDown) << row.m_pName << " down";
+        EndStep();
+        ASSERT_TRUE(ZrPlatformSetVirtualPadButton(pad, row.m_uButton, false));
+        Frame();
+        EXPECT_EQ(fired(), row.m_uUp) << row.m_pName << " up";
+        EndStep();
+    }
+    ZrPlatformDetachVirtualPad(pad);
+}

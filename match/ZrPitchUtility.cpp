@@ -768,6 +768,12 @@ u32 ZrPitchUtility::IntersectGoalMouth(ZrLabel8 id, const ZrVec3& start, const Z
     return Minus(out, right).Dot(u) < 0.0f ? 1 : 2;
 }
 
+ZrVec3 ZrPitchUtility::GetGoalVector(ZrLabel8 id, bool f) const
+{
+    const ZrVec3& d = Pitch(id).GetSidePoint(SideOf(f), ZrPitchInfo::SIDE_DIRECTION);
+    return ZrVec3(-d.m_fX, -d.m_fY, -d.m_fZ);
+}
+
 bool ZrPitchUtility::IsRestartOnTouchLineB(ZrLabel8 id) const
 {
     const ZrPitchInfo& pitch = Pitch(id);

@@ -195,6 +195,8 @@ public:
     bool HasBallCrossedGoalLine(ZrLabel8 id, bool f, const ZrVec3& current, const ZrVec3& previous, f32 r) const;
     // 0 not heading out through side f's line; else out is the crossing, 1 inside the goal frame, 2 outside.
     u32 IntersectGoalMouth(ZrLabel8 id, const ZrVec3& start, const ZrVec3& direction, bool f, ZrVec3& out) const;
+    // The unit direction from the pitch into side f's goal (against that side's direction into the pitch).
+    ZrVec3 GetGoalVector(ZrLabel8 id, bool f) const;
     // Restart positions at the ball's radius in height, from the pitch's restart point.
     void GetKickOffPosition(ZrLabel8 id, ZrVec3& out) const;
     void GetPenaltyKickPosition(ZrLabel8 id, bool f, ZrVec3& out) const;

@@ -1,9 +1,15 @@
-// ZrGuiInterfaceMultiSelection: the rectangle's recorded corners and mode.
+// ZrGuiInterfaceMultiSelection: the rectangle's recorded corners and mode, and its movie stretched over it.
 #include "screens/club/ZrGuiInterfaceMultiSelection.h"
 
 #include "app/ZrCamera.h"
 #include "app/ZrGameClassIndex.h"
+#include "core/ZrLogger.h"
+#include "core/ZrPath.h"
 #include "core/ZrSettings.h"
+#include "gui/ZrFlashMovie.h"
+#include "gui/ZrGuiMovie.h"
+#include "gui/ZrGuiMultiIcon.h"
+#include "platform/flash/ZrFxMovieView.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiManager.h"
 
@@ -14,11 +20,58 @@
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrGuiInterfaceMultiSelection, "ZrGuiInterfaceMultiSelection", ZrGui2dInterface,
                              RTTI_MODULE_GAME, CLASS_INDEX_ZrGuiInterfaceMultiSelection, 6, nullptr)
 
+const char16_t* const ZrGuiInterfaceMultiSelection::LAYOUT_FILE = u"Flash\\HUD\\ZrGuiSelectionArea.xml";
+
+ZrGuiInterfaceMultiSelection::ZrGuiInterfaceMultiSelection() = default;
+ZrGuiInterfaceMultiSelection::~ZrGuiInterfaceMultiSelection() = default;
+
+bool ZrGuiInterfaceMultiSelection::Initialise()
+{
+    m_kRoot = LoadGuiFile(ZrPath(LAYOUT_FILE));
+    m_pArea = nullptr;
+    m_bShown = false;
+    if (!m_kRoot)
+        return false;
+    ShowMovie(false);
+    // The rectangle takes any shape: the movie is stretched over it.
+    if (ZrFlashMovie* movie = m_kRoot->GetFlashMovie())
+        movie->SetScaleMode(ZrFxMovieView::SCALE_EXACT_FIT);
+    m_pArea = ZrRttiKindCast<ZrGuiMultiIcon>(m_kRoot->FindChildByName(ZrConstString8("area"), true));
+    if (!m_pArea)
+        ZR_LOG_WARNING("%s", "ZrGuiInterfaceMultiSelection::Initialize(): Gui object not found: 'area'\n");
+    return true;
+}
+
+void ZrGuiInterfaceMultiSelection::ResetScale()
+{
+    ZrGui2dInterface::ResetScale();
+    // Top left (anchor code 18), scale 1.
+    if (m_kRoot)
+        m_kRoot->SetViewportAligned(this, 18, 1.0f, 0.0f, 0.0f);
+}
+
+void ZrGuiInterfaceMultiSelection::SetPaused(bool paused)
+{
+    if (paused == IsPaused())
+        return;
+    ZrGui2dInterface::SetPaused(paused);
+    ShowMovie(!paused && m_bShown);
+}
+
+void ZrGuiInterfaceMultiSelection::ShowMovie(bool shown)
+{
+    if (ZrFlashMovie* movie = m_kRoot ? m_kRoot->GetFlashMovie() : nullptr)
+        movie->SetVisible(shown);
+}
+
 void ZrGuiInterfaceMultiSelection::StartRectangle(const ZrVec3& groundPoint)
 {
     m_vStart = groundPoint;
     m_fCornerX = m_fCornerY = 0.0f;
     SetVisible(true);
+    // A new selection: nothing is drawn before its first area (not the last selection's rectangle).
+    m_bShown = false;
+    ShowMovie(false);
 }
 
 void ZrGuiInterfaceMultiSelection::MoveCorner(f32 x, f32 y, i32 mode)
@@ -79,4 +132,15 @@ void ZrGuiInterfaceMultiSelection::UpdateArea(i32 anchorX, i32 anchorY, i32 curs
                            ZrSettings::RIGHTS_CONFIG, &icon);
     m_uAreaIcon = icon;
     m_bShown = true;
+    if (m_pArea)
+        m_pArea->SetIcon(i32(icon));
+    ZrFlashMovie* movie = m_kRoot ? m_kRoot->GetFlashMovie() : nullptr;
+    if (!movie)
+        return;
+    movie->Lock();
+    movie->SetViewport(m_kViewport.m_iLeft, m_kViewport.m_iTop, m_kViewport.m_iWidth, m_kViewport.m_iHeight, 0.0f, 0,
+                       0, 0, 0.0f);
+    movie->SetScaleMode(ZrFxMovieView::SCALE_EXACT_FIT);
+    movie->Unlock();
+    ShowMovie(!IsPaused());
 }

@@ -1,14 +1,19 @@
 // ZrGuiInterfaceMultiSelection: the rubber-band rectangle drawn while the user drags a selection over the 3D view.
 // It keeps the rectangle it was asked to draw (a start on the ground, a corner in pixels and a display mode) and the
 // movie viewport the rectangle becomes: one pixel inside the dragged box, clipped at the screen's top and left edges,
-// never smaller than 1 x 1. The layout and its movie are not loaded yet (least form).
+// never smaller than 1 x 1. The layout "ZrGuiSelectionArea.xml" loads when the GUI manager opens the interface: its
+// movie stays hidden until the first area update, is stretched over the rectangle and hides while paused; its
+// multi icon "area" shows the normal or the error look. Headless (no layout) the rectangle is only recorded.
 #pragma once
 
+#include "core/ZrRefPtr.h"
 #include "core/ZrVec3.h"
 #include "gui/ZrGui2dInterface.h"
 #include "platform/ZrTypes.h"
 
 class ZrCamera;
+class ZrGuiMovie;
+class ZrGuiMultiIcon;
 
 class ZrGuiInterfaceMultiSelection : public ZrGui2dInterface
 {
@@ -23,6 +28,21 @@ public:
         i32 m_iWidth = 0;
         i32 m_iHeight = 0;
     };
+    // The layout's path, as the game names it.
+    static const char16_t* const LAYOUT_FILE;
+
+    ZrGuiInterfaceMultiSelection();
+    ~ZrGuiInterfaceMultiSelection() override;
+
+    // Loads the layout and keeps its root, hides its movie and finds the "area" icon; false without the layout.
+    bool Initialise() override;
+    // The movie at the top left at scale 1 until an area places it.
+    void ResetScale() override;
+    // Pausing hides the movie; resuming shows it again when an area was shown.
+    void SetPaused(bool paused) override;
+    ZrGuiMovie* GetLayout() const { return m_kRoot.Get(); }
+    ZrGuiMultiIcon* GetAreaWidget() const { return m_pArea; }
+
     // The box from the anchor's pixel to the cursor's, whichever way it was dragged, clipped at x = 0 and y = 0,
     // then one pixel inside it.
     static Viewport ComputeViewport(i32 anchorX, i32 anchorY, i32 cursorX, i32 cursorY);
@@ -53,6 +73,11 @@ public:
     u32 GetCornerMoves() const { return m_uCornerMoves; }
 
 private:
+    // The root movie shown or hidden (nothing headless).
+    void ShowMovie(bool shown);
+
+    ZrRefPtr<ZrGuiMovie> m_kRoot;
+    ZrGuiMultiIcon* m_pArea = nullptr;
     ZrVec3 m_vStart{0.0f, 0.0f, 0.0f};
     f32 m_fCornerX = 0.0f;
     f32 m_fCornerY = 0.0f;

@@ -24,6 +24,8 @@ constexpr u8 GROUP_VISIBILITY = 0x80;
 const char* const PASS_BANDS[6] = {"Arrow_Start_R", "Arrow_Middle_R", "Arrow_End_R",
                                    "Arrow_Start_L", "Arrow_Middle_L", "Arrow_End_L"};
 const char* const GO_TO_BANDS[4] = {"GoTo_Start_R", "GoTo_End_R", "GoTo_Start_L", "GoTo_End_L"};
+const char* const PASS_HEAD[3] = {"Arrow_Head_Tip", "Arrow_Head_R", "Arrow_Head_L"};
+const char* const GO_TO_HEAD[3] = {"GoTo_Head_Tip", "GoTo_Head_R", "GoTo_Head_L"};
 const char* const MARKING_BANDS[4] = {"Marking_Start_R", "Marking_End_R", "Marking_Start_L", "Marking_End_L"};
 // Columns d, side and up of a row-major matrix.
 ZrMat3 FromColumns(const ZrVec3& a, const ZrVec3& b, const ZrVec3& c)
@@ -100,6 +102,16 @@ ZrArrowEntity::Shape ZrArrowEntity::ComputeShape(i32 type, const ZrVec3& source,
     shape.m_kBandRotation = FromColumns(d, side, ZrVec3(0.0f, 0.0f, 1.0f));
     const ZrVec3 start = Add(source, lift, 1.0f);
     const ZrVec3 end = Add(target, lift, 1.0f);
+    if (type != TYPE_MARKING) {
+        // The head's base across the band's end, raised a little over it, its tip a band width beyond.
+        const ZrVec3 base = Add(end, ZrVec3(0.0f, 0.0f, 0.01f), 1.0f);
+        const ZrVec3 tip = Add(base, d, 2.0f * w);
+        const ZrVec3 corners[3] = {tip, Add(base, side, -2.0f * w), Add(base, side, 2.0f * w)};
+        for (u32 i = 0; i < 3; ++i) {
+            shape.m_apHeadNames[i] = (type == TYPE_PASS ? PASS_HEAD : GO_TO_HEAD)[i];
+            shape.m_avHeadPositions[i] = corners[i];
+        }
+    }
     if (type == TYPE_PASS) {
         shape.m_fMiddleHeight = std::min(g_fArrowMiddlePointHeightMaximum, l2 * g_fArrowMiddlePointHeightMultiplier);
         shape.m_fMiddleFraction = std::min(g_fArrowMiddlePointMaxDivider, l2 / g_fArrowMiddlePointDistanceDivider + 0.5f);
@@ -200,6 +212,12 @@ void ZrArrowEntity::UpdateShape()
             if (ZrSceneGraphNode* node = GetSceneGraphNode(ZrString8(shape.m_apBandNames[i]))) {
                 node->SetLocalRotation(shape.m_kBandRotation);
                 node->SetLocalTranslation(shape.m_avBandPositions[i]);
+            }
+        }
+        for (u32 i = 0; i < 3 && shape.m_apHeadNames[i]; ++i) {
+            if (ZrSceneGraphNode* node = GetSceneGraphNode(ZrString8(shape.m_apHeadNames[i]))) {
+                node->SetLocalRotation(shape.m_kBandRotation);
+                node->SetLocalTranslation(shape.m_avHeadPositions[i]);
             }
         }
         // The node positions are world positions.

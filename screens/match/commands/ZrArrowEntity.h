@@ -43,6 +43,10 @@ public:
         f32 m_fMiddleFraction = 0.0f;
         // A zero-length band (target at the source): the bands are hidden instead of pointing anywhere.
         bool m_bDegenerate = false;
+        // The arrowhead of a pass or a run: its base across the band's end, two band widths wide, its tip a band
+        // width beyond (tip, right, left); none for the other types.
+        const char* m_apHeadNames[3] = {};
+        ZrVec3 m_avHeadPositions[3];
     };
 
     ZrArrowEntity();

@@ -1,5 +1,5 @@
 // ZrArrowEntity drawn on the OpenGL device (offscreen): the game's arrow file, a run from a player at A to a point B,
-// shows its colour on the ground between them and nothing beyond either end; a pass runs to the receiver's feet over
+// shows its colour on the ground between them, its head at B pointing on, and nothing beyond either end; a pass runs to the receiver's feet over
 // its raised middle; the selection circle file rings a player's feet in its colour, the feet themselves left clear,
 // and follows him; a zero-length run hides its band; two arrows of one file keep their own colours.
 #include "screens/match/commands/ZrArrowEntity.h"
@@ -197,6 +197,11 @@ TEST_F(ArrowDrawnTest, ARunShowsItsColourFromThePlayerToThePointAndTheCircleRing
     for (f32 x : {1.0f, 3.0f, 5.0f, 7.0f, 9.0f})
         ExpectColour(shot, ZrVec3(x, 0.0f, 0.1f), 0, 255, 0, "the run's band");
     ExpectColour(shot, ZrVec3(5.0f, 0.35f, 0.1f), 0, 255, 0, "the band's side");
+    // The head: its base across B, a metre to either side, its tip a metre beyond.
+    for (const ZrVec3& p : {ZrVec3(10.2f, 0.7f, 0.1f), ZrVec3(10.2f, -0.7f, 0.1f), ZrVec3(10.8f, 0.0f, 0.1f)})
+        ExpectColour(shot, p, 0, 255, 0, "the run's head");
+    for (const ZrVec3& p : {ZrVec3(10.2f, 0.95f, 0.0f), ZrVec3(9.5f, 0.8f, 0.0f), ZrVec3(11.3f, 0.0f, 0.0f)})
+        ExpectColour(shot, p, 0, 0, 0, "beside the head");
     // Beyond either end and beside the band: the cleared ground.
     for (const ZrVec3& p : {ZrVec3(-1.5f, 0.0f, 0.0f), ZrVec3(11.5f, 0.0f, 0.0f), ZrVec3(5.0f, 1.5f, 0.0f),
                             ZrVec3(5.0f, -1.5f, 0.0f)})

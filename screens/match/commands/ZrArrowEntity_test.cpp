@@ -83,6 +83,38 @@ TEST(ArrowShapeTest, StraightBandsTheTargetMarkerAndAZeroLengthArrow)
     }
 }
 
+// The heads of a pass and a run: the base across the band's end at the target (over the band), two band widths
+// wide, the tip a band width beyond; the marking line and the target marker have none.
+TEST(ArrowShapeTest, APassAndARunEndInAHeadAtTheirTarget)
+{
+    const ZrVec3 s(0.0f, 0.0f, 0.0f);
+    struct Case
+    {
+        i32 m_iType;
+        f32 m_fLength;
+        const char* m_pTip;
+    };
+    const Case cases[] = {
+        {ZrArrowEntity::TYPE_GO_TO, 10.0f, "GoTo_Head_Tip"},
+        {ZrArrowEntity::TYPE_PASS, 10.0f, "Arrow_Head_Tip"},
+        {ZrArrowEntity::TYPE_GO_TO, 0.5f, "GoTo_Head_Tip"}, // shorter than the head
+    };
+    for (const Case& c : cases) {
+        const ZrArrowEntity::Shape shape = ZrArrowEntity::ComputeShape(c.m_iType, s, ZrVec3(0.0f, c.m_fLength, 0.0f));
+        ASSERT_STREQ(shape.m_apHeadNames[0], c.m_pTip) << c.m_iType;
+        const f32 y = c.m_fLength;
+        // Along +y the side is +x; the band's half width 0.5.
+        const ZrVec3 expected[3] = {{0.0f, y + 1.0f, 0.11f}, {-1.0f, y, 0.11f}, {1.0f, y, 0.11f}};
+        for (u32 i = 0; i < 3; ++i) {
+            EXPECT_NEAR(shape.m_avHeadPositions[i].m_fX, expected[i].m_fX, 1e-5f) << c.m_iType << " " << i;
+            EXPECT_NEAR(shape.m_avHeadPositions[i].m_fY, expected[i].m_fY, 1e-5f) << c.m_iType << " " << i;
+            EXPECT_NEAR(shape.m_avHeadPositions[i].m_fZ, expected[i].m_fZ, 1e-5f) << c.m_iType << " " << i;
+        }
+    }
+    for (i32 type : {i32(ZrArrowEntity::TYPE_MARKING), i32(ZrArrowEntity::TYPE_TARGET)})
+        EXPECT_EQ(ZrArrowEntity::ComputeShape(type, s, ZrVec3(0.0f, 10.0f, 0.0f)).m_apHeadNames[0], nullptr) << type;
+}
+
 TEST(ArrowShapeTest, TheArrowKindsAndTheEndRotation)
 {
     EXPECT_EQ(ZrMatchCommandTypes::FromText(ZrString8("RUN")), 1u);

@@ -28,6 +28,7 @@
 #include "rtti/ZrEventsManager.h"
 #include "rtti/ZrRttiClass.h"
 #include "scene/ZrActivity.h"
+#include "app/ZrCamera.h"
 #include "app/ZrLevel.h"
 #include "screens/match/commands/ZrArrowEntity.h"
 #include "screens/match/declarations/ZrMatchPresentationSettings.h"
@@ -82,6 +83,33 @@ const ZrMatchCommandDefinition* Definition(const ZrString8& id)
 
 // Bottom centre.
 constexpr u8 LAYOUT_ALIGN = 34;
+
+bool CursorContextIcons()
+{
+    return ZrSettings::Find("ZR_GAME_CURSOR_CTX_ICONS") && ZrSettings::GetBoolUnsafe("ZR_GAME_CURSOR_CTX_ICONS");
+}
+
+// The pitch utility's side flag names the goal line a side defends; a team's flag, the one it attacks.
+bool AttackedGoalFlag(const ZrTeamComponent& team)
+{
+    return !team.GetSideFlag();
+}
+
+u32 EmptyCommandIcon()
+{
+    u32 index = 0;
+    return ZrSettings::GetValue32("ZR_GUI_MI_COMMAND_EMPTY", 0, &index) ? index : 0;
+}
+
+// The cursor shows the context commands' icons; a queue that refuses is shutting down.
+void PostCursorEvent(ZrEventId* id, u32 parameter)
+{
+    ZrEventsManager* events = ZrEventsManager::Instance();
+    ZrEventMessage message(id, nullptr);
+    message.SetParameter(parameter);
+    if (!events || !events->PostMessage(message))
+        ZR_LOG_WARNING("%s", "Cannot queue a new message while shutting down.\n");
+}
 } // namespace
 
 // The command icons the definitions name that no other interface declares (the bar's strip has 32 frames).
@@ -628,8 +656,31 @@ bool ZrGuiMatchCommands::IsGoalKickPointRefused(const ZrVec3& point) const
     const ZrTeamComponent* team = GetUserTeam();
     if ((state != 11 && state != 27) || !pitches || !team)
         return false;
-    // The own box or behind the own goal line: the own side is the one the team does not attack.
-    return pitches->IsInsideBox(m_kMatch->GetPitchId(), !team->GetSideFlag(), point, 0.0f, true);
+    // The own box or behind the own goal line.
+    const bool own = !AttackedGoalFlag(*team);
+    return pitches->IsInsideBox(m_kMatch->GetPitchId(), own, point, 0.0f, true) ||
+           pitches->IsBeyondGoalLine(m_kMatch->GetPitchId(), own, point, 0.0f);
+}
+
+u32 ZrGuiMatchCommands::HitAttackedGoal(const ZrVec3& eye, const ZrVec3& point, ZrVec3& hit) const
+{
+    const ZrPitchUtility* pitches = ZrPitchUtility::Instance();
+    const ZrTeamComponent* team = GetUserTeam();
+    if (!m_kMatch || !pitches || !pitches->FindPitch(m_kMatch->GetPitchId()) || !team)
+        return 0;
+    // The ray through the cursor's pixel passes the cursor's pitch point: the goal counts only in front of it.
+    const ZrVec3 direction(point.m_fX - eye.m_fX, point.m_fY - eye.m_fY, point.m_fZ - eye.m_fZ);
+    const u32 answer =
+        pitches->IntersectGoalMouth(m_kMatch->GetPitchId(), eye, direction, AttackedGoalFlag(*team), hit);
+    if (answer == 0)
+        return 0;
+    const ZrVec3 toHit(hit.m_fX - eye.m_fX, hit.m_fY - eye.m_fY, hit.m_fZ - eye.m_fZ);
+    return toHit.Dot(toHit) <= direction.Dot(direction) ? answer : 0;
+}
+
+u32 ZrGuiMatchCommands::GetCursorIconIndex(const ZrString8& command) const
+{
+    return m_pSelected && command.Length() ? GetCommandIconIndex(command) : EmptyCommandIcon();
 }
 
 void ZrGuiMatchCommands::OnCursorMoved(const ZrVec3& point)
@@ -638,17 +689,26 @@ void ZrGuiMatchCommands::OnCursorMoved(const ZrVec3& point)
         return;
     ZrVec3 target = point;
     bool valid = true;
+    bool goal = false;
     ZrPlayerEntity* hovered = m_pHovered;
     const bool mate = hovered && hovered->GetTeam() == m_pSelected->GetTeam();
+    if (!hovered) {
+        ZrVec3 hit;
+        const ZrLevel* level = m_kMatch ? m_kMatch->GetLevel() : nullptr;
+        const ZrCamera* camera = level ? level->GetActiveCamera() : nullptr;
+        const u32 answer = camera ? HitAttackedGoal(camera->GetTranslation(), point, hit) : 0;
+        goal = answer == 1;
+        valid = answer != 2;
+    }
     if (hovered && m_kArrow)
         target = hovered->GetTranslation();
-    if (hovered == m_pSelected ||
+    if (!valid || hovered == m_pSelected ||
         !ZrMatchCommandUtilities::IsPitchPositionValidForUse(GetUserTeam(), target.m_fX, target.m_fY, target.m_fZ) ||
         IsGoalKickPointRefused(target))
         valid = false;
     // Opponents: the left command only when he has the ball at his feet; else the space's pair.
-    ZrString8 left = m_astrContextCommands[2];
-    ZrString8 right = m_astrContextCommands[3];
+    ZrString8 left = m_astrContextCommands[goal ? 0 : 2];
+    ZrString8 right = m_astrContextCommands[goal ? 1 : 3];
     if (hovered && !mate) {
         static const ZrLabel8 s_kAtFeet("ball");
         const ZrPlayerAnimationComponent* animation = ZrPlayerEntity::GetPlayerAnimationComponent(hovered);
@@ -664,7 +724,12 @@ void ZrGuiMatchCommands::OnCursorMoved(const ZrVec3& point)
     }
     if (m_kArrow) {
         m_kArrow->SetTargetPosition(target);
-        m_kArrow->ResetEndRotation();
+        const ZrPitchUtility* pitches = ZrPitchUtility::Instance();
+        const ZrTeamComponent* team = GetUserTeam();
+        if (goal && pitches && team)
+            m_kArrow->SetEndRotation(pitches->GetGoalVector(m_kMatch->GetPitchId(), AttackedGoalFlag(*team)));
+        else
+            m_kArrow->ResetEndRotation();
         const bool invalid = (left.Length() == 0 && right.Length() == 0) || !valid;
         if (invalid) {
             m_kArrow->SetColour(ZrColor(1.0f, 0.0f, 0.0f));
@@ -704,6 +769,9 @@ void ZrGuiMatchCommands::SetContextCommand(u32 side, const ZrString8& command)
         else
             label->SetText(ZrString16());
     }
+    if (m_eMode == MODE_TARGETING && CursorContextIcons())
+        PostCursorEvent(side & 1 ? &g_kEventGameCursorRightContextSet : &g_kEventGameCursorLeftContextSet,
+                        GetCursorIconIndex(command));
 }
 
 void ZrGuiMatchCommands::SelectPlayer(ZrPlayerEntity* player)
@@ -732,6 +800,10 @@ void ZrGuiMatchCommands::SelectPlayer(ZrPlayerEntity* player)
     m_kArrow->SetTargetPosition(player->GetTranslation());
     m_kArrow->SetArrowType(ZrArrowEntity::TYPE_TARGET);
     m_eMode = MODE_TARGETING;
+    if (CursorContextIcons()) {
+        PostCursorEvent(&g_kEventGameCursorLeftContextSet, EmptyCommandIcon());
+        PostCursorEvent(&g_kEventGameCursorRightContextSet, EmptyCommandIcon());
+    }
     UpdateSpotState(spot);
 }
 
@@ -752,6 +824,8 @@ bool ZrGuiMatchCommands::AssignWithTarget(const ZrVec3& point, const ZrString8& 
     m_bTargetValid = false;
     m_pSelected = nullptr;
     if (bound) {
+        if (CursorContextIcons())
+            PostCursorEvent(&g_kEventGameCursorContextRemoval, 0);
         m_eMode = MODE_OPEN;
         m_astrContext[0] = ZrString8();
         m_astrContext[1] = ZrString8();

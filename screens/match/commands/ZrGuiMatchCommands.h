@@ -9,8 +9,9 @@
 // The layout "ZrGui2DMatchUserInterface.xml" (the commands bar at the bottom centre) loads when the GUI manager
 // opens the interface: its eight buttons show their commands' icons and are disabled while their slot is not
 // enabled, the two context texts show the commands under the cursor, the two bars the charge and the projected
-// charge; without the layout (headless) the interface works the same without drawing. The cursor's goal test is
-// not built.
+// charge; without the layout (headless) the interface works the same without drawing. Pointing through the goal
+// mouth the team attacks offers the goal's pair of commands, beside it nothing; with ZR_GAME_CURSOR_CTX_ICONS the
+// cursor is told the context commands' icons.
 #pragma once
 
 #include "core/ZrColor.h"
@@ -163,6 +164,12 @@ public:
     // Pad input: the last clicked player, none for another entity.
     void OnEntityClicked(ZrEntity* entity);
     ZrPlayerEntity* GetLastClicked() const { return m_pLastClicked; }
+    // The goal test of the ray from the eye through the cursor's pitch point, against the goal the user's team
+    // attacks: 0 when the ray does not reach its goal-line plane before the point, 1 inside the goal mouth, 2 beside
+    // or above it; hit is the crossing.
+    u32 HitAttackedGoal(const ZrVec3& eye, const ZrVec3& point, ZrVec3& hit) const;
+    // The cursor's context icon of a command: ZR_GUI_MI_COMMAND_EMPTY without a selected player or a command.
+    u32 GetCursorIconIndex(const ZrString8& command) const;
     void SelectPlayer(ZrPlayerEntity* player);
     bool AssignWithTarget(const ZrVec3& point, const ZrString8& command);
 

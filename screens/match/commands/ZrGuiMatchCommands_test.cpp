@@ -4,15 +4,18 @@
 // command shown as none with the arrow red, a bound player clicked again refunded, a second bind refused, two
 // exclusive commands without target players replacing each other, an executing command without an arrow, the
 // circle states, an opponent offering the tackle only with the ball at his feet and the mark bound to him, team
-// commands in slots 0 and 7 only outside command mode, and hiding leaving command mode.
+// commands in slots 0 and 7 only outside command mode, hiding leaving command mode, the pad's road by its triggers,
+// the goal test of the ray through the cursor with the cursor's context events, and the goal kick's own box.
 #include "screens/match/commands/ZrGuiMatchCommands.h"
 
+#include "app/ZrCamera.h"
 #include "app/ZrEsfManager.h"
 #include "app/ZrLevel.h"
 #include "core/ZrLogger.h"
 #include "core/ZrPath.h"
 #include "core/ZrSettings.h"
 #include "core/ZrXmlDocManager.h"
+#include "match/ZrGameEvents.h"
 #include "match/ZrMatchCommandDefinitions.h"
 #include "match/ZrMatchCommandManager.h"
 #include "match/ZrMatchSlowMotionManager.h"
@@ -35,6 +38,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -80,6 +85,17 @@ protected:
         ZrMatchCommandsTestMatch::TearDown();
     }
     ZrPlayerEntity* User(u32 i) const { return m_pUser->GetPlayer(i); }
+    // The ends as the match sets them on its pitch: the first team defends the pitch's first goal line.
+    void SetEndsAsTheMatchDoes()
+    {
+        const ZrPitchInfo* pitch = ZrPitchUtility::Instance()->FindPitch(m_kMatch->GetPitchId());
+        ASSERT_NE(pitch, nullptr);
+        const ZrVec3& own = pitch->GetSidePoint(0, ZrPitchInfo::SIDE_GOAL_LINE_CENTRE);
+        const ZrVec3& attacked = pitch->GetSidePoint(1, ZrPitchInfo::SIDE_GOAL_LINE_CENTRE);
+        const ZrVec3& d = pitch->GetSidePoint(0, ZrPitchInfo::SIDE_DIRECTION);
+        m_kMatch->GetTeamComponent(0)->SetupEnds(attacked, own, d, true);
+        m_kMatch->GetTeamComponent(1)->SetupEnds(own, attacked, ZrVec3(-d.m_fX, -d.m_fY, -d.m_fZ), false);
+    }
     i32 State(ZrPlayerEntity* player) const { return m_kGui->GetSpot(u32(m_kGui->FindSpot(player))).m_iState; }
     // Hover, press and release over the player: he is selected.
     void Select(ZrPlayerEntity* player)
@@ -323,6 +339,208 @@ TEST_F(MatchCommandsInterfaceTest, AnOpponentUnderTheCursorOffersTheTackleOnlyWi
     EXPECT_EQ(Last(User(6)), ZrPlayerTasksComponent::ORDER_MARK);
     EXPECT_EQ(Tasks(User(6)).GetLastOrder().m_pTarget, opponent);
     m_kBall->SetOwnerPlayer(nullptr);
+}
+
+// The pad alone, as its buttons fire the bundled triggers: Back opens command mode; the console cursor hovers a
+// player and A (pressed: the press, released: the primary action) selects him; over a team-mate A binds the left
+// command, the pass to him, with its pass arrow; the cursor's click on a player records him as the last clicked;
+// B leaves command mode and the pass is ordered to the team-mate, the charge falling by its cost.
+TEST_F(MatchCommandsInterfaceTest, ThePadAloneSelectsAPlayerAndBindsAPassToATeamMate)
+{
+    G::Triggers back, aDown, aUp, b;
+    back.m_bEnter = true;
+    aDown.m_bPreselect = true;
+    aUp.m_bPrimary = true;
+    b.m_bLeave = true;
+    ZrPlayerEntity* passer = User(6);
+    ZrPlayerEntity* receiver = User(9);
+    ASSERT_TRUE(m_kBall->SetOwnerPlayer(passer));
+    m_kGui->HandleTriggers(back);
+    ASSERT_TRUE(m_kGui->IsCommandModeOpen());
+    EXPECT_TRUE(m_kSlowMotion->IsActive());
+
+    m_kGui->OnEntityHovered(passer);
+    m_kGui->OnEntityClicked(passer);
+    EXPECT_EQ(m_kGui->GetLastClicked(), passer);
+    m_kGui->HandleTriggers(aDown);
+    EXPECT_EQ(m_kGui->GetMode(), G::MODE_PRESSED);
+    m_kGui->HandleTriggers(aUp);
+    EXPECT_EQ(m_kGui->GetSelectedPlayer(), passer);
+    EXPECT_EQ(m_kGui->GetMode(), G::MODE_TARGETING);
+    m_kGui->OnEntityLeft(passer);
+
+    // The stick brings the console cursor onto the team-mate.
+    m_kGui->OnEntityHovered(receiver);
+    m_kGui->OnCursorMoved(receiver->GetTranslation());
+    EXPECT_TRUE(m_kGui->IsTargetValid());
+    EXPECT_EQ(m_kGui->GetContextCommand(0), ZrString8("Pass"));
+    m_kGui->HandleTriggers(aDown);
+    EXPECT_EQ(m_kGui->GetMode(), G::MODE_TARGETING);
+    m_kGui->HandleTriggers(aUp);
+    const G::Spot& spot = m_kGui->GetSpot(u32(m_kGui->FindSpot(passer)));
+    ASSERT_TRUE(spot.m_bBound);
+    EXPECT_EQ(spot.m_kBound.m_strId, ZrString8("Pass"));
+    EXPECT_EQ(spot.m_kBound.m_kTarget.m_pPlayer, receiver);
+    ASSERT_NE(spot.m_kArrow, nullptr);
+    EXPECT_EQ(spot.m_kArrow->GetArrowType(), ZrArrowEntity::TYPE_PASS);
+    EXPECT_EQ(m_kGui->GetMode(), G::MODE_OPEN);
+    m_kGui->OnEntityLeft(receiver);
+
+    const f32 cost = m_kManager->GetCommandCost(ZrString8("Pass"));
+    const u32 before = Count(passer);
+    m_kGui->HandleTriggers(b);
+    EXPECT_FALSE(m_kGui->IsCommandModeOpen());
+    EXPECT_FALSE(m_kSlowMotion->IsActive());
+    EXPECT_EQ(Count(passer), before + 1);
+    EXPECT_EQ(Last(passer), ZrPlayerTasksComponent::ORDER_PASS);
+    EXPECT_EQ(Tasks(passer).GetLastOrder().m_pTarget, receiver);
+    EXPECT_FLOAT_EQ(m_kSlowMotion->GetBar(), (1.0f - cost) * 100.0f);
+    EXPECT_TRUE(m_kManager->WereCommandsGiven());
+    m_kBall->SetOwnerPlayer(nullptr);
+}
+
+// The events the cursor reads, in arrival order: (0 left, 1 right, 2 removal; the icon index).
+std::vector<std::pair<u32, u32>> g_kCursorEvents;
+void OnLeftContext(void*, const ZrEventMessage& m) { g_kCursorEvents.emplace_back(0u, m.GetParameter()); }
+void OnRightContext(void*, const ZrEventMessage& m) { g_kCursorEvents.emplace_back(1u, m.GetParameter()); }
+void OnContextRemoval(void*, const ZrEventMessage& m) { g_kCursorEvents.emplace_back(2u, m.GetParameter()); }
+
+// The ray from the level's camera through the cursor's pitch point meets the goal the team attacks: in
+// its mouth the goal's pair (the shot, attacking the goal) with the arrow's end turned towards the goal; beside it
+// the target invalid and the arrow red; short of the goal line, or towards the own goal, the space's pair. With
+// ZR_GAME_CURSOR_CTX_ICONS the cursor hears the empty icon on selection, each context command's icon, and the
+// removal once a command is bound.
+TEST_F(MatchCommandsInterfaceTest, TheRayThroughTheAttackedGoalMouthOffersTheGoalsCommandsAndTellsTheCursor)
+{
+    SetEndsAsTheMatchDoes();
+    // x along the attack: the attacked goal line at x = 52.5 * a.
+    const f32 a = m_pUser->GetAttackedGoal().m_fX > 0.0f ? 1.0f : -1.0f;
+    ZrVec3 hit;
+    struct Case
+    {
+        ZrVec3 m_vEye, m_vPoint;
+        u32 m_uAnswer;
+    };
+    // The eye 6 m up at x = 30: the ray to (60, y, 0) crosses the goal line at 1.5 m high.
+    const Case cases[] = {
+        {{30.0f * a, 0.0f, 6.0f}, {60.0f * a, 0.0f, 0.0f}, 1u},   // inside the mouth
+        {{30.0f * a, 0.0f, 6.0f}, {60.0f * a, 10.0f, 0.0f}, 2u},  // beside the post (7.5 m across)
+        {{30.0f * a, 0.0f, 12.0f}, {60.0f * a, 0.0f, 0.0f}, 2u},  // over the bar (3 m high)
+        {{30.0f * a, 0.0f, 6.0f}, {50.0f * a, 0.0f, 0.0f}, 0u},   // the point short of the goal line
+        {{30.0f * a, 0.0f, 6.0f}, {-60.0f * a, 0.0f, 0.0f}, 0u},  // towards the own goal
+    };
+    m_kGui->EnterCommandMode();
+    Select(User(6));
+    for (const Case& c : cases)
+        EXPECT_EQ(m_kGui->HitAttackedGoal(c.m_vEye, c.m_vPoint, hit), c.m_uAnswer)
+            << c.m_vPoint.m_fX << " " << c.m_vPoint.m_fY << " " << c.m_vEye.m_fZ;
+    EXPECT_NEAR(hit.m_fX, 52.5f * a, 1e-3f);
+    m_kGui->LeaveCommandMode();
+
+    ZrRefPtr<ZrLevel> level(new ZrLevel());
+    ZrRefPtr<ZrCamera> camera(new ZrCamera());
+    level->SetActiveCamera(camera.Get());
+    camera->SetTranslation(ZrVec3(30.0f * a, 0.0f, 6.0f));
+    m_kMatch->SetLevel(level.Get());
+    ZrSettings::SetBool("ZR_GAME_CURSOR_CTX_ICONS", ZrSettings::RIGHTS_CONFIG, true);
+    ZrEventsManager* events = ZrEventsManager::Instance();
+    ASSERT_NE(events, nullptr);
+    events->Subscribe(&g_kEventGameCursorLeftContextSet, ZrEventDelegate{nullptr, &OnLeftContext});
+    events->Subscribe(&g_kEventGameCursorRightContextSet, ZrEventDelegate{nullptr, &OnRightContext});
+    events->Subscribe(&g_kEventGameCursorContextRemoval, ZrEventDelegate{nullptr, &OnContextRemoval});
+    events->ApplyPendingSubscriptions();
+    g_kCursorEvents.clear();
+
+    ASSERT_TRUE(m_kBall->SetOwnerPlayer(User(6)));
+    m_kGui->EnterCommandMode();
+    Select(User(6));
+    events->DispatchQueuedMessages();
+    u32 empty = 0;
+    ASSERT_TRUE(ZrSettings::GetValue32("ZR_GUI_MI_COMMAND_EMPTY", 0, &empty));
+    const std::vector<std::pair<u32, u32>> selected = {{0u, empty}, {1u, empty}};
+    EXPECT_EQ(g_kCursorEvents, selected);
+    g_kCursorEvents.clear();
+
+    m_kGui->OnCursorMoved(ZrVec3(56.0f * a, 0.0f, 0.0f));
+    EXPECT_TRUE(m_kGui->IsTargetValid());
+    EXPECT_EQ(m_kGui->GetContextCommand(0), ZrString8("ShootArrow"));
+    EXPECT_EQ(m_kGui->GetContextCommand(1), ZrString8("AttackGoal"));
+    ASSERT_NE(m_kGui->GetDrawnArrow(), nullptr);
+    EXPECT_FALSE(m_kGui->IsArrowInvalid());
+    const ZrMat3 towardsGoal = ZrArrowEntity::BuildEndRotation(ZrVec3(a, 0.0f, 0.0f));
+    for (u32 i = 0; i < 9; ++i)
+        EXPECT_NEAR(m_kGui->GetDrawnArrow()->GetEndRotation()[i], towardsGoal[i], 1e-5f) << i;
+    events->DispatchQueuedMessages();
+    const std::vector<std::pair<u32, u32>> goal = {{0u, m_kGui->GetCommandIconIndex(ZrString8("ShootArrow"))},
+                                                   {1u, m_kGui->GetCommandIconIndex(ZrString8("AttackGoal"))}};
+    EXPECT_EQ(g_kCursorEvents, goal);
+    EXPECT_NE(goal[0].second, empty);
+    g_kCursorEvents.clear();
+
+    // Beside the post: the space's pair, but the target invalid and the arrow red.
+    m_kGui->OnCursorMoved(ZrVec3(56.0f * a, 10.0f, 0.0f));
+    EXPECT_FALSE(m_kGui->IsTargetValid());
+    EXPECT_EQ(m_kGui->GetContextCommand(1), ZrString8("Run"));
+    EXPECT_TRUE(m_kGui->IsArrowInvalid());
+    // Short of the goal line: the space's pair, the end rotation reset.
+    m_kGui->OnCursorMoved(ZrVec3(40.0f * a, 5.0f, 0.0f));
+    EXPECT_TRUE(m_kGui->IsTargetValid());
+    EXPECT_EQ(m_kGui->GetContextCommand(1), ZrString8("Run"));
+    EXPECT_FALSE(m_kGui->IsArrowInvalid());
+    EXPECT_FLOAT_EQ(m_kGui->GetDrawnArrow()->GetEndRotation()[0], 1.0f);
+    events->DispatchQueuedMessages();
+    g_kCursorEvents.clear();
+
+    // Back in the mouth, the shot binds: the cursor's context icons are removed.
+    m_kGui->OnCursorMoved(ZrVec3(56.0f * a, 0.0f, 0.0f));
+    events->DispatchQueuedMessages();
+    g_kCursorEvents.clear();
+    Press(true);
+    const G::Spot& spot = m_kGui->GetSpot(u32(m_kGui->FindSpot(User(6))));
+    EXPECT_TRUE(spot.m_bBound);
+    EXPECT_EQ(spot.m_kBound.m_strId, ZrString8("ShootArrow"));
+    events->DispatchQueuedMessages();
+    ASSERT_FALSE(g_kCursorEvents.empty());
+    EXPECT_EQ(g_kCursorEvents.front().first, 2u);
+
+    m_kGui->LeaveCommandMode();
+    m_kBall->SetOwnerPlayer(nullptr);
+    events->Unsubscribe(&g_kEventGameCursorLeftContextSet, ZrEventDelegate{nullptr, &OnLeftContext});
+    events->Unsubscribe(&g_kEventGameCursorRightContextSet, ZrEventDelegate{nullptr, &OnRightContext});
+    events->Unsubscribe(&g_kEventGameCursorContextRemoval, ZrEventDelegate{nullptr, &OnContextRemoval});
+    events->ApplyPendingSubscriptions();
+    ZrSettings::SetBool("ZR_GAME_CURSOR_CTX_ICONS", ZrSettings::RIGHTS_CONFIG, false);
+    m_kMatch->SetLevel(nullptr);
+}
+
+// At a goal kick (states 11 and 27) a point in the team's own box or behind its own goal line is refused; the box
+// it attacks is not. Other states refuse neither.
+TEST_F(MatchCommandsInterfaceTest, AtAGoalKickAPointInTheOwnBoxIsRefusedAndTheAttackedBoxIsNot)
+{
+    SetEndsAsTheMatchDoes();
+    const f32 a = m_pUser->GetAttackedGoal().m_fX > 0.0f ? 1.0f : -1.0f;
+    struct Case
+    {
+        u32 m_uState;
+        f32 m_fX;
+        bool m_bBound;
+    };
+    const Case cases[] = {
+        {11u, -45.0f * a, false}, {27u, -45.0f * a, false}, {11u, -54.0f * a, false},
+        {11u, 45.0f * a, true},   {27u, 45.0f * a, true},   {4u, -45.0f * a, true},
+    };
+    for (const Case& c : cases) {
+        m_kMatch->SetMatchState(c.m_uState);
+        m_kGui->EnterCommandMode();
+        Select(User(6));
+        const ZrVec3 point(c.m_fX, 0.0f, 0.0f);
+        m_kGui->OnCursorMoved(point);
+        EXPECT_EQ(m_kGui->IsTargetValid(), c.m_bBound) << c.m_uState << " " << c.m_fX;
+        EXPECT_EQ(m_kGui->AssignWithTarget(point, ZrString8("Run")), c.m_bBound) << c.m_uState << " " << c.m_fX;
+        m_kGui->RemoveAllCommands();
+        m_kGui->LeaveCommandMode();
+    }
+    m_kMatch->SetMatchState(4);
 }
 
 // With the level's "GuiIconsActivity" the circles and arrows are the game's models attached to it: the hovered
