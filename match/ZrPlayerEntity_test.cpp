@@ -20,11 +20,13 @@
 #include "match/players/tasks/ZrPlayerTasksComponent.h"
 #include "physics/ZrPhysicsScene.h"
 #include "scene/ZrFsmStateBase.h"
+#include "scene/ZrMesh.h"
 #include "scene/ZrModel.h"
 #include "scene/ZrParameterTable.h"
 #include "scene/ZrPriorityCollection.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrSceneTestSupport.h"
+#include "tests/ZrTestDataWorld.h"
 #include "training/ZrPlayerTrainingTasksComponent.h"
 #include "world/ZrEntityFactory.h"
 #include "world/ZrPersonEntity.h"
@@ -39,6 +41,7 @@
 #include "match/ZrGameEvents.h"
 #include "rtti/ZrEventMessage.h"
 #include "rtti/ZrEventsManager.h"
+#include "rtti/ZrScriptCacheManager.h"
 #include "rtti/ZrTaskContext.h"
 
 #include <gtest/gtest.h>
@@ -252,10 +255,16 @@ std::string Text(const ZrParameterTable& table, const char* name)
 } // namespace
 
 // The game's set-ups made through their creation functions (SquadPlayers.lua): a club-grounds player and a match
-// goalkeeper, each by the factory's tasks in one context, announced with the dresses of their visual modes; the car
+// goalkeeper, each by the factory's tasks in one context, announced with the dresses of their visual modes (the
+// club-grounds player in the outfit his dressing word names, which his row in the players' table completes); the car
 // takes its colour from the row and its night look after 19:00.
 TEST_F(PlayerEntityMatchTest, TheSquadsSetupsMakeTheirPlayersByTasksThroughTheirCreationFunctions)
 {
+    // The small world's players' table: the outfit completes its code from the player's row.
+    ZrTestDataWorldRunner world;
+    world.Start();
+    const u32 groundsRecord = world.AddPlayer(500);
+    const u32 keeperRecord = world.AddPlayer(501);
     ZrPath folder;
     ASSERT_TRUE(ZrFileSystem::GetCurrentDir(folder));
     ASSERT_TRUE(ZrFileSystem::SetCurrentDir(ZrPath(BTV_GAMEDATA_BUILD_DIR u""), true));
@@ -282,11 +291,10 @@ TEST_F(PlayerEntityMatchTest, TheSquadsSetupsMakeTheirPlayersByTasksThroughTheir
     ZrRefPtr<ZrTaskContext> context(new ZrTaskContext());
     context->SetRunsInlineWithoutScheduler(true);
     context->BeginWorkflow();
-    // No database is bound here: rows in no table.
-    ZrPlayerFactory::InstantiatePlayer(ZrPlayerData(), ZrLabel8("PlaygroundPlayer"), ZrLabel8("PlaygroundGoalkeeper"),
-                                       0, false, setups.Get(), context.Get());
-    ZrPlayerFactory::InstantiatePlayer(ZrPlayerData(), ZrLabel8("MatchPlayer"), ZrLabel8("MatchGoalkeeper"), 0, true,
-                                       setups.Get(), context.Get());
+    ZrPlayerFactory::InstantiatePlayer(ZrPlayerData(groundsRecord), ZrLabel8("PlaygroundPlayer"),
+                                       ZrLabel8("PlaygroundGoalkeeper"), 0, false, setups.Get(), context.Get());
+    ZrPlayerFactory::InstantiatePlayer(ZrPlayerData(keeperRecord), ZrLabel8("MatchPlayer"), ZrLabel8("MatchGoalkeeper"),
+                                       0, true, setups.Get(), context.Get());
     EXPECT_EQ(ZrPlayerFactory::GetPendingSetupJobCount(), 2u) << "one set-up job a player";
     context->EndWorkflow();
     ZrEventsManager::Instance()->DispatchQueuedMessages();
@@ -306,6 +314,26 @@ TEST_F(PlayerEntityMatchTest, TheSquadsSetupsMakeTheirPlayersByTasksThroughTheir
             EXPECT_TRUE(ZrRttiKindCast<ZrModel>(dresses)) << i << " " << mode << ": its dresses loaded";
         }
     }
+    // The club-grounds player comes in his own clothes: the outfit model, named after his row, is his look; it
+    // keeps one outfit set, near and far.
+    ZrPlayerEntity* grounds = announced.m_aPlayers[0].Get();
+    EXPECT_EQ(grounds->GetCurrentVisualMode(), ZrLabel8("Outside"));
+    ZrSceneObject* outfit = nullptr;
+    ASSERT_TRUE(grounds->GetVisualModeParts(ZrLabel8("Outside"), nullptr, nullptr, &outfit));
+    auto* outfitModel = ZrRttiKindCast<ZrModel>(outfit);
+    ASSERT_TRUE(outfitModel);
+    EXPECT_EQ(std::string(outfitModel->GetName().CStr()),
+              "Outfit" + std::string(ZrNarrow(ZrEntityFactory::FormatPlayerRowId(ZrPlayerData(groundsRecord))).CStr()));
+    EXPECT_EQ(grounds->GetSceneObject(), outfit) << "he wears it";
+    std::vector<std::string> sets;
+    for (ZrMesh* mesh : outfitModel->GetMeshes()) {
+        const std::string name = mesh->GetName().CStr();
+        if (name.find("Outfit") != std::string::npos)
+            sets.push_back(name.substr(3));
+    }
+    ASSERT_EQ(sets.size(), 2u) << "one set kept, near and far";
+    EXPECT_EQ(sets[0], sets[1]);
+    EXPECT_FALSE(announced.m_aPlayers[1]->GetCurrentVisualMode() == ZrLabel8("Outside")) << "a match player has none";
 
     // Each player's record holds his creation attributes; the club-grounds player's names his car, an agent of its
     // own set-up whose record keeps it; the match goalkeeper comes without one.
@@ -343,6 +371,7 @@ TEST_F(PlayerEntityMatchTest, TheSquadsSetupsMakeTheirPlayersByTasksThroughTheir
     ZrFileSystem::SetCurrentDir(folder, true);
     if (hadScheduler)
         ZrTaskScheduler::Start();
+    world.Stop();
 }
 
 TEST(PlayerEntityRoleTest, ThePositionRoleGivesTheLineAndTheRoleTestsAndTheMatchStateBenchesOrTakesHimOff)

@@ -314,6 +314,9 @@ void ZrPlayerFactory::SetupJob::Run()
                                         ObjectOf<ZrModel>(m_kTrainingModel));
         player->RegisterVisualModeModel(VISUAL_MODE_OUTSIDE, ZrString8(), ZrString8(),
                                         ObjectOf<ZrModel>(m_kOutsideModel));
+        // He comes to the grounds in his own clothes; the training dresses him for training.
+        if (ObjectOf<ZrModel>(m_kOutsideModel))
+            player->SetVisualMode(VISUAL_MODE_OUTSIDE, true);
     } else if (player) {
         player->RegisterVisualModeModel(VISUAL_MODE_TRAINING, ZrString8(), ZrString8(),
                                         ObjectOf<ZrModel>(m_kMatchTrainingModel));

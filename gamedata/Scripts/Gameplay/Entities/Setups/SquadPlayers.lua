@@ -3,6 +3,8 @@
 -- his dresses with their variables, so that his streams load on the workers and he is set up on the main thread.
 
 local DRESSES = ZrPath('Character\\Player\\Common\\XML\\PlayerTrainingDressesModel.xml')
+-- Off the pitch he wears an outfit over his kit, the set his dressing word names.
+local OUTFIT = ZrPath('Character\\Player\\Common\\XML\\PlayerOutfitModel.xml')
 -- How many outside dress variants the dress pool deals out.
 local OUTSIDE_VARIANTS = 4
 
@@ -26,7 +28,7 @@ function CreatePlaygroundPlayer(setup, objectFile, player, setups, context)
                                                   ZrEntityFactory!LOCATION_OUTDOOR,
                                                   ZrEntityFactory!DRESSING_FASHIONABLE)
   ZrPlayerFactory!SetupPlaygroundPlayerCreationTasks(setup, objectFile, PlayerTable(player), DRESSES,
-                                                     TrainingTable(player, false), DRESSES, outside, player, setups,
+                                                     TrainingTable(player, false), OUTFIT, outside, player, setups,
                                                      context)
 end
 
