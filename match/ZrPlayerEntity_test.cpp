@@ -7,6 +7,8 @@
 
 #include "core/ZrLogger.h"
 #include "core/ZrRefPtr.h"
+#include "engine/frame/EnDevImageConverter.h"
+#include "engine/frame/EnImageConverter.h"
 #include "engine/main/EnSystem.h"
 #include "ai/ZrVehicleEntity.h"
 #include "data/ZrMatchTypes.h"
@@ -29,6 +31,7 @@
 #include "tests/ZrTestDataWorld.h"
 #include "training/ZrPlayerTrainingTasksComponent.h"
 #include "world/ZrEntityFactory.h"
+#include "world/ZrFacesManager.h"
 #include "world/ZrPersonEntity.h"
 #include "world/ZrVehicleDataComponent.h"
 #include "world/ZrPlayerFactory.h"
@@ -201,7 +204,15 @@ TEST_F(PlayerEntityMatchTest, TheOtherRolesDressesAreBuiltOnce)
 TEST_F(PlayerEntityMatchTest, TheGameDataStreamsMakeThePersonTheCarAndTheNamedDresses)
 {
     // The game's own object files, read from the game's data folder as the game reads them: a club person, a
-    // player's car with its seats, the training dresses named after their row's identifier.
+    // player's car with its seats, the training dresses named after their row's identifier (a row of the small
+    // world's players' table, whose face the game's faces manager makes).
+    ZrTestDataWorldRunner world;
+    world.Start();
+    const ZrPlayerData row(world.AddPlayer(42));
+    const bool ownFaces = !ZrFacesManager::Get();
+    ASSERT_TRUE(ZrFacesManager::Create());
+    EnPointer<EnImageConverter> converter = EnImageConverter::GetImageConverter();
+    EnImageConverter::SetImageConverter(new EnDevImageConverter);
     ZrPath folder;
     ASSERT_TRUE(ZrFileSystem::GetCurrentDir(folder));
     ASSERT_TRUE(ZrFileSystem::SetCurrentDir(ZrPath(BTV_GAMEDATA_BUILD_DIR u""), true));
@@ -214,9 +225,9 @@ TEST_F(PlayerEntityMatchTest, TheGameDataStreamsMakeThePersonTheCarAndTheNamedDr
     ZrEntityFactory::FillVehicleParameterTable(nightTable.Get(), 2, true);
     ZrRefPtr<ZrObject> nightCar = ZrEntityFactory::CreateAndInitialize(
         ZrPath(u"Object\\Vehicle\\XML\\PlayerCar.xml"), nightTable.Get(), ZrVehicleEntity::GetStaticRtti(), nullptr);
-    ZrRefPtr<ZrModel> dresses = ZrEntityFactory::LoadTrainingDressesModel(ZrPlayerData(42), 0, false, 3, 0, true,
-                                                                          false, false);
+    ZrRefPtr<ZrModel> dresses = ZrEntityFactory::LoadTrainingDressesModel(row, 0, false, 3, 0, true, false, false);
     ZrFileSystem::SetCurrentDir(folder, true);
+    EnImageConverter::SetImageConverter(converter);
 
     ASSERT_NE(ZrRttiKindCast<ZrPersonEntity>(person.Get()), nullptr);
     EXPECT_NE(ZrRttiKindCast<ZrPersonEntity>(person.Get())->GetAiComponent(), nullptr) << "post-created";
@@ -229,8 +240,12 @@ TEST_F(PlayerEntityMatchTest, TheGameDataStreamsMakeThePersonTheCarAndTheNamedDr
     ASSERT_NE(nightCar.Get(), nullptr);
     EXPECT_EQ(std::string(nightCar->GetName().CStr()), "PlayerCarBlueNight");
     ASSERT_NE(dresses.Get(), nullptr);
-    // No database is bound here: the row is in no table, and the name says so.
-    EXPECT_EQ(std::string(dresses->GetName().CStr()), "TrainingDresses0xFFFFFFFF");
+    EXPECT_EQ(std::string(dresses->GetName().CStr()),
+              "TrainingDresses" + std::string(ZrNarrow(ZrEntityFactory::FormatPlayerRowId(row)).CStr()));
+    dresses = nullptr;
+    if (ownFaces)
+        ZrFacesManager::Destroy();
+    world.Stop();
 }
 
 namespace
@@ -265,6 +280,11 @@ TEST_F(PlayerEntityMatchTest, TheSquadsSetupsMakeTheirPlayersByTasksThroughTheir
     world.Start();
     const u32 groundsRecord = world.AddPlayer(500);
     const u32 keeperRecord = world.AddPlayer(501);
+    // The club-grounds player wears his face, which the game's faces manager makes.
+    const bool ownFaces = !ZrFacesManager::Get();
+    ASSERT_TRUE(ZrFacesManager::Create());
+    EnPointer<EnImageConverter> converter = EnImageConverter::GetImageConverter();
+    EnImageConverter::SetImageConverter(new EnDevImageConverter);
     ZrPath folder;
     ASSERT_TRUE(ZrFileSystem::GetCurrentDir(folder));
     ASSERT_TRUE(ZrFileSystem::SetCurrentDir(ZrPath(BTV_GAMEDATA_BUILD_DIR u""), true));
@@ -371,6 +391,10 @@ TEST_F(PlayerEntityMatchTest, TheSquadsSetupsMakeTheirPlayersByTasksThroughTheir
     ZrFileSystem::SetCurrentDir(folder, true);
     if (hadScheduler)
         ZrTaskScheduler::Start();
+    announced.m_aPlayers.clear();
+    if (ownFaces)
+        ZrFacesManager::Destroy();
+    EnImageConverter::SetImageConverter(converter);
     world.Stop();
 }
 

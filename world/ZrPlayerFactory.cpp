@@ -182,13 +182,17 @@ void ZrPlayerFactory::UncountPlayer()
     DressVariants().clear();
 }
 
-ZrRefPtr<ZrPlayerBaseEntity> ZrPlayerFactory::LoadPlayerEntity(ZrLevel* level, ZrLabel8 setup, ZrTaskContext* context)
+ZrRefPtr<ZrPlayerBaseEntity> ZrPlayerFactory::LoadPlayerEntity(ZrLevel* level, ZrLabel8 setup,
+                                                               const ZrPlayerData& player, ZrTaskContext* context)
 {
     const ZrAiAgentSetupManager* setups = ZrAiAgentSetupManager::FindInLevel(level);
     const ZrPath path = setups ? setups->GetAiAgentSetupStreamPath(setup) : ZrPath();
     if (path.IsValid() && !path.IsEmpty()) {
+        // His row dresses his model: the kit, the number and name, the boots and gloves and the face are his.
+        ZrRefPtr<ZrParameterTable> table(new ZrParameterTable());
+        ZrEntityFactory::FillPlayerEntityParameterTable(table.Get(), ZrString8("ZrPlayerEntity"), player);
         ZrRefPtr<ZrObject> loaded =
-            ZrEntityFactory::CreateFromStream(nullptr, path, ZrPlayerBaseEntity::GetStaticRtti(), context);
+            ZrEntityFactory::CreateFromStream(table.Get(), path, ZrPlayerBaseEntity::GetStaticRtti(), context);
         if (ZrPlayerBaseEntity* player = ZrPlayerBaseEntity::DynamicCast(loaded.Get()))
             return ZrRefPtr<ZrPlayerBaseEntity>(player);
     }
@@ -205,7 +209,7 @@ ZrPlayerBaseEntity* ZrPlayerFactory::CreatePlayer(ZrLevel* level, const ZrUserPl
         return nullptr;
     }
     ++s_iPlayersLoading;
-    ZrRefPtr<ZrPlayerBaseEntity> entity = LoadPlayerEntity(level, goalkeeper ? goalkeeperSetup : fieldSetup, context);
+    ZrRefPtr<ZrPlayerBaseEntity> entity = LoadPlayerEntity(level, goalkeeper ? goalkeeperSetup : fieldSetup, ZrPlayerData(record), context);
     entity->SetName(ZrString8(("UserPlayer" + std::to_string(ZrPlayersDataTable::GetPlayerId(record))).c_str()));
     if (!entity->BuildComponents()) {
         UncountPlayer();
@@ -310,6 +314,8 @@ void ZrPlayerFactory::SetupJob::Run()
             car->SetRunning(false);
             car->SetLightBeamState(AreLightsOnAt(GameHour(player)));
         }
+        // His training dresses in his club's kit under the number and name the player collection printed.
+        ZrPresentationPlayerDress::DressModel(ObjectOf<ZrModel>(m_kTrainingModel), m_kRow);
         player->RegisterVisualModeModel(VISUAL_MODE_TRAINING, ZrString8(), ZrString8(),
                                         ObjectOf<ZrModel>(m_kTrainingModel));
         player->RegisterVisualModeModel(VISUAL_MODE_OUTSIDE, ZrString8(), ZrString8(),

@@ -3,6 +3,8 @@
 -- his dresses with their variables, so that his streams load on the workers and he is set up on the main thread.
 
 local DRESSES = ZrPath('Character\\Player\\Common\\XML\\PlayerTrainingDressesModel.xml')
+-- The 3D match's dresses: the plain kit footballer.
+local MATCH_DRESSES = ZrPath('Character\\Player\\Common\\XML\\MatchDressesModel.xml')
 -- Off the pitch he wears an outfit over his kit, the set his dressing word names.
 local OUTFIT = ZrPath('Character\\Player\\Common\\XML\\PlayerOutfitModel.xml')
 -- How many outside dress variants the dress pool deals out.
@@ -33,7 +35,7 @@ function CreatePlaygroundPlayer(setup, objectFile, player, setups, context)
 end
 
 function CreateMatchPlayer(setup, objectFile, player, setups, context)
-  ZrPlayerFactory!SetupMatchPlayerCreationTasks(setup, objectFile, PlayerTable(player), DRESSES,
+  ZrPlayerFactory!SetupMatchPlayerCreationTasks(setup, objectFile, PlayerTable(player), MATCH_DRESSES,
                                                 TrainingTable(player, false), TrainingTable(player, true), player,
                                                 setups, context)
 end
