@@ -200,6 +200,26 @@ ZrRefPtr<ZrPlayerBaseEntity> ZrPlayerFactory::LoadPlayerEntity(ZrLevel* level, Z
     return ZrRefPtr<ZrPlayerBaseEntity>(new ZrPlayerEntity());
 }
 
+namespace
+{
+// How many outfit variants the dress pool deals out, as the set-ups' creation function deals them.
+constexpr u32 OUTFIT_VARIANTS = 4;
+const char16_t* const OUTFIT_MODEL_PATH = u"Character\\Player\\Common\\XML\\PlayerOutfitModel.xml";
+
+// The player's visual mode "Outside": the outfit model, warm, outdoors, fashionable.
+void RegisterOutfit(ZrPlayerBaseEntity* entity, const ZrPlayerData& player)
+{
+    ZrRefPtr<ZrParameterTable> table(new ZrParameterTable());
+    ZrEntityFactory::FillPlayerNormalDressParamTable(table.Get(), player, OUTFIT_VARIANTS,
+                                                     ZrEntityFactory::WARM_WEATHER, ZrEntityFactory::LOCATION_OUTDOOR,
+                                                     ZrEntityFactory::DRESSING_FASHIONABLE);
+    ZrRefPtr<ZrObject> outfit = ZrEntityFactory::CreateFromStream(table.Get(), ZrPath(OUTFIT_MODEL_PATH),
+                                                                  ZrModel::GetStaticRtti(), nullptr);
+    entity->RegisterVisualModeModel(ZrLabel8("Outside"), ZrString8(), ZrString8(),
+                                    ZrRttiKindCast<ZrModel>(outfit.Get()));
+}
+} // namespace
+
 ZrPlayerBaseEntity* ZrPlayerFactory::CreatePlayer(ZrLevel* level, const ZrUserPlayer& player, ZrLabel8 fieldSetup,
                                                   ZrLabel8 goalkeeperSetup, bool goalkeeper, ZrTaskContext* context)
 {
@@ -209,7 +229,8 @@ ZrPlayerBaseEntity* ZrPlayerFactory::CreatePlayer(ZrLevel* level, const ZrUserPl
         return nullptr;
     }
     ++s_iPlayersLoading;
-    ZrRefPtr<ZrPlayerBaseEntity> entity = LoadPlayerEntity(level, goalkeeper ? goalkeeperSetup : fieldSetup, ZrPlayerData(record), context);
+    const ZrLabel8 setup = goalkeeper ? goalkeeperSetup : fieldSetup;
+    ZrRefPtr<ZrPlayerBaseEntity> entity = LoadPlayerEntity(level, setup, ZrPlayerData(record), context);
     entity->SetName(ZrString8(("UserPlayer" + std::to_string(ZrPlayersDataTable::GetPlayerId(record))).c_str()));
     if (!entity->BuildComponents()) {
         UncountPlayer();
@@ -233,6 +254,12 @@ ZrPlayerBaseEntity* ZrPlayerFactory::CreatePlayer(ZrLevel* level, const ZrUserPl
     // In his club's kit (its goalkeeper kit for a goalkeeper), as the presentation dresses him.
     if (entity->GetSceneObject())
         ZrPresentationPlayerDress::DressPlayer(entity.Get(), ZrPlayerData(record));
+    // Off the pitch he wears the outfit his dressing word names over his kit, as the set-ups' creation function
+    // dresses him (a player of no set-up file has no model to wear it over).
+    const ZrAiAgentSetupManager* setups = ZrAiAgentSetupManager::FindInLevel(level);
+    const ZrPath stream = setups ? setups->GetAiAgentSetupStreamPath(setup) : ZrPath();
+    if (entity->GetSceneObject() && stream.IsValid() && !stream.IsEmpty())
+        RegisterOutfit(entity.Get(), ZrPlayerData(record));
     if (ZrGameDirector* director = ZrGameDirector::FindInLevel(level)) {
         if (director->RegisterEntity(entity.Get(), entity->GetGroups()))
             director->ActivateEntity(entity.Get(), true);
