@@ -21,6 +21,7 @@
 #include "app/ZrGameTimer.h"
 #include "game/flow/ZrGameDirector.h"
 #include "scene/ZrActivity.h"
+#include "scene/ZrEffect.h"
 #include "scene/ZrMaterial.h"
 #include "scene/ZrMesh.h"
 #include "scene/ZrModel.h"
@@ -852,6 +853,23 @@ bool ZrAiAgentEntity::SwapComponent(ZrFsmComponent* old, ZrFsmComponent* replace
     return false;
 }
 
+namespace
+{
+// A mode's model is lit as the one it replaces: every light of the level that affects the old model affects the new.
+void CarryLightLinks(const ZrEntity& agent, const ZrSceneObject* from, ZrSceneObject* to)
+{
+    const ZrActivity* activity = agent.GetActivity();
+    const ZrLevel* level = activity ? activity->GetLevel() : nullptr;
+    if (!level || !from || !to)
+        return;
+    for (u32 i = 0; i < level->GetSceneObjectCount(); ++i) {
+        auto* effect = ZrRttiKindCast<ZrEffect>(level->GetSceneObject(i));
+        if (effect && effect->IsAffectedObject(from) && !effect->IsAffectedObject(to))
+            effect->AttachAffectedObject(to);
+    }
+}
+} // namespace
+
 bool ZrAiAgentEntity::ApplyVisualMode(const VisualMode& mode)
 {
     bool success = true;
@@ -867,6 +885,7 @@ bool ZrAiAgentEntity::ApplyVisualMode(const VisualMode& mode)
         ZrSceneGraphNode* newRoot = mode.m_kModel->GetSceneGraphRoot();
         if (oldRoot && newRoot)
             newRoot->SetLocalTransform(oldRoot->GetLocalTransform());
+        CarryLightLinks(*this, old, mode.m_kModel.Get());
         SetSceneObject(mode.m_kModel.Get());
         mode.m_kModel->SetVisible(visible);
         OnAfterModelChange();

@@ -5,7 +5,7 @@
 // person's new components take over the old ones' state and kept ones rebind to a new model; around a model switch
 // the place is left and entered again and the fade records follow the model; a swap out and back within a components
 // pass keeps the first components; scripts see the seven methods; a timed mode request takes the current mode
-// again once its time has passed.
+// again once its time has passed; a switched-in model is lit by the lights of the one it replaces.
 #include "ai/ZrAiAgentEntity.h"
 
 #include "ai/ZrPersonAiComponent.h"
@@ -16,7 +16,10 @@
 #include "engine/main/EnSystem.h"
 #include "engine/mesh/EnMesh.h"
 #include "rtti/ZrRttiClass.h"
+#include "app/ZrLevel.h"
+#include "scene/ZrActivity.h"
 #include "scene/ZrFsmComponent.h"
+#include "scene/ZrLight.h"
 #include "scene/ZrMaterial.h"
 #include "scene/ZrMesh.h"
 #include "scene/ZrModel.h"
@@ -394,4 +397,34 @@ TEST_F(AgentVisualModesTest, ATimedModeRequestTakesTheCurrentModeAgainOnceItsTim
     EXPECT_FALSE(m_kAgent->RequestTimedMode(-0.1f));
     EXPECT_FALSE(m_kAgent->HasTimedModeRequest());
     EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, mark, "RequestTimedMode"), 1u);
+}
+
+// A mode's model is lit as the one it replaces: a light of the agent's level that affects the first model affects
+// the second after the switch (a training dress on the grounds was drawn black), one that does not still does not,
+// and the first keeps its light for its return.
+TEST_F(AgentVisualModesTest, ASwitchedModelIsLitByTheLightsOfTheModelItReplaces)
+{
+    ZrRefPtr<ZrLevel> level(new ZrLevel());
+    ZrRefPtr<ZrActivity> activity(new ZrActivity());
+    ASSERT_TRUE(level->AttachActivity(activity.Get()));
+    ASSERT_TRUE(activity->AttachEntity(m_kAgent.Get()));
+    ZrRefPtr<ZrLight> sun(new ZrLight), other(new ZrLight);
+    ASSERT_TRUE(level->AttachEntity(sun.Get()));
+    ASSERT_TRUE(level->AttachEntity(other.Get()));
+    ASSERT_TRUE(sun->AttachAffectedObject(m_kFirstModel.Get()));
+    ASSERT_TRUE(m_kAgent->AddVisualMode(ZrLabel8("Base"), nullptr, nullptr, nullptr));
+    ASSERT_TRUE(m_kAgent->AddVisualMode(ZrLabel8("Dressed"), nullptr, nullptr, m_kSecondModel.Get()));
+    m_kAgent->SetVisualMode(ZrLabel8("Base"), true);
+    m_kAgent->PushVisualMode(ZrLabel8("Dressed"), true);
+    ASSERT_EQ(m_kAgent->GetSceneObject(), m_kSecondModel.Get());
+    EXPECT_TRUE(sun->IsAffectedObject(m_kSecondModel.Get()));
+    EXPECT_FALSE(other->IsAffectedObject(m_kSecondModel.Get()));
+    EXPECT_TRUE(sun->IsAffectedObject(m_kFirstModel.Get()));
+    m_kAgent->PopVisualMode(true);
+    EXPECT_EQ(m_kAgent->GetSceneObject(), m_kFirstModel.Get());
+    EXPECT_TRUE(sun->IsAffectedObject(m_kFirstModel.Get()));
+    sun->DetachAllAffected();
+    activity->DetachEntity(m_kAgent.Get());
+    level->DetachEntity(sun.Get());
+    level->DetachEntity(other.Get());
 }

@@ -7,6 +7,8 @@
 
 #include "core/ZrLogger.h"
 #include "core/ZrRefPtr.h"
+#include "engine/frame/EnDevImageConverter.h"
+#include "engine/frame/EnImageConverter.h"
 #include "engine/main/EnSystem.h"
 #include "ai/ZrVehicleEntity.h"
 #include "data/ZrMatchTypes.h"
@@ -20,13 +22,16 @@
 #include "match/players/tasks/ZrPlayerTasksComponent.h"
 #include "physics/ZrPhysicsScene.h"
 #include "scene/ZrFsmStateBase.h"
+#include "scene/ZrMesh.h"
 #include "scene/ZrModel.h"
 #include "scene/ZrParameterTable.h"
 #include "scene/ZrPriorityCollection.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrSceneTestSupport.h"
+#include "tests/ZrTestDataWorld.h"
 #include "training/ZrPlayerTrainingTasksComponent.h"
 #include "world/ZrEntityFactory.h"
+#include "world/ZrFacesManager.h"
 #include "world/ZrPersonEntity.h"
 #include "world/ZrVehicleDataComponent.h"
 #include "world/ZrPlayerFactory.h"
@@ -39,6 +44,7 @@
 #include "match/ZrGameEvents.h"
 #include "rtti/ZrEventMessage.h"
 #include "rtti/ZrEventsManager.h"
+#include "rtti/ZrScriptCacheManager.h"
 #include "rtti/ZrTaskContext.h"
 
 #include <gtest/gtest.h>
@@ -198,7 +204,15 @@ TEST_F(PlayerEntityMatchTest, TheOtherRolesDressesAreBuiltOnce)
 TEST_F(PlayerEntityMatchTest, TheGameDataStreamsMakeThePersonTheCarAndTheNamedDresses)
 {
     // The game's own object files, read from the game's data folder as the game reads them: a club person, a
-    // player's car with its seats, the training dresses named after their row's identifier.
+    // player's car with its seats, the training dresses named after their row's identifier (a row of the small
+    // world's players' table, whose face the game's faces manager makes).
+    ZrTestDataWorldRunner world;
+    world.Start();
+    const ZrPlayerData row(world.AddPlayer(42));
+    const bool ownFaces = !ZrFacesManager::Get();
+    ASSERT_TRUE(ZrFacesManager::Create());
+    EnPointer<EnImageConverter> converter = EnImageConverter::GetImageConverter();
+    EnImageConverter::SetImageConverter(new EnDevImageConverter);
     ZrPath folder;
     ASSERT_TRUE(ZrFileSystem::GetCurrentDir(folder));
     ASSERT_TRUE(ZrFileSystem::SetCurrentDir(ZrPath(BTV_GAMEDATA_BUILD_DIR u""), true));
@@ -211,9 +225,9 @@ TEST_F(PlayerEntityMatchTest, TheGameDataStreamsMakeThePersonTheCarAndTheNamedDr
     ZrEntityFactory::FillVehicleParameterTable(nightTable.Get(), 2, true);
     ZrRefPtr<ZrObject> nightCar = ZrEntityFactory::CreateAndInitialize(
         ZrPath(u"Object\\Vehicle\\XML\\PlayerCar.xml"), nightTable.Get(), ZrVehicleEntity::GetStaticRtti(), nullptr);
-    ZrRefPtr<ZrModel> dresses = ZrEntityFactory::LoadTrainingDressesModel(ZrPlayerData(42), 0, false, 3, 0, true,
-                                                                          false, false);
+    ZrRefPtr<ZrModel> dresses = ZrEntityFactory::LoadTrainingDressesModel(row, 0, false, 3, 0, true, false, false);
     ZrFileSystem::SetCurrentDir(folder, true);
+    EnImageConverter::SetImageConverter(converter);
 
     ASSERT_NE(ZrRttiKindCast<ZrPersonEntity>(person.Get()), nullptr);
     EXPECT_NE(ZrRttiKindCast<ZrPersonEntity>(person.Get())->GetAiComponent(), nullptr) << "post-created";
@@ -226,8 +240,12 @@ TEST_F(PlayerEntityMatchTest, TheGameDataStreamsMakeThePersonTheCarAndTheNamedDr
     ASSERT_NE(nightCar.Get(), nullptr);
     EXPECT_EQ(std::string(nightCar->GetName().CStr()), "PlayerCarBlueNight");
     ASSERT_NE(dresses.Get(), nullptr);
-    // No database is bound here: the row is in no table, and the name says so.
-    EXPECT_EQ(std::string(dresses->GetName().CStr()), "TrainingDresses0xFFFFFFFF");
+    EXPECT_EQ(std::string(dresses->GetName().CStr()),
+              "TrainingDresses" + std::string(ZrNarrow(ZrEntityFactory::FormatPlayerRowId(row)).CStr()));
+    dresses = nullptr;
+    if (ownFaces)
+        ZrFacesManager::Destroy();
+    world.Stop();
 }
 
 namespace
@@ -252,10 +270,21 @@ std::string Text(const ZrParameterTable& table, const char* name)
 } // namespace
 
 // The game's set-ups made through their creation functions (SquadPlayers.lua): a club-grounds player and a match
-// goalkeeper, each by the factory's tasks in one context, announced with the dresses of their visual modes; the car
+// goalkeeper, each by the factory's tasks in one context, announced with the dresses of their visual modes (the
+// club-grounds player in the outfit his dressing word names, which his row in the players' table completes); the car
 // takes its colour from the row and its night look after 19:00.
 TEST_F(PlayerEntityMatchTest, TheSquadsSetupsMakeTheirPlayersByTasksThroughTheirCreationFunctions)
 {
+    // The small world's players' table: the outfit completes its code from the player's row.
+    ZrTestDataWorldRunner world;
+    world.Start();
+    const u32 groundsRecord = world.AddPlayer(500);
+    const u32 keeperRecord = world.AddPlayer(501);
+    // The club-grounds player wears his face, which the game's faces manager makes.
+    const bool ownFaces = !ZrFacesManager::Get();
+    ASSERT_TRUE(ZrFacesManager::Create());
+    EnPointer<EnImageConverter> converter = EnImageConverter::GetImageConverter();
+    EnImageConverter::SetImageConverter(new EnDevImageConverter);
     ZrPath folder;
     ASSERT_TRUE(ZrFileSystem::GetCurrentDir(folder));
     ASSERT_TRUE(ZrFileSystem::SetCurrentDir(ZrPath(BTV_GAMEDATA_BUILD_DIR u""), true));
@@ -282,11 +311,10 @@ TEST_F(PlayerEntityMatchTest, TheSquadsSetupsMakeTheirPlayersByTasksThroughTheir
     ZrRefPtr<ZrTaskContext> context(new ZrTaskContext());
     context->SetRunsInlineWithoutScheduler(true);
     context->BeginWorkflow();
-    // No database is bound here: rows in no table.
-    ZrPlayerFactory::InstantiatePlayer(ZrPlayerData(), ZrLabel8("PlaygroundPlayer"), ZrLabel8("PlaygroundGoalkeeper"),
-                                       0, false, setups.Get(), context.Get());
-    ZrPlayerFactory::InstantiatePlayer(ZrPlayerData(), ZrLabel8("MatchPlayer"), ZrLabel8("MatchGoalkeeper"), 0, true,
-                                       setups.Get(), context.Get());
+    ZrPlayerFactory::InstantiatePlayer(ZrPlayerData(groundsRecord), ZrLabel8("PlaygroundPlayer"),
+                                       ZrLabel8("PlaygroundGoalkeeper"), 0, false, setups.Get(), context.Get());
+    ZrPlayerFactory::InstantiatePlayer(ZrPlayerData(keeperRecord), ZrLabel8("MatchPlayer"), ZrLabel8("MatchGoalkeeper"),
+                                       0, true, setups.Get(), context.Get());
     EXPECT_EQ(ZrPlayerFactory::GetPendingSetupJobCount(), 2u) << "one set-up job a player";
     context->EndWorkflow();
     ZrEventsManager::Instance()->DispatchQueuedMessages();
@@ -306,6 +334,26 @@ TEST_F(PlayerEntityMatchTest, TheSquadsSetupsMakeTheirPlayersByTasksThroughTheir
             EXPECT_TRUE(ZrRttiKindCast<ZrModel>(dresses)) << i << " " << mode << ": its dresses loaded";
         }
     }
+    // The club-grounds player comes in his own clothes: the outfit model, named after his row, is his look; it
+    // keeps one outfit set, near and far.
+    ZrPlayerEntity* grounds = announced.m_aPlayers[0].Get();
+    EXPECT_EQ(grounds->GetCurrentVisualMode(), ZrLabel8("Outside"));
+    ZrSceneObject* outfit = nullptr;
+    ASSERT_TRUE(grounds->GetVisualModeParts(ZrLabel8("Outside"), nullptr, nullptr, &outfit));
+    auto* outfitModel = ZrRttiKindCast<ZrModel>(outfit);
+    ASSERT_TRUE(outfitModel);
+    EXPECT_EQ(std::string(outfitModel->GetName().CStr()),
+              "Outfit" + std::string(ZrNarrow(ZrEntityFactory::FormatPlayerRowId(ZrPlayerData(groundsRecord))).CStr()));
+    EXPECT_EQ(grounds->GetSceneObject(), outfit) << "he wears it";
+    std::vector<std::string> sets;
+    for (ZrMesh* mesh : outfitModel->GetMeshes()) {
+        const std::string name = mesh->GetName().CStr();
+        if (name.find("Outfit") != std::string::npos)
+            sets.push_back(name.substr(3));
+    }
+    ASSERT_EQ(sets.size(), 2u) << "one set kept, near and far";
+    EXPECT_EQ(sets[0], sets[1]);
+    EXPECT_FALSE(announced.m_aPlayers[1]->GetCurrentVisualMode() == ZrLabel8("Outside")) << "a match player has none";
 
     // Each player's record holds his creation attributes; the club-grounds player's names his car, an agent of its
     // own set-up whose record keeps it; the match goalkeeper comes without one.
@@ -343,6 +391,11 @@ TEST_F(PlayerEntityMatchTest, TheSquadsSetupsMakeTheirPlayersByTasksThroughTheir
     ZrFileSystem::SetCurrentDir(folder, true);
     if (hadScheduler)
         ZrTaskScheduler::Start();
+    announced.m_aPlayers.clear();
+    if (ownFaces)
+        ZrFacesManager::Destroy();
+    EnImageConverter::SetImageConverter(converter);
+    world.Stop();
 }
 
 TEST(PlayerEntityRoleTest, ThePositionRoleGivesTheLineAndTheRoleTestsAndTheMatchStateBenchesOrTakesHimOff)

@@ -4,6 +4,7 @@
 
 #include "data/ZrDataTables.h"
 #include "game/app/ZrGameApplication.h"
+#include "world/ZrFacesManager.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,8 @@ inline ZrPath ZrTestUtf8Path(const std::string& path)
 }
 
 // folder: a gamedata folder whose "DB" holds the main, formations and training images; false at the first image
-// that does not load (its reader logs why). Also for the benchmarks, which have no test framework to assert with.
+// that does not load (its reader logs why). The faces manager is made too, as the game application makes it. Also
+// for the benchmarks, which have no test framework to assert with.
 inline bool ZrTestLoadGameDatabases(const std::string& folder)
 {
     const struct
@@ -30,7 +32,9 @@ inline bool ZrTestLoadGameDatabases(const std::string& folder)
     for (const auto& image : images)
         if (!ZrGameApplication::LoadDatabaseFile(image.m_eDatabase, ZrTestUtf8Path(folder + image.m_pFile)))
             return false;
-    return true;
+    // The world's players wear their own faces, which the game application's faces manager makes; this one has no
+    // output folder, so nothing is written.
+    return ZrFacesManager::Get() || ZrFacesManager::Create();
 }
 
 // folder: the build's gamedata folder, whose "DB" holds the images.

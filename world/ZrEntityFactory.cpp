@@ -19,6 +19,7 @@
 #include "rtti/ZrRttiManager.h"
 #include "rtti/ZrTaskContext.h"
 #include "scene/ZrModel.h"
+#include "screens/club/ZrPresentationPlayerDress.h"
 #include "scene/ZrParameterTable.h"
 #include "scene/ZrScene.h"
 #include "world/ZrChickenEntity.h"
@@ -337,6 +338,8 @@ ZrRefPtr<ZrModel> ZrEntityFactory::LoadTrainingDressesModel(const ZrPlayerData& 
     FillPlayerTrainingDressesParameters(table.Get(), player, data);
     ZrRefPtr<ZrObject> model = CreateFromStream(table.Get(), ZrPath(Ascii(TRAINING_DRESSES_MODEL_PATH)),
                                                 ZrModel::GetStaticRtti(), nullptr);
+    // In his club's kit under the number and name the player collection printed.
+    ZrPresentationPlayerDress::DressModel(static_cast<ZrModel*>(model.Get()), player);
     return ZrRefPtr<ZrModel>(static_cast<ZrModel*>(model.Get()));
 }
 

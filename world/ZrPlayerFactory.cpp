@@ -182,19 +182,43 @@ void ZrPlayerFactory::UncountPlayer()
     DressVariants().clear();
 }
 
-ZrRefPtr<ZrPlayerBaseEntity> ZrPlayerFactory::LoadPlayerEntity(ZrLevel* level, ZrLabel8 setup, ZrTaskContext* context)
+ZrRefPtr<ZrPlayerBaseEntity> ZrPlayerFactory::LoadPlayerEntity(ZrLevel* level, ZrLabel8 setup,
+                                                               const ZrPlayerData& player, ZrTaskContext* context)
 {
     const ZrAiAgentSetupManager* setups = ZrAiAgentSetupManager::FindInLevel(level);
     const ZrPath path = setups ? setups->GetAiAgentSetupStreamPath(setup) : ZrPath();
     if (path.IsValid() && !path.IsEmpty()) {
+        // His row dresses his model: the kit, the number and name, the boots and gloves and the face are his.
+        ZrRefPtr<ZrParameterTable> table(new ZrParameterTable());
+        ZrEntityFactory::FillPlayerEntityParameterTable(table.Get(), ZrString8("ZrPlayerEntity"), player);
         ZrRefPtr<ZrObject> loaded =
-            ZrEntityFactory::CreateFromStream(nullptr, path, ZrPlayerBaseEntity::GetStaticRtti(), context);
+            ZrEntityFactory::CreateFromStream(table.Get(), path, ZrPlayerBaseEntity::GetStaticRtti(), context);
         if (ZrPlayerBaseEntity* player = ZrPlayerBaseEntity::DynamicCast(loaded.Get()))
             return ZrRefPtr<ZrPlayerBaseEntity>(player);
     }
     // No set-up file, or one that failed (the entity factory said why): the player without a model.
     return ZrRefPtr<ZrPlayerBaseEntity>(new ZrPlayerEntity());
 }
+
+namespace
+{
+// How many outfit variants the dress pool deals out, as the set-ups' creation function deals them.
+constexpr u32 OUTFIT_VARIANTS = 4;
+const char16_t* const OUTFIT_MODEL_PATH = u"Character\\Player\\Common\\XML\\PlayerOutfitModel.xml";
+
+// The player's visual mode "Outside": the outfit model, warm, outdoors, fashionable.
+void RegisterOutfit(ZrPlayerBaseEntity* entity, const ZrPlayerData& player)
+{
+    ZrRefPtr<ZrParameterTable> table(new ZrParameterTable());
+    ZrEntityFactory::FillPlayerNormalDressParamTable(table.Get(), player, OUTFIT_VARIANTS,
+                                                     ZrEntityFactory::WARM_WEATHER, ZrEntityFactory::LOCATION_OUTDOOR,
+                                                     ZrEntityFactory::DRESSING_FASHIONABLE);
+    ZrRefPtr<ZrObject> outfit = ZrEntityFactory::CreateFromStream(table.Get(), ZrPath(OUTFIT_MODEL_PATH),
+                                                                  ZrModel::GetStaticRtti(), nullptr);
+    entity->RegisterVisualModeModel(ZrLabel8("Outside"), ZrString8(), ZrString8(),
+                                    ZrRttiKindCast<ZrModel>(outfit.Get()));
+}
+} // namespace
 
 ZrPlayerBaseEntity* ZrPlayerFactory::CreatePlayer(ZrLevel* level, const ZrUserPlayer& player, ZrLabel8 fieldSetup,
                                                   ZrLabel8 goalkeeperSetup, bool goalkeeper, ZrTaskContext* context)
@@ -205,7 +229,8 @@ ZrPlayerBaseEntity* ZrPlayerFactory::CreatePlayer(ZrLevel* level, const ZrUserPl
         return nullptr;
     }
     ++s_iPlayersLoading;
-    ZrRefPtr<ZrPlayerBaseEntity> entity = LoadPlayerEntity(level, goalkeeper ? goalkeeperSetup : fieldSetup, context);
+    const ZrLabel8 setup = goalkeeper ? goalkeeperSetup : fieldSetup;
+    ZrRefPtr<ZrPlayerBaseEntity> entity = LoadPlayerEntity(level, setup, ZrPlayerData(record), context);
     entity->SetName(ZrString8(("UserPlayer" + std::to_string(ZrPlayersDataTable::GetPlayerId(record))).c_str()));
     if (!entity->BuildComponents()) {
         UncountPlayer();
@@ -229,6 +254,12 @@ ZrPlayerBaseEntity* ZrPlayerFactory::CreatePlayer(ZrLevel* level, const ZrUserPl
     // In his club's kit (its goalkeeper kit for a goalkeeper), as the presentation dresses him.
     if (entity->GetSceneObject())
         ZrPresentationPlayerDress::DressPlayer(entity.Get(), ZrPlayerData(record));
+    // Off the pitch he wears the outfit his dressing word names over his kit, as the set-ups' creation function
+    // dresses him (a player of no set-up file has no model to wear it over).
+    const ZrAiAgentSetupManager* setups = ZrAiAgentSetupManager::FindInLevel(level);
+    const ZrPath stream = setups ? setups->GetAiAgentSetupStreamPath(setup) : ZrPath();
+    if (entity->GetSceneObject() && stream.IsValid() && !stream.IsEmpty())
+        RegisterOutfit(entity.Get(), ZrPlayerData(record));
     if (ZrGameDirector* director = ZrGameDirector::FindInLevel(level)) {
         if (director->RegisterEntity(entity.Get(), entity->GetGroups()))
             director->ActivateEntity(entity.Get(), true);
@@ -310,10 +341,15 @@ void ZrPlayerFactory::SetupJob::Run()
             car->SetRunning(false);
             car->SetLightBeamState(AreLightsOnAt(GameHour(player)));
         }
+        // His training dresses in his club's kit under the number and name the player collection printed.
+        ZrPresentationPlayerDress::DressModel(ObjectOf<ZrModel>(m_kTrainingModel), m_kRow);
         player->RegisterVisualModeModel(VISUAL_MODE_TRAINING, ZrString8(), ZrString8(),
                                         ObjectOf<ZrModel>(m_kTrainingModel));
         player->RegisterVisualModeModel(VISUAL_MODE_OUTSIDE, ZrString8(), ZrString8(),
                                         ObjectOf<ZrModel>(m_kOutsideModel));
+        // He comes to the grounds in his own clothes; the training dresses him for training.
+        if (ObjectOf<ZrModel>(m_kOutsideModel))
+            player->SetVisualMode(VISUAL_MODE_OUTSIDE, true);
     } else if (player) {
         player->RegisterVisualModeModel(VISUAL_MODE_TRAINING, ZrString8(), ZrString8(),
                                         ObjectOf<ZrModel>(m_kMatchTrainingModel));

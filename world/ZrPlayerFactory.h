@@ -146,7 +146,8 @@ private:
     static Handler AddCreationTask(const ZrPath& path, ZrParameterTable* table, const ZrRttiGenericClass* type,
                                    ZrTaskContext* context, SetupJob* setup);
     // The entity the set-up's object file describes; a bare player entity without one.
-    static ZrRefPtr<ZrPlayerBaseEntity> LoadPlayerEntity(ZrLevel* level, ZrLabel8 setup, ZrTaskContext* context);
+    static ZrRefPtr<ZrPlayerBaseEntity> LoadPlayerEntity(ZrLevel* level, ZrLabel8 setup, const ZrPlayerData& player,
+                                                         ZrTaskContext* context);
     // Counts down one player (or roster walk); at 0, after a finished player, posts the players-loaded event.
     static void UncountPlayer();
 

@@ -3,17 +3,21 @@
 // outfit model.
 #include "world/ZrPlayerOutMeshCollection.h"
 
+#include "app/ZrEntity.h"
 #include "app/ZrGameStream.h"
 #include "core/ZrXmlNode.h"
 #include "core/ZrXmlReader.h"
 #include "data/ZrDataTables.h"
 #include "data/ZrPlayerData.h"
+#include "engine/frame/EnDevImageConverter.h"
+#include "engine/frame/EnImageConverter.h"
 #include "engine/main/EnAVObject.h"
 #include "engine/main/EnSystem.h"
 #include "engine/mesh/EnMesh.h"
 #include "engine/mesh/EnSkinningMeshModifier.h"
 #include "io/ZrFileSystem.h"
 #include "rtti/ZrScriptCacheManager.h"
+#include "scene/ZrMaterial.h"
 #include "scene/ZrMesh.h"
 #include "scene/ZrModel.h"
 #include "scene/ZrParameterTable.h"
@@ -23,6 +27,7 @@
 #include "tests/ZrTestDataWorld.h"
 #include "tests/ZrTestDescriptorLoad.h"
 #include "world/ZrEntityFactory.h"
+#include "world/ZrFacesManager.h"
 
 #include <gtest/gtest.h>
 
@@ -244,6 +249,62 @@ TEST_F(PlayerOutMeshCollectionTest, TheGamesOutfitModelWearsTheSetItsWordNamesOn
         EXPECT_EQ(outfits, expected) << ZrToUtf8(word).CStr();
         EXPECT_TRUE(kit) << "his kit under the outfit";
     }
+    ZrScriptCacheManager::Instance()->FlushCache();
+    ZrFileSystem::SetCurrentDir(folder, true);
+}
+
+// The squad's training dresses (PlayerTrainingDressesModel.xml) wear the collections the presented player wears:
+// his own face at the near level (one near head, the face loader's, with its synthesised texture) over the kit's far
+// head, one pair of boots near and far, no gloves for an outfield player, and every part shown at its own level
+// only.
+TEST_F(PlayerOutMeshCollectionTest, TheTrainingDressesWearTheCollectionsAndTheirOwnFace)
+{
+    if (!EnIsEngineStarted())
+        EnEngineStartup();
+    ZrPath folder;
+    ASSERT_TRUE(ZrFileSystem::GetCurrentDir(folder));
+    ASSERT_TRUE(ZrFileSystem::InitDrives());
+    ASSERT_TRUE(ZrFileSystem::SetCurrentDir(ZrPath(BTV_GAMEDATA_BUILD_DIR u""), true));
+    ZrScriptCacheManager::Instance()->FlushCache();
+    // The game's faces manager, without an output folder: faces are made, nothing is written.
+    const bool ownFaces = !ZrFacesManager::Get();
+    ASSERT_TRUE(ZrFacesManager::Create());
+    // As the game's engine start-up: every image family reads (the face's mean texture is a TGA).
+    EnPointer<EnImageConverter> converter = EnImageConverter::GetImageConverter();
+    EnImageConverter::SetImageConverter(new EnDevImageConverter);
+    const ZrPlayerData player(m_pData->GetPlayersTable()->GetRowAt(m_uRow).m_uRecord);
+    ZrRefPtr<ZrModel> training = ZrEntityFactory::LoadTrainingDressesModel(player, 0, false, 0, 0, true, false, false);
+    ASSERT_NE(training.Get(), nullptr) << ZrTestLogTextAfter(ZrLogger::ERROR, m_uSequence);
+
+    {
+        ZrModel* model = training.Get();
+        std::vector<std::string> names;
+        for (ZrMesh* mesh : model->GetMeshes())
+            names.push_back(mesh->GetName().CStr());
+        const auto count = [&](const char* name) { return std::count(names.begin(), names.end(), name); };
+        EXPECT_EQ(count("L0_PlayerHead"), 1);
+        EXPECT_EQ(count("L1_PlayerHead"), 1) << "the far level keeps the kit's head";
+        ZrMesh* face = model->GetMeshByName(ZrString8("L0_PlayerHead"));
+        ASSERT_TRUE(face && face->GetMaterial());
+        EXPECT_TRUE(face->GetMaterial()->GetTexture(ZrMaterial::BASE_MAP)) << "his synthesised face";
+        u32 boots = 0, gloves = 0;
+        for (const std::string& name : names) {
+            boots += name.find("_Boots") != std::string::npos ? 1u : 0u;
+            gloves += name.find("_Gloves") != std::string::npos ? 1u : 0u;
+        }
+        EXPECT_EQ(boots, 2u) << "one pair, near and far";
+        EXPECT_EQ(gloves, 0u);
+        EXPECT_EQ(count("L0_PlayerShortTShirt"), 1);
+        EXPECT_EQ(model->GetLodCount(), 2u);
+        for (ZrMesh* mesh : model->GetMeshes()) {
+            const std::string name = mesh->GetName().CStr();
+            EXPECT_EQ(mesh->GetCameraLodMask(), name[1] == '1' ? 2u : 1u) << name;
+        }
+    }
+    training = nullptr;
+    if (ownFaces)
+        ZrFacesManager::Destroy();
+    EnImageConverter::SetImageConverter(converter);
     ZrScriptCacheManager::Instance()->FlushCache();
     ZrFileSystem::SetCurrentDir(folder, true);
 }

@@ -21,6 +21,7 @@
 #include "training/ZrTrainingExercisesDataTypes.h"
 #include "training/ZrTrainingPassingComponent.h"
 #include "training/ZrTrainingPossessionComponent.h"
+#include "world/ZrEntityFactory.h"
 #include "world/ZrPeopleEntities.h"
 #include "world/ZrTrainingDropGroups.h"
 #include "world/ZrStaffEntities.h"
@@ -1326,6 +1327,18 @@ TEST_F(PlaygroundScreenTest, TheGroundsMakeTheSquadsPlayersStandingOnTheTraining
         ZrPresentationPlayerDress::Colours kit;
         ASSERT_TRUE(material && ZrPresentationPlayerDress::GetKitColours(data, kit)) << i;
         EXPECT_EQ(material->GetDiffuseColor(), EnColor(kit.m_kShirt.m_fR, kit.m_kShirt.m_fG, kit.m_kShirt.m_fB)) << i;
+        // Off the pitch he wears the outfit model his row names (his visual mode "Outside"), one set kept.
+        ZrSceneObject* outfit = nullptr;
+        ASSERT_TRUE(player->GetVisualModeParts(ZrLabel8("Outside"), nullptr, nullptr, &outfit)) << i;
+        auto* outfitModel = ZrRttiKindCast<ZrModel>(outfit);
+        ASSERT_TRUE(outfitModel) << i;
+        EXPECT_EQ(std::string(outfitModel->GetName().CStr()),
+                  "Outfit" + std::string(ZrNarrow(ZrEntityFactory::FormatPlayerRowId(data)).CStr()))
+            << i;
+        u32 sets = 0;
+        for (ZrMesh* mesh : outfitModel->GetMeshes())
+            sets += std::string(mesh->GetName().CStr()).find("_Outfit") != std::string::npos ? 1u : 0u;
+        EXPECT_EQ(sets, 2u) << i << ": one set, near and far";
     }
     std::sort(made.begin(), made.end());
     std::sort(expected.begin(), expected.end());

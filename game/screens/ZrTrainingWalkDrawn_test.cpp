@@ -1,7 +1,8 @@
 // The squad's walk to the day's training exercises on the club grounds of a new career, drawn on the OpenGL device
 // offscreen: the headless plan assigns the fit players, whose training behaviour walks them towards their exercises;
 // a player seen from ahead of him mid-walk stands out of the grounds behind him (his chest reads otherwise with him
-// hidden), faces his walk and plays his walking gait.
+// hidden), faces his walk and plays his walking gait; dressed for training he wears his own face, his club's kit and
+// his shirt number and name.
 #include "ai/ZrGomapDefinitions.h"
 #include "ai/ZrGomapSchedule.h"
 #include "ai/ZrPersonAiComponent.h"
@@ -9,12 +10,18 @@
 #include "app/ZrCamera.h"
 #include "app/ZrEntity.h"
 #include "app/ZrLevel.h"
+#include "app/ZrTexture.h"
+#include "app/ZrTextureManager.h"
 #include "career/entities/ZrPlayerBaseEntity.h"
+#include "career/entities/ZrPlayerDataComponent.h"
 #include "club/squad/ZrUserSquadManager.h"
+#include "core/ZrColor.h"
 #include "core/ZrLogger.h"
 #include "core/ZrPath.h"
 #include "core/ZrRandomizer.h"
 #include "core/ZrSettings.h"
+#include "data/ZrDataTables.h"
+#include "data/ZrPlayerData.h"
 #include "data/ZrSquadData.h"
 #include "data/ZrUserSquadData.h"
 #include "engine/main/EnCamera.h"
@@ -26,9 +33,14 @@
 #include "io/ZrFileSystem.h"
 #include "io/ZrTempFolderFixture.h"
 #include "match/ZrPlayerEntity.h"
+#include "render/baking/ZrTextureBakerManager.h"
+#include "render/baking/ZrTextureUtils.h"
 #include "rtti/ZrEventsManager.h"
 #include "rtti/ZrRttiClass.h"
 #include "scene/ZrActivity.h"
+#include "scene/ZrMaterial.h"
+#include "scene/ZrMesh.h"
+#include "scene/ZrModel.h"
 #include "scene/ZrUpdateContext.h"
 #include "tests/ZrClubGroundsFrame.h"
 #include "tests/ZrLogCapture.h"
@@ -46,6 +58,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -151,6 +164,57 @@ protected:
         return true;
     }
 
+    // The grounds of a new career loaded and drawn through their check camera, the squad in a row on the main
+    // pitch's half, as in the headless walk, then the day's plan: the first player of the passing drill (the
+    // longest walk but one, away from the row) in walker.
+    void StartTheWalk(ZrUserSquadManager*& squad, ZrPlayerEntity*& walker)
+    {
+        m_kScreen = new ZrPlaygroundTestScreen();
+        m_kScreen->m_iSaveSlot = ZrBtvScreen::NO_SAVE_SLOT;
+        ASSERT_TRUE(m_kScreen->BeginLoad(nullptr));
+        ZrEventsManager::Instance()->ApplyPendingSubscriptions();
+        for (u32 i = 0; i < 10 && m_kScreen->GetState() == ZrScreen::LOADING; ++i) {
+            ZrFlashManager::Get()->Update(false);
+            ZrGuiManager::Get()->Update(nullptr);
+            ZrEventsManager::Instance()->DispatchQueuedMessages();
+        }
+        ASSERT_EQ(m_kScreen->GetState(), ZrScreen::LOADED) << ZrTestLogText(ZrLogger::ERROR);
+        ASSERT_TRUE(m_kScreen->Initialize()) << ZrTestLogText(ZrLogger::ERROR);
+        ZrLevel* level = m_kScreen->GetLevel();
+        level->StartRendering();
+        level->StartShadows();
+        ZrActivity* main = level->GetMainActivity();
+        ZrEntity* camera = main ? main->FindEntityByName(ZrString8("RenderCheckCamera")) : nullptr;
+        ASSERT_TRUE(camera && ZrRttiClass::IsKindOf(camera->GetRtti(), ZrCamera::GetStaticRtti()));
+        m_pkCamera = static_cast<ZrCamera*>(camera);
+        level->SetActiveCamera(m_pkCamera);
+        Step(false);
+        Step(false);
+
+        squad = ZrUserSquadManager::FindInLevel(level);
+        ZrTrainingExerciseManager* manager = ZrTrainingExerciseManager::FindInLevel(level);
+        ASSERT_TRUE(squad && manager && squad->GetNumPlayers() > 10);
+        for (u32 i = 0; i < squad->GetNumPlayers(); ++i) {
+            ZrPlayerBaseEntity* player = squad->GetPlayerAt(i);
+            ASSERT_TRUE(player && player->GetAiComponent());
+            player->GetAiComponent()->Reset();
+            const ZrVec3 at = player->GetTranslation();
+            player->SetTranslation(ZrVec3(-12.0f + f32(i), 12.0f, at.m_fZ));
+        }
+        Step(false);
+        ZrHeadlessTrainingPlan plan;
+        ASSERT_TRUE(plan.Load(ZrPath(u"Scripts\\Gameplay\\TrainingExercises\\HeadlessTrainingPlan.xml")));
+        ASSERT_GT(plan.StartSession(level), 10u);
+        walker = nullptr;
+        for (u32 i = 0; i < squad->GetNumPlayers() && !walker; ++i) {
+            auto* player = ZrRttiKindCast<ZrPlayerEntity>(squad->GetPlayerAt(i));
+            const ZrTrainingExercise* exercise = player ? manager->GetAssignedTrainingExerciseOfPlayer(player) : nullptr;
+            if (exercise && exercise->GetExerciseType() == u32(ZrTrainingExercisesDataTypes::EXERCISE_TYPE_PASSING))
+                walker = player;
+        }
+        ASSERT_TRUE(walker);
+    }
+
     static constexpr f32 ZR_STEP = 0.04f;
     std::unique_ptr<Frame> m_pFrame;
     bool m_bOwnGui = false;
@@ -164,52 +228,9 @@ protected:
 TEST_F(TrainingWalkDrawnTest, APlayerWalkingToHisExerciseIsDrawnFacingHisWalkAndStandsOutOfTheGroundsBehindHim)
 {
     ZrSequenceManagerScope sequences;
-    m_kScreen = new ZrPlaygroundTestScreen();
-    m_kScreen->m_iSaveSlot = ZrBtvScreen::NO_SAVE_SLOT;
-    ASSERT_TRUE(m_kScreen->BeginLoad(nullptr));
-    ZrEventsManager::Instance()->ApplyPendingSubscriptions();
-    for (u32 i = 0; i < 10 && m_kScreen->GetState() == ZrScreen::LOADING; ++i) {
-        ZrFlashManager::Get()->Update(false);
-        ZrGuiManager::Get()->Update(nullptr);
-        ZrEventsManager::Instance()->DispatchQueuedMessages();
-    }
-    ASSERT_EQ(m_kScreen->GetState(), ZrScreen::LOADED) << ZrTestLogText(ZrLogger::ERROR);
-    ASSERT_TRUE(m_kScreen->Initialize()) << ZrTestLogText(ZrLogger::ERROR);
-    ZrLevel* level = m_kScreen->GetLevel();
-    level->StartRendering();
-    level->StartShadows();
-    ZrActivity* main = level->GetMainActivity();
-    ZrEntity* camera = main ? main->FindEntityByName(ZrString8("RenderCheckCamera")) : nullptr;
-    ASSERT_TRUE(camera && ZrRttiClass::IsKindOf(camera->GetRtti(), ZrCamera::GetStaticRtti()));
-    m_pkCamera = static_cast<ZrCamera*>(camera);
-    level->SetActiveCamera(m_pkCamera);
-    Step(false);
-    Step(false);
-
-    // The squad in a row on the main pitch's half, as in the headless walk; then the day's plan.
-    ZrUserSquadManager* squad = ZrUserSquadManager::FindInLevel(level);
-    ZrTrainingExerciseManager* manager = ZrTrainingExerciseManager::FindInLevel(level);
-    ASSERT_TRUE(squad && manager && squad->GetNumPlayers() > 10);
-    for (u32 i = 0; i < squad->GetNumPlayers(); ++i) {
-        ZrPlayerBaseEntity* player = squad->GetPlayerAt(i);
-        ASSERT_TRUE(player && player->GetAiComponent());
-        player->GetAiComponent()->Reset();
-        const ZrVec3 at = player->GetTranslation();
-        player->SetTranslation(ZrVec3(-12.0f + f32(i), 12.0f, at.m_fZ));
-    }
-    Step(false);
-    ZrHeadlessTrainingPlan plan;
-    ASSERT_TRUE(plan.Load(ZrPath(u"Scripts\\Gameplay\\TrainingExercises\\HeadlessTrainingPlan.xml")));
-    ASSERT_GT(plan.StartSession(level), 10u);
-    // The first player of the passing drill: the longest walk but one, away from the row.
+    ZrUserSquadManager* squad = nullptr;
     ZrPlayerEntity* walker = nullptr;
-    for (u32 i = 0; i < squad->GetNumPlayers() && !walker; ++i) {
-        auto* player = ZrRttiKindCast<ZrPlayerEntity>(squad->GetPlayerAt(i));
-        const ZrTrainingExercise* exercise = player ? manager->GetAssignedTrainingExerciseOfPlayer(player) : nullptr;
-        if (exercise && exercise->GetExerciseType() == u32(ZrTrainingExercisesDataTypes::EXERCISE_TYPE_PASSING))
-            walker = player;
-    }
-    ASSERT_TRUE(walker);
+    ASSERT_NO_FATAL_FAILURE(StartTheWalk(squad, walker));
     const ZrVec3 start = walker->GetTranslation();
 
     // Ten seconds of the walk, not drawn.
@@ -258,5 +279,187 @@ TEST_F(TrainingWalkDrawnTest, APlayerWalkingToHisExerciseIsDrawnFacingHisWalkAnd
     ASSERT_TRUE(behind);
     EXPECT_GT(Apart(chest, Frame::Pixel(behind.Get(), x, y)), 24.0f) << "his chest stands out at " << x << "," << y;
     walker->SetVisible(true);
+    m_kAim = nullptr;
+}
+
+namespace
+{
+// A kit colour slot of the player's first kit (his goalkeeper kit for a goalkeeper), as the player collection
+// reads it: 16 bits of 5-6-5 at byte 8 + 2 * slot.
+bool KitSlot(const ZrPlayerData& player, u32 slot, ZrColor& out)
+{
+    if (player.IsNull() || !player.HasSquad() || player.GetSquad().IsNull())
+        return false;
+    const u32 squad = player.GetSquad().GetRecord();
+    const ZrDataBlock kit =
+        player.IsFirstRoleGoalkeeper() ? ZrSquadsDataTable::GetKit1G(squad) : ZrSquadsDataTable::GetKit1(squad);
+    if (!kit.m_pBytes || kit.m_uLength < 8 + 2 * slot + 2)
+        return false;
+    out = ZrSquadData::DecodeKitColour(kit.m_pBytes + 8 + 2 * slot);
+    return true;
+}
+
+
+// How far a pixel lies from a colour lit by the factor light (pixel units per unit of colour): its largest
+// channel's difference.
+f32 OffLit(const Rgb& pixel, const ZrColor& colour, f32 light)
+{
+    const f32 c[3] = {colour.m_fR, colour.m_fG, colour.m_fB};
+    f32 off = 0.0f;
+    for (u32 i = 0; i < 3; ++i)
+        off = std::max(off, std::fabs(pixel.m_af[i] - light * c[i]));
+    return off;
+}
+} // namespace
+
+// Dressed for training (the training activity's "Training" dresses, which an exercise of its own dressing mode
+// puts on him), the player wears his training dresses, which the collections build and which take his club's kit:
+// his near head is his own face (the face loader's, with its synthesised texture), he wears one pair of boots; seen
+// from 3 m in front of him, the front of his chest reads his kit's shirt colour (its hue: the pixel's channels in the
+// colour's proportions, lit by the grounds' lights), where the plain footballer's key texture read red; seen from 3 m
+// behind him, rows across his back over the number's band read the kit's text colour (slot 8) and the shirt's (slot
+// 0) in turn, strokes with the shirt between them.
+TEST_F(TrainingWalkDrawnTest, DressedForTrainingAPlayerWearsHisFaceHisKitAndHisNumber)
+{
+    ZrSequenceManagerScope sequences;
+    // The engine application's texture services, which bake his number and name into his shirt's decal.
+    ZrTextureUtils::Create();
+    const bool ownTextures = !ZrTextureManager::Instance();
+    ASSERT_TRUE(!ownTextures || ZrTextureManager::Create());
+    const bool ownBaker = !ZrTextureBakerManager::Get();
+    if (ownBaker)
+        ZrTextureBakerManager::Create();
+    struct Services
+    {
+        bool m_bTextures, m_bBaker;
+        ~Services()
+        {
+            if (m_bBaker)
+                ZrTextureBakerManager::Destroy();
+            if (m_bTextures)
+                ZrTextureManager::Destroy();
+            ZrTextureUtils::Destroy();
+        }
+    } services{ownTextures, ownBaker};
+    ZrUserSquadManager* squad = nullptr;
+    ZrPlayerEntity* walker = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartTheWalk(squad, walker));
+    for (u32 i = 0; i < 50; ++i)
+        Step(false);
+    ZrTrainingActivity* training = ZrTrainingActivity::FindInLevel(m_kScreen->GetLevel());
+    ASSERT_TRUE(training);
+    training->SetTrainingVestOnPlayer(walker, false, ZrTrainingActivity::DRESSING_STANDARD_TRAINING_UNIFORM);
+    Step(false);
+    ASSERT_TRUE(walker->GetCurrentVisualMode() == ZrLabel8("Training"));
+    auto* model = ZrRttiKindCast<ZrModel>(walker->GetSceneObject());
+    ASSERT_TRUE(model);
+    u32 heads = 0, boots = 0;
+    for (ZrMesh* mesh : model->GetMeshes()) {
+        const std::string name = mesh->GetName().CStr();
+        heads += name == "L0_PlayerHead" ? 1u : 0u;
+        boots += name.find("_Boots") != std::string::npos ? 1u : 0u;
+    }
+    EXPECT_EQ(heads, 1u) << "the face loader's, in place of the kit's";
+    EXPECT_EQ(boots, 2u) << "one pair, near and far";
+    ZrMesh* face = model->GetMeshByName(ZrString8("L0_PlayerHead"));
+    ASSERT_TRUE(face && face->GetMaterial());
+    EXPECT_TRUE(face->GetMaterial()->GetTexture(ZrMaterial::BASE_MAP)) << "his synthesised face";
+
+    ZrMesh* shirtPart = model->GetMeshByName(ZrString8("L0_PlayerShortTShirt"));
+    ASSERT_TRUE(shirtPart && shirtPart->GetMaterial());
+    // The decal is baked by the renderer's and the workers' tasks: frames run until it is in.
+    const auto decalBaked = [&] {
+        ZrRefPtr<ZrTexture> texture = shirtPart->GetMaterial()->GetTexture(ZrMaterial::DECAL0_MAP);
+        return texture && texture->GetWidth() == 256 && ZrTextureManager::Instance()->GetQueuedUpdateCount() == 0;
+    };
+    for (u32 frame = 0; frame < 500 && !decalBaked(); ++frame)
+        Step(true);
+    ASSERT_TRUE(decalBaked()) << "his shirt's number was never printed";
+
+    const ZrPlayerData data = walker->GetDataComponent()->GetPlayerData();
+    ZrColor shirt, text;
+    ASSERT_TRUE(KitSlot(data, 0, shirt) && KitSlot(data, 8, text));
+    const f32 apart = std::max({std::fabs(text.m_fR - shirt.m_fR), std::fabs(text.m_fG - shirt.m_fG),
+                                std::fabs(text.m_fB - shirt.m_fB)});
+    ASSERT_GT(apart, 0.3f) << "the club's texts stand apart from its shirt";
+    m_kContext.SetUpdateTimeDelta(0.0f);
+    m_kAim = [&]() {
+        const ZrVec3 p = walker->GetTranslation();
+        const ZrVec3 f = walker->GetForward();
+        m_pkCamera->SetTranslation(ZrVec3(p.m_fX + 3.0f * f.m_fX, p.m_fY + 3.0f * f.m_fY, p.m_fZ + 1.35f));
+        m_pkCamera->LookAt(ZrVec3(p.m_fX, p.m_fY, p.m_fZ + 1.3f));
+    };
+    for (u32 i = 0; i < squad->GetNumPlayers(); ++i)
+        if (squad->GetPlayerAt(i) != walker)
+            squad->GetPlayerAt(i)->SetVisible(false);
+    EnPointer<EnPixelData> seen(Shoot("training_exercise_front"));
+    ASSERT_TRUE(seen);
+    const ZrVec3 now = walker->GetTranslation();
+    const ZrVec3 forward = walker->GetForward();
+    u32 x = 0, y = 0;
+    ASSERT_TRUE(Project(ZrVec3(now.m_fX + 0.17f * forward.m_fX, now.m_fY + 0.17f * forward.m_fY, now.m_fZ + 1.3f), x,
+                        y))
+        << "his chest is in the frame";
+    const Rgb chest = Frame::Pixel(seen.Get(), x, y);
+    const f32 biggest = std::max({chest.m_af[0], chest.m_af[1], chest.m_af[2]});
+    ASSERT_GT(biggest, 30.0f) << "the shirt is lit, at " << x << "," << y;
+    const f32 colour[3] = {shirt.m_fR, shirt.m_fG, shirt.m_fB};
+    const f32 strongest = std::max({colour[0], colour[1], colour[2]});
+    ASSERT_GT(strongest, 0.0f);
+    for (u32 c = 0; c < 3; ++c)
+        EXPECT_NEAR(255.0f * chest.m_af[c] / biggest, 255.0f * colour[c] / strongest, 16.0f)
+            << "shirt channel " << c << " at " << x << "," << y;
+
+    // Behind him.
+    m_kAim = [&]() {
+        const ZrVec3 p = walker->GetTranslation();
+        const ZrVec3 f = walker->GetForward();
+        m_pkCamera->SetTranslation(ZrVec3(p.m_fX - 3.0f * f.m_fX, p.m_fY - 3.0f * f.m_fY, p.m_fZ + 1.35f));
+        m_pkCamera->LookAt(ZrVec3(p.m_fX, p.m_fY, p.m_fZ + 1.3f));
+    };
+    EnPointer<EnPixelData> back(Shoot("training_dress_back"));
+    ASSERT_TRUE(back);
+    const ZrVec3 then = walker->GetTranslation();
+    const ZrVec3 ahead = walker->GetForward();
+    const ZrVec3 side(ahead.m_fY, -ahead.m_fX, 0.0f);
+    // Rows across the middle of his back (the torso's radius 0.17, the number's band from 1.43 m to 1.14 m), point
+    // by point on the shirt's surface: each pixel is the text's colour, the shirt's, or a blend at a stroke's edge.
+    // Each row's light comes from its brightest pixel, which shows the brighter of the two colours; each pixel then
+    // reads the nearer of the two colours so lit, or is a blend at a stroke's edge.
+    const f32 brighter = std::max({text.m_fR, text.m_fG, text.m_fB, shirt.m_fR, shirt.m_fG, shirt.m_fB});
+    ASSERT_GT(brighter, 0.1f);
+    u32 strokes = 0, clear = 0, changes = 0;
+    for (const f32 z : {1.38f, 1.32f, 1.26f, 1.20f}) {
+        std::vector<Rgb> row;
+        u32 lastX = ~0u;
+        for (f32 u = -0.1f; u <= 0.1f; u += 0.002f) {
+            const f32 depth = std::sqrt(0.17f * 0.17f - u * u);
+            const ZrVec3 at(then.m_fX - depth * ahead.m_fX + u * side.m_fX,
+                            then.m_fY - depth * ahead.m_fY + u * side.m_fY, then.m_fZ + z);
+            ASSERT_TRUE(Project(at, x, y)) << "his back is in the frame";
+            if (x == lastX)
+                continue;
+            lastX = x;
+            row.push_back(Frame::Pixel(back.Get(), x, y));
+        }
+        f32 brightest = 0.0f;
+        for (const Rgb& pixel : row)
+            brightest = std::max({brightest, pixel.m_af[0], pixel.m_af[1], pixel.m_af[2]});
+        ASSERT_GT(brightest, 30.0f) << "his back is lit at " << z;
+        const f32 light = brightest / brighter;
+        i32 last = -1;
+        for (const Rgb& pixel : row) {
+            const f32 toText = OffLit(pixel, text, light), toShirt = OffLit(pixel, shirt, light);
+            const i32 kind = toText <= 24.0f && toText < toShirt ? 1 : toShirt <= 24.0f ? 0 : -1;
+            if (kind < 0)
+                continue;
+            (kind == 1 ? strokes : clear) += 1;
+            changes += last >= 0 && kind != last ? 1u : 0u;
+            last = kind;
+        }
+    }
+    EXPECT_GE(strokes, 4u) << "the number's strokes";
+    EXPECT_GE(clear, 4u) << "the shirt between and beside them";
+    EXPECT_GE(changes, 2u) << "strokes cross his back with the shirt between them";
     m_kAim = nullptr;
 }

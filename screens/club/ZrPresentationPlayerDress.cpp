@@ -134,8 +134,12 @@ u32 ZrPresentationPlayerDress::Dress(EnAVObject* object, const Colours& colours)
 
 u32 ZrPresentationPlayerDress::DressPlayer(ZrEntity* entity, const ZrPlayerData& player)
 {
+    return DressModel(entity ? entity->GetSceneObject() : nullptr, player);
+}
+
+u32 ZrPresentationPlayerDress::DressModel(ZrSceneObject* object, const ZrPlayerData& player)
+{
     Colours colours;
-    ZrSceneObject* object = entity ? entity->GetSceneObject() : nullptr;
     ZrSceneGraphNode* root = object ? object->GetSceneGraphRoot() : nullptr;
     if (!root || !root->GetEngineObject() || !GetKitColours(player, colours))
         return 0;

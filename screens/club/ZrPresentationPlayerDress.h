@@ -12,6 +12,7 @@ class EnAVObject;
 class ZrEntity;
 class ZrParameterTable;
 class ZrPlayerData;
+class ZrSceneObject;
 
 class ZrPresentationPlayerDress
 {
@@ -30,6 +31,8 @@ public:
     static u32 Dress(EnAVObject* root, const Colours& colours);
     // The entity's model in the player's kit; the number of kit parts dressed (0 without a kit or a model).
     static u32 DressPlayer(ZrEntity* entity, const ZrPlayerData& player);
+    // The same for a model of his own (his training dresses).
+    static u32 DressModel(ZrSceneObject* model, const ZrPlayerData& player);
     // The same for the player a bake scene's "playerRowId" names ("0x" and hexadecimal digits); 0 without one.
     static u32 DressFromParameters(ZrEntity* entity, const ZrParameterTable* parameters);
 };

@@ -1,7 +1,8 @@
 -- FacesMeshCollection.lua: a footballer's head from his face code. The model holds the head ("Head") and every hat
 -- ("Hat1" to "Hat4") and pair of glasses ("Glasses1" to "Glasses4") of the character description at each LOD
 -- ("L<lod>_<part>"); the script keeps the code's hat and glasses and detaches the others. A model that also holds
--- the kit scene's plain head ("PlayerHead") loses it: the face loaders, filled in after this script, give his own.
+-- the kit scene's plain head ("PlayerHead") loses its near level: the face loaders, filled in after this script,
+-- give his own there; the far levels keep the plain head.
 --
 -- The face code (ZrFaceMeshCollection::GenerationCode):
 --   bytes 0-7  the player's head data, most significant byte first;
@@ -52,7 +53,11 @@ function GenerateFaceModel(model, descriptor, taskContext)
     if glasses == 0 then
         glasses = LowNibble(defaults)
     end
-    DetachAll(model, "PlayerHead")
+    -- Only the near head: the face loaders give that level alone, and a far level keeps the kit's.
+    local plainHead = model:GetMeshByName("L0_PlayerHead")
+    if plainHead ~= nil then
+        model:DetachMesh(plainHead)
+    end
     for index = 1, HATS do
         if index ~= hat then
             DetachAll(model, "Hat" .. index)

@@ -3,6 +3,10 @@
 -- his dresses with their variables, so that his streams load on the workers and he is set up on the main thread.
 
 local DRESSES = ZrPath('Character\\Player\\Common\\XML\\PlayerTrainingDressesModel.xml')
+-- The 3D match's dresses: the plain kit footballer.
+local MATCH_DRESSES = ZrPath('Character\\Player\\Common\\XML\\MatchDressesModel.xml')
+-- Off the pitch he wears an outfit over his kit, the set his dressing word names.
+local OUTFIT = ZrPath('Character\\Player\\Common\\XML\\PlayerOutfitModel.xml')
 -- How many outside dress variants the dress pool deals out.
 local OUTSIDE_VARIANTS = 4
 
@@ -26,12 +30,12 @@ function CreatePlaygroundPlayer(setup, objectFile, player, setups, context)
                                                   ZrEntityFactory!LOCATION_OUTDOOR,
                                                   ZrEntityFactory!DRESSING_FASHIONABLE)
   ZrPlayerFactory!SetupPlaygroundPlayerCreationTasks(setup, objectFile, PlayerTable(player), DRESSES,
-                                                     TrainingTable(player, false), DRESSES, outside, player, setups,
+                                                     TrainingTable(player, false), OUTFIT, outside, player, setups,
                                                      context)
 end
 
 function CreateMatchPlayer(setup, objectFile, player, setups, context)
-  ZrPlayerFactory!SetupMatchPlayerCreationTasks(setup, objectFile, PlayerTable(player), DRESSES,
+  ZrPlayerFactory!SetupMatchPlayerCreationTasks(setup, objectFile, PlayerTable(player), MATCH_DRESSES,
                                                 TrainingTable(player, false), TrainingTable(player, true), player,
                                                 setups, context)
 end
