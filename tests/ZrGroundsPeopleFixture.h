@@ -5,7 +5,9 @@
 
 #include "ai/ZrGomapDefinitions.h"
 #include "ai/ZrPath3DManager.h"
+#include "ai/ZrPathGraph.h"
 #include "ai/ZrGomapSchedule.h"
+#include "app/ZrEntity.h"
 #include "app/ZrLevel.h"
 #include "app/ZrScreen.h"
 #include "core/ZrLibraryModule.h"
@@ -162,4 +164,15 @@ inline bool ZrGroundsInsideABuilding(const std::vector<ZrGroundsBuildingBox>& bo
             at.m_fY <= box.m_vMax.m_fY)
             return true;
     return false;
+}
+
+// The door of a place by the data's rule: the drop area nearest the level object.
+inline bool ZrGroundsDoorOf(ZrLevel* level, const char* place, ZrVec3* door)
+{
+    auto* entity = ZrRttiKindCast<ZrEntity>(level->GetGameplayInterpreter()->TryGetLevelObject(ZrLabel8(place)));
+    if (!entity)
+        return false;
+    *door = ZrPath3DManager::Get()->GetClosestDropPoint(entity->GetTranslation(), ZrPathGraph::FLAG_IS_DROP_AREA)
+                .m_vPosition;
+    return true;
 }

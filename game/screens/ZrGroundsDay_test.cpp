@@ -8,9 +8,12 @@
 #include "ai/ZrPersonAiComponent.h"
 #include "app/ZrGameTimer.h"
 #include "app/ZrLevel.h"
+#include "career/entities/ZrPlayerBaseEntity.h"
+#include "club/squad/ZrUserSquadManager.h"
 #include "core/ZrDate.h"
 #include "core/ZrLogger.h"
 #include "game/flow/ZrGameDirector.h"
+#include "game/flow/ZrSaveGameHelper.h"
 #include "game/screens/ZrPlaygroundTestScreen.h"
 #include "tests/ZrGroundsPeopleFixture.h"
 #include "tests/ZrLogCapture.h"
@@ -21,6 +24,9 @@
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -31,7 +37,8 @@ namespace
 class GroundsDayTest : public ZrGroundsPeopleFixture
 {
 protected:
-    GroundsDayTest() : ZrGroundsPeopleFixture(u"Scripts\\Gameplay\\Agents") {}
+    // Every behaviour of the game's scripts, as the game reads them.
+    GroundsDayTest() : ZrGroundsPeopleFixture(u"Scripts\\Gameplay") {}
 };
 
 f32 GroundsDayFlat(const ZrVec3& a, const ZrVec3& b)
@@ -71,12 +78,13 @@ void GroundsDayRecord(const ZrAiAgentSetupManager* setups, ZrAiAgentEntity* agen
 // Through a minute of the morning and from 13:00 till the afternoon's first visitor has left again, at every step no
 // active agent stands inside a building's "NavCollide" box and none on his path stays within 0.5 m of one spot for more
 // than 20 s of walking; the gate's first visitor comes in after 13:00 and leaves where he came in. Two runs end with
-// every agent of the same name, model, place, rotation and AI state bit for bit.
+// every agent of the same name, model, place, rotation and AI state bit for bit, and the same save.
 TEST_F(GroundsDayTest, TheSetUpManagerFillsTheGroundsVisitorsComeAndGoAndNobodyWalksIntoABuildingTwiceAlike)
 {
     ZrSequenceManagerScope sequences;
     ZrTestFixedSeedsScope seeds(1);
     constexpr u32 MORNING_STEPS = 1500;
+    constexpr i32 SLOT = 1;
     const char* morningPeople[] = {"Coach",        "Secretary",  "Physiotherapist", "AssistantManager", "Groundsman",
                                    "NewspaperBoy", "Journalist", "Supporter",       "Supporter2"};
     const auto run = [&](std::vector<std::string>& end) {
@@ -182,6 +190,27 @@ TEST_F(GroundsDayTest, TheSetUpManagerFillsTheGroundsVisitorsComeAndGoAndNobodyW
             if (auto* agent = ZrRttiKindCast<ZrAiAgentEntity>(director->GetEntity(request.m_kAgent)))
                 GroundsDayRecord(setups, agent, end);
         end.push_back("steps " + std::to_string(steps));
+        // The day's save, file by file (the saves' folder is the run's own, emptied again after). The header carries
+        // the computer's clock at saving, which the menus show, and the footer that file's hash: their names only.
+        ASSERT_TRUE(ZrSaveGameHelper::Instance()->SaveGameInSlot(SLOT, grounds.m_kScreen.Get()))
+            << ZrTestLogText(ZrLogger::ERROR);
+        const ZrPath slot(u"user:\\");
+        const std::string header = ZrToUtf8(ZrSaveGameHelper::MakeSavePartPath(u"SaveGameHeader", slot)).CStr();
+        const std::string footer = ZrToUtf8(ZrSaveGameHelper::MakeSavePartPath(u"SaveGameFooter", slot)).CStr();
+        const std::filesystem::path saves = Data();
+        const size_t before = end.size();
+        for (const auto& file : std::filesystem::recursive_directory_iterator(saves))
+            if (file.is_regular_file()) {
+                const std::string name = file.path().filename().string();
+                std::string record = std::filesystem::relative(file.path(), saves).string() + "\n";
+                if (header.find(name) == std::string::npos && footer.find(name) == std::string::npos) {
+                    std::ifstream in(file.path(), std::ios::binary);
+                    record.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+                }
+                end.push_back(record);
+            }
+        EXPECT_GE(end.size() - before, 4u) << "the databases, header, footer and level";
+        ASSERT_TRUE(ZrSaveGameHelper::Instance()->DeleteSlot(SLOT));
         ASSERT_TRUE(grounds.m_kScreen->BeginUnload(true));
     };
     std::vector<std::string> first, second;
@@ -189,5 +218,120 @@ TEST_F(GroundsDayTest, TheSetUpManagerFillsTheGroundsVisitorsComeAndGoAndNobodyW
     if (HasFailure())
         return;
     run(second);
-    EXPECT_EQ(first, second) << "the same seed ends the day alike bit for bit";
+    ASSERT_EQ(first.size(), second.size());
+    for (size_t i = 0; i < first.size(); ++i) {
+        size_t at = 0;
+        while (at < first[i].size() && at < second[i].size() && first[i][at] == second[i][at])
+            ++at;
+        EXPECT_TRUE(first[i] == second[i])
+            << "the same seed ends the day alike bit for bit: " << first[i].substr(0, first[i].find_first_of(" \n"))
+            << " differs from byte " << at << " of " << first[i].size() << " against " << second[i].size();
+    }
+}
+
+// The staff and the whole squad given their days ("FollowTheDay" and each one's day schedule): at 9:00, 11:00, 12:00,
+// 13:00 and 15:00 of the level clock each one walks to the door of the place his schedule names and stands within 3 m
+// of it before the hour is out; at every step on the way nobody stands inside a building's "NavCollide" box and nobody
+// on his path stays within 0.5 m of one spot for more than 20 s of walking.
+TEST_F(GroundsDayTest, TheStaffAndTheWholeSquadKeepTheirDaysWalkingBetweenTheBuildingsClearOfThem)
+{
+    ZrSequenceManagerScope sequences;
+    ZrTestFixedSeedsScope seeds(1);
+    struct Staff
+    {
+        const char* m_pName;
+        const char* m_pSchedule;
+        const char* m_aPlaces[5];
+    };
+    const u32 hours[] = {9, 11, 12, 13, 15};
+    const char* players[] = {"TrainingPitchGround", "Lounge", "Canteen", "TrainingPitchGround", "Lounge"};
+    const Staff staff[] = {
+        {"Coach",
+         "CoachDaySchedule",
+         {"TrainingPitchGround", "TrainingPitchGround", "Canteen", "TrainingPitchGround", "Clubhouse"}},
+        {"Secretary", "SecretaryDaySchedule", {"Clubhouse", "Clubhouse", "Canteen", "Clubhouse", "Clubhouse"}},
+        {"Physiotherapist",
+         "PhysiotherapistDaySchedule",
+         {"Clubhouse", "Clubhouse", "Clubhouse", "Canteen", "Clubhouse"}},
+    };
+    ZrGroundsScreenRun grounds;
+    ASSERT_TRUE(grounds.Load(true));
+    ZrLevel* level = grounds.m_kScreen->GetLevel();
+    ZrGameDirector* director = ZrGameDirector::FindInLevel(level);
+    ZrUserSquadManager* squad = ZrUserSquadManager::FindInLevel(level);
+    ZrGameTimer* clock = level->GetGameTimer();
+    ASSERT_TRUE(director && squad && clock);
+    u32 steps = 0;
+    for (; steps < 200 && (steps < 2 || !director->GetEntity(ZrLabel8("Physiotherapist"))); ++steps)
+        grounds.Step();
+    struct Person
+    {
+        ZrAiAgentEntity* m_pAgent;
+        const char* const* m_pPlaces;
+        GroundsDayStill m_kStill;
+    };
+    std::vector<Person> people;
+    for (const Staff& member : staff) {
+        auto* agent = ZrRttiKindCast<ZrAiAgentEntity>(director->GetEntity(ZrLabel8(member.m_pName)));
+        ASSERT_TRUE(agent && agent->GetGomap()) << member.m_pName << ZrTestLogText(ZrLogger::ERROR);
+        agent->InitialiseGomap(ZrLabel8("FollowTheDay"));
+        agent->GetGomap()->SetDaySchedule(ZrLabel8(member.m_pSchedule));
+        people.push_back({agent, member.m_aPlaces, {}});
+    }
+    ASSERT_GE(squad->GetNumPlayers(), 11u);
+    for (u32 i = 0; i < squad->GetNumPlayers(); ++i) {
+        ZrAiAgentEntity* player = squad->GetPlayerAt(i);
+        ASSERT_TRUE(player && player->GetGomap());
+        player->InitialiseGomap(ZrLabel8("FollowTheDay"));
+        player->GetGomap()->SetDaySchedule(ZrLabel8("PlaygroundPlayerDaySchedule"));
+        people.push_back({player, players, {}});
+    }
+    const std::vector<ZrGroundsBuildingBox> boxes = ZrGroundsBuildingBoxes(level);
+    ASSERT_EQ(boxes.size(), 6u);
+    const ZrDate morning = clock->GetDate();
+    for (u32 h = 0; h < std::size(hours) && !HasFailure(); ++h) {
+        clock->SetDate(ZrDate(morning.GetYear(), u32(morning.GetMonth()), morning.GetMonthDay(), hours[h]));
+        std::vector<ZrVec3> doors;
+        for (const Person& person : people) {
+            ZrVec3 door;
+            ASSERT_TRUE(ZrGroundsDoorOf(level, person.m_pPlaces[h], &door)) << person.m_pPlaces[h];
+            doors.push_back(door);
+        }
+        const auto arrived = [&]() {
+            for (size_t p = 0; p < people.size(); ++p) {
+                const ZrPersonAiComponent* ai = ZrPersonAiComponent::FindIn(people[p].m_pAgent);
+                if (!ai || ai->WillFollowPath() ||
+                    GroundsDayFlat(people[p].m_pAgent->GetTranslation(), doors[p]) > 3.0f)
+                    return false;
+            }
+            return true;
+        };
+        const u32 hourStart = steps;
+        for (; steps < hourStart + 4000 && (steps < hourStart + 5 || !arrived()); ++steps) {
+            grounds.Step();
+            const f32 walked = f32(steps) * ZR_GROUNDS_STEP;
+            for (Person& person : people) {
+                const ZrVec3 at = person.m_pAgent->GetTranslation();
+                ASSERT_FALSE(ZrGroundsInsideABuilding(boxes, at))
+                    << person.m_pAgent->GetName().CStr() << " inside a building at " << at.m_fX << "," << at.m_fY
+                    << " after " << hours[h] << ":00";
+                const ZrPersonAiComponent* ai = ZrPersonAiComponent::FindIn(person.m_pAgent);
+                if (!ai || !ai->IsFollowingPath() || GroundsDayFlat(at, person.m_kStill.m_vAt) > 0.5f)
+                    person.m_kStill = {at, walked};
+                ASSERT_LE(walked - person.m_kStill.m_fSince, 20.0f)
+                    << person.m_pAgent->GetName().CStr() << " stuck on his path at " << at.m_fX << "," << at.m_fY;
+            }
+        }
+        EXPECT_LT(clock->GetDate().GetHour(), hours[h] + 1) << "within the hour";
+        for (size_t p = 0; p < people.size(); ++p) {
+            ZrAiAgentEntity* agent = people[p].m_pAgent;
+            EXPECT_EQ(agent->GetGomap()->GetDayScheduleEntry(), ZrLabel8(people[p].m_pPlaces[h]))
+                << agent->GetName().CStr() << " at " << hours[h];
+            const ZrVec3 at = agent->GetTranslation();
+            EXPECT_LE(GroundsDayFlat(at, doors[p]), 3.0f)
+                << agent->GetName().CStr() << " at " << hours[h] << ":00 stands at " << at.m_fX << "," << at.m_fY
+                << ", " << people[p].m_pPlaces[h] << "'s door at " << doors[p].m_fX << "," << doors[p].m_fY;
+        }
+    }
+    ASSERT_TRUE(grounds.m_kScreen->BeginUnload(true));
 }
