@@ -5,12 +5,16 @@
 
 #include "ai/ZrGomapDefinitions.h"
 #include "ai/ZrPath3DManager.h"
+#include "ai/ZrPathGraph.h"
 #include "ai/ZrGomapSchedule.h"
+#include "app/ZrEntity.h"
+#include "app/ZrLevel.h"
 #include "app/ZrScreen.h"
 #include "core/ZrLibraryModule.h"
 #include "core/ZrLogger.h"
 #include "core/ZrPath.h"
 #include "core/ZrRefPtr.h"
+#include "core/ZrVec3.h"
 #include "data/ZrSquadData.h"
 #include "data/ZrUserSquadData.h"
 #include "engine/main/EnSystem.h"
@@ -22,16 +26,24 @@
 #include "io/ZrTempFolderFixture.h"
 #include "platform/ZrTypes.h"
 #include "rtti/ZrEventsManager.h"
+#include "scene/ZrBoundingVolume.h"
+#include "scene/ZrCollisionObject.h"
+#include "scene/ZrGameplayInterpreter.h"
+#include "scene/ZrSceneGraph.h"
 #include "scene/ZrUpdateContext.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrPhysicsFileTestSupport.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
 #include "tests/ZrTestBuildWorld.h"
+#include "world/buildings/ZrBuildingEntity.h"
+#include "world/buildings/ZrBuildingModel.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
+#include <vector>
 
 inline const std::string ZR_GROUNDS_DATA = BTV_GAMEDATA_BUILD_DIR;
 // The level's fixed step, headless and drawn alike.
@@ -111,3 +123,56 @@ struct ZrGroundsScreenRun
         m_kUpdate.IncFrameId();
     }
 };
+
+struct ZrGroundsBuildingBox
+{
+    ZrVec3 m_vMin, m_vMax;
+};
+
+// The buildings' "NavCollide" boxes in the world, which nobody may stand in.
+inline std::vector<ZrGroundsBuildingBox> ZrGroundsBuildingBoxes(ZrLevel* level)
+{
+    std::vector<ZrGroundsBuildingBox> boxes;
+    for (const char* name : {"Clubhouse", "Canteen", "Lounge", "Terrace", "GamesRoom", "MediaRoom"}) {
+        ZrBuildingEntity* building =
+            ZrBuildingEntity::DynamicCast(level->GetGameplayInterpreter()->TryGetLevelObject(ZrLabel8(name)));
+        ZrSceneGraph* graph = building && building->GetBuildingModel() ? building->GetBuildingModel()->GetSceneGraph()
+                                                                         : nullptr;
+        const ZrCollisionObject* collision = graph ? graph->GetCollisionObject(true) : nullptr;
+        for (u32 i = 0; collision && i < collision->GetElementCount(); ++i) {
+            const ZrCollisionObject::Element* element = collision->GetElement(i);
+            if (!ZrCollisionObject::HasGroupName(element, ZrString8("NavCollide")))
+                continue;
+            for (const auto& volume : ZrCollisionObject::GetVolumes(element, true))
+                if (const auto* box = ZrRttiKindCast<ZrBoxBoundingVolume>(volume.Get())) {
+                    const ZrVec3 a = box->GetPointFromBoxCoordinates(-1, -1, -1);
+                    const ZrVec3 b = box->GetPointFromBoxCoordinates(1, 1, 1);
+                    boxes.push_back(
+                        {ZrVec3(std::min(a.m_fX, b.m_fX), std::min(a.m_fY, b.m_fY), std::min(a.m_fZ, b.m_fZ)),
+                         ZrVec3(std::max(a.m_fX, b.m_fX), std::max(a.m_fY, b.m_fY), std::max(a.m_fZ, b.m_fZ))});
+                }
+        }
+    }
+    return boxes;
+}
+
+// Whether the ground spot lies in one of the boxes' footprints.
+inline bool ZrGroundsInsideABuilding(const std::vector<ZrGroundsBuildingBox>& boxes, const ZrVec3& at)
+{
+    for (const ZrGroundsBuildingBox& box : boxes)
+        if (at.m_fX >= box.m_vMin.m_fX && at.m_fX <= box.m_vMax.m_fX && at.m_fY >= box.m_vMin.m_fY &&
+            at.m_fY <= box.m_vMax.m_fY)
+            return true;
+    return false;
+}
+
+// The door of a place by the data's rule: the drop area nearest the level object.
+inline bool ZrGroundsDoorOf(ZrLevel* level, const char* place, ZrVec3* door)
+{
+    auto* entity = ZrRttiKindCast<ZrEntity>(level->GetGameplayInterpreter()->TryGetLevelObject(ZrLabel8(place)));
+    if (!entity)
+        return false;
+    *door = ZrPath3DManager::Get()->GetClosestDropPoint(entity->GetTranslation(), ZrPathGraph::FLAG_IS_DROP_AREA)
+                .m_vPosition;
+    return true;
+}

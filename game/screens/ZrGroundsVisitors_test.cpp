@@ -87,37 +87,6 @@ struct Visit
     f32 m_fStillSince = 0.0f;
 };
 
-struct GroundsVisitorsBox
-{
-    ZrVec3 m_vMin, m_vMax;
-};
-
-// The buildings' "NavCollide" boxes in the world, which nobody may stand in.
-std::vector<GroundsVisitorsBox> GroundsVisitorsBuildingBoxes(ZrLevel* level)
-{
-    std::vector<GroundsVisitorsBox> boxes;
-    for (const char* name : {"Clubhouse", "Canteen", "Lounge", "Terrace", "GamesRoom", "MediaRoom"}) {
-        ZrBuildingEntity* building =
-            ZrBuildingEntity::DynamicCast(level->GetGameplayInterpreter()->TryGetLevelObject(ZrLabel8(name)));
-        ZrSceneGraph* graph = building && building->GetBuildingModel() ? building->GetBuildingModel()->GetSceneGraph()
-                                                                         : nullptr;
-        const ZrCollisionObject* collision = graph ? graph->GetCollisionObject(true) : nullptr;
-        for (u32 i = 0; collision && i < collision->GetElementCount(); ++i) {
-            const ZrCollisionObject::Element* element = collision->GetElement(i);
-            if (!ZrCollisionObject::HasGroupName(element, ZrString8("NavCollide")))
-                continue;
-            for (const auto& volume : ZrCollisionObject::GetVolumes(element, true))
-                if (const auto* box = ZrRttiKindCast<ZrBoxBoundingVolume>(volume.Get())) {
-                    const ZrVec3 a = box->GetPointFromBoxCoordinates(-1, -1, -1);
-                    const ZrVec3 b = box->GetPointFromBoxCoordinates(1, 1, 1);
-                    boxes.push_back(
-                        {ZrVec3(std::min(a.m_fX, b.m_fX), std::min(a.m_fY, b.m_fY), std::min(a.m_fZ, b.m_fZ)),
-                         ZrVec3(std::max(a.m_fX, b.m_fX), std::max(a.m_fY, b.m_fY), std::max(a.m_fZ, b.m_fZ))});
-                }
-        }
-    }
-    return boxes;
-}
 } // namespace
 
 // After the morning check the gate stands ready with nobody let in; from 13:00 on the level clock it lets visitors in
@@ -178,7 +147,7 @@ TEST_F(GroundsVisitorsTest, VisitorsComeInAtTheGateTakeABenchSeatWatchGiveItBack
         const ZrVec3 gateAt = static_cast<ZrEntity*>(gateObject)->GetTranslation();
         const ZrVec3 door = paths->GetClosestDropPoint(gateAt, ZrPathGraph::FLAG_WALKABLE_BY_PERSON).m_vPosition;
         EXPECT_LT(GroundsVisitorsFlat(door, gateAt), 4.0f) << door.m_fX << "," << door.m_fY;
-        const std::vector<GroundsVisitorsBox> boxes = GroundsVisitorsBuildingBoxes(level);
+        const std::vector<ZrGroundsBuildingBox> boxes = ZrGroundsBuildingBoxes(level);
         ASSERT_EQ(boxes.size(), 6u);
         std::map<std::string, Visit> visits;
         std::vector<f32> arrivals;
@@ -268,10 +237,7 @@ TEST_F(GroundsVisitorsTest, VisitorsComeInAtTheGateTakeABenchSeatWatchGiveItBack
                 }
                 if (isActive) {
                     const ZrVec3 at = visitor->GetTranslation();
-                    for (const GroundsVisitorsBox& box : boxes)
-                        ASSERT_FALSE(at.m_fX >= box.m_vMin.m_fX && at.m_fX <= box.m_vMax.m_fX &&
-                                     at.m_fY >= box.m_vMin.m_fY && at.m_fY <= box.m_vMax.m_fY)
-                            << name << " inside a building at step " << steps;
+                    ASSERT_FALSE(ZrGroundsInsideABuilding(boxes, at)) << name << " inside a building at step " << steps;
                     // On his path he never stays within 0.5 m of one spot for more than 20 s of walking (the steps'
                     // time: the level clock runs many times faster than people walk).
                     const f32 walked = f32(steps) * ZR_GROUNDS_STEP;

@@ -34,17 +34,6 @@ protected:
     PeopleDayTest() : ZrGroundsPeopleFixture(u"Scripts\\Gameplay\\People") {}
 };
 
-// The door of a place by the data's rule: the drop area nearest the level object.
-bool PeopleDayDoorOf(ZrLevel* level, const char* place, ZrVec3* door)
-{
-    auto* entity = ZrRttiKindCast<ZrEntity>(level->GetGameplayInterpreter()->TryGetLevelObject(ZrLabel8(place)));
-    if (!entity)
-        return false;
-    *door = ZrPath3DManager::Get()->GetClosestDropPoint(entity->GetTranslation(), ZrPathGraph::FLAG_IS_DROP_AREA)
-                .m_vPosition;
-    return true;
-}
-
 f32 PeopleDayFlat(const ZrVec3& a, const ZrVec3& b)
 {
     return std::hypot(a.m_fX - b.m_fX, a.m_fY - b.m_fY);
@@ -108,7 +97,7 @@ TEST_F(PeopleDayTest, TheSquadAndTheCoachGoWhereTheirSchedulesSayHourByHourTwice
             std::vector<ZrVec3> doors;
             for (const Person& person : people) {
                 ZrVec3 door;
-                ASSERT_TRUE(PeopleDayDoorOf(level, person.m_bPlayer ? hour.m_pPlayers : hour.m_pCoach, &door));
+                ASSERT_TRUE(ZrGroundsDoorOf(level, person.m_bPlayer ? hour.m_pPlayers : hour.m_pCoach, &door));
                 doors.push_back(door);
             }
             const auto arrived = [&]() {

@@ -1,0 +1,337 @@
+// A club day on the grounds of a new career, headless, end to end: the morning checks have the set-up manager make the
+// grounds' people, the level clock runs the day on by the level's steps, the gate lets the afternoon's visitors in and
+// out, and two runs of one seed end the day alike.
+#include "ai/ZrAiAgentEntity.h"
+#include "ai/ZrAiAgentSetupManager.h"
+#include "ai/ZrEntitySpawner.h"
+#include "ai/ZrGomap.h"
+#include "ai/ZrPersonAiComponent.h"
+#include "app/ZrGameTimer.h"
+#include "app/ZrLevel.h"
+#include "career/entities/ZrPlayerBaseEntity.h"
+#include "club/squad/ZrUserSquadManager.h"
+#include "core/ZrDate.h"
+#include "core/ZrLogger.h"
+#include "game/flow/ZrGameDirector.h"
+#include "game/flow/ZrSaveGameHelper.h"
+#include "game/screens/ZrPlaygroundTestScreen.h"
+#include "tests/ZrGroundsPeopleFixture.h"
+#include "tests/ZrLogCapture.h"
+#include "tests/ZrSequenceManagerScope.h"
+#include "tests/ZrTestMatchDay.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace
+{
+class GroundsDayTest : public ZrGroundsPeopleFixture
+{
+protected:
+    // Every behaviour of the game's scripts, as the game reads them.
+    GroundsDayTest() : ZrGroundsPeopleFixture(u"Scripts\\Gameplay") {}
+};
+
+f32 GroundsDayFlat(const ZrVec3& a, const ZrVec3& b)
+{
+    return std::hypot(a.m_fX - b.m_fX, a.m_fY - b.m_fY);
+}
+
+// Where one agent last moved 0.5 m from while following his path, and when (the steps' time).
+struct GroundsDayStill
+{
+    ZrVec3 m_vAt;
+    f32 m_fSince = 0.0f;
+};
+
+// The day's end of one agent, as bits: what two runs of one seed compare.
+void GroundsDayRecord(const ZrAiAgentSetupManager* setups, ZrAiAgentEntity* agent, std::vector<std::string>& out)
+{
+    std::string record = agent->GetName().CStr();
+    record += " " + std::string(ZrToUtf8(setups->GetModelChosenAtCreation(agent)).CStr());
+    const ZrVec3 at = agent->GetTranslation();
+    const ZrMat3 rotation = agent->GetRotation();
+    u32 bits[3 + sizeof(ZrMat3) / sizeof(u32)];
+    std::memcpy(bits, &at, 3 * sizeof(u32));
+    std::memcpy(bits + 3, &rotation, sizeof(ZrMat3));
+    for (u32 word : bits)
+        record += " " + std::to_string(word);
+    if (const ZrPersonAiComponent* ai = ZrPersonAiComponent::FindIn(agent))
+        record += std::string(" path ") + (ai->IsFollowingPath() ? "1" : "0") + (ai->IsSit() ? " sit" : " up");
+    if (const ZrGomap* gomap = agent->GetGomap())
+        record += " " + std::to_string(gomap->HasBehaviour() ? gomap->GetBehaviourLabel().m_uValue : 0u);
+    out.push_back(record);
+}
+} // namespace
+
+// Default seed (a career run's 1). The morning checks make the staff and the grounds' people, each once, with a unique
+// name of his set-up's base name ("Supporter", "Supporter2") and, where his set-up lists models, a model of his gender.
+// Through a minute of the morning and from 13:00 till the afternoon's first visitor has left again, at every step no
+// active agent stands inside a building's "NavCollide" box and none on his path stays within 0.5 m of one spot for more
+// than 20 s of walking; the gate's first visitor comes in after 13:00 and leaves where he came in. Two runs end with
+// every agent of the same name, model, place, rotation and AI state bit for bit, and the same save.
+TEST_F(GroundsDayTest, TheSetUpManagerFillsTheGroundsVisitorsComeAndGoAndNobodyWalksIntoABuildingTwiceAlike)
+{
+    ZrSequenceManagerScope sequences;
+    ZrTestFixedSeedsScope seeds(1);
+    constexpr u32 MORNING_STEPS = 1500;
+    constexpr i32 SLOT = 1;
+    const char* morningPeople[] = {"Coach",        "Secretary",  "Physiotherapist", "AssistantManager", "Groundsman",
+                                   "NewspaperBoy", "Journalist", "Supporter",       "Supporter2"};
+    const auto run = [&](std::vector<std::string>& end) {
+        ZrRandomizer::SeedAll();
+        ZrGroundsScreenRun grounds;
+        ASSERT_TRUE(grounds.Load(true));
+        ZrLevel* level = grounds.m_kScreen->GetLevel();
+        ZrGameDirector* director = ZrGameDirector::FindInLevel(level);
+        ZrAiAgentSetupManager* setups = ZrAiAgentSetupManager::FindInLevel(level);
+        ZrGameTimer* clock = level->GetGameTimer();
+        ASSERT_TRUE(director && setups && clock);
+        const ZrDate morning = clock->GetDate();
+        ASSERT_LT(morning.GetHour(), 13u);
+        u32 steps = 0;
+        const auto everyoneIn = [&]() {
+            for (const char* name : morningPeople)
+                if (!director->GetEntity(ZrLabel8(name)))
+                    return false;
+            return true;
+        };
+        for (; steps < 200 && (steps < 2 || !everyoneIn()); ++steps)
+            grounds.Step();
+        for (const char* name : morningPeople)
+            ASSERT_TRUE(director->GetEntity(ZrLabel8(name))) << name << ZrTestLogText(ZrLogger::ERROR);
+
+        // Names and models: one request a name; each name of its set-up's base name; the model of his gender.
+        std::set<u32> names;
+        const ZrString16 weather = setups->GetWeatherWord();
+        for (const ZrAiAgentSetupManager::AgentRequest& request : setups->GetAgentRequests()) {
+            EXPECT_TRUE(names.insert(request.m_kAgent.m_uValue).second) << "one agent asked for twice";
+            const ZrAiAgentSetupManager::Setup* setup = setups->FindSetup(request.m_kSetup);
+            ASSERT_TRUE(setup);
+            auto* agent = ZrRttiKindCast<ZrAiAgentEntity>(director->GetEntity(request.m_kAgent));
+            if (!agent)
+                continue;
+            const std::string name = agent->GetName().CStr();
+            EXPECT_EQ(ZrLabel8(name.c_str()), request.m_kAgent) << name;
+            if (!setup->m_strBaseName.IsEmpty()) {
+                const std::string base = setup->m_strBaseName.CStr();
+                EXPECT_EQ(name.compare(0, base.size(), base), 0) << name << " of " << base;
+                const std::string rest = name.substr(std::min(name.size(), base.size()));
+                EXPECT_TRUE(rest.empty() || (rest != "1" && rest.find_first_not_of("0123456789") == std::string::npos))
+                    << name;
+            }
+            const ZrPath model = setups->GetModelChosenAtCreation(agent);
+            std::vector<ZrAiAgentSetupManager::ModelEntry> entries = setup->m_aModelEntries;
+            if (const ZrAiAgentSetupManager::ModelList* list = setups->FindModelList(setup->m_kModelListLabel))
+                entries = list->m_aEntries;
+            if (entries.empty())
+                continue;
+            bool found = false;
+            for (const ZrAiAgentSetupManager::ModelEntry& entry : entries)
+                found = found || (entry.m_kPath == model && entry.m_kGender == setup->m_kGender);
+            EXPECT_TRUE(found) << name << "'s model " << ZrToUtf8(model).CStr() << " is of his gender "
+                               << setup->m_kGender.m_uValue << " in " << ZrToUtf8(weather).CStr();
+        }
+        EXPECT_EQ(director->GetEntity(ZrLabel8("Supporter3")), nullptr);
+
+        // The day on: nobody in a building, nobody stuck on his path, till the first visitor has come and gone.
+        const std::vector<ZrGroundsBuildingBox> boxes = ZrGroundsBuildingBoxes(level);
+        ASSERT_EQ(boxes.size(), 6u);
+        ZrEntitySpawner* gate = director->GetEntitySpawner(ZrLabel8("SupportersGate"));
+        ASSERT_TRUE(gate);
+        std::map<u32, GroundsDayStill> still;
+        bool visitorIn = false, visitorLeft = false;
+        ZrVec3 visitorArrival;
+        const u32 dayStart = steps;
+        for (; steps < dayStart + 20000 && !visitorLeft; ++steps) {
+            // A minute of the morning's walks, then on to the visiting hours.
+            if (steps == dayStart + MORNING_STEPS)
+                clock->SetDate(ZrDate(morning.GetYear(), u32(morning.GetMonth()), morning.GetMonthDay(), 13));
+            grounds.Step();
+            const f32 walked = f32(steps) * ZR_GROUNDS_STEP;
+            for (const ZrAiAgentSetupManager::AgentRequest& request : setups->GetAgentRequests()) {
+                auto* agent = ZrRttiKindCast<ZrAiAgentEntity>(director->GetEntity(request.m_kAgent));
+                if (!agent || !director->IsActive(agent))
+                    continue;
+                const ZrVec3 at = agent->GetTranslation();
+                ASSERT_FALSE(ZrGroundsInsideABuilding(boxes, at)) << agent->GetName().CStr() << " inside a building at "
+                                                                  << at.m_fX << "," << at.m_fY << " step " << steps;
+                const ZrPersonAiComponent* ai = ZrPersonAiComponent::FindIn(agent);
+                GroundsDayStill& spot = still[request.m_kAgent.m_uValue];
+                if (!ai || !ai->IsFollowingPath() || GroundsDayFlat(at, spot.m_vAt) > 0.5f)
+                    spot = {at, walked};
+                ASSERT_LE(walked - spot.m_fSince, 20.0f)
+                    << agent->GetName().CStr() << " stuck on his path at " << at.m_fX << "," << at.m_fY;
+            }
+            auto* visitor = ZrRttiKindCast<ZrAiAgentEntity>(director->GetEntity(ZrLabel8("Visitor")));
+            if (visitor && !visitorIn && director->IsActive(visitor)) {
+                visitorIn = true;
+                visitorArrival = visitor->GetTranslation();
+                EXPECT_GE(clock->GetDate().GetHour(), 13u) << "visitors come in the afternoon";
+            } else if (visitor && visitorIn && !director->IsActive(visitor)) {
+                visitorLeft = true;
+                EXPECT_LT(GroundsDayFlat(visitor->GetTranslation(), visitorArrival), 1.0f) << "leaves at the gate";
+                EXPECT_GE(gate->GetNumInactiveEntitiesWithSetup(ZrLabel8("VisitingSupporter")), 1u);
+            }
+        }
+        EXPECT_TRUE(visitorIn && visitorLeft)
+            << "in " << visitorIn << " left " << visitorLeft << " after " << steps << " steps, at "
+            << clock->GetDate().GetHour() << ":" << clock->GetDate().GetMinute() << ZrTestLogText(ZrLogger::ERROR);
+        for (const ZrAiAgentSetupManager::AgentRequest& request : setups->GetAgentRequests())
+            if (auto* agent = ZrRttiKindCast<ZrAiAgentEntity>(director->GetEntity(request.m_kAgent)))
+                GroundsDayRecord(setups, agent, end);
+        end.push_back("steps " + std::to_string(steps));
+        // The day's save, file by file (the saves' folder is the run's own, emptied again after). The header carries
+        // the computer's clock at saving, which the menus show, and the footer that file's hash: their names only.
+        ASSERT_TRUE(ZrSaveGameHelper::Instance()->SaveGameInSlot(SLOT, grounds.m_kScreen.Get()))
+            << ZrTestLogText(ZrLogger::ERROR);
+        const ZrPath slot(u"user:\\");
+        const std::string header = ZrToUtf8(ZrSaveGameHelper::MakeSavePartPath(u"SaveGameHeader", slot)).CStr();
+        const std::string footer = ZrToUtf8(ZrSaveGameHelper::MakeSavePartPath(u"SaveGameFooter", slot)).CStr();
+        const std::filesystem::path saves = Data();
+        const size_t before = end.size();
+        for (const auto& file : std::filesystem::recursive_directory_iterator(saves))
+            if (file.is_regular_file()) {
+                const std::string name = file.path().filename().string();
+                std::string record = std::filesystem::relative(file.path(), saves).string() + "\n";
+                if (header.find(name) == std::string::npos && footer.find(name) == std::string::npos) {
+                    std::ifstream in(file.path(), std::ios::binary);
+                    record.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+                }
+                end.push_back(record);
+            }
+        EXPECT_GE(end.size() - before, 4u) << "the databases, header, footer and level";
+        ASSERT_TRUE(ZrSaveGameHelper::Instance()->DeleteSlot(SLOT));
+        ASSERT_TRUE(grounds.m_kScreen->BeginUnload(true));
+    };
+    std::vector<std::string> first, second;
+    run(first);
+    if (HasFailure())
+        return;
+    run(second);
+    ASSERT_EQ(first.size(), second.size());
+    for (size_t i = 0; i < first.size(); ++i) {
+        size_t at = 0;
+        while (at < first[i].size() && at < second[i].size() && first[i][at] == second[i][at])
+            ++at;
+        EXPECT_TRUE(first[i] == second[i])
+            << "the same seed ends the day alike bit for bit: " << first[i].substr(0, first[i].find_first_of(" \n"))
+            << " differs from byte " << at << " of " << first[i].size() << " against " << second[i].size();
+    }
+}
+
+// The staff and the whole squad given their days ("FollowTheDay" and each one's day schedule): at 9:00, 11:00, 12:00,
+// 13:00 and 15:00 of the level clock each one walks to the door of the place his schedule names and stands within 3 m
+// of it before the hour is out; at every step on the way nobody stands inside a building's "NavCollide" box and nobody
+// on his path stays within 0.5 m of one spot for more than 20 s of walking.
+TEST_F(GroundsDayTest, TheStaffAndTheWholeSquadKeepTheirDaysWalkingBetweenTheBuildingsClearOfThem)
+{
+    ZrSequenceManagerScope sequences;
+    ZrTestFixedSeedsScope seeds(1);
+    struct Staff
+    {
+        const char* m_pName;
+        const char* m_pSchedule;
+        const char* m_aPlaces[5];
+    };
+    const u32 hours[] = {9, 11, 12, 13, 15};
+    const char* players[] = {"TrainingPitchGround", "Lounge", "Canteen", "TrainingPitchGround", "Lounge"};
+    const Staff staff[] = {
+        {"Coach",
+         "CoachDaySchedule",
+         {"TrainingPitchGround", "TrainingPitchGround", "Canteen", "TrainingPitchGround", "Clubhouse"}},
+        {"Secretary", "SecretaryDaySchedule", {"Clubhouse", "Clubhouse", "Canteen", "Clubhouse", "Clubhouse"}},
+        {"Physiotherapist",
+         "PhysiotherapistDaySchedule",
+         {"Clubhouse", "Clubhouse", "Clubhouse", "Canteen", "Clubhouse"}},
+    };
+    ZrGroundsScreenRun grounds;
+    ASSERT_TRUE(grounds.Load(true));
+    ZrLevel* level = grounds.m_kScreen->GetLevel();
+    ZrGameDirector* director = ZrGameDirector::FindInLevel(level);
+    ZrUserSquadManager* squad = ZrUserSquadManager::FindInLevel(level);
+    ZrGameTimer* clock = level->GetGameTimer();
+    ASSERT_TRUE(director && squad && clock);
+    u32 steps = 0;
+    for (; steps < 200 && (steps < 2 || !director->GetEntity(ZrLabel8("Physiotherapist"))); ++steps)
+        grounds.Step();
+    struct Person
+    {
+        ZrAiAgentEntity* m_pAgent;
+        const char* const* m_pPlaces;
+        GroundsDayStill m_kStill;
+    };
+    std::vector<Person> people;
+    for (const Staff& member : staff) {
+        auto* agent = ZrRttiKindCast<ZrAiAgentEntity>(director->GetEntity(ZrLabel8(member.m_pName)));
+        ASSERT_TRUE(agent && agent->GetGomap()) << member.m_pName << ZrTestLogText(ZrLogger::ERROR);
+        agent->InitialiseGomap(ZrLabel8("FollowTheDay"));
+        agent->GetGomap()->SetDaySchedule(ZrLabel8(member.m_pSchedule));
+        people.push_back({agent, member.m_aPlaces, {}});
+    }
+    ASSERT_GE(squad->GetNumPlayers(), 11u);
+    for (u32 i = 0; i < squad->GetNumPlayers(); ++i) {
+        ZrAiAgentEntity* player = squad->GetPlayerAt(i);
+        ASSERT_TRUE(player && player->GetGomap());
+        player->InitialiseGomap(ZrLabel8("FollowTheDay"));
+        player->GetGomap()->SetDaySchedule(ZrLabel8("PlaygroundPlayerDaySchedule"));
+        people.push_back({player, players, {}});
+    }
+    const std::vector<ZrGroundsBuildingBox> boxes = ZrGroundsBuildingBoxes(level);
+    ASSERT_EQ(boxes.size(), 6u);
+    const ZrDate morning = clock->GetDate();
+    for (u32 h = 0; h < std::size(hours) && !HasFailure(); ++h) {
+        clock->SetDate(ZrDate(morning.GetYear(), u32(morning.GetMonth()), morning.GetMonthDay(), hours[h]));
+        std::vector<ZrVec3> doors;
+        for (const Person& person : people) {
+            ZrVec3 door;
+            ASSERT_TRUE(ZrGroundsDoorOf(level, person.m_pPlaces[h], &door)) << person.m_pPlaces[h];
+            doors.push_back(door);
+        }
+        const auto arrived = [&]() {
+            for (size_t p = 0; p < people.size(); ++p) {
+                const ZrPersonAiComponent* ai = ZrPersonAiComponent::FindIn(people[p].m_pAgent);
+                if (!ai || ai->WillFollowPath() ||
+                    GroundsDayFlat(people[p].m_pAgent->GetTranslation(), doors[p]) > 3.0f)
+                    return false;
+            }
+            return true;
+        };
+        const u32 hourStart = steps;
+        for (; steps < hourStart + 4000 && (steps < hourStart + 5 || !arrived()); ++steps) {
+            grounds.Step();
+            const f32 walked = f32(steps) * ZR_GROUNDS_STEP;
+            for (Person& person : people) {
+                const ZrVec3 at = person.m_pAgent->GetTranslation();
+                ASSERT_FALSE(ZrGroundsInsideABuilding(boxes, at))
+                    << person.m_pAgent->GetName().CStr() << " inside a building at " << at.m_fX << "," << at.m_fY
+                    << " after " << hours[h] << ":00";
+                const ZrPersonAiComponent* ai = ZrPersonAiComponent::FindIn(person.m_pAgent);
+                if (!ai || !ai->IsFollowingPath() || GroundsDayFlat(at, person.m_kStill.m_vAt) > 0.5f)
+                    person.m_kStill = {at, walked};
+                ASSERT_LE(walked - person.m_kStill.m_fSince, 20.0f)
+                    << person.m_pAgent->GetName().CStr() << " stuck on his path at " << at.m_fX << "," << at.m_fY;
+            }
+        }
+        EXPECT_LT(clock->GetDate().GetHour(), hours[h] + 1) << "within the hour";
+        for (size_t p = 0; p < people.size(); ++p) {
+            ZrAiAgentEntity* agent = people[p].m_pAgent;
+            EXPECT_EQ(agent->GetGomap()->GetDayScheduleEntry(), ZrLabel8(people[p].m_pPlaces[h]))
+                << agent->GetName().CStr() << " at " << hours[h];
+            const ZrVec3 at = agent->GetTranslation();
+            EXPECT_LE(GroundsDayFlat(at, doors[p]), 3.0f)
+                << agent->GetName().CStr() << " at " << hours[h] << ":00 stands at " << at.m_fX << "," << at.m_fY
+                << ", " << people[p].m_pPlaces[h] << "'s door at " << doors[p].m_fX << "," << doors[p].m_fY;
+        }
+    }
+    ASSERT_TRUE(grounds.m_kScreen->BeginUnload(true));
+}
