@@ -242,6 +242,26 @@ TEST_F(PitchScreenTest, TheFocusWalksTheGridByTheChosenExercisesExtent)
     }
 }
 
+TEST_F(PitchScreenTest, TheManagersGridOfTheLevelGivesTheSlotsAndTheColumns)
+{
+    std::vector<ZrTrainingExerciseManager::Sector> sectors;
+    for (u8 r = 1; r <= 2; ++r)
+        for (u8 c = 1; c <= 3; ++c)
+            sectors.push_back({r, c, ZrTransform(ZrMat3::IDENTITY, ZrVec3(f32(c), f32(r), 0.0f), 1.0f)});
+    ASSERT_TRUE(m_pManager->SetCategoryGrid(PITCH, sectors));
+    ZrRefPtr<Pitch> screen = MakeScreen();
+    EXPECT_EQ(screen->GetSlotCount(), 6u);
+    EXPECT_EQ(screen->MoveFocus(2, Pitch::DIRECTION_DOWN), 5u);
+    EXPECT_EQ(screen->MoveFocus(2, Pitch::DIRECTION_RIGHT), 2u);
+    u8 slot = 5;
+    EXPECT_TRUE(screen->FitExerciseAtSlot(Exercise(CATEGORY_PASSING), &slot));
+    slot = 6;
+    EXPECT_FALSE(screen->FitExerciseAtSlot(Exercise(CATEGORY_PASSING), &slot));
+    // Without the manager the default grid stands in.
+    screen->SetExerciseManager(nullptr);
+    EXPECT_EQ(screen->GetSlotCount(), 12u);
+}
+
 TEST_F(PitchScreenTest, TheGoalkeeperPitchsOneSlotKeepsTheFocusOnEveryKey)
 {
     ZrRefPtr<Pitch> screen(new Pitch(Types::LOCATION_CATEGORY_GOALKEEPER_PITCH));

@@ -1103,10 +1103,14 @@ constexpr u32 AREA_LAST = 6;
 ZrGuiInterfaceTraining::ZrGuiInterfaceTraining(u32 location)
     : ZrGuiInterfaceTrainingCommon(location), m_pHighlighter(std::make_unique<ZrTrainingSectorHighlighter>(nullptr))
 {
+}
+
+u8 ZrGuiInterfaceTraining::GetSlotCount() const
+{
     u8 rows = 0;
     u8 columns = 0;
-    GetLocationShape(location, &rows, &columns);
-    SetSlotCount(static_cast<u8>(rows * columns));
+    GetGridShape(&rows, &columns, nullptr, nullptr);
+    return static_cast<u8>(rows * columns);
 }
 
 ZrGuiInterfaceTraining::~ZrGuiInterfaceTraining() { RemoveAllCubes(); }
@@ -1147,7 +1151,18 @@ void ZrGuiInterfaceTraining::GetAreaExtent(u32 area, u8* width, u8* height)
 
 void ZrGuiInterfaceTraining::GetGridShape(u8* rows, u8* columns, u8* height, u8* width) const
 {
-    GetLocationShape(GetLocation(), rows, columns);
+    // The level's grid is what the manager places on; the default only stands in before it has one.
+    const ZrTrainingExerciseManager* manager = GetExerciseManager();
+    const ZrTrainingExerciseManager::CategoryRecord* record =
+        manager ? manager->GetCategoryRecord(GetLocation()) : nullptr;
+    if (record && record->m_uRows > 0 && record->m_uColumns > 0) {
+        if (rows)
+            *rows = record->m_uRows;
+        if (columns)
+            *columns = record->m_uColumns;
+    } else {
+        GetLocationShape(GetLocation(), rows, columns);
+    }
     const ZrTrainingGuiExercise* chosen = GetChosenExercise();
     GetAreaExtent(chosen ? chosen->m_uArea : 0, width, height);
 }
@@ -1157,10 +1172,15 @@ bool ZrGuiInterfaceTraining::FitExerciseAtSlot(const ZrTrainingGuiExercise& exer
     ZrTrainingExerciseManager* manager = GetExerciseManager();
     if (!manager || !slot || *slot == NO_SLOT || exercise.m_uArea > AREA_LAST)
         return false;
-    // The main pitch's four columns: the wide areas start on the first row, the whole pitch at its first sector.
+    u8 rows = 0;
+    u8 columns = 0;
+    GetGridShape(&rows, &columns, nullptr, nullptr);
+    if (columns == 0)
+        return false;
+    // The tall areas start on the first row, the whole pitch at its first sector.
     u8 at = *slot;
     if (exercise.m_uArea == AREA_2X3)
-        at = static_cast<u8>(at & 3);
+        at = static_cast<u8>(at % columns);
     else if (exercise.m_uArea == AREA_4X3)
         at = 0;
     std::vector<u8> covered;
@@ -1170,9 +1190,9 @@ bool ZrGuiInterfaceTraining::FitExerciseAtSlot(const ZrTrainingGuiExercise& exer
         return !covered.empty();
     };
     if (!covers(at)) {
-        if (exercise.m_uArea == AREA_1X2 && at >= 4)
-            at = static_cast<u8>(at - 4);
-        else if ((exercise.m_uArea == AREA_2X1 || exercise.m_uArea == AREA_2X3) && (at & 3) != 0)
+        if (exercise.m_uArea == AREA_1X2 && at >= columns)
+            at = static_cast<u8>(at - columns);
+        else if ((exercise.m_uArea == AREA_2X1 || exercise.m_uArea == AREA_2X3) && at % columns != 0)
             at = static_cast<u8>(at - 1);
         else
             return false;

@@ -395,15 +395,18 @@ public:
     explicit ZrGuiInterfaceTraining(u32 location);
     ~ZrGuiInterfaceTraining() override;
 
-    // Rows and columns of the location's grid (0 and 0 for a location that is no pitch).
+    // Rows and columns of the location's grid by default (0 and 0 for a location that is no pitch).
     static void GetLocationShape(u32 location, u8* rows, u8* columns);
-    // The grid and the chosen exercise's height and width in sectors (1 and 1 without one).
+    // The grid (the manager's grid of the location when it has one, else the default) and the chosen exercise's
+    // height and width in sectors (1 and 1 without one).
     void GetGridShape(u8* rows, u8* columns, u8* height, u8* width) const;
+    // Rows times columns of the grid.
+    u8 GetSlotCount() const override;
     // Columns and rows an area steers the keys by: AREA_1X2 one column two rows, AREA_2X3 two by three ...
     static void GetAreaExtent(u32 area, u8* width, u8* height);
     // Whether the exercise lies on the grid from the slot (0-based), which may move: AREA_2X3 to its column on the
     // first row, AREA_4X3 to 0; when it does not lie there, AREA_1X2 tries one row up and AREA_2X1 and AREA_2X3 one
-    // column left. False for any other area or when that fails too.
+    // column left. False for any other area or when that fails too. Rows and columns are the grid's.
     bool FitExerciseAtSlot(const ZrTrainingGuiExercise& exercise, u8* slot) const;
     // The slot the focus moves to from the slot in the direction; the slot itself when it cannot move.
     u8 MoveFocus(u8 slot, u32 direction) const;
