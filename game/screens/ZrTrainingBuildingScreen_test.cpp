@@ -50,6 +50,7 @@
 #include "screens/training/ZrGuiTrainingScreens.h"
 #include "screens/training/ZrGuiTrainingSettings.h"
 #include "screens/training/ZrTrainingExerciseCube.h"
+#include "screens/training/ZrTrainingSectorHighlighter.h"
 #include "tests/ZrClubGroundsFrame.h"
 #include "tests/ZrInkMeasure.h"
 #include "tests/ZrLogCapture.h"
@@ -62,6 +63,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -400,6 +402,100 @@ TEST_F(TrainingBuildingScreenTest, TheGymnasiumFliesToItsPanelPlacesByThePointer
     ASSERT_TRUE(again) << ZrTestLogText(ZrLogger::ERROR);
     EXPECT_EQ(again->GetExerciseType(), type);
     EXPECT_EQ(again->GetExerciseLevel(), exerciseLevel);
+}
+
+// The main pitch's screen on the grounds' sectors: a cube stands on each placed exercise (one for all the sectors it
+// covers), the pointer over a sector where the chosen exercise fits shows the area selection there in the choosing
+// colour and its click places the exercise at the fitted anchor with its cube; closing takes the cubes and the
+// selection out of the level.
+TEST_F(TrainingBuildingScreenTest, TheMainPitchHighlightsWhereTheExerciseFitsPlacesByThePointerAndStandsItsCube)
+{
+    constexpr u32 PITCH = ZrTrainingExercisesDataTypes::LOCATION_CATEGORY_MAIN_PITCH;
+    ASSERT_NO_FATAL_FAILURE(LoadGrounds());
+    ZrLevel* level = m_kScreen->GetLevel();
+    ZrTrainingExerciseManager* exercises = m_pExercises;
+    m_pGui->OpenTrainingInterface(PITCH);
+    ZrRefPtr<ZrGuiInterfaceTraining> pitch(dynamic_cast<ZrGuiInterfaceTraining*>(m_pGui->GetLastOpenedScreen()));
+    ASSERT_TRUE(pitch);
+    for (u32 i = 0; i < 20 && pitch->GetStatus() != ZrGuiInterface::COMPLETED; ++i)
+        Step();
+    ASSERT_EQ(pitch->GetStatus(), ZrGuiInterface::COMPLETED) << ZrTestLogText(ZrLogger::ERROR);
+    EXPECT_EQ(pitch->GetExerciseManager(), exercises);
+    const ZrTrainingExerciseManager::CategoryRecord* grid = exercises->GetCategoryRecord(PITCH);
+    ASSERT_TRUE(grid && grid->m_uRows > 0);
+    ASSERT_EQ(pitch->GetSlotCount(), u8(grid->m_uRows * grid->m_uColumns));
+    ASSERT_FALSE(pitch->GetCategories().empty());
+    // One cube per placed exercise, in the level.
+    std::vector<const ZrTrainingExercise*> placed;
+    for (u8 slot = 1; slot <= pitch->GetSlotCount(); ++slot)
+        if (const ZrTrainingExercise* held = exercises->GetTrainingExerciseInSlotLocation(PITCH, slot))
+            if (std::find(placed.begin(), placed.end(), held) == placed.end())
+                placed.push_back(held);
+    EXPECT_EQ(pitch->GetCubeCount(), u32(placed.size()));
+    for (u8 slot = 0; slot < pitch->GetSlotCount(); ++slot)
+        if (ZrTrainingExerciseCube* cube = pitch->GetSlotCube(slot)) {
+            ASSERT_TRUE(cube->GetModel()) << ZrTestLogText(ZrLogger::ERROR);
+            EXPECT_TRUE(level->IsAttached(cube->GetModel()));
+        }
+
+    // The first category offering an exercise, its first row chosen.
+    for (i32 k = 0; pitch->GetMode() != Screen::TRAINING_MODE_PLACE && k < i32(pitch->GetCategories().size()); ++k) {
+        ASSERT_TRUE(pitch->OpenCategory(k));
+        if (pitch->GetMode() != Screen::TRAINING_MODE_PLACE && !pitch->GetRows().empty())
+            pitch->SelectExercise(0);
+    }
+    ASSERT_EQ(pitch->GetMode(), Screen::TRAINING_MODE_PLACE);
+    const ZrTrainingGuiExercise* chosen = pitch->GetChosenExercise();
+    ASSERT_TRUE(chosen);
+    // A sector where it fits, its anchor and the ground at the sector's centre.
+    u8 wanted = Screen::NO_SLOT;
+    u8 anchor = Screen::NO_SLOT;
+    for (u8 slot = 0; slot < pitch->GetSlotCount() && wanted == Screen::NO_SLOT; ++slot) {
+        u8 fitted = slot;
+        if (pitch->FitExerciseAtSlot(*chosen, &fitted) && fitted == slot && slot != pitch->GetHighlightedSlot())
+            wanted = anchor = slot;
+    }
+    ASSERT_NE(wanted, Screen::NO_SLOT) << "the chosen exercise fits somewhere else than the first highlight";
+    const ZrVec3 ground = exercises->GetSlotRecord(PITCH, u8(wanted + 1))->m_kTransform.m_vTranslation;
+    ASSERT_EQ(pitch->PickSlotAt(ground), wanted) << "the ray from the camera picks its sector";
+    ZrInputEventsManager::Instance()->GetEventList(ZrInputEventsManager::ON_CURSOR_MOVED).Fire(959, nullptr, ground);
+    EXPECT_EQ(pitch->GetHighlightedSlot(), anchor);
+    ZrTrainingSectorHighlighter* highlighter = pitch->GetHighlighter();
+    ASSERT_TRUE(highlighter);
+    EXPECT_EQ(highlighter->GetShownKind(), u32(ZrTrainingSectorHighlighter::KIND_FIT));
+    ZrRefPtr<ZrModel> shown(highlighter->GetShownModel());
+    ASSERT_TRUE(shown) << ZrTestLogText(ZrLogger::ERROR);
+    EXPECT_TRUE(level->IsAttached(shown.Get()));
+    EXPECT_TRUE(shown->Prop_GetVisible());
+    ExpectNear(shown->Prop_GetTranslation(),
+               ZrVec3(ground.m_fX, ground.m_fY, ground.m_fZ + g_fTrainingExerciseGuiZOffset), "the selection's place");
+    const std::vector<ZrMesh*> meshes = shown->GetMeshes();
+    ASSERT_FALSE(meshes.empty());
+    ASSERT_TRUE(meshes[0]->GetMaterial());
+    EXPECT_FLOAT_EQ(meshes[0]->GetMaterial()->GetEmittanceColor().GetG(), g_kColourTrainingSelect.GetG());
+
+    // The click places it there with its cube.
+    const u32 before = exercises->GetExerciseCount();
+    ZrInputEventsManager::Instance()->GetEventList(ZrInputEventsManager::ON_ENTITY_CLICKED).Fire(959, nullptr, ground);
+    ZrTrainingExercise* made = exercises->GetTrainingExerciseInSlotLocation(PITCH, u8(anchor + 1));
+    ASSERT_TRUE(made) << ZrTestLogText(ZrLogger::ERROR);
+    EXPECT_EQ(made->GetExerciseType(), chosen->m_uType);
+    EXPECT_LE(exercises->GetExerciseCount(), before + 1);
+    ZrTrainingExerciseCube* cube = pitch->GetSlotCube(anchor);
+    ASSERT_TRUE(cube && cube->GetModel());
+    ZrRefPtr<ZrModel> cubeModel(cube->GetModel());
+    EXPECT_TRUE(level->IsAttached(cubeModel.Get()));
+    EXPECT_TRUE(cubeModel->Prop_GetVisible());
+
+    // Closing lets the cubes and the selection go; the exercise stays.
+    ZrGuiManager::Get()->CloseInterface(pitch.Get());
+    for (u32 i = 0; i < 5; ++i)
+        Step();
+    EXPECT_FALSE(ZrGuiManager::Get()->IsOpen(pitch.Get()));
+    EXPECT_FALSE(level->IsAttached(cubeModel.Get()));
+    EXPECT_FALSE(level->IsAttached(shown.Get()));
+    EXPECT_EQ(pitch->GetCubeCount(), 0u);
+    EXPECT_EQ(exercises->GetTrainingExerciseInSlotLocation(PITCH, u8(anchor + 1)), made);
 }
 
 // The grounds that go while the gymnasium's screen is open take their objects with them: the screen lets go of its

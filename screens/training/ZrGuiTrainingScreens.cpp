@@ -1113,7 +1113,11 @@ u8 ZrGuiInterfaceTraining::GetSlotCount() const
     return static_cast<u8>(rows * columns);
 }
 
-ZrGuiInterfaceTraining::~ZrGuiInterfaceTraining() { RemoveAllCubes(); }
+ZrGuiInterfaceTraining::~ZrGuiInterfaceTraining()
+{
+    SubscribePointer(false);
+    RemoveAllCubes();
+}
 
 void ZrGuiInterfaceTraining::GetLocationShape(u32 location, u8* rows, u8* columns)
 {
@@ -1409,6 +1413,7 @@ void ZrGuiInterfaceTraining::OnLevelGone()
     m_pHighlighter->Hide();
     m_pHighlighter->ForgetLevel();
     m_pCubeLevel = nullptr;
+    m_kSectors = nullptr;
     SetExerciseManager(nullptr);
 }
 
@@ -1500,4 +1505,151 @@ u32 ZrGuiInterfaceTraining::GetCubeCount() const
         if (cube && std::find(distinct.begin(), distinct.end(), cube.get()) == distinct.end())
             distinct.push_back(cube.get());
     return u32(distinct.size());
+}
+
+const char16_t* ZrGuiInterfaceTraining::DefinitionsPath(u32 location)
+{
+    switch (location) {
+    case ZrTrainingExercisesDataTypes::LOCATION_CATEGORY_MAIN_PITCH:
+        return u"Scripts\\GUI\\TrainingExerciseGuiDefinitions.xml";
+    case ZrTrainingExercisesDataTypes::LOCATION_CATEGORY_SMALL_PITCH:
+        return u"Scripts\\GUI\\TrainingSmallPitchGuiDefinitions.xml";
+    case ZrTrainingExercisesDataTypes::LOCATION_CATEGORY_GOALKEEPER_PITCH:
+        return u"Scripts\\GUI\\TrainingGoalPitchGuiDefinitions.xml";
+    case ZrTrainingExercisesDataTypes::LOCATION_CATEGORY_RUNNING_TRACK:
+        return u"Scripts\\GUI\\TrainingRunningTrackGuiDefinitions.xml";
+    default: return nullptr;
+    }
+}
+
+namespace
+{
+const char* SectorsEntityName(u32 location)
+{
+    switch (location) {
+    case ZrTrainingExercisesDataTypes::LOCATION_CATEGORY_MAIN_PITCH: return "MainPitchTrainingExerciseSectors";
+    case ZrTrainingExercisesDataTypes::LOCATION_CATEGORY_SMALL_PITCH: return "SmallPitchTrainingExerciseSectors";
+    case ZrTrainingExercisesDataTypes::LOCATION_CATEGORY_GOALKEEPER_PITCH:
+        return "GoalkeeperPitchTrainingExerciseSectors";
+    case ZrTrainingExercisesDataTypes::LOCATION_CATEGORY_RUNNING_TRACK: return "RunningTrackTrainingExerciseSectors";
+    default: return "";
+    }
+}
+} // namespace
+
+bool ZrGuiInterfaceTraining::Initialise()
+{
+    SetStatus(ASYNCHRONOUS_LOADING);
+    ZrLevel* level = GetLevel();
+    if (!GetExerciseManager() && level)
+        SetExerciseManager(ZrTrainingExerciseManager::FindInLevel(level));
+    const char16_t* definitions = DefinitionsPath(GetLocation());
+    if (!definitions) {
+        ZR_LOG_ERROR("%s", "Not supported training location\n");
+        return false;
+    }
+    if (m_strSectorsEntity.IsEmpty())
+        m_strSectorsEntity = ZrString8(SectorsEntityName(GetLocation()));
+    m_kSectors = ZrTrainingExerciseManager::FindSectorGroup(level, GetLocation());
+    // The manager answers the categories' availability on this thread.
+    if (!LoadCategories(ZrPath(definitions))) {
+        ZR_LOG_ERROR("%s", "unable to load exercise gui\n");
+        return false;
+    }
+    SetStatus(LOADED);
+    return true;
+}
+
+void ZrGuiInterfaceTraining::BuildAreaHighlights()
+{
+    for (const auto& entry : m_kAreas) {
+        const ZrString16 selectionPath = AreaString(entry.first, "SelectionMesh");
+        const ZrString16 highlightPath = AreaString(entry.first, "Highlight");
+        ZrRefPtr<ZrModel> selection = selectionPath.IsEmpty() ? nullptr : LoadSlotModel(ZrPath(selectionPath));
+        ZrRefPtr<ZrModel> highlight = highlightPath.IsEmpty() ? nullptr : LoadSlotModel(ZrPath(highlightPath));
+        if (m_kSectors) {
+            if (selection)
+                selection->Prop_SetRotation(m_kSectors->Prop_GetRotation());
+            if (highlight)
+                highlight->Prop_SetRotation(m_kSectors->Prop_GetRotation());
+        }
+        m_pHighlighter->SetAreaModels(entry.first, highlight.Get(), selection.Get());
+    }
+}
+
+void ZrGuiInterfaceTraining::MarkCompleted()
+{
+    SetCubeLevel(GetLevel());
+    BuildAreaHighlights();
+    ShowPlacedExercises();
+    SubscribePointer(true);
+    ZrGui3dInterface::MarkCompleted();
+}
+
+void ZrGuiInterfaceTraining::Detach()
+{
+    MarkShownExercises();
+    SubscribePointer(false);
+    RemoveAllCubes();
+    ClearHighlight();
+    SetCubeLevel(nullptr);
+    m_kSectors = nullptr;
+    ZrGuiInterfaceTrainingCommon::Detach();
+}
+
+u8 ZrGuiInterfaceTraining::PickSlot(const ZrPickResults& hits) const
+{
+    u8 rows = 0;
+    u8 columns = 0;
+    GetGridShape(&rows, &columns, nullptr, nullptr);
+    std::vector<ZrLabel8> nodes;
+    for (u32 r = 1; r <= rows; ++r)
+        for (u32 c = 1; c <= columns; ++c)
+            nodes.push_back(ZrLabel8(ZrString8(("Sector" + std::to_string(r) + std::to_string(c)).c_str())));
+    return MatchPickedSlot(hits, nodes);
+}
+
+u8 ZrGuiInterfaceTraining::PickSlotAt(const ZrVec3& point) const
+{
+    ZrLevel* level = GetLevel();
+    ZrCamera* camera = level ? level->GetActiveCamera() : nullptr;
+    if (!camera || !m_kSectors)
+        return NO_SLOT;
+    const ZrVec3 origin = camera->GetTranslation();
+    ZrVec3 direction(point.m_fX - origin.m_fX, point.m_fY - origin.m_fY, point.m_fZ - origin.m_fZ);
+    if (direction.IsZero())
+        return NO_SLOT;
+    direction.Unitize();
+    ZrPickResults hits(ZrPickResults::PICK_ALL_SORTED);
+    m_kSectors->Pick(origin, direction, hits);
+    return PickSlot(hits);
+}
+
+void ZrGuiInterfaceTraining::SubscribePointer(bool on)
+{
+    ZrInputEventsManager* input = ZrInputEventsManager::Instance();
+    if (on == m_bPointerSubscribed || !input)
+        return;
+    m_bPointerSubscribed = on;
+    ZrInputEventList& clicks = input->GetEventList(ZrInputEventsManager::ON_ENTITY_CLICKED);
+    ZrInputEventList& moves = input->GetEventList(ZrInputEventsManager::ON_CURSOR_MOVED);
+    if (on) {
+        clicks.Subscribe(959, &OnPointerClickEvent, this);
+        moves.Subscribe(959, &OnPointerMoveEvent, this);
+    } else {
+        clicks.Unsubscribe(&OnPointerClickEvent, this);
+        moves.Unsubscribe(&OnPointerMoveEvent, this);
+    }
+}
+
+void ZrGuiInterfaceTraining::OnPointerClickEvent(void* self, ZrObject*, const ZrVec3& point, bool)
+{
+    auto* screen = static_cast<ZrGuiInterfaceTraining*>(self);
+    screen->OnPointerSlot(screen->PickSlotAt(point), true);
+}
+
+void ZrGuiInterfaceTraining::OnPointerMoveEvent(void* self, ZrObject*, const ZrVec3& point, bool)
+{
+    auto* screen = static_cast<ZrGuiInterfaceTraining*>(self);
+    screen->OnPointerSlot(screen->PickSlotAt(point), false);
 }

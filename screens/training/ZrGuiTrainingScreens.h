@@ -439,6 +439,27 @@ public:
     // The level the cubes and the highlight join (the grounds'; tests give theirs or none).
     void SetCubeLevel(ZrLevel* level);
     ZrTrainingSectorHighlighter* GetHighlighter() const { return m_pHighlighter.get(); }
+    // Per area the selection and highlight models of its definitions, hidden, in the highlighter; an area whose
+    // model is missing keeps none (logged).
+    void BuildAreaHighlights();
+
+    //--- the window side
+    // The location's training definitions ("Scripts\GUI\Training...GuiDefinitions.xml"); null for no pitch.
+    static const char16_t* DefinitionsPath(u32 location);
+    // The opening: the level's exercise manager (unless one was given), the categories of the location's
+    // definitions asked of it, and the location's sector group; false, logged, for a location that is no pitch or
+    // definitions that cannot be read.
+    bool Initialise() override;
+    // A cube stands on each placed exercise, the area highlights join the level's side and the pointer picks the
+    // sectors.
+    void MarkCompleted() override;
+    // Closing: the shown marks, the pointer, the cubes and the highlight let go, then the 3D interface's detach.
+    void Detach() override;
+    // The slot of the sector the ray from the active camera through the world point meets first; NO_SLOT without
+    // a camera, the sectors or a hit.
+    u8 PickSlotAt(const ZrVec3& point) const;
+    // The slot of the first hit whose element carries the slot's label "Sector<row><column>".
+    u8 PickSlot(const ZrPickResults& hits) const;
 
 protected:
     void SetSlotColour(const ZrColor&) override;
@@ -452,7 +473,13 @@ private:
     // The common area strings of the area ("CubeMesh" ...); empty when the definitions gave none.
     ZrString16 AreaString(u32 area, const char* key) const;
 
+    void SubscribePointer(bool on);
+    static void OnPointerClickEvent(void* self, ZrObject*, const ZrVec3& point, bool);
+    static void OnPointerMoveEvent(void* self, ZrObject*, const ZrVec3& point, bool);
+
     ZrString8 m_strSectorsEntity;
+    ZrRefPtr<ZrSceneObject> m_kSectors;
+    bool m_bPointerSubscribed = false;
     ZrLevel* m_pCubeLevel = nullptr;
     std::vector<std::shared_ptr<ZrTrainingExerciseCube>> m_kSlotCubes;
     std::unique_ptr<ZrTrainingSectorHighlighter> m_pHighlighter;
