@@ -699,3 +699,100 @@ TEST_F(TrainingBuildingDrawnTest, TheMenuAtThePanelAndThePlacedExercisesCubeAreD
             lastFill = c;
     EXPECT_NEAR(f32(lastFill), f32(edge), 3.0f) << "the fill ends at the level's share " << share;
 }
+
+// The main pitch's area selection drawn on the OpenGL device offscreen at 1280 x 720, seen from 25 m above: at a
+// sector where the chosen exercise fits its centre is drawn in the choosing colour, where it does not (when it has
+// such a sector) in the refusal colour, and over a placed exercise while erasing in the delete colour.
+TEST_F(TrainingBuildingDrawnTest, TheMainPitchsAreaSelectionIsDrawnInTheFitRefusalAndDeleteColours)
+{
+    constexpr u32 PITCH = ZrTrainingExercisesDataTypes::LOCATION_CATEGORY_MAIN_PITCH;
+    ASSERT_NO_FATAL_FAILURE(LoadLanguage());
+    ASSERT_NO_FATAL_FAILURE(LoadGrounds());
+    ZrLevel* level = m_kScreen->GetLevel();
+    level->StartRendering();
+    m_pGui->OpenTrainingInterface(PITCH);
+    ZrRefPtr<ZrGuiInterfaceTraining> pitch(dynamic_cast<ZrGuiInterfaceTraining*>(m_pGui->GetLastOpenedScreen()));
+    ASSERT_TRUE(pitch);
+    for (u32 i = 0; i < 20 && pitch->GetStatus() != ZrGuiInterface::COMPLETED; ++i)
+        Step();
+    ASSERT_EQ(pitch->GetStatus(), ZrGuiInterface::COMPLETED) << ZrTestLogText(ZrLogger::ERROR);
+    for (i32 k = 0; pitch->GetMode() != Screen::TRAINING_MODE_PLACE && k < i32(pitch->GetCategories().size()); ++k) {
+        ASSERT_TRUE(pitch->OpenCategory(k));
+        if (pitch->GetMode() != Screen::TRAINING_MODE_PLACE && !pitch->GetRows().empty())
+            pitch->SelectExercise(0);
+    }
+    const ZrTrainingGuiExercise* chosen = pitch->GetChosenExercise();
+    ASSERT_TRUE(chosen);
+    u8 fits = Screen::NO_SLOT, refused = Screen::NO_SLOT;
+    for (u8 slot = 0; slot < pitch->GetSlotCount(); ++slot) {
+        u8 fitted = slot;
+        const bool fit = pitch->FitExerciseAtSlot(*chosen, &fitted);
+        if (fit && fitted == slot && fits == Screen::NO_SLOT && slot != pitch->GetHighlightedSlot())
+            fits = slot;
+        if (!fit && refused == Screen::NO_SLOT)
+            refused = slot;
+    }
+    ASSERT_NE(fits, Screen::NO_SLOT);
+    // Three colours apart, as the shipped settings give them.
+    const ZrColor select = g_kColourTrainingSelect, erase = g_kColourTrainingDelete,
+                  suggestion = g_kColourTrainingSuggestion;
+    g_kColourTrainingSelect = ZrColor(0.3f, 0.9f, 0.35f);
+    g_kColourTrainingDelete = ZrColor(0.95f, 0.2f, 0.15f);
+    g_kColourTrainingSuggestion = ZrColor(0.9f, 0.5f, 0.1f);
+    struct Restore
+    {
+        ZrColor m_kSelect, m_kErase, m_kSuggestion;
+        ~Restore()
+        {
+            g_kColourTrainingSelect = m_kSelect;
+            g_kColourTrainingDelete = m_kErase;
+            g_kColourTrainingSuggestion = m_kSuggestion;
+        }
+    } restore{select, erase, suggestion};
+    ZrCamera* camera = level->GetActiveCamera();
+    ASSERT_TRUE(camera);
+    const auto colourOf = [](const EnPixelData* picture, u32 x, u32 y) {
+        return u32(ZrClubGroundsFrame::Channel(picture, x, y, 0)) << 16 |
+               u32(ZrClubGroundsFrame::Channel(picture, x, y, 1)) << 8 | ZrClubGroundsFrame::Channel(picture, x, y, 2);
+    };
+    const auto rgb = [](const ZrColor& c) {
+        const auto byte = [](f32 v) { return u32(std::lround(std::min(std::max(v, 0.0f), 1.0f) * 255.0f)); };
+        return byte(c.GetR()) << 16 | byte(c.GetG()) << 8 | byte(c.GetB());
+    };
+    // The pointer over the slot's sector, the camera above it, the selection's centre pixel.
+    const auto shootAt = [&](u8 slot, u32 kind, const char* name) {
+        SCOPED_TRACE(name);
+        const ZrVec3 ground = m_pExercises->GetSlotRecord(PITCH, u8(slot + 1))->m_kTransform.m_vTranslation;
+        ZrInputEventsManager::Instance()->GetEventList(ZrInputEventsManager::ON_CURSOR_MOVED).Fire(959, nullptr,
+                                                                                                   ground);
+        ZrTrainingSectorHighlighter* highlighter = pitch->GetHighlighter();
+        ASSERT_EQ(highlighter->GetShownKind(), kind);
+        ASSERT_TRUE(highlighter->GetShownModel());
+        const ZrVec3 centre = highlighter->GetShownModel()->Prop_GetTranslation();
+        camera->SetActiveController(nullptr);
+        camera->SetTranslation(ZrVec3(centre.m_fX, centre.m_fY - 2.0f, centre.m_fZ + 25.0f));
+        camera->LookAt(centre);
+        EnPointer<EnPixelData> shot(Shoot(name));
+        ASSERT_TRUE(shot);
+        // 3.5 m east of the centre: on the 10 m plate, clear of a 3 m cube standing on the sector.
+        f32 fx = 0.0f, fy = 0.0f;
+        ASSERT_TRUE(
+            ProjectionOf(camera).Project(EnPoint3(centre.m_fX + 3.5f, centre.m_fY, centre.m_fZ + 0.04f), fx, fy));
+        ASSERT_TRUE(fx >= 0.0f && fy >= 0.0f && fx < 1280.0f && fy < 720.0f);
+        EXPECT_TRUE(NearColour(colourOf(shot.Get(), u32(fx), u32(fy)), rgb(ZrTrainingSectorHighlighter::KindColour(kind))))
+                << "the selection at " << fx << "," << fy;
+    };
+    ASSERT_NO_FATAL_FAILURE(shootAt(fits, ZrTrainingSectorHighlighter::KIND_FIT, "pitch_selection_fits"));
+    if (refused != Screen::NO_SLOT)
+        ASSERT_NO_FATAL_FAILURE(shootAt(refused, ZrTrainingSectorHighlighter::KIND_REFUSED, "pitch_selection_refused"));
+    // Placed there, then erased over.
+    ZrInputEventsManager::Instance()->GetEventList(ZrInputEventsManager::ON_ENTITY_CLICKED)
+        .Fire(959, nullptr, m_pExercises->GetSlotRecord(PITCH, u8(fits + 1))->m_kTransform.m_vTranslation);
+    ASSERT_TRUE(m_pExercises->GetTrainingExerciseInSlotLocation(PITCH, u8(fits + 1)));
+    pitch->EnterEraseMode();
+    pitch->ClearHighlight();
+    ASSERT_NO_FATAL_FAILURE(shootAt(fits, ZrTrainingSectorHighlighter::KIND_ERASE, "pitch_selection_erase"));
+    ZrGuiManager::Get()->CloseInterface(pitch.Get());
+    for (u32 i = 0; i < 3; ++i)
+        Step();
+}
