@@ -1,9 +1,17 @@
 // ZrGuiTrainingTips: the small panels beside the training exercises of the club grounds (name, intensity buttons,
-// erase button, role counters). Until the training screens and their exercises land it keeps only whether the
-// input is free: no tip control is hovered or held, so a press on the tips may put carried people down.
+// erase button, role counters). It keeps whether the input is free (no tip control is hovered or held, so a press on
+// the tips may put carried people down) and fills a tip's counter panels: per role of an exercise a panel of nine,
+// eleven or twenty-four icons showing how many players the role takes, needs and has, and the silhouette of what the
+// exercise trains, green once the role has enough.
 #pragma once
 
 #include "gui/ZrGui3dInterface.h"
+#include "platform/ZrTypes.h"
+
+#include <string>
+#include <vector>
+
+class ZrGuiMovie;
 
 class ZrGuiTrainingTips : public ZrGui3dInterface
 {
@@ -20,6 +28,53 @@ public:
     // A tip control hovered or held takes the input.
     void SetControlEngaged(bool engaged) { m_bInputFree = !engaged; }
     bool IsInputFree() const { return m_bInputFree; }
+
+    //--- the counter panels
+    enum ECounter : u8
+    {
+        COUNTER_HIDDEN = 0, // hidden, its frame kept
+        COUNTER_WHITE = 1,
+        COUNTER_RED = 2,
+        COUNTER_SELECTED = 3,
+    };
+    enum EPanel : u8
+    {
+        PANEL_NINE = 0,
+        PANEL_ELEVEN = 1,
+        PANEL_TWENTY_FOUR = 2,
+    };
+    // What one role's counters show for a capacity c, a minimum m and n assigned.
+    struct CounterPlan
+    {
+        EPanel m_ePanel = PANEL_NINE;
+        ECounter m_eBigCounter = COUNTER_HIDDEN; // the nine panel's, for a capacity of one
+        std::vector<ECounter> m_kElements;      // every element of the panel, in order
+    };
+    // The twenty-four panel when asked for (the default layout with c of 12 or more); else the nine panel for c below
+    // 4 or from 7 to 9, the eleven panel otherwise. Below 7 the elements from the fourth show, from 7 the first c; a
+    // shown element j of the range is SELECTED below n, RED below m, else WHITE. A capacity of one shows only the
+    // big counter.
+    static CounterPlan PlanCounters(u32 assigned, u32 capacity, u32 minimum, bool twentyFour);
+    // The multi-icon frame a counter shows (the counter frame settings); 0 for a hidden one.
+    static u32 CounterFrame(ECounter counter);
+    // The silhouette's icon frame (the training icon settings) for what the exercise type trains, the role kind
+    // choosing among some; the green variant when the role has enough players.
+    static u32 GetTrainingIconFrame(bool green, u32 roleKind, u32 exerciseType);
+    // Widget names of one role's counters in a tip movie; "%1" stands for the element number from 1.
+    struct PanelNames
+    {
+        std::string m_strEleven;
+        std::string m_strNine;
+        std::string m_strElevenElement;
+        std::string m_strNineElement;
+        std::string m_strBigCounter;
+        std::string m_strSilhouette;
+    };
+    // The default layout's names.
+    static PanelNames DefaultPanelNames();
+    // Shows the plan on the tip movie's panels of the names (the twenty-four panel under its own names); widgets the
+    // movie lacks are skipped.
+    static void FillCounters(ZrGuiMovie* movie, const PanelNames& names, const CounterPlan& plan);
 
 private:
     bool m_bInputFree = true;

@@ -1,0 +1,114 @@
+// ZrGuiTrainingTips tests: the counter panels a role's capacity, minimum and assigned players choose (the panel, the
+// elements shown and their frames, the big counter of a one-player role, the twenty-four panel of the default
+// layout) and the silhouette's icon by what the exercise trains and the role's kind.
+#include "screens/training/ZrGuiTrainingTips.h"
+
+#include "screens/training/ZrGuiTrainingSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace
+{
+using Tips = ZrGuiTrainingTips;
+
+// The plan's elements as one letter each: '.' hidden, 'W' white, 'R' red, 'S' selected.
+std::string Letters(const Tips::CounterPlan& plan)
+{
+    std::string letters;
+    for (Tips::ECounter counter : plan.m_kElements)
+        letters += ".WRS"[counter];
+    return letters;
+}
+} // namespace
+
+TEST(TrainingTipPanelsTest, TheCapacityChoosesThePanelAndTheElementsTheirFrames)
+{
+    struct Row
+    {
+        u32 m_uAssigned, m_uCapacity, m_uMinimum;
+        bool m_bTwentyFour;
+        Tips::EPanel m_ePanel;
+        char m_cBig;
+        const char* m_pElements;
+    };
+    const Row rows[] = {
+        // One player: only the big counter, selected when he is there, red when he is needed, else white.
+        {1, 1, 1, false, Tips::PANEL_NINE, 'S', "........."},
+        {0, 1, 1, false, Tips::PANEL_NINE, 'R', "........."},
+        {0, 1, 0, false, Tips::PANEL_NINE, 'W', "........."},
+        {1, 1, 0, true, Tips::PANEL_TWENTY_FOUR, '.', "........................"},
+        {1, 3, 2, false, Tips::PANEL_NINE, '.', "...SRW..."},
+        {0, 2, 0, false, Tips::PANEL_NINE, '.', "...WW...."},
+        {2, 5, 3, false, Tips::PANEL_ELEVEN, '.', "...SSRWW..."},
+        {0, 6, 6, false, Tips::PANEL_ELEVEN, '.', "...RRRRRR.."},
+        {3, 8, 4, false, Tips::PANEL_NINE, '.', "SSSRWWWW."},
+        {9, 9, 9, false, Tips::PANEL_NINE, '.', "SSSSSSSSS"},
+        {1, 10, 2, false, Tips::PANEL_ELEVEN, '.', "SRWWWWWWWW."},
+        // Twelve: all of the eleven panel in another layout, twelve of the twenty-four in the default one.
+        {0, 12, 0, false, Tips::PANEL_ELEVEN, '.', "WWWWWWWWWWW"},
+        {5, 12, 6, true, Tips::PANEL_TWENTY_FOUR, '.', "SSSSSRWWWWWW............"},
+        {0, 30, 24, true, Tips::PANEL_TWENTY_FOUR, '.', "RRRRRRRRRRRRRRRRRRRRRRRR"},
+        {0, 0, 0, false, Tips::PANEL_NINE, '.', "........."},
+    };
+    for (const Row& row : rows) {
+        const Tips::CounterPlan plan = Tips::PlanCounters(row.m_uAssigned, row.m_uCapacity, row.m_uMinimum, row.m_bTwentyFour);
+        SCOPED_TRACE("c " + std::to_string(row.m_uCapacity) + " m " + std::to_string(row.m_uMinimum) + " n " +
+                     std::to_string(row.m_uAssigned));
+        EXPECT_EQ(plan.m_ePanel, row.m_ePanel);
+        EXPECT_EQ(".WRS"[plan.m_eBigCounter], row.m_cBig);
+        EXPECT_EQ(Letters(plan), row.m_pElements);
+    }
+}
+
+TEST(TrainingTipPanelsTest, TheCountersFramesAreTheCounterSettings)
+{
+    EXPECT_EQ(Tips::CounterFrame(Tips::COUNTER_WHITE), g_uGuiMiTrainingCounterWhite);
+    EXPECT_EQ(Tips::CounterFrame(Tips::COUNTER_RED), g_uGuiMiTrainingCounterRed);
+    EXPECT_EQ(Tips::CounterFrame(Tips::COUNTER_SELECTED), g_uGuiMiTrainingCounterSelected);
+    EXPECT_EQ(Tips::CounterFrame(Tips::COUNTER_HIDDEN), 0u);
+}
+
+TEST(TrainingTipPanelsTest, TheSilhouetteShowsWhatTheExerciseTrainsGreenOnceTheRoleHasEnough)
+{
+    struct Row
+    {
+        u32 m_uType, m_uKind;
+        bool m_bGreen;
+        const u32* m_pFrame;
+    };
+    const Row rows[] = {
+        {0, 0, false, &g_uGuiMiTrainingWhitePlayerSymbol},
+        {0, 0, true, &g_uGuiMiTrainingGreenPlayerSymbol},
+        {16, 0, false, &g_uGuiMiTrainingWhitePlayerSymbol},
+        {59, 0, false, &g_uGuiMiTrainingWhitePlayerSymbol},
+        {200, 3, true, &g_uGuiMiTrainingGreenPlayerSymbol},
+        // Attack and defence: the attackers finish, the keeper keeps, the others mark.
+        {4, 4, false, &g_uGuiMiTrainingFinishingIcon},
+        {4, 8, false, &g_uGuiMiTrainingWhiteKeeperSymbol},
+        {4, 8, true, &g_uGuiMiTrainingGreenKeeperSymbol},
+        {4, 3, false, &g_uGuiMiTrainingMarkingIcon},
+        // Corner kicks.
+        {6, 1, false, &g_uGuiMiTrainingAerialSkillsIcon},
+        {6, 7, true, &g_uGuiMiTrainingGreenFinishingIcon},
+        {6, 8, false, &g_uGuiMiTrainingWhiteKeeperSymbol},
+        {6, 2, false, &g_uGuiMiTrainingSetPiecesIcon},
+        {40, 8, false, &g_uGuiMiTrainingWhiteKeeperSymbol},
+        {40, 2, false, &g_uGuiMiTrainingFinishingIcon},
+        {2, 5, false, &g_uGuiMiTrainingMatchIcon},
+        {18, 0, true, &g_uGuiMiTrainingGreenPassingIcon},
+        {21, 0, false, &g_uGuiMiTrainingInjuryIcon},
+        {30, 0, false, &g_uGuiMiTrainingPunishmentsIcon},
+        {58, 0, true, &g_uGuiMiTrainingGreenTeamWorkIcon},
+        {14, 0, false, &g_uGuiMiTrainingWhiteKeeperSymbol},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(Tips::GetTrainingIconFrame(row.m_bGreen, row.m_uKind, row.m_uType), *row.m_pFrame)
+            << "type " << row.m_uType << " kind " << row.m_uKind << (row.m_bGreen ? " green" : "");
+    // The defaults: the player symbols 1 and 2, the keeper's 3 and 4.
+    EXPECT_EQ(Tips::GetTrainingIconFrame(false, 0, 0), 1u);
+    EXPECT_EQ(Tips::GetTrainingIconFrame(true, 0, 0), 2u);
+    EXPECT_EQ(Tips::GetTrainingIconFrame(false, 8, 14), 3u);
+    EXPECT_EQ(Tips::GetTrainingIconFrame(true, 8, 14), 4u);
+}
