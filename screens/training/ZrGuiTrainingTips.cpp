@@ -210,3 +210,40 @@ void ZrGuiTrainingTips::FillCounters(ZrGuiMovie* movie, const PanelNames& names,
         return;
     ShowCounter(FindWidget(movie, names.m_strBigCounter), plan.m_eBigCounter);
 }
+
+//-----------------------------------------------------------------------------
+// Where a tip stands
+//-----------------------------------------------------------------------------
+
+u32 ZrGuiTrainingTips::TipQuadrant(u32 slot, u32 rows, u32 columns)
+{
+    if (slot == 0 || columns == 0)
+        return 0;
+    const u32 at = slot - 1;
+    u32 quadrant = at % columns >= columns / 2 ? 1u : 0u;
+    if (at >= rows / 2 * columns)
+        quadrant += 2;
+    return quadrant;
+}
+
+ZrString16 ZrGuiTrainingTips::ChooseTipMovie(const std::map<std::string, ZrString16>& area, u32 quadrant,
+                                             std::string* key)
+{
+    static const char* const KEYS[4][3] = {{"TipsMovie", nullptr, nullptr},
+                                           {"TipsMovieRight", "TipsMovie", nullptr},
+                                           {"TipsMovieDown", "TipsMovie", nullptr},
+                                           {"TipsMovieDownRight", "TipsMovieRight", "TipsMovie"}};
+    if (quadrant > 3)
+        quadrant = 0;
+    for (const char* name : KEYS[quadrant]) {
+        if (!name)
+            break;
+        const auto found = area.find(name);
+        if (found != area.end() && !found->second.IsEmpty()) {
+            if (key)
+                *key = name;
+            return found->second;
+        }
+    }
+    return ZrString16();
+}

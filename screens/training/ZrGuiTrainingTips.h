@@ -8,6 +8,9 @@
 #include "gui/ZrGui3dInterface.h"
 #include "platform/ZrTypes.h"
 
+#include "core/ZrString.h"
+
+#include <map>
 #include <string>
 #include <vector>
 
@@ -28,6 +31,17 @@ public:
     // A tip control hovered or held takes the input.
     void SetControlEngaged(bool engaged) { m_bInputFree = !engaged; }
     bool IsInputFree() const { return m_bInputFree; }
+
+    //--- where a tip stands
+    // The quadrant of a slot (from 1) of a grid of rows and columns: 1 for the right half of the columns, plus 2
+    // for the lower half of the rows.
+    static u32 TipQuadrant(u32 slot, u32 rows, u32 columns);
+    // The tip movie of the area's definition values for the quadrant: the quadrant's key, falling back towards
+    // "TipsMovie" (3: "TipsMovieDownRight", "TipsMovieRight", "TipsMovie"; 2: "TipsMovieDown", "TipsMovie"; 1:
+    // "TipsMovieRight", "TipsMovie"; 0: "TipsMovie"); empty when none of them has a value. The key taken is
+    // written when asked.
+    static ZrString16 ChooseTipMovie(const std::map<std::string, ZrString16>& area, u32 quadrant,
+                                     std::string* key = nullptr);
 
     //--- the counter panels
     enum ECounter : u8

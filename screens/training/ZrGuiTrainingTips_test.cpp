@@ -112,3 +112,46 @@ TEST(TrainingTipPanelsTest, TheSilhouetteShowsWhatTheExerciseTrainsGreenOnceTheR
     EXPECT_EQ(Tips::GetTrainingIconFrame(false, 8, 14), 3u);
     EXPECT_EQ(Tips::GetTrainingIconFrame(true, 8, 14), 4u);
 }
+
+TEST(TrainingTipPlacesTest, ASlotsQuadrantChoosesItsTipMovieFallingBackTowardsTheFirst)
+{
+    // A 4 x 6 grid: slot 1 top left, 4 top right, 13 bottom left, 24 bottom right.
+    struct Row
+    {
+        u32 m_uSlot, m_uQuadrant;
+    };
+    for (const Row& row : {Row{1, 0}, Row{3, 0}, Row{4, 1}, Row{6, 1}, Row{12, 1}, Row{13, 2}, Row{24, 3}, Row{19, 2}})
+        EXPECT_EQ(Tips::TipQuadrant(row.m_uSlot, 4, 6), row.m_uQuadrant) << row.m_uSlot;
+    EXPECT_EQ(Tips::TipQuadrant(1, 1, 1), 3u) << "one sector: both halves of nothing, falling back to the first movie";
+    EXPECT_EQ(Tips::TipQuadrant(0, 4, 6), 0u);
+    EXPECT_EQ(Tips::TipQuadrant(3, 3, 0), 0u);
+
+    std::map<std::string, ZrString16> all = {{"TipsMovie", ZrString16(u"a")},
+                                             {"TipsMovieRight", ZrString16(u"r")},
+                                             {"TipsMovieDown", ZrString16(u"d")},
+                                             {"TipsMovieDownRight", ZrString16(u"dr")}};
+    struct Pick
+    {
+        u32 m_uQuadrant;
+        const char* m_pKey;
+    };
+    for (const Pick& pick : {Pick{0, "TipsMovie"}, Pick{1, "TipsMovieRight"}, Pick{2, "TipsMovieDown"},
+                             Pick{3, "TipsMovieDownRight"}}) {
+        std::string key;
+        EXPECT_FALSE(Tips::ChooseTipMovie(all, pick.m_uQuadrant, &key).IsEmpty());
+        EXPECT_EQ(key, pick.m_pKey) << pick.m_uQuadrant;
+    }
+    // Without the down-right movie slot 24 takes the right one, then the first.
+    std::map<std::string, ZrString16> some = all;
+    some.erase("TipsMovieDownRight");
+    std::string key;
+    EXPECT_EQ(ZrNarrow(Tips::ChooseTipMovie(some, Tips::TipQuadrant(24, 4, 6), &key)), ZrString8("r"));
+    EXPECT_EQ(key, "TipsMovieRight");
+    some.erase("TipsMovieRight");
+    EXPECT_EQ(ZrNarrow(Tips::ChooseTipMovie(some, 3, &key)), ZrString8("a"));
+    EXPECT_EQ(key, "TipsMovie");
+    // The lower half never falls back to the right movie.
+    std::map<std::string, ZrString16> right = {{"TipsMovieRight", ZrString16(u"r")}};
+    EXPECT_TRUE(Tips::ChooseTipMovie(right, 2).IsEmpty());
+    EXPECT_TRUE(Tips::ChooseTipMovie({}, 0).IsEmpty());
+}
