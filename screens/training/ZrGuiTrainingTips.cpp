@@ -2,6 +2,7 @@
 #include "screens/training/ZrGuiTrainingTips.h"
 
 #include "app/ZrGameClassIndex.h"
+#include "core/ZrLogger.h"
 #include "gui/ZrGuiMovie.h"
 #include "gui/ZrGuiMultiIcon.h"
 #include "gui/ZrGuiWidget.h"
@@ -246,4 +247,53 @@ ZrString16 ZrGuiTrainingTips::ChooseTipMovie(const std::map<std::string, ZrStrin
         }
     }
     return ZrString16();
+}
+
+//-----------------------------------------------------------------------------
+// The tips' records
+//-----------------------------------------------------------------------------
+
+ZrGuiTrainingTips::TipRecord* ZrGuiTrainingTips::FindTip(const ZrTrainingExercise* exercise)
+{
+    for (TipRecord& record : m_kTips)
+        if (exercise && record.m_kExercise.Get() == exercise)
+            return &record;
+    return nullptr;
+}
+
+void ZrGuiTrainingTips::MarkDirty(const ZrTrainingExercise* exercise)
+{
+    if (TipRecord* record = FindTip(exercise))
+        record->m_bDirty = true;
+}
+
+void ZrGuiTrainingTips::RefillDirtyTips()
+{
+    for (TipRecord& record : m_kTips) {
+        if (!record.m_bDirty || !record.m_kExercise)
+            continue;
+        ZrTrainingGuiExercise definition;
+        const bool found =
+            record.m_pDefinitions &&
+            ZrTrainingGuiDefinitions::FindExercise(record.m_pDefinitions->m_kCategories,
+                                                   record.m_kExercise->GetExerciseType(),
+                                                   record.m_kExercise->GetExerciseLevel(), definition);
+        if (!found) {
+            // Ending the pass here starved every later tip for good; this one waits, the others go on.
+            if (!record.m_bMissingLogged)
+                ZR_LOG_ERROR("Training tip: no definition of exercise type %u level %u\n",
+                             record.m_kExercise->GetExerciseType(), record.m_kExercise->GetExerciseLevel());
+            record.m_bMissingLogged = true;
+            continue;
+        }
+        FillTipPanels(record, definition);
+        record.m_bDirty = false;
+        record.m_bMissingLogged = false;
+    }
+}
+
+void ZrGuiTrainingTips::FillTipPanels(TipRecord& record, const ZrTrainingGuiExercise&)
+{
+    // The counters of the default layout; the roles' counts arrive with the exercises' assignments.
+    (void)record;
 }

@@ -8,13 +8,17 @@
 #include "gui/ZrGui3dInterface.h"
 #include "platform/ZrTypes.h"
 
+#include "core/ZrRefPtr.h"
 #include "core/ZrString.h"
+#include "gui/ZrGuiMovie.h"
+#include "screens/training/ZrTrainingGuiDefinitions.h"
+#include "training/ZrTrainingExercise.h"
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
-class ZrGuiMovie;
 
 class ZrGuiTrainingTips : public ZrGui3dInterface
 {
@@ -31,6 +35,30 @@ public:
     // A tip control hovered or held takes the input.
     void SetControlEngaged(bool engaged) { m_bInputFree = !engaged; }
     bool IsInputFree() const { return m_bInputFree; }
+
+    //--- the tips' records
+    // One tip movie of an exercise: the definitions it was made from, whether its panels must be filled again and
+    // whether its participants' icons show.
+    struct TipRecord
+    {
+        std::shared_ptr<const ZrTrainingGuiDefinitions> m_pDefinitions;
+        ZrRefPtr<ZrTrainingExercise> m_kExercise;
+        ZrRefPtr<ZrGuiMovie> m_kMovie;
+        bool m_bDirty = false;
+        bool m_bExpanded = true;
+        // A record whose definition is missing is told of once.
+        bool m_bMissingLogged = false;
+    };
+    void AddTip(const TipRecord& record) { m_kTips.push_back(record); }
+    const std::vector<TipRecord>& GetTips() const { return m_kTips; }
+    // The first record of the exercise; null for none.
+    TipRecord* FindTip(const ZrTrainingExercise* exercise);
+    // The exercise's participants changed: its tip fills its panels again at the next pass.
+    void MarkDirty(const ZrTrainingExercise* exercise);
+    // The update's pass: every dirty record whose definition (its exercise's type and level) is found fills its
+    // panels again and is clean; one whose definition is missing is logged once, stays dirty and is skipped, so the
+    // records after it still fill.
+    void RefillDirtyTips();
 
     //--- where a tip stands
     // The quadrant of a slot (from 1) of a grid of rows and columns: 1 for the right half of the columns, plus 2
@@ -90,6 +118,11 @@ public:
     // movie lacks are skipped.
     static void FillCounters(ZrGuiMovie* movie, const PanelNames& names, const CounterPlan& plan);
 
+protected:
+    // Fills the record's movie from its definition (the counters and the status); the pass calls it.
+    virtual void FillTipPanels(TipRecord& record, const ZrTrainingGuiExercise& definition);
+
 private:
     bool m_bInputFree = true;
+    std::vector<TipRecord> m_kTips;
 };

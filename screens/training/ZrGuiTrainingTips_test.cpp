@@ -3,11 +3,16 @@
 // layout) and the silhouette's icon by what the exercise trains and the role's kind.
 #include "screens/training/ZrGuiTrainingTips.h"
 
+#include "core/ZrLogger.h"
 #include "screens/training/ZrGuiTrainingSettings.h"
+#include "tests/ZrLogCapture.h"
+#include "training/ZrTrainingExercise.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -154,4 +159,73 @@ TEST(TrainingTipPlacesTest, ASlotsQuadrantChoosesItsTipMovieFallingBackTowardsTh
     std::map<std::string, ZrString16> right = {{"TipsMovieRight", ZrString16(u"r")}};
     EXPECT_TRUE(Tips::ChooseTipMovie(right, 2).IsEmpty());
     EXPECT_TRUE(Tips::ChooseTipMovie({}, 0).IsEmpty());
+}
+
+namespace
+{
+// Counts the fills of each record's exercise type.
+class CountingTips : public ZrGuiTrainingTips
+{
+public:
+    std::vector<u32> m_kFilled;
+
+protected:
+    void FillTipPanels(TipRecord& record, const ZrTrainingGuiExercise& definition) override
+    {
+        EXPECT_EQ(definition.m_uType, record.m_kExercise->GetExerciseType());
+        m_kFilled.push_back(definition.m_uType);
+    }
+};
+} // namespace
+
+TEST(TrainingTipRecordsTest, ATipWithoutItsDefinitionIsLoggedOnceAndSkippedWhileTheNextTipsStillFill)
+{
+    ZrLogger::Create();
+    auto definitions = std::make_shared<ZrTrainingGuiDefinitions>();
+    ZrTrainingGuiCategory category;
+    for (u32 type : {18u, 40u}) {
+        ZrTrainingGuiExercise exercise;
+        exercise.m_uType = type;
+        exercise.m_uLevel = 0;
+        category.m_kExercises.push_back(exercise);
+    }
+    definitions->m_kCategories.push_back(category);
+    ZrRefPtr<CountingTips> tips(new CountingTips());
+    std::vector<ZrRefPtr<ZrTrainingExercise>> exercises;
+    for (u32 type : {18u, 6u, 40u}) {
+        exercises.emplace_back(new ZrTrainingExercise(nullptr, type, u32(exercises.size() + 1), 0, nullptr, nullptr));
+        ZrGuiTrainingTips::TipRecord record;
+        record.m_pDefinitions = definitions;
+        record.m_kExercise = exercises.back();
+        tips->AddTip(record);
+    }
+    // A record without definitions at all is missing too.
+    exercises.emplace_back(new ZrTrainingExercise(nullptr, 18, 9, 0, nullptr, nullptr));
+    ZrGuiTrainingTips::TipRecord bare;
+    bare.m_kExercise = exercises.back();
+    tips->AddTip(bare);
+    for (const ZrRefPtr<ZrTrainingExercise>& exercise : exercises)
+        tips->MarkDirty(exercise.Get());
+    const u32 before = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    tips->RefillDirtyTips();
+    tips->RefillDirtyTips();
+    EXPECT_EQ(tips->m_kFilled, (std::vector<u32>{18, 40})) << "the tip after the missing one fills, each once";
+    const std::string log = ZrTestLogTextAfter(ZrLogger::ERROR, before);
+    EXPECT_EQ(ZrTestCountIn(log, "Training tip: no definition of exercise type 6 level 0\n"), 1u) << log;
+    EXPECT_EQ(ZrTestCountIn(log, "Training tip: no definition of exercise type 18 level 0\n"), 1u) << log;
+    const std::vector<ZrGuiTrainingTips::TipRecord>& records = tips->GetTips();
+    ASSERT_EQ(records.size(), 4u);
+    EXPECT_FALSE(records[0].m_bDirty);
+    EXPECT_TRUE(records[1].m_bDirty) << "it waits for its definition";
+    EXPECT_FALSE(records[2].m_bDirty);
+    EXPECT_TRUE(records[3].m_bDirty);
+    // Its definition arriving, the next pass fills it.
+    ZrTrainingGuiExercise corner;
+    corner.m_uType = 6;
+    corner.m_uLevel = 0;
+    definitions->m_kCategories[0].m_kExercises.push_back(corner);
+    tips->RefillDirtyTips();
+    EXPECT_EQ(tips->m_kFilled, (std::vector<u32>{18, 40, 6}));
+    EXPECT_FALSE(tips->GetTips()[1].m_bDirty);
+    EXPECT_EQ(tips->FindTip(nullptr), nullptr);
 }
