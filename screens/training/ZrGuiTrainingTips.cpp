@@ -297,3 +297,58 @@ void ZrGuiTrainingTips::FillTipPanels(TipRecord& record, const ZrTrainingGuiExer
     // The counters of the default layout; the roles' counts arrive with the exercises' assignments.
     (void)record;
 }
+
+bool ZrGuiTrainingTips::EraseTip(const ZrTrainingExercise* exercise)
+{
+    for (auto it = m_kTips.begin(); it != m_kTips.end(); ++it)
+        if (exercise && it->m_kExercise.Get() == exercise) {
+            m_kTips.erase(it);
+            if (m_pErasing == exercise)
+                m_pErasing = nullptr;
+            return true;
+        }
+    return false;
+}
+
+//-----------------------------------------------------------------------------
+// The erase hold
+//-----------------------------------------------------------------------------
+
+void ZrGuiTrainingTips::PressErase(const ZrTrainingExercise* exercise, f32 clock)
+{
+    if (!exercise)
+        return;
+    m_pErasing = exercise;
+    m_fEraseStart = clock;
+    m_bInputFree = false;
+}
+
+void ZrGuiTrainingTips::ReleaseErase()
+{
+    if (m_pErasing)
+        m_fReleasedBar = 0.0f;
+    m_pErasing = nullptr;
+    m_bInputFree = true;
+}
+
+f32 ZrGuiTrainingTips::AdvanceErase(f32 clock, const ZrTrainingExercise** erased)
+{
+    if (erased)
+        *erased = nullptr;
+    if (!m_pErasing)
+        return -1.0f;
+    // A filling time of 0 or less fills at once rather than dividing by it.
+    const f32 fill = g_fGameTrainingtipsFillingTime > 0.0f
+                         ? (clock - m_fEraseStart) / g_fGameTrainingtipsFillingTime + g_fGameTrainingtipsStartValue
+                         : 1.0f;
+    // The clock's rounding must not hold a full bar back by a frame.
+    if (fill >= 1.0f - 1e-5f) {
+        const ZrTrainingExercise* exercise = m_pErasing;
+        m_pErasing = nullptr;
+        m_bInputFree = true;
+        EraseTip(exercise);
+        if (erased)
+            *erased = exercise;
+    }
+    return fill;
+}

@@ -60,6 +60,22 @@ public:
     // records after it still fill.
     void RefillDirtyTips();
 
+    // The tip goes with its record (its exercise stays: the caller removes it when the erase asks).
+    bool EraseTip(const ZrTrainingExercise* exercise);
+
+    //--- the erase hold, on the GUI clock
+    // A press on a tip's erase button starts the hold (the input taken).
+    void PressErase(const ZrTrainingExercise* exercise, f32 clock);
+    // A release or click before the end: the bar goes back to 0 and the input is free. Nothing without a hold.
+    void ReleaseErase();
+    // The bar's fill at the clock: the start value plus the time held over the filling time; -1 without a hold.
+    // When it reaches 1 the hold ends, the held exercise's tip goes and the exercise is given back in erased (null
+    // otherwise) for its removal.
+    f32 AdvanceErase(f32 clock, const ZrTrainingExercise** erased);
+    // The bar value the last release gave; -1 before any.
+    f32 GetReleasedBarValue() const { return m_fReleasedBar; }
+    const ZrTrainingExercise* GetErasing() const { return m_pErasing; }
+
     //--- where a tip stands
     // The quadrant of a slot (from 1) of a grid of rows and columns: 1 for the right half of the columns, plus 2
     // for the lower half of the rows.
@@ -125,4 +141,7 @@ protected:
 private:
     bool m_bInputFree = true;
     std::vector<TipRecord> m_kTips;
+    const ZrTrainingExercise* m_pErasing = nullptr;
+    f32 m_fEraseStart = 0.0f;
+    f32 m_fReleasedBar = -1.0f;
 };

@@ -229,3 +229,41 @@ TEST(TrainingTipRecordsTest, ATipWithoutItsDefinitionIsLoggedOnceAndSkippedWhile
     EXPECT_FALSE(tips->GetTips()[1].m_bDirty);
     EXPECT_EQ(tips->FindTip(nullptr), nullptr);
 }
+
+TEST(TrainingTipRecordsTest, TheEraseFiresSevenTenthsOfASecondAfterThePressAndAnEarlierReleaseEmptiesTheBar)
+{
+    ZrRefPtr<ZrGuiTrainingTips> tips(new ZrGuiTrainingTips());
+    ZrRefPtr<ZrTrainingExercise> first(new ZrTrainingExercise(nullptr, 18, 1, 0, nullptr, nullptr));
+    ZrRefPtr<ZrTrainingExercise> second(new ZrTrainingExercise(nullptr, 40, 2, 0, nullptr, nullptr));
+    for (const ZrRefPtr<ZrTrainingExercise>& exercise : {first, second}) {
+        ZrGuiTrainingTips::TipRecord record;
+        record.m_kExercise = exercise;
+        tips->AddTip(record);
+    }
+    const ZrTrainingExercise* erased = nullptr;
+    EXPECT_FLOAT_EQ(tips->AdvanceErase(5.0f, &erased), -1.0f) << "nothing held";
+    // Held from 10 s: 0.3 at the press, 0.65 at 10.35 s, the erase at 10.7 s.
+    tips->PressErase(first.Get(), 10.0f);
+    EXPECT_FALSE(tips->IsInputFree());
+    EXPECT_NEAR(tips->AdvanceErase(10.0f, &erased), 0.3f, 1e-5f);
+    EXPECT_NEAR(tips->AdvanceErase(10.35f, &erased), 0.65f, 1e-5f);
+    EXPECT_EQ(erased, nullptr);
+    EXPECT_LT(tips->AdvanceErase(10.69f, &erased), 1.0f);
+    EXPECT_EQ(erased, nullptr);
+    EXPECT_NEAR(tips->AdvanceErase(10.7f, &erased), 1.0f, 1e-5f);
+    EXPECT_EQ(erased, first.Get());
+    EXPECT_TRUE(tips->IsInputFree());
+    ASSERT_EQ(tips->GetTips().size(), 1u) << "its tip went";
+    EXPECT_EQ(tips->GetTips()[0].m_kExercise.Get(), second.Get());
+    EXPECT_FLOAT_EQ(tips->AdvanceErase(11.0f, &erased), -1.0f);
+
+    // Released at 0.5 s: the bar goes to 0 and nothing is erased later.
+    tips->PressErase(second.Get(), 20.0f);
+    tips->AdvanceErase(20.5f, &erased);
+    tips->ReleaseErase();
+    EXPECT_FLOAT_EQ(tips->GetReleasedBarValue(), 0.0f);
+    EXPECT_TRUE(tips->IsInputFree());
+    EXPECT_FLOAT_EQ(tips->AdvanceErase(30.0f, &erased), -1.0f);
+    EXPECT_EQ(erased, nullptr);
+    EXPECT_EQ(tips->GetTips().size(), 1u);
+}
