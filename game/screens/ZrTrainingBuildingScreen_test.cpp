@@ -50,6 +50,7 @@
 #include "screens/training/ZrGuiTrainingScreens.h"
 #include "screens/training/ZrGuiTrainingSettings.h"
 #include "screens/training/ZrTrainingExerciseCube.h"
+#include "screens/training/ZrTrainingSectorHighlighter.h"
 #include "tests/ZrClubGroundsFrame.h"
 #include "tests/ZrInkMeasure.h"
 #include "tests/ZrLogCapture.h"
@@ -62,6 +63,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -402,6 +404,100 @@ TEST_F(TrainingBuildingScreenTest, TheGymnasiumFliesToItsPanelPlacesByThePointer
     EXPECT_EQ(again->GetExerciseLevel(), exerciseLevel);
 }
 
+// The main pitch's screen on the grounds' sectors: a cube stands on each placed exercise (one for all the sectors it
+// covers), the pointer over a sector where the chosen exercise fits shows the area selection there in the choosing
+// colour and its click places the exercise at the fitted anchor with its cube; closing takes the cubes and the
+// selection out of the level.
+TEST_F(TrainingBuildingScreenTest, TheMainPitchHighlightsWhereTheExerciseFitsPlacesByThePointerAndStandsItsCube)
+{
+    constexpr u32 PITCH = ZrTrainingExercisesDataTypes::LOCATION_CATEGORY_MAIN_PITCH;
+    ASSERT_NO_FATAL_FAILURE(LoadGrounds());
+    ZrLevel* level = m_kScreen->GetLevel();
+    ZrTrainingExerciseManager* exercises = m_pExercises;
+    m_pGui->OpenTrainingInterface(PITCH);
+    ZrRefPtr<ZrGuiInterfaceTraining> pitch(dynamic_cast<ZrGuiInterfaceTraining*>(m_pGui->GetLastOpenedScreen()));
+    ASSERT_TRUE(pitch);
+    for (u32 i = 0; i < 20 && pitch->GetStatus() != ZrGuiInterface::COMPLETED; ++i)
+        Step();
+    ASSERT_EQ(pitch->GetStatus(), ZrGuiInterface::COMPLETED) << ZrTestLogText(ZrLogger::ERROR);
+    EXPECT_EQ(pitch->GetExerciseManager(), exercises);
+    const ZrTrainingExerciseManager::CategoryRecord* grid = exercises->GetCategoryRecord(PITCH);
+    ASSERT_TRUE(grid && grid->m_uRows > 0);
+    ASSERT_EQ(pitch->GetSlotCount(), u8(grid->m_uRows * grid->m_uColumns));
+    ASSERT_FALSE(pitch->GetCategories().empty());
+    // One cube per placed exercise, in the level.
+    std::vector<const ZrTrainingExercise*> placed;
+    for (u8 slot = 1; slot <= pitch->GetSlotCount(); ++slot)
+        if (const ZrTrainingExercise* held = exercises->GetTrainingExerciseInSlotLocation(PITCH, slot))
+            if (std::find(placed.begin(), placed.end(), held) == placed.end())
+                placed.push_back(held);
+    EXPECT_EQ(pitch->GetCubeCount(), u32(placed.size()));
+    for (u8 slot = 0; slot < pitch->GetSlotCount(); ++slot)
+        if (ZrTrainingExerciseCube* cube = pitch->GetSlotCube(slot)) {
+            ASSERT_TRUE(cube->GetModel()) << ZrTestLogText(ZrLogger::ERROR);
+            EXPECT_TRUE(level->IsAttached(cube->GetModel()));
+        }
+
+    // The first category offering an exercise, its first row chosen.
+    for (i32 k = 0; pitch->GetMode() != Screen::TRAINING_MODE_PLACE && k < i32(pitch->GetCategories().size()); ++k) {
+        ASSERT_TRUE(pitch->OpenCategory(k));
+        if (pitch->GetMode() != Screen::TRAINING_MODE_PLACE && !pitch->GetRows().empty())
+            pitch->SelectExercise(0);
+    }
+    ASSERT_EQ(pitch->GetMode(), Screen::TRAINING_MODE_PLACE);
+    const ZrTrainingGuiExercise* chosen = pitch->GetChosenExercise();
+    ASSERT_TRUE(chosen);
+    // A sector where it fits, its anchor and the ground at the sector's centre.
+    u8 wanted = Screen::NO_SLOT;
+    u8 anchor = Screen::NO_SLOT;
+    for (u8 slot = 0; slot < pitch->GetSlotCount() && wanted == Screen::NO_SLOT; ++slot) {
+        u8 fitted = slot;
+        if (pitch->FitExerciseAtSlot(*chosen, &fitted) && fitted == slot && slot != pitch->GetHighlightedSlot())
+            wanted = anchor = slot;
+    }
+    ASSERT_NE(wanted, Screen::NO_SLOT) << "the chosen exercise fits somewhere else than the first highlight";
+    const ZrVec3 ground = exercises->GetSlotRecord(PITCH, u8(wanted + 1))->m_kTransform.m_vTranslation;
+    ASSERT_EQ(pitch->PickSlotAt(ground), wanted) << "the ray from the camera picks its sector";
+    ZrInputEventsManager::Instance()->GetEventList(ZrInputEventsManager::ON_CURSOR_MOVED).Fire(959, nullptr, ground);
+    EXPECT_EQ(pitch->GetHighlightedSlot(), anchor);
+    ZrTrainingSectorHighlighter* highlighter = pitch->GetHighlighter();
+    ASSERT_TRUE(highlighter);
+    EXPECT_EQ(highlighter->GetShownKind(), u32(ZrTrainingSectorHighlighter::KIND_FIT));
+    ZrRefPtr<ZrModel> shown(highlighter->GetShownModel());
+    ASSERT_TRUE(shown) << ZrTestLogText(ZrLogger::ERROR);
+    EXPECT_TRUE(level->IsAttached(shown.Get()));
+    EXPECT_TRUE(shown->Prop_GetVisible());
+    ExpectNear(shown->Prop_GetTranslation(),
+               ZrVec3(ground.m_fX, ground.m_fY, ground.m_fZ + g_fTrainingExerciseGuiZOffset), "the selection's place");
+    const std::vector<ZrMesh*> meshes = shown->GetMeshes();
+    ASSERT_FALSE(meshes.empty());
+    ASSERT_TRUE(meshes[0]->GetMaterial());
+    EXPECT_FLOAT_EQ(meshes[0]->GetMaterial()->GetEmittanceColor().GetG(), g_kColourTrainingSelect.GetG());
+
+    // The click places it there with its cube.
+    const u32 before = exercises->GetExerciseCount();
+    ZrInputEventsManager::Instance()->GetEventList(ZrInputEventsManager::ON_ENTITY_CLICKED).Fire(959, nullptr, ground);
+    ZrTrainingExercise* made = exercises->GetTrainingExerciseInSlotLocation(PITCH, u8(anchor + 1));
+    ASSERT_TRUE(made) << ZrTestLogText(ZrLogger::ERROR);
+    EXPECT_EQ(made->GetExerciseType(), chosen->m_uType);
+    EXPECT_LE(exercises->GetExerciseCount(), before + 1);
+    ZrTrainingExerciseCube* cube = pitch->GetSlotCube(anchor);
+    ASSERT_TRUE(cube && cube->GetModel());
+    ZrRefPtr<ZrModel> cubeModel(cube->GetModel());
+    EXPECT_TRUE(level->IsAttached(cubeModel.Get()));
+    EXPECT_TRUE(cubeModel->Prop_GetVisible());
+
+    // Closing lets the cubes and the selection go; the exercise stays.
+    ZrGuiManager::Get()->CloseInterface(pitch.Get());
+    for (u32 i = 0; i < 5; ++i)
+        Step();
+    EXPECT_FALSE(ZrGuiManager::Get()->IsOpen(pitch.Get()));
+    EXPECT_FALSE(level->IsAttached(cubeModel.Get()));
+    EXPECT_FALSE(level->IsAttached(shown.Get()));
+    EXPECT_EQ(pitch->GetCubeCount(), 0u);
+    EXPECT_EQ(exercises->GetTrainingExerciseInSlotLocation(PITCH, u8(anchor + 1)), made);
+}
+
 // The grounds that go while the gymnasium's screen is open take their objects with them: the screen lets go of its
 // cubes, its sectors and the level's exercise manager, and its close afterwards touches none of them.
 TEST_F(TrainingBuildingScreenTest, TheGroundsGoingWhileTheGymnasiumIsOpenLeaveItNothingOfTheirsToClose)
@@ -602,4 +698,101 @@ TEST_F(TrainingBuildingDrawnTest, TheMenuAtThePanelAndThePlacedExercisesCubeAreD
         if (near(colour(c, ey), FILL))
             lastFill = c;
     EXPECT_NEAR(f32(lastFill), f32(edge), 3.0f) << "the fill ends at the level's share " << share;
+}
+
+// The main pitch's area selection drawn on the OpenGL device offscreen at 1280 x 720, seen from 25 m above: at a
+// sector where the chosen exercise fits its centre is drawn in the choosing colour, where it does not (when it has
+// such a sector) in the refusal colour, and over a placed exercise while erasing in the delete colour.
+TEST_F(TrainingBuildingDrawnTest, TheMainPitchsAreaSelectionIsDrawnInTheFitRefusalAndDeleteColours)
+{
+    constexpr u32 PITCH = ZrTrainingExercisesDataTypes::LOCATION_CATEGORY_MAIN_PITCH;
+    ASSERT_NO_FATAL_FAILURE(LoadLanguage());
+    ASSERT_NO_FATAL_FAILURE(LoadGrounds());
+    ZrLevel* level = m_kScreen->GetLevel();
+    level->StartRendering();
+    m_pGui->OpenTrainingInterface(PITCH);
+    ZrRefPtr<ZrGuiInterfaceTraining> pitch(dynamic_cast<ZrGuiInterfaceTraining*>(m_pGui->GetLastOpenedScreen()));
+    ASSERT_TRUE(pitch);
+    for (u32 i = 0; i < 20 && pitch->GetStatus() != ZrGuiInterface::COMPLETED; ++i)
+        Step();
+    ASSERT_EQ(pitch->GetStatus(), ZrGuiInterface::COMPLETED) << ZrTestLogText(ZrLogger::ERROR);
+    for (i32 k = 0; pitch->GetMode() != Screen::TRAINING_MODE_PLACE && k < i32(pitch->GetCategories().size()); ++k) {
+        ASSERT_TRUE(pitch->OpenCategory(k));
+        if (pitch->GetMode() != Screen::TRAINING_MODE_PLACE && !pitch->GetRows().empty())
+            pitch->SelectExercise(0);
+    }
+    const ZrTrainingGuiExercise* chosen = pitch->GetChosenExercise();
+    ASSERT_TRUE(chosen);
+    u8 fits = Screen::NO_SLOT, refused = Screen::NO_SLOT;
+    for (u8 slot = 0; slot < pitch->GetSlotCount(); ++slot) {
+        u8 fitted = slot;
+        const bool fit = pitch->FitExerciseAtSlot(*chosen, &fitted);
+        if (fit && fitted == slot && fits == Screen::NO_SLOT && slot != pitch->GetHighlightedSlot())
+            fits = slot;
+        if (!fit && refused == Screen::NO_SLOT)
+            refused = slot;
+    }
+    ASSERT_NE(fits, Screen::NO_SLOT);
+    // Three colours apart, as the shipped settings give them.
+    const ZrColor select = g_kColourTrainingSelect, erase = g_kColourTrainingDelete,
+                  suggestion = g_kColourTrainingSuggestion;
+    g_kColourTrainingSelect = ZrColor(0.3f, 0.9f, 0.35f);
+    g_kColourTrainingDelete = ZrColor(0.95f, 0.2f, 0.15f);
+    g_kColourTrainingSuggestion = ZrColor(0.9f, 0.5f, 0.1f);
+    struct Restore
+    {
+        ZrColor m_kSelect, m_kErase, m_kSuggestion;
+        ~Restore()
+        {
+            g_kColourTrainingSelect = m_kSelect;
+            g_kColourTrainingDelete = m_kErase;
+            g_kColourTrainingSuggestion = m_kSuggestion;
+        }
+    } restore{select, erase, suggestion};
+    ZrCamera* camera = level->GetActiveCamera();
+    ASSERT_TRUE(camera);
+    const auto colourOf = [](const EnPixelData* picture, u32 x, u32 y) {
+        return u32(ZrClubGroundsFrame::Channel(picture, x, y, 0)) << 16 |
+               u32(ZrClubGroundsFrame::Channel(picture, x, y, 1)) << 8 | ZrClubGroundsFrame::Channel(picture, x, y, 2);
+    };
+    const auto rgb = [](const ZrColor& c) {
+        const auto byte = [](f32 v) { return u32(std::lround(std::min(std::max(v, 0.0f), 1.0f) * 255.0f)); };
+        return byte(c.GetR()) << 16 | byte(c.GetG()) << 8 | byte(c.GetB());
+    };
+    // The pointer over the slot's sector, the camera above it, the selection's centre pixel.
+    const auto shootAt = [&](u8 slot, u32 kind, const char* name) {
+        SCOPED_TRACE(name);
+        const ZrVec3 ground = m_pExercises->GetSlotRecord(PITCH, u8(slot + 1))->m_kTransform.m_vTranslation;
+        ZrInputEventsManager::Instance()->GetEventList(ZrInputEventsManager::ON_CURSOR_MOVED).Fire(959, nullptr,
+                                                                                                   ground);
+        ZrTrainingSectorHighlighter* highlighter = pitch->GetHighlighter();
+        ASSERT_EQ(highlighter->GetShownKind(), kind);
+        ASSERT_TRUE(highlighter->GetShownModel());
+        const ZrVec3 centre = highlighter->GetShownModel()->Prop_GetTranslation();
+        camera->SetActiveController(nullptr);
+        camera->SetTranslation(ZrVec3(centre.m_fX, centre.m_fY - 2.0f, centre.m_fZ + 25.0f));
+        camera->LookAt(centre);
+        EnPointer<EnPixelData> shot(Shoot(name));
+        ASSERT_TRUE(shot);
+        // 3.5 m east of the centre: on the 10 m plate, clear of a 3 m cube standing on the sector.
+        f32 fx = 0.0f, fy = 0.0f;
+        ASSERT_TRUE(
+            ProjectionOf(camera).Project(EnPoint3(centre.m_fX + 3.5f, centre.m_fY, centre.m_fZ + 0.04f), fx, fy));
+        ASSERT_TRUE(fx >= 0.0f && fy >= 0.0f && fx < 1280.0f && fy < 720.0f);
+        EXPECT_TRUE(NearColour(colourOf(shot.Get(), u32(fx), u32(fy)), rgb(ZrTrainingSectorHighlighter::KindColour(kind))))
+                << "the selection at " << fx << "," << fy;
+    };
+    ASSERT_NO_FATAL_FAILURE(shootAt(fits, ZrTrainingSectorHighlighter::KIND_FIT, "pitch_selection_fits"));
+    if (refused != Screen::NO_SLOT)
+        ASSERT_NO_FATAL_FAILURE(shootAt(refused, ZrTrainingSectorHighlighter::KIND_REFUSED, "pitch_selection_refused"));
+    // Placed there, then erased over.
+    ZrInputEventsManager::Instance()->GetEventList(ZrInputEventsManager::ON_ENTITY_CLICKED)
+        .Fire(959, nullptr, m_pExercises->GetSlotRecord(PITCH, u8(fits + 1))->m_kTransform.m_vTranslation);
+    ASSERT_TRUE(m_pExercises->GetTrainingExerciseInSlotLocation(PITCH, u8(fits + 1)));
+    pitch->EnterEraseMode();
+    pitch->ClearHighlight();
+    ASSERT_NO_FATAL_FAILURE(shootAt(fits, ZrTrainingSectorHighlighter::KIND_ERASE, "pitch_selection_erase"));
+    ZrGuiManager::Get()->CloseInterface(pitch.Get());
+    for (u32 i = 0; i < 3; ++i)
+        Step();
 }

@@ -38,7 +38,9 @@
 #include "screens/club/ZrGuiInterfacePlayerIcons.h"
 #include "screens/club/ZrHighlightEffectController.h"
 #include "screens/training/ZrGuiTrainingTips.h"
+#include "training/ZrTrainingExercise.h"
 #include "training/ZrTrainingExerciseManager.h"
+#include "training/ZrTrainingExerciseRole.h"
 #include "world/ZrMeshBoundaryComponent.h"
 #include "world/ZrPersonsContextComponent.h"
 #include "world/ZrPlaceComponent.h"
@@ -1171,6 +1173,7 @@ void ZrDragAndDropComponent::ProcessPendingDrops()
             attributes.push_back({ZrLabel8("TrainingExerciseHotSpot"),
                                   u64(reinterpret_cast<uintptr_t>(record.m_kTarget.Get()))});
             gomap.DeliverMessage(ZrLabel8("DroppedOnTrainingExerciseHotSpot"), this, person.Get(), &attributes);
+            AssignToHotSpotsExercise(person.Get(), record.m_kTarget.Get());
         }
         Remove(&m_kDropped, person.Get());
         if (ZrLevel* level = GetLevel())
@@ -1180,6 +1183,19 @@ void ZrDragAndDropComponent::ProcessPendingDrops()
         // The scan starts again from the first remaining record.
         i = 0;
     }
+}
+
+void ZrDragAndDropComponent::AssignToHotSpotsExercise(ZrEntity* person, const ZrEntity* hotSpot)
+{
+    auto* player = ZrRttiKindCast<ZrPlayerBaseEntity>(person);
+    ZrTrainingExerciseManager* manager = ZrTrainingExerciseManager::FindInLevel(GetLevel());
+    const ZrTrainingExerciseRole* role = manager && player ? manager->FindTrainingExerciseRoleBasedOnHotSpot(hotSpot)
+                                                           : nullptr;
+    const ZrTrainingExercise* exercise = role ? role->GetTrainingExercise() : nullptr;
+    if (!exercise)
+        return;
+    manager->AssignPlayerToTrainingExercise(player, exercise->GetTrainingExerciseId(),
+                                            role->GetTrainingExerciseRoleLabel());
 }
 
 //-----------------------------------------------------------------------------

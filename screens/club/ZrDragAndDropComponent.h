@@ -179,6 +179,8 @@ private:
     // Carried people go into the open building under the cursor, or out of any.
     void UpdatePlaces();
     void Drop(ZrEntity* hotSpot);
+    // A player put down on a training exercise's hot spot is assigned to that exercise in its role.
+    void AssignToHotSpotsExercise(ZrEntity* person, const ZrEntity* hotSpot);
     // Of the people the rules find eligible for the hot spot, those put down on it: on an exercise's hot spot only
     // those its role's drop groups take, asked in put-down order (the highest slot first), each taking his group's
     // place before the next is asked; the refused ones' reasons are or-ed into the flags when given.

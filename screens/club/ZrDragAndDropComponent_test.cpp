@@ -535,6 +535,54 @@ TEST_F(DragAndDropTest, AnExerciseRolesDropGroupsDecideWhoIsPutDownOnItsHotSpot)
     EXPECT_EQ(gomap.CountSent(ZrLabel8("BeingDroppedOnTrainingExerciseHotSpot"), player), 1u);
 }
 
+// A player put down on an exercise's hot spot is assigned to that exercise in the hot spot's role once his drop
+// finishes (the exercise manager announces the person's assignment); one put down beside it is not.
+TEST_F(DragAndDropTest, APlayerDroppedOnAnExercisesHotSpotIsAssignedToItsRole)
+{
+    ZrRefPtr<ZrTrainingExerciseManager> manager(new ZrTrainingExerciseManager());
+    ASSERT_TRUE(m_kLevel->AttachComponent(manager.Get()));
+    ZrEntity* root = AddTagged({});
+    ZrEntity* spot = AddTagged({});
+    spot->SetName(ZrString8("TrainingExerciseHotSpot01"));
+    ZrTagList tags;
+    ZrTagList::Parse(tags, ZrString16(u"HotSpot;TrainingExerciseHotSpot;Role=TakeShot"));
+    spot->SetTags(tags);
+    ASSERT_TRUE(root->AttachEntity(spot));
+    const ZrRefPtr<ZrTrainingExercise> exercise(new ZrTrainingExercise(nullptr, 18, 7, 1, root, nullptr));
+    manager->StoreExercise(exercise.Get());
+    ASSERT_NE(manager->FindTrainingExerciseRoleBasedOnHotSpot(spot), nullptr);
+    ZrEntity* bench = AddTagged({"HotSpot"});
+
+    ZrGomapMessageManager& gomap = ZrGomapMessageManager::Get();
+    u32 assigned = 0;
+    ZrEventsManager::Instance()->Subscribe(&g_kEventGamePersonAssignedToExercise,
+                                           ZrEventDelegate{&assigned, &CountMessages});
+    ZrEventsManager::Instance()->ApplyPendingSubscriptions();
+    const struct
+    {
+        ZrEntity* m_pSpot;
+        u32 m_uAssigned;
+    } rows[] = {{bench, 0}, {spot, 1}};
+    for (const auto& row : rows) {
+        ZrPlayerBaseEntity* player = AddPlayer();
+        Lift({player});
+        SetUnderCursor({{row.m_pSpot, ZrVec3(5.0f, 5.0f, 0.0f)}});
+        m_kDrag->DropAll();
+        ASSERT_TRUE(Carried().empty());
+        assigned = 0;
+        ZrEventsManager::Instance()->DispatchQueuedMessages();
+        EXPECT_EQ(assigned, 0u) << "not before the drop finishes";
+        m_kDrag->Step(0.0f);
+        EXPECT_EQ(gomap.CountSent(ZrLabel8("FinishedDrop"), player), 1u);
+        ZrEventsManager::Instance()->DispatchQueuedMessages();
+        EXPECT_EQ(assigned, row.m_uAssigned);
+    }
+    ZrEventsManager::Instance()->Unsubscribe(&g_kEventGamePersonAssignedToExercise,
+                                             ZrEventDelegate{&assigned, &CountMessages});
+    manager->OnPhaseSkip();
+    m_kLevel->DetachComponent(manager.Get());
+}
+
 TEST_F(DragAndDropTest, OnlyTrainingHotSpotsHearOfTheirDropsAndEveryFinishedDropCounts)
 {
     ZrRefPtr<ZrStatisticsTracker> stats(new ZrStatisticsTracker());

@@ -506,7 +506,15 @@ void ZrPlaygroundGuiManager::OpenTrainingInterface(u32 category)
     if (IsBuildingLocation(category))
         OpenBuildingTraining(ZrGuiInterfaceTrainingBase::CreateForLocation(category));
     else
-        OpenPerClick(new ZrGuiInterfaceTraining(category));
+        OpenPitchTraining(category);
+}
+
+void ZrPlaygroundGuiManager::OpenPitchTraining(u32 category)
+{
+    // Its sectors, cubes and highlight are the level's.
+    auto* screen = new ZrGuiInterfaceTraining(category);
+    screen->SetLevel(GetOwnerLevel());
+    OpenPerClick(screen);
 }
 
 void ZrPlaygroundGuiManager::OpenBuildingUpgrade(u32 branch)
@@ -738,7 +746,7 @@ void ZrPlaygroundGuiManager::OnWorldIconClicked(ZrObject* entity, i32 iconId)
         case SCREEN_TRAINING_BASE:
             OpenBuildingTraining(ZrGuiInterfaceTrainingBase::CreateForLocation(screen.m_uLocation));
             break;
-        case SCREEN_TRAINING_PITCH: OpenPerClick(new ZrGuiInterfaceTraining(screen.m_uLocation)); break;
+        case SCREEN_TRAINING_PITCH: OpenPitchTraining(screen.m_uLocation); break;
         case SCREEN_RULES: OpenPerClick(new ZrInterfaceTrainingGroundRules()); break;
         case SCREEN_SCHEDULER: OpenPerClick(new ZrGuiInterfaceTrainingScheduler()); break;
         case SCREEN_INJURY_LIST: OpenPerClick(new ZrGuiInterfaceInjuryList(level)); break;

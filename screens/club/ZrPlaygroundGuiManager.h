@@ -174,6 +174,8 @@ private:
     void OpenPerClick(ZrGuiInterface* gui);
     // A training building's screen (null: nothing) opened per click on the grounds' level.
     void OpenBuildingTraining(ZrGuiInterfaceTrainingBase* screen);
+    // A pitch's training screen on the owner level.
+    void OpenPitchTraining(u32 category);
     void ResetTime();
     static void PlayDesignerSound(const ZrString8& name);
     static void OnWorldDataChanged(void* object, const ZrEventMessage& message);

@@ -7,8 +7,10 @@
 #include "app/ZrCamera.h"
 #include "app/ZrEsfManager.h"
 #include "app/ZrInputEventsManager.h"
+#include "ai/ZrPathFinderUtility.h"
 #include "app/ZrLevel.h"
 #include "career/managers/ZrSkillsManager.h"
+#include "club/progress/ZrStatisticsTracker.h"
 #include "club/upgrades/ZrEnvironmentUpgradeManager.h"
 #include "core/ZrLogger.h"
 #include "core/ZrSettings.h"
@@ -1082,5 +1084,572 @@ void ZrGuiInterfaceTrainingBase::OnPointerClickEvent(void* self, ZrObject*, cons
 void ZrGuiInterfaceTrainingBase::OnPointerMoveEvent(void* self, ZrObject*, const ZrVec3& point, bool)
 {
     auto* screen = static_cast<ZrGuiInterfaceTrainingBase*>(self);
+    screen->OnPointerSlot(screen->PickSlotAt(point), false);
+}
+
+//-----------------------------------------------------------------------------
+// The pitches' screen
+//-----------------------------------------------------------------------------
+
+namespace
+{
+constexpr u32 AREA_1X2 = 2;
+constexpr u32 AREA_2X1 = 3;
+constexpr u32 AREA_2X3 = 4;
+constexpr u32 AREA_4X3 = 5;
+constexpr u32 AREA_LAST = 6;
+} // namespace
+
+ZrGuiInterfaceTraining::ZrGuiInterfaceTraining(u32 location)
+    : ZrGuiInterfaceTrainingCommon(location), m_pHighlighter(std::make_unique<ZrTrainingSectorHighlighter>(nullptr))
+{
+}
+
+u8 ZrGuiInterfaceTraining::GetSlotCount() const
+{
+    u8 rows = 0;
+    u8 columns = 0;
+    GetGridShape(&rows, &columns, nullptr, nullptr);
+    return static_cast<u8>(rows * columns);
+}
+
+ZrGuiInterfaceTraining::~ZrGuiInterfaceTraining()
+{
+    SubscribePointer(false);
+    RemoveAllCubes();
+}
+
+void ZrGuiInterfaceTraining::GetLocationShape(u32 location, u8* rows, u8* columns)
+{
+    u8 r = 0;
+    u8 c = 0;
+    switch (location) {
+    case ZrTrainingExercisesDataTypes::LOCATION_CATEGORY_MAIN_PITCH: r = 3, c = 4; break;
+    case ZrTrainingExercisesDataTypes::LOCATION_CATEGORY_SMALL_PITCH: r = 1, c = 2; break;
+    case ZrTrainingExercisesDataTypes::LOCATION_CATEGORY_GOALKEEPER_PITCH: r = 1, c = 1; break;
+    case ZrTrainingExercisesDataTypes::LOCATION_CATEGORY_RUNNING_TRACK: r = 2, c = 1; break;
+    default: break;
+    }
+    if (rows)
+        *rows = r;
+    if (columns)
+        *columns = c;
+}
+
+void ZrGuiInterfaceTraining::GetAreaExtent(u32 area, u8* width, u8* height)
+{
+    u8 w = 1;
+    u8 h = 1;
+    switch (area) {
+    case AREA_1X2: h = 2; break;
+    case AREA_2X1: w = 2; break;
+    case AREA_2X3: w = 2, h = 3; break;
+    case AREA_4X3: w = 4, h = 3; break;
+    default: break;
+    }
+    if (width)
+        *width = w;
+    if (height)
+        *height = h;
+}
+
+void ZrGuiInterfaceTraining::GetGridShape(u8* rows, u8* columns, u8* height, u8* width) const
+{
+    // The level's grid is what the manager places on; the default only stands in before it has one.
+    const ZrTrainingExerciseManager* manager = GetExerciseManager();
+    const ZrTrainingExerciseManager::CategoryRecord* record =
+        manager ? manager->GetCategoryRecord(GetLocation()) : nullptr;
+    if (record && record->m_uRows > 0 && record->m_uColumns > 0) {
+        if (rows)
+            *rows = record->m_uRows;
+        if (columns)
+            *columns = record->m_uColumns;
+    } else {
+        GetLocationShape(GetLocation(), rows, columns);
+    }
+    const ZrTrainingGuiExercise* chosen = GetChosenExercise();
+    GetAreaExtent(chosen ? chosen->m_uArea : 0, width, height);
+}
+
+bool ZrGuiInterfaceTraining::FitExerciseAtSlot(const ZrTrainingGuiExercise& exercise, u8* slot) const
+{
+    ZrTrainingExerciseManager* manager = GetExerciseManager();
+    if (!manager || !slot || *slot == NO_SLOT || exercise.m_uArea > AREA_LAST)
+        return false;
+    u8 rows = 0;
+    u8 columns = 0;
+    GetGridShape(&rows, &columns, nullptr, nullptr);
+    if (columns == 0)
+        return false;
+    // The tall areas start on the first row, the whole pitch at its first sector.
+    u8 at = *slot;
+    if (exercise.m_uArea == AREA_2X3)
+        at = static_cast<u8>(at % columns);
+    else if (exercise.m_uArea == AREA_4X3)
+        at = 0;
+    std::vector<u8> covered;
+    const auto covers = [&](u8 anchor) {
+        covered.clear();
+        manager->ComputeSlots(exercise.m_uType, exercise.m_uLevel, GetLocation(), static_cast<u8>(anchor + 1), covered);
+        return !covered.empty();
+    };
+    if (!covers(at)) {
+        if (exercise.m_uArea == AREA_1X2 && at >= columns)
+            at = static_cast<u8>(at - columns);
+        else if ((exercise.m_uArea == AREA_2X1 || exercise.m_uArea == AREA_2X3) && at % columns != 0)
+            at = static_cast<u8>(at - 1);
+        else
+            return false;
+        if (!covers(at))
+            return false;
+    }
+    *slot = at;
+    return true;
+}
+
+u8 ZrGuiInterfaceTraining::MoveFocus(u8 slot, u32 direction) const
+{
+    u8 rows = 0;
+    u8 columns = 0;
+    u8 height = 1;
+    u8 width = 1;
+    GetGridShape(&rows, &columns, &height, &width);
+    if (columns == 0 || rows == 0 || slot == NO_SLOT)
+        return slot;
+    const i32 at = slot;
+    i32 raw = at;
+    switch (direction) {
+    case DIRECTION_LEFT:
+        if (at % columns != 0)
+            raw = at - 1;
+        break;
+    case DIRECTION_UP:
+        if (at - columns >= 0)
+            raw = at - columns;
+        break;
+    case DIRECTION_RIGHT:
+        if (at % columns + width < columns)
+            raw = at + 1;
+        break;
+    case DIRECTION_DOWN:
+        if (at + columns * height < columns * rows)
+            raw = at + columns;
+        break;
+    default: break;
+    }
+    if (raw == at)
+        return slot;
+    const ZrTrainingGuiExercise* chosen = GetChosenExercise();
+    if (!chosen)
+        return static_cast<u8>(raw);
+    u8 fitted = static_cast<u8>(raw);
+    if (FitExerciseAtSlot(*chosen, &fitted) && fitted != slot)
+        return fitted;
+    // It fits nowhere new from there: the walk goes on from the raw slot, and stays when it ends there.
+    const u8 further = MoveFocus(static_cast<u8>(raw), direction);
+    return further == raw ? slot : further;
+}
+
+void ZrGuiInterfaceTraining::HandleSlotKeys(bool joypad, const SlotKeys& keys)
+{
+    if (!joypad && !keys.m_bForceCloseMenu)
+        return;
+    if (GetMode() == TRAINING_MODE_BROWSE) {
+        if (keys.m_bPadY)
+            EnterEraseMode();
+        return;
+    }
+    u32 direction = 0;
+    if (keys.m_bMenuLeft)
+        direction = DIRECTION_LEFT;
+    else if (keys.m_bMenuRight)
+        direction = DIRECTION_RIGHT;
+    else if (keys.m_bMenuUp)
+        direction = DIRECTION_UP;
+    else if (keys.m_bMenuDown)
+        direction = DIRECTION_DOWN;
+    if (direction != 0) {
+        const u8 from = GetFocusedSlot();
+        const u8 to = MoveFocus(from, direction);
+        if (to != from) {
+            PlayTrainingSound(SOUND_MOVE);
+            HighlightSlot(to);
+        }
+    } else if (keys.m_bSelect) {
+        ActivateSlot(GetFocusedSlot());
+    } else if (keys.m_bCancel) {
+        LeaveEraseMode();
+        SetMode(TRAINING_MODE_BROWSE);
+        HighlightFirstFreeSlot();
+    } else if (keys.m_bPadY) {
+        EnterEraseMode();
+    }
+}
+
+void ZrGuiInterfaceTraining::ActivateSlot(u8 slot)
+{
+    ZrTrainingExerciseManager* manager = GetExerciseManager();
+    if (!manager)
+        return;
+    const u32 location = GetLocation();
+    const ZrTrainingGuiExercise* chosen = GetChosenExercise();
+    if (GetMode() == TRAINING_MODE_PLACE && chosen) {
+        u8 anchor = slot;
+        if (!FitExerciseAtSlot(*chosen, &anchor)) {
+            PlayTrainingSound(SOUND_DISABLED);
+            return;
+        }
+        ZrPathFinderUtility::RegisterTaggedObstacles(GetLevel(), false, true);
+        std::vector<u8> covered;
+        manager->ComputeSlots(chosen->m_uType, chosen->m_uLevel, location, static_cast<u8>(anchor + 1), covered);
+        for (u8 taken : covered) {
+            RemoveExerciseCube(static_cast<u8>(taken - 1));
+            if (ZrTrainingExercise* occupant = manager->GetTrainingExerciseInSlotLocation(location, taken)) {
+                ZrRefPtr<ZrTrainingExercise> held(occupant);
+                manager->DeleteExercise(*occupant);
+            }
+        }
+        ZrTrainingExercise* made =
+            manager->AddExercise(chosen->m_uType, chosen->m_uLevel, location, static_cast<u8>(anchor + 1));
+        if (made) {
+            CreateExerciseCube(manager->GetSlotRecord(location, static_cast<u8>(anchor + 1)), anchor, *made);
+            PlayTrainingSound(SOUND_PLACE);
+            ZrLevel* level = GetLevel();
+            if (auto* stats = level ? static_cast<ZrStatisticsTracker*>(
+                                          level->GetComponentByRtti(ZrStatisticsTracker::GetStaticRtti()))
+                                    : nullptr)
+                stats->EditStat(ZrString8("ZR_STAT_TRAININGS_CREATED"), 1.0f);
+        } else {
+            PlayTrainingSound(SOUND_DISABLED);
+        }
+        ZrPathFinderUtility::RegisterTaggedObstacles(GetLevel(), true, true);
+        ShowSlotExercises();
+    } else if (GetMode() == TRAINING_MODE_ERASE && slot != NO_SLOT) {
+        ZrTrainingExercise* occupant = manager->GetTrainingExerciseInSlotLocation(location, static_cast<u8>(slot + 1));
+        if (!occupant)
+            return;
+        ZrPathFinderUtility::RegisterTaggedObstacles(GetLevel(), false, true);
+        for (u8 s = 0; s < GetSlotCount(); ++s)
+            if (manager->GetTrainingExerciseInSlotLocation(location, static_cast<u8>(s + 1)) == occupant)
+                RemoveExerciseCube(s);
+        ZrRefPtr<ZrTrainingExercise> held(occupant);
+        manager->DeleteExercise(*occupant);
+        ZrPathFinderUtility::RegisterTaggedObstacles(GetLevel(), true, true);
+        ShowSlotExercises();
+        PlayTrainingSound(SOUND_ERASE);
+        ClearHighlight();
+    }
+}
+
+void ZrGuiInterfaceTraining::HighlightSlot(u8 slot)
+{
+    if (slot == GetHighlightedSlot())
+        return;
+    if (slot == NO_SLOT || slot >= GetSlotCount()) {
+        ClearHighlight();
+        return;
+    }
+    ZrTrainingExerciseManager* manager = GetExerciseManager();
+    u8 target = slot;
+    u32 area = 0;
+    u32 kind = ZrTrainingSectorHighlighter::KIND_ERASE;
+    if (GetMode() != TRAINING_MODE_ERASE) {
+        const ZrTrainingGuiExercise* chosen = GetChosenExercise();
+        if (!chosen)
+            return;
+        u8 fitted = slot;
+        const bool fits = FitExerciseAtSlot(*chosen, &fitted);
+        if (fits) {
+            target = fitted;
+            area = chosen->m_uArea;
+        }
+        kind = fits ? ZrTrainingSectorHighlighter::KIND_FIT : ZrTrainingSectorHighlighter::KIND_REFUSED;
+    } else if (ZrTrainingExercise* held = manager ? manager->GetTrainingExerciseInSlotLocation(
+                                                         GetLocation(), static_cast<u8>(slot + 1))
+                                                   : nullptr) {
+        for (u8 s = 0; s < GetSlotCount(); ++s)
+            if (manager->GetTrainingExerciseInSlotLocation(GetLocation(), static_cast<u8>(s + 1)) == held) {
+                target = s;
+                break;
+            }
+        if (const ZrTrainingGuiExercise* definition = FindExerciseDefinition(*held))
+            area = definition->m_uArea;
+    }
+    if (target == GetHighlightedSlot())
+        return;
+    ZrGuiInterfaceTrainingCommon::HighlightSlot(target);
+    const ZrTrainingExerciseManager::SlotRecord* record =
+        manager ? manager->GetSlotRecord(GetLocation(), static_cast<u8>(target + 1)) : nullptr;
+    m_pHighlighter->Show(kind, area, record ? record->m_kTransform.GetTranslation() : ZrVec3(0.0f, 0.0f, 0.0f),
+                         target);
+}
+
+void ZrGuiInterfaceTraining::ClearHighlight()
+{
+    ZrGuiInterfaceTrainingCommon::ClearHighlight();
+    m_pHighlighter->Hide();
+}
+
+void ZrGuiInterfaceTraining::SetSlotColour(const ZrColor&)
+{
+    // The pitches colour their highlight by the fit, never by the mode.
+    ClearHighlight();
+}
+
+void ZrGuiInterfaceTraining::SetCubeLevel(ZrLevel* level)
+{
+    RemoveAllCubes();
+    m_pHighlighter->Hide();
+    m_pCubeLevel = level;
+    auto highlighter = std::make_unique<ZrTrainingSectorHighlighter>(level);
+    for (u32 area = 0; area <= AREA_LAST; ++area)
+        highlighter->SetAreaModels(area, m_pHighlighter->GetHighlightModel(area), m_pHighlighter->GetSelectionModel(area));
+    m_pHighlighter = std::move(highlighter);
+}
+
+void ZrGuiInterfaceTraining::OnLevelGone()
+{
+    RemoveAllCubes();
+    m_pHighlighter->Hide();
+    m_pHighlighter->ForgetLevel();
+    m_pCubeLevel = nullptr;
+    m_kSectors = nullptr;
+    SetExerciseManager(nullptr);
+}
+
+ZrString16 ZrGuiInterfaceTraining::AreaString(u32 area, const char* key) const
+{
+    auto found = m_kAreas.find(area);
+    if (found == m_kAreas.end())
+        return ZrString16();
+    auto value = found->second.find(key);
+    return value == found->second.end() ? ZrString16() : value->second;
+}
+
+ZrString8 ZrGuiInterfaceTraining::CubeName(u8 slot) const
+{
+    return ZrString8((std::string(m_strSectorsEntity.CStr()) + "_" + std::to_string(slot)).c_str());
+}
+
+void ZrGuiInterfaceTraining::CreateExerciseCube(const ZrTrainingExerciseManager::SlotRecord* record, u8 slot,
+                                                const ZrTrainingExercise& exercise)
+{
+    ZrTrainingExerciseManager* manager = GetExerciseManager();
+    const ZrTrainingGuiExercise* definition = FindExerciseDefinition(exercise);
+    if (!manager || !definition || slot >= GetSlotCount())
+        return;
+    const u32 area = definition->m_uArea;
+    auto cube = std::make_shared<ZrTrainingExerciseCube>(ZrPath(AreaString(area, "CubeMesh")),
+                                                         ZrNarrow(AreaString(area, "CubeMeshName")),
+                                                         ZrPath(AreaString(area, "Movie")));
+    if (m_kSlotCubes.size() < GetSlotCount())
+        m_kSlotCubes.resize(GetSlotCount());
+    for (u8 s = 0; s < GetSlotCount(); ++s)
+        if (s == slot || manager->GetTrainingExerciseInSlotLocation(GetLocation(), static_cast<u8>(s + 1)) == &exercise)
+            m_kSlotCubes[s] = cube;
+    if (record)
+        cube->SetTransform(record->m_kTransform);
+    cube->ShowExercise(*definition);
+    cube->Show(true);
+    if (m_pCubeLevel && cube->GetModel() && !cube->AttachToLevel(m_pCubeLevel))
+        ZR_LOG_ERROR("%s", "Unable to attach the exercise cube to the level\n");
+}
+
+void ZrGuiInterfaceTraining::RemoveExerciseCube(u8 slot)
+{
+    if (slot >= m_kSlotCubes.size() || !m_kSlotCubes[slot])
+        return;
+    const std::shared_ptr<ZrTrainingExerciseCube> cube = m_kSlotCubes[slot];
+    for (std::shared_ptr<ZrTrainingExerciseCube>& held : m_kSlotCubes)
+        if (held == cube)
+            held.reset();
+    cube->Show(false);
+    if (cube->GetLevel())
+        cube->DetachFromLevel();
+}
+
+void ZrGuiInterfaceTraining::RemoveAllCubes()
+{
+    for (u8 slot = 0; slot < m_kSlotCubes.size(); ++slot)
+        RemoveExerciseCube(slot);
+    m_kSlotCubes.clear();
+}
+
+void ZrGuiInterfaceTraining::ShowPlacedExercises()
+{
+    RemoveAllCubes();
+    ZrTrainingExerciseManager* manager = GetExerciseManager();
+    if (!manager)
+        return;
+    m_kSlotCubes.resize(GetSlotCount());
+    std::vector<const ZrTrainingExercise*> met;
+    for (u8 slot = 0; slot < GetSlotCount(); ++slot) {
+        const ZrTrainingExercise* held =
+            manager->GetTrainingExerciseInSlotLocation(GetLocation(), static_cast<u8>(slot + 1));
+        if (!held || std::find(met.begin(), met.end(), held) != met.end())
+            continue;
+        met.push_back(held);
+        CreateExerciseCube(manager->GetSlotRecord(GetLocation(), static_cast<u8>(slot + 1)), slot, *held);
+    }
+}
+
+ZrTrainingExerciseCube* ZrGuiInterfaceTraining::GetSlotCube(u8 slot) const
+{
+    return slot < m_kSlotCubes.size() ? m_kSlotCubes[slot].get() : nullptr;
+}
+
+u32 ZrGuiInterfaceTraining::GetCubeCount() const
+{
+    std::vector<const ZrTrainingExerciseCube*> distinct;
+    for (const std::shared_ptr<ZrTrainingExerciseCube>& cube : m_kSlotCubes)
+        if (cube && std::find(distinct.begin(), distinct.end(), cube.get()) == distinct.end())
+            distinct.push_back(cube.get());
+    return u32(distinct.size());
+}
+
+const char16_t* ZrGuiInterfaceTraining::DefinitionsPath(u32 location)
+{
+    switch (location) {
+    case ZrTrainingExercisesDataTypes::LOCATION_CATEGORY_MAIN_PITCH:
+        return u"Scripts\\GUI\\TrainingExerciseGuiDefinitions.xml";
+    case ZrTrainingExercisesDataTypes::LOCATION_CATEGORY_SMALL_PITCH:
+        return u"Scripts\\GUI\\TrainingSmallPitchGuiDefinitions.xml";
+    case ZrTrainingExercisesDataTypes::LOCATION_CATEGORY_GOALKEEPER_PITCH:
+        return u"Scripts\\GUI\\TrainingGoalPitchGuiDefinitions.xml";
+    case ZrTrainingExercisesDataTypes::LOCATION_CATEGORY_RUNNING_TRACK:
+        return u"Scripts\\GUI\\TrainingRunningTrackGuiDefinitions.xml";
+    default: return nullptr;
+    }
+}
+
+namespace
+{
+const char* SectorsEntityName(u32 location)
+{
+    switch (location) {
+    case ZrTrainingExercisesDataTypes::LOCATION_CATEGORY_MAIN_PITCH: return "MainPitchTrainingExerciseSectors";
+    case ZrTrainingExercisesDataTypes::LOCATION_CATEGORY_SMALL_PITCH: return "SmallPitchTrainingExerciseSectors";
+    case ZrTrainingExercisesDataTypes::LOCATION_CATEGORY_GOALKEEPER_PITCH:
+        return "GoalkeeperPitchTrainingExerciseSectors";
+    case ZrTrainingExercisesDataTypes::LOCATION_CATEGORY_RUNNING_TRACK: return "RunningTrackTrainingExerciseSectors";
+    default: return "";
+    }
+}
+} // namespace
+
+bool ZrGuiInterfaceTraining::Initialise()
+{
+    SetStatus(ASYNCHRONOUS_LOADING);
+    ZrLevel* level = GetLevel();
+    if (!GetExerciseManager() && level)
+        SetExerciseManager(ZrTrainingExerciseManager::FindInLevel(level));
+    const char16_t* definitions = DefinitionsPath(GetLocation());
+    if (!definitions) {
+        ZR_LOG_ERROR("%s", "Not supported training location\n");
+        return false;
+    }
+    if (m_strSectorsEntity.IsEmpty())
+        m_strSectorsEntity = ZrString8(SectorsEntityName(GetLocation()));
+    m_kSectors = ZrTrainingExerciseManager::FindSectorGroup(level, GetLocation());
+    // The manager answers the categories' availability on this thread.
+    if (!LoadCategories(ZrPath(definitions))) {
+        ZR_LOG_ERROR("%s", "unable to load exercise gui\n");
+        return false;
+    }
+    SetStatus(LOADED);
+    return true;
+}
+
+void ZrGuiInterfaceTraining::BuildAreaHighlights()
+{
+    for (const auto& entry : m_kAreas) {
+        const ZrString16 selectionPath = AreaString(entry.first, "SelectionMesh");
+        const ZrString16 highlightPath = AreaString(entry.first, "Highlight");
+        ZrRefPtr<ZrModel> selection = selectionPath.IsEmpty() ? nullptr : LoadSlotModel(ZrPath(selectionPath));
+        ZrRefPtr<ZrModel> highlight = highlightPath.IsEmpty() ? nullptr : LoadSlotModel(ZrPath(highlightPath));
+        if (m_kSectors) {
+            if (selection)
+                selection->Prop_SetRotation(m_kSectors->Prop_GetRotation());
+            if (highlight)
+                highlight->Prop_SetRotation(m_kSectors->Prop_GetRotation());
+        }
+        m_pHighlighter->SetAreaModels(entry.first, highlight.Get(), selection.Get());
+    }
+}
+
+void ZrGuiInterfaceTraining::MarkCompleted()
+{
+    SetCubeLevel(GetLevel());
+    BuildAreaHighlights();
+    ShowPlacedExercises();
+    SubscribePointer(true);
+    ZrGui3dInterface::MarkCompleted();
+}
+
+void ZrGuiInterfaceTraining::Detach()
+{
+    MarkShownExercises();
+    SubscribePointer(false);
+    RemoveAllCubes();
+    ClearHighlight();
+    SetCubeLevel(nullptr);
+    m_kSectors = nullptr;
+    ZrGuiInterfaceTrainingCommon::Detach();
+}
+
+u8 ZrGuiInterfaceTraining::PickSlot(const ZrPickResults& hits) const
+{
+    u8 rows = 0;
+    u8 columns = 0;
+    GetGridShape(&rows, &columns, nullptr, nullptr);
+    std::vector<ZrLabel8> nodes;
+    for (u32 r = 1; r <= rows; ++r)
+        for (u32 c = 1; c <= columns; ++c)
+            nodes.push_back(ZrLabel8(ZrString8(("Sector" + std::to_string(r) + std::to_string(c)).c_str())));
+    return MatchPickedSlot(hits, nodes);
+}
+
+u8 ZrGuiInterfaceTraining::PickSlotAt(const ZrVec3& point) const
+{
+    ZrLevel* level = GetLevel();
+    ZrCamera* camera = level ? level->GetActiveCamera() : nullptr;
+    if (!camera || !m_kSectors)
+        return NO_SLOT;
+    const ZrVec3 origin = camera->GetTranslation();
+    ZrVec3 direction(point.m_fX - origin.m_fX, point.m_fY - origin.m_fY, point.m_fZ - origin.m_fZ);
+    if (direction.IsZero())
+        return NO_SLOT;
+    direction.Unitize();
+    ZrPickResults hits(ZrPickResults::PICK_ALL_SORTED);
+    m_kSectors->Pick(origin, direction, hits);
+    return PickSlot(hits);
+}
+
+void ZrGuiInterfaceTraining::SubscribePointer(bool on)
+{
+    ZrInputEventsManager* input = ZrInputEventsManager::Instance();
+    if (on == m_bPointerSubscribed || !input)
+        return;
+    m_bPointerSubscribed = on;
+    ZrInputEventList& clicks = input->GetEventList(ZrInputEventsManager::ON_ENTITY_CLICKED);
+    ZrInputEventList& moves = input->GetEventList(ZrInputEventsManager::ON_CURSOR_MOVED);
+    if (on) {
+        clicks.Subscribe(959, &OnPointerClickEvent, this);
+        moves.Subscribe(959, &OnPointerMoveEvent, this);
+    } else {
+        clicks.Unsubscribe(&OnPointerClickEvent, this);
+        moves.Unsubscribe(&OnPointerMoveEvent, this);
+    }
+}
+
+void ZrGuiInterfaceTraining::OnPointerClickEvent(void* self, ZrObject*, const ZrVec3& point, bool)
+{
+    auto* screen = static_cast<ZrGuiInterfaceTraining*>(self);
+    screen->OnPointerSlot(screen->PickSlotAt(point), true);
+}
+
+void ZrGuiInterfaceTraining::OnPointerMoveEvent(void* self, ZrObject*, const ZrVec3& point, bool)
+{
+    auto* screen = static_cast<ZrGuiInterfaceTraining*>(self);
     screen->OnPointerSlot(screen->PickSlotAt(point), false);
 }

@@ -16,6 +16,8 @@
 #include "scene/ZrModel.h"
 #include "scene/ZrSceneObject.h"
 #include "screens/training/ZrTrainingExerciseCube.h"
+#include "screens/training/ZrTrainingSectorHighlighter.h"
+#include "training/ZrTrainingExerciseManager.h"
 #include "platform/ZrTypes.h"
 #include "screens/training/ZrTrainingGuiDefinitions.h"
 
@@ -59,6 +61,8 @@ public:
         bool m_bForceCloseMenu = false;
         bool m_bMenuLeft = false;
         bool m_bMenuRight = false;
+        bool m_bMenuUp = false;
+        bool m_bMenuDown = false;
         bool m_bSelect = false;
         bool m_bCancel = false;
         bool m_bPadY = false;
@@ -150,7 +154,7 @@ public:
     // goes first); erase mode removes what lies there. An invalid slot removes and places nothing.
     virtual void ActivateSlot(u8 slot);
     // The slot keys: in keyboard-and-mouse mode only while FORCE_CLOSE_MENU reads true, with the pad always.
-    void HandleSlotKeys(bool joypad, const SlotKeys& keys);
+    virtual void HandleSlotKeys(bool joypad, const SlotKeys& keys);
     // Fills the exercise's detail rows of a movie (the exercise list's, a slot's): row i's "Skill<i+1>" label and bar
     // show only when the exercise has more than i skill records; a text effect writes its text and hides its bar, a
     // skill writes its name key and shows its level on the bar. With a skill first, "IntensityBar" shows the level
@@ -371,10 +375,114 @@ public:
     ZrGuiInterfaceClinic() : ZrGuiInterfaceTrainingBase(5) {}
 };
 
+// The open-air locations' screen (main pitch, small pitch, goalkeeper pitch, running track): the slots are a grid of
+// sectors, an exercise covers its area's sectors, a cube stands on each placed exercise and a highlight of the chosen
+// exercise's area follows the pointer and the keys.
 class ZrGuiInterfaceTraining : public ZrGuiInterfaceTrainingCommon
 {
 public:
-    using ZrGuiInterfaceTrainingCommon::ZrGuiInterfaceTrainingCommon;
+    // The directions of the keys.
+    enum EDirection : u32
+    {
+        DIRECTION_UP = 1,
+        DIRECTION_DOWN = 2,
+        DIRECTION_LEFT = 4,
+        DIRECTION_RIGHT = 8,
+    };
+    static constexpr u8 MAX_SLOTS = 12;
+
+    // The location's slot count comes with it (no slots for a location that is no pitch).
+    explicit ZrGuiInterfaceTraining(u32 location);
+    ~ZrGuiInterfaceTraining() override;
+
+    // Rows and columns of the location's grid by default (0 and 0 for a location that is no pitch).
+    static void GetLocationShape(u32 location, u8* rows, u8* columns);
+    // The grid (the manager's grid of the location when it has one, else the default) and the chosen exercise's
+    // height and width in sectors (1 and 1 without one).
+    void GetGridShape(u8* rows, u8* columns, u8* height, u8* width) const;
+    // Rows times columns of the grid.
+    u8 GetSlotCount() const override;
+    // Columns and rows an area steers the keys by: AREA_1X2 one column two rows, AREA_2X3 two by three ...
+    static void GetAreaExtent(u32 area, u8* width, u8* height);
+    // Whether the exercise lies on the grid from the slot (0-based), which may move: AREA_2X3 to its column on the
+    // first row, AREA_4X3 to 0; when it does not lie there, AREA_1X2 tries one row up and AREA_2X1 and AREA_2X3 one
+    // column left. False for any other area or when that fails too. Rows and columns are the grid's.
+    bool FitExerciseAtSlot(const ZrTrainingGuiExercise& exercise, u8* slot) const;
+    // The slot the focus moves to from the slot in the direction; the slot itself when it cannot move.
+    u8 MoveFocus(u8 slot, u32 direction) const;
+    // The keys of one update: the four directions move the focus over the grid (the move sound and the highlight
+    // follow a change), SELECT activates the focused slot, CANCEL leaves erase mode and highlights the first free
+    // slot, PAD_Y erases.
+    void HandleSlotKeys(bool joypad, const SlotKeys& keys) override;
+
+    // Fitting at the slot, what lies on the sectors it covers goes with its cube, then the exercise is placed with
+    // its cube; a slot where it does not fit plays the disabled sound and changes nothing. Erasing takes the
+    // exercise of the slot and its cube.
+    void ActivateSlot(u8 slot) override;
+    // The highlight follows the slot: the fitted anchor in the exercise's area, green where it fits and red where not
+    // (in erase mode the held exercise's first sector in the delete colour).
+    void HighlightSlot(u8 slot) override;
+    void ClearHighlight() override;
+
+    //--- cubes: every sector an exercise covers refers to its one cube
+    // One cube per placed exercise of the manager's grid, made at its first sector (those before are let go).
+    void ShowPlacedExercises();
+    // The cube at the slot leaves every slot and the level.
+    void RemoveExerciseCube(u8 slot);
+    void RemoveAllCubes();
+    ZrTrainingExerciseCube* GetSlotCube(u8 slot) const;
+    // The distinct cubes standing.
+    u32 GetCubeCount() const;
+    // The name a cube of the slot gets: the sectors entity's name and the slot joined by "_".
+    ZrString8 CubeName(u8 slot) const;
+    void SetSectorsEntityName(const ZrString8& name) { m_strSectorsEntity = name; }
+    // The level the cubes and the highlight join (the grounds'; tests give theirs or none).
+    void SetCubeLevel(ZrLevel* level);
+    ZrTrainingSectorHighlighter* GetHighlighter() const { return m_pHighlighter.get(); }
+    // Per area the selection and highlight models of its definitions, hidden, in the highlighter; an area whose
+    // model is missing keeps none (logged).
+    void BuildAreaHighlights();
+
+    //--- the window side
+    // The location's training definitions ("Scripts\GUI\Training...GuiDefinitions.xml"); null for no pitch.
+    static const char16_t* DefinitionsPath(u32 location);
+    // The opening: the level's exercise manager (unless one was given), the categories of the location's
+    // definitions asked of it, and the location's sector group; false, logged, for a location that is no pitch or
+    // definitions that cannot be read.
+    bool Initialise() override;
+    // A cube stands on each placed exercise, the area highlights join the level's side and the pointer picks the
+    // sectors.
+    void MarkCompleted() override;
+    // Closing: the shown marks, the pointer, the cubes and the highlight let go, then the 3D interface's detach.
+    void Detach() override;
+    // The slot of the sector the ray from the active camera through the world point meets first; NO_SLOT without
+    // a camera, the sectors or a hit.
+    u8 PickSlotAt(const ZrVec3& point) const;
+    // The slot of the first hit whose element carries the slot's label "Sector<row><column>".
+    u8 PickSlot(const ZrPickResults& hits) const;
+
+protected:
+    void SetSlotColour(const ZrColor&) override;
+    void OnLevelGone() override;
+
+private:
+    // The exercise's cube on the record's sector, referred to by every slot the exercise holds; none without its
+    // definition.
+    void CreateExerciseCube(const ZrTrainingExerciseManager::SlotRecord* record, u8 slot,
+                            const ZrTrainingExercise& exercise);
+    // The common area strings of the area ("CubeMesh" ...); empty when the definitions gave none.
+    ZrString16 AreaString(u32 area, const char* key) const;
+
+    void SubscribePointer(bool on);
+    static void OnPointerClickEvent(void* self, ZrObject*, const ZrVec3& point, bool);
+    static void OnPointerMoveEvent(void* self, ZrObject*, const ZrVec3& point, bool);
+
+    ZrString8 m_strSectorsEntity;
+    ZrRefPtr<ZrSceneObject> m_kSectors;
+    bool m_bPointerSubscribed = false;
+    ZrLevel* m_pCubeLevel = nullptr;
+    std::vector<std::shared_ptr<ZrTrainingExerciseCube>> m_kSlotCubes;
+    std::unique_ptr<ZrTrainingSectorHighlighter> m_pHighlighter;
 };
 
 class ZrGuiInterfaceChallenges : public ZrGui3dInterface

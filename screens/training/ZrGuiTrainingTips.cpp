@@ -2,7 +2,12 @@
 #include "screens/training/ZrGuiTrainingTips.h"
 
 #include "app/ZrGameClassIndex.h"
+#include "core/ZrLogger.h"
+#include "gui/ZrGuiMovie.h"
+#include "gui/ZrGuiMultiIcon.h"
+#include "gui/ZrGuiWidget.h"
 #include "rtti/ZrRttiClass.h"
+#include "screens/training/ZrGuiTrainingSettings.h"
 
 // Made by the club-grounds GUI manager: no create functions.
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrGuiTrainingTips, "ZrGuiTrainingTips", ZrGui3dInterface, RTTI_MODULE_GAME,
@@ -18,4 +23,332 @@ void ZrGuiTrainingTips::SetPointerActive(bool active)
 {
     if (!active)
         m_bInputFree = true;
+}
+
+//-----------------------------------------------------------------------------
+// The counter panels
+//-----------------------------------------------------------------------------
+
+ZrGuiTrainingTips::CounterPlan ZrGuiTrainingTips::PlanCounters(u32 assigned, u32 capacity, u32 minimum,
+                                                               bool twentyFour)
+{
+    CounterPlan plan;
+    const auto kind = [assigned, minimum](u32 j) {
+        return j < assigned ? COUNTER_SELECTED : j < minimum ? COUNTER_RED : COUNTER_WHITE;
+    };
+    if (twentyFour) {
+        plan.m_ePanel = PANEL_TWENTY_FOUR;
+        plan.m_kElements.assign(24, COUNTER_HIDDEN);
+        for (u32 i = 0; i < 24; ++i)
+            if (i < capacity && capacity != 1)
+                plan.m_kElements[i] = kind(i);
+        return plan;
+    }
+    const bool nine = capacity < 4 || (capacity >= 7 && capacity < 10);
+    plan.m_ePanel = nine ? PANEL_NINE : PANEL_ELEVEN;
+    const u32 size = nine ? 9 : 11;
+    plan.m_kElements.assign(size, COUNTER_HIDDEN);
+    // The first visible element and one past the last.
+    const u32 first = capacity < 7 ? 3 : 0;
+    const u32 end = capacity < 7 ? capacity + 3 : capacity;
+    if (nine && capacity == 1)
+        plan.m_eBigCounter = assigned == capacity ? COUNTER_SELECTED : minimum > 0 ? COUNTER_RED : COUNTER_WHITE;
+    if (capacity == 1)
+        return plan;
+    for (u32 i = first; i < end && i < size; ++i)
+        plan.m_kElements[i] = kind(i - first);
+    return plan;
+}
+
+u32 ZrGuiTrainingTips::CounterFrame(ECounter counter)
+{
+    switch (counter) {
+    case COUNTER_WHITE: return g_uGuiMiTrainingCounterWhite;
+    case COUNTER_RED: return g_uGuiMiTrainingCounterRed;
+    case COUNTER_SELECTED: return g_uGuiMiTrainingCounterSelected;
+    default: return 0;
+    }
+}
+
+u32 ZrGuiTrainingTips::GetTrainingIconFrame(bool green, u32 roleKind, u32 exerciseType)
+{
+    constexpr u32 KIND_ATTACK_CORNER_KICK = 1;
+    constexpr u32 KIND_ATTACK = 4;
+    constexpr u32 KIND_TAKE_SHOT = 7;
+    constexpr u32 KIND_GOALKEEPING = 8;
+    struct Pair
+    {
+        const u32& m_uNormal;
+        const u32& m_uGreen;
+    };
+    const Pair player{g_uGuiMiTrainingWhitePlayerSymbol, g_uGuiMiTrainingGreenPlayerSymbol};
+    const Pair keeper{g_uGuiMiTrainingWhiteKeeperSymbol, g_uGuiMiTrainingGreenKeeperSymbol};
+    const Pair match{g_uGuiMiTrainingMatchIcon, g_uGuiMiTrainingGreenMatchIcon};
+    const Pair fitness{g_uGuiMiTrainingNaturalFitnessIcon, g_uGuiMiTrainingGreenNaturalFitnessIcon};
+    const Pair finishing{g_uGuiMiTrainingFinishingIcon, g_uGuiMiTrainingGreenFinishingIcon};
+    const Pair marking{g_uGuiMiTrainingMarkingIcon, g_uGuiMiTrainingGreenMarkingIcon};
+    const Pair strength{g_uGuiMiTrainingStrengthIcon, g_uGuiMiTrainingGreenStrengthIcon};
+    const Pair aerial{g_uGuiMiTrainingAerialSkillsIcon, g_uGuiMiTrainingGreenAerialSkillsIcon};
+    const Pair setPieces{g_uGuiMiTrainingSetPiecesIcon, g_uGuiMiTrainingGreenSetPiecesIcon};
+    const Pair alcohol{g_uGuiMiTrainingAlcoholIcon, g_uGuiMiTrainingGreenAlcoholIcon};
+    const Pair egotism{g_uGuiMiTrainingEgotismIcon, g_uGuiMiTrainingGreenEgotismIcon};
+    const Pair food{g_uGuiMiTrainingFoodIcon, g_uGuiMiTrainingGreenFoodIcon};
+    const Pair gambling{g_uGuiMiTrainingGamblingIcon, g_uGuiMiTrainingGreenGamblingIcon};
+    const Pair partyLife{g_uGuiMiTrainingPartyLifeIcon, g_uGuiMiTrainingGreenPartyLifeIcon};
+    const Pair sex{g_uGuiMiTrainingSexIcon, g_uGuiMiTrainingGreenSexIcon};
+    const Pair passing{g_uGuiMiTrainingPassingIcon, g_uGuiMiTrainingGreenPassingIcon};
+    const Pair energy{g_uGuiMiTrainingEnergyIcon, g_uGuiMiTrainingGreenEnergyIcon};
+    const Pair injury{g_uGuiMiTrainingInjuryIcon, g_uGuiMiTrainingGreenInjuryIcon};
+    const Pair dribbling{g_uGuiMiTrainingDribblingIcon, g_uGuiMiTrainingGreenDribblingIcon};
+    const Pair punishments{g_uGuiMiTrainingPunishmentsIcon, g_uGuiMiTrainingGreenPunishmentsIcon};
+    const Pair leadership{g_uGuiMiTrainingLeadershipIcon, g_uGuiMiTrainingGreenLeadershipIcon};
+    const Pair creativity{g_uGuiMiTrainingCreativityIcon, g_uGuiMiTrainingGreenCreativityIcon};
+    const Pair speedLadder{g_uGuiMiTrainingSpeedLadderIcon, g_uGuiMiTrainingGreenSpeedLadderIcon};
+    const Pair stamina{g_uGuiMiTrainingStaminaIcon, g_uGuiMiTrainingGreenStaminaIcon};
+    const Pair determination{g_uGuiMiTrainingDeterminationIcon, g_uGuiMiTrainingGreenDeterminationIcon};
+    const Pair positioning{g_uGuiMiTrainingPositioningIcon, g_uGuiMiTrainingGreenPositioningIcon};
+    const Pair teamWork{g_uGuiMiTrainingTeamWorkIcon, g_uGuiMiTrainingGreenTeamWorkIcon};
+    const Pair* icon = &player;
+    switch (exerciseType) {
+    case 2: icon = &match; break;
+    case 3: case 55: icon = &fitness; break;
+    case 4:
+        icon = roleKind == KIND_ATTACK ? &finishing : roleKind == KIND_GOALKEEPING ? &keeper : &marking;
+        break;
+    case 5: case 38: icon = &strength; break;
+    case 6: case 13: case 19:
+        icon = roleKind == KIND_ATTACK_CORNER_KICK ? &aerial
+               : roleKind == KIND_TAKE_SHOT        ? &finishing
+               : roleKind == KIND_GOALKEEPING      ? &keeper
+                                                   : &setPieces;
+        break;
+    case 7: icon = &alcohol; break;
+    case 8: icon = &egotism; break;
+    case 9: icon = &food; break;
+    case 10: icon = &gambling; break;
+    case 11: icon = &partyLife; break;
+    case 12: icon = &sex; break;
+    case 14: case 32: icon = &keeper; break;
+    case 15: case 17: case 56: icon = &aerial; break;
+    case 18: case 54: icon = &passing; break;
+    case 20: icon = &energy; break;
+    case 21: icon = &injury; break;
+    case 22: case 27: icon = &dribbling; break;
+    case 23: icon = &setPieces; break;
+    case 24: case 25: case 28: case 30: case 31: case 34: case 37: icon = &punishments; break;
+    case 26: case 46: icon = &leadership; break;
+    case 29: case 44: icon = &creativity; break;
+    case 33: case 41: case 42: case 43: case 50: icon = &speedLadder; break;
+    case 35: case 57: icon = &finishing; break;
+    case 36: case 39: case 49: icon = &stamina; break;
+    case 40: icon = roleKind == KIND_GOALKEEPING ? &keeper : &finishing; break;
+    case 45: case 51: icon = &determination; break;
+    case 47: case 52: icon = &positioning; break;
+    case 48: case 58: icon = &teamWork; break;
+    default: break; // 0, 1, 16 and the types past the last: the player
+    }
+    return green ? icon->m_uGreen : icon->m_uNormal;
+}
+
+ZrGuiTrainingTips::PanelNames ZrGuiTrainingTips::DefaultPanelNames()
+{
+    return {"ElevenElementsCounterPanel", "NineElementsCounterPanel", "ElevenCounter%1", "NineCounter%1",
+            "BigCounter", "PlayerSilhouetteMultiIcon"};
+}
+
+namespace
+{
+ZrGuiWidget* FindWidget(ZrGuiMovie* movie, const std::string& name)
+{
+    return ZrRttiKindCast<ZrGuiWidget>(movie->FindChildByName(ZrString8(name.c_str()), true));
+}
+
+std::string Numbered(const std::string& pattern, u32 number)
+{
+    std::string name = pattern;
+    const size_t at = name.find("%1");
+    if (at != std::string::npos)
+        name.replace(at, 2, std::to_string(number));
+    return name;
+}
+
+void ShowCounter(ZrGuiWidget* widget, ZrGuiTrainingTips::ECounter counter)
+{
+    if (!widget)
+        return;
+    widget->SetVisible(counter != ZrGuiTrainingTips::COUNTER_HIDDEN);
+    if (counter == ZrGuiTrainingTips::COUNTER_HIDDEN)
+        return;
+    if (auto* icon = ZrRttiKindCast<ZrGuiMultiIcon>(widget))
+        icon->SetIcon(i32(ZrGuiTrainingTips::CounterFrame(counter)));
+}
+} // namespace
+
+void ZrGuiTrainingTips::FillCounters(ZrGuiMovie* movie, const PanelNames& names, const CounterPlan& plan)
+{
+    if (!movie)
+        return;
+    ZrGuiWidget* nine = FindWidget(movie, names.m_strNine);
+    ZrGuiWidget* eleven = FindWidget(movie, names.m_strEleven);
+    ZrGuiWidget* twentyFour = FindWidget(movie, "TwentyFourElementsCounterPanel");
+    if (nine)
+        nine->SetVisible(plan.m_ePanel == PANEL_NINE);
+    if (eleven)
+        eleven->SetVisible(plan.m_ePanel == PANEL_ELEVEN);
+    if (twentyFour)
+        twentyFour->SetVisible(plan.m_ePanel == PANEL_TWENTY_FOUR);
+    const std::string& element = plan.m_ePanel == PANEL_TWENTY_FOUR ? std::string("Counter%1")
+                                 : plan.m_ePanel == PANEL_NINE     ? names.m_strNineElement
+                                                                   : names.m_strElevenElement;
+    for (u32 i = 0; i < plan.m_kElements.size(); ++i) {
+        ZrGuiWidget* widget = FindWidget(movie, Numbered(element, i + 1));
+        if (!widget)
+            continue;
+        // A hidden element keeps its frame.
+        ShowCounter(widget, plan.m_kElements[i]);
+    }
+    if (plan.m_ePanel == PANEL_TWENTY_FOUR)
+        return;
+    ShowCounter(FindWidget(movie, names.m_strBigCounter), plan.m_eBigCounter);
+}
+
+//-----------------------------------------------------------------------------
+// Where a tip stands
+//-----------------------------------------------------------------------------
+
+u32 ZrGuiTrainingTips::TipQuadrant(u32 slot, u32 rows, u32 columns)
+{
+    if (slot == 0 || columns == 0)
+        return 0;
+    const u32 at = slot - 1;
+    u32 quadrant = at % columns >= columns / 2 ? 1u : 0u;
+    if (at >= rows / 2 * columns)
+        quadrant += 2;
+    return quadrant;
+}
+
+ZrString16 ZrGuiTrainingTips::ChooseTipMovie(const std::map<std::string, ZrString16>& area, u32 quadrant,
+                                             std::string* key)
+{
+    static const char* const KEYS[4][3] = {{"TipsMovie", nullptr, nullptr},
+                                           {"TipsMovieRight", "TipsMovie", nullptr},
+                                           {"TipsMovieDown", "TipsMovie", nullptr},
+                                           {"TipsMovieDownRight", "TipsMovieRight", "TipsMovie"}};
+    if (quadrant > 3)
+        quadrant = 0;
+    for (const char* name : KEYS[quadrant]) {
+        if (!name)
+            break;
+        const auto found = area.find(name);
+        if (found != area.end() && !found->second.IsEmpty()) {
+            if (key)
+                *key = name;
+            return found->second;
+        }
+    }
+    return ZrString16();
+}
+
+//-----------------------------------------------------------------------------
+// The tips' records
+//-----------------------------------------------------------------------------
+
+ZrGuiTrainingTips::TipRecord* ZrGuiTrainingTips::FindTip(const ZrTrainingExercise* exercise)
+{
+    for (TipRecord& record : m_kTips)
+        if (exercise && record.m_kExercise.Get() == exercise)
+            return &record;
+    return nullptr;
+}
+
+void ZrGuiTrainingTips::MarkDirty(const ZrTrainingExercise* exercise)
+{
+    if (TipRecord* record = FindTip(exercise))
+        record->m_bDirty = true;
+}
+
+void ZrGuiTrainingTips::RefillDirtyTips()
+{
+    for (TipRecord& record : m_kTips) {
+        if (!record.m_bDirty || !record.m_kExercise)
+            continue;
+        ZrTrainingGuiExercise definition;
+        const bool found =
+            record.m_pDefinitions &&
+            ZrTrainingGuiDefinitions::FindExercise(record.m_pDefinitions->m_kCategories,
+                                                   record.m_kExercise->GetExerciseType(),
+                                                   record.m_kExercise->GetExerciseLevel(), definition);
+        if (!found) {
+            // Ending the pass here starved every later tip for good; this one waits, the others go on.
+            if (!record.m_bMissingLogged)
+                ZR_LOG_ERROR("Training tip: no definition of exercise type %u level %u\n",
+                             record.m_kExercise->GetExerciseType(), record.m_kExercise->GetExerciseLevel());
+            record.m_bMissingLogged = true;
+            continue;
+        }
+        FillTipPanels(record, definition);
+        record.m_bDirty = false;
+        record.m_bMissingLogged = false;
+    }
+}
+
+void ZrGuiTrainingTips::FillTipPanels(TipRecord& record, const ZrTrainingGuiExercise&)
+{
+    // The counters of the default layout; the roles' counts arrive with the exercises' assignments.
+    (void)record;
+}
+
+bool ZrGuiTrainingTips::EraseTip(const ZrTrainingExercise* exercise)
+{
+    for (auto it = m_kTips.begin(); it != m_kTips.end(); ++it)
+        if (exercise && it->m_kExercise.Get() == exercise) {
+            m_kTips.erase(it);
+            if (m_pErasing == exercise)
+                m_pErasing = nullptr;
+            return true;
+        }
+    return false;
+}
+
+//-----------------------------------------------------------------------------
+// The erase hold
+//-----------------------------------------------------------------------------
+
+void ZrGuiTrainingTips::PressErase(const ZrTrainingExercise* exercise, f32 clock)
+{
+    if (!exercise)
+        return;
+    m_pErasing = exercise;
+    m_fEraseStart = clock;
+    m_bInputFree = false;
+}
+
+void ZrGuiTrainingTips::ReleaseErase()
+{
+    if (m_pErasing)
+        m_fReleasedBar = 0.0f;
+    m_pErasing = nullptr;
+    m_bInputFree = true;
+}
+
+f32 ZrGuiTrainingTips::AdvanceErase(f32 clock, const ZrTrainingExercise** erased)
+{
+    if (erased)
+        *erased = nullptr;
+    if (!m_pErasing)
+        return -1.0f;
+    // A filling time of 0 or less fills at once rather than dividing by it.
+    const f32 fill = g_fGameTrainingtipsFillingTime > 0.0f
+                         ? (clock - m_fEraseStart) / g_fGameTrainingtipsFillingTime + g_fGameTrainingtipsStartValue
+                         : 1.0f;
+    // The clock's rounding must not hold a full bar back by a frame.
+    if (fill >= 1.0f - 1e-5f) {
+        const ZrTrainingExercise* exercise = m_pErasing;
+        m_pErasing = nullptr;
+        m_bInputFree = true;
+        EraseTip(exercise);
+        if (erased)
+            *erased = exercise;
+    }
+    return fill;
 }

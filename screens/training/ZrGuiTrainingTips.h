@@ -1,9 +1,24 @@
 // ZrGuiTrainingTips: the small panels beside the training exercises of the club grounds (name, intensity buttons,
-// erase button, role counters). Until the training screens and their exercises land it keeps only whether the
-// input is free: no tip control is hovered or held, so a press on the tips may put carried people down.
+// erase button, role counters). It keeps whether the input is free (no tip control is hovered or held, so a press on
+// the tips may put carried people down) and fills a tip's counter panels: per role of an exercise a panel of nine,
+// eleven or twenty-four icons showing how many players the role takes, needs and has, and the silhouette of what the
+// exercise trains, green once the role has enough.
 #pragma once
 
 #include "gui/ZrGui3dInterface.h"
+#include "platform/ZrTypes.h"
+
+#include "core/ZrRefPtr.h"
+#include "core/ZrString.h"
+#include "gui/ZrGuiMovie.h"
+#include "screens/training/ZrTrainingGuiDefinitions.h"
+#include "training/ZrTrainingExercise.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
 
 class ZrGuiTrainingTips : public ZrGui3dInterface
 {
@@ -21,6 +36,112 @@ public:
     void SetControlEngaged(bool engaged) { m_bInputFree = !engaged; }
     bool IsInputFree() const { return m_bInputFree; }
 
+    //--- the tips' records
+    // One tip movie of an exercise: the definitions it was made from, whether its panels must be filled again and
+    // whether its participants' icons show.
+    struct TipRecord
+    {
+        std::shared_ptr<const ZrTrainingGuiDefinitions> m_pDefinitions;
+        ZrRefPtr<ZrTrainingExercise> m_kExercise;
+        ZrRefPtr<ZrGuiMovie> m_kMovie;
+        bool m_bDirty = false;
+        bool m_bExpanded = true;
+        // A record whose definition is missing is told of once.
+        bool m_bMissingLogged = false;
+    };
+    void AddTip(const TipRecord& record) { m_kTips.push_back(record); }
+    const std::vector<TipRecord>& GetTips() const { return m_kTips; }
+    // The first record of the exercise; null for none.
+    TipRecord* FindTip(const ZrTrainingExercise* exercise);
+    // The exercise's participants changed: its tip fills its panels again at the next pass.
+    void MarkDirty(const ZrTrainingExercise* exercise);
+    // The update's pass: every dirty record whose definition (its exercise's type and level) is found fills its
+    // panels again and is clean; one whose definition is missing is logged once, stays dirty and is skipped, so the
+    // records after it still fill.
+    void RefillDirtyTips();
+
+    // The tip goes with its record (its exercise stays: the caller removes it when the erase asks).
+    bool EraseTip(const ZrTrainingExercise* exercise);
+
+    //--- the erase hold, on the GUI clock
+    // A press on a tip's erase button starts the hold (the input taken).
+    void PressErase(const ZrTrainingExercise* exercise, f32 clock);
+    // A release or click before the end: the bar goes back to 0 and the input is free. Nothing without a hold.
+    void ReleaseErase();
+    // The bar's fill at the clock: the start value plus the time held over the filling time; -1 without a hold.
+    // When it reaches 1 the hold ends, the held exercise's tip goes and the exercise is given back in erased (null
+    // otherwise) for its removal.
+    f32 AdvanceErase(f32 clock, const ZrTrainingExercise** erased);
+    // The bar value the last release gave; -1 before any.
+    f32 GetReleasedBarValue() const { return m_fReleasedBar; }
+    const ZrTrainingExercise* GetErasing() const { return m_pErasing; }
+
+    //--- where a tip stands
+    // The quadrant of a slot (from 1) of a grid of rows and columns: 1 for the right half of the columns, plus 2
+    // for the lower half of the rows.
+    static u32 TipQuadrant(u32 slot, u32 rows, u32 columns);
+    // The tip movie of the area's definition values for the quadrant: the quadrant's key, falling back towards
+    // "TipsMovie" (3: "TipsMovieDownRight", "TipsMovieRight", "TipsMovie"; 2: "TipsMovieDown", "TipsMovie"; 1:
+    // "TipsMovieRight", "TipsMovie"; 0: "TipsMovie"); empty when none of them has a value. The key taken is
+    // written when asked.
+    static ZrString16 ChooseTipMovie(const std::map<std::string, ZrString16>& area, u32 quadrant,
+                                     std::string* key = nullptr);
+
+    //--- the counter panels
+    enum ECounter : u8
+    {
+        COUNTER_HIDDEN = 0, // hidden, its frame kept
+        COUNTER_WHITE = 1,
+        COUNTER_RED = 2,
+        COUNTER_SELECTED = 3,
+    };
+    enum EPanel : u8
+    {
+        PANEL_NINE = 0,
+        PANEL_ELEVEN = 1,
+        PANEL_TWENTY_FOUR = 2,
+    };
+    // What one role's counters show for a capacity c, a minimum m and n assigned.
+    struct CounterPlan
+    {
+        EPanel m_ePanel = PANEL_NINE;
+        ECounter m_eBigCounter = COUNTER_HIDDEN; // the nine panel's, for a capacity of one
+        std::vector<ECounter> m_kElements;      // every element of the panel, in order
+    };
+    // The twenty-four panel when asked for (the default layout with c of 12 or more); else the nine panel for c below
+    // 4 or from 7 to 9, the eleven panel otherwise. Below 7 the elements from the fourth show, from 7 the first c; a
+    // shown element j of the range is SELECTED below n, RED below m, else WHITE. A capacity of one shows only the
+    // big counter.
+    static CounterPlan PlanCounters(u32 assigned, u32 capacity, u32 minimum, bool twentyFour);
+    // The multi-icon frame a counter shows (the counter frame settings); 0 for a hidden one.
+    static u32 CounterFrame(ECounter counter);
+    // The silhouette's icon frame (the training icon settings) for what the exercise type trains, the role kind
+    // choosing among some; the green variant when the role has enough players.
+    static u32 GetTrainingIconFrame(bool green, u32 roleKind, u32 exerciseType);
+    // Widget names of one role's counters in a tip movie; "%1" stands for the element number from 1.
+    struct PanelNames
+    {
+        std::string m_strEleven;
+        std::string m_strNine;
+        std::string m_strElevenElement;
+        std::string m_strNineElement;
+        std::string m_strBigCounter;
+        std::string m_strSilhouette;
+    };
+    // The default layout's names.
+    static PanelNames DefaultPanelNames();
+    // Shows the plan on the tip movie's panels of the names (the twenty-four panel under its own names); widgets the
+    // movie lacks are skipped.
+    static void FillCounters(ZrGuiMovie* movie, const PanelNames& names, const CounterPlan& plan);
+
+protected:
+    // Fills the record's movie from its definition (the counters and the status); the pass calls it.
+    virtual void FillTipPanels(TipRecord& record, const ZrTrainingGuiExercise& definition);
+
 private:
     bool m_bInputFree = true;
+    std::vector<TipRecord> m_kTips;
+    const ZrTrainingExercise* m_pErasing = nullptr;
+    f32 m_fEraseStart = 0.0f;
+    f32 m_fReleasedBar = -1.0f;
 };

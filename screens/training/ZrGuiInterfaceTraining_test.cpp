@@ -1,0 +1,411 @@
+// ZrGuiInterfaceTraining tests: the pitches' screen over a real exercise manager on the main pitch's grid of three
+// rows and four columns: where each area's exercise anchors, the keys' focus over the grid, placing over other
+// exercises with their cubes, one cube per exercise when the screen opens again, the highlight's kind by the fit,
+// and the goalkeeper pitch's single slot.
+#include "screens/training/ZrGuiTrainingScreens.h"
+
+#include "club/upgrades/ZrEnvironmentUpgradeManager.h"
+#include "core/ZrColor.h"
+#include "core/ZrSettings.h"
+#include "core/ZrXmlDocManager.h"
+#include "scene/ZrModel.h"
+#include "screens/training/ZrGuiTrainingSettings.h"
+#include "screens/training/ZrTrainingSectorHighlighter.h"
+#include "tests/ZrMemoryXmlFiles.h"
+#include "tests/ZrSceneFrameworkTestStart.h"
+#include "tests/ZrSceneTestSupport.h"
+#include "tests/ZrTestCareerClub.h"
+#include "tests/ZrTestExerciseComponent.h"
+#include "training/ZrTrainingActivity.h"
+#include "training/ZrTrainingExercise.h"
+#include "training/ZrTrainingExerciseManager.h"
+#include "training/ZrTrainingExercisesDataTypes.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+using Types = ZrTrainingExercisesDataTypes;
+using Pitch = ZrGuiInterfaceTraining;
+constexpr u32 PITCH = Types::LOCATION_CATEGORY_MAIN_PITCH;
+
+// One category per exercise, in this order: passing 1 x 1 anywhere, the 5 v 5 2 x 3 anywhere, the 11 v 11 on the
+// whole pitch, corner kicks 1 x 2 from the second row only, free kicks 2 x 1 from the third column only.
+enum ECategory : i32
+{
+    CATEGORY_PASSING = 0,
+    CATEGORY_FIVE = 1,
+    CATEGORY_ELEVEN = 2,
+    CATEGORY_CORNER = 3,
+    CATEGORY_FREE_KICK = 4,
+};
+
+class PitchScreenTest : public ZrTestCareerClub
+{
+protected:
+    void SetUp() override
+    {
+        ZrTestCareerClub::SetUp();
+        ASSERT_TRUE(ZrXmlDocManager::GetInstance() || ZrXmlDocManager::Create());
+        ZrXmlDocManager::GetInstance()->FlushCache();
+        m_pFiles = std::make_unique<ZrMemoryXmlFiles>();
+        m_pFiles->Set(u"PitchScene.xml", R"(<?xml version="1.0" encoding="utf-8"?>
+<stream><object class="ZrEntity" name="PitchRoot"/></stream>)");
+        ZrTestStartSceneFramework();
+        ZrStartSceneForTests();
+        m_kActivity = new ZrTrainingActivity();
+        ASSERT_TRUE(m_kLevel->AttachActivity(m_kActivity.Get()));
+        ZrEnvironmentUpgradeManager* upgrades = Attach(m_kUpgrades);
+        std::fill(std::begin(upgrades->m_uCurrentUpgradeLevel), std::end(upgrades->m_uCurrentUpgradeLevel), u8(0));
+        m_pManager = Attach(m_kManager);
+        ZrSettings::SetBool("ZR_GAME_ADD_INITIAL_PASSING_EXERCISE", ZrSettings::RIGHTS_CONFIG, false);
+        m_pManager->Initialise();
+        ZrSettings::SetBool("ZR_GAME_ADD_INITIAL_PASSING_EXERCISE", ZrSettings::RIGHTS_CONFIG, true);
+        m_pManager->AddDefinition(PitchLocation());
+        std::vector<ZrTrainingExerciseManager::Sector> sectors;
+        for (u8 r = 1; r <= 3; ++r)
+            for (u8 c = 1; c <= 4; ++c)
+                sectors.push_back({r, c, ZrTransform(ZrMat3::IDENTITY, ZrVec3(f32(c), f32(r), 0.0f), 1.0f)});
+        ASSERT_TRUE(m_pManager->SetCategoryGrid(PITCH, sectors));
+        m_kScreen = MakeScreen();
+        ASSERT_EQ(m_kScreen->GetSlotCount(), 12u);
+    }
+    void TearDown() override
+    {
+        m_kScreen = nullptr;
+        m_kManager->OnPhaseSkip();
+        m_kLevel->DetachActivity(m_kActivity.Get());
+        ZrTestCareerClub::TearDown();
+        m_pFiles.reset();
+        ZrXmlDocManager::GetInstance()->FlushCache();
+    }
+    ZrRefPtr<Pitch> MakeScreen()
+    {
+        ZrRefPtr<Pitch> screen(new Pitch(PITCH));
+        screen->SetExerciseManager(m_pManager);
+        screen->SetSectorsEntityName(ZrString8("MainPitchTrainingExerciseSectors"));
+        m_pFiles->Set(u"PitchDefinitions.xml",
+                      "<config>" + Category("ZR_TEST_PITCH_A", "PASSING", "AREA_1X1") +
+                          Category("ZR_TEST_PITCH_B", "5_VS_5", "AREA_2X3") +
+                          Category("ZR_TEST_PITCH_C", "11_VS_11", "AREA_4X3") +
+                          Category("ZR_TEST_PITCH_D", "CORNER_KICK", "AREA_1X2") +
+                          Category("ZR_TEST_PITCH_E", "FREE_KICK", "AREA_2X1") + "</config>");
+        ZrXmlDocManager::GetInstance()->FlushCache();
+        EXPECT_TRUE(screen->LoadCategories(ZrPath(u"PitchDefinitions.xml")));
+        EXPECT_EQ(screen->GetCategories().size(), 5u);
+        return screen;
+    }
+    static ZrTrainingExerciseDefinition PitchLocation()
+    {
+        ZrTrainingExerciseDefinition location(PITCH, ZrString8("ZR_PITCH"), {});
+        // Each placement: its manager slot (0 any), width and height.
+        struct Placement
+        {
+            u8 m_uSlot, m_uWide, m_uHigh;
+        };
+        const auto add = [&location](u32 type, std::initializer_list<Placement> placements) {
+            ZrTrainingExerciseDefinition::TypeDefinition definition(type, true);
+            definition.m_strClass = ZrString8("ZrTestExerciseComponent");
+            for (const Placement& p : placements) {
+                ZrTrainingExerciseDefinition::TypeDefinition::LevelDefinition placement;
+                placement.m_uSlot = p.m_uSlot;
+                placement.m_uSlotsWide = p.m_uWide;
+                placement.m_uSlotsHigh = p.m_uHigh;
+                placement.m_uLevel = Types::EXERCISE_LEVEL_LIGHT;
+                placement.m_strXml = ZrString16(u"PitchScene.xml");
+                placement.m_strEntity = ZrString16(u"PitchRoot");
+                definition.AddLevelDefinition(0, Types::EXERCISE_LEVEL_LIGHT, placement);
+            }
+            location.AddTypeDefinition(type, definition);
+        };
+        add(Types::EXERCISE_TYPE_PASSING, {{0, 1, 1}});
+        add(Types::EXERCISE_TYPE_5_VS_5, {{0, 2, 3}});
+        add(Types::EXERCISE_TYPE_11_VS_11, {{0, 4, 3}});
+        add(Types::EXERCISE_TYPE_CORNER_KICK, {{5, 1, 2}, {6, 1, 2}, {7, 1, 2}, {8, 1, 2}});
+        add(Types::EXERCISE_TYPE_FREE_KICK, {{3, 2, 1}, {7, 2, 1}, {11, 2, 1}});
+        return location;
+    }
+    static std::string Category(const char* name, const char* type, const char* area)
+    {
+        return std::string("<category name=\"") + name + "\" icon=\"ZR_GUI_MI_TRAINING_STRENGTH_ICON\">" +
+               "<exercise name=\"" + name + "\" type=\"EXERCISE_TYPE_" + type +
+               "\" level=\"EXERCISE_LEVEL_LIGHT\" AllowedPlayers=\"ALL\" area=\"" + area + "\"/></category>";
+    }
+    // Chooses the category's one exercise (straight to placing).
+    void Choose(Pitch& screen, i32 category)
+    {
+        ASSERT_TRUE(screen.OpenCategory(category));
+        ASSERT_NE(screen.GetChosenExercise(), nullptr);
+        ASSERT_EQ(screen.GetMode(), Pitch::TRAINING_MODE_PLACE);
+    }
+    const ZrTrainingGuiExercise& Exercise(i32 category) const
+    {
+        return m_kScreen->GetCategories().at(size_t(category)).m_kExercises.at(0);
+    }
+    ZrTrainingExercise* InSlot(u8 slot) const { return m_pManager->GetTrainingExerciseInSlotLocation(PITCH, slot); }
+
+    std::unique_ptr<ZrMemoryXmlFiles> m_pFiles;
+    ZrRefPtr<ZrTrainingActivity> m_kActivity;
+    ZrRefPtr<ZrEnvironmentUpgradeManager> m_kUpgrades;
+    ZrRefPtr<ZrTrainingExerciseManager> m_kManager;
+    ZrTrainingExerciseManager* m_pManager = nullptr;
+    ZrRefPtr<Pitch> m_kScreen;
+};
+} // namespace
+
+TEST(PitchScreenShapeTest, EachPitchHasItsGridAndOtherLocationsNone)
+{
+    struct Row
+    {
+        u32 m_uLocation;
+        u8 m_uRows, m_uColumns;
+    };
+    const Row rows[] = {{Types::LOCATION_CATEGORY_MAIN_PITCH, 3, 4}, {Types::LOCATION_CATEGORY_SMALL_PITCH, 1, 2},
+                        {Types::LOCATION_CATEGORY_GOALKEEPER_PITCH, 1, 1}, {Types::LOCATION_CATEGORY_RUNNING_TRACK, 2, 1},
+                        {Types::LOCATION_CATEGORY_GYMNASIUM, 0, 0}, {Types::LOCATION_CATEGORY_NONE, 0, 0}};
+    for (const Row& row : rows) {
+        u8 r = 9;
+        u8 c = 9;
+        Pitch::GetLocationShape(row.m_uLocation, &r, &c);
+        EXPECT_EQ(r, row.m_uRows) << row.m_uLocation;
+        EXPECT_EQ(c, row.m_uColumns) << row.m_uLocation;
+        ZrRefPtr<Pitch> screen(new Pitch(row.m_uLocation));
+        EXPECT_EQ(screen->GetSlotCount(), u8(row.m_uRows * row.m_uColumns)) << row.m_uLocation;
+    }
+}
+
+TEST_F(PitchScreenTest, EachAreaAnchorsWhereItFitsOrMovesOneRowUpOrOneColumnLeft)
+{
+    struct Row
+    {
+        i32 m_iCategory;
+        u8 m_uWanted;
+        bool m_bFits;
+        u8 m_uAnchor;
+    };
+    const Row rows[] = {
+        {CATEGORY_ELEVEN, 0, true, 0},     {CATEGORY_ELEVEN, 7, true, 0},     {CATEGORY_ELEVEN, 11, true, 0},
+        {CATEGORY_FIVE, 9, true, 1},       {CATEGORY_FIVE, 2, true, 2},       {CATEGORY_FIVE, 7, true, 2},
+        {CATEGORY_FIVE, 3, true, 2},       {CATEGORY_CORNER, 8, true, 4},     {CATEGORY_CORNER, 5, true, 5},
+        {CATEGORY_CORNER, 2, false, 2},    {CATEGORY_CORNER, 11, true, 7},    {CATEGORY_FREE_KICK, 7, true, 6},
+        {CATEGORY_FREE_KICK, 6, true, 6},  {CATEGORY_FREE_KICK, 4, false, 4}, {CATEGORY_FREE_KICK, 1, false, 1},
+        {CATEGORY_PASSING, 11, true, 11},  {CATEGORY_PASSING, 0, true, 0},    {CATEGORY_PASSING, 12, false, 12},
+        {CATEGORY_PASSING, 255, false, 255},
+    };
+    for (const Row& row : rows) {
+        u8 slot = row.m_uWanted;
+        EXPECT_EQ(m_kScreen->FitExerciseAtSlot(Exercise(row.m_iCategory), &slot), row.m_bFits)
+            << "category " << row.m_iCategory << " at " << int(row.m_uWanted);
+        EXPECT_EQ(slot, row.m_uAnchor) << "category " << row.m_iCategory << " at " << int(row.m_uWanted);
+    }
+    ZrTrainingGuiExercise unknown = Exercise(CATEGORY_PASSING);
+    unknown.m_uArea = 7;
+    u8 slot = 0;
+    EXPECT_FALSE(m_kScreen->FitExerciseAtSlot(unknown, &slot)) << "no area past the super training's";
+}
+
+TEST_F(PitchScreenTest, TheFocusWalksTheGridByTheChosenExercisesExtent)
+{
+    using D = Pitch::EDirection;
+    struct Row
+    {
+        i32 m_iCategory; // -1 nothing chosen
+        u8 m_uFrom;
+        u32 m_uDirection;
+        u8 m_uTo;
+    };
+    const Row rows[] = {
+        {-1, 0, D::DIRECTION_LEFT, 0},  {-1, 0, D::DIRECTION_UP, 0},   {-1, 0, D::DIRECTION_RIGHT, 1},
+        {-1, 3, D::DIRECTION_RIGHT, 3}, {-1, 0, D::DIRECTION_DOWN, 4}, {-1, 8, D::DIRECTION_DOWN, 8},
+        {-1, 5, D::DIRECTION_UP, 1},    {-1, 5, D::DIRECTION_LEFT, 4},
+        // A 2-wide exercise on column 2 does not move right (2 + 2 is not below 4).
+        {CATEGORY_FREE_KICK, 2, D::DIRECTION_RIGHT, 2},
+        // From column 2 left: column 1 does not fit (not a placement), it moves one left to column 0... which does
+        // not fit either, so the walk stays.
+        {CATEGORY_FREE_KICK, 2, D::DIRECTION_LEFT, 2},
+        // A 1 x 2 exercise from the second row down: rows 2 and 3 would leave the grid.
+        {CATEGORY_CORNER, 4, D::DIRECTION_DOWN, 4},
+        {CATEGORY_CORNER, 4, D::DIRECTION_RIGHT, 5},
+        {CATEGORY_ELEVEN, 0, D::DIRECTION_RIGHT, 0},
+        {CATEGORY_PASSING, 1, D::DIRECTION_RIGHT, 2},
+    };
+    for (const Row& row : rows) {
+        ZrRefPtr<Pitch> screen = MakeScreen();
+        if (row.m_iCategory >= 0)
+            Choose(*screen, row.m_iCategory);
+        EXPECT_EQ(screen->MoveFocus(row.m_uFrom, row.m_uDirection), row.m_uTo)
+            << "category " << row.m_iCategory << " from " << int(row.m_uFrom) << " direction " << row.m_uDirection;
+    }
+}
+
+TEST_F(PitchScreenTest, TheManagersGridOfTheLevelGivesTheSlotsAndTheColumns)
+{
+    std::vector<ZrTrainingExerciseManager::Sector> sectors;
+    for (u8 r = 1; r <= 2; ++r)
+        for (u8 c = 1; c <= 3; ++c)
+            sectors.push_back({r, c, ZrTransform(ZrMat3::IDENTITY, ZrVec3(f32(c), f32(r), 0.0f), 1.0f)});
+    ASSERT_TRUE(m_pManager->SetCategoryGrid(PITCH, sectors));
+    ZrRefPtr<Pitch> screen = MakeScreen();
+    EXPECT_EQ(screen->GetSlotCount(), 6u);
+    EXPECT_EQ(screen->MoveFocus(2, Pitch::DIRECTION_DOWN), 5u);
+    EXPECT_EQ(screen->MoveFocus(2, Pitch::DIRECTION_RIGHT), 2u);
+    u8 slot = 5;
+    EXPECT_TRUE(screen->FitExerciseAtSlot(Exercise(CATEGORY_PASSING), &slot));
+    slot = 6;
+    EXPECT_FALSE(screen->FitExerciseAtSlot(Exercise(CATEGORY_PASSING), &slot));
+    // Without the manager the default grid stands in.
+    screen->SetExerciseManager(nullptr);
+    EXPECT_EQ(screen->GetSlotCount(), 12u);
+}
+
+TEST_F(PitchScreenTest, TheGoalkeeperPitchsOneSlotKeepsTheFocusOnEveryKey)
+{
+    ZrRefPtr<Pitch> screen(new Pitch(Types::LOCATION_CATEGORY_GOALKEEPER_PITCH));
+    ASSERT_EQ(screen->GetSlotCount(), 1u);
+    for (u32 direction : {1u, 2u, 4u, 8u})
+        EXPECT_EQ(screen->MoveFocus(0, direction), 0u) << direction;
+}
+
+TEST_F(PitchScreenTest, PlacingOverOtherExercisesRemovesThemAndTheirCubesFirst)
+{
+    Choose(*m_kScreen, CATEGORY_PASSING);
+    m_kScreen->ActivateSlot(0);
+    m_kScreen->ActivateSlot(5);
+    ASSERT_NE(InSlot(1), nullptr);
+    ASSERT_NE(InSlot(6), nullptr);
+    EXPECT_EQ(m_kScreen->GetCubeCount(), 2u);
+    ZrTrainingExerciseCube* passingCube = m_kScreen->GetSlotCube(5);
+    ASSERT_NE(passingCube, nullptr);
+    EXPECT_EQ(m_kScreen->GetLastSound(), 2);
+
+    // The 5 v 5 wanted at slot 9 anchors at 1 and covers 1, 2, 5, 6, 9 and 10: the passing at 5 goes.
+    Choose(*m_kScreen, CATEGORY_FIVE);
+    m_kScreen->ActivateSlot(9);
+    ZrTrainingExercise* five = InSlot(2);
+    ASSERT_NE(five, nullptr);
+    EXPECT_EQ(five->GetExerciseType(), Types::EXERCISE_TYPE_5_VS_5);
+    for (u8 slot : {2, 3, 6, 7, 10, 11})
+        EXPECT_EQ(InSlot(slot), five) << int(slot);
+    ASSERT_NE(InSlot(1), nullptr);
+    EXPECT_EQ(InSlot(1)->GetExerciseType(), Types::EXERCISE_TYPE_PASSING) << "the passing outside its area stays";
+    EXPECT_EQ(m_pManager->GetExerciseCount(), 2u);
+    EXPECT_EQ(m_kScreen->GetCubeCount(), 2u);
+    ZrTrainingExerciseCube* fiveCube = m_kScreen->GetSlotCube(1);
+    ASSERT_NE(fiveCube, nullptr);
+    for (u8 slot : {1, 2, 5, 6, 9, 10})
+        EXPECT_EQ(m_kScreen->GetSlotCube(slot), fiveCube) << int(slot);
+    EXPECT_NE(m_kScreen->GetSlotCube(0), fiveCube);
+    EXPECT_EQ(m_kScreen->GetSlotCube(3), nullptr);
+
+    // Where it cannot lie nothing changes.
+    Choose(*m_kScreen, CATEGORY_CORNER);
+    m_kScreen->ActivateSlot(2);
+    EXPECT_EQ(m_kScreen->GetLastSound(), 3);
+    EXPECT_EQ(m_pManager->GetExerciseCount(), 2u);
+    EXPECT_EQ(m_kScreen->GetCubeCount(), 2u);
+
+    // Erasing any sector of the 5 v 5 takes it and its one cube from every sector.
+    m_kScreen->EnterEraseMode();
+    m_kScreen->ActivateSlot(10);
+    EXPECT_EQ(InSlot(2), nullptr);
+    EXPECT_EQ(m_pManager->GetExerciseCount(), 1u);
+    EXPECT_EQ(m_kScreen->GetCubeCount(), 1u);
+    for (u8 slot : {1, 2, 5, 6, 9, 10})
+        EXPECT_EQ(m_kScreen->GetSlotCube(slot), nullptr) << int(slot);
+    EXPECT_EQ(m_kScreen->GetLastSound(), 0);
+    EXPECT_EQ(m_kScreen->GetHighlightedSlot(), Pitch::NO_SLOT);
+}
+
+TEST_F(PitchScreenTest, OpeningAgainShowsOneCubePerPlacedExercise)
+{
+    Choose(*m_kScreen, CATEGORY_FIVE);
+    m_kScreen->ActivateSlot(0);
+    Choose(*m_kScreen, CATEGORY_PASSING);
+    m_kScreen->ActivateSlot(3);
+    Choose(*m_kScreen, CATEGORY_CORNER);
+    m_kScreen->ActivateSlot(7);
+    ASSERT_EQ(m_pManager->GetExerciseCount(), 3u);
+    m_kScreen = nullptr;
+
+    ZrRefPtr<Pitch> again = MakeScreen();
+    EXPECT_EQ(again->GetCubeCount(), 0u);
+    again->ShowPlacedExercises();
+    EXPECT_EQ(again->GetCubeCount(), 3u);
+    EXPECT_EQ(again->GetSlotCube(0), again->GetSlotCube(9)) << "the 5 v 5's one cube";
+    EXPECT_EQ(again->GetSlotCube(7), again->GetSlotCube(11)) << "the corner kicks' one cube";
+    EXPECT_NE(again->GetSlotCube(3), nullptr);
+    EXPECT_EQ(again->GetSlotCube(2), nullptr);
+    again->ShowPlacedExercises();
+    EXPECT_EQ(again->GetCubeCount(), 3u) << "showing again replaces the cubes";
+    EXPECT_STREQ(again->CubeName(5).CStr(), "MainPitchTrainingExerciseSectors_5");
+}
+
+TEST_F(PitchScreenTest, TheHighlightShowsTheFittedAnchorInTheFitsKindAndTheWantedSlotInTheRefusedKind)
+{
+    ZrRefPtr<ZrModel> fitSelection(new ZrModel());
+    ZrRefPtr<ZrModel> fitHighlight(new ZrModel());
+    ZrRefPtr<ZrModel> plain(new ZrModel());
+    ZrTrainingSectorHighlighter* highlighter = m_kScreen->GetHighlighter();
+    ASSERT_NE(highlighter, nullptr);
+    highlighter->SetAreaModels(4, fitHighlight.Get(), fitSelection.Get());
+    highlighter->SetAreaModels(0, nullptr, plain.Get());
+    Choose(*m_kScreen, CATEGORY_FIVE);
+    m_kScreen->HighlightSlot(9);
+    EXPECT_EQ(m_kScreen->GetHighlightedSlot(), 1u);
+    EXPECT_EQ(m_kScreen->GetFocusedSlot(), 1u);
+    EXPECT_EQ(highlighter->GetSlot(), 1u);
+    EXPECT_EQ(highlighter->GetShownKind(), u32(ZrTrainingSectorHighlighter::KIND_FIT));
+    EXPECT_EQ(highlighter->GetShownModel(), fitSelection.Get());
+    // At the record of slot 1 (row 1, column 2), raised by the offset.
+    const ZrVec3 at = fitSelection->Prop_GetTranslation();
+    EXPECT_FLOAT_EQ(at.m_fX, 2.0f);
+    EXPECT_FLOAT_EQ(at.m_fY, 1.0f);
+    EXPECT_FLOAT_EQ(at.m_fZ, g_fTrainingExerciseGuiZOffset);
+
+    Choose(*m_kScreen, CATEGORY_CORNER);
+    m_kScreen->HighlightSlot(2);
+    EXPECT_EQ(m_kScreen->GetHighlightedSlot(), 2u);
+    EXPECT_EQ(highlighter->GetShownKind(), u32(ZrTrainingSectorHighlighter::KIND_REFUSED));
+    EXPECT_EQ(highlighter->GetShownModel(), plain.Get()) << "a refused exercise shows the single sector's model";
+    EXPECT_EQ(fitSelection->Prop_GetTranslation().m_fX, 2.0f);
+
+    m_kScreen->ClearHighlight();
+    EXPECT_EQ(highlighter->GetSlot(), ZrTrainingSectorHighlighter::NO_SLOT);
+    EXPECT_EQ(highlighter->GetShownModel(), nullptr);
+    EXPECT_EQ(m_kScreen->GetHighlightedSlot(), Pitch::NO_SLOT);
+}
+
+TEST(TrainingSectorHighlighterTest, EachKindHasItsColour)
+{
+    using H = ZrTrainingSectorHighlighter;
+    EXPECT_EQ(&H::KindColour(H::KIND_FIT), &g_kColourTrainingSelect);
+    EXPECT_EQ(&H::KindColour(H::KIND_ERASE), &g_kColourTrainingDelete);
+    EXPECT_EQ(&H::KindColour(H::KIND_REFUSED), &g_kColourTrainingSuggestion);
+    EXPECT_EQ(&H::KindColour(H::KIND_HIGHLIGHT), &g_kColourTrainingSuggestion);
+    EXPECT_EQ(&H::KindColour(9), &g_kColourTrainingSuggestion);
+}
+
+TEST(TrainingSectorHighlighterTest, TheHighlightKindShowsTheHighlightModelAndHideForgetsTheSlot)
+{
+    ZrTestStartSceneFramework();
+    ZrStartSceneForTests();
+    ZrTrainingSectorHighlighter highlighter(nullptr);
+    ZrRefPtr<ZrModel> highlight(new ZrModel());
+    ZrRefPtr<ZrModel> selection(new ZrModel());
+    highlighter.SetAreaModels(2, highlight.Get(), selection.Get());
+    highlighter.Show(ZrTrainingSectorHighlighter::KIND_HIGHLIGHT, 2, ZrVec3(1.0f, 2.0f, 3.0f), 6);
+    EXPECT_EQ(highlighter.GetShownModel(), highlight.Get());
+    EXPECT_EQ(highlighter.GetSlot(), 6u);
+    EXPECT_FLOAT_EQ(highlight->Prop_GetTranslation().m_fZ, 3.0f + g_fTrainingExerciseGuiZOffset);
+    highlighter.Show(ZrTrainingSectorHighlighter::KIND_ERASE, 2, ZrVec3(1.0f, 2.0f, 3.0f), 7);
+    EXPECT_EQ(highlighter.GetShownModel(), selection.Get());
+    highlighter.Show(ZrTrainingSectorHighlighter::KIND_FIT, 5, ZrVec3(), 8);
+    EXPECT_EQ(highlighter.GetShownModel(), nullptr) << "an area without models shows nothing";
+    EXPECT_EQ(highlighter.GetSlot(), 8u) << "but its slot is remembered";
+    highlighter.Hide();
+    EXPECT_EQ(highlighter.GetSlot(), ZrTrainingSectorHighlighter::NO_SLOT);
+}
