@@ -1161,7 +1161,8 @@ TEST_F(MatchDayTest, AMatchPlayedToItsEndIsWrittenIntoTheCareerOnce)
 
 // A user player and an opponent banned for two match days of the match's competition before a match played in 3D:
 // the match serves one day of each ban, whether it is played to its whistle (and reported twice) or skipped midway
-// (the simulation then plays it), and only once.
+// (the simulation then plays it), and only once; the opponent's injured player's injury is one match day shorter,
+// the user's (counted by his own managers) unchanged.
 namespace
 {
 class BannedIn3dScreen : public DayMatchScreen
@@ -1193,6 +1194,10 @@ void PlayBannedMatchIn3d(u32 first, u32 squad, bool skipMidway)
     const ZrPlayerData user = users.back(), other = others.back();
     user.SetHistoryDaysToSkip(2, division, year);
     other.SetHistoryDaysToSkip(2, division, year);
+    // And the one before the last of each squad injured for three match days.
+    const ZrPlayerData userInjured = users[users.size() - 2], otherInjured = others[others.size() - 2];
+    userInjured.SetInjuryDuration(3);
+    otherInjured.SetInjuryDuration(3);
     ASSERT_TRUE(screen->ChangeInternalState(ZrMatchTestScreen::INTERNAL_STATE_PRESENTATION,
                                             ZrMatchTestScreen::CHANGE_IMMEDIATE));
     ZrMatchActivity* activity = screen->GetMatchActivity();
@@ -1208,11 +1213,14 @@ void PlayBannedMatchIn3d(u32 first, u32 squad, bool skipMidway)
     ASSERT_TRUE(ZrCalendarMatchData(match).IsPlayed()) << ZrTestLogText(ZrLogger::ERROR);
     EXPECT_EQ(user.GetHistoryDaysToSkip(division, year), 1u) << "the user's ban";
     EXPECT_EQ(other.GetHistoryDaysToSkip(division, year), 1u) << "the opponent's ban";
+    // The opponent's injury is a match day shorter, once; the user's is counted by his own managers, not here.
+    EXPECT_EQ(u32(otherInjured.GetInjuryDuration()), 2u) << "the opponent's injury";
+    EXPECT_EQ(u32(userInjured.GetInjuryDuration()), 3u) << "the user's injury";
     ASSERT_TRUE(screen->BeginUnload(true));
 }
 } // namespace
 
-TEST_F(MatchDayTest, AMatchPlayedIn3dToItsWhistleServesOneMatchDayOfEachSidesBans)
+TEST_F(MatchDayTest, AMatchPlayedIn3dToItsWhistleServesOneMatchDayOfEachSidesBansAndTheComputersInjuries)
 {
     const u32 match = StartCareer();
     ASSERT_FALSE(HasFailure());
@@ -1220,7 +1228,7 @@ TEST_F(MatchDayTest, AMatchPlayedIn3dToItsWhistleServesOneMatchDayOfEachSidesBan
     PlayBannedMatchIn3d(match, m_uSquad, false);
 }
 
-TEST_F(MatchDayTest, AMatchSkippedMidwayIn3dServesOneMatchDayOfEachSidesBans)
+TEST_F(MatchDayTest, AMatchSkippedMidwayIn3dServesOneMatchDayOfEachSidesBansAndTheComputersInjuries)
 {
     const u32 match = StartCareer();
     ASSERT_FALSE(HasFailure());
