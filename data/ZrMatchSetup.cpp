@@ -8,6 +8,8 @@
 #include "data/ZrPlayerData.h"
 #include "data/ZrPlayerDataVolatile.h"
 
+#include <cstddef>
+
 void ZrMatchSetup::Side::Reset()
 {
     m_uWord1 = 0;
@@ -78,4 +80,43 @@ void ZrMatchSetup::FillLineUp(u32 index, const ZrFormationData& formation)
         if (ZrMatchLineUpEntry::FromPosition(formation, position, &entry))
             side.m_vEntries.push_back(entry);
     }
+}
+
+u32 ZrMatchSetup::KeepOutUnavailable(u32 index, u32 division, u32 year)
+{
+    auto& entries = GetSide(index).m_vEntries;
+    const auto unavailable = [division, year](u32 record) {
+        const ZrPlayerData player(record);
+        return !player.IsNull() && (player.GetHistoryDaysToSkip(division, year) > 0 || player.GetInjuryDuration() != 0);
+    };
+    const size_t starters = entries.size() < LAST_STARTING_POSITION + 1 ? entries.size() : LAST_STARTING_POSITION + 1;
+    u32 replaced = 0;
+    for (size_t i = 0; i < starters; ++i) {
+        if (!unavailable(entries[i].m_pkPlayer))
+            continue;
+        size_t chosen = entries.size();
+        for (size_t j = starters; j < entries.size(); ++j) {
+            if (unavailable(entries[j].m_pkPlayer))
+                continue;
+            if (chosen == entries.size())
+                chosen = j;
+            if (entries[j].m_iLine == entries[i].m_iLine) {
+                chosen = j;
+                break;
+            }
+        }
+        if (chosen == entries.size()) {
+            ZR_LOG_WARNING("No available substitute for the unavailable starter %u\n", entries[i].m_pkPlayer);
+            continue;
+        }
+        entries[i].m_pkPlayer = entries[chosen].m_pkPlayer;
+        if (ZrPlayerDataVolatile* data = ZrPlayerData(entries[i].m_pkPlayer).GetVolatile())
+            data->m_eMatchRole = entries[i].m_iRole;
+        entries.erase(entries.begin() + std::ptrdiff_t(chosen));
+        ++replaced;
+    }
+    for (size_t j = entries.size(); j > starters; --j)
+        if (unavailable(entries[j - 1].m_pkPlayer))
+            entries.erase(entries.begin() + std::ptrdiff_t(j - 1));
+    return replaced;
 }

@@ -47,6 +47,10 @@ public:
     bool FillSideFromFormation(u32 index);
     // The side's line-up entries from the formation, one per position with a player, positions in order.
     void FillLineUp(u32 index, const ZrFormationData& formation);
+    // A starter banned for the match's competition (division and year) or injured gives his place to the first
+    // available substitute of his line, else to the first available one, and leaves the side's entries; an
+    // unavailable substitute leaves them too. The number of starters replaced.
+    u32 KeepOutUnavailable(u32 index, u32 division, u32 year);
 
     Side& GetSide(u32 index) { return m_akSides[index & 1]; }
     const ZrDate& GetDate() const { return m_kDate; }

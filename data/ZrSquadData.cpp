@@ -1378,6 +1378,15 @@ void ZrSquadData::CountBansDown(u32 division, u32 year) const
     }
 }
 
+void ZrSquadData::CountInjuriesDown() const
+{
+    ZrPlayerList players;
+    GetPlayers(players);
+    for (const ZrPlayerData& player : players)
+        if (player.GetInjuryDuration() > 0)
+            player.SetInjuryDuration(u8(player.GetInjuryDuration() - 1));
+}
+
 void ZrSquadData::ResetPlayersMatchState() const
 {
     ZrPlayerList players;

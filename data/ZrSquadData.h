@@ -166,6 +166,9 @@ public:
     // The ban half of PrepareForMatch, for a squad whose injuries are counted elsewhere (the user's): each banned
     // player serves one match day and is unavailable for it; every other player is available. Once per match.
     void CountBansDown(u32 division, u32 year) const;
+    // The injury half of PrepareForMatch, for a computer squad whose match was played in 3D: each injured player's
+    // injury one match day shorter. Once per match.
+    void CountInjuriesDown() const;
     void ResetPlayersMatchState() const;
     void ClearTakenFlags() const;
 

@@ -1,8 +1,8 @@
 // Match players' bodies in a headless 3D match at fixed steps of 0.04 s with the generated animation database and
 // positions files, nothing in the test moving anybody: the execution layer's gaits carry each player (at the data's
 // speeds, turning as its steps say) into his kick-off place; a ball left free in open play is chased by the player
-// his side's race picks, and the nearest player reaches it first and takes it; two runs of one seed move everybody
-// alike; nothing logs an error.
+// his side's race picks, and the nearest player reaches it first and takes it; a ball lying still beside or behind
+// a player sent for it is taken; two runs of one seed move everybody alike; nothing logs an error.
 #include "tests/ZrHeadlessMatch.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrTestAnimatedMatch.h"
@@ -309,4 +309,92 @@ TEST(MatchBodiesTest, TheBackLineStepsUpTogetherForTheOffsideTrapAlikeEachRun)
     ASSERT_FALSE(first.m_kPositions.empty());
     const DefendingOutcome second = PlayDefending(5, false);
     EXPECT_EQ(first.m_kPositions, second.m_kPositions);
+}
+
+namespace
+{
+// Where a still ball lies from the player sent for it: ahead of him and to his left (negative: behind, right).
+struct LyingBallCase
+{
+    f32 m_fAhead;
+    f32 m_fLeft;
+    const char* m_pWhere;
+};
+
+struct LyingBallOutcome
+{
+    ZrPlayerEntity* m_pPlayer = nullptr;
+    ZrPlayerEntity* m_pOwner = nullptr;
+    std::string m_kTask;
+    std::string m_kErrors;
+};
+
+// In a fresh match, side 1's midfielder stands 40 m from his goal facing the goal he attacks, everybody else 40 m
+// across; he is sent for the ball, which is put down still where the case says. The owner after at most 5 s.
+LyingBallOutcome PlayLyingBall(const LyingBallCase& c)
+{
+    LyingBallOutcome outcome;
+    MatchBodies game;
+    EXPECT_TRUE(game.SetUp(5));
+    if (::testing::Test::HasFatalFailure())
+        return outcome;
+    ZrMatchActivity& match = game.Match();
+    ZrBallEntity& ball = *match.GetBall();
+    ZrTeamComponent& team = game.Team(1);
+    ZrPlayerEntity* player = game.Player(1, 6);
+    outcome.m_pPlayer = player;
+    const ZrVec3 start = AtDepth(team, 40.0f, 24.0f);
+    for (u32 side = 0; side < 2; ++side)
+        for (u32 i = 0; i < 11; ++i) {
+            ZrPlayerEntity* other = game.Player(side, i);
+            const ZrVec3 at = other->GetTranslation();
+            if (other != player && ZrPitchUtility::DistanceXY(at, start) < 30.0f)
+                other->SetTranslation(ZrVec3(at.m_fX, at.m_fY - 40.0f, 0.0f));
+        }
+    team.SetInPossession(true);
+    game.Team(0).SetInPossession(false);
+    match.SetMatchState(4);
+    game.Run(0.2f);
+    if (ZrPlayerEntity* owner = ball.GetOwnerPlayer())
+        ZrPlayerEntity::GetPlayerAiComponent(owner)->ReleaseBallAndContinue();
+    const f32 sign = team.GetAttackedGoal().m_fX > team.GetOwnGoal().m_fX ? 1.0f : -1.0f;
+    player->SetTranslation(start);
+    player->SetRotationAngle(sign > 0.0f ? 0.0f : 3.14159265f, 0.0f, 0.0f, 1.0f);
+    // Sent for a ball far ahead first, so that he is on his run; then the ball lies still where the case says, with
+    // no flight for a contact animation to be planned on.
+    ball.Teleport(ZrVec3(start.m_fX + sign * 30.0f, start.m_fY, 0.11f));
+    game.Run(BODY_STEP);
+    player->GetTasksComponent()->GoForBall();
+    const ZrVec3 at = player->GetTranslation();
+    const ZrVec3 f = player->GetForward();
+    ball.Teleport(ZrVec3(at.m_fX + f.m_fX * c.m_fAhead - f.m_fY * c.m_fLeft,
+                         at.m_fY + f.m_fY * c.m_fAhead + f.m_fX * c.m_fLeft, 0.11f));
+    game.Run(BODY_STEP);
+    player->GetTasksComponent()->GoForBall();
+    for (u32 step = 0; step < u32(5.0f / BODY_STEP) && !ball.GetOwnerPlayer(); ++step)
+        game.Run(BODY_STEP);
+    outcome.m_pOwner = ball.GetOwnerPlayer();
+    outcome.m_kTask = ZrTestMatchTaskName(player);
+    outcome.m_kErrors = game.Errors();
+    return outcome;
+}
+} // namespace
+
+// A free ball lying still, which no contact animation is planned for, is walked up to and taken: run at, he stopped
+// steering at his gait's arrival distance (beyond his reach) and circled it for good, and the match never went on.
+TEST(MatchBodiesTest, APlayerSentForAStillBallBesideOrBehindHimTakesIt)
+{
+    const LyingBallCase cases[] = {
+        {-0.5f, 1.1f, "just behind him to his left"},
+        {-0.5f, -1.1f, "just behind him to his right"},
+        {0.0f, 1.3f, "beside him"},
+        {2.0f, 2.0f, "ahead to his left"},
+    };
+    for (const LyingBallCase& c : cases) {
+        const LyingBallOutcome outcome = PlayLyingBall(c);
+        ASSERT_NE(outcome.m_pPlayer, nullptr);
+        EXPECT_EQ(outcome.m_pOwner, outcome.m_pPlayer)
+            << c.m_pWhere << ": he is still in \"" << outcome.m_kTask << "\"";
+        EXPECT_EQ(outcome.m_kErrors, "") << c.m_pWhere;
+    }
 }

@@ -144,7 +144,8 @@ public:
     // Both sides' players and the officials through the match manager's set-up workflow, once per match (run whole
     // within the call); the players' and officials' replay lines then. False when the manager refused.
     bool SetUpMatchTeams();
-    // The user side's line-up entries from the default formation, when it has none.
+    // The user side's line-up entries from the default formation, when it has none; then both sides' starters
+    // banned for this match or injured give their places to available substitutes.
     void FillUserLineUp();
     // The user's tactic as the match begins into the match copy, once a day: the day's end copies it back, so what
     // the match changes in the tactic (substitutions, a tactic changed while it runs) leaves the user's own.

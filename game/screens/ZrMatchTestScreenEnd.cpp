@@ -565,6 +565,10 @@ void ZrMatchTestScreen::OnMatchSkip()
             activity->GetPreviousState() != ZrMatchActivity::STATE_MATCH_OVER) {
             if (!match)
                 return;
+            // The user's line-up goes in as a skip before kick-off writes it, his bans served first: the simulation
+            // then leaves his squad alone, whose injuries his own managers count (it counted them a second time).
+            CountUserBansForMatch(match);
+            RecordUserLineup(match);
             // The activity's players hand their state over at this minute once they run.
             if (simulation)
                 simulation->SimulateUserMatch(match, u8(std::min<u32>(activity->GetMatchTime() / 60, 255)));

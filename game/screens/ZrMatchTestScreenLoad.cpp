@@ -624,6 +624,15 @@ void ZrMatchTestScreen::FillUserLineUp()
     const u32 side = m_kMatchDescription->GetPairPresenceState();
     if (side < 2 && m_kMatchDescription->GetSide(side).m_vEntries.empty())
         m_kMatchDescription->FillLineUp(side, ZrFormationData::GetDefault());
+    // The formations hold the last match's line-ups: a player banned for this one (or injured) stays out of it.
+    const u32 match = m_kMatchDescription->GetMatch();
+    const u32 calendar = match ? ZrCalendarMatchesDataTable::GetCalendar(match).m_uRecord : 0;
+    if (!calendar)
+        return;
+    const u32 division = ZrCalendarsDataTable::GetDivision(calendar).m_uRecord;
+    const u32 year = ZrCalendarsDataTable::GetYear(calendar);
+    for (u32 index = 0; index < 2; ++index)
+        m_kMatchDescription->KeepOutUnavailable(index, division, year);
 }
 
 //-----------------------------------------------------------------------------

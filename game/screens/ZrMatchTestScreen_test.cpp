@@ -1164,7 +1164,8 @@ TEST_F(MatchDayTest, AMatchPlayedToItsEndIsWrittenIntoTheCareerOnce)
 
 // A user player and an opponent banned for two match days of the match's competition before a match played in 3D:
 // the match serves one day of each ban, whether it is played to its whistle (and reported twice) or skipped midway
-// (the simulation then plays it), and only once.
+// (the simulation then plays it), and only once; the opponent's injured player's injury is one match day shorter,
+// the user's (counted by his own managers) unchanged.
 namespace
 {
 class BannedIn3dScreen : public DayMatchScreen
@@ -1196,6 +1197,10 @@ void PlayBannedMatchIn3d(u32 first, u32 squad, bool skipMidway)
     const ZrPlayerData user = users.back(), other = others.back();
     user.SetHistoryDaysToSkip(2, division, year);
     other.SetHistoryDaysToSkip(2, division, year);
+    // And the one before the last of each squad injured for three match days.
+    const ZrPlayerData userInjured = users[users.size() - 2], otherInjured = others[others.size() - 2];
+    userInjured.SetInjuryDuration(3);
+    otherInjured.SetInjuryDuration(3);
     ASSERT_TRUE(screen->ChangeInternalState(ZrMatchTestScreen::INTERNAL_STATE_PRESENTATION,
                                             ZrMatchTestScreen::CHANGE_IMMEDIATE));
     ZrMatchActivity* activity = screen->GetMatchActivity();
@@ -1211,11 +1216,14 @@ void PlayBannedMatchIn3d(u32 first, u32 squad, bool skipMidway)
     ASSERT_TRUE(ZrCalendarMatchData(match).IsPlayed()) << ZrTestLogText(ZrLogger::ERROR);
     EXPECT_EQ(user.GetHistoryDaysToSkip(division, year), 1u) << "the user's ban";
     EXPECT_EQ(other.GetHistoryDaysToSkip(division, year), 1u) << "the opponent's ban";
+    // The opponent's injury is a match day shorter, once; the user's is counted by his own managers, not here.
+    EXPECT_EQ(u32(otherInjured.GetInjuryDuration()), 2u) << "the opponent's injury";
+    EXPECT_EQ(u32(userInjured.GetInjuryDuration()), 3u) << "the user's injury";
     ASSERT_TRUE(screen->BeginUnload(true));
 }
 } // namespace
 
-TEST_F(MatchDayTest, AMatchPlayedIn3dToItsWhistleServesOneMatchDayOfEachSidesBans)
+TEST_F(MatchDayTest, AMatchPlayedIn3dToItsWhistleServesOneMatchDayOfEachSidesBansAndTheComputersInjuries)
 {
     const u32 match = StartCareer();
     ASSERT_FALSE(HasFailure());
@@ -1223,12 +1231,68 @@ TEST_F(MatchDayTest, AMatchPlayedIn3dToItsWhistleServesOneMatchDayOfEachSidesBan
     PlayBannedMatchIn3d(match, m_uSquad, false);
 }
 
-TEST_F(MatchDayTest, AMatchSkippedMidwayIn3dServesOneMatchDayOfEachSidesBans)
+TEST_F(MatchDayTest, AMatchSkippedMidwayIn3dServesOneMatchDayOfEachSidesBansAndTheComputersInjuries)
 {
     const u32 match = StartCareer();
     ASSERT_FALSE(HasFailure());
     SetProviderDate(Matches::GetDate(match));
     PlayBannedMatchIn3d(match, m_uSquad, true);
+}
+
+// A starter banned for the match, on either side, is kept out of the 3D match's line-ups: the formations hold the
+// last match's line-ups, so his place goes to a substitute and none of the match's players is he.
+TEST_F(MatchDayTest, AStarterBannedForA3dMatchOnEitherSideIsKeptOutOfItsLineUps)
+{
+    const u32 first = StartCareer();
+    ASSERT_FALSE(HasFailure());
+    SetProviderDate(Matches::GetDate(first));
+    ZrRefPtr<BannedIn3dScreen> screen(new BannedIn3dScreen());
+    screen->m_kDay = Matches::GetDate(first);
+    screen->m_iMatchSource = ZrMatchTestScreen::MATCH_SOURCE_CALENDAR;
+    ASSERT_TRUE(screen->BeginLoad(nullptr));
+    ASSERT_EQ(screen->GetState(), ZrScreen::LOADED) << ZrTestLogText(ZrLogger::ERROR);
+    ASSERT_EQ(screen->GetInternalState(), ZrMatchTestScreen::INTERNAL_STATE_PRE_MATCH);
+    ZrMatchSetup* setup = screen->GetMatchDescription();
+    ASSERT_NE(setup, nullptr);
+    const u32 match = setup->GetMatch();
+    ASSERT_NE(match, 0u);
+    const u32 division = ZrCalendarsDataTable::GetDivision(Matches::GetCalendar(match).m_uRecord).m_uRecord;
+    const u32 year = ZrCalendarsDataTable::GetYear(Matches::GetCalendar(match).m_uRecord);
+    const u32 userSide = setup->GetSide(0).m_kSquad.GetRecord() == m_uSquad ? 0 : 1;
+    // The user's starter in place 6 of his formation, the opponent's in its sixth entry.
+    const ZrPlayerData user(ZrFormationData::GetDefault().GetPlayerOfPosition(5));
+    ASSERT_FALSE(user.IsNull());
+    ASSERT_GT(setup->GetSide(userSide ^ 1).m_vEntries.size(), 11u);
+    const ZrPlayerData other(setup->GetSide(userSide ^ 1).m_vEntries[5].m_pkPlayer);
+    ASSERT_FALSE(other.IsNull());
+    user.SetHistoryDaysToSkip(1, division, year);
+    other.SetHistoryDaysToSkip(1, division, year);
+    ASSERT_TRUE(screen->ChangeInternalState(ZrMatchTestScreen::INTERNAL_STATE_PRESENTATION,
+                                            ZrMatchTestScreen::CHANGE_IMMEDIATE));
+    for (u32 side = 0; side < 2; ++side) {
+        SCOPED_TRACE(side == userSide ? "the user's side" : "the opponent");
+        const auto& entries = setup->GetSide(side).m_vEntries;
+        ASSERT_GE(entries.size(), 11u);
+        for (const ZrMatchLineUpEntry& entry : entries) {
+            EXPECT_NE(entry.m_pkPlayer, user.GetRecord());
+            EXPECT_NE(entry.m_pkPlayer, other.GetRecord());
+            EXPECT_NE(entry.m_pkPlayer, 0u);
+        }
+    }
+    ZrMatchActivity* activity = screen->GetMatchActivity();
+    ASSERT_NE(activity, nullptr);
+    // The match's players, starters and substitutes of both sides.
+    u32 players = 0;
+    for (u32 side = 0; side < 2; ++side)
+        for (const ZrRefPtr<ZrPlayerEntity>& player : activity->GetTeam(side).m_kPlayers) {
+            if (!player)
+                continue;
+            ++players;
+            EXPECT_NE(player->GetPlayerRecord(), user.GetRecord());
+            EXPECT_NE(player->GetPlayerRecord(), other.GetRecord());
+        }
+    EXPECT_GE(players, 22u);
+    ASSERT_TRUE(screen->BeginUnload(true));
 }
 
 // A second skip before kick-off (two skip requests in one pre-match) finds the match played and changes nothing:

@@ -162,6 +162,11 @@ bool ZrMatchSimulator::SaveMatchResult(const PlayedMatch& played)
     // this match's cards add new ones. A match skipped midway never comes here: its simulation serves them.
     match.m_kHome.m_kSquad.CountBansDown(match.m_uDivision, match.m_uYear);
     match.m_kAway.m_kSquad.CountBansDown(match.m_uDivision, match.m_uYear);
+    // The computer's injuries too, as its simulated matches count them, before this match's injuries; the user's
+    // are counted by his own managers.
+    for (const ZrSquadData& squad : {match.m_kHome.m_kSquad, match.m_kAway.m_kSquad})
+        if (!squad.IsUserSquad())
+            squad.CountInjuriesDown();
 
     // Line-ups, and each player's minutes on the pitch from his on and off times.
     std::vector<std::pair<ZrPlayerData, std::pair<u8, u8>>> onPitch; // player, (on, off)

@@ -26,6 +26,9 @@ namespace
 {
 constexpr f32 TACKLE_TOUCH_MARGIN = 0.5f;
 constexpr f32 TACKLE_TOUCH_AFTER_KICK = 0.2f;
+// A free ball slower than this, this near him, is walked up to when no contact is planned.
+constexpr f32 LYING_BALL_SPEED = 0.25f;
+constexpr f32 LYING_BALL_DISTANCE = 1.5f;
 } // namespace
 
 bool ZrPlayerTasksComponent::TryTackleTouch()
@@ -241,6 +244,17 @@ bool ZrPlayerTasksComponent::CanRunOntoBall() const
     return pitches->IsInsidePitch(m_pMatchActivity->GetPitchId(), look, 0.18f);
 }
 
+bool ZrPlayerTasksComponent::IsLyingBallNearby() const
+{
+    const ZrBallEntity* ball = m_pMatchActivity ? m_pMatchActivity->GetBall() : nullptr;
+    const ZrPlayerAiComponent* ai = m_pPlayer ? ZrPlayerEntity::GetPlayerAiComponent(m_pPlayer) : nullptr;
+    if (!ball || !ai || ball->GetOwnerPlayer() || ai->GetContactPlan().HasAction())
+        return false;
+    const ZrVec3& b = ball->GetTranslation();
+    return ball->GetSpeed() < LYING_BALL_SPEED && b.m_fZ < g_fPlayerFootCatchBallLimit &&
+           ZrPitchUtility::DistanceXY(m_pPlayer->GetTranslation(), b) < LYING_BALL_DISTANCE;
+}
+
 bool ZrPlayerTasksComponent::RunRunToTheBall()
 {
     using namespace ZrMatchPlayerStates;
@@ -302,6 +316,12 @@ bool ZrPlayerTasksComponent::RunRunToTheBall()
                                                                              : ball->GetTranslation();
     RaiseSpeedIndex();
     m_bSlowApproach = !CanRunOntoBall();
+    // A ball lying still close by that no contact is planned for is walked up to: on a run he stops steering at his
+    // gait's arrival distance, beyond his reach, so he passed by it and circled it for good.
+    if (IsLyingBallNearby()) {
+        m_iSpeedIndex = 0;
+        m_bSlowApproach = false;
+    }
     RequestBallRun(point, u32(m_bSlowApproach && m_iSpeedIndex > 1 ? 1 : m_iSpeedIndex), m_bSlowApproach);
     return true;
 }

@@ -1119,6 +1119,9 @@ public:
     // near his own goal while he faces it, no opponent going for it from in front of him, and room on the pitch
     // ahead of the ball by his gait; otherwise he approaches carefully.
     bool CanRunOntoBall() const;
+    // Whether the free ball lies still (slower than 0.25 m/s, below the foot's catch height) within 1.5 m of him
+    // and his AI plans no contact with it: the run then walks up to it.
+    bool IsLyingBallNearby() const;
     // One gait harder in the run to the ball, at most 3.
     void RaiseSpeedIndex()
     {
