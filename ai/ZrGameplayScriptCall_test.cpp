@@ -1,15 +1,13 @@
 // ZrGameplayScriptCall tests: failed calls notify the script-error listeners and, under a debugger, leave the cache.
 #include "ai/ZrGameplayScriptCall.h"
 
-#include "core/ZrCoreLibraryModule.h"
 #include "core/ZrLogger.h"
-#include "core/ZrSystem.h"
 #include "rtti/ZrRttiArg.h"
 #include "rtti/ZrRttiGenericType.h"
-#include "rtti/ZrRttiManager.h"
 #include "io/ZrTempFolderFixture.h"
 #include "rtti/ZrScriptCacheManager.h"
 #include "tests/ZrLogCapture.h"
+#include "tests/ZrObjectModelTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -18,13 +16,6 @@
 
 namespace
 {
-class AiRootModule : public ZrLibraryModule
-{
-public:
-    void StartDependencies() override { ZrLibraryModule::Start(ZrCoreLibraryModule::Get()); }
-};
-AiRootModule s_kRoot;
-
 std::string s_strNotified;
 u32 s_uNotifications = 0;
 void OnScriptError(void*)
@@ -41,9 +32,9 @@ void StartOnce()
 {
     static bool s_bStarted = false;
     if (!s_bStarted) {
-        ZrStartOptions options;
-        options.m_pRootModule = &s_kRoot;
-        ZrSystem::Start(options);
+        // The object model as the other planner tests start it: a script state made before the game's classes
+        // registered their methods never sees them, and later tests of this process calling them from Lua fail.
+        ZrStartObjectModelForTests();
         ZrLogger::Create();
         s_bStarted = true;
     }

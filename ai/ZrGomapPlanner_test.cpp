@@ -3,12 +3,15 @@
 // and the planner module.
 #include "ai/ZrGomap.h"
 
+#include "ai/ZrAiAgentEntity.h"
 #include "ai/ZrGameplayScriptCall.h"
+#include "ai/ZrGomapComponent.h"
 #include "ai/ZrGomapDefinitions.h"
 #include "ai/ZrGomapGraph.h"
 #include "ai/ZrGomapModule.h"
 #include "ai/ZrTimedModifiers.h"
 #include "core/ZrRandomizer.h"
+#include "core/ZrXmlDocManager.h"
 #include "io/ZrTempFolderFixture.h"
 #include "rtti/ZrRttiArg.h"
 #include "rtti/ZrRttiGenericType.h"
@@ -19,6 +22,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -40,6 +44,8 @@ Base = {}
 function Base.Process(owner, gomap, action) return 3 end
 Shaky = {}
 function Shaky.Process(owner, gomap, action) error('broken on purpose') end
+Pusher = {}
+function Pusher.Process(owner, gomap, action) Note(5) gomap:PushBehaviour('Chain', 4) return 2 end
 function UpperPing_Function(owner, sender, attributes, time, behaviour) return false end
 function ShyPing_Function(owner, sender, attributes, time, behaviour) return false end
 )";
@@ -140,6 +146,14 @@ const char* const PLANNER_XML = R"(<?xml version="1.0" encoding="utf-8"?>
     <Action Name="Y" AddActionGoals="true"><Goal Name="Four"/></Action>
     <Action Name="Z" AddActionGoals="true"><Goal Name="Twelve"/></Action>
   </Behaviour>
+  <Behaviour Name="Deferring">
+    <Action Name="Pusher" Script="Planner.lua"><Effect Scope="Gomap" Pushed="true"/></Action>
+    <Action Name="AfterPush" AddActionGoals="true">
+      <Prerequisite Pushed="true"/>
+      <Goal Name="Earn"/>
+      <DefaultProcessResult Result="Ongoing" Time="100"/>
+    </Action>
+  </Behaviour>
   <Behaviour Name="Tie">
     <Action Name="P" AddActionGoals="true"><Goal Name="Earn"/></Action>
     <Action Name="Q" AddActionGoals="true"><Goal Name="Earn"/></Action>
@@ -174,7 +188,8 @@ protected:
         // Each test its own folder: documents stay cached by path for the process.
         static int s_iFolder = 0;
         const std::string folder = "Planner" + std::to_string(s_iFolder++);
-        WriteFile(Work() / "Scripts" / "Gameplay" / folder / "Specs.xml", xml);
+        m_kSpecsFile = Work() / "Scripts" / "Gameplay" / folder / "Specs.xml";
+        WriteFile(m_kSpecsFile, xml);
         ZrGomapSpecsLibrary::Instance().Load(
             ZrPath(ZrString16().FromUtf8(("Scripts/Gameplay/" + folder).c_str())));
         ASSERT_NE(ZrGomapSpecsLibrary::Instance().FindBehaviour(ZrLabel8("Wide")), nullptr);
@@ -205,6 +220,7 @@ protected:
 
     ZrRefPtr<ZrGomap> m_kGomap;
     u32 m_uSequence = 0;
+    std::filesystem::path m_kSpecsFile;
 };
 } // namespace
 
@@ -414,6 +430,68 @@ TEST_F(GomapPlannerTest, TheStackRefusesUnknownBehavioursAndPopsNothingWhenEmpty
     m_kGomap->PopBehaviour(GOMAP_RESULT_INTERRUPTED);
     EXPECT_EQ(m_kGomap->GetBehaviourStackSize(), 0u);
     EXPECT_EQ(m_kGomap->GetReplanCount(), afterPop);
+}
+
+// A push from an action's Process waits for the end of the run: the run stops although the action succeeded, the
+// plan's next action never starts, and the pushed behaviour is on top once the run is over.
+TEST_F(GomapPlannerTest, APushFromProcessAppliesAfterTheRun)
+{
+    const u32 before = Trace();
+    m_kGomap->Start(ZrDate(), nullptr, 0.0f, ZrLabel8("Deferring"));
+    m_kGomap->Update(ZrDate(), 1.0f, 1.0f);
+    EXPECT_EQ(Trace(), before * 10 + 5) << "Process ran once";
+    ASSERT_EQ(m_kGomap->GetBehaviourStackSize(), 2u);
+    EXPECT_EQ(m_kGomap->GetBehaviourLabel(), ZrLabel8("Chain"));
+    ASSERT_EQ(m_kGomap->GetPlan().size(), 2u);
+    EXPECT_TRUE(m_kGomap->GetPlan()[1]->GetSpec()->m_kConditions.m_strName == ZrString8("AfterPush"));
+    EXPECT_EQ(m_kGomap->GetPlan()[1]->GetStatus(), u32(ZrGomapAction::STATUS_INACTIVE)) << "the run stopped";
+    EXPECT_TRUE(m_kGomap->IsReplanRequested());
+    m_kGomap->Update(ZrDate(), 2.0f, 1.0f);
+    ASSERT_NE(Current(), nullptr);
+    EXPECT_TRUE(Current()->GetSpec()->m_kConditions.m_strName == ZrString8("Serve"));
+    EXPECT_EQ(ZrTestLogTextAfter(ZrLogger::ERROR, m_uSequence), "");
+}
+
+// "ReloadExternalData" makes the component's gomaps rebuild their current behaviour from the definitions read
+// again; any other notification changes nothing.
+TEST_F(GomapPlannerTest, ReloadExternalDataRebuildsTheCurrentBehaviourFromTheDefinitionsReadAgain)
+{
+    ZrRefPtr<ZrAiAgentEntity> agent(new ZrAiAgentEntity());
+    agent->SetName(ZrString8("Keeper"));
+    ZrRefPtr<ZrGomapComponent> component(new ZrGomapComponent());
+    ASSERT_TRUE(agent->AttachComponent(component.Get()));
+    ZrGomap* main = component->GetMainGomap();
+    main->SetBehaviour(ZrLabel8("Day"));
+    main->Update(ZrDate(), 1.0f, 1.0f);
+    ZrGomapAction* work = main->GetCurrentAction();
+    ASSERT_NE(work, nullptr);
+    EXPECT_TRUE(work->GetSpec()->m_kConditions.m_strName == ZrString8("Work"));
+    const u32 replans = main->GetReplanCount();
+
+    component->Notify(ZrLabel8("SomethingElse"));
+    EXPECT_EQ(main->GetCurrentAction(), work);
+    EXPECT_EQ(work->GetStatus(), u32(ZrGomapAction::STATUS_ACTIVE));
+    main->Update(ZrDate(), 2.0f, 1.0f);
+    EXPECT_EQ(main->GetReplanCount(), replans) << "nothing asked for a replan";
+
+    // The designer renames the day's action; the library reads its files again.
+    std::string xml = PLANNER_XML;
+    xml.replace(xml.find("WIDE"), 4, WideBehaviour());
+    const std::string before = "<Action Name=\"Work\"";
+    xml.replace(xml.find(before), before.size(), "<Action Name=\"Shift\"");
+    WriteFile(m_kSpecsFile, xml);
+    ZrXmlDocManager::GetInstance()->FlushCache();
+    ASSERT_TRUE(ZrGomapSpecsLibrary::Instance().Reload());
+    ZrGomapSpecsLibrary::Instance().LinkAll();
+    ASSERT_NE(Spec("Day")->m_kActions.Find(ZrLabel8("Shift")), nullptr);
+    component->Notify(ZrLabel8("ReloadExternalData"));
+    EXPECT_EQ(main->GetCurrentAction(), nullptr) << "the old plan is gone";
+    EXPECT_EQ(main->GetBehaviourLabel(), ZrLabel8("Day"));
+    main->Update(ZrDate(), 3.0f, 1.0f);
+    ASSERT_NE(main->GetCurrentAction(), nullptr);
+    EXPECT_TRUE(main->GetCurrentAction()->GetSpec()->m_kConditions.m_strName == ZrString8("Shift"));
+    EXPECT_EQ(component->GetIdleGomap()->GetBehaviourStackSize(), 0u) << "an idle gomap without behaviour stays so";
+    agent->DetachAllComponents(false);
 }
 
 TEST_F(GomapPlannerTest, MessagesGoDownTheStackUntilAHandlerTakesThem)

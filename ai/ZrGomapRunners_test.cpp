@@ -12,6 +12,7 @@
 #include "core/ZrRandomizer.h"
 #include "match/ZrGameEvents.h"
 #include "rtti/ZrEventsManager.h"
+#include "scene/ZrGameplayInterpreter.h"
 #include "scene/ZrComponent.h"
 #include "scene/ZrUpdateContext.h"
 #include "tests/ZrObjectModelTestSupport.h"
@@ -102,6 +103,23 @@ TEST_F(GomapRunnersTest, ADirectorsGomapKeepsItsStateThroughTheLogicPause)
     EXPECT_EQ(gomap->GetScheduleLabel(), ZrLabel8("Night"));
     EXPECT_EQ(director->GetLevelScreen(), nullptr);
     EXPECT_EQ(director->GetGameplayInterpreter(), nullptr);
+}
+
+// In a level under a screen that is no level screen, a director has no level screen while its level's gameplay
+// interpreter still answers (and finds the director by its name).
+TEST_F(GomapRunnersTest, UnderAScreenThatIsNoLevelScreenTheDirectorStillReachesItsInterpreter)
+{
+    ZrRefPtr<ZrScreen> screen(new ZrScreen());
+    ZrRefPtr<ZrLevel> level(new ZrLevel(screen.Get()));
+    ZrRefPtr<ZrDirector> director(new ZrDirector("PlacedDirector"));
+    director->SetName(ZrString8("PlacedDirector"));
+    ASSERT_TRUE(level->AttachComponent(director.Get()));
+    EXPECT_EQ(level->GetScreen(), screen.Get());
+    EXPECT_EQ(director->GetLevelScreen(), nullptr);
+    ASSERT_NE(director->GetGameplayInterpreter(), nullptr);
+    EXPECT_EQ(director->GetGameplayInterpreter(), level->GetGameplayInterpreter());
+    EXPECT_EQ(level->GetGameplayInterpreter()->TryGetLevelObject(ZrLabel8("PlacedDirector")), director.Get());
+    level->DetachAllComponents(false);
 }
 
 TEST_F(GomapRunnersTest, TheIdleGomapTakesOverAndIsToldOnceWhenTheMainOneWantsToRun)

@@ -311,3 +311,34 @@ TEST(ZrScheduledEventManager, SavedFieldsReadBackAndUnsafeScriptsAreDropped)
     EXPECT_EQ(reloaded->GetCompletedEvents().GetCount(), 1u);
     EXPECT_EQ(reloaded->m_kIgnoreMap.size(), 2u);
 }
+
+// Events of one date keep the order they were added in through a save and its reading back.
+TEST(ZrScheduledEventManager, EqualDatesKeepTheirInsertionOrderThroughASave)
+{
+    ZrStartObjectModelForTests();
+    ZrScheduledEventManager manager;
+    const char16_t* functions[] = {u"Third_Call", u"First_Call", u"Second_Call"};
+    for (const char16_t* function : functions)
+        manager.AddScheduledEvent(new ScriptedEvent(At(4, 9), ZrConstString16(u"Visit"), ZrLabel8("DailyCheck"), true,
+                                                    ZrConstString16(u"A visit"), ZrConstString16(u"Press"), At(6, 9),
+                                                    3600, ZrConstString16(u"Events/Press.lua"),
+                                                    ZrConstString16(function)));
+    // An earlier one added last goes first.
+    manager.AddScheduledEvent(new ScriptedEvent(At(3, 9), ZrConstString16(u"Visit"), ZrLabel8("DailyCheck"), true,
+                                                ZrConstString16(u"A visit"), ZrConstString16(u"Press"), At(6, 9), 3600,
+                                                ZrConstString16(u"Events/Press.lua"), ZrConstString16(u"Early_Call")));
+    const std::vector<u8> bytes = ZrTestSaveBinary(ZrScheduledEventManager::GetStaticRtti(), &manager);
+    std::vector<ZrObjectHandle> made;
+    ZrRttiGenericType* type = nullptr;
+    const auto* loaded = static_cast<ZrScheduledEventManager*>(ZrTestLoadBinaryHeld(bytes, &type, made));
+    ASSERT_NE(loaded, nullptr);
+    const ZrScheduledEventManager* both[] = {&manager, loaded};
+    for (const ZrScheduledEventManager* each : both) {
+        ASSERT_EQ(each->GetScheduledEvents().GetCount(), 4u);
+        const char16_t* expected[] = {u"Early_Call", u"Third_Call", u"First_Call", u"Second_Call"};
+        for (u32 i = 0; i < 4; ++i)
+            EXPECT_TRUE(static_cast<const ScriptedEvent*>(each->GetScheduledEvents().GetAt(i))->m_strScriptFunction ==
+                        ZrString16(expected[i]))
+                << (each == loaded ? "loaded " : "made ") << i;
+    }
+}

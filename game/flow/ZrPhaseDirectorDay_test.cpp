@@ -92,9 +92,16 @@ protected:
         std::filesystem::create_directories(Work() / "Scripts" / "Gameplay");
         for (const char* folder : {"Directors", "Schedules", "PhaseDirectorCalendar"})
             std::filesystem::copy(shipped / folder, Work() / "Scripts" / "Gameplay" / folder);
+        LoadShipped();
+    }
+    // Empties the definitions library, as a test's end or a module's shutdown does, and reads the shipped
+    // definitions, schedules and scripts again.
+    void LoadShipped()
+    {
         const u32 sequence = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
         ZrGomapSpecsLibrary::Instance().Clear();
         ASSERT_TRUE(ZrGomapSpecsLibrary::Instance().Load(ZrPath(u"Scripts/Gameplay/Directors")));
+        ASSERT_NE(ZrGomapSpecsLibrary::Instance().FindBehaviour(ZrLabel8("PhaseDirectorBehaviour")), nullptr);
         ASSERT_TRUE(ZrGomapSchedulesLibrary::Get().Load(ZrPath(u"Scripts/Gameplay/Schedules")));
         ASSERT_EQ(ZrGameplayScript::LoadScriptsFolder(ZrPath(u"Scripts/Gameplay/Directors"), true), 3u);
         EXPECT_EQ(ZrTestLogTextAfter(ZrLogger::ERROR, sequence), "");
@@ -297,6 +304,27 @@ TEST_F(PhaseDirectorDayTest, EachPhaseOfTheDayIsOneActionFromItsEntrysStartToIts
     // A detached director is no longer found by its name.
     m_kLevel->DetachAllComponents(false);
     EXPECT_EQ(m_kLevel->GetGameplayInterpreter()->TryGetLevelObject(ZrLabel8("PhaseDirector")), nullptr);
+}
+
+// A second test of this fixture in one process starts from an emptied library that it loads again: the day it
+// plans is the same as the first load's (the library once kept the names of the files it had read and read
+// nothing the second time, so the planner had no behaviour and traced nothing).
+TEST_F(PhaseDirectorDayTest, TheDefinitionsLoadedAgainInOneProcessPlanTheSameDay)
+{
+    for (const ZrPhaseDirector::DayType type : {ZrPhaseDirector::DAYTYPE_PLAYGROUND, ZrPhaseDirector::DAYTYPE_MATCH}) {
+        const Day first = RunDay(type);
+        ASSERT_FALSE(first.m_kTrace.empty()) << type;
+        for (int load = 0; load < 2; ++load) {
+            m_kLevel->DetachAllComponents(false);
+            m_kLevel = nullptr;
+            LoadShipped();
+            const Day again = RunDay(type);
+            EXPECT_EQ(again.m_strErrors, "") << type << " " << load;
+            EXPECT_EQ(again.m_kTrace, first.m_kTrace) << type << " " << load;
+            EXPECT_EQ(again.m_kHookTrace, first.m_kHookTrace) << type << " " << load;
+            EXPECT_EQ(again.m_kSpawners, first.m_kSpawners) << type << " " << load;
+        }
+    }
 }
 
 // The audio director's mood follows the phase in force: each mood is asked when its phase starts, the first one is

@@ -2,12 +2,15 @@
 // perspective kept through a change of window shape, the free camera and the navigation mesh's anchor.
 #include "game/screens/ZrLevelScreen.h"
 
+#include "ai/ZrDirector.h"
 #include "ai/ZrPath3DManager.h"
 #include "tests/ZrPathGraphFixtures.h"
 #include "app/ZrCamera.h"
 #include "app/ZrCameraController.h"
 #include "app/ZrRendererConfigWin32.h"
 #include "app/ZrEngineApplication.h"
+#include "app/ZrGameTimer.h"
+#include "app/ZrLevel.h"
 #include "app/ZrRendererManager.h"
 #include "engine/main/EnDynamicEffect.h"
 #include "engine/main/EnLight.h"
@@ -21,6 +24,7 @@
 #include "gui/ZrFlashMovie3D.h"
 #include "media/audio/ZrDesignerEventManager.h"
 #include "rtti/ZrEventsManager.h"
+#include "rtti/ZrRttiManager.h"
 #include "scene/ZrUpdateContext.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
@@ -337,4 +341,31 @@ TEST_F(LevelScreenTest, BeforeRenderingAChangedLightReachesTheDrawnNodes)
     EXPECT_EQ(lights(), 0u);
     EXPECT_FALSE(root->GetEffectsChanged());
     ASSERT_TRUE(level->DetachEntity(object.Get()));
+}
+
+// A director of the screen's level finds the screen as its level screen and plans only while the screen runs: not
+// while it is loading or paused.
+TEST_F(LevelScreenTest, ADirectorOfTheLevelPlansOnlyWhileItsScreenRuns)
+{
+    // The screens' classes, as the game registers them: the director knows the level screen's class by its name.
+    ZrRttiManager::InitModule(RTTI_MODULE_SCREENS);
+    ASSERT_NE(ZrRttiManager::GetRttiByName("ZrLevelScreen"), nullptr);
+    ZrRefPtr<ZrGameTimer> timer(new ZrGameTimer());
+    ZrRefPtr<ZrDirector> director(new ZrDirector("ScreenDirector"));
+    director->SetGameTimer(timer.Get());
+    ASSERT_TRUE(m_kScreen->GetLevel()->AttachComponent(director.Get()));
+    EXPECT_EQ(director->GetLevelScreen(), m_kScreen.Get());
+    ZrUpdateContext context;
+    const struct
+    {
+        ZrScreen::ScreenState m_eState;
+        u32 m_uUpdates;
+    } steps[] = {{ZrScreen::LOADING, 0}, {ZrScreen::LOADED, 0}, {ZrScreen::RUNNING, 1}, {ZrScreen::PAUSED, 1},
+                 {ZrScreen::RUNNING, 2}};
+    for (const auto& step : steps) {
+        m_kScreen->SetState(step.m_eState);
+        director->Update(context);
+        EXPECT_EQ(director->GetGomapUpdateCount(), step.m_uUpdates) << u32(step.m_eState);
+    }
+    m_kScreen->GetLevel()->DetachComponent(director.Get());
 }
