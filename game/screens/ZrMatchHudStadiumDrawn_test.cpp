@@ -594,4 +594,19 @@ TEST_F(MatchHudStadiumDrawnTest, TheNamesOfThePlayersNearestTheBallAreDrawnWhere
                 ++elsewhere;
         }
     EXPECT_EQ(elsewhere, 0u) << "the frame changes only at the labels";
+
+    // Seen from 3 m in front of the home player, his label reads from left to right: its plane's x axis is the
+    // camera's right, not mirrored.
+    ASSERT_TRUE(m_pFrame->Aim(ZrVec3(-3.0f, -2.0f, 0.8f), ZrVec3(-3.0f, 1.0f, 0.4f)));
+    EnPointer<EnPixelData> close(Shoot("match_labels_close"));
+    ASSERT_TRUE(close);
+    {
+        const Frame::Projection near = m_pFrame->CameraProjection();
+        const ZrMat3 r = m_kIcons->FindData(players[0].Get())
+                             ->m_aIcons[ZrGuiInterfacePlayerIcons::SLOT_MATCH_NAME]
+                             ->GetRotation();
+        const ZrVec3 first(r.GetRow(0).m_fX, r.GetRow(1).m_fX, r.GetRow(2).m_fX);
+        EXPECT_GT(first.m_fX * near.m_kRight.m_fX + first.m_fY * near.m_kRight.m_fY + first.m_fZ * near.m_kRight.m_fZ,
+                  0.99f);
+    }
 }
