@@ -595,9 +595,9 @@ TEST_F(MatchHudStadiumDrawnTest, TheNamesOfThePlayersNearestTheBallAreDrawnWhere
         }
     EXPECT_EQ(elsewhere, 0u) << "the frame changes only at the labels";
 
-    // Seen from 3 m in front of the home player, his label reads from left to right: its plane's x axis is the
-    // camera's right, not mirrored.
-    ASSERT_TRUE(m_pFrame->Aim(ZrVec3(-3.0f, -2.0f, 0.8f), ZrVec3(-3.0f, 1.0f, 0.4f)));
+    // Seen from 3 m in front of the home player, looking down on his label over the grass, it reads from left to
+    // right: its plane's x axis is the camera's right, not mirrored.
+    ASSERT_TRUE(m_pFrame->Aim(ZrVec3(-3.0f, -1.5f, 1.6f), ZrVec3(-3.0f, 1.0f, 0.2f)));
     EnPointer<EnPixelData> close(Shoot("match_labels_close"));
     ASSERT_TRUE(close);
     {
@@ -608,5 +608,41 @@ TEST_F(MatchHudStadiumDrawnTest, TheNamesOfThePlayersNearestTheBallAreDrawnWhere
         const ZrVec3 first(r.GetRow(0).m_fX, r.GetRow(1).m_fX, r.GetRow(2).m_fX);
         EXPECT_GT(first.m_fX * near.m_kRight.m_fX + first.m_fY * near.m_kRight.m_fY + first.m_fZ * near.m_kRight.m_fZ,
                   0.99f);
+        // The plane keeps the movie's proportions: the name (both lines carry it) is inked as wide as FreeType inks
+        // it at the Body style's 16 px times the plane's screen width over the movie's 192, and its two lines within
+        // the movie's 48 rows at that scale (a square plane stretched them four times as high).
+        ZrPlayerIconEntity* icon =
+            m_kIcons->FindData(players[0].Get())->m_aIcons[ZrGuiInterfacePlayerIcons::SLOT_MATCH_NAME].Get();
+        const ZrVec3 f = icon->GetFloatPosition();
+        const EnPoint3 at(f.m_fX, f.m_fY, f.m_fZ);
+        const f32 half = 0.5f * icon->GetScale();
+        f32 lx, ly, rx, ry, tx, ty, bx, by;
+        ASSERT_TRUE(near.Project(at - near.m_kRight * half, lx, ly));
+        ASSERT_TRUE(near.Project(at + near.m_kRight * half, rx, ry));
+        ASSERT_TRUE(near.Project(at + near.m_kUp * 1.0f, tx, ty));
+        ASSERT_TRUE(near.Project(at - near.m_kUp * 0.1f, bx, by));
+        i32 left = 1 << 20, last = -1, top = 1 << 20, bottom = -1;
+        for (i32 y = std::max(0, i32(ty)); y < std::min(i32(Frame::MATCH_HEIGHT), i32(by)); ++y)
+            for (i32 x = std::max(0, i32(lx)); x < std::min(i32(Frame::MATCH_WIDTH), i32(rx) + 1); ++x) {
+                const u32 p = StadiumHudPixel(close.Get(), u32(x), u32(y));
+                const int r = int(p >> 16), g = int(p >> 8 & 0xFF), b = int(p & 0xFF);
+                if (r > 120 && g > 120 && b > 120) {
+                    left = std::min(left, x);
+                    last = std::max(last, x);
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+            }
+        ASSERT_GE(last, left) << "the name inked";
+        const ZrGuiInterfacePlayerIcons::PlayerIconsData* data = m_kIcons->FindData(players[0].Get());
+        auto* label = ZrRttiKindCast<ZrGuiLabel>(data->m_aMovies[ZrGuiInterfacePlayerIcons::SLOT_MATCH_NAME]->FindChildByName(
+            ZrConstString8("playerName"), true));
+        ASSERT_NE(label, nullptr);
+        const f32 scale = (rx - lx) / 192.0f;
+        const f32 expected = f32(ZrTestInkWidth(m_kText, m_spFont, StadiumHudUtf32(label->GetText()), 16)) * scale;
+        EXPECT_NEAR(f32(last + 1 - left), expected, std::max(4.0f, expected * 0.04f))
+            << "plane " << lx << ".." << rx << ", inked " << left << ".." << last;
+        EXPECT_GT(f32(bottom + 1 - top), 20.0f * scale) << "two lines";
+        EXPECT_LT(f32(bottom + 1 - top), 48.0f * scale) << "within the movie's height";
     }
 }
