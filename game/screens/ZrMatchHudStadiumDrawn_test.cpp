@@ -16,11 +16,18 @@
 #include "data/ZrSquadData.h"
 #include "gui/ZrFlashManager.h"
 #include "gui/ZrFlashMovie.h"
+#include "gui/ZrGuiLabel.h"
 #include "gui/ZrGuiManager.h"
 #include "gui/ZrGuiMovie.h"
 #include "match/ZrMatchActionManager.h"
 #include "match/ZrMatchActivity.h"
+#include "match/ZrBallEntity.h"
 #include "match/ZrPlayerEntity.h"
+#include "career/entities/ZrPlayerDataComponent.h"
+#include "scene/ZrActivity.h"
+#include "scene/ZrSceneObject.h"
+#include "screens/club/ZrGuiInterfacePlayerIcons.h"
+#include "screens/match/ZrMatchPlayerLabelsManager.h"
 #include "platform/flash/ZrFxMovieView.h"
 #include "platform/flash/ZrFxText.h"
 #include "screens/match/ZrGuiInterfaceMatchHUD.h"
@@ -36,6 +43,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -109,6 +117,17 @@ protected:
             ZrGuiManager::Get()->UpdateStep(0.04f);
         }
         m_kHud = nullptr;
+        if (m_kLabels && m_pFrame && m_pFrame->GetLevel())
+            m_pFrame->GetLevel()->DetachComponent(m_kLabels.Get());
+        m_kLabels = nullptr;
+        if (m_kIcons && ZrGuiManager::Get()) {
+            ZrGuiManager::Get()->CloseInterface(m_kIcons.Get());
+            ZrGuiManager::Get()->UpdateStep(0.04f);
+        }
+        m_kIcons = nullptr;
+        if (m_kMatch)
+            for (u32 side = 0; side < 2; ++side)
+                m_kMatch->GetTeam(side).m_kPlayers.clear();
         if (m_kLog && m_pFrame && m_pFrame->GetLevel())
             m_pFrame->GetLevel()->DetachComponent(m_kLog.Get());
         m_kLog = nullptr;
@@ -238,6 +257,8 @@ protected:
     ZrRefPtr<ZrMatchActivity> m_kMatch;
     ZrRefPtr<ZrMatchActionManager> m_kLog;
     ZrRefPtr<ZrGuiInterfaceMatchHUD> m_kHud;
+    ZrRefPtr<ZrGuiInterfacePlayerIcons> m_kIcons;
+    ZrRefPtr<ZrMatchPlayerLabelsManager> m_kLabels;
     ZrFxTextEngine m_kText;
     std::shared_ptr<const std::string> m_spFont;
 };
@@ -402,4 +423,226 @@ TEST_F(MatchHudStadiumDrawnTest, TheHudOverTheStadiumShowsTheClockBarNamesScoreA
     EXPECT_FALSE(m_kHud->IsEventPanelBusy());
     EXPECT_FALSE(events->GetFlashMovie()->IsVisible());
     m_kHud->SetActionLog(nullptr);
+}
+
+namespace
+{
+// An entity takes a place only with a scene object.
+void StadiumLabelPlace(ZrEntity* entity, const ZrVec3& at)
+{
+    ZrRefPtr<ZrSceneObject> object(new ZrSceneObject());
+    ZrRefPtr<ZrSceneObject::Descriptor> descriptor(new ZrSceneObject::Descriptor());
+    EXPECT_TRUE(object->StreamInit(descriptor.Get(), nullptr));
+    EXPECT_TRUE(entity->SetSceneObject(object.Get()));
+    entity->SetTranslation(at);
+}
+
+// The pixels of the box that differ from the frame without labels by more than 60 in a channel.
+u32 StadiumLabelInk(const EnPixelData* shot, const EnPixelData* bare, i32 x0, i32 x1, i32 y0, i32 y1)
+{
+    u32 count = 0;
+    for (i32 y = std::max(y0, 0); y < std::min(y1, i32(Frame::MATCH_HEIGHT)); ++y)
+        for (i32 x = std::max(x0, 0); x < std::min(x1, i32(Frame::MATCH_WIDTH)); ++x)
+            count += StadiumHudNear(StadiumHudPixel(shot, u32(x), u32(y)), StadiumHudPixel(bare, u32(x), u32(y)), 60)
+                         ? 0u
+                         : 1u;
+    return count;
+}
+} // namespace
+
+// Players of both squads stand on the pitch round the ball under the match HUD; the labels manager, given the
+// player-icons interface of the match, chooses the nearest of each side within 9 m of the ball, and their names are
+// drawn (the match name movies riding their icons, "<shirt number> <display name>"): ink where each labelled
+// player's label floats, none where an unlabelled player's would, and the frame unchanged anywhere else.
+TEST_F(MatchHudStadiumDrawnTest, TheNamesOfThePlayersNearestTheBallAreDrawnWhereTheirLabelsFloat)
+{
+    ZrSquadData home, away;
+    ASSERT_TRUE(TwoSquads(home, away));
+    ASSERT_TRUE(m_pFrame->LoadStadium(1, ZrVec3(0.0f, -20.0f, 6.0f), ZrVec3(0.0f, 0.0f, 1.0f)));
+    ZrLevel* level = m_pFrame->GetLevel();
+    ASSERT_NE(level, nullptr);
+    m_kMatch = ZrMatchActivity::FindInLevel(level);
+    if (!m_kMatch) {
+        m_kMatch = new ZrMatchActivity();
+        ASSERT_TRUE(level->AttachActivity(m_kMatch.Get()));
+    }
+    m_kMatch->SetRunning(false);
+    m_kMatch->SetMatchState(4);
+    // The icons ride the level's icons activity, as the match screen makes it.
+    if (!level->GetActivityByName(ZrString8("GuiIconsActivity"))) {
+        ZrRefPtr<ZrActivity> activity(new ZrActivity());
+        activity->SetName(ZrString8("GuiIconsActivity"));
+        ASSERT_TRUE(level->AttachActivity(activity.Get()));
+    }
+    ZrRefPtr<ZrBallEntity> ball(new ZrBallEntity());
+    StadiumLabelPlace(ball.Get(), ZrVec3(0.0f, 0.0f, 0.11f));
+    m_kMatch->SetBall(ball.Get());
+
+    // Two of each side near the ball and one far from it: the nearest of each side is labelled.
+    struct Standing
+    {
+        u32 m_uSide;
+        ZrVec3 m_vAt;
+        bool m_bLabelled;
+    } const standing[] = {
+        {0, ZrVec3(-3.0f, 1.0f, 0.0f), true}, {0, ZrVec3(-7.0f, 7.0f, 0.0f), false},
+        {1, ZrVec3(4.0f, -2.0f, 0.0f), true}, {1, ZrVec3(8.0f, 6.0f, 0.0f), false},
+        {1, ZrVec3(-8.0f, -5.0f, 0.0f), false},
+    };
+    std::vector<ZrRefPtr<ZrPlayerEntity>> players;
+    for (const Standing& stand : standing) {
+        ZrPlayerList squad;
+        (stand.m_uSide == 0 ? home : away).GetPlayers(squad);
+        ASSERT_GT(squad.size(), players.size());
+        ZrRefPtr<ZrPlayerEntity> player(new ZrPlayerEntity());
+        ASSERT_TRUE(player->BuildComponents());
+        player->GetDataComponent()->SetPlayerData(squad[players.size()]);
+        player->SetTeam(stand.m_uSide);
+        player->SetShirtNumber(i32(players.size() + 2));
+        StadiumLabelPlace(player.Get(), stand.m_vAt);
+        m_kMatch->GetTeam(stand.m_uSide).m_kPlayers.push_back(player);
+        players.push_back(player);
+    }
+    // The HUD over the match, as the match GUI manager shows it: the overlay click draws the world's 3D movies only
+    // while an overlay shows.
+    m_kHud = new ZrGuiInterfaceMatchHUD(level);
+    ASSERT_TRUE(ZrGuiManager::Get()->OpenInterface(m_kHud.Get()));
+    for (u32 i = 0; i < 10 && m_kHud->GetStatus() != ZrGuiInterface::COMPLETED; ++i)
+        Step();
+    ASSERT_EQ(m_kHud->GetStatus(), ZrGuiInterface::COMPLETED) << ZrTestLogText(ZrLogger::ERROR);
+    m_kHud->SetVisible(true);
+    m_kHud->SetTeams(home, away, 0, 0);
+    m_kHud->SetScore(0, 0);
+    m_kHud->SetClock(7, 5, "ZR_GUI_TEXT_FIRST_HALF");
+    m_kHud->HideRecoveryTime();
+    EnPointer<EnPixelData> bare(Shoot("match_labels_stadium_bare"));
+    ASSERT_TRUE(bare);
+
+    m_kIcons = new ZrGuiInterfacePlayerIcons();
+    m_kIcons->SetLevel(level);
+    ASSERT_TRUE(ZrGuiManager::Get()->OpenInterface(m_kIcons.Get()));
+    for (u32 i = 0; i < 10 && m_kIcons->GetStatus() != ZrGuiInterface::COMPLETED; ++i)
+        Step();
+    ASSERT_EQ(m_kIcons->GetStatus(), ZrGuiInterface::COMPLETED) << ZrTestLogText(ZrLogger::ERROR);
+    m_kLabels = new ZrMatchPlayerLabelsManager();
+    ASSERT_TRUE(level->AttachComponent(m_kLabels.Get())) << ZrTestLogText(ZrLogger::ERROR);
+    m_kLabels->SetLabelsInterface(m_kIcons.Get());
+    // The labels fade in: a second and a half of frames.
+    for (u32 i = 0; i < 40; ++i)
+        Step();
+    EnPointer<EnPixelData> shot(Shoot("match_labels_stadium"));
+    ASSERT_TRUE(shot);
+
+    // Each label stands where its icon floats: over the player's head as his skeleton gives it, at his feet for
+    // these players without one. The label rises from that point: its ink lies within 0.6 m of it to either side and
+    // up to 1.2 m over it on the screen; where an unlabelled player's label would stand there is none, and nowhere
+    // else does the frame change.
+    const Frame::Projection projection = m_pFrame->CameraProjection();
+    const EnPoint3 right = projection.m_kRight, up = projection.m_kUp;
+    struct Box
+    {
+        i32 m_iX0, m_iX1, m_iY0, m_iY1;
+    };
+    std::vector<Box> labelled;
+    for (size_t i = 0; i < players.size(); ++i) {
+        SCOPED_TRACE(i);
+        ZrPlayerEntity* player = players[i].Get();
+        EXPECT_EQ(m_kIcons->HasNameLabel(player), standing[i].m_bLabelled);
+        const ZrGuiInterfacePlayerIcons::PlayerIconsData* data = m_kIcons->FindData(player);
+        ZrPlayerIconEntity* icon =
+            data ? data->m_aIcons[ZrGuiInterfacePlayerIcons::SLOT_MATCH_NAME].Get() : nullptr;
+        ZrVec3 at = player->GetTranslation();
+        if (standing[i].m_bLabelled) {
+            ASSERT_TRUE(icon && data->m_aMovies[ZrGuiInterfacePlayerIcons::SLOT_MATCH_NAME]);
+            EXPECT_TRUE(icon->IsShownSwitch());
+            EXPECT_GT(icon->GetAlpha(), 0.5f);
+            at = icon->GetFloatPosition();
+            // "<shirt number> <display name>" of his data.
+            const ZrPlayerData& row = player->GetDataComponent()->GetPlayerData();
+            auto* name = ZrRttiKindCast<ZrGuiLabel>(
+                data->m_aMovies[ZrGuiInterfacePlayerIcons::SLOT_MATCH_NAME]->FindChildByName(
+                    ZrConstString8("playerName"), true));
+            ASSERT_NE(name, nullptr);
+            EXPECT_EQ(ZrTestNarrow(name->GetText()), std::to_string(row.GetShirtNumber()) + " " +
+                                                         ZrTestNarrow(row.GetDisplayName()));
+        } else {
+            EXPECT_TRUE(!icon || icon->GetState() == ZrPlayerIconEntity::STATE_HIDDEN) << "no label made for him";
+        }
+        const EnPoint3 centre(at.m_fX, at.m_fY, at.m_fZ);
+        f32 lx, ly, rx, ry, tx, ty, bx, by;
+        ASSERT_TRUE(projection.Project(centre - right * 0.6f, lx, ly));
+        ASSERT_TRUE(projection.Project(centre + right * 0.6f, rx, ry));
+        ASSERT_TRUE(projection.Project(centre + up * 1.2f, tx, ty));
+        ASSERT_TRUE(projection.Project(centre - up * 0.2f, bx, by));
+        const Box box{i32(lx), i32(rx) + 1, i32(ty), i32(by) + 1};
+        const u32 ink = StadiumLabelInk(shot.Get(), bare.Get(), box.m_iX0, box.m_iX1, box.m_iY0, box.m_iY1);
+        if (standing[i].m_bLabelled) {
+            EXPECT_GT(ink, 20u) << "his name where his label floats";
+            labelled.push_back(box);
+        } else {
+            EXPECT_EQ(ink, 0u) << "no name over him";
+        }
+    }
+    u32 elsewhere = 0;
+    for (u32 y = 0; y < Frame::MATCH_HEIGHT; ++y)
+        for (u32 x = 0; x < Frame::MATCH_WIDTH; ++x) {
+            bool inside = false;
+            for (const Box& box : labelled)
+                inside = inside || (i32(x) >= box.m_iX0 && i32(x) < box.m_iX1 && i32(y) >= box.m_iY0 &&
+                                    i32(y) < box.m_iY1);
+            if (!inside && !StadiumHudNear(StadiumHudPixel(shot.Get(), x, y), StadiumHudPixel(bare.Get(), x, y), 60))
+                ++elsewhere;
+        }
+    EXPECT_EQ(elsewhere, 0u) << "the frame changes only at the labels";
+
+    // Seen from 3 m in front of the home player, looking down on his label over the grass, it reads from left to
+    // right: its plane's x axis is the camera's right, not mirrored.
+    ASSERT_TRUE(m_pFrame->Aim(ZrVec3(-3.0f, -1.5f, 1.6f), ZrVec3(-3.0f, 1.0f, 0.2f)));
+    EnPointer<EnPixelData> close(Shoot("match_labels_close"));
+    ASSERT_TRUE(close);
+    {
+        const Frame::Projection near = m_pFrame->CameraProjection();
+        const ZrMat3 r = m_kIcons->FindData(players[0].Get())
+                             ->m_aIcons[ZrGuiInterfacePlayerIcons::SLOT_MATCH_NAME]
+                             ->GetRotation();
+        const ZrVec3 first(r.GetRow(0).m_fX, r.GetRow(1).m_fX, r.GetRow(2).m_fX);
+        EXPECT_GT(first.m_fX * near.m_kRight.m_fX + first.m_fY * near.m_kRight.m_fY + first.m_fZ * near.m_kRight.m_fZ,
+                  0.99f);
+        // The plane keeps the movie's proportions: the name (both lines carry it) is inked as wide as FreeType inks
+        // it at the Body style's 16 px times the plane's screen width over the movie's 192, and its two lines within
+        // the movie's 48 rows at that scale (a square plane stretched them four times as high).
+        ZrPlayerIconEntity* icon =
+            m_kIcons->FindData(players[0].Get())->m_aIcons[ZrGuiInterfacePlayerIcons::SLOT_MATCH_NAME].Get();
+        const ZrVec3 f = icon->GetFloatPosition();
+        const EnPoint3 at(f.m_fX, f.m_fY, f.m_fZ);
+        const f32 half = 0.5f * icon->GetScale();
+        f32 lx, ly, rx, ry, tx, ty, bx, by;
+        ASSERT_TRUE(near.Project(at - near.m_kRight * half, lx, ly));
+        ASSERT_TRUE(near.Project(at + near.m_kRight * half, rx, ry));
+        ASSERT_TRUE(near.Project(at + near.m_kUp * 1.0f, tx, ty));
+        ASSERT_TRUE(near.Project(at - near.m_kUp * 0.1f, bx, by));
+        i32 left = 1 << 20, last = -1, top = 1 << 20, bottom = -1;
+        for (i32 y = std::max(0, i32(ty)); y < std::min(i32(Frame::MATCH_HEIGHT), i32(by)); ++y)
+            for (i32 x = std::max(0, i32(lx)); x < std::min(i32(Frame::MATCH_WIDTH), i32(rx) + 1); ++x) {
+                const u32 p = StadiumHudPixel(close.Get(), u32(x), u32(y));
+                const int r = int(p >> 16), g = int(p >> 8 & 0xFF), b = int(p & 0xFF);
+                if (r > 120 && g > 120 && b > 120) {
+                    left = std::min(left, x);
+                    last = std::max(last, x);
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+            }
+        ASSERT_GE(last, left) << "the name inked";
+        const ZrGuiInterfacePlayerIcons::PlayerIconsData* data = m_kIcons->FindData(players[0].Get());
+        auto* label = ZrRttiKindCast<ZrGuiLabel>(data->m_aMovies[ZrGuiInterfacePlayerIcons::SLOT_MATCH_NAME]->FindChildByName(
+            ZrConstString8("playerName"), true));
+        ASSERT_NE(label, nullptr);
+        const f32 scale = (rx - lx) / 192.0f;
+        const f32 expected = f32(ZrTestInkWidth(m_kText, m_spFont, StadiumHudUtf32(label->GetText()), 16)) * scale;
+        EXPECT_NEAR(f32(last + 1 - left), expected, std::max(4.0f, expected * 0.04f))
+            << "plane " << lx << ".." << rx << ", inked " << left << ".." << last;
+        EXPECT_GT(f32(bottom + 1 - top), 20.0f * scale) << "two lines";
+        EXPECT_LT(f32(bottom + 1 - top), 48.0f * scale) << "within the movie's height";
+    }
 }

@@ -67,9 +67,22 @@ void ZrMatchPlayerLabelsManager::RemoveLabels(u32 side)
 {
     for (const ZrRefPtr<ZrPlayerEntity>& player : m_akLabelled[side]) {
         if (m_kLabels)
-            m_kLabels->RemoveNameLabel(player.Get());
+            TakeLabel(player.Get());
     }
     m_akLabelled[side].clear();
+}
+
+// The interface keeps who carries a label, and draws it as the match name movie over his head.
+void ZrMatchPlayerLabelsManager::GiveLabel(ZrPlayerEntity* player)
+{
+    m_kLabels->ShowNameLabel(player);
+    m_kLabels->ShowMatchPlayerName(player);
+}
+
+void ZrMatchPlayerLabelsManager::TakeLabel(ZrPlayerEntity* player)
+{
+    m_kLabels->RemoveNameLabel(player);
+    m_kLabels->RemoveIcon(player, ZrGuiInterfacePlayerIcons::SLOT_MATCH_NAME, true);
 }
 
 void ZrMatchPlayerLabelsManager::Update(ZrUpdateContext& context)
@@ -118,11 +131,11 @@ void ZrMatchPlayerLabelsManager::UpdateTeamLabels(u32 side)
     if (m_kLabels) {
         for (const ZrRefPtr<ZrPlayerEntity>& old : m_akLabelled[side]) {
             if (!contains(chosen, old.Get()))
-                m_kLabels->RemoveNameLabel(old.Get());
+                TakeLabel(old.Get());
         }
         for (const ZrRefPtr<ZrPlayerEntity>& player : chosen) {
             if (!contains(m_akLabelled[side], player.Get()))
-                m_kLabels->ShowNameLabel(player.Get());
+                GiveLabel(player.Get());
         }
     }
     m_akLabelled[side] = std::move(chosen);

@@ -41,6 +41,8 @@ public:
 private:
     void UpdateTeamLabels(u32 side);
     void RemoveLabels(u32 side);
+    void GiveLabel(ZrPlayerEntity* player);
+    void TakeLabel(ZrPlayerEntity* player);
 
     ZrRefPtr<ZrGuiInterfacePlayerIcons> m_kLabels;
     std::vector<ZrRefPtr<ZrPlayerEntity>> m_akLabelled[2];

@@ -122,8 +122,9 @@ bool ZrIconUtilities::FacingRotation(const ZrCamera* camera, ZrMat3& out)
     const ZrVec3 dir = camera->GetWorldDirection();
     const ZrVec3 up = camera->GetWorldUp();
     const ZrVec3 back(-dir.m_fX, -dir.m_fY, -dir.m_fZ);
+    // up x (-dir): the argument of Cross is its left factor. The other order mirrors every movie on the icon.
     ZrVec3 first;
-    up.Cross(back, first);
+    back.Cross(up, first);
     const f32 along = up.m_fX * dir.m_fX + up.m_fY * dir.m_fY + up.m_fZ * dir.m_fZ;
     ZrVec3 third(up.m_fX - dir.m_fX * along, up.m_fY - dir.m_fY * along, up.m_fZ - dir.m_fZ * along);
     const f32 length = std::sqrt(third.m_fX * third.m_fX + third.m_fY * third.m_fY + third.m_fZ * third.m_fZ);

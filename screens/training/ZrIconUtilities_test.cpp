@@ -84,6 +84,12 @@ TEST_F(IconUtilitiesTest, AFacingIconsAxesAreUpCrossBackTheViewDirectionAndTheUp
     const ZrVec3 first(r.GetRow(0).m_fX, r.GetRow(1).m_fX, r.GetRow(2).m_fX);
     EXPECT_NEAR(first.m_fX * dir.m_fX + first.m_fY * dir.m_fY + first.m_fZ * dir.m_fZ, 0.0f, 1e-4f);
     EXPECT_NEAR(first.m_fX * up.m_fX + first.m_fY * up.m_fY + first.m_fZ * up.m_fZ, 0.0f, 1e-4f);
+    // It is up x (-dir), the camera's right: the icon's face is not mirrored.
+    const ZrVec3 right(up.m_fZ * dir.m_fY - up.m_fY * dir.m_fZ, up.m_fX * dir.m_fZ - up.m_fZ * dir.m_fX,
+                       up.m_fY * dir.m_fX - up.m_fX * dir.m_fY);
+    EXPECT_NEAR(first.m_fX, right.m_fX, 1e-4f);
+    EXPECT_NEAR(first.m_fY, right.m_fY, 1e-4f);
+    EXPECT_NEAR(first.m_fZ, right.m_fZ, 1e-4f);
 }
 
 TEST(IconFramesTest, ActivitiesAndStatisticsGiveTheirSettingsFramesAndOthersZeroWithOneWarning)
