@@ -783,8 +783,9 @@ TEST_F(TrainingBuildingDrawnTest, TheMainPitchsAreaSelectionIsDrawnInTheFitRefus
                 << "the selection at " << fx << "," << fy;
     };
     ASSERT_NO_FATAL_FAILURE(shootAt(fits, ZrTrainingSectorHighlighter::KIND_FIT, "pitch_selection_fits"));
-    if (refused != Screen::NO_SLOT)
+    if (refused != Screen::NO_SLOT) {
         ASSERT_NO_FATAL_FAILURE(shootAt(refused, ZrTrainingSectorHighlighter::KIND_REFUSED, "pitch_selection_refused"));
+    }
     // Placed there, then erased over.
     ZrInputEventsManager::Instance()->GetEventList(ZrInputEventsManager::ON_ENTITY_CLICKED)
         .Fire(959, nullptr, m_pExercises->GetSlotRecord(PITCH, u8(fits + 1))->m_kTransform.m_vTranslation);
