@@ -72,6 +72,7 @@ constexpr f32 EDITOR_CARRY_STEP = 0.02f;
 constexpr const char16_t* EDITOR_LAYOUT = u"Flash\\Gui\\TacticalEditor\\ZrGuiTacticalEditor2d.xml";
 constexpr const char16_t* EDITOR_SUBSTITUTIONS_LAYOUT = u"Flash\\Gui\\TacticalEditor\\TacticalEditorSubstitutionsMenu.xml";
 constexpr const char16_t* EDITOR_ANALYSIS_LAYOUT = u"Flash\\Gui\\TacticalEditor\\TacticalEditorOpponentAnalysis.xml";
+constexpr const char16_t* EDITOR_SETTINGS_LAYOUT = u"Flash\\Gui\\TacticalEditor\\TacticalEditorSettingsMenu.xml";
 
 ZrString8 EditorChildName(const char* stem, u32 i)
 {
@@ -177,6 +178,7 @@ bool ZrGuiInterfaceTacticalEditor::Initialise()
         // The special roles menu is a second copy of the same layout.
         m_kSpecialRolesLayout = LoadGuiFile(ZrPath(EDITOR_SUBSTITUTIONS_LAYOUT));
         m_kAnalysisLayout = LoadGuiFile(ZrPath(EDITOR_ANALYSIS_LAYOUT));
+        m_kSettingsLayout = LoadGuiFile(ZrPath(EDITOR_SETTINGS_LAYOUT));
     }
     SetStatus(LOADED);
     return false;
@@ -216,6 +218,17 @@ void ZrGuiInterfaceTacticalEditor::MarkCompleted()
             ZR_LOG_ERROR("%s", "The opponent analysis layout has no \"OpponentAnalysis\" window\n");
         }
     }
+    if (m_kSettingsLayout && !m_pOwnSettings) {
+        if (ZrGuiObject* root = m_kSettingsLayout->FindChildByName(ZrConstString8("SettingsMenu"), true)) {
+            m_pOwnSettings = std::make_unique<ZrTacticalEditorSecondaryMenu>(this, root);
+            m_pOwnSettings->FindChildren();
+            m_pOwnSettings->BindHandlers(true);
+            m_pOwnSettings->SetVisible(false);
+            SetSettingsMenu(m_pOwnSettings.get());
+        } else {
+            ZR_LOG_ERROR("%s", "The settings menu's layout has no \"SettingsMenu\" window\n");
+        }
+    }
     ResetScale();
     ZrGuiInterface::MarkCompleted();
 }
@@ -225,7 +238,8 @@ void ZrGuiInterfaceTacticalEditor::ResetScale()
     ZrGui2dInterface::ResetScale();
     if (m_kLayout)
         m_kLayout->SetViewportAligned(this, ALIGN_MIDDLE | ALIGN_CENTRE, 1.0f, 0.0f, 0.0f);
-    for (ZrGuiMovie* menu : {m_kSubstitutionsLayout.Get(), m_kSpecialRolesLayout.Get(), m_kAnalysisLayout.Get()})
+    for (ZrGuiMovie* menu : {m_kSubstitutionsLayout.Get(), m_kSpecialRolesLayout.Get(), m_kAnalysisLayout.Get(),
+                             m_kSettingsLayout.Get()})
         if (menu)
             menu->SetViewportAligned(this, ALIGN_MIDDLE | ALIGN_CENTRE, 1.0f, 0.0f, 0.0f);
 }
@@ -269,6 +283,7 @@ void ZrGuiInterfaceTacticalEditor::BindLayout(bool bind)
                    {"SubstitutionsButton", ZrBind<&ZrGuiInterfaceTacticalEditor::OnPageButton>(this)},
                    {"SpecialRolesButton", ZrBind<&ZrGuiInterfaceTacticalEditor::OnPageButton>(this)},
                    {"OpponentAnalysisButton", ZrBind<&ZrGuiInterfaceTacticalEditor::OnPageButton>(this)},
+                   {"SettingsButton", ZrBind<&ZrGuiInterfaceTacticalEditor::OnPageButton>(this)},
                    {"Confirm", ZrBind<&ZrGuiInterfaceTacticalEditor::OnConfirm>(this)},
                    {"Cancel", ZrBind<&ZrGuiInterfaceTacticalEditor::OnCancel>(this)}};
     for (const auto& b : buttons)
@@ -382,7 +397,8 @@ void ZrGuiInterfaceTacticalEditor::OnPageButton(ZrGuiWidget* widget, i32)
         u32 m_uState;
     } pages[] = {{"SubstitutionsButton", STATE_SUBSTITUTIONS},
                  {"SpecialRolesButton", STATE_SPECIAL_ROLES},
-                 {"OpponentAnalysisButton", STATE_OPPONENT_ANALYSIS}};
+                 {"OpponentAnalysisButton", STATE_OPPONENT_ANALYSIS},
+                 {"SettingsButton", STATE_PASSING}};
     for (const auto& page : pages)
         if (widget && m_kLayout && widget == m_kLayout->FindChildByName(ZrConstString8(page.m_pName), true))
             ChangeState(page.m_uState);
@@ -823,7 +839,8 @@ void ZrGuiInterfaceTacticalEditor::ChangeState(u32 state)
         m_pLoadPanel->Open();
     else if (state == STATE_SAVE && m_pSavePanel)
         m_pSavePanel->Open();
-    else if (state >= STATE_FORMATION && state <= STATE_COUNTER_ATTACK && m_pSettingsMenu)
+    else if (state >= STATE_FORMATION && state <= STATE_COUNTER_ATTACK && m_pSettingsMenu &&
+             !(state == STATE_FORMATION && m_pSettingsMenu == m_pOwnSettings.get()))
         m_pSettingsMenu->Show();
     else if (state == STATE_SUBSTITUTIONS && m_pSubstitutionsPanel)
         m_pSubstitutionsPanel->Open();

@@ -107,6 +107,8 @@ public:
     ZrGuiMovie* GetSpecialRolesLayout() const { return m_kSpecialRolesLayout.Get(); }
     // The opponent analysis' movie (state 12).
     ZrGuiMovie* GetAnalysisLayout() const { return m_kAnalysisLayout.Get(); }
+    // The settings menu's movie (states 4 to 9; the formation state keeps the editor's own column).
+    ZrGuiMovie* GetSettingsLayout() const { return m_kSettingsLayout.Get(); }
     // The token of piece i (null without the layout).
     ZrGuiPlayerIcon* GetToken(u32 piece) const;
     // Each token where its piece stands, named after its player; tokens of pieces not in use are hidden.
@@ -225,6 +227,7 @@ private:
     ZrRefPtr<ZrGuiMovie> m_kSubstitutionsLayout;
     ZrRefPtr<ZrGuiMovie> m_kSpecialRolesLayout;
     ZrRefPtr<ZrGuiMovie> m_kAnalysisLayout;
+    ZrRefPtr<ZrGuiMovie> m_kSettingsLayout;
     // The opening whose squad the own opponent analysis read (0: never).
     u32 m_uAnalysisReadAt = 0;
     bool m_bLayoutBound = false;
@@ -268,4 +271,5 @@ private:
     std::unique_ptr<ZrTacticalEditorSubstitutionsMenu> m_pOwnSubstitutions;
     std::unique_ptr<ZrTacticalEditorSpecialRolesMenu> m_pOwnSpecialRoles;
     std::unique_ptr<ZrTacticalEditorOpponentAnalysis> m_pOwnAnalysis;
+    std::unique_ptr<ZrTacticalEditorSecondaryMenu> m_pOwnSettings;
 };

@@ -18,6 +18,7 @@
 #include "screens/match/tactics/ZrTacticalEditorPlayerListsPanel.h"
 #include "screens/match/tactics/ZrTacticalEditorOpponentAnalysis.h"
 #include "screens/match/tactics/ZrTacticalEditorPitch.h"
+#include "screens/match/tactics/ZrTacticalEditorSecondaryMenu.h"
 #include "screens/match/tactics/ZrTacticalEditorSpecialRolesMenu.h"
 #include "tests/ZrGuiDrawnFixture.h"
 #include "tests/ZrGuiHeldInput.h"
@@ -68,7 +69,9 @@ protected:
                       "Flash/ZrGuiTacticalEditorSubstitutions.gfx",
                       "Flash/Gui/TacticalEditor/TacticalEditorSubstitutionsMenu.xml",
                       "Flash/ZrGuiTacticalEditorOpponentAnalysis.gfx",
-                      "Flash/Gui/TacticalEditor/TacticalEditorOpponentAnalysis.xml"});
+                      "Flash/Gui/TacticalEditor/TacticalEditorOpponentAnalysis.xml",
+                      "Flash/ZrGuiTacticalEditorSettings.gfx",
+                      "Flash/Gui/TacticalEditor/TacticalEditorSettingsMenu.xml"});
         // The comparison's mood and need icons draw from the built strip.
         WriteFile(Work() / "Flash/Strips/Mood.dds",
                   ReadFile(std::string(BTV_GAMEDATA_BUILD_DIR) + "/Flash/Strips/Mood.dds"));
@@ -789,3 +792,108 @@ TEST_F(TacticalEditorDrawnTest, KeysAloneAndThePadAloneChooseTheNextFormationAnd
     }
 }
 
+
+// The settings menu stands beside the pitch, which stays in view. Its mentality page, reached by the editor's team
+// settings button and the menu's mentality header, shows the stored mentality's choice in the selected green and its
+// description; choosing "attacking" by the pointer, where it is drawn, stores it in the working tactic. By keys alone
+// the arrows reach the same button, the header and the choice, and Enter chooses each.
+TEST_F(TacticalEditorDrawnTest, ChoosingAttackingOnTheMentalityPageByPointerAndByKeysStoresTheMentality)
+{
+    constexpr u32 SELECTED_GREEN = 0x2D6A4F, RADIO_FILL = 0x26323E;
+    const auto focused = [](ZrGuiMovie* movie) -> std::string {
+        ZrFxMovieView* view = movie && movie->GetFlashMovie() ? movie->GetFlashMovie()->GetView() : nullptr;
+        const i32 f = view ? view->GetFocusNode() : -1;
+        return f >= 0 ? view->GetNode(u32(f)).m_strName : std::string();
+    };
+    const auto mentality = [this] {
+        return ZrFormationsSettingsDataTable::GetMentalityType(m_kGui->GetRecords()->GetWorkingTactic().GetRecord());
+    };
+    ASSERT_NO_FATAL_FAILURE(OpenEditor(2));
+    ZrTacticalEditorSecondaryMenu* menu = m_kGui->GetSettingsMenu();
+    ZrGuiMovie* movie = m_kGui->GetSettingsLayout();
+    ASSERT_TRUE(menu && movie) << "the editor makes its settings menu from the game's layout";
+    EXPECT_FALSE(menu->IsVisible()) << "the formation state keeps the editor's own column";
+    ZrFormationsSettingsDataTable::SetMentalityType(m_kGui->GetRecords()->GetWorkingTactic().GetRecord(), 1);
+    const auto click = [this, movie](const char* node) {
+        const EditorRect box = MenuBox(movie, (std::string("SettingsMenu.") + node).c_str());
+        const f32 x = box.m_fX + box.m_fW / 2, y = box.m_fY + box.m_fH / 2;
+        ZrFxTestDriver::GameMode game = Game();
+        game.m_fnSetMouse(x, y, false);
+        Pass();
+        game.m_fnSetMouse(x, y, true);
+        Pass();
+        game.m_fnSetMouse(x, y, false);
+        Pass();
+        Pass();
+    };
+    const auto choice = [this, movie](u32 i) {
+        return MenuBox(movie, ("SettingsMenu.RadioButtonsPanel3.RadioButtonsPanel3Choice" + std::to_string(i)).c_str());
+    };
+
+    // By the pointer: the team settings (the passing page), the mentality header, "attacking".
+    ClickPointer("TacticalEditor.SettingsButton");
+    ASSERT_EQ(m_kGui->GetState(), ZrGuiInterfaceTacticalEditor::STATE_PASSING);
+    ASSERT_TRUE(menu->IsVisible());
+    click("HeaderButton6");
+    ASSERT_EQ(m_kGui->GetState(), ZrGuiInterfaceTacticalEditor::STATE_MENTALITY);
+    EnPointer<EnPixelData> before = Frame("tactical_editor_mentality_balanced.png");
+    ASSERT_NE(before.Get(), nullptr);
+    EXPECT_GT(Share(before.Get(), Box("TacticalEditor.Pitch"), EDITOR_GRASS), 0.5f) << "the pitch stays in view";
+    EXPECT_GT(Share(before.Get(), choice(1), SELECTED_GREEN), 0.5f) << "the stored balanced mentality is chosen";
+    EXPECT_GT(Share(before.Get(), choice(2), RADIO_FILL), 0.5f);
+    for (u32 i = 0; i < 3; ++i)
+        EXPECT_GT(Ink(before.Get(), choice(i), 0xFFFFFF, 60), 20u) << "the caption of choice " << i;
+    EXPECT_GT(Ink(before.Get(), MenuBox(movie, "SettingsMenu.MentalityStandardPanel"), 0xA9B4BE, 40), 20u);
+    EXPECT_LT(Ink(before.Get(), MenuBox(movie, "SettingsMenu.RadioButtonsPanel4.RadioButtonsPanel4Choice3"),
+                  RADIO_FILL, 4),
+              20u)
+        << "the passing page's fourth choice is hidden";
+
+    click("RadioButtonsPanel3.RadioButtonsPanel3Choice2");
+    EXPECT_EQ(mentality(), 2) << "attacking is stored";
+    // The pointer away (hovering draws over the selection), on the window's empty band under the choices.
+    const EditorRect empty = MenuBox(movie, "SettingsMenu.CaptionLabel");
+    Game().m_fnSetMouse(empty.m_fX + empty.m_fW / 2, choice(2).m_fY + choice(2).m_fH * 2.0f, false);
+    Pass();
+    EnPointer<EnPixelData> after = Frame("tactical_editor_mentality_attacking.png");
+    ASSERT_NE(after.Get(), nullptr);
+    EXPECT_GT(Share(after.Get(), choice(2), SELECTED_GREEN), 0.5f);
+    EXPECT_GT(Share(after.Get(), choice(1), RADIO_FILL), 0.5f);
+    EXPECT_GT(Ink(after.Get(), MenuBox(movie, "SettingsMenu.MentalityOffensivePanel"), 0xA9B4BE, 40), 20u);
+
+    // Back to the formation: the menu hides; by keys alone from there.
+    click("HeaderButton1");
+    ASSERT_EQ(m_kGui->GetState(), ZrGuiInterfaceTacticalEditor::STATE_FORMATION);
+    EXPECT_FALSE(menu->IsVisible());
+    ZrFormationsSettingsDataTable::SetMentalityType(m_kGui->GetRecords()->GetWorkingTactic().GetRecord(), 0);
+    EnPointer<ZrGuiHeldKeyboard> keys(new ZrGuiHeldKeyboard());
+    m_spInput->SetKeyboard(keys.Get());
+    const auto press = [&](u32 code) {
+        for (bool down : {true, false}) {
+            keys->Set(code, down);
+            Pass();
+            keys->StorePreviousState();
+        }
+    };
+    // Up to the formation's arrows, then down the pages to the team settings.
+    for (u32 i = 0; i < 16 && focused(m_kGui->GetLayout()) != "PreviousFormation"; ++i)
+        press(ZrGuiHeldKeyboard::KEY_UP);
+    ASSERT_EQ(focused(m_kGui->GetLayout()), "PreviousFormation");
+    for (u32 i = 0; i < 8 && focused(m_kGui->GetLayout()) != "SettingsButton"; ++i)
+        press(ZrGuiHeldKeyboard::KEY_DOWN);
+    ASSERT_EQ(focused(m_kGui->GetLayout()), "SettingsButton");
+    press(ZrGuiHeldKeyboard::KEY_RETURN);
+    ASSERT_EQ(m_kGui->GetState(), ZrGuiInterfaceTacticalEditor::STATE_PASSING);
+    for (u32 i = 0; i < 8 && focused(movie) != "HeaderButton6"; ++i)
+        press(ZrGuiHeldKeyboard::KEY_RIGHT);
+    ASSERT_EQ(focused(movie), "HeaderButton6");
+    press(ZrGuiHeldKeyboard::KEY_RETURN);
+    ASSERT_EQ(m_kGui->GetState(), ZrGuiInterfaceTacticalEditor::STATE_MENTALITY);
+    for (u32 i = 0; i < 8 && focused(movie) != "RadioButtonsPanel3Choice2"; ++i)
+        press(ZrGuiHeldKeyboard::KEY_DOWN);
+    ASSERT_EQ(focused(movie), "RadioButtonsPanel3Choice2");
+    EXPECT_EQ(mentality(), 0);
+    press(ZrGuiHeldKeyboard::KEY_RETURN);
+    EXPECT_EQ(mentality(), 2) << "attacking is stored by keys";
+    m_spInput->SetKeyboard(nullptr);
+}
