@@ -72,6 +72,7 @@ constexpr f32 EDITOR_CARRY_STEP = 0.02f;
 constexpr const char16_t* EDITOR_LAYOUT = u"Flash\\Gui\\TacticalEditor\\ZrGuiTacticalEditor2d.xml";
 constexpr const char16_t* EDITOR_SUBSTITUTIONS_LAYOUT = u"Flash\\Gui\\TacticalEditor\\TacticalEditorSubstitutionsMenu.xml";
 constexpr const char16_t* EDITOR_ANALYSIS_LAYOUT = u"Flash\\Gui\\TacticalEditor\\TacticalEditorOpponentAnalysis.xml";
+constexpr const char16_t* EDITOR_LOAD_LAYOUT = u"Flash\\Gui\\TacticalEditor\\TacticalEditorLoad.xml";
 constexpr const char16_t* EDITOR_SETTINGS_LAYOUT = u"Flash\\Gui\\TacticalEditor\\TacticalEditorSettingsMenu.xml";
 
 ZrString8 EditorChildName(const char* stem, u32 i)
@@ -179,6 +180,7 @@ bool ZrGuiInterfaceTacticalEditor::Initialise()
         m_kSpecialRolesLayout = LoadGuiFile(ZrPath(EDITOR_SUBSTITUTIONS_LAYOUT));
         m_kAnalysisLayout = LoadGuiFile(ZrPath(EDITOR_ANALYSIS_LAYOUT));
         m_kSettingsLayout = LoadGuiFile(ZrPath(EDITOR_SETTINGS_LAYOUT));
+        m_kLoadLayout = LoadGuiFile(ZrPath(EDITOR_LOAD_LAYOUT));
     }
     SetStatus(LOADED);
     return false;
@@ -229,6 +231,17 @@ void ZrGuiInterfaceTacticalEditor::MarkCompleted()
             ZR_LOG_ERROR("%s", "The settings menu's layout has no \"SettingsMenu\" window\n");
         }
     }
+    if (m_kLoadLayout && !m_pOwnLoad) {
+        if (ZrGuiObject* root = m_kLoadLayout->FindChildByName(ZrConstString8("Load"), true)) {
+            m_pOwnLoad = std::make_unique<ZrTacticalEditorLoadPanel>(this, root);
+            m_pOwnLoad->FindChildren();
+            m_pOwnLoad->BindHandlers(true);
+            m_pOwnLoad->SetVisible(false);
+            SetPanels(m_pOwnLoad.get(), m_pSavePanel, m_pMessageBox, m_pConfirmBox);
+        } else {
+            ZR_LOG_ERROR("%s", "The load panel's layout has no \"Load\" window\n");
+        }
+    }
     ResetScale();
     ZrGuiInterface::MarkCompleted();
 }
@@ -239,7 +252,7 @@ void ZrGuiInterfaceTacticalEditor::ResetScale()
     if (m_kLayout)
         m_kLayout->SetViewportAligned(this, ALIGN_MIDDLE | ALIGN_CENTRE, 1.0f, 0.0f, 0.0f);
     for (ZrGuiMovie* menu : {m_kSubstitutionsLayout.Get(), m_kSpecialRolesLayout.Get(), m_kAnalysisLayout.Get(),
-                             m_kSettingsLayout.Get()})
+                             m_kSettingsLayout.Get(), m_kLoadLayout.Get()})
         if (menu)
             menu->SetViewportAligned(this, ALIGN_MIDDLE | ALIGN_CENTRE, 1.0f, 0.0f, 0.0f);
 }

@@ -109,6 +109,8 @@ public:
     ZrGuiMovie* GetAnalysisLayout() const { return m_kAnalysisLayout.Get(); }
     // The settings menu's movie (states 4 to 9; the formation state keeps the editor's own column).
     ZrGuiMovie* GetSettingsLayout() const { return m_kSettingsLayout.Get(); }
+    // The load panel's movie (state 1).
+    ZrGuiMovie* GetLoadLayout() const { return m_kLoadLayout.Get(); }
     // The token of piece i (null without the layout).
     ZrGuiPlayerIcon* GetToken(u32 piece) const;
     // Each token where its piece stands, named after its player; tokens of pieces not in use are hidden.
@@ -228,6 +230,7 @@ private:
     ZrRefPtr<ZrGuiMovie> m_kSpecialRolesLayout;
     ZrRefPtr<ZrGuiMovie> m_kAnalysisLayout;
     ZrRefPtr<ZrGuiMovie> m_kSettingsLayout;
+    ZrRefPtr<ZrGuiMovie> m_kLoadLayout;
     // The opening whose squad the own opponent analysis read (0: never).
     u32 m_uAnalysisReadAt = 0;
     bool m_bLayoutBound = false;
@@ -272,4 +275,5 @@ private:
     std::unique_ptr<ZrTacticalEditorSpecialRolesMenu> m_pOwnSpecialRoles;
     std::unique_ptr<ZrTacticalEditorOpponentAnalysis> m_pOwnAnalysis;
     std::unique_ptr<ZrTacticalEditorSecondaryMenu> m_pOwnSettings;
+    std::unique_ptr<ZrTacticalEditorLoadPanel> m_pOwnLoad;
 };

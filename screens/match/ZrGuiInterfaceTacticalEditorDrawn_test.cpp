@@ -15,6 +15,7 @@
 #include "gui/ZrGuiListContainer.h"
 #include "gui/ZrGuiRadioButton.h"
 #include "screens/match/tactics/ZrTacticRecords.h"
+#include "screens/match/tactics/ZrTacticalEditorFormationSlotsPanel.h"
 #include "screens/match/tactics/ZrTacticalEditorPlayerListsPanel.h"
 #include "screens/match/tactics/ZrTacticalEditorOpponentAnalysis.h"
 #include "screens/match/tactics/ZrTacticalEditorPitch.h"
@@ -48,6 +49,7 @@ public:
     void Start() { SetUp(); }
     void Stop() { TearDown(); }
     using ZrTacticsTestWorld::AddFormation;
+    using ZrTacticsTestWorld::AddTactic;
     using ZrTacticsTestWorld::Places442;
     using ZrTacticsTestWorld::Squad;
     using ZrTacticsTestWorld::m_kCurrent;
@@ -71,7 +73,8 @@ protected:
                       "Flash/ZrGuiTacticalEditorOpponentAnalysis.gfx",
                       "Flash/Gui/TacticalEditor/TacticalEditorOpponentAnalysis.xml",
                       "Flash/ZrGuiTacticalEditorSettings.gfx",
-                      "Flash/Gui/TacticalEditor/TacticalEditorSettingsMenu.xml"});
+                      "Flash/Gui/TacticalEditor/TacticalEditorSettingsMenu.xml",
+                      "Flash/ZrGuiTacticalEditorLoad.gfx", "Flash/Gui/TacticalEditor/TacticalEditorLoad.xml"});
         // The comparison's mood and need icons draw from the built strip.
         WriteFile(Work() / "Flash/Strips/Mood.dds",
                   ReadFile(std::string(BTV_GAMEDATA_BUILD_DIR) + "/Flash/Strips/Mood.dds"));
@@ -896,4 +899,67 @@ TEST_F(TacticalEditorDrawnTest, ChoosingAttackingOnTheMentalityPageByPointerAndB
     press(ZrGuiHeldKeyboard::KEY_RETURN);
     EXPECT_EQ(mentality(), 2) << "attacking is stored by keys";
     m_spInput->SetKeyboard(nullptr);
+}
+
+// The settings menu's load button opens the load panel beside the pitch: the two saved tactics' names in its first
+// slots, the other slots hidden; a slot clicked where it is drawn loads its tactic (its passing comes with it) and
+// brings the formation back.
+TEST_F(TacticalEditorDrawnTest, TheLoadPanelShowsTheSavedTacticsAndASlotClickedLoadsItsTactic)
+{
+    m_pWorld->AddTactic(1, u"Harbour", 11).SetPassingType(2);
+    m_pWorld->AddTactic(1, u"Lantern", 11).SetPassingType(3);
+    ASSERT_NO_FATAL_FAILURE(OpenEditor(1));
+    ZrTacticalEditorLoadPanel* panel = m_kGui->GetLoadPanel();
+    ZrGuiMovie* movie = m_kGui->GetLoadLayout();
+    ASSERT_TRUE(panel && movie) << "the editor makes its load panel from the game's layout";
+    ASSERT_EQ(m_kGui->GetLoadList().size(), 2u);
+    m_kGui->ChangeState(ZrGuiInterfaceTacticalEditor::STATE_PASSING);
+    const EditorRect load = MenuBox(m_kGui->GetSettingsLayout(), "SettingsMenu.loadButton");
+    ZrFxTestDriver::GameMode game = Game();
+    const auto click = [&](const EditorRect& box) {
+        const f32 x = box.m_fX + box.m_fW / 2, y = box.m_fY + box.m_fH / 2;
+        game.m_fnSetMouse(x, y, false);
+        Pass();
+        game.m_fnSetMouse(x, y, true);
+        Pass();
+        game.m_fnSetMouse(x, y, false);
+        Pass();
+        Pass();
+    };
+    click(load);
+    ASSERT_EQ(m_kGui->GetState(), ZrGuiInterfaceTacticalEditor::STATE_LOAD);
+    ASSERT_TRUE(panel->IsVisible());
+    EXPECT_FALSE(m_kGui->GetSettingsMenu()->IsVisible());
+    game.m_fnSetMouse(10.0f, 710.0f, false);
+    Pass();
+    Pass();
+    EnPointer<EnPixelData> picture = Frame("tactical_editor_load.png");
+    ASSERT_NE(picture.Get(), nullptr);
+    EXPECT_GT(Share(picture.Get(), Box("TacticalEditor.Pitch"), EDITOR_GRASS), 0.5f) << "the pitch stays in view";
+    std::vector<std::string> names;
+    for (u32 n = 1; n <= 4; ++n) {
+        SCOPED_TRACE(n);
+        const std::string slot = "Load.slot" + std::to_string(n);
+        auto* label = ZrRttiKindCast<ZrGuiLabel>(movie->FindChildByName(ZrString8(("CustomLabel" + std::to_string(n)).c_str()), true));
+        ASSERT_NE(label, nullptr);
+        const u32 ink = Ink(picture.Get(), MenuBox(movie, (slot + ".CustomLabel" + std::to_string(n)).c_str()), 0xFFFFFF, 90);
+        if (n <= 2) {
+            names.push_back(ZrTestNarrow(label->GetText()));
+            EXPECT_GT(ink, 20u) << "a saved tactic's name";
+            EXPECT_GT(Share(picture.Get(), MenuBox(movie, slot.c_str()), 0x1C2733), 0.5f) << "its slot is drawn";
+        } else {
+            EXPECT_EQ(ink, 0u) << "no third tactic";
+            EXPECT_LT(Ink(picture.Get(), MenuBox(movie, slot.c_str()), 0x1C2733, 4), 20u) << "the slot is hidden";
+        }
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Harbour", "Lantern"}));
+
+    // The slot showing "Lantern", clicked: its passing in the working tactic, the formation again.
+    auto* first = ZrRttiKindCast<ZrGuiLabel>(movie->FindChildByName(ZrConstString8("CustomLabel1"), true));
+    const u32 lantern = ZrTestNarrow(first->GetText()) == "Lantern" ? 1 : 2;
+    click(MenuBox(movie, ("Load.slot" + std::to_string(lantern) + ".TransparentButton" + std::to_string(lantern)).c_str()));
+    EXPECT_EQ(m_kGui->GetState(), ZrGuiInterfaceTacticalEditor::STATE_FORMATION);
+    EXPECT_FALSE(panel->IsVisible());
+    EXPECT_EQ(m_kGui->GetRecords()->GetWorkingTactic().GetPassingType(), 3);
 }
