@@ -958,7 +958,8 @@ TEST_F(TacticalEditorDrawnTest, TheLoadPanelShowsTheSavedTacticsAndASlotClickedL
     // The slot showing "Lantern", clicked: its passing in the working tactic, the formation again.
     auto* first = ZrRttiKindCast<ZrGuiLabel>(movie->FindChildByName(ZrConstString8("CustomLabel1"), true));
     const u32 lantern = ZrTestNarrow(first->GetText()) == "Lantern" ? 1 : 2;
-    click(MenuBox(movie, ("Load.slot" + std::to_string(lantern) + ".TransparentButton" + std::to_string(lantern)).c_str()));
+    const std::string n = std::to_string(lantern);
+    click(MenuBox(movie, ("Load.slot" + n + ".TransparentButton" + n).c_str()));
     EXPECT_EQ(m_kGui->GetState(), ZrGuiInterfaceTacticalEditor::STATE_FORMATION);
     EXPECT_FALSE(panel->IsVisible());
     EXPECT_EQ(m_kGui->GetRecords()->GetWorkingTactic().GetPassingType(), 3);
