@@ -73,6 +73,7 @@ constexpr const char16_t* EDITOR_LAYOUT = u"Flash\\Gui\\TacticalEditor\\ZrGuiTac
 constexpr const char16_t* EDITOR_SUBSTITUTIONS_LAYOUT = u"Flash\\Gui\\TacticalEditor\\TacticalEditorSubstitutionsMenu.xml";
 constexpr const char16_t* EDITOR_ANALYSIS_LAYOUT = u"Flash\\Gui\\TacticalEditor\\TacticalEditorOpponentAnalysis.xml";
 constexpr const char16_t* EDITOR_LOAD_LAYOUT = u"Flash\\Gui\\TacticalEditor\\TacticalEditorLoad.xml";
+constexpr const char16_t* EDITOR_SAVE_LAYOUT = u"Flash\\Gui\\TacticalEditor\\TacticalEditorSave.xml";
 constexpr const char16_t* EDITOR_SETTINGS_LAYOUT = u"Flash\\Gui\\TacticalEditor\\TacticalEditorSettingsMenu.xml";
 
 ZrString8 EditorChildName(const char* stem, u32 i)
@@ -181,6 +182,8 @@ bool ZrGuiInterfaceTacticalEditor::Initialise()
         m_kAnalysisLayout = LoadGuiFile(ZrPath(EDITOR_ANALYSIS_LAYOUT));
         m_kSettingsLayout = LoadGuiFile(ZrPath(EDITOR_SETTINGS_LAYOUT));
         m_kLoadLayout = LoadGuiFile(ZrPath(EDITOR_LOAD_LAYOUT));
+        // Last: its boxes stand over every other panel.
+        m_kSaveLayout = LoadGuiFile(ZrPath(EDITOR_SAVE_LAYOUT));
     }
     SetStatus(LOADED);
     return false;
@@ -242,6 +245,25 @@ void ZrGuiInterfaceTacticalEditor::MarkCompleted()
             ZR_LOG_ERROR("%s", "The load panel's layout has no \"Load\" window\n");
         }
     }
+    if (m_kSaveLayout && !m_pOwnSave) {
+        ZrGuiObject* save = m_kSaveLayout->FindChildByName(ZrConstString8("Save"), true);
+        ZrGuiObject* message = m_kSaveLayout->FindChildByName(ZrConstString8("Message"), true);
+        ZrGuiObject* confirm = m_kSaveLayout->FindChildByName(ZrConstString8("Confirm"), true);
+        if (save && message && confirm) {
+            m_pOwnSave = std::make_unique<ZrTacticalEditorSavePanel>(this, save);
+            m_pOwnMessage = std::make_unique<ZrTacticalEditorMessageBox>(this, message);
+            m_pOwnConfirm = std::make_unique<ZrTacticalEditorConfirmBox>(this, confirm);
+            ZrTacticalEditorSubPanel* const panels[] = {m_pOwnSave.get(), m_pOwnMessage.get(), m_pOwnConfirm.get()};
+            for (ZrTacticalEditorSubPanel* panel : panels) {
+                panel->FindChildren();
+                panel->BindHandlers(true);
+                panel->SetVisible(false);
+            }
+            SetPanels(m_pLoadPanel, m_pOwnSave.get(), m_pOwnMessage.get(), m_pOwnConfirm.get());
+        } else {
+            ZR_LOG_ERROR("%s", "The save panel's layout lacks its \"Save\", \"Message\" or \"Confirm\" window\n");
+        }
+    }
     ResetScale();
     ZrGuiInterface::MarkCompleted();
 }
@@ -252,7 +274,8 @@ void ZrGuiInterfaceTacticalEditor::ResetScale()
     if (m_kLayout)
         m_kLayout->SetViewportAligned(this, ALIGN_MIDDLE | ALIGN_CENTRE, 1.0f, 0.0f, 0.0f);
     for (ZrGuiMovie* menu : {m_kSubstitutionsLayout.Get(), m_kSpecialRolesLayout.Get(), m_kAnalysisLayout.Get(),
-                             m_kSettingsLayout.Get(), m_kLoadLayout.Get()})
+                             m_kSettingsLayout.Get(), m_kLoadLayout.Get(),
+                             m_kSaveLayout.Get()})
         if (menu)
             menu->SetViewportAligned(this, ALIGN_MIDDLE | ALIGN_CENTRE, 1.0f, 0.0f, 0.0f);
 }

@@ -21,6 +21,7 @@
 #include "screens/match/tactics/ZrTacticalEditorPitch.h"
 #include "screens/match/tactics/ZrTacticalEditorSecondaryMenu.h"
 #include "screens/match/tactics/ZrTacticalEditorSpecialRolesMenu.h"
+#include "screens/match/tactics/ZrTacticalEditorWarningBox.h"
 #include "tests/ZrGuiDrawnFixture.h"
 #include "tests/ZrGuiHeldInput.h"
 #include "tests/ZrGuiGameFixture.h"
@@ -74,7 +75,8 @@ protected:
                       "Flash/Gui/TacticalEditor/TacticalEditorOpponentAnalysis.xml",
                       "Flash/ZrGuiTacticalEditorSettings.gfx",
                       "Flash/Gui/TacticalEditor/TacticalEditorSettingsMenu.xml",
-                      "Flash/ZrGuiTacticalEditorLoad.gfx", "Flash/Gui/TacticalEditor/TacticalEditorLoad.xml"});
+                      "Flash/ZrGuiTacticalEditorLoad.gfx", "Flash/Gui/TacticalEditor/TacticalEditorLoad.xml",
+                      "Flash/ZrGuiTacticalEditorSave.gfx", "Flash/Gui/TacticalEditor/TacticalEditorSave.xml"});
         // The comparison's mood and need icons draw from the built strip.
         WriteFile(Work() / "Flash/Strips/Mood.dds",
                   ReadFile(std::string(BTV_GAMEDATA_BUILD_DIR) + "/Flash/Strips/Mood.dds"));
@@ -963,4 +965,67 @@ TEST_F(TacticalEditorDrawnTest, TheLoadPanelShowsTheSavedTacticsAndASlotClickedL
     EXPECT_EQ(m_kGui->GetState(), ZrGuiInterfaceTacticalEditor::STATE_FORMATION);
     EXPECT_FALSE(panel->IsVisible());
     EXPECT_EQ(m_kGui->GetRecords()->GetWorkingTactic().GetPassingType(), 3);
+}
+
+// The settings menu's save button opens the save panel beside the pitch: the new tactic's slot on top (its input
+// open, its confirm off, no delete), then the saved tactic's slot with its name and its delete button. Delete asks in
+// the confirm box over the panel; NO keeps the tactic, YES removes it and the panel shows the new slot alone.
+TEST_F(TacticalEditorDrawnTest, TheSavePanelAsksBeforeDeletingASavedTactic)
+{
+    m_pWorld->AddTactic(1, u"Harbour", 11);
+    ASSERT_NO_FATAL_FAILURE(OpenEditor(1));
+    ZrTacticalEditorSavePanel* panel = m_kGui->GetSavePanel();
+    ZrTacticalEditorConfirmBox* confirm = m_kGui->GetConfirmBox();
+    ZrGuiMovie* movie = m_kGui->GetSaveLayout();
+    ASSERT_TRUE(panel && confirm && movie) << "the editor makes its save panel and boxes from the game's layout";
+    ASSERT_EQ(m_kGui->GetSaveList().size(), 1u);
+    ZrFxTestDriver::GameMode game = Game();
+    const auto click = [&](const EditorRect& box) {
+        const f32 x = box.m_fX + box.m_fW / 2, y = box.m_fY + box.m_fH / 2;
+        game.m_fnSetMouse(x, y, false);
+        Pass();
+        game.m_fnSetMouse(x, y, true);
+        Pass();
+        game.m_fnSetMouse(x, y, false);
+        Pass();
+        Pass();
+        game.m_fnSetMouse(10.0f, 710.0f, false);
+        Pass();
+    };
+    const auto widget = [movie](const char* name) {
+        return ZrRttiKindCast<ZrGuiWidget>(movie->FindChildByName(ZrString8(name), true));
+    };
+    m_kGui->ChangeState(ZrGuiInterfaceTacticalEditor::STATE_PASSING);
+    click(MenuBox(m_kGui->GetSettingsLayout(), "SettingsMenu.saveButton"));
+    ASSERT_EQ(m_kGui->GetState(), ZrGuiInterfaceTacticalEditor::STATE_SAVE);
+    ASSERT_TRUE(panel->IsVisible());
+    EnPointer<EnPixelData> picture = Frame("tactical_editor_save.png");
+    ASSERT_NE(picture.Get(), nullptr);
+    EXPECT_GT(Share(picture.Get(), Box("TacticalEditor.Pitch"), EDITOR_GRASS), 0.5f) << "the pitch stays in view";
+    ASSERT_TRUE(widget("CloseButton1") && widget("CloseButton2") && widget("slot3"));
+    EXPECT_FALSE(widget("CloseButton1")->IsVisible()) << "the new slot has nothing to delete";
+    EXPECT_TRUE(widget("CloseButton2")->IsVisible());
+    EXPECT_GT(Ink(picture.Get(), MenuBox(movie, "Save.slot2.CloseButton2"), 0xE3E9EE, 40), 20u) << "delete is drawn";
+    EXPECT_EQ(Ink(picture.Get(), MenuBox(movie, "Save.slot1.CloseButton1"), 0xE3E9EE, 40), 0u);
+    EXPECT_EQ(Ink(picture.Get(), MenuBox(movie, "Save.slot3"), 0xE3E9EE, 40), 0u) << "no third slot";
+
+    // Delete: the question over the panel; NO keeps the tactic.
+    click(MenuBox(movie, "Save.slot2.CloseButton2"));
+    ASSERT_TRUE(confirm->IsVisible());
+    EnPointer<EnPixelData> asked = Frame("tactical_editor_save_delete.png");
+    ASSERT_NE(asked.Get(), nullptr);
+    EXPECT_GT(Ink(asked.Get(), MenuBox(movie, "Confirm.WarningLabel"), 0xD5DCE2, 40), 20u) << "the question is drawn";
+    EXPECT_GT(Ink(asked.Get(), MenuBox(movie, "Confirm.ButtonTop"), 0xFFFFFF, 40), 20u) << "YES is drawn";
+    click(MenuBox(movie, "Confirm.ButtonBottom"));
+    EXPECT_FALSE(confirm->IsVisible());
+    EXPECT_TRUE(panel->IsVisible());
+    EXPECT_EQ(m_kGui->GetSaveList().size(), 1u) << "NO changes nothing";
+    // YES removes it.
+    click(MenuBox(movie, "Save.slot2.CloseButton2"));
+    ASSERT_TRUE(confirm->IsVisible());
+    click(MenuBox(movie, "Confirm.ButtonTop"));
+    EXPECT_FALSE(confirm->IsVisible());
+    EXPECT_TRUE(panel->IsVisible());
+    EXPECT_TRUE(m_kGui->GetSaveList().empty()) << "YES removes the tactic";
+    EXPECT_FALSE(widget("slot2")->IsVisible());
 }
