@@ -1516,10 +1516,10 @@ void ZrFxMovieView::Click(u32 widget, bool byKeys)
             state.m_pKind->OnProperty(*this, widget, BUTTON_SELECTED, ZrFxValue::Bool(IsSelected(widget)));
         return;
     }
-    SendEvent(widget, BUTTON_CLICK, {ZrFxValue::Number(0)});
     const auto& nodes = m_aDefs;
     if (state.m_uFamily == FAMILY_RADIO) {
-        // The radio buttons of its group (property 514; none: itself alone) give up their selection.
+        // The radio buttons of its group (property 514; none: itself alone) give up their selection; the click is
+        // reported after, so that its handlers read the new choice.
         auto group = state.m_kProperties.find(RADIO_GROUP);
         if (group != state.m_kProperties.end() && group->second.GetType() == ZrFxValue::TYPE_STRING)
             for (size_t i = 0; i < m_aNodes.size(); ++i) {
@@ -1529,8 +1529,10 @@ void ZrFxMovieView::Click(u32 widget, bool byKeys)
                     SetSelected(static_cast<u32>(i), false);
             }
         SetSelected(widget, true);
+        SendEvent(widget, BUTTON_CLICK, {ZrFxValue::Number(0)});
         return;
     }
+    SendEvent(widget, BUTTON_CLICK, {ZrFxValue::Number(0)});
     // A button of a group: the group selects it alone and reports it.
     const i32 group = WidgetOf(nodes[widget].m_iParent);
     if (group < 0 || m_aNodes[group].m_uFamily != FAMILY_GROUP)

@@ -1826,17 +1826,21 @@ TEST_F(ZrFxMovieTest, RadioButtonsAndGroupsSelectOneAtATime)
     for (const char* path : {"A", "B", "Group", "Group.G1", "Group.G2"})
         for (u32 code : {256u, 512u})
             Call(view, "ZrWidgetComLstn", {N(idOf(path)), N(code), ZrFxValue::Bool(true)});
-    for (const char* path : {"A", "B"})
+    for (const char* path : {"A", "B"}) {
         Call(view, "ZrWidgetComPrpS", {N(idOf(path)), N(514), S("Tone")});
+        Call(view, "ZrWidgetComLstn", {N(idOf(path)), N(516), ZrFxValue::Bool(true)});
+    }
     // The game's own writes send nothing back.
     Call(view, "ZrWidgetComPrpS", {N(idOf("A")), N(513), ZrFxValue::Bool(true)});
     Call(view, "ZrWidgetComPrpS", {N(idOf("Group.G1")), N(513), ZrFxValue::Bool(true)});
     driver.TakeCalls();
     EXPECT_TRUE(driver.Click("B"));
+    // The click is reported after the selection moved, so that its handlers read the new choice.
     EXPECT_EQ(driver.TakeCalls(), (std::vector<std::string>{"2 [" + id("A") + ", 512, false]",
-                                                            "2 [" + id("B") + ", 512, true]"}));
+                                                            "2 [" + id("B") + ", 512, true]",
+                                                            "2 [" + id("B") + ", 516, 0]"}));
     EXPECT_TRUE(driver.Click("B")) << "a selected radio button stays selected";
-    EXPECT_TRUE(driver.TakeCalls().empty());
+    EXPECT_EQ(driver.TakeCalls(), (std::vector<std::string>{"2 [" + id("B") + ", 516, 0]"}));
     EXPECT_TRUE(driver.Click("Group.G2"));
     EXPECT_EQ(driver.TakeCalls(), (std::vector<std::string>{"2 [" + id("Group.G1") + ", 512, false]",
                                                             "2 [" + id("Group.G2") + ", 512, true]",

@@ -72,6 +72,9 @@ constexpr f32 EDITOR_CARRY_STEP = 0.02f;
 constexpr const char16_t* EDITOR_LAYOUT = u"Flash\\Gui\\TacticalEditor\\ZrGuiTacticalEditor2d.xml";
 constexpr const char16_t* EDITOR_SUBSTITUTIONS_LAYOUT = u"Flash\\Gui\\TacticalEditor\\TacticalEditorSubstitutionsMenu.xml";
 constexpr const char16_t* EDITOR_ANALYSIS_LAYOUT = u"Flash\\Gui\\TacticalEditor\\TacticalEditorOpponentAnalysis.xml";
+constexpr const char16_t* EDITOR_LOAD_LAYOUT = u"Flash\\Gui\\TacticalEditor\\TacticalEditorLoad.xml";
+constexpr const char16_t* EDITOR_SAVE_LAYOUT = u"Flash\\Gui\\TacticalEditor\\TacticalEditorSave.xml";
+constexpr const char16_t* EDITOR_SETTINGS_LAYOUT = u"Flash\\Gui\\TacticalEditor\\TacticalEditorSettingsMenu.xml";
 
 ZrString8 EditorChildName(const char* stem, u32 i)
 {
@@ -177,6 +180,10 @@ bool ZrGuiInterfaceTacticalEditor::Initialise()
         // The special roles menu is a second copy of the same layout.
         m_kSpecialRolesLayout = LoadGuiFile(ZrPath(EDITOR_SUBSTITUTIONS_LAYOUT));
         m_kAnalysisLayout = LoadGuiFile(ZrPath(EDITOR_ANALYSIS_LAYOUT));
+        m_kSettingsLayout = LoadGuiFile(ZrPath(EDITOR_SETTINGS_LAYOUT));
+        m_kLoadLayout = LoadGuiFile(ZrPath(EDITOR_LOAD_LAYOUT));
+        // Last: its boxes stand over every other panel.
+        m_kSaveLayout = LoadGuiFile(ZrPath(EDITOR_SAVE_LAYOUT));
     }
     SetStatus(LOADED);
     return false;
@@ -216,6 +223,47 @@ void ZrGuiInterfaceTacticalEditor::MarkCompleted()
             ZR_LOG_ERROR("%s", "The opponent analysis layout has no \"OpponentAnalysis\" window\n");
         }
     }
+    if (m_kSettingsLayout && !m_pOwnSettings) {
+        if (ZrGuiObject* root = m_kSettingsLayout->FindChildByName(ZrConstString8("SettingsMenu"), true)) {
+            m_pOwnSettings = std::make_unique<ZrTacticalEditorSecondaryMenu>(this, root);
+            m_pOwnSettings->FindChildren();
+            m_pOwnSettings->BindHandlers(true);
+            m_pOwnSettings->SetVisible(false);
+            SetSettingsMenu(m_pOwnSettings.get());
+        } else {
+            ZR_LOG_ERROR("%s", "The settings menu's layout has no \"SettingsMenu\" window\n");
+        }
+    }
+    if (m_kLoadLayout && !m_pOwnLoad) {
+        if (ZrGuiObject* root = m_kLoadLayout->FindChildByName(ZrConstString8("Load"), true)) {
+            m_pOwnLoad = std::make_unique<ZrTacticalEditorLoadPanel>(this, root);
+            m_pOwnLoad->FindChildren();
+            m_pOwnLoad->BindHandlers(true);
+            m_pOwnLoad->SetVisible(false);
+            SetPanels(m_pOwnLoad.get(), m_pSavePanel, m_pMessageBox, m_pConfirmBox);
+        } else {
+            ZR_LOG_ERROR("%s", "The load panel's layout has no \"Load\" window\n");
+        }
+    }
+    if (m_kSaveLayout && !m_pOwnSave) {
+        ZrGuiObject* save = m_kSaveLayout->FindChildByName(ZrConstString8("Save"), true);
+        ZrGuiObject* message = m_kSaveLayout->FindChildByName(ZrConstString8("Message"), true);
+        ZrGuiObject* confirm = m_kSaveLayout->FindChildByName(ZrConstString8("Confirm"), true);
+        if (save && message && confirm) {
+            m_pOwnSave = std::make_unique<ZrTacticalEditorSavePanel>(this, save);
+            m_pOwnMessage = std::make_unique<ZrTacticalEditorMessageBox>(this, message);
+            m_pOwnConfirm = std::make_unique<ZrTacticalEditorConfirmBox>(this, confirm);
+            ZrTacticalEditorSubPanel* const panels[] = {m_pOwnSave.get(), m_pOwnMessage.get(), m_pOwnConfirm.get()};
+            for (ZrTacticalEditorSubPanel* panel : panels) {
+                panel->FindChildren();
+                panel->BindHandlers(true);
+                panel->SetVisible(false);
+            }
+            SetPanels(m_pLoadPanel, m_pOwnSave.get(), m_pOwnMessage.get(), m_pOwnConfirm.get());
+        } else {
+            ZR_LOG_ERROR("%s", "The save panel's layout lacks its \"Save\", \"Message\" or \"Confirm\" window\n");
+        }
+    }
     ResetScale();
     ZrGuiInterface::MarkCompleted();
 }
@@ -225,7 +273,9 @@ void ZrGuiInterfaceTacticalEditor::ResetScale()
     ZrGui2dInterface::ResetScale();
     if (m_kLayout)
         m_kLayout->SetViewportAligned(this, ALIGN_MIDDLE | ALIGN_CENTRE, 1.0f, 0.0f, 0.0f);
-    for (ZrGuiMovie* menu : {m_kSubstitutionsLayout.Get(), m_kSpecialRolesLayout.Get(), m_kAnalysisLayout.Get()})
+    for (ZrGuiMovie* menu : {m_kSubstitutionsLayout.Get(), m_kSpecialRolesLayout.Get(), m_kAnalysisLayout.Get(),
+                             m_kSettingsLayout.Get(), m_kLoadLayout.Get(),
+                             m_kSaveLayout.Get()})
         if (menu)
             menu->SetViewportAligned(this, ALIGN_MIDDLE | ALIGN_CENTRE, 1.0f, 0.0f, 0.0f);
 }
@@ -269,6 +319,7 @@ void ZrGuiInterfaceTacticalEditor::BindLayout(bool bind)
                    {"SubstitutionsButton", ZrBind<&ZrGuiInterfaceTacticalEditor::OnPageButton>(this)},
                    {"SpecialRolesButton", ZrBind<&ZrGuiInterfaceTacticalEditor::OnPageButton>(this)},
                    {"OpponentAnalysisButton", ZrBind<&ZrGuiInterfaceTacticalEditor::OnPageButton>(this)},
+                   {"SettingsButton", ZrBind<&ZrGuiInterfaceTacticalEditor::OnPageButton>(this)},
                    {"Confirm", ZrBind<&ZrGuiInterfaceTacticalEditor::OnConfirm>(this)},
                    {"Cancel", ZrBind<&ZrGuiInterfaceTacticalEditor::OnCancel>(this)}};
     for (const auto& b : buttons)
@@ -382,7 +433,8 @@ void ZrGuiInterfaceTacticalEditor::OnPageButton(ZrGuiWidget* widget, i32)
         u32 m_uState;
     } pages[] = {{"SubstitutionsButton", STATE_SUBSTITUTIONS},
                  {"SpecialRolesButton", STATE_SPECIAL_ROLES},
-                 {"OpponentAnalysisButton", STATE_OPPONENT_ANALYSIS}};
+                 {"OpponentAnalysisButton", STATE_OPPONENT_ANALYSIS},
+                 {"SettingsButton", STATE_PASSING}};
     for (const auto& page : pages)
         if (widget && m_kLayout && widget == m_kLayout->FindChildByName(ZrConstString8(page.m_pName), true))
             ChangeState(page.m_uState);
@@ -823,7 +875,8 @@ void ZrGuiInterfaceTacticalEditor::ChangeState(u32 state)
         m_pLoadPanel->Open();
     else if (state == STATE_SAVE && m_pSavePanel)
         m_pSavePanel->Open();
-    else if (state >= STATE_FORMATION && state <= STATE_COUNTER_ATTACK && m_pSettingsMenu)
+    else if (state >= STATE_FORMATION && state <= STATE_COUNTER_ATTACK && m_pSettingsMenu &&
+             !(state == STATE_FORMATION && m_pSettingsMenu == m_pOwnSettings.get()))
         m_pSettingsMenu->Show();
     else if (state == STATE_SUBSTITUTIONS && m_pSubstitutionsPanel)
         m_pSubstitutionsPanel->Open();

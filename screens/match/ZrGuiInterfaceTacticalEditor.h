@@ -107,6 +107,12 @@ public:
     ZrGuiMovie* GetSpecialRolesLayout() const { return m_kSpecialRolesLayout.Get(); }
     // The opponent analysis' movie (state 12).
     ZrGuiMovie* GetAnalysisLayout() const { return m_kAnalysisLayout.Get(); }
+    // The settings menu's movie (states 4 to 9; the formation state keeps the editor's own column).
+    ZrGuiMovie* GetSettingsLayout() const { return m_kSettingsLayout.Get(); }
+    // The load panel's movie (state 1).
+    ZrGuiMovie* GetLoadLayout() const { return m_kLoadLayout.Get(); }
+    // The save panel's movie (state 2) with the message and confirm boxes.
+    ZrGuiMovie* GetSaveLayout() const { return m_kSaveLayout.Get(); }
     // The token of piece i (null without the layout).
     ZrGuiPlayerIcon* GetToken(u32 piece) const;
     // Each token where its piece stands, named after its player; tokens of pieces not in use are hidden.
@@ -225,6 +231,9 @@ private:
     ZrRefPtr<ZrGuiMovie> m_kSubstitutionsLayout;
     ZrRefPtr<ZrGuiMovie> m_kSpecialRolesLayout;
     ZrRefPtr<ZrGuiMovie> m_kAnalysisLayout;
+    ZrRefPtr<ZrGuiMovie> m_kSettingsLayout;
+    ZrRefPtr<ZrGuiMovie> m_kLoadLayout;
+    ZrRefPtr<ZrGuiMovie> m_kSaveLayout;
     // The opening whose squad the own opponent analysis read (0: never).
     u32 m_uAnalysisReadAt = 0;
     bool m_bLayoutBound = false;
@@ -268,4 +277,9 @@ private:
     std::unique_ptr<ZrTacticalEditorSubstitutionsMenu> m_pOwnSubstitutions;
     std::unique_ptr<ZrTacticalEditorSpecialRolesMenu> m_pOwnSpecialRoles;
     std::unique_ptr<ZrTacticalEditorOpponentAnalysis> m_pOwnAnalysis;
+    std::unique_ptr<ZrTacticalEditorSecondaryMenu> m_pOwnSettings;
+    std::unique_ptr<ZrTacticalEditorLoadPanel> m_pOwnLoad;
+    std::unique_ptr<ZrTacticalEditorSavePanel> m_pOwnSave;
+    std::unique_ptr<ZrTacticalEditorMessageBox> m_pOwnMessage;
+    std::unique_ptr<ZrTacticalEditorConfirmBox> m_pOwnConfirm;
 };

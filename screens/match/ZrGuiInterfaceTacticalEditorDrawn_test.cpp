@@ -15,10 +15,13 @@
 #include "gui/ZrGuiListContainer.h"
 #include "gui/ZrGuiRadioButton.h"
 #include "screens/match/tactics/ZrTacticRecords.h"
+#include "screens/match/tactics/ZrTacticalEditorFormationSlotsPanel.h"
 #include "screens/match/tactics/ZrTacticalEditorPlayerListsPanel.h"
 #include "screens/match/tactics/ZrTacticalEditorOpponentAnalysis.h"
 #include "screens/match/tactics/ZrTacticalEditorPitch.h"
+#include "screens/match/tactics/ZrTacticalEditorSecondaryMenu.h"
 #include "screens/match/tactics/ZrTacticalEditorSpecialRolesMenu.h"
+#include "screens/match/tactics/ZrTacticalEditorWarningBox.h"
 #include "tests/ZrGuiDrawnFixture.h"
 #include "tests/ZrGuiHeldInput.h"
 #include "tests/ZrGuiGameFixture.h"
@@ -47,6 +50,7 @@ public:
     void Start() { SetUp(); }
     void Stop() { TearDown(); }
     using ZrTacticsTestWorld::AddFormation;
+    using ZrTacticsTestWorld::AddTactic;
     using ZrTacticsTestWorld::Places442;
     using ZrTacticsTestWorld::Squad;
     using ZrTacticsTestWorld::m_kCurrent;
@@ -68,7 +72,11 @@ protected:
                       "Flash/ZrGuiTacticalEditorSubstitutions.gfx",
                       "Flash/Gui/TacticalEditor/TacticalEditorSubstitutionsMenu.xml",
                       "Flash/ZrGuiTacticalEditorOpponentAnalysis.gfx",
-                      "Flash/Gui/TacticalEditor/TacticalEditorOpponentAnalysis.xml"});
+                      "Flash/Gui/TacticalEditor/TacticalEditorOpponentAnalysis.xml",
+                      "Flash/ZrGuiTacticalEditorSettings.gfx",
+                      "Flash/Gui/TacticalEditor/TacticalEditorSettingsMenu.xml",
+                      "Flash/ZrGuiTacticalEditorLoad.gfx", "Flash/Gui/TacticalEditor/TacticalEditorLoad.xml",
+                      "Flash/ZrGuiTacticalEditorSave.gfx", "Flash/Gui/TacticalEditor/TacticalEditorSave.xml"});
         // The comparison's mood and need icons draw from the built strip.
         WriteFile(Work() / "Flash/Strips/Mood.dds",
                   ReadFile(std::string(BTV_GAMEDATA_BUILD_DIR) + "/Flash/Strips/Mood.dds"));
@@ -789,3 +797,235 @@ TEST_F(TacticalEditorDrawnTest, KeysAloneAndThePadAloneChooseTheNextFormationAnd
     }
 }
 
+
+// The settings menu stands beside the pitch, which stays in view. Its mentality page, reached by the editor's team
+// settings button and the menu's mentality header, shows the stored mentality's choice in the selected green and its
+// description; choosing "attacking" by the pointer, where it is drawn, stores it in the working tactic. By keys alone
+// the arrows reach the same button, the header and the choice, and Enter chooses each.
+TEST_F(TacticalEditorDrawnTest, ChoosingAttackingOnTheMentalityPageByPointerAndByKeysStoresTheMentality)
+{
+    constexpr u32 SELECTED_GREEN = 0x2D6A4F, RADIO_FILL = 0x26323E;
+    const auto focused = [](ZrGuiMovie* movie) -> std::string {
+        ZrFxMovieView* view = movie && movie->GetFlashMovie() ? movie->GetFlashMovie()->GetView() : nullptr;
+        const i32 f = view ? view->GetFocusNode() : -1;
+        return f >= 0 ? view->GetNode(u32(f)).m_strName : std::string();
+    };
+    const auto mentality = [this] {
+        return ZrFormationsSettingsDataTable::GetMentalityType(m_kGui->GetRecords()->GetWorkingTactic().GetRecord());
+    };
+    ASSERT_NO_FATAL_FAILURE(OpenEditor(2));
+    ZrTacticalEditorSecondaryMenu* menu = m_kGui->GetSettingsMenu();
+    ZrGuiMovie* movie = m_kGui->GetSettingsLayout();
+    ASSERT_TRUE(menu && movie) << "the editor makes its settings menu from the game's layout";
+    EXPECT_FALSE(menu->IsVisible()) << "the formation state keeps the editor's own column";
+    ZrFormationsSettingsDataTable::SetMentalityType(m_kGui->GetRecords()->GetWorkingTactic().GetRecord(), 1);
+    const auto click = [this, movie](const char* node) {
+        const EditorRect box = MenuBox(movie, (std::string("SettingsMenu.") + node).c_str());
+        const f32 x = box.m_fX + box.m_fW / 2, y = box.m_fY + box.m_fH / 2;
+        ZrFxTestDriver::GameMode game = Game();
+        game.m_fnSetMouse(x, y, false);
+        Pass();
+        game.m_fnSetMouse(x, y, true);
+        Pass();
+        game.m_fnSetMouse(x, y, false);
+        Pass();
+        Pass();
+    };
+    const auto choice = [this, movie](u32 i) {
+        return MenuBox(movie, ("SettingsMenu.RadioButtonsPanel3.RadioButtonsPanel3Choice" + std::to_string(i)).c_str());
+    };
+
+    // By the pointer: the team settings (the passing page), the mentality header, "attacking".
+    ClickPointer("TacticalEditor.SettingsButton");
+    ASSERT_EQ(m_kGui->GetState(), ZrGuiInterfaceTacticalEditor::STATE_PASSING);
+    ASSERT_TRUE(menu->IsVisible());
+    click("HeaderButton6");
+    ASSERT_EQ(m_kGui->GetState(), ZrGuiInterfaceTacticalEditor::STATE_MENTALITY);
+    EnPointer<EnPixelData> before = Frame("tactical_editor_mentality_balanced.png");
+    ASSERT_NE(before.Get(), nullptr);
+    EXPECT_GT(Share(before.Get(), Box("TacticalEditor.Pitch"), EDITOR_GRASS), 0.5f) << "the pitch stays in view";
+    EXPECT_GT(Share(before.Get(), choice(1), SELECTED_GREEN), 0.5f) << "the stored balanced mentality is chosen";
+    EXPECT_GT(Share(before.Get(), choice(2), RADIO_FILL), 0.5f);
+    for (u32 i = 0; i < 3; ++i)
+        EXPECT_GT(Ink(before.Get(), choice(i), 0xFFFFFF, 60), 20u) << "the caption of choice " << i;
+    EXPECT_GT(Ink(before.Get(), MenuBox(movie, "SettingsMenu.MentalityStandardPanel"), 0xA9B4BE, 40), 20u);
+    EXPECT_LT(Ink(before.Get(), MenuBox(movie, "SettingsMenu.RadioButtonsPanel4.RadioButtonsPanel4Choice3"),
+                  RADIO_FILL, 4),
+              20u)
+        << "the passing page's fourth choice is hidden";
+
+    click("RadioButtonsPanel3.RadioButtonsPanel3Choice2");
+    EXPECT_EQ(mentality(), 2) << "attacking is stored";
+    // The pointer away (hovering draws over the selection), on the window's empty band under the choices.
+    const EditorRect empty = MenuBox(movie, "SettingsMenu.CaptionLabel");
+    Game().m_fnSetMouse(empty.m_fX + empty.m_fW / 2, choice(2).m_fY + choice(2).m_fH * 2.0f, false);
+    Pass();
+    EnPointer<EnPixelData> after = Frame("tactical_editor_mentality_attacking.png");
+    ASSERT_NE(after.Get(), nullptr);
+    EXPECT_GT(Share(after.Get(), choice(2), SELECTED_GREEN), 0.5f);
+    EXPECT_GT(Share(after.Get(), choice(1), RADIO_FILL), 0.5f);
+    EXPECT_GT(Ink(after.Get(), MenuBox(movie, "SettingsMenu.MentalityOffensivePanel"), 0xA9B4BE, 40), 20u);
+
+    // Back to the formation: the menu hides; by keys alone from there.
+    click("HeaderButton1");
+    ASSERT_EQ(m_kGui->GetState(), ZrGuiInterfaceTacticalEditor::STATE_FORMATION);
+    EXPECT_FALSE(menu->IsVisible());
+    ZrFormationsSettingsDataTable::SetMentalityType(m_kGui->GetRecords()->GetWorkingTactic().GetRecord(), 0);
+    EnPointer<ZrGuiHeldKeyboard> keys(new ZrGuiHeldKeyboard());
+    m_spInput->SetKeyboard(keys.Get());
+    const auto press = [&](u32 code) {
+        for (bool down : {true, false}) {
+            keys->Set(code, down);
+            Pass();
+            keys->StorePreviousState();
+        }
+    };
+    // Up to the formation's arrows, then down the pages to the team settings.
+    for (u32 i = 0; i < 16 && focused(m_kGui->GetLayout()) != "PreviousFormation"; ++i)
+        press(ZrGuiHeldKeyboard::KEY_UP);
+    ASSERT_EQ(focused(m_kGui->GetLayout()), "PreviousFormation");
+    for (u32 i = 0; i < 8 && focused(m_kGui->GetLayout()) != "SettingsButton"; ++i)
+        press(ZrGuiHeldKeyboard::KEY_DOWN);
+    ASSERT_EQ(focused(m_kGui->GetLayout()), "SettingsButton");
+    press(ZrGuiHeldKeyboard::KEY_RETURN);
+    ASSERT_EQ(m_kGui->GetState(), ZrGuiInterfaceTacticalEditor::STATE_PASSING);
+    for (u32 i = 0; i < 8 && focused(movie) != "HeaderButton6"; ++i)
+        press(ZrGuiHeldKeyboard::KEY_RIGHT);
+    ASSERT_EQ(focused(movie), "HeaderButton6");
+    press(ZrGuiHeldKeyboard::KEY_RETURN);
+    ASSERT_EQ(m_kGui->GetState(), ZrGuiInterfaceTacticalEditor::STATE_MENTALITY);
+    for (u32 i = 0; i < 8 && focused(movie) != "RadioButtonsPanel3Choice2"; ++i)
+        press(ZrGuiHeldKeyboard::KEY_DOWN);
+    ASSERT_EQ(focused(movie), "RadioButtonsPanel3Choice2");
+    EXPECT_EQ(mentality(), 0);
+    press(ZrGuiHeldKeyboard::KEY_RETURN);
+    EXPECT_EQ(mentality(), 2) << "attacking is stored by keys";
+    m_spInput->SetKeyboard(nullptr);
+}
+
+// The settings menu's load button opens the load panel beside the pitch: the two saved tactics' names in its first
+// slots, the other slots hidden; a slot clicked where it is drawn loads its tactic (its passing comes with it) and
+// brings the formation back.
+TEST_F(TacticalEditorDrawnTest, TheLoadPanelShowsTheSavedTacticsAndASlotClickedLoadsItsTactic)
+{
+    m_pWorld->AddTactic(1, u"Harbour", 11).SetPassingType(2);
+    m_pWorld->AddTactic(1, u"Lantern", 11).SetPassingType(3);
+    ASSERT_NO_FATAL_FAILURE(OpenEditor(1));
+    ZrTacticalEditorLoadPanel* panel = m_kGui->GetLoadPanel();
+    ZrGuiMovie* movie = m_kGui->GetLoadLayout();
+    ASSERT_TRUE(panel && movie) << "the editor makes its load panel from the game's layout";
+    ASSERT_EQ(m_kGui->GetLoadList().size(), 2u);
+    m_kGui->ChangeState(ZrGuiInterfaceTacticalEditor::STATE_PASSING);
+    const EditorRect load = MenuBox(m_kGui->GetSettingsLayout(), "SettingsMenu.loadButton");
+    ZrFxTestDriver::GameMode game = Game();
+    const auto click = [&](const EditorRect& box) {
+        const f32 x = box.m_fX + box.m_fW / 2, y = box.m_fY + box.m_fH / 2;
+        game.m_fnSetMouse(x, y, false);
+        Pass();
+        game.m_fnSetMouse(x, y, true);
+        Pass();
+        game.m_fnSetMouse(x, y, false);
+        Pass();
+        Pass();
+    };
+    click(load);
+    ASSERT_EQ(m_kGui->GetState(), ZrGuiInterfaceTacticalEditor::STATE_LOAD);
+    ASSERT_TRUE(panel->IsVisible());
+    EXPECT_FALSE(m_kGui->GetSettingsMenu()->IsVisible());
+    game.m_fnSetMouse(10.0f, 710.0f, false);
+    Pass();
+    Pass();
+    EnPointer<EnPixelData> picture = Frame("tactical_editor_load.png");
+    ASSERT_NE(picture.Get(), nullptr);
+    EXPECT_GT(Share(picture.Get(), Box("TacticalEditor.Pitch"), EDITOR_GRASS), 0.5f) << "the pitch stays in view";
+    std::vector<std::string> names;
+    for (u32 n = 1; n <= 4; ++n) {
+        SCOPED_TRACE(n);
+        const std::string slot = "Load.slot" + std::to_string(n);
+        auto* label = ZrRttiKindCast<ZrGuiLabel>(movie->FindChildByName(ZrString8(("CustomLabel" + std::to_string(n)).c_str()), true));
+        ASSERT_NE(label, nullptr);
+        const u32 ink = Ink(picture.Get(), MenuBox(movie, (slot + ".CustomLabel" + std::to_string(n)).c_str()), 0xFFFFFF, 90);
+        if (n <= 2) {
+            names.push_back(ZrTestNarrow(label->GetText()));
+            EXPECT_GT(ink, 20u) << "a saved tactic's name";
+            EXPECT_GT(Share(picture.Get(), MenuBox(movie, slot.c_str()), 0x1C2733), 0.5f) << "its slot is drawn";
+        } else {
+            EXPECT_EQ(ink, 0u) << "no third tactic";
+            EXPECT_LT(Ink(picture.Get(), MenuBox(movie, slot.c_str()), 0x1C2733, 4), 20u) << "the slot is hidden";
+        }
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Harbour", "Lantern"}));
+
+    // The slot showing "Lantern", clicked: its passing in the working tactic, the formation again.
+    auto* first = ZrRttiKindCast<ZrGuiLabel>(movie->FindChildByName(ZrConstString8("CustomLabel1"), true));
+    const u32 lantern = ZrTestNarrow(first->GetText()) == "Lantern" ? 1 : 2;
+    const std::string n = std::to_string(lantern);
+    click(MenuBox(movie, ("Load.slot" + n + ".TransparentButton" + n).c_str()));
+    EXPECT_EQ(m_kGui->GetState(), ZrGuiInterfaceTacticalEditor::STATE_FORMATION);
+    EXPECT_FALSE(panel->IsVisible());
+    EXPECT_EQ(m_kGui->GetRecords()->GetWorkingTactic().GetPassingType(), 3);
+}
+
+// The settings menu's save button opens the save panel beside the pitch: the new tactic's slot on top (its input
+// open, its confirm off, no delete), then the saved tactic's slot with its name and its delete button. Delete asks in
+// the confirm box over the panel; NO keeps the tactic, YES removes it and the panel shows the new slot alone.
+TEST_F(TacticalEditorDrawnTest, TheSavePanelAsksBeforeDeletingASavedTactic)
+{
+    m_pWorld->AddTactic(1, u"Harbour", 11);
+    ASSERT_NO_FATAL_FAILURE(OpenEditor(1));
+    ZrTacticalEditorSavePanel* panel = m_kGui->GetSavePanel();
+    ZrTacticalEditorConfirmBox* confirm = m_kGui->GetConfirmBox();
+    ZrGuiMovie* movie = m_kGui->GetSaveLayout();
+    ASSERT_TRUE(panel && confirm && movie) << "the editor makes its save panel and boxes from the game's layout";
+    ASSERT_EQ(m_kGui->GetSaveList().size(), 1u);
+    ZrFxTestDriver::GameMode game = Game();
+    const auto click = [&](const EditorRect& box) {
+        const f32 x = box.m_fX + box.m_fW / 2, y = box.m_fY + box.m_fH / 2;
+        game.m_fnSetMouse(x, y, false);
+        Pass();
+        game.m_fnSetMouse(x, y, true);
+        Pass();
+        game.m_fnSetMouse(x, y, false);
+        Pass();
+        Pass();
+        game.m_fnSetMouse(10.0f, 710.0f, false);
+        Pass();
+    };
+    const auto widget = [movie](const char* name) {
+        return ZrRttiKindCast<ZrGuiWidget>(movie->FindChildByName(ZrString8(name), true));
+    };
+    m_kGui->ChangeState(ZrGuiInterfaceTacticalEditor::STATE_PASSING);
+    click(MenuBox(m_kGui->GetSettingsLayout(), "SettingsMenu.saveButton"));
+    ASSERT_EQ(m_kGui->GetState(), ZrGuiInterfaceTacticalEditor::STATE_SAVE);
+    ASSERT_TRUE(panel->IsVisible());
+    EnPointer<EnPixelData> picture = Frame("tactical_editor_save.png");
+    ASSERT_NE(picture.Get(), nullptr);
+    EXPECT_GT(Share(picture.Get(), Box("TacticalEditor.Pitch"), EDITOR_GRASS), 0.5f) << "the pitch stays in view";
+    ASSERT_TRUE(widget("CloseButton1") && widget("CloseButton2") && widget("slot3"));
+    EXPECT_FALSE(widget("CloseButton1")->IsVisible()) << "the new slot has nothing to delete";
+    EXPECT_TRUE(widget("CloseButton2")->IsVisible());
+    EXPECT_GT(Ink(picture.Get(), MenuBox(movie, "Save.slot2.CloseButton2"), 0xE3E9EE, 40), 20u) << "delete is drawn";
+    EXPECT_EQ(Ink(picture.Get(), MenuBox(movie, "Save.slot1.CloseButton1"), 0xE3E9EE, 40), 0u);
+    EXPECT_EQ(Ink(picture.Get(), MenuBox(movie, "Save.slot3"), 0xE3E9EE, 40), 0u) << "no third slot";
+
+    // Delete: the question over the panel; NO keeps the tactic.
+    click(MenuBox(movie, "Save.slot2.CloseButton2"));
+    ASSERT_TRUE(confirm->IsVisible());
+    EnPointer<EnPixelData> asked = Frame("tactical_editor_save_delete.png");
+    ASSERT_NE(asked.Get(), nullptr);
+    EXPECT_GT(Ink(asked.Get(), MenuBox(movie, "Confirm.WarningLabel"), 0xD5DCE2, 40), 20u) << "the question is drawn";
+    EXPECT_GT(Ink(asked.Get(), MenuBox(movie, "Confirm.ButtonTop"), 0xFFFFFF, 40), 20u) << "YES is drawn";
+    click(MenuBox(movie, "Confirm.ButtonBottom"));
+    EXPECT_FALSE(confirm->IsVisible());
+    EXPECT_TRUE(panel->IsVisible());
+    EXPECT_EQ(m_kGui->GetSaveList().size(), 1u) << "NO changes nothing";
+    // YES removes it.
+    click(MenuBox(movie, "Save.slot2.CloseButton2"));
+    ASSERT_TRUE(confirm->IsVisible());
+    click(MenuBox(movie, "Confirm.ButtonTop"));
+    EXPECT_FALSE(confirm->IsVisible());
+    EXPECT_TRUE(panel->IsVisible());
+    EXPECT_TRUE(m_kGui->GetSaveList().empty()) << "YES removes the tactic";
+    EXPECT_FALSE(widget("slot2")->IsVisible());
+}
