@@ -520,6 +520,51 @@ void ZrGuiInterfaceTrainingCommon::OnPointerSlot(u8 slot, bool click)
         HighlightSlot(slot);
 }
 
+u8 ZrGuiInterfaceTrainingCommon::PickSlotAt(const ZrVec3& point) const
+{
+    ZrLevel* level = GetLevel();
+    ZrCamera* camera = level ? level->GetActiveCamera() : nullptr;
+    if (!camera || !m_kSectors)
+        return NO_SLOT;
+    const ZrVec3 origin = camera->GetTranslation();
+    ZrVec3 direction(point.m_fX - origin.m_fX, point.m_fY - origin.m_fY, point.m_fZ - origin.m_fZ);
+    if (direction.IsZero())
+        return NO_SLOT;
+    direction.Unitize();
+    ZrPickResults hits(ZrPickResults::PICK_ALL_SORTED);
+    m_kSectors->Pick(origin, direction, hits);
+    return PickSlot(hits);
+}
+
+void ZrGuiInterfaceTrainingCommon::SubscribePointer(bool on)
+{
+    ZrInputEventsManager* input = ZrInputEventsManager::Instance();
+    if (on == m_bPointerSubscribed || !input)
+        return;
+    m_bPointerSubscribed = on;
+    ZrInputEventList& clicks = input->GetEventList(ZrInputEventsManager::ON_ENTITY_CLICKED);
+    ZrInputEventList& moves = input->GetEventList(ZrInputEventsManager::ON_CURSOR_MOVED);
+    if (on) {
+        clicks.Subscribe(959, &OnPointerClickEvent, this);
+        moves.Subscribe(959, &OnPointerMoveEvent, this);
+    } else {
+        clicks.Unsubscribe(&OnPointerClickEvent, this);
+        moves.Unsubscribe(&OnPointerMoveEvent, this);
+    }
+}
+
+void ZrGuiInterfaceTrainingCommon::OnPointerClickEvent(void* self, ZrObject*, const ZrVec3& point, bool)
+{
+    auto* screen = static_cast<ZrGuiInterfaceTrainingCommon*>(self);
+    screen->OnPointerSlot(screen->PickSlotAt(point), true);
+}
+
+void ZrGuiInterfaceTrainingCommon::OnPointerMoveEvent(void* self, ZrObject*, const ZrVec3& point, bool)
+{
+    auto* screen = static_cast<ZrGuiInterfaceTrainingCommon*>(self);
+    screen->OnPointerSlot(screen->PickSlotAt(point), false);
+}
+
 const ZrTrainingGuiExercise* ZrGuiInterfaceTrainingCommon::FindExerciseDefinition(
     const ZrTrainingExercise& exercise) const
 {
@@ -1042,50 +1087,6 @@ void ZrGuiInterfaceTrainingBase::OnMenuClose(ZrGuiWidget*, i32)
         manager->CloseInterface(this);
 }
 
-u8 ZrGuiInterfaceTrainingBase::PickSlotAt(const ZrVec3& point) const
-{
-    ZrLevel* level = GetLevel();
-    ZrCamera* camera = level ? level->GetActiveCamera() : nullptr;
-    if (!camera || !m_kSectors)
-        return NO_SLOT;
-    const ZrVec3 origin = camera->GetTranslation();
-    ZrVec3 direction(point.m_fX - origin.m_fX, point.m_fY - origin.m_fY, point.m_fZ - origin.m_fZ);
-    if (direction.IsZero())
-        return NO_SLOT;
-    direction.Unitize();
-    ZrPickResults hits(ZrPickResults::PICK_ALL_SORTED);
-    m_kSectors->Pick(origin, direction, hits);
-    return PickSlot(hits);
-}
-
-void ZrGuiInterfaceTrainingBase::SubscribePointer(bool on)
-{
-    ZrInputEventsManager* input = ZrInputEventsManager::Instance();
-    if (on == m_bPointerSubscribed || !input)
-        return;
-    m_bPointerSubscribed = on;
-    ZrInputEventList& clicks = input->GetEventList(ZrInputEventsManager::ON_ENTITY_CLICKED);
-    ZrInputEventList& moves = input->GetEventList(ZrInputEventsManager::ON_CURSOR_MOVED);
-    if (on) {
-        clicks.Subscribe(959, &OnPointerClickEvent, this);
-        moves.Subscribe(959, &OnPointerMoveEvent, this);
-    } else {
-        clicks.Unsubscribe(&OnPointerClickEvent, this);
-        moves.Unsubscribe(&OnPointerMoveEvent, this);
-    }
-}
-
-void ZrGuiInterfaceTrainingBase::OnPointerClickEvent(void* self, ZrObject*, const ZrVec3& point, bool)
-{
-    auto* screen = static_cast<ZrGuiInterfaceTrainingBase*>(self);
-    screen->OnPointerSlot(screen->PickSlotAt(point), true);
-}
-
-void ZrGuiInterfaceTrainingBase::OnPointerMoveEvent(void* self, ZrObject*, const ZrVec3& point, bool)
-{
-    auto* screen = static_cast<ZrGuiInterfaceTrainingBase*>(self);
-    screen->OnPointerSlot(screen->PickSlotAt(point), false);
-}
 
 //-----------------------------------------------------------------------------
 // The pitches' screen
@@ -1609,47 +1610,3 @@ u8 ZrGuiInterfaceTraining::PickSlot(const ZrPickResults& hits) const
     return MatchPickedSlot(hits, nodes);
 }
 
-u8 ZrGuiInterfaceTraining::PickSlotAt(const ZrVec3& point) const
-{
-    ZrLevel* level = GetLevel();
-    ZrCamera* camera = level ? level->GetActiveCamera() : nullptr;
-    if (!camera || !m_kSectors)
-        return NO_SLOT;
-    const ZrVec3 origin = camera->GetTranslation();
-    ZrVec3 direction(point.m_fX - origin.m_fX, point.m_fY - origin.m_fY, point.m_fZ - origin.m_fZ);
-    if (direction.IsZero())
-        return NO_SLOT;
-    direction.Unitize();
-    ZrPickResults hits(ZrPickResults::PICK_ALL_SORTED);
-    m_kSectors->Pick(origin, direction, hits);
-    return PickSlot(hits);
-}
-
-void ZrGuiInterfaceTraining::SubscribePointer(bool on)
-{
-    ZrInputEventsManager* input = ZrInputEventsManager::Instance();
-    if (on == m_bPointerSubscribed || !input)
-        return;
-    m_bPointerSubscribed = on;
-    ZrInputEventList& clicks = input->GetEventList(ZrInputEventsManager::ON_ENTITY_CLICKED);
-    ZrInputEventList& moves = input->GetEventList(ZrInputEventsManager::ON_CURSOR_MOVED);
-    if (on) {
-        clicks.Subscribe(959, &OnPointerClickEvent, this);
-        moves.Subscribe(959, &OnPointerMoveEvent, this);
-    } else {
-        clicks.Unsubscribe(&OnPointerClickEvent, this);
-        moves.Unsubscribe(&OnPointerMoveEvent, this);
-    }
-}
-
-void ZrGuiInterfaceTraining::OnPointerClickEvent(void* self, ZrObject*, const ZrVec3& point, bool)
-{
-    auto* screen = static_cast<ZrGuiInterfaceTraining*>(self);
-    screen->OnPointerSlot(screen->PickSlotAt(point), true);
-}
-
-void ZrGuiInterfaceTraining::OnPointerMoveEvent(void* self, ZrObject*, const ZrVec3& point, bool)
-{
-    auto* screen = static_cast<ZrGuiInterfaceTraining*>(self);
-    screen->OnPointerSlot(screen->PickSlotAt(point), false);
-}

@@ -176,11 +176,18 @@ public:
     static u8 MatchPickedSlot(const ZrPickResults& hits, const std::vector<ZrLabel8>& slotNodes);
     // A click activates the slot under the pointer; a move highlights it outside browse mode. Nothing without one.
     void OnPointerSlot(u8 slot, bool click);
+    // The slot of the sector the ray from the active camera through the world point meets first; NO_SLOT without
+    // a camera, the sectors or a hit.
+    u8 PickSlotAt(const ZrVec3& point) const;
+    // The slot of the first hit whose element carries a slot's label; NO_SLOT here, each window side names its own.
+    virtual u8 PickSlot(const ZrPickResults&) const { return NO_SLOT; }
     // The last sound kind played: 0 erase, 1 move, 2 place, 3 disabled; -1 none yet.
     i32 GetLastSound() const { return m_iLastSound; }
 
 protected:
     void PlayTrainingSound(i32 kind);
+    // The pointer's clicks and moves reach OnPointerSlot through the sectors while subscribed.
+    void SubscribePointer(bool on);
     // The category menu shows (the list hides) or the list shows; the window side swaps the two movies.
     virtual void ShowCategoryMenu(bool shown) { m_bCategoryMenuShown = shown; }
     // The slots' selection colour: choosing, or erasing; the window side colours its selection models.
@@ -192,10 +199,14 @@ protected:
 
     std::vector<ZrTrainingGuiCategory> m_kCategories;
     std::map<u32, ZrTrainingGuiDefinitions::AreaStrings> m_kAreas;
+    // The location's sector group, which the pointer picks.
+    ZrRefPtr<ZrSceneObject> m_kSectors;
 
 private:
     i32 FindCategoryOfPage(i32 k) const;
     bool IsOffered(const ZrTrainingGuiExercise& exercise) const;
+    static void OnPointerClickEvent(void* self, ZrObject*, const ZrVec3& point, bool);
+    static void OnPointerMoveEvent(void* self, ZrObject*, const ZrVec3& point, bool);
 
     u32 m_uLocation;
     ETrainingMode m_eMode = TRAINING_MODE_BROWSE;
@@ -203,6 +214,7 @@ private:
     bool m_bSavedListDisabled = false;
     bool m_bListDisabled = false;
     bool m_bCategoryMenuShown = true;
+    bool m_bPointerSubscribed = false;
     u8 m_uListSelection = NO_ROW;
     u8 m_uHighlightedSlot = NO_SLOT;
     u8 m_uFocusedSlot = NO_SLOT;
@@ -252,7 +264,7 @@ public:
     u32 GetButtonCount() const { return m_uButtonCount; }
 
     // The slot of the building's sectors under the pointer's hits (their ray pick against the sectors entity).
-    u8 PickSlot(const ZrPickResults& hits) const;
+    u8 PickSlot(const ZrPickResults& hits) const override;
     //--- the window side
     // The opening: the level's exercise manager (unless one was given), the building's description at its upgrade
     // version, the sectors entity and the categories, asked of the manager here on the main thread; then the job
@@ -267,9 +279,6 @@ public:
     void SetVisible(bool visible) override;
     // Closing: the shown marks, the cubes and bindings let go, the camera back, then the 3D interface's detach.
     void Detach() override;
-    // The slot under the pointer's world point: the ray from the active camera through it against the sectors
-    // entity; NO_SLOT without a camera, sectors or a hit.
-    u8 PickSlotAt(const ZrVec3& point) const;
     ZrGuiMovie* GetMenuMovie() const { return m_kMenuMovie.Get(); }
     ZrGuiMovie* GetListMovie() const { return m_kListMovie.Get(); }
     // The slot's cube (made at completion); null before or for a slot out of range.
@@ -312,11 +321,8 @@ private:
     void DetachSelections();
     void FillMenuButtons();
     void FillList();
-    void SubscribePointer(bool on);
     static void OnListCancel(void* self, ZrGuiMovie*);
     static void OnMenuCancel(void* self, ZrGuiMovie*);
-    static void OnPointerClickEvent(void* self, ZrObject*, const ZrVec3& point, bool);
-    static void OnPointerMoveEvent(void* self, ZrObject*, const ZrVec3& point, bool);
 
     ZrString16 m_strSubmenuPath;
     ZrString16 m_strScript;
@@ -331,7 +337,6 @@ private:
     u32 m_uButtonCount = 0;
     ZrRefPtr<ZrGuiMovie> m_kMenuMovie;
     ZrRefPtr<ZrGuiMovie> m_kListMovie;
-    ZrRefPtr<ZrSceneObject> m_kSectors;
     std::vector<std::unique_ptr<ZrTrainingExerciseCube>> m_kCubes;
     std::vector<ZrRefPtr<ZrModel>> m_kSelections;
     // The level the selections joined: a level that goes takes it away before the screen's close.
@@ -341,7 +346,6 @@ private:
     ZrGuiListContainer* m_pList = nullptr;
     ZrGuiButton* m_pListClose = nullptr;
     ZrGuiButton* m_pMenuClose = nullptr;
-    bool m_bPointerSubscribed = false;
     bool m_bShown = false;
     ZrTaskMemberJob<ZrGuiInterfaceTrainingBase> m_kLoadJob{this, &ZrGuiInterfaceTrainingBase::LoadLayoutJob};
 };
@@ -455,11 +459,8 @@ public:
     void MarkCompleted() override;
     // Closing: the shown marks, the pointer, the cubes and the highlight let go, then the 3D interface's detach.
     void Detach() override;
-    // The slot of the sector the ray from the active camera through the world point meets first; NO_SLOT without
-    // a camera, the sectors or a hit.
-    u8 PickSlotAt(const ZrVec3& point) const;
     // The slot of the first hit whose element carries the slot's label "Sector<row><column>".
-    u8 PickSlot(const ZrPickResults& hits) const;
+    u8 PickSlot(const ZrPickResults& hits) const override;
 
 protected:
     void SetSlotColour(const ZrColor&) override;
@@ -473,13 +474,7 @@ private:
     // The common area strings of the area ("CubeMesh" ...); empty when the definitions gave none.
     ZrString16 AreaString(u32 area, const char* key) const;
 
-    void SubscribePointer(bool on);
-    static void OnPointerClickEvent(void* self, ZrObject*, const ZrVec3& point, bool);
-    static void OnPointerMoveEvent(void* self, ZrObject*, const ZrVec3& point, bool);
-
     ZrString8 m_strSectorsEntity;
-    ZrRefPtr<ZrSceneObject> m_kSectors;
-    bool m_bPointerSubscribed = false;
     ZrLevel* m_pCubeLevel = nullptr;
     std::vector<std::shared_ptr<ZrTrainingExerciseCube>> m_kSlotCubes;
     std::unique_ptr<ZrTrainingSectorHighlighter> m_pHighlighter;
