@@ -20,6 +20,7 @@
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiCoreClasses.h"
 #include "scene/ZrActivity.h"
+#include "scene/ZrPickResults.h"
 #include "scene/ZrSceneObject.h"
 #include "scene/ZrTagList.h"
 #include "screens/club/ZrDragAndDropComponent.h"
@@ -51,16 +52,6 @@ void Post(ZrEventId* id, ZrRttiVirtualObject* data, i32 priority)
     message.SetPriority(priority);
     if (!events || !events->PostMessage(message))
         ZR_LOG_WARNING("%s", "Cannot queue a new message while shutting down.\n");
-}
-
-bool HitHasTag(const ZrPickHit& hit, ZrLabel8 tag)
-{
-    if (!hit.m_pSceneObject)
-        return false;
-    if (ZrTagList::HasTag(hit.m_pSceneObject->GetTags(), tag))
-        return true;
-    const ZrEntity* entity = hit.m_pSceneObject->GetEntity();
-    return entity && ZrTagList::HasTag(entity->GetTags(), tag);
 }
 
 ZrVec3 Sub(const ZrVec3& a, const ZrVec3& b)
@@ -244,7 +235,7 @@ bool ZrSupporterReactionComponent::FindTierPoint(ZrVec3* point)
         return false;
     const ZrLabel8 tier(g_kText8CollidableTier);
     for (const ZrPickHit& hit : input->GetRayHits()) {
-        if (HitHasTag(hit, tier)) {
+        if (ZrPickHitHasTag(hit, tier)) {
             *point = hit.m_kPoint;
             return true;
         }

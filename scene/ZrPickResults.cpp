@@ -1,10 +1,13 @@
 // ZrPickResults: keeping hits by mode, and the ray tests and geometry of ZrCollisionUtils.
 #include "scene/ZrPickResults.h"
 
+#include "app/ZrEntity.h"
 #include "core/ZrLogger.h"
 #include "core/ZrString.h"
 #include "engine/main/EnBound.h"
 #include "engine/mesh/EnMesh.h"
+#include "scene/ZrSceneObject.h"
+#include "scene/ZrTagList.h"
 
 #include <cfloat>
 #include <cmath>
@@ -616,3 +619,13 @@ bool GetFrustumEdgePoints(const EnPlane& a, const EnPlane& b, const EnPlane& end
     return IntersectThreePlanes(a, b, end0, p0) && IntersectThreePlanes(a, b, end1, p1);
 }
 } // namespace ZrCollisionUtils
+
+bool ZrPickHitHasTag(const ZrPickHit& hit, ZrLabel8 tag)
+{
+    if (!hit.m_pSceneObject)
+        return false;
+    if (ZrTagList::HasTag(hit.m_pSceneObject->GetTags(), tag))
+        return true;
+    const ZrEntity* entity = hit.m_pSceneObject->GetEntity();
+    return entity && ZrTagList::HasTag(entity->GetTags(), tag);
+}

@@ -23,6 +23,9 @@ struct ZrPickHit
     ZrCollisionObject::Element* m_pElement = nullptr;
 };
 
+// A hit's object carries the tag when its scene object or that object's entity does.
+bool ZrPickHitHasTag(const ZrPickHit& hit, ZrLabel8 tag);
+
 class ZrPickResults
 {
 public:

@@ -195,17 +195,6 @@ bool DragIsBuilding(ZrObject* object)
     return ZrBuildingEntity::DynamicCast(object) != nullptr;
 }
 
-// A hit's object carries the tag when its scene object or that object's entity does.
-bool DragHitHasTag(const ZrPickHit& hit, ZrLabel8 tag)
-{
-    if (!hit.m_pSceneObject)
-        return false;
-    if (ZrTagList::HasTag(hit.m_pSceneObject->GetTags(), tag))
-        return true;
-    const ZrEntity* entity = hit.m_pSceneObject->GetEntity();
-    return entity && ZrTagList::HasTag(entity->GetTags(), tag);
-}
-
 void DragInputGuiPressed(void* user, ZrObject*, const ZrVec3&, bool)
 {
     static_cast<DragComponent*>(user)->OnGuiPressed();
@@ -683,7 +672,7 @@ void ZrDragAndDropComponent::OnCursorMoved(const ZrVec3& point)
     // A collidable object in front of the ground (a wall, a bench) holds the carried people up.
     if (ZrInputEventsManager* input = ZrInputEventsManager::Instance()) {
         for (const ZrPickHit& hit : input->GetRayHits()) {
-            if (!DragHitHasTag(hit, DRAG_TAG_COLLIDABLE))
+            if (!ZrPickHitHasTag(hit, DRAG_TAG_COLLIDABLE))
                 continue;
             if (DragSub(hit.m_kPoint, eye).SquaredLength() < DragSub(taken, eye).SquaredLength())
                 taken = hit.m_kPoint;
@@ -707,7 +696,7 @@ void ZrDragAndDropComponent::UpdatePlaces()
     const std::vector<ZrPickHit>& hits = input->GetRayHits();
     const bool look = !g_bGameUseTaggedCollisionVolumesDuringDrag ||
                       std::any_of(hits.begin(), hits.end(),
-                                  [](const ZrPickHit& hit) { return DragHitHasTag(hit, DRAG_TAG_LIGHT_COLLIDE); });
+                                  [](const ZrPickHit& hit) { return ZrPickHitHasTag(hit, DRAG_TAG_LIGHT_COLLIDE); });
     // The first open building under the cursor takes the people in; a closed one is passed over.
     ZrBuildingEntity* building = nullptr;
     for (size_t i = 0; look && i < hits.size() && !building; ++i) {
