@@ -5,12 +5,12 @@
 
 #include "core/ZrRefPtr.h"
 #include "platform/ZrTypes.h"
+#include "scene/ZrModel.h"
 
 #include <map>
 
 class ZrColor;
 class ZrLevel;
-class ZrModel;
 class ZrVec3;
 
 class ZrTrainingSectorHighlighter
