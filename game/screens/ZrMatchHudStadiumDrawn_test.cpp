@@ -665,5 +665,46 @@ TEST_F(MatchHudStadiumDrawnTest, TheNamesOfThePlayersNearestTheBallAreDrawnWhere
         EXPECT_NEAR(f32(two.m_iTop), f32(top), 2.0f) << "the first line where it was";
         EXPECT_NEAR(f32(two.m_iBottom - bottom), 20.0f * scale, std::max(2.0f, 2.0f * scale)) << "the second line";
         EXPECT_LT(f32(two.m_iBottom + 1 - two.m_iTop), 48.0f * scale) << "within the movie's height";
+
+        // With the match's labels off, his character label takes the name's place. Its plane keeps its movie's proportions: its panel and status
+        // bar change the frame over the movie's 192 columns and 56 of its 64 rows at the plane's screen scale (a
+        // square plane stretched them three times as high).
+        ASSERT_TRUE(m_kIcons->SetMatchPlayerNameSelected(players[0].Get(), false));
+        m_kLabels->Disable();
+        ZrPlayerIconEntity* card = m_kIcons->ShowCharacterLabel(players[0].Get(), true);
+        ASSERT_NE(card, nullptr);
+        for (u32 i = 0; i < 400 && (card->GetState() != ZrPlayerIconEntity::STATE_SHOWN ||
+                                    icon->GetState() != ZrPlayerIconEntity::STATE_HIDDEN);
+             ++i)
+            Step();
+        ASSERT_EQ(card->GetState(), ZrPlayerIconEntity::STATE_SHOWN);
+        ASSERT_EQ(icon->GetState(), ZrPlayerIconEntity::STATE_HIDDEN) << "the name faded out";
+        EnPointer<EnPixelData> labelled(Shoot("match_character_label"));
+        ASSERT_TRUE(labelled);
+        EXPECT_EQ(data->m_uVisibleSlot, u32(ZrGuiInterfacePlayerIcons::SLOT_LABEL));
+        const ZrVec3 g = card->GetFloatPosition();
+        const EnPoint3 cat(g.m_fX, g.m_fY, g.m_fZ);
+        const f32 chalf = 0.5f * card->GetScale();
+        f32 clx, cly, crx, cry;
+        ASSERT_TRUE(near.Project(cat - near.m_kRight * chalf, clx, cly));
+        ASSERT_TRUE(near.Project(cat + near.m_kRight * chalf, crx, cry));
+        Ink panel;
+        for (i32 y = 0; y < i32(Frame::MATCH_HEIGHT); ++y)
+            for (i32 x = 0; x < i32(Frame::MATCH_WIDTH); ++x)
+                if (!StadiumHudNear(StadiumHudPixel(labelled.Get(), u32(x), u32(y)),
+                                    StadiumHudPixel(close.Get(), u32(x), u32(y)), 60)) {
+                    panel.m_iLeft = std::min(panel.m_iLeft, x);
+                    panel.m_iLast = std::max(panel.m_iLast, x);
+                    panel.m_iTop = std::min(panel.m_iTop, y);
+                    panel.m_iBottom = std::max(panel.m_iBottom, y);
+                }
+        ASSERT_GE(panel.m_iLast, panel.m_iLeft) << "the label drawn";
+        const f32 cscale = (crx - clx) / 192.0f;
+        const f32 wide = f32(panel.m_iLast + 1 - panel.m_iLeft), high = f32(panel.m_iBottom + 1 - panel.m_iTop);
+        EXPECT_NEAR(wide, 192.0f * cscale, std::max(4.0f, 0.04f * 192.0f * cscale))
+            << "plane " << clx << ".." << crx << ", drawn " << panel.m_iLeft << ".." << panel.m_iLast;
+        EXPECT_NEAR(high, 56.0f * cscale, std::max(4.0f, 0.06f * 56.0f * cscale))
+            << "drawn rows " << panel.m_iTop << ".." << panel.m_iBottom;
+        EXPECT_NEAR(wide / high, 192.0f / 56.0f, 0.25f);
     }
 }
