@@ -706,5 +706,37 @@ TEST_F(MatchHudStadiumDrawnTest, TheNamesOfThePlayersNearestTheBallAreDrawnWhere
         EXPECT_NEAR(high, 56.0f * cscale, std::max(4.0f, 0.06f * 56.0f * cscale))
             << "drawn rows " << panel.m_iTop << ".." << panel.m_iBottom;
         EXPECT_NEAR(wide / high, 192.0f / 56.0f, 0.25f);
+
+        // His activity bar in its place keeps its movie's proportions too: the full bar's fill covers the movie's
+        // 64 x 12 at the plane's screen scale over the movie's 128 columns (a square plane drew it twice as high).
+        m_kIcons->RemoveIcon(players[0].Get(), ZrGuiInterfacePlayerIcons::SLOT_LABEL, false);
+        ZrPlayerIconEntity* bar = m_kIcons->ShowActivityBar(players[0].Get(), 0, 7, 100);
+        ASSERT_NE(bar, nullptr);
+        for (u32 i = 0; i < 400 && bar->GetState() != ZrPlayerIconEntity::STATE_SHOWN; ++i)
+            Step();
+        ASSERT_EQ(bar->GetState(), ZrPlayerIconEntity::STATE_SHOWN);
+        EnPointer<EnPixelData> busy(Shoot("match_activity_bar"));
+        ASSERT_TRUE(busy);
+        const ZrVec3 h = bar->GetFloatPosition();
+        const EnPoint3 bat(h.m_fX, h.m_fY, h.m_fZ);
+        f32 blx, bly, brx, bry;
+        ASSERT_TRUE(near.Project(bat - near.m_kRight * (0.5f * bar->GetScale()), blx, bly));
+        ASSERT_TRUE(near.Project(bat + near.m_kRight * (0.5f * bar->GetScale()), brx, bry));
+        Ink fill;
+        for (i32 y = 0; y < i32(Frame::MATCH_HEIGHT); ++y)
+            for (i32 x = 0; x < i32(Frame::MATCH_WIDTH); ++x)
+                if (StadiumHudNear(StadiumHudPixel(busy.Get(), u32(x), u32(y)), 0x52B788u, 24)) {
+                    fill.m_iLeft = std::min(fill.m_iLeft, x);
+                    fill.m_iLast = std::max(fill.m_iLast, x);
+                    fill.m_iTop = std::min(fill.m_iTop, y);
+                    fill.m_iBottom = std::max(fill.m_iBottom, y);
+                }
+        ASSERT_GE(fill.m_iLast, fill.m_iLeft) << "the bar's fill drawn";
+        const f32 bscale = (brx - blx) / 128.0f;
+        const f32 fillWide = f32(fill.m_iLast + 1 - fill.m_iLeft), fillHigh = f32(fill.m_iBottom + 1 - fill.m_iTop);
+        EXPECT_NEAR(fillWide, 64.0f * bscale, std::max(4.0f, 0.06f * 64.0f * bscale))
+            << "plane " << blx << ".." << brx << ", fill " << fill.m_iLeft << ".." << fill.m_iLast;
+        EXPECT_NEAR(fillHigh, 12.0f * bscale, std::max(3.0f, 0.1f * 12.0f * bscale))
+            << "fill rows " << fill.m_iTop << ".." << fill.m_iBottom;
     }
 }
