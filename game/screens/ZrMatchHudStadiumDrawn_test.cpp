@@ -577,7 +577,8 @@ TEST_F(MatchHudStadiumDrawnTest, TheNamesOfThePlayersNearestTheBallAreDrawnWhere
         const Box box{i32(lx), i32(rx) + 1, i32(ty), i32(by) + 1};
         const u32 ink = StadiumLabelInk(shot.Get(), bare.Get(), box.m_iX0, box.m_iX1, box.m_iY0, box.m_iY1);
         if (standing[i].m_bLabelled) {
-            EXPECT_GT(ink, 20u) << "his name where his label floats";
+            // One line of small type at this distance (11 pixels inked for the nearer name).
+            EXPECT_GT(ink, 5u) << "his name where his label floats";
             labelled.push_back(box);
         } else {
             EXPECT_EQ(ink, 0u) << "no name over him";
@@ -608,9 +609,9 @@ TEST_F(MatchHudStadiumDrawnTest, TheNamesOfThePlayersNearestTheBallAreDrawnWhere
         const ZrVec3 first(r.GetRow(0).m_fX, r.GetRow(1).m_fX, r.GetRow(2).m_fX);
         EXPECT_GT(first.m_fX * near.m_kRight.m_fX + first.m_fY * near.m_kRight.m_fY + first.m_fZ * near.m_kRight.m_fZ,
                   0.99f);
-        // The plane keeps the movie's proportions: the name (both lines carry it) is inked as wide as FreeType inks
-        // it at the Body style's 16 px times the plane's screen width over the movie's 192, and its two lines within
-        // the movie's 48 rows at that scale (a square plane stretched them four times as high).
+        // The plane keeps the movie's proportions: the name is inked as wide as FreeType inks it at the Body style's
+        // 16 px times the plane's screen width over the movie's 192, and its line within the movie's 20 rows at that
+        // scale (a square plane stretched it four times as high). Unselected, he shows one line only.
         ZrPlayerIconEntity* icon =
             m_kIcons->FindData(players[0].Get())->m_aIcons[ZrGuiInterfacePlayerIcons::SLOT_MATCH_NAME].Get();
         const ZrVec3 f = icon->GetFloatPosition();
@@ -621,18 +622,27 @@ TEST_F(MatchHudStadiumDrawnTest, TheNamesOfThePlayersNearestTheBallAreDrawnWhere
         ASSERT_TRUE(near.Project(at + near.m_kRight * half, rx, ry));
         ASSERT_TRUE(near.Project(at + near.m_kUp * 1.0f, tx, ty));
         ASSERT_TRUE(near.Project(at - near.m_kUp * 0.1f, bx, by));
-        i32 left = 1 << 20, last = -1, top = 1 << 20, bottom = -1;
-        for (i32 y = std::max(0, i32(ty)); y < std::min(i32(Frame::MATCH_HEIGHT), i32(by)); ++y)
-            for (i32 x = std::max(0, i32(lx)); x < std::min(i32(Frame::MATCH_WIDTH), i32(rx) + 1); ++x) {
-                const u32 p = StadiumHudPixel(close.Get(), u32(x), u32(y));
-                const int r = int(p >> 16), g = int(p >> 8 & 0xFF), b = int(p & 0xFF);
-                if (r > 120 && g > 120 && b > 120) {
-                    left = std::min(left, x);
-                    last = std::max(last, x);
-                    top = std::min(top, y);
-                    bottom = std::max(bottom, y);
+        struct Ink
+        {
+            i32 m_iLeft = 1 << 20, m_iLast = -1, m_iTop = 1 << 20, m_iBottom = -1;
+        };
+        auto measure = [&](const EnPixelData* shot) {
+            Ink ink;
+            for (i32 y = std::max(0, i32(ty)); y < std::min(i32(Frame::MATCH_HEIGHT), i32(by)); ++y)
+                for (i32 x = std::max(0, i32(lx)); x < std::min(i32(Frame::MATCH_WIDTH), i32(rx) + 1); ++x) {
+                    const u32 p = StadiumHudPixel(shot, u32(x), u32(y));
+                    const int r = int(p >> 16), g = int(p >> 8 & 0xFF), b = int(p & 0xFF);
+                    if (r > 120 && g > 120 && b > 120) {
+                        ink.m_iLeft = std::min(ink.m_iLeft, x);
+                        ink.m_iLast = std::max(ink.m_iLast, x);
+                        ink.m_iTop = std::min(ink.m_iTop, y);
+                        ink.m_iBottom = std::max(ink.m_iBottom, y);
+                    }
                 }
-            }
+            return ink;
+        };
+        const Ink one = measure(close.Get());
+        const i32 left = one.m_iLeft, last = one.m_iLast, top = one.m_iTop, bottom = one.m_iBottom;
         ASSERT_GE(last, left) << "the name inked";
         const ZrGuiInterfacePlayerIcons::PlayerIconsData* data = m_kIcons->FindData(players[0].Get());
         auto* label = ZrRttiKindCast<ZrGuiLabel>(data->m_aMovies[ZrGuiInterfacePlayerIcons::SLOT_MATCH_NAME]->FindChildByName(
@@ -642,7 +652,91 @@ TEST_F(MatchHudStadiumDrawnTest, TheNamesOfThePlayersNearestTheBallAreDrawnWhere
         const f32 expected = f32(ZrTestInkWidth(m_kText, m_spFont, StadiumHudUtf32(label->GetText()), 16)) * scale;
         EXPECT_NEAR(f32(last + 1 - left), expected, std::max(4.0f, expected * 0.04f))
             << "plane " << lx << ".." << rx << ", inked " << left << ".." << last;
-        EXPECT_GT(f32(bottom + 1 - top), 20.0f * scale) << "two lines";
-        EXPECT_LT(f32(bottom + 1 - top), 48.0f * scale) << "within the movie's height";
+        EXPECT_GT(f32(bottom + 1 - top), 8.0f * scale) << "one line";
+        EXPECT_LT(f32(bottom + 1 - top), 20.0f * scale) << "within the line's height";
+
+        // Selected, his name shows again on the second line, 20 movie rows under the first: as wide, twice as high.
+        ASSERT_TRUE(m_kIcons->SetMatchPlayerNameSelected(players[0].Get(), true));
+        EnPointer<EnPixelData> selected(Shoot("match_labels_selected"));
+        ASSERT_TRUE(selected);
+        const Ink two = measure(selected.Get());
+        EXPECT_NEAR(f32(two.m_iLeft), f32(left), 2.0f);
+        EXPECT_NEAR(f32(two.m_iLast), f32(last), 2.0f);
+        EXPECT_NEAR(f32(two.m_iTop), f32(top), 2.0f) << "the first line where it was";
+        EXPECT_NEAR(f32(two.m_iBottom - bottom), 20.0f * scale, std::max(2.0f, 2.0f * scale)) << "the second line";
+        EXPECT_LT(f32(two.m_iBottom + 1 - two.m_iTop), 48.0f * scale) << "within the movie's height";
+
+        // With the match's labels off, his character label takes the name's place. Its plane keeps its movie's proportions: its panel and status
+        // bar change the frame over the movie's 192 columns and 56 of its 64 rows at the plane's screen scale (a
+        // square plane stretched them three times as high).
+        ASSERT_TRUE(m_kIcons->SetMatchPlayerNameSelected(players[0].Get(), false));
+        m_kLabels->Disable();
+        ZrPlayerIconEntity* card = m_kIcons->ShowCharacterLabel(players[0].Get(), true);
+        ASSERT_NE(card, nullptr);
+        for (u32 i = 0; i < 400 && (card->GetState() != ZrPlayerIconEntity::STATE_SHOWN ||
+                                    icon->GetState() != ZrPlayerIconEntity::STATE_HIDDEN);
+             ++i)
+            Step();
+        ASSERT_EQ(card->GetState(), ZrPlayerIconEntity::STATE_SHOWN);
+        ASSERT_EQ(icon->GetState(), ZrPlayerIconEntity::STATE_HIDDEN) << "the name faded out";
+        EnPointer<EnPixelData> labelled(Shoot("match_character_label"));
+        ASSERT_TRUE(labelled);
+        EXPECT_EQ(data->m_uVisibleSlot, u32(ZrGuiInterfacePlayerIcons::SLOT_LABEL));
+        const ZrVec3 g = card->GetFloatPosition();
+        const EnPoint3 cat(g.m_fX, g.m_fY, g.m_fZ);
+        const f32 chalf = 0.5f * card->GetScale();
+        f32 clx, cly, crx, cry;
+        ASSERT_TRUE(near.Project(cat - near.m_kRight * chalf, clx, cly));
+        ASSERT_TRUE(near.Project(cat + near.m_kRight * chalf, crx, cry));
+        Ink panel;
+        for (i32 y = 0; y < i32(Frame::MATCH_HEIGHT); ++y)
+            for (i32 x = 0; x < i32(Frame::MATCH_WIDTH); ++x)
+                if (!StadiumHudNear(StadiumHudPixel(labelled.Get(), u32(x), u32(y)),
+                                    StadiumHudPixel(close.Get(), u32(x), u32(y)), 60)) {
+                    panel.m_iLeft = std::min(panel.m_iLeft, x);
+                    panel.m_iLast = std::max(panel.m_iLast, x);
+                    panel.m_iTop = std::min(panel.m_iTop, y);
+                    panel.m_iBottom = std::max(panel.m_iBottom, y);
+                }
+        ASSERT_GE(panel.m_iLast, panel.m_iLeft) << "the label drawn";
+        const f32 cscale = (crx - clx) / 192.0f;
+        const f32 wide = f32(panel.m_iLast + 1 - panel.m_iLeft), high = f32(panel.m_iBottom + 1 - panel.m_iTop);
+        EXPECT_NEAR(wide, 192.0f * cscale, std::max(4.0f, 0.04f * 192.0f * cscale))
+            << "plane " << clx << ".." << crx << ", drawn " << panel.m_iLeft << ".." << panel.m_iLast;
+        EXPECT_NEAR(high, 56.0f * cscale, std::max(4.0f, 0.06f * 56.0f * cscale))
+            << "drawn rows " << panel.m_iTop << ".." << panel.m_iBottom;
+        EXPECT_NEAR(wide / high, 192.0f / 56.0f, 0.25f);
+
+        // His activity bar in its place keeps its movie's proportions too: the full bar's fill covers the movie's
+        // 64 x 12 at the plane's screen scale over the movie's 128 columns (a square plane drew it twice as high).
+        m_kIcons->RemoveIcon(players[0].Get(), ZrGuiInterfacePlayerIcons::SLOT_LABEL, false);
+        ZrPlayerIconEntity* bar = m_kIcons->ShowActivityBar(players[0].Get(), 0, 7, 100);
+        ASSERT_NE(bar, nullptr);
+        for (u32 i = 0; i < 400 && bar->GetState() != ZrPlayerIconEntity::STATE_SHOWN; ++i)
+            Step();
+        ASSERT_EQ(bar->GetState(), ZrPlayerIconEntity::STATE_SHOWN);
+        EnPointer<EnPixelData> busy(Shoot("match_activity_bar"));
+        ASSERT_TRUE(busy);
+        const ZrVec3 h = bar->GetFloatPosition();
+        const EnPoint3 bat(h.m_fX, h.m_fY, h.m_fZ);
+        f32 blx, bly, brx, bry;
+        ASSERT_TRUE(near.Project(bat - near.m_kRight * (0.5f * bar->GetScale()), blx, bly));
+        ASSERT_TRUE(near.Project(bat + near.m_kRight * (0.5f * bar->GetScale()), brx, bry));
+        Ink fill;
+        for (i32 y = 0; y < i32(Frame::MATCH_HEIGHT); ++y)
+            for (i32 x = 0; x < i32(Frame::MATCH_WIDTH); ++x)
+                if (StadiumHudNear(StadiumHudPixel(busy.Get(), u32(x), u32(y)), 0x52B788u, 24)) {
+                    fill.m_iLeft = std::min(fill.m_iLeft, x);
+                    fill.m_iLast = std::max(fill.m_iLast, x);
+                    fill.m_iTop = std::min(fill.m_iTop, y);
+                    fill.m_iBottom = std::max(fill.m_iBottom, y);
+                }
+        ASSERT_GE(fill.m_iLast, fill.m_iLeft) << "the bar's fill drawn";
+        const f32 bscale = (brx - blx) / 128.0f;
+        const f32 fillWide = f32(fill.m_iLast + 1 - fill.m_iLeft), fillHigh = f32(fill.m_iBottom + 1 - fill.m_iTop);
+        EXPECT_NEAR(fillWide, 64.0f * bscale, std::max(4.0f, 0.06f * 64.0f * bscale))
+            << "plane " << blx << ".." << brx << ", fill " << fill.m_iLeft << ".." << fill.m_iLast;
+        EXPECT_NEAR(fillHigh, 12.0f * bscale, std::max(3.0f, 0.1f * 12.0f * bscale))
+            << "fill rows " << fill.m_iTop << ".." << fill.m_iBottom;
     }
 }

@@ -877,6 +877,18 @@ ZrPlayerIconEntity* ZrGuiInterfacePlayerIcons::ShowMatchPlayerName(ZrEntity* per
     return icon;
 }
 
+bool ZrGuiInterfacePlayerIcons::SetMatchPlayerNameSelected(ZrEntity* person, bool selected)
+{
+    PlayerIconsData* data = FindData(person);
+    auto* label = data ? IconWidget<ZrGuiLabel>(data->m_aMovies[SLOT_MATCH_NAME].Get(), "selectedPlayerName") : nullptr;
+    if (!label) {
+        ZR_LOG_WARNING("%s", "ZrGuiInterfacePlayerIcons::SetMatchPlayerNameSelected(): the person has no match name label\n");
+        return false;
+    }
+    label->SetVisible(selected);
+    return true;
+}
+
 ZrObject* ZrGuiInterfacePlayerIcons::GetPickedEntity()
 {
     const u32 picked = GetPickedMovie();

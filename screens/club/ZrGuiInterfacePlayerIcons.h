@@ -126,6 +126,8 @@ public:
                                            i32 percentage, bool withBar);
     // The match name label (slot 8): "<shirt number> <display name>" and the role's arrow, refilled each call.
     ZrPlayerIconEntity* ShowMatchPlayerName(ZrEntity* person);
+    // The match name label's second line shows only while its player is selected; false without his label.
+    bool SetMatchPlayerNameSelected(ZrEntity* person, bool selected);
     // The person whose icon movie the activator last picked; the interface itself when no icon matches.
     ZrObject* GetPickedEntity() override;
     // With fade an icon not hidden fades out; without, it hides at once. Either way it is no longer active.

@@ -908,3 +908,23 @@ TEST_F(PlayerLabelMoviesTest, ThePlayersLabelAndMatchNameCarryHisNameRoleAndNumb
     m_kIcons->ShowMatchPlayerName(Entity(0));
     EXPECT_EQ(Text(ZrGuiInterfacePlayerIcons::SLOT_MATCH_NAME, "playerName").CStr()[0], '4');
 }
+
+TEST_F(PlayerLabelMoviesTest, TheMatchNamesSecondLineShowsOnlyWhileHisPlayerIsSelected)
+{
+    EXPECT_FALSE(m_kIcons->SetMatchPlayerNameSelected(Entity(0), true)) << "no match name label yet";
+    ASSERT_NE(m_kIcons->ShowMatchPlayerName(Entity(0)), nullptr);
+    auto visible = [&](const char* name) {
+        auto* widget = ZrRttiKindCast<ZrGuiWidget>(Widget(ZrGuiInterfacePlayerIcons::SLOT_MATCH_NAME, name));
+        return widget && widget->ReadVisible();
+    };
+    EXPECT_TRUE(visible("playerName"));
+    EXPECT_FALSE(visible("selectedPlayerName")) << "one line over an unselected player";
+    for (const bool selected : {true, false, true}) {
+        ASSERT_TRUE(m_kIcons->SetMatchPlayerNameSelected(Entity(0), selected));
+        EXPECT_EQ(visible("selectedPlayerName"), selected);
+        EXPECT_TRUE(visible("playerName")) << selected;
+    }
+    // Refilled, the label keeps his selection.
+    m_kIcons->ShowMatchPlayerName(Entity(0));
+    EXPECT_TRUE(visible("selectedPlayerName"));
+}
