@@ -3,6 +3,8 @@
 // binary defines BTV_GAMEDATA_BUILD_DIR.
 #pragma once
 
+#include "ai/ZrAiAgentEntity.h"
+#include "ai/ZrGomap.h"
 #include "ai/ZrGomapDefinitions.h"
 #include "ai/ZrPath3DManager.h"
 #include "ai/ZrPathGraph.h"
@@ -175,4 +177,17 @@ inline bool ZrGroundsDoorOf(ZrLevel* level, const char* place, ZrVec3* door)
     *door = ZrPath3DManager::Get()->GetClosestDropPoint(entity->GetTranslation(), ZrPathGraph::FLAG_IS_DROP_AREA)
                 .m_vPosition;
     return true;
+}
+
+// Holds one of the grounds' people for a test that moves him itself: his behaviours and day schedules are taken off,
+// so nothing of his day (the staff's set-ups give them "FollowTheDay") walks him away.
+inline void ZrGroundsHoldStill(ZrEntity* person)
+{
+    auto* agent = ZrRttiKindCast<ZrAiAgentEntity>(person);
+    ZrGomap* gomap = agent ? agent->GetGomap() : nullptr;
+    if (!gomap)
+        return;
+    while (gomap->HasBehaviour())
+        gomap->PopBehaviour(GOMAP_RESULT_INTERRUPTED);
+    gomap->SetDaySchedule(ZrLabel8());
 }

@@ -14,6 +14,7 @@
 #include "career/entities/ZrPlayerBaseEntity.h"
 #include "club/squad/ZrUserSquadManager.h"
 #include "core/ZrLogger.h"
+#include "core/ZrMat3.h"
 #include "core/ZrMath.h"
 #include "core/ZrRandomizer.h"
 #include "data/ZrSquadData.h"
@@ -255,7 +256,12 @@ TEST_F(CoachWalkTest, EachFigureOnTheKitFootballerWalkingAlongPlusXFacesPlusX)
         const ZrSceneGraphNode* feet[2] = {figure->GetSceneGraphNode(ZrString8("Bip01 L Foot")),
                                            figure->GetSceneGraphNode(ZrString8("Bip01 R Foot"))};
         ASSERT_TRUE(nodes[0] && nodes[1] && nodes[2] && nodes[3] && feet[0] && feet[1]);
-        // His own lane, 3 m apart, clear of the others.
+        // His own lane, 3 m apart, clear of the others; his day held off and he stopped, facing as he was placed, so
+        // only the test walks him.
+        ZrGroundsHoldStill(figure);
+        ASSERT_TRUE(ai->GoWait(true));
+        step(0.5f);
+        figure->SetRotation(ZrMat3::IDENTITY);
         ai->Reset();
         const ZrVec3 start(origin.m_fX, origin.m_fY + lane, origin.m_fZ);
         lane += 3.0f;

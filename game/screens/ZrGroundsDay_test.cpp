@@ -78,7 +78,9 @@ void GroundsDayRecord(const ZrAiAgentSetupManager* setups, ZrAiAgentEntity* agen
 // Through a minute of the morning and from 13:00 till the afternoon's first visitor has left again, at every step no
 // active agent stands inside a building's "NavCollide" box and none on his path stays within 0.5 m of one spot for more
 // than 20 s of walking; the gate's first visitor comes in after 13:00 and leaves where he came in. Two runs end with
-// every agent of the same name, model, place, rotation and AI state bit for bit, and the same save.
+// every agent of the same name, model, place, rotation and AI state bit for bit, and the same save. The staff come
+// with their days ("FollowTheDay" and each one's day schedule) from their set-ups and walk a path between the
+// buildings before the afternoon's visitor has left.
 TEST_F(GroundsDayTest, TheSetUpManagerFillsTheGroundsVisitorsComeAndGoAndNobodyWalksIntoABuildingTwiceAlike)
 {
     ZrSequenceManagerScope sequences;
@@ -87,6 +89,13 @@ TEST_F(GroundsDayTest, TheSetUpManagerFillsTheGroundsVisitorsComeAndGoAndNobodyW
     constexpr i32 SLOT = 1;
     const char* morningPeople[] = {"Coach",        "Secretary",  "Physiotherapist", "AssistantManager", "Groundsman",
                                    "NewspaperBoy", "Journalist", "Supporter",       "Supporter2"};
+    const struct
+    {
+        const char* m_pName;
+        const char* m_pSchedule;
+    } staff[] = {{"Coach", "CoachDaySchedule"},
+                 {"Secretary", "SecretaryDaySchedule"},
+                 {"Physiotherapist", "PhysiotherapistDaySchedule"}};
     const auto run = [&](std::vector<std::string>& end) {
         ZrRandomizer::SeedAll();
         ZrGroundsScreenRun grounds;
@@ -142,6 +151,13 @@ TEST_F(GroundsDayTest, TheSetUpManagerFillsTheGroundsVisitorsComeAndGoAndNobodyW
                                << setup->m_kGender.m_uValue << " in " << ZrToUtf8(weather).CStr();
         }
         EXPECT_EQ(director->GetEntity(ZrLabel8("Supporter3")), nullptr);
+        for (const auto& member : staff) {
+            auto* agent = ZrRttiKindCast<ZrAiAgentEntity>(director->GetEntity(ZrLabel8(member.m_pName)));
+            ASSERT_TRUE(agent && agent->GetGomap()) << member.m_pName;
+            EXPECT_EQ(agent->GetGomap()->GetBehaviourLabel(), ZrLabel8("FollowTheDay")) << member.m_pName;
+            EXPECT_EQ(agent->GetGomap()->GetScheduleLabel(), ZrLabel8(member.m_pSchedule)) << member.m_pName;
+        }
+        std::set<std::string> staffWalked;
 
         // The day on: nobody in a building, nobody stuck on his path, till the first visitor has come and gone.
         const std::vector<ZrGroundsBuildingBox> boxes = ZrGroundsBuildingBoxes(level);
@@ -171,6 +187,8 @@ TEST_F(GroundsDayTest, TheSetUpManagerFillsTheGroundsVisitorsComeAndGoAndNobodyW
                     spot = {at, walked};
                 ASSERT_LE(walked - spot.m_fSince, 20.0f)
                     << agent->GetName().CStr() << " stuck on his path at " << at.m_fX << "," << at.m_fY;
+                if (ai && ai->IsFollowingPath())
+                    staffWalked.insert(agent->GetName().CStr());
             }
             auto* visitor = ZrRttiKindCast<ZrAiAgentEntity>(director->GetEntity(ZrLabel8("Visitor")));
             if (visitor && !visitorIn && director->IsActive(visitor)) {
@@ -183,6 +201,8 @@ TEST_F(GroundsDayTest, TheSetUpManagerFillsTheGroundsVisitorsComeAndGoAndNobodyW
                 EXPECT_GE(gate->GetNumInactiveEntitiesWithSetup(ZrLabel8("VisitingSupporter")), 1u);
             }
         }
+        for (const auto& member : staff)
+            EXPECT_TRUE(staffWalked.count(member.m_pName)) << member.m_pName << " walked no path all day";
         EXPECT_TRUE(visitorIn && visitorLeft)
             << "in " << visitorIn << " left " << visitorLeft << " after " << steps << " steps, at "
             << clock->GetDate().GetHour() << ":" << clock->GetDate().GetMinute() << ZrTestLogText(ZrLogger::ERROR);
@@ -229,9 +249,9 @@ TEST_F(GroundsDayTest, TheSetUpManagerFillsTheGroundsVisitorsComeAndGoAndNobodyW
     }
 }
 
-// The staff and the whole squad given their days ("FollowTheDay" and each one's day schedule): at 9:00, 11:00, 12:00,
-// 13:00 and 15:00 of the level clock each one walks to the door of the place his schedule names and stands within 3 m
-// of it before the hour is out; at every step on the way nobody stands inside a building's "NavCollide" box and nobody
+// The staff with their days from their set-ups and the whole squad given theirs ("FollowTheDay" and each one's day
+// schedule): at 9:00, 11:00, 12:00, 13:00 and 15:00 of the level clock each one walks to the door of the place his
+// schedule names and stands within 3 m of it before the hour is out; at every step on the way nobody stands inside a building's "NavCollide" box and nobody
 // on his path stays within 0.5 m of one spot for more than 20 s of walking.
 TEST_F(GroundsDayTest, TheStaffAndTheWholeSquadKeepTheirDaysWalkingBetweenTheBuildingsClearOfThem)
 {
@@ -274,8 +294,9 @@ TEST_F(GroundsDayTest, TheStaffAndTheWholeSquadKeepTheirDaysWalkingBetweenTheBui
     for (const Staff& member : staff) {
         auto* agent = ZrRttiKindCast<ZrAiAgentEntity>(director->GetEntity(ZrLabel8(member.m_pName)));
         ASSERT_TRUE(agent && agent->GetGomap()) << member.m_pName << ZrTestLogText(ZrLogger::ERROR);
-        agent->InitialiseGomap(ZrLabel8("FollowTheDay"));
-        agent->GetGomap()->SetDaySchedule(ZrLabel8(member.m_pSchedule));
+        // The staff's set-ups give them their days; the squad's players are given theirs here.
+        EXPECT_EQ(agent->GetGomap()->GetBehaviourLabel(), ZrLabel8("FollowTheDay")) << member.m_pName;
+        EXPECT_EQ(agent->GetGomap()->GetScheduleLabel(), ZrLabel8(member.m_pSchedule)) << member.m_pName;
         people.push_back({agent, member.m_aPlaces, {}});
     }
     ASSERT_GE(squad->GetNumPlayers(), 11u);
