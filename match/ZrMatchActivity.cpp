@@ -658,8 +658,10 @@ void ZrMatchActivity::ResetForRestart()
 void ZrMatchActivity::PlaceBallAtRestartPoint()
 {
     ZrVec3 point;
+    // Teleported, so that its physics actor and flight go with it: a ball still rolling under physics was put
+    // back where the actor lay at the next step, and a goal kick then waited for it beyond the lines for good.
     if (m_kBall && !m_kBall->GetOwnerPlayer() && GetOutOfPlayRestartPoint(point))
-        m_kBall->SetTranslation(point);
+        m_kBall->Teleport(point);
 }
 
 void ZrMatchActivity::ResetTeams()

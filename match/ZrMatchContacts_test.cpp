@@ -1,7 +1,7 @@
 // The match activity and the contacts of the ball's physics scene, in the headless match on the generated stadium with
 // a physical ball: a penalty kicked through the scene into the net is a goal, a free ball touched by a player's body is
-// deflected off him (or not, as his state and the collision settings say), and a player's body in the goal frame is
-// pushed out along the pinned normal.
+// deflected off him (or not, as his state and the collision settings say), a player's body in the goal frame is
+// pushed out along the pinned normal, and a restart puts a ball rolling under physics at its point for good.
 #include "tests/ZrHeadlessMatch.h"
 
 #include "club/settings/ZrClubWorldSettings.h"
@@ -369,4 +369,32 @@ TEST_F(MatchContactsTest, APlayersBodyInTheGoalFrameIsPushedOutAlongTheNormal)
     EXPECT_GT(after.m_fX, before.m_fX) << "out of the goal, towards the pitch";
     EXPECT_LT(after.m_fX - before.m_fX, 0.5f) << "by the depth of the touch";
     EXPECT_NEAR(after.m_fY, before.m_fY, 1e-3f);
+}
+
+// A restart puts the ball at its point with its physics body: a ball still rolling under physics when the goal kick
+// was given went back to where its body lay at the next step, beyond the lines, and the goal kick waited for it.
+TEST_F(MatchContactsTest, ARestartPutsABallRollingUnderPhysicsAtItsPointForGood)
+{
+    ReachPlay();
+    ZrMatchActivity* match = Match();
+    ZrBallEntity* ball = m_kBall.Get();
+    const ZrVec3 goal = match->GetTeamComponent(0)->GetOwnGoal();
+    const f32 outwards = goal.m_fX > 0.0f ? 1.0f : -1.0f;
+    // Beyond the goal line by the corner, rolling on along it.
+    ball->Teleport(ZrVec3(goal.m_fX + outwards * 3.0f, goal.m_fY + 25.0f, 0.126f));
+    Step();
+    ASSERT_EQ(ball->GetState(), ZrBallEntity::STATE_FREE);
+    ASSERT_NE(ball->GetPhysicsActor(), nullptr);
+    ball->GetPhysicsActor()->SetLinearVelocity(ZrVec3(0.0f, 3.0f, 0.0f));
+    Step();
+    const ZrVec3 rolling = ball->GetTranslation();
+    ZrVec3 point;
+    match->SetMatchState(27);
+    ASSERT_TRUE(match->GetOutOfPlayRestartPoint(point));
+    match->ResetForRestart();
+    for (u32 i = 0; i < 5; ++i)
+        Step();
+    const ZrVec3 at = ball->GetTranslation();
+    EXPECT_LT(ZrPitchUtility::DistanceXY(at, point), 0.05f)
+        << "at " << at.m_fX << ", " << at.m_fY << " (it rolled at " << rolling.m_fX << ", " << rolling.m_fY << ")";
 }

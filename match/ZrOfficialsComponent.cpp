@@ -8,6 +8,7 @@
 #include "core/ZrLogger.h"
 #include "core/ZrString.h"
 #include "app/ZrLevel.h"
+#include "match/ZrBallEntity.h"
 #include "match/ZrGameEvents.h"
 #include "match/ZrMatchActionManager.h"
 #include "match/ZrMatchActivity.h"
@@ -310,8 +311,10 @@ void ZrOfficialsComponent::HandleState(ZrMatchActivity& match, ZrBallEntity& bal
         StopOwnerUnlessTaker(match, ball);
         break;
     case 32:
-        // A throw that went out again is a new throw-in.
-        if (pitches && !pitches->IsInsidePitch(pitch, ball.GetTranslation(), -THROW_IN_INSIDE_MARGIN) &&
+        // A throw that went out again is a new throw-in; one still in its flight has not yet come in from the
+        // point beyond the line where it was thrown (called at once, the throw was put back there for good).
+        if (pitches && ball.GetState() != ZrBallEntity::STATE_KICKED &&
+            !pitches->IsInsidePitch(pitch, ball.GetTranslation(), -THROW_IN_INSIDE_MARGIN) &&
             ball.GetTranslation().m_fZ < 0.25f) {
             SetOutOfPlayDelay(g_fGameMatchOutofplayRestartTime);
             match.SetMatchState(29);

@@ -535,6 +535,34 @@ TEST_F(OfficialsTest, AThrowInIsInPlayOnlyWithTheBallThirteenCentimetresInside)
     m_kBall->SetTranslation(ZrVec3(0.0f, 0.0f, 0.0f));
 }
 
+// A throw still in its flight from its point beyond the touchline is no new throw-in: called at once, the ball was put
+// back at the point before it moved and the throw was taken again for good. Free and low outside the lines, it is.
+TEST_F(OfficialsTest, AThrowStillInItsFlightFromBeyondTheLineIsNoNewThrowIn)
+{
+    Step(0.02f);
+    const struct
+    {
+        ZrBallEntity::EState m_eBall;
+        f32 m_fZ;
+        u32 m_uNext;
+    } cases[] = {
+        {ZrBallEntity::STATE_KICKED, 0.13f, 32},
+        {ZrBallEntity::STATE_FREE, 0.13f, 29},
+        {ZrBallEntity::STATE_FREE, 1.0f, 32},
+    };
+    for (const auto& c : cases) {
+        m_kMatch->SetMatchState(32);
+        m_kBall->SetState(c.m_eBall);
+        m_kBall->SetTranslation(ZrVec3(-38.62f, -35.5f, c.m_fZ));
+        Step(0.02f);
+        EXPECT_EQ(m_kMatch->GetMatchState(), c.m_uNext) << i32(c.m_eBall) << " at height " << c.m_fZ;
+        if (c.m_uNext == 29)
+            EXPECT_FALSE(m_kOfficials->IsOutOfPlayDelayOver()) << "the new throw-in waits for its delay";
+    }
+    m_kBall->SetState(ZrBallEntity::STATE_FREE);
+    m_kBall->SetTranslation(ZrVec3(0.0f, 0.0f, 0.0f));
+}
+
 TEST_F(OfficialsTest, TheFinalWhistleNamesTheWinnerAndPostsTheReportOnce)
 {
     ZrEventsManager::Destroy();
