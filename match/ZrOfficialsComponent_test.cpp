@@ -556,8 +556,9 @@ TEST_F(OfficialsTest, AThrowStillInItsFlightFromBeyondTheLineIsNoNewThrowIn)
         m_kBall->SetTranslation(ZrVec3(-38.62f, -35.5f, c.m_fZ));
         Step(0.02f);
         EXPECT_EQ(m_kMatch->GetMatchState(), c.m_uNext) << i32(c.m_eBall) << " at height " << c.m_fZ;
-        if (c.m_uNext == 29)
+        if (c.m_uNext == 29) {
             EXPECT_FALSE(m_kOfficials->IsOutOfPlayDelayOver()) << "the new throw-in waits for its delay";
+        }
     }
     m_kBall->SetState(ZrBallEntity::STATE_FREE);
     m_kBall->SetTranslation(ZrVec3(0.0f, 0.0f, 0.0f));
