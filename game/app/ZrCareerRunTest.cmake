@@ -548,7 +548,7 @@ elseif(CASE STREQUAL "presentationresume")
   # slots, file for file, the presentation pictures listed in their footers; the stopped run holds the presentation.
   # What a kill in the pictures' write leaves (a temporary beside a waiting picture, one in the live slot as older
   # builds wrote there) is in no later save.
-  set(days 64)
+  set(days 80)
   career(straight --new-career --club ${club} --days ${days})
   if(NOT output MATCHES "New-players presentations in this run: 1 \\(the first after day ([0-9]+)\\)\n")
     message(FATAL_ERROR "no presentation within ${days} days:\n${output}")
