@@ -65,10 +65,10 @@ public:
     ZR_RTTI_DECLARE_VIRTUAL_CLASS();
 };
 
-ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrTestComponent, "ZrTestComponent", ZrEntityComponent, RTTI_MODULE_GAME, 700, 6, nullptr)
-ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrTestDerivedComponent, "ZrTestDerivedComponent", ZrTestComponent, RTTI_MODULE_GAME, 701,
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrTestComponent, "ZrTestComponent", ZrEntityComponent, RTTI_MODULE_GAME, 0x0F00, 6, nullptr)
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrTestDerivedComponent, "ZrTestDerivedComponent", ZrTestComponent, RTTI_MODULE_GAME, 0x0F01,
                              6, nullptr)
-ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrTestLevelComponent, "ZrTestLevelComponent", ZrLevelComponent, RTTI_MODULE_GAME, 702, 6,
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrTestLevelComponent, "ZrTestLevelComponent", ZrLevelComponent, RTTI_MODULE_GAME, 0x0F02, 6,
                              nullptr)
 
 namespace

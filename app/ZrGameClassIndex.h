@@ -6,7 +6,7 @@
 
 #include "platform/ZrTypes.h"
 
-// Indices 700 and up stay free for the test classes of the object-model tests.
+// Indices 0x0F00 and up stay free for the test classes of the object-model tests.
 enum EGameClassIndex : u32
 {
     CLASS_INDEX_ZrSaveGameVersion = 0x0101,

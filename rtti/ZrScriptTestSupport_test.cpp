@@ -26,7 +26,7 @@ ZrScriptTestBase* ZrScriptTestConvert::MakeShared()
 namespace
 {
 const ZrScriptTestBase::EMode s_aModes[] = {ZrScriptTestBase::MODE_SLOW, ZrScriptTestBase::MODE_FAST};
-ZrRttiEnumeratorType s_kMode("ZrScriptTestBase::EMode", 4, RTTI_MODULE_GAME, 702);
+ZrRttiEnumeratorType s_kMode("ZrScriptTestBase::EMode", 4, RTTI_MODULE_GAME, 0x0F02);
 
 void BuildBase(ZrRttiGenericClass* type)
 {
@@ -94,8 +94,8 @@ ZrScriptCacheManager::EReadResult ReadFromMemory(const ZrPath& path, u8** bytes,
 }
 } // namespace
 
-ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrScriptTestBase, "ZrScriptTestBase", ZrRefObject, RTTI_MODULE_GAME, 700, 6, BuildBase)
-ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrScriptTestDerived, "ZrScriptTestDerived", ZrScriptTestBase, RTTI_MODULE_GAME, 701, 6,
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrScriptTestBase, "ZrScriptTestBase", ZrRefObject, RTTI_MODULE_GAME, 0x0F00, 6, BuildBase)
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrScriptTestDerived, "ZrScriptTestDerived", ZrScriptTestBase, RTTI_MODULE_GAME, 0x0F01, 6,
                              BuildDerived)
 ZR_RTTI_DEFINE_CLASS(ZrScriptTestValue, "ZrScriptTestValue", ZrRttiObject, RTTI_MODULE_GAME, 703, 0, BuildScriptValue)
 ZR_RTTI_DEFINE_CLASS(ZrScriptTestConvert, "ZrScriptTestConvert", ZrRttiObject, RTTI_MODULE_GAME, 704, 15,
