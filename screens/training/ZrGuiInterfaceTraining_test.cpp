@@ -4,13 +4,18 @@
 // and the goalkeeper pitch's single slot.
 #include "screens/training/ZrGuiTrainingScreens.h"
 
+#include "app/ZrInputManager.h"
 #include "club/upgrades/ZrEnvironmentUpgradeManager.h"
 #include "core/ZrColor.h"
 #include "core/ZrSettings.h"
 #include "core/ZrXmlDocManager.h"
+#include "core/ZrXmlNode.h"
+#include "core/ZrXmlReader.h"
+#include "platform/ZrPlatformInput.h"
 #include "scene/ZrModel.h"
 #include "screens/training/ZrGuiTrainingSettings.h"
 #include "screens/training/ZrTrainingSectorHighlighter.h"
+#include "tests/ZrInputTestSupport.h"
 #include "tests/ZrMemoryXmlFiles.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
 #include "tests/ZrSceneTestSupport.h"
@@ -23,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -240,6 +246,110 @@ TEST_F(PitchScreenTest, TheFocusWalksTheGridByTheChosenExercisesExtent)
         EXPECT_EQ(screen->MoveFocus(row.m_uFrom, row.m_uDirection), row.m_uTo)
             << "category " << row.m_iCategory << " from " << int(row.m_uFrom) << " direction " << row.m_uDirection;
     }
+}
+
+// The screen's update reads the keys from the input triggers: in keyboard-and-mouse mode only while FORCE_CLOSE_MENU
+// is held, with the pad always; the arrows and the pad's directions move the focus, Return and the pad's A place the
+// chosen exercise at the focused slot.
+TEST_F(PitchScreenTest, TheUpdateMovesTheFocusAndPlacesByTheKeysAndByThePad)
+{
+    ZrSettings::SetString8Unsafe("ZR_ENGINE_INPUT_DEVICE", ZrString8("KEYBOARD_MOUSE"));
+    ZrPlatformFlushEvents();
+    ASSERT_EQ(ZrInputManager::Instance(), nullptr);
+    ZrInputTestApplication application;
+    ZrRefPtr<ZrWindowWin32> window = ZrWindowWin32::CreateMainWindow();
+    ZrWindowSettings settings;
+    settings.m_uWidth = 1024;
+    settings.m_uHeight = 768;
+    ASSERT_TRUE(window->Create(settings));
+    application.SetWindow(window.Get());
+    ASSERT_TRUE(ZrInputManager::Create());
+    i32 pad = -1;
+    struct Undo
+    {
+        ZrInputTestApplication& m_kApplication;
+        i32& m_iPad;
+        ~Undo()
+        {
+            if (m_iPad >= 0)
+                ZrPlatformDetachVirtualPad(m_iPad);
+            ZrInputManager::Destroy();
+            ZrPlatformFlushEvents();
+            m_kApplication.SetWindow(nullptr);
+            ZrSettings::SetString8Unsafe("ZR_ENGINE_INPUT_DEVICE", ZrString8("KEYBOARD_MOUSE"));
+        }
+    } undo{application, pad};
+    const char* triggers =
+        "<t><trigger name=\"FORCE_CLOSE_MENU\" channel=\"INTERFACE\">"
+        "<binding type=\"KEYBOARD_BUTTON\" keyCode=\"KEY_F1\" state=\"BUTTON_DOWN\"/></trigger>"
+        "<trigger name=\"MENU_RIGHT\" channel=\"INTERFACE\">"
+        "<binding type=\"KEYBOARD_BUTTON\" keyCode=\"KEY_RIGHT\" state=\"BUTTON_PRESSED\"/>"
+        "<binding type=\"GAME_PAD_BUTTON\" buttonCode=\"PAD_LRIGHT\" state=\"BUTTON_PRESSED\"/></trigger>"
+        "<trigger name=\"MENU_DOWN\" channel=\"INTERFACE\">"
+        "<binding type=\"KEYBOARD_BUTTON\" keyCode=\"KEY_DOWN\" state=\"BUTTON_PRESSED\"/>"
+        "<binding type=\"GAME_PAD_BUTTON\" buttonCode=\"PAD_LDOWN\" state=\"BUTTON_PRESSED\"/></trigger>"
+        "<trigger name=\"SELECT\" channel=\"INTERFACE\">"
+        "<binding type=\"KEYBOARD_BUTTON\" keyCode=\"KEY_RETURN\" state=\"BUTTON_PRESSED\"/>"
+        "<binding type=\"GAME_PAD_BUTTON\" buttonCode=\"PAD_RDOWN\" state=\"BUTTON_PRESSED\"/></trigger></t>";
+    ZrRefPtr<ZrXmlNode> root =
+        ZrXmlReader::ParseBytes(reinterpret_cast<const u8*>(triggers), u32(std::strlen(triggers)), nullptr);
+    ASSERT_TRUE(root);
+    ASSERT_TRUE(ZrInputManager::Instance()->LoadConfigFromRoot(*root, 0xFFFF, true, false));
+    // One update of the screen between the input manager's reads.
+    const auto frame = [&] {
+        ZrInputManager::Instance()->BeginFrame();
+        m_kScreen->Update();
+        ZrInputManager::Instance()->EndFrame();
+    };
+    // The engine keyboard's codes.
+    constexpr u32 KEY_RETURN = 28, KEY_F1 = 59, KEY_RIGHT = 124, KEY_DOWN = 126;
+    const auto press = [&](u32 key) {
+        ASSERT_TRUE(ZrPlatformPushKey(key, true));
+        frame();
+        ASSERT_TRUE(ZrPlatformPushKey(key, false));
+        frame();
+    };
+
+    Choose(*m_kScreen, CATEGORY_PASSING);
+    ASSERT_EQ(m_kScreen->GetFocusedSlot(), 0u) << "the first free slot";
+    press(KEY_RIGHT);
+    EXPECT_EQ(m_kScreen->GetFocusedSlot(), 0u) << "keyboard and mouse without FORCE_CLOSE_MENU";
+    ASSERT_TRUE(ZrPlatformPushKey(KEY_F1, true));
+    press(KEY_RIGHT);
+    EXPECT_EQ(m_kScreen->GetFocusedSlot(), 1u);
+    press(KEY_DOWN);
+    EXPECT_EQ(m_kScreen->GetFocusedSlot(), 5u) << "one row down";
+    press(KEY_RETURN);
+    ZrTrainingExercise* placed = InSlot(6);
+    ASSERT_TRUE(placed) << "placed at the focused slot";
+    EXPECT_EQ(placed->GetExerciseType(), u32(Types::EXERCISE_TYPE_PASSING));
+    ASSERT_TRUE(ZrPlatformPushKey(KEY_F1, false));
+    frame();
+
+    // The pad: SDL's controller buttons A 0, the directions down 12 and right 14.
+    ZrSettings::SetString8Unsafe("ZR_ENGINE_INPUT_DEVICE", ZrString8("JOYPAD"));
+    pad = ZrPlatformAttachVirtualPad();
+    ASSERT_GE(pad, 0);
+    frame();
+    const auto button = [&](u32 which) {
+        ASSERT_TRUE(ZrPlatformSetVirtualPadButton(pad, which, true));
+        frame();
+        ASSERT_TRUE(ZrPlatformSetVirtualPadButton(pad, which, false));
+        frame();
+    };
+    Choose(*m_kScreen, CATEGORY_PASSING);
+    const u8 from = m_kScreen->GetFocusedSlot();
+    ASSERT_EQ(from, 0u);
+    button(14);
+    EXPECT_EQ(m_kScreen->GetFocusedSlot(), 1u);
+    button(12);
+    button(12);
+    EXPECT_EQ(m_kScreen->GetFocusedSlot(), 9u) << "two rows down";
+    button(0);
+    ZrTrainingExercise* byPad = InSlot(10);
+    ASSERT_TRUE(byPad) << "placed at the focused slot";
+    EXPECT_EQ(byPad->GetExerciseType(), u32(Types::EXERCISE_TYPE_PASSING));
+    EXPECT_EQ(InSlot(6), placed) << "the first stays";
 }
 
 TEST_F(PitchScreenTest, TheManagersGridOfTheLevelGivesTheSlotsAndTheColumns)

@@ -624,6 +624,21 @@ void ZrGuiInterfaceTrainingCommon::HandleSlotKeys(bool joypad, const SlotKeys& k
     }
 }
 
+void ZrGuiInterfaceTrainingCommon::Update()
+{
+    SlotKeys keys;
+    keys.m_bForceCloseMenu = g_kTrainingTriggerForceCloseMenu.GetBoolValue();
+    keys.m_bMenuLeft = g_kTrainingTriggerMenuLeft.GetBoolValue();
+    keys.m_bMenuRight = s_kTrainingMenuRight.GetBoolValue();
+    keys.m_bMenuUp = g_kTrainingTriggerMenuUp.GetBoolValue();
+    keys.m_bMenuDown = g_kTrainingTriggerMenuDown.GetBoolValue();
+    keys.m_bSelect = g_kTrainingTriggerSelect.GetBoolValue();
+    keys.m_bCancel = s_kTrainingCancel.GetBoolValue();
+    keys.m_bPadY = g_kTrainingTriggerPadY.GetBoolValue();
+    HandleSlotKeys(IsJoypadInput(), keys);
+    ZrGui3dInterface::Update();
+}
+
 void ZrGuiInterfaceTrainingCommon::PlayTrainingSound(i32 kind)
 {
     // The sound events are resolved by the audio layer when the screens play them in the window.
@@ -667,18 +682,6 @@ const char* ZrGuiInterfaceTrainingBase::CameraPointName(u32 location)
     }
 }
 
-void ZrGuiInterfaceTrainingBase::Update()
-{
-    SlotKeys keys;
-    keys.m_bForceCloseMenu = g_kTrainingTriggerForceCloseMenu.GetBoolValue();
-    keys.m_bMenuLeft = g_kTrainingTriggerMenuLeft.GetBoolValue();
-    keys.m_bMenuRight = s_kTrainingMenuRight.GetBoolValue();
-    keys.m_bSelect = g_kTrainingTriggerSelect.GetBoolValue();
-    keys.m_bCancel = s_kTrainingCancel.GetBoolValue();
-    keys.m_bPadY = g_kTrainingTriggerPadY.GetBoolValue();
-    HandleSlotKeys(IsJoypadInput(), keys);
-    ZrGui3dInterface::Update();
-}
 
 u8 ZrGuiInterfaceTrainingBase::PickSlot(const ZrPickResults& hits) const
 {

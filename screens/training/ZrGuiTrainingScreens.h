@@ -155,6 +155,8 @@ public:
     virtual void ActivateSlot(u8 slot);
     // The slot keys: in keyboard-and-mouse mode only while FORCE_CLOSE_MENU reads true, with the pad always.
     virtual void HandleSlotKeys(bool joypad, const SlotKeys& keys);
+    // The slot keys from the triggers and the input device, then the 3D interface's update.
+    void Update() override;
     // Fills the exercise's detail rows of a movie (the exercise list's, a slot's): row i's "Skill<i+1>" label and bar
     // show only when the exercise has more than i skill records; a text effect writes its text and hides its bar, a
     // skill writes its name key and shows its level on the bar. With a skill first, "IntensityBar" shows the level
@@ -296,9 +298,6 @@ public:
     void OnListItemClicked(ZrGuiWidget*, i32 row);
     void OnListClose(ZrGuiWidget*, i32);
     void OnMenuClose(ZrGuiWidget*, i32);
-    // The slot keys from the triggers and the input device, then the 3D interface's update.
-    void Update() override;
-
     // The building screen of a building location (gymnasium, locker room, physiotherapist, clinic); null for others.
     static ZrGuiInterfaceTrainingBase* CreateForLocation(u32 location);
     // The building's 3D menu description ("Interfaces\\Gym.xml" and so on) and its camera point; null elsewhere.
