@@ -46,12 +46,39 @@ bool ZrMatchPlayerLabelsManager::OnTargetDetach(bool bulk)
     m_akLabelled[0].clear();
     m_akLabelled[1].clear();
     m_kActivity = nullptr;
+    m_kSelected = nullptr;
     return ZrLevelComponent::OnTargetDetach(bulk);
 }
 
 void ZrMatchPlayerLabelsManager::SetLabelsInterface(ZrGuiInterfacePlayerIcons* labels)
 {
     m_kLabels = labels;
+}
+
+bool ZrMatchPlayerLabelsManager::IsLabelled(const ZrPlayerEntity* player) const
+{
+    for (const std::vector<ZrRefPtr<ZrPlayerEntity>>& side : m_akLabelled) {
+        for (const ZrRefPtr<ZrPlayerEntity>& p : side) {
+            if (p.Get() == player)
+                return true;
+        }
+    }
+    return false;
+}
+
+// Only a labelled player's line is switched now; one without a label gets it with his label.
+void ZrMatchPlayerLabelsManager::SetSelectedPlayer(ZrPlayerEntity* player)
+{
+    if (player == m_kSelected.Get())
+        return;
+    ZrRefPtr<ZrPlayerEntity> old = m_kSelected;
+    m_kSelected = player;
+    if (!m_kLabels)
+        return;
+    if (old && IsLabelled(old.Get()))
+        m_kLabels->SetMatchPlayerNameSelected(old.Get(), false);
+    if (player && IsLabelled(player))
+        m_kLabels->SetMatchPlayerNameSelected(player, true);
 }
 
 void ZrMatchPlayerLabelsManager::Disable()
@@ -76,11 +103,15 @@ void ZrMatchPlayerLabelsManager::RemoveLabels(u32 side)
 void ZrMatchPlayerLabelsManager::GiveLabel(ZrPlayerEntity* player)
 {
     m_kLabels->ShowNameLabel(player);
-    m_kLabels->ShowMatchPlayerName(player);
+    if (m_kLabels->ShowMatchPlayerName(player) && player == m_kSelected.Get())
+        m_kLabels->SetMatchPlayerNameSelected(player, true);
 }
 
+// A fading label may be shown again: it must not keep the selected line.
 void ZrMatchPlayerLabelsManager::TakeLabel(ZrPlayerEntity* player)
 {
+    if (player == m_kSelected.Get())
+        m_kLabels->SetMatchPlayerNameSelected(player, false);
     m_kLabels->RemoveNameLabel(player);
     m_kLabels->RemoveIcon(player, ZrGuiInterfacePlayerIcons::SLOT_MATCH_NAME, true);
 }

@@ -38,15 +38,21 @@ public:
 
     const std::vector<ZrRefPtr<ZrPlayerEntity>>& GetLabelled(u32 side) const { return m_akLabelled[side & 1]; }
 
+    // The match commands' selected player (null: none): his label, now or once he gets one, shows its second line.
+    void SetSelectedPlayer(ZrPlayerEntity* player);
+    ZrPlayerEntity* GetSelectedPlayer() const { return m_kSelected.Get(); }
+
 private:
     void UpdateTeamLabels(u32 side);
     void RemoveLabels(u32 side);
     void GiveLabel(ZrPlayerEntity* player);
     void TakeLabel(ZrPlayerEntity* player);
+    bool IsLabelled(const ZrPlayerEntity* player) const;
 
     ZrRefPtr<ZrGuiInterfacePlayerIcons> m_kLabels;
     std::vector<ZrRefPtr<ZrPlayerEntity>> m_akLabelled[2];
     ZrRefPtr<ZrMatchActivity> m_kActivity;
+    ZrRefPtr<ZrPlayerEntity> m_kSelected;
     i32 m_iEnableCount = 0;
     bool m_bDisplayed = true;
 };

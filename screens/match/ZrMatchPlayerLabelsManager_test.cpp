@@ -6,6 +6,10 @@
 #include "core/ZrLogger.h"
 #include "core/ZrSettings.h"
 #include "match/ZrMatchActivity.h"
+#include "gui/ZrGuiMovie.h"
+#include "gui/ZrGuiWidget.h"
+#include "rtti/ZrRttiClass.h"
+#include "tests/ZrGuiLayoutFixture.h"
 #include "tests/ZrLogCapture.h"
 #include "screens/club/ZrGuiInterfacePlayerIcons.h"
 #include "scene/ZrSceneObject.h"
@@ -15,6 +19,9 @@
 #include "tests/ZrTestMatchLevel.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
 
 TEST(MatchPlayerLabelsManager, ItNeedsAMatchActivityCountsItsEnablesAndLetsItsInterfaceGo)
 {
@@ -142,4 +149,102 @@ TEST_F(MatchPlayerLabelsTest, TheNearestPlayerOfEachSideWithinNineOfTheBallIsLab
     Step();
     EXPECT_TRUE(m_kIcons->HasNameLabel(homeFar));
     EXPECT_FALSE(m_kIcons->HasNameLabel(homeNear));
+}
+
+namespace
+{
+// The labels with their movies: the match name layout, its movie and the theme in the layout fixture's folder.
+class MatchNameLayouts : public ZrGuiLayoutFixture
+{
+public:
+    void Start()
+    {
+        SetUp();
+        WriteFile(Work() / "Flash/Gui/Character/ZrGuiMatchPlayerName.xml",
+                  ReadFile(std::string(BTV_GAMEDATA_SOURCE_DIR) + "/Flash/Gui/Character/ZrGuiMatchPlayerName.xml"));
+        WriteFile(Work() / "Flash/ZrGuiMatchPlayerName.gfx",
+                  ReadFile(std::string(BTV_GAMEDATA_SOURCE_DIR) + "/Flash/ZrGuiMatchPlayerName.gfx"));
+        WriteFile(Work() / "Flash/ZrTheme.gfx", ReadFile(std::string(BTV_GAMEDATA_SOURCE_DIR) + "/Flash/ZrTheme.gfx"));
+        ZrXmlDocManager::GetInstance()->FlushCache();
+    }
+    void Stop() { TearDown(); }
+    void TestBody() override {}
+};
+
+class MatchPlayerLabelMoviesTest : public MatchPlayerLabelsTest
+{
+protected:
+    void SetUp() override
+    {
+        MatchPlayerLabelsTest::SetUp();
+        m_kLayouts.Start();
+    }
+    void TearDown() override
+    {
+        m_kIcons->OnClose();
+        m_kLayouts.Stop();
+    }
+    // Null: the player has no match name label.
+    std::optional<bool> SelectedLine(ZrPlayerEntity* player)
+    {
+        ZrGuiInterfacePlayerIcons::PlayerIconsData* data = m_kIcons->FindData(player);
+        ZrGuiMovie* movie = data ? data->m_aMovies[ZrGuiInterfacePlayerIcons::SLOT_MATCH_NAME].Get() : nullptr;
+        auto* line = movie ? ZrRttiKindCast<ZrGuiWidget>(
+                                 movie->FindChildByName(ZrConstString8("selectedPlayerName"), true))
+                           : nullptr;
+        if (!line)
+            return std::nullopt;
+        return line->ReadVisible();
+    }
+
+    MatchNameLayouts m_kLayouts;
+};
+} // namespace
+
+// The selected player's label shows its second line; the line moves with the selection and goes when it is
+// cleared; a selected player who gets his label later shows it then.
+TEST_F(MatchPlayerLabelMoviesTest, TheSelectedPlayersLabelShowsItsSecondLine)
+{
+    ZrPlayerEntity* home = Player(0, 2.0f);
+    ZrPlayerEntity* away = Player(1, -3.0f);
+    ZrPlayerEntity* homeFar = Player(0, 30.0f);
+    Step();
+    ASSERT_EQ(SelectedLine(home), std::optional<bool>(false));
+    ASSERT_EQ(SelectedLine(away), std::optional<bool>(false));
+    ASSERT_EQ(SelectedLine(homeFar), std::nullopt);
+
+    const struct
+    {
+        const char* m_pCase;
+        ZrPlayerEntity* m_pSelected;
+        bool m_bHome;
+        bool m_bAway;
+    } rows[] = {
+        {"home selected", home, true, false},
+        {"moved to away", away, false, true},
+        {"cleared", nullptr, false, false},
+        {"home again", home, true, false},
+        {"moved to a player without a label", homeFar, false, false},
+    };
+    for (const auto& row : rows) {
+        m_kLabels->SetSelectedPlayer(row.m_pSelected);
+        EXPECT_EQ(m_kLabels->GetSelectedPlayer(), row.m_pSelected) << row.m_pCase;
+        EXPECT_EQ(SelectedLine(home), std::optional<bool>(row.m_bHome)) << row.m_pCase;
+        EXPECT_EQ(SelectedLine(away), std::optional<bool>(row.m_bAway)) << row.m_pCase;
+        EXPECT_EQ(SelectedLine(homeFar), std::nullopt) << row.m_pCase;
+    }
+
+    // The far player comes nearest the ball: his new label shows the line, the label he took has none.
+    homeFar->SetTranslation(ZrVec3(1.0f, 0.0f, 0.0f));
+    Step();
+    EXPECT_EQ(SelectedLine(homeFar), std::optional<bool>(true));
+    EXPECT_EQ(SelectedLine(away), std::optional<bool>(false));
+    EXPECT_FALSE(m_kIcons->HasNameLabel(home));
+
+    // Cleared, no label shows it; labelled again later, the old selection stays gone.
+    m_kLabels->SetSelectedPlayer(nullptr);
+    EXPECT_EQ(SelectedLine(homeFar), std::optional<bool>(false));
+    homeFar->SetTranslation(ZrVec3(30.0f, 0.0f, 0.0f));
+    Step();
+    EXPECT_EQ(SelectedLine(home), std::optional<bool>(false));
 }

@@ -30,6 +30,7 @@
 #include "scene/ZrActivity.h"
 #include "app/ZrCamera.h"
 #include "app/ZrLevel.h"
+#include "screens/match/ZrMatchPlayerLabelsManager.h"
 #include "screens/match/commands/ZrArrowEntity.h"
 #include "screens/match/declarations/ZrMatchPresentationSettings.h"
 #include "screens/match/declarations/ZrMatchTriggerNames.h"
@@ -334,7 +335,8 @@ void ZrGuiMatchCommands::OnClose()
     Disconnect();
     DropArrow();
     DropSpots();
-    m_pSelected = m_pHovered = m_pLastClicked = nullptr;
+    SetSelected(nullptr);
+    m_pHovered = m_pLastClicked = nullptr;
     m_kCommands = nullptr;
     m_pSlowMotion = nullptr;
     m_kMatch = nullptr;
@@ -555,7 +557,7 @@ bool ZrGuiMatchCommands::RequestCommandMode()
 
 void ZrGuiMatchCommands::EnterCommandMode()
 {
-    m_pSelected = nullptr;
+    SetSelected(nullptr);
     DropArrow();
     if (m_pSlowMotion)
         m_pSlowMotion->StartSlowMotion();
@@ -573,7 +575,7 @@ void ZrGuiMatchCommands::LeaveCommandMode()
 {
     if (m_eMode == MODE_CLOSED)
         return;
-    m_pSelected = nullptr;
+    SetSelected(nullptr);
     DropArrow();
     CommitCommands();
     RemoveAllCommands();
@@ -774,6 +776,20 @@ void ZrGuiMatchCommands::SetContextCommand(u32 side, const ZrString8& command)
                         GetCursorIconIndex(command));
 }
 
+// The match's player labels show who is selected.
+void ZrGuiMatchCommands::SetSelected(ZrPlayerEntity* player)
+{
+    if (player == m_pSelected)
+        return;
+    m_pSelected = player;
+    ZrLevel* level = m_kMatch ? m_kMatch->GetLevel() : nullptr;
+    auto* labels = level ? static_cast<ZrMatchPlayerLabelsManager*>(
+                               level->GetComponentByRtti(ZrMatchPlayerLabelsManager::GetStaticRtti()))
+                         : nullptr;
+    if (labels)
+        labels->SetSelectedPlayer(player);
+}
+
 void ZrGuiMatchCommands::SelectPlayer(ZrPlayerEntity* player)
 {
     if (m_eMode != MODE_PRESSED && m_eMode != MODE_TARGETING)
@@ -781,7 +797,7 @@ void ZrGuiMatchCommands::SelectPlayer(ZrPlayerEntity* player)
     if (m_pSelected) {
         DropArrow();
         const i32 old = FindSpot(m_pSelected);
-        m_pSelected = nullptr;
+        SetSelected(nullptr);
         if (old >= 0)
             UpdateSpotState(old);
     }
@@ -795,7 +811,7 @@ void ZrGuiMatchCommands::SelectPlayer(ZrPlayerEntity* player)
         m_eMode = MODE_OPEN;
         return;
     }
-    m_pSelected = player;
+    SetSelected(player);
     m_kArrow = MakeArrow(player);
     m_kArrow->SetTargetPosition(player->GetTranslation());
     m_kArrow->SetArrowType(ZrArrowEntity::TYPE_TARGET);
@@ -822,7 +838,7 @@ bool ZrGuiMatchCommands::AssignWithTarget(const ZrVec3& point, const ZrString8& 
         bound = AssignCommand(command, spot, source, &target);
     }
     m_bTargetValid = false;
-    m_pSelected = nullptr;
+    SetSelected(nullptr);
     if (bound) {
         if (CursorContextIcons())
             PostCursorEvent(&g_kEventGameCursorContextRemoval, 0);

@@ -213,6 +213,8 @@ public:
     static ZrColor GetSpotColour(i32 state);
 
 private:
+    // Every change of the selection goes through here.
+    void SetSelected(ZrPlayerEntity* player);
     // The buttons' and the play/pause box's handlers.
     static void OnButtonClick(void* object, ZrGuiWidget* widget, i32 value);
     static void OnButtonPointerOver(void* object, ZrGuiWidget* widget, i32 value);

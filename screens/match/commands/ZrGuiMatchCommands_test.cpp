@@ -27,6 +27,7 @@
 #include "scene/ZrMesh.h"
 #include "scene/ZrModel.h"
 #include "scene/ZrSceneGraphNode.h"
+#include "screens/match/ZrMatchPlayerLabelsManager.h"
 #include "screens/match/commands/ZrArrowEntity.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrMatchCommandsTestMatch.h"
@@ -219,6 +220,44 @@ TEST_F(MatchCommandsInterfaceTest, TheFullChargeRuleTheSelectedPlayersOwnPointAn
     Press(true);
     EXPECT_FALSE(m_kGui->GetSpot(u32(m_kGui->FindSpot(User(6)))).m_bBound);
     EXPECT_FALSE(m_kGui->AssignWithTarget(User(6)->GetTranslation(), ZrString8("Run")));
+}
+
+// The match's player labels learn each change of the selection: selected, moved, toggled off, and cleared by leaving
+// command mode, by a bound command and by closing.
+TEST_F(MatchCommandsInterfaceTest, ThePlayerLabelsFollowTheSelection)
+{
+    // The labels attach only beside a match activity; the commands reach them through their match's level.
+    ZrRefPtr<ZrLevel> level(new ZrLevel());
+    ZrRefPtr<ZrMatchActivity> stand(new ZrMatchActivity());
+    ASSERT_TRUE(level->AttachActivity(stand.Get()));
+    ZrRefPtr<ZrMatchPlayerLabelsManager> labels(new ZrMatchPlayerLabelsManager());
+    ASSERT_TRUE(level->AttachComponent(labels.Get()));
+    m_kMatch->SetLevel(level.Get());
+
+    m_kGui->EnterCommandMode();
+    Select(User(6));
+    ASSERT_EQ(m_kGui->GetSelectedPlayer(), User(6));
+    EXPECT_EQ(labels->GetSelectedPlayer(), User(6));
+    Select(User(7));
+    ASSERT_EQ(m_kGui->GetSelectedPlayer(), User(7));
+    EXPECT_EQ(labels->GetSelectedPlayer(), User(7));
+    m_kGui->LeaveCommandMode();
+    EXPECT_EQ(labels->GetSelectedPlayer(), nullptr) << "leaving command mode";
+
+    m_kGui->EnterCommandMode();
+    Select(User(6));
+    ASSERT_EQ(labels->GetSelectedPlayer(), User(6));
+    ASSERT_TRUE(m_kGui->AssignWithTarget(ZrVec3(10.0f, 0.0f, 0.0f), ZrString8("Run")));
+    EXPECT_EQ(labels->GetSelectedPlayer(), nullptr) << "a bound command";
+
+    Select(User(7));
+    ASSERT_EQ(labels->GetSelectedPlayer(), User(7));
+    m_kGui->OnClose();
+    EXPECT_EQ(labels->GetSelectedPlayer(), nullptr) << "closing";
+    m_kGui = nullptr;
+
+    m_kMatch->SetLevel(nullptr);
+    level->DetachAll();
 }
 
 TEST_F(MatchCommandsInterfaceTest, BindingRemovingAndReplacingKeepTheCharge)
