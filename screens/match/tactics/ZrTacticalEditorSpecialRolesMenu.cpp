@@ -1,4 +1,4 @@
-// ZrTacticalEditorSpecialRolesMenu: the captain's and the dead-ball takers' rows and the formation columns they write.
+// ZrTacticalEditorSpecialRolesMenu: filling the role slots, handing roles out and keeping the pitch tokens in step.
 #include "screens/match/tactics/ZrTacticalEditorSpecialRolesMenu.h"
 
 #include "core/ZrLogger.h"
@@ -104,7 +104,7 @@ void ZrTacticalEditorSpecialRolesMenu::BindHandlers(bool bind)
 
 void ZrTacticalEditorSpecialRolesMenu::OnBack()
 {
-    // The layout is the substitutions menu's.
+    // One movie serves both pages, so this page puts its own captions over the substitutions page's.
     if (auto* pick = FindQuiet<ZrGuiButton>("AutoPick")) {
         pick->SetDisabled(false);
         pick->SetVisible(true);

@@ -1,6 +1,6 @@
-// ZrTacticalEditorSpecialRolesMenu: who captains the edited formation and who takes its penalty, free kicks, corners
-// and throw-ins. The menu shares the substitutions menu's layout and shows four of its eleven role rows at once; a
-// row takes the player picked in the list and its close button empties it; once a match runs, the captain is fixed.
+// ZrTacticalEditorSpecialRolesMenu: the lounge's page for the captain's armband and the men who take the dead balls.
+// It reuses the substitutions page's movie, scrolling a window of slots over the roles, and leaves the armband where
+// it is while a match is being played.
 #pragma once
 
 #include "platform/ZrTypes.h"
@@ -13,7 +13,7 @@ class ZrTacticalEditorSpecialRolesMenu : public ZrTacticalEditorPlayerListsPanel
 public:
     static constexpr i32 ROWS = 11;
     static constexpr i32 SLOTS = 4;
-    // The role (formation column 0 to 10) shown in each row.
+    // Which role a row lists: the armband and the penalty come first.
     static u32 RoleOfRow(i32 row);
     static const char* RoleTextId(u32 role);
 
@@ -27,22 +27,22 @@ public:
     void RefreshComparison() override;
     void OnRowClicked(ZrGuiListContainer* list, i32 row) override;
 
-    // Rows first .. first + 3 into the four slots (first kept within 0 to 7).
+    // Scrolls the slots to start at this row (clamped so the last slot stays on a role).
     void ShowRoles(i32 first);
     void FillRoleSlot(i32 slot, u32 role);
-    // The row's role given to the player (0 clears it).
+    // Hands the row's role to the player; player 0 leaves it vacant.
     void AssignRole(i32 row, u32 player);
     void SelectRoleRow(i32 row);
-    // The list's player clicked: a fit player takes the selected row's role.
+    // A click on a squad player: an available one fills the chosen row.
     void ClickPlayer(u32 player);
     void OnSlotClicked(ZrGuiWidget* button, i32 value);
     void OnSlotHover(ZrGuiWidget* button, i32 value);
     void OnSlotHoverEnd(ZrGuiWidget* button, i32 value);
     void OnCloseClicked(ZrGuiWidget* button, i32 value);
-    // The trigger "MENU_WHEEL"'s value scrolls the rows, unless the pointer is over the details list.
+    // The wheel scrolls the roles, except while the pointer reads the player's details.
     void OnMouseWheel(f32 wheel);
     void SetOverDetails(bool over) { m_bOverDetails = over; }
-    // The role's holder in the edited formation (0: none).
+    // Who holds the role in the tactic being edited; 0 while it is vacant.
     u32 GetRolePlayer(u32 role) const;
     i32 GetFirstRow() const { return m_iFirstRow; }
     i32 GetSelectedRow() const { return m_iSelectedRow; }

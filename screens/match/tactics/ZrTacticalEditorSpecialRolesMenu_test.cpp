@@ -1,5 +1,4 @@
-// ZrTacticalEditorSpecialRolesMenu over a loaded layout and a squad's editor: the row order and its scrolling, one
-// player holding several roles, a cleared row losing its selection, and the captain fixed once a match runs.
+// ZrTacticalEditorSpecialRolesMenu driven through its real movie and a squad's editor, the way a manager clicks it.
 #include "screens/match/tactics/ZrTacticalEditorSpecialRolesMenu.h"
 
 #include "data/ZrFormationData.h"
@@ -136,7 +135,7 @@ TEST_F(TacticalEditorSpecialRolesTest, TheRowsStartWithTheCaptainAndScrollFromRo
     EXPECT_EQ(SlotRole(1), "ZR_GUI_TEAM_SPECIAL_ROLE_CAPTAIN");
     EXPECT_EQ(SlotRole(2), "ZR_GUI_TEAM_SPECIAL_ROLE_PENALTY");
     EXPECT_EQ(SlotRole(3), "ZR_GUI_TEAM_SPECIAL_ROLE_LEFT_FREE_KICK");
-    // The field players only on the right; AutoPick gone.
+    // Only the men on the pitch are offered, and the automatic pick is put away.
     EXPECT_EQ(Widget<ZrGuiListContainer>("SubstitutesList")->GetRowCount(), 11u);
     EXPECT_FALSE(Widget<ZrGuiButton>("AutoPick")->IsVisible());
     Scroll(7.0f);
@@ -152,7 +151,7 @@ TEST_F(TacticalEditorSpecialRolesTest, TheRowsStartWithTheCaptainAndScrollFromRo
 TEST_F(TacticalEditorSpecialRolesTest, APlayerMayHoldSeveralRolesAndClearingTheSelectedRowsTakerDeselectsIt)
 {
     OpenMenu(1);
-    // The penalty row (1), then the player clicked in the list.
+    // Choose the penalty slot, then the man.
     Press(Widget<ZrGuiRadioButton>("playerSlotButton2"));
     EXPECT_EQ(m_pMenu->GetSelectedRow(), 1);
     m_pMenu->ClickPlayer(P(9));
@@ -160,12 +159,12 @@ TEST_F(TacticalEditorSpecialRolesTest, APlayerMayHoldSeveralRolesAndClearingTheS
     EXPECT_EQ(m_pMenu->GetSelectedRow(), -1);
     EXPECT_EQ(ZrTestNarrow(Widget<ZrGuiLabel>("PlayerNameSlot2")->GetText()),
               ZrTestNarrow(ZrPlayerData(P(9)).GetDisplayShortName()));
-    // The same player takes the left free kick too; the penalty stays his.
+    // One man may take several dead balls.
     Press(Widget<ZrGuiRadioButton>("playerSlotButton3"));
     m_pMenu->ClickPlayer(P(9));
     EXPECT_EQ(m_pMenu->GetRolePlayer(ZrFormationData::SET_PIECE_LEFT_FREE_KICK), P(9));
     EXPECT_EQ(m_pMenu->GetRolePlayer(ZrFormationData::SET_PIECE_PENALTY_KICK), P(9));
-    // The selected row's taker cleared with its close button: the row is deselected.
+    // Emptying the chosen slot also lets go of the choice.
     Press(Widget<ZrGuiRadioButton>("playerSlotButton3"));
     EXPECT_FALSE(Widget<ZrGuiRadioButton>("CloseButton3")->IsDisabledFlag());
     Press(Widget<ZrGuiRadioButton>("CloseButton3"));
@@ -182,12 +181,12 @@ TEST_F(TacticalEditorSpecialRolesTest, InAMatchTheCaptainsSlotIsDisabledAndTheWh
     EXPECT_TRUE(Widget<ZrGuiRadioButton>("CloseButton1")->IsDisabledFlag());
     m_pMenu->AssignRole(0, 0);
     EXPECT_EQ(m_pMenu->GetRolePlayer(ZrFormationData::SET_PIECE_CAPTAIN), captain);
-    // The other roles still change.
+    // Everything but the armband can still be changed mid-match.
     m_pMenu->AssignRole(1, P(7));
     EXPECT_EQ(m_pMenu->GetRolePlayer(ZrFormationData::SET_PIECE_PENALTY_KICK), P(7));
     EXPECT_FALSE(Widget<ZrGuiRadioButton>("playerSlotButton2")->IsDisabledFlag());
 
-    // Over the details list the wheel does nothing; elsewhere it moves the bar (the bar reports the new rows).
+    // The wheel leaves the slots alone while it scrolls the details, and moves them otherwise.
     m_pMenu->SetOverDetails(true);
     m_pMenu->OnMouseWheel(1.0f);
     EXPECT_EQ(m_pMenu->GetFirstRow(), 0);
