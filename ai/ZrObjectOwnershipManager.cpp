@@ -669,7 +669,7 @@ bool ZrObjectOwnershipManager::ChooseMethod::Accept(ZrObject*)
 
 u32 ZrObjectOwnershipManager::RandomChooseMethod::PickIndex(u32 x, u32 count)
 {
-    // The minimal standard step over the draw, in 32-bit two's-complement arithmetic as the definitions count it.
+    // The minimal standard step over the draw, wrapping in 32-bit two's complement so every build picks alike.
     const i32 v = i32(x ^ 123459876u);
     u32 r = 16807u * u32(v) - u32(v / 127773) * 2147483647u;
     r += 1u;
