@@ -133,6 +133,7 @@
 #include "screens/club/ZrGuiInterfaceGameEvents.h"
 #include "screens/club/ZrGuiInterfaceGameHUD.h"
 #include "screens/club/ZrGuiInterfacePlayerIcons.h"
+#include "screens/training/ZrGuiTrainingScreens.h"
 #include "screens/match/ZrPlayerIconEntity.h"
 #include "screens/club/ZrGuiInterfaceReport.h"
 #include "screens/club/ZrGuiMainMenu.h"
@@ -906,6 +907,7 @@ TEST_F(PlaygroundScreenTest, TheGroundsGetOneIconPerBuildingAtItsAnchorAndTheClu
         {W::MARKET_ID, "MediaRoom_IconAnchor", B::KIND_BUILDING, false, "MediaRoomBuilding", "MARKET"},
         {W::NEWSKIOSK_BUILDING_ID, "NewsKiosk_IconAnchor", B::KIND_BUILDING, false, "NewsKioskBuilding", "NEWSPAPER"},
         {W::INJURIES_LIST_ID, "Infirmary_IconAnchor", B::KIND_BUILDING, false, "InfirmaryBuilding", "INJURIES"},
+        {W::GYM_ID, "Gymnasium_IconAnchor", B::KIND_BUILDING, false, "GymnasiumBuilding", "GYMNASIUM"},
         {W::BIG_PITCH_ID, "MainPitch_IconAnchor", B::KIND_OUTDOOR_INTERFACE, true, "MainPitchGround", "MAIN_PITCH"},
         {W::SMALLPITCH_ID, "TrainingPitch_IconAnchor", B::KIND_OUTDOOR_INTERFACE,
          true, "TrainingPitchGround", "TRAINING_PITCH"},
@@ -949,7 +951,18 @@ TEST_F(PlaygroundScreenTest, TheGroundsGetOneIconPerBuildingAtItsAnchorAndTheClu
         const std::string frame = std::string("ZR_GUI_MI_WORLD_ICON_") + row.m_pFrame;
         EXPECT_EQ(iconButton->GetIconIndex(), ZrSettings::GetUintUnsafe(frame.c_str())) << row.m_pAnchor;
     }
-    EXPECT_EQ(buildings, 8u) << "one button over every building, the news kiosk and the infirmary";
+    // As many building buttons as the definitions name building icons.
+    u32 defined = 0;
+    {
+        ZrWorldIconDefinitions definitions;
+        ZrWorldIconDefinitionsLoader loader(&definitions);
+        ASSERT_TRUE(loader.LoadXmlFile(
+            ZrPath(ZrSettings::GetString16Unsafe("ZR_GAME_PLAYGROUND_WORLD_ICONS_DEFINITIONS_PATH")), false));
+        for (const auto& definition : definitions)
+            defined += definition.second.m_eActivityType == ZrWorldIconTypes::ICON_ACTIVITY_TYPE_BUILDING;
+    }
+    EXPECT_EQ(buildings, defined) << "one button over every building, the news kiosk, the infirmary and the gymnasium";
+    EXPECT_EQ(buildings, 9u);
     EXPECT_EQ(icons->GetEntryCount(), built);
 
     // A press and a click of the clubhouse's button, as its movie sends them, open the club information.
@@ -965,6 +978,13 @@ TEST_F(PlaygroundScreenTest, TheGroundsGetOneIconPerBuildingAtItsAnchorAndTheClu
     button->OnEvent(ZrGuiButton::EVENT_CLICK, &left, 1);
     EXPECT_EQ(gui->m_uOpenClubInfoCalls, 1u);
     EXPECT_TRUE(info->IsVisible());
+    info->SetVisible(false);
+    // The gymnasium's button opens the gymnasium's training screen.
+    auto* gym = ZrRttiKindCast<ZrGuiButton>(icons->FindEntry(gui->GetWorldIcon(W::GYM_ID))->m_pButton);
+    ASSERT_TRUE(gym);
+    gym->OnEvent(ZrGuiButton::EVENT_PRESS, &left, 1);
+    gym->OnEvent(ZrGuiButton::EVENT_CLICK, &left, 1);
+    EXPECT_TRUE(ZrRttiKindCast<ZrGuiInterfaceGym>(gui->GetLastOpenedScreen()));
     ASSERT_TRUE(screen->BeginUnload(true));
 }
 
