@@ -26,6 +26,7 @@
 #include "data/ZrUserSquadData.h"
 #include "engine/main/EnSystem.h"
 #include "game/app/ZrAppScreensModule.h"
+#include "game/app/ZrGameApplication.h"
 #include "game/flow/ZrSaveGameHelper.h"
 #include "engine/gfx/EnGFxMovie.h"
 #include "gui/ZrFlashManager.h"
@@ -38,6 +39,8 @@
 #include "gui/ZrGuiMovie.h"
 #include "io/ZrFileSystem.h"
 #include "io/ZrTempFolderFixture.h"
+#include "media/audio/ZrDesignerEventComplexPlayerConfigurator.h"
+#include "media/audio/ZrDesignerEventSimplePlayer.h"
 #include "rtti/ZrEventsManager.h"
 #include "rtti/ZrRttiClass.h"
 #include "scene/ZrMaterial.h"
@@ -51,6 +54,7 @@
 #include "screens/training/ZrGuiTrainingSettings.h"
 #include "screens/training/ZrTrainingExerciseCube.h"
 #include "screens/training/ZrTrainingSectorHighlighter.h"
+#include "tests/ZrAudioTestSupport.h"
 #include "tests/ZrClubGroundsFrame.h"
 #include "tests/ZrInkMeasure.h"
 #include "tests/ZrLogCapture.h"
@@ -67,7 +71,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -519,6 +526,91 @@ TEST_F(TrainingBuildingScreenTest, TheGroundsGoingWhileTheGymnasiumIsOpenLeaveIt
     ZrGuiManager::Get()->UpdateStep(0.04f);
     m_kGym->Detach();
     EXPECT_EQ(m_kGym->GetSlotCube(0), nullptr);
+}
+
+// The slots' sounds go through the audio manager, resolved by the interface sounds' root configurator: the highlight
+// moved to the first free slot, the exercise placed, a refused slot and the exercise erased each play the one sound
+// the shipped settings name ("SOUND_DISABLED" for the refusal), and nothing else plays.
+TEST_F(TrainingBuildingScreenTest, TheGymnasiumsSlotsPlayTheSoundsTheSettingsNameThroughTheAudioManager)
+{
+    // The shipped names of the three settings, set as the grounds' settings file sets them.
+    std::ifstream file(std::string(BTV_GAMEDATA_SOURCE_DIR) + "/Settings/Btv/Application/ClubGrounds.xml");
+    std::stringstream text;
+    text << file.rdbuf();
+    const std::string body = text.str();
+    struct Named
+    {
+        const char* m_pKey;
+        std::string m_strName;
+        ZrString8 m_strBefore;
+    } names[] = {{"ZR_GUI_ERASE_BOX", "", {}}, {"ZR_GUI_MOVE_BOX", "", {}}, {"ZR_GUI_PLACE_BOX", "", {}}};
+    for (Named& named : names) {
+        std::smatch match;
+        ASSERT_TRUE(std::regex_search(body, match, std::regex(std::string("name=\"") + named.m_pKey +
+                                                               "\" type=\"ascii\">([A-Z_]+)<")))
+            << named.m_pKey;
+        named.m_strName = match[1].str();
+        named.m_strBefore = ZrString8(ZrSettings::GetString8Unsafe(named.m_pKey));
+        ASSERT_TRUE(ZrSettings::SetStringValue(named.m_pKey, ZrSettings::RIGHTS_MASK,
+                                                ZrConstString8(named.m_strName.c_str())));
+    }
+    ZrAudioTestClock clock;
+    ASSERT_TRUE(ZrStartAudioForTests(BTV_AUDIO_DIR, &clock));
+    struct Restore
+    {
+        Named* m_pNames;
+        ~Restore()
+        {
+            if (ZrDesignerEventManager* audio = ZrDesignerEventManager::Get())
+                audio->SetPlayerConfigurator(nullptr);
+            ZrStopAudioForTests();
+            for (u32 i = 0; i < 3; ++i)
+                ZrSettings::SetStringValue(m_pNames[i].m_pKey, ZrSettings::RIGHTS_MASK, m_pNames[i].m_strBefore);
+        }
+    } restore{names};
+    ASSERT_NO_FATAL_FAILURE(LoadGrounds());
+    ZrDesignerEventManager* audio = ZrDesignerEventManager::Get();
+    ASSERT_TRUE(audio);
+    ZrRefPtr<ZrObject> sounds = ZrGameApplication::LoadGuiSoundDocument();
+    ASSERT_TRUE(sounds && ZrRttiClass::IsKindOf(sounds->GetRtti(),
+                                                ZrDesignerEventComplexPlayerConfigurator::GetStaticRtti()));
+    auto* root = static_cast<ZrDesignerEventComplexPlayerConfigurator*>(sounds.Get());
+    audio->SetPlayerConfigurator(root);
+    const std::vector<std::string> all = {names[0].m_strName, names[1].m_strName, names[2].m_strName,
+                                          "SOUND_DISABLED"};
+    for (const std::string& name : all)
+        ASSERT_TRUE(root->GetPlayer(ZrConstString8(name.c_str()))) << name << " is an interface sound";
+    // The names playing since the last look, each stopped after.
+    const auto heard = [&]() {
+        std::vector<std::string> playing;
+        for (const std::string& name : all)
+            if (ZrDesignerEventSimplePlayer* player = root->GetPlayer(ZrConstString8(name.c_str())))
+                if (player->IsPlaying()) {
+                    playing.push_back(name);
+                    player->Stop();
+                }
+        return playing;
+    };
+    using Names = std::vector<std::string>;
+    ASSERT_NO_FATAL_FAILURE(OpenGym());
+    EXPECT_EQ(heard(), Names{}) << "opening plays nothing";
+    ASSERT_NO_FATAL_FAILURE(ChooseAnExercise());
+    EXPECT_EQ(heard(), Names{names[1].m_strName}) << "the highlight moved to the first free slot";
+    const u8 slot = m_kGym->GetHighlightedSlot();
+    ASSERT_LT(slot, m_kGym->GetSlotCount());
+    m_kGym->ActivateSlot(slot);
+    ASSERT_TRUE(m_pExercises->GetTrainingExerciseInSlotLocation(GYM, u8(slot + 1)));
+    EXPECT_EQ(heard(), Names{names[2].m_strName}) << "the exercise placed";
+    m_kGym->ActivateSlot(Screen::NO_SLOT);
+    EXPECT_EQ(heard(), Names{"SOUND_DISABLED"}) << "a refused slot";
+    m_kGym->EnterEraseMode();
+    EXPECT_EQ(heard(), Names{});
+    m_kGym->ActivateSlot(slot);
+    EXPECT_EQ(m_pExercises->GetTrainingExerciseInSlotLocation(GYM, u8(slot + 1)), nullptr);
+    EXPECT_EQ(heard(), Names{names[0].m_strName}) << "the exercise erased";
+    ZrGuiManager::Get()->CloseInterface(m_kGym.Get());
+    for (u32 i = 0; i < 3; ++i)
+        Step();
 }
 
 namespace

@@ -24,6 +24,7 @@
 #include "gui/ZrGuiRegistrations.h"
 #include "gui/ZrGuiStatusIndicator.h"
 #include "match/ZrGameEvents.h"
+#include "media/audio/ZrDesignerEventManager.h"
 #include "rtti/ZrEventsManager.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiGenericType.h"
@@ -639,10 +640,24 @@ void ZrGuiInterfaceTrainingCommon::Update()
     ZrGui3dInterface::Update();
 }
 
+const char* ZrGuiInterfaceTrainingCommon::TrainingSoundName(i32 kind)
+{
+    switch (kind) {
+    case SOUND_ERASE: return g_kGuiEraseBox.CStr();
+    case SOUND_MOVE: return g_kGuiMoveBox.CStr();
+    case SOUND_PLACE: return g_kGuiPlaceBox.CStr();
+    case SOUND_DISABLED: return "SOUND_DISABLED";
+    default: return nullptr;
+    }
+}
+
 void ZrGuiInterfaceTrainingCommon::PlayTrainingSound(i32 kind)
 {
-    // The sound events are resolved by the audio layer when the screens play them in the window.
     m_iLastSound = kind;
+    // The audio manager's root configurator resolves the name; an empty or unknown one plays nothing.
+    const char* name = TrainingSoundName(kind);
+    if (name && *name)
+        ZrDesignerEventManager::PlaySound(ZrConstString8(name));
 }
 
 //-----------------------------------------------------------------------------

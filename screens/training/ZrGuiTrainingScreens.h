@@ -185,6 +185,8 @@ public:
     virtual u8 PickSlot(const ZrPickResults&) const { return NO_SLOT; }
     // The last sound kind played: 0 erase, 1 move, 2 place, 3 disabled; -1 none yet.
     i32 GetLastSound() const { return m_iLastSound; }
+    // The sound event name of a kind: the erase, move and place settings' names, "SOUND_DISABLED"; null for others.
+    static const char* TrainingSoundName(i32 kind);
 
 protected:
     void PlayTrainingSound(i32 kind);
