@@ -387,6 +387,8 @@ TEST_F(CareerDayTest, TheClubGroundsDocumentReadsWithTheLoadersParameters)
         "GoalkeeperPitchTrainingExerciseSectors", "RunningTrackTrainingExerciseSectors",
         "GymnasiumTrainingExerciseSectors", "LockerRoomTrainingExerciseSectors",
         "PhysiotherapistOfficeTrainingExerciseSectors", "PsychologyClinicTrainingExerciseSectors",
+        // The gymnasium's world button: its owner and its anchor over the hall.
+        "GymnasiumBuilding", "Gymnasium_IconAnchor",
         // The training buildings' panels and the cameras their screens fly to.
         "GymnasiumActivityPanel", "GymnasiumPanelCamera", "LockerRoomActivityPanel", "TrainingPanelCamera",
         "PhysiotherapistOfficeActivityPanel", "PhysioPanelCamera", "PsychologyClinicActivityPanel", "ClinicPanelCamera",
