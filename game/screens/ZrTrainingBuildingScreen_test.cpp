@@ -695,14 +695,18 @@ TEST_F(TrainingBuildingDrawnTest, TheMenuAtThePanelAndThePlacedExercisesCubeAreD
     std::snprintf(leftOverName, sizeof(leftOverName), "MainWindow.Button%02u", spare + 1);
     ASSERT_TRUE(menu->GetNodeInfo(leftOverName, leftOver)) << leftOverName;
     EXPECT_FALSE(leftOver.m_bVisible);
-    // A movie point (the window's pixels over the 1.6 x 0.9 m panel, hung by its top edge's middle) to the frame.
+    // A movie point (the window's pixels over the 1.6 x 0.9 m panel, hung by its top edge's middle and turned as the
+    // panel volume is) to the frame.
     ZrSceneObject* panel = level->FindEntityByName(ZrString8("GymnasiumActivityPanel"));
     ASSERT_TRUE(panel);
     const ZrVec3 top = panel->Prop_GetTranslation();
+    const ZrMat3 turn = panel->Prop_GetRotation();
     const ZrClubGroundsFrame::Projection panelView = ProjectionOf(camera);
     const auto onPanel = [&](const ZrFxNodeInfo& node, u32& x, u32& y) {
         const f32 mx = node.m_fX + node.m_fWidth / 2, my = node.m_fY + node.m_fHeight / 2;
-        const EnPoint3 p(top.m_fX + (mx / window.m_fWidth - 0.5f) * 1.6f, top.m_fY, top.m_fZ - my / window.m_fHeight * 0.9f);
+        const ZrVec3 local((mx / window.m_fWidth - 0.5f) * 1.6f, 0.0f, -my / window.m_fHeight * 0.9f);
+        const ZrVec3 w = turn.Transform(local);
+        const EnPoint3 p(top.m_fX + w.m_fX, top.m_fY + w.m_fY, top.m_fZ + w.m_fZ);
         f32 fx = 0.0f, fy = 0.0f;
         const bool front = panelView.Project(p, fx, fy);
         x = u32(fx);
@@ -790,6 +794,77 @@ TEST_F(TrainingBuildingDrawnTest, TheMenuAtThePanelAndThePlacedExercisesCubeAreD
         if (near(colour(c, ey), FILL))
             lastFill = c;
     EXPECT_NEAR(f32(lastFill), f32(edge), 3.0f) << "the fill ends at the level's share " << share;
+}
+
+// Every slot of the gymnasium is seen from its panel camera: the camera arrived there, each slot highlighted in turn
+// draws its selection frame's west and east bars in the choosing colour where they project, inside the picture and
+// clear of the menu (no wall, panel or other thing stands between).
+TEST_F(TrainingBuildingDrawnTest, EveryGymnasiumSlotsSelectionFrameIsSeenFromThePanelCamera)
+{
+    const ZrColor select = g_kColourTrainingSelect;
+    g_kColourTrainingSelect = ZrColor(0.3f, 0.9f, 0.35f);
+    struct Restore
+    {
+        ZrColor m_kSelect;
+        ~Restore() { g_kColourTrainingSelect = m_kSelect; }
+    } restore{select};
+    ASSERT_NO_FATAL_FAILURE(LoadLanguage());
+    ASSERT_NO_FATAL_FAILURE(LoadGrounds());
+    ZrLevel* level = m_kScreen->GetLevel();
+    level->StartRendering();
+    ASSERT_NO_FATAL_FAILURE(OpenGym());
+    auto* flight = ZrRttiKindCast<ZrGuiCameraController>(m_pGui->GetCameraController());
+    ASSERT_TRUE(flight);
+    for (u32 i = 0; i < 200 && !flight->IsMoveFinished(); ++i)
+        Frame();
+    ASSERT_TRUE(flight->IsMoveFinished());
+    ZrCamera* camera = level->GetActiveCamera();
+    ASSERT_TRUE(camera);
+    ZrVec3 position, lookAt;
+    ASSERT_TRUE(ZrGui3dInterface::GetAnchorPoints(level, ZrString8("GymnasiumPanelCamera"), position, lookAt));
+    ExpectNear(camera->GetTranslation(), position, "arrived");
+    camera->LookAt(lookAt);
+    const ZrClubGroundsFrame::Projection view = ProjectionOf(camera);
+    // The menu's corners on the frame: the frames' bars must fall outside them.
+    ZrSceneObject* panel = level->FindEntityByName(ZrString8("GymnasiumActivityPanel"));
+    ASSERT_TRUE(panel);
+    const ZrVec3 top = panel->Prop_GetTranslation();
+    const ZrMat3 turn = panel->Prop_GetRotation();
+    f32 left = 1280.0f, right = 0.0f, upper = 720.0f, lower = 0.0f;
+    for (const f32 across : {-0.8f, 0.8f})
+        for (const f32 down : {0.0f, -0.9f}) {
+            const ZrVec3 w = turn.Transform(ZrVec3(across, 0.0f, down));
+            f32 fx = 0.0f, fy = 0.0f;
+            ASSERT_TRUE(view.Project(EnPoint3(top.m_fX + w.m_fX, top.m_fY + w.m_fY, top.m_fZ + w.m_fZ), fx, fy));
+            EXPECT_TRUE(fx >= 0.0f && fy >= 0.0f && fx < 1280.0f && fy < 720.0f) << "the menu's corner " << fx << "," << fy;
+            left = std::min(left, fx), right = std::max(right, fx), upper = std::min(upper, fy), lower = std::max(lower, fy);
+        }
+    constexpr u32 CHOOSE = 0x4DE659; // 0.3, 0.9, 0.35
+    ASSERT_EQ(m_kGym->GetSlotCount(), 10u);
+    for (u8 slot = 0; slot < m_kGym->GetSlotCount(); ++slot) {
+        SCOPED_TRACE(testing::Message() << "slot " << u32(slot));
+        m_kGym->HighlightSlot(slot);
+        char name[32];
+        std::snprintf(name, sizeof(name), "gym_slot_seen_%u", u32(slot));
+        EnPointer<EnPixelData> shot(Shoot(name));
+        ASSERT_TRUE(shot);
+        const ZrVec3 centre = m_pExercises->GetSlotRecord(GYM, u8(slot + 1))->m_kTransform.m_vTranslation;
+        // The frame's west and east bars' middles, 1.1 m either side of the sector's centre, just over the ground.
+        for (const f32 side : {-1.1f, 1.1f}) {
+            f32 fx = 0.0f, fy = 0.0f;
+            ASSERT_TRUE(view.Project(EnPoint3(centre.m_fX + side, centre.m_fY, centre.m_fZ + 0.04f), fx, fy));
+            ASSERT_TRUE(fx >= 0.0f && fy >= 0.0f && fx < 1280.0f && fy < 720.0f) << fx << "," << fy;
+            EXPECT_FALSE(fx > left && fx < right && fy > upper && fy < lower) << "behind the menu at " << fx << "," << fy;
+            const u32 x = u32(fx), y = u32(fy);
+            const u32 got = u32(ZrClubGroundsFrame::Channel(shot.Get(), x, y, 0)) << 16 |
+                            u32(ZrClubGroundsFrame::Channel(shot.Get(), x, y, 1)) << 8 |
+                            ZrClubGroundsFrame::Channel(shot.Get(), x, y, 2);
+            EXPECT_TRUE(NearColour(got, CHOOSE)) << "the bar at " << x << "," << y;
+        }
+    }
+    ZrGuiManager::Get()->CloseInterface(m_kGym.Get());
+    for (u32 i = 0; i < 3; ++i)
+        Step();
 }
 
 // The main pitch's area selection drawn on the OpenGL device offscreen at 1280 x 720, seen from 25 m above: at a
