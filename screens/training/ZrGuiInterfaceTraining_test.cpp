@@ -29,6 +29,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -350,6 +352,75 @@ TEST_F(PitchScreenTest, TheUpdateMovesTheFocusAndPlacesByTheKeysAndByThePad)
     ASSERT_TRUE(byPad) << "placed at the focused slot";
     EXPECT_EQ(byPad->GetExerciseType(), u32(Types::EXERCISE_TYPE_PASSING));
     EXPECT_EQ(InSlot(6), placed) << "the first stays";
+}
+
+// With the bundled triggers in keyboard-and-mouse mode, the left Control key with the arrows and Return moves the
+// focus over the pitch's slots and places the chosen exercise; the arrows alone leave the slots to the menus.
+TEST_F(PitchScreenTest, TheBundledTriggersMoveAndPlaceByTheControlKeyWithTheSlotKeys)
+{
+    ZrSettings::SetString8Unsafe("ZR_ENGINE_INPUT_DEVICE", ZrString8("KEYBOARD_MOUSE"));
+    ZrPlatformFlushEvents();
+    ASSERT_EQ(ZrInputManager::Instance(), nullptr);
+    ZrInputTestApplication application;
+    ZrRefPtr<ZrWindowWin32> window = ZrWindowWin32::CreateMainWindow();
+    ZrWindowSettings settings;
+    settings.m_uWidth = 1024;
+    settings.m_uHeight = 768;
+    ASSERT_TRUE(window->Create(settings));
+    application.SetWindow(window.Get());
+    ASSERT_TRUE(ZrInputManager::Create());
+    struct Undo
+    {
+        ZrInputTestApplication& m_kApplication;
+        ~Undo()
+        {
+            ZrInputManager::Destroy();
+            ZrPlatformFlushEvents();
+            m_kApplication.SetWindow(nullptr);
+        }
+    } undo{application};
+    std::ifstream in(std::string(BTV_GAMEDATA_SOURCE_DIR) + "/Settings/InputTriggers/ZrInputTriggers.xml",
+                     std::ios::binary);
+    const std::string triggers((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ZrRefPtr<ZrXmlNode> root =
+        ZrXmlReader::ParseBytes(reinterpret_cast<const u8*>(triggers.data()), u32(triggers.size()), nullptr);
+    ASSERT_TRUE(root);
+    ASSERT_TRUE(ZrInputManager::Instance()->LoadConfigFromRoot(*root, 0xFFFF, true, true));
+    const auto frame = [&] {
+        ZrInputManager::Instance()->BeginFrame();
+        m_kScreen->Update();
+        ZrInputManager::Instance()->EndFrame();
+    };
+    // The engine keyboard's codes.
+    constexpr u32 KEY_RETURN = 28, KEY_L_CONTROL = 29, KEY_LEFT = 123, KEY_RIGHT = 124, KEY_DOWN = 126;
+    const auto press = [&](u32 key) {
+        ASSERT_TRUE(ZrPlatformPushKey(key, true));
+        frame();
+        ASSERT_TRUE(ZrPlatformPushKey(key, false));
+        frame();
+    };
+
+    Choose(*m_kScreen, CATEGORY_PASSING);
+    ASSERT_EQ(m_kScreen->GetFocusedSlot(), 0u) << "the first free slot";
+    press(KEY_RIGHT);
+    press(KEY_RETURN);
+    EXPECT_EQ(m_kScreen->GetFocusedSlot(), 0u) << "the keys alone";
+    EXPECT_EQ(InSlot(1), nullptr) << "the keys alone";
+    ASSERT_TRUE(ZrPlatformPushKey(KEY_L_CONTROL, true));
+    frame();
+    press(KEY_RIGHT);
+    press(KEY_RIGHT);
+    EXPECT_EQ(m_kScreen->GetFocusedSlot(), 2u);
+    press(KEY_LEFT);
+    EXPECT_EQ(m_kScreen->GetFocusedSlot(), 1u);
+    press(KEY_DOWN);
+    EXPECT_EQ(m_kScreen->GetFocusedSlot(), 5u) << "one row down";
+    press(KEY_RETURN);
+    ZrTrainingExercise* placed = InSlot(6);
+    ASSERT_TRUE(placed) << "placed at the focused slot";
+    EXPECT_EQ(placed->GetExerciseType(), u32(Types::EXERCISE_TYPE_PASSING));
+    ASSERT_TRUE(ZrPlatformPushKey(KEY_L_CONTROL, false));
+    frame();
 }
 
 TEST_F(PitchScreenTest, TheManagersGridOfTheLevelGivesTheSlotsAndTheColumns)
