@@ -11,9 +11,17 @@
 #include "core/ZrXmlDocManager.h"
 #include "core/ZrXmlNode.h"
 #include "core/ZrXmlReader.h"
+#include "career/managers/ZrSkillsManager.h"
+#include "data/ZrDataTables.h"
+#include "gui/ZrGuiButton.h"
+#include "gui/ZrGuiCheckBox.h"
+#include "gui/ZrGuiModule.h"
+#include "gui/ZrGuiMovie.h"
+#include "scene/ZrTagList.h"
 #include "platform/ZrPlatformInput.h"
 #include "scene/ZrModel.h"
 #include "screens/training/ZrGuiTrainingSettings.h"
+#include "screens/training/ZrGuiTrainingTips.h"
 #include "screens/training/ZrTrainingSectorHighlighter.h"
 #include "tests/ZrInputTestSupport.h"
 #include "tests/ZrMemoryXmlFiles.h"
@@ -421,6 +429,191 @@ TEST_F(PitchScreenTest, TheBundledTriggersMoveAndPlaceByTheControlKeyWithTheSlot
     EXPECT_EQ(placed->GetExerciseType(), u32(Types::EXERCISE_TYPE_PASSING));
     ASSERT_TRUE(ZrPlatformPushKey(KEY_L_CONTROL, false));
     frame();
+}
+
+namespace
+{
+// A tip movie of widgets alone: the status button and the three intensity buttons.
+struct TipButtons
+{
+    TipButtons()
+    {
+        ZrLibraryModule::Start(ZrGuiModule::Get());
+        m_kMovie = new ZrGuiMovie();
+        m_pStatus = Add<ZrGuiCheckBox>("StatusIconButton");
+        m_apIntensity[0] = Add<ZrGuiButton>("Intensity1Button");
+        m_apIntensity[1] = Add<ZrGuiCheckBox>("Intensity2Button");
+        m_apIntensity[2] = Add<ZrGuiCheckBox>("Intensity3Button");
+    }
+    template <typename T> T* Add(const char* name)
+    {
+        T* widget = new T();
+        widget->SetName(ZrString8(name));
+        m_kMovie->AddChild(widget);
+        return widget;
+    }
+    std::string StatusText() const
+    {
+        ZrFlashValue value;
+        if (!m_pStatus->GetWaitingProperty(ZrGuiWidget::PROPERTY_TEXT, value) || value.GetType() != ZrFlashValue::TYPE_STRING)
+            return "(none)";
+        return ZrNarrow(value.GetString()).CStr();
+    }
+    // Each button as 'h' hidden, 'd' disabled or 'e' enabled, with '+' when its bar shows (property 513).
+    std::string Buttons() const
+    {
+        std::string looks;
+        for (ZrGuiWidget* button : m_apIntensity) {
+            looks += !button->IsVisible() ? 'h' : button->IsDisabledFlag() ? 'd' : 'e';
+            ZrFlashValue bar;
+            if (button->GetWaitingProperty(513, bar) && bar.GetType() == ZrFlashValue::TYPE_BOOL && bar.GetBool())
+                looks += '+';
+        }
+        return looks;
+    }
+    ZrRefPtr<ZrGuiMovie> m_kMovie;
+    ZrGuiWidget* m_pStatus = nullptr;
+    ZrGuiWidget* m_apIntensity[3] = {};
+};
+} // namespace
+
+// A tip's status names the exercise by its short name, else its name; its intensity buttons disable the own level
+// and the levels the manager does not offer, show the current intensity's bars, and hide when the type keeps its
+// intensity; a super exercise's status names its skill and its buttons stay as they were.
+TEST_F(PitchScreenTest, ATipsStatusNamesItsExerciseAndItsIntensityButtonsFollowTheManager)
+{
+    ZrTrainingExerciseDefinition::TypeDefinition* passing =
+        m_pManager->GetDefinition(PITCH)->GetTypeDefinition(Types::EXERCISE_TYPE_PASSING);
+    ASSERT_NE(passing, nullptr);
+    ZrTrainingExerciseDefinition::TypeDefinition::LevelDefinition medium;
+    medium.m_uLevel = Types::EXERCISE_LEVEL_MEDIUM;
+    medium.m_strXml = ZrString16(u"PitchScene.xml");
+    medium.m_strEntity = ZrString16(u"PitchRoot");
+    ASSERT_TRUE(passing->AddLevelDefinition(0, Types::EXERCISE_LEVEL_MEDIUM, medium));
+    ZrTrainingExercise* light = m_pManager->AddExercise(Types::EXERCISE_TYPE_PASSING, Types::EXERCISE_LEVEL_LIGHT, PITCH, 1);
+    ZrTrainingExercise* second = m_pManager->AddExercise(Types::EXERCISE_TYPE_PASSING, Types::EXERCISE_LEVEL_LIGHT, PITCH, 3);
+    ASSERT_TRUE(light && second);
+    ZrTrainingGuiExercise definition;
+    definition.m_uType = Types::EXERCISE_TYPE_PASSING;
+    definition.m_uLevel = Types::EXERCISE_LEVEL_LIGHT;
+    definition.m_strName = ZrString16(u"Passing drill");
+    definition.m_strShortName = ZrString16(u"Pass");
+
+    TipButtons tip;
+    ZrGuiTrainingTips::RefreshStatusAndIntensity(tip.m_kMovie.Get(), definition, *light, m_pManager);
+    EXPECT_EQ(tip.StatusText(), "Pass");
+    EXPECT_EQ(tip.Buttons(), "ded") << "light: its own level and the unoffered hard one disabled";
+    definition.m_strShortName = ZrString16();
+    TipButtons named;
+    ZrGuiTrainingTips::RefreshStatusAndIntensity(named.m_kMovie.Get(), definition, *light, m_pManager);
+    EXPECT_EQ(named.StatusText(), "Passing drill");
+
+    // The same drill at the medium level: its bar, the light button offered.
+    ZrTrainingExercise* changed = m_pManager->ChangeExerciseLevel(*second, Types::EXERCISE_TYPE_PASSING, Types::EXERCISE_LEVEL_MEDIUM);
+    ASSERT_NE(changed, nullptr);
+    TipButtons bars;
+    ZrGuiTrainingTips::RefreshStatusAndIntensity(bars.m_kMovie.Get(), definition, *changed, m_pManager);
+    EXPECT_EQ(bars.Buttons(), "ed+d");
+
+    passing->m_bIntensityLocked = true;
+    EXPECT_TRUE(m_pManager->IsIntensityLocked(*light));
+    TipButtons locked;
+    ZrGuiTrainingTips::RefreshStatusAndIntensity(locked.m_kMovie.Get(), definition, *light, m_pManager);
+    EXPECT_EQ(locked.Buttons(), "hhh");
+    passing->m_bIntensityLocked = false;
+
+    // A super exercise: its first skill's name, the buttons untouched.
+    ZrTrainingGuiSkill skill;
+    skill.m_uColumn = 20;
+    definition.m_kSkills = {skill};
+    const char* key = ZrSkillsManager::GetSkillLabelKeyOfStat(20);
+    ASSERT_TRUE(ZrSettings::SetString16Value(key, ZrSettings::RIGHTS_LANGUAGE, ZrConstString16(u"Super skill")));
+    ZrRefPtr<ZrTrainingExercise> super(
+        new ZrTrainingExercise(nullptr, Types::EXERCISE_TYPE_PASSING, 77, Types::EXERCISE_LEVEL_SUPER, nullptr, nullptr));
+    super->SetLocationCategory(PITCH);
+    TipButtons skillTip;
+    ZrGuiTrainingTips::RefreshStatusAndIntensity(skillTip.m_kMovie.Get(), definition, *super, m_pManager);
+    EXPECT_EQ(skillTip.StatusText(), "Super skill");
+    EXPECT_EQ(skillTip.Buttons(), "eee") << "left as they were";
+}
+
+// A tip counts each role of its exercise: the rules' most and least players at the definition's type and level and
+// the players whose active rows hold the exercise, the role and its level.
+TEST_F(PitchScreenTest, ATipCountsEachRolesPlayersByTheRulesAndTheActiveRows)
+{
+    ZrRefPtr<ZrEntity> root(new ZrEntity());
+    root->SetName(ZrString8("CountedRoot"));
+    ZrRefPtr<ZrSceneObject> rootObject(new ZrSceneObject());
+    ZrRefPtr<ZrSceneObject::Descriptor> descriptor(new ZrSceneObject::Descriptor());
+    ASSERT_TRUE(rootObject->StreamInit(descriptor.Get(), nullptr));
+    ASSERT_TRUE(root->SetSceneObject(rootObject.Get()));
+    std::vector<ZrRefPtr<ZrEntity>> spots;
+    for (const char16_t* tags : {u"Role=Attack", u"Role=Goalkeeping"}) {
+        ZrRefPtr<ZrEntity> spot(new ZrEntity());
+        spot->SetName(ZrString8(("TrainingExerciseHotSpot" + std::to_string(spots.size())).c_str()));
+        ZrTagList list;
+        ZrTagList::Parse(list, ZrString16(tags));
+        spot->SetTags(list);
+        ZrRefPtr<ZrSceneObject> object(new ZrSceneObject());
+        ZrRefPtr<ZrSceneObject::Descriptor> own(new ZrSceneObject::Descriptor());
+        ASSERT_TRUE(object->StreamInit(own.Get(), nullptr));
+        ASSERT_TRUE(spot->SetSceneObject(object.Get()));
+        ASSERT_TRUE(root->AttachEntity(spot.Get()));
+        spots.push_back(spot);
+    }
+    constexpr u32 ID = 41;
+    ZrRefPtr<ZrTrainingExercise> exercise(
+        new ZrTrainingExercise(nullptr, Types::EXERCISE_TYPE_SHOTS, ID, Types::EXERCISE_LEVEL_MEDIUM, root.Get(), nullptr));
+    ASSERT_EQ(exercise->GetRoleCount(), 2u);
+    ZrTrainingExercisesEligibilityRules& rules = m_pManager->GetTrainingExercisesEligibilityRules();
+    ZrTrainingExercisesEligibilityRules::EligibilityRules attack;
+    attack.m_uMinPersons = 2;
+    attack.m_uMaxPersons = 5;
+    ASSERT_TRUE(rules.AddRule(Types::EXERCISE_TYPE_SHOTS, ZrLabel8("Attack"), attack));
+    ZrTrainingExercisesEligibilityRules::EligibilityRules keeper;
+    keeper.m_uMinPersons = 1;
+    keeper.m_uMaxPersons = 1;
+    ASSERT_TRUE(rules.AddRule(Types::EXERCISE_TYPE_SHOTS, ZrLabel8("Goalkeeping"), keeper));
+    ZrPlayerTrainingsDataTable* table = ZrPlayerTrainingsDataTable::GetBound();
+    ASSERT_NE(table, nullptr);
+    // Rows: two active attackers at the level, one inactive, one at another level, one of another exercise.
+    struct Row
+    {
+        u32 m_uId;
+        const char* m_pRole;
+        u8 m_uLevel;
+        bool m_bActive;
+    };
+    for (const Row& row : {Row{ID, "Attack", 1, true}, Row{ID, "Attack", 1, true}, Row{ID, "Attack", 1, false},
+                           Row{ID, "Attack", 0, true}, Row{ID + 1, "Goalkeeping", 1, true}}) {
+        const ZrDbRowRef made = table->CreateRow();
+        ASSERT_NE(made.m_uRecord, 0u);
+        ZrPlayerTrainingsDataTable::SetExerciseId(made.m_uRecord, row.m_uId);
+        ZrPlayerTrainingsDataTable::SetRole(made.m_uRecord, ZrLabel8(row.m_pRole).m_uValue);
+        ZrPlayerTrainingsDataTable::SetIntensity(made.m_uRecord, row.m_uLevel);
+        ZrPlayerTrainingsDataTable::SetActive(made.m_uRecord, row.m_bActive);
+    }
+    ZrTrainingGuiExercise definition;
+    definition.m_uType = Types::EXERCISE_TYPE_SHOTS;
+    definition.m_uLevel = Types::EXERCISE_LEVEL_MEDIUM;
+    const std::vector<ZrGuiTrainingTips::RoleCount> roles =
+        ZrGuiTrainingTips::CountRoles(*exercise, definition, m_pManager);
+    ASSERT_EQ(roles.size(), 2u);
+    // In the exercise's role order (by the labels' values).
+    for (const ZrGuiTrainingTips::RoleCount& role : roles) {
+        if (role.m_uKind == ZrTrainingExerciseRole::ROLE_ATTACK) {
+            EXPECT_EQ(role.m_uCapacity, 5u);
+            EXPECT_EQ(role.m_uMinimum, 2u);
+            EXPECT_EQ(role.m_uAssigned, 2u);
+        } else {
+            EXPECT_EQ(role.m_uKind, u32(ZrTrainingExerciseRole::ROLE_GOALKEEPING));
+            EXPECT_EQ(role.m_uCapacity, 1u);
+            EXPECT_EQ(role.m_uMinimum, 1u);
+            EXPECT_EQ(role.m_uAssigned, 0u);
+        }
+    }
+    EXPECT_TRUE(ZrGuiTrainingTips::CountRoles(*exercise, definition, nullptr).empty());
+    root->DetachChildEntities();
 }
 
 TEST_F(PitchScreenTest, TheManagersGridOfTheLevelGivesTheSlotsAndTheColumns)

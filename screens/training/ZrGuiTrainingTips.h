@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+class ZrTrainingExerciseManager;
 
 class ZrGuiTrainingTips : public ZrGui3dInterface
 {
@@ -35,6 +36,11 @@ public:
     // A tip control hovered or held takes the input.
     void SetControlEngaged(bool engaged) { m_bInputFree = !engaged; }
     bool IsInputFree() const { return m_bInputFree; }
+
+    // The level's exercise manager: the roles' counts and the intensity buttons ask it; without one the roles count
+    // nothing and the intensity buttons stay as they are.
+    void SetExerciseManager(ZrTrainingExerciseManager* manager) { m_pExerciseManager = manager; }
+    ZrTrainingExerciseManager* GetExerciseManager() const { return m_pExerciseManager; }
 
     //--- the tips' records
     // One tip movie of an exercise: the definitions it was made from, whether its panels must be filled again and
@@ -134,12 +140,51 @@ public:
     // movie lacks are skipped.
     static void FillCounters(ZrGuiMovie* movie, const PanelNames& names, const CounterPlan& plan);
 
+    //--- filling a tip
+    // One role of an exercise as its tip counts it: its kind (the role number), how many players it takes at most,
+    // needs at least and has.
+    struct RoleCount
+    {
+        u32 m_uKind = 0;
+        u32 m_uCapacity = 0;
+        u32 m_uMinimum = 0;
+        u32 m_uAssigned = 0;
+    };
+    // The exercise's roles in its role order, by the eligibility rules at the definition's type and level and the
+    // players the manager has in each; empty without a manager.
+    static std::vector<RoleCount> CountRoles(const ZrTrainingExercise& exercise,
+                                             const ZrTrainingGuiExercise& definition,
+                                             const ZrTrainingExerciseManager* manager);
+    // The panel layouts: the definition's category index picks one; the indoor one serves both movies of a two-movie
+    // building tip.
+    static constexpr u32 LAYOUT_LAST = 6;
+    static constexpr u32 LAYOUT_INDOOR = 255;
+    // The widget names of a layout for a role kind; false when the layout does not serve the kind.
+    static bool LayoutPanelNames(u32 layout, u32 kind, PanelNames& out);
+    // Every role's counters and silhouette by the layout. The default layout (0 and 6) puts a role of twelve or more
+    // on the twenty-four panel and sets its one silhouette for every role (the last decides), the indoor one too; the
+    // others only for the kinds they serve, each on its own. A layout past the last fills nothing.
+    static void FillRolePanels(ZrGuiMovie* movie, u32 layout, u32 exerciseType, const std::vector<RoleCount>& roles);
+    // The status button's text: the super level's skill name, else the short name or the name; the intensity buttons
+    // hidden when the type keeps its intensity or in the clinic and the physiotherapist's, else the own level's
+    // and the unavailable ones disabled and the second and third showing the current intensity's bars (property 513).
+    // A super exercise's intensity buttons are left as they are.
+    static void RefreshStatusAndIntensity(ZrGuiMovie* movie, const ZrTrainingGuiExercise& definition,
+                                          const ZrTrainingExercise& exercise,
+                                          const ZrTrainingExerciseManager* manager);
+    // The whole fill of a tip: the layout by the definition's category index in the categories, the roles' panels,
+    // then the status and intensity; an index past the last fills nothing.
+    static void RefreshTipPanels(const std::vector<ZrTrainingGuiCategory>& categories,
+                                 const ZrTrainingGuiExercise& definition, const ZrTrainingExercise& exercise,
+                                 const ZrTrainingExerciseManager* manager, ZrGuiMovie* movie);
+
 protected:
     // Fills the record's movie from its definition (the counters and the status); the pass calls it.
     virtual void FillTipPanels(TipRecord& record, const ZrTrainingGuiExercise& definition);
 
 private:
     bool m_bInputFree = true;
+    ZrTrainingExerciseManager* m_pExerciseManager = nullptr;
     std::vector<TipRecord> m_kTips;
     const ZrTrainingExercise* m_pErasing = nullptr;
     f32 m_fEraseStart = 0.0f;
