@@ -17,6 +17,9 @@
 #include "gui/ZrGuiCheckBox.h"
 #include "gui/ZrGuiModule.h"
 #include "gui/ZrGuiMovie.h"
+#include "match/ZrGameEvents.h"
+#include "rtti/ZrEventMessage.h"
+#include "rtti/ZrEventsManager.h"
 #include "scene/ZrTagList.h"
 #include "platform/ZrPlatformInput.h"
 #include "scene/ZrModel.h"
@@ -614,6 +617,163 @@ TEST_F(PitchScreenTest, ATipCountsEachRolesPlayersByTheRulesAndTheActiveRows)
     }
     EXPECT_TRUE(ZrGuiTrainingTips::CountRoles(*exercise, definition, nullptr).empty());
     root->DetachChildEntities();
+}
+
+namespace
+{
+// A tips interface on the fixture's level with one tip per exercise, over the pitch's definitions of light and
+// medium passing in one category and a medium drill of its own category.
+struct TipsOnLevel
+{
+    TipsOnLevel(ZrLevel* level, ZrTrainingExerciseManager* manager) : m_kTips(new ZrGuiTrainingTips())
+    {
+        m_kTips->SetLevel(level);
+        m_kTips->SetExerciseManager(manager);
+        m_pDefinitions = std::make_shared<ZrTrainingGuiDefinitions>();
+        ZrTrainingGuiCategory passing;
+        for (u32 level : {0u, 1u}) {
+            ZrTrainingGuiExercise exercise;
+            exercise.m_uType = Types::EXERCISE_TYPE_PASSING;
+            exercise.m_uLevel = level;
+            passing.m_kExercises.push_back(exercise);
+        }
+        ZrTrainingGuiExercise hard;
+        hard.m_uType = Types::EXERCISE_TYPE_5_VS_5;
+        hard.m_uLevel = Types::EXERCISE_LEVEL_HARD;
+        passing.m_kExercises.push_back(hard);
+        m_pDefinitions->m_kCategories.push_back(passing);
+        ZrTrainingGuiCategory other;
+        other.m_kExercises.push_back(hard);
+        m_pDefinitions->m_kCategories.push_back(other);
+    }
+    void Add(ZrTrainingExercise* exercise)
+    {
+        ZrGuiTrainingTips::TipRecord record;
+        record.m_pDefinitions = m_pDefinitions;
+        record.m_kExercise = exercise;
+        m_kTips->AddTip(record);
+    }
+    ZrRefPtr<ZrGuiTrainingTips> m_kTips;
+    std::shared_ptr<ZrTrainingGuiDefinitions> m_pDefinitions;
+};
+} // namespace
+
+// The tips run their entities in "GuiTipsActivity" at its priority, added by the opening step and taken out by the
+// closing one.
+TEST_F(PitchScreenTest, TheTipsOpeningAddsTheirActivityAndTheClosingTakesItOut)
+{
+    TipsOnLevel tips(m_kLevel.Get(), nullptr);
+    ASSERT_TRUE(tips.m_kTips->Initialise());
+    ZrActivity* activity = m_kLevel->GetActivityByName(ZrString8("GuiTipsActivity"));
+    ASSERT_NE(activity, nullptr);
+    EXPECT_EQ(activity, tips.m_kTips->GetTipsActivity());
+    EXPECT_EQ(tips.m_kTips->GetExerciseManager(), m_pManager) << "found in the level";
+    u32 priority = 0;
+    ASSERT_TRUE(m_kLevel->GetActivities().GetPriority(activity, &priority));
+    EXPECT_EQ(priority, g_uGuiTipsActivityPriority);
+    EXPECT_EQ(g_uGuiTipsActivityPriority, 1112u);
+    tips.m_kTips->Detach();
+    EXPECT_EQ(m_kLevel->GetActivityByName(ZrString8("GuiTipsActivity")), nullptr);
+}
+
+// The medium intensity button of a light exercise changes its level through the manager (a new exercise of the
+// row's medium type, its row and cube at medium); a locked intensity, the own level or a level the row lacks
+// refuses with the disabled sound.
+TEST_F(PitchScreenTest, ATipsIntensityButtonChangesTheLevelThroughTheManagerAndALockedOneRefuses)
+{
+    ZrTrainingExerciseDefinition::TypeDefinition* passing =
+        m_pManager->GetDefinition(PITCH)->GetTypeDefinition(Types::EXERCISE_TYPE_PASSING);
+    ZrTrainingExerciseDefinition::TypeDefinition::LevelDefinition medium;
+    medium.m_uLevel = Types::EXERCISE_LEVEL_MEDIUM;
+    medium.m_strXml = ZrString16(u"PitchScene.xml");
+    medium.m_strEntity = ZrString16(u"PitchRoot");
+    ASSERT_TRUE(passing->AddLevelDefinition(0, Types::EXERCISE_LEVEL_MEDIUM, medium));
+    ZrTrainingExercise* light = m_pManager->AddExercise(Types::EXERCISE_TYPE_PASSING, Types::EXERCISE_LEVEL_LIGHT, PITCH, 2);
+    ASSERT_NE(light, nullptr);
+    TipsOnLevel tips(m_kLevel.Get(), m_pManager);
+    tips.Add(light);
+    ZrGuiTrainingTips& t = *tips.m_kTips;
+    EXPECT_EQ(t.ChangeTipLevel(light, Types::EXERCISE_LEVEL_LIGHT), nullptr) << "its own level";
+    EXPECT_EQ(t.GetLastSound(), i32(ZrGuiTrainingTips::SOUND_DISABLED));
+    passing->m_bIntensityLocked = true;
+    EXPECT_EQ(t.ChangeTipLevel(light, Types::EXERCISE_LEVEL_MEDIUM), nullptr) << "locked";
+    EXPECT_EQ(InSlot(2), light) << "unchanged";
+    passing->m_bIntensityLocked = false;
+    const u32 id = light->GetTrainingExerciseId();
+    ZrTrainingExercise* changed = t.ChangeTipLevel(light, Types::EXERCISE_LEVEL_MEDIUM);
+    ASSERT_NE(changed, nullptr);
+    EXPECT_EQ(changed->GetExerciseType(), u32(Types::EXERCISE_TYPE_PASSING));
+    EXPECT_EQ(changed->GetExerciseLevel(), u32(Types::EXERCISE_LEVEL_MEDIUM));
+    EXPECT_EQ(InSlot(2), changed);
+    const ZrDbRowRef row = ZrTrainingExerciseManager::ExerciseRowOfId(changed->GetTrainingExerciseId());
+    ASSERT_NE(row.m_uRecord, 0u);
+    EXPECT_EQ(ZrTrainingExercisesDataTable::GetExerciseLevel(row.m_uRecord), i8(Types::EXERCISE_LEVEL_MEDIUM))
+        << "its row reads medium";
+    if (id != changed->GetTrainingExerciseId())
+        EXPECT_EQ(ZrTrainingExerciseManager::ExerciseRowOfId(id).m_uRecord, 0u) << "the light one's row went";
+    // The hard level: the row's hard exercise is another type the pitch does not place at the slot.
+    tips.Add(changed);
+    EXPECT_EQ(t.ChangeTipLevel(changed, 3), nullptr) << "past the intensity buttons";
+}
+
+// Hovering an intensity button previews only a level whose definition belongs to another category.
+TEST_F(PitchScreenTest, HoveringTheOwnLevelOrOneOfTheSameCategoryPreviewsNothing)
+{
+    ZrRefPtr<ZrTrainingExercise> light(
+        new ZrTrainingExercise(nullptr, Types::EXERCISE_TYPE_PASSING, 51, Types::EXERCISE_LEVEL_LIGHT, nullptr, nullptr));
+    TipsOnLevel tips(m_kLevel.Get(), m_pManager);
+    tips.Add(light.Get());
+    ZrTrainingGuiExercise preview;
+    EXPECT_FALSE(tips.m_kTips->FindLevelPreview(light.Get(), 0, preview)) << "its own level";
+    EXPECT_FALSE(tips.m_kTips->FindLevelPreview(light.Get(), 1, preview)) << "the same category";
+    // The hard drill's first category is the other one (the categories are searched from the last read).
+    std::swap(tips.m_pDefinitions->m_kCategories[0], tips.m_pDefinitions->m_kCategories[1]);
+    EXPECT_TRUE(tips.m_kTips->FindLevelPreview(light.Get(), 2, preview));
+    EXPECT_EQ(preview.m_uType, u32(Types::EXERCISE_TYPE_5_VS_5));
+    EXPECT_FALSE(tips.m_kTips->FindLevelPreview(nullptr, 2, preview));
+}
+
+// The status button: a click with 0 collapses a new tip and a second expands it; a click with 1 flips the button's
+// property 513. Hiding all tips (the clear event) keeps the records expanded and clears the picked tip.
+TEST_F(PitchScreenTest, TheStatusButtonCollapsesAndExpandsATipAndTheClearEventHidesEveryTip)
+{
+    ZrRefPtr<ZrTrainingExercise> light(
+        new ZrTrainingExercise(nullptr, Types::EXERCISE_TYPE_PASSING, 52, Types::EXERCISE_LEVEL_LIGHT, nullptr, nullptr));
+    TipsOnLevel tips(m_kLevel.Get(), m_pManager);
+    tips.Add(light.Get());
+    ZrGuiTrainingTips& t = *tips.m_kTips;
+    ASSERT_TRUE(t.FindTip(light.Get())->m_bExpanded) << "a new tip";
+    ZrLibraryModule::Start(ZrGuiModule::Get());
+    ZrRefPtr<ZrGuiCheckBox> status(new ZrGuiCheckBox());
+    t.OnStatusClicked(light.Get(), 0, status.Get());
+    EXPECT_FALSE(t.FindTip(light.Get())->m_bExpanded);
+    t.OnStatusClicked(light.Get(), 0, status.Get());
+    EXPECT_TRUE(t.FindTip(light.Get())->m_bExpanded);
+    status->SetFlashPropertyBool(513, true);
+    t.OnStatusClicked(light.Get(), 1, status.Get());
+    ZrFlashValue checked;
+    ASSERT_TRUE(status->GetWaitingProperty(513, checked));
+    EXPECT_FALSE(checked.GetBool()) << "flipped";
+    EXPECT_TRUE(t.FindTip(light.Get())->m_bExpanded) << "a click with 1 leaves the icons";
+    t.OnStatusClicked(light.Get(), 1, status.Get());
+    ASSERT_TRUE(status->GetWaitingProperty(513, checked));
+    EXPECT_TRUE(checked.GetBool());
+    t.OnStatusClicked(light.Get(), 2, status.Get());
+    EXPECT_TRUE(t.FindTip(light.Get())->m_bExpanded);
+
+    ASSERT_TRUE(t.Initialise());
+    t.SetPickedTipMovie(7);
+    ZrEventsManager* events = ZrEventsManager::Instance();
+    ASSERT_NE(events, nullptr);
+    ASSERT_TRUE(events->PostMessage(ZrEventMessage(&g_kEventGameClearTrainingTipsInterface, nullptr)));
+    events->DispatchQueuedMessages();
+    EXPECT_FALSE(t.AreTipsVisible());
+    EXPECT_EQ(t.GetPickedTipMovie(), 0u);
+    EXPECT_TRUE(t.FindTip(light.Get())->m_bExpanded) << "the records stay expanded";
+    ASSERT_TRUE(events->PostMessage(ZrEventMessage(&g_kEventGameUpdateTrainingTipsInterface, nullptr)));
+    events->DispatchQueuedMessages();
+    EXPECT_TRUE(t.AreTipsVisible());
+    t.Detach();
 }
 
 TEST_F(PitchScreenTest, TheManagersGridOfTheLevelGivesTheSlotsAndTheColumns)

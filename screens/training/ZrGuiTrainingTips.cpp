@@ -1,7 +1,18 @@
 // ZrGuiTrainingTips: the tips interface's input state.
 #include "screens/training/ZrGuiTrainingTips.h"
 
+#include "ai/ZrPathFinderUtility.h"
 #include "app/ZrGameClassIndex.h"
+#include "app/ZrLevel.h"
+#include "career/entities/ZrPlayerBaseEntity.h"
+#include "club/progress/ZrTutorialTipManager.h"
+#include "club/squad/ZrUserSquadManager.h"
+#include "data/ZrDataTables.h"
+#include "match/ZrGameEvents.h"
+#include "rtti/ZrEventMessage.h"
+#include "rtti/ZrEventsManager.h"
+#include "scene/ZrActivity.h"
+#include "training/ZrExerciseUtilities.h"
 #include "career/managers/ZrSkillsManager.h"
 #include "core/ZrSettings.h"
 #include "core/ZrLogger.h"
@@ -474,6 +485,222 @@ bool ZrGuiTrainingTips::EraseTip(const ZrTrainingExercise* exercise)
             return true;
         }
     return false;
+}
+
+//-----------------------------------------------------------------------------
+// The interface's life
+//-----------------------------------------------------------------------------
+
+namespace
+{
+const ZrEventId* const TIPS_EVENTS[] = {
+    &g_kEventGameClearTrainingTipsInterface,     &g_kEventGamePersonAssignedToExercise,
+    &g_kEventGamePersonUnassignedFromExercise,   &g_kEventGamePersonEndedExercise,
+    &g_kEventGameAllTrainingExercisesDeletedAndUnassigned, &g_kEventGameUpdateTrainingTipsInterface,
+};
+} // namespace
+
+bool ZrGuiTrainingTips::Initialise()
+{
+    ZrLevel* level = GetLevel();
+    if (level) {
+        if (!m_pExerciseManager)
+            m_pExerciseManager = ZrTrainingExerciseManager::FindInLevel(level);
+        if (!m_pSquadManager)
+            m_pSquadManager = ZrUserSquadManager::FindInLevel(level);
+        if (!m_pTutorialTips)
+            m_pTutorialTips =
+                static_cast<ZrTutorialTipManager*>(level->GetComponentByRtti(ZrTutorialTipManager::GetStaticRtti()));
+        if (!m_kTipsActivity) {
+            m_kTipsActivity = new ZrActivity();
+            m_kTipsActivity->SetName(ZrString8("GuiTipsActivity"));
+            if (level->AttachActivity(m_kTipsActivity.Get()))
+                level->GetActivities().SetPriority(m_kTipsActivity.Get(), g_uGuiTipsActivityPriority);
+            else {
+                ZR_LOG_ERROR("%s", "Cannot attach the GUI tips activity\n");
+                m_kTipsActivity = nullptr;
+            }
+        }
+    }
+    if (ZrEventsManager* events = ZrEventsManager::Instance(); events && !m_bSubscribed) {
+        for (const ZrEventId* id : TIPS_EVENTS)
+            events->Subscribe(id, ZrEventDelegate{this, &OnTipsEvent});
+        m_bSubscribed = true;
+    }
+    return ZrGui3dInterface::Initialise();
+}
+
+void ZrGuiTrainingTips::Detach()
+{
+    if (ZrEventsManager* events = ZrEventsManager::Instance(); events && m_bSubscribed) {
+        for (const ZrEventId* id : TIPS_EVENTS)
+            events->Unsubscribe(id, ZrEventDelegate{this, &OnTipsEvent});
+        events->ApplyPendingSubscriptions();
+    }
+    m_bSubscribed = false;
+    if (m_kTipsActivity && GetLevel())
+        GetLevel()->DetachActivity(m_kTipsActivity.Get());
+    m_kTipsActivity = nullptr;
+    ZrGui3dInterface::Detach();
+}
+
+void ZrGuiTrainingTips::OnTipsEvent(void* object, const ZrEventMessage& message)
+{
+    auto* self = static_cast<ZrGuiTrainingTips*>(object);
+    const ZrEventId* id = message.GetEventId();
+    if (id == &g_kEventGameClearTrainingTipsInterface || id == &g_kEventGameAllTrainingExercisesDeletedAndUnassigned) {
+        self->ShowAllTips(false);
+        self->m_uPickedTip = 0;
+        return;
+    }
+    if (id == &g_kEventGameUpdateTrainingTipsInterface) {
+        self->ShowAllTips(true);
+        return;
+    }
+    const ZrRttiGenericClass* type = message.m_kData.GetType();
+    if (!message.GetData() || !type || !ZrRttiClass::IsKindOf(type, ZrExerciseEventData::GetStaticRtti()))
+        return;
+    const auto* data = static_cast<const ZrExerciseEventData*>(message.GetData());
+    if (id != &g_kEventGamePersonAssignedToExercise) {
+        // The activity bar goes with the assignment.
+        ZrObject* person = data->GetPerson();
+        if (ZrPlayerBaseEntity* player = ZrPlayerBaseEntity::DynamicCast(person))
+            player->RemoveIcon(12);
+    }
+    self->MarkDirty(data->GetExercise());
+}
+
+void ZrGuiTrainingTips::ShowAllTips(bool show)
+{
+    for (u32 i = 0; i < GetItemCount(); ++i)
+        if (ZrSceneObject* model = GetItem(i).m_kModel.Get())
+            model->SetVisible(show);
+    if (!show)
+        for (const TipRecord& record : m_kTips)
+            HideParticipantIcons(record);
+    m_bTipsVisible = show;
+}
+
+//-----------------------------------------------------------------------------
+// Participants
+//-----------------------------------------------------------------------------
+
+std::vector<ZrPlayerBaseEntity*> ZrGuiTrainingTips::GetParticipants(const ZrTrainingExercise& exercise) const
+{
+    std::vector<ZrPlayerBaseEntity*> players;
+    const ZrPlayerTrainingsDataTable* table = ZrPlayerTrainingsDataTable::GetBound();
+    for (u32 slot = 0; m_pSquadManager && table && slot < table->GetRowCount(); ++slot) {
+        const u32 record = table->GetRowAt(slot).m_uRecord;
+        if (!record || !ZrPlayerTrainingsDataTable::GetActive(record) ||
+            ZrPlayerTrainingsDataTable::GetExerciseId(record) != exercise.GetTrainingExerciseId() ||
+            ZrPlayerTrainingsDataTable::GetIntensity(record) != exercise.GetExerciseLevel())
+            continue;
+        if (ZrPlayerBaseEntity* player =
+                m_pSquadManager->FindEntityOfPlayerRecord(ZrPlayerTrainingsDataTable::GetPlayer(record).m_uRecord))
+            players.push_back(player);
+    }
+    return players;
+}
+
+u32 ZrGuiTrainingTips::ParticipantIconSlot(const ZrTrainingExercise& exercise) const
+{
+    const ZrTrainingExerciseManager::Exercise* type =
+        m_pExerciseManager ? m_pExerciseManager->GetExerciseTypeDefinition(exercise) : nullptr;
+    return type && type->GetViceType() != 0 ? 11u : 12u;
+}
+
+void ZrGuiTrainingTips::HideParticipantIcons(const TipRecord& record)
+{
+    if (!record.m_kExercise)
+        return;
+    const u32 slot = ParticipantIconSlot(*record.m_kExercise);
+    for (ZrPlayerBaseEntity* player : GetParticipants(*record.m_kExercise))
+        player->RemoveIcon(slot);
+}
+
+//-----------------------------------------------------------------------------
+// The tip's buttons
+//-----------------------------------------------------------------------------
+
+void ZrGuiTrainingTips::OnStatusClicked(const ZrTrainingExercise* exercise, i32 value, ZrGuiWidget* button)
+{
+    TipRecord* record = FindTip(exercise);
+    if (!record)
+        return;
+    if (value == 0) {
+        if (record->m_bExpanded)
+            HideParticipantIcons(*record);
+        record->m_bExpanded = !record->m_bExpanded;
+        return;
+    }
+    if (value != 1)
+        return;
+    if (button) {
+        // A value not yet sent to the node is the one to flip.
+        bool checked = false;
+        ZrFlashValue waiting;
+        if (button->GetWaitingProperty(513, waiting))
+            checked = waiting.GetType() == ZrFlashValue::TYPE_BOOL && waiting.GetBool();
+        else
+            button->GetFlashPropertyBool(checked, 513);
+        button->SetFlashPropertyBool(513, !checked);
+    }
+    if (m_pTutorialTips)
+        m_pTutorialTips->OpenTutorialTipByEvent(ZrLabel8("TrainingTipsButton"));
+}
+
+ZrTrainingExercise* ZrGuiTrainingTips::ChangeTipLevel(ZrTrainingExercise* exercise, u32 level)
+{
+    using Types = ZrTrainingExercisesDataTypes;
+    TipRecord* record = FindTip(exercise);
+    if (!record || !record->m_pDefinitions || !m_pExerciseManager)
+        return nullptr;
+    const std::vector<ZrTrainingGuiCategory>& categories = record->m_pDefinitions->m_kCategories;
+    const u32 current = exercise->GetExerciseLevel();
+    ZrTrainingGuiExercise definition;
+    u32 type = 0;
+    const bool found = level <= Types::EXERCISE_LEVEL_HARD && level != current &&
+                       current != Types::EXERCISE_LEVEL_SUPER && !m_pExerciseManager->IsIntensityLocked(*exercise) &&
+                       ZrTrainingGuiDefinitions::FindExercise(categories, exercise->GetExerciseType(), current,
+                                                              definition) &&
+                       ZrTrainingGuiDefinitions::FindTypeByLevel(
+                           categories, u32(ZrTrainingGuiDefinitions::FindCategoryIndex(categories, definition)), level,
+                           type);
+    if (!found) {
+        m_iLastSound = SOUND_DISABLED;
+        return nullptr;
+    }
+    ZrLevel* world = m_pExerciseManager->GetLevel();
+    ZrPathFinderUtility::RegisterTaggedObstacles(world, false, true);
+    ZrTrainingExercise* changed = m_pExerciseManager->ChangeExerciseLevel(*exercise, type, level);
+    ZrPathFinderUtility::RegisterTaggedObstacles(world, true, true);
+    if (!changed)
+        m_iLastSound = SOUND_DISABLED;
+    return changed;
+}
+
+bool ZrGuiTrainingTips::FindLevelPreview(const ZrTrainingExercise* exercise, u32 level,
+                                         ZrTrainingGuiExercise& preview) const
+{
+    const TipRecord* record = nullptr;
+    for (const TipRecord& each : m_kTips)
+        if (exercise && each.m_kExercise.Get() == exercise) {
+            record = &each;
+            break;
+        }
+    if (!record || !record->m_pDefinitions || level == exercise->GetExerciseLevel())
+        return false;
+    const std::vector<ZrTrainingGuiCategory>& categories = record->m_pDefinitions->m_kCategories;
+    ZrTrainingGuiExercise current;
+    u32 type = 0;
+    if (!ZrTrainingGuiDefinitions::FindExercise(categories, exercise->GetExerciseType(), exercise->GetExerciseLevel(),
+                                                current))
+        return false;
+    const i32 row = ZrTrainingGuiDefinitions::FindCategoryIndex(categories, current);
+    if (row < 0 || !ZrTrainingGuiDefinitions::FindTypeByLevel(categories, u32(row), level, type) ||
+        !ZrTrainingGuiDefinitions::FindExercise(categories, type, level, preview))
+        return false;
+    return ZrTrainingGuiDefinitions::FindCategoryIndex(categories, preview) != row;
 }
 
 //-----------------------------------------------------------------------------
