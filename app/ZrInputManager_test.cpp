@@ -298,6 +298,7 @@ ZrInputTriggerName s_kMenuDown("MENU_DOWN");
 ZrInputTriggerName s_kMenuLeft("MENU_LEFT");
 ZrInputTriggerName s_kMenuRight("MENU_RIGHT");
 ZrInputTriggerName s_kSelect("SELECT");
+ZrInputTriggerName s_kForceCloseMenu("FORCE_CLOSE_MENU");
 // The tactical editor carries a piece with the pad's held directions.
 ZrInputTriggerName s_kMenuUpHeld("MENU_UP_PRESSED");
 ZrInputTriggerName s_kMenuDownHeld("MENU_DOWN_PRESSED");
@@ -401,8 +402,8 @@ TEST_F(ZrInputManagerTest, TheBundledTriggersFileLoadsWithoutWarnings)
     for (const auto& row : pads) {
         const ZrInputTrigger* pad = m_pInput->FindTriggerByName(ZrString8(row.m_pName));
         ASSERT_NE(pad, nullptr) << row.m_pName;
-        // The Y key besides the pad's Y.
-        ASSERT_EQ(pad->GetBindingCount(), std::string(row.m_pName) == "PAD_Y" ? 2u : 1u) << row.m_pName;
+        // The Y key, alone and with the left Control key, besides the pad's Y.
+        ASSERT_EQ(pad->GetBindingCount(), std::string(row.m_pName) == "PAD_Y" ? 3u : 1u) << row.m_pName;
         EXPECT_EQ(pad->GetBinding(0)->GetKind(), ZrInputBinding::KIND_GAME_PAD_BUTTON) << row.m_pName;
         EXPECT_EQ(pad->GetBinding(0)->GetState(), ZrInputBinding::BUTTON_PRESSED) << row.m_pName;
         EXPECT_EQ(pad->GetBinding(0)->m_uCode, row.m_uButton) << row.m_pName;
@@ -496,6 +497,60 @@ public:
     bool m_bMenu = false;
 };
 } // namespace
+
+// The training screens take their slot keys in keyboard-and-mouse mode only while FORCE_CLOSE_MENU reads true: the
+// bundled file gives it the left Control key with an arrow, Return or Y, each of which also reads as its own trigger;
+// the keys alone read only as their own trigger, and the Control key alone as nothing (a menu would close).
+TEST_F(ZrInputManagerTest, TheBundledTriggersGiveForceCloseMenuTheControlKeyWithTheSlotKeys)
+{
+    std::ifstream in(BTV_GAMEDATA_SOURCE_DIR "/Settings/InputTriggers/ZrInputTriggers.xml", std::ios::binary);
+    ZrMemoryXmlFiles files;
+    files.Set(u"ZrInputTriggers.xml", std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+    ASSERT_TRUE(m_pInput->LoadConfig(ZrString16(u"Settings\\InputTriggers\\ZrInputTriggers.xml"), 0xFFFF, false, true));
+    ASSERT_NE(s_kForceCloseMenu.Get(), nullptr);
+    ASSERT_GT(s_kForceCloseMenu->GetBindingCount(), 0u);
+    for (u32 i = 0; i < s_kForceCloseMenu->GetBindingCount(); ++i)
+        EXPECT_EQ(s_kForceCloseMenu->GetBinding(i)->GetKind(), ZrInputBinding::KIND_KEYBOARD_BUTTON) << i;
+    constexpr u32 KEY_L_CONTROL = 29;
+    const struct
+    {
+        u32 m_uKey;
+        const ZrInputTriggerName* m_pOwn;
+    } keys[] = {{121, &s_kMenuUp}, {126, &s_kMenuDown}, {123, &s_kMenuLeft},
+                {124, &s_kMenuRight}, {28, &s_kSelect}, {21, &s_kTalkPadY}};
+    for (const auto& row : keys) {
+        bool own = false, force = false;
+        ASSERT_TRUE(ZrPlatformPushKey(row.m_uKey, true));
+        Frame();
+        own = row.m_pOwn->GetBoolValue();
+        force = s_kForceCloseMenu.GetBoolValue();
+        EndStep();
+        ASSERT_TRUE(ZrPlatformPushKey(row.m_uKey, false));
+        Frame();
+        EndStep();
+        EXPECT_TRUE(own) << row.m_uKey << " alone";
+        EXPECT_FALSE(force) << row.m_uKey << " alone";
+
+        ASSERT_TRUE(ZrPlatformPushKey(KEY_L_CONTROL, true));
+        Frame();
+        EXPECT_FALSE(s_kForceCloseMenu.GetBoolValue()) << "the Control key alone";
+        EndStep();
+        ASSERT_TRUE(ZrPlatformPushKey(row.m_uKey, true));
+        Frame();
+        own = row.m_pOwn->GetBoolValue();
+        force = s_kForceCloseMenu.GetBoolValue();
+        EndStep();
+        Frame();
+        EXPECT_FALSE(s_kForceCloseMenu.GetBoolValue()) << row.m_uKey << " held with Control: the press only";
+        EndStep();
+        ASSERT_TRUE(ZrPlatformPushKey(row.m_uKey, false));
+        ASSERT_TRUE(ZrPlatformPushKey(KEY_L_CONTROL, false));
+        Frame();
+        EndStep();
+        EXPECT_TRUE(own) << row.m_uKey << " with Control";
+        EXPECT_TRUE(force) << row.m_uKey << " with Control";
+    }
+}
 
 // A screen's update step reads its keys through the input manager: Escape, as a person presses it for the in-game
 // menu, Tab and a pad's Start toggle the menu; Return does not.

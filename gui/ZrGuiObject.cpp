@@ -265,6 +265,16 @@ void ZrGuiObject::SendFlashProperty(u32 code, const ZrFlashValue& value)
     m_pMovie->SetWidgetProperty(GetAddressGuiId(), code, value);
 }
 
+bool ZrGuiObject::GetWaitingProperty(u32 code, ZrFlashValue& out) const
+{
+    for (const WaitingProperty& waiting : m_kWaitingProperties)
+        if (waiting.m_uCode == code) {
+            out = waiting.m_kValue;
+            return true;
+        }
+    return false;
+}
+
 void ZrGuiObject::SendSettingAsProperty(u32 code, const ZrStringBase8& key)
 {
     ZrFlashValue value;

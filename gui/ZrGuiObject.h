@@ -126,6 +126,8 @@ public:
     // has registered (no GuiId) the property waits, the last value per code, and goes out at the registration.
     void SendFlashProperty(u32 code, const ZrFlashValue& value);
     u32 GetWaitingPropertyCount() const { return static_cast<u32>(m_kWaitingProperties.size()); }
+    // The value waiting under the code; false when none waits.
+    bool GetWaitingProperty(u32 code, ZrFlashValue& out) const;
 
     //--- event sounds
     // Stores the name only when the code has none yet; true when it stored.

@@ -105,6 +105,11 @@ private:
             type.m_bSupertraining = flag == 1;
         else
             result = false;
+        flag = 0;
+        if (ReadByte(node, u"IsIntensityLocked", flag, ATTRIBUTE_OPTIONAL))
+            type.m_bIntensityLocked = flag == 1;
+        else
+            result = false;
         ReadStringAttribute(node, ZrConstString16(u"DressingMode"), type.m_strDressingMode, ATTRIBUTE_OPTIONAL);
         for (u32 i = 0; i < node->GetChildCount(); ++i) {
             const ZrXmlNode* child = node->GetChild(i);

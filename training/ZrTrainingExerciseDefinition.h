@@ -74,6 +74,8 @@ public:
         // Set by the file and by the club grounds' growth.
         bool m_bAvailable = false;
         bool m_bSupertraining = false;
+        // The training tips offer no intensity buttons for it.
+        bool m_bIntensityLocked = false;
         std::map<u8, Levels> m_kLevels;
     };
 

@@ -140,7 +140,7 @@ TEST_F(TrainingDefinitionsFileTest, ElementsFillTheDefinitionsAndFailingOnesKeep
         <Location Type="LOCATION_CATEGORY_MAIN_PITCH" CategoryTextSetting="ZR_OLD"/>
         <Location Type="LOCATION_CATEGORY_MAIN_PITCH" Building="Clubhouse" CategoryTextSetting="ZR_PITCH">
           <Type Name="Shots" Type="EXERCISE_TYPE_SHOTS" Class="ZrTrainingShotsComponent" Vice="Vice_Ego"
-                IsPunishment="1" IsSupertraining="2" DressingMode="GLADIATOR_UNIFORM">
+                IsPunishment="1" IsSupertraining="2" IsIntensityLocked="1" DressingMode="GLADIATOR_UNIFORM">
             <Level Type="EXERCISE_LEVEL_LIGHT" Slot="3" NumSlotsWide="2" Side="SIDE_RIGHT" Entity="ShotsExercise"
                    Xml="Scenes\Shots.xml"/>
             <Version Number="0">
@@ -153,7 +153,7 @@ TEST_F(TrainingDefinitionsFileTest, ElementsFillTheDefinitionsAndFailingOnesKeep
             <Version Number="300"><Level Type="EXERCISE_LEVEL_HARD" Entity="E" Xml="X.xml"/></Version>
             <Other/>
           </Type>
-          <Type Name="Passing" Type="EXERCISE_TYPE_PASSING" IsAvailable="1">
+          <Type Name="Passing" Type="EXERCISE_TYPE_PASSING" IsAvailable="1" IsIntensityLocked="x">
             <Level Type="EXERCISE_LEVEL_MEDIUM" Slot="256" Entity="E" Xml="X.xml"/>
             <Level Type="EXERCISE_LEVEL_MEDIUM" Slot="1" Entity="E" Xml="..\..\Outside.xml"/>
             <Level Type="EXERCISE_LEVEL_MEDIUM" Slot="2" Entity="E" Xml="C:\Outside.xml"/>
@@ -166,7 +166,7 @@ TEST_F(TrainingDefinitionsFileTest, ElementsFillTheDefinitionsAndFailingOnesKeep
     EXPECT_EQ(ZrTestCountIn(warnings, "Only expecting a <Type> node.\n"), 1u);
     EXPECT_EQ(ZrTestCountIn(warnings, "Only expecting a <Version> or <Level> node.\n"), 1u);
     EXPECT_EQ(ZrTestCountIn(warnings, "Only expecting a <Level> node.\n"), 1u);
-    EXPECT_EQ(ZrTestCountIn(warnings, "is not a number from 0 to 255\n"), 2u);
+    EXPECT_EQ(ZrTestCountIn(warnings, "is not a number from 0 to 255\n"), 3u);
     EXPECT_EQ(ZrTestCountIn(warnings, "leaves the data folder, the placement is refused\n"), 2u);
     // The missing IsAvailable, the missing Xml and the location without Type.
     EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, before, "Error on Xml attribute. Looking for '"), 3u);
@@ -188,6 +188,7 @@ TEST_F(TrainingDefinitionsFileTest, ElementsFillTheDefinitionsAndFailingOnesKeep
     EXPECT_EQ(shots->GetViceType(), Types::ParseVice(ZrString16(u"Vice_Ego")));
     EXPECT_TRUE(shots->m_bPunishment);
     EXPECT_FALSE(shots->m_bSupertraining) << "only 1 is set";
+    EXPECT_TRUE(shots->m_bIntensityLocked);
     EXPECT_FALSE(shots->m_bAvailable) << "no IsAvailable";
     // The Level under Type and the one inside version 0 share one map; version 300 is refused.
     ASSERT_EQ(shots->m_kLevels.size(), 2u);
@@ -205,6 +206,7 @@ TEST_F(TrainingDefinitionsFileTest, ElementsFillTheDefinitionsAndFailingOnesKeep
     const TypeDefinition* passing = Type(Types::LOCATION_CATEGORY_MAIN_PITCH, Types::EXERCISE_TYPE_PASSING);
     ASSERT_NE(passing, nullptr);
     EXPECT_TRUE(passing->m_bAvailable);
+    EXPECT_FALSE(passing->m_bIntensityLocked) << "not a number";
     // A wrong slot and two paths outside place nothing; a missing Xml is stored with the default, as every missing
     // attribute.
     ASSERT_EQ(passing->GetPlacementCount(), 1u);

@@ -442,6 +442,27 @@ ZrTrainingExerciseManager::GetExerciseTypeDefinition(const ZrTrainingExercise& e
     return FindType(exercise.GetLocationCategory(), exercise.GetExerciseType());
 }
 
+bool ZrTrainingExerciseManager::IsIntensityLocked(const ZrTrainingExercise& exercise) const
+{
+    const Exercise* definition = GetExerciseTypeDefinition(exercise);
+    return definition && definition->m_bIntensityLocked;
+}
+
+u32 ZrTrainingExerciseManager::CountPlayersInRole(const ZrTrainingExercise& exercise, ZrLabel8 role)
+{
+    const ZrPlayerTrainingsDataTable* table = ZrPlayerTrainingsDataTable::GetBound();
+    u32 count = 0;
+    for (u32 slot = 0; table && slot < table->GetRowCount(); ++slot) {
+        const u32 record = table->GetRowAt(slot).m_uRecord;
+        if (record && ZrPlayerTrainingsDataTable::GetActive(record) &&
+            ZrPlayerTrainingsDataTable::GetExerciseId(record) == exercise.GetTrainingExerciseId() &&
+            ZrPlayerTrainingsDataTable::GetRole(record) == role.m_uValue &&
+            ZrPlayerTrainingsDataTable::GetIntensity(record) == exercise.GetExerciseLevel())
+            ++count;
+    }
+    return count;
+}
+
 namespace
 {
 // The exercise log is the user player's trainer-input log (location category, type, level; start and end dates),

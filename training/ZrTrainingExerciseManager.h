@@ -157,6 +157,10 @@ public:
     virtual void OnPersonEndedExercise(const ZrEventMessage& message);
     // The type definition of a placed exercise; null when the manager holds none for its category and type.
     const Exercise* GetExerciseTypeDefinition(const ZrTrainingExercise& exercise) const;
+    // The type's record at the exercise's location keeps its intensity; false without a record.
+    bool IsIntensityLocked(const ZrTrainingExercise& exercise) const;
+    // The players whose active PlayerTrainings row holds the exercise's id, the role and the exercise's level.
+    static u32 CountPlayersInRole(const ZrTrainingExercise& exercise, ZrLabel8 role);
 
     //--- placed exercises
     // The first role, over the placed exercises by id, whose hot spot is the entity; null for none or a null entity.

@@ -349,7 +349,12 @@ bool ZrPlaygroundGuiManager::Initialize(ZrObject* levelOwner)
              return editor;
          }},
         {"ZrGuiInterfaceMarket", [](ZrLevel* l) -> ZrGuiInterface* { return new ZrGuiInterfaceMarket(l); }},
-        {"ZrGuiTrainingTips", [](ZrLevel*) -> ZrGuiInterface* { return new ZrGuiTrainingTips(); }},
+        {"ZrGuiTrainingTips",
+         [](ZrLevel* l) -> ZrGuiInterface* {
+             auto* tips = new ZrGuiTrainingTips();
+             tips->SetLevel(l);
+             return tips;
+         }},
     };
     for (u32 i = 0; i < INTERFACE_COUNT; ++i) {
         if (m_akInterfaces[i])

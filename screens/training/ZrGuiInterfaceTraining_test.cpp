@@ -11,9 +11,20 @@
 #include "core/ZrXmlDocManager.h"
 #include "core/ZrXmlNode.h"
 #include "core/ZrXmlReader.h"
+#include "career/managers/ZrSkillsManager.h"
+#include "data/ZrDataTables.h"
+#include "gui/ZrGuiButton.h"
+#include "gui/ZrGuiCheckBox.h"
+#include "gui/ZrGuiModule.h"
+#include "gui/ZrGuiMovie.h"
+#include "match/ZrGameEvents.h"
+#include "rtti/ZrEventMessage.h"
+#include "rtti/ZrEventsManager.h"
+#include "scene/ZrTagList.h"
 #include "platform/ZrPlatformInput.h"
 #include "scene/ZrModel.h"
 #include "screens/training/ZrGuiTrainingSettings.h"
+#include "screens/training/ZrGuiTrainingTips.h"
 #include "screens/training/ZrTrainingSectorHighlighter.h"
 #include "tests/ZrInputTestSupport.h"
 #include "tests/ZrMemoryXmlFiles.h"
@@ -29,6 +40,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -350,6 +363,417 @@ TEST_F(PitchScreenTest, TheUpdateMovesTheFocusAndPlacesByTheKeysAndByThePad)
     ASSERT_TRUE(byPad) << "placed at the focused slot";
     EXPECT_EQ(byPad->GetExerciseType(), u32(Types::EXERCISE_TYPE_PASSING));
     EXPECT_EQ(InSlot(6), placed) << "the first stays";
+}
+
+// With the bundled triggers in keyboard-and-mouse mode, the left Control key with the arrows and Return moves the
+// focus over the pitch's slots and places the chosen exercise; the arrows alone leave the slots to the menus.
+TEST_F(PitchScreenTest, TheBundledTriggersMoveAndPlaceByTheControlKeyWithTheSlotKeys)
+{
+    ZrSettings::SetString8Unsafe("ZR_ENGINE_INPUT_DEVICE", ZrString8("KEYBOARD_MOUSE"));
+    ZrPlatformFlushEvents();
+    ASSERT_EQ(ZrInputManager::Instance(), nullptr);
+    ZrInputTestApplication application;
+    ZrRefPtr<ZrWindowWin32> window = ZrWindowWin32::CreateMainWindow();
+    ZrWindowSettings settings;
+    settings.m_uWidth = 1024;
+    settings.m_uHeight = 768;
+    ASSERT_TRUE(window->Create(settings));
+    application.SetWindow(window.Get());
+    ASSERT_TRUE(ZrInputManager::Create());
+    struct Undo
+    {
+        ZrInputTestApplication& m_kApplication;
+        ~Undo()
+        {
+            ZrInputManager::Destroy();
+            ZrPlatformFlushEvents();
+            m_kApplication.SetWindow(nullptr);
+        }
+    } undo{application};
+    std::ifstream in(std::string(BTV_GAMEDATA_SOURCE_DIR) + "/Settings/InputTriggers/ZrInputTriggers.xml",
+                     std::ios::binary);
+    const std::string triggers((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ZrRefPtr<ZrXmlNode> root =
+        ZrXmlReader::ParseBytes(reinterpret_cast<const u8*>(triggers.data()), u32(triggers.size()), nullptr);
+    ASSERT_TRUE(root);
+    ASSERT_TRUE(ZrInputManager::Instance()->LoadConfigFromRoot(*root, 0xFFFF, true, true));
+    const auto frame = [&] {
+        ZrInputManager::Instance()->BeginFrame();
+        m_kScreen->Update();
+        ZrInputManager::Instance()->EndFrame();
+    };
+    // The engine keyboard's codes.
+    constexpr u32 KEY_RETURN = 28, KEY_L_CONTROL = 29, KEY_LEFT = 123, KEY_RIGHT = 124, KEY_DOWN = 126;
+    const auto press = [&](u32 key) {
+        ASSERT_TRUE(ZrPlatformPushKey(key, true));
+        frame();
+        ASSERT_TRUE(ZrPlatformPushKey(key, false));
+        frame();
+    };
+
+    Choose(*m_kScreen, CATEGORY_PASSING);
+    ASSERT_EQ(m_kScreen->GetFocusedSlot(), 0u) << "the first free slot";
+    press(KEY_RIGHT);
+    press(KEY_RETURN);
+    EXPECT_EQ(m_kScreen->GetFocusedSlot(), 0u) << "the keys alone";
+    EXPECT_EQ(InSlot(1), nullptr) << "the keys alone";
+    ASSERT_TRUE(ZrPlatformPushKey(KEY_L_CONTROL, true));
+    frame();
+    press(KEY_RIGHT);
+    press(KEY_RIGHT);
+    EXPECT_EQ(m_kScreen->GetFocusedSlot(), 2u);
+    press(KEY_LEFT);
+    EXPECT_EQ(m_kScreen->GetFocusedSlot(), 1u);
+    press(KEY_DOWN);
+    EXPECT_EQ(m_kScreen->GetFocusedSlot(), 5u) << "one row down";
+    press(KEY_RETURN);
+    ZrTrainingExercise* placed = InSlot(6);
+    ASSERT_TRUE(placed) << "placed at the focused slot";
+    EXPECT_EQ(placed->GetExerciseType(), u32(Types::EXERCISE_TYPE_PASSING));
+    ASSERT_TRUE(ZrPlatformPushKey(KEY_L_CONTROL, false));
+    frame();
+}
+
+namespace
+{
+// A tip movie of widgets alone: the status button and the three intensity buttons.
+struct TipButtons
+{
+    TipButtons()
+    {
+        ZrLibraryModule::Start(ZrGuiModule::Get());
+        m_kMovie = new ZrGuiMovie();
+        m_pStatus = Add<ZrGuiCheckBox>("StatusIconButton");
+        m_apIntensity[0] = Add<ZrGuiButton>("Intensity1Button");
+        m_apIntensity[1] = Add<ZrGuiCheckBox>("Intensity2Button");
+        m_apIntensity[2] = Add<ZrGuiCheckBox>("Intensity3Button");
+    }
+    template <typename T> T* Add(const char* name)
+    {
+        T* widget = new T();
+        widget->SetName(ZrString8(name));
+        m_kMovie->AddChild(widget);
+        return widget;
+    }
+    std::string StatusText() const
+    {
+        ZrFlashValue value;
+        if (!m_pStatus->GetWaitingProperty(ZrGuiWidget::PROPERTY_TEXT, value) || value.GetType() != ZrFlashValue::TYPE_STRING)
+            return "(none)";
+        return ZrNarrow(value.GetString()).CStr();
+    }
+    // Each button as 'h' hidden, 'd' disabled or 'e' enabled, with '+' when its bar shows (property 513).
+    std::string Buttons() const
+    {
+        std::string looks;
+        for (ZrGuiWidget* button : m_apIntensity) {
+            looks += !button->IsVisible() ? 'h' : button->IsDisabledFlag() ? 'd' : 'e';
+            ZrFlashValue bar;
+            if (button->GetWaitingProperty(513, bar) && bar.GetType() == ZrFlashValue::TYPE_BOOL && bar.GetBool())
+                looks += '+';
+        }
+        return looks;
+    }
+    ZrRefPtr<ZrGuiMovie> m_kMovie;
+    ZrGuiWidget* m_pStatus = nullptr;
+    ZrGuiWidget* m_apIntensity[3] = {};
+};
+} // namespace
+
+// A tip's status names the exercise by its short name, else its name; its intensity buttons disable the own level
+// and the levels the manager does not offer, show the current intensity's bars, and hide when the type keeps its
+// intensity; a super exercise's status names its skill and its buttons stay as they were.
+TEST_F(PitchScreenTest, ATipsStatusNamesItsExerciseAndItsIntensityButtonsFollowTheManager)
+{
+    ZrTrainingExerciseDefinition::TypeDefinition* passing =
+        m_pManager->GetDefinition(PITCH)->GetTypeDefinition(Types::EXERCISE_TYPE_PASSING);
+    ASSERT_NE(passing, nullptr);
+    ZrTrainingExerciseDefinition::TypeDefinition::LevelDefinition medium;
+    medium.m_uLevel = Types::EXERCISE_LEVEL_MEDIUM;
+    medium.m_strXml = ZrString16(u"PitchScene.xml");
+    medium.m_strEntity = ZrString16(u"PitchRoot");
+    ASSERT_TRUE(passing->AddLevelDefinition(0, Types::EXERCISE_LEVEL_MEDIUM, medium));
+    ZrTrainingExercise* light = m_pManager->AddExercise(Types::EXERCISE_TYPE_PASSING, Types::EXERCISE_LEVEL_LIGHT, PITCH, 1);
+    ZrTrainingExercise* second = m_pManager->AddExercise(Types::EXERCISE_TYPE_PASSING, Types::EXERCISE_LEVEL_LIGHT, PITCH, 3);
+    ASSERT_TRUE(light && second);
+    ZrTrainingGuiExercise definition;
+    definition.m_uType = Types::EXERCISE_TYPE_PASSING;
+    definition.m_uLevel = Types::EXERCISE_LEVEL_LIGHT;
+    definition.m_strName = ZrString16(u"Passing drill");
+    definition.m_strShortName = ZrString16(u"Pass");
+
+    TipButtons tip;
+    ZrGuiTrainingTips::RefreshStatusAndIntensity(tip.m_kMovie.Get(), definition, *light, m_pManager);
+    EXPECT_EQ(tip.StatusText(), "Pass");
+    EXPECT_EQ(tip.Buttons(), "ded") << "light: its own level and the unoffered hard one disabled";
+    definition.m_strShortName = ZrString16();
+    TipButtons named;
+    ZrGuiTrainingTips::RefreshStatusAndIntensity(named.m_kMovie.Get(), definition, *light, m_pManager);
+    EXPECT_EQ(named.StatusText(), "Passing drill");
+
+    // The same drill at the medium level: its bar, the light button offered.
+    ZrTrainingExercise* changed = m_pManager->ChangeExerciseLevel(*second, Types::EXERCISE_TYPE_PASSING, Types::EXERCISE_LEVEL_MEDIUM);
+    ASSERT_NE(changed, nullptr);
+    TipButtons bars;
+    ZrGuiTrainingTips::RefreshStatusAndIntensity(bars.m_kMovie.Get(), definition, *changed, m_pManager);
+    EXPECT_EQ(bars.Buttons(), "ed+d");
+
+    passing->m_bIntensityLocked = true;
+    EXPECT_TRUE(m_pManager->IsIntensityLocked(*light));
+    TipButtons locked;
+    ZrGuiTrainingTips::RefreshStatusAndIntensity(locked.m_kMovie.Get(), definition, *light, m_pManager);
+    EXPECT_EQ(locked.Buttons(), "hhh");
+    passing->m_bIntensityLocked = false;
+
+    // A super exercise: its first skill's name, the buttons untouched.
+    ZrTrainingGuiSkill skill;
+    skill.m_uColumn = 20;
+    definition.m_kSkills = {skill};
+    const char* key = ZrSkillsManager::GetSkillLabelKeyOfStat(20);
+    ASSERT_TRUE(ZrSettings::SetString16Value(key, ZrSettings::RIGHTS_LANGUAGE, ZrConstString16(u"Super skill")));
+    ZrRefPtr<ZrTrainingExercise> super(
+        new ZrTrainingExercise(nullptr, Types::EXERCISE_TYPE_PASSING, 77, Types::EXERCISE_LEVEL_SUPER, nullptr, nullptr));
+    super->SetLocationCategory(PITCH);
+    TipButtons skillTip;
+    ZrGuiTrainingTips::RefreshStatusAndIntensity(skillTip.m_kMovie.Get(), definition, *super, m_pManager);
+    EXPECT_EQ(skillTip.StatusText(), "Super skill");
+    EXPECT_EQ(skillTip.Buttons(), "eee") << "left as they were";
+}
+
+// A tip counts each role of its exercise: the rules' most and least players at the definition's type and level and
+// the players whose active rows hold the exercise, the role and its level.
+TEST_F(PitchScreenTest, ATipCountsEachRolesPlayersByTheRulesAndTheActiveRows)
+{
+    ZrRefPtr<ZrEntity> root(new ZrEntity());
+    root->SetName(ZrString8("CountedRoot"));
+    ZrRefPtr<ZrSceneObject> rootObject(new ZrSceneObject());
+    ZrRefPtr<ZrSceneObject::Descriptor> descriptor(new ZrSceneObject::Descriptor());
+    ASSERT_TRUE(rootObject->StreamInit(descriptor.Get(), nullptr));
+    ASSERT_TRUE(root->SetSceneObject(rootObject.Get()));
+    std::vector<ZrRefPtr<ZrEntity>> spots;
+    for (const char16_t* tags : {u"Role=Attack", u"Role=Goalkeeping"}) {
+        ZrRefPtr<ZrEntity> spot(new ZrEntity());
+        spot->SetName(ZrString8(("TrainingExerciseHotSpot" + std::to_string(spots.size())).c_str()));
+        ZrTagList list;
+        ZrTagList::Parse(list, ZrString16(tags));
+        spot->SetTags(list);
+        ZrRefPtr<ZrSceneObject> object(new ZrSceneObject());
+        ZrRefPtr<ZrSceneObject::Descriptor> own(new ZrSceneObject::Descriptor());
+        ASSERT_TRUE(object->StreamInit(own.Get(), nullptr));
+        ASSERT_TRUE(spot->SetSceneObject(object.Get()));
+        ASSERT_TRUE(root->AttachEntity(spot.Get()));
+        spots.push_back(spot);
+    }
+    constexpr u32 ID = 41;
+    ZrRefPtr<ZrTrainingExercise> exercise(
+        new ZrTrainingExercise(nullptr, Types::EXERCISE_TYPE_SHOTS, ID, Types::EXERCISE_LEVEL_MEDIUM, root.Get(), nullptr));
+    ASSERT_EQ(exercise->GetRoleCount(), 2u);
+    ZrTrainingExercisesEligibilityRules& rules = m_pManager->GetTrainingExercisesEligibilityRules();
+    ZrTrainingExercisesEligibilityRules::EligibilityRules attack;
+    attack.m_uMinPersons = 2;
+    attack.m_uMaxPersons = 5;
+    ASSERT_TRUE(rules.AddRule(Types::EXERCISE_TYPE_SHOTS, ZrLabel8("Attack"), attack));
+    ZrTrainingExercisesEligibilityRules::EligibilityRules keeper;
+    keeper.m_uMinPersons = 1;
+    keeper.m_uMaxPersons = 1;
+    ASSERT_TRUE(rules.AddRule(Types::EXERCISE_TYPE_SHOTS, ZrLabel8("Goalkeeping"), keeper));
+    ZrPlayerTrainingsDataTable* table = ZrPlayerTrainingsDataTable::GetBound();
+    ASSERT_NE(table, nullptr);
+    // Rows: two active attackers at the level, one inactive, one at another level, one of another exercise.
+    struct Row
+    {
+        u32 m_uId;
+        const char* m_pRole;
+        u8 m_uLevel;
+        bool m_bActive;
+    };
+    for (const Row& row : {Row{ID, "Attack", 1, true}, Row{ID, "Attack", 1, true}, Row{ID, "Attack", 1, false},
+                           Row{ID, "Attack", 0, true}, Row{ID + 1, "Goalkeeping", 1, true}}) {
+        const ZrDbRowRef made = table->CreateRow();
+        ASSERT_NE(made.m_uRecord, 0u);
+        ZrPlayerTrainingsDataTable::SetExerciseId(made.m_uRecord, row.m_uId);
+        ZrPlayerTrainingsDataTable::SetRole(made.m_uRecord, ZrLabel8(row.m_pRole).m_uValue);
+        ZrPlayerTrainingsDataTable::SetIntensity(made.m_uRecord, row.m_uLevel);
+        ZrPlayerTrainingsDataTable::SetActive(made.m_uRecord, row.m_bActive);
+    }
+    ZrTrainingGuiExercise definition;
+    definition.m_uType = Types::EXERCISE_TYPE_SHOTS;
+    definition.m_uLevel = Types::EXERCISE_LEVEL_MEDIUM;
+    const std::vector<ZrGuiTrainingTips::RoleCount> roles =
+        ZrGuiTrainingTips::CountRoles(*exercise, definition, m_pManager);
+    ASSERT_EQ(roles.size(), 2u);
+    // In the exercise's role order (by the labels' values).
+    for (const ZrGuiTrainingTips::RoleCount& role : roles) {
+        if (role.m_uKind == ZrTrainingExerciseRole::ROLE_ATTACK) {
+            EXPECT_EQ(role.m_uCapacity, 5u);
+            EXPECT_EQ(role.m_uMinimum, 2u);
+            EXPECT_EQ(role.m_uAssigned, 2u);
+        } else {
+            EXPECT_EQ(role.m_uKind, u32(ZrTrainingExerciseRole::ROLE_GOALKEEPING));
+            EXPECT_EQ(role.m_uCapacity, 1u);
+            EXPECT_EQ(role.m_uMinimum, 1u);
+            EXPECT_EQ(role.m_uAssigned, 0u);
+        }
+    }
+    EXPECT_TRUE(ZrGuiTrainingTips::CountRoles(*exercise, definition, nullptr).empty());
+    root->DetachChildEntities();
+}
+
+namespace
+{
+// A tips interface on the fixture's level with one tip per exercise, over the pitch's definitions of light and
+// medium passing in one category and a medium drill of its own category.
+struct TipsOnLevel
+{
+    TipsOnLevel(ZrLevel* level, ZrTrainingExerciseManager* manager) : m_kTips(new ZrGuiTrainingTips())
+    {
+        m_kTips->SetLevel(level);
+        m_kTips->SetExerciseManager(manager);
+        m_pDefinitions = std::make_shared<ZrTrainingGuiDefinitions>();
+        ZrTrainingGuiCategory passing;
+        for (u32 level : {0u, 1u}) {
+            ZrTrainingGuiExercise exercise;
+            exercise.m_uType = Types::EXERCISE_TYPE_PASSING;
+            exercise.m_uLevel = level;
+            passing.m_kExercises.push_back(exercise);
+        }
+        ZrTrainingGuiExercise hard;
+        hard.m_uType = Types::EXERCISE_TYPE_5_VS_5;
+        hard.m_uLevel = Types::EXERCISE_LEVEL_HARD;
+        passing.m_kExercises.push_back(hard);
+        m_pDefinitions->m_kCategories.push_back(passing);
+        ZrTrainingGuiCategory other;
+        other.m_kExercises.push_back(hard);
+        m_pDefinitions->m_kCategories.push_back(other);
+    }
+    void Add(ZrTrainingExercise* exercise)
+    {
+        ZrGuiTrainingTips::TipRecord record;
+        record.m_pDefinitions = m_pDefinitions;
+        record.m_kExercise = exercise;
+        m_kTips->AddTip(record);
+    }
+    ZrRefPtr<ZrGuiTrainingTips> m_kTips;
+    std::shared_ptr<ZrTrainingGuiDefinitions> m_pDefinitions;
+};
+} // namespace
+
+// The tips run their entities in "GuiTipsActivity" at its priority, added by the opening step and taken out by the
+// closing one.
+TEST_F(PitchScreenTest, TheTipsOpeningAddsTheirActivityAndTheClosingTakesItOut)
+{
+    TipsOnLevel tips(m_kLevel.Get(), nullptr);
+    ASSERT_TRUE(tips.m_kTips->Initialise());
+    ZrActivity* activity = m_kLevel->GetActivityByName(ZrString8("GuiTipsActivity"));
+    ASSERT_NE(activity, nullptr);
+    EXPECT_EQ(activity, tips.m_kTips->GetTipsActivity());
+    EXPECT_EQ(tips.m_kTips->GetExerciseManager(), m_pManager) << "found in the level";
+    u32 priority = 0;
+    ASSERT_TRUE(m_kLevel->GetActivities().GetPriority(activity, &priority));
+    EXPECT_EQ(priority, g_uGuiTipsActivityPriority);
+    EXPECT_EQ(g_uGuiTipsActivityPriority, 1112u);
+    tips.m_kTips->Detach();
+    EXPECT_EQ(m_kLevel->GetActivityByName(ZrString8("GuiTipsActivity")), nullptr);
+}
+
+// The medium intensity button of a light exercise changes its level through the manager (a new exercise of the
+// row's medium type, its row and cube at medium); a locked intensity, the own level or a level the row lacks
+// refuses with the disabled sound.
+TEST_F(PitchScreenTest, ATipsIntensityButtonChangesTheLevelThroughTheManagerAndALockedOneRefuses)
+{
+    ZrTrainingExerciseDefinition::TypeDefinition* passing =
+        m_pManager->GetDefinition(PITCH)->GetTypeDefinition(Types::EXERCISE_TYPE_PASSING);
+    ZrTrainingExerciseDefinition::TypeDefinition::LevelDefinition medium;
+    medium.m_uLevel = Types::EXERCISE_LEVEL_MEDIUM;
+    medium.m_strXml = ZrString16(u"PitchScene.xml");
+    medium.m_strEntity = ZrString16(u"PitchRoot");
+    ASSERT_TRUE(passing->AddLevelDefinition(0, Types::EXERCISE_LEVEL_MEDIUM, medium));
+    ZrTrainingExercise* light = m_pManager->AddExercise(Types::EXERCISE_TYPE_PASSING, Types::EXERCISE_LEVEL_LIGHT, PITCH, 2);
+    ASSERT_NE(light, nullptr);
+    TipsOnLevel tips(m_kLevel.Get(), m_pManager);
+    tips.Add(light);
+    ZrGuiTrainingTips& t = *tips.m_kTips;
+    EXPECT_EQ(t.ChangeTipLevel(light, Types::EXERCISE_LEVEL_LIGHT), nullptr) << "its own level";
+    EXPECT_EQ(t.GetLastSound(), i32(ZrGuiTrainingTips::SOUND_DISABLED));
+    passing->m_bIntensityLocked = true;
+    EXPECT_EQ(t.ChangeTipLevel(light, Types::EXERCISE_LEVEL_MEDIUM), nullptr) << "locked";
+    EXPECT_EQ(InSlot(2), light) << "unchanged";
+    passing->m_bIntensityLocked = false;
+    const u32 id = light->GetTrainingExerciseId();
+    ZrTrainingExercise* changed = t.ChangeTipLevel(light, Types::EXERCISE_LEVEL_MEDIUM);
+    ASSERT_NE(changed, nullptr);
+    EXPECT_EQ(changed->GetExerciseType(), u32(Types::EXERCISE_TYPE_PASSING));
+    EXPECT_EQ(changed->GetExerciseLevel(), u32(Types::EXERCISE_LEVEL_MEDIUM));
+    EXPECT_EQ(InSlot(2), changed);
+    const ZrDbRowRef row = ZrTrainingExerciseManager::ExerciseRowOfId(changed->GetTrainingExerciseId());
+    ASSERT_NE(row.m_uRecord, 0u);
+    EXPECT_EQ(ZrTrainingExercisesDataTable::GetExerciseLevel(row.m_uRecord), i8(Types::EXERCISE_LEVEL_MEDIUM))
+        << "its row reads medium";
+    if (id != changed->GetTrainingExerciseId())
+        EXPECT_EQ(ZrTrainingExerciseManager::ExerciseRowOfId(id).m_uRecord, 0u) << "the light one's row went";
+    // The hard level: the row's hard exercise is another type the pitch does not place at the slot.
+    tips.Add(changed);
+    EXPECT_EQ(t.ChangeTipLevel(changed, 3), nullptr) << "past the intensity buttons";
+}
+
+// Hovering an intensity button previews only a level whose definition belongs to another category.
+TEST_F(PitchScreenTest, HoveringTheOwnLevelOrOneOfTheSameCategoryPreviewsNothing)
+{
+    ZrRefPtr<ZrTrainingExercise> light(
+        new ZrTrainingExercise(nullptr, Types::EXERCISE_TYPE_PASSING, 51, Types::EXERCISE_LEVEL_LIGHT, nullptr, nullptr));
+    TipsOnLevel tips(m_kLevel.Get(), m_pManager);
+    tips.Add(light.Get());
+    ZrTrainingGuiExercise preview;
+    EXPECT_FALSE(tips.m_kTips->FindLevelPreview(light.Get(), 0, preview)) << "its own level";
+    EXPECT_FALSE(tips.m_kTips->FindLevelPreview(light.Get(), 1, preview)) << "the same category";
+    // The hard drill's first category is the other one (the categories are searched from the last read).
+    std::swap(tips.m_pDefinitions->m_kCategories[0], tips.m_pDefinitions->m_kCategories[1]);
+    EXPECT_TRUE(tips.m_kTips->FindLevelPreview(light.Get(), 2, preview));
+    EXPECT_EQ(preview.m_uType, u32(Types::EXERCISE_TYPE_5_VS_5));
+    EXPECT_FALSE(tips.m_kTips->FindLevelPreview(nullptr, 2, preview));
+}
+
+// The status button: a click with 0 collapses a new tip and a second expands it; a click with 1 flips the button's
+// property 513. Hiding all tips (the clear event) keeps the records expanded and clears the picked tip.
+TEST_F(PitchScreenTest, TheStatusButtonCollapsesAndExpandsATipAndTheClearEventHidesEveryTip)
+{
+    ZrRefPtr<ZrTrainingExercise> light(
+        new ZrTrainingExercise(nullptr, Types::EXERCISE_TYPE_PASSING, 52, Types::EXERCISE_LEVEL_LIGHT, nullptr, nullptr));
+    TipsOnLevel tips(m_kLevel.Get(), m_pManager);
+    tips.Add(light.Get());
+    ZrGuiTrainingTips& t = *tips.m_kTips;
+    ASSERT_TRUE(t.FindTip(light.Get())->m_bExpanded) << "a new tip";
+    ZrLibraryModule::Start(ZrGuiModule::Get());
+    ZrRefPtr<ZrGuiCheckBox> status(new ZrGuiCheckBox());
+    t.OnStatusClicked(light.Get(), 0, status.Get());
+    EXPECT_FALSE(t.FindTip(light.Get())->m_bExpanded);
+    t.OnStatusClicked(light.Get(), 0, status.Get());
+    EXPECT_TRUE(t.FindTip(light.Get())->m_bExpanded);
+    status->SetFlashPropertyBool(513, true);
+    t.OnStatusClicked(light.Get(), 1, status.Get());
+    ZrFlashValue checked;
+    ASSERT_TRUE(status->GetWaitingProperty(513, checked));
+    EXPECT_FALSE(checked.GetBool()) << "flipped";
+    EXPECT_TRUE(t.FindTip(light.Get())->m_bExpanded) << "a click with 1 leaves the icons";
+    t.OnStatusClicked(light.Get(), 1, status.Get());
+    ASSERT_TRUE(status->GetWaitingProperty(513, checked));
+    EXPECT_TRUE(checked.GetBool());
+    t.OnStatusClicked(light.Get(), 2, status.Get());
+    EXPECT_TRUE(t.FindTip(light.Get())->m_bExpanded);
+
+    ASSERT_TRUE(t.Initialise());
+    t.SetPickedTipMovie(7);
+    ZrEventsManager* events = ZrEventsManager::Instance();
+    ASSERT_NE(events, nullptr);
+    ASSERT_TRUE(events->PostMessage(ZrEventMessage(&g_kEventGameClearTrainingTipsInterface, nullptr)));
+    events->DispatchQueuedMessages();
+    EXPECT_FALSE(t.AreTipsVisible());
+    EXPECT_EQ(t.GetPickedTipMovie(), 0u);
+    EXPECT_TRUE(t.FindTip(light.Get())->m_bExpanded) << "the records stay expanded";
+    ASSERT_TRUE(events->PostMessage(ZrEventMessage(&g_kEventGameUpdateTrainingTipsInterface, nullptr)));
+    events->DispatchQueuedMessages();
+    EXPECT_TRUE(t.AreTipsVisible());
+    t.Detach();
 }
 
 TEST_F(PitchScreenTest, TheManagersGridOfTheLevelGivesTheSlotsAndTheColumns)

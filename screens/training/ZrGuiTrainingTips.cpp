@@ -1,13 +1,29 @@
 // ZrGuiTrainingTips: the tips interface's input state.
 #include "screens/training/ZrGuiTrainingTips.h"
 
+#include "ai/ZrPathFinderUtility.h"
 #include "app/ZrGameClassIndex.h"
+#include "app/ZrLevel.h"
+#include "career/entities/ZrPlayerBaseEntity.h"
+#include "club/progress/ZrTutorialTipManager.h"
+#include "club/squad/ZrUserSquadManager.h"
+#include "data/ZrDataTables.h"
+#include "match/ZrGameEvents.h"
+#include "rtti/ZrEventMessage.h"
+#include "rtti/ZrEventsManager.h"
+#include "scene/ZrActivity.h"
+#include "training/ZrExerciseUtilities.h"
+#include "career/managers/ZrSkillsManager.h"
+#include "core/ZrSettings.h"
 #include "core/ZrLogger.h"
 #include "gui/ZrGuiMovie.h"
 #include "gui/ZrGuiMultiIcon.h"
 #include "gui/ZrGuiWidget.h"
 #include "rtti/ZrRttiClass.h"
 #include "screens/training/ZrGuiTrainingSettings.h"
+#include "training/ZrTrainingExerciseManager.h"
+#include "training/ZrTrainingExercisesDataTypes.h"
+#include "training/ZrTrainingExercisesEligibilityRules.h"
 
 // Made by the club-grounds GUI manager: no create functions.
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrGuiTrainingTips, "ZrGuiTrainingTips", ZrGui3dInterface, RTTI_MODULE_GAME,
@@ -213,6 +229,165 @@ void ZrGuiTrainingTips::FillCounters(ZrGuiMovie* movie, const PanelNames& names,
 }
 
 //-----------------------------------------------------------------------------
+// Filling a tip
+//-----------------------------------------------------------------------------
+
+std::vector<ZrGuiTrainingTips::RoleCount> ZrGuiTrainingTips::CountRoles(const ZrTrainingExercise& exercise,
+                                                                        const ZrTrainingGuiExercise& definition,
+                                                                        const ZrTrainingExerciseManager* manager)
+{
+    std::vector<RoleCount> roles;
+    if (!manager)
+        return roles;
+    const ZrTrainingExercisesEligibilityRules& rules = manager->GetTrainingExercisesEligibilityRules();
+    for (const auto& [value, role] : exercise.GetRoles()) {
+        const ZrLabel8 label = role.GetTrainingExerciseRoleLabel();
+        RoleCount count;
+        count.m_uKind = ZrTrainingExerciseRole::GetRoleIndex(label);
+        count.m_uCapacity = rules.CalculateMaxNumPersons(definition.m_uType, definition.m_uLevel, label);
+        count.m_uMinimum = rules.CalculateMinNumPersons(definition.m_uType, definition.m_uLevel, label);
+        count.m_uAssigned = ZrTrainingExerciseManager::CountPlayersInRole(exercise, label);
+        roles.push_back(count);
+    }
+    return roles;
+}
+
+bool ZrGuiTrainingTips::LayoutPanelNames(u32 layout, u32 kind, PanelNames& out)
+{
+    using Role = ZrTrainingExerciseRole;
+    const auto suffixed = [&out](const char* suffix) {
+        const std::string s(suffix);
+        out = {"ElevenElementsCounterPanel" + s, "NineElementsCounterPanel" + s, "Counter%1Eleven" + s,
+               "Counter%1Nine" + s, "BigCounterNine" + s, "PlayerSilhouetteMultiIcon" + s};
+        return true;
+    };
+    switch (layout) {
+    case 0:
+    case 6:
+        if (kind != Role::ROLE_NONE && kind != Role::ROLE_TAKER && kind != Role::ROLE_GOALKEEPING)
+            return false;
+        out = DefaultPanelNames();
+        return true;
+    case 1:
+        if (kind == Role::ROLE_TAKER || kind == Role::ROLE_TAKE_SHOT)
+            return suffixed("Right");
+        return kind == Role::ROLE_GOALKEEPING && suffixed("Left");
+    case 2: {
+        const char* suffix = kind == Role::ROLE_ATTACK_CORNER_KICK ? "_attack"
+                             : kind == Role::ROLE_TAKER            ? "_take"
+                             : kind == Role::ROLE_GOALKEEPING      ? "_defend"
+                                                                   : nullptr;
+        if (!suffix)
+            return false;
+        const std::string s(suffix);
+        out = {"CounterEleven" + s,   "CounterNine" + s,    "CounterEleven%1" + s,
+               "CounterNine%1" + s,   "BigCounterNine" + s, "SilhouetteMI" + s};
+        return true;
+    }
+    case 3:
+    case 4:
+        if (kind == Role::ROLE_DEFEND)
+            return suffixed("Def");
+        if (kind == Role::ROLE_ATTACK)
+            return suffixed("Atk");
+        return kind == Role::ROLE_GOALKEEPING && suffixed("Goal");
+    case 5:
+        if (kind == Role::ROLE_HOME)
+            return suffixed("Left");
+        return kind == Role::ROLE_AWAY && suffixed("Right");
+    case LAYOUT_INDOOR:
+        if (kind != Role::ROLE_NONE)
+            return false;
+        return suffixed("");
+    default: return false;
+    }
+}
+
+void ZrGuiTrainingTips::FillRolePanels(ZrGuiMovie* movie, u32 layout, u32 exerciseType,
+                                       const std::vector<RoleCount>& roles)
+{
+    if (!movie || (layout > LAYOUT_LAST && layout != LAYOUT_INDOOR))
+        return;
+    const bool standard = layout == 0 || layout == 6;
+    // The default and indoor layouts have one silhouette whatever the kind.
+    const bool shared = standard || layout == LAYOUT_INDOOR;
+    for (const RoleCount& role : roles) {
+        PanelNames names;
+        const bool served = LayoutPanelNames(layout, role.m_uKind, names);
+        if (standard && role.m_uCapacity >= 12) {
+            FillCounters(movie, DefaultPanelNames(),
+                         PlanCounters(role.m_uAssigned, role.m_uCapacity, role.m_uMinimum, true));
+        } else if (served) {
+            FillCounters(movie, names, PlanCounters(role.m_uAssigned, role.m_uCapacity, role.m_uMinimum, false));
+        }
+        if (!served && !shared)
+            continue;
+        const std::string silhouette = served ? names.m_strSilhouette
+                                       : layout == LAYOUT_INDOOR ? std::string("PlayerSilhouetteMultiIcon")
+                                                                 : DefaultPanelNames().m_strSilhouette;
+        if (auto* icon = ZrRttiKindCast<ZrGuiMultiIcon>(FindWidget(movie, silhouette)))
+            icon->SetIcon(i32(GetTrainingIconFrame(role.m_uAssigned >= role.m_uMinimum, role.m_uKind, exerciseType)));
+    }
+}
+
+void ZrGuiTrainingTips::RefreshStatusAndIntensity(ZrGuiMovie* movie, const ZrTrainingGuiExercise& definition,
+                                                  const ZrTrainingExercise& exercise,
+                                                  const ZrTrainingExerciseManager* manager)
+{
+    using Types = ZrTrainingExercisesDataTypes;
+    if (!movie)
+        return;
+    ZrGuiWidget* status = FindWidget(movie, "StatusIconButton");
+    if (exercise.GetExerciseLevel() == Types::EXERCISE_LEVEL_SUPER) {
+        // A key that is no localised text leaves the shown text as it was.
+        const char* key = definition.m_kSkills.empty()
+                              ? nullptr
+                              : ZrSkillsManager::GetSkillLabelKeyOfStat(definition.m_kSkills.front().m_uColumn);
+        const ZrSettingsRecord* record = key ? ZrSettings::Find(key) : nullptr;
+        ZrStringBase16 text;
+        if (status && record && (record->m_uFlags & ZrSettings::TYPE_MASK) == ZrSettings::TYPE_UCS2 &&
+            ZrSettings::GetValue64(key, ZrSettings::RIGHTS_MASK, &text))
+            status->SetPropertyString(ZrGuiWidget::PROPERTY_TEXT, text);
+        return;
+    }
+    if (status)
+        status->SetPropertyString(ZrGuiWidget::PROPERTY_TEXT,
+                                  definition.m_strShortName.IsEmpty() ? definition.m_strName : definition.m_strShortName);
+    if (!manager)
+        return;
+    ZrGuiWidget* buttons[3] = {FindWidget(movie, "Intensity1Button"), FindWidget(movie, "Intensity2Button"),
+                               FindWidget(movie, "Intensity3Button")};
+    const u32 category = exercise.GetLocationCategory();
+    const bool hidden = manager->IsIntensityLocked(exercise) ||
+                        category == Types::LOCATION_CATEGORY_PSYCHOLOGY_CLINIC ||
+                        category == Types::LOCATION_CATEGORY_PHYSIOTHERAPIST_OFFICE;
+    const u32 level = exercise.GetExerciseLevel();
+    for (u32 i = 0; i < 3; ++i) {
+        ZrGuiWidget* button = buttons[i];
+        if (!button)
+            continue;
+        if (hidden) {
+            button->SetVisible(false);
+            continue;
+        }
+        button->SetDisabled(i == level || !manager->IsExerciseAvailable(category, definition.m_uType, i, true));
+        if (i > 0)
+            button->SetFlashPropertyBool(513, level >= i);
+    }
+}
+
+void ZrGuiTrainingTips::RefreshTipPanels(const std::vector<ZrTrainingGuiCategory>& categories,
+                                         const ZrTrainingGuiExercise& definition, const ZrTrainingExercise& exercise,
+                                         const ZrTrainingExerciseManager* manager, ZrGuiMovie* movie)
+{
+    const i32 index = ZrTrainingGuiDefinitions::FindCategoryIndex(categories, definition);
+    if (!movie || index < 0 || u32(index) > LAYOUT_LAST)
+        return;
+    FillRolePanels(movie, u32(index), definition.m_uType, CountRoles(exercise, definition, manager));
+    RefreshStatusAndIntensity(movie, definition, exercise, manager);
+}
+
+//-----------------------------------------------------------------------------
 // Where a tip stands
 //-----------------------------------------------------------------------------
 
@@ -292,10 +467,12 @@ void ZrGuiTrainingTips::RefillDirtyTips()
     }
 }
 
-void ZrGuiTrainingTips::FillTipPanels(TipRecord& record, const ZrTrainingGuiExercise&)
+void ZrGuiTrainingTips::FillTipPanels(TipRecord& record, const ZrTrainingGuiExercise& definition)
 {
-    // The counters of the default layout; the roles' counts arrive with the exercises' assignments.
-    (void)record;
+    if (!record.m_kExercise || !record.m_pDefinitions)
+        return;
+    RefreshTipPanels(record.m_pDefinitions->m_kCategories, definition, *record.m_kExercise, m_pExerciseManager,
+                     record.m_kMovie.Get());
 }
 
 bool ZrGuiTrainingTips::EraseTip(const ZrTrainingExercise* exercise)
@@ -308,6 +485,222 @@ bool ZrGuiTrainingTips::EraseTip(const ZrTrainingExercise* exercise)
             return true;
         }
     return false;
+}
+
+//-----------------------------------------------------------------------------
+// The interface's life
+//-----------------------------------------------------------------------------
+
+namespace
+{
+const ZrEventId* const TIPS_EVENTS[] = {
+    &g_kEventGameClearTrainingTipsInterface,     &g_kEventGamePersonAssignedToExercise,
+    &g_kEventGamePersonUnassignedFromExercise,   &g_kEventGamePersonEndedExercise,
+    &g_kEventGameAllTrainingExercisesDeletedAndUnassigned, &g_kEventGameUpdateTrainingTipsInterface,
+};
+} // namespace
+
+bool ZrGuiTrainingTips::Initialise()
+{
+    ZrLevel* level = GetLevel();
+    if (level) {
+        if (!m_pExerciseManager)
+            m_pExerciseManager = ZrTrainingExerciseManager::FindInLevel(level);
+        if (!m_pSquadManager)
+            m_pSquadManager = ZrUserSquadManager::FindInLevel(level);
+        if (!m_pTutorialTips)
+            m_pTutorialTips =
+                static_cast<ZrTutorialTipManager*>(level->GetComponentByRtti(ZrTutorialTipManager::GetStaticRtti()));
+        if (!m_kTipsActivity) {
+            m_kTipsActivity = new ZrActivity();
+            m_kTipsActivity->SetName(ZrString8("GuiTipsActivity"));
+            if (level->AttachActivity(m_kTipsActivity.Get()))
+                level->GetActivities().SetPriority(m_kTipsActivity.Get(), g_uGuiTipsActivityPriority);
+            else {
+                ZR_LOG_ERROR("%s", "Cannot attach the GUI tips activity\n");
+                m_kTipsActivity = nullptr;
+            }
+        }
+    }
+    if (ZrEventsManager* events = ZrEventsManager::Instance(); events && !m_bSubscribed) {
+        for (const ZrEventId* id : TIPS_EVENTS)
+            events->Subscribe(id, ZrEventDelegate{this, &OnTipsEvent});
+        m_bSubscribed = true;
+    }
+    return ZrGui3dInterface::Initialise();
+}
+
+void ZrGuiTrainingTips::Detach()
+{
+    if (ZrEventsManager* events = ZrEventsManager::Instance(); events && m_bSubscribed) {
+        for (const ZrEventId* id : TIPS_EVENTS)
+            events->Unsubscribe(id, ZrEventDelegate{this, &OnTipsEvent});
+        events->ApplyPendingSubscriptions();
+    }
+    m_bSubscribed = false;
+    if (m_kTipsActivity && GetLevel())
+        GetLevel()->DetachActivity(m_kTipsActivity.Get());
+    m_kTipsActivity = nullptr;
+    ZrGui3dInterface::Detach();
+}
+
+void ZrGuiTrainingTips::OnTipsEvent(void* object, const ZrEventMessage& message)
+{
+    auto* self = static_cast<ZrGuiTrainingTips*>(object);
+    const ZrEventId* id = message.GetEventId();
+    if (id == &g_kEventGameClearTrainingTipsInterface || id == &g_kEventGameAllTrainingExercisesDeletedAndUnassigned) {
+        self->ShowAllTips(false);
+        self->m_uPickedTip = 0;
+        return;
+    }
+    if (id == &g_kEventGameUpdateTrainingTipsInterface) {
+        self->ShowAllTips(true);
+        return;
+    }
+    const ZrRttiGenericClass* type = message.m_kData.GetType();
+    if (!message.GetData() || !type || !ZrRttiClass::IsKindOf(type, ZrExerciseEventData::GetStaticRtti()))
+        return;
+    const auto* data = static_cast<const ZrExerciseEventData*>(message.GetData());
+    if (id != &g_kEventGamePersonAssignedToExercise) {
+        // The activity bar goes with the assignment.
+        ZrObject* person = data->GetPerson();
+        if (ZrPlayerBaseEntity* player = ZrPlayerBaseEntity::DynamicCast(person))
+            player->RemoveIcon(12);
+    }
+    self->MarkDirty(data->GetExercise());
+}
+
+void ZrGuiTrainingTips::ShowAllTips(bool show)
+{
+    for (u32 i = 0; i < GetItemCount(); ++i)
+        if (ZrSceneObject* model = GetItem(i).m_kModel.Get())
+            model->SetVisible(show);
+    if (!show)
+        for (const TipRecord& record : m_kTips)
+            HideParticipantIcons(record);
+    m_bTipsVisible = show;
+}
+
+//-----------------------------------------------------------------------------
+// Participants
+//-----------------------------------------------------------------------------
+
+std::vector<ZrPlayerBaseEntity*> ZrGuiTrainingTips::GetParticipants(const ZrTrainingExercise& exercise) const
+{
+    std::vector<ZrPlayerBaseEntity*> players;
+    const ZrPlayerTrainingsDataTable* table = ZrPlayerTrainingsDataTable::GetBound();
+    for (u32 slot = 0; m_pSquadManager && table && slot < table->GetRowCount(); ++slot) {
+        const u32 record = table->GetRowAt(slot).m_uRecord;
+        if (!record || !ZrPlayerTrainingsDataTable::GetActive(record) ||
+            ZrPlayerTrainingsDataTable::GetExerciseId(record) != exercise.GetTrainingExerciseId() ||
+            ZrPlayerTrainingsDataTable::GetIntensity(record) != exercise.GetExerciseLevel())
+            continue;
+        if (ZrPlayerBaseEntity* player =
+                m_pSquadManager->FindEntityOfPlayerRecord(ZrPlayerTrainingsDataTable::GetPlayer(record).m_uRecord))
+            players.push_back(player);
+    }
+    return players;
+}
+
+u32 ZrGuiTrainingTips::ParticipantIconSlot(const ZrTrainingExercise& exercise) const
+{
+    const ZrTrainingExerciseManager::Exercise* type =
+        m_pExerciseManager ? m_pExerciseManager->GetExerciseTypeDefinition(exercise) : nullptr;
+    return type && type->GetViceType() != 0 ? 11u : 12u;
+}
+
+void ZrGuiTrainingTips::HideParticipantIcons(const TipRecord& record)
+{
+    if (!record.m_kExercise)
+        return;
+    const u32 slot = ParticipantIconSlot(*record.m_kExercise);
+    for (ZrPlayerBaseEntity* player : GetParticipants(*record.m_kExercise))
+        player->RemoveIcon(slot);
+}
+
+//-----------------------------------------------------------------------------
+// The tip's buttons
+//-----------------------------------------------------------------------------
+
+void ZrGuiTrainingTips::OnStatusClicked(const ZrTrainingExercise* exercise, i32 value, ZrGuiWidget* button)
+{
+    TipRecord* record = FindTip(exercise);
+    if (!record)
+        return;
+    if (value == 0) {
+        if (record->m_bExpanded)
+            HideParticipantIcons(*record);
+        record->m_bExpanded = !record->m_bExpanded;
+        return;
+    }
+    if (value != 1)
+        return;
+    if (button) {
+        // A value not yet sent to the node is the one to flip.
+        bool checked = false;
+        ZrFlashValue waiting;
+        if (button->GetWaitingProperty(513, waiting))
+            checked = waiting.GetType() == ZrFlashValue::TYPE_BOOL && waiting.GetBool();
+        else
+            button->GetFlashPropertyBool(checked, 513);
+        button->SetFlashPropertyBool(513, !checked);
+    }
+    if (m_pTutorialTips)
+        m_pTutorialTips->OpenTutorialTipByEvent(ZrLabel8("TrainingTipsButton"));
+}
+
+ZrTrainingExercise* ZrGuiTrainingTips::ChangeTipLevel(ZrTrainingExercise* exercise, u32 level)
+{
+    using Types = ZrTrainingExercisesDataTypes;
+    TipRecord* record = FindTip(exercise);
+    if (!record || !record->m_pDefinitions || !m_pExerciseManager)
+        return nullptr;
+    const std::vector<ZrTrainingGuiCategory>& categories = record->m_pDefinitions->m_kCategories;
+    const u32 current = exercise->GetExerciseLevel();
+    ZrTrainingGuiExercise definition;
+    u32 type = 0;
+    const bool found = level <= Types::EXERCISE_LEVEL_HARD && level != current &&
+                       current != Types::EXERCISE_LEVEL_SUPER && !m_pExerciseManager->IsIntensityLocked(*exercise) &&
+                       ZrTrainingGuiDefinitions::FindExercise(categories, exercise->GetExerciseType(), current,
+                                                              definition) &&
+                       ZrTrainingGuiDefinitions::FindTypeByLevel(
+                           categories, u32(ZrTrainingGuiDefinitions::FindCategoryIndex(categories, definition)), level,
+                           type);
+    if (!found) {
+        m_iLastSound = SOUND_DISABLED;
+        return nullptr;
+    }
+    ZrLevel* world = m_pExerciseManager->GetLevel();
+    ZrPathFinderUtility::RegisterTaggedObstacles(world, false, true);
+    ZrTrainingExercise* changed = m_pExerciseManager->ChangeExerciseLevel(*exercise, type, level);
+    ZrPathFinderUtility::RegisterTaggedObstacles(world, true, true);
+    if (!changed)
+        m_iLastSound = SOUND_DISABLED;
+    return changed;
+}
+
+bool ZrGuiTrainingTips::FindLevelPreview(const ZrTrainingExercise* exercise, u32 level,
+                                         ZrTrainingGuiExercise& preview) const
+{
+    const TipRecord* record = nullptr;
+    for (const TipRecord& each : m_kTips)
+        if (exercise && each.m_kExercise.Get() == exercise) {
+            record = &each;
+            break;
+        }
+    if (!record || !record->m_pDefinitions || level == exercise->GetExerciseLevel())
+        return false;
+    const std::vector<ZrTrainingGuiCategory>& categories = record->m_pDefinitions->m_kCategories;
+    ZrTrainingGuiExercise current;
+    u32 type = 0;
+    if (!ZrTrainingGuiDefinitions::FindExercise(categories, exercise->GetExerciseType(), exercise->GetExerciseLevel(),
+                                                current))
+        return false;
+    const i32 row = ZrTrainingGuiDefinitions::FindCategoryIndex(categories, current);
+    if (row < 0 || !ZrTrainingGuiDefinitions::FindTypeByLevel(categories, u32(row), level, type) ||
+        !ZrTrainingGuiDefinitions::FindExercise(categories, type, level, preview))
+        return false;
+    return ZrTrainingGuiDefinitions::FindCategoryIndex(categories, preview) != row;
 }
 
 //-----------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include "core/ZrRefPtr.h"
 #include "core/ZrString.h"
 #include "gui/ZrGuiMovie.h"
+#include "scene/ZrActivity.h"
 #include "screens/training/ZrTrainingGuiDefinitions.h"
 #include "training/ZrTrainingExercise.h"
 
@@ -19,6 +20,11 @@
 #include <string>
 #include <vector>
 
+class ZrEventMessage;
+class ZrPlayerBaseEntity;
+class ZrTrainingExerciseManager;
+class ZrTutorialTipManager;
+class ZrUserSquadManager;
 
 class ZrGuiTrainingTips : public ZrGui3dInterface
 {
@@ -35,6 +41,28 @@ public:
     // A tip control hovered or held takes the input.
     void SetControlEngaged(bool engaged) { m_bInputFree = !engaged; }
     bool IsInputFree() const { return m_bInputFree; }
+
+    // The level's exercise manager: the roles' counts and the intensity buttons ask it; without one the roles count
+    // nothing and the intensity buttons stay as they are.
+    void SetExerciseManager(ZrTrainingExerciseManager* manager) { m_pExerciseManager = manager; }
+    ZrTrainingExerciseManager* GetExerciseManager() const { return m_pExerciseManager; }
+
+    //--- the interface's life: the manager's opening and closing steps
+    // Finds the level's exercise, squad and tutorial tip managers (each may be missing), adds "GuiTipsActivity" at
+    // ZR_GUI_TIPS_ACTIVITY_PRIORITY and subscribes to the exercises' and the tips' events.
+    bool Initialise() override;
+    // Takes the activity out of the level and unsubscribes.
+    void Detach() override;
+    ZrActivity* GetTipsActivity() const { return m_kTipsActivity.Get(); }
+    void SetSquadManager(ZrUserSquadManager* squad) { m_pSquadManager = squad; }
+    void SetTutorialTipManager(ZrTutorialTipManager* tips) { m_pTutorialTips = tips; }
+    // Every tip shown or hidden; hiding removes every tip's participant icons (the records stay expanded, so the
+    // icons come back with the tips).
+    void ShowAllTips(bool show);
+    bool AreTipsVisible() const { return m_bTipsVisible; }
+    // The hidden tips' hover: nothing picked.
+    u32 GetPickedTipMovie() const { return m_uPickedTip; }
+    void SetPickedTipMovie(u32 id) { m_uPickedTip = id; }
 
     //--- the tips' records
     // One tip movie of an exercise: the definitions it was made from, whether its panels must be filled again and
@@ -134,12 +162,89 @@ public:
     // movie lacks are skipped.
     static void FillCounters(ZrGuiMovie* movie, const PanelNames& names, const CounterPlan& plan);
 
+    //--- participants
+    // The player entities of the exercise's active rows at its level, by the squad manager; none without it.
+    std::vector<ZrPlayerBaseEntity*> GetParticipants(const ZrTrainingExercise& exercise) const;
+    // The icon a tip's participants carry: 11 (the vice change) when the type's record names a vice, else 12 (the
+    // activity bar).
+    u32 ParticipantIconSlot(const ZrTrainingExercise& exercise) const;
+    void HideParticipantIcons(const TipRecord& record);
+
+    //--- the tip's buttons
+    enum ESound : i32
+    {
+        SOUND_NONE = -1,
+        SOUND_ERASE = 0,
+        SOUND_DISABLED = 3,
+    };
+    // The last sound a tip's button played; SOUND_NONE before any.
+    i32 GetLastSound() const { return m_iLastSound; }
+    // "StatusIconButton" clicked with the value: 0 collapses an expanded tip (its icons go first) or expands it; 1
+    // flips the button's property 513 and opens the "TrainingTipsButton" tutorial tip. Other values do nothing.
+    void OnStatusClicked(const ZrTrainingExercise* exercise, i32 value, ZrGuiWidget* button);
+    // An intensity button (level 0 to 2) clicked: the exercise becomes the type of its definitions row at the level
+    // through the manager (the path obstacles refreshed around it), whose events rebuild the tip. A locked
+    // intensity, the super level, the own level or a level the row lacks plays SOUND_DISABLED and changes
+    // nothing. The new exercise; null when refused.
+    ZrTrainingExercise* ChangeTipLevel(ZrTrainingExercise* exercise, u32 level);
+    // What a hover of the level's button previews: the type and level's definition when it belongs to another
+    // category than the current one; false for the own level, a tip without definitions, or the same category.
+    bool FindLevelPreview(const ZrTrainingExercise* exercise, u32 level, ZrTrainingGuiExercise& preview) const;
+
+    //--- filling a tip
+    // One role of an exercise as its tip counts it: its kind (the role number), how many players it takes at most,
+    // needs at least and has.
+    struct RoleCount
+    {
+        u32 m_uKind = 0;
+        u32 m_uCapacity = 0;
+        u32 m_uMinimum = 0;
+        u32 m_uAssigned = 0;
+    };
+    // The exercise's roles in its role order, by the eligibility rules at the definition's type and level and the
+    // players the manager has in each; empty without a manager.
+    static std::vector<RoleCount> CountRoles(const ZrTrainingExercise& exercise,
+                                             const ZrTrainingGuiExercise& definition,
+                                             const ZrTrainingExerciseManager* manager);
+    // The panel layouts: the definition's category index picks one; the indoor one serves both movies of a two-movie
+    // building tip.
+    static constexpr u32 LAYOUT_LAST = 6;
+    static constexpr u32 LAYOUT_INDOOR = 255;
+    // The widget names of a layout for a role kind; false when the layout does not serve the kind.
+    static bool LayoutPanelNames(u32 layout, u32 kind, PanelNames& out);
+    // Every role's counters and silhouette by the layout. The default layout (0 and 6) puts a role of twelve or more
+    // on the twenty-four panel and sets its one silhouette for every role (the last decides), the indoor one too; the
+    // others only for the kinds they serve, each on its own. A layout past the last fills nothing.
+    static void FillRolePanels(ZrGuiMovie* movie, u32 layout, u32 exerciseType, const std::vector<RoleCount>& roles);
+    // The status button's text: the super level's skill name, else the short name or the name; the intensity buttons
+    // hidden when the type keeps its intensity or in the clinic and the physiotherapist's, else the own level's
+    // and the unavailable ones disabled and the second and third showing the current intensity's bars (property 513).
+    // A super exercise's intensity buttons are left as they are.
+    static void RefreshStatusAndIntensity(ZrGuiMovie* movie, const ZrTrainingGuiExercise& definition,
+                                          const ZrTrainingExercise& exercise,
+                                          const ZrTrainingExerciseManager* manager);
+    // The whole fill of a tip: the layout by the definition's category index in the categories, the roles' panels,
+    // then the status and intensity; an index past the last fills nothing.
+    static void RefreshTipPanels(const std::vector<ZrTrainingGuiCategory>& categories,
+                                 const ZrTrainingGuiExercise& definition, const ZrTrainingExercise& exercise,
+                                 const ZrTrainingExerciseManager* manager, ZrGuiMovie* movie);
+
 protected:
     // Fills the record's movie from its definition (the counters and the status); the pass calls it.
     virtual void FillTipPanels(TipRecord& record, const ZrTrainingGuiExercise& definition);
 
 private:
     bool m_bInputFree = true;
+    ZrTrainingExerciseManager* m_pExerciseManager = nullptr;
+    ZrUserSquadManager* m_pSquadManager = nullptr;
+    ZrTutorialTipManager* m_pTutorialTips = nullptr;
+    ZrRefPtr<ZrActivity> m_kTipsActivity;
+    bool m_bSubscribed = false;
+    bool m_bTipsVisible = true;
+    u32 m_uPickedTip = 0;
+    i32 m_iLastSound = SOUND_NONE;
+
+    static void OnTipsEvent(void* self, const ZrEventMessage& message);
     std::vector<TipRecord> m_kTips;
     const ZrTrainingExercise* m_pErasing = nullptr;
     f32 m_fEraseStart = 0.0f;

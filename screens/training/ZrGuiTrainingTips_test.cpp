@@ -4,12 +4,19 @@
 #include "screens/training/ZrGuiTrainingTips.h"
 
 #include "core/ZrLogger.h"
+#include "gui/ZrGuiLabel.h"
+#include "gui/ZrGuiModule.h"
+#include "gui/ZrGuiMovie.h"
+#include "gui/ZrGuiMultiIcon.h"
+#include "rtti/ZrRttiClass.h"
+#include "tests/ZrSceneFrameworkTestStart.h"
 #include "screens/training/ZrGuiTrainingSettings.h"
 #include "tests/ZrLogCapture.h"
 #include "training/ZrTrainingExercise.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -266,4 +273,185 @@ TEST(TrainingTipRecordsTest, TheEraseFiresSevenTenthsOfASecondAfterThePressAndAn
     EXPECT_FLOAT_EQ(tips->AdvanceErase(30.0f, &erased), -1.0f);
     EXPECT_EQ(erased, nullptr);
     EXPECT_EQ(tips->GetTips().size(), 1u);
+}
+
+namespace
+{
+// A tip movie of widgets alone (no Flash): the panels are labels, the counters, big counters and silhouettes
+// multi-icons, under the names of every layout's role kinds.
+class TipMovieTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ZrTestStartSceneFramework();
+        ZrLibraryModule::Start(ZrGuiModule::Get());
+        m_kMovie = new ZrGuiMovie();
+        std::vector<Tips::PanelNames> sets = {Tips::DefaultPanelNames()};
+        for (u32 layout : {1u, 2u, 3u, 5u, u32(Tips::LAYOUT_INDOOR)})
+            for (u32 kind = 0; kind <= 9; ++kind) {
+                Tips::PanelNames names;
+                if (Tips::LayoutPanelNames(layout, kind, names))
+                    sets.push_back(names);
+            }
+        for (const Tips::PanelNames& names : sets) {
+            Add<ZrGuiLabel>(names.m_strNine);
+            Add<ZrGuiLabel>(names.m_strEleven);
+            Add<ZrGuiMultiIcon>(names.m_strBigCounter);
+            Add<ZrGuiMultiIcon>(names.m_strSilhouette);
+            for (u32 i = 1; i <= 11; ++i) {
+                Add<ZrGuiMultiIcon>(Numbered(names.m_strNineElement, i));
+                Add<ZrGuiMultiIcon>(Numbered(names.m_strElevenElement, i));
+            }
+        }
+        Add<ZrGuiLabel>("TwentyFourElementsCounterPanel");
+        for (u32 i = 1; i <= 24; ++i)
+            Add<ZrGuiMultiIcon>("Counter" + std::to_string(i));
+    }
+    template <typename T> void Add(const std::string& name)
+    {
+        if (Widget(name))
+            return;
+        T* widget = new T();
+        widget->SetName(ZrString8(name.c_str()));
+        m_kMovie->AddChild(widget);
+    }
+    static std::string Numbered(const std::string& pattern, u32 number)
+    {
+        std::string name = pattern;
+        name.replace(name.find("%1"), 2, std::to_string(number));
+        return name;
+    }
+    ZrGuiWidget* Widget(const std::string& name) const
+    {
+        return ZrRttiKindCast<ZrGuiWidget>(m_kMovie->FindChildByName(ZrString8(name.c_str()), true));
+    }
+    // A counter's look: '.' hidden, else 'W', 'R' or 'S' by its frame.
+    char Look(const std::string& name) const
+    {
+        auto* icon = ZrRttiKindCast<ZrGuiMultiIcon>(Widget(name));
+        if (!icon)
+            return '?';
+        if (!icon->IsVisible())
+            return '.';
+        const u32 frame = u32(icon->GetCurrentIcon());
+        return frame == g_uGuiMiTrainingCounterSelected ? 'S'
+               : frame == g_uGuiMiTrainingCounterRed    ? 'R'
+               : frame == g_uGuiMiTrainingCounterWhite  ? 'W'
+                                                        : '?';
+    }
+    // The elements of a panel's pattern, 1 to count, as letters.
+    std::string Looks(const std::string& pattern, u32 count) const
+    {
+        std::string looks;
+        for (u32 i = 1; i <= count; ++i)
+            looks += Look(Numbered(pattern, i));
+        return looks;
+    }
+    bool Shown(const std::string& name) const { return Widget(name) && Widget(name)->IsVisible(); }
+    i32 Icon(const std::string& name) const
+    {
+        auto* icon = ZrRttiKindCast<ZrGuiMultiIcon>(Widget(name));
+        return icon ? icon->GetCurrentIcon() : -1;
+    }
+    static Tips::RoleCount Role(u32 kind, u32 capacity, u32 minimum, u32 assigned)
+    {
+        Tips::RoleCount role;
+        role.m_uKind = kind;
+        role.m_uCapacity = capacity;
+        role.m_uMinimum = minimum;
+        role.m_uAssigned = assigned;
+        return role;
+    }
+
+    ZrRefPtr<ZrGuiMovie> m_kMovie;
+};
+} // namespace
+
+// The default layout's one role: the panel, its elements and the big counter as the capacity, minimum and assigned
+// players choose them; twelve or more on the twenty-four panel.
+TEST_F(TipMovieTest, TheDefaultLayoutShowsARolesCountersOnThePanelItsCapacityChooses)
+{
+    const Tips::PanelNames names = Tips::DefaultPanelNames();
+    struct Row
+    {
+        u32 m_uCapacity, m_uMinimum, m_uAssigned;
+        const char* m_pPanel; // the panel shown
+        char m_cBig;
+        const char* m_pElements; // of the shown panel
+    };
+    const Row rows[] = {
+        {1, 1, 1, "NineElementsCounterPanel", 'S', "........."},
+        {1, 1, 0, "NineElementsCounterPanel", 'R', "........."},
+        {1, 0, 0, "NineElementsCounterPanel", 'W', "........."},
+        {3, 2, 1, "NineElementsCounterPanel", '.', "...SRW..."},
+        {5, 0, 0, "ElevenElementsCounterPanel", '.', "...WWWWW..."},
+        {12, 3, 2, "TwentyFourElementsCounterPanel", '.', "SSRWWWWWWWWW............"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE("c " + std::to_string(row.m_uCapacity) + " m " + std::to_string(row.m_uMinimum) + " n " +
+                     std::to_string(row.m_uAssigned));
+        Tips::FillRolePanels(m_kMovie.Get(), 0, 18, {Role(0, row.m_uCapacity, row.m_uMinimum, row.m_uAssigned)});
+        const std::string panel = row.m_pPanel;
+        for (const char* each : {"NineElementsCounterPanel", "ElevenElementsCounterPanel", "TwentyFourElementsCounterPanel"})
+            EXPECT_EQ(Shown(each), panel == each) << each;
+        const std::string pattern = panel == "NineElementsCounterPanel"     ? names.m_strNineElement
+                                    : panel == "ElevenElementsCounterPanel" ? names.m_strElevenElement
+                                                                            : std::string("Counter%1");
+        EXPECT_EQ(Looks(pattern, u32(std::strlen(row.m_pElements))), row.m_pElements);
+        if (panel != "TwentyFourElementsCounterPanel")
+            EXPECT_EQ(Look(names.m_strBigCounter), row.m_cBig);
+    }
+}
+
+// Another layout takes a role of twelve on its eleven panel, whole; each served kind fills its own names and
+// silhouette, and a kind the layout does not serve fills nothing.
+TEST_F(TipMovieTest, OtherLayoutsFillTheirKindsOwnPanelsAndSilhouettes)
+{
+    using R = ZrTrainingExerciseRole;
+    // Attack and defence (type 4) in the defence, attack and goal layout.
+    Tips::FillRolePanels(m_kMovie.Get(), 3, 4,
+                         {Role(R::ROLE_DEFEND, 12, 0, 0), Role(R::ROLE_ATTACK, 3, 2, 2), Role(R::ROLE_GOALKEEPING, 1, 1, 0),
+                          Role(R::ROLE_HOME, 3, 0, 0)});
+    EXPECT_TRUE(Shown("ElevenElementsCounterPanelDef"));
+    EXPECT_FALSE(Shown("NineElementsCounterPanelDef"));
+    EXPECT_FALSE(Shown("TwentyFourElementsCounterPanel")) << "only the default layout has it";
+    EXPECT_EQ(Looks("Counter%1ElevenDef", 11), "WWWWWWWWWWW");
+    EXPECT_EQ(Looks("Counter%1NineAtk", 9), "...SSW...");
+    EXPECT_EQ(Look("BigCounterNineGoal"), 'R');
+    // The attackers finish and have enough, the keeper keeps and has not, the defenders mark with nobody needed.
+    EXPECT_EQ(Icon("PlayerSilhouetteMultiIconAtk"), i32(g_uGuiMiTrainingGreenFinishingIcon));
+    EXPECT_EQ(Icon("PlayerSilhouetteMultiIconGoal"), i32(g_uGuiMiTrainingWhiteKeeperSymbol));
+    EXPECT_EQ(Icon("PlayerSilhouetteMultiIconDef"), i32(g_uGuiMiTrainingGreenMarkingIcon));
+    EXPECT_EQ(Icon(Tips::DefaultPanelNames().m_strSilhouette), 0) << "the default silhouette untouched";
+    // The attack, take and defend layout's own names.
+    Tips::FillRolePanels(m_kMovie.Get(), 2, 6, {Role(R::ROLE_ATTACK_CORNER_KICK, 2, 1, 1)});
+    EXPECT_TRUE(Shown("CounterNine_attack"));
+    EXPECT_EQ(Looks("CounterNine%1_attack", 9), "...SW....");
+    EXPECT_EQ(Icon("SilhouetteMI_attack"), i32(g_uGuiMiTrainingGreenAerialSkillsIcon));
+    // Past the last layout nothing is filled.
+    Tips::FillRolePanels(m_kMovie.Get(), 7, 6, {Role(R::ROLE_ATTACK_CORNER_KICK, 2, 2, 0)});
+    EXPECT_EQ(Looks("CounterNine%1_attack", 9), "...SW....");
+}
+
+// The default layout's one silhouette: green once the role has its minimum (none needed counts as enough), the
+// last role deciding; a role the layout does not serve still sets it.
+TEST_F(TipMovieTest, TheDefaultSilhouetteIsGreenOnceTheLastRoleHasEnough)
+{
+    using R = ZrTrainingExerciseRole;
+    const std::string silhouette = Tips::DefaultPanelNames().m_strSilhouette;
+    struct Row
+    {
+        u32 m_uMinimum, m_uAssigned;
+        const u32* m_pFrame;
+    };
+    for (const Row& row : {Row{2, 1, &g_uGuiMiTrainingPassingIcon}, Row{2, 2, &g_uGuiMiTrainingGreenPassingIcon},
+                           Row{2, 3, &g_uGuiMiTrainingGreenPassingIcon}, Row{0, 0, &g_uGuiMiTrainingGreenPassingIcon}}) {
+        Tips::FillRolePanels(m_kMovie.Get(), 0, 18, {Role(R::ROLE_NONE, 4, row.m_uMinimum, row.m_uAssigned)});
+        EXPECT_EQ(Icon(silhouette), i32(*row.m_pFrame)) << "m " << row.m_uMinimum << " n " << row.m_uAssigned;
+    }
+    Tips::FillRolePanels(m_kMovie.Get(), 0, 4, {Role(R::ROLE_NONE, 4, 0, 0), Role(R::ROLE_ATTACK, 4, 2, 0)});
+    EXPECT_EQ(Icon(silhouette), i32(g_uGuiMiTrainingFinishingIcon)) << "the attacking role, last, not enough";
+    Tips::FillRolePanels(m_kMovie.Get(), 0, 4, {Role(R::ROLE_GOALKEEPING, 1, 1, 1)});
+    EXPECT_EQ(Icon(silhouette), i32(g_uGuiMiTrainingGreenKeeperSymbol));
 }

@@ -10,6 +10,7 @@
 #include "gui/ZrGuiLabel.h"
 #include "gui/ZrGuiListContainer.h"
 #include "gui/ZrGuiMovie.h"
+#include "gui/ZrGuiMultiIcon.h"
 #include "gui/ZrGuiMovieToTexture.h"
 #include "gui/ZrGuiPanel.h"
 #include "gui/ZrGuiStatusIndicator.h"
@@ -17,6 +18,8 @@
 #include "gui/ZrGuiWindow.h"
 #include "rtti/ZrRttiClass.h"
 #include "screens/training/ZrGuiTrainingScreens.h"
+#include "screens/training/ZrGuiTrainingSettings.h"
+#include "screens/training/ZrGuiTrainingTips.h"
 #include "tests/ZrGuiLayoutFixture.h"
 #include "training/ZrTrainingExerciseData.h"
 #include "training/ZrTrainingExercisesDataTypes.h"
@@ -38,7 +41,8 @@ protected:
         ZrGuiLayoutFixture::SetUp();
         const std::string data = BTV_GAMEDATA_SOURCE_DIR;
         for (const char* name : {"ZrGui3DTrainingMainMenu41", "ZrGui3DTrainingMainMenu42", "ZrGui3DTrainingMainMenu52",
-                                 "ZrGui3DTrainingSubMenu", "ZrGui3DTrainingExerciseCube"}) {
+                                 "ZrGui3DTrainingSubMenu", "ZrGui3DTrainingExerciseCube", "ZrGui3DTrainingTips",
+                                 "ZrGui3DTrainingTipsRight", "ZrGui3DTrainingTipsDown", "ZrGui3DTrainingTipsDownRight"}) {
             const std::string gfx = std::string("Flash/") + name + ".gfx";
             const std::string layout = std::string("Flash/Gui/3DTrainingMenu/") + name + ".xml";
             WriteFile(Work() / gfx, ReadFile(data + "/" + gfx));
@@ -187,4 +191,63 @@ TEST_F(TrainingMenuLayoutsTest, TheDetailRowsShowTheSkillsAndTheIntensityByTheLe
     EXPECT_FALSE(bar("Skill1Bar")->IsVisible());
     Screen::FillExerciseDetails(movie.Get(), shots, true);
     EXPECT_FALSE(label("Intensity")->IsVisible());
+}
+
+// The four tip movies the outdoor definitions name hold what the training tips fill: the status and erase buttons,
+// the three intensity buttons, the background, the silhouette, the big counter and the nine-, eleven- and
+// twenty-four-player panels with their elements; a role of three with one of its two needed players fills the nine
+// panel's fourth to sixth elements.
+TEST_F(TrainingMenuLayoutsTest, TheTipMoviesHoldTheTipsWidgetsAndTheirPanelsFill)
+{
+    Expected widgets = {{"StatusIconButton", ZrGuiCheckBox::GetStaticRtti()},
+                        {"EraseButton", ZrGuiStatusIconButton::GetStaticRtti()},
+                        {"Intensity1Button", ZrGuiButton::GetStaticRtti()},
+                        {"Intensity2Button", ZrGuiCheckBox::GetStaticRtti()},
+                        {"Intensity3Button", ZrGuiCheckBox::GetStaticRtti()},
+                        {"BackgroundMultiIcon", ZrGuiMultiIcon::GetStaticRtti()},
+                        {"PlayerSilhouetteMultiIcon", ZrGuiMultiIcon::GetStaticRtti()},
+                        {"BigCounter", ZrGuiMultiIcon::GetStaticRtti()},
+                        {"NineElementsCounterPanel", ZrGuiPanel::GetStaticRtti()},
+                        {"ElevenElementsCounterPanel", ZrGuiPanel::GetStaticRtti()},
+                        {"TwentyFourElementsCounterPanel", ZrGuiPanel::GetStaticRtti()}};
+    const struct
+    {
+        const char* m_pPattern;
+        u32 m_uCount;
+    } elements[] = {{"NineCounter", 9}, {"ElevenCounter", 11}, {"Counter", 24}};
+    for (const auto& element : elements)
+        for (u32 i = 1; i <= element.m_uCount; ++i)
+            widgets.emplace_back(element.m_pPattern + std::to_string(i), ZrGuiMultiIcon::GetStaticRtti());
+    EnPointer<EnDX9Renderer> renderer = StartRecordingFlash(512, 320);
+    ASSERT_NE(renderer.Get(), nullptr);
+    for (const char16_t* layout : {u"Flash\\Gui\\3DTrainingMenu\\ZrGui3DTrainingTips.xml",
+                                   u"Flash\\Gui\\3DTrainingMenu\\ZrGui3DTrainingTipsRight.xml",
+                                   u"Flash\\Gui\\3DTrainingMenu\\ZrGui3DTrainingTipsDown.xml",
+                                   u"Flash\\Gui\\3DTrainingMenu\\ZrGui3DTrainingTipsDownRight.xml"}) {
+        ExpectWidgets(layout, widgets);
+        ZrRefPtr<ZrGuiMovie> movie = ZrGui3dInterface::LoadGuiFile(ZrPath(layout));
+        ASSERT_NE(movie.Get(), nullptr);
+        ZrGuiTrainingTips::RoleCount role;
+        role.m_uCapacity = 3;
+        role.m_uMinimum = 2;
+        role.m_uAssigned = 1;
+        ZrGuiTrainingTips::FillRolePanels(movie.Get(), 0, ZrTrainingExercisesDataTypes::EXERCISE_TYPE_PASSING, {role});
+        std::string looks;
+        for (u32 i = 1; i <= 9; ++i) {
+            auto* icon = ZrRttiKindCast<ZrGuiMultiIcon>(movie->FindChildByName(ZrString8(("NineCounter" + std::to_string(i)).c_str()), true));
+            ASSERT_NE(icon, nullptr);
+            const u32 frame = u32(icon->GetCurrentIcon());
+            looks += !icon->IsVisible()                               ? '.'
+                     : frame == g_uGuiMiTrainingCounterSelected ? 'S'
+                     : frame == g_uGuiMiTrainingCounterRed      ? 'R'
+                                                                : 'W';
+        }
+        EXPECT_EQ(looks, "...SRW...");
+        auto* silhouette =
+            ZrRttiKindCast<ZrGuiMultiIcon>(movie->FindChildByName(ZrString8("PlayerSilhouetteMultiIcon"), true));
+        EXPECT_EQ(silhouette->GetCurrentIcon(), i32(g_uGuiMiTrainingPassingIcon)) << "one short of the two needed";
+    }
+    ZrFlashManager::Destroy();
+    renderer = nullptr;
+    EnDX9Renderer::ShutdownDirect3D();
 }
