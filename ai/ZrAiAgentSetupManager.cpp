@@ -796,6 +796,33 @@ void ZrAiAgentSetupManager::RunStartupEvents(ZrAiAgentEntity* agent)
     }
 }
 
+bool ZrAiAgentSetupManager::AdoptAgent(ZrAiAgentEntity* agent, ZrLabel8 setup)
+{
+    if (!agent || !FindSetup(setup)) {
+        ZR_LOG_ERROR("Cannot adopt an agent of the set-up %u: %s\n", setup.m_uValue,
+                     agent ? "no such set-up" : "no agent");
+        return false;
+    }
+    const ZrLabel8 label = agent->GetLabel();
+    ZrRefPtr<AgentRecord>& slot = m_kAgentRecords[label.m_uValue];
+    if (!slot) {
+        slot = ZrRefPtr<AgentRecord>(new AgentRecord());
+        slot->m_kCreationAttributes = ZrRefPtr<ZrGomapAttributesMap>(new ZrGomapAttributesMap());
+    }
+    slot->m_pManager = this;
+    slot->m_bDropped = false;
+    slot->m_kAgentLabel = label;
+    slot->m_kSetupLabel = setup;
+    {
+        SetupLockScope lock(m_kSetupsLock);
+        m_kAgentsSetups.emplace(label.m_uValue, setup);
+    }
+    ResolveAiAgentSetupEvent(agent, EVENT_POST_CREATION);
+    ResolveAiAgentSetupEvent(agent, EVENT_POST_ATTACHMENT);
+    RunStartupEvents(agent);
+    return true;
+}
+
 //-----------------------------------------------------------------------------
 // Events and destruction
 //-----------------------------------------------------------------------------

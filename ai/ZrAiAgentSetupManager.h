@@ -217,6 +217,11 @@ public:
                                                                            ZrLabel8 list, ZrLabel8 gender,
                                                                            ZrTaskContext* context);
 
+    // An agent made outside the manager, at once, of one of its set-ups (the squad's players on the grounds): he is
+    // registered with the set-up, with a record of his name when he has none, and "PostCreation", "PostAttachment"
+    // and the start-up events run on him, as on an agent the manager made. False, with one line, for no agent or an
+    // unknown set-up.
+    bool AdoptAgent(ZrAiAgentEntity* agent, ZrLabel8 setup);
     // "PreDetachment", then unregistered, his name and list-exclusive model freed, and destroyed by the game
     // director; his record stays.
     void DestroyAndDetachAiAgent(ZrEntity* entity);

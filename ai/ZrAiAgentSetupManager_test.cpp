@@ -543,6 +543,55 @@ TEST_F(AgentSetupTest, SetupEventsRunInOrderThroughTheCreationTasks)
     level->DetachAll();
 }
 
+// An agent made outside the manager (the squad's players) takes his set-up's life when adopted: registered with
+// the set-up, "PostCreation", "PostAttachment" and "Startup" run on him in that order, and later events reach him;
+// no agent or an unknown set-up is refused with one line and registers nothing.
+TEST_F(AgentSetupTest, AnAdoptedAgentIsRegisteredWithHisSetupAndItsEventsRunOnHim)
+{
+    ZrTestStartSceneFramework();
+    ZrLibraryModule::Start(GetApplicationModule());
+    std::string lua;
+    for (const char* event : {"PostCreation", "PostAttachment", "Startup", "Later"})
+        lua += std::string("function Adopted") + event + "(agent, setups) setups:ResolveAllAiAgentsSetupEvent('Saw" +
+               event + "') return true end\n";
+    WriteFile(Work() / "Scripts" / "Gameplay" / "AdoptedEvents.lua", lua);
+    std::string body = "<Setup Name=\"Trainee\"><Creation><ObjectXmlFile Path=\"Trainee.xml\"/></Creation>";
+    for (const char* event : {"PostCreation", "PostAttachment", "Startup", "Later"})
+        body += std::string("<OnEvent Name=\"") + event +
+                "\"><FunctionCall Script=\"AdoptedEvents.lua\" Function=\"Adopted" + event + "\"/></OnEvent>";
+    body += "</Setup>";
+    WriteFile(Work() / "Scripts" / "Gameplay" / "Entities" / "Setups" / "A.xml",
+              "<GameplaySpecs>" + body + "</GameplaySpecs>");
+
+    ZrRefPtr<ZrLevel> level(new ZrLevel());
+    ZrRefPtr<ZrGameDirector> director(new ZrGameDirector());
+    ZrRefPtr<ZrAiAgentSetupManager> manager(new ZrAiAgentSetupManager());
+    ASSERT_TRUE(level->AttachComponent(director.Get()));
+    ASSERT_TRUE(level->AttachComponent(manager.Get()));
+    ASSERT_TRUE(manager->FindSetup(ZrLabel8("Trainee")));
+    ZrRefPtr<ZrPersonEntity> trainee(new ZrPersonEntity());
+    trainee->SetName(ZrString8("UserPlayer7"));
+    ASSERT_TRUE(director->AttachEntityToDefaultActivity(trainee.Get(), {}));
+
+    const u32 mark = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    EXPECT_FALSE(manager->AdoptAgent(trainee.Get(), ZrLabel8("NoSuchSetup")));
+    EXPECT_FALSE(manager->AdoptAgent(nullptr, ZrLabel8("Trainee")));
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, mark, "Cannot adopt an agent"), 2u);
+    EXPECT_EQ(manager->GetAiAgentSetupLabel(ZrLabel8("UserPlayer7")), ZrLabel8());
+    EXPECT_TRUE(manager->GetResolvedEvents().empty());
+
+    ASSERT_TRUE(manager->AdoptAgent(trainee.Get(), ZrLabel8("Trainee")));
+    const std::vector<ZrLabel8> adopted = {ZrLabel8("SawPostCreation"), ZrLabel8("SawPostAttachment"),
+                                           ZrLabel8("SawStartup")};
+    EXPECT_EQ(manager->GetResolvedEvents(), adopted);
+    EXPECT_EQ(manager->GetAiAgentSetupLabel(ZrLabel8("UserPlayer7")), ZrLabel8("Trainee"));
+    EXPECT_TRUE(manager->GetAgentCreationAttributes(ZrLabel8("UserPlayer7")));
+    manager->ResolveAiAgentSetupEvent(trainee.Get(), ZrLabel8("Later"));
+    EXPECT_EQ(manager->GetResolvedEvents().back(), ZrLabel8("SawLater"));
+    director->RemoveAllEntities();
+    level->DetachAll();
+}
+
 // Agents loaded side by side are attached in their callers' order: a later agent's main-thread steps wait for the
 // task named before his creation (the agent before him, whose load ends last), else they run as soon as his own load
 // has ended, whatever else waits.

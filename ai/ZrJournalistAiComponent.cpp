@@ -185,9 +185,3 @@ void ZrJournalistAiComponent::RemoveAllInteractiveObjects(bool resetChair)
         PutCamcorderBack();
     ZrPersonAiComponent::RemoveAllInteractiveObjects(resetChair);
 }
-
-void ZrJournalistAiComponent::StopCurrentState(u32 value)
-{
-    RemoveAllInteractiveObjects(!IsSit());
-    ZrPersonAiComponent::StopCurrentState(value);
-}

@@ -36,8 +36,6 @@ public:
     void Reset() override;
     // The big camcorder goes back to its stand first (the small one stays with the state's own end).
     void RemoveAllInteractiveObjects(bool resetChair) override;
-    // Lets go of what he holds (the big camcorder back to its stand), then the person's stop.
-    void StopCurrentState(u32 value) override;
 
     // The world transform the camcorder's "D_Handle" had before he took it; the zero transform for none.
     const ZrTransform& GetSavedHandleTransform() const { return m_kSavedHandle; }

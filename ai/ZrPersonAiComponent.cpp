@@ -1505,6 +1505,9 @@ void ZrPersonAiComponent::StopCurrentState(u32 value)
 {
     (void)value;
     ++m_uStops;
+    // What the stopped state held or reserved goes back (a seated person keeps his chair where it is).
+    const bool sitting = IsSit();
+    RemoveAllInteractiveObjects(!sitting);
     if (ZrPersonAnimationComponent* animation = GetAnimationComponent(); animation && !m_bSitting)
         animation->StoreCharacterState(ZrLabel8("standing"));
     m_pTargetDirection = nullptr;

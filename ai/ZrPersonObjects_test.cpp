@@ -360,3 +360,34 @@ TEST_F(PersonObjectsTest, AnAnimationsFunctionCallsOnlyAMethodRegisteredOnTheNam
     EXPECT_EQ(ZrTestCountLog(ZrLogger::ERROR, "not found."), noMethod + 2);
     EXPECT_EQ(m_kAi->GetDaySchedule(), ZrLabel8("Morning")) << "nothing was called";
 }
+
+// A stopped state lets go of what it held: the objects in his hands go out of the level and a chair he took while
+// standing is forgotten and back where it stood; sitting, he keeps his chair.
+TEST_F(PersonObjectsTest, AStoppedStateLetsGoOfItsHeldObjectsAndTheChairOfAStandingPerson)
+{
+    ZrRefPtr<ZrEntity> cup = Make<ZrEntity>("Cup", {});
+    ZrRefPtr<ZrEntity> chair = Make<ZrEntity>("Chair", {});
+    ZrSceneGraphNode* root = chair->GetSceneGraphRoot();
+    root->SetLocalTransform(At(3.0f, 0.0f, 0.0f));
+    ASSERT_TRUE(m_kAi->HoldObject(cup.Get(), ZrLabel8("right_hand_dummy"), ZrLabel8("cup")));
+    m_kAi->SetChair(chair.Get(), nullptr, nullptr);
+    m_kAi->SaveChairPositions(false);
+    m_kAi->OnAnimationEvent(Event("attach", "chair", "main_dummy", "hold_object"));
+    ASSERT_TRUE(chair->IsChildOf(m_kPerson.Get()));
+    root->SetLocalTransform(At(4.0f, 1.0f, 0.0f));
+    m_kAi->StopCurrentState(0);
+    EXPECT_EQ(m_kAi->GetHeldObject(AI::DUMMY_RIGHT_HAND), nullptr);
+    EXPECT_FALSE(cup->IsChildOf(m_kPerson.Get()));
+    EXPECT_EQ(cup->GetActivity(), nullptr) << "out of the level";
+    EXPECT_EQ(m_kAi->GetAttachedChair(), nullptr);
+    EXPECT_FALSE(chair->IsChildOf(m_kPerson.Get()));
+    EXPECT_TRUE(SameTranslation(root->GetLocalTransform(), At(3.0f, 0.0f, 0.0f)));
+
+    // Sitting on it, he keeps it.
+    m_kAi->SetChair(chair.Get(), nullptr, nullptr);
+    m_kAi->SaveChairPositions(false);
+    m_kAi->SetSitting(true);
+    m_kAi->StopCurrentState(0);
+    EXPECT_EQ(m_kAi->GetAttachedChair(), chair.Get());
+    m_kAi->SetSitting(false);
+}

@@ -179,15 +179,22 @@ u32 ZrHeadlessTrainingPlan::StartSession(ZrLevel* level) const
             players.push_back(player);
     // Each player's planner follows "Players" before the assignments, so that it hears his: that behaviour walks him
     // to his role's hot spot and joins him to the exercise there. Without it (worlds without the people's
-    // behaviours) he takes his role at once.
+    // behaviours) he takes his role at once. A player keeping his day has "Players" pushed over it, so that one the
+    // session leaves out goes back to his day (its schedule stays with his planner).
     const ZrLabel8 behaviour(PLAYERS_BEHAVIOUR);
     const bool walks = ZrGomapSpecsLibrary::Instance().FindBehaviour(behaviour) != nullptr;
-    std::vector<ZrPlayerBaseEntity*> walking;
+    std::vector<ZrPlayerBaseEntity*> walking, overDay;
     for (ZrPlayerBaseEntity* player : players) {
         ZrGomap* gomap = walks ? player->GetGomap() : nullptr;
         if (!gomap)
             continue;
-        player->InitialiseGomap(behaviour);
+        if (gomap->HasBehaviour() && gomap->GetBehaviourLabel() != behaviour) {
+            gomap->PushBehaviour(behaviour, GOMAP_RESULT_INTERRUPTED);
+            if (gomap->GetBehaviourLabel() == behaviour)
+                overDay.push_back(player);
+        } else {
+            player->InitialiseGomap(behaviour);
+        }
         if (gomap->HasBehaviour() && gomap->GetBehaviourLabel() == behaviour)
             walking.push_back(player);
     }
@@ -196,6 +203,9 @@ u32 ZrHeadlessTrainingPlan::StartSession(ZrLevel* level) const
                        "\"%s\"\n",
                        u32(players.size() - walking.size()), PLAYERS_BEHAVIOUR);
     Apply(*manager, players);
+    for (ZrPlayerBaseEntity* player : overDay)
+        if (!manager->GetAssignedTrainingExerciseOfPlayer(player))
+            player->GetGomap()->PopBehaviour(GOMAP_RESULT_INTERRUPTED);
     u32 moved = 0;
     for (ZrPlayerBaseEntity* base : players) {
         if (std::find(walking.begin(), walking.end(), base) != walking.end()) {

@@ -256,7 +256,7 @@ ZrPlayerBaseEntity* ZrPlayerFactory::CreatePlayer(ZrLevel* level, const ZrUserPl
         ZrPresentationPlayerDress::DressPlayer(entity.Get(), ZrPlayerData(record));
     // Off the pitch he wears the outfit his dressing word names over his kit, as the set-ups' creation function
     // dresses him (a player of no set-up file has no model to wear it over).
-    const ZrAiAgentSetupManager* setups = ZrAiAgentSetupManager::FindInLevel(level);
+    ZrAiAgentSetupManager* setups = ZrAiAgentSetupManager::FindInLevel(level);
     const ZrPath stream = setups ? setups->GetAiAgentSetupStreamPath(setup) : ZrPath();
     if (entity->GetSceneObject() && stream.IsValid() && !stream.IsEmpty())
         RegisterOutfit(entity.Get(), ZrPlayerData(record));
@@ -264,6 +264,9 @@ ZrPlayerBaseEntity* ZrPlayerFactory::CreatePlayer(ZrLevel* level, const ZrUserPl
         if (director->RegisterEntity(entity.Get(), entity->GetGroups()))
             director->ActivateEntity(entity.Get(), true);
     }
+    // Registered with his set-up, whose events give him his life on the grounds (his day, for one).
+    if (setups && setups->FindSetup(setup))
+        setups->AdoptAgent(entity.Get(), setup);
     // A player whose announcement is refused stays counted.
     if (!Post(&g_kEventGameSinglePlayerLoaded, entity.Get(), 2147483647))
         return entity.Get();

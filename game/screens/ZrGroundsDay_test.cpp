@@ -12,13 +12,19 @@
 #include "club/squad/ZrUserSquadManager.h"
 #include "core/ZrDate.h"
 #include "core/ZrLogger.h"
+#include "core/ZrPath.h"
+#include "core/ZrRandomizer.h"
 #include "game/flow/ZrGameDirector.h"
 #include "game/flow/ZrSaveGameHelper.h"
 #include "game/screens/ZrPlaygroundTestScreen.h"
+#include "match/ZrPlayerEntity.h"
 #include "tests/ZrGroundsPeopleFixture.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrSequenceManagerScope.h"
 #include "tests/ZrTestMatchDay.h"
+#include "training/ZrHeadlessTrainingPlan.h"
+#include "training/ZrTrainingActivity.h"
+#include "training/ZrTrainingExerciseManager.h"
 
 #include <gtest/gtest.h>
 
@@ -249,10 +255,11 @@ TEST_F(GroundsDayTest, TheSetUpManagerFillsTheGroundsVisitorsComeAndGoAndNobodyW
     }
 }
 
-// The staff with their days from their set-ups and the whole squad given theirs ("FollowTheDay" and each one's day
-// schedule): at 9:00, 11:00, 12:00, 13:00 and 15:00 of the level clock each one walks to the door of the place his
-// schedule names and stands within 3 m of it before the hour is out; at every step on the way nobody stands inside a building's "NavCollide" box and nobody
-// on his path stays within 0.5 m of one spot for more than 20 s of walking.
+// The staff and the whole squad with their days from their set-ups, as the grounds make them ("FollowTheDay" and each
+// one's day schedule, nothing given by the test): at 9:00, 11:00, 12:00, 13:00 and 15:00 of the level clock each one
+// walks to the door of the place his schedule names and stands within 3 m of it before the hour is out; at every
+// step on the way nobody stands inside a building's "NavCollide" box and nobody on his path stays within 0.5 m of one
+// spot for more than 20 s of walking.
 TEST_F(GroundsDayTest, TheStaffAndTheWholeSquadKeepTheirDaysWalkingBetweenTheBuildingsClearOfThem)
 {
     ZrSequenceManagerScope sequences;
@@ -294,7 +301,7 @@ TEST_F(GroundsDayTest, TheStaffAndTheWholeSquadKeepTheirDaysWalkingBetweenTheBui
     for (const Staff& member : staff) {
         auto* agent = ZrRttiKindCast<ZrAiAgentEntity>(director->GetEntity(ZrLabel8(member.m_pName)));
         ASSERT_TRUE(agent && agent->GetGomap()) << member.m_pName << ZrTestLogText(ZrLogger::ERROR);
-        // The staff's set-ups give them their days; the squad's players are given theirs here.
+        // The set-ups give them their days.
         EXPECT_EQ(agent->GetGomap()->GetBehaviourLabel(), ZrLabel8("FollowTheDay")) << member.m_pName;
         EXPECT_EQ(agent->GetGomap()->GetScheduleLabel(), ZrLabel8(member.m_pSchedule)) << member.m_pName;
         people.push_back({agent, member.m_aPlaces, {}});
@@ -303,8 +310,9 @@ TEST_F(GroundsDayTest, TheStaffAndTheWholeSquadKeepTheirDaysWalkingBetweenTheBui
     for (u32 i = 0; i < squad->GetNumPlayers(); ++i) {
         ZrAiAgentEntity* player = squad->GetPlayerAt(i);
         ASSERT_TRUE(player && player->GetGomap());
-        player->InitialiseGomap(ZrLabel8("FollowTheDay"));
-        player->GetGomap()->SetDaySchedule(ZrLabel8("PlaygroundPlayerDaySchedule"));
+        EXPECT_EQ(player->GetGomap()->GetBehaviourLabel(), ZrLabel8("FollowTheDay")) << player->GetName().CStr();
+        EXPECT_EQ(player->GetGomap()->GetScheduleLabel(), ZrLabel8("PlaygroundPlayerDaySchedule"))
+            << player->GetName().CStr();
         people.push_back({player, players, {}});
     }
     const std::vector<ZrGroundsBuildingBox> boxes = ZrGroundsBuildingBoxes(level);
@@ -353,6 +361,91 @@ TEST_F(GroundsDayTest, TheStaffAndTheWholeSquadKeepTheirDaysWalkingBetweenTheBui
                 << agent->GetName().CStr() << " at " << hours[h] << ":00 stands at " << at.m_fX << "," << at.m_fY
                 << ", " << people[p].m_pPlaces[h] << "'s door at " << doors[p].m_fX << "," << doors[p].m_fY;
         }
+    }
+    ASSERT_TRUE(grounds.m_kScreen->BeginUnload(true));
+}
+
+// The day's training session over the squad's days: at 9:00 the headless plan's session takes the players it
+// assigns, over their days (their planners follow "Players" and keep their day schedule); the players it leaves out
+// keep their days. At 11:00 each of those stands within 3 m of the lounge's door, as his schedule says, while each
+// assigned one is still in his exercise, and nobody ever stands inside a building's "NavCollide" box.
+TEST_F(GroundsDayTest, TheTrainingSessionTakesItsPlayersOverTheirDaysAndTheOthersKeepTheirs)
+{
+    ZrSequenceManagerScope sequences;
+    ZrTestFixedSeedsScope seeds(1);
+    ZrRandomizer::SeedAll();
+    ZrGroundsScreenRun grounds;
+    ASSERT_TRUE(grounds.Load(true));
+    ZrLevel* level = grounds.m_kScreen->GetLevel();
+    ZrUserSquadManager* squad = ZrUserSquadManager::FindInLevel(level);
+    ZrTrainingExerciseManager* manager = ZrTrainingExerciseManager::FindInLevel(level);
+    ZrTrainingActivity* training = ZrTrainingActivity::FindInLevel(level);
+    ZrGameTimer* clock = level->GetGameTimer();
+    ASSERT_TRUE(squad && manager && training && clock);
+    for (u32 i = 0; i < 5; ++i)
+        grounds.Step();
+    ASSERT_GE(squad->GetNumPlayers(), 11u);
+    const ZrDate morning = clock->GetDate();
+    clock->SetDate(ZrDate(morning.GetYear(), u32(morning.GetMonth()), morning.GetMonthDay(), 9));
+    grounds.Step();
+    ZrHeadlessTrainingPlan plan;
+    ASSERT_TRUE(plan.Load(ZrPath(u"Scripts\\Gameplay\\TrainingExercises\\HeadlessTrainingPlan.xml")));
+    const u32 assigned = plan.StartSession(level);
+    ASSERT_GT(assigned, 0u) << ZrTestLogText(ZrLogger::WARNING);
+    ASSERT_LT(assigned, squad->GetNumPlayers()) << "the plan leaves some players out";
+    std::vector<ZrPlayerBaseEntity*> inSession, outOfIt;
+    for (u32 i = 0; i < squad->GetNumPlayers(); ++i) {
+        ZrPlayerBaseEntity* player = squad->GetPlayerAt(i);
+        ASSERT_TRUE(player && player->GetGomap());
+        const bool in = manager->GetAssignedTrainingExerciseOfPlayer(player) != nullptr;
+        (in ? inSession : outOfIt).push_back(player);
+        EXPECT_EQ(player->GetGomap()->GetBehaviourLabel(), ZrLabel8(in ? "Players" : "FollowTheDay"))
+            << player->GetName().CStr();
+        EXPECT_EQ(player->GetGomap()->GetScheduleLabel(), ZrLabel8("PlaygroundPlayerDaySchedule"))
+            << player->GetName().CStr();
+    }
+    const std::vector<ZrGroundsBuildingBox> boxes = ZrGroundsBuildingBoxes(level);
+    ASSERT_EQ(boxes.size(), 6u);
+    const auto stepChecked = [&]() {
+        grounds.Step();
+        for (u32 i = 0; i < squad->GetNumPlayers(); ++i) {
+            const ZrVec3 at = squad->GetPlayerAt(i)->GetTranslation();
+            ASSERT_FALSE(ZrGroundsInsideABuilding(boxes, at))
+                << squad->GetPlayerAt(i)->GetName().CStr() << " inside a building at " << at.m_fX << "," << at.m_fY;
+        }
+    };
+    const auto joined = [&]() {
+        for (ZrPlayerBaseEntity* player : inSession) {
+            auto* entity = ZrRttiKindCast<ZrPlayerEntity>(player);
+            if (!entity || !training->GetPlayerExercise(entity))
+                return false;
+        }
+        return true;
+    };
+    for (u32 steps = 0; steps < 4000 && !joined() && !HasFailure(); ++steps)
+        stepChecked();
+    ASSERT_TRUE(joined()) << "every assigned player joins his exercise";
+    clock->SetDate(ZrDate(morning.GetYear(), u32(morning.GetMonth()), morning.GetMonthDay(), 11));
+    ZrVec3 lounge;
+    ASSERT_TRUE(ZrGroundsDoorOf(level, "Lounge", &lounge));
+    const auto arrived = [&]() {
+        for (ZrPlayerBaseEntity* player : outOfIt) {
+            const ZrPersonAiComponent* ai = player->GetAiComponent();
+            if (!ai || ai->WillFollowPath() || GroundsDayFlat(player->GetTranslation(), lounge) > 3.0f)
+                return false;
+        }
+        return true;
+    };
+    for (u32 steps = 0; steps < 4000 && (steps < 5 || !arrived()) && !HasFailure(); ++steps)
+        stepChecked();
+    EXPECT_EQ(clock->GetDate().GetHour(), 11u) << "within the hour";
+    for (ZrPlayerBaseEntity* player : outOfIt)
+        EXPECT_LE(GroundsDayFlat(player->GetTranslation(), lounge), 3.0f)
+            << player->GetName().CStr() << " at 11:00 stands at " << player->GetTranslation().m_fX << ","
+            << player->GetTranslation().m_fY << ", the lounge's door at " << lounge.m_fX << "," << lounge.m_fY;
+    for (ZrPlayerBaseEntity* player : inSession) {
+        auto* entity = ZrRttiKindCast<ZrPlayerEntity>(player);
+        EXPECT_TRUE(entity && training->GetPlayerExercise(entity)) << player->GetName().CStr() << " left his exercise";
     }
     ASSERT_TRUE(grounds.m_kScreen->BeginUnload(true));
 }

@@ -58,6 +58,14 @@ protected:
     TrainingWalkTest() : ZrGroundsPeopleFixture(u"Scripts\\Gameplay\\People") {}
 };
 
+// The test places the squad itself: nothing of the players' days walks them off first.
+void HoldTheSquadStill(ZrLevel* level)
+{
+    ZrUserSquadManager* squad = ZrUserSquadManager::FindInLevel(level);
+    for (u32 i = 0; squad && i < squad->GetNumPlayers(); ++i)
+        ZrGroundsHoldStill(squad->GetPlayerAt(i));
+}
+
 f32 Flat(const ZrVec3& a, const ZrVec3& b)
 {
     return std::hypot(a.m_fX - b.m_fX, a.m_fY - b.m_fY);
@@ -76,6 +84,7 @@ TEST_F(TrainingWalkTest, EachAssignedPlayerWalksToHisRolesHotSpotJoinsHisExercis
         ZrRefPtr<ZrPlaygroundTestScreen>& screen = grounds.m_kScreen;
         const auto step = [&]() { grounds.Step(); };
         ZrLevel* level = screen->GetLevel();
+        HoldTheSquadStill(level);
         step();
         step();
         ZrTrainingActivity* training = ZrTrainingActivity::FindInLevel(level);
@@ -448,6 +457,7 @@ TEST_F(TrainingWalkTest, APassingPairsBallLeavesThePasserAndReachesTheReceiverAl
         ZrRefPtr<ZrPlaygroundTestScreen>& screen = grounds.m_kScreen;
         const auto step = [&]() { grounds.Step(); };
         ZrLevel* level = screen->GetLevel();
+        HoldTheSquadStill(level);
         step();
         step();
         // Both scenes of the grounds stand, named as the pitches name them.

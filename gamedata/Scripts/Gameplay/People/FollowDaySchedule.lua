@@ -1,8 +1,9 @@
 -- "FollowDaySchedule": a person keeps to his day schedule. Each entry of the schedule his planner holds names the
 -- level object he spends that part of the day at (a building, a pitch); he walks over the grounds' paths to its door,
 -- the path graph's drop-area node nearest it, and waits there until the next entry begins. The action never ends:
--- the day is the schedule's. The entry he was last sent to is kept in his planner's attributes ("DayPlace"), so
--- nothing in Lua outlives the level.
+-- the day is the schedule's. A squad player yields to a running training session: while he is in it, the session
+-- moves him, and once he is out of it he walks to the place of the hour again. The entry he was last sent to is kept
+-- in his planner's attributes ("DayPlace"), so nothing in Lua outlives the level.
 local ONGOING = 0
 local FAIL = 3
 local WALK = 0
@@ -25,6 +26,25 @@ local function DoorOf(owner, place)
     return paths:GetClosestPoint(object:GetTranslation(), ZrPathGraph!FLAG_IS_DROP_AREA):GetPoint()
 end
 
+-- Whether the squad player is in a training session: assigned to an exercise, or in one of the training activity's
+-- exercises. The session moves him; his day waits.
+local function InTraining(owner)
+    if not owner:IsInGroup('Players') then
+        return false
+    end
+    local activity = owner:GetActivity()
+    local level = activity and activity:GetLevel() or nil
+    if not level then
+        return false
+    end
+    local manager = level:GetComponentByName('TrainingExerciseManager')
+    if manager and manager:GetAssignedTrainingExerciseRoleOfPlayer(owner) then
+        return true
+    end
+    local training = level:GetActivityByName('TrainingActivity')
+    return training ~= nil and training:IsPlayerAttached(owner) and training:GetPlayerExercise(owner) ~= nil
+end
+
 function FollowDaySchedule.Activate(owner, gomap, action)
     return owner:GetAiComponent() ~= nil
 end
@@ -34,8 +54,12 @@ function FollowDaySchedule.Process(owner, gomap, action)
     if not ai then
         return FAIL
     end
-    local place = gomap:GetDayScheduleEntry()
     local attributes = gomap:GetAttributes()
+    if InTraining(owner) then
+        attributes:RemoveAttribute(DAY_PLACE)
+        return ONGOING
+    end
+    local place = gomap:GetDayScheduleEntry()
     if place == attributes:GetAttributeLabel(DAY_PLACE) then
         return ONGOING
     end
