@@ -32,6 +32,7 @@
 #include "tests/ZrSceneTestSupport.h"
 #include "tests/ZrTestCareerClub.h"
 #include "tests/ZrTestExerciseComponent.h"
+#include "tests/ZrTestGuiMoviesScope.h"
 #include "training/ZrTrainingActivity.h"
 #include "training/ZrTrainingExercise.h"
 #include "training/ZrTrainingExerciseManager.h"
@@ -740,8 +741,10 @@ TEST_F(PitchScreenTest, TheStatusButtonCollapsesAndExpandsATipAndTheClearEventHi
     ZrRefPtr<ZrTrainingExercise> light(
         new ZrTrainingExercise(nullptr, Types::EXERCISE_TYPE_PASSING, 52, Types::EXERCISE_LEVEL_LIGHT, nullptr, nullptr));
     TipsOnLevel tips(m_kLevel.Get(), m_pManager);
-    tips.Add(light.Get());
     ZrGuiTrainingTips& t = *tips.m_kTips;
+    // Opened first: the opening builds the tips of the placed exercises anew.
+    ASSERT_TRUE(t.Initialise());
+    tips.Add(light.Get());
     ASSERT_TRUE(t.FindTip(light.Get())->m_bExpanded) << "a new tip";
     ZrLibraryModule::Start(ZrGuiModule::Get());
     ZrRefPtr<ZrGuiCheckBox> status(new ZrGuiCheckBox());
@@ -761,7 +764,6 @@ TEST_F(PitchScreenTest, TheStatusButtonCollapsesAndExpandsATipAndTheClearEventHi
     t.OnStatusClicked(light.Get(), 2, status.Get());
     EXPECT_TRUE(t.FindTip(light.Get())->m_bExpanded);
 
-    ASSERT_TRUE(t.Initialise());
     t.SetPickedTipMovie(7);
     ZrEventsManager* events = ZrEventsManager::Instance();
     ASSERT_NE(events, nullptr);
@@ -774,6 +776,108 @@ TEST_F(PitchScreenTest, TheStatusButtonCollapsesAndExpandsATipAndTheClearEventHi
     events->DispatchQueuedMessages();
     EXPECT_TRUE(t.AreTipsVisible());
     t.Detach();
+}
+
+// The tips of the placed outdoor exercises: one per exercise at its first slot (an exercise over several slots
+// once), its movie by the slot's quadrant, its model at the slot raised by the tips' height and turned by their
+// fixed rotation, its status checked with the exercise's name; a created exercise gets its tip by the manager's
+// event and a deleted one loses it.
+TEST_F(PitchScreenTest, EachPlacedExerciseGetsOneTipAtItsFirstSlotAndTheManagersEventsAddAndTakeThem)
+{
+    ZrTestGuiMoviesScope movies({"Flash/Gui/3DTrainingMenu/ZrGui3DTrainingTips.xml", "Flash/ZrGui3DTrainingTips.gfx",
+                                 "Flash/Gui/3DTrainingMenu/ZrGui3DTrainingTipsRight.xml",
+                                 "Flash/ZrGui3DTrainingTipsRight.gfx", "Flash/ZrTheme.gfx"});
+    ASSERT_TRUE(movies.IsReady());
+    // The layouts come through the fixture's memory documents, by file name.
+    for (const char* name : {"ZrGui3DTrainingTips", "ZrGui3DTrainingTipsRight"}) {
+        std::ifstream layout(std::string(BTV_GAMEDATA_SOURCE_DIR) + "/Flash/Gui/3DTrainingMenu/" + name + ".xml",
+                             std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(layout)), std::istreambuf_iterator<char>());
+        ASSERT_FALSE(text.empty()) << name;
+        m_pFiles->Set(ZrString16().FromUtf8((std::string(name) + ".xml").c_str()).CStr(), text);
+    }
+    auto definitions = std::make_shared<ZrTrainingGuiDefinitions>();
+    ZrTrainingGuiCategory category;
+    for (u32 type : {u32(Types::EXERCISE_TYPE_PASSING), u32(Types::EXERCISE_TYPE_5_VS_5)}) {
+        ZrTrainingGuiExercise exercise;
+        exercise.m_uType = type;
+        exercise.m_uLevel = Types::EXERCISE_LEVEL_LIGHT;
+        exercise.m_strName = ZrString16(type == Types::EXERCISE_TYPE_PASSING ? u"Passing drill" : u"Five a side");
+        category.m_kExercises.push_back(exercise);
+    }
+    definitions->m_kCategories.push_back(category);
+    definitions->m_kAreas[0] = {{"TipsMeshName", ZrString16(u"tips1x1")},
+                                {"TipsMovie", ZrString16(u"Flash\\Gui\\3DTrainingMenu\\ZrGui3DTrainingTips.xml")},
+                                {"TipsMovieRight", ZrString16(u"Flash\\Gui\\3DTrainingMenu\\ZrGui3DTrainingTipsRight.xml")}};
+    // A passing drill at slot 1 and at slot 4 (the grid's right half), the five a side over 2 x 3 from slot 2.
+    ZrTrainingExercise* first = m_pManager->AddExercise(Types::EXERCISE_TYPE_PASSING, Types::EXERCISE_LEVEL_LIGHT, PITCH, 1);
+    ZrTrainingExercise* right = m_pManager->AddExercise(Types::EXERCISE_TYPE_PASSING, Types::EXERCISE_LEVEL_LIGHT, PITCH, 4);
+    ZrTrainingExercise* five = m_pManager->AddExercise(Types::EXERCISE_TYPE_5_VS_5, Types::EXERCISE_LEVEL_LIGHT, PITCH, 2);
+    ASSERT_TRUE(first && right && five);
+    ASSERT_GT(five->GetLocationSlots().size(), 1u);
+    ZrEventsManager* events = ZrEventsManager::Instance();
+    ASSERT_NE(events, nullptr);
+    events->DispatchQueuedMessages();
+
+    ZrRefPtr<ZrGuiTrainingTips> tips(new ZrGuiTrainingTips());
+    tips->SetLevel(m_kLevel.Get());
+    tips->SetExerciseManager(m_pManager);
+    tips->SetOutdoorDefinitions(0, definitions);
+    ASSERT_TRUE(tips->Initialise());
+    ASSERT_EQ(tips->GetTips().size(), 3u) << "one tip per exercise";
+    EXPECT_EQ(tips->GetItemCount(), 3u);
+    const struct
+    {
+        ZrTrainingExercise* m_pExercise;
+        const char* m_pMovie;
+        const char* m_pName;
+    } rows[] = {{first, "ZrGui3DTrainingTips", "Passing drill"},
+                {right, "ZrGui3DTrainingTipsRight", "Passing drill"},
+                {five, "ZrGui3DTrainingTips", "Five a side"}};
+    for (const auto& row : rows) {
+        const ZrGuiTrainingTips::TipRecord* record = tips->FindTip(row.m_pExercise);
+        ASSERT_NE(record, nullptr) << row.m_pMovie;
+        ASSERT_NE(record->m_kMovie.Get(), nullptr);
+        EXPECT_EQ(record->m_kMovie->GetName(), ZrString8(row.m_pMovie)) << "slot " << row.m_pExercise->GetLocationSlot();
+        ZrGuiWidget* status = ZrRttiKindCast<ZrGuiWidget>(record->m_kMovie->FindChildByName(ZrString8("StatusIconButton"), true));
+        ASSERT_NE(status, nullptr);
+        // What the node holds, or what waits for it.
+        const auto property = [&](u32 code) {
+            ZrFlashValue value;
+            if (!status->GetWaitingProperty(code, value))
+                status->GetFlashProperty(code, value);
+            return value;
+        };
+        const ZrFlashValue text = property(ZrGuiWidget::PROPERTY_TEXT);
+        ASSERT_EQ(text.GetType(), ZrFlashValue::TYPE_STRING);
+        EXPECT_EQ(ZrNarrow(text.GetString()), ZrString8(row.m_pName));
+        const ZrFlashValue checked = property(513);
+        EXPECT_TRUE(checked.GetType() == ZrFlashValue::TYPE_BOOL && checked.GetBool()) << "a new tip's status is checked";
+    }
+    // The first tip's model stands over its slot, turned up from the ground.
+    ZrSceneObject* model = nullptr;
+    for (u32 i = 0; i < tips->GetItemCount(); ++i)
+        if (tips->GetItem(i).m_kMovie.Get() == tips->FindTip(first)->m_kMovie.Get())
+            model = tips->GetItem(i).m_kModel.Get();
+    ASSERT_NE(model, nullptr);
+    const ZrVec3 slot = m_pManager->GetSlotRecord(PITCH, 1)->m_kTransform.GetTranslation();
+    const ZrVec3 at = model->Prop_GetTranslation();
+    EXPECT_FLOAT_EQ(at.m_fX, slot.m_fX);
+    EXPECT_FLOAT_EQ(at.m_fY, slot.m_fY);
+    EXPECT_FLOAT_EQ(at.m_fZ, slot.m_fZ + g_fGuiTrainingTipsZOffset);
+    EXPECT_TRUE(model->Prop_GetRotation().IsEqual(ZrGuiTrainingTips::TipRotation()));
+
+    // A new exercise's event makes its tip; a deletion takes it.
+    ZrTrainingExercise* later = m_pManager->AddExercise(Types::EXERCISE_TYPE_PASSING, Types::EXERCISE_LEVEL_LIGHT, PITCH, 5);
+    ASSERT_NE(later, nullptr);
+    events->DispatchQueuedMessages();
+    EXPECT_NE(tips->FindTip(later), nullptr);
+    EXPECT_EQ(tips->GetTips().size(), 4u);
+    m_pManager->DeleteExercise(*right);
+    events->DispatchQueuedMessages();
+    EXPECT_EQ(tips->GetTips().size(), 3u);
+    EXPECT_EQ(tips->GetItemCount(), 3u);
+    tips->Detach();
 }
 
 TEST_F(PitchScreenTest, TheManagersGridOfTheLevelGivesTheSlotsAndTheColumns)

@@ -13,10 +13,14 @@
 #include "rtti/ZrEventsManager.h"
 #include "scene/ZrActivity.h"
 #include "training/ZrExerciseUtilities.h"
+
+#include <algorithm>
 #include "career/managers/ZrSkillsManager.h"
 #include "core/ZrSettings.h"
 #include "core/ZrLogger.h"
+#include "gui/ZrGuiManager.h"
 #include "gui/ZrGuiMovie.h"
+#include "gui/ZrGuiMovie3D.h"
 #include "gui/ZrGuiMultiIcon.h"
 #include "gui/ZrGuiWidget.h"
 #include "rtti/ZrRttiClass.h"
@@ -494,6 +498,7 @@ bool ZrGuiTrainingTips::EraseTip(const ZrTrainingExercise* exercise)
 namespace
 {
 const ZrEventId* const TIPS_EVENTS[] = {
+    &g_kEventGameTrainingExerciseCreated,        &g_kEventGameTrainingExerciseDeleted,
     &g_kEventGameClearTrainingTipsInterface,     &g_kEventGamePersonAssignedToExercise,
     &g_kEventGamePersonUnassignedFromExercise,   &g_kEventGamePersonEndedExercise,
     &g_kEventGameAllTrainingExercisesDeletedAndUnassigned, &g_kEventGameUpdateTrainingTipsInterface,
@@ -511,6 +516,14 @@ bool ZrGuiTrainingTips::Initialise()
         if (!m_pTutorialTips)
             m_pTutorialTips =
                 static_cast<ZrTutorialTipManager*>(level->GetComponentByRtti(ZrTutorialTipManager::GetStaticRtti()));
+        for (u32 i = 0; i < OUTDOOR_COUNT; ++i) {
+            if (m_apOutdoor[i])
+                continue;
+            auto definitions = std::make_shared<ZrTrainingGuiDefinitions>();
+            // A file that fails is logged by its reader and keeps what it read.
+            ZrTrainingGuiDefinitions::Load(ZrPath(OutdoorDefinitionsPath(i)), *definitions);
+            m_apOutdoor[i] = definitions;
+        }
         if (!m_kTipsActivity) {
             m_kTipsActivity = new ZrActivity();
             m_kTipsActivity->SetName(ZrString8("GuiTipsActivity"));
@@ -527,6 +540,7 @@ bool ZrGuiTrainingTips::Initialise()
             events->Subscribe(id, ZrEventDelegate{this, &OnTipsEvent});
         m_bSubscribed = true;
     }
+    BuildAllTips();
     return ZrGui3dInterface::Initialise();
 }
 
@@ -548,6 +562,21 @@ void ZrGuiTrainingTips::OnTipsEvent(void* object, const ZrEventMessage& message)
 {
     auto* self = static_cast<ZrGuiTrainingTips*>(object);
     const ZrEventId* id = message.GetEventId();
+    if (id == &g_kEventGameTrainingExerciseCreated || id == &g_kEventGameTrainingExerciseDeleted) {
+        const ZrRttiGenericClass* kind = message.m_kData.GetType();
+        if (!message.GetData() || !kind || !ZrRttiClass::IsKindOf(kind, ZrTrainingExercise::GetStaticRtti()))
+            return;
+        auto* exercise = static_cast<ZrTrainingExercise*>(message.GetData());
+        if (id == &g_kEventGameTrainingExerciseCreated) {
+            self->CreateOutdoorTip(exercise);
+            self->ShowAllTips(self->m_bTipsVisible);
+        } else if (TipRecord* record = self->FindTip(exercise)) {
+            self->RemoveTipItem(record->m_kMovie.Get());
+            self->EraseTip(exercise);
+            self->m_uPickedTip = 0;
+        }
+        return;
+    }
     if (id == &g_kEventGameClearTrainingTipsInterface || id == &g_kEventGameAllTrainingExercisesDeletedAndUnassigned) {
         self->ShowAllTips(false);
         self->m_uPickedTip = 0;
@@ -616,6 +645,170 @@ void ZrGuiTrainingTips::HideParticipantIcons(const TipRecord& record)
     const u32 slot = ParticipantIconSlot(*record.m_kExercise);
     for (ZrPlayerBaseEntity* player : GetParticipants(*record.m_kExercise))
         player->RemoveIcon(slot);
+}
+
+//-----------------------------------------------------------------------------
+// Building the outdoor tips
+//-----------------------------------------------------------------------------
+
+u32 ZrGuiTrainingTips::OutdoorCategory(u32 index)
+{
+    using Types = ZrTrainingExercisesDataTypes;
+    static const u32 CATEGORIES[OUTDOOR_COUNT] = {Types::LOCATION_CATEGORY_MAIN_PITCH, Types::LOCATION_CATEGORY_SMALL_PITCH,
+                                                  Types::LOCATION_CATEGORY_GOALKEEPER_PITCH,
+                                                  Types::LOCATION_CATEGORY_RUNNING_TRACK};
+    return index < OUTDOOR_COUNT ? CATEGORIES[index] : Types::LOCATION_CATEGORY_NONE;
+}
+
+const char16_t* ZrGuiTrainingTips::OutdoorDefinitionsPath(u32 index)
+{
+    static const char16_t* const PATHS[OUTDOOR_COUNT] = {u"Scripts\\GUI\\TrainingExerciseGuiDefinitions.xml",
+                                                         u"Scripts\\GUI\\TrainingSmallPitchGuiDefinitions.xml",
+                                                         u"Scripts\\GUI\\TrainingGoalPitchGuiDefinitions.xml",
+                                                         u"Scripts\\GUI\\TrainingRunningTrackGuiDefinitions.xml"};
+    return index < OUTDOOR_COUNT ? PATHS[index] : u"";
+}
+
+u32 ZrGuiTrainingTips::OutdoorIndex(u32 category)
+{
+    for (u32 i = 0; i < OUTDOOR_COUNT; ++i)
+        if (OutdoorCategory(i) == category)
+            return i;
+    return OUTDOOR_COUNT;
+}
+
+void ZrGuiTrainingTips::SetOutdoorDefinitions(u32 index, std::shared_ptr<const ZrTrainingGuiDefinitions> definitions)
+{
+    if (index < OUTDOOR_COUNT)
+        m_apOutdoor[index] = std::move(definitions);
+}
+
+ZrMat3 ZrGuiTrainingTips::TipRotation()
+{
+    return ZrMat3(1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, -1.0f, 0.0f);
+}
+
+void ZrGuiTrainingTips::BuildAllTips()
+{
+    while (!m_kTips.empty()) {
+        RemoveTipItem(m_kTips.back().m_kMovie.Get());
+        m_kTips.pop_back();
+    }
+    m_uPickedTip = 0;
+    if (!m_pExerciseManager)
+        return;
+    std::vector<const ZrTrainingExercise*> met;
+    for (u32 i = 0; i < OUTDOOR_COUNT; ++i) {
+        const u32 category = OutdoorCategory(i);
+        const ZrTrainingExerciseManager::CategoryRecord* grid = m_pExerciseManager->GetCategoryRecord(category);
+        const u32 slots = grid ? u32(grid->m_uRows) * grid->m_uColumns : 0;
+        for (u32 slot = 1; slot <= slots && slot < 256; ++slot) {
+            ZrTrainingExercise* exercise = m_pExerciseManager->GetTrainingExerciseInSlotLocation(category, u8(slot));
+            if (!exercise || std::find(met.begin(), met.end(), exercise) != met.end())
+                continue;
+            met.push_back(exercise);
+            CreateOutdoorTip(exercise);
+        }
+    }
+}
+
+bool ZrGuiTrainingTips::CreateOutdoorTip(ZrTrainingExercise* exercise)
+{
+    if (!exercise || !m_pExerciseManager)
+        return false;
+    const u32 category = exercise->GetLocationCategory();
+    const u32 index = OutdoorIndex(category);
+    const u32 slot = exercise->GetLocationSlot();
+    if (index >= OUTDOOR_COUNT || !m_apOutdoor[index] || slot == ZrTrainingExercise::NO_SLOT)
+        return false;
+    const ZrTrainingGuiDefinitions& definitions = *m_apOutdoor[index];
+    ZrTrainingGuiExercise definition;
+    if (!ZrTrainingGuiDefinitions::FindExercise(definitions.m_kCategories, exercise->GetExerciseType(),
+                                                exercise->GetExerciseLevel(), definition))
+        return false;
+    const auto area = definitions.m_kAreas.find(definition.m_uArea);
+    ZrString16 mesh;
+    if (area == definitions.m_kAreas.end() ||
+        !ZrTrainingGuiDefinitions::GetAreaString(definitions, definition.m_uArea, "TipsMeshName", mesh))
+        return false;
+    const ZrTrainingExerciseManager::CategoryRecord* grid = m_pExerciseManager->GetCategoryRecord(category);
+    const ZrTrainingExerciseManager::SlotRecord* place = m_pExerciseManager->GetSlotRecord(category, u8(slot));
+    if (!grid || !place)
+        return false;
+    const ZrString16 path = ChooseTipMovie(area->second, TipQuadrant(slot, grid->m_uRows, grid->m_uColumns));
+    if (path.IsEmpty())
+        return false;
+    const ZrString8 meshName = ZrNarrow(mesh);
+    ZrGuiMovie* movie = LoadLayout(ZrPath(path.CStr()), &meshName, 4);
+    if (!movie) {
+        ZR_LOG_ERROR("Error loading gui file: %s\n", ZrNarrow(path).CStr());
+        return false;
+    }
+    ZrSceneObject* model = GetItem(GetItemCount() - 1).m_kModel.Get();
+    if (model) {
+        ZrVec3 position = place->m_kTransform.GetTranslation();
+        position.m_fZ += g_fGuiTrainingTipsZOffset;
+        model->Prop_SetTranslation(position);
+        // The fixed rotation first, in the tip's own frame: slot × fixed.
+        model->Prop_SetRotation(TipRotation().Multiply(place->m_kTransform.GetRotation()));
+        model->SetVisible(true);
+    }
+    // A new tip shows its status checked.
+    if (ZrGuiWidget* status = FindWidget(movie, "StatusIconButton"))
+        status->SetFlashPropertyBool(513, true);
+    TipRecord record;
+    record.m_pDefinitions = m_apOutdoor[index];
+    record.m_kExercise = exercise;
+    record.m_kMovie = movie;
+    m_kTips.push_back(record);
+    RefreshTipPanels(definitions.m_kCategories, definition, *exercise, m_pExerciseManager, movie);
+    return true;
+}
+
+void ZrGuiTrainingTips::RemoveTipItem(ZrGuiMovie* movie)
+{
+    if (!movie)
+        return;
+    for (auto it = m_kItems.begin(); it != m_kItems.end(); ++it) {
+        if (!*it || (*it)->m_kMovie.Get() != movie)
+            continue;
+        ZrRefPtr<ZrSceneObject> model = (*it)->m_kModel;
+        m_kItems.erase(it);
+        if (model) {
+            model->SetVisible(false);
+            for (auto object = m_kLevelObjects.begin(); object != m_kLevelObjects.end(); ++object)
+                if (object->Get() == model.Get()) {
+                    m_kLevelObjects.erase(object);
+                    if (GetLevel())
+                        GetLevel()->DetachEntity(model.Get());
+                    break;
+                }
+        }
+        return;
+    }
+}
+
+void ZrGuiTrainingTips::Update()
+{
+    ZrGui3dInterface::Update();
+    if (!m_bTipsVisible)
+        return;
+    const ZrGuiManager* gui = ZrGuiManager::Get();
+    const f32 clock = m_fClock >= 0.0f ? m_fClock : gui ? gui->GetGuiTime() : 0.0f;
+    const ZrTrainingExercise* erased = nullptr;
+    AdvanceErase(clock, &erased);
+    if (erased && m_pExerciseManager) {
+        m_iLastSound = SOUND_ERASE;
+        // The manager's deletion event takes the tip's movie.
+        ZrTrainingExercise* exercise = m_pExerciseManager->FindExercise(erased->GetTrainingExerciseId());
+        if (exercise) {
+            ZrLevel* world = m_pExerciseManager->GetLevel();
+            ZrPathFinderUtility::RegisterTaggedObstacles(world, false, true);
+            m_pExerciseManager->DeleteExercise(*exercise);
+            ZrPathFinderUtility::RegisterTaggedObstacles(world, true, true);
+        }
+    }
+    RefillDirtyTips();
 }
 
 //-----------------------------------------------------------------------------

@@ -64,6 +64,31 @@ public:
     u32 GetPickedTipMovie() const { return m_uPickedTip; }
     void SetPickedTipMovie(u32 id) { m_uPickedTip = id; }
 
+    //--- building the outdoor tips
+    // The four outdoor locations in their order (main pitch, small pitch, goalkeeper pitch, running track) and their
+    // definitions files.
+    static constexpr u32 OUTDOOR_COUNT = 4;
+    static u32 OutdoorCategory(u32 index);
+    static const char16_t* OutdoorDefinitionsPath(u32 index);
+    // The outdoor index of a location category; OUTDOOR_COUNT for an indoor one.
+    static u32 OutdoorIndex(u32 category);
+    // The definitions the outdoor tips of the index use (Initialise reads the files; a test may set its own).
+    void SetOutdoorDefinitions(u32 index, std::shared_ptr<const ZrTrainingGuiDefinitions> definitions);
+    // Every outdoor exercise gets one tip at its first slot (an exercise over several slots once); the tips before
+    // go first.
+    void BuildAllTips();
+    // The exercise's tip from its location's definitions: its movie by the first slot's quadrant, on its model at
+    // the slot raised by ZR_GUI_TRAINING_TIPS_Z_OFFSET and turned by the tips' fixed rotation, its panels filled;
+    // false (nothing made) without a definition, a mesh name, a movie or the exercise's place.
+    bool CreateOutdoorTip(ZrTrainingExercise* exercise);
+    // The tips' fixed rotation, 90 degrees about X: rows (1, 0, 0), (0, 0, 1), (0, -1, 0).
+    static ZrMat3 TipRotation();
+    // The update: the 3D interface's, then while the tips show the erase hold on the GUI clock and the dirty
+    // tips' refill.
+    void Update() override;
+    // The GUI clock the erase hold reads; a test may set it.
+    void SetClock(f32 clock) { m_fClock = clock; }
+
     //--- the tips' records
     // One tip movie of an exercise: the definitions it was made from, whether its panels must be filled again and
     // whether its participants' icons show.
@@ -239,6 +264,10 @@ private:
     ZrUserSquadManager* m_pSquadManager = nullptr;
     ZrTutorialTipManager* m_pTutorialTips = nullptr;
     ZrRefPtr<ZrActivity> m_kTipsActivity;
+    std::shared_ptr<const ZrTrainingGuiDefinitions> m_apOutdoor[OUTDOOR_COUNT];
+    f32 m_fClock = -1.0f;
+    // The tip's movie and its model go from the interface and the level.
+    void RemoveTipItem(ZrGuiMovie* movie);
     bool m_bSubscribed = false;
     bool m_bTipsVisible = true;
     u32 m_uPickedTip = 0;
