@@ -42,6 +42,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -782,33 +783,84 @@ TEST_F(PitchScreenTest, TheStatusButtonCollapsesAndExpandsATipAndTheClearEventHi
 // once), its movie by the slot's quadrant, its model at the slot raised by the tips' height and turned by their
 // fixed rotation, its status checked with the exercise's name; a created exercise gets its tip by the manager's
 // event and a deleted one loses it.
-TEST_F(PitchScreenTest, EachPlacedExerciseGetsOneTipAtItsFirstSlotAndTheManagersEventsAddAndTakeThem)
+namespace
 {
-    ZrTestGuiMoviesScope movies({"Flash/Gui/3DTrainingMenu/ZrGui3DTrainingTips.xml", "Flash/ZrGui3DTrainingTips.gfx",
-                                 "Flash/Gui/3DTrainingMenu/ZrGui3DTrainingTipsRight.xml",
-                                 "Flash/ZrGui3DTrainingTipsRight.gfx", "Flash/ZrTheme.gfx"});
-    ASSERT_TRUE(movies.IsReady());
-    // The layouts come through the fixture's memory documents, by file name.
-    for (const char* name : {"ZrGui3DTrainingTips", "ZrGui3DTrainingTipsRight"}) {
-        std::ifstream layout(std::string(BTV_GAMEDATA_SOURCE_DIR) + "/Flash/Gui/3DTrainingMenu/" + name + ".xml",
-                             std::ios::binary);
-        const std::string text((std::istreambuf_iterator<char>(layout)), std::istreambuf_iterator<char>());
-        ASSERT_FALSE(text.empty()) << name;
-        m_pFiles->Set(ZrString16().FromUtf8((std::string(name) + ".xml").c_str()).CStr(), text);
+// The pitch with the bundled tip movies in a working folder of their own and definitions of light and medium passing
+// and a light five a side in one category, whose tips use the left and the right movies.
+class PitchTipsTest : public PitchScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        PitchScreenTest::SetUp();
+        m_pMovies = std::make_unique<ZrTestGuiMoviesScope>(std::initializer_list<const char*>{
+            "Flash/Gui/3DTrainingMenu/ZrGui3DTrainingTips.xml", "Flash/ZrGui3DTrainingTips.gfx",
+            "Flash/Gui/3DTrainingMenu/ZrGui3DTrainingTipsRight.xml", "Flash/ZrGui3DTrainingTipsRight.gfx",
+            "Flash/ZrTheme.gfx"});
+        ASSERT_TRUE(m_pMovies->IsReady());
+        // The layouts come through the fixture's memory documents, by file name.
+        for (const char* name : {"ZrGui3DTrainingTips", "ZrGui3DTrainingTipsRight"}) {
+            std::ifstream layout(std::string(BTV_GAMEDATA_SOURCE_DIR) + "/Flash/Gui/3DTrainingMenu/" + name + ".xml",
+                                 std::ios::binary);
+            const std::string text((std::istreambuf_iterator<char>(layout)), std::istreambuf_iterator<char>());
+            ASSERT_FALSE(text.empty()) << name;
+            m_pFiles->Set(ZrString16().FromUtf8((std::string(name) + ".xml").c_str()).CStr(), text);
+        }
+        m_pDefinitions = std::make_shared<ZrTrainingGuiDefinitions>();
+        ZrTrainingGuiCategory category;
+        const struct
+        {
+            u32 m_uType, m_uLevel;
+            const char16_t* m_pName;
+        } exercises[] = {{Types::EXERCISE_TYPE_PASSING, Types::EXERCISE_LEVEL_LIGHT, u"Passing drill"},
+                         {Types::EXERCISE_TYPE_PASSING, Types::EXERCISE_LEVEL_MEDIUM, u"Passing drill"},
+                         {Types::EXERCISE_TYPE_5_VS_5, Types::EXERCISE_LEVEL_LIGHT, u"Five a side"}};
+        for (const auto& row : exercises) {
+            ZrTrainingGuiExercise exercise;
+            exercise.m_uType = row.m_uType;
+            exercise.m_uLevel = row.m_uLevel;
+            exercise.m_strName = ZrString16(row.m_pName);
+            category.m_kExercises.push_back(exercise);
+        }
+        m_pDefinitions->m_kCategories.push_back(category);
+        m_pDefinitions->m_kAreas[0] = {
+            {"TipsMeshName", ZrString16(u"tips1x1")},
+            {"TipsMovie", ZrString16(u"Flash\\Gui\\3DTrainingMenu\\ZrGui3DTrainingTips.xml")},
+            {"TipsMovieRight", ZrString16(u"Flash\\Gui\\3DTrainingMenu\\ZrGui3DTrainingTipsRight.xml")}};
     }
-    auto definitions = std::make_shared<ZrTrainingGuiDefinitions>();
-    ZrTrainingGuiCategory category;
-    for (u32 type : {u32(Types::EXERCISE_TYPE_PASSING), u32(Types::EXERCISE_TYPE_5_VS_5)}) {
-        ZrTrainingGuiExercise exercise;
-        exercise.m_uType = type;
-        exercise.m_uLevel = Types::EXERCISE_LEVEL_LIGHT;
-        exercise.m_strName = ZrString16(type == Types::EXERCISE_TYPE_PASSING ? u"Passing drill" : u"Five a side");
-        category.m_kExercises.push_back(exercise);
+    void TearDown() override
+    {
+        if (m_kTips)
+            m_kTips->Detach();
+        m_kTips = nullptr;
+        m_pMovies.reset();
+        PitchScreenTest::TearDown();
     }
-    definitions->m_kCategories.push_back(category);
-    definitions->m_kAreas[0] = {{"TipsMeshName", ZrString16(u"tips1x1")},
-                                {"TipsMovie", ZrString16(u"Flash\\Gui\\3DTrainingMenu\\ZrGui3DTrainingTips.xml")},
-                                {"TipsMovieRight", ZrString16(u"Flash\\Gui\\3DTrainingMenu\\ZrGui3DTrainingTipsRight.xml")}};
+    ZrGuiTrainingTips& OpenTips()
+    {
+        m_kTips = new ZrGuiTrainingTips();
+        m_kTips->SetLevel(m_kLevel.Get());
+        m_kTips->SetExerciseManager(m_pManager);
+        m_kTips->SetOutdoorDefinitions(0, m_pDefinitions);
+        EXPECT_TRUE(m_kTips->Initialise());
+        return *m_kTips;
+    }
+    ZrGuiWidget* TipWidget(const ZrTrainingExercise* exercise, const char* name)
+    {
+        const ZrGuiTrainingTips::TipRecord* record = m_kTips->FindTip(exercise);
+        return record && record->m_kMovie
+                   ? ZrRttiKindCast<ZrGuiWidget>(record->m_kMovie->FindChildByName(ZrString8(name), true))
+                   : nullptr;
+    }
+
+    std::unique_ptr<ZrTestGuiMoviesScope> m_pMovies;
+    std::shared_ptr<ZrTrainingGuiDefinitions> m_pDefinitions;
+    ZrRefPtr<ZrGuiTrainingTips> m_kTips;
+};
+} // namespace
+
+TEST_F(PitchTipsTest, EachPlacedExerciseGetsOneTipAtItsFirstSlotAndTheManagersEventsAddAndTakeThem)
+{
     // A passing drill at slot 1 and at slot 4 (the grid's right half), the five a side over 2 x 3 from slot 2.
     ZrTrainingExercise* first = m_pManager->AddExercise(Types::EXERCISE_TYPE_PASSING, Types::EXERCISE_LEVEL_LIGHT, PITCH, 1);
     ZrTrainingExercise* right = m_pManager->AddExercise(Types::EXERCISE_TYPE_PASSING, Types::EXERCISE_LEVEL_LIGHT, PITCH, 4);
@@ -819,11 +871,7 @@ TEST_F(PitchScreenTest, EachPlacedExerciseGetsOneTipAtItsFirstSlotAndTheManagers
     ASSERT_NE(events, nullptr);
     events->DispatchQueuedMessages();
 
-    ZrRefPtr<ZrGuiTrainingTips> tips(new ZrGuiTrainingTips());
-    tips->SetLevel(m_kLevel.Get());
-    tips->SetExerciseManager(m_pManager);
-    tips->SetOutdoorDefinitions(0, definitions);
-    ASSERT_TRUE(tips->Initialise());
+    ZrGuiTrainingTips* tips = &OpenTips();
     ASSERT_EQ(tips->GetTips().size(), 3u) << "one tip per exercise";
     EXPECT_EQ(tips->GetItemCount(), 3u);
     const struct
@@ -877,7 +925,70 @@ TEST_F(PitchScreenTest, EachPlacedExerciseGetsOneTipAtItsFirstSlotAndTheManagers
     events->DispatchQueuedMessages();
     EXPECT_EQ(tips->GetTips().size(), 3u);
     EXPECT_EQ(tips->GetItemCount(), 3u);
-    tips->Detach();
+}
+
+// The tip's buttons: a click on the status collapses the tip; the medium intensity button of a light drill changes
+// it through the manager and the new exercise gets its own tip; the erase button held 0.7 s on the GUI clock deletes
+// the exercise with its tip, released earlier it keeps it.
+TEST_F(PitchTipsTest, TheTipsButtonsCollapseChangeTheIntensityAndEraseByTheHold)
+{
+    ZrTrainingExerciseDefinition::TypeDefinition* passing =
+        m_pManager->GetDefinition(PITCH)->GetTypeDefinition(Types::EXERCISE_TYPE_PASSING);
+    ZrTrainingExerciseDefinition::TypeDefinition::LevelDefinition medium;
+    medium.m_uLevel = Types::EXERCISE_LEVEL_MEDIUM;
+    medium.m_strXml = ZrString16(u"PitchScene.xml");
+    medium.m_strEntity = ZrString16(u"PitchRoot");
+    ASSERT_TRUE(passing->AddLevelDefinition(0, Types::EXERCISE_LEVEL_MEDIUM, medium));
+    ZrTrainingExercise* drill = m_pManager->AddExercise(Types::EXERCISE_TYPE_PASSING, Types::EXERCISE_LEVEL_LIGHT, PITCH, 1);
+    ZrTrainingExercise* other = m_pManager->AddExercise(Types::EXERCISE_TYPE_PASSING, Types::EXERCISE_LEVEL_LIGHT, PITCH, 4);
+    ASSERT_TRUE(drill && other);
+    ZrEventsManager* events = ZrEventsManager::Instance();
+    events->DispatchQueuedMessages();
+    ZrGuiTrainingTips& tips = OpenTips();
+    ASSERT_EQ(tips.GetTips().size(), 2u);
+
+    ZrFlashValue zero;
+    zero.SetNumber(0.0f);
+    ZrGuiWidget* status = TipWidget(drill, "StatusIconButton");
+    ASSERT_NE(status, nullptr);
+    status->OnEvent(ZrGuiCheckBox::EVENT_CLICK, &zero, 1);
+    EXPECT_FALSE(tips.FindTip(drill)->m_bExpanded) << "collapsed by the click";
+
+    ZrGuiWidget* mediumButton = TipWidget(drill, "Intensity2Button");
+    ASSERT_NE(mediumButton, nullptr);
+    mediumButton->OnEvent(ZrGuiCheckBox::EVENT_CLICK, &zero, 1);
+    events->DispatchQueuedMessages();
+    ZrTrainingExercise* changed = InSlot(1);
+    ASSERT_NE(changed, nullptr);
+    EXPECT_EQ(changed->GetExerciseLevel(), u32(Types::EXERCISE_LEVEL_MEDIUM));
+    EXPECT_EQ(tips.GetTips().size(), 2u) << "the old tip went, the new one came";
+    EXPECT_NE(tips.FindTip(changed), nullptr);
+
+    // Held from 10 s: still there at 10.5 s, released; held again from 20 s, gone at 20.7 s.
+    ZrGuiWidget* erase = TipWidget(other, "EraseButton");
+    ASSERT_NE(erase, nullptr);
+    tips.SetClock(10.0f);
+    erase->OnEvent(ZrGuiButton::EVENT_PRESS, &zero, 1);
+    EXPECT_FALSE(tips.IsInputFree());
+    tips.SetClock(10.5f);
+    tips.Update();
+    erase->OnEvent(ZrGuiButton::EVENT_CLICK, &zero, 1);
+    EXPECT_TRUE(tips.IsInputFree());
+    tips.SetClock(12.0f);
+    tips.Update();
+    EXPECT_EQ(InSlot(4), other) << "released before the bar filled";
+    tips.SetClock(20.0f);
+    erase->OnEvent(ZrGuiButton::EVENT_PRESS, &zero, 1);
+    tips.SetClock(20.69f);
+    tips.Update();
+    EXPECT_EQ(InSlot(4), other);
+    tips.SetClock(20.7f);
+    tips.Update();
+    events->DispatchQueuedMessages();
+    EXPECT_EQ(InSlot(4), nullptr) << "erased";
+    EXPECT_EQ(tips.GetLastSound(), i32(ZrGuiTrainingTips::SOUND_ERASE));
+    EXPECT_EQ(tips.GetTips().size(), 1u);
+    EXPECT_EQ(tips.GetItemCount(), 1u);
 }
 
 TEST_F(PitchScreenTest, TheManagersGridOfTheLevelGivesTheSlotsAndTheColumns)

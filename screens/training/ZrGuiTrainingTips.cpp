@@ -18,6 +18,9 @@
 #include "career/managers/ZrSkillsManager.h"
 #include "core/ZrSettings.h"
 #include "core/ZrLogger.h"
+#include "gui/ZrGuiButton.h"
+#include "gui/ZrGuiCheckBox.h"
+#include "gui/ZrGuiIconButton.h"
 #include "gui/ZrGuiManager.h"
 #include "gui/ZrGuiMovie.h"
 #include "gui/ZrGuiMovie3D.h"
@@ -756,6 +759,7 @@ bool ZrGuiTrainingTips::CreateOutdoorTip(ZrTrainingExercise* exercise)
     // A new tip shows its status checked.
     if (ZrGuiWidget* status = FindWidget(movie, "StatusIconButton"))
         status->SetFlashPropertyBool(513, true);
+    BindTipButtons(movie, true);
     TipRecord record;
     record.m_pDefinitions = m_apOutdoor[index];
     record.m_kExercise = exercise;
@@ -773,6 +777,7 @@ void ZrGuiTrainingTips::RemoveTipItem(ZrGuiMovie* movie)
         if (!*it || (*it)->m_kMovie.Get() != movie)
             continue;
         ZrRefPtr<ZrSceneObject> model = (*it)->m_kModel;
+        BindTipButtons(movie, false);
         m_kItems.erase(it);
         if (model) {
             model->SetVisible(false);
@@ -793,10 +798,21 @@ void ZrGuiTrainingTips::Update()
     ZrGui3dInterface::Update();
     if (!m_bTipsVisible)
         return;
-    const ZrGuiManager* gui = ZrGuiManager::Get();
-    const f32 clock = m_fClock >= 0.0f ? m_fClock : gui ? gui->GetGuiTime() : 0.0f;
     const ZrTrainingExercise* erased = nullptr;
-    AdvanceErase(clock, &erased);
+    const ZrTrainingExercise* held = m_pErasing;
+    TipRecord* heldTip = FindTip(held);
+    ZrRefPtr<ZrGuiMovie> heldMovie(heldTip ? heldTip->m_kMovie.Get() : nullptr);
+    const f32 fill = AdvanceErase(GuiClock(), &erased);
+    if (erased)
+        RemoveTipItem(heldMovie.Get());
+    // The held button's bar shows the fill.
+    if (held && fill >= 0.0f)
+        if (TipRecord* record = FindTip(held))
+            if (ZrGuiWidget* button = FindWidget(record->m_kMovie.Get(), "EraseButton")) {
+                ZrFlashValue value;
+                value.SetNumber(fill);
+                button->CallFlashMethod(1026, &value, 1);
+            }
     if (erased && m_pExerciseManager) {
         m_iLastSound = SOUND_ERASE;
         // The manager's deletion event takes the tip's movie.
@@ -809,6 +825,154 @@ void ZrGuiTrainingTips::Update()
         }
     }
     RefillDirtyTips();
+}
+
+//-----------------------------------------------------------------------------
+// The tip's button handlers
+//-----------------------------------------------------------------------------
+
+namespace
+{
+const char* const INTENSITY_BUTTONS[3] = {"Intensity1Button", "Intensity2Button", "Intensity3Button"};
+
+// The button family's handlers: a check box's or a button's.
+void BindCode(ZrGuiWidget* widget, u32 code, const ZrGuiHandler& handler, bool bind)
+{
+    if (auto* box = ZrRttiKindCast<ZrGuiCheckBox>(widget)) {
+        if (bind)
+            box->AddCheckHandler(code, handler);
+        else
+            box->RemoveCheckHandler(code, handler);
+    } else if (auto* button = ZrRttiKindCast<ZrGuiButton>(widget)) {
+        if (bind)
+            button->AddButtonHandler(code, handler);
+        else
+            button->RemoveButtonHandler(code, handler);
+    }
+}
+
+void BindPointer(ZrGuiWidget* widget, const ZrGuiHandler& over, const ZrGuiHandler& out, bool bind)
+{
+    if (!widget)
+        return;
+    if (bind) {
+        widget->AddPointerOverHandler(over, 0xFFFFFFFFu);
+        widget->AddPointerOutHandler(out, 0xFFFFFFFFu);
+    } else {
+        widget->RemovePointerOverHandler(over, 0xFFFFFFFFu);
+        widget->RemovePointerOutHandler(out, 0xFFFFFFFFu);
+    }
+}
+} // namespace
+
+void ZrGuiTrainingTips::BindTipButtons(ZrGuiMovie* movie, bool bind)
+{
+    if (!movie)
+        return;
+    const ZrGuiHandler over = ZrBind<&ZrGuiTrainingTips::OnControlOver>(this);
+    const ZrGuiHandler out = ZrBind<&ZrGuiTrainingTips::OnControlOut>(this);
+    if (ZrGuiWidget* status = FindWidget(movie, "StatusIconButton")) {
+        BindPointer(status, ZrBind<&ZrGuiTrainingTips::OnStatusOver>(this), ZrBind<&ZrGuiTrainingTips::OnStatusOut>(this),
+                    bind);
+        BindCode(status, 518, ZrBind<&ZrGuiTrainingTips::OnStatusOut>(this), bind);
+        BindCode(status, ZrGuiCheckBox::EVENT_CLICK, ZrBind<&ZrGuiTrainingTips::OnStatusClick>(this), bind);
+    }
+    if (ZrGuiWidget* erase = ZrRttiKindCast<ZrGuiStatusIconButton>(FindWidget(movie, "EraseButton"))) {
+        BindCode(erase, ZrGuiButton::EVENT_PRESS, ZrBind<&ZrGuiTrainingTips::OnErasePress>(this), bind);
+        BindCode(erase, ZrGuiButton::EVENT_CLICK, ZrBind<&ZrGuiTrainingTips::OnEraseRelease>(this), bind);
+        BindCode(erase, ZrGuiButton::EVENT_518, ZrBind<&ZrGuiTrainingTips::OnEraseRelease>(this), bind);
+        BindPointer(erase, over, out, bind);
+    }
+    if (!FindWidget(movie, INTENSITY_BUTTONS[0]))
+        return;
+    for (u32 i = 0; i < 3; ++i) {
+        ZrGuiWidget* button = FindWidget(movie, INTENSITY_BUTTONS[i]);
+        if (!button)
+            continue;
+        if (bind)
+            button->SetFlashPropertyBool(258, false);
+        BindCode(button, ZrGuiButton::EVENT_CLICK, ZrBind<&ZrGuiTrainingTips::OnIntensityClick>(this), bind);
+        BindCode(button, 518, out, bind);
+        BindPointer(button, over, out, bind);
+    }
+}
+
+ZrGuiTrainingTips::TipRecord* ZrGuiTrainingTips::FindTipOfWidget(const ZrGuiWidget* widget)
+{
+    if (!widget)
+        return nullptr;
+    for (TipRecord& record : m_kTips)
+        if (record.m_kMovie && (widget->GetMovie() == record.m_kMovie.Get() ||
+                                record.m_kMovie->FindChildByName(widget->GetName(), true) == widget))
+            return &record;
+    return nullptr;
+}
+
+f32 ZrGuiTrainingTips::GuiClock() const
+{
+    const ZrGuiManager* gui = ZrGuiManager::Get();
+    return m_fClock >= 0.0f ? m_fClock : gui ? gui->GetGuiTime() : 0.0f;
+}
+
+void ZrGuiTrainingTips::OnStatusOver(ZrGuiWidget* widget, i32)
+{
+    m_bInputFree = false;
+    if (TipRecord* record = FindTipOfWidget(widget))
+        if (auto* background = ZrRttiKindCast<ZrGuiMultiIcon>(FindWidget(record->m_kMovie.Get(), "BackgroundMultiIcon")))
+            background->SetIcon(2);
+}
+
+void ZrGuiTrainingTips::OnStatusOut(ZrGuiWidget* widget, i32)
+{
+    m_bInputFree = true;
+    if (TipRecord* record = FindTipOfWidget(widget))
+        if (auto* background = ZrRttiKindCast<ZrGuiMultiIcon>(FindWidget(record->m_kMovie.Get(), "BackgroundMultiIcon")))
+            background->SetIcon(1);
+}
+
+void ZrGuiTrainingTips::OnStatusClick(ZrGuiWidget* widget, i32 value)
+{
+    if (TipRecord* record = FindTipOfWidget(widget))
+        OnStatusClicked(record->m_kExercise.Get(), value, widget);
+}
+
+void ZrGuiTrainingTips::OnErasePress(ZrGuiWidget* widget, i32)
+{
+    if (TipRecord* record = FindTipOfWidget(widget))
+        PressErase(record->m_kExercise.Get(), GuiClock());
+}
+
+void ZrGuiTrainingTips::OnEraseRelease(ZrGuiWidget* widget, i32)
+{
+    if (m_pErasing && widget) {
+        ZrFlashValue empty;
+        empty.SetNumber(0.0f);
+        widget->CallFlashMethod(1026, &empty, 1);
+    }
+    ReleaseErase();
+}
+
+void ZrGuiTrainingTips::OnControlOver(ZrGuiWidget* widget, i32)
+{
+    m_bInputFree = false;
+    (void)widget;
+}
+
+void ZrGuiTrainingTips::OnControlOut(ZrGuiWidget*, i32)
+{
+    m_bInputFree = true;
+}
+
+void ZrGuiTrainingTips::OnIntensityClick(ZrGuiWidget* widget, i32)
+{
+    TipRecord* record = FindTipOfWidget(widget);
+    if (!record || !widget)
+        return;
+    for (u32 level = 0; level < 3; ++level)
+        if (widget->GetName() == ZrString8(INTENSITY_BUTTONS[level])) {
+            ChangeTipLevel(record->m_kExercise.Get(), level);
+            return;
+        }
 }
 
 //-----------------------------------------------------------------------------

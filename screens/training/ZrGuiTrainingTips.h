@@ -212,6 +212,10 @@ public:
     // intensity, the super level, the own level or a level the row lacks plays SOUND_DISABLED and changes
     // nothing. The new exercise; null when refused.
     ZrTrainingExercise* ChangeTipLevel(ZrTrainingExercise* exercise, u32 level);
+    // Subscribes (or removes) the tip's button handlers: the status button's hover, leave and click, the erase
+    // button's press and release on the GUI clock, the intensity buttons' click and hover. The intensity buttons are
+    // skipped when the movie has no "Intensity1Button".
+    void BindTipButtons(ZrGuiMovie* movie, bool bind);
     // What a hover of the level's button previews: the type and level's definition when it belongs to another
     // category than the current one; false for the own level, a tip without definitions, or the same category.
     bool FindLevelPreview(const ZrTrainingExercise* exercise, u32 level, ZrTrainingGuiExercise& preview) const;
@@ -274,6 +278,17 @@ private:
     i32 m_iLastSound = SOUND_NONE;
 
     static void OnTipsEvent(void* self, const ZrEventMessage& message);
+    // The record of the widget's tip movie; null for none.
+    TipRecord* FindTipOfWidget(const ZrGuiWidget* widget);
+    f32 GuiClock() const;
+    void OnStatusOver(ZrGuiWidget* widget, i32 value);
+    void OnStatusOut(ZrGuiWidget* widget, i32 value);
+    void OnStatusClick(ZrGuiWidget* widget, i32 value);
+    void OnErasePress(ZrGuiWidget* widget, i32 value);
+    void OnEraseRelease(ZrGuiWidget* widget, i32 value);
+    void OnControlOver(ZrGuiWidget* widget, i32 value);
+    void OnControlOut(ZrGuiWidget* widget, i32 value);
+    void OnIntensityClick(ZrGuiWidget* widget, i32 value);
     std::vector<TipRecord> m_kTips;
     const ZrTrainingExercise* m_pErasing = nullptr;
     f32 m_fEraseStart = 0.0f;
