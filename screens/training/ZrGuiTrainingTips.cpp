@@ -15,7 +15,11 @@
 #include "training/ZrExerciseUtilities.h"
 
 #include <algorithm>
+#include "career/managers/ZrInjuryManager.h"
 #include "career/managers/ZrSkillsManager.h"
+#include "club/squad/ZrVicesManager.h"
+#include "screens/club/ZrGuiInterfacePlayerIcons.h"
+#include "screens/training/ZrIconUtilities.h"
 #include "core/ZrSettings.h"
 #include "core/ZrLogger.h"
 #include "gui/ZrGuiButton.h"
@@ -825,6 +829,60 @@ void ZrGuiTrainingTips::Update()
         }
     }
     RefillDirtyTips();
+    for (const TipRecord& record : m_kTips)
+        if (record.m_bExpanded)
+            ShowParticipantIcons(record);
+}
+
+void ZrGuiTrainingTips::TreatmentBar(u32 unitsLeft, u32 unitsPerDay, u32& days, u32& percent)
+{
+    const u32 d = unitsPerDay > 0 ? unitsPerDay : 1;
+    days = (unitsLeft + d - 1) / d;
+    percent = unitsLeft % d == 0 ? 95u : (unitsLeft % d) * 95u / d;
+}
+
+void ZrGuiTrainingTips::ShowParticipantIcons(const TipRecord& record)
+{
+    using Types = ZrTrainingExercisesDataTypes;
+    const ZrTrainingExercise* exercise = record.m_kExercise.Get();
+    if (!exercise)
+        return;
+    const u32 type = exercise->GetExerciseType();
+    const ZrTrainingExerciseManager::Exercise* definition =
+        m_pExerciseManager ? m_pExerciseManager->GetExerciseTypeDefinition(*exercise) : nullptr;
+    const u32 vice = definition ? definition->GetViceType() : 0;
+    ZrLevel* level = GetLevel();
+    const ZrInjuryManager* injuries =
+        level ? static_cast<ZrInjuryManager*>(level->GetComponentByRtti(ZrInjuryManager::GetStaticRtti())) : nullptr;
+    const ZrVicesManager* vices = level ? ZrVicesManager::FindInLevel(level) : nullptr;
+    for (ZrPlayerBaseEntity* player : GetParticipants(*exercise)) {
+        ZrGuiInterfacePlayerIcons* icons = player->GetPlayerIcons();
+        if (!icons)
+            continue;
+        if (type == Types::EXERCISE_TYPE_PHYSIO_TREATMENT) {
+            if (!injuries)
+                continue;
+            const std::vector<ZrInjuryManager::CopiedInjury> list = injuries->CopyPlayerInjuries(player);
+            const ZrInjuryManager::CopiedInjury* current = nullptr;
+            for (const ZrInjuryManager::CopiedInjury& injury : list)
+                if (!current || injury.m_uOrdering > current->m_uOrdering)
+                    current = &injury;
+            if (!current)
+                continue;
+            u32 days = 0, percent = 0;
+            TreatmentBar(current->m_uUnitsLeft, ZrInjuryManager::GetUnitsPerDay(), days, percent);
+            icons->ShowActivityBar(player, ZrIconUtilities::ActivityToMultiIconIndex(type), i32(days), i32(percent));
+        } else if (type == Types::EXERCISE_TYPE_IMPROVE_RELATIONSHIP) {
+            icons->ShowActivityBar(player, ZrIconUtilities::ActivityToMultiIconIndex(type), 0, 0);
+        } else if (type == Types::EXERCISE_TYPE_PHYSIO_MASSAGE) {
+            const i32 energy = i32(player->GetEnergy());
+            icons->ShowActivityBar(player, ZrIconUtilities::ActivityToMultiIconIndex(type), energy, energy);
+        } else if (vice != 0 && vices) {
+            f32 value = vices->GetViceValue(player, ZrVice(vice));
+            value = value < 0.0f ? 0.0f : value > 100.0f ? 100.0f : value;
+            icons->ShowViceChangeIcon(player, 1, i32(vice), true, i32(value), i32(value), true);
+        }
+    }
 }
 
 //-----------------------------------------------------------------------------

@@ -194,6 +194,13 @@ public:
     // activity bar).
     u32 ParticipantIconSlot(const ZrTrainingExercise& exercise) const;
     void HideParticipantIcons(const TipRecord& record);
+    // Each participant's icon over his head: the treatment's days and percent of the current injury (the units per
+    // day at least 1), the relationship talk's bar, the massage's energy, a vice exercise's vice change with its
+    // value; another exercise's skill progress is its component's and shows nothing here.
+    void ShowParticipantIcons(const TipRecord& record);
+    // The treatment's activity bar values of u units left at d units a day (d below 1 counts as 1): days rounded up
+    // and the percent (u mod d) x 95 / d, 95 when the day is whole.
+    static void TreatmentBar(u32 unitsLeft, u32 unitsPerDay, u32& days, u32& percent);
 
     //--- the tip's buttons
     enum ESound : i32

@@ -455,3 +455,20 @@ TEST_F(TipMovieTest, TheDefaultSilhouetteIsGreenOnceTheLastRoleHasEnough)
     Tips::FillRolePanels(m_kMovie.Get(), 0, 4, {Role(R::ROLE_GOALKEEPING, 1, 1, 1)});
     EXPECT_EQ(Icon(silhouette), i32(g_uGuiMiTrainingGreenKeeperSymbol));
 }
+
+// The treatment's bar: the days left rounded up and the percent of the day begun, 95 on a whole day; units per day
+// below 1 count as 1 rather than dividing by 0.
+TEST(TrainingTipPanelsTest, TheTreatmentsBarCountsTheDaysLeftAndThePercentOfTheDayBegun)
+{
+    struct Row
+    {
+        u32 m_uUnits, m_uPerDay, m_uDays, m_uPercent;
+    };
+    for (const Row& row : {Row{480, 240, 2, 95}, Row{250, 240, 2, 3}, Row{120, 240, 1, 47}, Row{0, 240, 0, 95},
+                           Row{5, 0, 5, 95}, Row{7, 1, 7, 95}}) {
+        u32 days = 99, percent = 99;
+        Tips::TreatmentBar(row.m_uUnits, row.m_uPerDay, days, percent);
+        EXPECT_EQ(days, row.m_uDays) << row.m_uUnits << " at " << row.m_uPerDay;
+        EXPECT_EQ(percent, row.m_uPercent) << row.m_uUnits << " at " << row.m_uPerDay;
+    }
+}
