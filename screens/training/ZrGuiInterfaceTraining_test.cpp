@@ -642,6 +642,7 @@ struct TipsOnLevel
         ZrTrainingGuiExercise hard;
         hard.m_uType = Types::EXERCISE_TYPE_5_VS_5;
         hard.m_uLevel = Types::EXERCISE_LEVEL_HARD;
+        hard.m_uArea = ZrTrainingGuiDefinitions::AREA_2X3;
         passing.m_kExercises.push_back(hard);
         m_pDefinitions->m_kCategories.push_back(passing);
         ZrTrainingGuiCategory other;
@@ -718,7 +719,7 @@ TEST_F(PitchScreenTest, ATipsIntensityButtonChangesTheLevelThroughTheManagerAndA
     EXPECT_EQ(t.ChangeTipLevel(changed, 3), nullptr) << "past the intensity buttons";
 }
 
-// Hovering an intensity button previews only a level whose definition belongs to another category.
+// Hovering an intensity button previews only a level whose definition has another area (its category index).
 TEST_F(PitchScreenTest, HoveringTheOwnLevelOrOneOfTheSameCategoryPreviewsNothing)
 {
     ZrRefPtr<ZrTrainingExercise> light(
@@ -727,11 +728,11 @@ TEST_F(PitchScreenTest, HoveringTheOwnLevelOrOneOfTheSameCategoryPreviewsNothing
     tips.Add(light.Get());
     ZrTrainingGuiExercise preview;
     EXPECT_FALSE(tips.m_kTips->FindLevelPreview(light.Get(), 0, preview)) << "its own level";
-    EXPECT_FALSE(tips.m_kTips->FindLevelPreview(light.Get(), 1, preview)) << "the same category";
-    // The hard drill's first category is the other one (the categories are searched from the last read).
-    std::swap(tips.m_pDefinitions->m_kCategories[0], tips.m_pDefinitions->m_kCategories[1]);
-    EXPECT_TRUE(tips.m_kTips->FindLevelPreview(light.Get(), 2, preview));
+    EXPECT_FALSE(tips.m_kTips->FindLevelPreview(light.Get(), 1, preview)) << "the same area";
+    EXPECT_TRUE(tips.m_kTips->FindLevelPreview(light.Get(), 2, preview)) << "the hard row's drill, 2 x 3";
     EXPECT_EQ(preview.m_uType, u32(Types::EXERCISE_TYPE_5_VS_5));
+    tips.m_pDefinitions->m_kCategories[0].m_kExercises[2].m_uArea = ZrTrainingGuiDefinitions::AREA_1X1;
+    EXPECT_FALSE(tips.m_kTips->FindLevelPreview(light.Get(), 2, preview)) << "of the same area";
     EXPECT_FALSE(tips.m_kTips->FindLevelPreview(nullptr, 2, preview));
 }
 

@@ -336,8 +336,11 @@ void ZrGuiTrainingTips::FillRolePanels(ZrGuiMovie* movie, u32 layout, u32 exerci
         const std::string silhouette = served ? names.m_strSilhouette
                                        : layout == LAYOUT_INDOOR ? std::string("PlayerSilhouetteMultiIcon")
                                                                  : DefaultPanelNames().m_strSilhouette;
-        if (auto* icon = ZrRttiKindCast<ZrGuiMultiIcon>(FindWidget(movie, silhouette)))
+        // A tip movie holds the silhouettes of several layouts hidden: the one set shows.
+        if (auto* icon = ZrRttiKindCast<ZrGuiMultiIcon>(FindWidget(movie, silhouette))) {
             icon->SetIcon(i32(GetTrainingIconFrame(role.m_uAssigned >= role.m_uMinimum, role.m_uKind, exerciseType)));
+            icon->SetVisible(true);
+        }
     }
 }
 
@@ -387,14 +390,13 @@ void ZrGuiTrainingTips::RefreshStatusAndIntensity(ZrGuiMovie* movie, const ZrTra
     }
 }
 
-void ZrGuiTrainingTips::RefreshTipPanels(const std::vector<ZrTrainingGuiCategory>& categories,
-                                         const ZrTrainingGuiExercise& definition, const ZrTrainingExercise& exercise,
+void ZrGuiTrainingTips::RefreshTipPanels(const ZrTrainingGuiExercise& definition, const ZrTrainingExercise& exercise,
                                          const ZrTrainingExerciseManager* manager, ZrGuiMovie* movie)
 {
-    const i32 index = ZrTrainingGuiDefinitions::FindCategoryIndex(categories, definition);
-    if (!movie || index < 0 || u32(index) > LAYOUT_LAST)
+    // The definition's category index is its area, whose data definitions name the tip's movies.
+    if (!movie || definition.m_uArea > LAYOUT_LAST)
         return;
-    FillRolePanels(movie, u32(index), definition.m_uType, CountRoles(exercise, definition, manager));
+    FillRolePanels(movie, definition.m_uArea, definition.m_uType, CountRoles(exercise, definition, manager));
     RefreshStatusAndIntensity(movie, definition, exercise, manager);
 }
 
@@ -482,8 +484,7 @@ void ZrGuiTrainingTips::FillTipPanels(TipRecord& record, const ZrTrainingGuiExer
 {
     if (!record.m_kExercise || !record.m_pDefinitions)
         return;
-    RefreshTipPanels(record.m_pDefinitions->m_kCategories, definition, *record.m_kExercise, m_pExerciseManager,
-                     record.m_kMovie.Get());
+    RefreshTipPanels(definition, *record.m_kExercise, m_pExerciseManager, record.m_kMovie.Get());
 }
 
 bool ZrGuiTrainingTips::EraseTip(const ZrTrainingExercise* exercise)
@@ -769,7 +770,7 @@ bool ZrGuiTrainingTips::CreateOutdoorTip(ZrTrainingExercise* exercise)
     record.m_kExercise = exercise;
     record.m_kMovie = movie;
     m_kTips.push_back(record);
-    RefreshTipPanels(definitions.m_kCategories, definition, *exercise, m_pExerciseManager, movie);
+    RefreshTipPanels(definition, *exercise, m_pExerciseManager, movie);
     return true;
 }
 
@@ -1115,7 +1116,8 @@ bool ZrGuiTrainingTips::FindLevelPreview(const ZrTrainingExercise* exercise, u32
     if (row < 0 || !ZrTrainingGuiDefinitions::FindTypeByLevel(categories, u32(row), level, type) ||
         !ZrTrainingGuiDefinitions::FindExercise(categories, type, level, preview))
         return false;
-    return ZrTrainingGuiDefinitions::FindCategoryIndex(categories, preview) != row;
+    // Another area has another tip movie; the same one shows no preview.
+    return preview.m_uArea != current.m_uArea;
 }
 
 //-----------------------------------------------------------------------------

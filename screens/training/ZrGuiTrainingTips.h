@@ -223,8 +223,8 @@ public:
     // button's press and release on the GUI clock, the intensity buttons' click and hover. The intensity buttons are
     // skipped when the movie has no "Intensity1Button".
     void BindTipButtons(ZrGuiMovie* movie, bool bind);
-    // What a hover of the level's button previews: the type and level's definition when it belongs to another
-    // category than the current one; false for the own level, a tip without definitions, or the same category.
+    // What a hover of the level's button previews: the type and level's definition when its area (its category
+    // index) differs from the current one's; false for the own level, a tip without definitions, or the same area.
     bool FindLevelPreview(const ZrTrainingExercise* exercise, u32 level, ZrTrainingGuiExercise& preview) const;
 
     //--- filling a tip
@@ -250,7 +250,8 @@ public:
     static bool LayoutPanelNames(u32 layout, u32 kind, PanelNames& out);
     // Every role's counters and silhouette by the layout. The default layout (0 and 6) puts a role of twelve or more
     // on the twenty-four panel and sets its one silhouette for every role (the last decides), the indoor one too; the
-    // others only for the kinds they serve, each on its own. A layout past the last fills nothing.
+    // others only for the kinds they serve, each on its own; a silhouette set shows. A layout past the last fills
+    // nothing.
     static void FillRolePanels(ZrGuiMovie* movie, u32 layout, u32 exerciseType, const std::vector<RoleCount>& roles);
     // The status button's text: the super level's skill name, else the short name or the name; the intensity buttons
     // hidden when the type keeps its intensity or in the clinic and the physiotherapist's, else the own level's
@@ -259,10 +260,9 @@ public:
     static void RefreshStatusAndIntensity(ZrGuiMovie* movie, const ZrTrainingGuiExercise& definition,
                                           const ZrTrainingExercise& exercise,
                                           const ZrTrainingExerciseManager* manager);
-    // The whole fill of a tip: the layout by the definition's category index in the categories, the roles' panels,
-    // then the status and intensity; an index past the last fills nothing.
-    static void RefreshTipPanels(const std::vector<ZrTrainingGuiCategory>& categories,
-                                 const ZrTrainingGuiExercise& definition, const ZrTrainingExercise& exercise,
+    // The whole fill of a tip: the layout by the definition's category index (its area, whose data definitions name
+    // the tip movies), the roles' panels, then the status and intensity; an index past the last fills nothing.
+    static void RefreshTipPanels(const ZrTrainingGuiExercise& definition, const ZrTrainingExercise& exercise,
                                  const ZrTrainingExerciseManager* manager, ZrGuiMovie* movie);
 
 protected:
