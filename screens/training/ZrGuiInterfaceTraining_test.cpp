@@ -263,37 +263,52 @@ TEST_F(PitchScreenTest, TheFocusWalksTheGridByTheChosenExercisesExtent)
     }
 }
 
+namespace
+{
+// The input manager on a window of its own in keyboard-and-mouse mode; at the end a virtual pad attached by the test
+// is detached, the manager goes and the mode is keyboard and mouse again.
+struct KeyboardInput
+{
+    KeyboardInput()
+    {
+        ZrSettings::SetString8Unsafe("ZR_ENGINE_INPUT_DEVICE", ZrString8("KEYBOARD_MOUSE"));
+        ZrPlatformFlushEvents();
+        if (ZrInputManager::Instance())
+            return;
+        m_kWindow = ZrWindowWin32::CreateMainWindow();
+        ZrWindowSettings settings;
+        settings.m_uWidth = 1024;
+        settings.m_uHeight = 768;
+        if (!m_kWindow->Create(settings))
+            return;
+        m_kApplication.SetWindow(m_kWindow.Get());
+        m_bReady = ZrInputManager::Create();
+    }
+    ~KeyboardInput()
+    {
+        if (m_iPad >= 0)
+            ZrPlatformDetachVirtualPad(m_iPad);
+        if (m_bReady)
+            ZrInputManager::Destroy();
+        ZrPlatformFlushEvents();
+        m_kApplication.SetWindow(nullptr);
+        ZrSettings::SetString8Unsafe("ZR_ENGINE_INPUT_DEVICE", ZrString8("KEYBOARD_MOUSE"));
+    }
+    ZrInputTestApplication m_kApplication;
+    ZrRefPtr<ZrWindowWin32> m_kWindow;
+    bool m_bReady = false;
+    i32 m_iPad = -1;
+};
+} // namespace
+
 // The screen's update reads the keys from the input triggers: in keyboard-and-mouse mode only while FORCE_CLOSE_MENU
 // is held, with the pad always; the arrows and the pad's directions move the focus, Return and the pad's A place the
 // chosen exercise at the focused slot.
 TEST_F(PitchScreenTest, TheUpdateMovesTheFocusAndPlacesByTheKeysAndByThePad)
 {
-    ZrSettings::SetString8Unsafe("ZR_ENGINE_INPUT_DEVICE", ZrString8("KEYBOARD_MOUSE"));
-    ZrPlatformFlushEvents();
-    ASSERT_EQ(ZrInputManager::Instance(), nullptr);
-    ZrInputTestApplication application;
-    ZrRefPtr<ZrWindowWin32> window = ZrWindowWin32::CreateMainWindow();
-    ZrWindowSettings settings;
-    settings.m_uWidth = 1024;
-    settings.m_uHeight = 768;
-    ASSERT_TRUE(window->Create(settings));
-    application.SetWindow(window.Get());
-    ASSERT_TRUE(ZrInputManager::Create());
-    i32 pad = -1;
-    struct Undo
-    {
-        ZrInputTestApplication& m_kApplication;
-        i32& m_iPad;
-        ~Undo()
-        {
-            if (m_iPad >= 0)
-                ZrPlatformDetachVirtualPad(m_iPad);
-            ZrInputManager::Destroy();
-            ZrPlatformFlushEvents();
-            m_kApplication.SetWindow(nullptr);
-            ZrSettings::SetString8Unsafe("ZR_ENGINE_INPUT_DEVICE", ZrString8("KEYBOARD_MOUSE"));
-        }
-    } undo{application, pad};
+    KeyboardInput input;
+    ASSERT_TRUE(input.m_bReady);
+    i32& pad = input.m_iPad;
     const char* triggers =
         "<t><trigger name=\"FORCE_CLOSE_MENU\" channel=\"INTERFACE\">"
         "<binding type=\"KEYBOARD_BUTTON\" keyCode=\"KEY_F1\" state=\"BUTTON_DOWN\"/></trigger>"
@@ -371,27 +386,8 @@ TEST_F(PitchScreenTest, TheUpdateMovesTheFocusAndPlacesByTheKeysAndByThePad)
 // focus over the pitch's slots and places the chosen exercise; the arrows alone leave the slots to the menus.
 TEST_F(PitchScreenTest, TheBundledTriggersMoveAndPlaceByTheControlKeyWithTheSlotKeys)
 {
-    ZrSettings::SetString8Unsafe("ZR_ENGINE_INPUT_DEVICE", ZrString8("KEYBOARD_MOUSE"));
-    ZrPlatformFlushEvents();
-    ASSERT_EQ(ZrInputManager::Instance(), nullptr);
-    ZrInputTestApplication application;
-    ZrRefPtr<ZrWindowWin32> window = ZrWindowWin32::CreateMainWindow();
-    ZrWindowSettings settings;
-    settings.m_uWidth = 1024;
-    settings.m_uHeight = 768;
-    ASSERT_TRUE(window->Create(settings));
-    application.SetWindow(window.Get());
-    ASSERT_TRUE(ZrInputManager::Create());
-    struct Undo
-    {
-        ZrInputTestApplication& m_kApplication;
-        ~Undo()
-        {
-            ZrInputManager::Destroy();
-            ZrPlatformFlushEvents();
-            m_kApplication.SetWindow(nullptr);
-        }
-    } undo{application};
+    KeyboardInput input;
+    ASSERT_TRUE(input.m_bReady);
     std::ifstream in(std::string(BTV_GAMEDATA_SOURCE_DIR) + "/Settings/InputTriggers/ZrInputTriggers.xml",
                      std::ios::binary);
     const std::string triggers((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -712,9 +708,10 @@ TEST_F(PitchScreenTest, ATipsIntensityButtonChangesTheLevelThroughTheManagerAndA
     ASSERT_NE(row.m_uRecord, 0u);
     EXPECT_EQ(ZrTrainingExercisesDataTable::GetExerciseLevel(row.m_uRecord), i8(Types::EXERCISE_LEVEL_MEDIUM))
         << "its row reads medium";
-    if (id != changed->GetTrainingExerciseId())
+    if (id != changed->GetTrainingExerciseId()) {
         EXPECT_EQ(ZrTrainingExerciseManager::ExerciseRowOfId(id).m_uRecord, 0u) << "the light one's row went";
-    // The hard level: the row's hard exercise is another type the pitch does not place at the slot.
+    }
+    // Past the intensity buttons' levels nothing changes.
     tips.Add(changed);
     EXPECT_EQ(t.ChangeTipLevel(changed, 3), nullptr) << "past the intensity buttons";
 }

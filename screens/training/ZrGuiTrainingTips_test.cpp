@@ -399,8 +399,9 @@ TEST_F(TipMovieTest, TheDefaultLayoutShowsARolesCountersOnThePanelItsCapacityCho
                                     : panel == "ElevenElementsCounterPanel" ? names.m_strElevenElement
                                                                             : std::string("Counter%1");
         EXPECT_EQ(Looks(pattern, u32(std::strlen(row.m_pElements))), row.m_pElements);
-        if (panel != "TwentyFourElementsCounterPanel")
+        if (panel != "TwentyFourElementsCounterPanel") {
             EXPECT_EQ(Look(names.m_strBigCounter), row.m_cBig);
+        }
     }
 }
 
