@@ -812,12 +812,16 @@ protected:
             const char16_t* m_pName;
         } exercises[] = {{Types::EXERCISE_TYPE_PASSING, Types::EXERCISE_LEVEL_LIGHT, u"Passing drill"},
                          {Types::EXERCISE_TYPE_PASSING, Types::EXERCISE_LEVEL_MEDIUM, u"Passing drill"},
-                         {Types::EXERCISE_TYPE_5_VS_5, Types::EXERCISE_LEVEL_LIGHT, u"Five a side"}};
+                         {Types::EXERCISE_TYPE_5_VS_5, Types::EXERCISE_LEVEL_LIGHT, u"Five a side"},
+                         {Types::EXERCISE_TYPE_PASSING, Types::EXERCISE_LEVEL_HARD, u"Passing drill"}};
         for (const auto& row : exercises) {
             ZrTrainingGuiExercise exercise;
             exercise.m_uType = row.m_uType;
             exercise.m_uLevel = row.m_uLevel;
             exercise.m_strName = ZrString16(row.m_pName);
+            // The hard drill takes the 2 x 3 area, whose tip is another.
+            if (row.m_uLevel == Types::EXERCISE_LEVEL_HARD)
+                exercise.m_uArea = ZrTrainingGuiDefinitions::AREA_2X3;
             category.m_kExercises.push_back(exercise);
         }
         m_pDefinitions->m_kCategories.push_back(category);
@@ -825,6 +829,7 @@ protected:
             {"TipsMeshName", ZrString16(u"tips1x1")},
             {"TipsMovie", ZrString16(u"Flash\\Gui\\3DTrainingMenu\\ZrGui3DTrainingTips.xml")},
             {"TipsMovieRight", ZrString16(u"Flash\\Gui\\3DTrainingMenu\\ZrGui3DTrainingTipsRight.xml")}};
+        m_pDefinitions->m_kAreas[ZrTrainingGuiDefinitions::AREA_2X3] = m_pDefinitions->m_kAreas[0];
     }
     void TearDown() override
     {
@@ -987,6 +992,37 @@ TEST_F(PitchTipsTest, TheTipsButtonsCollapseChangeTheIntensityAndEraseByTheHold)
     EXPECT_EQ(tips.GetLastSound(), i32(ZrGuiTrainingTips::SOUND_ERASE));
     EXPECT_EQ(tips.GetTips().size(), 1u);
     EXPECT_EQ(tips.GetItemCount(), 1u);
+}
+
+// Hovering the intensity button of another area's level shows that level's tip movie as a preview (no record of its
+// own) until the pointer leaves; the own level's and the same area's buttons show none.
+TEST_F(PitchTipsTest, HoveringAnotherAreasIntensityPreviewsItsTipUntilThePointerLeaves)
+{
+    ZrTrainingExercise* drill = m_pManager->AddExercise(Types::EXERCISE_TYPE_PASSING, Types::EXERCISE_LEVEL_LIGHT, PITCH, 1);
+    ASSERT_NE(drill, nullptr);
+    ZrEventsManager::Instance()->DispatchQueuedMessages();
+    ZrGuiTrainingTips& tips = OpenTips();
+    ASSERT_EQ(tips.GetItemCount(), 1u);
+    ZrFlashValue zero;
+    zero.SetNumber(0.0f);
+    const struct
+    {
+        const char* m_pButton;
+        bool m_bPreview;
+    } rows[] = {{"Intensity1Button", false}, {"Intensity2Button", false}, {"Intensity3Button", true}};
+    for (const auto& row : rows) {
+        ZrGuiWidget* button = TipWidget(drill, row.m_pButton);
+        ASSERT_NE(button, nullptr) << row.m_pButton;
+        button->OnEvent(ZrGuiWidget::EVENT_POINTER_OVER, &zero, 1);
+        EXPECT_FALSE(tips.IsInputFree()) << row.m_pButton;
+        EXPECT_EQ(tips.GetPreview() != nullptr, row.m_bPreview) << row.m_pButton;
+        EXPECT_EQ(tips.GetItemCount(), row.m_bPreview ? 2u : 1u) << row.m_pButton;
+        EXPECT_EQ(tips.GetTips().size(), 1u) << "a preview has no record";
+        button->OnEvent(ZrGuiWidget::EVENT_POINTER_OUT, &zero, 1);
+        EXPECT_TRUE(tips.IsInputFree());
+        EXPECT_EQ(tips.GetPreview(), nullptr);
+        EXPECT_EQ(tips.GetItemCount(), 1u);
+    }
 }
 
 TEST_F(PitchScreenTest, TheManagersGridOfTheLevelGivesTheSlotsAndTheColumns)

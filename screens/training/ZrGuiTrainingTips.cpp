@@ -48,8 +48,10 @@ ZrGuiTrainingTips* ZrGuiTrainingTips::DynamicCast(ZrObject* object)
 
 void ZrGuiTrainingTips::SetPointerActive(bool active)
 {
-    if (!active)
+    if (!active) {
         m_bInputFree = true;
+        RemovePreview();
+    }
 }
 
 //-----------------------------------------------------------------------------
@@ -560,6 +562,7 @@ void ZrGuiTrainingTips::Detach()
         events->ApplyPendingSubscriptions();
     }
     m_bSubscribed = false;
+    RemovePreview();
     if (m_kTipsActivity && GetLevel())
         GetLevel()->DetachActivity(m_kTipsActivity.Get());
     m_kTipsActivity = nullptr;
@@ -720,37 +723,32 @@ void ZrGuiTrainingTips::BuildAllTips()
     }
 }
 
-bool ZrGuiTrainingTips::CreateOutdoorTip(ZrTrainingExercise* exercise)
+ZrGuiMovie* ZrGuiTrainingTips::CreateTipMovie(const ZrTrainingGuiDefinitions& definitions, u32 type, u32 level,
+                                              u32 slot, u32 category)
 {
-    if (!exercise || !m_pExerciseManager)
-        return false;
-    const u32 category = exercise->GetLocationCategory();
-    const u32 index = OutdoorIndex(category);
-    const u32 slot = exercise->GetLocationSlot();
-    if (index >= OUTDOOR_COUNT || !m_apOutdoor[index] || slot == ZrTrainingExercise::NO_SLOT)
-        return false;
-    const ZrTrainingGuiDefinitions& definitions = *m_apOutdoor[index];
+    if (!m_pExerciseManager || slot == ZrTrainingExercise::NO_SLOT ||
+        category >= ZrTrainingExercisesDataTypes::LOCATION_CATEGORY_NONE)
+        return nullptr;
     ZrTrainingGuiExercise definition;
-    if (!ZrTrainingGuiDefinitions::FindExercise(definitions.m_kCategories, exercise->GetExerciseType(),
-                                                exercise->GetExerciseLevel(), definition))
-        return false;
+    if (!ZrTrainingGuiDefinitions::FindExercise(definitions.m_kCategories, type, level, definition))
+        return nullptr;
     const auto area = definitions.m_kAreas.find(definition.m_uArea);
     ZrString16 mesh;
     if (area == definitions.m_kAreas.end() ||
         !ZrTrainingGuiDefinitions::GetAreaString(definitions, definition.m_uArea, "TipsMeshName", mesh))
-        return false;
+        return nullptr;
     const ZrTrainingExerciseManager::CategoryRecord* grid = m_pExerciseManager->GetCategoryRecord(category);
     const ZrTrainingExerciseManager::SlotRecord* place = m_pExerciseManager->GetSlotRecord(category, u8(slot));
     if (!grid || !place)
-        return false;
+        return nullptr;
     const ZrString16 path = ChooseTipMovie(area->second, TipQuadrant(slot, grid->m_uRows, grid->m_uColumns));
     if (path.IsEmpty())
-        return false;
+        return nullptr;
     const ZrString8 meshName = ZrNarrow(mesh);
     ZrGuiMovie* movie = LoadLayout(ZrPath(path.CStr()), &meshName, 4);
     if (!movie) {
         ZR_LOG_ERROR("Error loading gui file: %s\n", ZrNarrow(path).CStr());
-        return false;
+        return nullptr;
     }
     ZrSceneObject* model = GetItem(GetItemCount() - 1).m_kModel.Get();
     if (model) {
@@ -761,6 +759,24 @@ bool ZrGuiTrainingTips::CreateOutdoorTip(ZrTrainingExercise* exercise)
         model->Prop_SetRotation(TipRotation().Multiply(place->m_kTransform.GetRotation()));
         model->SetVisible(true);
     }
+    return movie;
+}
+
+bool ZrGuiTrainingTips::CreateOutdoorTip(ZrTrainingExercise* exercise)
+{
+    if (!exercise || !m_pExerciseManager)
+        return false;
+    const u32 index = OutdoorIndex(exercise->GetLocationCategory());
+    if (index >= OUTDOOR_COUNT || !m_apOutdoor[index])
+        return false;
+    ZrTrainingGuiExercise definition;
+    if (!ZrTrainingGuiDefinitions::FindExercise(m_apOutdoor[index]->m_kCategories, exercise->GetExerciseType(),
+                                                exercise->GetExerciseLevel(), definition))
+        return false;
+    ZrGuiMovie* movie = CreateTipMovie(*m_apOutdoor[index], exercise->GetExerciseType(), exercise->GetExerciseLevel(),
+                                       exercise->GetLocationSlot(), exercise->GetLocationCategory());
+    if (!movie)
+        return false;
     // A new tip shows its status checked.
     if (ZrGuiWidget* status = FindWidget(movie, "StatusIconButton"))
         status->SetFlashPropertyBool(513, true);
@@ -772,6 +788,36 @@ bool ZrGuiTrainingTips::CreateOutdoorTip(ZrTrainingExercise* exercise)
     m_kTips.push_back(record);
     RefreshTipPanels(definition, *exercise, m_pExerciseManager, movie);
     return true;
+}
+
+bool ZrGuiTrainingTips::ShowLevelPreview(const ZrTrainingExercise* exercise, u32 level)
+{
+    m_bInputFree = false;
+    TipRecord* record = FindTip(exercise);
+    ZrTrainingGuiExercise preview;
+    if (!record || !FindLevelPreview(exercise, level, preview))
+        return false;
+    RemovePreview();
+    const u32 category = exercise->GetLocationCategory();
+    const u8 first = u8(exercise->GetLocationSlot());
+    const u8 slot = m_pExerciseManager
+                        ? m_pExerciseManager->SlotForNewLevel(category, first, preview.m_uType,
+                                                              exercise->GetExerciseLevel(), level)
+                        : first;
+    ZrGuiMovie* movie = CreateTipMovie(*record->m_pDefinitions, preview.m_uType, level,
+                                       slot == ZrTrainingExercise::NO_SLOT ? first : slot, category);
+    if (!movie)
+        return false;
+    m_kPreview = movie;
+    return true;
+}
+
+void ZrGuiTrainingTips::RemovePreview()
+{
+    if (!m_kPreview)
+        return;
+    RemoveTipItem(m_kPreview.Get());
+    m_kPreview = nullptr;
 }
 
 void ZrGuiTrainingTips::RemoveTipItem(ZrGuiMovie* movie)
@@ -950,9 +996,10 @@ void ZrGuiTrainingTips::BindTipButtons(ZrGuiMovie* movie, bool bind)
             continue;
         if (bind)
             button->SetFlashPropertyBool(258, false);
+        const ZrGuiHandler leave = ZrBind<&ZrGuiTrainingTips::OnIntensityOut>(this);
         BindCode(button, ZrGuiButton::EVENT_CLICK, ZrBind<&ZrGuiTrainingTips::OnIntensityClick>(this), bind);
-        BindCode(button, 518, out, bind);
-        BindPointer(button, over, out, bind);
+        BindCode(button, 518, leave, bind);
+        BindPointer(button, ZrBind<&ZrGuiTrainingTips::OnIntensityOver>(this), leave, bind);
     }
 }
 
@@ -1022,16 +1069,37 @@ void ZrGuiTrainingTips::OnControlOut(ZrGuiWidget*, i32)
     m_bInputFree = true;
 }
 
+u32 ZrGuiTrainingTips::IntensityLevel(const ZrGuiWidget* widget)
+{
+    for (u32 level = 0; widget && level < 3; ++level)
+        if (widget->GetName() == ZrString8(INTENSITY_BUTTONS[level]))
+            return level;
+    return ZrTrainingExercisesDataTypes::EXERCISE_LEVEL_INVALID;
+}
+
 void ZrGuiTrainingTips::OnIntensityClick(ZrGuiWidget* widget, i32)
 {
     TipRecord* record = FindTipOfWidget(widget);
-    if (!record || !widget)
+    const u32 level = IntensityLevel(widget);
+    if (!record || level > ZrTrainingExercisesDataTypes::EXERCISE_LEVEL_HARD)
         return;
-    for (u32 level = 0; level < 3; ++level)
-        if (widget->GetName() == ZrString8(INTENSITY_BUTTONS[level])) {
-            ChangeTipLevel(record->m_kExercise.Get(), level);
-            return;
-        }
+    RemovePreview();
+    ChangeTipLevel(record->m_kExercise.Get(), level);
+}
+
+void ZrGuiTrainingTips::OnIntensityOver(ZrGuiWidget* widget, i32)
+{
+    m_bInputFree = false;
+    TipRecord* record = FindTipOfWidget(widget);
+    const u32 level = IntensityLevel(widget);
+    if (record && level <= ZrTrainingExercisesDataTypes::EXERCISE_LEVEL_HARD)
+        ShowLevelPreview(record->m_kExercise.Get(), level);
+}
+
+void ZrGuiTrainingTips::OnIntensityOut(ZrGuiWidget*, i32)
+{
+    m_bInputFree = true;
+    RemovePreview();
 }
 
 //-----------------------------------------------------------------------------

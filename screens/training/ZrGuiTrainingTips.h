@@ -81,6 +81,11 @@ public:
     // the slot raised by ZR_GUI_TRAINING_TIPS_Z_OFFSET and turned by the tips' fixed rotation, its panels filled;
     // false (nothing made) without a definition, a mesh name, a movie or the exercise's place.
     bool CreateOutdoorTip(ZrTrainingExercise* exercise);
+    // A tip movie of the definitions' type and level at the slot: the movie of the slot's quadrant from the
+    // definition's area, loaded on its model at the slot raised by ZR_GUI_TRAINING_TIPS_Z_OFFSET and turned by the
+    // fixed rotation; null without the definition, its mesh name, a movie or the slot's record.
+    ZrGuiMovie* CreateTipMovie(const ZrTrainingGuiDefinitions& definitions, u32 type, u32 level, u32 slot,
+                               u32 category);
     // The tips' fixed rotation, 90 degrees about X: rows (1, 0, 0), (0, 0, 1), (0, -1, 0).
     static ZrMat3 TipRotation();
     // The update: the 3D interface's, then while the tips show the erase hold on the GUI clock and the dirty
@@ -226,6 +231,12 @@ public:
     // What a hover of the level's button previews: the type and level's definition when its area (its category
     // index) differs from the current one's; false for the own level, a tip without definitions, or the same area.
     bool FindLevelPreview(const ZrTrainingExercise* exercise, u32 level, ZrTrainingGuiExercise& preview) const;
+    // The hover of the level's button: the input taken, and when FindLevelPreview answers, the level's tip movie (no
+    // record, no panels) at the slot the exercise would take there in place of an earlier preview. True when made.
+    bool ShowLevelPreview(const ZrTrainingExercise* exercise, u32 level);
+    // The preview goes (a roll out, a click, the pointer leaving, the closing).
+    void RemovePreview();
+    ZrGuiMovie* GetPreview() const { return m_kPreview.Get(); }
 
     //--- filling a tip
     // One role of an exercise as its tip counts it: its kind (the role number), how many players it takes at most,
@@ -296,6 +307,11 @@ private:
     void OnControlOver(ZrGuiWidget* widget, i32 value);
     void OnControlOut(ZrGuiWidget* widget, i32 value);
     void OnIntensityClick(ZrGuiWidget* widget, i32 value);
+    void OnIntensityOver(ZrGuiWidget* widget, i32 value);
+    void OnIntensityOut(ZrGuiWidget* widget, i32 value);
+    // The level an intensity button stands for; EXERCISE_LEVEL_INVALID for another widget.
+    static u32 IntensityLevel(const ZrGuiWidget* widget);
+    ZrRefPtr<ZrGuiMovie> m_kPreview;
     std::vector<TipRecord> m_kTips;
     const ZrTrainingExercise* m_pErasing = nullptr;
     f32 m_fEraseStart = 0.0f;
