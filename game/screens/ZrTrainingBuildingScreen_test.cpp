@@ -490,6 +490,12 @@ TEST_F(TrainingBuildingScreenTest, TheMainPitchHighlightsWhereTheExerciseFitsPla
     EXPECT_TRUE(level->IsAttached(cubeModel.Get()));
     EXPECT_TRUE(cubeModel->Prop_GetVisible());
 
+    // The tips hide while the pitch's screen is open.
+    auto* tips = ZrGuiTrainingTips::DynamicCast(m_pGui->GetInterface(ZrPlaygroundGuiManager::INTERFACE_TRAINING_TIPS));
+    ASSERT_TRUE(tips);
+    Step();
+    EXPECT_FALSE(tips->AreTipsVisible());
+
     // Closing lets the cubes and the selection go; the exercise stays.
     ZrGuiManager::Get()->CloseInterface(pitch.Get());
     for (u32 i = 0; i < 5; ++i)
@@ -500,9 +506,8 @@ TEST_F(TrainingBuildingScreenTest, TheMainPitchHighlightsWhereTheExerciseFitsPla
     EXPECT_EQ(pitch->GetCubeCount(), 0u);
     EXPECT_EQ(exercises->GetTrainingExerciseInSlotLocation(PITCH, u8(anchor + 1)), made);
 
-    // Its tip stands over its first slot with its name and a red counter of the players it still needs.
-    auto* tips = ZrGuiTrainingTips::DynamicCast(m_pGui->GetInterface(ZrPlaygroundGuiManager::INTERFACE_TRAINING_TIPS));
-    ASSERT_TRUE(tips);
+    // Closed, the tips show again: its tip stands over its first slot with its name.
+    EXPECT_TRUE(tips->AreTipsVisible());
     ASSERT_TRUE(level->GetActivityByName(ZrString8("GuiTipsActivity")));
     const ZrGuiTrainingTips::TipRecord* tip = tips->FindTip(made);
     ASSERT_TRUE(tip && tip->m_kMovie) << ZrTestLogText(ZrLogger::ERROR);
