@@ -1,7 +1,9 @@
 // ZrGuiInterfaceTraining tests: the pitches' screen over a real exercise manager on the main pitch's grid of three
-// rows and four columns: where each area's exercise anchors, the keys' focus over the grid, placing over other
-// exercises with their cubes, one cube per exercise when the screen opens again, the highlight's kind by the fit,
-// and the goalkeeper pitch's single slot.
+// rows and four columns: where each area's exercise anchors, the keys' focus over the grid (by the bundled triggers
+// too), placing over other exercises with their cubes, one cube per exercise when the screen opens again, the
+// highlight's kind by the fit, and the goalkeeper pitch's single slot; and the training tips over the same manager:
+// their status, intensity buttons and role counts, their activity, events and buttons, one tip per placed exercise
+// from the bundled tip movies, the erase hold and the level preview.
 #include "screens/training/ZrGuiTrainingScreens.h"
 
 #include "app/ZrInputManager.h"

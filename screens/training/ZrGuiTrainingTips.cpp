@@ -1,4 +1,4 @@
-// ZrGuiTrainingTips: the tips interface's input state.
+// ZrGuiTrainingTips: the tips beside the placed exercises: their records, panels, buttons, events and the erase hold.
 #include "screens/training/ZrGuiTrainingTips.h"
 
 #include "ai/ZrPathFinderUtility.h"

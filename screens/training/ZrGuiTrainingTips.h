@@ -1,8 +1,10 @@
 // ZrGuiTrainingTips: the small panels beside the training exercises of the club grounds (name, intensity buttons,
-// erase button, role counters). It keeps whether the input is free (no tip control is hovered or held, so a press on
-// the tips may put carried people down) and fills a tip's counter panels: per role of an exercise a panel of nine,
-// eleven or twenty-four icons showing how many players the role takes, needs and has, and the silhouette of what the
-// exercise trains, green once the role has enough.
+// erase button, role counters). It builds one tip per placed outdoor exercise and follows the exercise manager's
+// events, keeps whether the input is free (no tip control is hovered or held, so a press on the tips may put carried
+// people down) and fills a tip's counter panels: per role of an exercise a panel of nine, eleven or twenty-four icons
+// showing how many players the role takes, needs and has, and the silhouette of what the exercise trains, green once
+// the role has enough. Its buttons collapse the tip, change the exercise's intensity, preview another area's level and
+// erase the exercise by a hold on the GUI clock; its entities run in "GuiTipsActivity".
 #pragma once
 
 #include "gui/ZrGui3dInterface.h"

@@ -1,6 +1,7 @@
 // ZrGuiTrainingTips tests: the counter panels a role's capacity, minimum and assigned players choose (the panel, the
 // elements shown and their frames, the big counter of a one-player role, the twenty-four panel of the default
-// layout) and the silhouette's icon by what the exercise trains and the role's kind.
+// layout), the silhouette's icon by what the exercise trains and the role's kind, each layout's panels filled on a
+// movie of widgets, the treatment's bar, the tip movie by the slot's quadrant, the refill pass and the erase hold.
 #include "screens/training/ZrGuiTrainingTips.h"
 
 #include "core/ZrLogger.h"
