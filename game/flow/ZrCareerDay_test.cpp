@@ -392,6 +392,10 @@ TEST_F(CareerDayTest, TheClubGroundsDocumentReadsWithTheLoadersParameters)
         // The training buildings' panels and the cameras their screens fly to.
         "GymnasiumActivityPanel", "GymnasiumPanelCamera", "LockerRoomActivityPanel", "TrainingPanelCamera",
         "PhysiotherapistOfficeActivityPanel", "PhysioPanelCamera", "PsychologyClinicActivityPanel", "ClinicPanelCamera",
+        // The open-air training screens' panels, cameras and sectors anchors.
+        "BigPitchActivityPanel", "BigPitchActivityCamera", "BigPitch_Sectors", "SmallPitchActivityPanel",
+        "SmallPitchActivityCamera", "SmallPitch_Sectors", "GoalPitchActivityPanel", "GoalPitchActivityCamera",
+        "GoalPitch_Sectors", "RunningTrackActivityPanel", "RunningTrackActivityCamera", "RunningTrack_Sectors",
         // The long run's markers round the main pitch.
         "RunningTrackTarget01", "RunningTrackTarget02", "RunningTrackTarget03", "RunningTrackTarget04",
         // The supporters' bench, whose seats the ownership manager hands out.

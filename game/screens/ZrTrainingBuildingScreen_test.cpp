@@ -52,6 +52,9 @@
 #include "screens/club/ZrPlaygroundGuiManager.h"
 #include "screens/training/ZrGuiTrainingScreens.h"
 #include "screens/training/ZrGuiTrainingSettings.h"
+#include "screens/training/ZrGuiTrainingTips.h"
+#include "club/squad/ZrUserSquadManager.h"
+#include "gui/ZrGuiMultiIcon.h"
 #include "screens/training/ZrTrainingExerciseCube.h"
 #include "screens/training/ZrTrainingSectorHighlighter.h"
 #include "tests/ZrAudioTestSupport.h"
@@ -494,6 +497,12 @@ TEST_F(TrainingBuildingScreenTest, TheMainPitchHighlightsWhereTheExerciseFitsPla
     EXPECT_TRUE(level->IsAttached(cubeModel.Get()));
     EXPECT_TRUE(cubeModel->Prop_GetVisible());
 
+    // The tips hide while the pitch's screen is open.
+    auto* tips = ZrGuiTrainingTips::DynamicCast(m_pGui->GetInterface(ZrPlaygroundGuiManager::INTERFACE_TRAINING_TIPS));
+    ASSERT_TRUE(tips);
+    Step();
+    EXPECT_FALSE(tips->AreTipsVisible());
+
     // Closing lets the cubes and the selection go; the exercise stays.
     ZrGuiManager::Get()->CloseInterface(pitch.Get());
     for (u32 i = 0; i < 5; ++i)
@@ -503,6 +512,75 @@ TEST_F(TrainingBuildingScreenTest, TheMainPitchHighlightsWhereTheExerciseFitsPla
     EXPECT_FALSE(level->IsAttached(shown.Get()));
     EXPECT_EQ(pitch->GetCubeCount(), 0u);
     EXPECT_EQ(exercises->GetTrainingExerciseInSlotLocation(PITCH, u8(anchor + 1)), made);
+
+    // Closed, the tips show again: its tip stands over its first slot with its name.
+    EXPECT_TRUE(tips->AreTipsVisible());
+    ASSERT_TRUE(level->GetActivityByName(ZrString8("GuiTipsActivity")));
+    const ZrGuiTrainingTips::TipRecord* tip = tips->FindTip(made);
+    ASSERT_TRUE(tip && tip->m_kMovie) << ZrTestLogText(ZrLogger::ERROR);
+    ZrGuiMovie* movie = tip->m_kMovie.Get();
+    const auto widget = [&movie](const std::string& name) {
+        return ZrRttiKindCast<ZrGuiWidget>(movie->FindChildByName(ZrString8(name.c_str()), true));
+    };
+    ZrFlashValue text;
+    ASSERT_TRUE(widget("StatusIconButton"));
+    // What the node holds, or what waits for it.
+    if (!widget("StatusIconButton")->GetWaitingProperty(ZrGuiWidget::PROPERTY_TEXT, text))
+        widget("StatusIconButton")->GetFlashProperty(ZrGuiWidget::PROPERTY_TEXT, text);
+    ASSERT_EQ(text.GetType(), ZrFlashValue::TYPE_STRING);
+    EXPECT_EQ(ZrNarrow(text.GetString()),
+              ZrNarrow(chosen->m_strShortName.IsEmpty() ? chosen->m_strName : chosen->m_strShortName));
+    // The counters shown, by their frames.
+    // The counters shown, by their frames, over every layout's names ("#" the element number).
+    std::vector<std::string> names = {"BigCounter"};
+    for (u32 i = 1; i <= 24; ++i)
+        names.push_back("Counter" + std::to_string(i));
+    for (const char* pattern : {"NineCounter#", "ElevenCounter#", "Counter#NineDef", "Counter#ElevenDef",
+                                "Counter#NineAtk", "Counter#ElevenAtk", "Counter#NineGoal", "Counter#ElevenGoal",
+                                "CounterNine#_attack", "CounterEleven#_attack", "CounterNine#_take",
+                                "CounterEleven#_take", "CounterNine#_defend", "CounterEleven#_defend"})
+        for (u32 i = 1; i <= 11; ++i) {
+            std::string name = pattern;
+            name.replace(name.find('#'), 1, std::to_string(i));
+            names.push_back(name);
+        }
+    for (const char* suffix : {"Def", "Atk", "Goal", "_attack", "_take", "_defend"})
+        names.push_back(std::string("BigCounterNine") + suffix);
+    const auto counted = [&](u32 frame) {
+        u32 n = 0;
+        for (const std::string& name : names) {
+            auto* icon = ZrRttiKindCast<ZrGuiMultiIcon>(widget(name));
+            n += icon && icon->IsVisible() && icon->GetCurrentIcon() == i32(frame) ? 1u : 0u;
+        }
+        return n;
+    };
+    ASSERT_FALSE(made->GetRoles().empty()) << "its scene's hot spots give its roles";
+
+    // An attack and defence drill in its place: its tip's 2 x 3 layout counts its attackers, defenders and keeper,
+    // red while they are missing; a squad player assigned as an attacker turns one counter to assigned.
+    exercises->DeleteExercise(*made);
+    ZrTrainingExercise* drill = exercises->AddExercise(ZrTrainingExercisesDataTypes::EXERCISE_TYPE_ATTACK_AND_DEFENCE,
+                                                       ZrTrainingExercisesDataTypes::EXERCISE_LEVEL_LIGHT, PITCH,
+                                                       u8(anchor + 1));
+    ASSERT_TRUE(drill) << ZrTestLogText(ZrLogger::ERROR);
+    for (u32 i = 0; i < 3; ++i)
+        Step();
+    // The deleted exercise's tip went: every tip's exercise is one the manager holds.
+    for (const ZrGuiTrainingTips::TipRecord& each : tips->GetTips())
+        EXPECT_EQ(exercises->FindExercise(each.m_kExercise->GetTrainingExerciseId()), each.m_kExercise.Get());
+    tip = tips->FindTip(drill);
+    ASSERT_TRUE(tip && tip->m_kMovie) << ZrTestLogText(ZrLogger::ERROR);
+    movie = tip->m_kMovie.Get();
+    EXPECT_GE(counted(g_uGuiMiTrainingCounterRed), 1u) << "nobody is there yet";
+    EXPECT_EQ(counted(g_uGuiMiTrainingCounterSelected), 0u);
+    ZrUserSquadManager* squad = ZrUserSquadManager::FindInLevel(level);
+    ASSERT_TRUE(squad && squad->GetNumPlayers() > 0);
+    ZrPlayerBaseEntity* player = squad->GetPlayerAt(0);
+    exercises->AssignPlayerToTrainingExercise(player, drill->GetTrainingExerciseId(), ZrLabel8("Attack"));
+    EXPECT_EQ(ZrTrainingExerciseManager::CountPlayersInRole(*drill, ZrLabel8("Attack")), 1u) << "his PlayerTrainings row";
+    for (u32 i = 0; i < 3; ++i)
+        Step();
+    EXPECT_EQ(counted(g_uGuiMiTrainingCounterSelected), 1u) << ZrTestLogText(ZrLogger::ERROR);
 }
 
 // The grounds that go while the gymnasium's screen is open take their objects with them: the screen lets go of its

@@ -1,7 +1,9 @@
 // ZrGuiInterfaceTraining tests: the pitches' screen over a real exercise manager on the main pitch's grid of three
-// rows and four columns: where each area's exercise anchors, the keys' focus over the grid, placing over other
-// exercises with their cubes, one cube per exercise when the screen opens again, the highlight's kind by the fit,
-// and the goalkeeper pitch's single slot.
+// rows and four columns: where each area's exercise anchors, the keys' focus over the grid (by the bundled triggers
+// too), placing over other exercises with their cubes, one cube per exercise when the screen opens again, the
+// highlight's kind by the fit, and the goalkeeper pitch's single slot; and the training tips over the same manager:
+// their status, intensity buttons and role counts, their activity, events and buttons, one tip per placed exercise
+// from the bundled tip movies, the erase hold and the level preview.
 #include "screens/training/ZrGuiTrainingScreens.h"
 
 #include "app/ZrInputManager.h"
@@ -32,6 +34,7 @@
 #include "tests/ZrSceneTestSupport.h"
 #include "tests/ZrTestCareerClub.h"
 #include "tests/ZrTestExerciseComponent.h"
+#include "tests/ZrTestGuiMoviesScope.h"
 #include "training/ZrTrainingActivity.h"
 #include "training/ZrTrainingExercise.h"
 #include "training/ZrTrainingExerciseManager.h"
@@ -41,6 +44,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -261,37 +265,52 @@ TEST_F(PitchScreenTest, TheFocusWalksTheGridByTheChosenExercisesExtent)
     }
 }
 
+namespace
+{
+// The input manager on a window of its own in keyboard-and-mouse mode; at the end a virtual pad attached by the test
+// is detached, the manager goes and the mode is keyboard and mouse again.
+struct KeyboardInput
+{
+    KeyboardInput()
+    {
+        ZrSettings::SetString8Unsafe("ZR_ENGINE_INPUT_DEVICE", ZrString8("KEYBOARD_MOUSE"));
+        ZrPlatformFlushEvents();
+        if (ZrInputManager::Instance())
+            return;
+        m_kWindow = ZrWindowWin32::CreateMainWindow();
+        ZrWindowSettings settings;
+        settings.m_uWidth = 1024;
+        settings.m_uHeight = 768;
+        if (!m_kWindow->Create(settings))
+            return;
+        m_kApplication.SetWindow(m_kWindow.Get());
+        m_bReady = ZrInputManager::Create();
+    }
+    ~KeyboardInput()
+    {
+        if (m_iPad >= 0)
+            ZrPlatformDetachVirtualPad(m_iPad);
+        if (m_bReady)
+            ZrInputManager::Destroy();
+        ZrPlatformFlushEvents();
+        m_kApplication.SetWindow(nullptr);
+        ZrSettings::SetString8Unsafe("ZR_ENGINE_INPUT_DEVICE", ZrString8("KEYBOARD_MOUSE"));
+    }
+    ZrInputTestApplication m_kApplication;
+    ZrRefPtr<ZrWindowWin32> m_kWindow;
+    bool m_bReady = false;
+    i32 m_iPad = -1;
+};
+} // namespace
+
 // The screen's update reads the keys from the input triggers: in keyboard-and-mouse mode only while FORCE_CLOSE_MENU
 // is held, with the pad always; the arrows and the pad's directions move the focus, Return and the pad's A place the
 // chosen exercise at the focused slot.
 TEST_F(PitchScreenTest, TheUpdateMovesTheFocusAndPlacesByTheKeysAndByThePad)
 {
-    ZrSettings::SetString8Unsafe("ZR_ENGINE_INPUT_DEVICE", ZrString8("KEYBOARD_MOUSE"));
-    ZrPlatformFlushEvents();
-    ASSERT_EQ(ZrInputManager::Instance(), nullptr);
-    ZrInputTestApplication application;
-    ZrRefPtr<ZrWindowWin32> window = ZrWindowWin32::CreateMainWindow();
-    ZrWindowSettings settings;
-    settings.m_uWidth = 1024;
-    settings.m_uHeight = 768;
-    ASSERT_TRUE(window->Create(settings));
-    application.SetWindow(window.Get());
-    ASSERT_TRUE(ZrInputManager::Create());
-    i32 pad = -1;
-    struct Undo
-    {
-        ZrInputTestApplication& m_kApplication;
-        i32& m_iPad;
-        ~Undo()
-        {
-            if (m_iPad >= 0)
-                ZrPlatformDetachVirtualPad(m_iPad);
-            ZrInputManager::Destroy();
-            ZrPlatformFlushEvents();
-            m_kApplication.SetWindow(nullptr);
-            ZrSettings::SetString8Unsafe("ZR_ENGINE_INPUT_DEVICE", ZrString8("KEYBOARD_MOUSE"));
-        }
-    } undo{application, pad};
+    KeyboardInput input;
+    ASSERT_TRUE(input.m_bReady);
+    i32& pad = input.m_iPad;
     const char* triggers =
         "<t><trigger name=\"FORCE_CLOSE_MENU\" channel=\"INTERFACE\">"
         "<binding type=\"KEYBOARD_BUTTON\" keyCode=\"KEY_F1\" state=\"BUTTON_DOWN\"/></trigger>"
@@ -369,27 +388,8 @@ TEST_F(PitchScreenTest, TheUpdateMovesTheFocusAndPlacesByTheKeysAndByThePad)
 // focus over the pitch's slots and places the chosen exercise; the arrows alone leave the slots to the menus.
 TEST_F(PitchScreenTest, TheBundledTriggersMoveAndPlaceByTheControlKeyWithTheSlotKeys)
 {
-    ZrSettings::SetString8Unsafe("ZR_ENGINE_INPUT_DEVICE", ZrString8("KEYBOARD_MOUSE"));
-    ZrPlatformFlushEvents();
-    ASSERT_EQ(ZrInputManager::Instance(), nullptr);
-    ZrInputTestApplication application;
-    ZrRefPtr<ZrWindowWin32> window = ZrWindowWin32::CreateMainWindow();
-    ZrWindowSettings settings;
-    settings.m_uWidth = 1024;
-    settings.m_uHeight = 768;
-    ASSERT_TRUE(window->Create(settings));
-    application.SetWindow(window.Get());
-    ASSERT_TRUE(ZrInputManager::Create());
-    struct Undo
-    {
-        ZrInputTestApplication& m_kApplication;
-        ~Undo()
-        {
-            ZrInputManager::Destroy();
-            ZrPlatformFlushEvents();
-            m_kApplication.SetWindow(nullptr);
-        }
-    } undo{application};
+    KeyboardInput input;
+    ASSERT_TRUE(input.m_bReady);
     std::ifstream in(std::string(BTV_GAMEDATA_SOURCE_DIR) + "/Settings/InputTriggers/ZrInputTriggers.xml",
                      std::ios::binary);
     const std::string triggers((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -640,6 +640,7 @@ struct TipsOnLevel
         ZrTrainingGuiExercise hard;
         hard.m_uType = Types::EXERCISE_TYPE_5_VS_5;
         hard.m_uLevel = Types::EXERCISE_LEVEL_HARD;
+        hard.m_uArea = ZrTrainingGuiDefinitions::AREA_2X3;
         passing.m_kExercises.push_back(hard);
         m_pDefinitions->m_kCategories.push_back(passing);
         ZrTrainingGuiCategory other;
@@ -709,14 +710,15 @@ TEST_F(PitchScreenTest, ATipsIntensityButtonChangesTheLevelThroughTheManagerAndA
     ASSERT_NE(row.m_uRecord, 0u);
     EXPECT_EQ(ZrTrainingExercisesDataTable::GetExerciseLevel(row.m_uRecord), i8(Types::EXERCISE_LEVEL_MEDIUM))
         << "its row reads medium";
-    if (id != changed->GetTrainingExerciseId())
+    if (id != changed->GetTrainingExerciseId()) {
         EXPECT_EQ(ZrTrainingExerciseManager::ExerciseRowOfId(id).m_uRecord, 0u) << "the light one's row went";
-    // The hard level: the row's hard exercise is another type the pitch does not place at the slot.
+    }
+    // Past the intensity buttons' levels nothing changes.
     tips.Add(changed);
     EXPECT_EQ(t.ChangeTipLevel(changed, 3), nullptr) << "past the intensity buttons";
 }
 
-// Hovering an intensity button previews only a level whose definition belongs to another category.
+// Hovering an intensity button previews only a level whose definition has another area (its category index).
 TEST_F(PitchScreenTest, HoveringTheOwnLevelOrOneOfTheSameCategoryPreviewsNothing)
 {
     ZrRefPtr<ZrTrainingExercise> light(
@@ -725,11 +727,11 @@ TEST_F(PitchScreenTest, HoveringTheOwnLevelOrOneOfTheSameCategoryPreviewsNothing
     tips.Add(light.Get());
     ZrTrainingGuiExercise preview;
     EXPECT_FALSE(tips.m_kTips->FindLevelPreview(light.Get(), 0, preview)) << "its own level";
-    EXPECT_FALSE(tips.m_kTips->FindLevelPreview(light.Get(), 1, preview)) << "the same category";
-    // The hard drill's first category is the other one (the categories are searched from the last read).
-    std::swap(tips.m_pDefinitions->m_kCategories[0], tips.m_pDefinitions->m_kCategories[1]);
-    EXPECT_TRUE(tips.m_kTips->FindLevelPreview(light.Get(), 2, preview));
+    EXPECT_FALSE(tips.m_kTips->FindLevelPreview(light.Get(), 1, preview)) << "the same area";
+    EXPECT_TRUE(tips.m_kTips->FindLevelPreview(light.Get(), 2, preview)) << "the hard row's drill, 2 x 3";
     EXPECT_EQ(preview.m_uType, u32(Types::EXERCISE_TYPE_5_VS_5));
+    tips.m_pDefinitions->m_kCategories[0].m_kExercises[2].m_uArea = ZrTrainingGuiDefinitions::AREA_1X1;
+    EXPECT_FALSE(tips.m_kTips->FindLevelPreview(light.Get(), 2, preview)) << "of the same area";
     EXPECT_FALSE(tips.m_kTips->FindLevelPreview(nullptr, 2, preview));
 }
 
@@ -740,8 +742,10 @@ TEST_F(PitchScreenTest, TheStatusButtonCollapsesAndExpandsATipAndTheClearEventHi
     ZrRefPtr<ZrTrainingExercise> light(
         new ZrTrainingExercise(nullptr, Types::EXERCISE_TYPE_PASSING, 52, Types::EXERCISE_LEVEL_LIGHT, nullptr, nullptr));
     TipsOnLevel tips(m_kLevel.Get(), m_pManager);
-    tips.Add(light.Get());
     ZrGuiTrainingTips& t = *tips.m_kTips;
+    // Opened first: the opening builds the tips of the placed exercises anew.
+    ASSERT_TRUE(t.Initialise());
+    tips.Add(light.Get());
     ASSERT_TRUE(t.FindTip(light.Get())->m_bExpanded) << "a new tip";
     ZrLibraryModule::Start(ZrGuiModule::Get());
     ZrRefPtr<ZrGuiCheckBox> status(new ZrGuiCheckBox());
@@ -761,7 +765,6 @@ TEST_F(PitchScreenTest, TheStatusButtonCollapsesAndExpandsATipAndTheClearEventHi
     t.OnStatusClicked(light.Get(), 2, status.Get());
     EXPECT_TRUE(t.FindTip(light.Get())->m_bExpanded);
 
-    ASSERT_TRUE(t.Initialise());
     t.SetPickedTipMovie(7);
     ZrEventsManager* events = ZrEventsManager::Instance();
     ASSERT_NE(events, nullptr);
@@ -774,6 +777,254 @@ TEST_F(PitchScreenTest, TheStatusButtonCollapsesAndExpandsATipAndTheClearEventHi
     events->DispatchQueuedMessages();
     EXPECT_TRUE(t.AreTipsVisible());
     t.Detach();
+}
+
+// The tips of the placed outdoor exercises: one per exercise at its first slot (an exercise over several slots
+// once), its movie by the slot's quadrant, its model at the slot raised by the tips' height and turned by their
+// fixed rotation, its status checked with the exercise's name; a created exercise gets its tip by the manager's
+// event and a deleted one loses it.
+namespace
+{
+// The pitch with the bundled tip movies in a working folder of their own and definitions of light and medium passing
+// and a light five a side in one category, whose tips use the left and the right movies.
+class PitchTipsTest : public PitchScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        PitchScreenTest::SetUp();
+        m_pMovies = std::make_unique<ZrTestGuiMoviesScope>(std::initializer_list<const char*>{
+            "Flash/Gui/3DTrainingMenu/ZrGui3DTrainingTips.xml", "Flash/ZrGui3DTrainingTips.gfx",
+            "Flash/Gui/3DTrainingMenu/ZrGui3DTrainingTipsRight.xml", "Flash/ZrGui3DTrainingTipsRight.gfx",
+            "Flash/ZrTheme.gfx"});
+        ASSERT_TRUE(m_pMovies->IsReady());
+        // The layouts come through the fixture's memory documents, by file name.
+        for (const char* name : {"ZrGui3DTrainingTips", "ZrGui3DTrainingTipsRight"}) {
+            std::ifstream layout(std::string(BTV_GAMEDATA_SOURCE_DIR) + "/Flash/Gui/3DTrainingMenu/" + name + ".xml",
+                                 std::ios::binary);
+            const std::string text((std::istreambuf_iterator<char>(layout)), std::istreambuf_iterator<char>());
+            ASSERT_FALSE(text.empty()) << name;
+            m_pFiles->Set(ZrString16().FromUtf8((std::string(name) + ".xml").c_str()).CStr(), text);
+        }
+        m_pDefinitions = std::make_shared<ZrTrainingGuiDefinitions>();
+        ZrTrainingGuiCategory category;
+        const struct
+        {
+            u32 m_uType, m_uLevel;
+            const char16_t* m_pName;
+        } exercises[] = {{Types::EXERCISE_TYPE_PASSING, Types::EXERCISE_LEVEL_LIGHT, u"Passing drill"},
+                         {Types::EXERCISE_TYPE_PASSING, Types::EXERCISE_LEVEL_MEDIUM, u"Passing drill"},
+                         {Types::EXERCISE_TYPE_5_VS_5, Types::EXERCISE_LEVEL_LIGHT, u"Five a side"},
+                         {Types::EXERCISE_TYPE_PASSING, Types::EXERCISE_LEVEL_HARD, u"Passing drill"}};
+        for (const auto& row : exercises) {
+            ZrTrainingGuiExercise exercise;
+            exercise.m_uType = row.m_uType;
+            exercise.m_uLevel = row.m_uLevel;
+            exercise.m_strName = ZrString16(row.m_pName);
+            // The hard drill takes the 2 x 3 area, whose tip is another.
+            if (row.m_uLevel == Types::EXERCISE_LEVEL_HARD)
+                exercise.m_uArea = ZrTrainingGuiDefinitions::AREA_2X3;
+            category.m_kExercises.push_back(exercise);
+        }
+        m_pDefinitions->m_kCategories.push_back(category);
+        m_pDefinitions->m_kAreas[0] = {
+            {"TipsMeshName", ZrString16(u"tips1x1")},
+            {"TipsMovie", ZrString16(u"Flash\\Gui\\3DTrainingMenu\\ZrGui3DTrainingTips.xml")},
+            {"TipsMovieRight", ZrString16(u"Flash\\Gui\\3DTrainingMenu\\ZrGui3DTrainingTipsRight.xml")}};
+        m_pDefinitions->m_kAreas[ZrTrainingGuiDefinitions::AREA_2X3] = m_pDefinitions->m_kAreas[0];
+    }
+    void TearDown() override
+    {
+        if (m_kTips)
+            m_kTips->Detach();
+        m_kTips = nullptr;
+        m_pMovies.reset();
+        PitchScreenTest::TearDown();
+    }
+    ZrGuiTrainingTips& OpenTips()
+    {
+        m_kTips = new ZrGuiTrainingTips();
+        m_kTips->SetLevel(m_kLevel.Get());
+        m_kTips->SetExerciseManager(m_pManager);
+        m_kTips->SetOutdoorDefinitions(0, m_pDefinitions);
+        EXPECT_TRUE(m_kTips->Initialise());
+        return *m_kTips;
+    }
+    ZrGuiWidget* TipWidget(const ZrTrainingExercise* exercise, const char* name)
+    {
+        const ZrGuiTrainingTips::TipRecord* record = m_kTips->FindTip(exercise);
+        return record && record->m_kMovie
+                   ? ZrRttiKindCast<ZrGuiWidget>(record->m_kMovie->FindChildByName(ZrString8(name), true))
+                   : nullptr;
+    }
+
+    std::unique_ptr<ZrTestGuiMoviesScope> m_pMovies;
+    std::shared_ptr<ZrTrainingGuiDefinitions> m_pDefinitions;
+    ZrRefPtr<ZrGuiTrainingTips> m_kTips;
+};
+} // namespace
+
+TEST_F(PitchTipsTest, EachPlacedExerciseGetsOneTipAtItsFirstSlotAndTheManagersEventsAddAndTakeThem)
+{
+    // A passing drill at slot 1 and at slot 4 (the grid's right half), the five a side over 2 x 3 from slot 2.
+    ZrTrainingExercise* first = m_pManager->AddExercise(Types::EXERCISE_TYPE_PASSING, Types::EXERCISE_LEVEL_LIGHT, PITCH, 1);
+    ZrTrainingExercise* right = m_pManager->AddExercise(Types::EXERCISE_TYPE_PASSING, Types::EXERCISE_LEVEL_LIGHT, PITCH, 4);
+    ZrTrainingExercise* five = m_pManager->AddExercise(Types::EXERCISE_TYPE_5_VS_5, Types::EXERCISE_LEVEL_LIGHT, PITCH, 2);
+    ASSERT_TRUE(first && right && five);
+    ASSERT_GT(five->GetLocationSlots().size(), 1u);
+    ZrEventsManager* events = ZrEventsManager::Instance();
+    ASSERT_NE(events, nullptr);
+    events->DispatchQueuedMessages();
+
+    ZrGuiTrainingTips* tips = &OpenTips();
+    ASSERT_EQ(tips->GetTips().size(), 3u) << "one tip per exercise";
+    EXPECT_EQ(tips->GetItemCount(), 3u);
+    const struct
+    {
+        ZrTrainingExercise* m_pExercise;
+        const char* m_pMovie;
+        const char* m_pName;
+    } rows[] = {{first, "ZrGui3DTrainingTips", "Passing drill"},
+                {right, "ZrGui3DTrainingTipsRight", "Passing drill"},
+                {five, "ZrGui3DTrainingTips", "Five a side"}};
+    for (const auto& row : rows) {
+        const ZrGuiTrainingTips::TipRecord* record = tips->FindTip(row.m_pExercise);
+        ASSERT_NE(record, nullptr) << row.m_pMovie;
+        ASSERT_NE(record->m_kMovie.Get(), nullptr);
+        EXPECT_EQ(record->m_kMovie->GetName(), ZrString8(row.m_pMovie)) << "slot " << row.m_pExercise->GetLocationSlot();
+        ZrGuiWidget* status = ZrRttiKindCast<ZrGuiWidget>(record->m_kMovie->FindChildByName(ZrString8("StatusIconButton"), true));
+        ASSERT_NE(status, nullptr);
+        // What the node holds, or what waits for it.
+        const auto property = [&](u32 code) {
+            ZrFlashValue value;
+            if (!status->GetWaitingProperty(code, value))
+                status->GetFlashProperty(code, value);
+            return value;
+        };
+        const ZrFlashValue text = property(ZrGuiWidget::PROPERTY_TEXT);
+        ASSERT_EQ(text.GetType(), ZrFlashValue::TYPE_STRING);
+        EXPECT_EQ(ZrNarrow(text.GetString()), ZrString8(row.m_pName));
+        const ZrFlashValue checked = property(513);
+        EXPECT_TRUE(checked.GetType() == ZrFlashValue::TYPE_BOOL && checked.GetBool()) << "a new tip's status is checked";
+    }
+    // The first tip's model stands over its slot, turned up from the ground.
+    ZrSceneObject* model = nullptr;
+    for (u32 i = 0; i < tips->GetItemCount(); ++i)
+        if (tips->GetItem(i).m_kMovie.Get() == tips->FindTip(first)->m_kMovie.Get())
+            model = tips->GetItem(i).m_kModel.Get();
+    ASSERT_NE(model, nullptr);
+    const ZrVec3 slot = m_pManager->GetSlotRecord(PITCH, 1)->m_kTransform.GetTranslation();
+    const ZrVec3 at = model->Prop_GetTranslation();
+    EXPECT_FLOAT_EQ(at.m_fX, slot.m_fX);
+    EXPECT_FLOAT_EQ(at.m_fY, slot.m_fY);
+    EXPECT_FLOAT_EQ(at.m_fZ, slot.m_fZ + g_fGuiTrainingTipsZOffset);
+    EXPECT_TRUE(model->Prop_GetRotation().IsEqual(ZrGuiTrainingTips::TipRotation()));
+
+    // A new exercise's event makes its tip; a deletion takes it.
+    ZrTrainingExercise* later = m_pManager->AddExercise(Types::EXERCISE_TYPE_PASSING, Types::EXERCISE_LEVEL_LIGHT, PITCH, 5);
+    ASSERT_NE(later, nullptr);
+    events->DispatchQueuedMessages();
+    EXPECT_NE(tips->FindTip(later), nullptr);
+    EXPECT_EQ(tips->GetTips().size(), 4u);
+    m_pManager->DeleteExercise(*right);
+    events->DispatchQueuedMessages();
+    EXPECT_EQ(tips->GetTips().size(), 3u);
+    EXPECT_EQ(tips->GetItemCount(), 3u);
+}
+
+// The tip's buttons: a click on the status collapses the tip; the medium intensity button of a light drill changes
+// it through the manager and the new exercise gets its own tip; the erase button held 0.7 s on the GUI clock deletes
+// the exercise with its tip, released earlier it keeps it.
+TEST_F(PitchTipsTest, TheTipsButtonsCollapseChangeTheIntensityAndEraseByTheHold)
+{
+    ZrTrainingExerciseDefinition::TypeDefinition* passing =
+        m_pManager->GetDefinition(PITCH)->GetTypeDefinition(Types::EXERCISE_TYPE_PASSING);
+    ZrTrainingExerciseDefinition::TypeDefinition::LevelDefinition medium;
+    medium.m_uLevel = Types::EXERCISE_LEVEL_MEDIUM;
+    medium.m_strXml = ZrString16(u"PitchScene.xml");
+    medium.m_strEntity = ZrString16(u"PitchRoot");
+    ASSERT_TRUE(passing->AddLevelDefinition(0, Types::EXERCISE_LEVEL_MEDIUM, medium));
+    ZrTrainingExercise* drill = m_pManager->AddExercise(Types::EXERCISE_TYPE_PASSING, Types::EXERCISE_LEVEL_LIGHT, PITCH, 1);
+    ZrTrainingExercise* other = m_pManager->AddExercise(Types::EXERCISE_TYPE_PASSING, Types::EXERCISE_LEVEL_LIGHT, PITCH, 4);
+    ASSERT_TRUE(drill && other);
+    ZrEventsManager* events = ZrEventsManager::Instance();
+    events->DispatchQueuedMessages();
+    ZrGuiTrainingTips& tips = OpenTips();
+    ASSERT_EQ(tips.GetTips().size(), 2u);
+
+    ZrFlashValue zero;
+    zero.SetNumber(0.0f);
+    ZrGuiWidget* status = TipWidget(drill, "StatusIconButton");
+    ASSERT_NE(status, nullptr);
+    status->OnEvent(ZrGuiCheckBox::EVENT_CLICK, &zero, 1);
+    EXPECT_FALSE(tips.FindTip(drill)->m_bExpanded) << "collapsed by the click";
+
+    ZrGuiWidget* mediumButton = TipWidget(drill, "Intensity2Button");
+    ASSERT_NE(mediumButton, nullptr);
+    mediumButton->OnEvent(ZrGuiCheckBox::EVENT_CLICK, &zero, 1);
+    events->DispatchQueuedMessages();
+    ZrTrainingExercise* changed = InSlot(1);
+    ASSERT_NE(changed, nullptr);
+    EXPECT_EQ(changed->GetExerciseLevel(), u32(Types::EXERCISE_LEVEL_MEDIUM));
+    EXPECT_EQ(tips.GetTips().size(), 2u) << "the old tip went, the new one came";
+    EXPECT_NE(tips.FindTip(changed), nullptr);
+
+    // Held from 10 s: still there at 10.5 s, released; held again from 20 s, gone at 20.7 s.
+    ZrGuiWidget* erase = TipWidget(other, "EraseButton");
+    ASSERT_NE(erase, nullptr);
+    tips.SetClock(10.0f);
+    erase->OnEvent(ZrGuiButton::EVENT_PRESS, &zero, 1);
+    EXPECT_FALSE(tips.IsInputFree());
+    tips.SetClock(10.5f);
+    tips.Update();
+    erase->OnEvent(ZrGuiButton::EVENT_CLICK, &zero, 1);
+    EXPECT_TRUE(tips.IsInputFree());
+    tips.SetClock(12.0f);
+    tips.Update();
+    EXPECT_EQ(InSlot(4), other) << "released before the bar filled";
+    tips.SetClock(20.0f);
+    erase->OnEvent(ZrGuiButton::EVENT_PRESS, &zero, 1);
+    tips.SetClock(20.69f);
+    tips.Update();
+    EXPECT_EQ(InSlot(4), other);
+    tips.SetClock(20.7f);
+    tips.Update();
+    events->DispatchQueuedMessages();
+    EXPECT_EQ(InSlot(4), nullptr) << "erased";
+    EXPECT_EQ(tips.GetLastSound(), i32(ZrGuiTrainingTips::SOUND_ERASE));
+    EXPECT_EQ(tips.GetTips().size(), 1u);
+    EXPECT_EQ(tips.GetItemCount(), 1u);
+}
+
+// Hovering the intensity button of another area's level shows that level's tip movie as a preview (no record of its
+// own) until the pointer leaves; the own level's and the same area's buttons show none.
+TEST_F(PitchTipsTest, HoveringAnotherAreasIntensityPreviewsItsTipUntilThePointerLeaves)
+{
+    ZrTrainingExercise* drill = m_pManager->AddExercise(Types::EXERCISE_TYPE_PASSING, Types::EXERCISE_LEVEL_LIGHT, PITCH, 1);
+    ASSERT_NE(drill, nullptr);
+    ZrEventsManager::Instance()->DispatchQueuedMessages();
+    ZrGuiTrainingTips& tips = OpenTips();
+    ASSERT_EQ(tips.GetItemCount(), 1u);
+    ZrFlashValue zero;
+    zero.SetNumber(0.0f);
+    const struct
+    {
+        const char* m_pButton;
+        bool m_bPreview;
+    } rows[] = {{"Intensity1Button", false}, {"Intensity2Button", false}, {"Intensity3Button", true}};
+    for (const auto& row : rows) {
+        ZrGuiWidget* button = TipWidget(drill, row.m_pButton);
+        ASSERT_NE(button, nullptr) << row.m_pButton;
+        button->OnEvent(ZrGuiWidget::EVENT_POINTER_OVER, &zero, 1);
+        EXPECT_FALSE(tips.IsInputFree()) << row.m_pButton;
+        EXPECT_EQ(tips.GetPreview() != nullptr, row.m_bPreview) << row.m_pButton;
+        EXPECT_EQ(tips.GetItemCount(), row.m_bPreview ? 2u : 1u) << row.m_pButton;
+        EXPECT_EQ(tips.GetTips().size(), 1u) << "a preview has no record";
+        button->OnEvent(ZrGuiWidget::EVENT_POINTER_OUT, &zero, 1);
+        EXPECT_TRUE(tips.IsInputFree());
+        EXPECT_EQ(tips.GetPreview(), nullptr);
+        EXPECT_EQ(tips.GetItemCount(), 1u);
+    }
 }
 
 TEST_F(PitchScreenTest, TheManagersGridOfTheLevelGivesTheSlotsAndTheColumns)

@@ -1554,6 +1554,16 @@ const char* SectorsEntityName(u32 location)
     default: return "";
     }
 }
+
+// The tips hide while a pitch's screen is open and show again once it closes; both at the lowest priority.
+void PostTipsEvent(ZrEventId* id)
+{
+    ZrEventMessage message(id, nullptr);
+    message.SetPriority(i32(0x80000000u));
+    ZrEventsManager* events = ZrEventsManager::Instance();
+    if (!events || !events->PostMessage(message))
+        ZR_LOG_WARNING("%s", "Cannot queue a new message while shutting down.\n");
+}
 } // namespace
 
 bool ZrGuiInterfaceTraining::Initialise()
@@ -1575,6 +1585,7 @@ bool ZrGuiInterfaceTraining::Initialise()
         ZR_LOG_ERROR("%s", "unable to load exercise gui\n");
         return false;
     }
+    PostTipsEvent(&g_kEventGameClearTrainingTipsInterface);
     SetStatus(LOADED);
     return true;
 }
@@ -1613,6 +1624,7 @@ void ZrGuiInterfaceTraining::Detach()
     ClearHighlight();
     SetCubeLevel(nullptr);
     m_kSectors = nullptr;
+    PostTipsEvent(&g_kEventGameUpdateTrainingTipsInterface);
     ZrGuiInterfaceTrainingCommon::Detach();
 }
 

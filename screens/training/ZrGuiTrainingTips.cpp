@@ -1,4 +1,4 @@
-// ZrGuiTrainingTips: the tips interface's input state.
+// ZrGuiTrainingTips: the tips beside the placed exercises: their records, panels, buttons, events and the erase hold.
 #include "screens/training/ZrGuiTrainingTips.h"
 
 #include "ai/ZrPathFinderUtility.h"
@@ -13,10 +13,21 @@
 #include "rtti/ZrEventsManager.h"
 #include "scene/ZrActivity.h"
 #include "training/ZrExerciseUtilities.h"
+
+#include <algorithm>
+#include "career/managers/ZrInjuryManager.h"
 #include "career/managers/ZrSkillsManager.h"
+#include "club/squad/ZrVicesManager.h"
+#include "screens/club/ZrGuiInterfacePlayerIcons.h"
+#include "screens/training/ZrIconUtilities.h"
 #include "core/ZrSettings.h"
 #include "core/ZrLogger.h"
+#include "gui/ZrGuiButton.h"
+#include "gui/ZrGuiCheckBox.h"
+#include "gui/ZrGuiIconButton.h"
+#include "gui/ZrGuiManager.h"
 #include "gui/ZrGuiMovie.h"
+#include "gui/ZrGuiMovie3D.h"
 #include "gui/ZrGuiMultiIcon.h"
 #include "gui/ZrGuiWidget.h"
 #include "rtti/ZrRttiClass.h"
@@ -37,8 +48,10 @@ ZrGuiTrainingTips* ZrGuiTrainingTips::DynamicCast(ZrObject* object)
 
 void ZrGuiTrainingTips::SetPointerActive(bool active)
 {
-    if (!active)
+    if (!active) {
         m_bInputFree = true;
+        RemovePreview();
+    }
 }
 
 //-----------------------------------------------------------------------------
@@ -325,8 +338,11 @@ void ZrGuiTrainingTips::FillRolePanels(ZrGuiMovie* movie, u32 layout, u32 exerci
         const std::string silhouette = served ? names.m_strSilhouette
                                        : layout == LAYOUT_INDOOR ? std::string("PlayerSilhouetteMultiIcon")
                                                                  : DefaultPanelNames().m_strSilhouette;
-        if (auto* icon = ZrRttiKindCast<ZrGuiMultiIcon>(FindWidget(movie, silhouette)))
+        // A tip movie holds the silhouettes of several layouts hidden: the one set shows.
+        if (auto* icon = ZrRttiKindCast<ZrGuiMultiIcon>(FindWidget(movie, silhouette))) {
             icon->SetIcon(i32(GetTrainingIconFrame(role.m_uAssigned >= role.m_uMinimum, role.m_uKind, exerciseType)));
+            icon->SetVisible(true);
+        }
     }
 }
 
@@ -376,14 +392,13 @@ void ZrGuiTrainingTips::RefreshStatusAndIntensity(ZrGuiMovie* movie, const ZrTra
     }
 }
 
-void ZrGuiTrainingTips::RefreshTipPanels(const std::vector<ZrTrainingGuiCategory>& categories,
-                                         const ZrTrainingGuiExercise& definition, const ZrTrainingExercise& exercise,
+void ZrGuiTrainingTips::RefreshTipPanels(const ZrTrainingGuiExercise& definition, const ZrTrainingExercise& exercise,
                                          const ZrTrainingExerciseManager* manager, ZrGuiMovie* movie)
 {
-    const i32 index = ZrTrainingGuiDefinitions::FindCategoryIndex(categories, definition);
-    if (!movie || index < 0 || u32(index) > LAYOUT_LAST)
+    // The definition's category index is its area, whose data definitions name the tip's movies.
+    if (!movie || definition.m_uArea > LAYOUT_LAST)
         return;
-    FillRolePanels(movie, u32(index), definition.m_uType, CountRoles(exercise, definition, manager));
+    FillRolePanels(movie, definition.m_uArea, definition.m_uType, CountRoles(exercise, definition, manager));
     RefreshStatusAndIntensity(movie, definition, exercise, manager);
 }
 
@@ -471,8 +486,7 @@ void ZrGuiTrainingTips::FillTipPanels(TipRecord& record, const ZrTrainingGuiExer
 {
     if (!record.m_kExercise || !record.m_pDefinitions)
         return;
-    RefreshTipPanels(record.m_pDefinitions->m_kCategories, definition, *record.m_kExercise, m_pExerciseManager,
-                     record.m_kMovie.Get());
+    RefreshTipPanels(definition, *record.m_kExercise, m_pExerciseManager, record.m_kMovie.Get());
 }
 
 bool ZrGuiTrainingTips::EraseTip(const ZrTrainingExercise* exercise)
@@ -494,6 +508,7 @@ bool ZrGuiTrainingTips::EraseTip(const ZrTrainingExercise* exercise)
 namespace
 {
 const ZrEventId* const TIPS_EVENTS[] = {
+    &g_kEventGameTrainingExerciseCreated,        &g_kEventGameTrainingExerciseDeleted,
     &g_kEventGameClearTrainingTipsInterface,     &g_kEventGamePersonAssignedToExercise,
     &g_kEventGamePersonUnassignedFromExercise,   &g_kEventGamePersonEndedExercise,
     &g_kEventGameAllTrainingExercisesDeletedAndUnassigned, &g_kEventGameUpdateTrainingTipsInterface,
@@ -511,6 +526,14 @@ bool ZrGuiTrainingTips::Initialise()
         if (!m_pTutorialTips)
             m_pTutorialTips =
                 static_cast<ZrTutorialTipManager*>(level->GetComponentByRtti(ZrTutorialTipManager::GetStaticRtti()));
+        for (u32 i = 0; i < OUTDOOR_COUNT; ++i) {
+            if (m_apOutdoor[i])
+                continue;
+            auto definitions = std::make_shared<ZrTrainingGuiDefinitions>();
+            // A file that fails is logged by its reader and keeps what it read.
+            ZrTrainingGuiDefinitions::Load(ZrPath(OutdoorDefinitionsPath(i)), *definitions);
+            m_apOutdoor[i] = definitions;
+        }
         if (!m_kTipsActivity) {
             m_kTipsActivity = new ZrActivity();
             m_kTipsActivity->SetName(ZrString8("GuiTipsActivity"));
@@ -527,6 +550,7 @@ bool ZrGuiTrainingTips::Initialise()
             events->Subscribe(id, ZrEventDelegate{this, &OnTipsEvent});
         m_bSubscribed = true;
     }
+    BuildAllTips();
     return ZrGui3dInterface::Initialise();
 }
 
@@ -538,6 +562,7 @@ void ZrGuiTrainingTips::Detach()
         events->ApplyPendingSubscriptions();
     }
     m_bSubscribed = false;
+    RemovePreview();
     if (m_kTipsActivity && GetLevel())
         GetLevel()->DetachActivity(m_kTipsActivity.Get());
     m_kTipsActivity = nullptr;
@@ -548,6 +573,21 @@ void ZrGuiTrainingTips::OnTipsEvent(void* object, const ZrEventMessage& message)
 {
     auto* self = static_cast<ZrGuiTrainingTips*>(object);
     const ZrEventId* id = message.GetEventId();
+    if (id == &g_kEventGameTrainingExerciseCreated || id == &g_kEventGameTrainingExerciseDeleted) {
+        const ZrRttiGenericClass* kind = message.m_kData.GetType();
+        if (!message.GetData() || !kind || !ZrRttiClass::IsKindOf(kind, ZrTrainingExercise::GetStaticRtti()))
+            return;
+        auto* exercise = static_cast<ZrTrainingExercise*>(message.GetData());
+        if (id == &g_kEventGameTrainingExerciseCreated) {
+            self->CreateOutdoorTip(exercise);
+            self->ShowAllTips(self->m_bTipsVisible);
+        } else if (TipRecord* record = self->FindTip(exercise)) {
+            self->RemoveTipItem(record->m_kMovie.Get());
+            self->EraseTip(exercise);
+            self->m_uPickedTip = 0;
+        }
+        return;
+    }
     if (id == &g_kEventGameClearTrainingTipsInterface || id == &g_kEventGameAllTrainingExercisesDeletedAndUnassigned) {
         self->ShowAllTips(false);
         self->m_uPickedTip = 0;
@@ -616,6 +656,450 @@ void ZrGuiTrainingTips::HideParticipantIcons(const TipRecord& record)
     const u32 slot = ParticipantIconSlot(*record.m_kExercise);
     for (ZrPlayerBaseEntity* player : GetParticipants(*record.m_kExercise))
         player->RemoveIcon(slot);
+}
+
+//-----------------------------------------------------------------------------
+// Building the outdoor tips
+//-----------------------------------------------------------------------------
+
+u32 ZrGuiTrainingTips::OutdoorCategory(u32 index)
+{
+    using Types = ZrTrainingExercisesDataTypes;
+    static const u32 CATEGORIES[OUTDOOR_COUNT] = {Types::LOCATION_CATEGORY_MAIN_PITCH, Types::LOCATION_CATEGORY_SMALL_PITCH,
+                                                  Types::LOCATION_CATEGORY_GOALKEEPER_PITCH,
+                                                  Types::LOCATION_CATEGORY_RUNNING_TRACK};
+    return index < OUTDOOR_COUNT ? CATEGORIES[index] : Types::LOCATION_CATEGORY_NONE;
+}
+
+const char16_t* ZrGuiTrainingTips::OutdoorDefinitionsPath(u32 index)
+{
+    static const char16_t* const PATHS[OUTDOOR_COUNT] = {u"Scripts\\GUI\\TrainingExerciseGuiDefinitions.xml",
+                                                         u"Scripts\\GUI\\TrainingSmallPitchGuiDefinitions.xml",
+                                                         u"Scripts\\GUI\\TrainingGoalPitchGuiDefinitions.xml",
+                                                         u"Scripts\\GUI\\TrainingRunningTrackGuiDefinitions.xml"};
+    return index < OUTDOOR_COUNT ? PATHS[index] : u"";
+}
+
+u32 ZrGuiTrainingTips::OutdoorIndex(u32 category)
+{
+    for (u32 i = 0; i < OUTDOOR_COUNT; ++i)
+        if (OutdoorCategory(i) == category)
+            return i;
+    return OUTDOOR_COUNT;
+}
+
+void ZrGuiTrainingTips::SetOutdoorDefinitions(u32 index, std::shared_ptr<const ZrTrainingGuiDefinitions> definitions)
+{
+    if (index < OUTDOOR_COUNT)
+        m_apOutdoor[index] = std::move(definitions);
+}
+
+ZrMat3 ZrGuiTrainingTips::TipRotation()
+{
+    return ZrMat3(1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, -1.0f, 0.0f);
+}
+
+void ZrGuiTrainingTips::BuildAllTips()
+{
+    while (!m_kTips.empty()) {
+        RemoveTipItem(m_kTips.back().m_kMovie.Get());
+        m_kTips.pop_back();
+    }
+    m_uPickedTip = 0;
+    if (!m_pExerciseManager)
+        return;
+    std::vector<const ZrTrainingExercise*> met;
+    for (u32 i = 0; i < OUTDOOR_COUNT; ++i) {
+        const u32 category = OutdoorCategory(i);
+        const ZrTrainingExerciseManager::CategoryRecord* grid = m_pExerciseManager->GetCategoryRecord(category);
+        const u32 slots = grid ? u32(grid->m_uRows) * grid->m_uColumns : 0;
+        for (u32 slot = 1; slot <= slots && slot < 256; ++slot) {
+            ZrTrainingExercise* exercise = m_pExerciseManager->GetTrainingExerciseInSlotLocation(category, u8(slot));
+            if (!exercise || std::find(met.begin(), met.end(), exercise) != met.end())
+                continue;
+            met.push_back(exercise);
+            CreateOutdoorTip(exercise);
+        }
+    }
+}
+
+ZrGuiMovie* ZrGuiTrainingTips::CreateTipMovie(const ZrTrainingGuiDefinitions& definitions, u32 type, u32 level,
+                                              u32 slot, u32 category)
+{
+    if (!m_pExerciseManager || slot == ZrTrainingExercise::NO_SLOT ||
+        category >= ZrTrainingExercisesDataTypes::LOCATION_CATEGORY_NONE)
+        return nullptr;
+    ZrTrainingGuiExercise definition;
+    if (!ZrTrainingGuiDefinitions::FindExercise(definitions.m_kCategories, type, level, definition))
+        return nullptr;
+    const auto area = definitions.m_kAreas.find(definition.m_uArea);
+    ZrString16 mesh;
+    if (area == definitions.m_kAreas.end() ||
+        !ZrTrainingGuiDefinitions::GetAreaString(definitions, definition.m_uArea, "TipsMeshName", mesh))
+        return nullptr;
+    const ZrTrainingExerciseManager::CategoryRecord* grid = m_pExerciseManager->GetCategoryRecord(category);
+    const ZrTrainingExerciseManager::SlotRecord* place = m_pExerciseManager->GetSlotRecord(category, u8(slot));
+    if (!grid || !place)
+        return nullptr;
+    const ZrString16 path = ChooseTipMovie(area->second, TipQuadrant(slot, grid->m_uRows, grid->m_uColumns));
+    if (path.IsEmpty())
+        return nullptr;
+    const ZrString8 meshName = ZrNarrow(mesh);
+    ZrGuiMovie* movie = LoadLayout(ZrPath(path.CStr()), &meshName, 4);
+    if (!movie) {
+        ZR_LOG_ERROR("Error loading gui file: %s\n", ZrNarrow(path).CStr());
+        return nullptr;
+    }
+    ZrSceneObject* model = GetItem(GetItemCount() - 1).m_kModel.Get();
+    if (model) {
+        ZrVec3 position = place->m_kTransform.GetTranslation();
+        position.m_fZ += g_fGuiTrainingTipsZOffset;
+        model->Prop_SetTranslation(position);
+        // The fixed rotation first, in the tip's own frame: slot × fixed.
+        model->Prop_SetRotation(TipRotation().Multiply(place->m_kTransform.GetRotation()));
+        model->SetVisible(true);
+    }
+    return movie;
+}
+
+bool ZrGuiTrainingTips::CreateOutdoorTip(ZrTrainingExercise* exercise)
+{
+    if (!exercise || !m_pExerciseManager)
+        return false;
+    const u32 index = OutdoorIndex(exercise->GetLocationCategory());
+    if (index >= OUTDOOR_COUNT || !m_apOutdoor[index])
+        return false;
+    ZrTrainingGuiExercise definition;
+    if (!ZrTrainingGuiDefinitions::FindExercise(m_apOutdoor[index]->m_kCategories, exercise->GetExerciseType(),
+                                                exercise->GetExerciseLevel(), definition))
+        return false;
+    ZrGuiMovie* movie = CreateTipMovie(*m_apOutdoor[index], exercise->GetExerciseType(), exercise->GetExerciseLevel(),
+                                       exercise->GetLocationSlot(), exercise->GetLocationCategory());
+    if (!movie)
+        return false;
+    // A new tip shows its status checked.
+    if (ZrGuiWidget* status = FindWidget(movie, "StatusIconButton"))
+        status->SetFlashPropertyBool(513, true);
+    BindTipButtons(movie, true);
+    TipRecord record;
+    record.m_pDefinitions = m_apOutdoor[index];
+    record.m_kExercise = exercise;
+    record.m_kMovie = movie;
+    m_kTips.push_back(record);
+    RefreshTipPanels(definition, *exercise, m_pExerciseManager, movie);
+    return true;
+}
+
+bool ZrGuiTrainingTips::ShowLevelPreview(const ZrTrainingExercise* exercise, u32 level)
+{
+    m_bInputFree = false;
+    TipRecord* record = FindTip(exercise);
+    ZrTrainingGuiExercise preview;
+    if (!record || !FindLevelPreview(exercise, level, preview))
+        return false;
+    RemovePreview();
+    const u32 category = exercise->GetLocationCategory();
+    const u8 first = u8(exercise->GetLocationSlot());
+    const u8 slot = m_pExerciseManager
+                        ? m_pExerciseManager->SlotForNewLevel(category, first, preview.m_uType,
+                                                              exercise->GetExerciseLevel(), level)
+                        : first;
+    ZrGuiMovie* movie = CreateTipMovie(*record->m_pDefinitions, preview.m_uType, level,
+                                       slot == ZrTrainingExercise::NO_SLOT ? first : slot, category);
+    if (!movie)
+        return false;
+    m_kPreview = movie;
+    return true;
+}
+
+void ZrGuiTrainingTips::RemovePreview()
+{
+    if (!m_kPreview)
+        return;
+    RemoveTipItem(m_kPreview.Get());
+    m_kPreview = nullptr;
+}
+
+void ZrGuiTrainingTips::RemoveTipItem(ZrGuiMovie* movie)
+{
+    if (!movie)
+        return;
+    for (auto it = m_kItems.begin(); it != m_kItems.end(); ++it) {
+        if (!*it || (*it)->m_kMovie.Get() != movie)
+            continue;
+        ZrRefPtr<ZrSceneObject> model = (*it)->m_kModel;
+        BindTipButtons(movie, false);
+        m_kItems.erase(it);
+        if (model) {
+            model->SetVisible(false);
+            for (auto object = m_kLevelObjects.begin(); object != m_kLevelObjects.end(); ++object)
+                if (object->Get() == model.Get()) {
+                    m_kLevelObjects.erase(object);
+                    if (GetLevel())
+                        GetLevel()->DetachEntity(model.Get());
+                    break;
+                }
+        }
+        return;
+    }
+}
+
+void ZrGuiTrainingTips::Update()
+{
+    ZrGui3dInterface::Update();
+    if (!m_bTipsVisible)
+        return;
+    const ZrTrainingExercise* erased = nullptr;
+    const ZrTrainingExercise* held = m_pErasing;
+    TipRecord* heldTip = FindTip(held);
+    ZrRefPtr<ZrGuiMovie> heldMovie(heldTip ? heldTip->m_kMovie.Get() : nullptr);
+    const f32 fill = AdvanceErase(GuiClock(), &erased);
+    if (erased)
+        RemoveTipItem(heldMovie.Get());
+    // The held button's bar shows the fill.
+    if (held && fill >= 0.0f)
+        if (TipRecord* record = FindTip(held))
+            if (ZrGuiWidget* button = FindWidget(record->m_kMovie.Get(), "EraseButton")) {
+                ZrFlashValue value;
+                value.SetNumber(fill);
+                button->CallFlashMethod(1026, &value, 1);
+            }
+    if (erased && m_pExerciseManager) {
+        m_iLastSound = SOUND_ERASE;
+        // The manager's deletion event takes the tip's movie.
+        ZrTrainingExercise* exercise = m_pExerciseManager->FindExercise(erased->GetTrainingExerciseId());
+        if (exercise) {
+            ZrLevel* world = m_pExerciseManager->GetLevel();
+            ZrPathFinderUtility::RegisterTaggedObstacles(world, false, true);
+            m_pExerciseManager->DeleteExercise(*exercise);
+            ZrPathFinderUtility::RegisterTaggedObstacles(world, true, true);
+        }
+    }
+    RefillDirtyTips();
+    for (const TipRecord& record : m_kTips)
+        if (record.m_bExpanded)
+            ShowParticipantIcons(record);
+}
+
+void ZrGuiTrainingTips::TreatmentBar(u32 unitsLeft, u32 unitsPerDay, u32& days, u32& percent)
+{
+    const u32 d = unitsPerDay > 0 ? unitsPerDay : 1;
+    days = (unitsLeft + d - 1) / d;
+    percent = unitsLeft % d == 0 ? 95u : (unitsLeft % d) * 95u / d;
+}
+
+void ZrGuiTrainingTips::ShowParticipantIcons(const TipRecord& record)
+{
+    using Types = ZrTrainingExercisesDataTypes;
+    const ZrTrainingExercise* exercise = record.m_kExercise.Get();
+    if (!exercise)
+        return;
+    const u32 type = exercise->GetExerciseType();
+    const ZrTrainingExerciseManager::Exercise* definition =
+        m_pExerciseManager ? m_pExerciseManager->GetExerciseTypeDefinition(*exercise) : nullptr;
+    const u32 vice = definition ? definition->GetViceType() : 0;
+    ZrLevel* level = GetLevel();
+    const ZrInjuryManager* injuries =
+        level ? static_cast<ZrInjuryManager*>(level->GetComponentByRtti(ZrInjuryManager::GetStaticRtti())) : nullptr;
+    const ZrVicesManager* vices = level ? ZrVicesManager::FindInLevel(level) : nullptr;
+    for (ZrPlayerBaseEntity* player : GetParticipants(*exercise)) {
+        ZrGuiInterfacePlayerIcons* icons = player->GetPlayerIcons();
+        if (!icons)
+            continue;
+        if (type == Types::EXERCISE_TYPE_PHYSIO_TREATMENT) {
+            if (!injuries)
+                continue;
+            const std::vector<ZrInjuryManager::CopiedInjury> list = injuries->CopyPlayerInjuries(player);
+            const ZrInjuryManager::CopiedInjury* current = nullptr;
+            for (const ZrInjuryManager::CopiedInjury& injury : list)
+                if (!current || injury.m_uOrdering > current->m_uOrdering)
+                    current = &injury;
+            if (!current)
+                continue;
+            u32 days = 0, percent = 0;
+            TreatmentBar(current->m_uUnitsLeft, ZrInjuryManager::GetUnitsPerDay(), days, percent);
+            icons->ShowActivityBar(player, ZrIconUtilities::ActivityToMultiIconIndex(type), i32(days), i32(percent));
+        } else if (type == Types::EXERCISE_TYPE_IMPROVE_RELATIONSHIP) {
+            icons->ShowActivityBar(player, ZrIconUtilities::ActivityToMultiIconIndex(type), 0, 0);
+        } else if (type == Types::EXERCISE_TYPE_PHYSIO_MASSAGE) {
+            const i32 energy = i32(player->GetEnergy());
+            icons->ShowActivityBar(player, ZrIconUtilities::ActivityToMultiIconIndex(type), energy, energy);
+        } else if (vice != 0 && vices) {
+            f32 value = vices->GetViceValue(player, ZrVice(vice));
+            value = value < 0.0f ? 0.0f : value > 100.0f ? 100.0f : value;
+            icons->ShowViceChangeIcon(player, 1, i32(vice), true, i32(value), i32(value), true);
+        }
+    }
+}
+
+//-----------------------------------------------------------------------------
+// The tip's button handlers
+//-----------------------------------------------------------------------------
+
+namespace
+{
+const char* const INTENSITY_BUTTONS[3] = {"Intensity1Button", "Intensity2Button", "Intensity3Button"};
+
+// The button family's handlers: a check box's or a button's.
+void BindCode(ZrGuiWidget* widget, u32 code, const ZrGuiHandler& handler, bool bind)
+{
+    if (auto* box = ZrRttiKindCast<ZrGuiCheckBox>(widget)) {
+        if (bind)
+            box->AddCheckHandler(code, handler);
+        else
+            box->RemoveCheckHandler(code, handler);
+    } else if (auto* button = ZrRttiKindCast<ZrGuiButton>(widget)) {
+        if (bind)
+            button->AddButtonHandler(code, handler);
+        else
+            button->RemoveButtonHandler(code, handler);
+    }
+}
+
+void BindPointer(ZrGuiWidget* widget, const ZrGuiHandler& over, const ZrGuiHandler& out, bool bind)
+{
+    if (!widget)
+        return;
+    if (bind) {
+        widget->AddPointerOverHandler(over, 0xFFFFFFFFu);
+        widget->AddPointerOutHandler(out, 0xFFFFFFFFu);
+    } else {
+        widget->RemovePointerOverHandler(over, 0xFFFFFFFFu);
+        widget->RemovePointerOutHandler(out, 0xFFFFFFFFu);
+    }
+}
+} // namespace
+
+void ZrGuiTrainingTips::BindTipButtons(ZrGuiMovie* movie, bool bind)
+{
+    if (!movie)
+        return;
+    const ZrGuiHandler over = ZrBind<&ZrGuiTrainingTips::OnControlOver>(this);
+    const ZrGuiHandler out = ZrBind<&ZrGuiTrainingTips::OnControlOut>(this);
+    if (ZrGuiWidget* status = FindWidget(movie, "StatusIconButton")) {
+        BindPointer(status, ZrBind<&ZrGuiTrainingTips::OnStatusOver>(this), ZrBind<&ZrGuiTrainingTips::OnStatusOut>(this),
+                    bind);
+        BindCode(status, 518, ZrBind<&ZrGuiTrainingTips::OnStatusOut>(this), bind);
+        BindCode(status, ZrGuiCheckBox::EVENT_CLICK, ZrBind<&ZrGuiTrainingTips::OnStatusClick>(this), bind);
+    }
+    if (ZrGuiWidget* erase = ZrRttiKindCast<ZrGuiStatusIconButton>(FindWidget(movie, "EraseButton"))) {
+        BindCode(erase, ZrGuiButton::EVENT_PRESS, ZrBind<&ZrGuiTrainingTips::OnErasePress>(this), bind);
+        BindCode(erase, ZrGuiButton::EVENT_CLICK, ZrBind<&ZrGuiTrainingTips::OnEraseRelease>(this), bind);
+        BindCode(erase, ZrGuiButton::EVENT_518, ZrBind<&ZrGuiTrainingTips::OnEraseRelease>(this), bind);
+        BindPointer(erase, over, out, bind);
+    }
+    if (!FindWidget(movie, INTENSITY_BUTTONS[0]))
+        return;
+    for (u32 i = 0; i < 3; ++i) {
+        ZrGuiWidget* button = FindWidget(movie, INTENSITY_BUTTONS[i]);
+        if (!button)
+            continue;
+        if (bind)
+            button->SetFlashPropertyBool(258, false);
+        const ZrGuiHandler leave = ZrBind<&ZrGuiTrainingTips::OnIntensityOut>(this);
+        BindCode(button, ZrGuiButton::EVENT_CLICK, ZrBind<&ZrGuiTrainingTips::OnIntensityClick>(this), bind);
+        BindCode(button, 518, leave, bind);
+        BindPointer(button, ZrBind<&ZrGuiTrainingTips::OnIntensityOver>(this), leave, bind);
+    }
+}
+
+ZrGuiTrainingTips::TipRecord* ZrGuiTrainingTips::FindTipOfWidget(const ZrGuiWidget* widget)
+{
+    if (!widget)
+        return nullptr;
+    for (TipRecord& record : m_kTips)
+        if (record.m_kMovie && (widget->GetMovie() == record.m_kMovie.Get() ||
+                                record.m_kMovie->FindChildByName(widget->GetName(), true) == widget))
+            return &record;
+    return nullptr;
+}
+
+f32 ZrGuiTrainingTips::GuiClock() const
+{
+    const ZrGuiManager* gui = ZrGuiManager::Get();
+    return m_fClock >= 0.0f ? m_fClock : gui ? gui->GetGuiTime() : 0.0f;
+}
+
+void ZrGuiTrainingTips::OnStatusOver(ZrGuiWidget* widget, i32)
+{
+    m_bInputFree = false;
+    if (TipRecord* record = FindTipOfWidget(widget))
+        if (auto* background = ZrRttiKindCast<ZrGuiMultiIcon>(FindWidget(record->m_kMovie.Get(), "BackgroundMultiIcon")))
+            background->SetIcon(2);
+}
+
+void ZrGuiTrainingTips::OnStatusOut(ZrGuiWidget* widget, i32)
+{
+    m_bInputFree = true;
+    if (TipRecord* record = FindTipOfWidget(widget))
+        if (auto* background = ZrRttiKindCast<ZrGuiMultiIcon>(FindWidget(record->m_kMovie.Get(), "BackgroundMultiIcon")))
+            background->SetIcon(1);
+}
+
+void ZrGuiTrainingTips::OnStatusClick(ZrGuiWidget* widget, i32 value)
+{
+    if (TipRecord* record = FindTipOfWidget(widget))
+        OnStatusClicked(record->m_kExercise.Get(), value, widget);
+}
+
+void ZrGuiTrainingTips::OnErasePress(ZrGuiWidget* widget, i32)
+{
+    if (TipRecord* record = FindTipOfWidget(widget))
+        PressErase(record->m_kExercise.Get(), GuiClock());
+}
+
+void ZrGuiTrainingTips::OnEraseRelease(ZrGuiWidget* widget, i32)
+{
+    if (m_pErasing && widget) {
+        ZrFlashValue empty;
+        empty.SetNumber(0.0f);
+        widget->CallFlashMethod(1026, &empty, 1);
+    }
+    ReleaseErase();
+}
+
+void ZrGuiTrainingTips::OnControlOver(ZrGuiWidget* widget, i32)
+{
+    m_bInputFree = false;
+    (void)widget;
+}
+
+void ZrGuiTrainingTips::OnControlOut(ZrGuiWidget*, i32)
+{
+    m_bInputFree = true;
+}
+
+u32 ZrGuiTrainingTips::IntensityLevel(const ZrGuiWidget* widget)
+{
+    for (u32 level = 0; widget && level < 3; ++level)
+        if (widget->GetName() == ZrString8(INTENSITY_BUTTONS[level]))
+            return level;
+    return ZrTrainingExercisesDataTypes::EXERCISE_LEVEL_INVALID;
+}
+
+void ZrGuiTrainingTips::OnIntensityClick(ZrGuiWidget* widget, i32)
+{
+    TipRecord* record = FindTipOfWidget(widget);
+    const u32 level = IntensityLevel(widget);
+    if (!record || level > ZrTrainingExercisesDataTypes::EXERCISE_LEVEL_HARD)
+        return;
+    RemovePreview();
+    ChangeTipLevel(record->m_kExercise.Get(), level);
+}
+
+void ZrGuiTrainingTips::OnIntensityOver(ZrGuiWidget* widget, i32)
+{
+    m_bInputFree = false;
+    TipRecord* record = FindTipOfWidget(widget);
+    const u32 level = IntensityLevel(widget);
+    if (record && level <= ZrTrainingExercisesDataTypes::EXERCISE_LEVEL_HARD)
+        ShowLevelPreview(record->m_kExercise.Get(), level);
+}
+
+void ZrGuiTrainingTips::OnIntensityOut(ZrGuiWidget*, i32)
+{
+    m_bInputFree = true;
+    RemovePreview();
 }
 
 //-----------------------------------------------------------------------------
@@ -700,7 +1184,8 @@ bool ZrGuiTrainingTips::FindLevelPreview(const ZrTrainingExercise* exercise, u32
     if (row < 0 || !ZrTrainingGuiDefinitions::FindTypeByLevel(categories, u32(row), level, type) ||
         !ZrTrainingGuiDefinitions::FindExercise(categories, type, level, preview))
         return false;
-    return ZrTrainingGuiDefinitions::FindCategoryIndex(categories, preview) != row;
+    // Another area has another tip movie; the same one shows no preview.
+    return preview.m_uArea != current.m_uArea;
 }
 
 //-----------------------------------------------------------------------------

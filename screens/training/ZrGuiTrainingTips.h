@@ -1,8 +1,10 @@
 // ZrGuiTrainingTips: the small panels beside the training exercises of the club grounds (name, intensity buttons,
-// erase button, role counters). It keeps whether the input is free (no tip control is hovered or held, so a press on
-// the tips may put carried people down) and fills a tip's counter panels: per role of an exercise a panel of nine,
-// eleven or twenty-four icons showing how many players the role takes, needs and has, and the silhouette of what the
-// exercise trains, green once the role has enough.
+// erase button, role counters). It builds one tip per placed outdoor exercise and follows the exercise manager's
+// events, keeps whether the input is free (no tip control is hovered or held, so a press on the tips may put carried
+// people down) and fills a tip's counter panels: per role of an exercise a panel of nine, eleven or twenty-four icons
+// showing how many players the role takes, needs and has, and the silhouette of what the exercise trains, green once
+// the role has enough. Its buttons collapse the tip, change the exercise's intensity, preview another area's level and
+// erase the exercise by a hold on the GUI clock; its entities run in "GuiTipsActivity".
 #pragma once
 
 #include "gui/ZrGui3dInterface.h"
@@ -63,6 +65,36 @@ public:
     // The hidden tips' hover: nothing picked.
     u32 GetPickedTipMovie() const { return m_uPickedTip; }
     void SetPickedTipMovie(u32 id) { m_uPickedTip = id; }
+
+    //--- building the outdoor tips
+    // The four outdoor locations in their order (main pitch, small pitch, goalkeeper pitch, running track) and their
+    // definitions files.
+    static constexpr u32 OUTDOOR_COUNT = 4;
+    static u32 OutdoorCategory(u32 index);
+    static const char16_t* OutdoorDefinitionsPath(u32 index);
+    // The outdoor index of a location category; OUTDOOR_COUNT for an indoor one.
+    static u32 OutdoorIndex(u32 category);
+    // The definitions the outdoor tips of the index use (Initialise reads the files; a test may set its own).
+    void SetOutdoorDefinitions(u32 index, std::shared_ptr<const ZrTrainingGuiDefinitions> definitions);
+    // Every outdoor exercise gets one tip at its first slot (an exercise over several slots once); the tips before
+    // go first.
+    void BuildAllTips();
+    // The exercise's tip from its location's definitions: its movie by the first slot's quadrant, on its model at
+    // the slot raised by ZR_GUI_TRAINING_TIPS_Z_OFFSET and turned by the tips' fixed rotation, its panels filled;
+    // false (nothing made) without a definition, a mesh name, a movie or the exercise's place.
+    bool CreateOutdoorTip(ZrTrainingExercise* exercise);
+    // A tip movie of the definitions' type and level at the slot: the movie of the slot's quadrant from the
+    // definition's area, loaded on its model at the slot raised by ZR_GUI_TRAINING_TIPS_Z_OFFSET and turned by the
+    // fixed rotation; null without the definition, its mesh name, a movie or the slot's record.
+    ZrGuiMovie* CreateTipMovie(const ZrTrainingGuiDefinitions& definitions, u32 type, u32 level, u32 slot,
+                               u32 category);
+    // The tips' fixed rotation, 90 degrees about X: rows (1, 0, 0), (0, 0, 1), (0, -1, 0).
+    static ZrMat3 TipRotation();
+    // The update: the 3D interface's, then while the tips show the erase hold on the GUI clock and the dirty
+    // tips' refill.
+    void Update() override;
+    // The GUI clock the erase hold reads; a test may set it.
+    void SetClock(f32 clock) { m_fClock = clock; }
 
     //--- the tips' records
     // One tip movie of an exercise: the definitions it was made from, whether its panels must be filled again and
@@ -169,6 +201,13 @@ public:
     // activity bar).
     u32 ParticipantIconSlot(const ZrTrainingExercise& exercise) const;
     void HideParticipantIcons(const TipRecord& record);
+    // Each participant's icon over his head: the treatment's days and percent of the current injury (the units per
+    // day at least 1), the relationship talk's bar, the massage's energy, a vice exercise's vice change with its
+    // value; another exercise's skill progress is its component's and shows nothing here.
+    void ShowParticipantIcons(const TipRecord& record);
+    // The treatment's activity bar values of u units left at d units a day (d below 1 counts as 1): days rounded up
+    // and the percent (u mod d) x 95 / d, 95 when the day is whole.
+    static void TreatmentBar(u32 unitsLeft, u32 unitsPerDay, u32& days, u32& percent);
 
     //--- the tip's buttons
     enum ESound : i32
@@ -187,9 +226,19 @@ public:
     // intensity, the super level, the own level or a level the row lacks plays SOUND_DISABLED and changes
     // nothing. The new exercise; null when refused.
     ZrTrainingExercise* ChangeTipLevel(ZrTrainingExercise* exercise, u32 level);
-    // What a hover of the level's button previews: the type and level's definition when it belongs to another
-    // category than the current one; false for the own level, a tip without definitions, or the same category.
+    // Subscribes (or removes) the tip's button handlers: the status button's hover, leave and click, the erase
+    // button's press and release on the GUI clock, the intensity buttons' click and hover. The intensity buttons are
+    // skipped when the movie has no "Intensity1Button".
+    void BindTipButtons(ZrGuiMovie* movie, bool bind);
+    // What a hover of the level's button previews: the type and level's definition when its area (its category
+    // index) differs from the current one's; false for the own level, a tip without definitions, or the same area.
     bool FindLevelPreview(const ZrTrainingExercise* exercise, u32 level, ZrTrainingGuiExercise& preview) const;
+    // The hover of the level's button: the input taken, and when FindLevelPreview answers, the level's tip movie (no
+    // record, no panels) at the slot the exercise would take there in place of an earlier preview. True when made.
+    bool ShowLevelPreview(const ZrTrainingExercise* exercise, u32 level);
+    // The preview goes (a roll out, a click, the pointer leaving, the closing).
+    void RemovePreview();
+    ZrGuiMovie* GetPreview() const { return m_kPreview.Get(); }
 
     //--- filling a tip
     // One role of an exercise as its tip counts it: its kind (the role number), how many players it takes at most,
@@ -214,7 +263,8 @@ public:
     static bool LayoutPanelNames(u32 layout, u32 kind, PanelNames& out);
     // Every role's counters and silhouette by the layout. The default layout (0 and 6) puts a role of twelve or more
     // on the twenty-four panel and sets its one silhouette for every role (the last decides), the indoor one too; the
-    // others only for the kinds they serve, each on its own. A layout past the last fills nothing.
+    // others only for the kinds they serve, each on its own; a silhouette set shows. A layout past the last fills
+    // nothing.
     static void FillRolePanels(ZrGuiMovie* movie, u32 layout, u32 exerciseType, const std::vector<RoleCount>& roles);
     // The status button's text: the super level's skill name, else the short name or the name; the intensity buttons
     // hidden when the type keeps its intensity or in the clinic and the physiotherapist's, else the own level's
@@ -223,10 +273,9 @@ public:
     static void RefreshStatusAndIntensity(ZrGuiMovie* movie, const ZrTrainingGuiExercise& definition,
                                           const ZrTrainingExercise& exercise,
                                           const ZrTrainingExerciseManager* manager);
-    // The whole fill of a tip: the layout by the definition's category index in the categories, the roles' panels,
-    // then the status and intensity; an index past the last fills nothing.
-    static void RefreshTipPanels(const std::vector<ZrTrainingGuiCategory>& categories,
-                                 const ZrTrainingGuiExercise& definition, const ZrTrainingExercise& exercise,
+    // The whole fill of a tip: the layout by the definition's category index (its area, whose data definitions name
+    // the tip movies), the roles' panels, then the status and intensity; an index past the last fills nothing.
+    static void RefreshTipPanels(const ZrTrainingGuiExercise& definition, const ZrTrainingExercise& exercise,
                                  const ZrTrainingExerciseManager* manager, ZrGuiMovie* movie);
 
 protected:
@@ -239,12 +288,32 @@ private:
     ZrUserSquadManager* m_pSquadManager = nullptr;
     ZrTutorialTipManager* m_pTutorialTips = nullptr;
     ZrRefPtr<ZrActivity> m_kTipsActivity;
+    std::shared_ptr<const ZrTrainingGuiDefinitions> m_apOutdoor[OUTDOOR_COUNT];
+    f32 m_fClock = -1.0f;
+    // The tip's movie and its model go from the interface and the level.
+    void RemoveTipItem(ZrGuiMovie* movie);
     bool m_bSubscribed = false;
     bool m_bTipsVisible = true;
     u32 m_uPickedTip = 0;
     i32 m_iLastSound = SOUND_NONE;
 
     static void OnTipsEvent(void* self, const ZrEventMessage& message);
+    // The record of the widget's tip movie; null for none.
+    TipRecord* FindTipOfWidget(const ZrGuiWidget* widget);
+    f32 GuiClock() const;
+    void OnStatusOver(ZrGuiWidget* widget, i32 value);
+    void OnStatusOut(ZrGuiWidget* widget, i32 value);
+    void OnStatusClick(ZrGuiWidget* widget, i32 value);
+    void OnErasePress(ZrGuiWidget* widget, i32 value);
+    void OnEraseRelease(ZrGuiWidget* widget, i32 value);
+    void OnControlOver(ZrGuiWidget* widget, i32 value);
+    void OnControlOut(ZrGuiWidget* widget, i32 value);
+    void OnIntensityClick(ZrGuiWidget* widget, i32 value);
+    void OnIntensityOver(ZrGuiWidget* widget, i32 value);
+    void OnIntensityOut(ZrGuiWidget* widget, i32 value);
+    // The level an intensity button stands for; EXERCISE_LEVEL_INVALID for another widget.
+    static u32 IntensityLevel(const ZrGuiWidget* widget);
+    ZrRefPtr<ZrGuiMovie> m_kPreview;
     std::vector<TipRecord> m_kTips;
     const ZrTrainingExercise* m_pErasing = nullptr;
     f32 m_fEraseStart = 0.0f;

@@ -1,6 +1,7 @@
 // ZrGuiTrainingTips tests: the counter panels a role's capacity, minimum and assigned players choose (the panel, the
 // elements shown and their frames, the big counter of a one-player role, the twenty-four panel of the default
-// layout) and the silhouette's icon by what the exercise trains and the role's kind.
+// layout), the silhouette's icon by what the exercise trains and the role's kind, each layout's panels filled on a
+// movie of widgets, the treatment's bar, the tip movie by the slot's quadrant, the refill pass and the erase hold.
 #include "screens/training/ZrGuiTrainingTips.h"
 
 #include "core/ZrLogger.h"
@@ -399,8 +400,9 @@ TEST_F(TipMovieTest, TheDefaultLayoutShowsARolesCountersOnThePanelItsCapacityCho
                                     : panel == "ElevenElementsCounterPanel" ? names.m_strElevenElement
                                                                             : std::string("Counter%1");
         EXPECT_EQ(Looks(pattern, u32(std::strlen(row.m_pElements))), row.m_pElements);
-        if (panel != "TwentyFourElementsCounterPanel")
+        if (panel != "TwentyFourElementsCounterPanel") {
             EXPECT_EQ(Look(names.m_strBigCounter), row.m_cBig);
+        }
     }
 }
 
@@ -454,4 +456,21 @@ TEST_F(TipMovieTest, TheDefaultSilhouetteIsGreenOnceTheLastRoleHasEnough)
     EXPECT_EQ(Icon(silhouette), i32(g_uGuiMiTrainingFinishingIcon)) << "the attacking role, last, not enough";
     Tips::FillRolePanels(m_kMovie.Get(), 0, 4, {Role(R::ROLE_GOALKEEPING, 1, 1, 1)});
     EXPECT_EQ(Icon(silhouette), i32(g_uGuiMiTrainingGreenKeeperSymbol));
+}
+
+// The treatment's bar: the days left rounded up and the percent of the day begun, 95 on a whole day; units per day
+// below 1 count as 1 rather than dividing by 0.
+TEST(TrainingTipPanelsTest, TheTreatmentsBarCountsTheDaysLeftAndThePercentOfTheDayBegun)
+{
+    struct Row
+    {
+        u32 m_uUnits, m_uPerDay, m_uDays, m_uPercent;
+    };
+    for (const Row& row : {Row{480, 240, 2, 95}, Row{250, 240, 2, 3}, Row{120, 240, 1, 47}, Row{0, 240, 0, 95},
+                           Row{5, 0, 5, 95}, Row{7, 1, 7, 95}}) {
+        u32 days = 99, percent = 99;
+        Tips::TreatmentBar(row.m_uUnits, row.m_uPerDay, days, percent);
+        EXPECT_EQ(days, row.m_uDays) << row.m_uUnits << " at " << row.m_uPerDay;
+        EXPECT_EQ(percent, row.m_uPercent) << row.m_uUnits << " at " << row.m_uPerDay;
+    }
 }
