@@ -579,6 +579,7 @@ enum EGameClassIndex : u32
     CLASS_INDEX_ZrTrainingPassingComponent = 0x0544,
     CLASS_INDEX_ZrPunishmentSaveShotsComponent = 0x0545,
     CLASS_INDEX_ZrTrainingGoalieComponent = 0x0546,
+    CLASS_INDEX_ZrTrainingShotsComponent = 0x0547,
     CLASS_INDEX_ZrTrainingLongRunComponent = 0x055A,
     CLASS_INDEX_ZrTrainingSprintComponent = 0x055B,
     CLASS_INDEX_ZrPunishmentRunningChickenComponent = 0x055C,
