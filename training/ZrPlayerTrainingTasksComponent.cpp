@@ -16,6 +16,7 @@
 #include "match/ZrPitchUtility.h"
 #include "match/ZrPlayerEntity.h"
 #include "match/helpers/ZrMatchFormulas.h"
+#include "match/helpers/ZrMatchPositioning.h"
 #include "match/helpers/ZrMatchVector.h"
 #include "match/ZrMotionRecord.h"
 #include "match/passing/ZrPassCalculation.h"
@@ -583,8 +584,6 @@ constexpr f32 TIMER_MARGIN = 1.1920929e-07f;
 constexpr f32 CORNER_HEIGHT = 2.3f;
 constexpr u32 SKILL_AERIAL = 4;
 constexpr u32 SKILL_HANDLING = 10;
-// The least handling that catches a cross rather than punching it.
-constexpr f32 CATCH_CROSS_MIN_SKILL = 70.0f;
 
 ZrPlayerAiComponent* FootballerAi(ZrPersonAiComponent* ai)
 {
@@ -860,7 +859,8 @@ bool ZrPlayerTrainingTasksComponent::UpdateCornerGoalkeeper(ZrPersonAiComponent&
         }
         if (m_iSubMode == 1 && footballer && GetOwnerPlayer()) {
             // Catches when his handling is enough, else punches.
-            if (footballer->RequestCrossSave(GetOwnerPlayer()->GetAttributePercent(SKILL_HANDLING) > CATCH_CROSS_MIN_SKILL, m_fNow))
+            if (footballer->RequestCrossSave(
+                    ZrMatchPositioning::CatchesCross(GetOwnerPlayer()->GetAttributePercent(SKILL_HANDLING)), m_fNow))
                 m_iSubMode = 2;
         }
         return true;
