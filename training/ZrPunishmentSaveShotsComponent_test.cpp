@@ -3,16 +3,20 @@
 // a ball machine.
 #include "training/ZrPunishmentSaveShotsComponent.h"
 
+#include "app/ZrGameStream.h"
 #include "app/ZrLevel.h"
 #include "core/ZrLogger.h"
 #include "core/ZrXmlDocManager.h"
 #include "engine/main/EnNode.h"
+#include "engine/main/EnSystem.h"
+#include "io/ZrFileSystem.h"
 #include "match/ZrBallEntity.h"
 #include "match/ZrPlayerEntity.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiGenericType.h"
 #include "rtti/ZrRttiManager.h"
 #include "scene/ZrModel.h"
+#include "scene/ZrScene.h"
 #include "scene/ZrSceneGraphNode.h"
 #include "scene/ZrUpdateContext.h"
 #include "tests/ZrLogCapture.h"
@@ -39,12 +43,17 @@ using Shots = ZrPunishmentSaveShotsComponent;
 
 const char* const SHIPPED_PATH = "/Scripts/Gameplay/TrainingExercises/PunishmentSaveShotsObjectsToThrow.xml";
 
-std::string Shipped()
+std::string ReadSource(const char* path)
 {
-    std::ifstream file(std::string(BTV_GAMEDATA_SOURCE_DIR) + SHIPPED_PATH, std::ios::binary);
+    std::ifstream file(std::string(BTV_GAMEDATA_SOURCE_DIR) + path, std::ios::binary);
     std::stringstream bytes;
     bytes << file.rdbuf();
     return bytes.str();
+}
+
+std::string Shipped()
+{
+    return ReadSource(SHIPPED_PATH);
 }
 
 // Its objects are plain balls with a body in the activity (the game's are physical, from their descriptions).
@@ -419,4 +428,30 @@ TEST_F(SaveShotsTest, WeightsTotallingZeroThrowNothing)
     EXPECT_EQ(m_kShots->GetCurrentObject(), nullptr);
     EXPECT_EQ(m_kShots->GetThrowCount(), 0u);
     EXPECT_EQ(m_kShots->GetShotsTaken(), 0u);
+}
+
+// The punishment's shipped scene stands its ball machine at the start position; the machine's model puts the spawn
+// node at its barrel's mouth, 0.9 m ahead and 0.95 m up.
+TEST_F(SaveShotsTest, TheShippedSceneHasABallMachineWithItsSpawnNode)
+{
+    if (!EnIsEngineStarted())
+        EnEngineStartup();
+    m_kFiles.Set(u"PunishmentSaveShots.xml", ReadSource("/Scripts/Gameplay/TrainingExercises/Scenes/PunishmentSaveShots.xml"));
+    ZrPath folder;
+    ASSERT_TRUE(ZrFileSystem::GetCurrentDir(folder));
+    ASSERT_TRUE(ZrFileSystem::SetCurrentDir(ZrPath(BTV_GAMEDATA_BUILD_DIR u""), true));
+    ZrGameStream stream;
+    const bool loaded = stream.Load(ZrPath(u"Scripts\\Gameplay\\TrainingExercises\\Scenes\\PunishmentSaveShots.xml"), false);
+    ZrEntity* machine = loaded && stream.GetScene()
+                            ? ZrRttiKindCast<ZrEntity>(stream.GetScene()->FindObjectByName(ZrString8("PunishmentSaveShotsBallMachine")))
+                            : nullptr;
+    if (machine)
+        m_kShots->SetBallMachine(machine);
+    ZrFileSystem::SetCurrentDir(folder, true);
+    ASSERT_TRUE(loaded) << stream.GetLastErrorMessage().CStr();
+    ASSERT_NE(machine, nullptr);
+    ASSERT_TRUE(m_kShots->HasSpawnPoint());
+    EXPECT_NEAR(m_kShots->GetSpawnPoint().m_fX, 0.9f, 1e-5f);
+    EXPECT_NEAR(m_kShots->GetSpawnPoint().m_fY, -4.0f, 1e-5f);
+    EXPECT_NEAR(m_kShots->GetSpawnPoint().m_fZ, 0.95f, 1e-5f);
 }
