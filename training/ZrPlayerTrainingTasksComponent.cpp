@@ -28,6 +28,7 @@
 #include "scene/ZrUpdateContext.h"
 #include "training/ZrTrainingActivity.h"
 #include "training/ZrTrainingExerciseComponent.h"
+#include "training/ZrTrainingShotsComponent.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -474,6 +475,8 @@ void ZrPlayerTrainingTasksComponent::OnSetPieceCallback()
     // The walk to his place ends; the taker's kick moment comes as the AI's strike of the ball.
     if (ai->IsInFsmState(ZrMobileAiComponent::FollowPathState()) && m_iStep == STEP_FIRST_MOVEMENT)
         m_bDone = true;
+    else if (IsInFsmState(TrainingShotsState()) && ai->IsInFsmState(States::Ai(States::AI_HITTING_THE_BALL)))
+        OnShotsStrike();
     else if (IsInFsmState(TrainingCornerKickState()) && m_bRole && m_iStep == STEP_WAITING &&
              ai->IsInFsmState(States::Ai(States::AI_HITTING_THE_BALL)))
         m_bDone = true;
@@ -1006,4 +1009,69 @@ bool ZrPlayerTrainingTasksComponent::StartShot()
         return false;
     m_bDone = false;
     return true;
+}
+
+bool ZrPlayerTrainingTasksComponent::ComputeShotAtGoal(const ZrVec3& point, const ZrEntity* goalkeeper,
+                                                       bool notFootKick, KickRecord& record)
+{
+    record.m_vTarget = point;
+    record.m_fPowerRatio = 1.0f;
+    record.m_fMaxHeight = 0.0f;
+    ZrPlayerEntity* player = GetOwnerPlayer();
+    const ZrPlayerAiComponent* ai = player ? FootballerAi(player->GetAiComponent()) : nullptr;
+    const ZrBallEntity* ball = ai ? ZrRttiKindCast<ZrBallEntity>(ai->GetBall()) : nullptr;
+    const ZrPitchUtility* pitches = ZrPitchUtility::Instance();
+    const ZrPitchInfo* pitch = ai && pitches && pitches->IsInitialized() ? pitches->FindPitch(ai->GetPitchType()) : nullptr;
+    if (!ball || !pitch || m_kPoints.size() < 2)
+        return false;
+    // The goal of the point, opening along the task's direction; its posts half its width to either side.
+    const ZrVec3 out = Unitized(ZrVec3(m_kPoints[1].m_fX, m_kPoints[1].m_fY, 0.0f));
+    ZrMatchFormulas::Goal goal;
+    goal.m_kCentre = point;
+    goal.m_kNormal = out;
+    goal.m_fWidth = pitch->m_afDimensions[ZrPitchInfo::GOAL_WIDTH];
+    const ZrVec3 across(out.m_fY, -out.m_fX, 0.0f);
+    goal.m_kPost1 = ZrMatchVector::AddScaled(point, across, goal.m_fWidth * 0.5f);
+    goal.m_kPost2 = ZrMatchVector::AddScaled(point, across, -goal.m_fWidth * 0.5f);
+    const ZrVec3 b = ball->GetTranslation();
+    const ZrVec3 at = player->GetTranslation();
+    const ZrVec3 k = goalkeeper ? goalkeeper->GetTranslation() : point;
+    // The box of the goal nearer the point.
+    const ZrVec3& side0 = pitch->GetSidePoint(0, ZrPitchInfo::SIDE_GOAL_LINE_CENTRE);
+    const ZrVec3& side1 = pitch->GetSidePoint(1, ZrPitchInfo::SIDE_GOAL_LINE_CENTRE);
+    const ZrVec3 d0(side0.m_fX - point.m_fX, side0.m_fY - point.m_fY, 0.0f);
+    const ZrVec3 d1(side1.m_fX - point.m_fX, side1.m_fY - point.m_fY, 0.0f);
+    const bool inBox = pitches->IsInsideBox(ai->GetPitchType(), d0.SquaredLength() <= d1.SquaredLength(), at, 1.0f,
+                                            false);
+    const f32 finishing = player->GetAttributePercent(9);
+    const u32 bits = ZrMatchFormulas::GetChipShotBits(notFootKick ? 2u : 0u, at, k, point, false, false);
+    const ZrVec3 aim = ZrMatchFormulas::ChooseShotTarget(at, b, goal, pitch->m_afDimensions[ZrPitchInfo::LENGTH] * 0.25f,
+                                                         k, bits, finishing, inBox, goalkeeper != nullptr);
+    const ZrMatchFormulas::Deviation deviation = ZrMatchFormulas::DeviateShot(aim, b, finishing, false);
+    const ZrMatchFormulas::Kick kick = ZrMatchFormulas::GetShotPower(
+        bits, b, deviation.m_kTarget, aim, deviation.m_fNoise, ZrVec3(-out.m_fX, -out.m_fY, 0.0f),
+        player->GetAttributePercent(12));
+    record.m_vTarget = kick.m_kTarget;
+    record.m_fPowerRatio = kick.m_fPower;
+    record.m_fMaxHeight = kick.m_fMinHeight;
+    return deviation.m_bSuccess;
+}
+
+void ZrPlayerTrainingTasksComponent::OnShotsStrike()
+{
+    if (m_iStep == STEP_WAITING && !m_kPath.empty()) {
+        // The pass to the coach.
+        KickBall(m_kPath.front().m_vPosition, 0.0f, g_fPlayerShotsSuccessfulPassRatio, true, true);
+        SendEventToExercise(ZrLabel8("ShotEventPassDone"));
+    } else if (m_iStep == STEP_FIRST_MOVEMENT && !m_kPoints.empty()) {
+        auto* shots = ZrRttiKindCast<ZrTrainingShotsComponent>(FindExerciseComponent());
+        KickRecord record;
+        const bool success =
+            ComputeShotAtGoal(m_kPoints[0], shots ? shots->GetGoalkeeper() : nullptr, false, record);
+        KickBallFromRecord(record, true);
+        if (shots)
+            shots->StoreShot(record.m_vTarget, success);
+        SendEventToExercise(ZrLabel8("ShotEventShotDone"));
+    }
+    m_bDone = true;
 }

@@ -15,6 +15,7 @@
 #include <vector>
 
 class ZrBallEntity;
+class ZrEntity;
 class ZrPersonAiComponent;
 class ZrPlayerEntity;
 class ZrTrainingExerciseComponent;
@@ -105,6 +106,10 @@ public:
     bool ComputeCornerKick(const ZrVec3& point, KickRecord& record);
     // The ball the player plays with kicked from the record.
     bool KickBallFromRecord(const KickRecord& record, bool lob);
+    // A shot at the goal of the point (the goal's centre, the direction out of it) by the match's shot formulas on
+    // his finishing, against the keeper (null: none); a header or volley when notFootKick. False (the record aiming
+    // at the point) without the ball or the pitch.
+    bool ComputeShotAtGoal(const ZrVec3& point, const ZrEntity* goalkeeper, bool notFootKick, KickRecord& record);
     // The exercise's go signal in "training shots": at step 2 with done clear he shoots at the point at once.
     bool StartShot();
     // From the first pole against the direction: start the offset beyond it, the last point the poles' span beyond
@@ -192,6 +197,8 @@ private:
     void OnPassesCallback();
     // The AI's report in "training corner kick" and "training shots".
     void OnSetPieceCallback();
+    // The AI's strike of the ball in "training shots": the passer's pass, or the shot at goal.
+    void OnShotsStrike();
 
     std::vector<ZrVec3> m_kPoints;
     i32 m_iKind = 0;

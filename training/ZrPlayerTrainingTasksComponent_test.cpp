@@ -9,6 +9,8 @@
 #include "core/ZrLogger.h"
 #include "data/ZrPlayerData.h"
 #include "core/ZrSettings.h"
+#include "match/ZrBallEntity.h"
+#include "match/ZrPitchUtility.h"
 #include "match/ZrPlayerEntity.h"
 #include "match/players/ZrMatchPlayerStates.h"
 #include "match/players/ai/ZrPlayerAiComponent.h"
@@ -17,12 +19,15 @@
 #include "scene/ZrUpdateContext.h"
 #include "tests/ZrTestCareerClub.h"
 #include "tests/ZrLogCapture.h"
+#include "tests/ZrMemoryXmlFiles.h"
+#include "tests/ZrTestPitches.h"
 #include "tests/ZrTestHeardTraining.h"
 #include "training/ZrTrainingActivity.h"
 #include "training/ZrTrainingExerciseComponent.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 namespace
@@ -491,4 +496,45 @@ TEST(PlayerTrainingSlalom, ThreePolesOneAndAHalfApartWithOffsetHalfPutTheLastPoi
     EXPECT_TRUE(slalom.m_vStart.IsEqual(ZrVec3(10.5f, 2.0f, 0.0f)));
     EXPECT_TRUE(slalom.m_vLast.IsEqual(ZrVec3(13.5f, 2.0f, 0.0f)));
     EXPECT_TRUE(slalom.m_vBeyond.IsEqual(ZrVec3(14.0f, 2.0f, 0.0f)));
+}
+
+// The shot at goal goes through the match's shot formulas on the exercise's pitch: without the pitch it is not
+// computed and aims at the goal point; on the pitch it aims into the goal's mouth. The shooter's strike then kicks
+// the ball and reports the shot.
+TEST_F(PlayerTrainingSetPiecesTest, AShotAtGoalIsComputedOnThePitchAndItsStrikeIsReported)
+{
+    ZrRandomizer::SeedAll();
+    ZrPlayerAiComponent* ai = ZrPlayerEntity::GetPlayerAiComponent(m_kEntity.Get());
+    ZrRefPtr<ZrBallEntity> ball(new ZrBallEntity());
+    ball->Teleport(ZrVec3(-36.0f, 4.0f, 0.11f));
+    ai->SetBall(ball.Get());
+    ai->SetPitchType(ZrLabel8("BigPitch"));
+    m_kEntity->SetTranslation(ZrVec3(-35.5f, 4.0f, 0.0f));
+    const ZrVec3 goal(-52.5f, 0.0f, 0.0f);
+    ASSERT_TRUE(m_pTasks->SetShots(0, ZrVec3(-30.0f, 0.0f, 0.0f), ZrVec3(-33.0f, 0.0f, 0.0f), goal,
+                                   ZrVec3(1.0f, 0.0f, 0.0f)));
+    ZrPlayerTrainingTasksComponent::KickRecord record;
+    ZrPitchUtility::DestroyInstance();
+    EXPECT_FALSE(m_pTasks->ComputeShotAtGoal(goal, nullptr, false, record));
+    EXPECT_TRUE(record.m_vTarget.IsEqual(goal));
+    {
+        ZrTestXmlDocumentsScope documents;
+        ZrMemoryXmlFiles files;
+        ASSERT_TRUE(ZrTestLoadBigPitch(files));
+        m_pTasks->ComputeShotAtGoal(goal, nullptr, false, record);
+        EXPECT_NEAR(record.m_vTarget.m_fX, goal.m_fX, 3.0f);
+        EXPECT_LT(std::fabs(record.m_vTarget.m_fY), 8.0f);
+        EXPECT_GT(record.m_fPowerRatio, 0.0f);
+        ZrPitchUtility::DestroyInstance();
+    }
+    // The strike of the shot (step 2): the ball is kicked (he plays with it no more) and the exercise hears the shot.
+    m_kContext.SetUpdateTimeDelta(0.04f);
+    m_pTasks->Update(m_kContext);
+    ASSERT_EQ(m_pTasks->GetStep(), ZrPlayerTrainingTasksComponent::STEP_FIRST_MOVEMENT);
+    m_kExercise->m_kHeard.clear();
+    ai->EnterState(&ZrMatchPlayerStates::Ai(ZrMatchPlayerStates::AI_HITTING_THE_BALL), 0.0f);
+    m_pTasks->OnTrainingTaskCallback();
+    EXPECT_EQ(Heard("ShotEventShotDone"), 1u);
+    EXPECT_TRUE(m_pTasks->IsDone());
+    ai->SetBall(nullptr);
 }
