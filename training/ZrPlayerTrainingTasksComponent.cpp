@@ -1021,7 +1021,8 @@ bool ZrPlayerTrainingTasksComponent::ComputeShotAtGoal(const ZrVec3& point, cons
     const ZrPlayerAiComponent* ai = player ? FootballerAi(player->GetAiComponent()) : nullptr;
     const ZrBallEntity* ball = ai ? ZrRttiKindCast<ZrBallEntity>(ai->GetBall()) : nullptr;
     const ZrPitchUtility* pitches = ZrPitchUtility::Instance();
-    const ZrPitchInfo* pitch = ai && pitches && pitches->IsInitialized() ? pitches->FindPitch(ai->GetPitchType()) : nullptr;
+    const ZrPitchInfo* pitch =
+        ai && pitches && pitches->IsInitialized() ? pitches->FindPitch(ai->GetPitchType()) : nullptr;
     if (!ball || !pitch || m_kPoints.size() < 2)
         return false;
     // The goal of the point, opening along the task's direction; its posts half its width to either side.
@@ -1045,8 +1046,9 @@ bool ZrPlayerTrainingTasksComponent::ComputeShotAtGoal(const ZrVec3& point, cons
                                             false);
     const f32 finishing = player->GetAttributePercent(9);
     const u32 bits = ZrMatchFormulas::GetChipShotBits(notFootKick ? 2u : 0u, at, k, point, false, false);
-    const ZrVec3 aim = ZrMatchFormulas::ChooseShotTarget(at, b, goal, pitch->m_afDimensions[ZrPitchInfo::LENGTH] * 0.25f,
-                                                         k, bits, finishing, inBox, goalkeeper != nullptr);
+    const f32 quarter = pitch->m_afDimensions[ZrPitchInfo::LENGTH] * 0.25f;
+    const ZrVec3 aim =
+        ZrMatchFormulas::ChooseShotTarget(at, b, goal, quarter, k, bits, finishing, inBox, goalkeeper != nullptr);
     const ZrMatchFormulas::Deviation deviation = ZrMatchFormulas::DeviateShot(aim, b, finishing, false);
     const ZrMatchFormulas::Kick kick = ZrMatchFormulas::GetShotPower(
         bits, b, deviation.m_kTarget, aim, deviation.m_fNoise, ZrVec3(-out.m_fX, -out.m_fY, 0.0f),

@@ -18,6 +18,7 @@
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiCoreClasses.h"
 #include "scene/ZrActivity.h"
+#include "scene/ZrComponent.h"
 #include "scene/ZrScene.h"
 #include "scene/ZrSceneGraphNode.h"
 #include "scene/ZrUpdateContext.h"
@@ -562,9 +563,10 @@ void ZrPunishmentSaveShotsComponent::Shoot(const ZrVec3& target, f32 power, bool
     if (ZrPlayerTrainingTasksComponent* tasks =
             m_kKeeper ? ZrPlayerTrainingTasksComponent::FindIn(m_kKeeper.Get()) : nullptr)
         tasks->KickBall(target, 0.0f, power, false, true);
-    auto* animation = thrown && m_kBallMachine ? static_cast<ZrSimpleAnimationComponent*>(m_kBallMachine->GetComponentByRtti(
-                                                     ZrSimpleAnimationComponent::GetStaticRtti()))
-                                               : nullptr;
+    ZrComponent* found = thrown && m_kBallMachine
+                             ? m_kBallMachine->GetComponentByRtti(ZrSimpleAnimationComponent::GetStaticRtti())
+                             : nullptr;
+    auto* animation = static_cast<ZrSimpleAnimationComponent*>(found);
     if (animation) {
         const ZrLabel8 sequence("generic_sequence");
         if (animation->GetSequences().count(sequence.m_uValue)) {

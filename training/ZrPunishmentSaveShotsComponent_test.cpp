@@ -249,7 +249,8 @@ TEST_F(SaveShotsTest, ActionTextsSetABitPerWordAndNoWordMeansASave)
         {u"Save", 0},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(Shots::ParseActionMask(ZrConstString16(c.m_pText)), c.m_uMask) << ZrNarrow(ZrConstString16(c.m_pText)).CStr();
+        EXPECT_EQ(Shots::ParseActionMask(ZrConstString16(c.m_pText)), c.m_uMask)
+            << ZrNarrow(ZrConstString16(c.m_pText)).CStr();
     for (u32 i = 0; i < 50; ++i)
         EXPECT_EQ(m_kShots->DrawShotKind(0), u32(Shots::SHOT_SAVE));
     // A two-word mask gives both kinds and no other.
@@ -436,15 +437,18 @@ TEST_F(SaveShotsTest, TheShippedSceneHasABallMachineWithItsSpawnNode)
 {
     if (!EnIsEngineStarted())
         EnEngineStartup();
-    m_kFiles.Set(u"PunishmentSaveShots.xml", ReadSource("/Scripts/Gameplay/TrainingExercises/Scenes/PunishmentSaveShots.xml"));
+    m_kFiles.Set(u"PunishmentSaveShots.xml",
+                 ReadSource("/Scripts/Gameplay/TrainingExercises/Scenes/PunishmentSaveShots.xml"));
     ZrPath folder;
     ASSERT_TRUE(ZrFileSystem::GetCurrentDir(folder));
     ASSERT_TRUE(ZrFileSystem::SetCurrentDir(ZrPath(BTV_GAMEDATA_BUILD_DIR u""), true));
     ZrGameStream stream;
-    const bool loaded = stream.Load(ZrPath(u"Scripts\\Gameplay\\TrainingExercises\\Scenes\\PunishmentSaveShots.xml"), false);
-    ZrEntity* machine = loaded && stream.GetScene()
-                            ? ZrRttiKindCast<ZrEntity>(stream.GetScene()->FindObjectByName(ZrString8("PunishmentSaveShotsBallMachine")))
-                            : nullptr;
+    const bool loaded =
+        stream.Load(ZrPath(u"Scripts\\Gameplay\\TrainingExercises\\Scenes\\PunishmentSaveShots.xml"), false);
+    ZrObject* found =
+        loaded && stream.GetScene() ? stream.GetScene()->FindObjectByName(ZrString8("PunishmentSaveShotsBallMachine"))
+                                    : nullptr;
+    ZrEntity* machine = ZrRttiKindCast<ZrEntity>(found);
     if (machine)
         m_kShots->SetBallMachine(machine);
     ZrFileSystem::SetCurrentDir(folder, true);

@@ -136,8 +136,8 @@ ZrRefPtr<ZrBallEntity> ZrTrainingCornerKicksComponent::MakeBall(const ZrVec3& po
 bool ZrTrainingCornerKicksComponent::OnTargetDetach(bool bulk)
 {
     if (m_spBall) {
-        for (const ZrRefPtr<ZrPlayerBaseEntity>& player : std::vector<ZrRefPtr<ZrPlayerBaseEntity>>{m_kTaker, m_kGoalkeeper})
-            if (ZrPlayerAiComponent* ai = PlayerAi(player.Get()); ai && ai->GetBall() == m_spBall.Get())
+        for (ZrPlayerBaseEntity* player : {m_kTaker.Get(), m_kGoalkeeper.Get()})
+            if (ZrPlayerAiComponent* ai = PlayerAi(player); ai && ai->GetBall() == m_spBall.Get())
                 ai->SetBall(nullptr);
         for (Attacker& attacker : m_aAttackers)
             if (ZrPlayerAiComponent* ai = PlayerAi(attacker.first.Get()); ai && ai->GetBall() == m_spBall.Get())
@@ -353,8 +353,8 @@ void ZrTrainingCornerKicksComponent::Update(ZrUpdateContext&)
         StartCorner();
         return;
     }
-    const bool over = IsBallOutOfBox() ||
-                      (m_fShotTime != FLT_MAX && GetLevelClock() >= m_fShotTime + g_fTrainingCornerKickSecondsToWaitAfterShot);
+    const f32 end = m_fShotTime + g_fTrainingCornerKickSecondsToWaitAfterShot;
+    const bool over = IsBallOutOfBox() || (m_fShotTime != FLT_MAX && GetLevelClock() >= end);
     if (!over)
         return;
     // The culprit: the taker, else the first attacker, else the keeper who failed.
