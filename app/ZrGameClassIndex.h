@@ -577,6 +577,12 @@ enum EGameClassIndex : u32
     CLASS_INDEX_ZrExerciseRootTransformHandler = 0x0542,
     // 0x0543: the training activity tests' recording exercise component.
     CLASS_INDEX_ZrTrainingPassingComponent = 0x0544,
+    CLASS_INDEX_ZrPunishmentSaveShotsComponent = 0x0545,
+    CLASS_INDEX_ZrTrainingGoalieComponent = 0x0546,
+    CLASS_INDEX_ZrTrainingShotsComponent = 0x0547,
+    CLASS_INDEX_ZrTrainingFreeKicksComponent = 0x0548,
+    CLASS_INDEX_ZrTrainingPenaltyKickComponent = 0x0549,
+    CLASS_INDEX_ZrTrainingCornerKicksComponent = 0x054A,
     CLASS_INDEX_ZrTrainingLongRunComponent = 0x055A,
     CLASS_INDEX_ZrTrainingSprintComponent = 0x055B,
     CLASS_INDEX_ZrPunishmentRunningChickenComponent = 0x055C,

@@ -188,7 +188,7 @@ void ZrBallEntity::FillCreationParameters(ZrParameterTable* table, const ZrStrin
 }
 
 ZrRefPtr<ZrBallEntity> ZrBallEntity::Create(ZrLabel8 pitchType, bool physical, ZrActivity* activity, u32 priority,
-                                            bool withReplay, bool competition)
+                                            bool withReplay, bool competition, const ZrPath& description)
 {
     ZrRefPtr<ZrParameterTable> table(new ZrParameterTable());
     ZrString8 pitchName;
@@ -212,7 +212,9 @@ ZrRefPtr<ZrBallEntity> ZrBallEntity::Create(ZrLabel8 pitchType, bool physical, Z
         table.Get(), physical ? &pitchName : nullptr, competition,
         level ? static_cast<const ZrWeatherManager*>(level->GetComponentByRtti(ZrWeatherManager::GetStaticRtti()))
               : nullptr);
-    const ZrPath path(physical ? g_kBallEntityPhysicsPath : g_kBallEntityNoPhysicsPath);
+    const ZrPath path = description.IsValid() && !description.IsEmpty()
+                            ? description
+                            : ZrPath(physical ? g_kBallEntityPhysicsPath : g_kBallEntityNoPhysicsPath);
     // The loader names a missing file or a file without a ball itself.
     ZrRefPtr<ZrObject> loaded = ZrEntityFactory::CreateFromStream(table.Get(), path, GetStaticRtti(), nullptr);
     ZrRefPtr<ZrBallEntity> ball(static_cast<ZrBallEntity*>(loaded.Get()));

@@ -9,6 +9,7 @@
 #include "platform/ZrTypes.h"
 #include "app/ZrEntity.h"
 #include "core/ZrLabel.h"
+#include "core/ZrPath.h"
 #include "core/ZrRefPtr.h"
 #include "core/ZrString.h"
 #include "core/ZrVec3.h"
@@ -85,9 +86,10 @@ public:
     // The ball of the description file for a physical ball or not, made with the pitch's, the competition's and the
     // weather's parameters, given a replay time line when asked and attached to the activity with the priority;
     // null after one line. A physical ball needs the pitch utility and a pitch of the type, a physics actor in its
-    // physics-objects component and the pitch's physics scene in the activity's level.
+    // physics-objects component and the pitch's physics scene in the activity's level. A description path that is
+    // valid and not empty stands in for the description file of its kind.
     static ZrRefPtr<ZrBallEntity> Create(ZrLabel8 pitchType, bool physical, ZrActivity* activity, u32 priority,
-                                         bool withReplay, bool competition);
+                                         bool withReplay, bool competition, const ZrPath& description = ZrPath());
     // The named parameters the description files read: "PitchType" and "TrajSimTag" for a physical ball on the
     // named pitch, "Competition" ("CHL_" or empty) and, with the level's weather manager, "Weather".
     static void FillCreationParameters(ZrParameterTable* table, const ZrStringBase8* pitchName, bool competition,

@@ -8,12 +8,17 @@
 #include "app/ZrComponentsTarget.h"
 #include "app/ZrGameClassIndex.h"
 #include "app/ZrLevel.h"
+#include "career/entities/ZrPlayerBaseEntity.h"
 #include "career/settings/ZrCareerTrainingSettings.h"
 #include "core/ZrLogger.h"
 #include "match/ZrBallEntity.h"
 #include "match/ZrPlayerDecisionSettings.h"
+#include "match/ZrPitchUtility.h"
 #include "match/ZrPlayerEntity.h"
+#include "match/helpers/ZrMatchFormulas.h"
+#include "match/helpers/ZrMatchPositioning.h"
 #include "match/helpers/ZrMatchVector.h"
+#include "match/ZrMotionRecord.h"
 #include "match/passing/ZrPassCalculation.h"
 #include "match/players/ZrMatchPlayerStates.h"
 #include "match/players/ai/ZrPlayerAiComponent.h"
@@ -23,8 +28,11 @@
 #include "scene/ZrUpdateContext.h"
 #include "training/ZrTrainingActivity.h"
 #include "training/ZrTrainingExerciseComponent.h"
+#include "training/ZrTrainingShotsComponent.h"
 
 #include <algorithm>
+#include <cfloat>
+#include <cmath>
 
 namespace
 {
@@ -74,16 +82,16 @@ const ZrFsmStateBase& ZrPlayerTrainingTasksComponent::MovingToPointState()
     return s_kState;
 }
 
-// The exercises of the corner kicks, shots, passes and possession bind their routines as they come.
+// The possession exercise binds its routine as it comes.
 const ZrFsmStateBase& ZrPlayerTrainingTasksComponent::TrainingCornerKickState()
 {
-    static const TaskState s_kState("training corner kick", nullptr);
+    static const TaskState s_kState("training corner kick", &Tasks::UpdateCornerKick);
     return s_kState;
 }
 
 const ZrFsmStateBase& ZrPlayerTrainingTasksComponent::TrainingShotsState()
 {
-    static const TaskState s_kState("training shots", nullptr);
+    static const TaskState s_kState("training shots", &Tasks::UpdateShots);
     return s_kState;
 }
 
@@ -459,8 +467,27 @@ void ZrPlayerTrainingTasksComponent::OnPassesCallback()
     }
 }
 
+void ZrPlayerTrainingTasksComponent::OnSetPieceCallback()
+{
+    const ZrPersonAiComponent* ai = GetAi();
+    if (!ai || m_bGoalkeeper)
+        return;
+    // The walk to his place ends; the taker's kick moment comes as the AI's strike of the ball.
+    if (ai->IsInFsmState(ZrMobileAiComponent::FollowPathState()) && m_iStep == STEP_FIRST_MOVEMENT)
+        m_bDone = true;
+    else if (IsInFsmState(TrainingShotsState()) && ai->IsInFsmState(States::Ai(States::AI_HITTING_THE_BALL)))
+        OnShotsStrike();
+    else if (IsInFsmState(TrainingCornerKickState()) && m_bRole && m_iStep == STEP_WAITING &&
+             ai->IsInFsmState(States::Ai(States::AI_HITTING_THE_BALL)))
+        m_bDone = true;
+}
+
 void ZrPlayerTrainingTasksComponent::OnTrainingTaskCallback()
 {
+    if (IsInFsmState(TrainingCornerKickState()) || IsInFsmState(TrainingShotsState())) {
+        OnSetPieceCallback();
+        return;
+    }
     if (IsInFsmState(TrainingPassesState())) {
         OnPassesCallback();
         return;
@@ -547,4 +574,506 @@ bool ZrPlayerTrainingTasksComponent::RollMarkingFailure()
 {
     const ZrPlayerEntity* player = GetOwnerPlayer();
     return RollSkill(player ? player->GetAttributePercent(8) : 0.0f);
+}
+
+//-----------------------------------------------------------------------------
+// "training corner kick"
+//-----------------------------------------------------------------------------
+namespace
+{
+// 2^-23: a reaction timer this close to 0 is not rolled yet.
+constexpr f32 TIMER_MARGIN = 1.1920929e-07f;
+// The corner's ideal height over the box (the match's corner aim).
+constexpr f32 CORNER_HEIGHT = 2.3f;
+constexpr u32 SKILL_AERIAL = 4;
+constexpr u32 SKILL_HANDLING = 10;
+
+ZrPlayerAiComponent* FootballerAi(ZrPersonAiComponent* ai)
+{
+    return ZrRttiKindCast<ZrPlayerAiComponent>(ai);
+}
+
+bool IsReadyPose(const ZrPersonAiComponent& ai)
+{
+    return ai.IsInFsmState(ZrMatchPlayerStates::Ai(ZrMatchPlayerStates::AI_READY_POSE));
+}
+} // namespace
+
+bool ZrPlayerTrainingTasksComponent::EnterCornerKick(const ZrVec3& pathPoint, const ZrVec3& point,
+                                                     const ZrVec3& direction)
+{
+    EnterTrainingState(TrainingCornerKickState());
+    m_kPath.push_back(ZrPathNode::Point(pathPoint));
+    m_kPoints = {point, Unitized(direction)};
+    m_bRole = true;
+    m_bIntercept = true;
+    m_bDone = false;
+    m_bGoalkeeper = false;
+    return true;
+}
+
+bool ZrPlayerTrainingTasksComponent::SetCornerKickTaker(const ZrVec3& pathPoint, const ZrVec3& point,
+                                                        const ZrVec3& direction)
+{
+    return EnterCornerKick(pathPoint, point, direction);
+}
+
+bool ZrPlayerTrainingTasksComponent::SetCornerKickReceiver(const ZrVec3& pathPoint, const ZrVec3& point,
+                                                           const ZrVec3& direction)
+{
+    EnterCornerKick(pathPoint, point, direction);
+    m_bRole = false;
+    return true;
+}
+
+bool ZrPlayerTrainingTasksComponent::SetCornerKickGoalkeeper(const ZrVec3& pathPoint, const ZrVec3& point,
+                                                             const ZrVec3& direction)
+{
+    EnterCornerKick(pathPoint, point, direction);
+    m_bGoalkeeper = true;
+    return true;
+}
+
+void ZrPlayerTrainingTasksComponent::LookAtBall(ZrPersonAiComponent& ai) const
+{
+    const ZrPlayerAiComponent* footballer = FootballerAi(&ai);
+    if (footballer && footballer->GetBall())
+        ai.SetTargetToLookAt(footballer->GetBall());
+}
+
+bool ZrPlayerTrainingTasksComponent::UpdateCornerKick()
+{
+    ZrPersonAiComponent* ai = GetAi();
+    if (!ai || m_kPoints.size() < 2 || m_kPath.empty())
+        return false;
+    if (m_bGoalkeeper)
+        return UpdateCornerGoalkeeper(*ai);
+    return m_bRole ? UpdateCornerTaker(*ai) : UpdateCornerReceiver(*ai);
+}
+
+bool ZrPlayerTrainingTasksComponent::UpdateCornerTaker(ZrPersonAiComponent& ai)
+{
+    switch (m_iStep) {
+    case STEP_START: {
+        m_iSubMode = 0;
+        // Behind the ball, facing the aim along the direction.
+        const ZrVec3 ball = m_kPath.front().m_vPosition;
+        const ZrPlayerBaseEntity* player = GetOwnerPlayer();
+        ZrVec3 start;
+        ZrVec3 facing;
+        ZrMatchFormulas::GetSetPieceRunUp(ball, 2, 0, m_kPoints[0], m_kPoints[1],
+                                          player ? player->IsRightFooted() : true, start, facing);
+        const ZrVec3 look = Unitized(ZrVec3(facing.m_fX - start.m_fX, facing.m_fY - start.m_fY, 0.0f));
+        if (!ai.MoveToPoint(start, look, true, true, SPEED_SLOW_RUN, 0))
+            return false;
+        m_iStep = STEP_FIRST_MOVEMENT;
+        m_bDone = false;
+        return true;
+    }
+    case STEP_FIRST_MOVEMENT: {
+        if (!m_bDone)
+            return true;
+        ZrPlayerAiComponent* footballer = FootballerAi(&ai);
+        if (footballer && !footballer->RequestReadyPose())
+            return false;
+        m_bDone = false;
+        m_iStep = STEP_WAITING;
+        SendPlayerReady();
+        return true;
+    }
+    case STEP_WAITING:
+        if (m_bDone)
+            FinishCornerKick();
+        return true;
+    default:
+        m_bDone = false;
+        LookAtBall(ai);
+        if (!ai.IsInFsmState(ZrMobileAiComponent::WaitState()))
+            ai.GoWait(false);
+        return true;
+    }
+}
+
+bool ZrPlayerTrainingTasksComponent::StartCornerKick()
+{
+    ZrPlayerAiComponent* ai = FootballerAi(GetAi());
+    const ZrPlayerBaseEntity* player = GetOwnerPlayer();
+    if (!ai || !player || !IsInFsmState(TrainingCornerKickState()) || !m_bRole || m_bGoalkeeper ||
+        m_iStep != STEP_WAITING)
+        return false;
+    if (!ai->RequestFreeKick(m_iSubMode, player->IsRightFooted()))
+        return false;
+    m_bDone = false;
+    return true;
+}
+
+void ZrPlayerTrainingTasksComponent::FinishCornerKick()
+{
+    KickRecord record;
+    ComputeCornerKick(m_kPoints.empty() ? ZrVec3(0.0f, 0.0f, 0.0f) : m_kPoints[0], record);
+    // A failed computation still kicks: its record aims at the point as it stands.
+    KickBallFromRecord(record, false);
+    m_bDone = false;
+    if (ZrPersonAiComponent* ai = GetAi())
+        ai->GoWait(false);
+    m_iStep = STEP_FINISHED;
+    SendEventToExercise(ZrLabel8("CornerKickEventKickDone"));
+}
+
+bool ZrPlayerTrainingTasksComponent::ComputeCornerKick(const ZrVec3& point, KickRecord& record)
+{
+    record.m_vTarget = point;
+    record.m_fPowerRatio = 1.0f;
+    record.m_fMaxHeight = CORNER_HEIGHT;
+    const ZrPlayerEntity* player = GetOwnerPlayer();
+    const ZrPlayerAiComponent* ai = player ? FootballerAi(player->GetAiComponent()) : nullptr;
+    const ZrPitchUtility* pitches = ZrPitchUtility::Instance();
+    const bool computed = ai && ZrRttiKindCast<ZrBallEntity>(ai->GetBall()) && pitches &&
+                          pitches->IsInitialized() && pitches->FindPitch(ai->GetPitchType());
+    if (computed) {
+        m_bCriticalFailure = false;
+        return true;
+    }
+    m_bCriticalFailure = RollCriticalFailure();
+    return false;
+}
+
+bool ZrPlayerTrainingTasksComponent::KickBallFromRecord(const KickRecord& record, bool lob)
+{
+    return KickBall(record.m_vTarget, record.m_fMaxHeight, record.m_fPowerRatio, lob, true);
+}
+
+bool ZrPlayerTrainingTasksComponent::UpdateCornerReceiver(ZrPersonAiComponent& ai)
+{
+    ZrPlayerAiComponent* footballer = FootballerAi(&ai);
+    switch (m_iStep) {
+    case STEP_START: {
+        const ZrVec3 start = m_kPath.front().m_vPosition;
+        if (!ai.MoveToPoint(start, ZrVec3::Unset(), true, true, ai.GetUrgency(start), 0))
+            return false;
+        m_iStep = STEP_FIRST_MOVEMENT;
+        m_bDone = false;
+        return true;
+    }
+    case STEP_FIRST_MOVEMENT:
+        if (!m_bDone)
+            return true;
+        // At his start: ready, and he waits for the corner his own way.
+        m_bDone = false;
+        m_iStep = STEP_WAITING;
+        SendPlayerReady();
+        if (footballer) {
+            const u32 r = m_kRandom.Next() % 100;
+            if (r < 40)
+                footballer->RequestRunOnTheSpot();
+            else if (r < 80)
+                footballer->RequestReadyPose();
+            else
+                ai.GoWait(false);
+        }
+        LookAtBall(ai);
+        return true;
+    case STEP_WAITING: {
+        if (m_bDone) {
+            m_bDone = false;
+            m_iStep = STEP_FINISHED;
+            return true;
+        }
+        if (m_iSubMode == 1 || m_iSubMode == 2)
+            return PrepareCornerHeader(m_iSubMode == 1);
+        if (m_iSubMode != 3)
+            return true;
+        const ZrBallEntity* ball = footballer ? ZrRttiKindCast<ZrBallEntity>(footballer->GetBall()) : nullptr;
+        if (ball && ball->IsTrajectoryPending())
+            return true;
+        if (footballer && footballer->IsContactPending()) {
+            SendEventToExercise(ZrLabel8("CornerKickEventInterceptionPointSet"));
+            m_iSubMode = 0;
+        } else {
+            SendPlayerReady();
+            m_iStep = STEP_FINISHED;
+        }
+        return true;
+    }
+    default:
+        m_bDone = false;
+        LookAtBall(ai);
+        if (footballer && !IsReadyPose(ai))
+            footballer->RequestReadyPose();
+        return true;
+    }
+}
+
+bool ZrPlayerTrainingTasksComponent::PrepareCornerHeader(bool waitForBall)
+{
+    if (!IsInFsmState(TrainingCornerKickState()))
+        return false;
+    if (!m_bGoalkeeper && !m_bRole && m_iStep == STEP_FINISHED)
+        m_iStep = STEP_WAITING;
+    if (m_iStep != STEP_WAITING || m_bDone)
+        return false;
+    ZrPlayerEntity* player = GetOwnerPlayer();
+    ZrPlayerAiComponent* ai = FootballerAi(GetAi());
+    if (std::fabs(m_fReactionTimer) <= TIMER_MARGIN && waitForBall) {
+        const u32 skill = player ? u32(std::max(0.0f, player->GetAttributePercent(SKILL_AERIAL))) : 0u;
+        const u32 roll = m_kRandom.Next() % 100;
+        m_fReactionTimer = g_fPlayerCornerBaseDelay;
+        if (roll > skill) {
+            m_bCriticalFailure = roll >= g_uPlayerCriticalFailureLimit;
+            if (m_bCriticalFailure && ai)
+                ai->RunAnimation("FALLFORWARD", ZrLabel8("tackle"), true);
+            m_fReactionTimer += f32(roll - skill) * 0.01f;
+        }
+    }
+    // Nothing to meet until the ball has flown for his reaction.
+    const ZrBallEntity* ball = ai ? ZrRttiKindCast<ZrBallEntity>(ai->GetBall()) : nullptr;
+    ZrMotionRecord first;
+    if (!ball || ball->GetTrajectoryCount() == 0 || !ball->GetTrajectoryRecordAt(0, first) ||
+        m_fNow - first.m_fTime < m_fReactionTimer) {
+        m_iSubMode = waitForBall ? 1 : 2;
+        return false;
+    }
+    const ZrVec3& point = m_kPoints[0];
+    const bool accepted = waitForBall ? ai->RequestKick(true, nullptr, point, SPEED_RUN, 2)
+                                      : ai->RequestKick(false, nullptr, point, SPEED_RUN, 2);
+    if (!accepted)
+        return false;
+    m_iSubMode = 3;
+    m_bDone = false;
+    return true;
+}
+
+bool ZrPlayerTrainingTasksComponent::UpdateCornerGoalkeeper(ZrPersonAiComponent& ai)
+{
+    ZrPlayerAiComponent* footballer = FootballerAi(&ai);
+    switch (m_iStep) {
+    case STEP_START:
+        if (footballer && !footballer->RequestReadyToSavePose(true))
+            return false;
+        m_bDone = false;
+        m_iStep = STEP_WAITING;
+        SendPlayerReady();
+        return true;
+    case STEP_WAITING:
+        if (m_bDone) {
+            m_bDone = false;
+            m_iStep = STEP_FINISHED;
+            return true;
+        }
+        if (m_iSubMode == 1 && footballer && GetOwnerPlayer()) {
+            // Catches when his handling is enough, else punches.
+            if (footballer->RequestCrossSave(
+                    ZrMatchPositioning::CatchesCross(GetOwnerPlayer()->GetAttributePercent(SKILL_HANDLING)), m_fNow))
+                m_iSubMode = 2;
+        }
+        return true;
+    default:
+        m_bDone = false;
+        if (!ai.IsInFsmState(ZrMobileAiComponent::WaitState()))
+            ai.GoWait(false);
+        if (footballer && footballer->GetBall() && footballer->GetBallAttachment() != ZrLabel8("ball_in_hands") &&
+            footballer->GetBallAttachment() != ZrLabel8("ball"))
+            LookAtBall(ai);
+        return true;
+    }
+}
+
+bool ZrPlayerTrainingTasksComponent::OnExerciseCommand(bool flag)
+{
+    if (IsInFsmState(TrainingCornerKickState()))
+        return PrepareCornerHeader(flag);
+    if (IsInFsmState(TrainingShotsState()))
+        return StartShot();
+    return false;
+}
+
+//-----------------------------------------------------------------------------
+// "training shots"
+//-----------------------------------------------------------------------------
+bool ZrPlayerTrainingTasksComponent::SetShots(i32 kind, const ZrVec3& passTarget, const ZrVec3& firstPole,
+                                              const ZrVec3& point, const ZrVec3& direction)
+{
+    EnterTrainingState(TrainingShotsState());
+    m_iKind = kind;
+    m_kPath = {ZrPathNode::Point(passTarget), ZrPathNode::Point(firstPole)};
+    m_kPoints = {point, Unitized(direction)};
+    m_bDone = false;
+    m_bGoalkeeper = false;
+    return true;
+}
+
+bool ZrPlayerTrainingTasksComponent::SetShotsGoalkeeper(i32 kind, const ZrVec3& point, const ZrVec3& direction)
+{
+    EnterTrainingState(TrainingShotsState());
+    m_iKind = kind;
+    m_kPoints = {point, Unitized(direction)};
+    m_bDone = false;
+    m_bGoalkeeper = true;
+    return true;
+}
+
+ZrPlayerTrainingTasksComponent::Slalom ZrPlayerTrainingTasksComponent::ComputeSlalom(const ZrVec3& firstPole,
+                                                                                     const ZrVec3& direction)
+{
+    const ZrVec3 unit = Unitized(direction);
+    const ZrVec3 d(-unit.m_fX, -unit.m_fY, -unit.m_fZ);
+    Slalom slalom;
+    slalom.m_vStart = ZrMatchVector::AddScaled(firstPole, d, g_fShotsExerciseOffset);
+    slalom.m_vLast = ZrMatchVector::AddScaled(slalom.m_vStart, d,
+                                              (g_fShotsHardPolesNumber - 1.0f) * g_fShotsExercisePostsDist);
+    slalom.m_vBeyond = ZrMatchVector::AddScaled(slalom.m_vLast, d, 0.5f);
+    return slalom;
+}
+
+bool ZrPlayerTrainingTasksComponent::UpdateShots()
+{
+    ZrPersonAiComponent* ai = GetAi();
+    const ZrPlayerEntity* player = GetOwnerPlayer();
+    if (!ai || !player || m_kPoints.size() < 2)
+        return false;
+    ZrPlayerAiComponent* footballer = FootballerAi(ai);
+    switch (m_iStep) {
+    case STEP_START:
+        if (m_bGoalkeeper) {
+            if (footballer && !footballer->RequestReadyPose())
+                return false;
+            m_bDone = false;
+            m_iStep = STEP_WAITING;
+            SendPlayerReady();
+            return true;
+        }
+        if (m_iKind == 0) {
+            // No pass: the shooter has the ball already.
+            m_iStep = STEP_FIRST_MOVEMENT;
+            m_bDone = false;
+            SendEventToExercise(ZrLabel8("ShotEventPassDone"));
+            return true;
+        }
+        if ((m_iKind == 1 || m_iKind == 2) && footballer && !m_kPath.empty()) {
+            if (!footballer->RequestKick(false, nullptr, m_kPath.front().m_vPosition, SPEED_WALK, 0))
+                return false;
+            m_iStep = STEP_WAITING;
+            m_bDone = false;
+        }
+        return true;
+    case STEP_FIRST_MOVEMENT:
+        if (m_bDone) {
+            if (!m_bCriticalFailure && footballer && !IsReadyPose(*ai)) {
+                footballer->RequestReadyPose();
+                LookAtBall(*ai);
+            }
+            return true;
+        }
+        if (m_iKind == 2 && m_kPath.size() > 1 && footballer &&
+            footballer->GetCurrentAction() == ZrLabel8("TRAININGSLALOM")) {
+            const Slalom slalom = ComputeSlalom(m_kPath[1].m_vPosition, m_kPoints[1]);
+            const ZrVec3 at = player->GetTranslation();
+            const auto distance2 = [&at](const ZrVec3& p) {
+                const ZrVec3 d(p.m_fX - at.m_fX, p.m_fY - at.m_fY, p.m_fZ - at.m_fZ);
+                return d.SquaredLength();
+            };
+            if (distance2(slalom.m_vBeyond) < distance2(slalom.m_vLast))
+                SendEventToExercise(ZrLabel8("ShotEventSlalomDone"));
+        }
+        return true;
+    case STEP_WAITING:
+        if (m_bDone) {
+            m_bDone = false;
+            if (m_bGoalkeeper) {
+                m_iStep = STEP_FINISHED;
+                return true;
+            }
+            if (m_iKind == 2 && m_kPath.size() > 1) {
+                const Slalom slalom = ComputeSlalom(m_kPath[1].m_vPosition, m_kPoints[1]);
+                ai->MoveToPoint(slalom.m_vStart, ZrVec3::Unset(), true, true, SPEED_SLOW_RUN, 0);
+                ai->RunAnimation(ZrLabel8("TRAININGSLALOM"), ZrLabel8());
+            }
+            m_iStep = STEP_FIRST_MOVEMENT;
+        }
+        return true;
+    default:
+        m_bDone = false;
+        if (!ai->IsInFsmState(ZrMobileAiComponent::WaitState()))
+            ai->GoWait(false);
+        return true;
+    }
+}
+
+bool ZrPlayerTrainingTasksComponent::StartShot()
+{
+    ZrPlayerAiComponent* ai = FootballerAi(GetAi());
+    if (!ai || !IsInFsmState(TrainingShotsState()) || m_iStep != STEP_FIRST_MOVEMENT || m_bDone ||
+        m_kPoints.empty())
+        return false;
+    if (!ai->RequestKick(false, nullptr, m_kPoints[0], SPEED_RUN, 2))
+        return false;
+    m_bDone = false;
+    return true;
+}
+
+bool ZrPlayerTrainingTasksComponent::ComputeShotAtGoal(const ZrVec3& point, const ZrEntity* goalkeeper,
+                                                       bool notFootKick, KickRecord& record)
+{
+    record.m_vTarget = point;
+    record.m_fPowerRatio = 1.0f;
+    record.m_fMaxHeight = 0.0f;
+    ZrPlayerEntity* player = GetOwnerPlayer();
+    const ZrPlayerAiComponent* ai = player ? FootballerAi(player->GetAiComponent()) : nullptr;
+    const ZrBallEntity* ball = ai ? ZrRttiKindCast<ZrBallEntity>(ai->GetBall()) : nullptr;
+    const ZrPitchUtility* pitches = ZrPitchUtility::Instance();
+    const ZrPitchInfo* pitch =
+        ai && pitches && pitches->IsInitialized() ? pitches->FindPitch(ai->GetPitchType()) : nullptr;
+    if (!ball || !pitch || m_kPoints.size() < 2)
+        return false;
+    // The goal of the point, opening along the task's direction; its posts half its width to either side.
+    const ZrVec3 out = Unitized(ZrVec3(m_kPoints[1].m_fX, m_kPoints[1].m_fY, 0.0f));
+    ZrMatchFormulas::Goal goal;
+    goal.m_kCentre = point;
+    goal.m_kNormal = out;
+    goal.m_fWidth = pitch->m_afDimensions[ZrPitchInfo::GOAL_WIDTH];
+    const ZrVec3 across(out.m_fY, -out.m_fX, 0.0f);
+    goal.m_kPost1 = ZrMatchVector::AddScaled(point, across, goal.m_fWidth * 0.5f);
+    goal.m_kPost2 = ZrMatchVector::AddScaled(point, across, -goal.m_fWidth * 0.5f);
+    const ZrVec3 b = ball->GetTranslation();
+    const ZrVec3 at = player->GetTranslation();
+    const ZrVec3 k = goalkeeper ? goalkeeper->GetTranslation() : point;
+    // The box of the goal nearer the point.
+    const ZrVec3& side0 = pitch->GetSidePoint(0, ZrPitchInfo::SIDE_GOAL_LINE_CENTRE);
+    const ZrVec3& side1 = pitch->GetSidePoint(1, ZrPitchInfo::SIDE_GOAL_LINE_CENTRE);
+    const ZrVec3 d0(side0.m_fX - point.m_fX, side0.m_fY - point.m_fY, 0.0f);
+    const ZrVec3 d1(side1.m_fX - point.m_fX, side1.m_fY - point.m_fY, 0.0f);
+    const bool inBox = pitches->IsInsideBox(ai->GetPitchType(), d0.SquaredLength() <= d1.SquaredLength(), at, 1.0f,
+                                            false);
+    const f32 finishing = player->GetAttributePercent(9);
+    const u32 bits = ZrMatchFormulas::GetChipShotBits(notFootKick ? 2u : 0u, at, k, point, false, false);
+    const f32 quarter = pitch->m_afDimensions[ZrPitchInfo::LENGTH] * 0.25f;
+    const ZrVec3 aim =
+        ZrMatchFormulas::ChooseShotTarget(at, b, goal, quarter, k, bits, finishing, inBox, goalkeeper != nullptr);
+    const ZrMatchFormulas::Deviation deviation = ZrMatchFormulas::DeviateShot(aim, b, finishing, false);
+    const ZrMatchFormulas::Kick kick = ZrMatchFormulas::GetShotPower(
+        bits, b, deviation.m_kTarget, aim, deviation.m_fNoise, ZrVec3(-out.m_fX, -out.m_fY, 0.0f),
+        player->GetAttributePercent(12));
+    record.m_vTarget = kick.m_kTarget;
+    record.m_fPowerRatio = kick.m_fPower;
+    record.m_fMaxHeight = kick.m_fMinHeight;
+    return deviation.m_bSuccess;
+}
+
+void ZrPlayerTrainingTasksComponent::OnShotsStrike()
+{
+    if (m_iStep == STEP_WAITING && !m_kPath.empty()) {
+        // The pass to the coach.
+        KickBall(m_kPath.front().m_vPosition, 0.0f, g_fPlayerShotsSuccessfulPassRatio, true, true);
+        SendEventToExercise(ZrLabel8("ShotEventPassDone"));
+    } else if (m_iStep == STEP_FIRST_MOVEMENT && !m_kPoints.empty()) {
+        auto* shots = ZrRttiKindCast<ZrTrainingShotsComponent>(FindExerciseComponent());
+        KickRecord record;
+        const bool success =
+            ComputeShotAtGoal(m_kPoints[0], shots ? shots->GetGoalkeeper() : nullptr, false, record);
+        KickBallFromRecord(record, true);
+        if (shots)
+            shots->StoreShot(record.m_vTarget, success);
+        SendEventToExercise(ZrLabel8("ShotEventShotDone"));
+    }
+    m_bDone = true;
 }

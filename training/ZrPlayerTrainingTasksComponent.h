@@ -15,6 +15,7 @@
 #include <vector>
 
 class ZrBallEntity;
+class ZrEntity;
 class ZrPersonAiComponent;
 class ZrPlayerEntity;
 class ZrTrainingExerciseComponent;
@@ -63,6 +64,57 @@ public:
     bool SetPasses(i32 kind, const ZrVec3& point, const ZrVec3& direction, bool flag);
     // Only in "training passes" at step 3: the point moves the distance along the direction. Whether it moved.
     bool ShiftPassPoint(f32 distance);
+
+    //--- "training corner kick" and "training shots"
+    // What a kick computation gives: the point, the power ratio and the peak height above the higher end (0: along
+    // the ground).
+    struct KickRecord
+    {
+        ZrVec3 m_vTarget{0.0f, 0.0f, 0.0f};
+        f32 m_fPowerRatio = 1.0f;
+        f32 m_fMaxHeight = 0.0f;
+    };
+    // The slalom of the shots' poles: its start, its last point and the point beyond it that passes it.
+    struct Slalom
+    {
+        ZrVec3 m_vStart;
+        ZrVec3 m_vLast;
+        ZrVec3 m_vBeyond;
+    };
+    // The path point is the ball (taker) or the start (receiver, goalkeeper); the point the corner's aim or the
+    // point defended. The goalkeeper flag wins over the taker's role.
+    bool SetCornerKickTaker(const ZrVec3& pathPoint, const ZrVec3& point, const ZrVec3& direction);
+    bool SetCornerKickReceiver(const ZrVec3& pathPoint, const ZrVec3& point, const ZrVec3& direction);
+    bool SetCornerKickGoalkeeper(const ZrVec3& pathPoint, const ZrVec3& point, const ZrVec3& direction);
+    // Kind 0 shoots only, 1 is passed the ball first, 2 runs the slalom between pass and shot.
+    bool SetShots(i32 kind, const ZrVec3& passTarget, const ZrVec3& firstPole, const ZrVec3& point,
+                  const ZrVec3& direction);
+    bool SetShotsGoalkeeper(i32 kind, const ZrVec3& point, const ZrVec3& direction);
+    // The taker at step 3 kicks the free kick of the sub-mode's kind; whether the AI took it.
+    bool StartCornerKick();
+    // The exercise's go signal: the header's preparation in "training corner kick", the shot in "training shots".
+    bool OnExerciseCommand(bool flag);
+    // A receiver in step 1 goes back to step 3; at step 3 with done clear his reaction is rolled once on
+    // aerial_ability (ZR_PLAYER_CORNER_BASE_DELAY, and 0.01 s a point the roll exceeds the skill; a critical roll
+    // fells him), and once the ball has flown that long the AI is asked to meet it at the point. Whether it asked.
+    bool PrepareCornerHeader(bool waitForBall);
+    // The taker's kick moment: the corner computed for the point and the ball kicked from the record whether or not
+    // that succeeded; he waits, step 1, "CornerKickEventKickDone".
+    void FinishCornerKick();
+    // The corner for the point: a failure rolls the critical failure. The record aims at the point, lofted to the
+    // corner's ideal height; it fails without the ball or the exercise's pitch.
+    bool ComputeCornerKick(const ZrVec3& point, KickRecord& record);
+    // The ball the player plays with kicked from the record.
+    bool KickBallFromRecord(const KickRecord& record, bool lob);
+    // A shot at the goal of the point (the goal's centre, the direction out of it) by the match's shot formulas on
+    // his finishing, against the keeper (null: none); a header or volley when notFootKick. False (the record aiming
+    // at the point) without the ball or the pitch.
+    bool ComputeShotAtGoal(const ZrVec3& point, const ZrEntity* goalkeeper, bool notFootKick, KickRecord& record);
+    // The exercise's go signal in "training shots": at step 2 with done clear he shoots at the point at once.
+    bool StartShot();
+    // From the first pole against the direction: start the offset beyond it, the last point the poles' span beyond
+    // that, the beyond point half a metre further.
+    static Slalom ComputeSlalom(const ZrVec3& firstPole, const ZrVec3& direction);
 
     // The ball the player plays with (his player AI's) kicked towards the point through the pass calculation's
     // kick: along the ground when maxHeight is not above 0, else lofted to peak maxHeight above the higher of the
@@ -134,8 +186,19 @@ private:
     ZrPersonAiComponent* GetAi() const;
     bool UpdateMovingToPoint();
     bool UpdatePasses();
+    bool UpdateCornerKick();
+    bool UpdateShots();
+    bool UpdateCornerTaker(ZrPersonAiComponent& ai);
+    bool UpdateCornerReceiver(ZrPersonAiComponent& ai);
+    bool UpdateCornerGoalkeeper(ZrPersonAiComponent& ai);
+    bool EnterCornerKick(const ZrVec3& pathPoint, const ZrVec3& point, const ZrVec3& direction);
+    void LookAtBall(ZrPersonAiComponent& ai) const;
     // The AI's report in "training passes", by the AI's state.
     void OnPassesCallback();
+    // The AI's report in "training corner kick" and "training shots".
+    void OnSetPieceCallback();
+    // The AI's strike of the ball in "training shots": the passer's pass, or the shot at goal.
+    void OnShotsStrike();
 
     std::vector<ZrVec3> m_kPoints;
     i32 m_iKind = 0;

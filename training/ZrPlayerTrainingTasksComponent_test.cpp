@@ -5,8 +5,12 @@
 #include "ai/ZrMobileAiComponent.h"
 #include "ai/ZrPersonAiComponent.h"
 #include "app/ZrLevel.h"
+#include "career/entities/ZrPlayerDataComponent.h"
 #include "core/ZrLogger.h"
+#include "data/ZrPlayerData.h"
 #include "core/ZrSettings.h"
+#include "match/ZrBallEntity.h"
+#include "match/ZrPitchUtility.h"
 #include "match/ZrPlayerEntity.h"
 #include "match/players/ZrMatchPlayerStates.h"
 #include "match/players/ai/ZrPlayerAiComponent.h"
@@ -15,12 +19,15 @@
 #include "scene/ZrUpdateContext.h"
 #include "tests/ZrTestCareerClub.h"
 #include "tests/ZrLogCapture.h"
+#include "tests/ZrMemoryXmlFiles.h"
+#include "tests/ZrTestPitches.h"
 #include "tests/ZrTestHeardTraining.h"
 #include "training/ZrTrainingActivity.h"
 #include "training/ZrTrainingExerciseComponent.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 namespace
@@ -373,4 +380,161 @@ TEST_F(PlayerTrainingPassesTest, KickingWithoutABallFailsInOneLineAndMeetingTheB
     // A new task ends the meeting.
     ASSERT_TRUE(m_pTasks->SetPasses(1, ZrVec3(0.0f, 0.0f, 0.0f), ZrVec3(0.0f, 1.0f, 0.0f), false));
     EXPECT_FALSE(m_pTasks->IsMeetingBall());
+}
+
+namespace
+{
+// One player's set pieces: a walk that ends, then the exercise's signals.
+class PlayerTrainingSetPiecesTest : public PlayerTrainingTasksTest
+{
+protected:
+    // Update, the walk's end reported, update: step 3 and "EventPlayerReady".
+    void WalkToHisPlace()
+    {
+        m_kContext.SetUpdateTimeDelta(0.04f);
+        m_pTasks->Update(m_kContext);
+        ASSERT_EQ(m_pTasks->GetStep(), ZrPlayerTrainingTasksComponent::STEP_FIRST_MOVEMENT);
+        ASSERT_TRUE(Ai()->FollowGivenPath({ZrPathNode::Point(m_kEntity->GetTranslation())}, ZrVec3::Unset(), 0));
+        m_pTasks->OnTrainingTaskCallback();
+        ASSERT_TRUE(m_pTasks->IsDone());
+        m_pTasks->Update(m_kContext);
+        ASSERT_EQ(m_pTasks->GetStep(), ZrPlayerTrainingTasksComponent::STEP_WAITING);
+        ASSERT_FALSE(m_kExercise->m_kHeard.empty());
+        EXPECT_EQ(m_kExercise->m_kHeard[0].second, ZrLabel8("EventPlayerReady"));
+        m_kExercise->m_kHeard.clear();
+    }
+    u32 Heard(const char* event) const
+    {
+        u32 count = 0;
+        for (const auto& heard : m_kExercise->m_kHeard)
+            count += heard.second == ZrLabel8(event) ? 1u : 0u;
+        return count;
+    }
+    ZrUpdateContext m_kContext;
+};
+} // namespace
+
+// Without a ball or a pitch the corner cannot be computed: the taker still kicks (from the record as it stands),
+// waits and tells the exercise the kick is done.
+TEST_F(PlayerTrainingSetPiecesTest, ATakerWhoseCornerComputationFailsStillSendsKickDone)
+{
+    ASSERT_TRUE(m_pTasks->SetCornerKickTaker(ZrVec3(52.0f, 33.0f, 0.0f), ZrVec3(44.0f, 3.0f, 0.0f),
+                                             ZrVec3(-1.0f, 0.0f, 0.0f)));
+    EXPECT_TRUE(m_pTasks->GetRole());
+    EXPECT_TRUE(m_pTasks->IsInterceptSet());
+    ZrPlayerTrainingTasksComponent::KickRecord record;
+    EXPECT_FALSE(m_pTasks->ComputeCornerKick(ZrVec3(44.0f, 3.0f, 0.0f), record));
+    EXPECT_TRUE(record.m_vTarget.IsEqual(ZrVec3(44.0f, 3.0f, 0.0f)));
+    m_pTasks->FinishCornerKick();
+    EXPECT_EQ(Heard("CornerKickEventKickDone"), 1u);
+    EXPECT_EQ(m_pTasks->GetStep(), ZrPlayerTrainingTasksComponent::STEP_FINISHED);
+    EXPECT_FALSE(m_pTasks->IsDone());
+    // The goalkeeper flag wins over the taker's role.
+    ASSERT_TRUE(m_pTasks->SetCornerKickGoalkeeper(ZrVec3(), ZrVec3(), ZrVec3(1.0f, 0.0f, 0.0f)));
+    EXPECT_TRUE(m_pTasks->IsGoalkeeper());
+}
+
+// The header's reaction: a roll equal to aerial_ability is the base delay and no failure; 99 against a lower skill
+// fells him and lengthens the delay by a hundredth of a second a point.
+TEST_F(PlayerTrainingSetPiecesTest, AReceiversReactionIsTheBaseDelayAtHisSkillAndACriticalRollFellsHim)
+{
+    // A club player of skills 60.
+    MakeSquad(1, 60, false);
+    ASSERT_NE(m_kEntity->GetDataComponent(), nullptr);
+    m_kEntity->GetDataComponent()->SetPlayerData(ZrPlayerData(m_kPlayers[0]));
+    const u32 skill = u32(m_kEntity->GetAttributePercent(4));
+    ASSERT_LT(skill, 99u);
+    const struct
+    {
+        u32 m_uRoll;
+        f32 m_fDelay;
+        bool m_bCritical;
+    } cases[] = {{skill, 0.2f, false}, {99, 0.2f + f32(99 - skill) * 0.01f, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.m_uRoll);
+        m_kEntity->SetTranslation(ZrVec3(0.0f, 0.0f, 0.0f));
+        Ai()->GoWait(true);
+        ASSERT_TRUE(m_pTasks->SetCornerKickReceiver(ZrVec3(3.0f, 0.0f, 0.0f), ZrVec3(44.0f, 3.0f, 1.5f),
+                                                    ZrVec3(-1.0f, 0.0f, 0.0f)));
+        EXPECT_FALSE(m_pTasks->GetRole());
+        ASSERT_NO_FATAL_FAILURE(WalkToHisPlace());
+        m_pTasks->GetRandom().SetSeed(SeedRolling(c.m_uRoll));
+        // No ball in flight yet: he keeps waiting for it.
+        EXPECT_FALSE(m_pTasks->OnExerciseCommand(true));
+        EXPECT_EQ(m_pTasks->GetSubMode(), 1);
+        EXPECT_NEAR(m_pTasks->GetReactionTimer(), c.m_fDelay, 1e-6f);
+        EXPECT_EQ(m_pTasks->IsCriticalFailure(), c.m_bCritical);
+        const ZrPlayerAiComponent* ai = ZrPlayerEntity::GetPlayerAiComponent(m_kEntity.Get());
+        EXPECT_EQ(ai->GetCurrentAction() == ZrLabel8("FALLFORWARD"), c.m_bCritical);
+        // Rolled once: a second signal keeps the delay.
+        m_pTasks->GetRandom().SetSeed(SeedRolling(0));
+        m_pTasks->PrepareCornerHeader(true);
+        EXPECT_NEAR(m_pTasks->GetReactionTimer(), c.m_fDelay, 1e-6f);
+    }
+}
+
+TEST_F(PlayerTrainingSetPiecesTest, AShotOfKindZeroReportsItsPassInTheFirstUpdate)
+{
+    ASSERT_TRUE(m_pTasks->SetShots(0, ZrVec3(5.0f, 0.0f, 0.0f), ZrVec3(8.0f, 0.0f, 0.0f), ZrVec3(20.0f, 0.0f, 0.0f),
+                                   ZrVec3(2.0f, 0.0f, 0.0f)));
+    EXPECT_FALSE(m_pTasks->IsGoalkeeper());
+    ASSERT_EQ(m_pTasks->GetPath().size(), 2u);
+    m_kContext.SetUpdateTimeDelta(0.04f);
+    m_pTasks->Update(m_kContext);
+    EXPECT_EQ(Heard("ShotEventPassDone"), 1u);
+    EXPECT_EQ(m_pTasks->GetStep(), ZrPlayerTrainingTasksComponent::STEP_FIRST_MOVEMENT);
+    ASSERT_TRUE(m_pTasks->SetShotsGoalkeeper(0, ZrVec3(), ZrVec3(1.0f, 0.0f, 0.0f)));
+    EXPECT_TRUE(m_pTasks->IsGoalkeeper());
+    EXPECT_TRUE(m_pTasks->GetPath().empty());
+}
+
+TEST(PlayerTrainingSlalom, ThreePolesOneAndAHalfApartWithOffsetHalfPutTheLastPointThreeAndAHalfBeyondTheFirst)
+{
+    // The direction points back to the shooter: the slalom runs against it.
+    const ZrPlayerTrainingTasksComponent::Slalom slalom =
+        ZrPlayerTrainingTasksComponent::ComputeSlalom(ZrVec3(10.0f, 2.0f, 0.0f), ZrVec3(-4.0f, 0.0f, 0.0f));
+    EXPECT_TRUE(slalom.m_vStart.IsEqual(ZrVec3(10.5f, 2.0f, 0.0f)));
+    EXPECT_TRUE(slalom.m_vLast.IsEqual(ZrVec3(13.5f, 2.0f, 0.0f)));
+    EXPECT_TRUE(slalom.m_vBeyond.IsEqual(ZrVec3(14.0f, 2.0f, 0.0f)));
+}
+
+// The shot at goal goes through the match's shot formulas on the exercise's pitch: without the pitch it is not
+// computed and aims at the goal point; on the pitch it aims into the goal's mouth. The shooter's strike then kicks
+// the ball and reports the shot.
+TEST_F(PlayerTrainingSetPiecesTest, AShotAtGoalIsComputedOnThePitchAndItsStrikeIsReported)
+{
+    ZrRandomizer::SeedAll();
+    ZrPlayerAiComponent* ai = ZrPlayerEntity::GetPlayerAiComponent(m_kEntity.Get());
+    ZrRefPtr<ZrBallEntity> ball(new ZrBallEntity());
+    ball->Teleport(ZrVec3(-36.0f, 4.0f, 0.11f));
+    ai->SetBall(ball.Get());
+    ai->SetPitchType(ZrLabel8("BigPitch"));
+    m_kEntity->SetTranslation(ZrVec3(-35.5f, 4.0f, 0.0f));
+    const ZrVec3 goal(-52.5f, 0.0f, 0.0f);
+    ASSERT_TRUE(m_pTasks->SetShots(0, ZrVec3(-30.0f, 0.0f, 0.0f), ZrVec3(-33.0f, 0.0f, 0.0f), goal,
+                                   ZrVec3(1.0f, 0.0f, 0.0f)));
+    ZrPlayerTrainingTasksComponent::KickRecord record;
+    ZrPitchUtility::DestroyInstance();
+    EXPECT_FALSE(m_pTasks->ComputeShotAtGoal(goal, nullptr, false, record));
+    EXPECT_TRUE(record.m_vTarget.IsEqual(goal));
+    {
+        ZrTestXmlDocumentsScope documents;
+        ZrMemoryXmlFiles files;
+        ASSERT_TRUE(ZrTestLoadBigPitch(files));
+        m_pTasks->ComputeShotAtGoal(goal, nullptr, false, record);
+        EXPECT_NEAR(record.m_vTarget.m_fX, goal.m_fX, 3.0f);
+        EXPECT_LT(std::fabs(record.m_vTarget.m_fY), 8.0f);
+        EXPECT_GT(record.m_fPowerRatio, 0.0f);
+        ZrPitchUtility::DestroyInstance();
+    }
+    // The strike of the shot (step 2): the ball is kicked (he plays with it no more) and the exercise hears the shot.
+    m_kContext.SetUpdateTimeDelta(0.04f);
+    m_pTasks->Update(m_kContext);
+    ASSERT_EQ(m_pTasks->GetStep(), ZrPlayerTrainingTasksComponent::STEP_FIRST_MOVEMENT);
+    m_kExercise->m_kHeard.clear();
+    ai->EnterState(&ZrMatchPlayerStates::Ai(ZrMatchPlayerStates::AI_HITTING_THE_BALL), 0.0f);
+    m_pTasks->OnTrainingTaskCallback();
+    EXPECT_EQ(Heard("ShotEventShotDone"), 1u);
+    EXPECT_TRUE(m_pTasks->IsDone());
+    ai->SetBall(nullptr);
 }

@@ -23,6 +23,7 @@
 #include "data/ZrDataTables.h"
 #include "data/ZrSquadData.h"
 #include "data/ZrUserSquadData.h"
+#include "match/ZrBallEntity.h"
 #include "match/ZrPitchUtility.h"
 #include "match/ZrPlayerDecisionSettings.h"
 #include "match/ZrPlayerEntity.h"
@@ -432,6 +433,20 @@ void ZrTrainingExerciseComponent::PlaceInExercise(ZrEntity* entity)
         place->SetPlace(root);
     else
         place->UnsetPlace();
+}
+
+ZrRefPtr<ZrBallEntity> ZrTrainingExerciseComponent::CreateBall(const ZrPath& description, bool free,
+                                                               const ZrVec3& position)
+{
+    ZrActivity* activity = ZrRttiKindCast<ZrActivity>(static_cast<ZrObject*>(GetOwner()));
+    ZrRefPtr<ZrBallEntity> ball =
+        ZrBallEntity::Create(free ? GetPitchLabel() : ZrLabel8(), free, activity,
+                             free ? g_uPriorityBallFree : g_uPriorityBallControlled, false, false, description);
+    if (!ball)
+        return ball;
+    ball->Teleport(position);
+    PlaceInExercise(ball.Get());
+    return ball;
 }
 
 void ZrTrainingExerciseComponent::SetCoachIdle()

@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+class ZrBallEntity;
 class ZrEntity;
 class ZrLevel;
 class ZrPersonEntity;
@@ -133,6 +134,10 @@ public:
     bool SendExerciseFailure(ZrPlayerBaseEntity* player);
     // The entity's place is the exercise's scene root, or none without a scene.
     void PlaceInExercise(ZrEntity* entity);
+    // A ball of the description (the ball module's own for the empty path) in the owner activity: free, it is
+    // physical on the exercise's pitch with ZR_PRIORITY_BALL_FREE, else controlled with ZR_PRIORITY_BALL_CONTROLLED;
+    // teleported to the position and placed in the exercise. Null (with the ball's own line) when it cannot be made.
+    ZrRefPtr<ZrBallEntity> CreateBall(const ZrPath& description, bool free, const ZrVec3& position);
     // The coach of the description file, made in the user squad's kit colours ("Color01", "Color02"), attached to
     // the owner activity, placed in the exercise at the position with the value stored as his coach type, and serving
     // this exercise; false (one line) when he cannot be made or attached. A set-up label is not read yet (no

@@ -20,6 +20,7 @@
 #include "tests/ZrTestCareerClub.h"
 #include "tests/ZrTestExerciseComponent.h"
 #include "training/ZrTrainingActivity.h"
+#include "training/ZrTrainingCornerKicksComponent.h"
 #include "training/ZrTrainingExercise.h"
 #include "training/ZrTrainingExerciseComponent.h"
 #include "training/ZrTrainingExerciseData.h"
@@ -795,7 +796,7 @@ TEST_F(TrainingExerciseCreationTest, TheShippedScenesMakeTheirExercisesWithTheir
     EXPECT_TRUE(passing->GetTrainingExerciseEntity()->GetName() == ZrString8("PassingExercise_Id1"));
     EXPECT_EQ(passing->GetRoleCount(), 1u);
     EXPECT_NE(passing->FindRole(ZrLabel8()), nullptr);
-    // The passing exercise's class is made; the corner kicks' is not built yet: no component, nothing else made.
+    // Each exercise's class is made by its definition's name.
     EXPECT_NE(ZrRttiKindCast<ZrTrainingExerciseComponent>(passing->GetComponent()), nullptr);
     ZrTrainingExercise* corners = m_pManager->CreateExercise(2, Types::EXERCISE_TYPE_CORNER_KICK,
                                                              Types::EXERCISE_LEVEL_LIGHT, PITCH, 3);
@@ -803,7 +804,7 @@ TEST_F(TrainingExerciseCreationTest, TheShippedScenesMakeTheirExercisesWithTheir
     EXPECT_EQ(corners->GetRoleCount(), 4u);
     for (const char* role : {"Taker", "AttackCornerKick", "Defend", "Goalkeeping"})
         EXPECT_NE(corners->FindRole(ZrLabel8(role)), nullptr) << role;
-    EXPECT_EQ(corners->GetComponent(), nullptr);
+    EXPECT_NE(ZrRttiKindCast<ZrTrainingCornerKicksComponent>(corners->GetComponent()), nullptr);
     // A second passing exercise finds its own root.
     ZrTrainingExercise* again =
         m_pManager->CreateExercise(3, Types::EXERCISE_TYPE_PASSING, Types::EXERCISE_LEVEL_LIGHT, PITCH, 1);

@@ -1,0 +1,504 @@
+// ZrTrainingShotsComponent: the shooters' and keepers' queues, the coach's place and passes, and the shot rounds.
+#include "training/ZrTrainingShotsComponent.h"
+
+#include "ai/ZrPersonAiComponent.h"
+#include "ai/ZrStaffAiComponents.h"
+#include "app/ZrEntity.h"
+#include "app/ZrGameClassIndex.h"
+#include "career/entities/ZrPlayerBaseEntity.h"
+#include "career/settings/ZrCareerTrainingSettings.h"
+#include "core/ZrPath.h"
+#include "core/ZrString.h"
+#include "match/ZrBallEntity.h"
+#include "match/helpers/ZrMatchVector.h"
+#include "match/players/ai/ZrPlayerAiComponent.h"
+#include "rtti/ZrRttiClass.h"
+#include "rtti/ZrRttiCoreClasses.h"
+#include "scene/ZrActivity.h"
+#include "scene/ZrUpdateContext.h"
+#include "training/ZrPlayerTrainingTasksComponent.h"
+#include "world/ZrPersonEntity.h"
+#include "world/ZrStaffEntities.h"
+
+#include <algorithm>
+
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrTrainingShotsComponent, "ZrTrainingShotsComponent", ZrTrainingExerciseComponent,
+                             RTTI_MODULE_GAME, CLASS_INDEX_ZrTrainingShotsComponent, 6, nullptr)
+
+namespace
+{
+using ZrMatchVector::AddScaled;
+
+constexpr u32 LEVEL_LIGHT = 0;
+constexpr u32 LEVEL_HARD = 2;
+
+const ZrLabel8 READY("EventPlayerReady");
+const ZrLabel8 READY_IN_QUEUE("EventPlayerReadyInQueue");
+const ZrLabel8 SHOT_DONE("ShotEventShotDone");
+const ZrLabel8 PASS_DONE("ShotEventPassDone");
+const ZrLabel8 COACH_BALL_RECEIVED("ShotEventCoachBallReceived");
+const ZrLabel8 COACH_PASS_DONE("ShotEventCoachPassDone");
+const ZrLabel8 SLALOM_DONE("ShotEventSlalomDone");
+const ZrLabel8 BALL_COLLISION("EventPlayerBallCollision");
+const ZrLabel8 TAKE_SHOT("TakeShot");
+const ZrLabel8 GOALKEEPING("Goalkeeping");
+
+ZrPlayerAiComponent* PlayerAi(ZrEntity* player)
+{
+    return player ? ZrPlayerAiComponent::FindIn(player) : nullptr;
+}
+
+ZrPlayerTrainingTasksComponent* Tasks(ZrEntity* player)
+{
+    return player ? ZrPlayerTrainingTasksComponent::FindIn(player) : nullptr;
+}
+
+std::vector<ZrPlayerBaseEntity*> Raw(const std::vector<ZrRefPtr<ZrPlayerBaseEntity>>& queue)
+{
+    std::vector<ZrPlayerBaseEntity*> raw;
+    for (const ZrRefPtr<ZrPlayerBaseEntity>& player : queue)
+        raw.push_back(player.Get());
+    return raw;
+}
+
+void Erase(std::vector<ZrRefPtr<ZrPlayerBaseEntity>>& queue, const ZrPlayerBaseEntity* player)
+{
+    queue.erase(std::remove_if(queue.begin(), queue.end(),
+                               [player](const ZrRefPtr<ZrPlayerBaseEntity>& p) { return p.Get() == player; }),
+                queue.end());
+}
+} // namespace
+
+ZrTrainingShotsComponent::ZrTrainingShotsComponent()
+{
+    SetName(ZrString8("TrainingShotsComponent"));
+}
+
+ZrTrainingShotsComponent::~ZrTrainingShotsComponent() = default;
+
+//-----------------------------------------------------------------------------
+// Set-up and the coach
+//-----------------------------------------------------------------------------
+void ZrTrainingShotsComponent::SetStartPosition(const ZrVec3& position, const ZrVec3& direction)
+{
+    DeterminePitch(position);
+    SetGoalNearestTo(position);
+    m_vDirection = ZrMatchVector::Unit(direction);
+    m_vToGoal = ZrVec3(-m_vDirection.m_fX, -m_vDirection.m_fY, -m_vDirection.m_fZ);
+    const ZrVec3 s(m_vToGoal.m_fY, -m_vToGoal.m_fX, 0.0f);
+    m_vBallSpot = position;
+    m_vCoachPosition =
+        AddScaled(AddScaled(position, m_vToGoal, g_fTrainingShotsCoachPositionX), s, -g_fTrainingShotsCoachPositionY);
+    if (GetExerciseLevel() == LEVEL_HARD)
+        m_vBallSpot = AddScaled(m_vBallSpot, s, 0.2f);
+    if (!m_spBall)
+        m_spBall = MakeBall(m_vBallSpot);
+    LayBall();
+    if (!GetCoach())
+        CreateCoach(ZrPath::FromSetting("ZR_TRAINING_SHOTS_COACH_MODEL_PATH", g_kTrainingShotsCoachModelPath,
+                                        u"Character\\Npcs\\TechnicalCoach.xml"),
+                    m_vCoachPosition, 0, ZrLabel8());
+    PlaceCoach();
+}
+
+ZrRefPtr<ZrBallEntity> ZrTrainingShotsComponent::MakeBall(const ZrVec3& position)
+{
+    return CreateBall(ZrPath(), true, position);
+}
+
+void ZrTrainingShotsComponent::LayBall()
+{
+    if (!m_spBall)
+        return;
+    m_spBall->SetOwnerPlayer(nullptr);
+    const ZrVec3 s(m_vToGoal.m_fY, -m_vToGoal.m_fX, 0.0f);
+    // Beside the coach on the light level (he passes it), on the spot otherwise.
+    ZrVec3 at = GetExerciseLevel() == LEVEL_LIGHT ? AddScaled(m_vCoachPosition, s, 1.0f) : m_vBallSpot;
+    at.m_fZ = (GetExerciseLevel() == LEVEL_LIGHT ? m_vCoachPosition.m_fZ : m_vBallSpot.m_fZ) + m_spBall->GetRadius();
+    m_spBall->Teleport(at);
+    m_bBallReady = true;
+}
+
+void ZrTrainingShotsComponent::PlaceCoach()
+{
+    ZrPersonEntity* coach = GetCoach();
+    if (!coach)
+        return;
+    if (ZrPersonAiComponent* ai = ZrPersonAiComponent::FindIn(coach)) {
+        const ZrVec3 s(m_vToGoal.m_fY, -m_vToGoal.m_fX, 0.0f);
+        ai->MoveToPoint(m_vCoachPosition, s, true, true, ai->GetUrgency(m_vCoachPosition), 0);
+    }
+    m_uCoachState = 1;
+}
+
+bool ZrTrainingShotsComponent::SetCoach(ZrPersonEntity* coach)
+{
+    ZrPersonEntity* old = GetCoach();
+    if (old && coach)
+        return false;
+    if (coach) {
+        if (auto* staff = ZrRttiKindCast<ZrCoachEntity>(coach))
+            staff->SetCoachType(0);
+        if (auto* ai = ZrRttiKindCast<ZrCoachAiComponent>(coach->GetAiComponent()))
+            ai->SetExerciseComponent(this);
+    } else if (old) {
+        if (auto* ai = ZrRttiKindCast<ZrCoachAiComponent>(old->GetAiComponent())) {
+            ai->SetTargetToLookAt(nullptr);
+            ai->SetExerciseComponent(nullptr);
+        }
+        OnPause();
+    }
+    HoldCoach(coach);
+    m_uCoachState = 1;
+    PlaceCoach();
+    return true;
+}
+
+bool ZrTrainingShotsComponent::OnTargetDetach(bool bulk)
+{
+    if (m_spBall) {
+        for (ZrEntity* player : {static_cast<ZrEntity*>(m_kShooter.Get()), static_cast<ZrEntity*>(m_kGoalkeeper.Get())})
+            if (ZrPlayerAiComponent* ai = PlayerAi(player); ai && ai->GetBall() == m_spBall.Get())
+                ai->SetBall(nullptr);
+        m_spBall->LeavePhysicsScene();
+        if (ZrActivity* activity = ZrRttiKindCast<ZrActivity>(static_cast<ZrObject*>(GetOwner())))
+            activity->DetachEntity(m_spBall.Get());
+        m_spBall = nullptr;
+    }
+    return ZrTrainingExerciseComponent::OnTargetDetach(bulk);
+}
+
+//-----------------------------------------------------------------------------
+// Queues and players
+//-----------------------------------------------------------------------------
+std::vector<ZrPlayerBaseEntity*> ZrTrainingShotsComponent::GetShooters() const
+{
+    return Raw(m_aShooters);
+}
+
+std::vector<ZrPlayerBaseEntity*> ZrTrainingShotsComponent::GetGoalkeepers() const
+{
+    return Raw(m_aGoalkeepers);
+}
+
+bool ZrTrainingShotsComponent::CanRun() const
+{
+    return m_kShooter || !m_aShooters.empty();
+}
+
+void ZrTrainingShotsComponent::LineUpShooters()
+{
+    const ZrVec3 s(m_vToGoal.m_fY, -m_vToGoal.m_fX, 0.0f);
+    PlaceQueue(Raw(m_aShooters), AddScaled(m_vBallSpot, m_vToGoal, -g_fTrainingShotsQueuePlayerDist), s, m_vToGoal,
+               !m_kShooter, false);
+    TakeNextGoalkeeper();
+}
+
+void ZrTrainingShotsComponent::LineUpGoalkeepers()
+{
+    // The exercise direction crossed with up.
+    const ZrVec3 cross(m_vDirection.m_fY, -m_vDirection.m_fX, 0.0f);
+    const ZrVec3 start =
+        AddScaled(AddScaled(GetGoalPosition(), m_vDirection, 1.0f), cross, -g_fTrainingShotsQueueGoalieDist);
+    PlaceQueue(Raw(m_aGoalkeepers), start, ZrVec3(-cross.m_fX, -cross.m_fY, 0.0f), m_vDirection, false, false);
+}
+
+void ZrTrainingShotsComponent::TakeNextGoalkeeper()
+{
+    if (m_kGoalkeeper || m_aGoalkeepers.empty())
+        return;
+    m_kGoalkeeper = m_aGoalkeepers.front();
+    m_aGoalkeepers.erase(m_aGoalkeepers.begin());
+    if (ZrPlayerAiComponent* ai = PlayerAi(m_kGoalkeeper.Get()))
+        ai->SetBall(m_spBall.Get());
+    SendPlayerTo(GetGoalPosition(), m_kGoalkeeper.Get(), m_vDirection, false);
+    m_uGoalkeeperState = 1;
+}
+
+bool ZrTrainingShotsComponent::AddPlayer(ZrPlayerBaseEntity* player, ZrLabel8)
+{
+    if (!m_spBall || !player || IsParticipant(player))
+        return false;
+    const f32 now = GetLevelClock();
+    if (player->IsGoalkeeper()) {
+        AddParticipantAt(player, CanRun() ? now : FLT_MAX);
+        m_aGoalkeepers.push_back(ZrRefPtr<ZrPlayerBaseEntity>(player));
+        LineUpGoalkeepers();
+    } else {
+        // The first shooter lets the exercise run: every round timer starts now.
+        if (!CanRun())
+            ResetRoundTimers();
+        AddParticipantAt(player, now);
+        m_aShooters.push_back(ZrRefPtr<ZrPlayerBaseEntity>(player));
+        LineUpShooters();
+    }
+    if (ZrPlayerAiComponent* ai = PlayerAi(player))
+        ai->SetPitchType(GetPitchLabel());
+    RollInjuryRisk(player);
+    return true;
+}
+
+ZrLabel8 ZrTrainingShotsComponent::GetPlayerRole(const ZrPlayerBaseEntity* player) const
+{
+    if (!player || !IsParticipant(player))
+        return ZrLabel8();
+    return player->IsGoalkeeper() ? GOALKEEPING : TAKE_SHOT;
+}
+
+void ZrTrainingShotsComponent::ReturnShooter()
+{
+    ZrPlayerBaseEntity* shooter = m_kShooter.Get();
+    if (!shooter)
+        return;
+    m_aShooters.push_back(m_kShooter);
+    if (ZrPlayerTrainingTasksComponent* tasks = Tasks(shooter))
+        tasks->SetNoTraining();
+    if (ZrPersonAiComponent* ai = ZrPersonAiComponent::FindIn(shooter))
+        ai->GoWait(true);
+    if (ZrPlayerAiComponent* ai = PlayerAi(shooter))
+        ai->SetBall(nullptr);
+    m_kShooter = nullptr;
+    m_uShooterState = 1;
+}
+
+void ZrTrainingShotsComponent::ReturnGoalkeeper()
+{
+    ZrPlayerBaseEntity* keeper = m_kGoalkeeper.Get();
+    if (!keeper)
+        return;
+    m_aGoalkeepers.push_back(m_kGoalkeeper);
+    if (ZrPlayerTrainingTasksComponent* tasks = Tasks(keeper))
+        tasks->SetNoTraining();
+    if (ZrPersonAiComponent* ai = ZrPersonAiComponent::FindIn(keeper))
+        ai->GoWait(true);
+    if (ZrPlayerAiComponent* ai = PlayerAi(keeper))
+        ai->SetBall(nullptr);
+    m_kGoalkeeper = nullptr;
+    m_uGoalkeeperState = 0;
+}
+
+bool ZrTrainingShotsComponent::RemovePlayer(ZrPlayerBaseEntity* player, bool stop)
+{
+    if (!player || !IsParticipant(player))
+        return true;
+    if (player->IsGoalkeeper()) {
+        if (m_kGoalkeeper.Get() == player) {
+            if (m_spBall)
+                m_spBall->SetOwnerPlayer(nullptr);
+            ReturnGoalkeeper();
+        }
+        Erase(m_aGoalkeepers, player);
+    } else {
+        if (m_kShooter.Get() == player) {
+            if (m_bBallReady) {
+                m_kShooter = nullptr;
+                m_uShooterState = 1;
+            } else {
+                OnPause();
+            }
+        }
+        Erase(m_aShooters, player);
+        if (!CanRun()) {
+            OnPause();
+            StopRoundTimers();
+        }
+    }
+    LineUpShooters();
+    LineUpGoalkeepers();
+    return ZrTrainingExerciseComponent::RemovePlayer(player, stop);
+}
+
+//-----------------------------------------------------------------------------
+// Rounds
+//-----------------------------------------------------------------------------
+f32 ZrTrainingShotsComponent::GetRoundLength() const
+{
+    return g_fTrainingShotsSecondsToWaitAfterShot * (GetExerciseLevel() == LEVEL_HARD ? 2.0f : 1.0f);
+}
+
+ZrVec3 ZrTrainingShotsComponent::DrawPointNearCoach()
+{
+    ZrRandUint& random = GetRandom();
+    const u32 r1 = random.Next();
+    const u32 r2 = random.Next();
+    const f32 a = f32(r1 % 6) * 0.1f + (GetExerciseLevel() == LEVEL_HARD ? g_fShotsExerciseOffset : 0.0f);
+    const f32 b = f32(r2 % 6) * 0.05f + 0.25f;
+    const ZrVec3 s(m_vToGoal.m_fY, -m_vToGoal.m_fX, 0.0f);
+    return AddScaled(AddScaled(m_vCoachPosition, m_vToGoal, a), s, b * g_fTrainingShotsCoachPositionY);
+}
+
+void ZrTrainingShotsComponent::StoreShot(const ZrVec3& target, bool success)
+{
+    m_vShotTarget = target;
+    m_bShotSuccess = success;
+}
+
+bool ZrTrainingShotsComponent::StartRound()
+{
+    if (!m_kShooter) {
+        m_uShooterState = 1;
+        return false;
+    }
+    ZrPlayerBaseEntity* shooter = m_kShooter.Get();
+    if (ZrPlayerAiComponent* ai = PlayerAi(shooter))
+        ai->SetBall(m_spBall.Get());
+    if (ZrPersonAiComponent* coach = GetCoach() ? ZrPersonAiComponent::FindIn(GetCoach()) : nullptr)
+        coach->SetTargetToLookAt(m_spBall.Get());
+    ZrPlayerTrainingTasksComponent* tasks = Tasks(shooter);
+    // Away from the light level the shooter has the ball at his feet to pass it to the coach.
+    if (tasks && GetExerciseLevel() != LEVEL_LIGHT && m_spBall)
+        tasks->TakeBall(m_spBall.Get());
+    const ZrVec3 pole = AddScaled(m_vBallSpot, m_vToGoal, g_fTrainingShotsFirstPoleDistance);
+    if (tasks && tasks->SetShots(i32(GetExerciseLevel()), m_vCoachPosition, pole, GetGoalPosition(), m_vDirection))
+        if (ZrPlayerTrainingTasksComponent* keeper = Tasks(m_kGoalkeeper.Get()))
+            keeper->SetShotsGoalkeeper(i32(GetExerciseLevel()), GetGoalPosition(), m_vDirection);
+    m_fRoundStartTime = GetLevelClock();
+    m_bBallReady = false;
+    ++m_uRounds;
+    return true;
+}
+
+bool ZrTrainingShotsComponent::IsRoundOver() const
+{
+    if (m_fRoundStartTime == FLT_MAX || !(GetLevelClock() - m_fRoundStartTime > GetRoundLength()))
+        return false;
+    const ZrPlayerAiComponent* keeper = m_kGoalkeeper ? ZrPlayerAiComponent::FindIn(m_kGoalkeeper.Get()) : nullptr;
+    return !keeper || !keeper->IsInKickState();
+}
+
+void ZrTrainingShotsComponent::Update(ZrUpdateContext&)
+{
+    if (IsPaused() || GetParticipants().empty() || !GetCoach())
+        return;
+    UpdateRounds();
+    if (m_bBallReady) {
+        if (m_uGoalkeeperState == 0 && m_uShooterState == 0 && m_uCoachState == 0)
+            StartRound();
+        return;
+    }
+    if (!IsRoundOver())
+        return;
+    ZrPlayerBaseEntity* shooter = m_kShooter.Get();
+    ZrPlayerBaseEntity* keeper = m_kGoalkeeper.Get();
+    const ZrPlayerTrainingTasksComponent* shooterTasks = Tasks(shooter);
+    const ZrPlayerTrainingTasksComponent* keeperTasks = Tasks(keeper);
+    const bool shooterFailed = shooterTasks && shooterTasks->IsCriticalFailure();
+    const bool keeperFailed = keeperTasks && keeperTasks->IsCriticalFailure();
+    PauseExercise();
+    bool reported = false;
+    if (shooterFailed)
+        reported = SendExerciseFailure(shooter);
+    else if (keeperFailed)
+        reported = SendExerciseFailure(keeper);
+    if (!reported)
+        RestartExercise();
+}
+
+void ZrTrainingShotsComponent::OnPause()
+{
+    LayBall();
+    m_fRoundStartTime = FLT_MAX;
+    m_vShotTarget = ZrVec3(FLT_MAX, FLT_MAX, FLT_MAX);
+    m_bShotSuccess = false;
+    ReturnShooter();
+    ReturnGoalkeeper();
+    PlaceCoach();
+}
+
+void ZrTrainingShotsComponent::RestartExercise()
+{
+    ZrTrainingExerciseComponent::RestartExercise();
+    LineUpShooters();
+}
+
+void ZrTrainingShotsComponent::PlayCoachPass()
+{
+    m_uCoachState = 1;
+    if (!m_kShooter)
+        return;
+    m_uGoalkeeperState = 0;
+    ZrPlayerTrainingTasksComponent* tasks = Tasks(m_kShooter.Get());
+    if (!tasks)
+        return;
+    tasks->KickBall(DrawPointNearCoach(), 0.0f, 1.0f, false, true);
+    if (GetExerciseLevel() != LEVEL_HARD && tasks->OnExerciseCommand(false))
+        m_uShooterState = 1;
+}
+
+bool ZrTrainingShotsComponent::OnExerciseEvent(ZrEntity* entity, ZrLabel8 event)
+{
+    ZrPlayerBaseEntity* player = ZrPlayerBaseEntity::DynamicCast(entity);
+    ZrPersonEntity* coach = GetCoach();
+    if (event == READY) {
+        if (coach && entity == static_cast<ZrEntity*>(coach)) {
+            m_uCoachState = 0;
+            if (GetParticipants().empty()) {
+                SetCoachIdle();
+            } else {
+                if (ZrPersonAiComponent* ai = ZrPersonAiComponent::FindIn(coach))
+                    ai->GoWait(false);
+                if (!m_kGoalkeeper)
+                    LineUpShooters();
+            }
+            return true;
+        }
+        if (!player)
+            return false;
+        if (player->IsGoalkeeper()) {
+            if (m_kGoalkeeper.Get() == player)
+                m_uGoalkeeperState = 0;
+            return ZrTrainingExerciseComponent::OnExerciseEvent(entity, READY_IN_QUEUE);
+        }
+        if (m_kShooter.Get() == player) {
+            m_uShooterState = 0;
+            return true;
+        }
+        if (!m_kShooter && !m_aShooters.empty() && m_aShooters.front().Get() == player) {
+            m_kShooter = m_aShooters.front();
+            m_aShooters.erase(m_aShooters.begin());
+            m_uShooterState = 0;
+            TakeNextGoalkeeper();
+            return true;
+        }
+        return ZrTrainingExerciseComponent::OnExerciseEvent(entity, READY_IN_QUEUE);
+    }
+    if (event == SHOT_DONE) {
+        if (ZrPlayerAiComponent* ai = PlayerAi(m_kGoalkeeper.Get())) {
+            ai->RequestSave(ZrVec3(FLT_MAX, FLT_MAX, FLT_MAX), GetLevelClock());
+            m_uGoalkeeperState = 1;
+        }
+        const ZrPlayerTrainingTasksComponent* tasks = Tasks(m_kShooter.Get());
+        if (player && player == m_kShooter.Get() && tasks && tasks->IsCriticalFailure())
+            if (ZrPlayerAiComponent* ai = PlayerAi(player))
+                ai->RunAnimation("FALLFORWARD", ZrLabel8("tackle"), true);
+        return true;
+    }
+    if (event == PASS_DONE) {
+        m_uCoachState = 1;
+        if (m_kGoalkeeper)
+            m_uGoalkeeperState = 1;
+        // The light level's coach has the ball beside him and plays it at once; the others wait for the pass.
+        if (GetExerciseLevel() == LEVEL_LIGHT)
+            PlayCoachPass();
+        return true;
+    }
+    if (event == COACH_BALL_RECEIVED) {
+        if (m_spBall)
+            m_spBall->Teleport(m_spBall->GetTranslation());
+        PlayCoachPass();
+        return true;
+    }
+    if (event == COACH_PASS_DONE) {
+        PlayCoachPass();
+        return true;
+    }
+    if (event == SLALOM_DONE) {
+        if (ZrPlayerTrainingTasksComponent* tasks = Tasks(m_kShooter.Get()); tasks && tasks->OnExerciseCommand(false))
+            m_uShooterState = 1;
+        return true;
+    }
+    // The keeper's knock-away of a ball he declines is not made yet: the ball runs on.
+    if (event == BALL_COLLISION)
+        return true;
+    return ZrTrainingExerciseComponent::OnExerciseEvent(entity, event);
+}
