@@ -7,6 +7,7 @@
 #include "engine/d3d10/EnD3D10ShaderProgram.h"
 #include "platform/d3d10/ZrD3D10Hooks.h"
 #include "tests/EnTestEngineScope.h"
+#include "tests/ZrLogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -202,7 +203,9 @@ TEST_F(EnD3D10GPUProgramCacheTest, FailedLockedAndCutCachesMakeNothingNew)
     SaveWith({"Blade", "Tip"});
     const std::string kSaved = Bytes(File());
     Put(File(), kSaved.substr(0, kSaved.size() - 3));
+    const u32 uCutAt = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
     EXPECT_FALSE(Make(5)->IsLoaded());
+    EXPECT_EQ(1u, ZrTestCountLogAfter(ZrLogger::WARNING, uCutAt, "EnGPUProgramCache::Load")) << "one line";
     for (const char* pc : {"Blade", "Tip"})
         if (EnD3D10ShaderProgram* p = Find(pc))
             EnD3D10ShaderProgramFactory::RemoveProgram(p);
@@ -223,7 +226,9 @@ TEST_F(EnD3D10GPUProgramCacheTest, FailedLockedAndCutCachesMakeNothingNew)
     const size_t uSizeAt = uNameAt + 4 + uNameBytes + 1 + Str("EnD3D10PixelShader").size();
     kHuge.replace(uSizeAt, 4, U32(0x7FFFFFFF));
     Put(File(), kHuge);
+    const u32 uHugeAt = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
     EXPECT_FALSE(Make(5)->IsLoaded());
+    EXPECT_EQ(1u, ZrTestCountLogAfter(ZrLogger::WARNING, uHugeAt, "EnGPUProgramCache::Load")) << "one line";
     EXPECT_EQ(Header(7, "ps_4_0"), Bytes(File()));
 }
 

@@ -362,7 +362,22 @@ u32 EnD3D10Shader::SetupShaderPrograms(void* pvCall)
     if (!pkPass || !pkRenderer || !pkCall)
         return 0xFFFFFFFFu;
     pkPass->SetupShaderPrograms(pkRenderer->GetD3DDevice());
+    for (u32 s = 0; s < EnD3D10Pass::STAGE_COUNT; ++s)
+        if (EnD3D10ShaderProgram* pkProgram = pkPass->GetProgram(s))
+            for (EnD3D10ShaderConstantMap* pk : m_akWideMaps[s]) {
+                pk->UpdateConstants(pkCall->m_kContext);
+                pk->BindConstantBuffer(pkCall->m_kConstants, pkProgram);
+            }
     return pkPass->SetupShaderConstants(pkCall->m_kContext, pkCall->m_kConstants);
+}
+
+bool EnD3D10Shader::AddShaderWideConstantMap(u32 eStage, EnD3D10ShaderConstantMap* pkMap)
+{
+    if (eStage >= EnD3D10Pass::STAGE_COUNT || !pkMap || pkMap->GetProgramType() != ProgramTypeOf(eStage))
+        return false;
+    pkMap->IncRefCount();
+    m_akWideMaps[eStage].push_back(pkMap);
+    return true;
 }
 
 EnD3D10Shader::~EnD3D10Shader()
@@ -370,6 +385,11 @@ EnD3D10Shader::~EnD3D10Shader()
     for (EnD3D10Pass* pk : m_kPasses)
         pk->DecRefCount();
     m_kPasses.clear();
+    for (std::vector<EnD3D10ShaderConstantMap*>& kMaps : m_akWideMaps) {
+        for (EnD3D10ShaderConstantMap* pk : kMaps)
+            pk->DecRefCount();
+        kMaps.clear();
+    }
 }
 
 u32 EnD3D10Shader::FirstPass()

@@ -1,7 +1,7 @@
 // EnD3D10Pass: one rendering pass of a Direct3D 10 shader: its vertex, geometry and pixel programs with their
 // constant maps, up to 16 textures named by semantic with their samplers, the tables from the pixel program's bind
 // points to the pass's textures and samplers, and the stream-output targets. EnD3D10Shader: a shader made of such
-// passes, walked pass by pass by the renderer's draw.
+// passes, walked pass by pass by the renderer's draw, with the shader-wide constant maps every pass's programs read.
 #pragma once
 
 #include "engine/d3d10/EnD3D10RenderStateManager.h"
@@ -153,8 +153,20 @@ public:
     u32 PreProcessPipeline(void* pvCall) override;
     // The current pass's state group and textures.
     u32 SetupRenderingPass(void* pvCall) override;
-    // The current pass's programs, then its constant maps filled into the call's buffers; their result.
+    // The current pass's programs; then, for each stage that has a program, the shader-wide maps of that stage
+    // filled and bound for it; then the pass's own maps (their result).
     u32 SetupShaderPrograms(void* pvCall) override;
+    // A constant map every pass's program of the stage (EnD3D10Pass::EStage) reads, one reference taken. False for
+    // another stage, no map or a map of another program kind.
+    bool AddShaderWideConstantMap(u32 eStage, EnD3D10ShaderConstantMap* pkMap);
+    u32 GetShaderWideConstantMapCount(u32 eStage) const
+    {
+        return eStage < EnD3D10Pass::STAGE_COUNT ? u32(m_akWideMaps[eStage].size()) : 0;
+    }
+    EnD3D10ShaderConstantMap* GetShaderWideConstantMap(u32 eStage, u32 uIndex) const
+    {
+        return uIndex < GetShaderWideConstantMapCount(eStage) ? m_akWideMaps[eStage][uIndex] : nullptr;
+    }
     bool SetUsePropertyState(bool bUse)
     {
         m_bUsePropertyState = bUse;
@@ -194,6 +206,7 @@ public:
 
 private:
     std::vector<EnD3D10Pass*> m_kPasses; // referenced
+    std::vector<EnD3D10ShaderConstantMap*> m_akWideMaps[EnD3D10Pass::STAGE_COUNT]; // referenced
     u32 m_uCurrentPass = NO_PASS;
     bool m_bUsePropertyState = false;
 };

@@ -1,7 +1,7 @@
 // EnD3D10Pass and EnD3D10Shader tests: texture slots by semantic and their limit, the bind-point tables of a pixel
-// program (a texture the pass lacks binds none), programs bound and their constant buffers filled, the walk over
-// the passes and the primitive types drawn, the passes' blending, the shadow-write shader's cull flip, on the
-// recording device.
+// program (a texture the pass lacks binds none), programs bound and their constant buffers filled (the shader-wide
+// maps' too), the walk over the passes and the primitive types drawn, the passes' blending, the shadow-write
+// shader's cull flip, on the recording device.
 #include "engine/d3d10/EnD3D10Pass.h"
 
 #include "engine/d3d10/EnD3D10DeviceState.h"
@@ -169,6 +169,77 @@ TEST_F(EnD3D10PassTest, AShadersPassesBindTheirProgramsAndConstants)
     EXPECT_EQ(0u, spShader->NextPass()) << "after the last";
     EXPECT_EQ(nullptr, spShader->GetCurrentPass());
     EXPECT_EQ(0u, spShader->NextPass());
+    pkVertex->DecRefCount();
+}
+
+// A shader-wide constant map is filled and bound for the program of its stage in every pass, beside the pass's own
+// map; a stage without a program in the pass gets none; a map of another kind, none or no such stage is refused.
+TEST_F(EnD3D10PassTest, AShadersWideConstantMapsReachTheProgramsOfTheirStageInEveryPass)
+{
+    const char* const pcVertex = "cbuffer Shared { float4 g_Tint; };\n"
+                                 "row_major float4x4 WorldViewProj;\n"
+                                 "float4 main(float3 Pos : POSITION) : SV_Position\n"
+                                 "{ return mul(float4(Pos, 1), WorldViewProj) + g_Tint; }\n";
+    EnPointer<EnD3D10Shader> spShader = new EnD3D10Shader();
+    u32 uPass = 0;
+    ASSERT_TRUE(spShader->AppendRenderPass(uPass));
+    ASSERT_TRUE(spShader->AppendRenderPass(uPass));
+    EnD3D10VertexShader* pkVertex = nullptr;
+    ASSERT_TRUE(EnD3D10ShaderProgramFactory::CreateVertexShaderFromText(pcVertex, "Wide.vsh", nullptr, nullptr,
+                                                                        nullptr, nullptr, 0, "WideVS", pkVertex));
+    u32 uType = 0;
+    for (u32 p = 0; p < 2; ++p) {
+        ASSERT_TRUE(spShader->SetGPUProgram(p, pkVertex, uType));
+        auto* pkOwn = static_cast<EnD3D10ShaderConstantMap*>(
+            spShader->GetShaderConstantMap(p, EnGPUProgram::PROGRAM_VERTEX, 0));
+        ASSERT_NE(nullptr, pkOwn);
+        ASSERT_EQ(0u, pkOwn->AddPredefinedEntry("WorldViewProj", 0, EnD3D10ShaderConstantMap::NO_REGISTER,
+                                                "WorldViewProj"));
+    }
+    EnPointer<EnD3D10ShaderConstantMap> spWide = new EnD3D10ShaderConstantMap(EnGPUProgram::PROGRAM_VERTEX, "Shared");
+    const f32 afTint[4] = {0.25f, 0.5f, 0.75f, 1.0f};
+    ASSERT_EQ(0u, spWide->AddEntry("Tint", 1u << 28, 0, 0, 1, "g_Tint", 16, 16, afTint, true));
+    EnPointer<EnD3D10ShaderConstantMap> spPixelWide = new EnD3D10ShaderConstantMap(EnGPUProgram::PROGRAM_PIXEL, nullptr);
+    ASSERT_EQ(0u, spPixelWide->AddEntry("Tint", 1u << 28, 0, 0, 1, "g_Tint", 16, 16, afTint, true));
+    EXPECT_FALSE(spShader->AddShaderWideConstantMap(EnD3D10Pass::STAGE_VERTEX, spPixelWide)) << "another kind";
+    EXPECT_FALSE(spShader->AddShaderWideConstantMap(EnD3D10Pass::STAGE_VERTEX, nullptr));
+    EXPECT_FALSE(spShader->AddShaderWideConstantMap(EnD3D10Pass::STAGE_COUNT, spWide));
+    ASSERT_TRUE(spShader->AddShaderWideConstantMap(EnD3D10Pass::STAGE_VERTEX, spWide));
+    ASSERT_TRUE(spShader->AddShaderWideConstantMap(EnD3D10Pass::STAGE_PIXEL, spPixelWide));
+    EXPECT_EQ(1u, spShader->GetShaderWideConstantMapCount(EnD3D10Pass::STAGE_VERTEX));
+    EXPECT_EQ(spWide.Get(), spShader->GetShaderWideConstantMap(EnD3D10Pass::STAGE_VERTEX, 0));
+    EXPECT_EQ(nullptr, spShader->GetShaderWideConstantMap(EnD3D10Pass::STAGE_VERTEX, 1));
+    u32 uShared = EnD3D10ShaderConstantBufferSet::SLOTS;
+    for (u32 i = 0; i < pkVertex->GetConstantBufferCount(); ++i)
+        if (std::strcmp(pkVertex->GetConstantBufferName(i), "Shared") == 0)
+            uShared = i;
+    ASSERT_LT(uShared, EnD3D10ShaderConstantBufferSet::SLOTS) << "the program reads the buffer";
+
+    ASSERT_EQ(2u, spShader->FirstPass());
+    for (u32 p = 0; p < 2; ++p) {
+        SCOPED_TRACE(p);
+        EnD3D10RenderCall kCall;
+        kCall.m_kContext.m_aafProjection[0][0] = 0.5f;
+        EXPECT_EQ(0u, spShader->SetupShaderPrograms(&kCall));
+        EXPECT_EQ(uShared, spWide->GetBufferSlot());
+        ASSERT_NE(nullptr, spWide->GetConstantBuffer());
+        EXPECT_EQ(spWide->GetConstantBuffer(), kCall.m_kConstants.Get(EnD3D10ShaderConstantBufferSet::STAGE_VERTEX,
+                                                                       uShared));
+        f32 af[4] = {};
+        std::memcpy(af, spWide->GetImage(), 16);
+        EXPECT_EQ(0.75f, af[2]) << "the shader-wide value";
+        auto* pkOwn = static_cast<EnD3D10ShaderConstantMap*>(
+            spShader->GetShaderConstantMap(p, EnGPUProgram::PROGRAM_VERTEX, 0));
+        EXPECT_EQ(pkOwn->GetConstantBuffer(),
+                  kCall.m_kConstants.Get(EnD3D10ShaderConstantBufferSet::STAGE_VERTEX, pkOwn->GetBufferSlot()))
+            << "the pass's own map beside it";
+        EXPECT_NE(uShared, pkOwn->GetBufferSlot());
+        for (u32 i = 0; i < EnD3D10ShaderConstantBufferSet::SLOTS; ++i)
+            EXPECT_EQ(nullptr, kCall.m_kConstants.Get(EnD3D10ShaderConstantBufferSet::STAGE_PIXEL, i))
+                << "no pixel program in the pass";
+        spShader->NextPass();
+    }
+    EXPECT_EQ(nullptr, spPixelWide->GetConstantBuffer()) << "never filled";
     pkVertex->DecRefCount();
 }
 

@@ -575,7 +575,7 @@ void EnD3D10Renderer::Do_SetCameraData(const EnPoint3& L, const EnPoint3& D, con
     std::memcpy(m_aafView, view, sizeof(view));
     std::memcpy(m_aafCameraToWorld, toWorld, sizeof(toWorld));
     const f32 w = frustum.m_fRight - frustum.m_fLeft, h = frustum.m_fTop - frustum.m_fBottom;
-    const f32 f = 1.0f / (frustum.m_fFar - frustum.m_fNear);
+    const f32 n = frustum.m_fNear, f = frustum.m_fFar;
     const f32 sx = m_bMirror ? -2.0f / w : 2.0f / w;
     const f32 ox = (m_bMirror ? 1.0f : -1.0f) * (frustum.m_fRight + frustum.m_fLeft) / w;
     const f32 oy = -(frustum.m_fTop + frustum.m_fBottom) / h;
@@ -583,18 +583,20 @@ void EnD3D10Renderer::Do_SetCameraData(const EnPoint3& L, const EnPoint3& D, con
     std::memset(p, 0, sizeof(p));
     p[0][0] = sx;
     p[1][1] = 2.0f / h;
+    // The depth terms divided as the Direct3D 9 renderer divides them: a product with the reciprocal can be a unit
+    // in the last place off, which flips the depth test between coplanar surfaces far away.
     if (frustum.m_bOrtho) {
-        p[2][2] = f;
+        p[2][2] = 1.0f / (f - n);
         p[3][0] = ox;
         p[3][1] = oy;
-        p[3][2] = -frustum.m_fNear * f;
+        p[3][2] = -n / (f - n);
         p[3][3] = 1.0f;
     } else {
         p[2][0] = ox;
         p[2][1] = oy;
-        p[2][2] = frustum.m_fFar * f;
+        p[2][2] = f / (f - n);
         p[2][3] = 1.0f;
-        p[3][2] = -frustum.m_fFar * frustum.m_fNear * f;
+        p[3][2] = -f * n / (f - n);
     }
     SetViewport(viewport);
     // The scene moved half a pixel of the viewport right and down, which puts its pixel centres where Direct3D 9

@@ -368,6 +368,38 @@ TEST_F(EnD3D10RendererTest, ACamerasPixelCentresLieWhereDirect3D9PutsThemAndScre
     ASSERT_TRUE(r->EndUsingRenderTargetGroup());
 }
 
+// A camera's depth terms are the quotients the Direct3D 9 renderer computes, to the last bit: for these ranges a
+// product with the reciprocal of the range is a unit in the last place off, which flipped the depth test between
+// two coplanar grass planes 160 m away on one renderer and not on the other.
+TEST_F(EnD3D10RendererTest, ACamerasDepthTermsAreDirect3D9sQuotientsToTheLastBit)
+{
+    EnD3D10Renderer* r = Make(WithChain());
+    ASSERT_TRUE(r->BeginFrame());
+    ASSERT_TRUE(r->BeginUsingDefaultRenderTargetGroup(EnRenderer::CLEAR_ALL));
+    struct Case
+    {
+        f32 m_fNear, m_fFar;
+        bool m_bOrtho;
+    };
+    const Case akCases[] = {{0.1f, 1000.0f, false}, {0.3f, 500.0f, false}, {0.1f, 1000.0f, true}};
+    for (const Case& c : akCases) {
+        const EnFrustum frustum(-1.0f, 1.0f, 1.0f, -1.0f, c.m_fNear, c.m_fFar, c.m_bOrtho);
+        r->SetCameraData(EnPoint3(1, 2, 3), EnPoint3(0, 0, 1), EnPoint3(0, 1, 0), EnPoint3(1, 0, 0), frustum,
+                         EnRectF{0.0f, 1.0f, 1.0f, 0.0f});
+        const f32(*p)[4] = r->GetProjectionMatrix();
+        // volatile: each step rounded to a float, as the renderers' own expressions are.
+        volatile f32 range = c.m_fFar - c.m_fNear, reciprocal = 1.0f / range;
+        const f32 scale = c.m_bOrtho ? 1.0f / range : c.m_fFar / range;
+        const f32 offset = c.m_bOrtho ? -c.m_fNear / range : -c.m_fFar * c.m_fNear / range;
+        const f32 offsetByReciprocal = (c.m_bOrtho ? -c.m_fNear : -c.m_fFar * c.m_fNear) * reciprocal;
+        EXPECT_NE(offset, offsetByReciprocal) << "a range where the two differ: " << c.m_fNear << " " << c.m_fFar;
+        EXPECT_EQ(scale, p[2][2]) << c.m_fNear << " " << c.m_fFar << " " << c.m_bOrtho;
+        EXPECT_EQ(offset, p[3][2]) << c.m_fNear << " " << c.m_fFar << " " << c.m_bOrtho;
+        EXPECT_EQ(c.m_bOrtho ? 0.0f : 1.0f, p[2][3]);
+    }
+    ASSERT_TRUE(r->EndUsingRenderTargetGroup());
+}
+
 // A dynamic texture is written in its staging twin: a second lock is refused, and each unlock copies the whole
 // twin into the texture shaders read, so a lock that writes one pixel keeps the others' earlier values; every
 // pixel is made opaque.

@@ -539,9 +539,8 @@ TEST(ZrClubGroundsDrawing, DISABLED_TheParityFrameOfOneRenderer)
 
 // The grounds through Direct3D 10 and through Direct3D 9, each in a fresh process (the frame above): each frame
 // matches its formulas, the same shadow casters are drawn, and every pixel of the two frames agrees within 2/255
-// per channel but on the main pitch's north-west cell of grass (x -55.5 to -41.6, y 24.7 to 37 m), whose unfiltered
-// grass seen at a grazing angle 160 m away aliases: there, a few dozen pixels of two rows take the mown stripes'
-// other shade (up to 9/255; the same texture bytes, format and sampler on both, so the programs' arithmetic).
+// per channel. This holds the main pitch's north-west corner too, where the training pitch's grass lies in the
+// main pitch's plane: there the depth test between the two planes turns on the last bit of the camera's depth terms.
 TEST(ZrClubGroundsDrawing, TheGroundsThroughDirect3D10MatchThemThroughDirect3D9)
 {
     if (!Frame().StartRenderer(true, Frame::WIDTH, Frame::HEIGHT, true))
@@ -574,13 +573,7 @@ TEST(ZrClubGroundsDrawing, TheGroundsThroughDirect3D10MatchThemThroughDirect3D9)
         ASSERT_TRUE(file.good()) << renderers[run];
     }
     EXPECT_EQ(casters[0], casters[1]) << "the same shadow casters on both renderers";
-    // The check camera as the frames saw it, for the pixels' places on the ground.
-    Frame frame;
-    ASSERT_TRUE(frame.StartRenderer(true, Frame::WIDTH, Frame::HEIGHT, false));
-    ASSERT_TRUE(frame.LoadGrounds());
-    const Frame::Projection p = frame.CameraProjection();
-    const f32 w = p.m_kFrustum.m_fRight - p.m_kFrustum.m_fLeft, h = p.m_kFrustum.m_fTop - p.m_kFrustum.m_fBottom;
-    u32 apart = 0, inCell = 0, worst = 0;
+    u32 apart = 0, worst = 0;
     for (u32 y = 0; y < Frame::HEIGHT; ++y)
         for (u32 x = 0; x < Frame::WIDTH; ++x) {
             u32 d = 0;
@@ -588,24 +581,12 @@ TEST(ZrClubGroundsDrawing, TheGroundsThroughDirect3D10MatchThemThroughDirect3D9)
                 d = std::max(d, u32(std::abs(int(Frame::Channel(shots[0], x, y, c)) -
                                              int(Frame::Channel(shots[1], x, y, c)))));
             worst = std::max(worst, d);
-            if (d <= 2)
-                continue;
-            ++apart;
-            // The pixel's centre on the pitch's grass (0.05 m up).
-            const EnPoint3 ray = p.m_kDirection + p.m_kRight * (p.m_kFrustum.m_fLeft + (x + 0.5f) / Frame::WIDTH * w) +
-                                 p.m_kUp * (p.m_kFrustum.m_fBottom + (1.0f - (y + 0.5f) / Frame::HEIGHT) * h);
-            const f32 t = ray.m_fZ < 0.0f ? (0.05f - p.m_kEye.m_fZ) / ray.m_fZ : -1.0f;
-            const EnPoint3 ground = p.m_kEye + ray * t;
-            const bool cell = t > 0.0f && ground.m_fX >= -56.0f && ground.m_fX <= -41.0f && ground.m_fY >= 24.0f &&
-                              ground.m_fY <= 37.0f;
-            inCell += cell;
-            if (!cell && apart - inCell <= 4)
+            if (d > 2 && apart++ < 4)
                 ADD_FAILURE() << "pixel " << x << ", " << y << " differs by " << d << "/255";
         }
     Frame::Compare(shots[0], shots[1], 2, "club_grounds_difference");
-    EXPECT_EQ(apart, inCell) << "pixels more than 2/255 apart outside the pitch's north-west cell";
-    EXPECT_LE(inCell, 80u) << "pixels of that cell more than 2/255 apart";
-    EXPECT_LE(worst, 12u);
+    EXPECT_EQ(apart, 0u) << "pixels more than 2/255 apart";
+    EXPECT_LE(worst, 2u);
     RecordProperty("PixelsApart", std::to_string(apart));
     RecordProperty("WorstDifference", std::to_string(worst));
     std::filesystem::remove_all(folder);

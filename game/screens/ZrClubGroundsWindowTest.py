@@ -1,6 +1,7 @@
 # ZrClubGroundsWindowTest: the club grounds as a person uses them, in a window of an X server of the test's own. A new
 # career (New game, a name, the nation, the second division's third club, Confirm) leads through the players
-# presentation (Escape) into the grounds, which open on the row of buildings with a button over each, a tenth of the
+# presentation (Escape; the first save holds a presentation picture baked in the window: its frame and a scene inside
+# it) into the grounds, which open on the row of buildings with a button over each, a tenth of the
 # window tall. The pointer clicks the club information's, the competitions' and the market's buttons in turn, where
 # they stand on the screen (their frames' colours of the generated strip): the camera flies to the building and the
 # screen's panel shows whole inside the window with no button drawn over it (the market also shows its pitch and its
@@ -12,6 +13,7 @@
 #   (the window's size, 1280x720 by default)
 import os
 import re
+import struct
 import sys
 import time
 
@@ -48,6 +50,41 @@ def market_style(style, key):
     if not match:
         fail("no %s colour for the market's style %s" % (key, style))
     return hex_colour(match.group(1))
+
+
+def dxt1_texel(data, x, y):
+    """The (r, g, b) of texel (x, y) of a DXT1 picture's first level, decoded as the format defines it."""
+    width = struct.unpack("<I", data[16:20])[0]
+    block = 128 + ((y // 4) * ((width + 3) // 4) + x // 4) * 8
+    c0, c1, bits = struct.unpack("<HHI", data[block:block + 8])
+
+    def rgb(c):
+        return ((c >> 11) * 255 // 31, ((c >> 5) & 63) * 255 // 63, (c & 31) * 255 // 31)
+    a, b = rgb(c0), rgb(c1)
+    palette = [a, b] + ([tuple((2 * p + q) // 3 for p, q in zip(a, b)), tuple((p + 2 * q) // 3 for p, q in zip(a, b))]
+                        if c0 > c1 else [tuple((p + q) // 2 for p, q in zip(a, b)), (0, 0, 0)])
+    return palette[(bits >> (2 * ((y % 4) * 4 + x % 4))) & 3]
+
+
+def check_presentation_picture(slot):
+    """A presentation picture of the first save, baked in this window's renderer: 1920 x 1200, the template's frame
+    just outside the scene's box (321, 241, 1280 x 720) darker than the template beside it, and inside the box a
+    scene, neither one flat colour nor the engine's missing-texture magenta."""
+    names = sorted(f for f in os.listdir(slot) if re.fullmatch(r"P[0-9A-F]+\.DDS", f))
+    if not names:
+        fail("the first save %s holds no presentation picture" % slot)
+    data = open(os.path.join(slot, names[0]), "rb").read()
+    if data[:4] != b"DDS " or data[84:88] != b"DXT1" or struct.unpack("<II", data[12:20]) != (1200, 1920):
+        fail("the presentation picture %s is not a 1920 x 1200 DXT1 picture" % names[0])
+    if 3 * sum(dxt1_texel(data, 310, 600)) > 2.25 * sum(dxt1_texel(data, 100, 100)):
+        fail("the presentation picture %s shows no frame round its scene" % names[0])
+    sums = [sum(dxt1_texel(data, x, y)) for y in range(245, 961, 16) for x in range(325, 1601, 16)]
+    magenta = [(x, y) for y in range(245, 961, 16) for x in range(325, 1601, 16)
+               if (lambda t: t[0] > 180 and t[1] < 80 and t[2] > 180)(dxt1_texel(data, x, y))]
+    if max(sums) - min(sums) < 90 or magenta:
+        fail("the presentation picture %s holds no scene (sums %d to %d, magenta at %s)" %
+             (names[0], min(sums), max(sums), magenta[:4]))
+    print("the presentation picture %s is baked: its frame and a scene inside it" % names[0], flush=True)
 
 
 def frame_setting(name):
@@ -128,6 +165,7 @@ try:
         xdo("key", "Escape")
         game_wait(3)
     print("the career started and saved after %.0f s" % (time.time() - started), flush=True)
+    check_presentation_picture(saves()[0])
 
     # The grounds open on their buildings: the market's button shows in its frame's colour, a tenth of the window tall.
     strip = flag_centres(os.path.join(WORLD, "Flash", "Strips", "BuildingButton.dds"))

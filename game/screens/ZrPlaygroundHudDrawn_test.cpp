@@ -82,8 +82,8 @@ protected:
     void SetUp() override
     {
         ZrTempFolderFixture::SetUp();
-        // A parity frame's process starts only the renderer it draws with.
-        Start(ParityOnDirect3D10());
+        // A parity frame's process starts only the renderer it draws with, without FXAA (no Direct3D 10 form).
+        Start(ParityOnDirect3D10(), std::getenv("BTV_PARITY_RENDERER") == nullptr);
     }
     void TearDown() override
     {
@@ -95,10 +95,13 @@ protected:
         const char* renderer = std::getenv("BTV_PARITY_RENDERER");
         return renderer && std::string(renderer) == "dx10";
     }
-    // The renderer manager (Direct3D 10's when asked), the Flash and interface managers and the generated world.
-    void Start(bool dx10)
+    // The renderer manager (Direct3D 10's when asked), the Flash and interface managers and the generated world;
+    // FXAA as asked (the frame turns it on when made).
+    void Start(bool dx10, bool fxaa = true)
     {
         m_pFrame = std::make_unique<Frame>();
+        if (!fxaa)
+            ZrSettings::SetUintUnsafe("ZR_FXAA_QUALITY", 0);
         if (!m_pFrame->StartRenderer(true, Frame::WIDTH, Frame::HEIGHT, dx10))
             GTEST_SKIP() << "no OpenGL device";
         ASSERT_TRUE(ZrSettings::SetString16Value("ZR_GUI_FONT_MAP", ZrSettings::RIGHTS_LANGUAGE,
@@ -294,16 +297,15 @@ TEST_F(PlaygroundHudDrawnTest, TheHudOverTheGroundsShowsTheCareersMonthAndYearAn
 // The same HUD over the same grounds through the Direct3D 10 renderer manager and its 2D canvas, then through
 // Direct3D 9's, in one process (FXAA off, no forests: neither has a Direct3D 10 form; one fixed day of weather), each
 // screen started as the game starts it, so the camera looks at the grounds from its orbit: each 32 x 32 cell's mean
-// colour agrees within 4/255 but for a few of the grounds' (see the grounds' own comparison), so the grounds, the
-// phase label's text, the day bar, the planner's button and its caption and the time buttons draw alike.
+// colour agrees within 2/255, so the grounds, the phase label's text, the day bar, the planner's button and its
+// caption and the time buttons draw alike.
 TEST_F(PlaygroundHudDrawnTest, TheHudOverTheGroundsThroughDirect3D10MatchesItThroughDirect3D9)
 {
     constexpr u32 CELL = 32, COLUMNS = Frame::WIDTH / CELL, ROWS = Frame::HEIGHT / CELL;
     std::vector<f32> cells[2];
     for (u32 run = 0; run < 2; ++run) {
         Stop();
-        ZrSettings::SetUintUnsafe("ZR_FXAA_QUALITY", 0);
-        Start(run == 0);
+        Start(run == 0, false);
         if (IsSkipped() || HasFatalFailure())
             return;
         m_kScreen = new ZrPlaygroundTestScreen();
@@ -333,18 +335,15 @@ TEST_F(PlaygroundHudDrawnTest, TheHudOverTheGroundsThroughDirect3D10MatchesItThr
                     cells[run][(size_t(y / CELL) * COLUMNS + x / CELL) * 3 + k] +=
                         f32(Frame::Channel(shot, x, y, k)) / f32(CELL * CELL);
     }
-    u32 over = 0;
     for (u32 i = 0; i < ROWS * COLUMNS; ++i) {
         f32 d = 0.0f;
         for (u32 k = 0; k < 3; ++k)
             d = std::max(d, std::fabs(cells[0][i * 3 + k] - cells[1][i * 3 + k]));
-        over += d > 4.0f;
-        EXPECT_LE(d, 12.0f) << "cell " << i % COLUMNS << "," << i / COLUMNS << ": Direct3D 10 ("
-                            << cells[0][i * 3] << ", " << cells[0][i * 3 + 1] << ", " << cells[0][i * 3 + 2]
-                            << "), Direct3D 9 (" << cells[1][i * 3] << ", " << cells[1][i * 3 + 1] << ", "
-                            << cells[1][i * 3 + 2] << ")";
+        EXPECT_LE(d, 2.0f) << "cell " << i % COLUMNS << "," << i / COLUMNS << ": Direct3D 10 ("
+                           << cells[0][i * 3] << ", " << cells[0][i * 3 + 1] << ", " << cells[0][i * 3 + 2]
+                           << "), Direct3D 9 (" << cells[1][i * 3] << ", " << cells[1][i * 3 + 1] << ", "
+                           << cells[1][i * 3 + 2] << ")";
     }
-    EXPECT_LE(over, 8u) << "cells differing by more than 4/255";
 }
 
 
@@ -408,13 +407,10 @@ TEST_F(PlaygroundHudDrawnTest, DISABLED_TheMarketFrameOfOneRenderer)
 }
 
 // The market over the grounds (the frame above) through Direct3D 10 and through Direct3D 9, each in a fresh
-// process. On both the panel shows its pitch and its selected tab in their style colours, over the same share of
-// the frame. Within the panel, from its selected tab's top left to its pitch's bottom right, every pixel agrees
-// within 2/255: its text too, whose hyphens and underscores project thinner than a pixel (on Direct3D 10 they
-// dropped out between the pixel centres of every other row). Over the whole frame, the HUD and the grounds behind
-// the panel included, every pixel agrees within 2/255 but where the brick wall's vertical mortar joints meet the
-// horizontal ones: there a few pixels a joint differ by up to 9/255 (the same texture bytes, format and sampler on
-// both, so the programs' arithmetic): at most 1 pixel in 400 of the frame, none beyond 12/255, none in the panel.
+// process, both without FXAA. On both the panel shows its pitch and its selected tab in their style colours, over
+// the same share of the frame. Every pixel agrees within 2/255: the panel's text too, whose hyphens and underscores
+// project thinner than a pixel (on Direct3D 10 they dropped out between the pixel centres of every other row), the
+// HUD, and the brick wall behind the panel, whose mortar joints' corners FXAA smoothed on Direct3D 9 alone.
 TEST_F(PlaygroundHudDrawnTest, TheMarketOverTheGroundsThroughDirect3D10MatchesItThroughDirect3D9)
 {
     if (IsSkipped() || HasFatalFailure())
@@ -468,7 +464,7 @@ TEST_F(PlaygroundHudDrawnTest, TheMarketOverTheGroundsThroughDirect3D10MatchesIt
     ASSERT_LT(boxY0 + 100, boxY1) << "the panel's box";
     EXPECT_NEAR(f32(pitchPixels[0]), f32(pitchPixels[1]), 0.02f * f32(pitchPixels[1])) << "the pitch's share";
     EXPECT_NEAR(f32(tabPixels[0]), f32(tabPixels[1]), 0.05f * f32(tabPixels[1]) + 10.0f) << "the tab's share";
-    u32 apart = 0, inPanel = 0, worst = 0;
+    u32 apart = 0, worst = 0;
     for (u32 y = 0; y < Frame::HEIGHT; ++y)
         for (u32 x = 0; x < Frame::WIDTH; ++x) {
             u32 d = 0;
@@ -476,17 +472,15 @@ TEST_F(PlaygroundHudDrawnTest, TheMarketOverTheGroundsThroughDirect3D10MatchesIt
                 d = std::max(d, u32(std::abs(int(Frame::Channel(shots[0], x, y, k)) -
                                              int(Frame::Channel(shots[1], x, y, k)))));
             worst = std::max(worst, d);
-            if (d <= 2)
-                continue;
-            ++apart;
-            if (x >= boxX0 && x <= boxX1 && y >= boxY0 && y <= boxY1 && inPanel++ < 4)
-                ADD_FAILURE() << "the panel's pixel " << x << ", " << y << " differs by " << d << "/255";
+            const bool panel = x >= boxX0 && x <= boxX1 && y >= boxY0 && y <= boxY1;
+            if (d > 2 && apart++ < 4)
+                ADD_FAILURE() << (panel ? "the panel's pixel " : "pixel ") << x << ", " << y << " differs by " << d
+                              << "/255";
         }
     Frame::Compare(shots[0], shots[1], 2, "playground_market_difference");
-    EXPECT_EQ(inPanel, 0u) << "pixels of the panel more than 2/255 apart in (" << boxX0 << ", " << boxY0 << ") to ("
-                           << boxX1 << ", " << boxY1 << ")";
-    EXPECT_LE(apart, Frame::WIDTH * Frame::HEIGHT / 400) << "pixels more than 2/255 apart";
-    EXPECT_LE(worst, 12u);
+    EXPECT_EQ(apart, 0u) << "pixels more than 2/255 apart (the panel from (" << boxX0 << ", " << boxY0 << ") to ("
+                         << boxX1 << ", " << boxY1 << "))";
+    EXPECT_LE(worst, 2u);
     RecordProperty("PixelsApart", std::to_string(apart));
     RecordProperty("WorstDifference", std::to_string(worst));
     std::filesystem::remove_all(folder);

@@ -28,8 +28,9 @@ public:
     // The renderer manager of the kind, the Flash and interface managers, the world and the loaded screen.
     bool Start(bool dx10)
     {
-        ZrSettings::SetUintUnsafe("ZR_FXAA_QUALITY", 0);
+        // After the frame is made: making it turns FXAA on.
         m_pFrame = std::make_unique<ZrClubGroundsFrame>();
+        ZrSettings::SetUintUnsafe("ZR_FXAA_QUALITY", 0);
         if (!m_pFrame->StartRenderer(true, ZrClubGroundsFrame::WIDTH, ZrClubGroundsFrame::HEIGHT, dx10))
             return false;
         ZrSettings::SetString16Value("ZR_GUI_FONT_MAP", ZrSettings::RIGHTS_LANGUAGE,
