@@ -14,6 +14,7 @@
 #include "app/ZrCamera.h"
 #include "app/ZrInputEventsManager.h"
 #include "app/ZrLevel.h"
+#include "app/ZrTextureManager.h"
 #include "career/managers/ZrSkillsManager.h"
 #include "core/ZrLibraryModule.h"
 #include "core/ZrRandomizer.h"
@@ -34,6 +35,9 @@
 #include "platform/flash/ZrFxMovieView.h"
 #include "gui/ZrFlashValue.h"
 #include "gui/ZrGuiButton.h"
+#include "gui/ZrGuiCheckBox.h"
+#include "gui/ZrGuiIconButton.h"
+#include "gui/ZrGuiWindow.h"
 #include "gui/ZrGuiLabel.h"
 #include "gui/ZrGuiManager.h"
 #include "gui/ZrGuiMovie.h"
@@ -62,6 +66,7 @@
 #include "tests/ZrInkMeasure.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
+#include "tests/ZrStripTexel.h"
 #include "tests/ZrTestBuildWorld.h"
 #include "training/ZrTrainingExercise.h"
 #include "training/ZrTrainingExerciseData.h"
@@ -75,6 +80,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <regex>
 #include <sstream>
@@ -207,6 +213,18 @@ protected:
         for (u32 i = 0; i < 20 && m_kGym->GetStatus() != ZrGuiInterface::COMPLETED; ++i)
             Step();
         ASSERT_EQ(m_kGym->GetStatus(), ZrGuiInterface::COMPLETED) << ZrTestLogText(ZrLogger::ERROR);
+    }
+    // The English texts of the build tree's language files, as the game applies them at start.
+    static void LoadLanguage()
+    {
+        ZrXmlDocManager* documents = ZrXmlDocManager::GetInstance();
+        ZrXmlCoreAppFilter::AddCoreConditions(documents->GetFilter());
+        const bool filtered = documents->IsFilterEnabled();
+        documents->SetFilterEnabled(true);
+        for (const char16_t* folder : {u"Settings\\Language", u"Settings\\Btv\\Language"})
+            EXPECT_TRUE(ZrSettingsLoader::LoadFolder(ZrPath(folder), ZrSettings::RIGHTS_LANGUAGE, false));
+        documents->SetFilterEnabled(filtered);
+        documents->FlushCache();
     }
     // The first category with an offered exercise opened and, with a list, its first row clicked: the screen places.
     void ChooseAnExercise()
@@ -606,6 +624,113 @@ TEST_F(TrainingBuildingScreenTest, TheGroundsGoingWhileTheGymnasiumIsOpenLeaveIt
     EXPECT_EQ(m_kGym->GetSlotCube(0), nullptr);
 }
 
+// The gymnasium's category menu: its title is the building training's (the physiotherapist's office shows the
+// clinic's), each offered category's button carries the category's name, its icon frame and its tooltip (the one
+// offered exercise's description, else the category's hint text), a button no category takes is disabled; a click of
+// either erase box enters erase mode and checks both, the next leaves it, unchecks them and shows them up. With the
+// pad the boxes take no click and the menu's window is moved down (method 260 with 2) from the first focus.
+TEST_F(TrainingBuildingScreenTest, TheMenusButtonsCarryTheirCategoriesNamesIconsAndTooltipsAndTheEraseBoxesFollowTheMode)
+{
+    ASSERT_NO_FATAL_FAILURE(LoadLanguage());
+    ASSERT_NO_FATAL_FAILURE(LoadGrounds());
+    ASSERT_NO_FATAL_FAILURE(OpenGym());
+    ZrGuiMovie* menu = m_kGym->GetMenuMovie();
+    ASSERT_TRUE(menu);
+    auto* window = ZrRttiKindCast<ZrGuiWindow>(menu->FindChildByName(ZrString8("MainWindow"), true));
+    ASSERT_TRUE(window && window->GetTitleLabel());
+    EXPECT_EQ(window->GetTitleLabel()->GetTextKey(), ZrString8("ZR_GUI_TEXT_BUILDING_TRAINING"));
+    const std::vector<Screen::ButtonState> states = m_kGym->FillCategoryButtons(0, m_kGym->GetButtonCount());
+    u32 shown = 0;
+    for (u32 n = 1; n <= states.size(); ++n) {
+        const Screen::ButtonState& state = states[n - 1];
+        SCOPED_TRACE(testing::Message() << "button " << n);
+        char name[16];
+        std::snprintf(name, sizeof(name), "Button%02u", n);
+        auto* button = ZrRttiKindCast<ZrGuiIconButton>(menu->FindChildByName(ZrString8(name), true));
+        ASSERT_TRUE(button);
+        EXPECT_EQ(button->IsDisabledFlag(), state.m_iCategory < 0);
+        if (!state.m_bButtonShown)
+            continue;
+        ++shown;
+        const ZrTrainingGuiCategory& category = m_kGym->GetCategories()[state.m_iCategory];
+        ZrFlashValue caption;
+        button->GetFlashProperty(ZrGuiButton::PROPERTY_CAPTION, caption);
+        ASSERT_EQ(caption.GetType(), ZrFlashValue::TYPE_STRING);
+        EXPECT_EQ(ZrNarrow(caption.GetString()), ZrNarrow(category.m_strName));
+        EXPECT_FALSE(category.m_strName.IsEmpty());
+        EXPECT_EQ(button->GetIconIndex(), category.m_uIcon);
+        ZrString16 tooltip;
+        ASSERT_TRUE(button->GetHintText(tooltip));
+        const ZrTrainingGuiExercise* only = m_kGym->FindOnlyOfferedExercise(category);
+        const ZrString16 hint = LocalizeText(ZrString16().FromString8(ZrString8("@") + category.m_strHint.CStr()));
+        EXPECT_EQ(ZrNarrow(tooltip), ZrNarrow(only ? only->m_strDescription : hint));
+        EXPECT_FALSE(tooltip.IsEmpty()) << "the category's hint has a text";
+    }
+    EXPECT_GE(shown, 1u);
+
+    // The erase boxes of both movies follow the mode.
+    ZrGuiCheckBox* boxes[2] = {ZrRttiKindCast<ZrGuiCheckBox>(menu->FindChildByName(ZrString8("Erase"), true)),
+                               ZrRttiKindCast<ZrGuiCheckBox>(
+                                   m_kGym->GetListMovie()->FindChildByName(ZrString8("Erase"), true))};
+    ASSERT_TRUE(boxes[0] && boxes[1]);
+    ZrFlashValue left;
+    left.SetNumber(0.0f);
+    boxes[0]->OnEvent(ZrGuiCheckBox::EVENT_CLICK, &left, 1);
+    EXPECT_EQ(m_kGym->GetMode(), Screen::TRAINING_MODE_ERASE);
+    EXPECT_TRUE(boxes[0]->IsChecked() && boxes[1]->IsChecked());
+    boxes[1]->OnEvent(ZrGuiCheckBox::EVENT_CLICK, &left, 1);
+    EXPECT_EQ(m_kGym->GetMode(), Screen::TRAINING_MODE_BROWSE);
+    for (ZrGuiCheckBox* box : boxes) {
+        EXPECT_FALSE(box->IsChecked());
+        ZrFlashValue frame;
+        box->GetFlashProperty(ZrGuiCheckBox::PROPERTY_FRAME, frame);
+        ASSERT_EQ(frame.GetType(), ZrFlashValue::TYPE_STRING);
+        EXPECT_EQ(ZrNarrow(frame.GetString()), ZrString8("up"));
+    }
+    const auto focusName = [&](ZrGuiMovie* movie) {
+        ZrFxMovieView* view = movie->GetFlashMovie()->GetBridgeMovie()->m_pkView;
+        const i32 focus = view->GetFocusNode();
+        return focus < 0 ? std::string() : view->GetNode(u32(focus)).m_strName;
+    };
+    const std::string mouseFocus = focusName(menu);
+    ZrGuiManager::Get()->CloseInterface(m_kGym.Get());
+    for (u32 i = 0; i < 3; ++i)
+        Step();
+
+    // The physiotherapist's office shows the clinic's title.
+    m_pGui->OpenTrainingInterface(ZrTrainingExercisesDataTypes::LOCATION_CATEGORY_PHYSIOTHERAPIST_OFFICE);
+    ZrRefPtr<ZrGuiInterfacePhysio> physio(ZrRttiKindCast<ZrGuiInterfacePhysio>(m_pGui->GetLastOpenedScreen()));
+    ASSERT_TRUE(physio);
+    for (u32 i = 0; i < 20 && physio->GetStatus() != ZrGuiInterface::COMPLETED; ++i)
+        Step();
+    ASSERT_EQ(physio->GetStatus(), ZrGuiInterface::COMPLETED) << ZrTestLogText(ZrLogger::ERROR);
+    auto* clinicWindow =
+        ZrRttiKindCast<ZrGuiWindow>(physio->GetMenuMovie()->FindChildByName(ZrString8("MainWindow"), true));
+    ASSERT_TRUE(clinicWindow && clinicWindow->GetTitleLabel());
+    EXPECT_EQ(clinicWindow->GetTitleLabel()->GetTextKey(), ZrString8("ZR_GUI_TEXT_CLINIC_ACTIVITIES"));
+    ZrGuiManager::Get()->CloseInterface(physio.Get());
+    for (u32 i = 0; i < 3; ++i)
+        Step();
+
+    // With the pad.
+    ZrString8 device = ZrSettings::GetString8Unsafe("ZR_ENGINE_INPUT_DEVICE");
+    ASSERT_TRUE(ZrSettings::SetStringValue("ZR_ENGINE_INPUT_DEVICE", ZrSettings::RIGHTS_MASK, ZrConstString8("JOYPAD")));
+    struct Restore
+    {
+        ZrString8 m_strDevice;
+        ~Restore() { ZrSettings::SetStringValue("ZR_ENGINE_INPUT_DEVICE", ZrSettings::RIGHTS_MASK, m_strDevice); }
+    } restore{device};
+    ASSERT_NO_FATAL_FAILURE(OpenGym());
+    menu = m_kGym->GetMenuMovie();
+    const std::string padFocus = focusName(menu);
+    EXPECT_NE(padFocus, mouseFocus) << "moved from the first focus";
+    EXPECT_EQ(padFocus.rfind("Button", 0), 0u) << padFocus << ": a category button below the close button";
+    auto* padBox = ZrRttiKindCast<ZrGuiCheckBox>(menu->FindChildByName(ZrString8("Erase"), true));
+    ASSERT_TRUE(padBox);
+    padBox->OnEvent(ZrGuiCheckBox::EVENT_CLICK, &left, 1);
+    EXPECT_EQ(m_kGym->GetMode(), Screen::TRAINING_MODE_BROWSE) << "the pad's boxes take no click";
+}
+
 // The slots' sounds go through the audio manager, resolved by the interface sounds' root configurator: the highlight
 // moved to the first free slot, the exercise placed, a refused slot and the exercise erased each play the one sound
 // the shipped settings name ("SOUND_DISABLED" for the refusal), and nothing else plays.
@@ -715,23 +840,25 @@ protected:
         ZrRendererManager::Get()->DisplayFrame();
         return shot;
     }
-    // The English texts of the build tree's language files, as the game applies them at start.
-    static void LoadLanguage()
-    {
-        ZrXmlDocManager* documents = ZrXmlDocManager::GetInstance();
-        ZrXmlCoreAppFilter::AddCoreConditions(documents->GetFilter());
-        const bool filtered = documents->IsFilterEnabled();
-        documents->SetFilterEnabled(true);
-        for (const char16_t* folder : {u"Settings\\Language", u"Settings\\Btv\\Language"})
-            EXPECT_TRUE(ZrSettingsLoader::LoadFolder(ZrPath(folder), ZrSettings::RIGHTS_LANGUAGE, false));
-        documents->SetFilterEnabled(filtered);
-        documents->FlushCache();
-    }
     // The level camera as the renderer sees it over the 1280 x 720 frame.
     static ZrClubGroundsFrame::Projection ProjectionOf(ZrCamera* camera)
     {
         return ZrClubGroundsFrame::ProjectionOf(camera, 1280, 720);
     }
+    // The texture manager, which binds the movies' image strips (the fixture has none otherwise).
+    void StartTextures()
+    {
+        m_bOwnTextures = !ZrTextureManager::IsInitialized();
+        ASSERT_TRUE(ZrTextureManager::Create());
+    }
+    void TearDown() override
+    {
+        TrainingBuildingScreenTest::TearDown();
+        if (m_bOwnTextures)
+            ZrTextureManager::Destroy();
+        m_bOwnTextures = false;
+    }
+    bool m_bOwnTextures = false;
 };
 } // namespace
 
@@ -872,6 +999,88 @@ TEST_F(TrainingBuildingDrawnTest, TheMenuAtThePanelAndThePlacedExercisesCubeAreD
         if (near(colour(c, ey), FILL))
             lastFill = c;
     EXPECT_NEAR(f32(lastFill), f32(edge), 3.0f) << "the fill ends at the level's share " << share;
+}
+
+// The gymnasium's category menu drawn at its panel: its title's ink in the title's place, each offered category's
+// button with its icon (the strip's frame of the category's icon setting, read from the generated strip) at its left
+// and its name's ink in the middle, and the erase box's caption inked.
+TEST_F(TrainingBuildingDrawnTest, TheMenuIsDrawnWithItsTitleAndEachButtonsIconAndCaption)
+{
+    ASSERT_NO_FATAL_FAILURE(StartTextures());
+    ASSERT_NO_FATAL_FAILURE(LoadLanguage());
+    ASSERT_NO_FATAL_FAILURE(LoadGrounds());
+    ZrLevel* level = m_kScreen->GetLevel();
+    level->StartRendering();
+    ASSERT_NO_FATAL_FAILURE(OpenGym());
+    auto* flight = ZrRttiKindCast<ZrGuiCameraController>(m_pGui->GetCameraController());
+    ASSERT_TRUE(flight);
+    for (u32 i = 0; i < 200 && !flight->IsMoveFinished(); ++i)
+        Frame();
+    ASSERT_TRUE(flight->IsMoveFinished());
+    ZrCamera* camera = level->GetActiveCamera();
+    ZrVec3 position, lookAt;
+    ASSERT_TRUE(ZrGui3dInterface::GetAnchorPoints(level, ZrString8("GymnasiumPanelCamera"), position, lookAt));
+    camera->LookAt(lookAt);
+    EnPointer<EnPixelData> shot(Shoot("gym_menu_captions"));
+    ASSERT_TRUE(shot);
+    const std::string strip = std::string(BTV_GAMEDATA_BUILD_DIR) + "/Flash/Strips/TrainingIcon.dds";
+    ZrSceneObject* panel = level->FindEntityByName(ZrString8("GymnasiumActivityPanel"));
+    ASSERT_TRUE(panel);
+    const ZrVec3 top = panel->Prop_GetTranslation();
+    const ZrMat3 turn = panel->Prop_GetRotation();
+    const ZrClubGroundsFrame::Projection view = ProjectionOf(camera);
+    // A point of the 1024 x 576 menu to the frame's pixel.
+    const auto pixel = [&](f32 mx, f32 my, u32& x, u32& y) {
+        const ZrVec3 w = turn.Transform(ZrVec3((mx / 1024.0f - 0.5f) * 1.6f, 0.0f, -my / 576.0f * 0.9f));
+        f32 fx = 0.0f, fy = 0.0f;
+        const bool front = view.Project(EnPoint3(top.m_fX + w.m_fX, top.m_fY + w.m_fY, top.m_fZ + w.m_fZ), fx, fy);
+        x = u32(fx);
+        y = u32(fy);
+        return front && fx >= 0.0f && fy >= 0.0f && fx < 1280.0f && fy < 720.0f;
+    };
+    const auto colour = [&](u32 x, u32 y) {
+        return u32(ZrClubGroundsFrame::Channel(shot.Get(), x, y, 0)) << 16 |
+               u32(ZrClubGroundsFrame::Channel(shot.Get(), x, y, 1)) << 8 | ZrClubGroundsFrame::Channel(shot.Get(), x, y, 2);
+    };
+    ZrFxMovieView* menu = m_kGym->GetMenuMovie()->GetFlashMovie()->GetBridgeMovie()->m_pkView;
+    // The theme's colours: the window's fill, the buttons' fill and the heading's text.
+    constexpr u32 BUTTON = 0x2D6A4F;
+    u32 x0, y0, x1, y1, first = 0, last = 0;
+    ZrFxNodeInfo title;
+    ASSERT_TRUE(menu->GetNodeInfo("MainWindow.MainWindowTitle", title));
+    ASSERT_TRUE(pixel(title.m_fX, title.m_fY, x0, y0) && pixel(title.m_fX + title.m_fWidth, title.m_fY + title.m_fHeight, x1, y1));
+    const u32 windowFill = colour(x1 - 2, (y0 + y1) / 2);
+    EXPECT_TRUE(ZrTestInkedColumns(shot.Get(), x0, x1, y0, y1, windowFill, first, last)) << "the title is drawn";
+    const std::vector<Screen::ButtonState> states = m_kGym->FillCategoryButtons(0, m_kGym->GetButtonCount());
+    u32 drawn = 0;
+    for (u32 n = 1; n <= states.size(); ++n) {
+        if (!states[n - 1].m_bButtonShown)
+            continue;
+        SCOPED_TRACE(testing::Message() << "button " << n);
+        char name[32];
+        std::snprintf(name, sizeof(name), "MainWindow.Button%02u", n);
+        ZrFxNodeInfo button;
+        ASSERT_TRUE(menu->GetNodeInfo(name, button));
+        // The icon is the button's height square at its left, its frame's centre clear of the frame's number.
+        const u32 frame = states[n - 1].m_uIcon;
+        const u32 want = ZrStripTexel(strip, 128, frame);
+        ASSERT_NE(want, 0xFFFFFFFFu);
+        u32 ix, iy;
+        ASSERT_TRUE(pixel(button.m_fX + button.m_fHeight / 2, button.m_fY + button.m_fHeight / 2, ix, iy));
+        EXPECT_TRUE(NearColour(colour(ix, iy), want)) << "the icon of frame " << frame;
+        // The caption's ink in the button's middle, right of the icon.
+        ASSERT_TRUE(pixel(button.m_fX + button.m_fHeight + 4.0f, button.m_fY + 8.0f, x0, y0) &&
+                    pixel(button.m_fX + button.m_fWidth - 4.0f, button.m_fY + button.m_fHeight - 8.0f, x1, y1));
+        EXPECT_TRUE(ZrTestInkedColumns(shot.Get(), x0, x1, y0, y1, BUTTON, first, last)) << "the caption is drawn";
+        ++drawn;
+    }
+    EXPECT_GE(drawn, 1u);
+    ZrFxNodeInfo erase;
+    ASSERT_TRUE(menu->GetNodeInfo("MainWindow.Erase", erase));
+    ASSERT_TRUE(pixel(erase.m_fX + 30.0f, erase.m_fY + 4.0f, x0, y0) &&
+                pixel(erase.m_fX + erase.m_fWidth - 4.0f, erase.m_fY + erase.m_fHeight - 4.0f, x1, y1));
+    EXPECT_TRUE(ZrTestInkedColumns(shot.Get(), x0, x1, y0, y1, colour(x1 - 1, y1 - 1), first, last))
+        << "the erase box's caption is drawn";
 }
 
 // Every slot of the gymnasium is seen from its panel camera: the camera arrived there, each slot highlighted in turn

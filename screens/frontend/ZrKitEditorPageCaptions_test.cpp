@@ -647,3 +647,79 @@ TEST(KitEditorPageCaptionsTest, EveryMoviesCaptionsHaveAFrenchTextThatFitsInBoth
     EXPECT_GE(movies, 30u);
     EXPECT_GE(checked, 300u);
 }
+
+// The training buildings' category menus set their captions at run time: every category name the training GUI
+// definitions give, centred on its button, stays clear of the button's icon square at its left; the title fits its
+// label and the erase box's caption its box right of the check mark; in English and in French.
+TEST(TrainingMenuCaptionsTest, EveryCategoryNameTitleAndEraseCaptionFitsItsControlInBothLanguages)
+{
+    const std::string data = BTV_GAMEDATA_SOURCE_DIR;
+    std::map<std::string, std::string> english, french;
+    std::set<std::string> translated;
+    ReadEveryLanguage(data, english, french, translated);
+    ZrFxTextEngine engine;
+    const auto font = std::make_shared<const std::string>(ReadText("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
+    ASSERT_FALSE(font->empty());
+    const std::string theme = ReadText(data + "/Flash/ZrTheme.gfx");
+    const auto styleSize = [&](const std::string& style) {
+        std::smatch size;
+        const std::regex pattern("<style name=\"" + style + "\"[^>]*?size=\"(\\d+)\"");
+        return std::regex_search(theme, size, pattern) ? u32(std::stoul(size[1].str())) : 0u;
+    };
+    const auto nodeWidth = [](const std::string& movie, const std::string& name, u32& width, u32& height) {
+        std::smatch found;
+        const std::regex pattern("<node name=\"" + name + "\"[^>]*? w=\"(\\d+)\" h=\"(\\d+)\"");
+        if (!std::regex_search(movie, found, pattern))
+            return false;
+        width = u32(std::stoul(found[1].str()));
+        height = u32(std::stoul(found[2].str()));
+        return true;
+    };
+    // The category names of every training GUI definitions file.
+    std::set<std::string> categories;
+    static const std::regex category(R"re(<category name="([A-Z0-9_]+)")re");
+    for (const auto& entry : std::filesystem::directory_iterator(data + "/Scripts/GUI")) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("Training", 0) != 0 || name.find("GuiDefinitions") == std::string::npos)
+            continue;
+        const std::string xml = ReadText(entry.path().string());
+        for (std::sregex_iterator it(xml.begin(), xml.end(), category), end; it != end; ++it)
+            categories.insert((*it)[1]);
+    }
+    EXPECT_GE(categories.size(), 18u);
+    u32 checked = 0;
+    for (const char* menu : {"ZrGui3DTrainingMainMenu41", "ZrGui3DTrainingMainMenu42", "ZrGui3DTrainingMainMenu52"}) {
+        SCOPED_TRACE(menu);
+        const std::string movie = ReadText(data + "/Flash/" + menu + ".gfx");
+        u32 buttonWidth = 0, buttonHeight = 0, titleWidth = 0, titleHeight = 0, eraseWidth = 0, eraseHeight = 0;
+        ASSERT_TRUE(nodeWidth(movie, "Button01", buttonWidth, buttonHeight));
+        ASSERT_TRUE(nodeWidth(movie, "MainWindowTitle", titleWidth, titleHeight));
+        ASSERT_TRUE(nodeWidth(movie, "Erase", eraseWidth, eraseHeight));
+        struct Control
+        {
+            std::string m_strKey;
+            u32 m_uPixels, m_uRoom;
+        };
+        std::vector<Control> controls;
+        // A centred name of width w starts at (width - w) / 2: it must start 4 px right of the square icon.
+        for (const std::string& key : categories)
+            controls.push_back({key, styleSize("Button"), buttonWidth - 2 * (buttonHeight + 4)});
+        for (const char* key : {"ZR_GUI_TEXT_BUILDING_TRAINING", "ZR_GUI_TEXT_CLINIC_ACTIVITIES"})
+            controls.push_back({key, styleSize("Heading"), titleWidth});
+        // The check mark takes the box's height at its left.
+        controls.push_back({"ZR_GUI_TRAINING_ERASE", styleSize("CheckBox"), eraseWidth - eraseHeight - 8});
+        for (const Control& control : controls) {
+            SCOPED_TRACE(control.m_strKey);
+            ASSERT_GT(control.m_uPixels, 0u);
+            EXPECT_TRUE(translated.count(control.m_strKey)) << "no French text";
+            for (const auto* language : {&english, &french}) {
+                const auto found = language->find(control.m_strKey);
+                ASSERT_NE(found, language->end()) << (language == &english ? "in English" : "in French");
+                const u32 ink = ZrTestInkWidth(engine, font, Utf32(found->second), control.m_uPixels);
+                EXPECT_LE(ink, control.m_uRoom) << "\"" << found->second << "\" inks " << ink << " px";
+                ++checked;
+            }
+        }
+    }
+    EXPECT_GE(checked, 3u * 2u * 21u);
+}

@@ -14,15 +14,19 @@
 #include "club/upgrades/ZrEnvironmentUpgradeManager.h"
 #include "core/ZrLogger.h"
 #include "core/ZrSettings.h"
+#include "core/ZrSettingsLoader.h"
 #include "data/ZrDataTables.h"
 #include "gui/ZrFlashMovie.h"
 #include "gui/ZrGuiButton.h"
+#include "gui/ZrGuiCheckBox.h"
+#include "gui/ZrGuiIconButton.h"
 #include "gui/ZrGuiLabel.h"
 #include "gui/ZrGuiListContainer.h"
 #include "gui/ZrGuiManager.h"
 #include "gui/ZrGuiMovie.h"
 #include "gui/ZrGuiRegistrations.h"
 #include "gui/ZrGuiStatusIndicator.h"
+#include "gui/ZrGuiWindow.h"
 #include "match/ZrGameEvents.h"
 #include "media/audio/ZrDesignerEventManager.h"
 #include "rtti/ZrEventsManager.h"
@@ -163,17 +167,23 @@ void ZrGuiInterfaceTrainingCommon::MarkExerciseShown(u32 type) const
         ZrEnvironmentExerciseDataTable::SetShown(row.m_uRecord, true);
 }
 
+const ZrTrainingGuiExercise* ZrGuiInterfaceTrainingCommon::FindOnlyOfferedExercise(
+    const ZrTrainingGuiCategory& category) const
+{
+    const ZrTrainingGuiExercise* only = nullptr;
+    u32 offered = 0;
+    for (const ZrTrainingGuiExercise& exercise : category.m_kExercises)
+        if (IsOffered(exercise) && ++offered == 1)
+            only = &exercise;
+    return offered == 1 ? only : nullptr;
+}
+
 void ZrGuiInterfaceTrainingCommon::MarkShownExercises()
 {
     for (const ZrTrainingGuiCategory& category : m_kCategories) {
         if (!category.m_auMenuFlags[FLAG_NEW])
             continue;
-        const ZrTrainingGuiExercise* only = nullptr;
-        u32 offered = 0;
-        for (const ZrTrainingGuiExercise& exercise : category.m_kExercises)
-            if (IsOffered(exercise) && ++offered == 1)
-                only = &exercise;
-        if (offered == 1)
+        if (const ZrTrainingGuiExercise* only = FindOnlyOfferedExercise(category))
             MarkExerciseShown(only->m_uType);
     }
 }
@@ -216,10 +226,20 @@ std::vector<ZrGuiInterfaceTrainingCommon::ButtonState> ZrGuiInterfaceTrainingCom
     for (size_t i = 0; i < m_kCategories.size() && buttons.size() < buttonCount; ++i) {
         if (static_cast<i32>(m_kCategories[i].m_uGroup) != page)
             continue;
+        const ZrTrainingGuiCategory& category = m_kCategories[i];
         ButtonState state;
         state.m_iCategory = static_cast<i32>(i);
-        state.m_bButtonShown = IsAvailable(m_kCategories[i]);
+        state.m_bButtonShown = IsAvailable(category);
         state.m_bLockShown = !state.m_bButtonShown;
+        if (state.m_bButtonShown) {
+            state.m_strCaption = category.m_strName;
+            state.m_uIcon = category.m_uIcon;
+            // A description may name a language text ("@KEY"); the definitions give plain texts.
+            if (const ZrTrainingGuiExercise* only = FindOnlyOfferedExercise(category))
+                state.m_strTooltip = LocalizeText(only->m_strDescription);
+            else if (!category.m_strHint.IsEmpty())
+                state.m_strTooltip = LocalizeText(ZrString16().FromString8(ZrString8("@") + category.m_strHint.CStr()));
+        }
         buttons.push_back(state);
     }
     buttons.resize(buttonCount);
@@ -336,6 +356,7 @@ void ZrGuiInterfaceTrainingCommon::EnterEraseMode()
     SetMode(TRAINING_MODE_ERASE);
     m_bListDisabled = false;
     SetSlotColour(g_kColourTrainingDelete);
+    ShowEraseChecked(true);
 }
 
 void ZrGuiInterfaceTrainingCommon::LeaveEraseMode()
@@ -345,6 +366,7 @@ void ZrGuiInterfaceTrainingCommon::LeaveEraseMode()
     m_bListDisabled = m_bSavedListDisabled;
     SetMode(TRAINING_MODE_BROWSE);
     SetSlotColour(g_kColourTrainingSelect);
+    ShowEraseChecked(false);
 }
 
 void ZrGuiInterfaceTrainingCommon::ToggleEraseMode()
@@ -875,6 +897,7 @@ void ZrGuiInterfaceTrainingBase::MarkCompleted()
     BindWidgets(true);
     ShowCategoryMenu(true);
     FillMenuButtons();
+    NavigateWindowByPad(m_kMenuMovie.Get());
     SubscribePointer(true);
     ZrGui3dInterface::MarkCompleted();
     ZrGuiGeneric3dWindow::ShowAtCompletion(*this);
@@ -990,8 +1013,22 @@ void ZrGuiInterfaceTrainingBase::ShowCategoryMenu(bool shown)
         menu->SetVisible(shown);
     if (ZrFlashMovie* list = m_kListMovie ? m_kListMovie->GetFlashMovie() : nullptr)
         list->SetVisible(!shown);
-    if (!shown)
+    if (!shown) {
         FillList();
+        NavigateWindowByPad(m_kListMovie.Get());
+    }
+}
+
+void ZrGuiInterfaceTrainingBase::NavigateWindowByPad(ZrGuiMovie* movie)
+{
+    // With the pad the shown movie's window is sent method 260 with 2, as the menus expect.
+    if (!IsJoypadInput() || !movie)
+        return;
+    for (u32 i = 0; i < movie->GetChildCount(); ++i)
+        if (auto* window = ZrRttiKindCast<ZrGuiWindow>(movie->GetChild(i))) {
+            window->MoveFocus(ZrGuiWindow::DIRECTION_DOWN);
+            return;
+        }
 }
 
 namespace
@@ -1009,6 +1046,7 @@ void ZrGuiInterfaceTrainingBase::BindWidgets(bool bind)
     const ZrGuiHandler listClose = ZrBind<&ZrGuiInterfaceTrainingBase::OnListClose>(this);
     const ZrGuiHandler menuClose = ZrBind<&ZrGuiInterfaceTrainingBase::OnMenuClose>(this);
     const ZrGuiHandler row = ZrBind<&ZrGuiInterfaceTrainingBase::OnListItemClicked>(this);
+    const ZrGuiHandler erase = ZrBind<&ZrGuiInterfaceTrainingBase::OnEraseClicked>(this);
     for (ZrGuiButton* button : m_kButtons)
         button->RemoveButtonHandler(ZrGuiButton::EVENT_CLICK, category);
     if (m_pListClose)
@@ -1017,6 +1055,11 @@ void ZrGuiInterfaceTrainingBase::BindWidgets(bool bind)
         m_pMenuClose->RemoveButtonHandler(ZrGuiButton::EVENT_CLICK, menuClose);
     if (m_pList)
         m_pList->RemoveContainerHandler(ZrGuiButton::EVENT_CLICK, row);
+    for (ZrGuiCheckBox*& box : m_apErase) {
+        if (box)
+            box->RemoveCheckHandler(ZrGuiCheckBox::EVENT_CLICK, erase);
+        box = nullptr;
+    }
     m_kButtons.clear();
     m_pListClose = m_pMenuClose = nullptr;
     m_pList = nullptr;
@@ -1036,7 +1079,31 @@ void ZrGuiInterfaceTrainingBase::BindWidgets(bool bind)
         m_pMenuClose->AddButtonHandler(ZrGuiButton::EVENT_CLICK, menuClose);
     if ((m_pList = FindIn<ZrGuiListContainer>(m_kListMovie.Get(), "MainList")))
         m_pList->AddContainerHandler(ZrGuiButton::EVENT_CLICK, row);
+    // The erase boxes take clicks only with the keyboard and mouse (the pad's Y erases).
+    if (!IsJoypadInput()) {
+        ZrGuiMovie* movies[2] = {m_kMenuMovie.Get(), m_kListMovie.Get()};
+        for (u32 i = 0; i < 2; ++i)
+            if ((m_apErase[i] = FindIn<ZrGuiCheckBox>(movies[i], "Erase")))
+                m_apErase[i]->AddCheckHandler(ZrGuiCheckBox::EVENT_CLICK, erase);
+    }
+    // The menu's title: the clinic's in the physiotherapist's office and the psychology clinic.
+    if (auto* window = FindIn<ZrGuiWindow>(m_kMenuMovie.Get(), "MainWindow"))
+        if (ZrGuiLabel* title = window->GetTitleLabel())
+            title->SetTextId(ZrConstString8(MenuTitleKey(GetLocation())));
 }
+
+void ZrGuiInterfaceTrainingBase::ShowEraseChecked(bool checked)
+{
+    for (ZrGuiCheckBox* box : m_apErase) {
+        if (!box)
+            continue;
+        box->SetChecked(checked);
+        if (!checked)
+            box->SetFlashPropertyString8(ZrGuiCheckBox::PROPERTY_FRAME, ZrGuiCheckBox::IDLE_FRAME);
+    }
+}
+
+void ZrGuiInterfaceTrainingBase::OnEraseClicked(ZrGuiWidget*, i32) { ToggleEraseMode(); }
 
 void ZrGuiInterfaceTrainingBase::FillMenuButtons()
 {
@@ -1045,8 +1112,17 @@ void ZrGuiInterfaceTrainingBase::FillMenuButtons()
         const ButtonState& state = states[n - 1];
         char name[20];
         std::snprintf(name, sizeof(name), "Button%02u", n);
-        if (ZrGuiButton* button = FindIn<ZrGuiButton>(m_kMenuMovie.Get(), name))
+        if (ZrGuiButton* button = FindIn<ZrGuiButton>(m_kMenuMovie.Get(), name)) {
+            // A shown button carries its category's name, icon and tooltip; a left-over one is disabled.
+            if (state.m_bButtonShown) {
+                button->SetPropertyString(ZrGuiButton::PROPERTY_CAPTION, state.m_strCaption);
+                if (auto* icon = ZrRttiKindCast<ZrGuiIconButton>(button))
+                    icon->SetIconIndex(state.m_uIcon);
+                button->SetHintText(state.m_strTooltip);
+            }
+            button->SetDisabled(state.m_iCategory < 0);
             button->SetVisible(state.m_bButtonShown);
+        }
         std::snprintf(name, sizeof(name), "LockPanel%02u", n);
         if (ZrGuiWidget* lock = FindIn<ZrGuiWidget>(m_kMenuMovie.Get(), name))
             lock->SetVisible(state.m_bLockShown);

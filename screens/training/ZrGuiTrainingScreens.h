@@ -26,6 +26,7 @@
 #include <vector>
 
 class ZrGuiButton;
+class ZrGuiCheckBox;
 class ZrGuiListContainer;
 class ZrGuiMovie;
 class ZrColor;
@@ -100,14 +101,21 @@ public:
     static const char16_t* MenuMoviePath(u32 categoryCount, u32* buttonCount);
     // The menu's title key: the clinic's for the physiotherapist's office and the psychology clinic.
     static const char* MenuTitleKey(u32 location);
-    // Per button of the page in list order: whether its button is shown (available) and its lock shown (not).
+    // Per button of the page in list order: whether its button is shown (available) and its lock shown (not); a
+    // shown button's caption (the category's name), icon frame and tooltip (the description of the one exercise the
+    // manager offers when it offers exactly one, else the category's hint text; empty without either).
     struct ButtonState
     {
         i32 m_iCategory = -1; // -1: a button left over
         bool m_bButtonShown = false;
         bool m_bLockShown = false;
+        ZrString16 m_strCaption;
+        u32 m_uIcon = 0;
+        ZrString16 m_strTooltip;
     };
     std::vector<ButtonState> FillCategoryButtons(i32 page, u32 buttonCount);
+    // The one exercise of the category the manager offers; null when it offers none or more than one.
+    const ZrTrainingGuiExercise* FindOnlyOfferedExercise(const ZrTrainingGuiCategory& category) const;
 
     //--- the exercise list
     // Opens the page's k-th category: one row per run of offered exercises of one type; exactly one row goes
@@ -196,6 +204,8 @@ protected:
     virtual void ShowCategoryMenu(bool shown) { m_bCategoryMenuShown = shown; }
     // The slots' selection colour: choosing, or erasing; the window side colours its selection models.
     virtual void SetSlotColour(const ZrColor&) {}
+    // Erase mode entered (true) or left; the window side checks or unchecks its erase boxes.
+    virtual void ShowEraseChecked(bool) {}
     // The chosen exercise's details; the window side fills the exercise list's rows.
     virtual void ShowExerciseDetails(const ZrTrainingGuiExercise&) {}
     // The slot box shows the exercise (null: hidden); the window side fills the slot's movie from it.
@@ -300,6 +310,8 @@ public:
     void OnListItemClicked(ZrGuiWidget*, i32 row);
     void OnListClose(ZrGuiWidget*, i32);
     void OnMenuClose(ZrGuiWidget*, i32);
+    // An erase box's click (keyboard-and-mouse mode): erase mode toggled.
+    void OnEraseClicked(ZrGuiWidget*, i32);
     // The building screen of a building location (gymnasium, locker room, physiotherapist, clinic); null for others.
     static ZrGuiInterfaceTrainingBase* CreateForLocation(u32 location);
     // The building's 3D menu description ("Interfaces\\Gym.xml" and so on) and its camera point; null elsewhere.
@@ -316,9 +328,12 @@ protected:
     // The level goes before the screen closes: its cubes leave it, and the sectors and the exercise manager (the
     // level's) are let go, so that the close touches none of them.
     void OnLevelGone() override;
+    // Both movies' erase boxes checked, or unchecked and shown up.
+    void ShowEraseChecked(bool checked) override;
 
 private:
     void BindWidgets(bool bind);
+    void NavigateWindowByPad(ZrGuiMovie* movie);
     void DetachSelections();
     void FillMenuButtons();
     void FillList();
@@ -347,6 +362,8 @@ private:
     ZrGuiListContainer* m_pList = nullptr;
     ZrGuiButton* m_pListClose = nullptr;
     ZrGuiButton* m_pMenuClose = nullptr;
+    // The erase boxes of the menu and of the list, bound in keyboard-and-mouse mode.
+    ZrGuiCheckBox* m_apErase[2] = {nullptr, nullptr};
     bool m_bShown = false;
     ZrTaskMemberJob<ZrGuiInterfaceTrainingBase> m_kLoadJob{this, &ZrGuiInterfaceTrainingBase::LoadLayoutJob};
 };
