@@ -9,6 +9,11 @@
 // (recorded once over 1,500 steps at each of 9:00, 10:00, 11:00, 12:00, 13:00 and 15:00), searched again by the A*
 // (its next-hop cache off by force) and by a plain Dijkstra over the same graph and pairs (goal: the A* at most 0.25
 // times Dijkstra's time). "searches" counts them, "closed_per_search" the nodes each search closed.
+// BM_GroundsDayPlannerWork: over the same day, the planners' due updates (replans and action runs, hooks included)
+// are timed, and the hook calls made within them are kept; at the day's end those calls are replayed alone, in order,
+// with the same arguments (the reference). The time reported is the planners'; "over_hooks" is it over the replay's
+// (goal: at most 3), "hook_calls" counts the calls. The replay runs in the day's end state, so a hook may take
+// another branch than it took when first called.
 #include "ai/ZrAiAgentEntity.h"
 #include "ai/ZrAiAgentSetupManager.h"
 #include "ai/ZrGomap.h"
@@ -169,6 +174,9 @@ void BM_GroundsDayAiStep(benchmark::State& state)
 }
 BENCHMARK(BM_GroundsDayAiStep)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// The hours the day's benchmarks run through, 1,500 steps each.
+const u32 DAY_HOURS[] = {9u, 10u, 11u, 12u, 13u, 15u};
+
 // The day's person searches, recorded once, and the graph they ran on.
 struct GroundsDayPaths
 {
@@ -193,7 +201,7 @@ const GroundsDayPaths& DayPaths()
         }
         std::vector<ZrPathfinder3D::SearchRecord> all;
         finder->SetSearchRecord(&all);
-        for (u32 hour : {9u, 10u, 11u, 12u, 13u, 15u}) {
+        for (u32 hour : DAY_HOURS) {
             run.SetHour(hour);
             for (u32 i = 0; i < TIMED_STEPS; ++i)
                 run.Step();
@@ -259,4 +267,38 @@ void BM_GroundsDayPathsDijkstra(benchmark::State& state)
     state.counters["closed_per_search"] = settled / f64(paths.m_kSearches.size());
 }
 BENCHMARK(BM_GroundsDayPathsDijkstra)->Unit(benchmark::kMillisecond);
+
+void BM_GroundsDayPlannerWork(benchmark::State& state)
+{
+    for (auto _ : state) {
+        ZrSequenceManagerScope sequences;
+        GroundsDayRun run;
+        if (const char* failed = run.Start()) {
+            state.SkipWithError(failed);
+            return;
+        }
+        ZrGomap::WorkRecord work;
+        ZrGomap::SetWorkRecord(&work);
+        for (u32 hour : DAY_HOURS) {
+            run.SetHour(hour);
+            for (u32 i = 0; i < TIMED_STEPS; ++i)
+                run.Step();
+        }
+        ZrGomap::SetWorkRecord(nullptr);
+        const auto start = std::chrono::steady_clock::now();
+        u32 replayed = 0;
+        for (const ZrGomapHooks::RecordedCall& call : work.m_kHooks)
+            replayed += ZrGomapHooks::Replay(call) ? 1u : 0u;
+        const f64 replay = std::chrono::duration<f64>(std::chrono::steady_clock::now() - start).count();
+        const size_t calls = work.m_kHooks.size();
+        work.m_kHooks.clear();
+        run.End();
+        state.SetIterationTime(work.m_fSeconds);
+        state.counters["hook_calls"] = f64(calls);
+        state.counters["replayed"] = f64(replayed);
+        state.counters["replay_ms"] = replay * 1000.0;
+        state.counters["over_hooks"] = replay > 0.0 ? work.m_fSeconds / replay : 0.0;
+    }
+}
+BENCHMARK(BM_GroundsDayPlannerWork)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 } // namespace
