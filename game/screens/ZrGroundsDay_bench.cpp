@@ -259,7 +259,8 @@ void BM_GroundsDayPathsDijkstra(benchmark::State& state)
         settled = 0.0;
         for (const ZrPathfinder3D::SearchRecord& search : paths.m_kSearches) {
             u32 count = 0;
-            benchmark::DoNotOptimize(ZrPathGraphDijkstra(paths.m_kGraph, search.m_uFrom, search.m_uTo, distance, &count));
+            benchmark::DoNotOptimize(
+                ZrPathGraphDijkstra(paths.m_kGraph, search.m_uFrom, search.m_uTo, distance, &count));
             settled += count;
         }
     }

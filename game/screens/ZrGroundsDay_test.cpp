@@ -469,7 +469,8 @@ TEST_F(GroundsDayTest, TheTwoStaffAtTheBenchSitAndTalkInItsInteractionAndGoBackA
     ZrLevel* level = grounds.m_kScreen->GetLevel();
     ZrGameDirector* director = ZrGameDirector::FindInLevel(level);
     ZrInteractionsManager* interactions = ZrInteractionsManager::FindInLevel(level);
-    auto* owners = ZrRttiKindCast<ZrObjectOwnershipManager>(level->GetComponentByName(ZrString8("ObjectOwnershipManager")));
+    auto* owners =
+        ZrRttiKindCast<ZrObjectOwnershipManager>(level->GetComponentByName(ZrString8("ObjectOwnershipManager")));
     ZrGameTimer* clock = level->GetGameTimer();
     ASSERT_TRUE(director && interactions && owners && clock);
     ZrAiAgentEntity* staff[2] = {};
@@ -536,7 +537,8 @@ TEST_F(GroundsDayTest, TheTwoStaffAtTheBenchSitAndTalkInItsInteractionAndGoBackA
     const auto back = [&]() {
         for (u32 i = 0; i < 2; ++i) {
             const ZrPersonAiComponent* ai = ZrPersonAiComponent::FindIn(staff[i]);
-            if (!ai || ai->IsSit() || ai->WillFollowPath() || GroundsDayFlat(staff[i]->GetTranslation(), homes[i]) > 1.0f)
+            if (!ai || ai->IsSit() || ai->WillFollowPath() ||
+                GroundsDayFlat(staff[i]->GetTranslation(), homes[i]) > 1.0f)
                 return false;
         }
         return true;
