@@ -456,9 +456,10 @@ TEST_F(GroundsDayTest, TheTrainingSessionTakesItsPlayersOverTheirDaysAndTheOther
 
 // The staff's mid-morning break at their bench: the assistant manager and the groundsman come with "BenchTalk" and
 // the break's schedule from their set-ups; at 10:00 each takes a seat of the staff's bench, walks there clear of
-// the buildings and sits down; both seated, the assistant manager starts the "BenchGroup" interaction with the
-// groundsman, who joins its group "AtTheBench", and both play "TALK" over their sitting. After 11:00 they leave the
-// interaction, stop talking, stand up, give their seats back and walk back within a metre of where they came from.
+// the buildings (never within 0.5 m of one spot on his path for over 20 s) and sits down; both seated, the assistant
+// manager starts the "BenchGroup" interaction with the groundsman, who joins its group "AtTheBench", and both play
+// "TALK" over their sitting. After 11:00 they leave the interaction, stop talking, stand up, give their seats back
+// and walk back within a metre of where they came from.
 TEST_F(GroundsDayTest, TheTwoStaffAtTheBenchSitAndTalkInItsInteractionAndGoBackAfterTheBreak)
 {
     ZrSequenceManagerScope sequences;
@@ -492,12 +493,20 @@ TEST_F(GroundsDayTest, TheTwoStaffAtTheBenchSitAndTalkInItsInteractionAndGoBackA
     }
     const std::vector<ZrGroundsBuildingBox> boxes = ZrGroundsBuildingBoxes(level);
     ASSERT_EQ(boxes.size(), 6u);
+    GroundsDayStill still[2];
+    u32 walkedSteps = 0;
     const auto stepChecked = [&]() {
         grounds.Step();
-        for (ZrAiAgentEntity* person : staff) {
-            const ZrVec3 at = person->GetTranslation();
+        const f32 walked = f32(++walkedSteps) * ZR_GROUNDS_STEP;
+        for (u32 i = 0; i < 2; ++i) {
+            const ZrVec3 at = staff[i]->GetTranslation();
             ASSERT_FALSE(ZrGroundsInsideABuilding(boxes, at))
-                << person->GetName().CStr() << " inside a building at " << at.m_fX << "," << at.m_fY;
+                << staff[i]->GetName().CStr() << " inside a building at " << at.m_fX << "," << at.m_fY;
+            const ZrPersonAiComponent* ai = ZrPersonAiComponent::FindIn(staff[i]);
+            if (!ai || !ai->IsFollowingPath() || GroundsDayFlat(at, still[i].m_vAt) > 0.5f)
+                still[i] = {at, walked};
+            ASSERT_LE(walked - still[i].m_fSince, 20.0f)
+                << staff[i]->GetName().CStr() << " stuck on his path at " << at.m_fX << "," << at.m_fY;
         }
     };
     // Within the hour of the break (the level clock's hour lasts under 4000 steps).
