@@ -7,6 +7,7 @@
 #include "ai/ZrPath3DManager.h"
 #include "core/ZrLogger.h"
 #include "core/ZrSettings.h"
+#include "tests/ZrPathGraphDijkstra.h"
 
 #include <benchmark/benchmark.h>
 
@@ -35,45 +36,6 @@ u32 ParkMiller(u32& state)
     return state;
 }
 
-bool Walkable(const ZrPathGraph& graph, u32 node)
-{
-    return (graph.GetNodeStatus(node) & ZrPathGraph::FLAG_WALKABLE_BY_PERSON) != 0;
-}
-
-// The shortest distances from the start over person-walkable links; the count of nodes settled goes to settled.
-f32 Dijkstra(const ZrPathGraph& graph, u16 start, u16 goal, std::vector<f32>& distance, u32* settled)
-{
-    distance.assign(graph.GetCapacity(), FLT_MAX);
-    using Entry = std::pair<f32, u16>;
-    std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> open;
-    distance[start] = 0.0f;
-    open.push({0.0f, start});
-    u32 count = 0;
-    while (!open.empty()) {
-        const Entry top = open.top();
-        open.pop();
-        if (top.first > distance[top.second])
-            continue;
-        ++count;
-        if (top.second == goal)
-            break;
-        const ZrPathNode& node = graph.GetNode(top.second);
-        for (size_t k = 0; k < node.m_kNeighbours.size(); ++k) {
-            const u16 nb = node.m_kNeighbours[k];
-            if (nb >= graph.GetCapacity() || !Walkable(graph, nb) || node.m_kCosts[k] == FLT_MAX)
-                continue;
-            const f32 d = top.first + node.m_kCosts[k];
-            if (d < distance[nb]) {
-                distance[nb] = d;
-                open.push({d, nb});
-            }
-        }
-    }
-    if (settled)
-        *settled = count;
-    return distance[goal];
-}
-
 GroundsBench& Bench()
 {
     static GroundsBench s_kBench = [] {
@@ -91,9 +53,9 @@ GroundsBench& Bench()
         while (bench.m_kPairs.size() < PAIR_COUNT) {
             const u16 a = u16(ParkMiller(state) % graph.GetCapacity());
             const u16 b = u16(ParkMiller(state) % graph.GetCapacity());
-            if (a == b || !Walkable(graph, a) || !Walkable(graph, b))
+            if (a == b || !ZrPathGraphWalkable(graph, a) || !ZrPathGraphWalkable(graph, b))
                 continue;
-            const f32 d = Dijkstra(graph, a, b, distance, nullptr);
+            const f32 d = ZrPathGraphDijkstra(graph, a, b, distance, nullptr);
             if (d == FLT_MAX)
                 continue;
             bench.m_kPairs.push_back({a, b});
@@ -174,7 +136,7 @@ void BM_GroundsDijkstra(benchmark::State& state)
         settled = 0.0;
         for (const auto& pair : bench.m_kPairs) {
             u32 count = 0;
-            benchmark::DoNotOptimize(Dijkstra(graph, pair.first, pair.second, distance, &count));
+            benchmark::DoNotOptimize(ZrPathGraphDijkstra(graph, pair.first, pair.second, distance, &count));
             settled += count;
         }
     }

@@ -14,6 +14,7 @@
 #include "rtti/ZrRttiCoreClasses.h"
 
 #include <algorithm>
+#include <chrono>
 
 //-----------------------------------------------------------------------------
 // Goal modifiers
@@ -229,6 +230,22 @@ bool ZrGomap::Update(const ZrDate& date, f32 time, f32 gameTimeFactor)
             return false;
         budget->CountUpdate();
     }
+    if (!s_pWorkRecord)
+        return RunDueUpdate(time, gameTimeFactor);
+    WorkRecord* record = s_pWorkRecord;
+    const auto start = std::chrono::steady_clock::now();
+    ++s_uRecordedDepth;
+    const bool replanned = RunDueUpdate(time, gameTimeFactor);
+    --s_uRecordedDepth;
+    record->m_fSeconds += std::chrono::duration<f64>(std::chrono::steady_clock::now() - start).count();
+    return replanned;
+}
+
+ZrGomap::WorkRecord* ZrGomap::s_pWorkRecord = nullptr;
+u32 ZrGomap::s_uRecordedDepth = 0;
+
+bool ZrGomap::RunDueUpdate(f32 time, f32 gameTimeFactor)
+{
     m_fPreviousUpdateTime = m_fLastUpdateTime;
     m_fLastUpdateTime = time;
     m_fNextUpdateTime = time;

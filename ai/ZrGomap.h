@@ -9,6 +9,7 @@
 
 #include "ai/ZrGomapAttributesMap.h"
 #include "ai/ZrGomapBehaviour.h"
+#include "ai/ZrGomapDefinitions.h"
 #include "ai/ZrGomapGraph.h"
 #include "ai/ZrGomapStatusEffects.h"
 #include "ai/ZrTimedModifiers.h"
@@ -106,6 +107,18 @@ public:
 class ZrGomap : public ZrRefObject
 {
 public:
+    // The planners' work over a stretch of a run, for a benchmark: the time their due updates took (replans and
+    // action runs, hooks included) and the hook calls made within them.
+    struct WorkRecord
+    {
+        f64 m_fSeconds = 0.0;
+        std::vector<ZrGomapHooks::RecordedCall> m_kHooks;
+    };
+    // While set, every planner's due updates are timed and their hook calls kept there; null keeps nothing.
+    static void SetWorkRecord(WorkRecord* record) { s_pWorkRecord = record; }
+    // The record to add a hook call to: set and within a timed update; else null.
+    static WorkRecord* GetRecordingWork() { return s_uRecordedDepth > 0 ? s_pWorkRecord : nullptr; }
+
     struct ReceivedMessage
     {
         ZrLabel8 m_kMessage;
@@ -274,6 +287,9 @@ public:
     ZrString8 GetOwnerName() const;
 
 private:
+    static WorkRecord* s_pWorkRecord;
+    static u32 s_uRecordedDepth;
+    bool RunDueUpdate(f32 time, f32 gameTimeFactor);
     struct StackEntry
     {
         ZrRefPtr<ZrGomapBehaviourInstance> m_kInstance;

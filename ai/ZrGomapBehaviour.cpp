@@ -52,6 +52,16 @@ bool CallHookSlot(const ZrGomapScriptFunctionSlot* slot, const ZrString8& name, 
         SetArg(args[count++], OwnerOf(gomap));
     SetArg(args[count++], gomap);
     SetArg(args[count++], receiver);
+    if (ZrGomap::WorkRecord* record = ZrGomap::GetRecordingWork()) {
+        ZrGomapHooks::RecordedCall call;
+        call.m_pSlot = slot;
+        call.m_strOwner = name;
+        for (u32 i = 0; i < count; ++i)
+            call.m_akArgs[i] = args[i];
+        call.m_uCount = count;
+        call.m_pResultType = resultType;
+        record->m_kHooks.push_back(call);
+    }
     if (slot->Call(name, args, count, resultType, &answer))
         return true;
     gomap->OnHookFailed();

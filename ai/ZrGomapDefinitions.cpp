@@ -201,6 +201,17 @@ const ZrGomapScriptFunctionSlot* ZrGomapHooks::GetSlot(const ZrGomapScriptFuncti
     return index < table.size() && table[index].IsBound() ? &table[index] : nullptr;
 }
 
+bool ZrGomapHooks::Replay(const RecordedCall& call)
+{
+    if (!call.m_pSlot || call.m_uCount > 3)
+        return false;
+    ZrRttiArg args[3];
+    for (u32 k = 0; k < call.m_uCount; ++k)
+        args[k] = call.m_akArgs[k];
+    ZrRttiArg answer;
+    return call.m_pSlot->Call(call.m_strOwner, args, call.m_uCount, call.m_pResultType, &answer);
+}
+
 bool ZrGomapScriptFunctionSlot::Call(const ZrString8& owner, ZrRttiArg* args, u32 count,
                                      ZrRttiGenericType* resultType, ZrRttiArg* result) const
 {

@@ -17,6 +17,7 @@
 #include "core/ZrRefPtr.h"
 #include "core/ZrString.h"
 #include "core/ZrXmlDefinitionsLoader.h"
+#include "rtti/ZrRttiArg.h"
 #include "rtti/ZrScriptObject.h"
 
 #include <cfloat>
@@ -78,6 +79,19 @@ ZrGomapScriptFunctionTable LinkTable(const ZrStringBase16& scriptOrClass, const 
                                      const ZrGomapScriptFunctionTable& read);
 // Null for an index outside the table or an unbound slot.
 const ZrGomapScriptFunctionSlot* GetSlot(const ZrGomapScriptFunctionTable& table, u32 index);
+
+// One hook call as a planner made it, with its arguments (which the record keeps alive): what a benchmark replays
+// alone, through Replay.
+struct RecordedCall
+{
+    const ZrGomapScriptFunctionSlot* m_pSlot = nullptr;
+    ZrString8 m_strOwner;
+    ZrRttiArg m_akArgs[3];
+    u32 m_uCount = 0;
+    ZrRttiGenericType* m_pResultType = nullptr;
+};
+// The call again, as made; its result is dropped.
+bool Replay(const RecordedCall& call);
 } // namespace ZrGomapHooks
 
 //-----------------------------------------------------------------------------

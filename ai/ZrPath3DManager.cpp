@@ -96,6 +96,8 @@ bool ZrPathfinder3D::FindPath(std::vector<ZrPathNode::Point>& path, const ZrVec3
     // A path finder made empty (through its descriptor) has no search until it is placed.
     if (from == ZrPathNode::NO_NODE || to == ZrPathNode::NO_NODE || !m_kAlgorithm)
         return false;
+    if (m_pRecord)
+        m_pRecord->push_back({from, to, searchMode, filterMask});
     return m_kAlgorithm->FindPath(m_kGraph, from, to, path, searchMode, filterMask, force, agentId, headingFlag,
                                   heading, done);
 }

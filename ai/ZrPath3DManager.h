@@ -42,10 +42,22 @@ public:
     bool FindPath(std::vector<ZrPathNode::Point>& path, const ZrVec3& start, const ZrVec3& goal, i32 searchMode,
                   i32 filterMask, bool force, i32 agentId, bool headingFlag, const ZrVec3& heading, bool* done);
 
+    // One search the path finder ran: its end nodes, mode and filter (what a benchmark replays).
+    struct SearchRecord
+    {
+        u16 m_uFrom;
+        u16 m_uTo;
+        i32 m_iMode;
+        i32 m_iFilter;
+    };
+    // While set, each search FindPath runs is appended there; null keeps none.
+    void SetSearchRecord(std::vector<SearchRecord>* record) { m_pRecord = record; }
+
 private:
     ZrPathGraph m_kGraph;
     ZrKDTree m_kTree;
     ZrRefPtr<ZrPathfindingAlgorithmInterface> m_kAlgorithm;
+    std::vector<SearchRecord>* m_pRecord = nullptr;
 };
 
 class ZrPath3DManager : public ZrRttiObject

@@ -51,6 +51,8 @@ void BuildPersonAnimation(ZrRttiGenericClass* type)
     ZrRttiRegisterMethod<C, &C::PlayAnimationForSpeed>(type, "PlayAnimationForSpeed");
     ZrRttiRegisterMethod<C, &C::SetFrequency>(type, "SetFrequency");
     ZrRttiRegisterMethod<C, &C::ScriptGetBlendWeight>(type, "GetBlendWeight");
+    ZrRttiRegisterMethod<C, &C::GetUpBodyAnimation>(type, "GetUpBodyAnimation");
+    ZrRttiRegisterMethod<C, &C::StopUpBodyAnimation>(type, "StopUpBodyAnimation");
 }
 
 std::string SequenceName(const ZrEngineControllerSequence* sequence)
@@ -440,6 +442,12 @@ bool ZrPersonAnimationComponent::PlayUpBodyAnimation(ZrLabel8 animation, ZrLabel
     m_kUpBodyAnimation = animation;
     m_kUpBodyVariant = variant;
     return true;
+}
+
+void ZrPersonAnimationComponent::StopUpBodyAnimation()
+{
+    if (m_kOverlay)
+        StopOverlay(Setting("ZR_CHARACTER_STANDARD_BLEND_TIME", 0.1f));
 }
 
 void ZrPersonAnimationComponent::StopOverlay(f32 blend)

@@ -296,6 +296,10 @@ public:
     bool IsDoingMexicanWave() const { return m_kAnimation == ZrLabel8("MEXICANWAVE"); }
     bool IsInMoodStance() const { return m_kAnimation == ZrLabel8("MOODSTANCE"); }
     bool IsClaiming() const { return m_kUpBodyAnimation == ZrLabel8("CLAIM"); }
+    // The animation played over the upper body ("TALK", say); the empty label for none.
+    ZrLabel8 GetUpBodyAnimation() const { return m_kUpBodyAnimation; }
+    // A looped upper-body animation ends only when asked: this blends it out.
+    void StopUpBodyAnimation();
     bool IsSitting() const;
     bool IsMale() const;
     bool IsFemale() const;

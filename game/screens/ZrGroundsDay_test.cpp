@@ -5,7 +5,10 @@
 #include "ai/ZrAiAgentSetupManager.h"
 #include "ai/ZrEntitySpawner.h"
 #include "ai/ZrGomap.h"
+#include "ai/ZrInteractionsManager.h"
+#include "ai/ZrObjectOwnershipManager.h"
 #include "ai/ZrPersonAiComponent.h"
+#include "animation/ZrPersonAnimationComponent.h"
 #include "app/ZrGameTimer.h"
 #include "app/ZrLevel.h"
 #include "career/entities/ZrPlayerBaseEntity.h"
@@ -22,6 +25,7 @@
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrSequenceManagerScope.h"
 #include "tests/ZrTestMatchDay.h"
+#include "world/ZrInteraction.h"
 #include "training/ZrHeadlessTrainingPlan.h"
 #include "training/ZrTrainingActivity.h"
 #include "training/ZrTrainingExerciseManager.h"
@@ -447,5 +451,116 @@ TEST_F(GroundsDayTest, TheTrainingSessionTakesItsPlayersOverTheirDaysAndTheOther
         auto* entity = ZrRttiKindCast<ZrPlayerEntity>(player);
         EXPECT_TRUE(entity && training->GetPlayerExercise(entity)) << player->GetName().CStr() << " left his exercise";
     }
+    ASSERT_TRUE(grounds.m_kScreen->BeginUnload(true));
+}
+
+// The staff's mid-morning break at their bench: the assistant manager and the groundsman come with "BenchTalk" and
+// the break's schedule from their set-ups; at 10:00 each takes a seat of the staff's bench, walks there clear of
+// the buildings (never within 0.5 m of one spot on his path for over 20 s) and sits down; both seated, the assistant
+// manager starts the "BenchGroup" interaction with the groundsman, who joins its group "AtTheBench", and both play
+// "TALK" over their sitting. After 11:00 they leave the interaction, stop talking, stand up, give their seats back
+// and walk back within a metre of where they came from.
+TEST_F(GroundsDayTest, TheTwoStaffAtTheBenchSitAndTalkInItsInteractionAndGoBackAfterTheBreak)
+{
+    ZrSequenceManagerScope sequences;
+    ZrTestFixedSeedsScope seeds(1);
+    ZrRandomizer::SeedAll();
+    ZrGroundsScreenRun grounds;
+    ASSERT_TRUE(grounds.Load(true));
+    ZrLevel* level = grounds.m_kScreen->GetLevel();
+    ZrGameDirector* director = ZrGameDirector::FindInLevel(level);
+    ZrInteractionsManager* interactions = ZrInteractionsManager::FindInLevel(level);
+    auto* owners =
+        ZrRttiKindCast<ZrObjectOwnershipManager>(level->GetComponentByName(ZrString8("ObjectOwnershipManager")));
+    ZrGameTimer* clock = level->GetGameTimer();
+    ASSERT_TRUE(director && interactions && owners && clock);
+    ZrAiAgentEntity* staff[2] = {};
+    for (u32 steps = 0; steps < 200 && !(staff[0] && staff[1]); ++steps) {
+        grounds.Step();
+        staff[0] = ZrRttiKindCast<ZrAiAgentEntity>(director->GetEntity(ZrLabel8("AssistantManager")));
+        staff[1] = ZrRttiKindCast<ZrAiAgentEntity>(director->GetEntity(ZrLabel8("Groundsman")));
+    }
+    ASSERT_TRUE(staff[0] && staff[1]) << ZrTestLogText(ZrLogger::ERROR);
+    const ZrEntity* bench = ZrRttiKindCast<ZrEntity>(
+        level->GetGameplayInterpreter()->TryGetLevelObject(ZrLabel8("StaffBench")));
+    ASSERT_TRUE(bench);
+    ZrVec3 homes[2];
+    for (u32 i = 0; i < 2; ++i) {
+        ASSERT_TRUE(staff[i]->GetGomap());
+        EXPECT_EQ(staff[i]->GetGomap()->GetBehaviourLabel(), ZrLabel8("BenchTalk")) << staff[i]->GetName().CStr();
+        EXPECT_EQ(staff[i]->GetGomap()->GetScheduleLabel(), ZrLabel8("BenchBreakDaySchedule"));
+        homes[i] = staff[i]->GetTranslation();
+    }
+    const std::vector<ZrGroundsBuildingBox> boxes = ZrGroundsBuildingBoxes(level);
+    ASSERT_EQ(boxes.size(), 6u);
+    GroundsDayStill still[2];
+    u32 walkedSteps = 0;
+    const auto stepChecked = [&]() {
+        grounds.Step();
+        const f32 walked = f32(++walkedSteps) * ZR_GROUNDS_STEP;
+        for (u32 i = 0; i < 2; ++i) {
+            const ZrVec3 at = staff[i]->GetTranslation();
+            ASSERT_FALSE(ZrGroundsInsideABuilding(boxes, at))
+                << staff[i]->GetName().CStr() << " inside a building at " << at.m_fX << "," << at.m_fY;
+            const ZrPersonAiComponent* ai = ZrPersonAiComponent::FindIn(staff[i]);
+            if (!ai || !ai->IsFollowingPath() || GroundsDayFlat(at, still[i].m_vAt) > 0.5f)
+                still[i] = {at, walked};
+            ASSERT_LE(walked - still[i].m_fSince, 20.0f)
+                << staff[i]->GetName().CStr() << " stuck on his path at " << at.m_fX << "," << at.m_fY;
+        }
+    };
+    // Within the hour of the break (the level clock's hour lasts under 4000 steps).
+    const auto talking = [&](ZrAiAgentEntity* person) {
+        const ZrPersonAiComponent* ai = ZrPersonAiComponent::FindIn(person);
+        const auto* animation = ZrPersonAnimationComponent::FindIn(person);
+        const ZrInteraction* interaction = interactions->GetCurrentEntityInteraction(person);
+        return ai && ai->IsSit() && animation && animation->GetUpBodyAnimation() == ZrLabel8("TALK") && interaction &&
+               interaction->GetDefinition()->m_kName == ZrLabel8("BenchGroup");
+    };
+    const ZrDate morning = clock->GetDate();
+    ASSERT_LT(morning.GetHour(), 10u) << "the break is still to come";
+    clock->SetDate(ZrDate(morning.GetYear(), u32(morning.GetMonth()), morning.GetMonthDay(), 10));
+    for (u32 steps = 0; steps < 4000 && !(talking(staff[0]) && talking(staff[1])) && !HasFailure(); ++steps)
+        stepChecked();
+    for (ZrAiAgentEntity* person : staff) {
+        EXPECT_TRUE(talking(person)) << person->GetName().CStr() << " does not sit and talk"
+                                     << ZrTestLogText(ZrLogger::ERROR);
+        const ZrSceneGraphNode* seat = owners->GetOwnedNode(person, ZrLabel8("Seat"));
+        ASSERT_TRUE(seat) << person->GetName().CStr() << " holds no seat";
+        EXPECT_LT(GroundsDayFlat(person->GetTranslation(), seat->GetWorldTranslation()), 1.0f)
+            << person->GetName().CStr() << " sits on his seat";
+        EXPECT_LT(GroundsDayFlat(person->GetTranslation(), bench->GetTranslation()), 3.0f);
+    }
+    ASSERT_EQ(interactions->GetCurrentEntityInteraction(staff[0]), interactions->GetCurrentEntityInteraction(staff[1]))
+        << "one talk of the two";
+    EXPECT_EQ(interactions->GetCurrentEntityInteraction(staff[0])->GetFirstEntityForRole(ZrLabel8("Initiator")),
+              staff[0]);
+    EXPECT_TRUE(staff[1]->IsInGroup(ZrLabel8("AtTheBench")));
+    // A while on, still talking.
+    for (u32 steps = 0; steps < 250 && !HasFailure(); ++steps)
+        stepChecked();
+    EXPECT_TRUE(talking(staff[0]) && talking(staff[1]));
+
+    // The break is over: back where they came from, the seats free.
+    clock->SetDate(ZrDate(morning.GetYear(), u32(morning.GetMonth()), morning.GetMonthDay(), 11, 1));
+    const auto back = [&]() {
+        for (u32 i = 0; i < 2; ++i) {
+            const ZrPersonAiComponent* ai = ZrPersonAiComponent::FindIn(staff[i]);
+            if (!ai || ai->IsSit() || ai->WillFollowPath() ||
+                GroundsDayFlat(staff[i]->GetTranslation(), homes[i]) > 1.0f)
+                return false;
+        }
+        return true;
+    };
+    for (u32 steps = 0; steps < 6000 && !back() && !HasFailure(); ++steps)
+        stepChecked();
+    EXPECT_TRUE(back()) << "both walk back from the bench";
+    for (ZrAiAgentEntity* person : staff) {
+        EXPECT_EQ(interactions->GetCurrentEntityInteraction(person), nullptr) << person->GetName().CStr();
+        EXPECT_NE(ZrPersonAnimationComponent::FindIn(person)->GetUpBodyAnimation(), ZrLabel8("TALK"))
+            << person->GetName().CStr() << " still talks";
+        EXPECT_EQ(owners->GetOwnedNode(person, ZrLabel8("Seat")), nullptr) << person->GetName().CStr();
+    }
+    EXPECT_EQ(interactions->GetInteractionCount(), 0u);
     ASSERT_TRUE(grounds.m_kScreen->BeginUnload(true));
 }
