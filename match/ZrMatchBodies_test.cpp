@@ -2,7 +2,8 @@
 // positions files, nothing in the test moving anybody: the execution layer's gaits carry each player (at the data's
 // speeds, turning as its steps say) into his kick-off place; a ball left free in open play is chased by the player
 // his side's race picks, and the nearest player reaches it first and takes it; a ball lying still beside or behind
-// a player sent for it is taken; two runs of one seed move everybody alike; nothing logs an error.
+// a player sent for it is taken; the receiver of a pass to a point waits for it, moving towards it, and is his side's
+// receiver once it leaves; two runs of one seed move everybody alike; nothing logs an error.
 #include "tests/ZrHeadlessMatch.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrTestAnimatedMatch.h"
@@ -397,4 +398,105 @@ TEST(MatchBodiesTest, APlayerSentForAStillBallBesideOrBehindHimTakesIt)
             << c.m_pWhere << ": he is still in \"" << outcome.m_kTask << "\"";
         EXPECT_EQ(outcome.m_kErrors, "") << c.m_pWhere;
     }
+}
+
+namespace
+{
+struct ShortPassOutcome
+{
+    ZrPlayerEntity* m_pPasser = nullptr;
+    ZrPlayerEntity* m_pReceiver = nullptr;
+    // The receiver's task once the pass is asked for, and the team's designated player when the ball leaves.
+    std::string m_kReceiverTask;
+    ZrPlayerEntity* m_pDesignated = nullptr;
+    bool m_bKicked = false;
+    // The receiver's distance to the pass's point when it is asked for, and his least one until the ball is owned
+    // again (at most 8 s).
+    f32 m_fStartDistance = 0.0f;
+    f32 m_fLeastDistance = 0.0f;
+    std::string m_kErrors;
+};
+
+// In a fresh match, side 1's midfielder holds the ball 40 m from his goal facing the goal he attacks, a team-mate
+// 4.6 m behind him and 1.2 m to his left, everybody else 40 m across; he passes to the point 6 m ahead of the
+// team-mate, 1.4 m ahead of himself (a forward option the pass search may rate best).
+ShortPassOutcome PlayShortPassToPoint()
+{
+    ShortPassOutcome outcome;
+    MatchBodies game;
+    EXPECT_TRUE(game.SetUp(5));
+    if (::testing::Test::HasFatalFailure())
+        return outcome;
+    ZrMatchActivity& match = game.Match();
+    ZrBallEntity& ball = *match.GetBall();
+    ZrTeamComponent& team = game.Team(1);
+    ZrPlayerEntity* passer = game.Player(1, 6);
+    ZrPlayerEntity* receiver = game.Player(1, 8);
+    outcome.m_pPasser = passer;
+    outcome.m_pReceiver = receiver;
+    const ZrVec3 start = AtDepth(team, 40.0f, 24.0f);
+    for (u32 side = 0; side < 2; ++side)
+        for (u32 i = 0; i < 11; ++i) {
+            ZrPlayerEntity* other = game.Player(side, i);
+            const ZrVec3 at = other->GetTranslation();
+            if (other != passer && other != receiver && ZrPitchUtility::DistanceXY(at, start) < 30.0f)
+                other->SetTranslation(ZrVec3(at.m_fX, at.m_fY - 40.0f, 0.0f));
+        }
+    team.SetInPossession(true);
+    game.Team(0).SetInPossession(false);
+    match.SetMatchState(4);
+    game.Run(0.2f);
+    if (ZrPlayerEntity* owner = ball.GetOwnerPlayer())
+        ZrPlayerEntity::GetPlayerAiComponent(owner)->ReleaseBallAndContinue();
+    const f32 sign = team.GetAttackedGoal().m_fX > team.GetOwnGoal().m_fX ? 1.0f : -1.0f;
+    const f32 angle = sign > 0.0f ? 0.0f : 3.14159265f;
+    const ZrVec3 mate(start.m_fX - sign * 4.6f, start.m_fY + sign * 1.2f, 0.0f);
+    passer->SetTranslation(start);
+    passer->SetRotationAngle(angle, 0.0f, 0.0f, 1.0f);
+    receiver->SetTranslation(mate);
+    receiver->SetRotationAngle(angle, 0.0f, 0.0f, 1.0f);
+    receiver->GetTasksComponent()->ChooseDefaultTask(false);
+    ball.Teleport(start);
+    ball.SetOwnerPlayer(passer);
+    ZrPlayerEntity::GetPlayerAiComponent(passer)->SetBallAttachment(ZrPlayerTasksComponent::BallLabel());
+    passer->GetTasksComponent()->ChangeTask(ZrMatchPlayerStates::Task(ZrMatchPlayerStates::TASK_CONTROL_BALL), false);
+    game.Run(BODY_STEP);
+    ZrPlayerTasksComponent& tasks = *passer->GetTasksComponent();
+    const ZrVec3 point(mate.m_fX + sign * 6.0f, mate.m_fY, 0.0f);
+    tasks.SetPassCandidate(receiver, point, true, 0);
+    EXPECT_TRUE(tasks.ChoosePass(false));
+    outcome.m_kReceiverTask = ZrTestMatchTaskName(receiver);
+    outcome.m_fStartDistance = ZrPitchUtility::DistanceXY(receiver->GetTranslation(), point);
+    outcome.m_fLeastDistance = outcome.m_fStartDistance;
+    for (u32 step = 0; step < u32(8.0f / BODY_STEP); ++step) {
+        game.Run(BODY_STEP);
+        outcome.m_fLeastDistance =
+            std::min(outcome.m_fLeastDistance, ZrPitchUtility::DistanceXY(receiver->GetTranslation(), point));
+        const ZrPlayerEntity* owner = ball.GetOwnerPlayer();
+        if (!owner && !outcome.m_bKicked) {
+            outcome.m_bKicked = true;
+            outcome.m_pDesignated = team.GetReceiver();
+        } else if (owner && outcome.m_bKicked) {
+            break;
+        }
+    }
+    outcome.m_kErrors = game.Errors();
+    return outcome;
+}
+} // namespace
+
+// The receiver of a pass to a point is told of it: when it is asked for he waits for it, moving towards where it
+// goes, and when it leaves he is his side's receiver. He was never told, so he stood still; the passer, nearest to
+// a short pass just ahead of himself, fetched it, chose the same pass again and again with nothing changed, and the
+// half never ended.
+TEST(MatchBodiesTest, TheReceiverOfAPassToAPointWaitsForItMovingTowardsItAndIsTheSidesReceiverOnceItLeaves)
+{
+    const ShortPassOutcome outcome = PlayShortPassToPoint();
+    ASSERT_NE(outcome.m_pPasser, nullptr);
+    EXPECT_EQ(outcome.m_kReceiverTask, "wait receive");
+    EXPECT_TRUE(outcome.m_bKicked);
+    EXPECT_EQ(outcome.m_pDesignated, outcome.m_pReceiver) << "the side's receiver when the ball left";
+    EXPECT_LT(outcome.m_fLeastDistance, outcome.m_fStartDistance - 1.0f)
+        << "from " << outcome.m_fStartDistance << " m to the pass's point";
+    EXPECT_EQ(outcome.m_kErrors, "");
 }

@@ -1,8 +1,8 @@
 // The player on the ball plays by his own decisions in a headless 3D match at fixed steps of 0.04 s with the
-// generated animation database: from open play with the ball at a centre midfielder's feet (each side's once),
-// nothing in the test moving anybody or the ball, the carriers carry, pass and shoot for 40 s or up to the first
-// stoppage; a shot on goal happens; two runs of one start give the same action log and positions. (Each run sets up
-// the whole stadium match, hence several seconds.)
+// generated animation database: from open play with the ball at a centre midfielder's feet (each side's once) or at
+// a forward's 25 m into the other half, nothing in the test moving anybody or the ball, the carriers carry, pass and
+// shoot for 40 s or up to the first stoppage; a shot on goal happens; two runs of one start give the same action log
+// and positions. (Each run sets up the whole stadium match, hence several seconds.)
 #include "tests/ZrHeadlessMatch.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrTestAnimatedMatch.h"
@@ -164,6 +164,7 @@ TEST(OnBallMatchTest, CarriersPassCarryAndShootByTheirOwnDecisionsAlikeEachRun)
     const OnBallStart starts[] = {
         {0, 6, 0.0f, "home centre midfielder at the centre spot"},
         {1, 7, 10.0f, "away centre midfielder 10 m into the home half"},
+        {0, 9, 25.0f, "home forward 25 m into the away half"},
     };
     u32 shots = 0;
     for (const OnBallStart& start : starts) {

@@ -10,6 +10,7 @@
 #include "club/season/ZrSimulationComponent.h"
 #include "club/squad/ZrUserSquadManager.h"
 #include "core/ZrLogger.h"
+#include "core/ZrRefPtr.h"
 #include "core/ZrSettings.h"
 #include "data/ZrCalendarMatchData.h"
 #include "data/ZrDataTables.h"
@@ -29,6 +30,7 @@
 #include "match/ZrMatchManager.h"
 #include "match/ZrMatchPlayerStatisticalManager.h"
 #include "match/ZrPlayerEntity.h"
+#include "match/ZrTeamComponent.h"
 #include "season/ZrDivision.h"
 #include "season/ZrDivisionManager.h"
 #include "screens/match/ZrGuiInterfaceMatchHUD.h"
@@ -145,8 +147,18 @@ void ZrMatchTestScreen::OnShootout()
 {
     if (m_kShootoutInterface)
         return;
-    const ZrMatchActivity* activity = GetMatchActivity();
+    ZrMatchActivity* activity = GetMatchActivity();
     const u32 team = activity && activity->GetTeam(1).m_bUser ? 1 : 0;
+    if (m_bUnattendedMatch) {
+        // Nobody chooses the kickers of a match played unattended (the choice stayed open for good): the side's
+        // players, best at shoot-outs first, as a choice closed with none picked.
+        ZrRefPtr<ZrGuiInterfacePenaltyKickers> choice(
+            new ZrGuiInterfacePenaltyKickers(activity ? activity->GetTeamComponent(team) : nullptr));
+        choice->FillPlayerList();
+        choice->CompleteOrder();
+        OnShootoutInterfaceDone();
+        return;
+    }
     m_kShootoutInterface = new ZrGuiInterfacePenaltyKickers(team);
     m_kShootoutInterface->m_kDone.Add(ZrDelegate{this, &OnShootoutInterfaceDoneDelegate});
 }

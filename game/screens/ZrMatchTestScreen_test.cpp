@@ -747,9 +747,20 @@ TEST_F(MatchDayTest, AnUnattendedCareerRunInThe3dEnginePlaysTheMatchAndItsEndEnd
     for (const ZrEventId* id : m_pEvents->m_kSeen)
         EXPECT_NE(id, &g_kEventGameMatchSkip);
 
-    // The whistle: the report records the match and ends the day at once.
+    // A shoot-out: nobody chooses the user's kickers; his side's players on the pitch take them, best first.
     ZrMatchActivity* activity = screen->GetMatchActivity();
     ASSERT_NE(activity, nullptr);
+    const u32 user = activity->GetTeam(1).m_bUser ? 1 : 0;
+    ZrTeamComponent* side = activity->GetTeamComponent(user);
+    ASSERT_NE(side, nullptr);
+    side->SetShootOutOrder({});
+    activity->SetMatchState(ZrMatchActivity::STATE_SHOOTOUT);
+    screen->OnShootout();
+    EXPECT_EQ(screen->GetShootoutInterface(), nullptr);
+    EXPECT_EQ(activity->GetMatchState(), u32(ZrMatchActivity::STATE_AFTER_SHOOTOUT_INTERFACE));
+    EXPECT_EQ(side->GetShootOutOrder().size(), 11u);
+
+    // The whistle: the report records the match and ends the day at once.
     activity->SetMatchState(ZrMatchActivity::STATE_MATCH_OVER);
     screen->OnDisplayReport();
     EXPECT_TRUE(ZrCalendarMatchData(match).IsPlayed());
@@ -1837,6 +1848,19 @@ TEST_F(MatchScreenTest, AShootoutOpensOneInterfaceForTheUsersTeam)
     EXPECT_EQ(first->GetTeam(), 1u);
     screen->m_kActivity->SetMatchState(ZrMatchActivity::STATE_SHOOTOUT);
     first->m_kDone.Invoke0();
+    EXPECT_EQ(screen->m_kActivity->GetMatchState(), u32(ZrMatchActivity::STATE_AFTER_SHOOTOUT_INTERFACE));
+    EXPECT_EQ(screen->m_kActivity->GetPreviousState(), u32(ZrMatchActivity::STATE_SHOOTOUT));
+}
+
+// Nobody chooses the kickers of a match played unattended: the choice closes at once and the kicks begin (it stayed
+// open, and the shoot-out waited for good).
+TEST_F(MatchScreenTest, AShootoutOfAnUnattendedMatchBeginsItsKicksWithoutAnInterface)
+{
+    ZrRefPtr<BareMatchScreen> screen(new BareMatchScreen(false));
+    screen->m_bUnattendedMatch = true;
+    screen->m_kActivity->SetMatchState(ZrMatchActivity::STATE_SHOOTOUT);
+    screen->OnShootout();
+    EXPECT_EQ(screen->GetShootoutInterface(), nullptr);
     EXPECT_EQ(screen->m_kActivity->GetMatchState(), u32(ZrMatchActivity::STATE_AFTER_SHOOTOUT_INTERFACE));
     EXPECT_EQ(screen->m_kActivity->GetPreviousState(), u32(ZrMatchActivity::STATE_SHOOTOUT));
 }

@@ -26,6 +26,11 @@ using namespace ZrPlayerTargetFrames;
 
 namespace
 {
+// A pass to a point is received when it runs within 22.5 degrees of the receiver's way to the point, below 1.5 m,
+// and he faces the point within 60 degrees.
+constexpr f32 PASS_ALONG_COS = 0.92387953f;
+constexpr f32 PASS_RECEIVE_HEIGHT = 1.5f;
+constexpr f32 PASS_RECEIVE_FACING = 1.0471976f;
 constexpr f32 COVER_MIN = 1.75f;
 constexpr f32 COVER_MAX = 3.5f;
 constexpr f32 COVER_SHARE = 0.2f;
@@ -254,6 +259,38 @@ void ZrPlayerTasksComponent::WaitForPass(const ZrVec3& point, bool ownBall)
         RequestReadyPoseOrWait();
     }
     ChangeTask(Task(TASK_WAIT_RECEIVE), false);
+}
+
+void ZrPlayerTasksComponent::NotifyPassReceiver()
+{
+    TargetFrame frame;
+    if (!m_pTargetPlayer || m_pTargetPlayer == m_pPlayer || !MakeFrame(*this, frame))
+        return;
+    ZrPlayerTasksComponent* receiver = GetTasksOfPlayer(m_pTargetPlayer, false);
+    if (!receiver)
+        return;
+    receiver->m_pLastPasser = m_pPlayer;
+    m_pTeam->SetLastPasser(m_pPlayer);
+    bool receive = m_pMatchActivity->GetPreviousState() == 29 || !m_bTargetIsPosition;
+    if (!receive) {
+        // The ball's way: from where it lies towards the point it was kicked at.
+        const ZrVec3& target = m_vTargetPosition;
+        const ZrVec3 from = frame.Ball();
+        const ZrVec3& aim = frame.m_pBall->GetPlayerVector();
+        const ZrVec3& r = m_pTargetPlayer->GetTranslation();
+        const f32 bx = aim.m_fX - from.m_fX;
+        const f32 by = aim.m_fY - from.m_fY;
+        const f32 rx = target.m_fX - r.m_fX;
+        const f32 ry = target.m_fY - r.m_fY;
+        const f32 lengths = std::sqrt((bx * bx + by * by) * (rx * rx + ry * ry));
+        const bool along = lengths > 0.0f && (bx * rx + by * ry) >= PASS_ALONG_COS * lengths;
+        receive = along && target.m_fZ < PASS_RECEIVE_HEIGHT && receiver->IsFacingPoint(target, PASS_RECEIVE_FACING);
+    }
+    if (receive)
+        receiver->StartReceiving();
+    else
+        receiver->GoForBall();
+    m_pTeam->StopSupportRuns();
 }
 
 bool ZrPlayerTasksComponent::WaitPass()

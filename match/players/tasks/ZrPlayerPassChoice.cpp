@@ -201,16 +201,18 @@ bool ZrPlayerTasksComponent::RequestPass(const char* name, bool guarded, bool fi
     // This pass's strike is still to come.
     m_bBallStruck = false;
     m_bLoftedPass = lofted;
+    if (m_pTargetPlayer && m_pTargetPlayer != m_pPlayer) {
+        if (ZrPlayerTasksComponent* receiver = m_pTargetPlayer->GetTasksComponent()) {
+            receiver->ExpectPass(m_pPlayer, toPlayer ? m_pTargetPlayer->GetTranslation() : point, !toPlayer);
+            // He waits for it at his own place, or moves to receive it at the pass's point.
+            receiver->WaitForPass(toPlayer ? m_pTargetPlayer->GetTranslation() : m_vTargetPosition, !toPlayer);
+        }
+    }
     if (quickState) {
         m_bBallStruck = false;
         m_iSpeedIndex = QUICK_PASS_SPEED;
         ChangeTask(Task(TASK_QUICK_PASS_THE_BALL), ordered);
         return true;
-    }
-    if (m_pTargetPlayer && m_pTargetPlayer != m_pPlayer) {
-        ZrPlayerTasksComponent* receiver = m_pTargetPlayer->GetTasksComponent();
-        if (receiver)
-            receiver->ExpectPass(m_pPlayer, toPlayer ? m_pTargetPlayer->GetTranslation() : point, !toPlayer);
     }
     ChangeTask(Task(TASK_PASS_THE_BALL), ordered);
     return true;

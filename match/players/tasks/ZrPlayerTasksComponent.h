@@ -257,6 +257,10 @@ public:
     // The entry to "wait receive": left alone in the busy states and while the ball is free; else the point and its
     // own-ball flag are stored and he moves to it, or stops when near it or near the ball.
     void WaitForPass(const ZrVec3& point, bool ownBall);
+    // The passer's pass has left him: his receiver (another player) learns who passed and is designated, then
+    // receives it (a pass to his feet or after a throw-in, or a low pass to a point along the ball's path that he
+    // faces) or goes for the ball; the side's other support runs stop.
+    void NotifyPassReceiver();
     bool IsPassToFeet() const { return !m_bTargetIsPosition; }
     // In his own half, in play, his team without the ball and "order off side trap" current: the opponents' most
     // advanced player (a metre on towards the attacked goal) lies no more than 1.5 m deeper than the player and no

@@ -194,6 +194,9 @@ bool ZrPlayerTasksComponent::ExecuteKick(u32 kind, f32 power)
         kicked = ZrPassCalculation::PassBallFromFeet(this, target, 1.0f, false);
     }
     ReportMatchAction(KickActionKind(kind), false);
+    // The kick's common end: the receiver of a pass learns that it has left.
+    if (kicked && kind != KICK_TACKLE)
+        NotifyPassReceiver();
     return kicked;
 }
 
