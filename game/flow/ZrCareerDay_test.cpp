@@ -398,8 +398,8 @@ TEST_F(CareerDayTest, TheClubGroundsDocumentReadsWithTheLoadersParameters)
         "GoalPitch_Sectors", "RunningTrackActivityPanel", "RunningTrackActivityCamera", "RunningTrack_Sectors",
         // The long run's markers round the main pitch.
         "RunningTrackTarget01", "RunningTrackTarget02", "RunningTrackTarget03", "RunningTrackTarget04",
-        // The supporters' bench, whose seats the ownership manager hands out.
-        "ObjectOwnershipManager", "SupportersBench",
+        // The supporters' and the staff's benches, whose seats the ownership manager hands out.
+        "ObjectOwnershipManager", "SupportersBench", "StaffBench",
         // The pitches' physics scenes, whose bodies the training's balls meet.
         "Physics"};
     expected.insert(expected.end(), others.begin(), others.end());
