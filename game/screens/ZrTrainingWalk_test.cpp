@@ -32,6 +32,7 @@
 #include "tests/ZrGroundsPeopleFixture.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrSequenceManagerScope.h"
+#include "tests/ZrTestMatchDay.h"
 #include "training/ZrExerciseUtilities.h"
 #include "training/ZrHeadlessTrainingPlan.h"
 #include "training/ZrTrainingActivity.h"
@@ -67,6 +68,8 @@ f32 Flat(const ZrVec3& a, const ZrVec3& b)
 TEST_F(TrainingWalkTest, EachAssignedPlayerWalksToHisRolesHotSpotJoinsHisExerciseThereAndGetsItsRoundsTwiceAlike)
 {
     ZrSequenceManagerScope sequences;
+    // Each run reseeds the generators from the same fixed seeds, not the clock.
+    ZrTestFixedSeedsScope seeds(1);
     // The first run goes until every player joined and had his first round; the second, as long as the first took
     // to its last join, to compare the walks.
     const auto run = [&](std::vector<f32>& positions, u32 limit, u32& lastJoin) {
@@ -508,6 +511,8 @@ void TrainingWalkAfterJoiningTest::Run(AfterJoining after)
 TEST_F(TrainingWalkTest, APassingPairsBallLeavesThePasserAndReachesTheReceiverAlikeTwice)
 {
     ZrSequenceManagerScope sequences;
+    // Each run reseeds the generators from the same fixed seeds, not the clock.
+    ZrTestFixedSeedsScope seeds(1);
     struct Run
     {
         std::vector<f32> m_kBalls;
