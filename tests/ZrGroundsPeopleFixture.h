@@ -67,10 +67,9 @@ protected:
         ZrSaveGameHelper::Instance()->SetCurrentSlot(ZrSaveGameHelper::NO_SLOT);
         // The grounds' pitches have physics scenes, which the training's balls join.
         ASSERT_TRUE(m_kPhysics.Start());
-        ZrTestLoadBuildWorld(ZR_GROUNDS_DATA);
-        const u32 squad = ZrTestFirstPlayedLeagueSquad();
-        ASSERT_NE(squad, 0u);
-        ASSERT_FALSE(ZrSquadData(squad).GetUserSquadData().IsNull());
+        LoadNewCareer();
+        if (HasFatalFailure())
+            return;
         ASSERT_TRUE(ZrFileSystem::SetCurrentDir(ZrTestUtf8Path(ZR_GROUNDS_DATA), true));
         ASSERT_TRUE(ZrGomapSchedulesLibrary::Get().Load(ZrPath(u"Scripts\\Gameplay\\Schedules")));
         ASSERT_TRUE(ZrGomapSpecsLibrary::Instance().Load(ZrPath(m_pBehaviours)));
@@ -85,6 +84,17 @@ protected:
             ZrPath3DManager::Destroy();
         ZrTempFolderFixture::TearDown();
         m_kPhysics.Stop();
+    }
+
+    // The build's world loaded afresh with its first league squad the user's: the career a new game starts. The
+    // career's tables are process-wide and a training session writes its assignments there, so a test that plays the
+    // grounds twice to compare the runs starts each from this.
+    void LoadNewCareer()
+    {
+        ZrTestLoadBuildWorld(ZR_GROUNDS_DATA);
+        const u32 squad = ZrTestFirstPlayedLeagueSquad();
+        ASSERT_NE(squad, 0u);
+        ASSERT_FALSE(ZrSquadData(squad).GetUserSquadData().IsNull());
     }
 
 private:

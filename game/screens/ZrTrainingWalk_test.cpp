@@ -32,6 +32,7 @@
 #include "tests/ZrGroundsPeopleFixture.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrSequenceManagerScope.h"
+#include "tests/ZrTestMatchDay.h"
 #include "training/ZrExerciseUtilities.h"
 #include "training/ZrHeadlessTrainingPlan.h"
 #include "training/ZrTrainingActivity.h"
@@ -58,14 +59,6 @@ protected:
     TrainingWalkTest() : ZrGroundsPeopleFixture(u"Scripts\\Gameplay\\People") {}
 };
 
-// The test places the squad itself: nothing of the players' days walks them off first.
-void HoldTheSquadStill(ZrLevel* level)
-{
-    ZrUserSquadManager* squad = ZrUserSquadManager::FindInLevel(level);
-    for (u32 i = 0; squad && i < squad->GetNumPlayers(); ++i)
-        ZrGroundsHoldStill(squad->GetPlayerAt(i));
-}
-
 f32 Flat(const ZrVec3& a, const ZrVec3& b)
 {
     return std::hypot(a.m_fX - b.m_fX, a.m_fY - b.m_fY);
@@ -75,16 +68,21 @@ f32 Flat(const ZrVec3& a, const ZrVec3& b)
 TEST_F(TrainingWalkTest, EachAssignedPlayerWalksToHisRolesHotSpotJoinsHisExerciseThereAndGetsItsRoundsTwiceAlike)
 {
     ZrSequenceManagerScope sequences;
+    // Each run reseeds the generators from the same fixed seeds, not the clock.
+    ZrTestFixedSeedsScope seeds(1);
     // The first run goes until every player joined and had his first round; the second, as long as the first took
     // to its last join, to compare the walks.
     const auto run = [&](std::vector<f32>& positions, u32 limit, u32& lastJoin) {
+        // The first run's session assigned the players in the career: the second starts from a new one too.
+        LoadNewCareer();
+        if (HasFatalFailure())
+            return;
         ZrRandomizer::SeedAll();
         ZrGroundsScreenRun grounds;
         ASSERT_TRUE(grounds.Load());
         ZrRefPtr<ZrPlaygroundTestScreen>& screen = grounds.m_kScreen;
         const auto step = [&]() { grounds.Step(); };
         ZrLevel* level = screen->GetLevel();
-        HoldTheSquadStill(level);
         step();
         step();
         ZrTrainingActivity* training = ZrTrainingActivity::FindInLevel(level);
@@ -252,6 +250,75 @@ TEST_F(TrainingWalkTest, EachAssignedPlayerWalksToHisRolesHotSpotJoinsHisExercis
     EXPECT_TRUE(std::equal(first.begin(), first.end(), second.begin(), [](f32 a, f32 b) {
         return std::memcmp(&a, &b, sizeof a) == 0;
     })) << "the same seed walks them alike bit for bit";
+}
+
+// A session's assignments are the career's: the next load of the grounds finds them, and the players assigned there
+// wait for the session instead of walking to the place of their day at 9:00, as the others do. A new career holds
+// none, and the whole squad walks at once; the tests that compare two runs start each from one.
+TEST_F(TrainingWalkTest, ASessionsAssignmentsStayInTheCareerForTheNextLoadWhereTheAssignedWaitAndANewCareerHasNone)
+{
+    ZrSequenceManagerScope sequences;
+    struct Load
+    {
+        u32 m_uPlayers = 0;
+        u32 m_uAssigned = 0;
+        u32 m_uWalking = 0;
+        u32 m_uAssignedWalking = 0;
+    };
+    const auto load = [&](bool session, Load& out) {
+        ZrRandomizer::SeedAll();
+        ZrGroundsScreenRun grounds;
+        ASSERT_TRUE(grounds.Load());
+        ZrLevel* level = grounds.m_kScreen->GetLevel();
+        ZrTrainingExerciseManager* manager = ZrTrainingExerciseManager::FindInLevel(level);
+        ZrUserSquadManager* squad = ZrUserSquadManager::FindInLevel(level);
+        ASSERT_TRUE(manager && squad);
+        std::vector<bool> assigned;
+        for (u32 i = 0; i < squad->GetNumPlayers(); ++i) {
+            const ZrPlayerBaseEntity* player = squad->GetPlayerAt(i);
+            assigned.push_back(player && manager->GetAssignedTrainingExerciseRoleOfPlayer(player));
+        }
+        // The first step at 9:00 starts the day's walks.
+        grounds.Step();
+        for (u32 i = 0; i < squad->GetNumPlayers(); ++i) {
+            ZrPlayerBaseEntity* player = squad->GetPlayerAt(i);
+            ZrPersonAiComponent* ai = player ? player->GetAiComponent() : nullptr;
+            ASSERT_TRUE(ai);
+            const bool walking = ai->IsFollowingPath() || ai->WillFollowPath();
+            ++out.m_uPlayers;
+            out.m_uAssigned += assigned[i] ? 1u : 0u;
+            out.m_uWalking += walking ? 1u : 0u;
+            out.m_uAssignedWalking += walking && assigned[i] ? 1u : 0u;
+        }
+        if (session) {
+            ZrHeadlessTrainingPlan plan;
+            ASSERT_TRUE(plan.Load(ZrPath(u"Scripts\\Gameplay\\TrainingExercises\\HeadlessTrainingPlan.xml")));
+            ASSERT_GT(plan.StartSession(level), 10u) << ZrTestLogText(ZrLogger::WARNING);
+        }
+        ASSERT_TRUE(grounds.m_kScreen->BeginUnload(true));
+    };
+    Load first, next, fresh;
+    load(true, first);
+    if (HasFatalFailure())
+        return;
+    EXPECT_GT(first.m_uPlayers, 20u);
+    EXPECT_EQ(first.m_uAssigned, 0u) << "a new career assigns nobody";
+    EXPECT_EQ(first.m_uWalking, first.m_uPlayers) << "the whole squad walks to its day";
+    load(false, next);
+    if (HasFatalFailure())
+        return;
+    EXPECT_GT(next.m_uAssigned, 10u) << "the career keeps the session's assignments";
+    EXPECT_LT(next.m_uAssigned, next.m_uPlayers);
+    EXPECT_EQ(next.m_uAssignedWalking, 0u) << "the assigned wait for the session";
+    EXPECT_EQ(next.m_uWalking, next.m_uPlayers - next.m_uAssigned) << "the others walk to their day";
+    LoadNewCareer();
+    if (HasFatalFailure())
+        return;
+    load(false, fresh);
+    if (HasFatalFailure())
+        return;
+    EXPECT_EQ(fresh.m_uAssigned, 0u);
+    EXPECT_EQ(fresh.m_uWalking, fresh.m_uPlayers);
 }
 
 namespace
@@ -444,6 +511,8 @@ void TrainingWalkAfterJoiningTest::Run(AfterJoining after)
 TEST_F(TrainingWalkTest, APassingPairsBallLeavesThePasserAndReachesTheReceiverAlikeTwice)
 {
     ZrSequenceManagerScope sequences;
+    // Each run reseeds the generators from the same fixed seeds, not the clock.
+    ZrTestFixedSeedsScope seeds(1);
     struct Run
     {
         std::vector<f32> m_kBalls;
@@ -451,13 +520,15 @@ TEST_F(TrainingWalkTest, APassingPairsBallLeavesThePasserAndReachesTheReceiverAl
         u32 m_uReceptions = 0;
     };
     const auto run = [&](Run& out, u32 limit) {
+        LoadNewCareer();
+        if (HasFatalFailure())
+            return;
         ZrRandomizer::SeedAll();
         ZrGroundsScreenRun grounds;
         ASSERT_TRUE(grounds.Load());
         ZrRefPtr<ZrPlaygroundTestScreen>& screen = grounds.m_kScreen;
         const auto step = [&]() { grounds.Step(); };
         ZrLevel* level = screen->GetLevel();
-        HoldTheSquadStill(level);
         step();
         step();
         // Both scenes of the grounds stand, named as the pitches name them.
