@@ -277,9 +277,10 @@ TEST_F(ZrEsfArtTest, NoTwoOverlappingGroundSurfacesOfTheGroundsLieAtOneHeight)
     {
         const char* m_pMesh;
         f32 m_afMin[3], m_afMax[3];
-    } surfaces[] = {{"TerrainMesh", {}, {}},       {"MainPitch_GrassMesh", {}, {}}, {"TrainingPitch_GrassMesh", {}, {}},
-                    {"GoaliePitch_GrassMesh", {}, {}}, {"Path_South", {}, {}},      {"Path_West", {}, {}},
-                    {"CarParkMesh", {}, {}},       {"RiverMesh", {}, {}}};
+    } surfaces[] = {{"TerrainMesh", {}, {}},           {"MainPitch_GrassMesh", {}, {}},
+                    {"TrainingPitch_GrassMesh", {}, {}}, {"GoaliePitch_GrassMesh", {}, {}},
+                    {"Path_South", {}, {}},            {"Path_West", {}, {}},
+                    {"CarParkMesh", {}, {}},           {"RiverMesh", {}, {}}};
     for (Surface& surface : surfaces) {
         SCOPED_TRACE(surface.m_pMesh);
         EnMesh* mesh = EnDynamicCast<EnMesh>(grounds->GetObjectByName(EnFixedString(surface.m_pMesh)));
@@ -294,7 +295,8 @@ TEST_F(ZrEsfArtTest, NoTwoOverlappingGroundSurfacesOfTheGroundsLieAtOneHeight)
             surface.m_afMax[c] = -1e9f;
         }
         for (u32 v = 0; v < count; ++v) {
-            const EnPoint3 at = mesh->GetWorldTransform().TransformPoint(EnPoint3(p[3 * v], p[3 * v + 1], p[3 * v + 2]));
+            const EnPoint3 at =
+                mesh->GetWorldTransform().TransformPoint(EnPoint3(p[3 * v], p[3 * v + 1], p[3 * v + 2]));
             const f32 xyz[3] = {at.m_fX, at.m_fY, at.m_fZ};
             for (u32 c = 0; c < 3; ++c) {
                 surface.m_afMin[c] = std::fmin(surface.m_afMin[c], xyz[c]);
