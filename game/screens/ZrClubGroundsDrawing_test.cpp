@@ -3,10 +3,12 @@
 // of the level's atmosphere, the pitch and the ground lit by its sun and ambient light with the sun's split shadows,
 // the level's trees, then FXAA; the club's buildings and an upgrade's piece, each from near. Each checked colour is
 // worked out from the material's colour, the texture's texels and the lights, never read from a stored image.
+#include "app/ZrEntity.h"
 #include "app/ZrRendererManager.h"
 #include "core/ZrSettings.h"
 #include "engine/frame/EnRenderFrame.h"
 #include "engine/main/EnLight.h"
+#include "engine/main/EnNode.h"
 #include "gui/ZrFlashManager.h"
 #include "gui/ZrFlashMovie.h"
 #include "gui/ZrGuiMovie.h"
@@ -19,7 +21,9 @@
 #include "scene/ZrLight.h"
 #include "scene/ZrMesh.h"
 #include "scene/ZrModel.h"
+#include "scene/ZrSceneGraphNode.h"
 #include "scene/ZrSceneInstance.h"
+#include "scene/ZrSceneObject.h"
 #include "tests/ZrClubGroundsFrame.h"
 #include "tests/ZrDxt1Mean.h"
 #include "tests/ZrLogCapture.h"
@@ -621,4 +625,78 @@ TEST(ZrClubGroundsDrawing, OnTheRecordingDeviceDirect3D10sFrameHoldsDirect3D9sCl
     slots[1].erase(std::remove(slots[1].begin(), slots[1].end(), gamma), slots[1].end());
     EXPECT_GE(slots[0].size(), 4u);
     EXPECT_EQ(slots[0], slots[1]);
+}
+
+// Where the training pitch's grass reaches under the main pitch's north-west corner (x -55.5 to -44, y 24 to 37) the
+// main pitch's grass wins the depth test everywhere and from every eye, near and far: the frame there equals the
+// frame drawn without the training pitch's grass, pixel for pixel (the training pitch's lines hidden under it too),
+// while the frame without the main pitch's grass shows the training grass's own tiling. FXAA off and no forests, so
+// that nothing but the grass changes between the frames. The points checked keep 1 m from the overlap's sides and
+// 1.5 m from its ends, more than a pixel of the far eye's view spans there.
+TEST(ZrClubGroundsDrawing, WhereTheTwoPitchesGrassOverlapTheMainPitchsGrassAloneIsSeenFromEveryEye)
+{
+    for (bool dx10 : {false, true}) {
+        SCOPED_TRACE(dx10 ? "Direct3D 10" : "Direct3D 9");
+        Frame frame;
+        ZrSettings::SetUintUnsafe("ZR_FXAA_QUALITY", 0);
+        if (!frame.StartRenderer(true, Frame::WIDTH, Frame::HEIGHT, dx10))
+            GTEST_SKIP() << "no OpenGL device";
+        ASSERT_TRUE(frame.LoadGrounds());
+        ZrTreesManager* trees = ZrTreesManager::GetInstance();
+        while (trees && trees->GetForestCount() > 0)
+            trees->RemoveForest(trees->GetForest(0));
+        ZrEntity* grounds = frame.GetLevel()->GetMainActivity()->FindEntityByName(ZrString8("Grounds"));
+        ASSERT_TRUE(grounds && grounds->GetSceneObject() && grounds->GetSceneObject()->GetSceneGraphRoot());
+        EnNode* root = EnDynamicCast<EnNode>(grounds->GetSceneObject()->GetSceneGraphRoot()->GetEngineObject());
+        ASSERT_TRUE(root);
+        EnAVObject* mainGrass = EnDynamicCast<EnAVObject>(root->GetObjectByName(EnFixedString("MainPitch_GrassMesh")));
+        EnAVObject* trainingGrass =
+            EnDynamicCast<EnAVObject>(root->GetObjectByName(EnFixedString("TrainingPitch_GrassMesh")));
+        ASSERT_TRUE(mainGrass && trainingGrass);
+
+        const struct
+        {
+            const char* m_pName;
+            ZrVec3 m_kEye;
+        } EYES[] = {{"club_grounds_corner_south", {-50.0f, 4.0f, 10.0f}},
+                    {"club_grounds_corner_low", {-38.0f, 12.0f, 2.5f}},
+                    {"club_grounds_corner_east", {-20.0f, 30.5f, 6.0f}},
+                    {"club_grounds_corner_far", {0.0f, -140.0f, 45.0f}}};
+        for (const auto& eye : EYES) {
+            SCOPED_TRACE(eye.m_pName);
+            const std::string name = std::string(eye.m_pName) + (dx10 ? "_d3d10" : "_d3d9");
+            ASSERT_TRUE(frame.Aim(eye.m_kEye, ZrVec3(-50.0f, 30.5f, 0.0f)));
+            mainGrass->SetAppCulled(false);
+            trainingGrass->SetAppCulled(false);
+            EnPointer<EnPixelData> both(frame.Shoot(name.c_str()));
+            mainGrass->SetAppCulled(true);
+            EnPointer<EnPixelData> training(frame.Shoot((name + "_training_only").c_str()));
+            mainGrass->SetAppCulled(false);
+            trainingGrass->SetAppCulled(true);
+            EnPointer<EnPixelData> main(frame.Shoot((name + "_main_only").c_str()));
+            trainingGrass->SetAppCulled(false);
+            ASSERT_TRUE(both && training && main);
+            const Frame::Projection p = frame.CameraProjection();
+            u32 points = 0, unlike = 0, tilingSeen = 0;
+            for (f32 x = -54.5f; x <= -45.0f; x += 0.25f)
+                for (f32 y = 25.5f; y <= 35.5f; y += 0.25f) {
+                    f32 sx = 0, sy = 0;
+                    ASSERT_TRUE(p.Project(EnPoint3(x, y, 0.07f), sx, sy) && sx >= 0 && sy >= 0 && sx < Frame::WIDTH &&
+                                sy < Frame::HEIGHT)
+                        << x << ", " << y << " lies on the screen";
+                    ++points;
+                    u32 worst = 0, apart = 0;
+                    for (u32 c = 0; c < 3; ++c) {
+                        const int b = Frame::Channel(both, u32(sx), u32(sy), c);
+                        worst = std::max(worst, u32(std::abs(b - int(Frame::Channel(main, u32(sx), u32(sy), c)))));
+                        apart = std::max(apart, u32(std::abs(b - int(Frame::Channel(training, u32(sx), u32(sy), c)))));
+                    }
+                    unlike += worst > 1;
+                    tilingSeen += apart > 1;
+                }
+            EXPECT_GT(points, 1000u);
+            EXPECT_EQ(unlike, 0u) << "of " << points << " points, the training grass shows through the main grass";
+            EXPECT_GT(tilingSeen, points / 4) << "the training grass alone would look otherwise there";
+        }
+    }
 }

@@ -259,6 +259,71 @@ TEST_F(ZrEsfArtTest, ThePitchLinesLieOnThePitchUtilitysPoints)
     }
 }
 
+// The grounds' flat surfaces (terrain, grass, gravel, asphalt, water): each lies level, and no two whose footprints
+// overlap lie within a centimetre of each other's height, where the depth test would pick either by rounding and
+// the overlap would flicker as the camera moves. Every one of them is an axis-aligned rectangle, so its vertices'
+// bounds are its footprint.
+TEST_F(ZrEsfArtTest, NoTwoOverlappingGroundSurfacesOfTheGroundsLieAtOneHeight)
+{
+    std::string bytes;
+    ASSERT_TRUE(ZrToolReadFile(BTV_GAMEDATA_DIR "/Level/Playground_Riverside/Scenes/Riverside.esf", &bytes));
+    EnStream stream;
+    ASSERT_TRUE(EnLoadObjects(stream, std::vector<u8>(bytes.begin(), bytes.end()))) << stream.GetLastErrorMessage();
+    EnNode* grounds = EnDynamicCast<EnNode>(stream.GetObjectAt(0));
+    ASSERT_TRUE(grounds);
+    grounds->Update(0.0f);
+
+    struct Surface
+    {
+        const char* m_pMesh;
+        f32 m_afMin[3], m_afMax[3];
+    } surfaces[] = {{"TerrainMesh", {}, {}},           {"MainPitch_GrassMesh", {}, {}},
+                    {"TrainingPitch_GrassMesh", {}, {}}, {"GoaliePitch_GrassMesh", {}, {}},
+                    {"Path_South", {}, {}},            {"Path_West", {}, {}},
+                    {"CarParkMesh", {}, {}},           {"RiverMesh", {}, {}}};
+    for (Surface& surface : surfaces) {
+        SCOPED_TRACE(surface.m_pMesh);
+        EnMesh* mesh = EnDynamicCast<EnMesh>(grounds->GetObjectByName(EnFixedString(surface.m_pMesh)));
+        ASSERT_TRUE(mesh);
+        EnDataStreamRef* ref = mesh->FindStreamBySemantic(EnFixedString("POSITION"), 0);
+        ASSERT_TRUE(ref);
+        const f32* p = static_cast<const f32*>(ref->GetDataStream()->Lock(EnDataStream::LOCK_READ));
+        const u32 count = ref->GetDataStream()->GetCount();
+        ASSERT_GE(count, 4u);
+        for (u32 c = 0; c < 3; ++c) {
+            surface.m_afMin[c] = 1e9f;
+            surface.m_afMax[c] = -1e9f;
+        }
+        for (u32 v = 0; v < count; ++v) {
+            const EnPoint3 at =
+                mesh->GetWorldTransform().TransformPoint(EnPoint3(p[3 * v], p[3 * v + 1], p[3 * v + 2]));
+            const f32 xyz[3] = {at.m_fX, at.m_fY, at.m_fZ};
+            for (u32 c = 0; c < 3; ++c) {
+                surface.m_afMin[c] = std::fmin(surface.m_afMin[c], xyz[c]);
+                surface.m_afMax[c] = std::fmax(surface.m_afMax[c], xyz[c]);
+            }
+        }
+        ref->GetDataStream()->Unlock(EnDataStream::LOCK_READ);
+        EXPECT_LT(surface.m_afMax[2] - surface.m_afMin[2], 1e-4f) << "level";
+    }
+    // The reading itself: the main pitch's grass, 111 x 74 m about the centre spot.
+    EXPECT_NEAR(surfaces[1].m_afMin[0], -55.5f, 1e-3f);
+    EXPECT_NEAR(surfaces[1].m_afMax[1], 37.0f, 1e-3f);
+
+    for (u32 i = 0; i < std::size(surfaces); ++i)
+        for (u32 j = i + 1; j < std::size(surfaces); ++j) {
+            const Surface& a = surfaces[i];
+            const Surface& b = surfaces[j];
+            const f32 across = std::fmin(a.m_afMax[0], b.m_afMax[0]) - std::fmax(a.m_afMin[0], b.m_afMin[0]);
+            const f32 along = std::fmin(a.m_afMax[1], b.m_afMax[1]) - std::fmax(a.m_afMin[1], b.m_afMin[1]);
+            if (across <= 0.01f || along <= 0.01f)
+                continue;
+            EXPECT_GE(std::fabs(a.m_afMin[2] - b.m_afMin[2]), 0.01f)
+                << a.m_pMesh << " and " << b.m_pMesh << " overlap over " << across << " x " << along << " m at heights "
+                << a.m_afMin[2] << " and " << b.m_afMin[2];
+        }
+}
+
 TEST_F(ZrEsfArtTest, TheGeneratedArtStaysUnderFortyMegabytes)
 {
     u64 bytes = 0;
