@@ -318,12 +318,19 @@ void ZrGuiInterfaceTacticalEditor::BindLayout(bool bind)
         return;
     m_bLayoutBound = bind;
     const ZrGuiHandler dragged = ZrBind<&ZrGuiInterfaceTacticalEditor::OnTokenDragged>(this);
+    const ZrGuiHandler over = ZrBind<&ZrGuiInterfaceTacticalEditor::OnTokenOver>(this);
+    const ZrGuiHandler out = ZrBind<&ZrGuiInterfaceTacticalEditor::OnTokenOut>(this);
     for (u32 i = 0; i < ZrTacticalEditorPitch::PIECES; ++i)
         if (ZrGuiPlayerIcon* token = GetToken(i)) {
-            if (bind)
+            if (bind) {
                 token->AddDragEndHandler(dragged, 0xFFFFFFFFu);
-            else
+                token->AddPointerOverHandler(over, 0xFFFFFFFFu);
+                token->AddPointerOutHandler(out, 0xFFFFFFFFu);
+            } else {
                 token->RemoveDragEndHandler(dragged);
+                token->RemovePointerOverHandler(over, 0xFFFFFFFFu);
+                token->RemovePointerOutHandler(out, 0xFFFFFFFFu);
+            }
         }
     const struct
     {
@@ -363,7 +370,7 @@ void ZrGuiInterfaceTacticalEditor::RefreshTokens()
         const ZrVec2 at = piece->GetPosition();
         token->PlaceAt(at.m_fX, at.m_fY);
         // The piece an options panel stands beside shows selected.
-        token->SetFlashPropertyBool(513, piece->GetPlinthMode() == 4 || IsPadSelected(piece));
+        token->SetFlashPropertyBool(513, IsTokenSelected(piece));
         if (auto* name = ZrRttiKindCast<ZrGuiLabel>(token->FindChildByName(EditorChildName("Name", i), true)))
             name->SetText(piece->GetPlayer() ? ZrPlayersDataTable::GetSurname(piece->GetPlayer()) : ZrString16());
     }
@@ -429,6 +436,25 @@ void ZrGuiInterfaceTacticalEditor::OnTokenDragged(ZrGuiWidget* widget, i32)
     }
     // Refused or swapped, each token goes where its piece now stands.
     RefreshTokens();
+}
+
+void ZrGuiInterfaceTacticalEditor::OnTokenOver(ZrGuiWidget* widget, i32)
+{
+    // Hover and click belong to the formation and the substitutions.
+    if (!m_pPitch || !m_bHoverAndClick)
+        return;
+    for (u32 i = 0; i < ZrTacticalEditorPitch::PIECES; ++i)
+        if (GetToken(i) == widget)
+            m_pPitch->SetHoveredPiece(m_pPitch->GetPiece(i));
+}
+
+void ZrGuiInterfaceTacticalEditor::OnTokenOut(ZrGuiWidget* widget, i32)
+{
+    if (!m_pPitch)
+        return;
+    for (u32 i = 0; i < ZrTacticalEditorPitch::PIECES; ++i)
+        if (GetToken(i) == widget && m_pPitch->GetHoveredPiece() == m_pPitch->GetPiece(i))
+            m_pPitch->SetHoveredPiece(nullptr);
 }
 
 void ZrGuiInterfaceTacticalEditor::OnPreviousFormation(ZrGuiWidget*, i32)
@@ -818,12 +844,18 @@ bool ZrGuiInterfaceTacticalEditor::IsPadSelected(const ZrMovableObject* piece) c
            m_pPitch->GetSelectedPiece() == piece;
 }
 
+bool ZrGuiInterfaceTacticalEditor::IsTokenSelected(const ZrMovableObject* piece) const
+{
+    // As the piece's symbol: its highlight 4, an options panel beside it, or the pad's selection.
+    return piece->GetHighlight() == 4 || piece->GetPlinthMode() == 4 || IsPadSelected(piece);
+}
+
 void ZrGuiInterfaceTacticalEditor::ShowPadSelection()
 {
     for (u32 i = 0; i < ZrTacticalEditorPitch::PIECES; ++i)
         if (ZrGuiPlayerIcon* token = GetToken(i)) {
             const ZrMovableObject* piece = m_pPitch ? m_pPitch->GetPiece(i) : nullptr;
-            token->SetFlashPropertyBool(513, piece && (piece->GetPlinthMode() == 4 || IsPadSelected(piece)));
+            token->SetFlashPropertyBool(513, piece && IsTokenSelected(piece));
         }
 }
 
@@ -898,8 +930,10 @@ void ZrGuiInterfaceTacticalEditor::ChangeState(u32 state)
     }
     if (m_pPitch) {
         m_pPitch->ShowPieces(ZrTacticalEditorPitch::PIECES);
-        m_pPitch->SetAttackingRunsShown(state == STATE_ATTACKING);
-        m_pPitch->SetPassingShown(state == STATE_PASSING);
+        m_pPitch->SetHoveredPiece(nullptr);
+        m_pPitch->ApplyPieceModes(state == STATE_PASSING     ? ZrTacticalEditorPitch::PLINTH_PASSING
+                                  : state == STATE_ATTACKING ? ZrTacticalEditorPitch::PLINTH_ATTACKING
+                                                             : ZrTacticalEditorPitch::PLINTH_FORMATION);
         m_pPitch->SetFormationDragging(state == STATE_FORMATION || state == STATE_SUBSTITUTIONS);
     }
     ApplyDisplayMode(STATES[state].m_iDisplayMode);

@@ -227,7 +227,10 @@ private:
     // Each token shows whether its piece is the pad's selection or has an options panel beside it.
     void ShowPadSelection();
     bool IsPadSelected(const ZrMovableObject* piece) const;
+    bool IsTokenSelected(const ZrMovableObject* piece) const;
     void OnTokenDragged(ZrGuiWidget* widget, i32 value);
+    void OnTokenOver(ZrGuiWidget* widget, i32 value);
+    void OnTokenOut(ZrGuiWidget* widget, i32 value);
     void OnPreviousFormation(ZrGuiWidget* widget, i32 value);
     void OnNextFormation(ZrGuiWidget* widget, i32 value);
     void OnPageButton(ZrGuiWidget* widget, i32 value);
