@@ -4,16 +4,19 @@
 // the tactic into its record; the formation arrow puts the players on the next stock formation's places.
 #include "screens/match/ZrGuiInterfaceTacticalEditor.h"
 
+#include "app/ZrInputStringManager.h"
 #include "app/ZrTextureManager.h"
 #include "core/ZrSettings.h"
 #include "engine/frame/EnPixelData.h"
 #include "gui/ZrFlashMovie.h"
+#include "gui/ZrGuiButton.h"
 #include "gui/ZrGuiLabel.h"
 #include "gui/ZrGuiManager.h"
 #include "gui/ZrGuiMovie.h"
 #include "gui/ZrGuiPlayerIcon.h"
 #include "gui/ZrGuiListContainer.h"
 #include "gui/ZrGuiRadioButton.h"
+#include "gui/ZrGuiTextInput.h"
 #include "screens/match/tactics/ZrTacticRecords.h"
 #include "screens/match/tactics/ZrTacticalEditorFormationSlotsPanel.h"
 #include "screens/match/tactics/ZrTacticalEditorPlayerListsPanel.h"
@@ -1278,4 +1281,103 @@ TEST_F(TacticalEditorDrawnTest, APieceActivatedOnTheTacklingPageOpensItsOptionsB
     EXPECT_EQ(piece->GetPlinthMode(), 1);
     ZrSettings::SetVec3("ZR_GAME_TACTICAL_EDITOR_PLAYER_OPTIONS_PANEL_OFFSET", ZrSettings::RIGHTS_MASK,
                         ZrVec3(0.0f, 0.0f, 0.0f));
+}
+
+// A name typed into the save panel's new slot: the field clicked where it is drawn takes the typing; the typed name
+// shows in it and its confirm turns from the disabled grey to the button's green; the text deleted letter by letter
+// turns it grey again (a name of blanks is none); typed again and confirmed by Enter, the tactic is saved under the
+// name trimmed of its blanks, and the panel closes on the formation.
+TEST_F(TacticalEditorDrawnTest, ANameTypedIntoTheSavePanelEnablesItsConfirmAndEnterSavesTheTrimmedName)
+{
+    constexpr u32 BUTTON_GREEN = 0x2D6A4F, BUTTON_DISABLED = 0x4A5259, FIELD = 0x0E141A;
+    const bool ownText = !ZrInputStringManager::IsInitialized();
+    if (ownText)
+        ASSERT_TRUE(ZrInputStringManager::Create());
+    ASSERT_NO_FATAL_FAILURE(OpenEditor(1));
+    ZrTacticalEditorSavePanel* panel = m_kGui->GetSavePanel();
+    ZrGuiMovie* movie = m_kGui->GetSaveLayout();
+    ASSERT_TRUE(panel && movie);
+    ASSERT_TRUE(m_kGui->GetSaveList().empty());
+    ZrFxTestDriver::GameMode game = Game();
+    const auto click = [&](const EditorRect& box) {
+        const f32 x = box.m_fX + box.m_fW / 2, y = box.m_fY + box.m_fH / 2;
+        game.m_fnSetMouse(x, y, false);
+        Pass();
+        game.m_fnSetMouse(x, y, true);
+        Pass();
+        game.m_fnSetMouse(x, y, false);
+        Pass();
+        Pass();
+    };
+    const auto away = [&] {
+        game.m_fnSetMouse(10.0f, 710.0f, false);
+        Pass();
+        Pass();
+    };
+    ZrInputStringManager* text = ZrInputStringManager::Instance();
+    const auto type = [&](const char16_t* letters) {
+        for (const char16_t* c = letters; *c; ++c) {
+            text->OnCharacter(*c, 1);
+            Pass();
+        }
+    };
+    auto* confirm = ZrRttiKindCast<ZrGuiButton>(movie->FindChildByName(ZrConstString8("ConfirmButton1"), true));
+    auto* input = ZrRttiKindCast<ZrGuiTextInput>(movie->FindChildByName(ZrConstString8("TextInputButton1"), true));
+    ASSERT_TRUE(confirm && input);
+    const EditorRect field = MenuBox(movie, "Save.slot1.TextInputButton1");
+    const EditorRect button = MenuBox(movie, "Save.slot1.ConfirmButton1");
+
+    m_kGui->ChangeState(ZrGuiInterfaceTacticalEditor::STATE_PASSING);
+    click(MenuBox(m_kGui->GetSettingsLayout(), "SettingsMenu.saveButton"));
+    ASSERT_EQ(m_kGui->GetState(), ZrGuiInterfaceTacticalEditor::STATE_SAVE);
+    away();
+    EXPECT_TRUE(confirm->IsDisabledFlag()) << "no name yet";
+    EnPointer<EnPixelData> empty = Frame("tactical_editor_save_name_empty.png");
+    ASSERT_NE(empty.Get(), nullptr);
+    EXPECT_GT(Share(empty.Get(), button, BUTTON_DISABLED), 0.5f);
+    EXPECT_GT(Share(empty.Get(), field, FIELD), 0.8f) << "an empty field";
+
+    // The field clicked, the name typed with blanks around it.
+    click(field);
+    ASSERT_EQ(panel->GetActiveInput(), input);
+    ASSERT_TRUE(text->IsActive());
+    type(u"  Night shift  ");
+    away();
+    EXPECT_FALSE(confirm->IsDisabledFlag());
+    EnPointer<EnPixelData> typed = Frame("tactical_editor_save_name_typed.png");
+    ASSERT_NE(typed.Get(), nullptr);
+    EXPECT_GT(Share(typed.Get(), button, BUTTON_GREEN), 0.5f) << "confirm on";
+    EXPECT_GT(Ink(typed.Get(), field, 0xFFFFFF, 60), 40u) << "the typed name in the field";
+
+    // Deleted letter by letter: confirm off again, the field empty.
+    for (u32 i = 0; i < 15; ++i) {
+        text->OnCharacter(u'\b', 1);
+        Pass();
+    }
+    away();
+    EXPECT_TRUE(confirm->IsDisabledFlag());
+    EnPointer<EnPixelData> deleted = Frame("tactical_editor_save_name_deleted.png");
+    ASSERT_NE(deleted.Get(), nullptr);
+    EXPECT_GT(Share(deleted.Get(), button, BUTTON_DISABLED), 0.5f);
+    // Right of the caret at the field's start, nothing left.
+    const EditorRect rest{field.m_fX + 12.0f, field.m_fY + 4.0f, field.m_fW - 16.0f, field.m_fH - 8.0f};
+    EXPECT_GT(Ink(typed.Get(), rest, 0xFFFFFF, 60), 40u);
+    EXPECT_EQ(Ink(deleted.Get(), rest, 0xFFFFFF, 60), 0u) << "nothing left in the field";
+    // Blanks alone are no name.
+    type(u"   ");
+    EXPECT_TRUE(confirm->IsDisabledFlag());
+
+    // Typed again and committed by Enter: saved under the trimmed name.
+    type(u"Night shift  ");
+    text->OnCharacter(u'\r', 1);
+    Pass();
+    Pass();
+    const std::vector<ZrFormationData> saved = m_kGui->GetSaveList();
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_EQ(ZrTestNarrow(ZrFormationsSettingsDataTable::GetName(saved[0].GetRecord())), "Night shift");
+    EXPECT_EQ(m_kGui->GetState(), ZrGuiInterfaceTacticalEditor::STATE_FORMATION);
+    EXPECT_FALSE(panel->IsVisible());
+    EXPECT_FALSE(text->IsActive());
+    if (ownText)
+        ZrInputStringManager::Destroy();
 }
