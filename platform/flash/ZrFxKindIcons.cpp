@@ -3,7 +3,8 @@
 // shown buttons in one column; an icon's
 // 256 [icon, key, button, label] makes its button and gives the movie's own label node the key, 257 the key again;
 // a multi-icon's 256 [frame] shows one frame of its strip (its timeline and its image strip) and 258 [x, y, symbol]
-// centres the icon at the fractions of the enclosing node the symbol names, or else places the symbol's template; a label icon's 256 text and 259 case.
+// centres the icon at the fractions of the enclosing node the symbol names, or else places the symbol's template;
+// a label icon's 256 text and 259 case.
 #include "platform/flash/ZrFxMovieView.h"
 #include "platform/flash/ZrFxNodeKind.h"
 
