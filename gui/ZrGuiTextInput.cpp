@@ -304,6 +304,8 @@ void ZrGuiTextInput::OnManagerTextChanged(void* object, void* text, void*)
         return;
     self->SetText(*static_cast<const ZrString16*>(text));
     self->SetCaretPosition(manager->GetCursorPosition());
+    ZrRefPtr<ZrGuiTextInput> hold(self);
+    ListCall(self->m_kTextChangedHandlers, self, manager->GetCursorPosition());
 }
 
 void ZrGuiTextInput::OnManagerTextCommitted(void* object, void* text, void*)

@@ -83,6 +83,9 @@ public:
     // Caret changed (input, caret) and committed (input, 0) handlers.
     void AddCaretHandler(const ZrGuiHandler& handler) { ListAdd(m_kCaretHandlers, handler); }
     void RemoveCaretHandler(const ZrGuiHandler& handler) { ListRemove(m_kCaretHandlers, handler); }
+    // Text changed by the edit (input, caret): typed, deleted or pasted, after the field shows it.
+    void AddTextChangedHandler(const ZrGuiHandler& handler) { ListAdd(m_kTextChangedHandlers, handler); }
+    void RemoveTextChangedHandler(const ZrGuiHandler& handler) { ListRemove(m_kTextChangedHandlers, handler); }
     void AddCommitHandler(const ZrGuiHandler& handler) { ListAdd(m_kCommitHandlers, handler); }
     void RemoveCommitHandler(const ZrGuiHandler& handler) { ListRemove(m_kCommitHandlers, handler); }
     void AddSelectionHandler(void* object, SelectionFunction function);
@@ -97,6 +100,7 @@ private:
     i32 ReadMaximum();
 
     ZrDelegateList m_kCaretHandlers;
+    ZrDelegateList m_kTextChangedHandlers;
     ZrDelegateList m_kSelectionHandlers;
     ZrDelegateList m_kCommitHandlers;
     u32 m_uInputFlags = 0;

@@ -225,6 +225,29 @@ TEST_F(GuiInputTest, CaretAndSelectionEventsMoveTheManagerWhileEditing)
     m_pName->EndEdit(false);
 }
 
+// Typing, deleting and a pasted run each tell the text-changed handlers with the caret, after the field shows the
+// text; outside an edit nothing is told.
+TEST_F(GuiInputTest, TheTextChangedHandlersHearTypingAndDeletingWhileEditing)
+{
+    InputRecorder record;
+    m_pCode->AddTextChangedHandler(record.Handler());
+    Manager()->BeginInput(ZrString16(u"zz"), -1);
+    Manager()->OnCharacter(u'q', 1);
+    Manager()->EndInput(false);
+    EXPECT_TRUE(record.m_aCalls.empty()) << "not editing";
+    m_pCode->SetText(ZrString16(u""));
+    m_pCode->BeginEdit(0);
+    Manager()->OnCharacter(u'A', 1);
+    EXPECT_EQ(m_pCode->GetText(), ZrString16(u"A")) << "the field shows it first";
+    Manager()->OnCharacter(u'b', 1);
+    Manager()->OnCharacter(u'\b', 1);
+    EXPECT_EQ(record.m_aCalls, (std::vector<std::string>{"Code 1", "Code 2", "Code 1"}));
+    m_pCode->RemoveTextChangedHandler(record.Handler());
+    Manager()->OnCharacter(u'c', 1);
+    EXPECT_EQ(record.m_aCalls.size(), 3u);
+    m_pCode->EndEdit(false);
+}
+
 TEST_F(GuiInputTest, CheckBoxSoundsTextAndEvents)
 {
     // "overSound" alone: the default click sound stays.

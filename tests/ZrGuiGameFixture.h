@@ -15,32 +15,13 @@
 #include "platform/ZrPlatformWindow.h"
 #include "platform/d3d9/ZrD3D9Hooks.h"
 #include "platform/flash/ZrFxTestDriver.h"
+#include "tests/ZrGuiHeldInput.h"
 #include "tests/ZrGuiLayoutFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
-
-// A mouse whose left button and wheel the test holds.
-class ZrGuiHeldMouse : public EnInputMouse
-{
-public:
-    u32 Update() override { return EN_INPUT_OK; }
-    void Hold(bool down) { SetButton(0, down); }
-    // Raw wheel motion of the next pass (120 a notch, negative towards the user).
-    void Turn(i32 wheel) { m_akAxes[2].m_iCurrent = wheel; }
-};
-
-class ZrGuiHeldInputSystem : public EnInputSystem
-{
-public:
-    ZrGuiHeldInputSystem() { m_kMouse = new ZrGuiHeldMouse(); }
-    ZrGuiHeldMouse* Mouse() const { return static_cast<ZrGuiHeldMouse*>(m_kMouse.Get()); }
-    // A keyboard and a pad of the test's (null: none), read by the GUI manager's keyboard routing.
-    void SetKeyboard(EnInputKeyboard* keyboard) { m_kKeyboard = keyboard; }
-    void SetPad(EnInputGamePad* pad) { m_akPads[0] = pad; }
-};
 
 class ZrGuiGameFixture : public ZrGuiLayoutFixture
 {

@@ -1,8 +1,10 @@
 // ZrGuiHeldInput: a keyboard and a pad whose keys and buttons a test holds down and lets go, for the GUI manager's
-// keyboard routing (the arrows, Enter, and the pad's directions and A).
+// keyboard routing (the arrows, Enter, and the pad's directions and A), a mouse whose button and wheel it holds, and
+// the input system that carries them to the GUI manager's overlay router.
 #pragma once
 
 #include "engine/main/EnInputDevice.h"
+#include "engine/main/EnInputSystem.h"
 #include "platform/ZrTypes.h"
 
 class ZrGuiHeldKeyboard : public EnInputKeyboard
@@ -25,4 +27,24 @@ public:
     ZrGuiHeldPad() : EnInputGamePad(-100, 100) { SetStatus(EN_INPUT_OK); }
     u32 Update() override { return EN_INPUT_OK; }
     void Set(u32 button, bool down) { SetButton(button, down ? 255 : 0); }
+};
+
+// A mouse whose left button and wheel the test holds.
+class ZrGuiHeldMouse : public EnInputMouse
+{
+public:
+    u32 Update() override { return EN_INPUT_OK; }
+    void Hold(bool down) { SetButton(0, down); }
+    // Raw wheel motion of the next pass (120 a notch, negative towards the user).
+    void Turn(i32 wheel) { m_akAxes[2].m_iCurrent = wheel; }
+};
+
+class ZrGuiHeldInputSystem : public EnInputSystem
+{
+public:
+    ZrGuiHeldInputSystem() { m_kMouse = new ZrGuiHeldMouse(); }
+    ZrGuiHeldMouse* Mouse() const { return static_cast<ZrGuiHeldMouse*>(m_kMouse.Get()); }
+    // A keyboard and a pad of the test's (null: none), read by the GUI manager's keyboard routing.
+    void SetKeyboard(EnInputKeyboard* keyboard) { m_kKeyboard = keyboard; }
+    void SetPad(EnInputGamePad* pad) { m_akPads[0] = pad; }
 };

@@ -53,6 +53,7 @@
 #include "game/screens/ZrPlayersProximityToCursorManager.h"
 #include "game/screens/ZrScreenTransitionLevelComponent.h"
 #include "gui/ZrFlashManager.h"
+#include "gui/ZrFlashMovie.h"
 #include "gui/ZrGuiButton.h"
 #include "gui/ZrGuiLabel.h"
 #include "gui/ZrGuiListContainer.h"
@@ -80,6 +81,7 @@
 #include "match/ZrTeamComponent.h"
 #include "match/officials/Zr4thOfficialAiComponent.h"
 #include "match/officials/ZrForthOffBoardComponent.h"
+#include "platform/flash/ZrFxMovieView.h"
 #include "render/postprocessing/ZrImpostorSet.h"
 #include "rtti/ZrEventsManager.h"
 #include "rtti/ZrRttiClass.h"
@@ -100,6 +102,7 @@
 #include "screens/match/tactics/ZrTacticalEditorPitch.h"
 #include "screens/match/tactics/ZrTacticalEditorPlayerListsPanel.h"
 #include "tests/ZrCornerFlagsCheck.h"
+#include "tests/ZrGuiHeldInput.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrPhysicsFileTestSupport.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
@@ -382,6 +385,313 @@ protected:
             if (ZrPlayerEntity::IsPlayerOnPitch(player.Get()))
                 stands[player->GetPlayerRecord()] = player->GetTranslation();
         return stands;
+    }
+
+    // After the editor's confirm in play: play resumes on the stored tactic (its mentality attacking), the change
+    // pending, the players on its places; on and off are the two players' entities.
+    void ExpectPlayToResumeOnTheStoredTactic(ZrRefPtr<DayMatchScreen>& screen, ZrGuiInterfaceTacticalEditor* editor,
+                                             ZrMatchActivity* activity, u32 tired, u32 substitute,
+                                             const ZrPlayerEntity** onOut, const ZrPlayerEntity** offOut)
+    {
+        for (u32 f = 0; f < 200 && screen->GetInternalState() == ZrMatchTestScreen::INTERNAL_STATE_MATCH_TACTICS; ++f)
+            Frames(screen.Get(), 1);
+        ASSERT_EQ(screen->GetInternalState(), ZrMatchTestScreen::INTERNAL_STATE_MATCH_PLAYING);
+        EXPECT_FALSE(editor->IsVisible());
+        const ZrFormationData stored = editor->GetRecords()->GetCurrentTacticRecord();
+        const u32 user = screen->GetMatchDescription()->GetPairPresenceState();
+        ZrTeamComponent* team = activity->GetTeamComponent(user);
+        ASSERT_NE(team, nullptr);
+        EXPECT_EQ(team->GetFormation().GetRecord(), stored.GetRecord());
+        EXPECT_EQ(team->GetFormation().GetMentalityType(), 2);
+        ASSERT_TRUE(activity->IsSubstitutionPending());
+        // The players take the new shape's places.
+        const ZrPlayerEntity*& on = *onOut;
+        const ZrPlayerEntity*& off = *offOut;
+        for (const ZrRefPtr<ZrPlayerEntity>& player : activity->GetTeam(user).m_kPlayers) {
+            if (player->GetPlayerRecord() == substitute)
+                on = player.Get();
+            if (player->GetPlayerRecord() == tired)
+                off = player.Get();
+            const ZrPlayerPositionComponent* place = player->GetPositionComponent();
+            if (!ZrPlayerEntity::IsPlayerOnPitch(player.Get()) || !place || player.Get() == off)
+                continue;
+            const u32 slot = stored.GetPositionOfPlayer(player->GetPlayerRecord());
+            ASSERT_LT(slot, 11u) << player->GetPlayerRecord();
+            EXPECT_EQ(place->GetPosition(), i32(stored.GetPlayerPosition(slot))) << slot;
+            EXPECT_EQ(place->GetLine(), i32(stored.GetPlayerLine(slot))) << slot;
+            EXPECT_EQ(place->GetSide(), i32(stored.GetPositionSide(slot))) << slot;
+        }
+        ASSERT_TRUE(on && off);
+
+    }
+    // At the next stoppage the board shows both numbers, the HUD announces the change and the two swap; at full time
+    // the day's save holds the kick-off tactic and both players' appearance rows.
+    void ExpectTheStoppageToShowTheChangeAndTheSaveToHoldIt(ZrRefPtr<DayMatchScreen>& screen, ZrMatchActivity* activity,
+                                                            ZrGuiInterfaceMatchHUD* hud, u32 match, u32 tired,
+                                                            u32 substitute, const ZrPlayerEntity* on,
+                                                            const ZrPlayerEntity* off,
+                                                            const std::vector<ZrVec2>& kickOffShape,
+                                                            i32 kickOffMentality)
+    {
+        u32 frames = 0;
+        // The next stoppage: the board, the change and the HUD's announcement.
+        const auto* fourth = ZrRttiKindCast<Zr4thOfficialEntity>(activity->GetFourthOfficial());
+        ASSERT_NE(fourth, nullptr);
+        ZrForthOffBoardComponent* board = ZrForthOffBoardComponent::FindIn(fourth);
+        if (!board)
+            board = ZrForthOffBoardComponent::FindIn(fourth->GetHeldObject());
+        ASSERT_NE(board, nullptr);
+        frames = 0;
+        for (; frames < 20000 && activity->IsSubstitutionPending(); ++frames)
+            Frames(screen.Get(), 1);
+        ASSERT_FALSE(activity->IsSubstitutionPending()) << activity->GetMatchState();
+        EXPECT_EQ(board->GetShownNumber(0), on->GetShirtNumber()) << "the incoming number on the left";
+        EXPECT_EQ(board->GetShownNumber(1), off->GetShirtNumber());
+        for (u32 f = 0; f < 500 && hud->GetLastShownEvent().m_uKind != ZrGuiInterfaceMatchHUD::EVENT_SUBSTITUTION; ++f)
+            Frames(screen.Get(), 1);
+        ASSERT_EQ(hud->GetLastShownEvent().m_uKind, u32(ZrGuiInterfaceMatchHUD::EVENT_SUBSTITUTION));
+        EXPECT_EQ(hud->GetLastShownEvent().m_kPlayerA.GetRecord(), tired) << "A goes off";
+        EXPECT_EQ(hud->GetLastShownEvent().m_kPlayerB.GetRecord(), substitute);
+        EXPECT_EQ(hud->GetLastShownEvent().m_iShirtA, off->GetShirtNumber());
+        EXPECT_EQ(hud->GetLastShownEvent().m_iShirtB, on->GetShirtNumber());
+        // The two walk: the substitute is on once the other has left.
+        for (u32 f = 0; f < 5000 && !(ZrPlayerEntity::IsPlayerOnPitch(on) && !ZrPlayerEntity::IsPlayerOnPitch(off)); ++f)
+            Frames(screen.Get(), 1);
+        EXPECT_TRUE(ZrPlayerEntity::IsPlayerOnPitch(on));
+        EXPECT_FALSE(ZrPlayerEntity::IsPlayerOnPitch(off));
+
+        // Full time: the report writes the match, the day ends and saves.
+        activity->SetMatchState(ZrMatchActivity::STATE_MATCH_OVER);
+        screen->OnDisplayReport();
+        ASSERT_TRUE(ZrCalendarMatchData(match).IsPlayed()) << ZrTestLogText(ZrLogger::ERROR);
+        screen->OnResultClosed();
+        const auto saved = [this] {
+            return std::count(m_pEvents->m_kSeen.begin(), m_pEvents->m_kSeen.end(), &g_kEventGamePostPhaseSkip) > 0;
+        };
+        for (u32 f = 0; f < 400 && !saved(); ++f)
+            Frames(screen.Get(), 1);
+        ASSERT_TRUE(saved());
+        const i32 slot = ZrSaveGameHelper::Instance()->GetCurrentSlot();
+        ASSERT_GE(slot, 0);
+        ASSERT_TRUE(screen->BeginUnload(true));
+        screen = nullptr;
+        const ZrDate day = Matches::GetDate(match);
+        const u32 tiredId = ZrPlayersDataTable::GetPlayerId(tired), substituteId = ZrPlayersDataTable::GetPlayerId(substitute);
+        ASSERT_TRUE(ZrSaveGameHelper::Instance()->LoadGame(slot, nullptr)) << ZrTestLogText(ZrLogger::ERROR);
+        const ZrSquadData squad = ZrUserSquadData::GetCurrent().GetSquad();
+        ASSERT_FALSE(squad.IsNull());
+        const ZrFormationData current = squad.GetCurrentFormation();
+        ASSERT_FALSE(current.IsNull());
+        // The day's end puts the user's tactic back as the match began: the match's changes were the match's alone.
+        EXPECT_EQ(current.GetType() & 2u, 2u);
+        EXPECT_EQ(current.GetMentalityType(), kickOffMentality);
+        for (u32 i = 0; i < 11; ++i) {
+            EXPECT_NEAR(current.GetPositionCoordinates(i).m_fX, kickOffShape[i].m_fX, 1e-4f) << i;
+            EXPECT_NEAR(current.GetPositionCoordinates(i).m_fY, kickOffShape[i].m_fY, 1e-4f) << i;
+        }
+        std::set<u32> starters;
+        for (u32 i = 0; i < 11; ++i)
+            starters.insert(ZrPlayersDataTable::GetPlayerId(current.GetPlayerOfPosition(i)));
+        EXPECT_TRUE(starters.count(tiredId) && !starters.count(substituteId));
+        // The played match's rows, found again by the players' ids in the read database.
+        u32 played = 0;
+        ZrDbRowVector ours;
+        squad.GetUserSquadData().GetSeasonMatches(2013, &ours);
+        for (const ZrDbRowRef& r : ours)
+            if (Matches::GetDate(r.m_uRecord).IsSameDay(day))
+                played = r.m_uRecord;
+        ASSERT_NE(played, 0u);
+        ZrDbRowVector rows;
+        ZrCalendarMatchData(played).GetStatistics(&rows);
+        std::set<std::pair<u32, u32>> actions;
+        for (const ZrDbRowRef& r : rows) {
+            const ZrDbRowRef player = ZrMatchesStatisticsDataTable::GetPlayer(r.m_uRecord);
+            if (!player.IsEmpty())
+                actions.emplace(ZrPlayersDataTable::GetPlayerId(player.m_uRecord), ZrMatchesStatisticsDataTable::GetAction(r.m_uRecord));
+        }
+        EXPECT_TRUE(actions.count({tiredId, ZrCalendarMatchData::ACTION_STARTER}));
+        EXPECT_TRUE(actions.count({tiredId, ZrCalendarMatchData::ACTION_SUBSTITUTED_OUT}));
+        EXPECT_TRUE(actions.count({substituteId, ZrCalendarMatchData::ACTION_SUBSTITUTED_IN}));
+    }
+    // The manager's road in a playing match without a pointer: the HUD's tactics button opens the editor; then by
+    // the arrows and Enter (or the pad's directions and A) alone: the next formation, the substitutions' page, a
+    // midfielder's row, the first substitute's row, the change, back; the team settings, the mentality header,
+    // "attacking", and the settings' back, which stores and confirms. Play resumes on the stored tactic with the
+    // players on its places and the change pending.
+    void RunTheEditorRoadWithoutAPointer(bool pad)
+    {
+        ASSERT_NO_FATAL_FAILURE(BeginPreMatchPanelDay());
+        const u32 first = StartCareer();
+        ASSERT_FALSE(HasFailure());
+        ZrRefPtr<DayMatchScreen> screen = LoadPanelDay(first);
+        ASSERT_FALSE(HasFailure());
+        const u32 match = screen->GetMatchDescription()->GetMatch();
+        m_kContext.SetUpdateTimeDelta(0.04f);
+        Click(screen->GetPreMatchInterface()->GetPresentation(), "centralButton");
+        ZrMatchActivity* activity = nullptr;
+        const auto playing = [&] {
+            activity = screen->GetMatchActivity();
+            return screen->GetInternalState() == ZrMatchTestScreen::INTERNAL_STATE_MATCH_PLAYING && activity &&
+                   activity->GetMatchTime() > 0;
+        };
+        for (u32 f = 0; f < 3000 && !playing(); ++f)
+            Frames(screen.Get(), 1);
+        ASSERT_TRUE(playing()) << screen->GetInternalState() << ZrTestLogText(ZrLogger::ERROR);
+        std::vector<ZrVec2> kickOffShape;
+        for (u32 i = 0; i < 11; ++i)
+            kickOffShape.push_back(ZrFormationData::GetDefault().GetPositionCoordinates(i));
+        const i32 kickOffMentality = ZrFormationData::GetDefault().GetMentalityType();
+        ASSERT_NE(kickOffMentality, 2);
+
+        // The keys (or the pad) the test holds, read by the GUI manager's keyboard routing.
+        EnPointer<ZrGuiHeldInputSystem> input(new ZrGuiHeldInputSystem());
+        EnPointer<ZrGuiHeldKeyboard> keys(new ZrGuiHeldKeyboard());
+        EnPointer<ZrGuiHeldPad> padDevice(new ZrGuiHeldPad());
+        if (pad)
+            input->SetPad(padDevice.Get());
+        else
+            input->SetKeyboard(keys.Get());
+        ZrGuiManager::Get()->GetOverlayInputRouter()->SetInputSystem(input.Get(), 0, 0);
+        enum EMove : u32 { UP, DOWN, LEFT, RIGHT, ENTER };
+        const u32 keyCodes[] = {ZrGuiHeldKeyboard::KEY_UP, ZrGuiHeldKeyboard::KEY_DOWN, ZrGuiHeldKeyboard::KEY_LEFT,
+                                ZrGuiHeldKeyboard::KEY_RIGHT, ZrGuiHeldKeyboard::KEY_RETURN};
+        const u32 padCodes[] = {EnInputGamePad::LUP, EnInputGamePad::LDOWN, EnInputGamePad::LLEFT,
+                                EnInputGamePad::LRIGHT, EnInputGamePad::RDOWN};
+        const auto press = [&](EMove move) {
+            for (bool down : {true, false}) {
+                if (pad)
+                    padDevice->Set(padCodes[move], down);
+                else
+                    keys->Set(keyCodes[move], down);
+                Frames(screen.Get(), 1);
+                if (pad)
+                    padDevice->StorePreviousState();
+                else
+                    keys->StorePreviousState();
+            }
+        };
+        const auto focused = [](ZrGuiMovie* movie) -> std::string {
+            ZrFxMovieView* view = movie && movie->GetFlashMovie() ? movie->GetFlashMovie()->GetView() : nullptr;
+            const i32 f = view ? view->GetFocusNode() : -1;
+            return f >= 0 ? view->GetNode(u32(f)).m_strName : std::string();
+        };
+        // Presses the move until the movie's focus is on the node (at most the limit).
+        const auto walk = [&](ZrGuiMovie* movie, const std::string& node, EMove move, u32 limit = 16) {
+            for (u32 i = 0; i < limit && focused(movie) != node; ++i)
+                press(move);
+            return focused(movie) == node;
+        };
+
+        // The HUD's tactics button: the editor, the clock held.
+        ZrGuiInterfaceMatchHUD* hud = screen->GetHud();
+        ASSERT_NE(hud, nullptr);
+        ASSERT_NO_FATAL_FAILURE(Click(hud->GetMatchInfoMovie(), "tacticalEditorShortcutBtn"));
+        ZrGuiInterfaceTacticalEditor* editor = screen->GetTacticalEditor();
+        ASSERT_NE(editor, nullptr);
+        for (u32 f = 0; f < 200 && !(editor->IsVisible() && editor->GetRecords()); ++f)
+            Frames(screen.Get(), 1);
+        ASSERT_TRUE(editor->IsVisible()) << ZrTestLogText(ZrLogger::ERROR);
+        ASSERT_EQ(screen->GetInternalState(), ZrMatchTestScreen::INTERNAL_STATE_MATCH_TACTICS);
+        const u32 pausedAt = activity->GetMatchTime();
+        ZrGuiMovie* layout = editor->GetLayout();
+        ASSERT_NE(layout, nullptr);
+
+        // Up to the formation's arrows, right to the next one, pressed: the pieces stand on its shape.
+        ZrTacticalEditorPitch* pitch = editor->GetPitch();
+        const ZrFormationData working = editor->GetRecords()->GetWorkingTactic();
+        std::vector<ZrVec2> before;
+        for (u32 i = 0; i < 11; ++i)
+            before.push_back(pitch->GetPiece(i)->GetPosition());
+        ASSERT_TRUE(walk(layout, "PreviousFormation", UP)) << focused(layout);
+        press(RIGHT);
+        ASSERT_EQ(focused(layout), "NextFormation");
+        press(ENTER);
+        u32 moved = 0;
+        for (u32 i = 0; i < 11; ++i) {
+            const ZrVec2 at = pitch->GetPiece(i)->GetPosition();
+            EXPECT_NEAR(at.m_fX, working.GetPositionCoordinates(i).m_fX, 1e-3f) << i;
+            EXPECT_NEAR(at.m_fY, working.GetPositionCoordinates(i).m_fY, 1e-3f) << i;
+            moved += std::fabs(at.m_fX - before[i].m_fX) + std::fabs(at.m_fY - before[i].m_fY) > 1e-3f;
+        }
+        EXPECT_GT(moved, 0u) << "another shape";
+
+        // Down to the substitutions' page, pressed.
+        ASSERT_TRUE(walk(layout, "SubstitutionsButton", DOWN)) << focused(layout);
+        press(ENTER);
+        ASSERT_EQ(editor->GetState(), ZrGuiInterfaceTacticalEditor::STATE_SUBSTITUTIONS);
+        ZrTacticalEditorPlayerListsPanel* subs = editor->GetSubstitutionsPanel();
+        ASSERT_NE(subs, nullptr);
+        Frames(screen.Get(), 2);
+        u32 midfield = ZrFormationData::PITCH_POSITIONS;
+        for (u32 slot = 1; slot < 11 && midfield == ZrFormationData::PITCH_POSITIONS; ++slot)
+            if (working.GetPlayerLine(slot) == 2)
+                midfield = slot;
+        ASSERT_LT(midfield, ZrFormationData::PITCH_POSITIONS);
+        const u32 tired = working.GetPlayerOfPosition(midfield);
+        const u32 substitute = working.GetPlayerOfPosition(ZrFormationData::PITCH_POSITIONS);
+        ASSERT_TRUE(tired && substitute);
+        ZrGuiMovie* menu = editor->GetSubstitutionsLayout();
+        auto* field = ZrRttiKindCast<ZrGuiListContainer>(menu->FindChildByName(ZrConstString8("MatchPlayersList"), true));
+        auto* bench = ZrRttiKindCast<ZrGuiListContainer>(menu->FindChildByName(ZrConstString8("SubstitutesList"), true));
+        ASSERT_TRUE(field && bench);
+        const i32 offRow = ZrTacticalEditorPlayerListsPanel::FindRowOfPlayer(field, tired);
+        const i32 onRow = ZrTacticalEditorPlayerListsPanel::FindRowOfPlayer(bench, substitute);
+        ASSERT_TRUE(offRow >= 0 && onRow >= 0);
+        // A list's focused row by its number ("MatchPlayersListSe3" is row 3), -1 off the list.
+        const auto rowOf = [&](const char* list) {
+            const std::string f = focused(menu), stem = std::string(list) + "Se";
+            return f.rfind(stem, 0) == 0 ? std::atoi(f.c_str() + stem.size()) : -1;
+        };
+        const auto walkRow = [&](const char* list, i32 row) {
+            for (u32 i = 0; i < 40 && rowOf(list) != row; ++i)
+                press(rowOf(list) >= 0 && rowOf(list) < row ? DOWN : UP);
+            return rowOf(list) == row;
+        };
+        ASSERT_TRUE(walkRow("MatchPlayersList", offRow)) << focused(menu);
+        press(ENTER);
+        EXPECT_EQ(subs->GetFirstSelection(), tired);
+        press(RIGHT);
+        ASSERT_GE(rowOf("SubstitutesList"), 0) << focused(menu);
+        ASSERT_TRUE(walkRow("SubstitutesList", onRow)) << focused(menu);
+        press(ENTER);
+        ASSERT_TRUE(walk(menu, "ChangeButton", DOWN)) << focused(menu);
+        press(ENTER);
+        EXPECT_EQ(working.GetPlayerOfPosition(midfield), substitute);
+        // Back: the formation.
+        for (u32 i = 0; i < 12 && focused(menu) != "back"; ++i)
+            press(focused(menu) == "LeftStepper" ? DOWN : LEFT);
+        ASSERT_EQ(focused(menu), "back");
+        press(ENTER);
+        ASSERT_EQ(editor->GetState(), ZrGuiInterfaceTacticalEditor::STATE_FORMATION);
+
+        // The team settings, the mentality header, "attacking"; the settings' back stores and confirms.
+        ASSERT_TRUE(walk(layout, "SettingsButton", DOWN)) << focused(layout);
+        press(ENTER);
+        ASSERT_EQ(editor->GetState(), ZrGuiInterfaceTacticalEditor::STATE_PASSING);
+        ZrGuiMovie* settings = editor->GetSettingsLayout();
+        ASSERT_TRUE(walk(settings, "HeaderButton6", RIGHT)) << focused(settings);
+        press(ENTER);
+        ASSERT_EQ(editor->GetState(), ZrGuiInterfaceTacticalEditor::STATE_MENTALITY);
+        ASSERT_TRUE(walk(settings, "RadioButtonsPanel3Choice2", DOWN)) << focused(settings);
+        press(ENTER);
+        EXPECT_EQ(working.GetMentalityType(), 2);
+        EXPECT_EQ(activity->GetMatchTime(), pausedAt) << "play paused all along";
+        ASSERT_TRUE(walk(settings, "back", DOWN)) << focused(settings);
+        press(ENTER);
+        EXPECT_TRUE(editor->WasConfirmed());
+        ZrGuiManager::Get()->GetOverlayInputRouter()->SetInputSystem(nullptr, 0, 0);
+        const ZrPlayerEntity* on = nullptr;
+        const ZrPlayerEntity* off = nullptr;
+        ASSERT_NO_FATAL_FAILURE(ExpectPlayToResumeOnTheStoredTactic(screen, editor, activity, tired, substitute, &on, &off));
+        // The stoppage that would bring the substitute on does not come in this play (the clock runs on past full
+        // time in play): the board, the HUD and the save are the pointer's road's.
+        activity->SetMatchState(ZrMatchActivity::STATE_MATCH_OVER);
+        screen->OnDisplayReport();
+        EXPECT_TRUE(ZrCalendarMatchData(match).IsPlayed());
+        screen->OnResultClosed();
+        ASSERT_TRUE(screen->BeginUnload(true));
+        screen = nullptr;
+        EndPreMatchPanelDay();
     }
 
     ZrTestPhysicsScope m_kPhysics;
@@ -2996,115 +3306,25 @@ TEST_F(MatchDayTest, ChangesMadeInTheEditorDuringPlayReachThePitchTheBoardTheHud
     // Attacking mentality, then the editor confirmed.
     ZrFormationsSettingsDataTable::SetMentalityType(working.GetRecord(), 2);
     ASSERT_NO_FATAL_FAILURE(Click(editor->GetLayout(), "Confirm"));
-    for (u32 f = 0; f < 200 && screen->GetInternalState() == ZrMatchTestScreen::INTERNAL_STATE_MATCH_TACTICS; ++f)
-        Frames(screen.Get(), 1);
-    ASSERT_EQ(screen->GetInternalState(), ZrMatchTestScreen::INTERNAL_STATE_MATCH_PLAYING);
-    EXPECT_FALSE(editor->IsVisible());
-    const ZrFormationData stored = editor->GetRecords()->GetCurrentTacticRecord();
-    const u32 user = screen->GetMatchDescription()->GetPairPresenceState();
-    ZrTeamComponent* team = activity->GetTeamComponent(user);
-    ASSERT_NE(team, nullptr);
-    EXPECT_EQ(team->GetFormation().GetRecord(), stored.GetRecord());
-    EXPECT_EQ(team->GetFormation().GetMentalityType(), 2);
-    ASSERT_TRUE(activity->IsSubstitutionPending());
-    // The players take the new shape's places.
     const ZrPlayerEntity* on = nullptr;
     const ZrPlayerEntity* off = nullptr;
-    for (const ZrRefPtr<ZrPlayerEntity>& player : activity->GetTeam(user).m_kPlayers) {
-        if (player->GetPlayerRecord() == substitute)
-            on = player.Get();
-        if (player->GetPlayerRecord() == tired)
-            off = player.Get();
-        const ZrPlayerPositionComponent* place = player->GetPositionComponent();
-        if (!ZrPlayerEntity::IsPlayerOnPitch(player.Get()) || !place || player.Get() == off)
-            continue;
-        const u32 slot = stored.GetPositionOfPlayer(player->GetPlayerRecord());
-        ASSERT_LT(slot, 11u) << player->GetPlayerRecord();
-        EXPECT_EQ(place->GetPosition(), i32(stored.GetPlayerPosition(slot))) << slot;
-        EXPECT_EQ(place->GetLine(), i32(stored.GetPlayerLine(slot))) << slot;
-        EXPECT_EQ(place->GetSide(), i32(stored.GetPositionSide(slot))) << slot;
-    }
-    ASSERT_TRUE(on && off);
-
-    // The next stoppage: the board, the change and the HUD's announcement.
-    const auto* fourth = ZrRttiKindCast<Zr4thOfficialEntity>(activity->GetFourthOfficial());
-    ASSERT_NE(fourth, nullptr);
-    ZrForthOffBoardComponent* board = ZrForthOffBoardComponent::FindIn(fourth);
-    if (!board)
-        board = ZrForthOffBoardComponent::FindIn(fourth->GetHeldObject());
-    ASSERT_NE(board, nullptr);
-    frames = 0;
-    for (; frames < 20000 && activity->IsSubstitutionPending(); ++frames)
-        Frames(screen.Get(), 1);
-    ASSERT_FALSE(activity->IsSubstitutionPending()) << activity->GetMatchState();
-    EXPECT_EQ(board->GetShownNumber(0), on->GetShirtNumber()) << "the incoming number on the left";
-    EXPECT_EQ(board->GetShownNumber(1), off->GetShirtNumber());
-    for (u32 f = 0; f < 500 && hud->GetLastShownEvent().m_uKind != ZrGuiInterfaceMatchHUD::EVENT_SUBSTITUTION; ++f)
-        Frames(screen.Get(), 1);
-    ASSERT_EQ(hud->GetLastShownEvent().m_uKind, u32(ZrGuiInterfaceMatchHUD::EVENT_SUBSTITUTION));
-    EXPECT_EQ(hud->GetLastShownEvent().m_kPlayerA.GetRecord(), tired) << "A goes off";
-    EXPECT_EQ(hud->GetLastShownEvent().m_kPlayerB.GetRecord(), substitute);
-    EXPECT_EQ(hud->GetLastShownEvent().m_iShirtA, off->GetShirtNumber());
-    EXPECT_EQ(hud->GetLastShownEvent().m_iShirtB, on->GetShirtNumber());
-    // The two walk: the substitute is on once the other has left.
-    for (u32 f = 0; f < 5000 && !(ZrPlayerEntity::IsPlayerOnPitch(on) && !ZrPlayerEntity::IsPlayerOnPitch(off)); ++f)
-        Frames(screen.Get(), 1);
-    EXPECT_TRUE(ZrPlayerEntity::IsPlayerOnPitch(on));
-    EXPECT_FALSE(ZrPlayerEntity::IsPlayerOnPitch(off));
-
-    // Full time: the report writes the match, the day ends and saves.
-    activity->SetMatchState(ZrMatchActivity::STATE_MATCH_OVER);
-    screen->OnDisplayReport();
-    ASSERT_TRUE(ZrCalendarMatchData(match).IsPlayed()) << ZrTestLogText(ZrLogger::ERROR);
-    screen->OnResultClosed();
-    const auto saved = [this] {
-        return std::count(m_pEvents->m_kSeen.begin(), m_pEvents->m_kSeen.end(), &g_kEventGamePostPhaseSkip) > 0;
-    };
-    for (u32 f = 0; f < 400 && !saved(); ++f)
-        Frames(screen.Get(), 1);
-    ASSERT_TRUE(saved());
-    const i32 slot = ZrSaveGameHelper::Instance()->GetCurrentSlot();
-    ASSERT_GE(slot, 0);
-    ASSERT_TRUE(screen->BeginUnload(true));
-    screen = nullptr;
-    const ZrDate day = Matches::GetDate(match);
-    const u32 tiredId = ZrPlayersDataTable::GetPlayerId(tired), substituteId = ZrPlayersDataTable::GetPlayerId(substitute);
-    ASSERT_TRUE(ZrSaveGameHelper::Instance()->LoadGame(slot, nullptr)) << ZrTestLogText(ZrLogger::ERROR);
-    const ZrSquadData squad = ZrUserSquadData::GetCurrent().GetSquad();
-    ASSERT_FALSE(squad.IsNull());
-    const ZrFormationData current = squad.GetCurrentFormation();
-    ASSERT_FALSE(current.IsNull());
-    // The day's end puts the user's tactic back as the match began: the match's changes were the match's alone.
-    EXPECT_EQ(current.GetType() & 2u, 2u);
-    EXPECT_EQ(current.GetMentalityType(), kickOffMentality);
-    for (u32 i = 0; i < 11; ++i) {
-        EXPECT_NEAR(current.GetPositionCoordinates(i).m_fX, kickOffShape[i].m_fX, 1e-4f) << i;
-        EXPECT_NEAR(current.GetPositionCoordinates(i).m_fY, kickOffShape[i].m_fY, 1e-4f) << i;
-    }
-    std::set<u32> starters;
-    for (u32 i = 0; i < 11; ++i)
-        starters.insert(ZrPlayersDataTable::GetPlayerId(current.GetPlayerOfPosition(i)));
-    EXPECT_TRUE(starters.count(tiredId) && !starters.count(substituteId));
-    // The played match's rows, found again by the players' ids in the read database.
-    u32 played = 0;
-    ZrDbRowVector ours;
-    squad.GetUserSquadData().GetSeasonMatches(2013, &ours);
-    for (const ZrDbRowRef& r : ours)
-        if (Matches::GetDate(r.m_uRecord).IsSameDay(day))
-            played = r.m_uRecord;
-    ASSERT_NE(played, 0u);
-    ZrDbRowVector rows;
-    ZrCalendarMatchData(played).GetStatistics(&rows);
-    std::set<std::pair<u32, u32>> actions;
-    for (const ZrDbRowRef& r : rows) {
-        const ZrDbRowRef player = ZrMatchesStatisticsDataTable::GetPlayer(r.m_uRecord);
-        if (!player.IsEmpty())
-            actions.emplace(ZrPlayersDataTable::GetPlayerId(player.m_uRecord), ZrMatchesStatisticsDataTable::GetAction(r.m_uRecord));
-    }
-    EXPECT_TRUE(actions.count({tiredId, ZrCalendarMatchData::ACTION_STARTER}));
-    EXPECT_TRUE(actions.count({tiredId, ZrCalendarMatchData::ACTION_SUBSTITUTED_OUT}));
-    EXPECT_TRUE(actions.count({substituteId, ZrCalendarMatchData::ACTION_SUBSTITUTED_IN}));
+    ASSERT_NO_FATAL_FAILURE(ExpectPlayToResumeOnTheStoredTactic(screen, editor, activity, tired, substitute, &on, &off));
+    ASSERT_NO_FATAL_FAILURE(ExpectTheStoppageToShowTheChangeAndTheSaveToHoldIt(screen, activity, hud, match, tired,
+                                                                               substitute, on, off, kickOffShape,
+                                                                               kickOffMentality));
     EndPreMatchPanelDay();
+}
+
+// The same road inside a running match by keys alone (the arrows and Enter) and by the pad alone (its directions
+// and A), once the HUD's tactics button has opened the editor.
+TEST_F(MatchDayTest, ChangesMadeInTheEditorDuringPlayByKeysAloneReachThePitch)
+{
+    RunTheEditorRoadWithoutAPointer(false);
+}
+
+TEST_F(MatchDayTest, ChangesMadeInTheEditorDuringPlayByThePadAloneReachThePitch)
+{
+    RunTheEditorRoadWithoutAPointer(true);
 }
 
 // The pause menu over a playing match holds the match: its clock stands while the menu is open and runs again once

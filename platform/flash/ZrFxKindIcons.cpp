@@ -3,7 +3,8 @@
 // shown buttons in one column; an icon's
 // 256 [icon, key, button, label] makes its button and gives the movie's own label node the key, 257 the key again;
 // a multi-icon's 256 [frame] shows one frame of its strip (its timeline and its image strip) and 258 [x, y, symbol]
-// places the symbol's template; a label icon's 256 text and 259 case.
+// centres the icon at the fractions of the enclosing node the symbol names, or else places the symbol's template;
+// a label icon's 256 text and 259 case.
 #include "platform/flash/ZrFxMovieView.h"
 #include "platform/flash/ZrFxNodeKind.h"
 
@@ -35,6 +36,37 @@ bool Number(const ZrFxValue* args, u32 count, u32 k, f64& out)
     return true;
 }
 
+// Centres the node at the fractions (x, y) of the named enclosing node; fractions outside 0..1 or an unknown name
+// leave the node where it is (one line). False when the name encloses nothing (a multi-icon's symbol then names a
+// template).
+bool PlaceInEnclosing(ZrFxMovieView& view, u32 node, const ZrFxValue* args, u32 count, const char* what,
+                      bool logUnknown)
+{
+    f64 fx = 0, fy = 0;
+    const std::string* name = Text(args, count, 2);
+    i32 panel = view.GetParent(node);
+    while (name && panel >= 0 && view.GetNode(static_cast<u32>(panel)).m_strName != *name)
+        panel = view.GetParent(static_cast<u32>(panel));
+    const i32 parent = view.GetParent(node);
+    if (name && (panel < 0 || parent < 0)) {
+        if (logUnknown)
+            view.LogLine(std::string(what) + " \"" + view.GetNode(node).m_strName + "\": no enclosing panel " +
+                         name->substr(0, 64));
+        return false;
+    }
+    if (!name || !Number(args, count, 0, fx) || !Number(args, count, 1, fy) || fx < 0 || fx > 1 || fy < 0 || fy > 1) {
+        view.LogLine(std::string(what) + " \"" + view.GetNode(node).m_strName + "\": no place");
+        return true;
+    }
+    f32 px, py, pw, ph, qx, qy, qw, qh, x, y, w, h;
+    view.GetNodeStageRect(static_cast<u32>(panel), px, py, pw, ph);
+    view.GetNodeStageRect(static_cast<u32>(parent), qx, qy, qw, qh);
+    view.GetNodeLocal(node, x, y, w, h);
+    const f32 cx = px + static_cast<f32>(fx) * pw, cy = py + static_cast<f32>(fy) * ph;
+    view.SetNodeLocal(node, cx - qx - w * 0.5f, cy - qy - h * 0.5f, w, h);
+    return true;
+}
+
 struct StackData : ZrFxKindData
 {
     f32 m_fHeight = 0, m_fFirstY = 0;
@@ -46,8 +78,10 @@ public:
     PanelKind() : ZrFxNodeKind("Panel") {}
     bool OnMethod(ZrFxMovieView& view, u32 node, u32 code, const ZrFxValue* args, u32 count) override
     {
-        if (code == PANEL_PLACE)
-            return Place(view, node, args, count);
+        if (code == PANEL_PLACE) {
+            PlaceInEnclosing(view, node, args, count, "panel", true);
+            return true;
+        }
         if (code != PANEL_PLAY_LABEL || count < 1)
             return false;
         if (!view.PlayNode(node, args[0]))
@@ -101,33 +135,6 @@ public:
             view.SetNodeLocal(node, x, top, w, height);
     }
 
-private:
-    // Fractions outside 0..1 or an unknown panel leave the node where it is (one line).
-    static bool Place(ZrFxMovieView& view, u32 node, const ZrFxValue* args, u32 count)
-    {
-        f64 fx = 0, fy = 0;
-        if (!Number(args, count, 0, fx) || !Number(args, count, 1, fy) || count < 3 ||
-            args[2].GetType() != ZrFxValue::TYPE_STRING || fx < 0 || fx > 1 || fy < 0 || fy > 1) {
-            view.LogLine("panel \"" + view.GetNode(node).m_strName + "\": no place");
-            return true;
-        }
-        const std::string& name = args[2].GetString();
-        i32 panel = view.GetParent(node);
-        while (panel >= 0 && view.GetNode(static_cast<u32>(panel)).m_strName != name)
-            panel = view.GetParent(static_cast<u32>(panel));
-        const i32 parent = view.GetParent(node);
-        if (panel < 0 || parent < 0) {
-            view.LogLine("panel \"" + view.GetNode(node).m_strName + "\": no enclosing panel " + name.substr(0, 64));
-            return true;
-        }
-        f32 px, py, pw, ph, qx, qy, qw, qh, x, y, w, h;
-        view.GetNodeStageRect(static_cast<u32>(panel), px, py, pw, ph);
-        view.GetNodeStageRect(static_cast<u32>(parent), qx, qy, qw, qh);
-        view.GetNodeLocal(node, x, y, w, h);
-        const f32 cx = px + static_cast<f32>(fx) * pw, cy = py + static_cast<f32>(fy) * ph;
-        view.SetNodeLocal(node, cx - qx - w * 0.5f, cy - qy - h * 0.5f, w, h);
-        return true;
-    }
 };
 
 struct IconData : ZrFxKindData
@@ -201,6 +208,9 @@ public:
             return true;
         }
         if (code == MULTI_PLACE) {
+            // A symbol naming an enclosing node places the icon itself there (a position on a drawn pitch).
+            if (PlaceInEnclosing(view, node, args, count, "multi-icon", false))
+                return true;
             const std::string* symbol = Text(args, count, 2);
             MultiData* data = dynamic_cast<MultiData*>(view.GetKindData(node));
             if (!symbol || !data || !Number(args, count, 0, x) || !Number(args, count, 1, y) ||

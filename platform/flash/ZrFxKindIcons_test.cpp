@@ -34,6 +34,7 @@ protected:
   <node name="Crest" kind="MultiIcon" x="200" w="40" h="40" frames="40" loop="false"/>
   <node name="Caption" kind="LabelIcon" y="150" w="200" h="20" style="Body"/>
   <node name="Table" kind="ScrollingList" x="200" y="200" w="180" h="84"/>
+  <node name="Field" kind="Shape" x="300" y="100" w="80" h="40"><node name="Marker" kind="MultiIcon" w="10" h="10"/></node>
 </movie>)");
         ASSERT_NE(m_pView, nullptr);
         m_pDriver = std::make_unique<ZrFxTestDriver>(m_pView);
@@ -109,6 +110,22 @@ TEST_F(ZrFxIconKindTest, PanelsPlayLabelsAndIconsBuildTheirParts)
     const ZrFxNodeInfo star = Info("Crest.Star0");
     EXPECT_FLOAT_EQ(star.m_fX, 205);
     EXPECT_FLOAT_EQ(star.m_fWidth, 6);
+}
+
+// A multi-icon whose symbol names a node around it stands centred at those fractions of it (a position on a small
+// pitch), each call moving the same icon; outside 0..1 it stays, with one line.
+TEST_F(ZrFxIconKindTest, AMultiIconCentresItselfAtFractionsOfTheEnclosingNodeItsSymbolNames)
+{
+    Method("Field.Marker", 258, {N(0.25), N(0.5), S("Field")});
+    EXPECT_FLOAT_EQ(Info("Field.Marker").m_fX, 300 + 20 - 5);
+    EXPECT_FLOAT_EQ(Info("Field.Marker").m_fY, 100 + 20 - 5);
+    Method("Field.Marker", 258, {N(1), N(0), S("Field")});
+    EXPECT_FLOAT_EQ(Info("Field.Marker").m_fX, 300 + 80 - 5);
+    EXPECT_FLOAT_EQ(Info("Field.Marker").m_fY, 100 - 5);
+    Method("Field.Marker", 258, {N(-0.5), N(0), S("Field")});
+    EXPECT_FLOAT_EQ(Info("Field.Marker").m_fX, 375);
+    EXPECT_EQ(CountLog("multi-icon \"Marker\": no place"), 1u);
+    EXPECT_LT(m_pView->FindPath("Field.Marker.Field0"), 0) << "no template made";
 }
 
 TEST_F(ZrFxIconKindTest, LabelIconsDrawTheirCase)

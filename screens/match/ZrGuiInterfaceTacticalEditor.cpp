@@ -22,6 +22,7 @@
 #include "screens/match/tactics/ZrTacticalEditorOpponentAnalysis.h"
 #include "screens/match/tactics/ZrTacticalEditorPitch.h"
 #include "screens/match/tactics/ZrTacticalEditorPlayerListsPanel.h"
+#include "screens/match/tactics/ZrTacticalEditorPlayerOptionsPanel.h"
 #include "screens/match/tactics/ZrTacticalEditorSecondaryMenu.h"
 #include "screens/match/tactics/ZrTacticalEditorSpecialRolesMenu.h"
 #include "screens/match/tactics/ZrTacticalEditorSubPanel.h"
@@ -75,6 +76,7 @@ constexpr const char16_t* EDITOR_ANALYSIS_LAYOUT = u"Flash\\Gui\\TacticalEditor\
 constexpr const char16_t* EDITOR_LOAD_LAYOUT = u"Flash\\Gui\\TacticalEditor\\TacticalEditorLoad.xml";
 constexpr const char16_t* EDITOR_SAVE_LAYOUT = u"Flash\\Gui\\TacticalEditor\\TacticalEditorSave.xml";
 constexpr const char16_t* EDITOR_SETTINGS_LAYOUT = u"Flash\\Gui\\TacticalEditor\\TacticalEditorSettingsMenu.xml";
+constexpr const char16_t* EDITOR_PLAYER_OPTIONS_LAYOUT = u"Flash\\Gui\\TacticalEditor\\ZrGuiMenuMarking.xml";
 
 ZrString8 EditorChildName(const char* stem, u32 i)
 {
@@ -182,6 +184,8 @@ bool ZrGuiInterfaceTacticalEditor::Initialise()
         m_kAnalysisLayout = LoadGuiFile(ZrPath(EDITOR_ANALYSIS_LAYOUT));
         m_kSettingsLayout = LoadGuiFile(ZrPath(EDITOR_SETTINGS_LAYOUT));
         m_kLoadLayout = LoadGuiFile(ZrPath(EDITOR_LOAD_LAYOUT));
+        // Over the pitch's tokens, under the boxes.
+        m_kPlayerOptionsLayout = LoadGuiFile(ZrPath(EDITOR_PLAYER_OPTIONS_LAYOUT));
         // Last: its boxes stand over every other panel.
         m_kSaveLayout = LoadGuiFile(ZrPath(EDITOR_SAVE_LAYOUT));
     }
@@ -245,6 +249,17 @@ void ZrGuiInterfaceTacticalEditor::MarkCompleted()
             ZR_LOG_ERROR("%s", "The load panel's layout has no \"Load\" window\n");
         }
     }
+    if (m_kPlayerOptionsLayout && !m_pOwnPlayerOptions) {
+        if (ZrGuiObject* root = m_kPlayerOptionsLayout->FindChildByName(ZrConstString8("PlayerOptions"), true)) {
+            m_pOwnPlayerOptions = std::make_unique<ZrTacticalEditorPlayerOptionsPanel>(this, root);
+            m_pOwnPlayerOptions->FindChildren();
+            m_pOwnPlayerOptions->BindHandlers(true);
+            m_pOwnPlayerOptions->SetVisible(false);
+            SetPlayerOptionsPanel(m_pOwnPlayerOptions.get());
+        } else {
+            ZR_LOG_ERROR("%s", "The player options layout has no \"PlayerOptions\" window\n");
+        }
+    }
     if (m_kSaveLayout && !m_pOwnSave) {
         ZrGuiObject* save = m_kSaveLayout->FindChildByName(ZrConstString8("Save"), true);
         ZrGuiObject* message = m_kSaveLayout->FindChildByName(ZrConstString8("Message"), true);
@@ -274,7 +289,7 @@ void ZrGuiInterfaceTacticalEditor::ResetScale()
     if (m_kLayout)
         m_kLayout->SetViewportAligned(this, ALIGN_MIDDLE | ALIGN_CENTRE, 1.0f, 0.0f, 0.0f);
     for (ZrGuiMovie* menu : {m_kSubstitutionsLayout.Get(), m_kSpecialRolesLayout.Get(), m_kAnalysisLayout.Get(),
-                             m_kSettingsLayout.Get(), m_kLoadLayout.Get(),
+                             m_kSettingsLayout.Get(), m_kLoadLayout.Get(), m_kPlayerOptionsLayout.Get(),
                              m_kSaveLayout.Get()})
         if (menu)
             menu->SetViewportAligned(this, ALIGN_MIDDLE | ALIGN_CENTRE, 1.0f, 0.0f, 0.0f);
@@ -303,12 +318,19 @@ void ZrGuiInterfaceTacticalEditor::BindLayout(bool bind)
         return;
     m_bLayoutBound = bind;
     const ZrGuiHandler dragged = ZrBind<&ZrGuiInterfaceTacticalEditor::OnTokenDragged>(this);
+    const ZrGuiHandler over = ZrBind<&ZrGuiInterfaceTacticalEditor::OnTokenOver>(this);
+    const ZrGuiHandler out = ZrBind<&ZrGuiInterfaceTacticalEditor::OnTokenOut>(this);
     for (u32 i = 0; i < ZrTacticalEditorPitch::PIECES; ++i)
         if (ZrGuiPlayerIcon* token = GetToken(i)) {
-            if (bind)
+            if (bind) {
                 token->AddDragEndHandler(dragged, 0xFFFFFFFFu);
-            else
+                token->AddPointerOverHandler(over, 0xFFFFFFFFu);
+                token->AddPointerOutHandler(out, 0xFFFFFFFFu);
+            } else {
                 token->RemoveDragEndHandler(dragged);
+                token->RemovePointerOverHandler(over, 0xFFFFFFFFu);
+                token->RemovePointerOutHandler(out, 0xFFFFFFFFu);
+            }
         }
     const struct
     {
@@ -347,6 +369,8 @@ void ZrGuiInterfaceTacticalEditor::RefreshTokens()
             continue;
         const ZrVec2 at = piece->GetPosition();
         token->PlaceAt(at.m_fX, at.m_fY);
+        // The piece an options panel stands beside shows selected.
+        token->SetFlashPropertyBool(513, IsTokenSelected(piece));
         if (auto* name = ZrRttiKindCast<ZrGuiLabel>(token->FindChildByName(EditorChildName("Name", i), true)))
             name->SetText(piece->GetPlayer() ? ZrPlayersDataTable::GetSurname(piece->GetPlayer()) : ZrString16());
     }
@@ -414,6 +438,25 @@ void ZrGuiInterfaceTacticalEditor::OnTokenDragged(ZrGuiWidget* widget, i32)
     RefreshTokens();
 }
 
+void ZrGuiInterfaceTacticalEditor::OnTokenOver(ZrGuiWidget* widget, i32)
+{
+    // Hover and click belong to the formation and the substitutions.
+    if (!m_pPitch || !m_bHoverAndClick)
+        return;
+    for (u32 i = 0; i < ZrTacticalEditorPitch::PIECES; ++i)
+        if (GetToken(i) == widget)
+            m_pPitch->SetHoveredPiece(m_pPitch->GetPiece(i));
+}
+
+void ZrGuiInterfaceTacticalEditor::OnTokenOut(ZrGuiWidget* widget, i32)
+{
+    if (!m_pPitch)
+        return;
+    for (u32 i = 0; i < ZrTacticalEditorPitch::PIECES; ++i)
+        if (GetToken(i) == widget && m_pPitch->GetHoveredPiece() == m_pPitch->GetPiece(i))
+            m_pPitch->SetHoveredPiece(nullptr);
+}
+
 void ZrGuiInterfaceTacticalEditor::OnPreviousFormation(ZrGuiWidget*, i32)
 {
     ChooseFormation(-1);
@@ -475,6 +518,7 @@ void ZrGuiInterfaceTacticalEditor::RemoveSubPanel(ZrTacticalEditorSubPanel* pane
     forget(m_pSubstitutionsPanel);
     forget(m_pSpecialRolesPanel);
     forget(m_pOpponentAnalysisPanel);
+    forget(m_pPlayerOptionsPanel);
 }
 
 void ZrGuiInterfaceTacticalEditor::SetSettingsMenu(ZrTacticalEditorSecondaryMenu* menu)
@@ -498,6 +542,12 @@ void ZrGuiInterfaceTacticalEditor::SetSpecialRolesPanel(ZrTacticalEditorSpecialR
 void ZrGuiInterfaceTacticalEditor::SetOpponentAnalysisPanel(ZrTacticalEditorOpponentAnalysis* panel)
 {
     m_pOpponentAnalysisPanel = panel;
+    AddSubPanel(panel);
+}
+
+void ZrGuiInterfaceTacticalEditor::SetPlayerOptionsPanel(ZrTacticalEditorPlayerOptionsPanel* panel)
+{
+    m_pPlayerOptionsPanel = panel;
     AddSubPanel(panel);
 }
 
@@ -587,6 +637,9 @@ bool ZrGuiInterfaceTacticalEditor::ReadTactics()
     }
     if (m_kSquad.IsNull())
         return false;
+    // No panel may keep a piece of the pitch about to go.
+    if (m_pPlayerOptionsPanel)
+        m_pPlayerOptionsPanel->AttachToPiece(nullptr, 0.0f);
     m_pPitch.reset();
     m_pRecords = std::make_unique<ZrTacticRecords>(m_kSquad, m_iSituation, m_pLevel);
     if (!m_pRecords->ReadTactics())
@@ -747,6 +800,8 @@ void ZrGuiInterfaceTacticalEditor::ActivatePiece(ZrMovableObject* piece)
         m_uPendingPlayer = player;
     else if (m_uState == STATE_SUBSTITUTIONS && player)
         m_uSelectedSubstitute = player;
+    else if (piece && m_pPlayerOptionsPanel && (m_uState == STATE_MENTALITY || m_uState == STATE_TACKLING))
+        m_pPlayerOptionsPanel->Open(piece, piece->GetPosition().m_fX);
     else if (piece && !IsKeyboardMouseInputMode() && (m_uState == STATE_PASSING || m_uState == STATE_ATTACKING))
         BeginTargetCarry(piece);
 }
@@ -783,13 +838,24 @@ void ZrGuiInterfaceTacticalEditor::HandleTargetCarry(const PadInput& input, f32 
         m_kCarryPoint = m_pCarried->GetTargetPosition();
 }
 
+bool ZrGuiInterfaceTacticalEditor::IsPadSelected(const ZrMovableObject* piece) const
+{
+    return piece && m_pPitch && !IsKeyboardMouseInputMode() && m_uSubZone == SUB_ZONE_PITCH &&
+           m_pPitch->GetSelectedPiece() == piece;
+}
+
+bool ZrGuiInterfaceTacticalEditor::IsTokenSelected(const ZrMovableObject* piece) const
+{
+    // As the piece's symbol: its highlight 4, an options panel beside it, or the pad's selection.
+    return piece->GetHighlight() == 4 || piece->GetPlinthMode() == 4 || IsPadSelected(piece);
+}
+
 void ZrGuiInterfaceTacticalEditor::ShowPadSelection()
 {
-    const ZrMovableObject* selected =
-        m_pPitch && !IsKeyboardMouseInputMode() && m_uSubZone == SUB_ZONE_PITCH ? m_pPitch->GetSelectedPiece() : nullptr;
     for (u32 i = 0; i < ZrTacticalEditorPitch::PIECES; ++i)
         if (ZrGuiPlayerIcon* token = GetToken(i)) {
-            token->SetFlashPropertyBool(513, selected && m_pPitch->GetPiece(i) == selected);
+            const ZrMovableObject* piece = m_pPitch ? m_pPitch->GetPiece(i) : nullptr;
+            token->SetFlashPropertyBool(513, piece && IsTokenSelected(piece));
         }
 }
 
@@ -864,8 +930,10 @@ void ZrGuiInterfaceTacticalEditor::ChangeState(u32 state)
     }
     if (m_pPitch) {
         m_pPitch->ShowPieces(ZrTacticalEditorPitch::PIECES);
-        m_pPitch->SetAttackingRunsShown(state == STATE_ATTACKING);
-        m_pPitch->SetPassingShown(state == STATE_PASSING);
+        m_pPitch->SetHoveredPiece(nullptr);
+        m_pPitch->ApplyPieceModes(state == STATE_PASSING     ? ZrTacticalEditorPitch::PLINTH_PASSING
+                                  : state == STATE_ATTACKING ? ZrTacticalEditorPitch::PLINTH_ATTACKING
+                                                             : ZrTacticalEditorPitch::PLINTH_FORMATION);
         m_pPitch->SetFormationDragging(state == STATE_FORMATION || state == STATE_SUBSTITUTIONS);
     }
     ApplyDisplayMode(STATES[state].m_iDisplayMode);

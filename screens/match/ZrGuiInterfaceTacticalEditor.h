@@ -28,6 +28,7 @@ class ZrTacticalEditorLoadPanel;
 class ZrTacticalEditorMessageBox;
 class ZrTacticalEditorOpponentAnalysis;
 class ZrTacticalEditorPitch;
+class ZrTacticalEditorPlayerOptionsPanel;
 class ZrTacticalEditorPlayerListsPanel;
 class ZrTacticalEditorSavePanel;
 class ZrTacticalEditorSecondaryMenu;
@@ -113,6 +114,8 @@ public:
     ZrGuiMovie* GetLoadLayout() const { return m_kLoadLayout.Get(); }
     // The save panel's movie (state 2) with the message and confirm boxes.
     ZrGuiMovie* GetSaveLayout() const { return m_kSaveLayout.Get(); }
+    // The player options panel's movie (a piece activated on the mentality or tackling page).
+    ZrGuiMovie* GetPlayerOptionsLayout() const { return m_kPlayerOptionsLayout.Get(); }
     // The token of piece i (null without the layout).
     ZrGuiPlayerIcon* GetToken(u32 piece) const;
     // Each token where its piece stands, named after its player; tokens of pieces not in use are hidden.
@@ -143,6 +146,9 @@ public:
     // The opponent analysis (state 12).
     void SetOpponentAnalysisPanel(ZrTacticalEditorOpponentAnalysis* panel);
     ZrTacticalEditorOpponentAnalysis* GetOpponentAnalysisPanel() const { return m_pOpponentAnalysisPanel; }
+    // The options panel a piece activated on the mentality or tackling page opens beside it.
+    void SetPlayerOptionsPanel(ZrTacticalEditorPlayerOptionsPanel* panel);
+    ZrTacticalEditorPlayerOptionsPanel* GetPlayerOptionsPanel() const { return m_pPlayerOptionsPanel; }
     // The wheel's value for the shown scrolled panels (the trigger "MENU_WHEEL" each update).
     void ApplyWheel(f32 wheel);
 
@@ -218,9 +224,13 @@ private:
     // where the target stands (never a fixed piece's run).
     void BeginTargetCarry(ZrMovableObject* piece);
     void HandleTargetCarry(const PadInput& input, f32 dx, f32 dy);
-    // Each token shows whether its piece is the pad's selection.
+    // Each token shows whether its piece is the pad's selection or has an options panel beside it.
     void ShowPadSelection();
+    bool IsPadSelected(const ZrMovableObject* piece) const;
+    bool IsTokenSelected(const ZrMovableObject* piece) const;
     void OnTokenDragged(ZrGuiWidget* widget, i32 value);
+    void OnTokenOver(ZrGuiWidget* widget, i32 value);
+    void OnTokenOut(ZrGuiWidget* widget, i32 value);
     void OnPreviousFormation(ZrGuiWidget* widget, i32 value);
     void OnNextFormation(ZrGuiWidget* widget, i32 value);
     void OnPageButton(ZrGuiWidget* widget, i32 value);
@@ -234,6 +244,7 @@ private:
     ZrRefPtr<ZrGuiMovie> m_kSettingsLayout;
     ZrRefPtr<ZrGuiMovie> m_kLoadLayout;
     ZrRefPtr<ZrGuiMovie> m_kSaveLayout;
+    ZrRefPtr<ZrGuiMovie> m_kPlayerOptionsLayout;
     // The opening whose squad the own opponent analysis read (0: never).
     u32 m_uAnalysisReadAt = 0;
     bool m_bLayoutBound = false;
@@ -273,6 +284,7 @@ private:
     ZrTacticalEditorPlayerListsPanel* m_pSubstitutionsPanel = nullptr;
     ZrTacticalEditorSpecialRolesMenu* m_pSpecialRolesPanel = nullptr;
     ZrTacticalEditorOpponentAnalysis* m_pOpponentAnalysisPanel = nullptr;
+    ZrTacticalEditorPlayerOptionsPanel* m_pPlayerOptionsPanel = nullptr;
     // Last: it goes first, while its movie is still held.
     std::unique_ptr<ZrTacticalEditorSubstitutionsMenu> m_pOwnSubstitutions;
     std::unique_ptr<ZrTacticalEditorSpecialRolesMenu> m_pOwnSpecialRoles;
@@ -282,4 +294,5 @@ private:
     std::unique_ptr<ZrTacticalEditorSavePanel> m_pOwnSave;
     std::unique_ptr<ZrTacticalEditorMessageBox> m_pOwnMessage;
     std::unique_ptr<ZrTacticalEditorConfirmBox> m_pOwnConfirm;
+    std::unique_ptr<ZrTacticalEditorPlayerOptionsPanel> m_pOwnPlayerOptions;
 };

@@ -4,21 +4,26 @@
 // the tactic into its record; the formation arrow puts the players on the next stock formation's places.
 #include "screens/match/ZrGuiInterfaceTacticalEditor.h"
 
+#include "app/ZrInputStringManager.h"
 #include "app/ZrTextureManager.h"
 #include "core/ZrSettings.h"
 #include "engine/frame/EnPixelData.h"
 #include "gui/ZrFlashMovie.h"
+#include "gui/ZrGuiButton.h"
 #include "gui/ZrGuiLabel.h"
 #include "gui/ZrGuiManager.h"
 #include "gui/ZrGuiMovie.h"
 #include "gui/ZrGuiPlayerIcon.h"
 #include "gui/ZrGuiListContainer.h"
 #include "gui/ZrGuiRadioButton.h"
+#include "gui/ZrGuiTextInput.h"
 #include "screens/match/tactics/ZrTacticRecords.h"
 #include "screens/match/tactics/ZrTacticalEditorFormationSlotsPanel.h"
 #include "screens/match/tactics/ZrTacticalEditorPlayerListsPanel.h"
 #include "screens/match/tactics/ZrTacticalEditorOpponentAnalysis.h"
+#include "screens/match/tactics/ZrTacticalEditorPanelUtilities.h"
 #include "screens/match/tactics/ZrTacticalEditorPitch.h"
+#include "screens/match/tactics/ZrTacticalEditorPlayerOptionsPanel.h"
 #include "screens/match/tactics/ZrTacticalEditorSecondaryMenu.h"
 #include "screens/match/tactics/ZrTacticalEditorSpecialRolesMenu.h"
 #include "screens/match/tactics/ZrTacticalEditorWarningBox.h"
@@ -26,6 +31,7 @@
 #include "tests/ZrGuiHeldInput.h"
 #include "tests/ZrGuiGameFixture.h"
 #include "tests/ZrObjectModelTestSupport.h"
+#include "tests/ZrStripTexel.h"
 #include "tests/ZrTacticsTestWorld.h"
 
 #include <gtest/gtest.h>
@@ -76,10 +82,14 @@ protected:
                       "Flash/ZrGuiTacticalEditorSettings.gfx",
                       "Flash/Gui/TacticalEditor/TacticalEditorSettingsMenu.xml",
                       "Flash/ZrGuiTacticalEditorLoad.gfx", "Flash/Gui/TacticalEditor/TacticalEditorLoad.xml",
-                      "Flash/ZrGuiTacticalEditorSave.gfx", "Flash/Gui/TacticalEditor/TacticalEditorSave.xml"});
+                      "Flash/ZrGuiTacticalEditorSave.gfx", "Flash/Gui/TacticalEditor/TacticalEditorSave.xml",
+                      "Flash/ZrGuiMenuMarking.gfx", "Flash/Gui/TacticalEditor/ZrGuiMenuMarking.xml"});
         // The comparison's mood and need icons draw from the built strip.
         WriteFile(Work() / "Flash/Strips/Mood.dds",
                   ReadFile(std::string(BTV_GAMEDATA_BUILD_DIR) + "/Flash/Strips/Mood.dds"));
+        // The formation page's position icons too.
+        WriteFile(Work() / "Flash/Strips/PitchPosition.dds",
+                  ReadFile(std::string(BTV_GAMEDATA_BUILD_DIR) + "/Flash/Strips/PitchPosition.dds"));
         LoadLanguageTexts();
         m_pWorld = std::make_unique<EditorTacticsWorld>();
         m_pWorld->Start();
@@ -866,8 +876,15 @@ TEST_F(TacticalEditorDrawnTest, ChoosingAttackingOnTheMentalityPageByPointerAndB
     EXPECT_GT(Share(after.Get(), choice(1), RADIO_FILL), 0.5f);
     EXPECT_GT(Ink(after.Get(), MenuBox(movie, "SettingsMenu.MentalityOffensivePanel"), 0xA9B4BE, 40), 20u);
 
-    // Back to the formation: the menu hides; by keys alone from there.
+    // The formation header: the menu's own formation page. Opened again, the editor keeps its own column; by keys
+    // alone from there.
     click("HeaderButton1");
+    ASSERT_EQ(m_kGui->GetState(), ZrGuiInterfaceTacticalEditor::STATE_FORMATION);
+    EXPECT_TRUE(menu->IsVisible()) << "the menu's formation page";
+    m_kGui->Close();
+    m_kGui->Open(m_pWorld->Squad(), 2, ZrGuiInterfaceTacticalEditor::STATE_FORMATION);
+    Pass();
+    Pass();
     ASSERT_EQ(m_kGui->GetState(), ZrGuiInterfaceTacticalEditor::STATE_FORMATION);
     EXPECT_FALSE(menu->IsVisible());
     ZrFormationsSettingsDataTable::SetMentalityType(m_kGui->GetRecords()->GetWorkingTactic().GetRecord(), 0);
@@ -1028,4 +1045,339 @@ TEST_F(TacticalEditorDrawnTest, TheSavePanelAsksBeforeDeletingASavedTactic)
     EXPECT_TRUE(panel->IsVisible());
     EXPECT_TRUE(m_kGui->GetSaveList().empty()) << "YES removes the tactic";
     EXPECT_FALSE(widget("slot2")->IsVisible());
+}
+
+// The settings menu's formation page, reached by its formation header: the chosen formation's name, the built-in
+// formations' rows (the current shape's row in the selected green) and the small pitch's eleven icons where the
+// formation's places fall, each in its line's colour of the strip. A hovered row previews its places and leaving it
+// brings the edited ones back; a clicked row moves the pieces onto its shape, the players kept.
+TEST_F(TacticalEditorDrawnTest, TheFormationPageListsTheFormationsPreviewsAHoveredRowAndAClickedRowMovesThePieces)
+{
+    constexpr u32 SELECTED_GREEN = 0x2D6A4F, ROW_FILL = 0x26323E;
+    const std::string strip = std::string(BTV_GAMEDATA_BUILD_DIR) + "/Flash/Strips/PitchPosition.dds";
+    std::vector<ZrTestPlace> places = EditorTacticsWorld::Places442();
+    const ZrFormationData narrow = m_pWorld->AddFormation(0, places, u"ZR_TACTICAL_MODULE_442");
+    places[8] = {102, 0.8f, 0.85f};
+    const ZrFormationData wide = m_pWorld->AddFormation(0, places, u"ZR_TACTICAL_MODULE_433");
+    // Formations of eleven on the field, as the game's are; the current tactic is the 4-4-2 by its name too.
+    for (const ZrFormationData& f : {narrow, wide})
+        ZrFormationsSettingsDataTable::SetTotPlayersOnField(f.GetRecord(), 11);
+    ZrFormationsSettingsDataTable::SetName(m_pWorld->m_kCurrent.GetRecord(), ZrString16(u"ZR_TACTICAL_MODULE_442"));
+    ASSERT_NO_FATAL_FAILURE(OpenEditor(1));
+    ZrTacticalEditorSecondaryMenu* menu = m_kGui->GetSettingsMenu();
+    ZrGuiMovie* movie = m_kGui->GetSettingsLayout();
+    ASSERT_TRUE(menu && movie);
+    ZrFxTestDriver::GameMode game = Game();
+    const auto click = [&](const EditorRect& box) {
+        const f32 x = box.m_fX + box.m_fW / 2, y = box.m_fY + box.m_fH / 2;
+        game.m_fnSetMouse(x, y, false);
+        Pass();
+        game.m_fnSetMouse(x, y, true);
+        Pass();
+        game.m_fnSetMouse(x, y, false);
+        Pass();
+        Pass();
+    };
+    const auto away = [&] {
+        game.m_fnSetMouse(10.0f, 710.0f, false);
+        Pass();
+        Pass();
+    };
+    const std::string page = "SettingsMenu.FormationPanel.";
+    const EditorRect pitch = MenuBox(movie, (page + "ZrGuiMultiIconPitchPosition").c_str());
+    const auto icon = [&](u32 i) {
+        char name[16];
+        std::snprintf(name, sizeof(name), "PlayerPos%02u", i + 1);
+        return MenuBox(movie, (page + "ZrGuiMultiIconPitchPosition." + name).c_str());
+    };
+    // The icon of place i stands centred where the formation's place falls on the small pitch.
+    const auto expectIconsAt = [&](const ZrFormationData& formation) {
+        for (u32 i = 0; i < 11; ++i) {
+            const ZrVec2 at = formation.GetPositionCoordinates(i);
+            const EditorRect box = icon(i);
+            EXPECT_NEAR(box.m_fX + box.m_fW / 2, pitch.m_fX + at.m_fX * pitch.m_fW, 1.0f) << i;
+            EXPECT_NEAR(box.m_fY + box.m_fH / 2, pitch.m_fY + at.m_fY * pitch.m_fH, 1.0f) << i;
+        }
+    };
+    ClickPointer("TacticalEditor.SettingsButton");
+    click(MenuBox(movie, "SettingsMenu.HeaderButton1"));
+    ASSERT_EQ(m_kGui->GetState(), ZrGuiInterfaceTacticalEditor::STATE_FORMATION);
+    ASSERT_TRUE(menu->IsVisible());
+    away();
+    const ZrFormationData working = m_kGui->GetRecords()->GetWorkingTactic();
+    const std::vector<ZrFormationData> rows = menu->GetFormationRows();
+    ASSERT_EQ(rows.size(), 3u) << "the current tactic and the two built-in formations";
+    u32 chosen = 3, other = 3;
+    for (u32 r = 0; r < rows.size(); ++r) {
+        if (rows[r].GetRecord() == menu->GetHighlightedFormation().GetRecord())
+            chosen = r;
+        if (rows[r].GetRecord() == wide.GetRecord())
+            other = r;
+    }
+    ASSERT_LT(chosen, 3u);
+    ASSERT_LT(other, 3u);
+    EnPointer<EnPixelData> picture = Frame("tactical_editor_formation_page.png");
+    ASSERT_NE(picture.Get(), nullptr);
+    EXPECT_GT(Share(picture.Get(), Box("TacticalEditor.Pitch"), EDITOR_GRASS), 0.5f) << "the pitch stays in view";
+    EXPECT_GT(Ink(picture.Get(), MenuBox(movie, (page + "CurrentFormationLabel").c_str()), 0xE3E9EE, 40), 20u)
+        << "the formation's name";
+    // The rows, one of the theme's height each: the chosen shape's in the selected green, the others in their fill,
+    // each with its caption.
+    const EditorRect list = MenuBox(movie, (page + "FormationListContainer").c_str());
+    const f32 rowHeight = 28.0f * PlaceOfMovie().m_fScaleY;
+    const auto row = [&](u32 r) {
+        return EditorRect{list.m_fX, list.m_fY + rowHeight * f32(r), 252.0f * PlaceOfMovie().m_fScaleX, rowHeight};
+    };
+    for (u32 r = 0; r < rows.size(); ++r) {
+        SCOPED_TRACE(r);
+        EXPECT_GT(Share(picture.Get(), row(r), r == chosen ? SELECTED_GREEN : ROW_FILL), 0.5f);
+        EXPECT_GT(Ink(picture.Get(), row(r), 0xE3E9EE, 40), 20u) << "the row's caption";
+        // The formation's name in the language ("4-3-3"), not its key.
+        auto* cell = ZrTacticalEditorPanelUtilities::GetRadioButtonCell(
+            ZrRttiKindCast<ZrGuiListContainer>(movie->FindChildByName(ZrConstString8("FormationListContainer"), true)), r);
+        ASSERT_NE(cell, nullptr);
+        ZrFxMovieView* view = View(movie);
+        const i32 column = view->FindPath("SettingsMenu.FormationPanel.FormationListContainer.FormationListContainerName");
+        const i32 node = view->FindChild(column, cell->GetName().CStr());
+        ASSERT_GE(node, 0) << cell->GetName().CStr();
+        EXPECT_EQ(view->GetNodeShownText(u32(node)), r == other ? "4-3-3" : "4-4-2");
+    }
+    EXPECT_GT(Share(picture.Get(), pitch, EDITOR_GRASS), 0.4f) << "the small pitch";
+    expectIconsAt(working);
+    for (u32 i = 0; i < 11; ++i) {
+        SCOPED_TRACE(i);
+        const ZrVec2 at = working.GetPositionCoordinates(i);
+        // The line's icon: goalkeeper, defender, midfielder or attacker (the position icon settings 1 to 4).
+        const u32 frame = i == 0 ? 1u : (ZrFormationData::GetRoleOfCoordinates(at) & 3u) + 1u;
+        const EditorRect box = icon(i);
+        EXPECT_TRUE(Near(picture.Get(), u32(box.m_fX + box.m_fW / 2), u32(box.m_fY + box.m_fH / 2),
+                         ZrStripTexel(strip, 8, frame), 30))
+            << "frame " << frame;
+    }
+    EXPECT_NE(ZrStripTexel(strip, 8, 1), ZrStripTexel(strip, 8, 4)) << "the lines tell apart";
+
+    // Hovering the other shape's row previews it; leaving it brings the edited places back.
+    const EditorRect hovered = row(other);
+    game.m_fnSetMouse(hovered.m_fX + hovered.m_fW / 2, hovered.m_fY + hovered.m_fH / 2, false);
+    Pass();
+    Pass();
+    expectIconsAt(wide);
+    away();
+    expectIconsAt(working);
+
+    // Clicked: the pieces take its places, its row is chosen and its name shows.
+    const u32 keeper = working.GetPlayerOfPosition(0);
+    click(row(other));
+    away();
+    for (u32 i = 0; i < 11; ++i) {
+        EXPECT_NEAR(Piece(i)->GetPosition().m_fX, wide.GetPositionCoordinates(i).m_fX, 1e-3f) << i;
+        EXPECT_NEAR(Piece(i)->GetPosition().m_fY, wide.GetPositionCoordinates(i).m_fY, 1e-3f) << i;
+    }
+    EXPECT_EQ(working.GetPlayerOfPosition(0), keeper) << "the players kept";
+    EXPECT_EQ(menu->GetHighlightedFormation().GetRecord(), wide.GetRecord());
+    auto* label = ZrRttiKindCast<ZrGuiLabel>(movie->FindChildByName(ZrConstString8("CurrentFormationLabel"), true));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->GetTextKey(), ZrString8("ZR_TACTICAL_MODULE_433"));
+    EnPointer<EnPixelData> after = Frame("tactical_editor_formation_page_chosen.png");
+    ASSERT_NE(after.Get(), nullptr);
+    // Its row chosen (the list's own row bar lightens it), the earlier one in the fill again.
+    EXPECT_LT(Share(after.Get(), row(other), ROW_FILL), 0.1f);
+    EXPECT_TRUE(ZrTacticalEditorPanelUtilities::GetRadioButtonCell(
+                    ZrRttiKindCast<ZrGuiListContainer>(movie->FindChildByName(ZrConstString8("FormationListContainer"), true)),
+                    other)->ReadSelected());
+    EXPECT_GT(Share(after.Get(), row(chosen), ROW_FILL), 0.5f);
+    expectIconsAt(wide);
+    // The moved player's token stands at his new place on the editor's pitch.
+    f32 x, y;
+    OnScreen(wide.GetPositionCoordinates(8), x, y);
+    EXPECT_TRUE(Near(after.Get(), u32(x), u32(y), EDITOR_PIECE)) << x << "," << y;
+}
+
+// On the tackling page a piece activated (as the pad's A does) opens the player options beside it, towards the
+// pitch's middle: the box with the page's title and four options, the player's own choice in the selected green and
+// his token selected. "Aggressive" clicked where it is drawn is his own tackling from then on; the box goes and the
+// token is let go. On the mentality page the same piece's box offers the mentality's four.
+TEST_F(TacticalEditorDrawnTest, APieceActivatedOnTheTacklingPageOpensItsOptionsBesideItAndAClickedOptionIsHisOwn)
+{
+    constexpr u32 SELECTED_GREEN = 0x2D6A4F, OPTION_FILL = 0x26323E, BOX_FILL = 0x16202A;
+    ZrSettings::SetVec3("ZR_GAME_TACTICAL_EDITOR_PLAYER_OPTIONS_PANEL_OFFSET", ZrSettings::RIGHTS_MASK,
+                        ZrVec3(0.16f, 0.0f, 0.0f));
+    ASSERT_NO_FATAL_FAILURE(OpenEditor(1));
+    ZrTacticalEditorPlayerOptionsPanel* options = m_kGui->GetPlayerOptionsPanel();
+    ZrGuiMovie* movie = m_kGui->GetPlayerOptionsLayout();
+    ASSERT_TRUE(options && movie) << "the editor makes its options panel from the game's layout";
+    // A forward on the right half of the pitch.
+    u32 forward = 11;
+    for (u32 i = 1; i < 11 && forward == 11; ++i)
+        if (Piece(i)->GetPosition().m_fX > 0.6f)
+            forward = i;
+    ASSERT_LT(forward, 11u);
+    ZrMovableObject* piece = Piece(forward);
+    const ZrFormationData working = m_kGui->GetRecords()->GetWorkingTactic();
+    working.SetTacklingTypeOfPosition(piece->GetSlot(), 1);
+    m_kGui->ChangeState(ZrGuiInterfaceTacticalEditor::STATE_TACKLING);
+    m_kGui->ActivatePiece(piece);
+    ASSERT_TRUE(options->IsVisible());
+    EXPECT_EQ(piece->GetPlinthMode(), 4);
+    ZrFxTestDriver::GameMode game = Game();
+    game.m_fnSetMouse(10.0f, 710.0f, false);
+    Pass();
+    Pass();
+    EnPointer<EnPixelData> picture = Frame("tactical_editor_player_options.png");
+    ASSERT_NE(picture.Get(), nullptr);
+    const EditorRect box = MenuBox(movie, "PlayerOptions.OptionsPitch.OptionsBox");
+    const auto button = [&](u32 n) {
+        return MenuBox(movie, ("PlayerOptions.OptionsPitch.OptionsBox.Button" + std::to_string(n)).c_str());
+    };
+    f32 x, y, tx, ty;
+    OnScreen(piece->GetPosition(), x, y);
+    TokenCentre(forward, tx, ty);
+    // Right of the middle the box opens on the piece's left, its centre the offset away.
+    const EditorRect pitch = Box("TacticalEditor.Pitch");
+    EXPECT_NEAR(box.m_fX + box.m_fW / 2, x - 0.16f * pitch.m_fW, 1.5f);
+    EXPECT_NEAR(box.m_fY + box.m_fH / 2, y, 1.5f);
+    EXPECT_LT(box.m_fX + box.m_fW, tx) << "beside the token, not over it";
+    EXPECT_GT(Share(picture.Get(), MenuBox(movie, "PlayerOptions.OptionsPitch.OptionsBox.title"), BOX_FILL), 0.3f);
+    EXPECT_GT(Ink(picture.Get(), MenuBox(movie, "PlayerOptions.OptionsPitch.OptionsBox.title"), 0xF2F5F7, 40), 20u);
+    for (u32 n = 1; n <= 4; ++n) {
+        SCOPED_TRACE(n);
+        EXPECT_GT(Share(picture.Get(), button(n), n == 2 ? SELECTED_GREEN : OPTION_FILL), 0.5f);
+        EXPECT_GT(Ink(picture.Get(), button(n), 0xE3E9EE, 40), 20u) << "its caption";
+    }
+    EXPECT_TRUE(Near(picture.Get(), u32(tx), u32(ty), 0xFFFFFF)) << "his token shows selected";
+
+    {
+        const EditorRect hard = button(3);
+        const f32 cx = hard.m_fX + hard.m_fW / 2, cy = hard.m_fY + hard.m_fH / 2;
+        game.m_fnSetMouse(cx, cy, false);
+        Pass();
+        game.m_fnSetMouse(cx, cy, true);
+        Pass();
+        game.m_fnSetMouse(cx, cy, false);
+        Pass();
+        Pass();
+        game.m_fnSetMouse(10.0f, 710.0f, false);
+        Pass();
+    }
+    EXPECT_EQ(working.GetTacklingTypeOfPosition(piece->GetSlot()), 2) << "aggressive for him";
+    EXPECT_FALSE(options->IsVisible());
+    EXPECT_EQ(options->GetPiece(), nullptr);
+    EXPECT_EQ(piece->GetPlinthMode(), 1);
+    EnPointer<EnPixelData> closed = Frame("tactical_editor_player_options_closed.png");
+    ASSERT_NE(closed.Get(), nullptr);
+    EXPECT_LT(Ink(closed.Get(), box, BOX_FILL, 4), 40u) << "the box is gone";
+    EXPECT_TRUE(Near(closed.Get(), u32(tx), u32(ty), EDITOR_PIECE)) << "his token let go";
+
+    // The mentality page: the same piece's box offers four mentalities, his own chosen.
+    working.SetMentalityTypeOfPosition(piece->GetSlot(), 3);
+    m_kGui->ChangeState(ZrGuiInterfaceTacticalEditor::STATE_MENTALITY);
+    m_kGui->ActivatePiece(piece);
+    ASSERT_TRUE(options->IsVisible());
+    EXPECT_EQ(options->GetButton(3)->GetText(), ZrString8("ZR_GUI_TACTICAL_EDITOR_TEAM"));
+    EXPECT_TRUE(options->GetButton(3)->ReadSelected());
+    // Another page hides it and lets the piece go.
+    m_kGui->ChangeState(ZrGuiInterfaceTacticalEditor::STATE_PASSING);
+    EXPECT_FALSE(options->IsVisible());
+    EXPECT_EQ(piece->GetPlinthMode(), 1);
+    ZrSettings::SetVec3("ZR_GAME_TACTICAL_EDITOR_PLAYER_OPTIONS_PANEL_OFFSET", ZrSettings::RIGHTS_MASK,
+                        ZrVec3(0.0f, 0.0f, 0.0f));
+}
+
+// A name typed into the save panel's new slot: the field clicked where it is drawn takes the typing; the typed name
+// shows in it and its confirm turns from the disabled grey to the button's green; the text deleted letter by letter
+// turns it grey again (a name of blanks is none); typed again and confirmed by Enter, the tactic is saved under the
+// name trimmed of its blanks, and the panel closes on the formation.
+TEST_F(TacticalEditorDrawnTest, ANameTypedIntoTheSavePanelEnablesItsConfirmAndEnterSavesTheTrimmedName)
+{
+    constexpr u32 BUTTON_GREEN = 0x2D6A4F, BUTTON_DISABLED = 0x4A5259, FIELD = 0x0E141A;
+    const bool ownText = !ZrInputStringManager::IsInitialized();
+    if (ownText)
+        ASSERT_TRUE(ZrInputStringManager::Create());
+    ASSERT_NO_FATAL_FAILURE(OpenEditor(1));
+    ZrTacticalEditorSavePanel* panel = m_kGui->GetSavePanel();
+    ZrGuiMovie* movie = m_kGui->GetSaveLayout();
+    ASSERT_TRUE(panel && movie);
+    ASSERT_TRUE(m_kGui->GetSaveList().empty());
+    ZrFxTestDriver::GameMode game = Game();
+    const auto click = [&](const EditorRect& box) {
+        const f32 x = box.m_fX + box.m_fW / 2, y = box.m_fY + box.m_fH / 2;
+        game.m_fnSetMouse(x, y, false);
+        Pass();
+        game.m_fnSetMouse(x, y, true);
+        Pass();
+        game.m_fnSetMouse(x, y, false);
+        Pass();
+        Pass();
+    };
+    const auto away = [&] {
+        game.m_fnSetMouse(10.0f, 710.0f, false);
+        Pass();
+        Pass();
+    };
+    ZrInputStringManager* text = ZrInputStringManager::Instance();
+    const auto type = [&](const char16_t* letters) {
+        for (const char16_t* c = letters; *c; ++c) {
+            text->OnCharacter(*c, 1);
+            Pass();
+        }
+    };
+    auto* confirm = ZrRttiKindCast<ZrGuiButton>(movie->FindChildByName(ZrConstString8("ConfirmButton1"), true));
+    auto* input = ZrRttiKindCast<ZrGuiTextInput>(movie->FindChildByName(ZrConstString8("TextInputButton1"), true));
+    ASSERT_TRUE(confirm && input);
+    const EditorRect field = MenuBox(movie, "Save.slot1.TextInputButton1");
+    const EditorRect button = MenuBox(movie, "Save.slot1.ConfirmButton1");
+
+    m_kGui->ChangeState(ZrGuiInterfaceTacticalEditor::STATE_PASSING);
+    click(MenuBox(m_kGui->GetSettingsLayout(), "SettingsMenu.saveButton"));
+    ASSERT_EQ(m_kGui->GetState(), ZrGuiInterfaceTacticalEditor::STATE_SAVE);
+    away();
+    EXPECT_TRUE(confirm->IsDisabledFlag()) << "no name yet";
+    EnPointer<EnPixelData> empty = Frame("tactical_editor_save_name_empty.png");
+    ASSERT_NE(empty.Get(), nullptr);
+    EXPECT_GT(Share(empty.Get(), button, BUTTON_DISABLED), 0.5f);
+    EXPECT_GT(Share(empty.Get(), field, FIELD), 0.8f) << "an empty field";
+
+    // The field clicked, the name typed with blanks around it.
+    click(field);
+    ASSERT_EQ(panel->GetActiveInput(), input);
+    ASSERT_TRUE(text->IsActive());
+    type(u"  Night shift  ");
+    away();
+    EXPECT_FALSE(confirm->IsDisabledFlag());
+    EnPointer<EnPixelData> typed = Frame("tactical_editor_save_name_typed.png");
+    ASSERT_NE(typed.Get(), nullptr);
+    EXPECT_GT(Share(typed.Get(), button, BUTTON_GREEN), 0.5f) << "confirm on";
+    EXPECT_GT(Ink(typed.Get(), field, 0xFFFFFF, 60), 40u) << "the typed name in the field";
+
+    // Deleted letter by letter: confirm off again, the field empty.
+    for (u32 i = 0; i < 15; ++i) {
+        text->OnCharacter(u'\b', 1);
+        Pass();
+    }
+    away();
+    EXPECT_TRUE(confirm->IsDisabledFlag());
+    EnPointer<EnPixelData> deleted = Frame("tactical_editor_save_name_deleted.png");
+    ASSERT_NE(deleted.Get(), nullptr);
+    EXPECT_GT(Share(deleted.Get(), button, BUTTON_DISABLED), 0.5f);
+    // Right of the caret at the field's start, nothing left.
+    const EditorRect rest{field.m_fX + 12.0f, field.m_fY + 4.0f, field.m_fW - 16.0f, field.m_fH - 8.0f};
+    EXPECT_GT(Ink(typed.Get(), rest, 0xFFFFFF, 60), 40u);
+    EXPECT_EQ(Ink(deleted.Get(), rest, 0xFFFFFF, 60), 0u) << "nothing left in the field";
+    // Blanks alone are no name.
+    type(u"   ");
+    EXPECT_TRUE(confirm->IsDisabledFlag());
+
+    // Typed again and committed by Enter: saved under the trimmed name.
+    type(u"Night shift  ");
+    text->OnCharacter(u'\r', 1);
+    Pass();
+    Pass();
+    const std::vector<ZrFormationData> saved = m_kGui->GetSaveList();
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_EQ(ZrTestNarrow(ZrFormationsSettingsDataTable::GetName(saved[0].GetRecord())), "Night shift");
+    EXPECT_EQ(m_kGui->GetState(), ZrGuiInterfaceTacticalEditor::STATE_FORMATION);
+    EXPECT_FALSE(panel->IsVisible());
+    EXPECT_FALSE(text->IsActive());
+    if (ownText)
+        ZrInputStringManager::Destroy();
 }

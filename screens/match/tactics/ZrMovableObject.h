@@ -64,6 +64,9 @@ public:
     // A fixed piece always takes 2.
     void SetHighlight(i32 highlight) { m_iHighlight = m_bFixed ? 2 : highlight; }
     i32 GetHighlight() const { return m_iHighlight; }
+    // The plinth's mode: 1 as made and when let go, 4 while a player options panel stands beside the piece.
+    void SetPlinthMode(i32 mode) { m_iPlinthMode = mode; }
+    i32 GetPlinthMode() const { return m_iPlinthMode; }
     void SetAttackIconState(i32 state) { m_iAttackIconState = state; }
     void SetPassIconState(i32 state) { m_iPassIconState = state; }
     void SetRunShown(bool shown) { m_bRunShown = shown; }
@@ -108,6 +111,7 @@ private:
     u32 m_uSlot = 0;
     i32 m_iDisplayMode = 1;
     i32 m_iHighlight = 1;
+    i32 m_iPlinthMode = 1;
     i32 m_iAttackIconState = 1;
     i32 m_iPassIconState = 1;
     bool m_bFixed = false;

@@ -298,11 +298,14 @@ void ZrTacticalEditorSavePanel::BindHandlers(bool bind)
             input->AddEventListHandler(ZrGuiWidget::EVENT_FOCUS_GAINED, focus);
             input->AddEventListHandler(ZrGuiWidget::EVENT_FOCUS_LOST, blur);
             input->AddCaretHandler(changed);
+            // Typing and deleting change the text without moving the caret by the pointer.
+            input->AddTextChangedHandler(changed);
             input->AddCommitHandler(validated);
         } else {
             input->RemoveEventListHandler(ZrGuiWidget::EVENT_FOCUS_GAINED, focus);
             input->RemoveEventListHandler(ZrGuiWidget::EVENT_FOCUS_LOST, blur);
             input->RemoveCaretHandler(changed);
+            input->RemoveTextChangedHandler(changed);
             input->RemoveCommitHandler(validated);
         }
     }

@@ -429,6 +429,80 @@ u32 ZrTacticalEditorPitch::ActivatePiece(ZrMovableObject* piece)
     return 0;
 }
 
+void ZrTacticalEditorPitch::ApplyPieceModes(u32 mode)
+{
+    m_bPassing = mode == PLINTH_PASSING;
+    m_bAttackingRuns = mode == PLINTH_ATTACKING;
+    const ZrFormationData tactic = m_pRecords->GetWorkingTactic();
+    for (u32 i = 0; i < m_uPiecesInUse && i < m_vPieces.size(); ++i) {
+        ZrMovableObject* piece = m_vPieces[i].get();
+        if (!IsUsable(*piece)) {
+            piece->SetPassShown(false);
+            piece->SetRunShown(false);
+            piece->ShowTarget(false);
+            continue;
+        }
+        if (mode == PLINTH_FORMATION) {
+            piece->SetPassShown(false);
+            piece->SetRunShown(false);
+            piece->ShowTarget(false);
+            continue;
+        }
+        const u32 slot = tactic.GetPositionOfPlayer(piece->GetPlayer());
+        // A player without a slot keeps what his piece showed.
+        if (slot >= ZrFormationData::PITCH_POSITIONS)
+            continue;
+        if (mode == PLINTH_PASSING) {
+            u32 target = ZrFormationData::NO_POSITION;
+            ZrVec2 place(0.0f, 0.0f);
+            tactic.GetPassingTarget(slot, &target, &place);
+            // A pass counts to a used slot other than the goalkeeper's whose player may be used.
+            const ZrMovableObject* mate = nullptr;
+            if (target != 0 && target < ZrFormationData::PITCH_POSITIONS && tactic.GetPlayerOfPosition(target))
+                for (const auto& candidate : m_vPieces)
+                    if (candidate->GetPlayer() == tactic.GetPlayerOfPosition(target) && IsUsable(*candidate))
+                        mate = candidate.get();
+            if (mate) {
+                piece->AttachTargetTo(mate);
+                piece->MovePassTarget(piece->ToWorld(place), false);
+            } else {
+                piece->ResetPassTarget();
+                piece->MoveTargetTo(piece->ToWorld(tactic.GetPositionCoordinates(slot)), false, -1.0f);
+            }
+            piece->SetPassShown(mate != nullptr);
+            piece->SetRunShown(false);
+        } else {
+            piece->AttachTargetTo(nullptr);
+            ZrVec2 run(0.0f, 0.0f);
+            const bool hasRun = tactic.GetAttackingZonePosition(slot, &run);
+            if (hasRun)
+                piece->MoveTargetTo(piece->ToWorld(run), false, -1.0f);
+            piece->SetRunShown(hasRun);
+            piece->SetPassShown(false);
+        }
+        piece->ShowTarget(true);
+    }
+}
+
+void ZrTacticalEditorPitch::SetPiecesHighlight(i32 highlight)
+{
+    for (const auto& piece : m_vPieces)
+        piece->SetHighlight(highlight);
+}
+
+void ZrTacticalEditorPitch::SetHoveredPiece(ZrMovableObject* piece)
+{
+    if (piece == m_pHovered)
+        return;
+    if (m_pHovered)
+        m_pHovered->SetHighlight(1);
+    m_pHovered = piece;
+    if (piece) {
+        piece->SetHighlight(2);
+        PlaySound("SOUND_MOVEIN");
+    }
+}
+
 void ZrTacticalEditorPitch::ClearAttackTarget(ZrMovableObject* piece)
 {
     const ZrFormationData tactic = m_pRecords->GetWorkingTactic();

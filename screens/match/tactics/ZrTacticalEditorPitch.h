@@ -56,6 +56,19 @@ public:
     void SetFormationDragging(bool enabled) { m_bFormationDragging = enabled; }
     void SetAttackingRunsShown(bool shown) { m_bAttackingRuns = shown; }
     void SetPassingShown(bool shown) { m_bPassing = shown; }
+    // The plinth modes: 0 formation, 1 passing, 2 attacking. Each piece in use whose player may be used shows its
+    // stored pass (passing) or run (attacking) on its target, or neither (formation).
+    enum EPlinthMode : u32
+    {
+        PLINTH_FORMATION = 0,
+        PLINTH_PASSING = 1,
+        PLINTH_ATTACKING = 2,
+    };
+    void ApplyPieceModes(u32 mode);
+    // Every piece the highlight; the hovered piece highlight 2, the one it replaces 1 (null: none hovered).
+    void SetPiecesHighlight(i32 highlight);
+    void SetHoveredPiece(ZrMovableObject* piece);
+    ZrMovableObject* GetHoveredPiece() const { return m_pHovered; }
 
     //--- the pointer (world points on the pitch plane)
     // The piece part under the cursor: null for none; target tells the target disc from the base.
@@ -121,6 +134,7 @@ private:
     std::unique_ptr<ZrMovableObject> m_pGhost;
     ZrMovableObject* m_pDragged = nullptr;
     ZrMovableObject* m_pSelected = nullptr;
+    ZrMovableObject* m_pHovered = nullptr;
     ZrMovableObject* m_pPicked = nullptr;
     ZrVec3 m_kPressed{0.0f, 0.0f, 0.0f};
     ZrVec3 m_kDragStart{0.0f, 0.0f, 0.0f};

@@ -404,3 +404,55 @@ TEST_F(TacticalEditorPitchTest, ThePadMovesTheSelectionToTheNearestPieceInTheDir
         EXPECT_EQ(m_pPitch->GetSelectedPiece()->GetHighlight(), 2);
     }
 }
+
+// The plinth modes of the editor's states: passing shows each piece's stored pass on its target (attached to the
+// mate's base) and none to the goalkeeper's slot; attacking shows each stored run at its point and no pass; the
+// formation shows neither. A hovered piece is highlighted 2 and the one it replaces goes back to 1.
+TEST_F(TacticalEditorPitchTest, ThePlinthModesShowTheStoredPassesOrRunsAndTheHoveredPieceIsHighlighted)
+{
+    // Piece 6 passes to slot 9, piece 7 to the goalkeeper's slot; piece 9 runs forward.
+    Working().SetPassingTarget(Working().GetPositionCoordinates(9), 6, 9);
+    Working().SetPassingTarget(Working().GetPositionCoordinates(0), 7, 0);
+    const ZrVec2 run(0.9f, 0.2f);
+    Working().SetAttackingZonePosition(run, 9);
+    ASSERT_EQ(Piece(6)->GetSlot(), 6u);
+    ASSERT_EQ(Piece(9)->GetSlot(), 9u);
+
+    m_pPitch->ApplyPieceModes(Pitch::PLINTH_PASSING);
+    EXPECT_TRUE(Piece(6)->IsPassShown());
+    EXPECT_EQ(Piece(6)->GetAttachedTo(), Piece(9));
+    EXPECT_TRUE(Piece(6)->IsTargetShown());
+    EXPECT_FALSE(Piece(7)->IsPassShown()) << "no pass to the goalkeeper";
+    EXPECT_EQ(Piece(7)->GetAttachedTo(), nullptr);
+    EXPECT_NEAR(Piece(7)->GetTargetPosition().m_fX, Piece(7)->GetPosition().m_fX, 1e-4f) << "its target on its place";
+    EXPECT_FALSE(Piece(9)->IsRunShown());
+
+    m_pPitch->ApplyPieceModes(Pitch::PLINTH_ATTACKING);
+    EXPECT_TRUE(Piece(9)->IsRunShown());
+    EXPECT_NEAR(Piece(9)->GetTargetPosition().m_fX, run.m_fX, 1e-4f);
+    EXPECT_NEAR(Piece(9)->GetTargetPosition().m_fY, run.m_fY, 1e-4f);
+    EXPECT_FALSE(Piece(6)->IsPassShown());
+    EXPECT_EQ(Piece(6)->GetAttachedTo(), nullptr);
+    EXPECT_FALSE(Piece(5)->IsRunShown());
+
+    m_pPitch->ApplyPieceModes(Pitch::PLINTH_FORMATION);
+    for (u32 i = 0; i < 11; ++i) {
+        EXPECT_FALSE(Piece(i)->IsRunShown()) << i;
+        EXPECT_FALSE(Piece(i)->IsPassShown()) << i;
+        EXPECT_FALSE(Piece(i)->IsTargetShown()) << i;
+    }
+
+    m_pPitch->SetPiecesHighlight(1);
+    m_pPitch->SetHoveredPiece(Piece(4));
+    EXPECT_EQ(Piece(4)->GetHighlight(), 2);
+    EXPECT_EQ(Sound(), "SOUND_MOVEIN");
+    m_pPitch->SetHoveredPiece(Piece(5));
+    EXPECT_EQ(Piece(4)->GetHighlight(), 1);
+    EXPECT_EQ(Piece(5)->GetHighlight(), 2);
+    m_pPitch->SetHoveredPiece(nullptr);
+    EXPECT_EQ(Piece(5)->GetHighlight(), 1);
+    EXPECT_EQ(m_pPitch->GetHoveredPiece(), nullptr);
+    // The fixed goalkeeper always shows 2.
+    m_pPitch->SetPiecesHighlight(1);
+    EXPECT_EQ(Piece(0)->GetHighlight(), 2);
+}

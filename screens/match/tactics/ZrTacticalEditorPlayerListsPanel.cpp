@@ -439,10 +439,13 @@ void ZrTacticalEditorPlayerListsPanel::HighlightPiece(u32 player, bool on, bool 
 {
     ZrTacticalEditorPitch* pitch = GetEditor() ? GetEditor()->GetPitch() : nullptr;
     for (u32 i = 0; pitch && i < ZrTacticalEditorPitch::PIECES; ++i)
-        if (ZrMovableObject* piece = pitch->GetPiece(i); piece && piece->GetPlayer() == player)
+        if (ZrMovableObject* piece = pitch->GetPiece(i); piece && piece->GetPlayer() == player) {
+            // Highlighted (4: its symbol selected), or back to the plain highlight.
+            piece->SetHighlight(on ? 4 : 1);
             piece->SetRingColour(!on      ? ZrColor(1.0f, 1.0f, 1.0f)
                                  : first ? ListsColour("ZR_GAME_MOVABLE_OBJECT_MAIN_SELECTED_COLOR")
                                          : ListsColour("ZR_GAME_MOVABLE_OBJECT_SECONDARY_SELECTED_COLOR"));
+        }
 }
 
 void ZrTacticalEditorPlayerListsPanel::EnableChange(bool enabled)

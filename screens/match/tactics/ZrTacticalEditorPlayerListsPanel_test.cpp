@@ -17,7 +17,9 @@
 #include "gui/ZrGuiMultiIcon.h"
 #include "rtti/ZrRttiClass.h"
 #include "screens/match/ZrGuiInterfaceTacticalEditor.h"
+#include "screens/match/tactics/ZrMovableObject.h"
 #include "screens/match/tactics/ZrTacticRecords.h"
+#include "screens/match/tactics/ZrTacticalEditorPitch.h"
 #include "screens/match/tactics/ZrTacticalEditorPanelTestFixture.h"
 
 #include <gtest/gtest.h>
@@ -357,4 +359,24 @@ TEST_F(TacticalEditorSubstitutionsTest, TheNeedIconShowsTheChosenVicesIconForIts
     }
     for (const auto& i : icons)
         ZrSettings::SetUint(i.m_pKey, ZrSettings::RIGHTS_MASK, 0);
+}
+
+// A chosen player's piece is highlighted 4 (its symbol selected) while he is chosen; clicking him again lets him and
+// his piece go (highlight 1).
+TEST_F(TacticalEditorSubstitutionsTest, AChosenFieldPlayersPieceIsHighlightedUntilHeIsLetGo)
+{
+    OpenMenu(1);
+    ZrTacticalEditorPitch* pitch = m_pEditor->GetPitch();
+    ASSERT_NE(pitch, nullptr);
+    ZrMovableObject* piece = nullptr;
+    for (u32 i = 0; i < ZrTacticalEditorPitch::PIECES && !piece; ++i)
+        if (pitch->GetPiece(i)->GetPlayer() == P(6))
+            piece = pitch->GetPiece(i);
+    ASSERT_NE(piece, nullptr);
+    m_pMenu->ClickPlayer(P(6), true);
+    EXPECT_EQ(m_pMenu->GetFirstSelection(), P(6));
+    EXPECT_EQ(piece->GetHighlight(), 4);
+    m_pMenu->ClickPlayer(P(6), true);
+    EXPECT_EQ(m_pMenu->GetFirstSelection(), NONE);
+    EXPECT_EQ(piece->GetHighlight(), 1);
 }

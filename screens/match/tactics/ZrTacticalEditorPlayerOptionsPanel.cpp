@@ -4,14 +4,18 @@
 #include "core/ZrLogger.h"
 #include "core/ZrSettings.h"
 #include "data/ZrFormationData.h"
+#include "gui/ZrFlashValue.h"
 #include "gui/ZrGuiButton.h"
 #include "gui/ZrGuiLabel.h"
+#include "gui/ZrGuiPanel.h"
 #include "gui/ZrGuiRadioButton.h"
 #include "rtti/ZrRttiArg.h"
 #include "rtti/ZrRttiGenericType.h"
 #include "screens/match/ZrGuiInterfaceTacticalEditor.h"
 #include "screens/match/tactics/ZrMovableObject.h"
 #include "screens/match/tactics/ZrTacticRecords.h"
+
+#include <algorithm>
 
 namespace
 {
@@ -89,15 +93,32 @@ void ZrTacticalEditorPlayerOptionsPanel::BindHandlers(bool bind)
 
 void ZrTacticalEditorPlayerOptionsPanel::AttachToPiece(ZrMovableObject* piece, f32 screenX)
 {
+    if (m_pPiece && m_pPiece != piece)
+        m_pPiece->SetPlinthMode(1);
     m_pPiece = piece;
-    if (!piece)
+    if (!piece) {
+        if (GetEditor())
+            GetEditor()->RefreshTokens();
         return;
+    }
+    piece->SetPlinthMode(4);
     // Read at each use: a changed tunable takes effect at the next opening.
     ZrVec3 offset(0.0f, 0.0f, 0.0f);
     ZrSettings::GetVec3("ZR_GAME_TACTICAL_EDITOR_PLAYER_OPTIONS_PANEL_OFFSET", ZrSettings::RIGHTS_MASK, &offset);
     f32 scale = 1.0f;
     ZrSettings::GetFloat("ZR_GAME_TACTICAL_EDITOR_PLAYER_OPTIONS_PANEL_SCALE", ZrSettings::RIGHTS_MASK, &scale);
     m_kOffset = ZrVec3(OffsetX(offset.m_fX, screenX), offset.m_fY, scale);
+    // Drawn over the editor's pitch: the box's centre at the piece's place plus the offset, in pitch fractions.
+    if (auto* box = FindQuiet<ZrGuiPanel>("OptionsBox")) {
+        const ZrVec2 at = piece->GetPosition();
+        ZrFlashValue args[3];
+        args[0].SetNumber(std::clamp(at.m_fX + m_kOffset.m_fX, 0.0f, 1.0f));
+        args[1].SetNumber(std::clamp(at.m_fY + m_kOffset.m_fY, 0.0f, 1.0f));
+        args[2].SetString(ZrString16(u"OptionsPitch"));
+        box->CallFlashMethod(258, args, 3);
+    }
+    if (GetEditor())
+        GetEditor()->RefreshTokens();
 }
 
 void ZrTacticalEditorPlayerOptionsPanel::Open(ZrMovableObject* piece, f32 screenX)

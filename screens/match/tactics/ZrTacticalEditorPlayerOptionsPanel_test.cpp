@@ -115,3 +115,19 @@ TEST_F(TacticalEditorPlayerOptionsTest, MentalityAndTacklingShowFourOptionsAndAn
     EXPECT_EQ(m_pPanel->GetButton(3)->GetText(), ZrString8("ZR_GUI_TACTICAL_EDITOR_TEAM"));
     EXPECT_TRUE(m_pPanel->GetButton(3)->IsVisible());
 }
+
+// The piece the panel stands beside takes plinth mode 4; opening it beside another piece, or hiding it, puts the
+// earlier one back to 1.
+TEST_F(TacticalEditorPlayerOptionsTest, TheAttachedPieceTakesPlinthModeFourAndTheOneLetGoTakesOne)
+{
+    m_pEditor->ChangeState(Editor::STATE_MENTALITY);
+    EXPECT_EQ(Piece(4)->GetPlinthMode(), 1);
+    m_pPanel->Open(Piece(4), 0.3f);
+    EXPECT_EQ(Piece(4)->GetPlinthMode(), 4);
+    m_pPanel->Open(Piece(7), 0.6f);
+    EXPECT_EQ(Piece(4)->GetPlinthMode(), 1);
+    EXPECT_EQ(Piece(7)->GetPlinthMode(), 4);
+    m_pPanel->SetVisible(false);
+    EXPECT_EQ(Piece(7)->GetPlinthMode(), 1);
+    EXPECT_EQ(m_pPanel->GetPiece(), nullptr);
+}

@@ -93,6 +93,17 @@ void MenuSetValue(ZrGuiWidget* widget, i32 value)
     widget->SetUserValue(arg);
 }
 
+ZrString16 MenuNameText(const ZrString16& name)
+{
+    const ZrString8 key = ZrNarrow(name);
+    const ZrSettingsRecord* record = ZrSettings::Find(key.CStr());
+    ZrStringBase16 view;
+    if (record && (record->m_uFlags & ZrSettings::TYPE_MASK) == ZrSettings::TYPE_UCS2 &&
+        ZrSettings::GetValue64(key.CStr(), ZrSettings::RIGHTS_MASK, &view))
+        return ZrString16(view);
+    return name;
+}
+
 void MenuSetRow(ZrGuiWidget* widget, const ZrFormationData& row)
 {
     ZrRttiArg arg;
@@ -124,6 +135,13 @@ void ZrTacticalEditorSecondaryMenu::ChangeEditorState(u32 state)
 {
     if (GetEditor())
         GetEditor()->ChangeState(state);
+}
+
+void ZrTacticalEditorSecondaryMenu::ToFormation()
+{
+    ChangeEditorState(Editor::STATE_FORMATION);
+    if (GetEditor() && GetEditor()->GetState() == Editor::STATE_FORMATION)
+        Show();
 }
 
 void ZrTacticalEditorSecondaryMenu::FindChildren()
@@ -188,6 +206,14 @@ void ZrTacticalEditorSecondaryMenu::BindHandlers(bool bind)
     for (const auto& b : buttons)
         ZrTacticalEditorPanelUtilities::BindButtonHandler(ZrConstString8(b.m_pName), GetLayout(), b.m_kHandler, bind);
     BindRadioButtons(bind);
+    // A drawn list's row bar takes the pointer and Enter over its cells: its roll-over, roll-out and click are the
+    // row's button's.
+    if (auto* list = FindQuiet<ZrGuiListContainer>("FormationListContainer")) {
+        ZrTacticalEditorPanelUtilities::BindRowHandlers(
+            list, ZrBind<&ZrTacticalEditorSecondaryMenu::OnFormationRowOver>(this),
+            ZrBind<&ZrTacticalEditorSecondaryMenu::OnFormationHoverEnd>(this),
+            ZrBind<&ZrTacticalEditorSecondaryMenu::OnFormationRowClicked>(this), bind);
+    }
 }
 
 void ZrTacticalEditorSecondaryMenu::Release()
@@ -430,7 +456,9 @@ void ZrTacticalEditorSecondaryMenu::FillFormationList()
     list->SetRowCount(static_cast<u32>(m_vRows.size()));
     for (u32 row = 0; row < m_vRows.size(); ++row)
         if (ZrGuiRadioButton* button = ZrTacticalEditorPanelUtilities::GetRadioButtonCell(list, row)) {
-            button->SetTextKey(ZrNarrow(ZrFormationsSettingsDataTable::GetName(m_vRows[row].GetRecord())));
+            // The name's text when it is a text key (a formation's names are not the movie's own texts), else itself.
+            button->SetPropertyString(ZrGuiRadioButton::PROPERTY_CAPTION,
+                                      MenuNameText(ZrFormationsSettingsDataTable::GetName(m_vRows[row].GetRecord())));
             MenuSetRow(button, m_vRows[row]);
             button->AddButtonHandler(ZrGuiButton::EVENT_CLICK,
                                      ZrBind<&ZrTacticalEditorSecondaryMenu::OnFormationClicked>(this), 959);
@@ -513,6 +541,20 @@ void ZrTacticalEditorSecondaryMenu::OnFormationClicked(ZrGuiWidget* button, i32)
     ShowPitchIcons(row);
     HighlightCurrentFormation();
     UpdateFormationLabel();
+}
+
+void ZrTacticalEditorSecondaryMenu::OnFormationRowClicked(ZrGuiWidget* list, i32 row)
+{
+    auto* container = list ? ZrRttiKindCast<ZrGuiListContainer>(list) : nullptr;
+    if (container && row >= 0)
+        OnFormationClicked(ZrTacticalEditorPanelUtilities::GetRadioButtonCell(container, u32(row)), 0);
+}
+
+void ZrTacticalEditorSecondaryMenu::OnFormationRowOver(ZrGuiWidget* list, i32 row)
+{
+    auto* container = list ? ZrRttiKindCast<ZrGuiListContainer>(list) : nullptr;
+    if (container && row >= 0)
+        OnFormationHover(ZrTacticalEditorPanelUtilities::GetRadioButtonCell(container, u32(row)), 0);
 }
 
 void ZrTacticalEditorSecondaryMenu::OnFormationHover(ZrGuiWidget* button, i32)

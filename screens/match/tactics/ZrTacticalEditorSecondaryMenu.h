@@ -62,6 +62,9 @@ public:
 
     //--- the handlers
     void OnFormationClicked(ZrGuiWidget* button, i32 value);
+    // The list's row click (its bar over the row's button): that row's button clicked.
+    void OnFormationRowClicked(ZrGuiWidget* list, i32 row);
+    void OnFormationRowOver(ZrGuiWidget* list, i32 row);
     void OnFormationHover(ZrGuiWidget* button, i32 value);
     void OnFormationHoverEnd(ZrGuiWidget* button, i32 value);
     void OnRadioClicked(ZrGuiWidget* button, i32 value);
@@ -77,7 +80,8 @@ private:
     static std::vector<ZrGuiRadioButton*> ButtonsOf(ZrGuiPanel* panel);
     void FillSettingsPage(u32 state);
     void BindRadioButtons(bool bind);
-    void ToFormation() { ChangeEditorState(3); }
+    // The formation page of this menu (the editor's own entries into the formation state keep its own column).
+    void ToFormation();
     void ToAttacking() { ChangeEditorState(5); }
     void ToDefending() { ChangeEditorState(7); }
     void ToCounterAttack() { ChangeEditorState(9); }

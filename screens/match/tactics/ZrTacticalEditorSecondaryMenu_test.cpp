@@ -301,3 +301,23 @@ TEST_F(TacticalEditorSecondaryMenuTest, SaveOpensTheSavePanelAndBackAwayFromAMat
     EXPECT_EQ(m_pEditor->GetState(), Editor::STATE_MAIN);
     EXPECT_EQ(ZrFormationData(m_pEditor->GetRecords()->GetCurrentTacticRecord()).GetTacklingType(), 2);
 }
+
+// Before a match "back" with the goalkeeper injured lands on the substitutions with the goalkeeper's error in the
+// message box, nothing confirmed.
+TEST_F(TacticalEditorSecondaryMenuTest, BackWithAnInjuredKeeperBeforeAMatchShowsItsErrorOnTheSubstitutions)
+{
+    MenuWorld::SetText("ZR_GUI_TACTICAL_EDITOR_FORMATION_ERROR_INJURED_GOALKEEPER", u"The keeper is hurt");
+    OpenEditor(1);
+    const auto message = [this] {
+        auto* label = ZrRttiKindCast<ZrGuiLabel>(m_pMovie->FindChildByName(ZrConstString8("WarningLabel"), true));
+        return label ? ZrTestNarrow(label->GetText()) : std::string();
+    };
+    ZrPlayersDataTable::SetInjuryDuration(Working().GetPlayerOfPosition(0), 5);
+    m_pEditor->ChangeState(Editor::STATE_TACKLING);
+    m_pMenu->OnBackClicked();
+    EXPECT_EQ(m_pEditor->GetState(), Editor::STATE_SUBSTITUTIONS);
+    EXPECT_FALSE(m_pEditor->WasConfirmed());
+    EXPECT_TRUE(m_pMessage->IsVisible());
+    EXPECT_EQ(message(), "The keeper is hurt");
+    ZrPlayersDataTable::SetInjuryDuration(Working().GetPlayerOfPosition(0), 0);
+}

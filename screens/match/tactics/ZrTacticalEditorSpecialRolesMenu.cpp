@@ -1,7 +1,9 @@
 // ZrTacticalEditorSpecialRolesMenu: filling the role slots, handing roles out and keeping the pitch tokens in step.
 #include "screens/match/tactics/ZrTacticalEditorSpecialRolesMenu.h"
 
+#include "core/ZrColor.h"
 #include "core/ZrLogger.h"
+#include "core/ZrSettings.h"
 #include "data/ZrFormationData.h"
 #include "data/ZrPlayerData.h"
 #include "gui/ZrGuiButton.h"
@@ -12,7 +14,9 @@
 #include "rtti/ZrRttiArg.h"
 #include "rtti/ZrRttiGenericType.h"
 #include "screens/match/ZrGuiInterfaceTacticalEditor.h"
+#include "screens/match/tactics/ZrMovableObject.h"
 #include "screens/match/tactics/ZrTacticRecords.h"
+#include "screens/match/tactics/ZrTacticalEditorPitch.h"
 #include "screens/match/tactics/ZrTacticalEditorPanelUtilities.h"
 
 #include <algorithm>
@@ -226,11 +230,28 @@ void ZrTacticalEditorSpecialRolesMenu::SelectRoleRow(i32 row)
             button->SetFocussed(on);
         }
     };
-    if (m_iSelectedRow != -1)
+    if (m_iSelectedRow != -1) {
         mark(m_iSelectedRow, false);
-    if (row != -1)
+        HighlightRolePiece(m_iSelectedRow, false);
+    }
+    if (row != -1) {
         mark(row, true);
+        HighlightRolePiece(row, true);
+    }
     m_iSelectedRow = row;
+}
+
+void ZrTacticalEditorSpecialRolesMenu::HighlightRolePiece(i32 row, bool on)
+{
+    // In this state piece n stands for set piece n. Its pieces are fixed, so the highlight shows 2 whatever is asked.
+    ZrTacticalEditorPitch* pitch = GetEditor() ? GetEditor()->GetPitch() : nullptr;
+    ZrMovableObject* piece = pitch && row >= 0 ? pitch->GetPiece(RoleOfRow(row)) : nullptr;
+    if (!piece)
+        return;
+    ZrColor colour(1.0f, 1.0f, 1.0f);
+    ZrSettings::GetRgb("ZR_GAME_MOVABLE_OBJECT_MAIN_SELECTED_COLOR", ZrSettings::RIGHTS_MASK, &colour);
+    piece->SetHighlight(on ? 4 : 1);
+    piece->SetRingColour(colour);
 }
 
 void ZrTacticalEditorSpecialRolesMenu::ClickPlayer(u32 player)

@@ -33,6 +33,9 @@ public:
     // Hands the row's role to the player; player 0 leaves it vacant.
     void AssignRole(i32 row, u32 player);
     void SelectRoleRow(i32 row);
+    // The piece of the row's role highlighted (4) or not (1), coloured the main selection's colour either way (the
+    // role pieces are fixed: they keep highlight 2).
+    void HighlightRolePiece(i32 row, bool on);
     // A click on a squad player: an available one fills the chosen row.
     void ClickPlayer(u32 player);
     void OnSlotClicked(ZrGuiWidget* button, i32 value);

@@ -1,6 +1,8 @@
 // ZrTacticalEditorSpecialRolesMenu driven through its real movie and a squad's editor, the way a manager clicks it.
 #include "screens/match/tactics/ZrTacticalEditorSpecialRolesMenu.h"
 
+#include "core/ZrColor.h"
+#include "core/ZrSettings.h"
 #include "data/ZrFormationData.h"
 #include "gui/ZrGui2dInterface.h"
 #include "gui/ZrGuiButton.h"
@@ -12,7 +14,9 @@
 #include "gui/ZrGuiScrollBar.h"
 #include "rtti/ZrRttiClass.h"
 #include "screens/match/ZrGuiInterfaceTacticalEditor.h"
+#include "screens/match/tactics/ZrMovableObject.h"
 #include "screens/match/tactics/ZrTacticRecords.h"
+#include "screens/match/tactics/ZrTacticalEditorPitch.h"
 #include "screens/match/tactics/ZrTacticalEditorPanelTestFixture.h"
 
 #include <gtest/gtest.h>
@@ -193,4 +197,25 @@ TEST_F(TacticalEditorSpecialRolesTest, InAMatchTheCaptainsSlotIsDisabledAndTheWh
     m_pMenu->SetOverDetails(false);
     m_pMenu->OnMouseWheel(0.0f);
     EXPECT_EQ(m_pMenu->GetFirstRow(), 0);
+}
+
+// The chosen role's piece (piece n stands for set piece n here) is coloured the main selection's colour; the role
+// pieces are fixed, so their highlight stays 2 whatever the choice.
+TEST_F(TacticalEditorSpecialRolesTest, TheChosenRolesPieceTakesTheMainSelectionsColourAndKeepsTheFixedHighlight)
+{
+    ZrSettings::SetRgb("ZR_GAME_MOVABLE_OBJECT_MAIN_SELECTED_COLOR", ZrSettings::RIGHTS_MASK, ZrColor(1.0f, 0.5f, 0.0f));
+    OpenMenu(1);
+    ZrTacticalEditorPitch* pitch = m_pEditor->GetPitch();
+    ASSERT_NE(pitch, nullptr);
+    ZrMovableObject* penalty = pitch->GetPiece(ZrFormationData::SET_PIECE_PENALTY_KICK);
+    ZrMovableObject* left = pitch->GetPiece(ZrFormationData::SET_PIECE_LEFT_FREE_KICK);
+    ASSERT_TRUE(penalty && left);
+    EXPECT_FLOAT_EQ(penalty->GetRingColour().m_fG, 1.0f);
+    Press(Widget<ZrGuiRadioButton>("playerSlotButton2"));
+    EXPECT_FLOAT_EQ(penalty->GetRingColour().m_fG, 0.5f) << "the penalty row's piece";
+    EXPECT_EQ(penalty->GetHighlight(), 2);
+    Press(Widget<ZrGuiRadioButton>("playerSlotButton3"));
+    EXPECT_FLOAT_EQ(left->GetRingColour().m_fG, 0.5f) << "the left free kick row's piece";
+    EXPECT_EQ(left->GetHighlight(), 2);
+    ZrSettings::SetRgb("ZR_GAME_MOVABLE_OBJECT_MAIN_SELECTED_COLOR", ZrSettings::RIGHTS_MASK, ZrColor(1.0f, 1.0f, 1.0f));
 }
