@@ -25,7 +25,7 @@
 #include "match/ZrPlayerEntity.h"
 #include "career/entities/ZrPlayerDataComponent.h"
 #include "ai/ZrAiAgentSetupManager.h"
-#include "engine/main/EnAVObject.h"
+#include "game/flow/ZrGameDirector.h"
 #include "match/ZrGameEvents.h"
 #include "rtti/ZrEventMessage.h"
 #include "rtti/ZrEventsManager.h"
@@ -883,6 +883,8 @@ TEST_F(MatchHudStadiumDrawnTest, TheNamesOverRealMatchPlayersStandAboveTheirHead
         m_kMatch->GetTeam(side).m_kPlayers.push_back(ZrRefPtr<ZrPlayerEntity>(player));
         player->SetTranslation(stands[side]);
         ASSERT_NE(player->GetSceneObject(), nullptr);
+        // Lit by the stadium's lights, as the match manager links the players it places.
+        ZrGameDirector::LinkToStadiumLights(level, player->GetSceneObject());
         ASSERT_NE(player->GetSceneObject()->GetSceneGraphNode(ZrString8("Bip01 Pelvis")), nullptr) << "his skeleton";
     }
     EnPointer<EnPixelData> bare(Shoot("match_real_players_bare"));
