@@ -1597,24 +1597,46 @@ bool ZrPersonAiComponent::BindSkeleton(ZrSceneObject* model)
     return !model || FindSkeletonBones();
 }
 
-bool ZrPersonAiComponent::GetHeadPosition(ZrVec3& out) const
+namespace
 {
-    const auto* owner = ZrRttiKindCast<ZrEntity>(GetOwner());
-    const ZrSceneObject* model = m_pSkeletonModel ? m_pSkeletonModel : (owner ? owner->GetSceneObject() : nullptr);
-    const ZrSceneGraphNode* head = model ? model->GetSceneGraphNode(ZrString8("Bip01 Neck")) : nullptr;
-    const EnAVObject* bone = head ? head->GetEngineObject() : nullptr;
+// Where the model's bone stands, composed from the local transforms up to the model's root, as the person's
+// translation is: world values wait for the engine's next update, and a person just placed would show his icons at
+// the origin.
+bool ModelBonePosition(const ZrSceneObject* model, const char* name, ZrVec3& out)
+{
+    const ZrSceneGraphNode* node = model ? model->GetSceneGraphNode(ZrString8(name)) : nullptr;
+    const EnAVObject* bone = node ? node->GetEngineObject() : nullptr;
     if (!bone)
         return false;
-    // Composed from the local transforms up to the model's root, as the person's translation is: world values wait
-    // for the engine's next update, and a person just placed would show his icons at the origin.
     const ZrSceneGraphNode* root = model->GetSceneGraphRoot();
     const EnAVObject* top = root ? root->GetEngineObject() : nullptr;
     EnPoint3 at = bone->GetLocalTransform().m_kTranslate;
-    for (const EnAVObject* node = bone; node != top && node->GetParent();) {
-        node = node->GetParent();
-        at = node->GetLocalTransform().TransformPoint(at);
+    for (const EnAVObject* parent = bone; parent != top && parent->GetParent();) {
+        parent = parent->GetParent();
+        at = parent->GetLocalTransform().TransformPoint(at);
     }
     out = ZrVec3(at.m_fX, at.m_fY, at.m_fZ);
+    return true;
+}
+} // namespace
+
+bool ZrPersonAiComponent::GetHeadPosition(ZrVec3& out) const
+{
+    const auto* owner = ZrRttiKindCast<ZrEntity>(GetOwner());
+    return ModelBonePosition(m_pSkeletonModel ? m_pSkeletonModel : (owner ? owner->GetSceneObject() : nullptr),
+                             "Bip01 Neck", out);
+}
+
+bool ZrPersonAiComponent::GetIconPosition(ZrVec3& out) const
+{
+    const auto* owner = ZrRttiKindCast<ZrEntity>(GetOwner());
+    ZrVec3 pelvis;
+    if (!ModelBonePosition(m_pSkeletonModel ? m_pSkeletonModel : (owner ? owner->GetSceneObject() : nullptr),
+                           "Bip01 Pelvis", pelvis))
+        return false;
+    const f32 height =
+        IsKid() ? g_fGamePlayerIconsHeightKid : IsFemale() ? g_fGamePlayerIconsHeightFemale : g_fGamePlayerIconsHeightMale;
+    out = ZrVec3(pelvis.m_fX, pelvis.m_fY, pelvis.m_fZ + height);
     return true;
 }
 
@@ -1625,9 +1647,9 @@ ZrVec3 ZrPersonAiComponent::HeadOrTranslation(const ZrEntity* person)
     // The cast only reads the class; the entity itself stays untouched.
     const auto* agent = ZrRttiKindCast<ZrAiAgentEntity>(const_cast<ZrEntity*>(person));
     const auto* ai = agent ? ZrRttiKindCast<ZrPersonAiComponent>(agent->GetAgentAiComponent()) : nullptr;
-    ZrVec3 head;
-    if (ai && ai->GetHeadPosition(head))
-        return head;
+    ZrVec3 at;
+    if (ai && (ai->GetIconPosition(at) || ai->GetHeadPosition(at)))
+        return at;
     return person->GetTranslation();
 }
 

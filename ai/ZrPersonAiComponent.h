@@ -517,8 +517,12 @@ public:
     // Where the skeleton's "Bip01 Neck" (the bound model's, else the owner's model's) stands, in the frame the
     // person's translation is given in; false, out untouched, without such a bone.
     bool GetHeadPosition(ZrVec3& out) const;
-    // Where icons over the person stand: the head position from the agent's AI component when it has one, else the
-    // entity's translation (the origin for null).
+    // Where icons over the person stand: his skeleton's "Bip01 Pelvis" raised by the icon height of his body
+    // ("ZR_GAME_PLAYER_ICONS_HEIGHT_MALE", "_FEMALE", "_KID"), in the same frame; false, out untouched, without
+    // such a bone.
+    bool GetIconPosition(ZrVec3& out) const;
+    // Where icons over the person stand: the icon position from the agent's AI component when it has one, else its
+    // head position (a skeleton without a pelvis), else the entity's translation (the origin for null).
     static ZrVec3 HeadOrTranslation(const ZrEntity* person);
     // Starts its "wait" state over, once a new animation component plays for it.
     void RestartWaitState();

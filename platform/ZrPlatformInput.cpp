@@ -96,6 +96,18 @@ PadFeed s_kPadFeed;
 
 void PlayPadFeed();
 
+// SDL numbers the buttons 1 left, 2 middle, 3 right, 4 and 5 the side buttons; ours are 0 left, 1 right, 2 middle,
+// 3 and 4 the side buttons (the triggers file's MOUSE_RIGHT is 1).
+constexpr u8 SDL_OF_BUTTON[5] = {SDL_BUTTON_LEFT, SDL_BUTTON_RIGHT, SDL_BUTTON_MIDDLE, SDL_BUTTON_X1, SDL_BUTTON_X2};
+
+u32 ButtonOfSdl(u8 sdl)
+{
+    for (u32 button = 0; button < 5; ++button)
+        if (SDL_OF_BUTTON[button] == sdl)
+            return button;
+    return 5;
+}
+
 bool IsOurWindow(u32 windowId)
 {
     // Pushed events may carry no window.
@@ -126,7 +138,7 @@ void TakeMouseButton(const SDL_MouseButtonEvent& button)
         return;
     }
     mouse.m_akButtons[mouse.m_uButtonCount++] =
-        ZrPlatformMouseButtonEvent{static_cast<u32>(button.button - 1), button.type == SDL_MOUSEBUTTONDOWN};
+        ZrPlatformMouseButtonEvent{ButtonOfSdl(button.button), button.type == SDL_MOUSEBUTTONDOWN};
     // Pushed events carry no place of their own: the cursor stays wherever it is.
     if (button.which != PUSHED_MOUSE_ID) {
         s_kCapture.m_bButtonPlace = true;
@@ -336,7 +348,7 @@ u32 ZrPlatformGetMouseButtons()
     const Uint32 state = SDL_GetMouseState(nullptr, nullptr);
     u32 mask = 0;
     for (u32 button = 0; button < 5; ++button)
-        if (state & SDL_BUTTON(button + 1))
+        if (state & SDL_BUTTON(SDL_OF_BUTTON[button]))
             mask |= 1u << button;
     return mask;
 }
@@ -480,7 +492,7 @@ bool ZrPlatformPushMouseButton(u32 button, bool down)
     e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
     e.button.windowID = s_kCapture.m_uWindowId;
     e.button.which = PUSHED_MOUSE_ID;
-    e.button.button = static_cast<Uint8>(button + 1);
+    e.button.button = SDL_OF_BUTTON[button];
     e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
     e.button.clicks = 1;
     return SDL_PushEvent(&e) == 1;
@@ -494,7 +506,7 @@ bool ZrPlatformPushMouseButtonAt(u32 button, bool down, i32 x, i32 y)
     SDL_zero(e);
     e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
     e.button.windowID = s_kCapture.m_uWindowId;
-    e.button.button = static_cast<Uint8>(button + 1);
+    e.button.button = SDL_OF_BUTTON[button];
     e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
     e.button.clicks = 1;
     e.button.x = x;

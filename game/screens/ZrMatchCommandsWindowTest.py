@@ -3,11 +3,17 @@
 # commands bar stands at the bottom centre of the window over the drawn pitch, each of its eight buttons showing its
 # command's icon (the frame of the command strip the build painted), the charge bar full, the play/pause box checked;
 # Space opens command mode (the box cleared, the buttons of the players' commands pressable) and Space again closes
-# it (the box checked, the charge kept, since nothing was bound); by the keys alone the arrows bring the focus to the
-# offside trap's button and Return runs that team command, which spends its charge; the window's quit request then
-# ends btv with 0.
+# it (the box checked, the charge kept, since nothing was bound); by the pointer: Space again, a player of the
+# user's team found by his circle in the hover colour under the pointer, pressed (his circle in the selected colour),
+# the pointer on open grass and the right button binding the run there (his circle in the bound colour, the run's
+# arrow from him towards the point), Space handing it over (the charge bar down by the run's cost), then his circle
+# in the executing colour while the arrow from him to the point shortens as he runs; by the keys alone the arrows
+# bring the focus to the offside trap's button and Return runs that team command, which spends its charge; the
+# window's quit request then ends btv with 0. The run's world gives each circle state a colour of its own (all are
+# white by default) and a slow refill of the charge.
 # Screenshots go into the build tree as PNG files.
 # python3 ZrMatchCommandsWindowTest.py BTV WORLD GAMEDATA WORK
+import math
 import os
 import re
 import struct
@@ -122,16 +128,237 @@ def focused_slot(rows):
     return best if most >= BOXES["Button1"][2] // 2 else None
 
 
-def charge_full(rows):
+def charge_fraction(rows):
+    """The charge bar's filled share: its middle row's pixels in the charge colour over the bar's width."""
     x, y, w, h = BOXES["orangeIndicator"]
     row = [rows[int(y + h / 2)][px] for px in range(int(x) + 2, int(x + w) - 2)]
-    return sum(1 for c in row if near(c, CHARGE_FILL)) >= len(row) * 95 // 100
+    return sum(1 for c in row if near(c, CHARGE_FILL)) / len(row)
+
+
+def charge_full(rows):
+    return charge_fraction(rows) >= 0.95
+
+
+# The selection circles' colours, given to this run's world so that each state of a player's circle has its own
+# (by default they are all white): under the pointer, selected, bound and carrying his order out.
+SPOT_COLOURS = {"HOVER": (1.0, 0.0, 1.0), "SELECTED": (0.0, 1.0, 1.0), "ASSIGNED": (1.0, 0.5, 0.0),
+                "EXECUTING": (0.5, 0.0, 1.0)}
+SPOT = {state: tuple(int(round(v * 255)) for v in rgb) for state, rgb in SPOT_COLOURS.items()}
+RUN_COST = 0.15
+# The pitch's part of the window the players are looked for in: below the stands, above the benches and the
+# commands bar, left of the radar.
+PITCH = (160, 250, 1110, 470)
+
+
+def spot_pixels(rows, state, centre, reach=28):
+    """The pixels of the state's circle colour within reach of the point (x, y)."""
+    cx, cy = centre
+    return [(x, y) for y in range(max(0, cy - reach), min(SCREEN_H, cy + reach))
+            for x in range(max(0, cx - reach), min(SCREEN_W, cx + reach)) if near(rows[y][x], SPOT[state], 24)]
+
+
+def centroid(points):
+    return (sum(p[0] for p in points) // len(points), sum(p[1] for p in points) // len(points))
+
+
+def figures(rows):
+    """The players on the pitch: clumps of pixels that are neither grass nor the white of the lines, by 6-pixel
+    cells, each clump's lowest point (his feet) and its middle; nearest the window's centre first."""
+    cells = set()
+    x0, y0, x1, y1 = PITCH
+    for y in range(y0, y1, 2):
+        for x in range(x0, x1, 2):
+            r, g, b = rows[y][x]
+            if not is_grass((r, g, b)) and not (r > 170 and g > 170 and b > 170):
+                cells.add((x // 6, y // 6))
+    clumps, seen = [], set()
+    for cell in cells:
+        if cell in seen:
+            continue
+        stack, clump = [cell], []
+        seen.add(cell)
+        while stack:
+            cx, cy = stack.pop()
+            clump.append((cx, cy))
+            for nx in (cx - 1, cx, cx + 1):
+                for ny in (cy - 1, cy, cy + 1):
+                    if (nx, ny) in cells and (nx, ny) not in seen:
+                        seen.add((nx, ny))
+                        stack.append((nx, ny))
+        xs, ys = [c[0] for c in clump], [c[1] for c in clump]
+        # A standing figure: taller than wide, a few cells.
+        if 2 <= len(clump) <= 30 and max(ys) - min(ys) >= 1:
+            middle = (6 * (min(xs) + max(xs)) // 2 + 3, 6 * (min(ys) + max(ys)) // 2 + 3)
+            clumps.append((middle, (middle[0], 6 * max(ys) + 5)))
+    clumps.sort(key=lambda c: (c[0][0] - SCREEN_W // 2) ** 2 + (c[0][1] - SCREEN_H // 2) ** 2)
+    return clumps
+
+
+def arrow_length(rows, centre):
+    """The longest run of light pixels (the arrow's white band, a pixel or two thick) from the circle outwards, in
+    any of 360 directions, starting beyond the circle's own ring (10 pixels), a pixel above or below the ray
+    counting and gaps of up to three pixels bridged."""
+    def light(x, y):
+        return any(0 <= x < SCREEN_W and 236 <= y + d < 530 and min(rows[y + d][x]) > 150 for d in (-1, 0, 1))
+
+    longest = 0
+    for step in range(360):
+        angle = step * math.pi / 180
+        dx, dy = math.cos(angle), math.sin(angle)
+        run, gap = 0, 0
+        for r in range(10, 420):
+            if light(int(centre[0] + dx * r), int(centre[1] + dy * r)):
+                run, gap = r, 0
+            else:
+                gap += 1
+                if gap > 3:
+                    break
+        longest = max(longest, run)
+    return longest
+
+
+def empty_point(rows, ring, side):
+    """A point of open grass (nothing but grass within 8 pixels) on the pitch, 140 to 240 pixels from the circle
+    towards the side."""
+    for distance in (200, 180, 220, 160, 240, 140):
+        for rise in (-20, 0, -40, 20):
+            x, y = ring[0] + side * distance, ring[1] + rise
+            if PITCH[0] <= x < PITCH[2] and PITCH[1] <= y < PITCH[3] and all(
+                    is_grass(rows[y + dy][x + dx]) for dx in range(-8, 9, 4) for dy in range(-8, 9, 4)):
+                return (x, y)
+    fail("no open grass beside the player at %s" % (ring,))
+
+
+def find_spot(rows, state):
+    """The circle of the state's colour on the pitch (only one player takes each state here): the middle of its
+    pixels, at least three of them within 25 pixels of it; else None."""
+    found = [(x, y) for y in range(236, 530, 2) for x in range(60, 1220, 2)
+             if not (x >= 895 and y >= 455) and near(rows[y][x], SPOT[state], 24)]
+    if len(found) < 3:
+        return None
+    xs, ys = sorted(p[0] for p in found), sorted(p[1] for p in found)
+    middle = (xs[len(xs) // 2], ys[len(ys) // 2])
+    close_by = [p for p in found if abs(p[0] - middle[0]) <= 25 and abs(p[1] - middle[1]) <= 25]
+    return centroid(close_by) if len(close_by) >= 3 else None
+
+
+def select_player(rows):
+    """A player of the user's team under the pointer (his circle in the hover colour at his feet), pressed: his
+    circle in the selected colour once the pointer leaves him. The figures move (slowly) and the camera follows
+    the ball: each try takes the next figure of a fresh shot. His circle's place."""
+    for attempt in range(80):
+        found = figures(rows)
+        if not found:
+            rows = shot("pointer-hover")
+            continue
+        middle, feet = found[attempt % len(found)]
+        xdo("mousemove", str(middle[0]), str(middle[1]))
+        settle(frames=4)
+        rows = shot("pointer-hover")
+        hovered = spot_pixels(rows, "HOVER", feet, 24)
+        if len(hovered) < 3:
+            continue
+        print("the pointer over a player of the user's team at %s: his circle in the hover colour at %s" %
+              (middle, centroid(hovered)), flush=True)
+        xdo("mousedown", "1")
+        settle(frames=3)
+        xdo("mouseup", "1")
+        settle(frames=3)
+        # Off him, onto open grass beside him: the hover gives way to the selection.
+        ring = centroid(hovered)
+        aside = (60, 90) if ring[0] > 200 else (SCREEN_W - 60, 90)
+        xdo("mousemove", str(aside[0]), str(aside[1]))
+        settle(frames=3)
+        for _ in range(5):
+            rows = shot("pointer-selected")
+            ring = find_spot(rows, "SELECTED")
+            if ring:
+                print("pressed, he is selected: his circle in the selected colour at %s" % (ring,), flush=True)
+                return rows, ring
+            settle(frames=5)
+        print("the press selected nobody; again", flush=True)
+    fail("no player of the user's team was selected by the pointer")
+
+
+def mouse_road():
+    """By the pointer: a player of the user's team found by his circle under the pointer, pressed (selected), the
+    pointer on an empty point of the pitch, the right button binding the run there (his circle in the bound
+    colour, the run's arrow from him towards the point), Space handing it over: the charge fell by the run's cost
+    and his circle takes the executing colour while he runs towards the point."""
+    press("space")
+    rows = wait_for("command mode for the pointer", command_mode, 60, "pointer-command-mode")
+    rows, ring = select_player(rows)
+    # An empty point of the pitch about 200 pixels from him towards the window's middle column, under the pointer
+    # (moved there twice, the camera moving meanwhile) just before the right button.
+    side = 1 if ring[0] < SCREEN_W // 2 else -1
+    target = empty_point(rows, ring, side)
+    xdo("mousemove", str(target[0] + 2), str(target[1]))
+    settle(frames=2)
+    xdo("mousemove", str(target[0]), str(target[1]))
+    settle(frames=2)
+    before = shot("pointer-aimed")
+    xdo("mousedown", "3")
+    settle(frames=3)
+    xdo("mouseup", "3")
+    settle(frames=3)
+    rows = wait_for("the run bound (his circle in the bound colour)", lambda r: find_spot(r, "ASSIGNED"), 30,
+                    "pointer-bound")
+    ring = find_spot(rows, "ASSIGNED")
+    print("the right button bound the run: his circle in the bound colour at %s" % (ring,), flush=True)
+    # The run's arrow: light pixels on the way from him towards the point where the grass was before.
+    steps, lit = 20, 0
+    for i in range(4, steps - 3):
+        px = ring[0] + (target[0] - ring[0]) * i // steps
+        py = ring[1] + (target[1] - ring[1]) * i // steps
+        lit += any(min(rows[py + dy][px]) > 150 and is_grass(before[py + dy][px]) for dy in range(-5, 6))
+    print("the run's arrow: %d of %d points on the way lit" % (lit, steps - 7), flush=True)
+    if lit < (steps - 7) // 2:
+        fail("no arrow from him towards the point (%d of %d points on the way lit)" % (lit, steps - 7))
+    # Away from him, so that his circle is no longer the hovered one after command mode.
+    xdo("mousemove", "40", "120")
+    settle(frames=3)
+    press("space")
+    # He carries the order out: from the moment his task takes the run (the command's "on" event) his circle shows
+    # the executing colour and the run's arrow runs from him to the point; as he runs, the arrow shortens (its
+    # length on the screen, which the camera's following the ball leaves alone but for its zoom).
+    first, shortest, seen, fraction = None, None, 0, None
+    limit = guard(60)
+    while not limit.expired():
+        rows = shot("pointer-running")
+        if fraction is None and bar_shown(rows) and checked(rows):
+            # Normal play again: the charge the run spent.
+            fraction = charge_fraction(rows)
+            if not 1.0 - RUN_COST - 0.04 <= fraction <= 1.0 - RUN_COST + 0.03:
+                fail("the charge after the run is %.3f, not %.2f less the run's %.2f" % (fraction, 1.0, RUN_COST))
+            print("leaving command mode spent the run's charge: the bar at %.3f" % fraction, flush=True)
+        at = find_spot(rows, "EXECUTING")
+        if at:
+            length = arrow_length(rows, at)
+            seen += 1
+            first = first or (at, length)
+            shortest = min(shortest or length, length)
+            if fraction is not None and first[1] >= 30 and shortest <= first[1] * 0.6:
+                break
+        settle(frames=5)
+    if fraction is None:
+        fail("normal play did not come back after Space")
+    if not first:
+        fail("his circle never took the executing colour after command mode")
+    print("executing: his circle first at %s with the arrow %d pixels long, its shortest %d over %d shots" %
+          (first[0], first[1], shortest, seen), flush=True)
+    if first[1] < 30 or shortest > first[1] * 0.6:
+        fail("carrying out the run, his arrow did not shorten: %d pixels, then at least %d" % (first[1], shortest))
+    print("he ran towards the point: the arrow shortened", flush=True)
 
 
 try:
     if len(set(ICONS)) != 8:
         fail("the command strip's eight frames are not eight colours: %s" % ICONS)
-    start_session(["--new-career", "--days", "2", "--match-engine", "3d", "--seed", "11"])
+    settings = {"ZR_GAME_MATCH_COMMANDS_SPOT_COLOR_" + state: ("rgb", " ".join("%g" % v for v in rgb))
+                for state, rgb in SPOT_COLOURS.items()}
+    # The charge refills slowly (over 3000 s of play rather than 10), so that what a command spent stays to be read.
+    settings["ZR_MATCH_COMMANDS_COOLDOWN_SEC"] = ("float", "3000")
+    start_session(["--new-career", "--days", "2", "--match-engine", "3d", "--seed", "11"], settings=settings)
     rows = wait_for("the commands bar over the 3D match", bar_shown, 600, "match-commands")
     print("the commands bar shows its eight command icons at the bottom centre", flush=True)
     # The charge starts full: the charge bar's middle row in the charge colour from end to end, from the bar's first
@@ -154,9 +381,10 @@ try:
     if not charge_full(rows):
         fail("leaving command mode with nothing bound spent charge")
     print("Space again closed command mode with the charge kept", flush=True)
+    mouse_road()
     # By the keys alone: the arrows move the focus along the bar's buttons (over the match HUD's, which are the
     # pointer's) to the offside trap's (slot 0), and Return runs that team command, which spends its charge.
-    for _ in range(9):
+    for _ in range(12):
         press("Left")
         settle(frames=5)
         rows = shot("focus")
@@ -166,8 +394,9 @@ try:
         fail("the arrows did not bring the keys' focus to the offside trap's button (focus on %s)" % focused_slot(rows))
     print("the arrows brought the keys' focus to the offside trap's button", flush=True)
     press("Return")
-    wait_for("the offside trap run by Return, its charge spent", lambda r: bar_shown(r) and not charge_full(r), 60,
-             "offside-trap")
+    spent = charge_fraction(rows)
+    wait_for("the offside trap run by Return, its charge spent",
+             lambda r: bar_shown(r) and charge_fraction(r) < spent - 0.1, 60, "offside-trap")
     print("Return ran the offside trap: the charge fell", flush=True)
     end_session()
     print("passed: screenshots in %s" % WORK, flush=True)

@@ -24,6 +24,14 @@
 #include "match/ZrBallEntity.h"
 #include "match/ZrPlayerEntity.h"
 #include "career/entities/ZrPlayerDataComponent.h"
+#include "ai/ZrAiAgentSetupManager.h"
+#include "game/flow/ZrGameDirector.h"
+#include "match/ZrGameEvents.h"
+#include "rtti/ZrEventMessage.h"
+#include "rtti/ZrEventsManager.h"
+#include "rtti/ZrTaskContext.h"
+#include "scene/ZrSceneGraphNode.h"
+#include "world/ZrPlayerFactory.h"
 #include "scene/ZrActivity.h"
 #include "scene/ZrSceneObject.h"
 #include "screens/club/ZrGuiInterfacePlayerIcons.h"
@@ -39,6 +47,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -738,5 +747,226 @@ TEST_F(MatchHudStadiumDrawnTest, TheNamesOfThePlayersNearestTheBallAreDrawnWhere
             << "plane " << blx << ".." << brx << ", fill " << fill.m_iLeft << ".." << fill.m_iLast;
         EXPECT_NEAR(fillHigh, 12.0f * bscale, std::max(3.0f, 0.1f * 12.0f * bscale))
             << "fill rows " << fill.m_iTop << ".." << fill.m_iBottom;
+    }
+}
+
+namespace
+{
+// The players the factory announces, in order.
+struct StadiumAnnounced
+{
+    static void OnSingle(void* self, const ZrEventMessage& message)
+    {
+        if (void* data = message.GetData())
+            static_cast<StadiumAnnounced*>(self)->m_aPlayers.emplace_back(static_cast<ZrPlayerEntity*>(data));
+    }
+    std::vector<ZrRefPtr<ZrPlayerEntity>> m_aPlayers;
+};
+
+// The box of the pixels that differ from the other frame by more than 60 in a channel, within the columns; empty
+// (last below first) when none does.
+struct StadiumInk
+{
+    i32 m_iLeft = 1 << 20, m_iLast = -1, m_iTop = 1 << 20, m_iBottom = -1;
+    u32 m_uCount = 0;
+};
+StadiumInk StadiumDifference(const EnPixelData* shot, const EnPixelData* other, i32 x0, i32 x1, i32 y0, i32 y1)
+{
+    StadiumInk ink;
+    for (i32 y = std::max(y0, 0); y < std::min(y1, i32(Frame::MATCH_HEIGHT)); ++y)
+        for (i32 x = std::max(x0, 0); x < std::min(x1, i32(Frame::MATCH_WIDTH)); ++x)
+            if (!StadiumHudNear(StadiumHudPixel(shot, u32(x), u32(y)), StadiumHudPixel(other, u32(x), u32(y)), 60)) {
+                ink.m_iLeft = std::min(ink.m_iLeft, x);
+                ink.m_iLast = std::max(ink.m_iLast, x);
+                ink.m_iTop = std::min(ink.m_iTop, y);
+                ink.m_iBottom = std::max(ink.m_iBottom, y);
+                ++ink.m_uCount;
+            }
+    return ink;
+}
+} // namespace
+
+// Real match players, as the 3D match loads them: the player factory makes them from the squads' match set-ups (the
+// generated player model with its skeleton, dressed in the side's kit) and they stand on the stadium's pitch round
+// the ball. The name label of the nearest player of each side floats where the definitions put a person's icons:
+// his skeleton's pelvis raised by the male icon height ("ZR_GAME_PLAYER_ICONS_HEIGHT_MALE", 2.1 m; the name label
+// has no height offset of its own). In the picture the name's ink lies wholly above the player's own pixels (his
+// head's top row), centred over him, and where the label's plane stands on the screen.
+TEST_F(MatchHudStadiumDrawnTest, TheNamesOverRealMatchPlayersStandAboveTheirHeads)
+{
+    ZrSquadData home, away;
+    ASSERT_TRUE(TwoSquads(home, away));
+    ASSERT_TRUE(m_pFrame->LoadStadium(1, ZrVec3(0.2f, -6.0f, 2.3f), ZrVec3(0.2f, 0.0f, 2.0f)));
+    ZrLevel* level = m_pFrame->GetLevel();
+    ASSERT_NE(level, nullptr);
+    m_kMatch = ZrMatchActivity::FindInLevel(level);
+    if (!m_kMatch) {
+        m_kMatch = new ZrMatchActivity();
+        ASSERT_TRUE(level->AttachActivity(m_kMatch.Get()));
+    }
+    m_kMatch->SetRunning(false);
+    m_kMatch->SetMatchState(4);
+    if (!level->GetActivityByName(ZrString8("GuiIconsActivity"))) {
+        ZrRefPtr<ZrActivity> activity(new ZrActivity());
+        activity->SetName(ZrString8("GuiIconsActivity"));
+        ASSERT_TRUE(level->AttachActivity(activity.Get()));
+    }
+    ZrRefPtr<ZrBallEntity> ball(new ZrBallEntity());
+    StadiumLabelPlace(ball.Get(), ZrVec3(1.0f, -1.0f, 0.11f));
+    m_kMatch->SetBall(ball.Get());
+    m_kHud = new ZrGuiInterfaceMatchHUD(level);
+    ASSERT_TRUE(ZrGuiManager::Get()->OpenInterface(m_kHud.Get()));
+    for (u32 i = 0; i < 10 && m_kHud->GetStatus() != ZrGuiInterface::COMPLETED; ++i)
+        Step();
+    ASSERT_EQ(m_kHud->GetStatus(), ZrGuiInterface::COMPLETED) << ZrTestLogText(ZrLogger::ERROR);
+    m_kHud->SetVisible(true);
+    m_kHud->SetTeams(home, away, 0, 0);
+    m_kHud->SetScore(0, 0);
+    m_kHud->SetClock(7, 5, "ZR_GUI_TEXT_FIRST_HALF");
+    m_kHud->HideRecoveryTime();
+    EnPointer<EnPixelData> empty(Shoot("match_real_players_empty"));
+    ASSERT_TRUE(empty);
+
+    // One outfield player of each side through the factory's tasks, run in order on this thread (the renderer's
+    // scheduler keeps running).
+    ZrRefPtr<ZrAiAgentSetupManager> setups(new ZrAiAgentSetupManager());
+    ASSERT_TRUE(level->AttachComponent(setups.Get()));
+    const bool lists = !ZrPlayerFactory::HasJobLists();
+    if (lists)
+        ZrPlayerFactory::CreateJobLists();
+    StadiumAnnounced announced;
+    ZrEventsManager* events = ZrEventsManager::Instance();
+    events->Subscribe(&g_kEventGameSinglePlayerLoaded, ZrEventDelegate{&announced, &StadiumAnnounced::OnSingle});
+    events->ApplyPendingSubscriptions();
+    {
+        ZrRefPtr<ZrTaskContext> context(new ZrTaskContext());
+        context->SetRunsInlineWithoutScheduler(true);
+        context->SetRunsInlineAlways(true);
+        context->BeginWorkflow();
+        for (u32 side = 0; side < 2; ++side) {
+            ZrPlayerList squad;
+            (side == 0 ? home : away).GetPlayers(squad);
+            ASSERT_GT(squad.size(), 1u);
+            ZrPlayerFactory::InstantiatePlayer(squad[1], ZrLabel8("MatchPlayer"), ZrLabel8("MatchGoalkeeper"), side,
+                                               false, setups.Get(), context.Get());
+        }
+        context->EndWorkflow();
+    }
+    events->DispatchQueuedMessages();
+    events->Unsubscribe(&g_kEventGameSinglePlayerLoaded, ZrEventDelegate{&announced, &StadiumAnnounced::OnSingle});
+    events->ApplyPendingSubscriptions();
+    struct Restore
+    {
+        bool m_bLists;
+        ~Restore()
+        {
+            if (ZrPlayerFactory::HasJobLists())
+                ZrPlayerFactory::DestroyPendingJobs();
+            if (m_bLists)
+                ZrPlayerFactory::DestroyJobLists();
+        }
+    } const restore{lists};
+    ASSERT_EQ(announced.m_aPlayers.size(), 2u) << ZrTestLogText(ZrLogger::ERROR);
+    ZrRefPtr<ZrActivity> stand(new ZrActivity());
+    stand->SetName(ZrString8("PlayersStand"));
+    ASSERT_TRUE(level->AttachActivity(stand.Get()));
+    const ZrVec3 stands[2] = {ZrVec3(-1.2f, 0.0f, 0.0f), ZrVec3(1.6f, 1.5f, 0.0f)};
+    for (u32 side = 0; side < 2; ++side) {
+        ZrPlayerEntity* player = announced.m_aPlayers[side].Get();
+        player->SetTeam(side);
+        player->SetShirtNumber(i32(side + 7));
+        player->SetRole(8);
+        player->SetMatchState(0);
+        // He stands in an activity that runs (the match's does not, so that nobody plays): his entity updates as
+        // in a match, his team's list holds him.
+        ASSERT_TRUE(stand->AttachEntity(player)) << side;
+        m_kMatch->GetTeam(side).m_kPlayers.push_back(ZrRefPtr<ZrPlayerEntity>(player));
+        player->SetTranslation(stands[side]);
+        ASSERT_NE(player->GetSceneObject(), nullptr);
+        // Lit by the stadium's lights, as the match manager links the players it places.
+        ZrGameDirector::LinkToStadiumLights(level, player->GetSceneObject());
+        ASSERT_NE(player->GetSceneObject()->GetSceneGraphNode(ZrString8("Bip01 Pelvis")), nullptr) << "his skeleton";
+    }
+    EnPointer<EnPixelData> bare(Shoot("match_real_players_bare"));
+    ASSERT_TRUE(bare);
+
+    m_kIcons = new ZrGuiInterfacePlayerIcons();
+    m_kIcons->SetLevel(level);
+    ASSERT_TRUE(ZrGuiManager::Get()->OpenInterface(m_kIcons.Get()));
+    for (u32 i = 0; i < 10 && m_kIcons->GetStatus() != ZrGuiInterface::COMPLETED; ++i)
+        Step();
+    ASSERT_EQ(m_kIcons->GetStatus(), ZrGuiInterface::COMPLETED) << ZrTestLogText(ZrLogger::ERROR);
+    m_kLabels = new ZrMatchPlayerLabelsManager();
+    ASSERT_TRUE(level->AttachComponent(m_kLabels.Get())) << ZrTestLogText(ZrLogger::ERROR);
+    m_kLabels->SetLabelsInterface(m_kIcons.Get());
+    for (u32 i = 0; i < 40; ++i)
+        Step();
+    EnPointer<EnPixelData> shot(Shoot("match_real_players_labels"));
+    ASSERT_TRUE(shot);
+
+    const Frame::Projection projection = m_pFrame->CameraProjection();
+    const EnPoint3 right = projection.m_kRight, up = projection.m_kUp;
+    const f32 iconHeight = ZrSettings::GetFloatUnsafe("ZR_GAME_PLAYER_ICONS_HEIGHT_MALE");
+    EXPECT_FLOAT_EQ(iconHeight, 2.1f);
+    for (u32 side = 0; side < 2; ++side) {
+        SCOPED_TRACE(side);
+        ZrPlayerEntity* player = announced.m_aPlayers[side].Get();
+        ASSERT_TRUE(m_kIcons->HasNameLabel(player));
+        const ZrGuiInterfacePlayerIcons::PlayerIconsData* data = m_kIcons->FindData(player);
+        ASSERT_NE(data, nullptr);
+        ZrPlayerIconEntity* icon = data->m_aIcons[ZrGuiInterfacePlayerIcons::SLOT_MATCH_NAME].Get();
+        ASSERT_TRUE(icon && data->m_aMovies[ZrGuiInterfacePlayerIcons::SLOT_MATCH_NAME]);
+        EXPECT_GT(icon->GetAlpha(), 0.5f);
+        EXPECT_EQ(icon->GetHeightOffset(), 0.0f);
+        // The definitions' height: his pelvis, as his skeleton stands now, raised by the icon height.
+        const ZrSceneGraphNode* pelvis = player->GetSceneObject()->GetSceneGraphNode(ZrString8("Bip01 Pelvis"));
+        ASSERT_NE(pelvis, nullptr);
+        const ZrVec3 hip = pelvis->GetWorldTranslation();
+        const ZrVec3 at = icon->GetFloatPosition();
+        EXPECT_NEAR(at.m_fX, hip.m_fX, 0.02f);
+        EXPECT_NEAR(at.m_fY, hip.m_fY, 0.02f);
+        EXPECT_NEAR(at.m_fZ, hip.m_fZ + iconHeight, 0.02f);
+        EXPECT_GT(hip.m_fZ, 0.7f) << "a standing player's pelvis";
+
+        // His own pixels: where the frame with the players differs from the empty one, in the columns of a body
+        // 1 m either side of his feet.
+        const ZrVec3 feet = player->GetTranslation();
+        const EnPoint3 foot(feet.m_fX, feet.m_fY, feet.m_fZ);
+        f32 lx, ly, rx, ry;
+        ASSERT_TRUE(projection.Project(foot - right * 0.5f, lx, ly));
+        ASSERT_TRUE(projection.Project(foot + right * 0.5f, rx, ry));
+        const StadiumInk body = StadiumDifference(bare.Get(), empty.Get(), i32(lx), i32(rx) + 1, 0,
+                                                  i32(Frame::MATCH_HEIGHT));
+        ASSERT_GT(body.m_uCount, 200u) << "the player drawn";
+        // His head's top row is where a 1.8 m player's crown projects (his model's height, within 0.15 m).
+        f32 hx, hy, cx, cy;
+        ASSERT_TRUE(projection.Project(EnPoint3(feet.m_fX, feet.m_fY, 1.8f), hx, hy));
+        ASSERT_TRUE(projection.Project(EnPoint3(feet.m_fX, feet.m_fY, 1.95f), cx, cy));
+        EXPECT_NEAR(f32(body.m_iTop), hy, hy - cy + 2.0f) << "his crown";
+
+        // The name: where the frame with the labels differs from the one without, over him.
+        const EnPoint3 centre(at.m_fX, at.m_fY, at.m_fZ);
+        const f32 half = 0.5f * icon->GetScale();
+        f32 px0, py0, px1, py1, tx, ty, bx, by;
+        ASSERT_TRUE(projection.Project(centre - right * half, px0, py0));
+        ASSERT_TRUE(projection.Project(centre + right * half, px1, py1));
+        ASSERT_TRUE(projection.Project(centre + up * (0.25f * icon->GetScale()), tx, ty));
+        ASSERT_TRUE(projection.Project(centre, bx, by));
+        const StadiumInk name = StadiumDifference(shot.Get(), bare.Get(), i32(px0) - 2, i32(px1) + 3, 0,
+                                                  i32(Frame::MATCH_HEIGHT));
+        ASSERT_GT(name.m_uCount, 20u) << "his name inked";
+        EXPECT_LT(name.m_iBottom, body.m_iTop) << "the name above his head: name rows " << name.m_iTop << ".."
+                                               << name.m_iBottom << ", his " << body.m_iTop << ".." << body.m_iBottom;
+        // Within the label's plane, from its foot at the float point up to its top, and the plane centred over
+        // his body's columns.
+        EXPECT_GE(f32(name.m_iTop), ty - 2.0f);
+        EXPECT_LE(f32(name.m_iBottom), by + 2.0f);
+        EXPECT_GE(f32(name.m_iLeft), px0 - 2.0f);
+        EXPECT_LE(f32(name.m_iLast), px1 + 2.0f);
+        EXPECT_NEAR(0.5f * (px0 + px1), 0.5f * f32(body.m_iLeft + body.m_iLast), 0.1f * (px1 - px0) + 2.0f);
+        // Nothing else of the frame changed below the label's plane: his body is the same with the labels shown.
+        const StadiumInk below = StadiumDifference(shot.Get(), bare.Get(), i32(lx), i32(rx) + 1, i32(by) + 3,
+                                                   i32(Frame::MATCH_HEIGHT));
+        EXPECT_EQ(below.m_uCount, 0u) << "nothing changed over his body";
     }
 }

@@ -571,6 +571,31 @@ TEST_F(PlayerIconMoviesTest, APersonsIconsStandAtTheHeadHisAiFindsAndWithoutANec
     EXPECT_NEAR(without.m_fX, 3.0f, 1e-5f);
     EXPECT_NEAR(without.m_fY, 4.0f, 1e-5f);
     EXPECT_NEAR(without.m_fZ, 0.5f + issue->GetHeightOffset(), 1e-5f);
+
+    // A skeleton with a pelvis: the icons stand over it at the male icon height (he has no animation that says
+    // otherwise), whatever the neck.
+    EnNode* hips = new EnNode;
+    hips->SetName("Bip01");
+    EnNode* pelvis = new EnNode;
+    pelvis->SetName("Bip01 Pelvis");
+    pelvis->SetTranslate(EnPoint3(0.1f, 0.0f, 0.95f));
+    hips->AttachChild(pelvis);
+    EnNode* upper = new EnNode;
+    upper->SetName("Bip01 Neck");
+    upper->SetTranslate(EnPoint3(0.0f, 0.0f, 0.6f));
+    pelvis->AttachChild(upper);
+    hips->SetTranslate(EnPoint3(-2.0f, 1.0f, 0.0f));
+    ZrRefPtr<ZrSceneObject> figure(new ZrSceneObject());
+    figure->SetSceneGraph(new ZrSceneGraph(hips));
+    ASSERT_TRUE(person->SetSceneObject(figure.Get()));
+    m_kIcons->PlaceIcons(m_kCamera.Get());
+    const ZrVec3 over = issue->GetTranslation();
+    EXPECT_NEAR(over.m_fX, -1.9f, 1e-5f);
+    EXPECT_NEAR(over.m_fY, 1.0f, 1e-5f);
+    EXPECT_NEAR(over.m_fZ, 0.95f + ZrSettings::GetFloatUnsafe("ZR_GAME_PLAYER_ICONS_HEIGHT_MALE") +
+                               issue->GetHeightOffset(),
+                1e-5f);
+    EXPECT_NEAR(issue->GetFloatPosition().m_fZ, over.m_fZ, 1e-5f);
 }
 
 TEST_F(PlayerIconMoviesTest, IconsFollowTheirPersonAndTheBorderMovieShowsOnlyWhileHeIsOffTheScreen)

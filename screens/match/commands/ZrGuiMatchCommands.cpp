@@ -843,8 +843,10 @@ bool ZrGuiMatchCommands::AssignWithTarget(const ZrVec3& point, const ZrString8& 
         if (CursorContextIcons())
             PostCursorEvent(&g_kEventGameCursorContextRemoval, 0);
         m_eMode = MODE_OPEN;
-        m_astrContext[0] = ZrString8();
-        m_astrContext[1] = ZrString8();
+        // Through the setter: the labels empty and the commands' slots pressable again (a raw clear left the bound
+        // command's name on its label and its slot taken, and the later clears found nothing to change).
+        SetContextCommand(0, ZrString8());
+        SetContextCommand(1, ZrString8());
         // Refreshed once he is no longer the selected one: the assigned colour, not the selected.
         UpdateSpotState(spot);
     } else {

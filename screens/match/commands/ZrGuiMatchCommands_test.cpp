@@ -152,8 +152,12 @@ TEST_F(MatchCommandsInterfaceTest, ThePointerBindsARunThatLeavingCommandModeOrde
     EXPECT_TRUE(m_kGui->IsTargetValid());
     EXPECT_EQ(m_kGui->GetContextCommand(0), ZrString8());
     EXPECT_EQ(m_kGui->GetContextCommand(1), ZrString8("Run"));
+    EXPECT_TRUE(m_kGui->IsSlotEnabled(4)) << "the run's slot taken by the context";
     EXPECT_FALSE(m_kGui->IsArrowInvalid());
     Press(false);
+    // Bound, the context is cleared through its setter: the run's slot is given back.
+    EXPECT_EQ(m_kGui->GetContextCommand(1), ZrString8());
+    EXPECT_FALSE(m_kGui->IsSlotEnabled(4)) << "the run's slot given back";
     const G::Spot& spot = m_kGui->GetSpot(u32(m_kGui->FindSpot(midfielder)));
     EXPECT_TRUE(spot.m_bBound);
     ASSERT_NE(spot.m_kArrow, nullptr);
