@@ -135,6 +135,29 @@ protected:
         return dx9 ? ZrD3D9CountCalls(dx9->GetD3DDevice(), ZR_D3D9_CALL_DRAW) : 0;
     }
 
+    // A walking player's entity: his portrait component over the scene file "Character\Player\Walking\Portrait.xml"
+    // and his player data component.
+    struct Walker
+    {
+        ZrRefPtr<ZrEntity> m_kEntity{new ZrEntity()};
+        ZrRefPtr<ZrPortraitComponent> m_kComponent{new ZrPortraitComponent()};
+        ZrRefPtr<ZrPortraitScene> m_kScene{
+            new ZrPortraitScene(ZrPath(u"Character\\Player\\Walking\\Portrait.xml"), nullptr)};
+        ZrRefPtr<ZrPlayerDataComponent> m_kData{new ZrPlayerDataComponent()};
+
+        bool Make(u32 player)
+        {
+            m_kComponent->SetPortraitScene(m_kScene.Get());
+            m_kData->SetPlayerData(ZrPlayerData(player));
+            return m_kEntity->AttachComponent(m_kComponent.Get()) && m_kEntity->AttachComponent(m_kData.Get());
+        }
+        void Drop()
+        {
+            m_kEntity->DetachComponent(m_kData.Get());
+            m_kEntity->DetachComponent(m_kComponent.Get());
+        }
+    };
+
     ZrPlayerStatsPortrait m_kPortrait;
 };
 } // namespace
@@ -234,19 +257,15 @@ TEST_F(PlayerStatsPortraitDrawnTest, AWalkingPlayersOwnPortraitSceneIsDrawnIntoT
     WriteFile(Work() / "Character" / "Player" / "Walking" / "Portrait.xml",
               ZrTestPortraitSceneXml("WalkingCamera", "WalkingPortrait", "Kit1"));
     ZrXmlDocManager::GetInstance()->FlushCache();
-    ZrRefPtr<ZrEntity> walker(new ZrEntity());
-    ZrRefPtr<ZrPortraitComponent> component(new ZrPortraitComponent());
-    ZrRefPtr<ZrPortraitScene> scene(
-        new ZrPortraitScene(ZrPath(u"Character\\Player\\Walking\\Portrait.xml"), nullptr));
-    component->SetPortraitScene(scene.Get());
-    ASSERT_TRUE(walker->AttachComponent(component.Get()));
-    ZrRefPtr<ZrPlayerDataComponent> data(new ZrPlayerDataComponent());
-    data->SetPlayerData(ZrPlayerData(player));
-    ASSERT_TRUE(walker->AttachComponent(data.Get()));
+    Walker made;
+    ASSERT_TRUE(made.Make(player));
+    ZrEntity* walker = made.m_kEntity.Get();
+    ZrPortraitComponent* component = made.m_kComponent.Get();
+    ZrPortraitScene* scene = made.m_kScene.Get();
     ASSERT_TRUE(m_kPortrait.CreateTexture(SIZE, SIZE, EnRenderer::GetRenderer()));
 
-    m_kPortrait.SetPlayer(nullptr, player, walker.Get());
-    EXPECT_EQ(m_kPortrait.GetComponent(), component.Get());
+    m_kPortrait.SetPlayer(nullptr, player, walker);
+    EXPECT_EQ(m_kPortrait.GetComponent(), component);
     EXPECT_EQ(component->GetUseCount(), 1u);
     EXPECT_EQ(scene->GetLoadedScene(), nullptr) << "loaded at its first update";
     Frame();
@@ -274,8 +293,7 @@ TEST_F(PlayerStatsPortraitDrawnTest, AWalkingPlayersOwnPortraitSceneIsDrawnIntoT
     m_kPortrait.LetGo();
     EXPECT_EQ(component->GetUseCount(), 0u);
     EXPECT_FALSE(m_kPortrait.IsClickInFrame());
-    walker->DetachComponent(data.Get());
-    walker->DetachComponent(component.Get());
+    made.Drop();
     m_kPortrait.Shutdown();
     ZrEsfManager::OnRendererDestroyed();
     Stop();
@@ -411,17 +429,13 @@ TEST_F(PlayerStatsPortraitDrawnTest, OnTheWorkersAWalkingPlayersSceneLoadsAndThe
     for (const bool onWorkers : {true, false}) {
         SCOPED_TRACE(onWorkers ? "workers" : "inline");
         ZrGuiInterface::SetLoadJobsOnWorkers(onWorkers);
-        ZrRefPtr<ZrEntity> walker(new ZrEntity());
-        ZrRefPtr<ZrPortraitComponent> component(new ZrPortraitComponent());
-        ZrRefPtr<ZrPortraitScene> scene(
-            new ZrPortraitScene(ZrPath(u"Character\\Player\\Walking\\Portrait.xml"), nullptr));
-        component->SetPortraitScene(scene.Get());
-        ASSERT_TRUE(walker->AttachComponent(component.Get()));
-        ZrRefPtr<ZrPlayerDataComponent> data(new ZrPlayerDataComponent());
-        data->SetPlayerData(ZrPlayerData(player));
-        ASSERT_TRUE(walker->AttachComponent(data.Get()));
+        Walker made;
+        ASSERT_TRUE(made.Make(player));
+        ZrEntity* walker = made.m_kEntity.Get();
+        ZrPortraitComponent* component = made.m_kComponent.Get();
+        ZrPortraitScene* scene = made.m_kScene.Get();
 
-        m_kPortrait.SetPlayer(nullptr, player, walker.Get());
+        m_kPortrait.SetPlayer(nullptr, player, walker);
         ASSERT_NE(m_kPortrait.GetSceneLoad(), nullptr);
         EXPECT_EQ(m_kPortrait.GetSceneLoadCount(), onWorkers ? 1u : 2u);
         u32 updates = 0;
@@ -453,8 +467,7 @@ TEST_F(PlayerStatsPortraitDrawnTest, OnTheWorkersAWalkingPlayersSceneLoadsAndThe
         EXPECT_GT(DeviceDraws(), draws) << "the kit is drawn";
         m_kPortrait.LetGo();
         EXPECT_EQ(component->GetUseCount(), 0u);
-        walker->DetachComponent(data.Get());
-        walker->DetachComponent(component.Get());
+        made.Drop();
     }
     m_kPortrait.Shutdown();
     ZrGuiInterface::SetLoadJobsOnWorkers(false);

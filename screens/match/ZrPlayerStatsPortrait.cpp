@@ -118,7 +118,7 @@ void ZrPlayerStatsPortrait::Load::Start(const ZrPath& path, u32 player)
         if (workflow)
             workflow->Release();
     }
-    // No workers: the load runs here; the next poll ends it.
+    // Not on the workers: the load runs here; the next poll ends it.
     m_pJob->Run();
 }
 
