@@ -77,6 +77,13 @@ bool ZrSceneBakerDefaultScene::LoadInto(ZrScene* scene)
     ZrGameStream stream(scene, m_kParameters.Get(), ZrGameStream::MODE_LOAD);
     if (!stream.Load(m_kDescription.m_kPath, false))
         return false;
+    return TakeLoadedScene(scene);
+}
+
+bool ZrSceneBakerDefaultScene::TakeLoadedScene(ZrScene* scene)
+{
+    if (!scene)
+        return false;
     m_kLoadedScene.Reset(scene);
     m_kObjects.clear();
     for (const ZrRefPtr<ZrObject>& object : scene->GetModuleElements())

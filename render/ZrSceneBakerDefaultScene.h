@@ -43,9 +43,11 @@ public:
     bool LoadScene() override;
     bool UpdateScene() override;
     EnPointer<EnViewRenderClick> CreateViewRenderClick() override;
-    // Loads the description into the scene, then finds the camera and the objects; false (logged) without a
-    // renderer manager or a camera.
+    // Loads the description into the scene, then takes it as TakeLoadedScene does.
     bool LoadInto(ZrScene* scene);
+    // A scene the description was loaded into elsewhere (a worker's stream) is taken: its camera and objects found
+    // and the view built (main thread); false (logged) without a renderer manager or a camera.
+    virtual bool TakeLoadedScene(ZrScene* scene);
 
     const Description& GetDescription() const { return m_kDescription; }
     const ZrPath& GetPath() const { return m_kDescription.m_kPath; }

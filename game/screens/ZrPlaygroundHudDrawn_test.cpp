@@ -3,7 +3,7 @@
 // HUD pass. The phase label shows the career's month and year in the player's ink width, and the day bar is filled
 // to the career's time of the current phase in the theme's fill colour, the rest in the bar's own colour. The
 // planner's button carries its caption, and the screen sets the time buttons to each speed it applies. The grounds'
-// 3D statistics panel opens at club information's place.
+// 3D statistics panel opens at club information's place, and a walking player's statistics show his own portrait.
 #include "game/screens/ZrPlaygroundTestScreen.h"
 
 #include "career/managers/ZrTimeManagementComponent.h"
@@ -28,7 +28,16 @@
 #include "screens/club/ZrGuiCameraController.h"
 #include "screens/club/ZrPlaygroundGuiManager.h"
 #include "screens/match/ZrGuiInterfacePlayerStats.h"
+#include "screens/match/ZrPlayerStatsPortrait.h"
 #include "screens/match/ZrPortraitBar.h"
+#include "screens/club/ZrPortraitScene.h"
+#include "screens/club/ZrPresentationPlayerDress.h"
+#include "career/entities/ZrPlayerBaseEntity.h"
+#include "career/entities/ZrPlayerDataComponent.h"
+#include "club/squad/ZrUserSquadManager.h"
+#include "engine/frame/EnPixelData.h"
+#include "tests/ZrTestPng.h"
+#include "world/ZrPortraitComponent.h"
 #include "tests/ZrClubGroundsFrame.h"
 #include "app/ZrCamera.h"
 #include "app/ZrLevel.h"
@@ -181,6 +190,31 @@ protected:
         return shot;
     }
     static u32 Screen(f32 stage) { return u32(std::lround(stage * STAGE_SCALE)); }
+    // The grounds loaded and started as the game starts a screen (the grounds' camera on its orbit, the management
+    // screens' camera controller set), the career's clock held, three frames drawn; null (a failure) otherwise.
+    ZrLevel* StartGrounds()
+    {
+        m_kScreen = new ZrPlaygroundTestScreen();
+        m_kScreen->m_iSaveSlot = ZrBtvScreen::NO_SAVE_SLOT;
+        EXPECT_TRUE(m_kScreen->BeginLoad(nullptr));
+        ZrEventsManager::Instance()->ApplyPendingSubscriptions();
+        for (u32 i = 0; i < 10 && m_kScreen->GetState() == ZrScreen::LOADING; ++i) {
+            ZrFlashManager::Get()->Update(false);
+            ZrGuiManager::Get()->Update(nullptr);
+            ZrEventsManager::Instance()->DispatchQueuedMessages();
+        }
+        EXPECT_EQ(m_kScreen->GetState(), ZrScreen::LOADED) << ZrTestLogText(ZrLogger::ERROR);
+        if (m_kScreen->GetState() != ZrScreen::LOADED || !m_kScreen->StartRunning()) {
+            ADD_FAILURE() << ZrTestLogText(ZrLogger::ERROR);
+            return nullptr;
+        }
+        ZrLevel* level = m_kScreen->GetLevel();
+        level->StartRendering();
+        m_kScreen->SetLogicPause(true);
+        for (u32 i = 0; i < 3; ++i)
+            Step();
+        return level;
+    }
 
     std::unique_ptr<Frame> m_pFrame;
     bool m_bOwnGui = false;
@@ -492,25 +526,10 @@ TEST_F(PlaygroundHudDrawnTest, TheMarketOverTheGroundsThroughDirect3D10MatchesIt
 // the world is not checked here: this fixture's frames move no management flight, club information's neither.)
 TEST_F(PlaygroundHudDrawnTest, TheGroundsStatisticsPanelOpensAtClubInformationsPlaceAndTakesTheCamera)
 {
-    m_kScreen = new ZrPlaygroundTestScreen();
-    m_kScreen->m_iSaveSlot = ZrBtvScreen::NO_SAVE_SLOT;
-    ASSERT_TRUE(m_kScreen->BeginLoad(nullptr));
-    ZrEventsManager::Instance()->ApplyPendingSubscriptions();
-    for (u32 i = 0; i < 10 && m_kScreen->GetState() == ZrScreen::LOADING; ++i) {
-        ZrFlashManager::Get()->Update(false);
-        ZrGuiManager::Get()->Update(nullptr);
-        ZrEventsManager::Instance()->DispatchQueuedMessages();
-    }
-    ASSERT_EQ(m_kScreen->GetState(), ZrScreen::LOADED) << ZrTestLogText(ZrLogger::ERROR);
-    // As the game starts a screen: the grounds' camera on its orbit, the management screens' camera controller set.
-    ASSERT_TRUE(m_kScreen->StartRunning()) << ZrTestLogText(ZrLogger::ERROR);
-    ZrLevel* level = m_kScreen->GetLevel();
-    level->StartRendering();
-    m_kScreen->SetLogicPause(true);
+    ZrLevel* level = StartGrounds();
+    ASSERT_TRUE(level);
     auto* gui = static_cast<ZrPlaygroundGuiManager*>(level->GetComponentByName(ZrString8("PlaygroundGuiManager")));
     ASSERT_TRUE(gui);
-    for (u32 i = 0; i < 3; ++i)
-        Step();
     auto* stats =
         static_cast<ZrGuiInterfacePlayerStats3d*>(gui->GetInterface(ZrPlaygroundGuiManager::INTERFACE_PLAYER_STATS_3D));
     ASSERT_TRUE(stats);
@@ -537,4 +556,129 @@ TEST_F(PlaygroundHudDrawnTest, TheGroundsStatisticsPanelOpensAtClubInformationsP
     EXPECT_NEAR(at.GetX(), want.GetX(), 1e-3f);
     EXPECT_NEAR(at.GetY(), want.GetY(), 1e-3f);
     EXPECT_NEAR(at.GetZ(), want.GetZ(), 1e-3f);
+}
+
+// A walking player's statistics on the grounds' HUD, as a click on him opens them: the game made him with his
+// portrait component (his set-up's object file), whose scene nobody has loaded; the overlay takes his component, no
+// portrait object is loaded for his record, and frames are drawn until the overlay reports his picture drawn. His
+// scene is then loaded with his row id, his component holds him, the loading panel is hidden, the picture's texture
+// shows his footballer in his club's shirt colour (a good share of texels drawn, many of them near the kit's shirt
+// colour), and on screen the picture's rectangle is mostly neither the overlay's ground nor black.
+TEST_F(PlaygroundHudDrawnTest, AWalkingPlayersStatisticsShowHisOwnPortraitSceneDrawn)
+{
+    ZrLevel* level = StartGrounds();
+    ASSERT_TRUE(level);
+    auto* gui = static_cast<ZrPlaygroundGuiManager*>(level->GetComponentByName(ZrString8("PlaygroundGuiManager")));
+    ASSERT_TRUE(gui && gui->GetHud());
+    ZrGuiInterfaceGameHUD* hud = gui->GetHud();
+    ZrUserSquadManager* squad = ZrUserSquadManager::FindInLevel(level);
+    ASSERT_TRUE(squad);
+    ZrPlayerBaseEntity* walker = squad->GetPlayerAt(0);
+    ASSERT_TRUE(walker && walker->GetDataComponent() && walker->GetDataComponent()->HasPlayer());
+    const ZrPlayerData player = walker->GetDataComponent()->GetPlayerData();
+    ASSERT_EQ(squad->FindEntityOfPlayerRecord(player.GetRecord()), walker);
+    auto* component =
+        static_cast<ZrPortraitComponent*>(walker->GetComponentByRtti(ZrPortraitComponent::GetStaticRtti()));
+    ASSERT_TRUE(component) << "the player entity's set-up gives him his portrait";
+    ZrPortraitScene* scene = component->GetPortraitScene();
+    ASSERT_TRUE(scene);
+    EXPECT_EQ(scene->GetPath(), ZrPath(u"Character\\Player\\Common\\XML\\Portrait.xml"));
+    EXPECT_EQ(scene->GetLoadedScene(), nullptr) << "nobody used it yet";
+    EXPECT_EQ(component->GetUseCount(), 0u);
+
+    hud->ShowPlayerStats(player.GetRecord());
+    ZrGuiInterfacePlayerStats2d* stats = hud->GetPlayerStats();
+    ASSERT_TRUE(stats && stats->IsLoaded() && stats->IsVisible());
+    const ZrPlayerStatsPortrait& portrait = stats->GetPortrait();
+    ASSERT_NE(portrait.GetTexture(), nullptr);
+    EXPECT_EQ(portrait.GetComponent(), component);
+    EXPECT_EQ(component->GetUseCount(), 1u);
+    EXPECT_EQ(portrait.GetLoad(), nullptr) << "no portrait object for his record";
+    EXPECT_EQ(portrait.GetLoadCount(), 0u);
+    // Until the overlay reports his picture drawn (a bound against a hang).
+    for (u32 i = 0; i < 200 && portrait.GetDrawCount() == 0; ++i)
+        Step();
+    ASSERT_GT(portrait.GetDrawCount(), 0u) << ZrTestLogText(ZrLogger::ERROR);
+    ASSERT_NE(scene->GetLoadedScene(), nullptr);
+    EXPECT_EQ(portrait.GetCamera(), scene->GetCamera());
+    EXPECT_EQ(component->GetPlayer().GetRecord(), player.GetRecord());
+    ZrFxNodeInfo loading;
+    ZrGuiMovie* panel = stats->GetPanelMovie();
+    ASSERT_TRUE(panel && panel->GetFlashMovie());
+    ZrFxMovieView* view = panel->GetFlashMovie()->GetBridgeMovie()->m_pkView;
+    ASSERT_TRUE(view->GetNodeInfo("PlayerStatistics.PlayerPanelLoading", loading));
+    EXPECT_FALSE(loading.m_bVisible) << "the picture shows his portrait";
+
+    // His own scene: loaded with his row id.
+    ZrString8 own("Portrait_");
+    own.Append(ZrToUtf8(ZrPlayerStatsPortrait::PlayerRowId(player.GetRecord())).CStr());
+    bool named = false;
+    for (const ZrRefPtr<ZrEntity>& entity : scene->GetEntities())
+        named = named || entity->GetName() == own;
+    EXPECT_TRUE(named) << own.CStr();
+
+    // The picture's texture (B, G, R, A texels on Direct3D 9): his footballer, in his shirt's colour. A texel is the
+    // shirt's when its colour points the kit colour's way (lit, its strength varies).
+    ZrPresentationPlayerDress::Colours kit;
+    ASSERT_TRUE(ZrPresentationPlayerDress::GetKitColours(player, kit));
+    const f32 want[3] = {kit.m_kShirt.m_fR, kit.m_kShirt.m_fG, kit.m_kShirt.m_fB};
+    const auto isShirt = [&want](int r, int g, int b) {
+        const f32 dot = want[0] * f32(r) + want[1] * f32(g) + want[2] * f32(b);
+        const f32 lengths = std::sqrt(want[0] * want[0] + want[1] * want[1] + want[2] * want[2]) *
+                            std::sqrt(f32(r * r + g * g + b * b));
+        return std::max({r, g, b}) > 60 && dot > 0.99f * lengths;
+    };
+    EnRenderer* renderer = EnRenderer::GetRenderer();
+    EnPointer<EnPixelData> texture(renderer->TakeScreenShot(nullptr, portrait.GetRenderTarget()));
+    ASSERT_TRUE(texture && texture->GetBytesPerPixel() == 4);
+    const u32 tw = texture->GetWidth(), th = texture->GetHeight();
+    ASSERT_EQ(tw, portrait.GetWidth());
+    ASSERT_EQ(th, portrait.GetHeight());
+    const bool bgra = !ParityOnDirect3D10();
+    u32 drawn = 0, shirt = 0, shirtAbove = 0;
+    std::vector<u8> rgba(size_t(tw) * th * 4);
+    for (u32 i = 0; i < tw * th; ++i) {
+        const u8* t = texture->GetPixels() + size_t(i) * 4;
+        const int r = t[bgra ? 2 : 0], g = t[1], b = t[bgra ? 0 : 2];
+        rgba[size_t(i) * 4] = u8(r), rgba[size_t(i) * 4 + 1] = u8(g), rgba[size_t(i) * 4 + 2] = u8(b);
+        rgba[size_t(i) * 4 + 3] = 255;
+        drawn += r > 8 || g > 8 || b > 8;
+        if (isShirt(r, g, b)) {
+            ++shirt;
+            // Screen rows run top down: his shoulders in the lower part, his head above.
+            shirtAbove += i / tw < th / 3;
+        }
+    }
+    if (const char* dir = std::getenv("BTV_DX9_SHOT_DIR"))
+        ZrTestPng::Write(std::string(dir) + "/playground_walking_portrait_texture.png", tw, th, rgba);
+    EXPECT_GT(drawn * 4, tw * th) << drawn << " of " << tw * th << " texels drawn";
+    EXPECT_GT(shirt * 5, tw * th) << shirt << " texels of his shirt";
+    EXPECT_EQ(shirtAbove, 0u) << "upright: no shirt in the top third, where his head is";
+
+    // On screen the overlay's picture shows it: inside the picture's rectangle most pixels are neither black nor
+    // the overlay's ground just left of it, and his shirt's colour covers a good share.
+    EnPointer<EnPixelData> shot(Shoot("playground_walking_player_stats"));
+    ASSERT_TRUE(shot);
+    ZrFxNodeInfo info;
+    ASSERT_TRUE(view->GetNodeInfo("PlayerStatistics.PlayerPicture", info));
+    const u32 x0 = Screen(info.m_fX), y0 = Screen(info.m_fY);
+    const u32 x1 = Screen(info.m_fX + info.m_fWidth), y1 = Screen(info.m_fY + info.m_fHeight);
+    ASSERT_GT(x1, x0 + 10);
+    ASSERT_GT(y1, y0 + 10);
+    const u32 ground = PixelAt(shot.Get(), Screen(info.m_fX - 6.0f), Screen(info.m_fY + info.m_fHeight / 2));
+    u32 shown = 0, shownShirt = 0, all = 0;
+    for (u32 y = y0 + 2; y + 2 < y1; ++y)
+        for (u32 x = x0 + 2; x + 2 < x1; ++x) {
+            const u32 p = PixelAt(shot.Get(), x, y);
+            ++all;
+            shown += (p & 0xF8F8F8) != 0 && !Near(p, ground);
+            shownShirt += isShirt(int(p >> 16), int(p >> 8 & 0xFF), int(p & 0xFF));
+        }
+    RecordProperty("TexelsDrawn", std::to_string(drawn));
+    RecordProperty("ShirtTexels", std::to_string(shirt));
+    RecordProperty("PicturePixels", std::to_string(all));
+    RecordProperty("PortraitPixels", std::to_string(shown));
+    RecordProperty("ShirtPixels", std::to_string(shownShirt));
+    EXPECT_GT(shown * 2, all) << shown << " of " << all << " pixels show the portrait";
+    EXPECT_GT(shownShirt * 5, all) << shownShirt << " of " << all << " pixels of his shirt";
 }

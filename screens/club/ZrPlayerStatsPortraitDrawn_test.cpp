@@ -3,7 +3,8 @@
 // into the picture's texture; a change of the scene shows in the texture at the next frame. Direct3D 9 on the OpenGL
 // device (read back and compared) and on the recording device (the draws counted), Direct3D 10 on the OpenGL device.
 // A walking player's own portrait scene loads through the renderer manager and is drawn the same way. The HUD's
-// overlay draws the portrait only while it is shown. With workers the portrait object loads on one.
+// overlay draws the portrait only while it is shown. With workers (the interfaces' workers mode) the portrait object
+// and the walking player's scene load on one; otherwise at once.
 // The pictures are saved under BTV_FLASH_SHOT_DIR when set.
 #include "screens/match/ZrPlayerStatsPortrait.h"
 
@@ -20,6 +21,7 @@
 #include "engine/frame/EnPixelData.h"
 #include "engine/frame/EnRenderer.h"
 #include "gui/ZrFlashManager.h"
+#include "gui/ZrGuiInterface.h"
 #include "gui/ZrGuiManager.h"
 #include "gui/ZrGuiModule.h"
 #include "gui/ZrGuiMovie.h"
@@ -61,6 +63,7 @@ protected:
     void TearDown() override
     {
         m_kPortrait.Shutdown();
+        ZrGuiInterface::SetLoadJobsOnWorkers(false);
         ZrEsfManager::OnRendererDestroyed();
         ZrBakeDeviceFixture::TearDown();
     }
@@ -131,6 +134,29 @@ protected:
         EnDX9Renderer* dx9 = EnDynamicCast<EnDX9Renderer>(EnRenderer::GetRenderer());
         return dx9 ? ZrD3D9CountCalls(dx9->GetD3DDevice(), ZR_D3D9_CALL_DRAW) : 0;
     }
+
+    // A walking player's entity: his portrait component over the scene file "Character\Player\Walking\Portrait.xml"
+    // and his player data component.
+    struct Walker
+    {
+        ZrRefPtr<ZrEntity> m_kEntity{new ZrEntity()};
+        ZrRefPtr<ZrPortraitComponent> m_kComponent{new ZrPortraitComponent()};
+        ZrRefPtr<ZrPortraitScene> m_kScene{
+            new ZrPortraitScene(ZrPath(u"Character\\Player\\Walking\\Portrait.xml"), nullptr)};
+        ZrRefPtr<ZrPlayerDataComponent> m_kData{new ZrPlayerDataComponent()};
+
+        bool Make(u32 player)
+        {
+            m_kComponent->SetPortraitScene(m_kScene.Get());
+            m_kData->SetPlayerData(ZrPlayerData(player));
+            return m_kEntity->AttachComponent(m_kComponent.Get()) && m_kEntity->AttachComponent(m_kData.Get());
+        }
+        void Drop()
+        {
+            m_kEntity->DetachComponent(m_kData.Get());
+            m_kEntity->DetachComponent(m_kComponent.Get());
+        }
+    };
 
     ZrPlayerStatsPortrait m_kPortrait;
 };
@@ -231,19 +257,15 @@ TEST_F(PlayerStatsPortraitDrawnTest, AWalkingPlayersOwnPortraitSceneIsDrawnIntoT
     WriteFile(Work() / "Character" / "Player" / "Walking" / "Portrait.xml",
               ZrTestPortraitSceneXml("WalkingCamera", "WalkingPortrait", "Kit1"));
     ZrXmlDocManager::GetInstance()->FlushCache();
-    ZrRefPtr<ZrEntity> walker(new ZrEntity());
-    ZrRefPtr<ZrPortraitComponent> component(new ZrPortraitComponent());
-    ZrRefPtr<ZrPortraitScene> scene(
-        new ZrPortraitScene(ZrPath(u"Character\\Player\\Walking\\Portrait.xml"), nullptr));
-    component->SetPortraitScene(scene.Get());
-    ASSERT_TRUE(walker->AttachComponent(component.Get()));
-    ZrRefPtr<ZrPlayerDataComponent> data(new ZrPlayerDataComponent());
-    data->SetPlayerData(ZrPlayerData(player));
-    ASSERT_TRUE(walker->AttachComponent(data.Get()));
+    Walker made;
+    ASSERT_TRUE(made.Make(player));
+    ZrEntity* walker = made.m_kEntity.Get();
+    ZrPortraitComponent* component = made.m_kComponent.Get();
+    ZrPortraitScene* scene = made.m_kScene.Get();
     ASSERT_TRUE(m_kPortrait.CreateTexture(SIZE, SIZE, EnRenderer::GetRenderer()));
 
-    m_kPortrait.SetPlayer(nullptr, player, walker.Get());
-    EXPECT_EQ(m_kPortrait.GetComponent(), component.Get());
+    m_kPortrait.SetPlayer(nullptr, player, walker);
+    EXPECT_EQ(m_kPortrait.GetComponent(), component);
     EXPECT_EQ(component->GetUseCount(), 1u);
     EXPECT_EQ(scene->GetLoadedScene(), nullptr) << "loaded at its first update";
     Frame();
@@ -271,8 +293,7 @@ TEST_F(PlayerStatsPortraitDrawnTest, AWalkingPlayersOwnPortraitSceneIsDrawnIntoT
     m_kPortrait.LetGo();
     EXPECT_EQ(component->GetUseCount(), 0u);
     EXPECT_FALSE(m_kPortrait.IsClickInFrame());
-    walker->DetachComponent(data.Get());
-    walker->DetachComponent(component.Get());
+    made.Drop();
     m_kPortrait.Shutdown();
     ZrEsfManager::OnRendererDestroyed();
     Stop();
@@ -364,6 +385,7 @@ TEST_F(PlayerStatsPortraitDrawnTest, OnTheWorkersThePortraitObjectLoadsAndTheMai
     ZrTestWorkersScope workers;
     ASSERT_TRUE(workers.Start());
     ASSERT_NE(ZrTaskScheduler::Get(), nullptr);
+    ZrGuiInterface::SetLoadJobsOnWorkers(true);
     ZrStartObjectModelForTests();
     WritePortraitObject();
     ASSERT_TRUE(m_kPortrait.CreateTexture(SIZE, SIZE, EnRenderer::GetRenderer()));
@@ -383,4 +405,73 @@ TEST_F(PlayerStatsPortraitDrawnTest, OnTheWorkersThePortraitObjectLoadsAndTheMai
     m_kPortrait.Shutdown();
     ZrEsfManager::OnRendererDestroyed();
     Stop();
+}
+
+// A walking player with workers: his entity's scene file loads on a worker (his kit's row id among its values) while
+// his component keeps updating on the main thread; nothing shows meanwhile and his scene stays unloaded; once the
+// load has ended the main thread's next update takes the scene, and the frame draws it. Nothing is loaded for his
+// record. In the inline mode (workers running, the interfaces not on them) the file is read at the choice and
+// taken at the first update.
+TEST_F(PlayerStatsPortraitDrawnTest, OnTheWorkersAWalkingPlayersSceneLoadsAndTheMainThreadTakesIt)
+{
+    ZrTestPortraitClub club;
+    club.Start();
+    const u32 player = club.Make(1)[0];
+    ASSERT_TRUE(Start(false));
+    ZrTestWorkersScope workers;
+    ASSERT_TRUE(workers.Start());
+    ZrStartObjectModelForTests();
+    WritePortraitObject();
+    WriteFile(Work() / "Character" / "Player" / "Walking" / "Portrait.xml",
+              ZrTestPortraitSceneXml("WalkingCamera", "WalkingPortrait_${playerRowId}", "Kit1"));
+    ZrXmlDocManager::GetInstance()->FlushCache();
+    ASSERT_TRUE(m_kPortrait.CreateTexture(SIZE, SIZE, EnRenderer::GetRenderer()));
+    for (const bool onWorkers : {true, false}) {
+        SCOPED_TRACE(onWorkers ? "workers" : "inline");
+        ZrGuiInterface::SetLoadJobsOnWorkers(onWorkers);
+        Walker made;
+        ASSERT_TRUE(made.Make(player));
+        ZrEntity* walker = made.m_kEntity.Get();
+        ZrPortraitComponent* component = made.m_kComponent.Get();
+        ZrPortraitScene* scene = made.m_kScene.Get();
+
+        m_kPortrait.SetPlayer(nullptr, player, walker);
+        ASSERT_NE(m_kPortrait.GetSceneLoad(), nullptr);
+        EXPECT_EQ(m_kPortrait.GetSceneLoadCount(), onWorkers ? 1u : 2u);
+        u32 updates = 0;
+        // Until the main thread has taken the scene (a bound against a hang, not a time).
+        while (updates < 100000000 && !scene->GetLoadedScene()) {
+            const bool drawn = m_kPortrait.Update(0.04f);
+            ++updates;
+            EXPECT_EQ(drawn, scene->GetLoadedScene() != nullptr);
+            if (!scene->GetLoadedScene())
+                std::this_thread::yield();
+        }
+        ASSERT_NE(scene->GetLoadedScene(), nullptr);
+        if (!onWorkers) {
+            EXPECT_EQ(updates, 1u) << "read at the choice, taken at the first update";
+        }
+        EXPECT_EQ(m_kPortrait.GetSceneLoad(), nullptr) << "the load is let go of once taken";
+        EXPECT_EQ(m_kPortrait.GetLoad(), nullptr) << "nothing loaded for his record";
+        EXPECT_EQ(m_kPortrait.GetLoadCount(), 0u);
+        EXPECT_GE(component->GetSceneUpdateCount(), updates + 1) << "his component updated at every update";
+        EXPECT_EQ(component->GetPlayer().GetRecord(), player);
+        ASSERT_EQ(scene->GetEntities().size(), 2u) << "the camera and his kit";
+        ZrString8 kit("WalkingPortrait_");
+        kit.Append(ZrToUtf8(ZrPlayerStatsPortrait::PlayerRowId(player)).CStr());
+        EXPECT_TRUE(scene->GetEntities()[0]->GetName() == kit || scene->GetEntities()[1]->GetName() == kit)
+            << "his row id among the file's values";
+        const u32 draws = DeviceDraws(), count = m_kPortrait.GetDrawCount();
+        Frame();
+        EXPECT_EQ(m_kPortrait.GetDrawCount(), count + 1);
+        EXPECT_GT(DeviceDraws(), draws) << "the kit is drawn";
+        m_kPortrait.LetGo();
+        EXPECT_EQ(component->GetUseCount(), 0u);
+        made.Drop();
+    }
+    m_kPortrait.Shutdown();
+    ZrGuiInterface::SetLoadJobsOnWorkers(false);
+    ZrEsfManager::OnRendererDestroyed();
+    Stop();
+    club.Stop();
 }

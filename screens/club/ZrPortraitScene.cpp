@@ -22,10 +22,10 @@ ZrPortraitScene::~ZrPortraitScene()
     m_kAnimations.clear();
 }
 
-bool ZrPortraitScene::LoadScene()
+bool ZrPortraitScene::TakeLoadedScene(ZrScene* scene)
 {
     m_kAnimations.clear();
-    if (!ZrSceneBakerDefaultScene::LoadScene())
+    if (!ZrSceneBakerDefaultScene::TakeLoadedScene(scene))
         return false;
     for (const ZrRefPtr<ZrEntity>& entity : m_kEntities) {
         // A footballer of the kit model wears the kit of the player the bake names.

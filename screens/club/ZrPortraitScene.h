@@ -19,8 +19,10 @@ public:
     ZrPortraitScene(const ZrPath& path, ZrTaskContext* context);
     ~ZrPortraitScene() override;
 
-    // The base load, then each person's animation component (made and attached when it has none) is kept.
-    bool LoadScene() override;
+    // The base's taking of the loaded scene (its load here or a worker's), then each footballer is dressed in the
+    // kit of the player the "playerRowId" parameter names and each person's animation component (made and
+    // attached when it has none) is kept.
+    bool TakeLoadedScene(ZrScene* scene) override;
     // Every kept component shows the frame; true only when all report ready.
     bool SetAnimationFrame(f32 frame);
     const std::vector<ZrRefPtr<ZrPersonAnimationComponent>>& GetAnimations() const { return m_kAnimations; }

@@ -14,6 +14,7 @@
 #include "engine/frame/EnRenderView.h"
 #include "engine/frame/EnRenderer.h"
 #include "gui/ZrFlashMovie.h"
+#include "gui/ZrGuiInterface.h"
 #include "render/ZrCullingProcess.h"
 #include "render/ZrOneOffFrame.h"
 #include "rtti/ZrRttiClass.h"
@@ -83,19 +84,75 @@ void ZrPlayerStatsPortrait::ReleasePortrait()
     m_kCamera = nullptr;
     m_kSceneObjects.clear();
     m_bViewBuilt = false;
-    m_bSceneLoadTried = false;
     if (m_kComponent)
         m_kComponent->RemoveUse();
     m_kComponent = nullptr;
+    m_kObjectLoad.Release();
+    m_kSceneLoad.Release();
+}
+
+void ZrPlayerStatsPortrait::Load::Start(const ZrPath& path, u32 player)
+{
+    Release();
+    m_pJob = std::make_unique<ZrSceneFileLoadJob>();
+    m_pJob->SetPath(path);
+    if (ZrParameterTable* parameters = m_pJob->GetParameters())
+        parameters->SetParam(ZrString8("playerRowId"), PlayerRowId(player));
+    // On the workers as the screens' layouts load (a scripted run loads at once, so that no worker's speed decides
+    // the frame a later action sees).
+    const ZrTaskScheduler* scheduler = ZrGuiInterface::AreLoadJobsOnWorkers() ? ZrTaskScheduler::Get() : nullptr;
+    if (scheduler && scheduler->GetWorkerCount() > 0) {
+        ZrTaskWorkflow* workflow = ZrTaskWorkflow::Create();
+        ZrTask* task = workflow ? ZrTask::Create() : nullptr;
+        if (task) {
+            m_pGroup = ZrTaskWorkflowGroup::Create(true);
+            task->SetJob(m_pJob.get());
+            task->SetAffinityMask(ZrTask::AFFINITY_WORKERS);
+            workflow->AddTask(task);
+            task->Release();
+            if (m_pGroup)
+                m_pGroup->AddWorkflow(workflow);
+            workflow->Release();
+            return;
+        }
+        if (workflow)
+            workflow->Release();
+    }
+    // Not on the workers: the load runs here; the next poll ends it.
+    m_pJob->Run();
+}
+
+bool ZrPlayerStatsPortrait::Load::Poll()
+{
+    if (!m_pJob)
+        return false;
+    if (m_bDone)
+        return true;
+    if (m_pGroup && !m_pGroup->Poll())
+        return false;
+    if (m_pGroup)
+        m_pGroup->Clear();
+    m_bDone = true;
+    return true;
+}
+
+bool ZrPlayerStatsPortrait::Load::Wait()
+{
+    if (m_pGroup && !m_bDone)
+        m_pGroup->WaitAll();
+    return Poll();
+}
+
+void ZrPlayerStatsPortrait::Load::Release()
+{
     if (m_pGroup) {
-        // The worker still reads the job: it ends before the job goes.
         m_pGroup->WaitAll();
         m_pGroup->Clear();
         m_pGroup->Release();
         m_pGroup = nullptr;
     }
-    m_pLoad.reset();
-    m_bLoadDone.store(false);
+    m_pJob.reset();
+    m_bDone = false;
 }
 
 void ZrPlayerStatsPortrait::SetPlayer(ZrFlashMovie* movie, u32 player, ZrEntity* entity)
@@ -118,48 +175,40 @@ void ZrPlayerStatsPortrait::SetPlayer(ZrFlashMovie* movie, u32 player, ZrEntity*
         m_kComponent = component;
         component->AddUse();
         UpdateOnce();
+        // His scene, dressed in his kit, is read by a worker; the main thread takes it when the load has ended
+        // (another panel may have taken it meanwhile: the scene is his entity's).
+        ZrPortraitScene* scene = component->GetPortraitScene();
+        if (scene && !scene->GetLoadedScene()) {
+            if (ZrParameterTable* parameters = scene->GetParameters())
+                parameters->SetParam(ZrString8("playerRowId"), PlayerRowId(player));
+            ++m_uSceneLoads;
+            m_kSceneLoad.Start(scene->GetPath(), player);
+        }
         return;
     }
-    m_pLoad = std::make_unique<ZrSceneFileLoadJob>();
-    m_pLoad->SetPath(ZrPath(ZrString16().FromUtf8(PORTRAIT_FILE)));
-    if (ZrParameterTable* parameters = m_pLoad->GetParameters())
-        parameters->SetParam(ZrString8("playerRowId"), PlayerRowId(player));
     ++m_uLoads;
-    if (ZrTaskScheduler::Get()) {
-        ZrTaskWorkflow* workflow = ZrTaskWorkflow::Create();
-        ZrTask* task = workflow ? ZrTask::Create() : nullptr;
-        if (task) {
-            m_pGroup = ZrTaskWorkflowGroup::Create(true);
-            task->SetJob(m_pLoad.get());
-            task->SetAffinityMask(ZrTask::AFFINITY_WORKERS);
-            workflow->AddTask(task);
-            task->Release();
-            if (m_pGroup)
-                m_pGroup->AddWorkflow(workflow);
-            workflow->Release();
-            return;
-        }
-        if (workflow)
-            workflow->Release();
-    }
-    // No workers: the load runs here; the next poll ends it.
-    m_pLoad->Run();
+    m_kObjectLoad.Start(ZrPath(ZrString16().FromUtf8(PORTRAIT_FILE)), player);
 }
 
 bool ZrPlayerStatsPortrait::PollLoad()
 {
-    if (!m_pLoad)
+    const bool ended = m_kObjectLoad.m_bDone;
+    if (!m_kObjectLoad.Poll())
         return false;
-    if (m_bLoadDone.load())
-        return true;
-    if (m_pGroup && !m_pGroup->Poll())
-        return false;
-    if (m_pGroup)
-        m_pGroup->Clear();
-    m_bLoadDone.store(true);
-    if (!m_pLoad->IsLoaded())
+    if (!ended && !m_kObjectLoad.m_pJob->IsLoaded())
         ZR_LOG_ERROR("ZrPlayerStatsPortrait: the portrait did not load from \"%s\"\n", PORTRAIT_FILE);
     return true;
+}
+
+void ZrPlayerStatsPortrait::TakeLoadedScene()
+{
+    ZrPortraitScene* scene = m_kComponent ? m_kComponent->GetPortraitScene() : nullptr;
+    if (!scene || !m_kSceneLoad.Poll())
+        return;
+    if (!scene->GetLoadedScene() &&
+        !(m_kSceneLoad.m_pJob->IsLoaded() && scene->TakeLoadedScene(m_kSceneLoad.m_pJob->GetScene())))
+        ZR_LOG_ERROR("ZrPlayerStatsPortrait: the walking player's portrait scene did not load\n");
+    m_kSceneLoad.Release();
 }
 
 void ZrPlayerStatsPortrait::UpdateOnce()
@@ -172,8 +221,8 @@ void ZrPlayerStatsPortrait::UpdateOnce()
 
 bool ZrPlayerStatsPortrait::WaitLoad()
 {
-    if (m_pGroup && !m_bLoadDone.load())
-        m_pGroup->WaitAll();
+    m_kSceneLoad.Wait();
+    m_kObjectLoad.Wait();
     return PollLoad();
 }
 
@@ -187,7 +236,8 @@ ZrCamera* ZrPlayerStatsPortrait::GetCamera() const
 void ZrPlayerStatsPortrait::BuildLoadedView()
 {
     m_bViewBuilt = true;
-    ZrScene* scene = m_pLoad && m_bLoadDone.load() && m_pLoad->IsLoaded() ? m_pLoad->GetScene() : nullptr;
+    const ZrSceneFileLoadJob* load = m_kObjectLoad.m_bDone ? m_kObjectLoad.m_pJob.get() : nullptr;
+    ZrScene* scene = load && load->IsLoaded() ? load->GetScene() : nullptr;
     if (!scene)
         return;
     ZrRendererManager* manager = ZrRendererManager::Get();
@@ -224,18 +274,11 @@ void ZrPlayerStatsPortrait::BuildLoadedView()
 En3DRenderView* ZrPlayerStatsPortrait::PrepareView()
 {
     if (m_kComponent) {
+        TakeLoadedScene();
         ZrPortraitScene* scene = m_kComponent->GetPortraitScene();
-        if (!scene)
-            return nullptr;
-        // Loaded at its first use, once: a failed load (logged by the scene) is not retried each frame.
-        if (!scene->GetLoadedScene() && !m_bSceneLoadTried) {
-            m_bSceneLoadTried = true;
-            if (!scene->LoadScene())
-                ZR_LOG_ERROR("ZrPlayerStatsPortrait: the walking player's portrait scene did not load\n");
-        }
-        return scene->GetLoadedScene() && scene->GetCamera() ? scene->GetRenderView() : nullptr;
+        return scene && scene->GetLoadedScene() && scene->GetCamera() ? scene->GetRenderView() : nullptr;
     }
-    if (!m_bViewBuilt && m_pLoad && m_bLoadDone.load())
+    if (!m_bViewBuilt && m_kObjectLoad.m_bDone)
         BuildLoadedView();
     return m_spView;
 }
