@@ -850,6 +850,13 @@ bool RecordEnd(ZrComponentsTarget*, ZrPersonAnimationComponent& animation, bool 
     return false;
 }
 
+std::vector<ZrIds::TagEntry> s_kActions;
+
+void RecordAction(ZrComponentsTarget*, ZrPersonAnimationComponent&, const ZrIds::TagEntry& action)
+{
+    s_kActions.push_back(action);
+}
+
 struct DrillMotion
 {
     const char* m_pLabel;
@@ -859,7 +866,8 @@ struct DrillMotion
 
 // The one-shots the training drills wait for end by their own end event within their length, played by a keeper
 // (the save-shots reactions, the goalkeeping drill's pass and stance, the slalom, the fall) and by a coach (the
-// drill's pass and his kick, whose "ShotStart" key is his strike): an exercise waiting for one never stalls.
+// drill's pass and his kick, whose "ShotStart" key is his strike and calls his AI's method): an exercise waiting
+// for one never stalls.
 TEST_F(ZrAnimDataTest, TheTrainingDrillsOneShotsEndByTheirEndEventsOnTheGeneratedData)
 {
     using PA = ZrPersonAnimationComponent;
@@ -870,12 +878,15 @@ TEST_F(ZrAnimDataTest, TheTrainingDrillsOneShotsEndByTheirEndEventsOnTheGenerate
     const DrillMotion coach[] = {{"GOALIETRAINING", 2.0f}, {"GOALIETRAININGKICK", 1.4f}};
     const PA::EndHandler oldEnd = PA::GetEndHandler();
     PA::SetEndHandler(&RecordEnd);
+    const PA::TagActionHandler oldAction = PA::GetTagActionHandler();
+    PA::SetTagActionHandler(&RecordAction);
     const auto playEach = [](PA& a, ZrEngineControllerManager& manager, const DrillMotion* motions, size_t count) {
         ASSERT_TRUE(a.Activate());
         ZrUpdateContext context;
         for (size_t m = 0; m < count; ++m) {
             const ZrLabel8 label(motions[m].m_pLabel);
             s_kEnded.clear();
+            s_kActions.clear();
             ASSERT_TRUE(a.PlayAnimation(label, ZrLabel8())) << motions[m].m_pLabel;
             EXPECT_EQ(a.GetCurrentAnimation(), label) << motions[m].m_pLabel;
             if (label == ZrLabel8("GOALIETRAININGKICK")) {
@@ -895,6 +906,14 @@ TEST_F(ZrAnimDataTest, TheTrainingDrillsOneShotsEndByTheirEndEventsOnTheGenerate
                     ended = ended || (end.first == label && end.second);
             }
             EXPECT_TRUE(ended) << motions[m].m_pLabel << " has not ended";
+            // The coach's strike calls his AI's method, which tells the goalkeeping drill he struck.
+            const bool kick = label == ZrLabel8("GOALIETRAININGKICK");
+            ASSERT_EQ(s_kActions.size(), kick ? 1u : 0u) << motions[m].m_pLabel;
+            if (kick) {
+                EXPECT_EQ(s_kActions[0].m_kInfo, ZrLabel8("function"));
+                EXPECT_EQ(s_kActions[0].m_kObject, ZrLabel8("ZrCoachAiComponent"));
+                EXPECT_EQ(s_kActions[0].m_kExtraData, ZrLabel8("OnTouchBallTag"));
+            }
         }
     };
     PlayOnGeneratedData(&DescribeGeneratedKeeper, [&](PA& a, ZrEngineControllerManager& manager) {
@@ -904,5 +923,7 @@ TEST_F(ZrAnimDataTest, TheTrainingDrillsOneShotsEndByTheirEndEventsOnTheGenerate
         playEach(a, manager, coach, sizeof(coach) / sizeof(coach[0]));
     });
     PA::SetEndHandler(oldEnd);
+    PA::SetTagActionHandler(oldAction);
     s_kEnded.clear();
+    s_kActions.clear();
 }
