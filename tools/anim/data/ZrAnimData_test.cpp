@@ -866,8 +866,8 @@ struct DrillMotion
 
 // The one-shots the training drills wait for end by their own end event within their length, played by a keeper
 // (the save-shots reactions, the goalkeeping drill's pass and stance, the slalom, the fall) and by a coach (the
-// drill's pass and his kick, whose "ShotStart" key is his strike and calls his AI's method): an exercise waiting
-// for one never stalls.
+// drill's pass); the coach's kick loops, each "ShotStart" key his strike calling his AI's method: an exercise
+// waiting for one never stalls.
 TEST_F(ZrAnimDataTest, TheTrainingDrillsOneShotsEndByTheirEndEventsOnTheGeneratedData)
 {
     using PA = ZrPersonAnimationComponent;
@@ -875,7 +875,7 @@ TEST_F(ZrAnimDataTest, TheTrainingDrillsOneShotsEndByTheirEndEventsOnTheGenerate
                                   {"TRAININGSAVESHOTSPARRY", 1.0f}, {"TRAININGSAVESHOTSPARRYBURST", 2.4f},
                                   {"GOALIETRAINING", 2.0f},         {"GOALIETRAININGREADY", 1.0f},
                                   {"TRAININGSLALOM", 2.4f},         {"FALLFORWARD", 1.2f}};
-    const DrillMotion coach[] = {{"GOALIETRAINING", 2.0f}, {"GOALIETRAININGKICK", 1.4f}};
+    const DrillMotion coach[] = {{"GOALIETRAINING", 2.0f}};
     const PA::EndHandler oldEnd = PA::GetEndHandler();
     PA::SetEndHandler(&RecordEnd);
     const PA::TagActionHandler oldAction = PA::GetTagActionHandler();
@@ -889,11 +889,6 @@ TEST_F(ZrAnimDataTest, TheTrainingDrillsOneShotsEndByTheirEndEventsOnTheGenerate
             s_kActions.clear();
             ASSERT_TRUE(a.PlayAnimation(label, ZrLabel8())) << motions[m].m_pLabel;
             EXPECT_EQ(a.GetCurrentAnimation(), label) << motions[m].m_pLabel;
-            if (label == ZrLabel8("GOALIETRAININGKICK")) {
-                const f32 strike = a.GetActiveSequenceTagTime("ShotStart");
-                EXPECT_GT(strike, a.GetTime()) << "the strike lies ahead";
-                EXPECT_LT(strike, a.GetTime() + motions[m].m_fDuration) << "within the kick";
-            }
             // Its length and a second of blending at most.
             const u32 steps = u32((motions[m].m_fDuration + 1.0f) / 0.04f);
             bool ended = false;
@@ -906,14 +901,7 @@ TEST_F(ZrAnimDataTest, TheTrainingDrillsOneShotsEndByTheirEndEventsOnTheGenerate
                     ended = ended || (end.first == label && end.second);
             }
             EXPECT_TRUE(ended) << motions[m].m_pLabel << " has not ended";
-            // The coach's strike calls his AI's method, which tells the goalkeeping drill he struck.
-            const bool kick = label == ZrLabel8("GOALIETRAININGKICK");
-            ASSERT_EQ(s_kActions.size(), kick ? 1u : 0u) << motions[m].m_pLabel;
-            if (kick) {
-                EXPECT_EQ(s_kActions[0].m_kInfo, ZrLabel8("function"));
-                EXPECT_EQ(s_kActions[0].m_kObject, ZrLabel8("ZrCoachAiComponent"));
-                EXPECT_EQ(s_kActions[0].m_kExtraData, ZrLabel8("OnTouchBallTag"));
-            }
+            EXPECT_TRUE(s_kActions.empty()) << motions[m].m_pLabel;
         }
     };
     PlayOnGeneratedData(&DescribeGeneratedKeeper, [&](PA& a, ZrEngineControllerManager& manager) {
@@ -921,6 +909,28 @@ TEST_F(ZrAnimDataTest, TheTrainingDrillsOneShotsEndByTheirEndEventsOnTheGenerate
     });
     PlayOnGeneratedData(&DescribeGeneratedCoach, [&](PA& a, ZrEngineControllerManager& manager) {
         playEach(a, manager, coach, sizeof(coach) / sizeof(coach[0]));
+        // His kick loops; each strike's "ShotStart" key calls his AI's method, which tells the drill he struck.
+        s_kActions.clear();
+        ASSERT_TRUE(a.PlayAnimation(ZrLabel8("GOALIETRAININGKICK"), ZrLabel8()));
+        const f32 strike = a.GetActiveSequenceTagTime("ShotStart");
+        EXPECT_GT(strike, a.GetTime()) << "the strike lies ahead";
+        EXPECT_LT(strike, a.GetTime() + 1.4f) << "within the kick";
+        // The component's clock goes on from where it stands.
+        ZrUpdateContext context;
+        context.SetUpdateTime(a.GetTime());
+        for (u32 step = 0; step < u32(2.0f * 1.4f / 0.04f) + 10; ++step) {
+            context.SetUpdateTimeDelta(0.04f);
+            context.SetUpdateTime(context.GetUpdateTime() + 0.04f);
+            manager.Update(context);
+            a.Update(context);
+        }
+        EXPECT_EQ(a.GetCurrentAnimation(), ZrLabel8("GOALIETRAININGKICK")) << "he kicks on";
+        ASSERT_GE(s_kActions.size(), 2u) << "a strike each kick";
+        for (const ZrIds::TagEntry& action : s_kActions) {
+            EXPECT_EQ(action.m_kInfo, ZrLabel8("function"));
+            EXPECT_EQ(action.m_kObject, ZrLabel8("ZrCoachAiComponent"));
+            EXPECT_EQ(action.m_kExtraData, ZrLabel8("OnTouchBallTag"));
+        }
     });
     PA::SetEndHandler(oldEnd);
     PA::SetTagActionHandler(oldAction);
