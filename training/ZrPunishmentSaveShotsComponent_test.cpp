@@ -391,6 +391,25 @@ TEST_F(SaveShotsTest, AKeeperFacesSixShotsAndTheReactionToTheSixthSendsHimToTheB
     EXPECT_EQ(m_kShots->GetShotsTaken(), 1u);
 }
 
+// A caught object leaves the keeper's hands and his tasks throw it away along the exercise's direction (here the
+// kick is tried: the test has no trajectory simulator); his turn goes on.
+TEST_F(SaveShotsTest, ACaughtObjectIsThrownAwayByTheKeepersTasks)
+{
+    m_kShots->SetBallMachine(m_kMachine.Get());
+    ZrPlayerEntity* keeper = Join();
+    ReadyAndThrow();
+    ZrBallEntity* object = m_kShots->GetCurrentObject();
+    ASSERT_NE(object, nullptr);
+    object->SetOwnerPlayer(keeper);
+    const u32 before = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    EXPECT_TRUE(m_kShots->OnExerciseEvent(keeper, ZrLabel8("EventGoalieCatchSave")));
+    EXPECT_EQ(object->GetOwnerPlayer(), nullptr);
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::WARNING, before, "cannot knock the ball away"), 0u);
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::WARNING, before, "the trajectory simulator has not been initialized"), 1u)
+        << "the throw away is kicked";
+    EXPECT_EQ(m_kShots->GetKeeper(), keeper);
+}
+
 TEST_F(SaveShotsTest, OnePlayerAloneIsKeeperAgainAtOnceAfterHisTurn)
 {
     m_kShots->SetBallMachine(m_kMachine.Get());

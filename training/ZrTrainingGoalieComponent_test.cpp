@@ -8,15 +8,19 @@
 #include "animation/ZrPersonAnimationComponent.h"
 #include "app/ZrLevel.h"
 #include "career/entities/ZrPlayerDataComponent.h"
+#include "core/ZrLogger.h"
 #include "data/ZrDataTables.h"
 #include "data/ZrPlayerData.h"
+#include "match/ZrBallEntity.h"
 #include "match/ZrPlayerEntity.h"
+#include "match/players/ai/ZrPlayerAiComponent.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiGenericType.h"
 #include "rtti/ZrRttiManager.h"
 #include "scene/ZrFsmStateBase.h"
 #include "scene/ZrModel.h"
 #include "scene/ZrUpdateContext.h"
+#include "tests/ZrLogCapture.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
 #include "tests/ZrSceneTestSupport.h"
 #include "tests/ZrTestCareerClub.h"
@@ -255,6 +259,27 @@ TEST_F(GoalieTest, ACoachAnimationWithoutItsStrikeKeyArmsTheNextShotAtTheNextUpd
     EXPECT_EQ(m_kGoalie->GetNextShotTime(), FLT_MAX);
     m_kGoalie->OnExerciseEvent(m_kGoalie->GetCoach(), ZrLabel8("GoalkeeperTrainingEventCoachShotDone"));
     EXPECT_EQ(m_kGoalie->GetShotCount(), 2u);
+}
+
+// A ball off the keeper's body is knocked away by his tasks along the exercise's direction (here the kick is tried:
+// the test has no trajectory simulator); without a keeper nothing happens.
+TEST_F(GoalieTest, ABallOffTheKeepersBodyIsKnockedAwayByHisTasks)
+{
+    Make(0);
+    const u32 before = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    EXPECT_TRUE(m_kGoalie->OnExerciseEvent(nullptr, ZrLabel8("EventPlayerBallCollision")));
+    ZrPlayerEntity* keeper = Footballer(0);
+    ASSERT_TRUE(m_kGoalie->AddPlayer(keeper, ZrLabel8()));
+    BothReady();
+    ZrRefPtr<ZrBallEntity> ball(new ZrBallEntity());
+    ZrPlayerAiComponent* ai = ZrPlayerEntity::GetPlayerAiComponent(keeper);
+    ai->SetBall(ball.Get());
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::WARNING, before, "the trajectory simulator"), 0u);
+    EXPECT_TRUE(m_kGoalie->OnExerciseEvent(ball.Get(), ZrLabel8("EventPlayerBallCollision")));
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::WARNING, before, "cannot knock the ball away"), 0u);
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::WARNING, before, "the trajectory simulator has not been initialized"), 1u)
+        << "the knock-away is kicked";
+    ai->SetBall(nullptr);
 }
 
 // On the generated data the coach's kick at the light level reaches the drill at each strike: the key of his
