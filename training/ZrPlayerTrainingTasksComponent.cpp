@@ -401,6 +401,35 @@ bool ZrPlayerTrainingTasksComponent::KickBall(const ZrVec3& target, f32 maxHeigh
     return true;
 }
 
+ZrVec3 ZrPlayerTrainingTasksComponent::ComputeDeflectionTarget(const ZrVec3& p, const ZrVec3& previous,
+                                                               const ZrVec3& d, bool fromCross)
+{
+    if (fromCross)
+        return ZrMatchVector::AddScaled(p, d, 7.0f);
+    // N, the movement reversed, mirrored about D: R = 2 (N . D) D - N.
+    const ZrVec3 n(previous.m_fX - p.m_fX, previous.m_fY - p.m_fY, previous.m_fZ - p.m_fZ);
+    const f32 along = 2.0f * (n.m_fX * d.m_fX + n.m_fY * d.m_fY + n.m_fZ * d.m_fZ);
+    const ZrVec3 r(along * d.m_fX - n.m_fX, along * d.m_fY - n.m_fY, along * d.m_fZ - n.m_fZ);
+    return ZrMatchVector::AddScaled(p, r, g_fTrainingDeflectionPower);
+}
+
+bool ZrPlayerTrainingTasksComponent::DeflectBall()
+{
+    const ZrPlayerEntity* player = GetOwnerPlayer();
+    const auto* ai = player ? ZrRttiKindCast<ZrPlayerAiComponent>(player->GetAiComponent()) : nullptr;
+    const ZrBallEntity* ball = ai ? ZrRttiKindCast<ZrBallEntity>(ai->GetBall()) : nullptr;
+    if (!ball || m_kPoints.size() < 2) {
+        ZR_LOG_WARNING("%s cannot knock the ball away: %s\n", player ? player->GetName().CStr() : "nobody",
+                       ball ? "his exercise gave him no direction" : "he plays with none");
+        return false;
+    }
+    namespace States = ZrMatchPlayerStates;
+    const bool fromCross = ai->GetPreviousFsmState() == &States::Ai(States::AI_DOING_A_SAVE_FROM_A_CROSS_BALL);
+    const ZrVec3 target =
+        ComputeDeflectionTarget(ball->GetTranslation(), ball->GetPreviousPosition(), m_kPoints[1], fromCross);
+    return KickBall(target, 0.0f, 1.0f, false, true);
+}
+
 bool ZrPlayerTrainingTasksComponent::MeetBall(const ZrVec3& point)
 {
     ZrPersonAiComponent* ai = GetAi();

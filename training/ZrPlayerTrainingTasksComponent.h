@@ -122,6 +122,12 @@ public:
     // its last toucher; his AI holds it no more; done is set (he walks back to his point). Whether the kick was made
     // (false without a ball or a simulator).
     bool KickBall(const ZrVec3& target, f32 maxHeight, f32 powerRatio, bool lob, bool flag);
+    // A keeper knocks the ball away: after a save from a cross ball 7 m along the exercise's direction (the second
+    // point), else the ball's last movement reversed and mirrored about that direction, ZR_TRAINING_DEFLECTION_POWER
+    // metres out; along the ground at full power. False (one line) without the direction or without a ball.
+    bool DeflectBall();
+    // Where the ball at p, last at previous, is knocked along the unit direction d.
+    static ZrVec3 ComputeDeflectionTarget(const ZrVec3& p, const ZrVec3& previous, const ZrVec3& d, bool fromCross);
     // Only in "training passes" at step 3: he goes to meet the ball at the point (facing it along the direction);
     // until he takes the ball or kicks it he neither walks back nor calls for it. Whether the AI took the request.
     bool MeetBall(const ZrVec3& point);

@@ -382,6 +382,47 @@ TEST_F(PlayerTrainingPassesTest, KickingWithoutABallFailsInOneLineAndMeetingTheB
     EXPECT_FALSE(m_pTasks->IsMeetingBall());
 }
 
+// A keeper knocks the ball away along his exercise's direction D: 7 m along it after a save from a cross ball,
+// else the ball's last movement reversed and mirrored about D, ZR_TRAINING_DEFLECTION_POWER (2) times its length.
+TEST_F(PlayerTrainingTasksTest, AKnockAwayMirrorsTheBallsLastMovementAboutTheDirectionOrGoesSevenMetresAfterACross)
+{
+    const struct
+    {
+        ZrVec3 m_vBall, m_vPrevious, m_vDirection;
+        bool m_bCross;
+        ZrVec3 m_vTarget;
+    } cases[] = {
+        // Straight at him along -x, D = +x: straight back out.
+        {{0.0f, 0.0f, 1.0f}, {1.0f, 0.0f, 1.0f}, {1.0f, 0.0f, 0.0f}, false, {2.0f, 0.0f, 1.0f}},
+        // Coming in at an angle: back out along D, its sideways travel kept.
+        {{0.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 0.0f}, {1.0f, 0.0f, 0.0f}, false, {2.0f, -2.0f, 0.0f}},
+        // Across his front (nothing along D): it runs on its way.
+        {{0.0f, 0.0f, 0.0f}, {0.0f, 0.5f, 0.0f}, {1.0f, 0.0f, 0.0f}, false, {0.0f, -1.0f, 0.0f}},
+        // A ball at rest goes nowhere.
+        {{3.0f, 4.0f, 0.0f}, {3.0f, 4.0f, 0.0f}, {0.0f, 1.0f, 0.0f}, false, {3.0f, 4.0f, 0.0f}},
+        // After a cross, 7 m along D whatever the ball did.
+        {{1.0f, 2.0f, 1.5f}, {5.0f, 5.0f, 2.0f}, {0.0f, 1.0f, 0.0f}, true, {1.0f, 9.0f, 1.5f}},
+    };
+    for (const auto& c : cases) {
+        const ZrVec3 t =
+            ZrPlayerTrainingTasksComponent::ComputeDeflectionTarget(c.m_vBall, c.m_vPrevious, c.m_vDirection, c.m_bCross);
+        EXPECT_NEAR(t.m_fX, c.m_vTarget.m_fX, 1e-5f) << c.m_vPrevious.m_fX << " " << c.m_vPrevious.m_fY;
+        EXPECT_NEAR(t.m_fY, c.m_vTarget.m_fY, 1e-5f) << c.m_vPrevious.m_fX << " " << c.m_vPrevious.m_fY;
+        EXPECT_NEAR(t.m_fZ, c.m_vTarget.m_fZ, 1e-5f) << c.m_vPrevious.m_fX << " " << c.m_vPrevious.m_fY;
+    }
+    // Without a direction from an exercise, or without a ball, nothing is knocked: one line each.
+    const u32 before = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    EXPECT_FALSE(m_pTasks->DeflectBall());
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::WARNING, before, "cannot knock the ball away: he plays with none"), 1u);
+    ZrRefPtr<ZrBallEntity> ball(new ZrBallEntity());
+    auto* footballer = ZrRttiKindCast<ZrPlayerAiComponent>(Ai());
+    ASSERT_NE(footballer, nullptr);
+    footballer->SetBall(ball.Get());
+    EXPECT_FALSE(m_pTasks->DeflectBall());
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::WARNING, before, "his exercise gave him no direction"), 1u);
+    footballer->SetBall(nullptr);
+}
+
 namespace
 {
 // One player's set pieces: a walk that ends, then the exercise's signals.

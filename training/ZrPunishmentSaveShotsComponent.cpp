@@ -496,6 +496,8 @@ bool ZrPunishmentSaveShotsComponent::OnExerciseEvent(ZrEntity* entity, ZrLabel8 
             ai->SetCurrentAnimationState(ZrLabel8());
             ai->SetBallAttachment(ZrLabel8());
         }
+        if (ZrPlayerTrainingTasksComponent* tasks = ZrPlayerTrainingTasksComponent::FindIn(player))
+            tasks->DeflectBall();
     }
     AfterReaction();
     return true;

@@ -3,6 +3,9 @@
 // a ball machine.
 #include "training/ZrPunishmentSaveShotsComponent.h"
 
+#include "animation/ZrEngineControllerManager.h"
+#include "animation/ZrIds.h"
+#include "animation/ZrPersonAnimationComponent.h"
 #include "app/ZrGameStream.h"
 #include "app/ZrLevel.h"
 #include "core/ZrLogger.h"
@@ -12,9 +15,11 @@
 #include "io/ZrFileSystem.h"
 #include "match/ZrBallEntity.h"
 #include "match/ZrPlayerEntity.h"
+#include "match/players/ai/ZrPlayerAiComponent.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiGenericType.h"
 #include "rtti/ZrRttiManager.h"
+#include "scene/ZrFsmStateBase.h"
 #include "scene/ZrModel.h"
 #include "scene/ZrScene.h"
 #include "scene/ZrSceneGraphNode.h"
@@ -24,11 +29,14 @@
 #include "tests/ZrSceneFrameworkTestStart.h"
 #include "tests/ZrSceneTestSupport.h"
 #include "tests/ZrTestCareerClub.h"
+#include "tests/ZrTestGeneratedAnimations.h"
+#include "training/ZrPlayerTrainingTasksComponent.h"
 #include "training/ZrTrainingActivity.h"
 #include "training/ZrTrainingExercisesDataTypes.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <fstream>
@@ -56,9 +64,18 @@ std::string Shipped()
     return ReadSource(SHIPPED_PATH);
 }
 
-// Its objects are plain balls with a body in the activity (the game's are physical, from their descriptions).
+// Its objects are plain balls with a body in the activity (the game's are physical, from their descriptions); it
+// keeps the events it hears.
 class ZrTestSaveShotsComponent : public ZrPunishmentSaveShotsComponent
 {
+public:
+    bool OnExerciseEvent(ZrEntity* entity, ZrLabel8 event) override
+    {
+        m_kHeard.push_back(event);
+        return ZrPunishmentSaveShotsComponent::OnExerciseEvent(entity, event);
+    }
+    std::vector<ZrLabel8> m_kHeard;
+
 protected:
     ZrRefPtr<ZrBallEntity> CreateObject(const ZrPath&, const ZrVec3& position) override
     {
@@ -374,6 +391,25 @@ TEST_F(SaveShotsTest, AKeeperFacesSixShotsAndTheReactionToTheSixthSendsHimToTheB
     EXPECT_EQ(m_kShots->GetShotsTaken(), 1u);
 }
 
+// A caught object leaves the keeper's hands and his tasks throw it away along the exercise's direction (here the
+// kick is tried: the test has no trajectory simulator); his turn goes on.
+TEST_F(SaveShotsTest, ACaughtObjectIsThrownAwayByTheKeepersTasks)
+{
+    m_kShots->SetBallMachine(m_kMachine.Get());
+    ZrPlayerEntity* keeper = Join();
+    ReadyAndThrow();
+    ZrBallEntity* object = m_kShots->GetCurrentObject();
+    ASSERT_NE(object, nullptr);
+    object->SetOwnerPlayer(keeper);
+    const u32 before = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    EXPECT_TRUE(m_kShots->OnExerciseEvent(keeper, ZrLabel8("EventGoalieCatchSave")));
+    EXPECT_EQ(object->GetOwnerPlayer(), nullptr);
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::WARNING, before, "cannot knock the ball away"), 0u);
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::WARNING, before, "the trajectory simulator has not been initialized"), 1u)
+        << "the throw away is kicked";
+    EXPECT_EQ(m_kShots->GetKeeper(), keeper);
+}
+
 TEST_F(SaveShotsTest, OnePlayerAloneIsKeeperAgainAtOnceAfterHisTurn)
 {
     m_kShots->SetBallMachine(m_kMachine.Get());
@@ -458,4 +494,64 @@ TEST_F(SaveShotsTest, TheShippedSceneHasABallMachineWithItsSpawnNode)
     EXPECT_NEAR(m_kShots->GetSpawnPoint().m_fX, 0.9f, 1e-5f);
     EXPECT_NEAR(m_kShots->GetSpawnPoint().m_fY, -4.0f, 1e-5f);
     EXPECT_NEAR(m_kShots->GetSpawnPoint().m_fZ, 0.95f, 1e-5f);
+}
+
+// In the game the keeper's reaction is his drill's animation of the generated data, played by his animation
+// component: its end reaches the exercise through his training tasks as the animation's label, and his turn goes
+// on (he is sent back to the goal for the next throw) instead of stalling.
+TEST_F(SaveShotsTest, AKeepersReactionOnTheGeneratedDataEndsByItsAnimationsEndAndHisTurnGoesOn)
+{
+    // Objects that can only be cleared away.
+    m_kFiles.Set(u"Objects.xml", "<config><object name=\"a\" path=\"a.xml\" probability=\"1\" "
+                                 "action_type=\"clean\"/></config>");
+    ZrXmlDocManager::GetInstance()->FlushCache();
+    ASSERT_TRUE(m_kShots->LoadObjects(ZrPath(u"Scripts\\Objects.xml")));
+    ZrTestGeneratedAnimations animations;
+    ASSERT_TRUE(animations.Load(m_kFiles)) << "the generated database, and no other test's";
+    {
+        m_kShots->SetBallMachine(m_kMachine.Get());
+        // He joins through the activity, which tells his tasks the exercise he trains in.
+        m_kPlayers.push_back(ZrRefPtr<ZrPlayerEntity>(new ZrPlayerEntity()));
+        ZrPlayerEntity* keeper = m_kPlayers.back().Get();
+        ASSERT_TRUE(keeper->SetSceneObject(ZrRefPtr<ZrModel>(new ZrModel()).Get()));
+        ASSERT_TRUE(keeper->PostCreate());
+        ASSERT_TRUE(m_kTraining->AttachEntity(keeper));
+        ASSERT_TRUE(m_kTraining->MovePlayerToExercise(keeper, m_kShots.Get()));
+        ASSERT_EQ(m_kShots->GetKeeper(), keeper);
+        ASSERT_EQ(keeper->GetMode(), ZrPlayerEntity::MODE_TRAINING);
+        ZrPlayerAiComponent* ai = ZrPlayerEntity::GetPlayerAiComponent(keeper);
+        ZrPersonAnimationComponent* animation = keeper->GetAnimationComponent();
+        ASSERT_NE(ai, nullptr);
+        ASSERT_NE(animation, nullptr);
+        ASSERT_TRUE(animation->Activate());
+        ASSERT_NE(keeper->GetTrainingTasksComponent(), nullptr);
+        ReadyAndThrow();
+        ASSERT_EQ(m_kShots->GetShotKind(), u32(Shots::SHOT_CLEAN));
+        ASSERT_EQ(m_kShots->GetShotsTaken(), 1u);
+        ASSERT_TRUE(ai->IsInFsmState(ZrPersonAiComponent::XmlLoadedState())) << "he plays the reaction";
+        EXPECT_EQ(ai->GetStateData().m_kAnimation, ZrLabel8("TRAININGSAVESHOTSCLEAN"));
+        m_kShots->m_kHeard.clear();
+        ZrUpdateContext context;
+        const ZrLabel8 reaction("TRAININGSAVESHOTSCLEAN");
+        bool heard = false;
+        // The animation's 1.2 s and its blends; four seconds at most.
+        for (u32 step = 0; step < 100 && !heard; ++step) {
+            m_kLevel->GetGameTimer()->AddSeconds(0.04f);
+            context.SetUpdateTimeDelta(0.04f);
+            context.SetUpdateTime(context.GetUpdateTime() + 0.04f);
+            ai->Update(context);
+            animation->Update(context);
+            if (ZrEngineControllerManager* manager = keeper->GetControllerManager())
+                manager->Update(context);
+            heard = std::find(m_kShots->m_kHeard.begin(), m_kShots->m_kHeard.end(), reaction) !=
+                    m_kShots->m_kHeard.end();
+        }
+        EXPECT_TRUE(heard) << "the reaction's end never reached the exercise";
+        EXPECT_EQ(m_kShots->GetKeeper(), keeper) << "one shot of six: his turn goes on";
+        EXPECT_FALSE(ai->IsInFsmState(ZrPersonAiComponent::XmlLoadedState())) << "he left the ended reaction";
+        const ZrPlayerTrainingTasksComponent* tasks = keeper->GetTrainingTasksComponent();
+        EXPECT_TRUE(tasks->IsInFsmState(ZrPlayerTrainingTasksComponent::MovingToPointState()))
+            << "back to the goal for the next throw";
+        animation->Deactivate();
+    }
 }

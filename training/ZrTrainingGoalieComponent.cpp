@@ -518,8 +518,14 @@ bool ZrTrainingGoalieComponent::OnExerciseEvent(ZrEntity* entity, ZrLabel8 event
         }
         return true;
     }
-    // The keeper's knock-away of a ball he declines is not made yet: the ball runs on.
-    if (event == BALL_COLLISION)
+    // A ball his AI lets off his body is knocked away by his tasks.
+    if (event == BALL_COLLISION) {
+        const ZrPlayerAiComponent* ai = PlayerAi(m_kGoalkeeper.Get());
+        ZrPlayerTrainingTasksComponent* tasks =
+            m_kGoalkeeper ? ZrPlayerTrainingTasksComponent::FindIn(m_kGoalkeeper.Get()) : nullptr;
+        if (ai && tasks && ai->AgreesToDeflect(ai->GetBall()))
+            tasks->DeflectBall();
         return true;
+    }
     return ZrTrainingExerciseComponent::OnExerciseEvent(entity, event);
 }

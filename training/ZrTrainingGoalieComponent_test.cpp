@@ -4,19 +4,28 @@
 #include "training/ZrTrainingGoalieComponent.h"
 
 #include "ai/ZrStaffAiComponents.h"
+#include "animation/ZrEngineControllerManager.h"
+#include "animation/ZrPersonAnimationComponent.h"
 #include "app/ZrLevel.h"
 #include "career/entities/ZrPlayerDataComponent.h"
+#include "core/ZrLogger.h"
 #include "data/ZrDataTables.h"
 #include "data/ZrPlayerData.h"
+#include "match/ZrBallEntity.h"
 #include "match/ZrPlayerEntity.h"
+#include "match/players/ai/ZrPlayerAiComponent.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiGenericType.h"
 #include "rtti/ZrRttiManager.h"
+#include "scene/ZrFsmStateBase.h"
 #include "scene/ZrModel.h"
 #include "scene/ZrUpdateContext.h"
+#include "tests/ZrLogCapture.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
 #include "tests/ZrSceneTestSupport.h"
 #include "tests/ZrTestCareerClub.h"
+#include "tests/ZrTestGeneratedAnimations.h"
+#include "training/ZrPlayerTrainingTasksComponent.h"
 #include "training/ZrTrainingActivity.h"
 #include "training/ZrTrainingExercisesDataTypes.h"
 #include "world/ZrStaffEntities.h"
@@ -24,6 +33,7 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <functional>
 #include <vector>
 
 namespace
@@ -100,6 +110,31 @@ protected:
         m_kGoalie->Update(context);
     }
 
+    // Steps of 0.04 s of the level's clock and the animations' clock, the people's AI and animation and the
+    // exercise, until the condition holds; false after the seconds.
+    bool StepUntil(std::initializer_list<ZrPersonEntity*> people, f32 seconds, const std::function<bool()>& done)
+    {
+        ZrUpdateContext& context = m_kContext;
+        for (u32 step = 0; f32(step) * 0.04f < seconds; ++step) {
+            m_kLevel->GetGameTimer()->AddSeconds(0.04f);
+            context.SetUpdateTimeDelta(0.04f);
+            context.SetUpdateTime(context.GetUpdateTime() + 0.04f);
+            for (ZrPersonEntity* person : people) {
+                person->GetAiComponent()->Update(context);
+                person->GetAnimationComponent()->Update(context);
+                if (ZrEngineControllerManager* manager = person->GetControllerManager())
+                    manager->Update(context);
+            }
+            m_kGoalie->Update(context);
+            if (done())
+                return true;
+        }
+        return false;
+    }
+
+    ZrMemoryXmlFiles m_kFiles;
+    // The animations' clock runs on from one stepping to the next.
+    ZrUpdateContext m_kContext;
     ZrRefPtr<ZrTrainingActivity> m_kTraining;
     ZrRefPtr<ZrTrainingGoalieComponent> m_kGoalie;
     std::vector<ZrRefPtr<ZrPlayerEntity>> m_kFootballers;
@@ -224,4 +259,89 @@ TEST_F(GoalieTest, ACoachAnimationWithoutItsStrikeKeyArmsTheNextShotAtTheNextUpd
     EXPECT_EQ(m_kGoalie->GetNextShotTime(), FLT_MAX);
     m_kGoalie->OnExerciseEvent(m_kGoalie->GetCoach(), ZrLabel8("GoalkeeperTrainingEventCoachShotDone"));
     EXPECT_EQ(m_kGoalie->GetShotCount(), 2u);
+}
+
+// A ball off the keeper's body is knocked away by his tasks along the exercise's direction (here the kick is tried:
+// the test has no trajectory simulator); without a keeper nothing happens.
+TEST_F(GoalieTest, ABallOffTheKeepersBodyIsKnockedAwayByHisTasks)
+{
+    Make(0);
+    const u32 before = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    EXPECT_TRUE(m_kGoalie->OnExerciseEvent(nullptr, ZrLabel8("EventPlayerBallCollision")));
+    ZrPlayerEntity* keeper = Footballer(0);
+    ASSERT_TRUE(m_kGoalie->AddPlayer(keeper, ZrLabel8()));
+    BothReady();
+    ZrRefPtr<ZrBallEntity> ball(new ZrBallEntity());
+    ZrPlayerAiComponent* ai = ZrPlayerEntity::GetPlayerAiComponent(keeper);
+    ai->SetBall(ball.Get());
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::WARNING, before, "the trajectory simulator"), 0u);
+    EXPECT_TRUE(m_kGoalie->OnExerciseEvent(ball.Get(), ZrLabel8("EventPlayerBallCollision")));
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::WARNING, before, "cannot knock the ball away"), 0u);
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::WARNING, before, "the trajectory simulator has not been initialized"), 1u)
+        << "the knock-away is kicked";
+    ai->SetBall(nullptr);
+}
+
+// On the generated data the coach's kick at the light level reaches the drill at each strike: the key of his
+// looping kick calls his AI's method, which tells the exercise he struck; a shot flies each 1.4 s kick.
+TEST_F(GoalieTest, OnTheGeneratedDataTheCoachsKickShootsAtItsStrike)
+{
+    ZrTestGeneratedAnimations animations;
+    ASSERT_TRUE(animations.Load(m_kFiles)) << "the generated database, and no other test's";
+    Make(0);
+    ZrPlayerEntity* keeper = Footballer(0);
+    ASSERT_TRUE(m_kTraining->MovePlayerToExercise(keeper, m_kGoalie.Get()));
+    ASSERT_EQ(m_kGoalie->GetGoalkeeper(), keeper);
+    ZrPersonEntity* coach = m_kGoalie->GetCoach();
+    ASSERT_NE(coach, nullptr);
+    ASSERT_TRUE(coach->SetSceneObject(ZrRefPtr<ZrModel>(new ZrModel()).Get()));
+    ASSERT_TRUE(coach->GetAnimationComponent()->Activate());
+    // He stands at his spot already.
+    ZrPersonAiComponent* ai = coach->GetAiComponent();
+    const ZrVec3 spot = m_kGoalie->GetCoachSpot();
+    coach->Teleport(spot.m_fX, spot.m_fY, spot.m_fZ);
+    ai->GoWait(true);
+    BothReady();
+    ASSERT_TRUE(m_kGoalie->IsShotPending());
+    EXPECT_EQ(ai->GetLastAnimation(), ZrLabel8("GOALIETRAININGKICK"));
+    bool kicking = false;
+    EXPECT_TRUE(StepUntil({coach}, 2.0f, [&] {
+        kicking = kicking || (ai->IsInFsmState(ZrPersonAiComponent::XmlLoadedState()) &&
+                              ai->GetStateData().m_kAnimation == ZrLabel8("GOALIETRAININGKICK"));
+        return m_kGoalie->GetShotCount() == 1;
+    }))
+        << "his strike never reached the drill";
+    EXPECT_TRUE(kicking) << "he played his kick";
+    EXPECT_TRUE(StepUntil({coach}, 1.6f, [this] { return m_kGoalie->GetShotCount() == 2; }))
+        << "the next kick's strike shoots again";
+    coach->GetAnimationComponent()->Deactivate();
+}
+
+// On the generated data the medium level's turn starts when the keeper's ready stance ends: its end reaches the
+// exercise through his training tasks, and keeper and coach then pass the ball by hand.
+TEST_F(GoalieTest, OnTheGeneratedDataTheKeepersReadyStanceEndsAndStartsTheMediumTurn)
+{
+    ZrTestGeneratedAnimations animations;
+    ASSERT_TRUE(animations.Load(m_kFiles)) << "the generated database, and no other test's";
+    Make(1);
+    ZrPlayerEntity* keeper = Footballer(0);
+    ASSERT_TRUE(m_kTraining->MovePlayerToExercise(keeper, m_kGoalie.Get()));
+    ASSERT_EQ(m_kGoalie->GetGoalkeeper(), keeper);
+    ASSERT_EQ(keeper->GetMode(), ZrPlayerEntity::MODE_TRAINING);
+    ZrPersonEntity* coach = m_kGoalie->GetCoach();
+    ASSERT_TRUE(coach->SetSceneObject(ZrRefPtr<ZrModel>(new ZrModel()).Get()));
+    ASSERT_TRUE(keeper->GetAnimationComponent()->Activate());
+    ASSERT_TRUE(coach->GetAnimationComponent()->Activate());
+    m_kGoalie->OnExerciseEvent(coach, ZrLabel8("EventPlayerReady"));
+    m_kGoalie->OnExerciseEvent(keeper, ZrLabel8("EventPlayerReady"));
+    ZrPersonAiComponent* ai = keeper->GetAiComponent();
+    ASSERT_TRUE(ai->IsInFsmState(ZrPersonAiComponent::XmlLoadedState())) << "he takes his ready stance";
+    EXPECT_EQ(ai->GetStateData().m_kAnimation, ZrLabel8("GOALIETRAININGREADY"));
+    EXPECT_FALSE(m_kGoalie->IsTurnRunning());
+    EXPECT_TRUE(StepUntil({keeper, coach}, 3.0f, [this] { return m_kGoalie->IsTurnRunning(); }))
+        << "the stance's end never reached the drill";
+    EXPECT_TRUE(ai->IsInFsmState(ZrPersonAiComponent::XmlLoadedState()));
+    EXPECT_EQ(ai->GetStateData().m_kAnimation, ZrLabel8("GOALIETRAINING")) << "they pass by hand";
+    keeper->GetAnimationComponent()->Deactivate();
+    coach->GetAnimationComponent()->Deactivate();
 }

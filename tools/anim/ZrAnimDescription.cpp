@@ -224,6 +224,12 @@ struct Motion
     f32 m_fTurn = 0.0f;
     std::vector<Contact> m_kContacts;
     std::vector<std::pair<f32, std::string>> m_kTexts;
+    // Text keys that call a script method of the person's AI: the key's name, the class and the method.
+    struct Call
+    {
+        std::string m_strTag, m_strClass, m_strMethod;
+    };
+    std::vector<Call> m_kCalls;
     // layer: a looped pose per variant on a few bones only, played over the body at its priority
     struct Variant
     {
@@ -596,11 +602,20 @@ private:
             } else if (Name(child) == "text") {
                 f32 time = 0.0f;
                 std::string name;
-                if (!CheckAttributes(child, {"time", "name"}, m_strError) ||
+                if (!CheckAttributes(child, {"time", "name", "call"}, m_strError) ||
                     !FloatsAttribute(child, "time", &time, 1, true, m_strError) || !Attribute(child, "name", name) ||
                     name.empty() || time < 0.0f || time > motion.m_fDuration)
                     return Fail(m_strError, child, "a text key needs a \"name\" and a \"time\" within the motion");
                 motion.m_kTexts.push_back({time, name});
+                // "Class.Method": the AI's script method the key calls (a tag action of the records).
+                std::string call;
+                if (Attribute(child, "call", call)) {
+                    const size_t dot = call.find('.');
+                    if (dot == std::string::npos || dot == 0 || dot + 1 >= call.size() ||
+                        call.find('.', dot + 1) != std::string::npos)
+                        return Fail(m_strError, child, "a text key's \"call\" is Class.Method");
+                    motion.m_kCalls.push_back({name, call.substr(0, dot), call.substr(dot + 1)});
+                }
             } else {
                 return Fail(m_strError, child, "unknown element in a motion");
             }
@@ -1238,6 +1253,12 @@ private:
                     if (motion.m_bBall)
                         Add(sequence, "path",
                             {{"name", "ball"}, {"path", BallPath(motion.m_strPath)}, {"frequency", motion.m_strFrequency}});
+                    for (const Motion::Call& call : motion.m_kCalls)
+                        Add(sequence, "tag",
+                            {{"name", call.m_strTag},
+                             {"info", "function"},
+                             {"object", call.m_strClass},
+                             {"extra_data", call.m_strMethod}});
                     // The AI plays the next animation of a chain (sitting down, then sitting) when this one ends.
                     if (!motion.m_strSwitchTo.empty())
                         Add(Add(stateNode, "post-condition", {}), "condition",

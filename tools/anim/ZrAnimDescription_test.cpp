@@ -219,6 +219,12 @@ TEST_F(ZrAnimDescriptionTest, BrokenDescriptionsAreRefusedWithTheirReason)
         {"<motions base_frequency=\"1\"><file path=\"A.xml\"><move label=\"M\" duration=\"1\" switch_to=\"\">"
          "<key time=\"1\" pose=\"stand\"/></move></file></motions>",
          "\"switch_to\" names an animation"},
+        {"<motions base_frequency=\"1\"><file path=\"A.xml\"><move label=\"M\" duration=\"1\">"
+         "<key time=\"1\" pose=\"stand\"/><text time=\"0.5\" name=\"T\" call=\"OnlyAMethod\"/></move></file></motions>",
+         "Class.Method"},
+        {"<motions base_frequency=\"1\"><file path=\"A.xml\"><move label=\"M\" duration=\"1\">"
+         "<key time=\"1\" pose=\"stand\"/><text time=\"0.5\" name=\"T\" call=\"A.B.C\"/></move></file></motions>",
+         "Class.Method"},
     };
     for (const Case& c : cases) {
         std::vector<ZrAnimDescription::OutputFile> out;

@@ -34,6 +34,13 @@ bool ZrBasicPlayerAiComponent::IsInTraining() const
     return !player || player->GetMode() == ZrPlayerEntity::MODE_TRAINING;
 }
 
+bool ZrBasicPlayerAiComponent::UsesXmlAnimation(ZrLabel8 animation) const
+{
+    const ZrPlayerEntity* player = GetPlayerEntity();
+    return player && player->GetMode() == ZrPlayerEntity::MODE_TRAINING &&
+           ZrPersonAiComponent::UsesXmlAnimation(animation);
+}
+
 bool ZrBasicPlayerAiComponent::IsFree() const
 {
     const ZrPlayerEntity* player = GetPlayerEntity();
@@ -162,13 +169,21 @@ void ZrBasicPlayerAiComponent::OnPathFinished(bool keepState)
 {
     const ZrPlayerEntity* player = GetPlayerEntity();
     ZrPlayerTrainingTasksComponent* tasks = player ? player->GetTrainingTasksComponent() : nullptr;
-    if (!keepState && tasks && player->GetMode() == ZrPlayerEntity::MODE_TRAINING && IsFollowingPath()) {
+    // A drill's animation that ends is heard by his tasks as its end event, as a path's end is.
+    const bool animation = IsInFsmState(XmlLoadedState());
+    if (!keepState && tasks && player->GetMode() == ZrPlayerEntity::MODE_TRAINING && (IsFollowingPath() || animation)) {
         const u32 before = m_uMovements;
         const ZrFsmStateBase* queued = GetNextFsmState();
+        const u32 animations = GetAnimationCount();
         tasks->OnTrainingTaskCallback();
         // A movement the callback asked for (a path, or a state such as a sprint's run, which the exercise may ask
         // of this player when his arrival completes its line) is kept: the path's end must not send him waiting.
-        if (m_uMovements != before || GetNextFsmState() != queued || !IsFollowingPath()) {
+        // After an animation a state the callback entered at once is kept; one it queued follows as after any end.
+        const bool asked = m_uMovements != before || GetAnimationCount() != animations ||
+                           !IsInFsmState(XmlLoadedState());
+        const bool kept = animation ? GetNextFsmState() == queued && asked
+                                    : m_uMovements != before || GetNextFsmState() != queued || !IsFollowingPath();
+        if (kept) {
             ZrPersonAiComponent::OnPathFinished(true);
             return;
         }

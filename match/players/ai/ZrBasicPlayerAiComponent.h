@@ -17,8 +17,9 @@ public:
     ZR_RTTI_DECLARE_VIRTUAL_CLASS();
 
 protected:
-    // The match's people keep their recorded animation requests; their tasks play the animations.
-    bool UsesXmlAnimation(ZrLabel8) const override { return false; }
+    // The match's people keep their recorded animation requests; their tasks play the animations. A player in
+    // training plays his drills' animations of the database as any person does, so that their ends reach his tasks.
+    bool UsesXmlAnimation(ZrLabel8 animation) const override;
 
 public:
     // The match places its people itself: no root motion, and "wait" leaves the animation to the match's tasks.

@@ -43,6 +43,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -197,6 +198,9 @@ protected:
             }
         }
     }
+
+    void PlayOnGeneratedData(ZrPersonAnimationComponent::OwnerQuery owner,
+                             const std::function<void(ZrPersonAnimationComponent&, ZrEngineControllerManager&)>& body);
 
     // The sequence a file holds, loaded once.
     Sequence* Load(const std::string& dataPath)
@@ -680,7 +684,11 @@ bool DescribeGeneratedOwner(const ZrComponentsTarget*, ZrPersonAnimationOwner& o
 // A player's component on the generated database and sequences: he stands, his head's four layers come in at
 // priority 10 and weigh a quarter each when he looks ahead, his face shows his mood and falls back to the generic
 // pose, and the claim plays on his upper body.
-TEST_F(ZrAnimDataTest, APlayersHeadLooksAndHisFaceShowsHisMoodOnTheGeneratedData)
+// A person's animation component on an entity of its own over the generated database and sequences, for the
+// test's body; everything it set up is released after it.
+void ZrAnimDataTest::PlayOnGeneratedData(ZrPersonAnimationComponent::OwnerQuery owner,
+                                         const std::function<void(ZrPersonAnimationComponent&,
+                                                                  ZrEngineControllerManager&)>& body)
 {
     using PA = ZrPersonAnimationComponent;
     ASSERT_TRUE(m_spAnimations);
@@ -694,7 +702,7 @@ TEST_F(ZrAnimDataTest, APlayersHeadLooksAndHisFaceShowsHisMoodOnTheGeneratedData
     ASSERT_TRUE(!ownDocs || ZrXmlDocManager::Create());
     ZrXmlDocManager::GetInstance()->SetReload(true);
     const PA::OwnerQuery oldQuery = PA::GetOwnerQuery();
-    PA::SetOwnerQuery(&DescribeGeneratedOwner);
+    PA::SetOwnerQuery(owner);
     {
         ZrMemoryXmlFiles files;
         std::vector<std::string> documents = {ANIMATIONS_PATH, ACTION_STATE_INFO_PATH, OBJECTS_PATH,
@@ -724,7 +732,27 @@ TEST_F(ZrAnimDataTest, APlayersHeadLooksAndHisFaceShowsHisMoodOnTheGeneratedData
         ZrRefPtr<PA> animation = new PA();
         animation->SetRandomState(12345u);
         entity->AttachComponent(animation.Get());
-        PA& a = *animation;
+        body(*animation, *manager);
+        animation->Deactivate();
+        entity->DetachAllComponents(true);
+        entity->SetControllerManager(nullptr);
+        manager->Release();
+        ZrIds::DestroyInstance();
+        ZrXmlDocManager::GetInstance()->FlushCache();
+    }
+    PA::SetOwnerQuery(oldQuery);
+    ZrXmlDocManager::GetInstance()->SetReload(false);
+    if (ownDocs)
+        ZrXmlDocManager::Destroy();
+    if (ownSequences)
+        ZrSequenceManager::Destroy();
+}
+
+TEST_F(ZrAnimDataTest, APlayersHeadLooksAndHisFaceShowsHisMoodOnTheGeneratedData)
+{
+    using PA = ZrPersonAnimationComponent;
+    PlayOnGeneratedData(&DescribeGeneratedOwner, [](PA& a, ZrEngineControllerManager& managerRef) {
+        ZrEngineControllerManager* manager = &managerRef;
         const auto name = [](const ZrEngineControllerSequence* sequence) {
             return std::string(sequence && sequence->GetSequenceData() ? sequence->GetSequenceData()->GetName().CStr()
                                                                        : "");
@@ -789,18 +817,123 @@ TEST_F(ZrAnimDataTest, APlayersHeadLooksAndHisFaceShowsHisMoodOnTheGeneratedData
         EXPECT_TRUE(a.IsSitting()) << "the seat is kept";
         ASSERT_TRUE(a.PlayAnimation(ZrLabel8("STANDUP"), ZrLabel8()));
         EXPECT_FALSE(a.IsSitting()) << "standing up leaves the seat";
+    });
+}
 
-        a.Deactivate();
-        entity->DetachAllComponents(true);
-        entity->SetControllerManager(nullptr);
-        manager->Release();
-        ZrIds::DestroyInstance();
-        ZrXmlDocManager::GetInstance()->FlushCache();
-    }
-    PA::SetOwnerQuery(oldQuery);
-    ZrXmlDocManager::GetInstance()->SetReload(false);
-    if (ownDocs)
-        ZrXmlDocManager::Destroy();
-    if (ownSequences)
-        ZrSequenceManager::Destroy();
+namespace
+{
+bool DescribeGeneratedKeeper(const ZrComponentsTarget*, ZrPersonAnimationOwner& out)
+{
+    out = ZrPersonAnimationOwner();
+    out.m_bAgent = out.m_bPerson = true;
+    out.m_kGender = ZrLabel8("Men");
+    out.m_kWalkStyle = ZrLabel8("normal");
+    out.m_kGroups = {ZrLabel8("People"), ZrLabel8("Players"), ZrLabel8("Goalkeepers")};
+    return true;
+}
+
+bool DescribeGeneratedCoach(const ZrComponentsTarget*, ZrPersonAnimationOwner& out)
+{
+    out = ZrPersonAnimationOwner();
+    out.m_bAgent = out.m_bPerson = true;
+    out.m_kGender = ZrLabel8("Men");
+    out.m_kWalkStyle = ZrLabel8("normal");
+    out.m_kGroups = {ZrLabel8("People")};
+    return true;
+}
+
+std::vector<std::pair<ZrLabel8, bool>> s_kEnded;
+
+bool RecordEnd(ZrComponentsTarget*, ZrPersonAnimationComponent& animation, bool naturalEnd)
+{
+    s_kEnded.push_back({animation.GetCurrentAnimation(), naturalEnd});
+    return false;
+}
+
+std::vector<ZrIds::TagEntry> s_kActions;
+
+void RecordAction(ZrComponentsTarget*, ZrPersonAnimationComponent&, const ZrIds::TagEntry& action)
+{
+    s_kActions.push_back(action);
+}
+
+struct DrillMotion
+{
+    const char* m_pLabel;
+    f32 m_fDuration;
+};
+} // namespace
+
+// The one-shots the training drills wait for end by their own end event within their length, played by a keeper
+// (the save-shots reactions, the goalkeeping drill's pass and stance, the slalom, the fall) and by a coach (the
+// drill's pass); the coach's kick loops, each "ShotStart" key his strike calling his AI's method: an exercise
+// waiting for one never stalls.
+TEST_F(ZrAnimDataTest, TheTrainingDrillsOneShotsEndByTheirEndEventsOnTheGeneratedData)
+{
+    using PA = ZrPersonAnimationComponent;
+    const DrillMotion keeper[] = {{"TRAININGSAVESHOTSCLEAN", 1.2f}, {"TRAININGSAVESHOTSDODGE", 1.0f},
+                                  {"TRAININGSAVESHOTSPARRY", 1.0f}, {"TRAININGSAVESHOTSPARRYBURST", 2.4f},
+                                  {"GOALIETRAINING", 2.0f},         {"GOALIETRAININGREADY", 1.0f},
+                                  {"TRAININGSLALOM", 2.4f},         {"FALLFORWARD", 1.2f}};
+    const DrillMotion coach[] = {{"GOALIETRAINING", 2.0f}};
+    const PA::EndHandler oldEnd = PA::GetEndHandler();
+    PA::SetEndHandler(&RecordEnd);
+    const PA::TagActionHandler oldAction = PA::GetTagActionHandler();
+    PA::SetTagActionHandler(&RecordAction);
+    const auto playEach = [](PA& a, ZrEngineControllerManager& manager, const DrillMotion* motions, size_t count) {
+        ASSERT_TRUE(a.Activate());
+        ZrUpdateContext context;
+        for (size_t m = 0; m < count; ++m) {
+            const ZrLabel8 label(motions[m].m_pLabel);
+            s_kEnded.clear();
+            s_kActions.clear();
+            ASSERT_TRUE(a.PlayAnimation(label, ZrLabel8())) << motions[m].m_pLabel;
+            EXPECT_EQ(a.GetCurrentAnimation(), label) << motions[m].m_pLabel;
+            // Its length and a second of blending at most.
+            const u32 steps = u32((motions[m].m_fDuration + 1.0f) / 0.04f);
+            bool ended = false;
+            for (u32 step = 0; step < steps && !ended; ++step) {
+                context.SetUpdateTimeDelta(0.04f);
+                context.SetUpdateTime(context.GetUpdateTime() + 0.04f);
+                manager.Update(context);
+                a.Update(context);
+                for (const auto& end : s_kEnded)
+                    ended = ended || (end.first == label && end.second);
+            }
+            EXPECT_TRUE(ended) << motions[m].m_pLabel << " has not ended";
+            EXPECT_TRUE(s_kActions.empty()) << motions[m].m_pLabel;
+        }
+    };
+    PlayOnGeneratedData(&DescribeGeneratedKeeper, [&](PA& a, ZrEngineControllerManager& manager) {
+        playEach(a, manager, keeper, sizeof(keeper) / sizeof(keeper[0]));
+    });
+    PlayOnGeneratedData(&DescribeGeneratedCoach, [&](PA& a, ZrEngineControllerManager& manager) {
+        playEach(a, manager, coach, sizeof(coach) / sizeof(coach[0]));
+        // His kick loops; each strike's "ShotStart" key calls his AI's method, which tells the drill he struck.
+        s_kActions.clear();
+        ASSERT_TRUE(a.PlayAnimation(ZrLabel8("GOALIETRAININGKICK"), ZrLabel8()));
+        const f32 strike = a.GetActiveSequenceTagTime("ShotStart");
+        EXPECT_GT(strike, a.GetTime()) << "the strike lies ahead";
+        EXPECT_LT(strike, a.GetTime() + 1.4f) << "within the kick";
+        // The component's clock goes on from where it stands.
+        ZrUpdateContext context;
+        context.SetUpdateTime(a.GetTime());
+        for (u32 step = 0; step < u32(2.0f * 1.4f / 0.04f) + 10; ++step) {
+            context.SetUpdateTimeDelta(0.04f);
+            context.SetUpdateTime(context.GetUpdateTime() + 0.04f);
+            manager.Update(context);
+            a.Update(context);
+        }
+        EXPECT_EQ(a.GetCurrentAnimation(), ZrLabel8("GOALIETRAININGKICK")) << "he kicks on";
+        ASSERT_GE(s_kActions.size(), 2u) << "a strike each kick";
+        for (const ZrIds::TagEntry& action : s_kActions) {
+            EXPECT_EQ(action.m_kInfo, ZrLabel8("function"));
+            EXPECT_EQ(action.m_kObject, ZrLabel8("ZrCoachAiComponent"));
+            EXPECT_EQ(action.m_kExtraData, ZrLabel8("OnTouchBallTag"));
+        }
+    });
+    PA::SetEndHandler(oldEnd);
+    PA::SetTagActionHandler(oldAction);
+    s_kEnded.clear();
+    s_kActions.clear();
 }
