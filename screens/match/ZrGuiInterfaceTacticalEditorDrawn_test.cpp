@@ -207,9 +207,10 @@ protected:
         Pass();
         Pass();
     }
-    void ClickPointer(const char* node)
+    void ClickPointer(const char* node) { ClickBox(Box(node)); }
+    // A click at the middle of a screen box, the pointer left where it clicked.
+    void ClickBox(const EditorRect& box)
     {
-        const EditorRect box = Box(node);
         const f32 x = box.m_fX + box.m_fW / 2, y = box.m_fY + box.m_fH / 2;
         ZrFxTestDriver::GameMode game = Game();
         game.m_fnSetMouse(x, y, false);
@@ -935,16 +936,7 @@ TEST_F(TacticalEditorDrawnTest, TheLoadPanelShowsTheSavedTacticsAndASlotClickedL
     m_kGui->ChangeState(ZrGuiInterfaceTacticalEditor::STATE_PASSING);
     const EditorRect load = MenuBox(m_kGui->GetSettingsLayout(), "SettingsMenu.loadButton");
     ZrFxTestDriver::GameMode game = Game();
-    const auto click = [&](const EditorRect& box) {
-        const f32 x = box.m_fX + box.m_fW / 2, y = box.m_fY + box.m_fH / 2;
-        game.m_fnSetMouse(x, y, false);
-        Pass();
-        game.m_fnSetMouse(x, y, true);
-        Pass();
-        game.m_fnSetMouse(x, y, false);
-        Pass();
-        Pass();
-    };
+    const auto click = [&](const EditorRect& box) { ClickBox(box); };
     click(load);
     ASSERT_EQ(m_kGui->GetState(), ZrGuiInterfaceTacticalEditor::STATE_LOAD);
     ASSERT_TRUE(panel->IsVisible());
@@ -998,14 +990,7 @@ TEST_F(TacticalEditorDrawnTest, TheSavePanelAsksBeforeDeletingASavedTactic)
     ASSERT_EQ(m_kGui->GetSaveList().size(), 1u);
     ZrFxTestDriver::GameMode game = Game();
     const auto click = [&](const EditorRect& box) {
-        const f32 x = box.m_fX + box.m_fW / 2, y = box.m_fY + box.m_fH / 2;
-        game.m_fnSetMouse(x, y, false);
-        Pass();
-        game.m_fnSetMouse(x, y, true);
-        Pass();
-        game.m_fnSetMouse(x, y, false);
-        Pass();
-        Pass();
+        ClickBox(box);
         game.m_fnSetMouse(10.0f, 710.0f, false);
         Pass();
     };
@@ -1068,16 +1053,7 @@ TEST_F(TacticalEditorDrawnTest, TheFormationPageListsTheFormationsPreviewsAHover
     ZrGuiMovie* movie = m_kGui->GetSettingsLayout();
     ASSERT_TRUE(menu && movie);
     ZrFxTestDriver::GameMode game = Game();
-    const auto click = [&](const EditorRect& box) {
-        const f32 x = box.m_fX + box.m_fW / 2, y = box.m_fY + box.m_fH / 2;
-        game.m_fnSetMouse(x, y, false);
-        Pass();
-        game.m_fnSetMouse(x, y, true);
-        Pass();
-        game.m_fnSetMouse(x, y, false);
-        Pass();
-        Pass();
-    };
+    const auto click = [&](const EditorRect& box) { ClickBox(box); };
     const auto away = [&] {
         game.m_fnSetMouse(10.0f, 710.0f, false);
         Pass();
@@ -1299,16 +1275,7 @@ TEST_F(TacticalEditorDrawnTest, ANameTypedIntoTheSavePanelEnablesItsConfirmAndEn
     ASSERT_TRUE(panel && movie);
     ASSERT_TRUE(m_kGui->GetSaveList().empty());
     ZrFxTestDriver::GameMode game = Game();
-    const auto click = [&](const EditorRect& box) {
-        const f32 x = box.m_fX + box.m_fW / 2, y = box.m_fY + box.m_fH / 2;
-        game.m_fnSetMouse(x, y, false);
-        Pass();
-        game.m_fnSetMouse(x, y, true);
-        Pass();
-        game.m_fnSetMouse(x, y, false);
-        Pass();
-        Pass();
-    };
+    const auto click = [&](const EditorRect& box) { ClickBox(box); };
     const auto away = [&] {
         game.m_fnSetMouse(10.0f, 710.0f, false);
         Pass();
