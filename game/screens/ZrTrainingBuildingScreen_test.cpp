@@ -840,6 +840,29 @@ protected:
         ZrRendererManager::Get()->DisplayFrame();
         return shot;
     }
+    // The grounds loaded and drawn, the gymnasium's screen opened and its flight ended at the panel camera, which
+    // then looks at its anchor (the paused logic leaves the camera's world to the test).
+    void FlyToTheGymnasiumsPanel(ZrCamera*& camera)
+    {
+        camera = nullptr;
+        ASSERT_NO_FATAL_FAILURE(LoadLanguage());
+        ASSERT_NO_FATAL_FAILURE(LoadGrounds());
+        ZrLevel* level = m_kScreen->GetLevel();
+        level->StartRendering();
+        ASSERT_NO_FATAL_FAILURE(OpenGym());
+        auto* flight = ZrRttiKindCast<ZrGuiCameraController>(m_pGui->GetCameraController());
+        ASSERT_TRUE(flight);
+        for (u32 i = 0; i < 200 && !flight->IsMoveFinished(); ++i)
+            Frame();
+        ASSERT_TRUE(flight->IsMoveFinished());
+        ZrCamera* active = level->GetActiveCamera();
+        ASSERT_TRUE(active);
+        ZrVec3 position, lookAt;
+        ASSERT_TRUE(ZrGui3dInterface::GetAnchorPoints(level, ZrString8("GymnasiumPanelCamera"), position, lookAt));
+        ExpectNear(active->GetTranslation(), position, "arrived");
+        active->LookAt(lookAt);
+        camera = active;
+    }
     // The level camera as the renderer sees it over the 1280 x 720 frame.
     static ZrClubGroundsFrame::Projection ProjectionOf(ZrCamera* camera)
     {
@@ -864,25 +887,11 @@ protected:
 
 TEST_F(TrainingBuildingDrawnTest, TheMenuAtThePanelAndThePlacedExercisesCubeAreDrawnInTheMoviesColours)
 {
-    ASSERT_NO_FATAL_FAILURE(LoadLanguage());
-    ASSERT_NO_FATAL_FAILURE(LoadGrounds());
-    ZrLevel* level = m_kScreen->GetLevel();
-    level->StartRendering();
-    ASSERT_NO_FATAL_FAILURE(OpenGym());
     // The flight arrives at the panel camera and the category menu is drawn: a shown category's button in the
     // buttons' fill, a locked category's button hidden.
-    auto* flight = ZrRttiKindCast<ZrGuiCameraController>(m_pGui->GetCameraController());
-    ASSERT_TRUE(flight);
-    for (u32 i = 0; i < 200 && !flight->IsMoveFinished(); ++i)
-        Frame();
-    ASSERT_TRUE(flight->IsMoveFinished());
-    ZrCamera* camera = level->GetActiveCamera();
-    ASSERT_TRUE(camera);
-    ZrVec3 position, lookAt;
-    ASSERT_TRUE(ZrGui3dInterface::GetAnchorPoints(level, ZrString8("GymnasiumPanelCamera"), position, lookAt));
-    ExpectNear(camera->GetTranslation(), position, "arrived");
-    // The paused logic leaves the camera's world to the test: the frame draws from where the flight ended.
-    camera->LookAt(lookAt);
+    ZrCamera* camera = nullptr;
+    ASSERT_NO_FATAL_FAILURE(FlyToTheGymnasiumsPanel(camera));
+    ZrLevel* level = m_kScreen->GetLevel();
     EnPointer<EnPixelData> panelShot(Shoot("gym_panel"));
     ASSERT_TRUE(panelShot);
     ZrFxMovieView* menu = m_kGym->GetMenuMovie()->GetFlashMovie()->GetBridgeMovie()->m_pkView;
@@ -1007,20 +1016,9 @@ TEST_F(TrainingBuildingDrawnTest, TheMenuAtThePanelAndThePlacedExercisesCubeAreD
 TEST_F(TrainingBuildingDrawnTest, TheMenuIsDrawnWithItsTitleAndEachButtonsIconAndCaption)
 {
     ASSERT_NO_FATAL_FAILURE(StartTextures());
-    ASSERT_NO_FATAL_FAILURE(LoadLanguage());
-    ASSERT_NO_FATAL_FAILURE(LoadGrounds());
+    ZrCamera* camera = nullptr;
+    ASSERT_NO_FATAL_FAILURE(FlyToTheGymnasiumsPanel(camera));
     ZrLevel* level = m_kScreen->GetLevel();
-    level->StartRendering();
-    ASSERT_NO_FATAL_FAILURE(OpenGym());
-    auto* flight = ZrRttiKindCast<ZrGuiCameraController>(m_pGui->GetCameraController());
-    ASSERT_TRUE(flight);
-    for (u32 i = 0; i < 200 && !flight->IsMoveFinished(); ++i)
-        Frame();
-    ASSERT_TRUE(flight->IsMoveFinished());
-    ZrCamera* camera = level->GetActiveCamera();
-    ZrVec3 position, lookAt;
-    ASSERT_TRUE(ZrGui3dInterface::GetAnchorPoints(level, ZrString8("GymnasiumPanelCamera"), position, lookAt));
-    camera->LookAt(lookAt);
     EnPointer<EnPixelData> shot(Shoot("gym_menu_captions"));
     ASSERT_TRUE(shot);
     const std::string strip = std::string(BTV_GAMEDATA_BUILD_DIR) + "/Flash/Strips/TrainingIcon.dds";
@@ -1095,22 +1093,9 @@ TEST_F(TrainingBuildingDrawnTest, EveryGymnasiumSlotsSelectionFrameIsSeenFromThe
         ZrColor m_kSelect;
         ~Restore() { g_kColourTrainingSelect = m_kSelect; }
     } restore{select};
-    ASSERT_NO_FATAL_FAILURE(LoadLanguage());
-    ASSERT_NO_FATAL_FAILURE(LoadGrounds());
+    ZrCamera* camera = nullptr;
+    ASSERT_NO_FATAL_FAILURE(FlyToTheGymnasiumsPanel(camera));
     ZrLevel* level = m_kScreen->GetLevel();
-    level->StartRendering();
-    ASSERT_NO_FATAL_FAILURE(OpenGym());
-    auto* flight = ZrRttiKindCast<ZrGuiCameraController>(m_pGui->GetCameraController());
-    ASSERT_TRUE(flight);
-    for (u32 i = 0; i < 200 && !flight->IsMoveFinished(); ++i)
-        Frame();
-    ASSERT_TRUE(flight->IsMoveFinished());
-    ZrCamera* camera = level->GetActiveCamera();
-    ASSERT_TRUE(camera);
-    ZrVec3 position, lookAt;
-    ASSERT_TRUE(ZrGui3dInterface::GetAnchorPoints(level, ZrString8("GymnasiumPanelCamera"), position, lookAt));
-    ExpectNear(camera->GetTranslation(), position, "arrived");
-    camera->LookAt(lookAt);
     const ZrClubGroundsFrame::Projection view = ProjectionOf(camera);
     // The menu's corners on the frame: the frames' bars must fall outside them.
     ZrSceneObject* panel = level->FindEntityByName(ZrString8("GymnasiumActivityPanel"));
