@@ -271,6 +271,21 @@ namespace
 // is detached, the manager goes and the mode is keyboard and mouse again.
 struct KeyboardInput
 {
+    // One update of the screen between the input manager's reads.
+    template <class Screen> static void Frame(Screen& screen)
+    {
+        ZrInputManager::Instance()->BeginFrame();
+        screen.Update();
+        ZrInputManager::Instance()->EndFrame();
+    }
+    // A key pressed over one update and released over the next.
+    template <class Screen> static void Press(Screen& screen, u32 key)
+    {
+        ASSERT_TRUE(ZrPlatformPushKey(key, true));
+        Frame(screen);
+        ASSERT_TRUE(ZrPlatformPushKey(key, false));
+        Frame(screen);
+    }
     KeyboardInput()
     {
         ZrSettings::SetString8Unsafe("ZR_ENGINE_INPUT_DEVICE", ZrString8("KEYBOARD_MOUSE"));
@@ -328,19 +343,10 @@ TEST_F(PitchScreenTest, TheUpdateMovesTheFocusAndPlacesByTheKeysAndByThePad)
     ASSERT_TRUE(root);
     ASSERT_TRUE(ZrInputManager::Instance()->LoadConfigFromRoot(*root, 0xFFFF, true, false));
     // One update of the screen between the input manager's reads.
-    const auto frame = [&] {
-        ZrInputManager::Instance()->BeginFrame();
-        m_kScreen->Update();
-        ZrInputManager::Instance()->EndFrame();
-    };
+    const auto frame = [&] { KeyboardInput::Frame(*m_kScreen); };
     // The engine keyboard's codes.
     constexpr u32 KEY_RETURN = 28, KEY_F1 = 59, KEY_RIGHT = 124, KEY_DOWN = 126;
-    const auto press = [&](u32 key) {
-        ASSERT_TRUE(ZrPlatformPushKey(key, true));
-        frame();
-        ASSERT_TRUE(ZrPlatformPushKey(key, false));
-        frame();
-    };
+    const auto press = [&](u32 key) { KeyboardInput::Press(*m_kScreen, key); };
 
     Choose(*m_kScreen, CATEGORY_PASSING);
     ASSERT_EQ(m_kScreen->GetFocusedSlot(), 0u) << "the first free slot";
@@ -397,19 +403,10 @@ TEST_F(PitchScreenTest, TheBundledTriggersMoveAndPlaceByTheControlKeyWithTheSlot
         ZrXmlReader::ParseBytes(reinterpret_cast<const u8*>(triggers.data()), u32(triggers.size()), nullptr);
     ASSERT_TRUE(root);
     ASSERT_TRUE(ZrInputManager::Instance()->LoadConfigFromRoot(*root, 0xFFFF, true, true));
-    const auto frame = [&] {
-        ZrInputManager::Instance()->BeginFrame();
-        m_kScreen->Update();
-        ZrInputManager::Instance()->EndFrame();
-    };
+    const auto frame = [&] { KeyboardInput::Frame(*m_kScreen); };
     // The engine keyboard's codes.
     constexpr u32 KEY_RETURN = 28, KEY_L_CONTROL = 29, KEY_LEFT = 123, KEY_RIGHT = 124, KEY_DOWN = 126;
-    const auto press = [&](u32 key) {
-        ASSERT_TRUE(ZrPlatformPushKey(key, true));
-        frame();
-        ASSERT_TRUE(ZrPlatformPushKey(key, false));
-        frame();
-    };
+    const auto press = [&](u32 key) { KeyboardInput::Press(*m_kScreen, key); };
 
     Choose(*m_kScreen, CATEGORY_PASSING);
     ASSERT_EQ(m_kScreen->GetFocusedSlot(), 0u) << "the first free slot";
