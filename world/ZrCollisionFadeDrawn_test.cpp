@@ -56,8 +56,8 @@ TEST(ZrCollisionFadeDrawn, TheWindbreakFadesWhileTheCameraPassesThroughItAndCome
     ZrSceneObject* model = fence->GetSceneObject();
 
     // The boards' centre, seen from 22 m south of it (outside its sphere and the camera's radius) and from 5 m.
-    const ZrVec3 centre(-70.0f, 22.0f, 0.65f);
-    const ZrVec3 far(-70.0f, 0.0f, 2.0f), near(-70.0f, 17.0f, 1.2f);
+    const ZrVec3 centre(fence->GetX(), fence->GetY(), 0.65f);
+    const ZrVec3 far(centre.m_fX, centre.m_fY - 22.0f, 2.0f), near(centre.m_fX, centre.m_fY - 5.0f, 1.2f);
     ASSERT_TRUE(frame.Aim(far, centre));
     EnPointer<EnPixelData> whole(frame.Shoot("collision_fade_far"));
     ASSERT_TRUE(whole);

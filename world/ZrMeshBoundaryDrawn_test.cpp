@@ -66,8 +66,9 @@ TEST(ZrMeshBoundaryDrawn, ADropNearTheExerciseAreaButOffItSnapsToTheOutlinePoint
     ASSERT_EQ(Boundary(south)->GetMeshRecords().size(), 1u);
     EXPECT_EQ(Boundary(south)->GetMeshRecords()[0]->m_kSegments.size(), 8u);
 
-    // The south area (12 x 8 m about (-62, 32), 8 cm up) seen from the south at a slant.
-    ASSERT_TRUE(frame.Aim(ZrVec3(-62.0f, 8.0f, 14.0f), ZrVec3(-62.0f, 34.0f, 0.0f)));
+    // The south area (12 x 8 m about its entity, 8 cm up) seen from the south at a slant.
+    const f32 sx = south->GetX(), sy = south->GetY();
+    ASSERT_TRUE(frame.Aim(ZrVec3(sx, sy - 24.0f, 14.0f), ZrVec3(sx, sy + 2.0f, 0.0f)));
     frame.Frame();
     ZrRefPtr<PointedDrag> drag(new PointedDrag());
     ASSERT_TRUE(level->AttachComponent(drag.Get()));
@@ -81,10 +82,11 @@ TEST(ZrMeshBoundaryDrawn, ADropNearTheExerciseAreaButOffItSnapsToTheOutlinePoint
         return drag->GetCursorPoint();
     };
     const f32 z = 0.08f;
-    const ZrVec3 corners[4] = {{-68.0f, 28.0f, z}, {-56.0f, 28.0f, z}, {-56.0f, 36.0f, z}, {-68.0f, 36.0f, z}};
+    const ZrVec3 corners[4] = {
+        {sx - 6.0f, sy - 4.0f, z}, {sx + 6.0f, sy - 4.0f, z}, {sx + 6.0f, sy + 4.0f, z}, {sx - 6.0f, sy + 4.0f, z}};
     // Off the mesh, within the footprint (7.2 m about the centre): east of the east edge, south of the south edge,
     // north of the north edge.
-    const ZrVec3 offs[] = {{-55.0f, 33.0f, z}, {-60.0f, 26.5f, z}, {-65.0f, 36.6f, z}};
+    const ZrVec3 offs[] = {{sx + 7.0f, sy + 1.0f, z}, {sx + 2.0f, sy - 5.5f, z}, {sx - 3.0f, sy + 4.6f, z}};
     for (const ZrVec3& off : offs) {
         f32 cx = 0.0f, cy = 0.0f;
         const ZrVec3 put = point(off, cx, cy);
@@ -111,27 +113,31 @@ TEST(ZrMeshBoundaryDrawn, ADropNearTheExerciseAreaButOffItSnapsToTheOutlinePoint
         EXPECT_NEAR(px, bx, 1.0f) << off.m_fX << " " << off.m_fY;
         EXPECT_NEAR(py, by, 1.0f) << off.m_fX << " " << off.m_fY;
         EXPECT_NEAR(put.m_fZ, z, 1e-3f);
-        const bool onSide = std::fabs(put.m_fX + 68.0f) < 1e-2f || std::fabs(put.m_fX + 56.0f) < 1e-2f ||
-                            std::fabs(put.m_fY - 28.0f) < 1e-2f || std::fabs(put.m_fY - 36.0f) < 1e-2f;
+        const bool onSide = std::fabs(put.m_fX - (sx - 6.0f)) < 1e-2f || std::fabs(put.m_fX - (sx + 6.0f)) < 1e-2f ||
+                            std::fabs(put.m_fY - (sy - 4.0f)) < 1e-2f || std::fabs(put.m_fY - (sy + 4.0f)) < 1e-2f;
         EXPECT_TRUE(onSide) << put.m_fX << " " << put.m_fY;
     }
     // On the area: where the pointer is.
     f32 cx = 0.0f, cy = 0.0f;
-    const ZrVec3 on = point(ZrVec3(-63.0f, 31.0f, z), cx, cy);
-    EXPECT_NEAR(on.m_fX, -63.0f, 0.02f);
-    EXPECT_NEAR(on.m_fY, 31.0f, 0.02f);
+    const ZrVec3 on = point(ZrVec3(sx - 1.0f, sy - 1.0f, z), cx, cy);
+    EXPECT_NEAR(on.m_fX, sx - 1.0f, 0.02f);
+    EXPECT_NEAR(on.m_fY, sy - 1.0f, 0.02f);
     EXPECT_NEAR(on.m_fZ, z, 1e-3f);
     // The hot spot's centre, between the areas and beyond their footprints: the ground under the pointer.
-    ASSERT_TRUE(frame.Aim(ZrVec3(-62.0f, 24.0f, 14.0f), ZrVec3(-62.0f, 48.0f, 0.0f)));
+    const ZrEntity* hotSpot = main->FindEntityByName(ZrString8("TrainingPitch_ExerciseHotSpot"));
+    ASSERT_TRUE(hotSpot);
+    const f32 spotX = hotSpot->GetX(), spotY = hotSpot->GetY();
+    ASSERT_TRUE(spotY > sy + 4.0f && spotY < north->GetY() - 4.0f) << "the hot spot lies between the areas";
+    ASSERT_TRUE(frame.Aim(ZrVec3(spotX, spotY - 24.0f, 14.0f), ZrVec3(spotX, spotY, 0.0f)));
     frame.Frame();
     const Frame::Projection above = frame.CameraProjection();
     f32 hx = 0.0f, hy = 0.0f;
-    ASSERT_TRUE(above.Project(EnPoint3(-62.0f, 48.0f, 0.0f), hx, hy));
+    ASSERT_TRUE(above.Project(EnPoint3(spotX, spotY, 0.0f), hx, hy));
     drag->m_fX = hx / f32(Frame::MATCH_WIDTH);
     drag->m_fY = hy / f32(Frame::MATCH_HEIGHT);
-    drag->OnCursorMoved(ZrVec3(-62.0f, 48.0f, 0.0f));
-    EXPECT_NEAR(drag->GetCursorPoint().m_fX, -62.0f, 0.1f);
-    EXPECT_NEAR(drag->GetCursorPoint().m_fY, 48.0f, 0.1f);
+    drag->OnCursorMoved(ZrVec3(spotX, spotY, 0.0f));
+    EXPECT_NEAR(drag->GetCursorPoint().m_fX, spotX, 0.1f);
+    EXPECT_NEAR(drag->GetCursorPoint().m_fY, spotY, 0.1f);
     ASSERT_TRUE(level->DetachComponent(drag.Get()));
 }
 
@@ -152,7 +158,13 @@ TEST(ZrMeshBoundaryDrawn, TheExerciseAreasShowTheirChalkSandLitByTheSunAndTheSky
     auto* sunLight = EnDynamicCast<EnDirectionalLight>(sun);
     ASSERT_TRUE(sunLight);
     // From high south of the training pitch, both areas in sight.
-    ASSERT_TRUE(frame.Aim(ZrVec3(-62.0f, 4.0f, 45.0f), ZrVec3(-62.0f, 48.0f, 0.0f)));
+    ZrActivity* main = level->GetMainActivity();
+    const ZrEntity* north = main->FindEntityByName(ZrString8("TrainingPitch_ExerciseAreaNorth"));
+    const ZrEntity* south = main->FindEntityByName(ZrString8("TrainingPitch_ExerciseAreaSouth"));
+    const ZrEntity* hotSpot = main->FindEntityByName(ZrString8("TrainingPitch_ExerciseHotSpot"));
+    ASSERT_TRUE(north && south && hotSpot);
+    ASSERT_TRUE(frame.Aim(ZrVec3(hotSpot->GetX(), hotSpot->GetY() - 44.0f, 45.0f),
+                          ZrVec3(hotSpot->GetX(), hotSpot->GetY(), 0.0f)));
     const auto shoot = [&](const char* name, f32 sunDimmer, f32 skyDimmer) {
         sun->SetDimmer(sunDimmer);
         ambient->SetDimmer(skyDimmer);
@@ -179,12 +191,13 @@ TEST(ZrMeshBoundaryDrawn, TheExerciseAreasShowTheirChalkSandLitByTheSunAndTheSky
         EXPECT_TRUE(px >= 0.0f && py >= 0.0f && px < Frame::MATCH_WIDTH && py < Frame::MATCH_HEIGHT) << px << "," << py;
         return Frame::Pixel(shot, u32(px), u32(py));
     };
-    // Six points of each area (the north grid about (-62, 64), the south strip about (-62, 32)), away from the
-    // black marker at the area's centre and the thin shadow of a pole across the south area at x -58.
-    for (const f32 centreY : {64.0f, 32.0f}) {
+    // Six points of each area (the north grid and the south strip about their entities), away from the black marker
+    // at the area's centre and from its east end.
+    for (const ZrEntity* area : {north, south}) {
+        const f32 centreX = area->GetX(), centreY = area->GetY();
         for (const f32 dx : {-4.0f, -2.0f, 2.0f}) {
             for (const f32 dy : {-1.5f, 2.5f}) {
-                const f32 x = -62.0f + dx, y = centreY + dy;
+                const f32 x = centreX + dx, y = centreY + dy;
                 const Frame::Rgb all = pixel(lit.Get(), x, y, 0.08f), skyOnly = pixel(sky.Get(), x, y, 0.08f),
                                  none = pixel(unlit.Get(), x, y, 0.08f);
                 for (u32 c = 0; c < 3; ++c) {
@@ -197,7 +210,8 @@ TEST(ZrMeshBoundaryDrawn, TheExerciseAreasShowTheirChalkSandLitByTheSunAndTheSky
             }
         }
         // The grass 2 m beyond the area's west edge.
-        const Frame::Rgb grass = pixel(sky.Get(), -70.0f, centreY, 0.0f), none = pixel(unlit.Get(), -70.0f, centreY, 0.0f);
+        const Frame::Rgb grass = pixel(sky.Get(), centreX - 8.0f, centreY, 0.0f),
+                         none = pixel(unlit.Get(), centreX - 8.0f, centreY, 0.0f);
         const f32 sandSky = 255.0f * sand[0] * skyC[0];
         EXPECT_GT(std::fabs(grass.m_af[0] - none.m_af[0] - sandSky), 12.0f) << "the grass beside the area";
     }

@@ -627,13 +627,13 @@ TEST(ZrClubGroundsDrawing, OnTheRecordingDeviceDirect3D10sFrameHoldsDirect3D9sCl
     EXPECT_EQ(slots[0], slots[1]);
 }
 
-// Where the training pitch's grass reaches under the main pitch's north-west corner (x -55.5 to -44, y 24 to 37) the
-// main pitch's grass wins the depth test everywhere and from every eye, near and far: the frame there equals the
-// frame drawn without the training pitch's grass, pixel for pixel (the training pitch's lines hidden under it too),
-// while the frame without the main pitch's grass shows the training grass's own tiling. FXAA off and no forests, so
-// that nothing but the grass changes between the frames. The points checked keep 1 m from the overlap's sides and
-// 1.5 m from its ends, more than a pixel of the far eye's view spans there.
-TEST(ZrClubGroundsDrawing, WhereTheTwoPitchesGrassOverlapTheMainPitchsGrassAloneIsSeenFromEveryEye)
+// The main pitch's north-west corner (x -55.5 to -44, y 24 to 37) shows the main pitch's grass alone from every eye,
+// near and far: the frame there equals the frame drawn without the training pitch's grass, pixel for pixel (neither
+// the training pitch's grass nor its lines reach it; the training pitch lies north of the rail), while the frame
+// without the main pitch's grass shows what lies under it instead. FXAA off and no forests, so that nothing but the
+// grass changes between the frames. The points checked keep 1 m from the corner's sides and 1.5 m from its ends,
+// more than a pixel of the far eye's view spans there.
+TEST(ZrClubGroundsDrawing, TheMainPitchsNorthWestCornerShowsItsOwnGrassAloneFromEveryEye)
 {
     for (bool dx10 : {false, true}) {
         SCOPED_TRACE(dx10 ? "Direct3D 10" : "Direct3D 9");
@@ -695,8 +695,8 @@ TEST(ZrClubGroundsDrawing, WhereTheTwoPitchesGrassOverlapTheMainPitchsGrassAlone
                     tilingSeen += apart > 1;
                 }
             EXPECT_GT(points, 1000u);
-            EXPECT_EQ(unlike, 0u) << "of " << points << " points, the training grass shows through the main grass";
-            EXPECT_GT(tilingSeen, points / 4) << "the training grass alone would look otherwise there";
+            EXPECT_EQ(unlike, 0u) << "of " << points << " points, the training grass shows in the main pitch's corner";
+            EXPECT_GT(tilingSeen, points / 4) << "without the main pitch's grass the corner would look otherwise";
         }
     }
 }

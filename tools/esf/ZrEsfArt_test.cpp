@@ -35,6 +35,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <iterator>
 #include <regex>
@@ -147,6 +148,85 @@ f32 Distance(const std::vector<Segment>& segments, f32 x, f32 y)
         best = std::fmin(best, std::sqrt(ex * ex + ey * ey));
     }
     return best;
+}
+
+// An axis-aligned footprint on the ground (metres, x and y).
+struct Footprint
+{
+    f32 m_fX0 = 1e9f, m_fY0 = 1e9f, m_fX1 = -1e9f, m_fY1 = -1e9f;
+
+    void Add(f32 x, f32 y)
+    {
+        m_fX0 = std::fmin(m_fX0, x);
+        m_fY0 = std::fmin(m_fY0, y);
+        m_fX1 = std::fmax(m_fX1, x);
+        m_fY1 = std::fmax(m_fY1, y);
+    }
+    bool Holds(f32 x, f32 y) const { return x >= m_fX0 && x <= m_fX1 && y >= m_fY0 && y <= m_fY1; }
+};
+
+// How far apart two footprints lie along the axis that parts them most: negative where they overlap.
+f32 Gap(const Footprint& a, const Footprint& b)
+{
+    return std::fmax(std::fmax(b.m_fX0 - a.m_fX1, a.m_fX0 - b.m_fX1), std::fmax(b.m_fY0 - a.m_fY1, a.m_fY0 - b.m_fY1));
+}
+
+std::vector<f32> Floats(const ZrXmlNode* node, const char16_t* name)
+{
+    std::vector<f32> values;
+    ZrString16 text;
+    if (!node->FindAttribute(ZrString16(name), text))
+        return values;
+    const ZrString8 utf8 = ZrToUtf8(text);
+    const char* at = utf8.CStr();
+    char* end = nullptr;
+    for (f32 v = std::strtof(at, &end); end != at; v = std::strtof(at, &end)) {
+        values.push_back(v);
+        at = end;
+    }
+    return values;
+}
+
+bool Named(const ZrXmlNode* node, const char* name)
+{
+    ZrString16 text;
+    return node->FindAttribute(ZrString16(u"name"), text) && ZrToUtf8(text) == ZrString8(name);
+}
+
+const ZrXmlNode* FindNamed(const ZrXmlNode* node, const char* name)
+{
+    if (Named(node, name))
+        return node;
+    for (u32 i = 0; i < node->GetChildCount(); ++i)
+        if (const ZrXmlNode* found = FindNamed(node->GetChild(i), name))
+            return found;
+    return nullptr;
+}
+
+ZrRefPtr<ZrXmlNode> ParseSource(const char* path)
+{
+    std::string text;
+    EXPECT_TRUE(ZrToolReadFile(path, &text)) << path;
+    u32 line = 0;
+    ZrRefPtr<ZrXmlNode> root = ZrXmlReader::ParseBytes(reinterpret_cast<const u8*>(text.data()), u32(text.size()), &line);
+    EXPECT_TRUE(root) << path << " line " << line;
+    return root;
+}
+
+// A mesh's world footprint: the bounds of its vertices.
+bool MeshFootprint(EnNode* grounds, const char* name, Footprint& out)
+{
+    EnMesh* mesh = EnDynamicCast<EnMesh>(grounds->GetObjectByName(EnFixedString(name)));
+    EnDataStreamRef* ref = mesh ? mesh->FindStreamBySemantic(EnFixedString("POSITION"), 0) : nullptr;
+    if (!ref)
+        return false;
+    const f32* p = static_cast<const f32*>(ref->GetDataStream()->Lock(EnDataStream::LOCK_READ));
+    for (u32 v = 0; v < ref->GetDataStream()->GetCount(); ++v) {
+        const EnPoint3 at = mesh->GetWorldTransform().TransformPoint(EnPoint3(p[3 * v], p[3 * v + 1], p[3 * v + 2]));
+        out.Add(at.m_fX, at.m_fY);
+    }
+    ref->GetDataStream()->Unlock(EnDataStream::LOCK_READ);
+    return out.m_fX0 < out.m_fX1 && out.m_fY0 < out.m_fY1;
 }
 } // namespace
 
@@ -322,6 +402,150 @@ TEST_F(ZrEsfArtTest, NoTwoOverlappingGroundSurfacesOfTheGroundsLieAtOneHeight)
                 << a.m_pMesh << " and " << b.m_pMesh << " overlap over " << across << " x " << along << " m at heights "
                 << a.m_afMin[2] << " and " << b.m_afMin[2];
         }
+}
+
+// The training pitch stands apart from the rest of the grounds: its playing field (the pitch utility's corners) and
+// its grass keep clear of the main and the goalkeepers' pitches' fields and grass, of the main pitch's rail (the
+// rectangle it fences) and of every "NavCollide" box (fences, rail, river), at least half a metre each; and what the
+// level document names after it (its ground, hot spot, icon and command anchors, exercise areas) and its training
+// sectors stand on it, so that they move with it.
+TEST_F(ZrEsfArtTest, TheTrainingPitchKeepsClearOfTheOtherPitchesTheRailAndTheFences)
+{
+    constexpr f32 CLEAR = 0.5f;
+    ZrRefPtr<ZrXmlNode> pitchesInfo = ParseSource(BTV_GAMEDATA_SOURCE_DIR "/Scripts/PitchInfo/PitchesInfo.xml");
+    ZrRefPtr<ZrXmlNode> art = ParseSource(BTV_GAMEDATA_SOURCE_DIR "/Art/Level/Riverside.xml");
+    ZrRefPtr<ZrXmlNode> level =
+        ParseSource(BTV_GAMEDATA_SOURCE_DIR "/Level/Playground_Riverside/Playground_Riverside.xml");
+    ZrRefPtr<ZrXmlNode> sectors = ParseSource(BTV_GAMEDATA_SOURCE_DIR "/Art/Level/TrainingSectors.xml");
+    ASSERT_TRUE(pitchesInfo && art && level && sectors);
+    std::string bytes;
+    ASSERT_TRUE(ZrToolReadFile(BTV_GAMEDATA_DIR "/Level/Playground_Riverside/Scenes/Riverside.esf", &bytes));
+    EnStream stream;
+    ASSERT_TRUE(EnLoadObjects(stream, std::vector<u8>(bytes.begin(), bytes.end()))) << stream.GetLastErrorMessage();
+    EnNode* grounds = EnDynamicCast<EnNode>(stream.GetObjectAt(0));
+    ASSERT_TRUE(grounds);
+    grounds->Update(0.0f);
+
+    // The fields by the pitch utility's corners.
+    Footprint fields[3];
+    const char* const PITCHES[3] = {"SmallPitch", "BigPitch", "GoaliePitch"};
+    for (u32 k = 0; k < 3; ++k) {
+        SCOPED_TRACE(PITCHES[k]);
+        const ZrXmlNode* node = FindNamed(pitchesInfo.Get(), PITCHES[k]);
+        ZrPitchInfo info;
+        ASSERT_TRUE(node && ZrPitchUtility::ParsePitch(node, info));
+        for (u32 corner : {ZrPitchInfo::POINT_CORNER_1, ZrPitchInfo::POINT_CORNER_2, ZrPitchInfo::POINT_CORNER_3,
+                           ZrPitchInfo::POINT_CORNER_4})
+            fields[k].Add(info.m_akPoints[corner].m_fX, info.m_akPoints[corner].m_fY);
+    }
+    // The grass as drawn, and the rail's rectangle as drawn.
+    Footprint grass[3], rail;
+    const char* const GRASS[3] = {"TrainingPitch_GrassMesh", "MainPitch_GrassMesh", "GoaliePitch_GrassMesh"};
+    for (u32 k = 0; k < 3; ++k)
+        ASSERT_TRUE(MeshFootprint(grounds, GRASS[k], grass[k])) << GRASS[k];
+    ASSERT_TRUE(MeshFootprint(grounds, "PitchRail", rail));
+    // The reading itself: the main pitch's field and its rail.
+    EXPECT_NEAR(fields[1].m_fX0, -52.5f, 1e-3f);
+    EXPECT_NEAR(fields[1].m_fY1, 34.0f, 1e-3f);
+    EXPECT_NEAR(rail.m_fX0, -58.0f, 0.1f);
+    EXPECT_NEAR(rail.m_fY1, 40.0f, 0.1f);
+
+    const Footprint& field = fields[0];
+    const Footprint& training = grass[0];
+    EXPECT_TRUE(training.Holds(field.m_fX0, field.m_fY0) && training.Holds(field.m_fX1, field.m_fY1))
+        << "the training pitch's grass carries its field";
+    for (u32 k = 1; k < 3; ++k) {
+        SCOPED_TRACE(PITCHES[k]);
+        EXPECT_GE(Gap(field, fields[k]), CLEAR) << "the fields";
+        EXPECT_GE(Gap(training, grass[k]), CLEAR) << "the grass";
+    }
+    EXPECT_GE(Gap(training, rail), CLEAR) << "the main pitch's rail";
+
+    // Every "NavCollide" box of the grounds (each node's box centre and extents, in world coordinates).
+    const ZrXmlNode* navCollide = FindNamed(art.Get(), "NavCollide");
+    ASSERT_TRUE(navCollide);
+    u32 boxes = 0;
+    for (u32 i = 0; i < navCollide->GetChildCount(); ++i) {
+        const ZrXmlNode* node = navCollide->GetChild(i);
+        const ZrXmlNode* collision = node->FindChild(ZrString16(u"collision"));
+        const ZrXmlNode* box = collision ? collision->FindChild(ZrString16(u"box")) : nullptr;
+        ASSERT_TRUE(box);
+        const std::vector<f32> c = Floats(box, u"center"), e = Floats(box, u"extents");
+        ASSERT_TRUE(c.size() == 3 && e.size() == 3);
+        Footprint footprint;
+        footprint.Add(c[0] - e[0], c[1] - e[1]);
+        footprint.Add(c[0] + e[0], c[1] + e[1]);
+        ZrString16 name;
+        node->FindAttribute(ZrString16(u"name"), name);
+        EXPECT_GE(Gap(training, footprint), CLEAR) << ZrToUtf8(name).CStr();
+        ++boxes;
+    }
+    EXPECT_GE(boxes, 8u);
+
+    // The level's objects named after the training pitch stand on its grass.
+    u32 placed = 0;
+    for (u32 i = 0; i < level->GetChildCount(); ++i) {
+        const ZrXmlNode* object = level->GetChild(i);
+        ZrString16 name;
+        if (!object->FindAttribute(ZrString16(u"name"), name) ||
+            std::string(ZrToUtf8(name).CStr()).rfind("TrainingPitch", 0) != 0)
+            continue;
+        const ZrXmlNode* translation = object->FindChild(ZrString16(u"translation"));
+        if (!translation)
+            continue;
+        const std::vector<f32> t = Floats(translation, u"value");
+        ASSERT_EQ(t.size(), 3u) << ZrToUtf8(name).CStr();
+        EXPECT_TRUE(training.Holds(t[0], t[1])) << ZrToUtf8(name).CStr() << " at " << t[0] << " " << t[1];
+        ++placed;
+    }
+    EXPECT_GE(placed, 8u);
+    // Its training sectors tile its field.
+    const ZrXmlNode* small = FindNamed(sectors.Get(), "SmallPitchSectors");
+    ASSERT_TRUE(small);
+    ASSERT_GT(small->GetChildCount(), 0u);
+    for (u32 i = 0; i < small->GetChildCount(); ++i) {
+        const ZrXmlNode* sector = small->GetChild(i);
+        const ZrXmlNode* collision = sector->FindChild(ZrString16(u"collision"));
+        const ZrXmlNode* box = collision ? collision->FindChild(ZrString16(u"box")) : nullptr;
+        ASSERT_TRUE(box);
+        const std::vector<f32> t = Floats(sector, u"translation"), e = Floats(box, u"extents");
+        ASSERT_TRUE(t.size() == 3 && e.size() == 3);
+        EXPECT_TRUE(t[0] - e[0] >= field.m_fX0 - 1e-3f && t[0] + e[0] <= field.m_fX1 + 1e-3f &&
+                    t[1] - e[1] >= field.m_fY0 - 1e-3f && t[1] + e[1] <= field.m_fY1 + 1e-3f)
+            << "sector " << i << " at " << t[0] << " " << t[1];
+    }
+}
+
+// A puddle of a wet day lies whole on the surface it belongs to (gravel path or car park), just above it, as the
+// puddles' description says: none shows on the grass or hangs over the surface's edge.
+TEST_F(ZrEsfArtTest, APuddleLiesWholeOnItsPathOrCarParkJustAboveIt)
+{
+    ZrRefPtr<ZrXmlNode> art = ParseSource(BTV_GAMEDATA_SOURCE_DIR "/Art/Level/Riverside.xml");
+    ZrRefPtr<ZrXmlNode> puddles = ParseSource(BTV_GAMEDATA_SOURCE_DIR "/Art/Level/Puddles.xml");
+    ASSERT_TRUE(art && puddles);
+    const struct
+    {
+        const char* m_pPuddle;
+        const char* m_pSurface;
+    } ROWS[] = {{"L0_PuddleCarPark", "CarParkMesh"}};
+    for (const auto& row : ROWS) {
+        SCOPED_TRACE(row.m_pPuddle);
+        const ZrXmlNode* plane = FindNamed(art.Get(), row.m_pSurface);
+        const ZrXmlNode* box = FindNamed(puddles.Get(), row.m_pPuddle);
+        ASSERT_TRUE(plane && box);
+        const std::vector<f32> c = Floats(plane, u"center"), s = Floats(plane, u"size");
+        const std::vector<f32> pc = Floats(box, u"center"), ps = Floats(box, u"size");
+        ASSERT_TRUE(c.size() == 3 && s.size() == 2 && pc.size() == 3 && ps.size() == 3);
+        Footprint surface;
+        surface.Add(c[0] - s[0] / 2, c[1] - s[1] / 2);
+        surface.Add(c[0] + s[0] / 2, c[1] + s[1] / 2);
+        EXPECT_TRUE(surface.Holds(pc[0] - ps[0] / 2, pc[1] - ps[1] / 2) &&
+                    surface.Holds(pc[0] + ps[0] / 2, pc[1] + ps[1] / 2))
+            << "at " << pc[0] << " " << pc[1] << ", off " << row.m_pSurface;
+        const f32 bottom = pc[2] - ps[2] / 2;
+        EXPECT_GT(bottom, c[2]) << "above the surface";
+        EXPECT_LT(bottom, c[2] + 0.02f) << "just above it";
+    }
 }
 
 TEST_F(ZrEsfArtTest, TheGeneratedArtStaysUnderFortyMegabytes)

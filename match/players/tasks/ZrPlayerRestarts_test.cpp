@@ -576,7 +576,7 @@ TEST_F(PlayerRestartsTest, TheWarmUpLineIsTheSecondTouchLinesYOnTheBigPitchAndIt
     const ZrPitchInfo* small = ZrPitchUtility::Instance()->FindPitch(ZrLabel8("SmallPitch"));
     ASSERT_NE(small, nullptr);
     EXPECT_FLOAT_EQ(ZrPlayerTasksComponent::SecondTouchLineValue(*m_kMatch),
-                    -62.0f - small->m_afDimensions[ZrPitchInfo::WIDTH] * 0.5f);
+                    small->m_akPoints[ZrPitchInfo::POINT_CENTRE].m_fX - small->m_afDimensions[ZrPitchInfo::WIDTH] * 0.5f);
     m_kMatch->SetPitchId(ZrLabel8("BigPitch"));
 }
 
