@@ -468,7 +468,12 @@ void ZrOfficialsComponent::HandleState(ZrMatchActivity& match, ZrBallEntity& bal
             PostOnce(m_bShootOutPosted, g_kEventGameMatchShootout);
         break;
     case STATE_SHOOT_OUT_PREPARE: {
-        if (ball.GetOwnerPlayer() || m_bNextKick)
+        // A ball still held (a keeper's catch) is taken from him first: kept, the next kick waited for good.
+        if (ball.GetOwnerPlayer()) {
+            StopOwner(ball);
+            break;
+        }
+        if (m_bNextKick)
             break;
         const u32 kicking = m_bSecondKickersTurn ? 1 : 0;
         ZrTeamComponent* kickers = match.GetTeamComponent(kicking);
