@@ -269,9 +269,10 @@ bool ZrPlayerTasksComponent::RunIsInGoal()
     const u32 state = m_pMatchActivity->GetMatchState();
     // The shoot-out: the kicking side's keeper takes his kick or waits with his team-mates; the other one keeps goal.
     if (state >= 37 && state <= 41 && m_pTeam && m_pTeam->IsInPossession()) {
-        if (IsRestartTaker())
+        // His kick is walked to while it is to be taken; struck, he waits with the others.
+        if (IsRestartTaker() && state == 39)
             TakeRestart();
-        else
+        else if (!IsRestartTaker())
             UpdateTacticalPosition();
         return true;
     }

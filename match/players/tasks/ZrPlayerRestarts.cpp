@@ -584,6 +584,9 @@ bool ZrPlayerTasksComponent::PrepareRestartKick()
     const bool shootOut = s >= 38 && s <= 41;
     if (!(s == 10 || s == 11 || s == 13 || (s >= 24 && s <= 29) || shootOut))
         return false;
+    // A shoot-out kick is struck once, while it is to be taken (a second strike in 40 or 41 would be counted too).
+    if (shootOut && s != 39)
+        return false;
     if (!m_pTeam->IsInPossession()) {
         m_pTeam->SetInPossession(true);
         other->SetInPossession(false);
