@@ -285,6 +285,42 @@ void ZrOfficialsComponent::NextShootOutKick(ZrMatchActivity& match)
     StartNextKickDelay();
 }
 
+void ZrOfficialsComponent::JudgeShootOutKick(ZrMatchActivity& match, ZrBallEntity& ball)
+{
+    ZrPitchUtility* pitches = ZrPitchUtility::Instance();
+    if (!pitches)
+        return;
+    const ZrLabel8 pitch = match.GetPitchId();
+    ZrPlayerEntity* kicker = ball.GetLastToucher();
+    const ZrVec3 at = ball.GetTranslation();
+    if (pitches->IsInsidePitch(pitch, at, BALL_OUT_MARGIN)) {
+        // A kick stopped on the pitch is a miss once the delay is over.
+        if (!IsOutOfPlayDelayOver())
+            return;
+        StopOwner(ball);
+        LogMatchAction(ACTION_SHOOT_OUT_KICK, ball.GetLastToucher());
+        NextShootOutKick(match);
+        return;
+    }
+    ZrPlayerTasksComponent* tasks = kicker ? kicker->GetTasksComponent() : nullptr;
+    if (!tasks)
+        return;
+    // The kicker's ball-out decision counts a goal (as a shoot-out goal) and says what it was.
+    const u32 next = tasks->DecideBallOut(match, at);
+    if (next >= 46) {
+        ZR_LOG_ERROR("%s", "ZrOfficialsComponent: the ball-out decision gave no state\n");
+        return;
+    }
+    match.SetMatchState(next);
+    tasks->OnBallOutDecided(next);
+    StopOwner(ball);
+    const bool goal = next == 23 || next == 8 || next == 9;
+    // A miss that decides the shoot-out is logged as its last kick.
+    if (!goal && IsShootOutDecided())
+        LogMatchAction(ACTION_SHOOT_OUT_KICK, kicker);
+    NextShootOutKick(match);
+}
+
 void ZrOfficialsComponent::HandleState(ZrMatchActivity& match, ZrBallEntity& ball)
 {
     ZrPitchUtility* pitches = ZrPitchUtility::Instance();
@@ -432,7 +468,12 @@ void ZrOfficialsComponent::HandleState(ZrMatchActivity& match, ZrBallEntity& bal
             PostOnce(m_bShootOutPosted, g_kEventGameMatchShootout);
         break;
     case STATE_SHOOT_OUT_PREPARE: {
-        if (ball.GetOwnerPlayer() || m_bNextKick)
+        // A ball still held (a keeper's catch) is taken from him first: kept, the next kick waited for good.
+        if (ball.GetOwnerPlayer()) {
+            StopOwner(ball);
+            break;
+        }
+        if (m_bNextKick)
             break;
         const u32 kicking = m_bSecondKickersTurn ? 1 : 0;
         ZrTeamComponent* kickers = match.GetTeamComponent(kicking);
@@ -441,6 +482,8 @@ void ZrOfficialsComponent::HandleState(ZrMatchActivity& match, ZrBallEntity& bal
             // The side's order names the round's kicker; without one its restart taker kicks.
             ZrPlayerEntity* kicker = kickers->GetShootOutKicker(m_uShootOutRounds);
             m_kRestartTaker = kicker ? kicker : kickers->GetRestartTaker();
+            // He is the side's taker too: its restart call puts the ball on the spot and sends him to it.
+            kickers->SetRestartTaker(m_kRestartTaker.Get());
             kickers->SetInPossession(true);
         }
         if (keepers) {
@@ -461,10 +504,7 @@ void ZrOfficialsComponent::HandleState(ZrMatchActivity& match, ZrBallEntity& bal
         match.SetMatchState(STATE_SHOOT_OUT_JUDGED);
         break;
     case STATE_SHOOT_OUT_JUDGED:
-        // A kick stopped on the pitch; a ball gone out is judged by the kicker's ball-out decision.
-        if (pitches && pitches->IsInsidePitch(pitch, ball.GetTranslation(), BALL_OUT_MARGIN) &&
-            IsOutOfPlayDelayOver())
-            NextShootOutKick(match);
+        JudgeShootOutKick(match, ball);
         break;
     default:
         break;

@@ -132,6 +132,8 @@ public:
     static constexpr u32 ACTION_MATCH_END = 43;
     // The second period of extra time over (a shoot-out or the end follows).
     static constexpr u32 ACTION_EXTRA_TIME_END = 44;
+    // A shoot-out kick stopped on the pitch, or the miss that decided it.
+    static constexpr u32 ACTION_SHOOT_OUT_KICK = 45;
     // Logs the action for the player at the match clock and the ball's place with the level's match action
     // manager; false without one (or when it refuses the action).
     bool LogMatchAction(u32 kind, ZrPlayerEntity* player) const;
@@ -153,6 +155,8 @@ private:
     bool AfterDelay(ZrMatchActivity& match, u32 next, f32 delay);
     // After a judged kick: the end when the shoot-out is decided, else the next kick prepared.
     void NextShootOutKick(ZrMatchActivity& match);
+    // State 41: the kick stopped on the pitch, or gone out (a goal or a miss by the kicker's ball-out decision).
+    void JudgeShootOutKick(ZrMatchActivity& match, ZrBallEntity& ball);
     // The event goes out once (parameter 0); a refused post is warned about.
     // The task is one of the states.
     static bool IsTask(const ZrFsmStateBase* task, std::initializer_list<u32> states);

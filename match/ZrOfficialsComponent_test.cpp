@@ -618,8 +618,13 @@ TEST_F(OfficialsTest, TheShootOutTakesItsKicksInTurnUntilDecided)
     ZrRefPtr<ZrPlayerEntity> kickers[2] = {new ZrPlayerEntity(), new ZrPlayerEntity()};
     m_kTeams[0]->SetRestartTaker(kickers[0].Get());
     m_kTeams[1]->SetRestartTaker(kickers[1].Get());
-    // The kicks alternate, each stopped on the pitch and judged when its delay is over; team 1's score.
+    // A ball still held as the next kick is prepared is taken from its holder, and the kick then follows.
+    m_kBall->SetOwnerPlayer(kickers[1].Get());
     m_kMatch->SetMatchState(38);
+    Step(0.02f);
+    EXPECT_EQ(m_kBall->GetOwnerPlayer(), nullptr);
+    EXPECT_EQ(m_kMatch->GetMatchState(), 38u);
+    // The kicks alternate, each stopped on the pitch and judged when its delay is over; team 1's score.
     u32 kicks = 0;
     while (kicks < 40) {
         for (u32 i = 0; i < 20 && m_kMatch->GetMatchState() == 38; ++i)
@@ -629,6 +634,7 @@ TEST_F(OfficialsTest, TheShootOutTakesItsKicksInTurnUntilDecided)
         ASSERT_EQ(m_kMatch->GetMatchState(), 39u) << "kick " << kicks;
         const u32 kicking = m_kOfficials->IsSecondKickersTurn() ? 1 : 0;
         EXPECT_EQ(m_kOfficials->GetRestartTaker(), kickers[kicking].Get());
+        EXPECT_EQ(m_kTeams[kicking]->GetRestartTaker(), kickers[kicking].Get()) << "the side's taker too";
         EXPECT_TRUE(m_kTeams[kicking]->IsInPossession());
         EXPECT_FALSE(m_kTeams[kicking ^ 1]->IsInPossession());
         Steps(202, 0.02f);

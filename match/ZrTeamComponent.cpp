@@ -369,6 +369,15 @@ void ZrTeamComponent::CallRestart()
         }
         return;
     }
+    // A shoot-out kick: the officials named the kicker; the ball goes on the spot and both sides are placed.
+    if (state == 39) {
+        if (m_bInPossession && m_uCalledRestart != state && m_pRestartTaker) {
+            m_uCalledRestart = state;
+            match->SetRestartTaker(m_pRestartTaker);
+            match->ResetForRestart();
+        }
+        return;
+    }
     if (state < 24 || state > 29) {
         m_uCalledRestart = 0;
         return;

@@ -109,6 +109,11 @@ public:
     // The kick-off taker's own task walks behind the ball and passes it (code 3 on his kick); this component only
     // plans the period's events once it is kicked off (off: the kick-off is placed and played by hand).
     void SetPlayersTakeKickOffs(bool on) { m_bPlayersTakeKickOffs = on; }
+    // The shoot-out's kicks are taken by the players: the officials name each kicker from the sides' orders, the
+    // kicking side calls the kick (the ball on the spot, everyone placed), the kicker walks up and shoots (off: each
+    // kick is drawn and the ball left on the spot).
+    void SetPlayersTakeShootOutKicks(bool on) { m_bPlayersTakeShootOutKicks = on; }
+    bool TakesShootOutKicksByPlayers() const { return m_bPlayersTakeShootOutKicks; }
     // The placed restarts taken: the state, the taker and the seconds from the stoppage to the kick.
     struct PlacedRestart
     {
@@ -134,8 +139,10 @@ public:
         if (!officials || !ball || !match->GetTeamComponent(0) || !match->GetTeamComponent(1))
             return;
         m_fNow = context.GetUpdateTime();
-        // This stand-in names the restart takers and places the restarts itself.
-        match->SetTeamsCallRestarts(false);
+        // This stand-in names the restart takers and places the restarts itself (the shoot-out's, when the players
+        // take its kicks, are called by the kicking side).
+        match->SetTeamsCallRestarts(m_bPlayersTakeShootOutKicks &&
+                                     match->GetPeriod() == ZrMatchActivity::PERIOD_SHOOTOUT);
         if (match->GetPeriod() < 4) {
             const u32 period = match->GetPeriod();
             if (!officials->IsLastMinuteOfPeriod())
@@ -227,13 +234,13 @@ public:
         case 37:
             ball->SetOwnerPlayer(nullptr);
             if (!officials->IsShootOutInterfaceDelayRunning() && Since() > 2.5f) {
-                for (u32 side = 0; side < 2; ++side)
+                for (u32 side = 0; side < 2 && !m_bPlayersTakeShootOutKicks; ++side)
                     match->GetTeamComponent(side)->SetRestartTaker(match->GetTeam(side).m_kPlayers[10].Get());
                 match->SetMatchState(38);
             }
             break;
         case 39:
-            if (delayOver && Since() > 1.0f)
+            if (!m_bPlayersTakeShootOutKicks && delayOver && Since() > 1.0f)
                 TakeShootOutKick(*match, *ball, *officials);
             break;
         case 43:
@@ -652,6 +659,7 @@ private:
     u32 m_uLastState = 0;
     bool m_bRecorded = false;
     bool m_bActed = false;
+    bool m_bPlayersTakeShootOutKicks = false;
     u32 m_auLastAdded[4] = {};
     u32 m_auBeforeLastMinute[4] = {};
     bool m_abRoseInLastMinute[4] = {};
@@ -844,9 +852,11 @@ public:
     bool DetachDecisions() { return m_kMatch && m_kDecisions && m_kMatch->DetachComponent(m_kDecisions.Get()); }
     void Step()
     {
-        // The frame's tests take or place the restarts themselves (its decisions double, or the test by hand).
+        // The frame's tests take or place the restarts themselves (its decisions double, or the test by hand); the
+        // shoot-out's kicks taken by the players are called by the kicking side.
         if (m_kMatch)
-            m_kMatch->SetTeamsCallRestarts(false);
+            m_kMatch->SetTeamsCallRestarts(m_kDecisions && m_kDecisions->TakesShootOutKicksByPlayers() &&
+                                           m_kMatch->GetPeriod() == ZrMatchActivity::PERIOD_SHOOTOUT);
         m_kLevel->Update(m_kContext);
         ++m_uSteps;
     }

@@ -216,8 +216,11 @@ bool ZrPlayerTasksComponent::Attack()
             SetUpRestartTaker(frame, team);
             return true;
         }
+        // The officials' kicker walks to the spot; the others wait.
         if (!taker)
             UpdateTacticalPosition();
+        else if (state == 39)
+            TakeRestart();
         return true;
     case 21:
     case 40:

@@ -209,6 +209,12 @@ bool ZrPlayerTasksComponent::PositionInGoal(bool stayOnLine)
         MoveToTarget(m_vMoveTarget, ball->GetTranslation());
         return true;
     }
+    // The shoot-out's kicks go at the goal both sides attack: the keeper stands on its line facing the spot.
+    if (state >= 37 && state <= 41 && m_pTeam) {
+        m_vMoveTarget = ZrVec3(m_pTeam->GetAttackedGoal().m_fX, m_pTeam->GetAttackedGoal().m_fY, 0.0f);
+        MoveToTarget(m_vMoveTarget, ball->GetTranslation());
+        return true;
+    }
     m_vMoveTarget = ComputeGoalkeeperPosition(stayOnLine);
     MoveToTarget(m_vMoveTarget, ball->GetTranslation());
     return true;
@@ -261,7 +267,16 @@ bool ZrPlayerTasksComponent::RunIsInGoal()
     if (!m_pMatchActivity)
         return true;
     const u32 state = m_pMatchActivity->GetMatchState();
-    if (state == 4 || state == 40 || state == 41) {
+    // The shoot-out: the kicking side's keeper takes his kick or waits with his team-mates; the other one keeps goal.
+    if (state >= 37 && state <= 41 && m_pTeam && m_pTeam->IsInPossession()) {
+        // His kick is walked to while it is to be taken; struck, he waits with the others.
+        if (IsRestartTaker() && state == 39)
+            TakeRestart();
+        else if (!IsRestartTaker())
+            UpdateTacticalPosition();
+        return true;
+    }
+    if (state == 4 || state == 40 || state == 41 || (state >= 37 && state <= 39)) {
         DispatchGoalkeeperDecision(DecideGoalkeeperAction());
         return true;
     }

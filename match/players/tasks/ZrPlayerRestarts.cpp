@@ -390,6 +390,15 @@ void ZrPlayerTasksComponent::PlaceForRestart(bool isTaker)
         TakeRestart();
     } else if (line == LINE_GOAL) {
         PositionInGoal(true);
+        // The kicking side's keeper waits with his team-mates at a shoot-out kick.
+        const u32 previous = match->GetPreviousState();
+        if (previous >= 38 && previous <= 41 && m_pTeam->IsInPossession() && !IsRestartTaker() && position &&
+            position->HasTarget()) {
+            // Put where his shoot-out chain sends him (his place kept the restart distance off the ball).
+            ZrVec3 wait = position->GetTarget();
+            AdjustTargetForRestartDistance(wait);
+            MoveTo(wait, true);
+        }
     } else {
         const bool poss = m_pTeam->IsInPossession();
         ZrVec3 slot;
@@ -472,6 +481,11 @@ void ZrPlayerTasksComponent::TakeRestart()
         break;
     case 16:
     case 25:
+    case 37:
+    case 38:
+    case 39:
+    case 40:
+    case 41:
         kind = ZrMatchFormulas::SET_PIECE_PENALTY;
         lengthClass = 2;
         break;
@@ -567,7 +581,11 @@ bool ZrPlayerTasksComponent::PrepareRestartKick()
         return false;
     }
     const u32 s = match->GetMatchState();
-    if (!(s == 10 || s == 11 || s == 13 || (s >= 24 && s <= 29)))
+    const bool shootOut = s >= 38 && s <= 41;
+    if (!(s == 10 || s == 11 || s == 13 || (s >= 24 && s <= 29) || shootOut))
+        return false;
+    // A shoot-out kick is struck once, while it is to be taken (a second strike in 40 or 41 would be counted too).
+    if (shootOut && s != 39)
         return false;
     if (!m_pTeam->IsInPossession()) {
         m_pTeam->SetInPossession(true);
@@ -578,9 +596,14 @@ bool ZrPlayerTasksComponent::PrepareRestartKick()
     m_uRunUpClass = RunUpClass(ZrPitchUtility::DistanceXY(m_pPlayer->GetTranslation(), b));
     bool kicked = false;
     switch (s) {
+    case 38:
+    case 39:
+    case 40:
+    case 41:
     case 24:
     case 25:
-        if (IsRestartShot()) {
+        // A shoot-out kick is always a shot.
+        if (shootOut || IsRestartShot()) {
             // The wall takes its stance as the shot is struck.
             other->ClearWall();
             m_pTargetPlayer = nullptr;
@@ -589,6 +612,9 @@ bool ZrPlayerTasksComponent::PrepareRestartKick()
             ChangeTask(Task(TASK_SHOOT), false);
             kicked = ExecuteKick(KICK_SHOT, 1.0f);
             ReportMatchAction(s == 24 ? 46u : 47u, false);
+            // The kick is taken: the officials judge it.
+            if (kicked && s == 39)
+                match->SetMatchState(40);
             break;
         }
         [[fallthrough]];

@@ -31,6 +31,8 @@ constexpr f32 SHOT_SMOTHER_DISTANCE = 3.0f;
 constexpr f32 SHOT_CORRIDOR_HALF_WIDTH = 1.5f;
 constexpr u32 SHOT_ACTION = 0;
 constexpr u32 SHOT_FINISHING = 6;
+// The set-piece skill a penalty is deviated by.
+constexpr u32 PENALTY_SKILL = 5;
 
 f32 FlatLength(f32 x, f32 y)
 {
@@ -198,6 +200,10 @@ bool ZrPlayerTasksComponent::ExecuteShot()
     const ZrPlayerEntity* keeper = m_pTeam->GetOpponent() ? m_pTeam->GetOpponent()->GetGoalkeeper() : nullptr;
     const ZrVec3 k = keeper ? keeper->GetTranslation() : goal.m_kCentre;
     const ZrLabel8 pitchId = m_pMatchActivity->GetPitchId();
+    const u32 state = m_pMatchActivity->GetMatchState();
+    if (state == 25 || (state >= 38 && state <= 41))
+        return ExecutePenaltyKick(goal.m_kCentre, goal.m_fWidth,
+                                  pitches->IsInsideAnyBox(pitchId, m_pPlayer->GetTranslation(), 1.0f, false));
     const bool inBox = pitches->IsInsideBox(pitchId, !m_pTeam->GetSideFlag(), m_pPlayer->GetTranslation(), 0.0f, false);
     const f32 finishing = ZrTeamComponent::GetPlayingAttribute(m_pPlayer, SHOT_FINISHING);
     const u32 bits = ZrMatchFormulas::GetChipShotBits(0, m_pPlayer->GetTranslation(), k, goal.m_kCentre, false, false);
@@ -209,6 +215,32 @@ bool ZrPlayerTasksComponent::ExecuteShot()
     const f32 chipSkill = ZrTeamComponent::GetPlayingAttribute(m_pPlayer, 12);
     const ZrMatchFormulas::Kick kick =
         ZrMatchFormulas::GetShotPower(bits, b, deviation.m_kTarget, aim, deviation.m_fNoise, dir, chipSkill);
+    if (ball->GetOwnerPlayer() == m_pPlayer) {
+        ball->SetOwnerPlayer(nullptr);
+        if (ZrPlayerAiComponent* ai = ZrPlayerEntity::GetPlayerAiComponent(m_pPlayer))
+            ai->SetBallAttachment(ZrLabel8());
+    }
+    ball->SetLastTouchPlayer(m_pPlayer);
+    const bool kicked = ZrPassCalculation::KickBallToTarget(this, ball, kick.m_kTarget, ZrVec3(0.0f, 0.0f, 0.0f),
+                                                            kick.m_fMinHeight, kick.m_fPower, true, false, false, true);
+    m_vLastShotTarget = kick.m_kTarget;
+    ReportMatchAction(SHOT_ACTION, false);
+    AfterKick(kicked);
+    return kicked;
+}
+
+bool ZrPlayerTasksComponent::ExecutePenaltyKick(const ZrVec3& goalPoint, f32 goalWidth, bool inBox)
+{
+    ZrBallEntity* ball = m_pMatchActivity ? m_pMatchActivity->GetBall() : nullptr;
+    if (!ball || !m_pPlayer || !m_pTeam)
+        return false;
+    // Aimed beside the keeper to a drawn side, deviated by the kicker's set-piece skill.
+    const ZrVec3 b = ball->GetTranslation();
+    const ZrVec3& dir = m_pTeam->GetAttackDirection();
+    const f32 skill = ZrTeamComponent::GetPlayingAttribute(m_pPlayer, PENALTY_SKILL);
+    const ZrVec3 aim =
+        ZrMatchFormulas::GetPenaltyAim(goalPoint, ZrVec3(dir.m_fX, dir.m_fY, 0.0f), goalWidth, skill, inBox);
+    const ZrMatchFormulas::Kick kick = ZrMatchFormulas::GetPenaltyPower(ZrMatchFormulas::DeviatePenalty(aim, b, skill));
     if (ball->GetOwnerPlayer() == m_pPlayer) {
         ball->SetOwnerPlayer(nullptr);
         if (ZrPlayerAiComponent* ai = ZrPlayerEntity::GetPlayerAiComponent(m_pPlayer))

@@ -1201,6 +1201,8 @@ public:
     // The strike at the kick's touch: the aim by the keeper's place, its deviation by finishing, its power, the kick
     // as a shot; the action 0 and the bookkeeping.
     bool ExecuteShot();
+    // A penalty's shot (the match's or the shoot-out's) at the goal point of the attacked goal.
+    bool ExecutePenaltyKick(const ZrVec3& goalPoint, f32 goalWidth, bool inBox);
     void AfterKick(bool kicked);
     const ZrVec3& GetLastShotTarget() const { return m_vLastShotTarget; }
     f32 GetShotCheckTime() const { return m_fShotCheckTime; }
