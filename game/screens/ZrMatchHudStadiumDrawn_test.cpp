@@ -21,6 +21,7 @@
 #include "gui/ZrGuiMovie.h"
 #include "match/ZrMatchActionManager.h"
 #include "match/ZrMatchActivity.h"
+#include "match/ZrMatchSupporterManager.h"
 #include "match/ZrBallEntity.h"
 #include "match/ZrPlayerEntity.h"
 #include "career/entities/ZrPlayerDataComponent.h"
@@ -1043,6 +1044,10 @@ TEST_F(MatchHudStadiumDrawnTest, TheRealMatchPlayersWearTheirSidesChosenKits)
     }
     m_kMatch->SetRunning(false);
     m_kMatch->SetMatchState(4);
+    // The stadium's spectator figures go to the crowd's slots as the match screen hands them over at its load.
+    ZrRefPtr<ZrMatchSupporterManager> supporters(new ZrMatchSupporterManager());
+    ASSERT_TRUE(level->AttachComponent(supporters.Get()));
+    supporters->AddTaggedEntitiesToCrowd();
     EnPointer<EnPixelData> empty(Shoot("match_kits_empty"));
     ASSERT_TRUE(empty);
 
