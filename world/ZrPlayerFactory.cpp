@@ -354,6 +354,14 @@ void ZrPlayerFactory::SetupJob::Run()
         if (ObjectOf<ZrModel>(m_kOutsideModel))
             player->SetVisualMode(VISUAL_MODE_OUTSIDE, true);
     } else if (player) {
+        // On the pitch he wears his side's kit the match chose against a clash ("TeamKit"; the goalkeeper's
+        // variant for a goalkeeper), in place of the model's plain red key texture.
+        const ZrGomapAttributesMap* attributes =
+            m_pSetupManager && m_bHasAgent ? m_pSetupManager->GetAgentCreationAttributes(m_kAgent) : nullptr;
+        const u32 kit = attributes && attributes->GetAttributeNumber(ATTRIBUTE_TEAM_KIT) >= 1.0f ? 1u : 0u;
+        const bool goalkeeper = attributes ? attributes->GetAttributeBool(ATTRIBUTE_GOALKEEPER_KIT)
+                                           : !m_kRow.IsNull() && m_kRow.IsFirstRoleGoalkeeper();
+        ZrPresentationPlayerDress::DressModelInKit(player->GetSceneObject(), m_kRow, kit, goalkeeper);
         player->RegisterVisualModeModel(VISUAL_MODE_TRAINING, ZrString8(), ZrString8(),
                                         ObjectOf<ZrModel>(m_kMatchTrainingModel));
         player->RegisterVisualModeModel(VISUAL_MODE_SCRIMMAGE_VEST, ZrString8(), ZrString8(),

@@ -21,6 +21,7 @@
 #include "gui/ZrGuiMovie.h"
 #include "match/ZrMatchActionManager.h"
 #include "match/ZrMatchActivity.h"
+#include "match/ZrMatchSupporterManager.h"
 #include "match/ZrBallEntity.h"
 #include "match/ZrPlayerEntity.h"
 #include "career/entities/ZrPlayerDataComponent.h"
@@ -763,6 +764,54 @@ struct StadiumAnnounced
     std::vector<ZrRefPtr<ZrPlayerEntity>> m_aPlayers;
 };
 
+// One outfield player of each side made as the 3D match makes him: the player factory's tasks from the squads'
+// match set-ups, each with his side's kit ("TeamKit": 0 the first, 1 the second), run in order on this thread (the
+// renderer's scheduler keeps running). The factory's job lists go with the value.
+struct StadiumFactoryPlayers
+{
+    ZrRefPtr<ZrAiAgentSetupManager> m_kSetups;
+    StadiumAnnounced m_kAnnounced;
+    bool m_bLists = false;
+
+    ~StadiumFactoryPlayers()
+    {
+        if (ZrPlayerFactory::HasJobLists())
+            ZrPlayerFactory::DestroyPendingJobs();
+        if (m_bLists)
+            ZrPlayerFactory::DestroyJobLists();
+    }
+    void Make(ZrLevel* level, const ZrSquadData& home, const ZrSquadData& away, u32 homeKit, u32 awayKit)
+    {
+        m_kSetups = new ZrAiAgentSetupManager();
+        ASSERT_TRUE(level->AttachComponent(m_kSetups.Get()));
+        m_bLists = !ZrPlayerFactory::HasJobLists();
+        if (m_bLists)
+            ZrPlayerFactory::CreateJobLists();
+        ZrEventsManager* events = ZrEventsManager::Instance();
+        events->Subscribe(&g_kEventGameSinglePlayerLoaded, ZrEventDelegate{&m_kAnnounced, &StadiumAnnounced::OnSingle});
+        events->ApplyPendingSubscriptions();
+        {
+            ZrRefPtr<ZrTaskContext> context(new ZrTaskContext());
+            context->SetRunsInlineWithoutScheduler(true);
+            context->SetRunsInlineAlways(true);
+            context->BeginWorkflow();
+            for (u32 side = 0; side < 2; ++side) {
+                ZrPlayerList squad;
+                (side == 0 ? home : away).GetPlayers(squad);
+                ASSERT_GT(squad.size(), 1u);
+                ZrPlayerFactory::InstantiatePlayer(squad[1], ZrLabel8("MatchPlayer"), ZrLabel8("MatchGoalkeeper"),
+                                                   side == 0 ? homeKit : awayKit, false, m_kSetups.Get(),
+                                                   context.Get());
+            }
+            context->EndWorkflow();
+        }
+        events->DispatchQueuedMessages();
+        events->Unsubscribe(&g_kEventGameSinglePlayerLoaded,
+                            ZrEventDelegate{&m_kAnnounced, &StadiumAnnounced::OnSingle});
+        events->ApplyPendingSubscriptions();
+    }
+};
+
 // The box of the pixels that differ from the other frame by more than 60 in a channel, within the columns; empty
 // (last below first) when none does.
 struct StadiumInk
@@ -827,45 +876,12 @@ TEST_F(MatchHudStadiumDrawnTest, TheNamesOverRealMatchPlayersStandAboveTheirHead
     EnPointer<EnPixelData> empty(Shoot("match_real_players_empty"));
     ASSERT_TRUE(empty);
 
-    // One outfield player of each side through the factory's tasks, run in order on this thread (the renderer's
-    // scheduler keeps running).
-    ZrRefPtr<ZrAiAgentSetupManager> setups(new ZrAiAgentSetupManager());
-    ASSERT_TRUE(level->AttachComponent(setups.Get()));
-    const bool lists = !ZrPlayerFactory::HasJobLists();
-    if (lists)
-        ZrPlayerFactory::CreateJobLists();
-    StadiumAnnounced announced;
-    ZrEventsManager* events = ZrEventsManager::Instance();
-    events->Subscribe(&g_kEventGameSinglePlayerLoaded, ZrEventDelegate{&announced, &StadiumAnnounced::OnSingle});
-    events->ApplyPendingSubscriptions();
-    {
-        ZrRefPtr<ZrTaskContext> context(new ZrTaskContext());
-        context->SetRunsInlineWithoutScheduler(true);
-        context->SetRunsInlineAlways(true);
-        context->BeginWorkflow();
-        for (u32 side = 0; side < 2; ++side) {
-            ZrPlayerList squad;
-            (side == 0 ? home : away).GetPlayers(squad);
-            ASSERT_GT(squad.size(), 1u);
-            ZrPlayerFactory::InstantiatePlayer(squad[1], ZrLabel8("MatchPlayer"), ZrLabel8("MatchGoalkeeper"), side,
-                                               false, setups.Get(), context.Get());
-        }
-        context->EndWorkflow();
-    }
-    events->DispatchQueuedMessages();
-    events->Unsubscribe(&g_kEventGameSinglePlayerLoaded, ZrEventDelegate{&announced, &StadiumAnnounced::OnSingle});
-    events->ApplyPendingSubscriptions();
-    struct Restore
-    {
-        bool m_bLists;
-        ~Restore()
-        {
-            if (ZrPlayerFactory::HasJobLists())
-                ZrPlayerFactory::DestroyPendingJobs();
-            if (m_bLists)
-                ZrPlayerFactory::DestroyJobLists();
-        }
-    } const restore{lists};
+    // One outfield player of each side through the factory's tasks, the away side in its second kit.
+    StadiumFactoryPlayers made;
+    made.Make(level, home, away, 0, 1);
+    if (HasFatalFailure())
+        return;
+    StadiumAnnounced& announced = made.m_kAnnounced;
     ASSERT_EQ(announced.m_aPlayers.size(), 2u) << ZrTestLogText(ZrLogger::ERROR);
     ZrRefPtr<ZrActivity> stand(new ZrActivity());
     stand->SetName(ZrString8("PlayersStand"));
@@ -968,5 +984,122 @@ TEST_F(MatchHudStadiumDrawnTest, TheNamesOverRealMatchPlayersStandAboveTheirHead
         const StadiumInk below = StadiumDifference(shot.Get(), bare.Get(), i32(lx), i32(rx) + 1, i32(by) + 3,
                                                    i32(Frame::MATCH_HEIGHT));
         EXPECT_EQ(below.m_uCount, 0u) << "nothing changed over his body";
+    }
+}
+
+namespace
+{
+// A stored kit's shirt colour (colour slot 0, bytes 8-9); kit 0 the first, 1 the second, outfield.
+ZrColor StadiumShirtOf(const ZrSquadData& squad, u32 kit)
+{
+    const ZrDataBlock block =
+        kit == 0 ? ZrSquadsDataTable::GetKit1(squad.GetRecord()) : ZrSquadsDataTable::GetKit2(squad.GetRecord());
+    EXPECT_GE(block.m_uLength, 10u);
+    return block.m_pBytes && block.m_uLength >= 10 ? ZrSquadData::DecodeKitColour(block.m_pBytes + 8) : ZrColor();
+}
+
+// Whether the pixel is the colour as a light shades it: a scale of it (from a fifth to 1.3 times) within 20 in each
+// channel; a colour with no channel above 0.1 is shaded only to dark pixels.
+bool StadiumShadeOf(u32 rgb, const ZrColor& colour)
+{
+    const f32 p[3] = {f32(rgb >> 16 & 0xFF), f32(rgb >> 8 & 0xFF), f32(rgb & 0xFF)};
+    const f32 k[3] = {colour.m_fR * 255.0f, colour.m_fG * 255.0f, colour.m_fB * 255.0f};
+    const f32 kk = k[0] * k[0] + k[1] * k[1] + k[2] * k[2];
+    if (std::max({k[0], k[1], k[2]}) < 25.5f)
+        return std::max({p[0], p[1], p[2]}) < 48.0f;
+    const f32 s = (p[0] * k[0] + p[1] * k[1] + p[2] * k[2]) / kk;
+    if (s < 0.2f || s > 1.3f)
+        return false;
+    for (u32 c = 0; c < 3; ++c)
+        if (std::fabs(p[c] - s * k[c]) > 20.0f)
+            return false;
+    return true;
+}
+} // namespace
+
+// The sides in their kits: one outfield player of each side made by the player factory as the 3D match makes him,
+// the home side in its first kit and the away side in its second (the kit the match's choice gives a side whose
+// first kit clashes), stand on the stadium's pitch under its lights. Each is drawn in his side's chosen kit, not in
+// the model's plain red key texture: most pixels of his chest (the columns a hand's breadth either side of his
+// middle, 1.15 m to 1.35 m high, where the frame with the players differs from the empty one) are shades of the
+// stored kit's shirt colour, and for the away player not of his first kit's when the two kits differ.
+TEST_F(MatchHudStadiumDrawnTest, TheRealMatchPlayersWearTheirSidesChosenKits)
+{
+    ZrSquadData home, away;
+    ASSERT_TRUE(TwoSquads(home, away));
+    const ZrColor shirts[2] = {StadiumShirtOf(home, 0), StadiumShirtOf(away, 1)};
+    const ZrColor awayFirst = StadiumShirtOf(away, 0);
+    const bool distinct = std::max({std::fabs(awayFirst.m_fR - shirts[1].m_fR),
+                                    std::fabs(awayFirst.m_fG - shirts[1].m_fG),
+                                    std::fabs(awayFirst.m_fB - shirts[1].m_fB)}) > 0.25f;
+    ASSERT_FALSE(StadiumShadeOf(0xCC1A1A, shirts[0]) && StadiumShadeOf(0xCC1A1A, shirts[1]))
+        << "the test squads' chosen shirts are not both red";
+    ASSERT_TRUE(m_pFrame->LoadStadium(1, ZrVec3(0.2f, -6.0f, 2.3f), ZrVec3(0.2f, 0.0f, 2.0f)));
+    ZrLevel* level = m_pFrame->GetLevel();
+    ASSERT_NE(level, nullptr);
+    m_kMatch = ZrMatchActivity::FindInLevel(level);
+    if (!m_kMatch) {
+        m_kMatch = new ZrMatchActivity();
+        ASSERT_TRUE(level->AttachActivity(m_kMatch.Get()));
+    }
+    m_kMatch->SetRunning(false);
+    m_kMatch->SetMatchState(4);
+    // The stadium's spectator figures go to the crowd's slots as the match screen hands them over at its load.
+    ZrRefPtr<ZrMatchSupporterManager> supporters(new ZrMatchSupporterManager());
+    ASSERT_TRUE(level->AttachComponent(supporters.Get()));
+    supporters->AddTaggedEntitiesToCrowd();
+    EnPointer<EnPixelData> empty(Shoot("match_kits_empty"));
+    ASSERT_TRUE(empty);
+
+    StadiumFactoryPlayers made;
+    made.Make(level, home, away, 0, 1);
+    if (HasFatalFailure())
+        return;
+    ASSERT_EQ(made.m_kAnnounced.m_aPlayers.size(), 2u) << ZrTestLogText(ZrLogger::ERROR);
+    ZrRefPtr<ZrActivity> stand(new ZrActivity());
+    stand->SetName(ZrString8("PlayersStand"));
+    ASSERT_TRUE(level->AttachActivity(stand.Get()));
+    const ZrVec3 stands[2] = {ZrVec3(-1.2f, 0.0f, 0.0f), ZrVec3(1.6f, 1.5f, 0.0f)};
+    for (u32 side = 0; side < 2; ++side) {
+        ZrPlayerEntity* player = made.m_kAnnounced.m_aPlayers[side].Get();
+        player->SetTeam(side);
+        player->SetRole(8);
+        player->SetMatchState(0);
+        ASSERT_TRUE(stand->AttachEntity(player)) << side;
+        m_kMatch->GetTeam(side).m_kPlayers.push_back(ZrRefPtr<ZrPlayerEntity>(player));
+        player->SetTranslation(stands[side]);
+        ASSERT_NE(player->GetSceneObject(), nullptr);
+        ZrGameDirector::LinkToStadiumLights(level, player->GetSceneObject());
+    }
+    EnPointer<EnPixelData> shot(Shoot("match_kits_players"));
+    ASSERT_TRUE(shot);
+
+    const Frame::Projection projection = m_pFrame->CameraProjection();
+    for (u32 side = 0; side < 2; ++side) {
+        SCOPED_TRACE(side);
+        const ZrVec3 feet = made.m_kAnnounced.m_aPlayers[side]->GetTranslation();
+        f32 lx, ly, rx, ry, tx, ty, bx, by;
+        ASSERT_TRUE(projection.Project(EnPoint3(feet.m_fX, feet.m_fY, 1.25f) - projection.m_kRight * 0.1f, lx, ly));
+        ASSERT_TRUE(projection.Project(EnPoint3(feet.m_fX, feet.m_fY, 1.25f) + projection.m_kRight * 0.1f, rx, ry));
+        ASSERT_TRUE(projection.Project(EnPoint3(feet.m_fX, feet.m_fY, 1.35f), tx, ty));
+        ASSERT_TRUE(projection.Project(EnPoint3(feet.m_fX, feet.m_fY, 1.15f), bx, by));
+        u32 drawn = 0, kit = 0, first = 0, key = 0;
+        for (u32 y = u32(ty); y <= u32(by); ++y)
+            for (u32 x = u32(lx); x <= u32(rx); ++x) {
+                const u32 got = StadiumHudPixel(shot.Get(), x, y);
+                if (StadiumHudNear(got, StadiumHudPixel(empty.Get(), x, y), 30))
+                    continue;
+                ++drawn;
+                kit += StadiumShadeOf(got, shirts[side]) ? 1u : 0u;
+                first += StadiumShadeOf(got, awayFirst) ? 1u : 0u;
+                const i32 r = i32(got >> 16 & 0xFF), g = i32(got >> 8 & 0xFF), b = i32(got & 0xFF);
+                key += r > g + 60 && r > b + 60 ? 1u : 0u;
+            }
+        ASSERT_GT(drawn, 60u) << "his chest drawn";
+        // His arm hangs over the middle of his chest as he stands side on: two thirds are his shirt.
+        EXPECT_GT(kit, drawn * 2 / 3) << "his chest in his side's kit: " << kit << " of " << drawn;
+        EXPECT_LT(key, drawn / 20) << "the model's red key texture: " << key << " of " << drawn;
+        if (side == 1 && distinct)
+            EXPECT_LT(first, drawn / 4) << "not in his first kit";
     }
 }

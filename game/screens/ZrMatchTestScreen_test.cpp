@@ -38,6 +38,7 @@
 #include "data/ZrMatchLineUpEntry.h"
 #include "data/ZrMatchTypes.h"
 #include "data/ZrPlayerData.h"
+#include "engine/main/EnRenderStateProperties.h"
 #include "data/ZrSimulationConfig.h"
 #include "data/ZrSquadGroupData.h"
 #include "data/ZrUserSquadData.h"
@@ -86,9 +87,11 @@
 #include "rtti/ZrEventsManager.h"
 #include "rtti/ZrRttiClass.h"
 #include "scene/ZrLight.h"
+#include "scene/ZrSceneGraphNode.h"
 #include "scene/ZrSceneObject.h"
 #include "scene/ZrUpdateContext.h"
 #include "screens/club/ZrGuiInterfaceGameEvents.h"
+#include "screens/club/ZrPresentationPlayerDress.h"
 #include "screens/match/ZrGuiInterfaceMatchHUD.h"
 #include "screens/match/ZrGuiInterfacePenaltyKickers.h"
 #include "screens/match/ZrGuiInterfacePreMatch.h"
@@ -1232,6 +1235,21 @@ TEST_F(MatchDayTest, ASetUpMatchPutsBothLineUpsOnThePitchWithTheirBenchesAndTheB
             ASSERT_NE(attributes, nullptr) << name.CStr();
             EXPECT_EQ(attributes->GetAttributeNumber(ZrLabel8("TeamKit")),
                       f32(keeper ? kits.m_auGoalkeeperKit[side] : kits.m_auKit[side]))
+                << name.CStr();
+            // His shirt in that kit's shirt colour, not in the model's red key texture.
+            ZrSceneGraphNode* root = players[i]->GetSceneObject()->GetSceneGraphRoot();
+            EnAVObject* shirt = root && root->GetEngineObject()
+                                    ? root->GetEngineObject()->GetObjectByName(EnFixedString("L0_PlayerShortTShirt"))
+                                    : nullptr;
+            ASSERT_NE(shirt, nullptr) << name.CStr();
+            const auto* material = static_cast<const EnMaterialProperty*>(shirt->GetProperty(EnProperty::MATERIAL));
+            ZrPresentationPlayerDress::Colours colours;
+            ASSERT_TRUE(material && ZrPresentationPlayerDress::GetKitColours(
+                                        ZrPlayerData(entries[i].m_pkPlayer),
+                                        keeper ? kits.m_auGoalkeeperKit[side] : kits.m_auKit[side], keeper, colours))
+                << name.CStr();
+            EXPECT_EQ(material->GetDiffuseColor(),
+                      EnColor(colours.m_kShirt.m_fR, colours.m_kShirt.m_fG, colours.m_kShirt.m_fB))
                 << name.CStr();
             agents += ZrPlayerEntity::IsPlayerOnPitch(players[i].Get()) ? 1u : 0u;
             // A starter's formation place is his entry's (kind, side, line, adjust, his index the slot), with the

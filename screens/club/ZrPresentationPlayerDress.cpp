@@ -75,18 +75,25 @@ EnTexturingProperty* DecalsOverKit(const EnTexturingProperty* old, const ZrColor
 
 bool ZrPresentationPlayerDress::GetKitColours(const ZrPlayerData& player, Colours& out)
 {
-    if (player.IsNull() || !player.HasSquad())
+    return !player.IsNull() && GetKitColours(player, 0, player.IsFirstRoleGoalkeeper(), out);
+}
+
+bool ZrPresentationPlayerDress::GetKitColours(const ZrPlayerData& player, u32 kit, bool goalkeeper, Colours& out)
+{
+    if (player.IsNull() || !player.HasSquad() || kit > 1)
         return false;
     const ZrSquadData squad = player.GetSquad();
     if (squad.IsNull())
         return false;
-    const ZrDataBlock kit = player.IsFirstRoleGoalkeeper() ? ZrSquadsDataTable::GetKit1G(squad.GetRecord())
-                                                           : ZrSquadsDataTable::GetKit1(squad.GetRecord());
-    if (!kit.m_pBytes || kit.m_uLength < KIT_COLOUR_BYTES)
+    const u32 record = squad.GetRecord();
+    using Table = ZrSquadsDataTable;
+    const ZrDataBlock block = kit == 0 ? (goalkeeper ? Table::GetKit1G(record) : Table::GetKit1(record))
+                                       : (goalkeeper ? Table::GetKit2G(record) : Table::GetKit2(record));
+    if (!block.m_pBytes || block.m_uLength < KIT_COLOUR_BYTES)
         return false;
-    out.m_kShirt = ZrSquadData::DecodeKitColour(kit.m_pBytes + SHIRT_BYTE);
-    out.m_kShorts = ZrSquadData::DecodeKitColour(kit.m_pBytes + SHORTS_BYTE);
-    out.m_kSocks = ZrSquadData::DecodeKitColour(kit.m_pBytes + SOCKS_BYTE);
+    out.m_kShirt = ZrSquadData::DecodeKitColour(block.m_pBytes + SHIRT_BYTE);
+    out.m_kShorts = ZrSquadData::DecodeKitColour(block.m_pBytes + SHORTS_BYTE);
+    out.m_kSocks = ZrSquadData::DecodeKitColour(block.m_pBytes + SOCKS_BYTE);
     return true;
 }
 
@@ -139,9 +146,15 @@ u32 ZrPresentationPlayerDress::DressPlayer(ZrEntity* entity, const ZrPlayerData&
 
 u32 ZrPresentationPlayerDress::DressModel(ZrSceneObject* object, const ZrPlayerData& player)
 {
+    return DressModelInKit(object, player, 0, !player.IsNull() && player.IsFirstRoleGoalkeeper());
+}
+
+u32 ZrPresentationPlayerDress::DressModelInKit(ZrSceneObject* object, const ZrPlayerData& player, u32 kit,
+                                               bool goalkeeper)
+{
     Colours colours;
     ZrSceneGraphNode* root = object ? object->GetSceneGraphRoot() : nullptr;
-    if (!root || !root->GetEngineObject() || !GetKitColours(player, colours))
+    if (!root || !root->GetEngineObject() || !GetKitColours(player, kit, goalkeeper, colours))
         return 0;
     EnAVObject* engine = root->GetEngineObject();
     const u32 dressed = Dress(engine, colours);

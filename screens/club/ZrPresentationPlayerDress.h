@@ -27,12 +27,17 @@ public:
     // The kit's three base colours (colour slots 0, 10 and 16 of the stored kit); false for a player without a
     // squad or a kit.
     static bool GetKitColours(const ZrPlayerData& player, Colours& out);
+    // The same for one of his squad's kits (0 the first, 1 the second; its goalkeeper kit or its outfield kit), as
+    // a match dresses its sides in the kits chosen against a clash.
+    static bool GetKitColours(const ZrPlayerData& player, u32 kit, bool goalkeeper, Colours& out);
     // Dresses the engine tree under root; the number of kit parts dressed.
     static u32 Dress(EnAVObject* root, const Colours& colours);
     // The entity's model in the player's kit; the number of kit parts dressed (0 without a kit or a model).
     static u32 DressPlayer(ZrEntity* entity, const ZrPlayerData& player);
     // The same for a model of his own (his training dresses).
     static u32 DressModel(ZrSceneObject* model, const ZrPlayerData& player);
+    // The model in one of his squad's kits (a match's choice).
+    static u32 DressModelInKit(ZrSceneObject* model, const ZrPlayerData& player, u32 kit, bool goalkeeper);
     // The same for the player a bake scene's "playerRowId" names ("0x" and hexadecimal digits); 0 without one.
     static u32 DressFromParameters(ZrEntity* entity, const ZrParameterTable* parameters);
 };
