@@ -517,7 +517,8 @@ protected:
     // the arrows and Enter (or the pad's directions and A) alone: the next formation, the substitutions' page, a
     // midfielder's row, the first substitute's row, the change, back; the team settings, the mentality header,
     // "attacking", and the settings' back, which stores and confirms. Play resumes on the stored tactic with the
-    // players on its places and the change pending.
+    // players on its places and the change pending; the next stoppage shows it on the board and the HUD, and the
+    // day's save holds it, as on the pointer's road.
     void RunTheEditorRoadWithoutAPointer(bool pad)
     {
         ASSERT_NO_FATAL_FAILURE(BeginPreMatchPanelDay());
@@ -683,14 +684,9 @@ protected:
         const ZrPlayerEntity* on = nullptr;
         const ZrPlayerEntity* off = nullptr;
         ASSERT_NO_FATAL_FAILURE(ExpectPlayToResumeOnTheStoredTactic(screen, editor, activity, tired, substitute, &on, &off));
-        // The stoppage that would bring the substitute on does not come in this play (the clock runs on past full
-        // time in play): the board, the HUD and the save are the pointer's road's.
-        activity->SetMatchState(ZrMatchActivity::STATE_MATCH_OVER);
-        screen->OnDisplayReport();
-        EXPECT_TRUE(ZrCalendarMatchData(match).IsPlayed());
-        screen->OnResultClosed();
-        ASSERT_TRUE(screen->BeginUnload(true));
-        screen = nullptr;
+        ASSERT_NO_FATAL_FAILURE(ExpectTheStoppageToShowTheChangeAndTheSaveToHoldIt(screen, activity, hud, match, tired,
+                                                                                   substitute, on, off, kickOffShape,
+                                                                                   kickOffMentality));
         EndPreMatchPanelDay();
     }
 
@@ -3316,7 +3312,7 @@ TEST_F(MatchDayTest, ChangesMadeInTheEditorDuringPlayReachThePitchTheBoardTheHud
 }
 
 // The same road inside a running match by keys alone (the arrows and Enter) and by the pad alone (its directions
-// and A), once the HUD's tactics button has opened the editor.
+// and A), once the HUD's tactics button has opened the editor, to the board, the HUD and the save.
 TEST_F(MatchDayTest, ChangesMadeInTheEditorDuringPlayByKeysAloneReachThePitch)
 {
     RunTheEditorRoadWithoutAPointer(false);
