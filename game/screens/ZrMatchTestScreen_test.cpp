@@ -30,6 +30,7 @@
 #include "club/season/ZrSimulationComponent.h"
 #include "core/ZrRandomizer.h"
 #include "core/ZrSettings.h"
+#include "core/ZrString.h"
 #include "core/ZrXmlReader.h"
 #include "data/ZrCalendarMatchData.h"
 #include "data/ZrDataTables.h"
@@ -459,6 +460,39 @@ protected:
             Frames(screen.Get(), 1);
         EXPECT_TRUE(ZrPlayerEntity::IsPlayerOnPitch(on));
         EXPECT_FALSE(ZrPlayerEntity::IsPlayerOnPitch(off));
+
+        // The editor again: the substitute's status on the field's list is the made change's minute, rounded up.
+        // The button is refused while the HUD's announcement or a camera flight runs: pressed until it opens.
+        for (u32 f = 0; f < 2000 && screen->GetInternalState() != ZrMatchTestScreen::INTERNAL_STATE_MATCH_TACTICS; ++f) {
+            if (screen->GetInternalState() == ZrMatchTestScreen::INTERNAL_STATE_MATCH_PLAYING)
+                ASSERT_NO_FATAL_FAILURE(Click(hud->GetMatchInfoMovie(), "tacticalEditorShortcutBtn"));
+            Frames(screen.Get(), 1);
+        }
+        ASSERT_EQ(screen->GetInternalState(), ZrMatchTestScreen::INTERNAL_STATE_MATCH_TACTICS);
+        ZrGuiInterfaceTacticalEditor* editor = screen->GetTacticalEditor();
+        for (u32 f = 0; f < 200 && !(editor->IsVisible() && editor->GetRecords()); ++f)
+            Frames(screen.Get(), 1);
+        ASSERT_TRUE(editor->IsVisible());
+        ASSERT_NO_FATAL_FAILURE(Click(editor->GetLayout(), "SubstitutionsButton"));
+        Frames(screen.Get(), 2);
+        f32 entry = 0.0f, exit = 0.0f;
+        ASSERT_TRUE(editor->GetRecords()->GetMatchTimes(substitute, &entry, &exit));
+        EXPECT_GT(entry, 0.0f);
+        EXPECT_LE(entry, f32(activity->GetMatchTime()));
+        auto* field = ZrRttiKindCast<ZrGuiListContainer>(
+            editor->GetSubstitutionsLayout()->FindChildByName(ZrConstString8("MatchPlayersList"), true));
+        ASSERT_NE(field, nullptr);
+        const i32 onRow = ZrTacticalEditorPlayerListsPanel::FindRowOfPlayer(field, substitute);
+        ASSERT_GE(onRow, 0);
+        auto* status = ZrRttiKindCast<ZrGuiLabel>(field->GetCellWidget(4, u32(onRow)));
+        ASSERT_NE(status, nullptr);
+        const std::string minute(ZrNarrow(status->GetText()).CStr());
+        EXPECT_EQ(minute, std::to_string(ZrTacticalEditorPlayerListsPanel::ChangeMinute(entry))) << entry;
+        EXPECT_EQ(ZrTacticalEditorPlayerListsPanel::ChangeMinute(entry), i32(std::ceil(entry / 60.0f)));
+        ASSERT_NO_FATAL_FAILURE(Click(editor->GetLayout(), "Confirm"));
+        for (u32 f = 0; f < 200 && screen->GetInternalState() == ZrMatchTestScreen::INTERNAL_STATE_MATCH_TACTICS; ++f)
+            Frames(screen.Get(), 1);
+        ASSERT_EQ(screen->GetInternalState(), ZrMatchTestScreen::INTERNAL_STATE_MATCH_PLAYING);
 
         // Full time: the report writes the match, the day ends and saves.
         activity->SetMatchState(ZrMatchActivity::STATE_MATCH_OVER);
