@@ -463,8 +463,9 @@ protected:
 
         // The editor again: the substitute's status on the field's list is the made change's minute, rounded up.
         // The button is refused while the HUD's announcement or a camera flight runs: pressed until it opens.
-        for (u32 f = 0; f < 2000 && screen->GetInternalState() != ZrMatchTestScreen::INTERNAL_STATE_MATCH_TACTICS; ++f) {
-            if (screen->GetInternalState() == ZrMatchTestScreen::INTERNAL_STATE_MATCH_PLAYING)
+        const auto state = [&] { return screen->GetInternalState(); };
+        for (u32 f = 0; f < 2000 && state() != ZrMatchTestScreen::INTERNAL_STATE_MATCH_TACTICS; ++f) {
+            if (state() == ZrMatchTestScreen::INTERNAL_STATE_MATCH_PLAYING)
                 ASSERT_NO_FATAL_FAILURE(Click(hud->GetMatchInfoMovie(), "tacticalEditorShortcutBtn"));
             Frames(screen.Get(), 1);
         }
