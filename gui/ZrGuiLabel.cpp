@@ -233,6 +233,14 @@ void ZrGuiLabel::SetColor(const ZrColor& colour)
     CallFlashMethod(METHOD_COLOR, &value, 1);
 }
 
+bool ZrGuiLabel::GetGivenColor(u32* rgb) const
+{
+    if (!m_bColourGiven || !rgb)
+        return false;
+    *rgb = static_cast<u32>(ColorToNumber(m_kColour));
+    return true;
+}
+
 //-----------------------------------------------------------------------------
 // ZrGuiSkillLabel
 //-----------------------------------------------------------------------------

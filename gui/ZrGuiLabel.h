@@ -91,6 +91,8 @@ public:
     u32 GetLabelFlags() const { return m_uLabelFlags; }
     const ZrString8& GetTextKey() const { return m_strTextKey; }
     const ZrString16& GetText() const { return m_strText; }
+    // The colour SetColor last gave as 0xRRGGBB (ColorToNumber's), or false while none was given.
+    bool GetGivenColor(u32* rgb) const;
 
 private:
     u32 m_uLabelFlags = 0;

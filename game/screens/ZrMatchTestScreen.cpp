@@ -559,6 +559,8 @@ bool ZrMatchTestScreen::EnterInternalState(i32 state)
         OfferPreMatchPanel();
         if (!m_kTacticalEditor) {
             m_kTacticalEditor = new ZrGuiInterfaceTacticalEditor();
+            // The match level's managers answer its rules (the players' match times).
+            m_kTacticalEditor->SetLevel(GetLevel());
             if (m_kMatchDescription)
                 m_kTacticalEditor->Open(m_kMatchDescription->GetSide(userSide).m_kSquad, 1, 1);
             m_kTacticalEditor->SetVisible(false);

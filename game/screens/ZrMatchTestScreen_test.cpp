@@ -30,6 +30,7 @@
 #include "club/season/ZrSimulationComponent.h"
 #include "core/ZrRandomizer.h"
 #include "core/ZrSettings.h"
+#include "core/ZrString.h"
 #include "core/ZrXmlReader.h"
 #include "data/ZrCalendarMatchData.h"
 #include "data/ZrDataTables.h"
@@ -463,6 +464,40 @@ protected:
         EXPECT_TRUE(ZrPlayerEntity::IsPlayerOnPitch(on));
         EXPECT_FALSE(ZrPlayerEntity::IsPlayerOnPitch(off));
 
+        // The editor again: the substitute's status on the field's list is the made change's minute, rounded up.
+        // The button is refused while the HUD's announcement or a camera flight runs: pressed until it opens.
+        const auto state = [&] { return screen->GetInternalState(); };
+        for (u32 f = 0; f < 2000 && state() != ZrMatchTestScreen::INTERNAL_STATE_MATCH_TACTICS; ++f) {
+            if (state() == ZrMatchTestScreen::INTERNAL_STATE_MATCH_PLAYING)
+                ASSERT_NO_FATAL_FAILURE(Click(hud->GetMatchInfoMovie(), "tacticalEditorShortcutBtn"));
+            Frames(screen.Get(), 1);
+        }
+        ASSERT_EQ(screen->GetInternalState(), ZrMatchTestScreen::INTERNAL_STATE_MATCH_TACTICS);
+        ZrGuiInterfaceTacticalEditor* editor = screen->GetTacticalEditor();
+        for (u32 f = 0; f < 200 && !(editor->IsVisible() && editor->GetRecords()); ++f)
+            Frames(screen.Get(), 1);
+        ASSERT_TRUE(editor->IsVisible());
+        ASSERT_NO_FATAL_FAILURE(Click(editor->GetLayout(), "SubstitutionsButton"));
+        Frames(screen.Get(), 2);
+        f32 entry = 0.0f, exit = 0.0f;
+        ASSERT_TRUE(editor->GetRecords()->GetMatchTimes(substitute, &entry, &exit));
+        EXPECT_GT(entry, 0.0f);
+        EXPECT_LE(entry, f32(activity->GetMatchTime()));
+        auto* field = ZrRttiKindCast<ZrGuiListContainer>(
+            editor->GetSubstitutionsLayout()->FindChildByName(ZrConstString8("MatchPlayersList"), true));
+        ASSERT_NE(field, nullptr);
+        const i32 onRow = ZrTacticalEditorPlayerListsPanel::FindRowOfPlayer(field, substitute);
+        ASSERT_GE(onRow, 0);
+        auto* status = ZrRttiKindCast<ZrGuiLabel>(field->GetCellWidget(4, u32(onRow)));
+        ASSERT_NE(status, nullptr);
+        const std::string minute(ZrNarrow(status->GetText()).CStr());
+        EXPECT_EQ(minute, std::to_string(ZrTacticalEditorPlayerListsPanel::ChangeMinute(entry))) << entry;
+        EXPECT_EQ(ZrTacticalEditorPlayerListsPanel::ChangeMinute(entry), i32(std::ceil(entry / 60.0f)));
+        ASSERT_NO_FATAL_FAILURE(Click(editor->GetLayout(), "Confirm"));
+        for (u32 f = 0; f < 200 && screen->GetInternalState() == ZrMatchTestScreen::INTERNAL_STATE_MATCH_TACTICS; ++f)
+            Frames(screen.Get(), 1);
+        ASSERT_EQ(screen->GetInternalState(), ZrMatchTestScreen::INTERNAL_STATE_MATCH_PLAYING);
+
         // Full time: the report writes the match, the day ends and saves.
         activity->SetMatchState(ZrMatchActivity::STATE_MATCH_OVER);
         screen->OnDisplayReport();
@@ -520,7 +555,8 @@ protected:
     // the arrows and Enter (or the pad's directions and A) alone: the next formation, the substitutions' page, a
     // midfielder's row, the first substitute's row, the change, back; the team settings, the mentality header,
     // "attacking", and the settings' back, which stores and confirms. Play resumes on the stored tactic with the
-    // players on its places and the change pending.
+    // players on its places and the change pending; the next stoppage shows it on the board and the HUD, and the
+    // day's save holds it, as on the pointer's road.
     void RunTheEditorRoadWithoutAPointer(bool pad)
     {
         ASSERT_NO_FATAL_FAILURE(BeginPreMatchPanelDay());
@@ -686,14 +722,9 @@ protected:
         const ZrPlayerEntity* on = nullptr;
         const ZrPlayerEntity* off = nullptr;
         ASSERT_NO_FATAL_FAILURE(ExpectPlayToResumeOnTheStoredTactic(screen, editor, activity, tired, substitute, &on, &off));
-        // The stoppage that would bring the substitute on does not come in this play (the clock runs on past full
-        // time in play): the board, the HUD and the save are the pointer's road's.
-        activity->SetMatchState(ZrMatchActivity::STATE_MATCH_OVER);
-        screen->OnDisplayReport();
-        EXPECT_TRUE(ZrCalendarMatchData(match).IsPlayed());
-        screen->OnResultClosed();
-        ASSERT_TRUE(screen->BeginUnload(true));
-        screen = nullptr;
+        ASSERT_NO_FATAL_FAILURE(ExpectTheStoppageToShowTheChangeAndTheSaveToHoldIt(screen, activity, hud, match, tired,
+                                                                                   substitute, on, off, kickOffShape,
+                                                                                   kickOffMentality));
         EndPreMatchPanelDay();
     }
 
@@ -3334,7 +3365,7 @@ TEST_F(MatchDayTest, ChangesMadeInTheEditorDuringPlayReachThePitchTheBoardTheHud
 }
 
 // The same road inside a running match by keys alone (the arrows and Enter) and by the pad alone (its directions
-// and A), once the HUD's tactics button has opened the editor.
+// and A), once the HUD's tactics button has opened the editor, to the board, the HUD and the save.
 TEST_F(MatchDayTest, ChangesMadeInTheEditorDuringPlayByKeysAloneReachThePitch)
 {
     RunTheEditorRoadWithoutAPointer(false);

@@ -495,6 +495,11 @@ bool ZrTacticRecords::GetMatchTimes(u32 player, f32* entry, f32* exit) const
     ZrMatchPlayerStatisticalManager* statistics = ZrMatchPlayerStatisticalManager::FindInLevel(m_pLevel);
     const ZrPlayerEntity* entity = ZrPlayerEntity::DynamicCast(const_cast<ZrPlayerBaseEntity*>(EntityOf(player)));
     const ZrPlayerMatchStatistics* facts = statistics && entity ? statistics->FindPlayerStatistics(entity) : nullptr;
+    // A match's own agents live in no club world: their records are found by the player.
+    for (u32 team = 0; statistics && player && !facts && team < 2; ++team)
+        for (const ZrPlayerMatchStatistics& record : statistics->GetTeamStatistics(team == 0))
+            if (!facts && record.m_kPlayer && record.m_kPlayer->GetPlayerRecord() == player)
+                facts = &record;
     if (!facts)
         return false;
     *entry = facts->m_fStartTime;

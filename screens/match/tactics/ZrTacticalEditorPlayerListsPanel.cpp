@@ -85,6 +85,11 @@ ZrGuiLabel* ListsLabel(const ZrGuiListContainer* list, u32 column, u32 row)
 // The rules on their own
 //-----------------------------------------------------------------------------
 
+i32 ZrTacticalEditorPlayerListsPanel::ChangeMinute(f32 seconds)
+{
+    return static_cast<i32>(std::ceil(seconds / 60.0f));
+}
+
 i32 ZrTacticalEditorPlayerListsPanel::DisplayRound(f32 value)
 {
     // In float on purpose: the shown number follows the 32-bit value.
@@ -378,13 +383,13 @@ void ZrTacticalEditorPlayerListsPanel::FillStatusCell(ZrGuiLabel* label, u32 pla
     const bool timed = records->GetMatchTimes(player, &entry, &exit);
     ZrFlashValue mode;
     if (timed && entry > 0.0f && entry != LISTS_NO_TIME) {
-        label->SetText(ListsNumber(static_cast<i32>(std::ceil(entry / 60.0f))));
+        label->SetText(ListsNumber(ChangeMinute(entry)));
         mode.SetNumber(1.0f);
         label->CallFlashMethod(512, &mode, 1);
         return;
     }
     if (timed && exit > 0.0f && exit != LISTS_NO_TIME) {
-        label->SetText(ListsNumber(static_cast<i32>(std::ceil(exit / 60.0f))));
+        label->SetText(ListsNumber(ChangeMinute(exit)));
         mode.SetNumber(2.0f);
         label->CallFlashMethod(512, &mode, 1);
         return;

@@ -84,6 +84,8 @@ public:
     //--- the rules, on their own
     // Nearest integer, halves downward, in 32-bit floats: 72.5 shows 72.
     static i32 DisplayRound(f32 value);
+    // The match minute a made change shows: its match seconds rounded up to whole minutes (60.04 s is the 2nd).
+    static i32 ChangeMinute(f32 seconds);
     static EComparison Compare(f32 own, f32 other);
     // The vice (64 to 69) the need icon shows: the strongest when it is above the threshold, else the one of larger
     // magnitude of the strongest and the weakest (the strongest on a tie).

@@ -1,7 +1,7 @@
 // ZrTacticalEditorPlayerListsPanel's rules on their own (display rounding in floats, the comparison, the need vice,
-// the markers, the compared sides) and the substitutions menu over a loaded layout: the lists before and during a
-// match, two substitutes clicked in a match keep the last, the first player clicked again gives way to the second,
-// the swap, one compared player, the steppers and AutoPick.
+// the markers, the compared sides, a made change's minute) and the substitutions menu over a loaded layout: the lists
+// before and during a match, two substitutes clicked in a match keep the last, the first player clicked again gives
+// way to the second, the swap, the pending pairs' colours, one compared player, the steppers and AutoPick.
 #include "screens/match/tactics/ZrTacticalEditorPlayerListsPanel.h"
 
 #include "club/squad/ZrVicesManager.h"
@@ -48,6 +48,19 @@ TEST(TacticalEditorComparisonRulesTest, ValuesRoundHalvesDownwardAndCompareAsSho
     EXPECT_EQ(Lists::Compare(60.0f, 72.4f), Lists::COMPARE_WORSE);
     EXPECT_EQ(Lists::Compare(Lists::MISSING, 5.0f), Lists::COMPARE_EVEN);
     EXPECT_EQ(Lists::Compare(5.0f, Lists::MISSING), Lists::COMPARE_EVEN);
+}
+
+// A made change shows its minute rounded up: a second into the second minute is the 2nd.
+TEST(TacticalEditorComparisonRulesTest, AMadeChangesMinuteIsItsSecondsRoundedUp)
+{
+    const struct
+    {
+        f32 m_fSeconds;
+        i32 m_iMinute;
+    } minutes[] = {{0.04f, 1}, {59.96f, 1}, {60.0f, 1}, {60.04f, 2}, {119.99f, 2}, {2700.0f, 45}, {2700.04f, 46},
+                   {5400.0f, 90}, {5460.5f, 92}};
+    for (const auto& m : minutes)
+        EXPECT_EQ(Lists::ChangeMinute(m.m_fSeconds), m.m_iMinute) << m.m_fSeconds;
 }
 
 TEST(TacticalEditorComparisonRulesTest, TheNeedIconShowsAnAddictionAboveTheThresholdElseTheLargerMagnitude)
@@ -291,6 +304,46 @@ TEST_F(TacticalEditorSubstitutionsTest, APendingSubstitutionShowsHappeningNowOnB
     // Nobody else is changing.
     EXPECT_EQ(status("MatchPlayersList", P(4)), "|");
     EXPECT_EQ(status("SubstitutesList", P(12)), "|");
+}
+
+// Four pending pairs: the incoming players' status takes the three pair colours in their rows' order, the fourth
+// the first again, and each outgoing player's the colour of the one replacing him; a refill keeps them.
+TEST_F(TacticalEditorSubstitutionsTest, PendingPairsCycleThroughTheThreeColoursAndBothPlayersOfAPairShareOne)
+{
+    OpenMenu(2);
+    const std::pair<u32, u32> pairs[] = {{1, 11}, {3, 12}, {5, 14}, {7, 16}};
+    for (const auto& p : pairs)
+        m_pEditor->GetRecords()->SwapPlayers(P(p.first), P(p.second));
+    const auto colour = [this](const char* list, u32 player) {
+        const i32 row = Lists::FindRowOfPlayer(List(list), player);
+        EXPECT_GE(row, 0) << list << " " << player;
+        auto* cell = row >= 0 ? ZrRttiKindCast<ZrGuiLabel>(List(list)->GetCellWidget(4, u32(row))) : nullptr;
+        u32 rgb = 0;
+        EXPECT_TRUE(cell && cell->GetGivenColor(&rgb)) << list << " " << row;
+        return rgb;
+    };
+    for (u32 fill = 0; fill < 2; ++fill) {
+        m_pMenu->Show();
+        std::vector<u32> in, out;
+        for (const auto& p : pairs) {
+            in.push_back(colour("MatchPlayersList", P(p.second)));
+            out.push_back(colour("SubstitutesList", P(p.first)));
+        }
+        // The first colour is the orange: full red, no blue.
+        EXPECT_EQ(in[0] >> 16, 0xFFu) << std::hex << in[0];
+        EXPECT_EQ(in[0] & 0xFFu, 0u) << std::hex << in[0];
+        EXPECT_NE(in[0], in[1]);
+        EXPECT_NE(in[1], in[2]);
+        EXPECT_NE(in[0], in[2]);
+        EXPECT_EQ(in[3], in[0]) << "the fourth pair takes the first colour again";
+        EXPECT_EQ(out, in) << "fill " << fill;
+        // Nobody else is changing: an unchanged row's status takes no pair colour.
+        const i32 still = Lists::FindRowOfPlayer(List("MatchPlayersList"), P(4));
+        ASSERT_GE(still, 0);
+        auto* stillCell = ZrRttiKindCast<ZrGuiLabel>(List("MatchPlayersList")->GetCellWidget(4, u32(still)));
+        u32 none = 0;
+        EXPECT_FALSE(stillCell && stillCell->GetGivenColor(&none)) << std::hex << none;
+    }
 }
 
 TEST_F(TacticalEditorSubstitutionsTest, OneComparedPlayerLeavesTheOtherSideEmptyAndEvenAndTheSteppersToggleTheView)
