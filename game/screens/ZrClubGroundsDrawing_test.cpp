@@ -37,6 +37,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -543,15 +544,16 @@ TEST(ZrClubGroundsDrawing, DISABLED_TheParityFrameOfOneRenderer)
 
 // The grounds through Direct3D 10 and through Direct3D 9, each in a fresh process (the frame above): each frame
 // matches its formulas, the same shadow casters are drawn, and every pixel of the two frames agrees within 2/255
-// per channel. This holds the main pitch's north-west corner too, where the training pitch's grass lies in the
-// main pitch's plane: there the depth test between the two planes turns on the last bit of the camera's depth terms.
+// per channel (the depth terms too agree to their last bit).
 TEST(ZrClubGroundsDrawing, TheGroundsThroughDirect3D10MatchThemThroughDirect3D9)
 {
     if (!Frame().StartRenderer(true, Frame::WIDTH, Frame::HEIGHT, true))
         GTEST_SKIP() << "no OpenGL device";
     char self[4096] = {};
     ASSERT_TRUE(ZrPlatformGetExecutablePath(self, sizeof(self)));
-    const std::string folder = (std::filesystem::temp_directory_path() / "btv_grounds_parity").string();
+    // A folder of this run's own: runs of other build trees may share the temporary folder.
+    const std::string folder =
+        (std::filesystem::temp_directory_path() / ("btv_grounds_parity_" + std::to_string(std::random_device{}()))).string();
     std::filesystem::create_directories(folder);
     EnPointer<EnPixelData> shots[2];
     u32 casters[2] = {};

@@ -60,6 +60,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -453,7 +454,9 @@ TEST_F(PlaygroundHudDrawnTest, TheMarketOverTheGroundsThroughDirect3D10MatchesIt
     constexpr u32 PITCH = 0x2E7D32, TAB = 0xE9C46A;
     char self[4096] = {};
     ASSERT_TRUE(ZrPlatformGetExecutablePath(self, sizeof(self)));
-    const std::string folder = (std::filesystem::temp_directory_path() / "btv_market_parity").string();
+    // A folder of this run's own: runs of other build trees may share the temporary folder.
+    const std::string folder =
+        (std::filesystem::temp_directory_path() / ("btv_market_parity_" + std::to_string(std::random_device{}()))).string();
     std::filesystem::create_directories(folder);
     u32 pitchPixels[2] = {}, tabPixels[2] = {};
     EnPointer<EnPixelData> shots[2];
