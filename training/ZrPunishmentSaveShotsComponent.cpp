@@ -23,6 +23,7 @@
 #include "scene/ZrSceneGraphNode.h"
 #include "scene/ZrUpdateContext.h"
 #include "training/ZrPlayerTrainingTasksComponent.h"
+#include "training/ZrTrainingDrills.h"
 #include "training/ZrTrainingExercise.h"
 #include "training/ZrTrainingExerciseSettings.h"
 
@@ -37,6 +38,7 @@ ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrPunishmentSaveShotsComponent, "ZrPunishmentSaveSh
 
 namespace
 {
+using namespace ZrTrainingDrills;
 using ZrMatchVector::AddScaled;
 
 // 2^-23: an object nearer than the threshold by at least this touches the keeper.
@@ -44,13 +46,10 @@ constexpr f32 TOUCH_MARGIN = 1.1920929e-07f;
 // Longer attribute texts are refused: no object needs them.
 constexpr u32 MAX_TEXT = 256;
 
-const ZrLabel8 READY("EventPlayerReady");
-const ZrLabel8 READY_TO_SAVE("READYTOSAVE");
 const ZrLabel8 CLEAN("TRAININGSAVESHOTSCLEAN");
 const ZrLabel8 DODGE("TRAININGSAVESHOTSDODGE");
 const ZrLabel8 PARRY("TRAININGSAVESHOTSPARRY");
 const ZrLabel8 PARRY_BURST("TRAININGSAVESHOTSPARRYBURST");
-const ZrLabel8 PUNCH_SAVE("EventGoaliePunchSave");
 const ZrLabel8 MISS_SAVE("EventGoalieMissSave");
 const ZrLabel8 CATCH_SAVE("EventGoalieCatchSave");
 
@@ -59,10 +58,6 @@ bool Holds(const ZrStringBase16& text, const char16_t* word)
     return std::u16string_view(text.CStr(), text.Length()).find(word) != std::u16string_view::npos;
 }
 
-ZrPlayerAiComponent* PlayerAi(ZrPlayerBaseEntity* player)
-{
-    return player ? ZrPlayerAiComponent::FindIn(player) : nullptr;
-}
 } // namespace
 
 ZrPunishmentSaveShotsComponent::ZrPunishmentSaveShotsComponent()
@@ -337,7 +332,7 @@ void ZrPunishmentSaveShotsComponent::DropObject(ObjectToThrow& object)
 
 bool ZrPunishmentSaveShotsComponent::OnTargetDetach(bool bulk)
 {
-    if (ZrPlayerAiComponent* ai = PlayerAi(m_kKeeper.Get()))
+    if (ZrPlayerAiComponent* ai = DrillPlayerAi(m_kKeeper.Get()))
         ai->SetBall(nullptr);
     for (ObjectToThrow& object : m_aObjectsToThrow)
         DropObject(object);
@@ -376,7 +371,7 @@ bool ZrPunishmentSaveShotsComponent::AddPlayer(ZrPlayerBaseEntity* player, ZrLab
         return false;
     AddParticipant(player);
     m_aQueue.push_back(ZrRefPtr<ZrPlayerBaseEntity>(player));
-    if (ZrPlayerAiComponent* ai = PlayerAi(player))
+    if (ZrPlayerAiComponent* ai = DrillPlayerAi(player))
         ai->SetPitchType(GetPitchLabel());
     LineUpQueue();
     RollInjuryRisk(player);
@@ -427,7 +422,7 @@ void ZrPunishmentSaveShotsComponent::OnPause()
             tasks->SetNoTraining();
         if (ZrPersonAiComponent* ai = ZrPersonAiComponent::FindIn(keeper))
             ai->GoWait(true);
-        if (ZrPlayerAiComponent* ai = PlayerAi(keeper))
+        if (ZrPlayerAiComponent* ai = DrillPlayerAi(keeper))
             ai->SetBall(nullptr);
         m_kKeeper = nullptr;
     }
@@ -492,7 +487,7 @@ bool ZrPunishmentSaveShotsComponent::OnExerciseEvent(ZrEntity* entity, ZrLabel8 
         // Out of his hands and thrown away, so the next object finds them free.
         if (m_kCurrentObject)
             m_kCurrentObject->SetOwnerPlayer(nullptr);
-        if (ZrPlayerAiComponent* ai = PlayerAi(player)) {
+        if (ZrPlayerAiComponent* ai = DrillPlayerAi(player)) {
             ai->SetCurrentAnimationState(ZrLabel8());
             ai->SetBallAttachment(ZrLabel8());
         }
@@ -552,7 +547,7 @@ void ZrPunishmentSaveShotsComponent::ReadyObject(ObjectToThrow& object)
     if (!ball)
         return;
     m_vObjectRestPosition = ball->GetTranslation();
-    if (ZrPlayerAiComponent* ai = PlayerAi(m_kKeeper.Get()))
+    if (ZrPlayerAiComponent* ai = DrillPlayerAi(m_kKeeper.Get()))
         ai->SetBall(ball);
     ball->Teleport(m_vSpawnPoint);
     if (IsVisible())
@@ -595,7 +590,7 @@ void ZrPunishmentSaveShotsComponent::ThrowSingle()
     ++m_uThrows;
     switch (m_eShotKind) {
     case SHOT_SAVE:
-        if (ZrPlayerAiComponent* ai = PlayerAi(m_kKeeper.Get()))
+        if (ZrPlayerAiComponent* ai = DrillPlayerAi(m_kKeeper.Get()))
             ai->RequestSave(ZrVec3(FLT_MAX, FLT_MAX, FLT_MAX), GetLevelClock());
         break;
     case SHOT_CLEAN:

@@ -16,6 +16,7 @@
 #include "scene/ZrActivity.h"
 #include "scene/ZrUpdateContext.h"
 #include "training/ZrPlayerTrainingTasksComponent.h"
+#include "training/ZrTrainingDrills.h"
 #include "training/ZrTrainingExerciseSettings.h"
 
 #include <algorithm>
@@ -27,6 +28,7 @@ ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrTrainingCornerKicksComponent, "ZrTrainingCornerKi
 
 namespace
 {
+using namespace ZrTrainingDrills;
 using ZrMatchVector::AddScaled;
 
 // 2^-23: the ball is out once past the box by at least this.
@@ -38,57 +40,20 @@ constexpr u32 KEEPER_READY = 0;
 constexpr u32 KEEPER_GOING = 1;
 constexpr u32 KEEPER_REACTING = 3;
 
-const ZrLabel8 READY("EventPlayerReady");
-const ZrLabel8 READY_IN_QUEUE("EventPlayerReadyInQueue");
 const ZrLabel8 KICK_DONE("CornerKickEventKickDone");
-const ZrLabel8 SHOT_DONE("CornerKickEventShotDone");
+const ZrLabel8 CORNER_SHOT_DONE("CornerKickEventShotDone");
 const ZrLabel8 CROSS_SAVE("CornerKickEventGoalieCrossSave");
 const ZrLabel8 INTERCEPTION("CornerKickEventInterceptionPointSet");
-const ZrLabel8 PUNCH_SAVE("EventGoaliePunchSave");
-const ZrLabel8 BALL_COLLISION("EventPlayerBallCollision");
-const ZrLabel8 TAKER("Taker");
 const ZrLabel8 ATTACKER("AttackCornerKick");
-const ZrLabel8 GOALKEEPING("Goalkeeping");
 
 // The attackers' places along D and F, the eleventh and later on i + 10 along D.
 const f32 PLACES[10][2] = {{8.0f, 2.0f},    {8.0f, -5.0f}, {8.0f, 7.0f},  {4.5f, -5.0f}, {5.5f, -11.0f},
                            {13.0f, 1.0f},   {4.5f, 7.0f},  {13.0f, 6.0f}, {13.0f, -3.5f}, {19.0f, 2.5f}};
 
-ZrPlayerAiComponent* PlayerAi(ZrEntity* player)
-{
-    return player ? ZrPlayerAiComponent::FindIn(player) : nullptr;
-}
-
-ZrPlayerTrainingTasksComponent* Tasks(ZrEntity* player)
-{
-    return player ? ZrPlayerTrainingTasksComponent::FindIn(player) : nullptr;
-}
-
-std::vector<ZrPlayerBaseEntity*> Raw(const std::vector<ZrRefPtr<ZrPlayerBaseEntity>>& queue)
-{
-    std::vector<ZrPlayerBaseEntity*> raw;
-    for (const ZrRefPtr<ZrPlayerBaseEntity>& player : queue)
-        raw.push_back(player.Get());
-    return raw;
-}
-
-bool Holds(const std::vector<ZrRefPtr<ZrPlayerBaseEntity>>& queue, const ZrPlayerBaseEntity* player)
-{
-    return std::any_of(queue.begin(), queue.end(),
-                       [player](const ZrRefPtr<ZrPlayerBaseEntity>& p) { return p.Get() == player; });
-}
-
-void Erase(std::vector<ZrRefPtr<ZrPlayerBaseEntity>>& queue, const ZrPlayerBaseEntity* player)
-{
-    queue.erase(std::remove_if(queue.begin(), queue.end(),
-                               [player](const ZrRefPtr<ZrPlayerBaseEntity>& p) { return p.Get() == player; }),
-                queue.end());
-}
-
 // Training tasks "no training", the person AI waiting, looking at nothing.
 void Stand(ZrPlayerBaseEntity* player)
 {
-    if (ZrPlayerTrainingTasksComponent* tasks = Tasks(player))
+    if (ZrPlayerTrainingTasksComponent* tasks = DrillTasks(player))
         tasks->SetNoTraining();
     if (ZrPersonAiComponent* ai = player ? ZrPersonAiComponent::FindIn(player) : nullptr) {
         ai->GoWait(true);
@@ -98,7 +63,7 @@ void Stand(ZrPlayerBaseEntity* player)
 
 bool Failed(ZrEntity* player)
 {
-    const ZrPlayerTrainingTasksComponent* tasks = Tasks(player);
+    const ZrPlayerTrainingTasksComponent* tasks = DrillTasks(player);
     return tasks && tasks->IsCriticalFailure();
 }
 } // namespace
@@ -137,10 +102,10 @@ bool ZrTrainingCornerKicksComponent::OnTargetDetach(bool bulk)
 {
     if (m_spBall) {
         for (ZrPlayerBaseEntity* player : {m_kTaker.Get(), m_kGoalkeeper.Get()})
-            if (ZrPlayerAiComponent* ai = PlayerAi(player); ai && ai->GetBall() == m_spBall.Get())
+            if (ZrPlayerAiComponent* ai = DrillPlayerAi(player); ai && ai->GetBall() == m_spBall.Get())
                 ai->SetBall(nullptr);
         for (Attacker& attacker : m_aAttackers)
-            if (ZrPlayerAiComponent* ai = PlayerAi(attacker.first.Get()); ai && ai->GetBall() == m_spBall.Get())
+            if (ZrPlayerAiComponent* ai = DrillPlayerAi(attacker.first.Get()); ai && ai->GetBall() == m_spBall.Get())
                 ai->SetBall(nullptr);
         m_spBall->LeavePhysicsScene();
         if (ZrActivity* activity = ZrRttiKindCast<ZrActivity>(static_cast<ZrObject*>(GetOwner())))
@@ -152,12 +117,12 @@ bool ZrTrainingCornerKicksComponent::OnTargetDetach(bool bulk)
 
 std::vector<ZrPlayerBaseEntity*> ZrTrainingCornerKicksComponent::GetTakerQueue() const
 {
-    return Raw(m_aTakerQueue);
+    return QueuePlayers(m_aTakerQueue);
 }
 
 std::vector<ZrPlayerBaseEntity*> ZrTrainingCornerKicksComponent::GetGoalkeeperQueue() const
 {
-    return Raw(m_aGoalkeeperQueue);
+    return QueuePlayers(m_aGoalkeeperQueue);
 }
 
 bool ZrTrainingCornerKicksComponent::HasTaker() const
@@ -167,9 +132,9 @@ bool ZrTrainingCornerKicksComponent::HasTaker() const
 
 ZrLabel8 ZrTrainingCornerKicksComponent::GetPlayerRole(const ZrPlayerBaseEntity* player) const
 {
-    if (player && (m_kGoalkeeper.Get() == player || Holds(m_aGoalkeeperQueue, player)))
+    if (player && (m_kGoalkeeper.Get() == player || QueueHolds(m_aGoalkeeperQueue, player)))
         return GOALKEEPING;
-    if (player && (m_kTaker.Get() == player || Holds(m_aTakerQueue, player)))
+    if (player && (m_kTaker.Get() == player || QueueHolds(m_aTakerQueue, player)))
         return TAKER;
     return ATTACKER;
 }
@@ -187,7 +152,7 @@ void ZrTrainingCornerKicksComponent::LineUpTakers()
 {
     const ZrVec3& d = GetGoalDirection();
     const f32 q = g_fTrainingCornerKickQueuePlayerDist;
-    PlaceQueue(Raw(m_aTakerQueue), AddScaled(AddScaled(m_vSpot, d, -q), m_vToGoal, q), m_vToGoal, d, !m_kTaker,
+    PlaceQueue(QueuePlayers(m_aTakerQueue), AddScaled(AddScaled(m_vSpot, d, -q), m_vToGoal, q), m_vToGoal, d, !m_kTaker,
                true);
 }
 
@@ -195,7 +160,7 @@ void ZrTrainingCornerKicksComponent::LineUpGoalkeepers()
 {
     const ZrVec3 start = AddScaled(AddScaled(GetGoalPosition(), GetGoalDirection(), -0.5f), m_vToGoal,
                                    g_fTrainingCornerKickQueueGoalieDist);
-    PlaceQueue(Raw(m_aGoalkeeperQueue), start, m_vToGoal,
+    PlaceQueue(QueuePlayers(m_aGoalkeeperQueue), start, m_vToGoal,
                ZrVec3(-m_vToGoal.m_fX, -m_vToGoal.m_fY, -m_vToGoal.m_fZ), false, true);
 }
 
@@ -212,7 +177,7 @@ void ZrTrainingCornerKicksComponent::PlaceAttackers()
         return;
     for (u32 i = 0; i < m_aAttackers.size(); ++i) {
         Attacker& attacker = m_aAttackers[i];
-        if (ZrPlayerTrainingTasksComponent* tasks = Tasks(attacker.first.Get()))
+        if (ZrPlayerTrainingTasksComponent* tasks = DrillTasks(attacker.first.Get()))
             tasks->SetCornerKickReceiver(GetAttackerPlace(i), GetGoalPosition(), GetGoalDirection());
         attacker.second = ATTACKER_WALKING;
     }
@@ -225,7 +190,7 @@ void ZrTrainingCornerKicksComponent::TakeNextGoalkeeper()
     m_kGoalkeeper = m_aGoalkeeperQueue.front();
     m_aGoalkeeperQueue.erase(m_aGoalkeeperQueue.begin());
     ZrPlayerBaseEntity* keeper = m_kGoalkeeper.Get();
-    if (ZrPlayerAiComponent* ai = PlayerAi(keeper)) {
+    if (ZrPlayerAiComponent* ai = DrillPlayerAi(keeper)) {
         ai->SetBall(m_spBall.Get());
         ai->SetTargetToLookAt(m_spBall.Get());
     }
@@ -251,7 +216,7 @@ bool ZrTrainingCornerKicksComponent::AddPlayer(ZrPlayerBaseEntity* player, ZrLab
     } else if (role == ATTACKER) {
         AddParticipantAt(player, HasTaker() ? now : FLT_MAX);
         m_aAttackers.emplace_back(ZrRefPtr<ZrPlayerBaseEntity>(player), ATTACKER_GOING);
-        if (ZrPlayerAiComponent* ai = PlayerAi(player); ai && !ai->GetBall())
+        if (ZrPlayerAiComponent* ai = DrillPlayerAi(player); ai && !ai->GetBall())
             ai->SetBall(m_spBall.Get());
         PlaceAttackers();
     } else {
@@ -262,7 +227,7 @@ bool ZrTrainingCornerKicksComponent::AddPlayer(ZrPlayerBaseEntity* player, ZrLab
         m_aTakerQueue.push_back(ZrRefPtr<ZrPlayerBaseEntity>(player));
         LineUpTakers();
     }
-    if (ZrPlayerAiComponent* ai = PlayerAi(player))
+    if (ZrPlayerAiComponent* ai = DrillPlayerAi(player))
         ai->SetPitchType(GetPitchLabel());
     RollInjuryRisk(player);
     return true;
@@ -272,7 +237,7 @@ bool ZrTrainingCornerKicksComponent::RemovePlayer(ZrPlayerBaseEntity* player, bo
 {
     if (!player || !IsParticipant(player))
         return true;
-    if (m_kGoalkeeper.Get() == player || Holds(m_aGoalkeeperQueue, player)) {
+    if (m_kGoalkeeper.Get() == player || QueueHolds(m_aGoalkeeperQueue, player)) {
         if (m_kGoalkeeper.Get() == player) {
             if (m_spBall)
                 m_spBall->SetOwnerPlayer(nullptr);
@@ -281,15 +246,15 @@ bool ZrTrainingCornerKicksComponent::RemovePlayer(ZrPlayerBaseEntity* player, bo
             m_kGoalkeeper = nullptr;
             m_eGoalkeeperState = KEEPER_READY;
         }
-        Erase(m_aGoalkeeperQueue, player);
-    } else if (m_kTaker.Get() == player || Holds(m_aTakerQueue, player)) {
+        QueueErase(m_aGoalkeeperQueue, player);
+    } else if (m_kTaker.Get() == player || QueueHolds(m_aTakerQueue, player)) {
         if (m_kTaker.Get() == player) {
             if (m_bBallPlaced)
                 OnPause();
             else
                 m_kTaker = nullptr;
         }
-        Erase(m_aTakerQueue, player);
+        QueueErase(m_aTakerQueue, player);
         if (!HasTaker()) {
             OnPause();
             StopRoundTimers();
@@ -325,17 +290,17 @@ bool ZrTrainingCornerKicksComponent::StartCorner()
     for (const Attacker& attacker : m_aAttackers)
         if (attacker.second != ATTACKER_READY)
             return false;
-    ZrPlayerTrainingTasksComponent* taker = Tasks(m_kTaker.Get());
+    ZrPlayerTrainingTasksComponent* taker = DrillTasks(m_kTaker.Get());
     if (!taker || !taker->StartCornerKick())
         return false;
-    if (ZrPlayerTrainingTasksComponent* keeper = Tasks(m_kGoalkeeper.Get()))
+    if (ZrPlayerTrainingTasksComponent* keeper = DrillTasks(m_kGoalkeeper.Get()))
         keeper->SetCornerKickGoalkeeper(m_kGoalkeeper->GetTranslation(), m_vSpot, GetGoalDirection());
     m_bBallPlaced = false;
     m_fShotTime = GetLevelClock();
-    if (ZrPlayerAiComponent* ai = PlayerAi(m_kTaker.Get()))
+    if (ZrPlayerAiComponent* ai = DrillPlayerAi(m_kTaker.Get()))
         ai->SetTargetToLookAt(m_spBall.Get());
     for (Attacker& attacker : m_aAttackers)
-        if (ZrPlayerAiComponent* ai = PlayerAi(attacker.first.Get())) {
+        if (ZrPlayerAiComponent* ai = DrillPlayerAi(attacker.first.Get())) {
             ai->SetBall(m_spBall.Get());
             ai->SetTargetToLookAt(m_spBall.Get());
         }
@@ -383,7 +348,7 @@ void ZrTrainingCornerKicksComponent::AttackersGoForTheBall()
 {
     for (Attacker& attacker : m_aAttackers)
         if (attacker.second == ATTACKER_READY) {
-            if (ZrPlayerTrainingTasksComponent* tasks = Tasks(attacker.first.Get()))
+            if (ZrPlayerTrainingTasksComponent* tasks = DrillTasks(attacker.first.Get()))
                 tasks->OnExerciseCommand(true);
             attacker.second = ATTACKER_GOING;
         }
@@ -431,7 +396,7 @@ bool ZrTrainingCornerKicksComponent::OnExerciseEvent(ZrEntity* entity, ZrLabel8 
             m_eGoalkeeperState = KEEPER_READY;
             return true;
         }
-        if (Holds(m_aGoalkeeperQueue, player))
+        if (QueueHolds(m_aGoalkeeperQueue, player))
             return ZrTrainingExerciseComponent::OnExerciseEvent(entity, READY_IN_QUEUE);
         if (m_kTaker.Get() == player) {
             m_bWaitingForTaker = 0;
@@ -444,9 +409,9 @@ bool ZrTrainingCornerKicksComponent::OnExerciseEvent(ZrEntity* entity, ZrLabel8 
         if (!m_kTaker && !m_aTakerQueue.empty() && m_aTakerQueue.front().Get() == player) {
             m_kTaker = m_aTakerQueue.front();
             m_aTakerQueue.erase(m_aTakerQueue.begin());
-            if (ZrPlayerAiComponent* ai = PlayerAi(player))
+            if (ZrPlayerAiComponent* ai = DrillPlayerAi(player))
                 ai->SetBall(m_spBall.Get());
-            if (ZrPlayerTrainingTasksComponent* tasks = Tasks(player))
+            if (ZrPlayerTrainingTasksComponent* tasks = DrillTasks(player))
                 tasks->SetCornerKickTaker(m_vSpot, GetGoalPosition(), GetGoalDirection());
             m_bWaitingForTaker = 1;
             TakeNextGoalkeeper();
@@ -455,14 +420,14 @@ bool ZrTrainingCornerKicksComponent::OnExerciseEvent(ZrEntity* entity, ZrLabel8 
         return ZrTrainingExerciseComponent::OnExerciseEvent(entity, READY_IN_QUEUE);
     }
     if (event == KICK_DONE) {
-        if (ZrPlayerAiComponent* ai = PlayerAi(m_kGoalkeeper.Get())) {
+        if (ZrPlayerAiComponent* ai = DrillPlayerAi(m_kGoalkeeper.Get())) {
             ai->RequestCrossSave(false, GetLevelClock());
             m_eGoalkeeperState = KEEPER_REACTING;
         }
         m_bWaitingForTaker = 0;
         AttackersGoForTheBall();
         if (Failed(m_kTaker.Get()))
-            if (ZrPlayerAiComponent* ai = PlayerAi(m_kTaker.Get()))
+            if (ZrPlayerAiComponent* ai = DrillPlayerAi(m_kTaker.Get()))
                 ai->RunAnimation("FALLBACKWARD", ZrLabel8("tackle"), true);
         return true;
     }
@@ -474,10 +439,10 @@ bool ZrTrainingCornerKicksComponent::OnExerciseEvent(ZrEntity* entity, ZrLabel8 
         AttackersGoForTheBall();
         return true;
     }
-    if (event == SHOT_DONE) {
+    if (event == CORNER_SHOT_DONE) {
         m_fShotTime = GetLevelClock();
         ResetAttackers();
-        if (ZrPlayerAiComponent* ai = PlayerAi(m_kGoalkeeper.Get()))
+        if (ZrPlayerAiComponent* ai = DrillPlayerAi(m_kGoalkeeper.Get()))
             ai->RequestSave(ZrVec3(FLT_MAX, FLT_MAX, FLT_MAX), GetLevelClock());
         return true;
     }

@@ -17,6 +17,7 @@
 #include "rtti/ZrRttiCoreClasses.h"
 #include "scene/ZrActivity.h"
 #include "scene/ZrUpdateContext.h"
+#include "training/ZrTrainingDrills.h"
 
 #include <algorithm>
 
@@ -26,50 +27,15 @@ ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrTrainingFreeKicksComponent, "ZrTrainingFreeKicksC
 
 namespace
 {
+using namespace ZrTrainingDrills;
 using ZrMatchVector::AddScaled;
 using KickRecord = ZrPlayerTrainingTasksComponent::KickRecord;
 
 constexpr u32 SKILL_STRENGTH = 0;
 constexpr u32 SKILL_FREE_KICK = 5;
 
-const ZrLabel8 READY("EventPlayerReady");
-const ZrLabel8 READY_IN_QUEUE("EventPlayerReadyInQueue");
-const ZrLabel8 SHOT_DONE("EventShotDone");
-const ZrLabel8 BALL_COLLISION("EventPlayerBallCollision");
-const ZrLabel8 GOALKEEPING("Goalkeeping");
-const ZrLabel8 TAKER("Taker");
-const ZrLabel8 READY_TO_SAVE("READYTOSAVE");
+const ZrLabel8 FREE_KICK_SHOT_DONE("EventShotDone");
 
-ZrPlayerAiComponent* PlayerAi(ZrEntity* player)
-{
-    return player ? ZrPlayerAiComponent::FindIn(player) : nullptr;
-}
-
-ZrPlayerTrainingTasksComponent* Tasks(ZrEntity* player)
-{
-    return player ? ZrPlayerTrainingTasksComponent::FindIn(player) : nullptr;
-}
-
-std::vector<ZrPlayerBaseEntity*> Raw(const std::vector<ZrRefPtr<ZrPlayerBaseEntity>>& queue)
-{
-    std::vector<ZrPlayerBaseEntity*> raw;
-    for (const ZrRefPtr<ZrPlayerBaseEntity>& player : queue)
-        raw.push_back(player.Get());
-    return raw;
-}
-
-bool Holds(const std::vector<ZrRefPtr<ZrPlayerBaseEntity>>& queue, const ZrPlayerBaseEntity* player)
-{
-    return std::any_of(queue.begin(), queue.end(),
-                       [player](const ZrRefPtr<ZrPlayerBaseEntity>& p) { return p.Get() == player; });
-}
-
-void Erase(std::vector<ZrRefPtr<ZrPlayerBaseEntity>>& queue, const ZrPlayerBaseEntity* player)
-{
-    queue.erase(std::remove_if(queue.begin(), queue.end(),
-                               [player](const ZrRefPtr<ZrPlayerBaseEntity>& p) { return p.Get() == player; }),
-                queue.end());
-}
 } // namespace
 
 ZrTrainingFreeKicksComponent::ZrTrainingFreeKicksComponent()
@@ -113,7 +79,7 @@ bool ZrTrainingFreeKicksComponent::OnTargetDetach(bool bulk)
 {
     if (m_spBall) {
         for (ZrEntity* player : {static_cast<ZrEntity*>(m_kTaker.Get()), static_cast<ZrEntity*>(m_kGoalkeeper.Get())})
-            if (ZrPlayerAiComponent* ai = PlayerAi(player); ai && ai->GetBall() == m_spBall.Get())
+            if (ZrPlayerAiComponent* ai = DrillPlayerAi(player); ai && ai->GetBall() == m_spBall.Get())
                 ai->SetBall(nullptr);
         m_spBall->LeavePhysicsScene();
         if (ZrActivity* activity = ZrRttiKindCast<ZrActivity>(static_cast<ZrObject*>(GetOwner())))
@@ -125,17 +91,17 @@ bool ZrTrainingFreeKicksComponent::OnTargetDetach(bool bulk)
 
 std::vector<ZrPlayerBaseEntity*> ZrTrainingFreeKicksComponent::GetTakers() const
 {
-    return Raw(m_aTakers);
+    return QueuePlayers(m_aTakers);
 }
 
 std::vector<ZrPlayerBaseEntity*> ZrTrainingFreeKicksComponent::GetGoalkeepers() const
 {
-    return Raw(m_aGoalkeepers);
+    return QueuePlayers(m_aGoalkeepers);
 }
 
 bool ZrTrainingFreeKicksComponent::IsGoalkeeperOfExercise(const ZrPlayerBaseEntity* player) const
 {
-    return player && (m_kGoalkeeper.Get() == player || Holds(m_aGoalkeepers, player));
+    return player && (m_kGoalkeeper.Get() == player || QueueHolds(m_aGoalkeepers, player));
 }
 
 ZrLabel8 ZrTrainingFreeKicksComponent::GetPlayerRole(const ZrPlayerBaseEntity* player) const
@@ -162,7 +128,7 @@ void ZrTrainingFreeKicksComponent::LineUpTakers()
     const ZrVec3 n(d.m_fY, -d.m_fX, 0.0f);
     const f32 a = m_bPenaltyMode ? g_fTrainingFreeKickPenaltyQueueDirectionDist : g_fTrainingFreeKickQueueDirectionDist;
     const f32 b = m_bPenaltyMode ? g_fTrainingFreeKickPenaltyQueuePlayerDist : g_fTrainingFreeKickQueuePlayerDist;
-    PlaceQueue(Raw(m_aTakers), AddScaled(AddScaled(m_vBallSpot, d, a), n, -b), ZrVec3(-n.m_fX, -n.m_fY, 0.0f),
+    PlaceQueue(QueuePlayers(m_aTakers), AddScaled(AddScaled(m_vBallSpot, d, a), n, -b), ZrVec3(-n.m_fX, -n.m_fY, 0.0f),
                ZrVec3(-d.m_fX, -d.m_fY, -d.m_fZ), !m_kTaker, false);
 }
 
@@ -170,7 +136,7 @@ void ZrTrainingFreeKicksComponent::LineUpGoalkeepers()
 {
     const ZrVec3& d = GetGoalDirection();
     const ZrVec3 n(d.m_fY, -d.m_fX, 0.0f);
-    PlaceQueue(Raw(m_aGoalkeepers), GetGoalkeepersQueueStart(), ZrVec3(-n.m_fX, -n.m_fY, 0.0f), n, false, false);
+    PlaceQueue(QueuePlayers(m_aGoalkeepers), GetGoalkeepersQueueStart(), ZrVec3(-n.m_fX, -n.m_fY, 0.0f), n, false, false);
 }
 
 //-----------------------------------------------------------------------------
@@ -184,7 +150,7 @@ bool ZrTrainingFreeKicksComponent::AddPlayer(ZrPlayerBaseEntity* player, ZrLabel
     if (role == GOALKEEPING) {
         AddParticipantAt(player, CanRun() ? now : FLT_MAX);
         m_aGoalkeepers.push_back(ZrRefPtr<ZrPlayerBaseEntity>(player));
-        if (ZrPlayerAiComponent* ai = PlayerAi(player))
+        if (ZrPlayerAiComponent* ai = DrillPlayerAi(player))
             ai->SetBall(m_spBall.Get());
         LineUpGoalkeepers();
     } else {
@@ -192,11 +158,11 @@ bool ZrTrainingFreeKicksComponent::AddPlayer(ZrPlayerBaseEntity* player, ZrLabel
             ResetRoundTimers();
         AddParticipantAt(player, now);
         m_aTakers.push_back(ZrRefPtr<ZrPlayerBaseEntity>(player));
-        if (ZrPlayerAiComponent* ai = PlayerAi(player))
+        if (ZrPlayerAiComponent* ai = DrillPlayerAi(player))
             ai->SetBall(m_spBall.Get());
         LineUpTakers();
     }
-    if (ZrPlayerAiComponent* ai = PlayerAi(player))
+    if (ZrPlayerAiComponent* ai = DrillPlayerAi(player))
         ai->SetPitchType(GetPitchLabel());
     RollInjuryRisk(player);
     return true;
@@ -208,7 +174,7 @@ void ZrTrainingFreeKicksComponent::ReturnTaker()
     if (!taker)
         return;
     m_aTakers.push_back(m_kTaker);
-    if (ZrPlayerTrainingTasksComponent* tasks = Tasks(taker))
+    if (ZrPlayerTrainingTasksComponent* tasks = DrillTasks(taker))
         tasks->SetNoTraining();
     if (ZrPersonAiComponent* ai = ZrPersonAiComponent::FindIn(taker))
         ai->GoWait(true);
@@ -222,7 +188,7 @@ void ZrTrainingFreeKicksComponent::ReturnGoalkeeper()
     if (!keeper)
         return;
     m_aGoalkeepers.push_back(m_kGoalkeeper);
-    if (ZrPlayerTrainingTasksComponent* tasks = Tasks(keeper))
+    if (ZrPlayerTrainingTasksComponent* tasks = DrillTasks(keeper))
         tasks->SetNoTraining();
     if (ZrPersonAiComponent* ai = ZrPersonAiComponent::FindIn(keeper))
         ai->GoWait(true);
@@ -240,7 +206,7 @@ bool ZrTrainingFreeKicksComponent::RemovePlayer(ZrPlayerBaseEntity* player, bool
                 m_spBall->SetOwnerPlayer(nullptr);
             ReturnGoalkeeper();
         }
-        Erase(m_aGoalkeepers, player);
+        QueueErase(m_aGoalkeepers, player);
     } else {
         if (m_kTaker.Get() == player) {
             if (m_bBallReady) {
@@ -250,7 +216,7 @@ bool ZrTrainingFreeKicksComponent::RemovePlayer(ZrPlayerBaseEntity* player, bool
                 OnPause();
             }
         }
-        Erase(m_aTakers, player);
+        QueueErase(m_aTakers, player);
         if (!CanRun()) {
             OnPause();
             StopRoundTimers();
@@ -268,7 +234,7 @@ void ZrTrainingFreeKicksComponent::TakeTaker(ZrPlayerBaseEntity* player)
 {
     m_kTaker = m_aTakers.front();
     m_aTakers.erase(m_aTakers.begin());
-    if (ZrPlayerAiComponent* ai = PlayerAi(player))
+    if (ZrPlayerAiComponent* ai = DrillPlayerAi(player))
         ai->SetBall(m_spBall.Get());
     // The run-up's length by how his free-kick skill compares with his strength.
     m_uShotKind = ZrMatchFormulas::CompareSkills(player->GetAttributePercent(SKILL_FREE_KICK),
@@ -293,7 +259,7 @@ void ZrTrainingFreeKicksComponent::TakeNextGoalkeeper()
         return;
     m_kGoalkeeper = m_aGoalkeepers.front();
     m_aGoalkeepers.erase(m_aGoalkeepers.begin());
-    if (ZrPlayerAiComponent* ai = PlayerAi(m_kGoalkeeper.Get()))
+    if (ZrPlayerAiComponent* ai = DrillPlayerAi(m_kGoalkeeper.Get()))
         ai->SetBall(m_spBall.Get());
     // Straight out of the goal for a penalty, towards the ball for a free kick.
     const ZrVec3& g = GetGoalPosition();
@@ -310,15 +276,15 @@ void ZrTrainingFreeKicksComponent::StartKick()
     ZrPlayerBaseEntity* taker = m_kTaker.Get();
     if (!taker)
         return;
-    if (ZrPlayerTrainingTasksComponent* tasks = Tasks(taker))
+    if (ZrPlayerTrainingTasksComponent* tasks = DrillTasks(taker))
         tasks->SetControlledByExercise(false, GetGoalPosition(), GetGoalDirection());
-    ZrPlayerAiComponent* ai = PlayerAi(taker);
+    ZrPlayerAiComponent* ai = DrillPlayerAi(taker);
     if (!ai || !ai->RequestFreeKick(i32(m_uShotKind), taker->IsRightFooted()))
         return;
     if (ZrPlayerBaseEntity* keeper = m_kGoalkeeper.Get()) {
         if (ZrPersonAiComponent* person = ZrPersonAiComponent::FindIn(keeper))
             person->RunAnimation(READY_TO_SAVE, ZrLabel8());
-        if (ZrPlayerTrainingTasksComponent* tasks = Tasks(keeper))
+        if (ZrPlayerTrainingTasksComponent* tasks = DrillTasks(keeper))
             tasks->SetControlledByExercise(true, GetGoalPosition(), GetGoalDirection());
     }
     m_fRoundStartTime = GetLevelClock();
@@ -360,16 +326,16 @@ void ZrTrainingFreeKicksComponent::OnShotDone(ZrPlayerBaseEntity* player)
     KickRecord record;
     const bool success = ComputeShot(player, record);
     m_vShotTarget = record.m_vTarget;
-    ZrPlayerTrainingTasksComponent* tasks = Tasks(player);
+    ZrPlayerTrainingTasksComponent* tasks = DrillTasks(player);
     if (tasks)
         tasks->KickBallFromRecord(record, true);
-    if (ZrPlayerAiComponent* keeper = PlayerAi(m_kGoalkeeper.Get())) {
+    if (ZrPlayerAiComponent* keeper = DrillPlayerAi(m_kGoalkeeper.Get())) {
         keeper->RequestSave(ZrVec3(FLT_MAX, FLT_MAX, FLT_MAX), GetLevelClock());
         m_uGoalkeeperState = 1;
     }
     // A failed shot fells him only when his critical roll hits too.
     if (!success && tasks && tasks->RollCriticalFailure())
-        if (ZrPlayerAiComponent* ai = PlayerAi(player))
+        if (ZrPlayerAiComponent* ai = DrillPlayerAi(player))
             ai->RunAnimation("FALLBACKWARD", ZrLabel8("tackle"), true);
 }
 
@@ -386,13 +352,13 @@ void ZrTrainingFreeKicksComponent::Update(ZrUpdateContext&)
     if (m_fRoundStartTime == FLT_MAX ||
         !(GetLevelClock() - m_fRoundStartTime > g_fTrainingFreeKickSecondsToWaitAfterShot))
         return;
-    const ZrPlayerAiComponent* keeperAi = PlayerAi(m_kGoalkeeper.Get());
+    const ZrPlayerAiComponent* keeperAi = DrillPlayerAi(m_kGoalkeeper.Get());
     if (keeperAi && keeperAi->IsInKickState())
         return;
     ZrPlayerBaseEntity* taker = m_kTaker.Get();
     ZrPlayerBaseEntity* keeper = m_kGoalkeeper.Get();
-    const ZrPlayerTrainingTasksComponent* takerTasks = Tasks(taker);
-    const ZrPlayerTrainingTasksComponent* keeperTasks = Tasks(keeper);
+    const ZrPlayerTrainingTasksComponent* takerTasks = DrillTasks(taker);
+    const ZrPlayerTrainingTasksComponent* keeperTasks = DrillTasks(keeper);
     const bool takerFailed = takerTasks && takerTasks->IsCriticalFailure();
     const bool keeperFailed = keeperTasks && keeperTasks->IsCriticalFailure();
     PauseExercise();
@@ -445,7 +411,7 @@ bool ZrTrainingFreeKicksComponent::OnExerciseEvent(ZrEntity* entity, ZrLabel8 ev
         }
         return ZrTrainingExerciseComponent::OnExerciseEvent(entity, READY_IN_QUEUE);
     }
-    if (event == SHOT_DONE) {
+    if (event == FREE_KICK_SHOT_DONE) {
         if (player && player == m_kTaker.Get())
             OnShotDone(player);
         return true;

@@ -18,6 +18,7 @@
 #include "scene/ZrActivity.h"
 #include "scene/ZrUpdateContext.h"
 #include "training/ZrPlayerTrainingTasksComponent.h"
+#include "training/ZrTrainingDrills.h"
 #include "world/ZrPersonEntity.h"
 #include "world/ZrStaffEntities.h"
 
@@ -29,11 +30,9 @@ ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrTrainingGoalieComponent, "ZrTrainingGoalieCompone
 
 namespace
 {
+using namespace ZrTrainingDrills;
 using ZrMatchVector::AddScaled;
 
-constexpr u32 LEVEL_LIGHT = 0;
-constexpr u32 LEVEL_MEDIUM = 1;
-constexpr u32 LEVEL_HARD = 2;
 // 2^-23: a wait is over once it has passed by at least this.
 constexpr f32 DUE_MARGIN = 1.1920929e-07f;
 // The coach coaches the goalkeepers.
@@ -41,24 +40,15 @@ constexpr u32 GOALKEEPING_COACH = 3;
 // He faces the goal turned by -pi/8, watching the keeper from the side.
 constexpr f32 COACH_TURN = -0.3926991f;
 
-const ZrLabel8 READY("EventPlayerReady");
-const ZrLabel8 READY_IN_QUEUE("EventPlayerReadyInQueue");
-const ZrLabel8 BALL_COLLISION("EventPlayerBallCollision");
 const ZrLabel8 COACH_SHOT_DONE("GoalkeeperTrainingEventCoachShotDone");
 const ZrLabel8 TRAINING("GOALIETRAINING");
 const ZrLabel8 TRAINING_READY("GOALIETRAININGREADY");
 const ZrLabel8 TRAINING_KICK("GOALIETRAININGKICK");
 const ZrLabel8 ALTERNATE("alternate");
-const ZrLabel8 READY_TO_SAVE("READYTOSAVE");
 
 ZrPersonAiComponent* PersonAi(ZrEntity* person)
 {
     return person ? ZrPersonAiComponent::FindIn(person) : nullptr;
-}
-
-ZrPlayerAiComponent* PlayerAi(ZrEntity* player)
-{
-    return player ? ZrPlayerAiComponent::FindIn(player) : nullptr;
 }
 
 bool IsPlaying(const ZrPersonAiComponent* ai, ZrLabel8 animation)
@@ -142,7 +132,7 @@ bool ZrTrainingGoalieComponent::AddPlayer(ZrPlayerBaseEntity* player, ZrLabel8)
     AddParticipant(player);
     m_aQueue.push_back(ZrRefPtr<ZrPlayerBaseEntity>(player));
     LineUpQueue();
-    if (ZrPlayerAiComponent* ai = PlayerAi(player))
+    if (ZrPlayerAiComponent* ai = DrillPlayerAi(player))
         ai->SetPitchType(GetPitchLabel());
     RollInjuryRisk(player);
     return true;
@@ -192,7 +182,7 @@ bool ZrTrainingGoalieComponent::OnTargetDetach(bool bulk)
 {
     if (m_spBall) {
         for (ZrEntity* person : {static_cast<ZrEntity*>(m_kGoalkeeper.Get()), static_cast<ZrEntity*>(GetCoach())})
-            if (ZrPlayerAiComponent* ai = PlayerAi(person); ai && ai->GetBall() == m_spBall.Get())
+            if (ZrPlayerAiComponent* ai = DrillPlayerAi(person); ai && ai->GetBall() == m_spBall.Get())
                 ai->SetBall(nullptr);
         m_spBall->LeavePhysicsScene();
         if (ZrActivity* activity = ZrRttiKindCast<ZrActivity>(static_cast<ZrObject*>(GetOwner())))
@@ -265,7 +255,7 @@ bool ZrTrainingGoalieComponent::StartTurn()
     if (GetExerciseLevel() != LEVEL_MEDIUM) {
         if (ZrPersonAiComponent* ai = PersonAi(coach))
             ai->RunAnimation(TRAINING_KICK, ZrLabel8());
-        if (ZrPlayerAiComponent* ai = PlayerAi(m_kGoalkeeper.Get()))
+        if (ZrPlayerAiComponent* ai = DrillPlayerAi(m_kGoalkeeper.Get()))
             ai->SetBall(m_spBall.Get());
         m_fTurnStartTime = now;
         m_fNextShotTime = FLT_MAX;
@@ -282,12 +272,12 @@ bool ZrTrainingGoalieComponent::StartTurn()
         ai->RunAnimation(TRAINING, ZrLabel8());
     if (!m_spBall) {
         ZrVec3 at = m_kGoalkeeper->GetTranslation();
-        if (const ZrPlayerAiComponent* ai = PlayerAi(m_kGoalkeeper.Get()))
+        if (const ZrPlayerAiComponent* ai = DrillPlayerAi(m_kGoalkeeper.Get()))
             ai->GetRoundedPosition(at);
         m_spBall = CreateBall(ZrPath(), false, at);
     }
     for (ZrEntity* person : {static_cast<ZrEntity*>(m_kGoalkeeper.Get()), static_cast<ZrEntity*>(coach)})
-        if (ZrPlayerAiComponent* ai = PlayerAi(person))
+        if (ZrPlayerAiComponent* ai = DrillPlayerAi(person))
             ai->SetBall(m_spBall.Get());
     if (m_spBall)
         m_spBall->SetOwnerPlayer(m_kGoalkeeper.Get());
@@ -311,7 +301,7 @@ void ZrTrainingGoalieComponent::HoldBallAtCoach()
     if (!m_spBall || !coach)
         return;
     ZrVec3 at = coach->GetTranslation();
-    if (const ZrPlayerAiComponent* ai = PlayerAi(coach))
+    if (const ZrPlayerAiComponent* ai = DrillPlayerAi(coach))
         ai->GetRoundedPosition(at);
     m_spBall->Teleport(at);
 }
@@ -322,7 +312,7 @@ void ZrTrainingGoalieComponent::ResetBall()
         return;
     if (GetExerciseLevel() == LEVEL_MEDIUM) {
         for (ZrEntity* person : {static_cast<ZrEntity*>(m_kGoalkeeper.Get()), static_cast<ZrEntity*>(GetCoach())})
-            if (ZrPlayerAiComponent* ai = PlayerAi(person))
+            if (ZrPlayerAiComponent* ai = DrillPlayerAi(person))
                 ai->SetBall(nullptr);
         m_spBall->LeavePhysicsScene();
         if (ZrActivity* activity = ZrRttiKindCast<ZrActivity>(static_cast<ZrObject*>(GetOwner())))
@@ -418,7 +408,7 @@ void ZrTrainingGoalieComponent::Update(ZrUpdateContext&)
         m_spBall->SetOwnerPlayer(nullptr);
     if (m_kGoalkeeper) {
         SendPlayerTo(GetGoalPosition(), m_kGoalkeeper.Get(), GetGoalDirection(), false);
-        if (ZrPlayerAiComponent* ai = PlayerAi(m_kGoalkeeper.Get()))
+        if (ZrPlayerAiComponent* ai = DrillPlayerAi(m_kGoalkeeper.Get()))
             ai->RequestReadyToSavePose(false);
     }
 }
@@ -451,7 +441,7 @@ void ZrTrainingGoalieComponent::Shoot()
     if (ZrPlayerTrainingTasksComponent* tasks = ZrPlayerTrainingTasksComponent::FindIn(m_kGoalkeeper.Get()))
         tasks->KickBall(target, 0.0f, g_fTrainingGoalieShotPower, false, true);
     // The keeper saves through his match AI's save.
-    if (ZrPlayerAiComponent* ai = PlayerAi(m_kGoalkeeper.Get()))
+    if (ZrPlayerAiComponent* ai = DrillPlayerAi(m_kGoalkeeper.Get()))
         ai->RequestSave(ZrVec3(FLT_MAX, FLT_MAX, FLT_MAX), now);
 }
 
@@ -520,7 +510,7 @@ bool ZrTrainingGoalieComponent::OnExerciseEvent(ZrEntity* entity, ZrLabel8 event
     }
     // A ball his AI lets off his body is knocked away by his tasks.
     if (event == BALL_COLLISION) {
-        const ZrPlayerAiComponent* ai = PlayerAi(m_kGoalkeeper.Get());
+        const ZrPlayerAiComponent* ai = DrillPlayerAi(m_kGoalkeeper.Get());
         ZrPlayerTrainingTasksComponent* tasks =
             m_kGoalkeeper ? ZrPlayerTrainingTasksComponent::FindIn(m_kGoalkeeper.Get()) : nullptr;
         if (ai && tasks && ai->AgreesToDeflect(ai->GetBall()))

@@ -15,6 +15,7 @@
 #include "scene/ZrActivity.h"
 #include "scene/ZrUpdateContext.h"
 #include "training/ZrPlayerTrainingTasksComponent.h"
+#include "training/ZrTrainingDrills.h"
 #include "training/ZrTrainingExerciseSettings.h"
 
 #include <cfloat>
@@ -27,7 +28,7 @@ ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrTrainingPassingComponent, "ZrTrainingPassingCompo
 
 namespace
 {
-const u32 LEVEL_MEDIUM = 1;
+using namespace ZrTrainingDrills;
 // The pairs' passers call for the ball.
 const i32 PAIR_PASSER_KIND = 1;
 

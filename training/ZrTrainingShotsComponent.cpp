@@ -17,6 +17,7 @@
 #include "scene/ZrActivity.h"
 #include "scene/ZrUpdateContext.h"
 #include "training/ZrPlayerTrainingTasksComponent.h"
+#include "training/ZrTrainingDrills.h"
 #include "world/ZrPersonEntity.h"
 #include "world/ZrStaffEntities.h"
 
@@ -27,46 +28,17 @@ ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrTrainingShotsComponent, "ZrTrainingShotsComponent
 
 namespace
 {
+using namespace ZrTrainingDrills;
 using ZrMatchVector::AddScaled;
 
-constexpr u32 LEVEL_LIGHT = 0;
-constexpr u32 LEVEL_HARD = 2;
 
-const ZrLabel8 READY("EventPlayerReady");
-const ZrLabel8 READY_IN_QUEUE("EventPlayerReadyInQueue");
-const ZrLabel8 SHOT_DONE("ShotEventShotDone");
+const ZrLabel8 SHOTS_SHOT_DONE("ShotEventShotDone");
 const ZrLabel8 PASS_DONE("ShotEventPassDone");
 const ZrLabel8 COACH_BALL_RECEIVED("ShotEventCoachBallReceived");
 const ZrLabel8 COACH_PASS_DONE("ShotEventCoachPassDone");
 const ZrLabel8 SLALOM_DONE("ShotEventSlalomDone");
-const ZrLabel8 BALL_COLLISION("EventPlayerBallCollision");
 const ZrLabel8 TAKE_SHOT("TakeShot");
-const ZrLabel8 GOALKEEPING("Goalkeeping");
 
-ZrPlayerAiComponent* PlayerAi(ZrEntity* player)
-{
-    return player ? ZrPlayerAiComponent::FindIn(player) : nullptr;
-}
-
-ZrPlayerTrainingTasksComponent* Tasks(ZrEntity* player)
-{
-    return player ? ZrPlayerTrainingTasksComponent::FindIn(player) : nullptr;
-}
-
-std::vector<ZrPlayerBaseEntity*> Raw(const std::vector<ZrRefPtr<ZrPlayerBaseEntity>>& queue)
-{
-    std::vector<ZrPlayerBaseEntity*> raw;
-    for (const ZrRefPtr<ZrPlayerBaseEntity>& player : queue)
-        raw.push_back(player.Get());
-    return raw;
-}
-
-void Erase(std::vector<ZrRefPtr<ZrPlayerBaseEntity>>& queue, const ZrPlayerBaseEntity* player)
-{
-    queue.erase(std::remove_if(queue.begin(), queue.end(),
-                               [player](const ZrRefPtr<ZrPlayerBaseEntity>& p) { return p.Get() == player; }),
-                queue.end());
-}
 } // namespace
 
 ZrTrainingShotsComponent::ZrTrainingShotsComponent()
@@ -158,7 +130,7 @@ bool ZrTrainingShotsComponent::OnTargetDetach(bool bulk)
 {
     if (m_spBall) {
         for (ZrEntity* player : {static_cast<ZrEntity*>(m_kShooter.Get()), static_cast<ZrEntity*>(m_kGoalkeeper.Get())})
-            if (ZrPlayerAiComponent* ai = PlayerAi(player); ai && ai->GetBall() == m_spBall.Get())
+            if (ZrPlayerAiComponent* ai = DrillPlayerAi(player); ai && ai->GetBall() == m_spBall.Get())
                 ai->SetBall(nullptr);
         m_spBall->LeavePhysicsScene();
         if (ZrActivity* activity = ZrRttiKindCast<ZrActivity>(static_cast<ZrObject*>(GetOwner())))
@@ -173,12 +145,12 @@ bool ZrTrainingShotsComponent::OnTargetDetach(bool bulk)
 //-----------------------------------------------------------------------------
 std::vector<ZrPlayerBaseEntity*> ZrTrainingShotsComponent::GetShooters() const
 {
-    return Raw(m_aShooters);
+    return QueuePlayers(m_aShooters);
 }
 
 std::vector<ZrPlayerBaseEntity*> ZrTrainingShotsComponent::GetGoalkeepers() const
 {
-    return Raw(m_aGoalkeepers);
+    return QueuePlayers(m_aGoalkeepers);
 }
 
 bool ZrTrainingShotsComponent::CanRun() const
@@ -189,7 +161,7 @@ bool ZrTrainingShotsComponent::CanRun() const
 void ZrTrainingShotsComponent::LineUpShooters()
 {
     const ZrVec3 s(m_vToGoal.m_fY, -m_vToGoal.m_fX, 0.0f);
-    PlaceQueue(Raw(m_aShooters), AddScaled(m_vBallSpot, m_vToGoal, -g_fTrainingShotsQueuePlayerDist), s, m_vToGoal,
+    PlaceQueue(QueuePlayers(m_aShooters), AddScaled(m_vBallSpot, m_vToGoal, -g_fTrainingShotsQueuePlayerDist), s, m_vToGoal,
                !m_kShooter, false);
     TakeNextGoalkeeper();
 }
@@ -200,7 +172,7 @@ void ZrTrainingShotsComponent::LineUpGoalkeepers()
     const ZrVec3 cross(m_vDirection.m_fY, -m_vDirection.m_fX, 0.0f);
     const ZrVec3 start =
         AddScaled(AddScaled(GetGoalPosition(), m_vDirection, 1.0f), cross, -g_fTrainingShotsQueueGoalieDist);
-    PlaceQueue(Raw(m_aGoalkeepers), start, ZrVec3(-cross.m_fX, -cross.m_fY, 0.0f), m_vDirection, false, false);
+    PlaceQueue(QueuePlayers(m_aGoalkeepers), start, ZrVec3(-cross.m_fX, -cross.m_fY, 0.0f), m_vDirection, false, false);
 }
 
 void ZrTrainingShotsComponent::TakeNextGoalkeeper()
@@ -209,7 +181,7 @@ void ZrTrainingShotsComponent::TakeNextGoalkeeper()
         return;
     m_kGoalkeeper = m_aGoalkeepers.front();
     m_aGoalkeepers.erase(m_aGoalkeepers.begin());
-    if (ZrPlayerAiComponent* ai = PlayerAi(m_kGoalkeeper.Get()))
+    if (ZrPlayerAiComponent* ai = DrillPlayerAi(m_kGoalkeeper.Get()))
         ai->SetBall(m_spBall.Get());
     SendPlayerTo(GetGoalPosition(), m_kGoalkeeper.Get(), m_vDirection, false);
     m_uGoalkeeperState = 1;
@@ -232,7 +204,7 @@ bool ZrTrainingShotsComponent::AddPlayer(ZrPlayerBaseEntity* player, ZrLabel8)
         m_aShooters.push_back(ZrRefPtr<ZrPlayerBaseEntity>(player));
         LineUpShooters();
     }
-    if (ZrPlayerAiComponent* ai = PlayerAi(player))
+    if (ZrPlayerAiComponent* ai = DrillPlayerAi(player))
         ai->SetPitchType(GetPitchLabel());
     RollInjuryRisk(player);
     return true;
@@ -251,11 +223,11 @@ void ZrTrainingShotsComponent::ReturnShooter()
     if (!shooter)
         return;
     m_aShooters.push_back(m_kShooter);
-    if (ZrPlayerTrainingTasksComponent* tasks = Tasks(shooter))
+    if (ZrPlayerTrainingTasksComponent* tasks = DrillTasks(shooter))
         tasks->SetNoTraining();
     if (ZrPersonAiComponent* ai = ZrPersonAiComponent::FindIn(shooter))
         ai->GoWait(true);
-    if (ZrPlayerAiComponent* ai = PlayerAi(shooter))
+    if (ZrPlayerAiComponent* ai = DrillPlayerAi(shooter))
         ai->SetBall(nullptr);
     m_kShooter = nullptr;
     m_uShooterState = 1;
@@ -267,11 +239,11 @@ void ZrTrainingShotsComponent::ReturnGoalkeeper()
     if (!keeper)
         return;
     m_aGoalkeepers.push_back(m_kGoalkeeper);
-    if (ZrPlayerTrainingTasksComponent* tasks = Tasks(keeper))
+    if (ZrPlayerTrainingTasksComponent* tasks = DrillTasks(keeper))
         tasks->SetNoTraining();
     if (ZrPersonAiComponent* ai = ZrPersonAiComponent::FindIn(keeper))
         ai->GoWait(true);
-    if (ZrPlayerAiComponent* ai = PlayerAi(keeper))
+    if (ZrPlayerAiComponent* ai = DrillPlayerAi(keeper))
         ai->SetBall(nullptr);
     m_kGoalkeeper = nullptr;
     m_uGoalkeeperState = 0;
@@ -287,7 +259,7 @@ bool ZrTrainingShotsComponent::RemovePlayer(ZrPlayerBaseEntity* player, bool sto
                 m_spBall->SetOwnerPlayer(nullptr);
             ReturnGoalkeeper();
         }
-        Erase(m_aGoalkeepers, player);
+        QueueErase(m_aGoalkeepers, player);
     } else {
         if (m_kShooter.Get() == player) {
             if (m_bBallReady) {
@@ -297,7 +269,7 @@ bool ZrTrainingShotsComponent::RemovePlayer(ZrPlayerBaseEntity* player, bool sto
                 OnPause();
             }
         }
-        Erase(m_aShooters, player);
+        QueueErase(m_aShooters, player);
         if (!CanRun()) {
             OnPause();
             StopRoundTimers();
@@ -340,17 +312,17 @@ bool ZrTrainingShotsComponent::StartRound()
         return false;
     }
     ZrPlayerBaseEntity* shooter = m_kShooter.Get();
-    if (ZrPlayerAiComponent* ai = PlayerAi(shooter))
+    if (ZrPlayerAiComponent* ai = DrillPlayerAi(shooter))
         ai->SetBall(m_spBall.Get());
     if (ZrPersonAiComponent* coach = GetCoach() ? ZrPersonAiComponent::FindIn(GetCoach()) : nullptr)
         coach->SetTargetToLookAt(m_spBall.Get());
-    ZrPlayerTrainingTasksComponent* tasks = Tasks(shooter);
+    ZrPlayerTrainingTasksComponent* tasks = DrillTasks(shooter);
     // Away from the light level the shooter has the ball at his feet to pass it to the coach.
     if (tasks && GetExerciseLevel() != LEVEL_LIGHT && m_spBall)
         tasks->TakeBall(m_spBall.Get());
     const ZrVec3 pole = AddScaled(m_vBallSpot, m_vToGoal, g_fTrainingShotsFirstPoleDistance);
     if (tasks && tasks->SetShots(i32(GetExerciseLevel()), m_vCoachPosition, pole, GetGoalPosition(), m_vDirection))
-        if (ZrPlayerTrainingTasksComponent* keeper = Tasks(m_kGoalkeeper.Get()))
+        if (ZrPlayerTrainingTasksComponent* keeper = DrillTasks(m_kGoalkeeper.Get()))
             keeper->SetShotsGoalkeeper(i32(GetExerciseLevel()), GetGoalPosition(), m_vDirection);
     m_fRoundStartTime = GetLevelClock();
     m_bBallReady = false;
@@ -380,8 +352,8 @@ void ZrTrainingShotsComponent::Update(ZrUpdateContext&)
         return;
     ZrPlayerBaseEntity* shooter = m_kShooter.Get();
     ZrPlayerBaseEntity* keeper = m_kGoalkeeper.Get();
-    const ZrPlayerTrainingTasksComponent* shooterTasks = Tasks(shooter);
-    const ZrPlayerTrainingTasksComponent* keeperTasks = Tasks(keeper);
+    const ZrPlayerTrainingTasksComponent* shooterTasks = DrillTasks(shooter);
+    const ZrPlayerTrainingTasksComponent* keeperTasks = DrillTasks(keeper);
     const bool shooterFailed = shooterTasks && shooterTasks->IsCriticalFailure();
     const bool keeperFailed = keeperTasks && keeperTasks->IsCriticalFailure();
     PauseExercise();
@@ -417,7 +389,7 @@ void ZrTrainingShotsComponent::PlayCoachPass()
     if (!m_kShooter)
         return;
     m_uGoalkeeperState = 0;
-    ZrPlayerTrainingTasksComponent* tasks = Tasks(m_kShooter.Get());
+    ZrPlayerTrainingTasksComponent* tasks = DrillTasks(m_kShooter.Get());
     if (!tasks)
         return;
     tasks->KickBall(DrawPointNearCoach(), 0.0f, 1.0f, false, true);
@@ -462,14 +434,14 @@ bool ZrTrainingShotsComponent::OnExerciseEvent(ZrEntity* entity, ZrLabel8 event)
         }
         return ZrTrainingExerciseComponent::OnExerciseEvent(entity, READY_IN_QUEUE);
     }
-    if (event == SHOT_DONE) {
-        if (ZrPlayerAiComponent* ai = PlayerAi(m_kGoalkeeper.Get())) {
+    if (event == SHOTS_SHOT_DONE) {
+        if (ZrPlayerAiComponent* ai = DrillPlayerAi(m_kGoalkeeper.Get())) {
             ai->RequestSave(ZrVec3(FLT_MAX, FLT_MAX, FLT_MAX), GetLevelClock());
             m_uGoalkeeperState = 1;
         }
-        const ZrPlayerTrainingTasksComponent* tasks = Tasks(m_kShooter.Get());
+        const ZrPlayerTrainingTasksComponent* tasks = DrillTasks(m_kShooter.Get());
         if (player && player == m_kShooter.Get() && tasks && tasks->IsCriticalFailure())
-            if (ZrPlayerAiComponent* ai = PlayerAi(player))
+            if (ZrPlayerAiComponent* ai = DrillPlayerAi(player))
                 ai->RunAnimation("FALLFORWARD", ZrLabel8("tackle"), true);
         return true;
     }
@@ -493,7 +465,7 @@ bool ZrTrainingShotsComponent::OnExerciseEvent(ZrEntity* entity, ZrLabel8 event)
         return true;
     }
     if (event == SLALOM_DONE) {
-        if (ZrPlayerTrainingTasksComponent* tasks = Tasks(m_kShooter.Get()); tasks && tasks->OnExerciseCommand(false))
+        if (ZrPlayerTrainingTasksComponent* tasks = DrillTasks(m_kShooter.Get()); tasks && tasks->OnExerciseCommand(false))
             m_uShooterState = 1;
         return true;
     }
