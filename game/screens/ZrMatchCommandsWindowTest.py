@@ -280,11 +280,21 @@ def select_player(rows):
     fail("no player of the user's team was selected by the pointer")
 
 
-def mouse_road():
-    """By the pointer: a player of the user's team found by his circle under the pointer, pressed (selected), the
-    pointer on an empty point of the pitch, the right button binding the run there (his circle in the bound
-    colour, the run's arrow from him towards the point), Space handing it over: the charge fell by the run's cost
-    and his circle takes the executing colour while he runs towards the point."""
+# The match plays on while the pointer works, so the player found may be one whose task cannot take the run then
+# (the ball's carrier, a pass's receiver, a restart's taker): the road is tried afresh with another player, a bounded
+# number of times, each try logged and each checked on its own (the charge's fall from the charge before it).
+ROAD_ATTEMPTS = 3
+# Shots (5 frames apart) after the hand-over within which his circle must take the executing colour.
+EXECUTING_SHOTS = 60
+
+
+def road_attempt(attempt):
+    """One try of the pointer's road from normal play; True when he carried the run out, False (logged) when this
+    player's run could not be seen through (no arrow, or no executing colour within the bound of shots)."""
+    rows = wait_for("normal play before the pointer's try %d" % attempt, lambda r: bar_shown(r) and checked(r), 60,
+                    "pointer-normal-play")
+    charge_before = charge_fraction(rows)
+    print("pointer's try %d: the charge before it at %.3f" % (attempt, charge_before), flush=True)
     press("space")
     rows = wait_for("command mode for the pointer", command_mode, 60, "pointer-command-mode")
     rows, ring = select_player(rows)
@@ -312,44 +322,65 @@ def mouse_road():
         py = ring[1] + (target[1] - ring[1]) * i // steps
         lit += any(min(rows[py + dy][px]) > 150 and is_grass(before[py + dy][px]) for dy in range(-5, 6))
     print("the run's arrow: %d of %d points on the way lit" % (lit, steps - 7), flush=True)
-    if lit < (steps - 7) // 2:
-        fail("no arrow from him towards the point (%d of %d points on the way lit)" % (lit, steps - 7))
+    arrow = lit >= (steps - 7) // 2
+    if not arrow:
+        print("pointer's try %d: no arrow from him towards the point (%d of %d points on the way lit)" %
+              (attempt, lit, steps - 7), flush=True)
     # Away from him, so that his circle is no longer the hovered one after command mode.
     xdo("mousemove", "40", "120")
     settle(frames=3)
     press("space")
+    # Normal play again: the charge the bound run spent, from the charge before this try.
+    rows = wait_for("normal play after Space", lambda r: bar_shown(r) and checked(r), 60, "pointer-running")
+    fraction = charge_fraction(rows)
+    if not charge_before - RUN_COST - 0.04 <= fraction <= charge_before - RUN_COST + 0.03:
+        fail("the charge after the run is %.3f, not %.3f less the run's %.2f" % (fraction, charge_before, RUN_COST))
+    print("leaving command mode spent the run's charge: the bar at %.3f from %.3f" % (fraction, charge_before),
+          flush=True)
+    if not arrow:
+        return False
     # He carries the order out: from the moment his task takes the run (the command's "on" event) his circle shows
     # the executing colour and the run's arrow runs from him to the point; as he runs, the arrow shortens (its
     # length on the screen, which the camera's following the ball leaves alone but for its zoom).
-    first, shortest, seen, fraction = None, None, 0, None
-    limit = guard(60)
+    first, shortest, seen, shots = None, None, 0, 0
+    limit = guard(90)
     while not limit.expired():
         rows = shot("pointer-running")
-        if fraction is None and bar_shown(rows) and checked(rows):
-            # Normal play again: the charge the run spent.
-            fraction = charge_fraction(rows)
-            if not 1.0 - RUN_COST - 0.04 <= fraction <= 1.0 - RUN_COST + 0.03:
-                fail("the charge after the run is %.3f, not %.2f less the run's %.2f" % (fraction, 1.0, RUN_COST))
-            print("leaving command mode spent the run's charge: the bar at %.3f" % fraction, flush=True)
+        shots += 1
         at = find_spot(rows, "EXECUTING")
         if at:
             length = arrow_length(rows, at)
             seen += 1
             first = first or (at, length)
             shortest = min(shortest or length, length)
-            if fraction is not None and first[1] >= 30 and shortest <= first[1] * 0.6:
+            if first[1] >= 30 and shortest <= first[1] * 0.6:
                 break
+        elif not first and shots >= EXECUTING_SHOTS:
+            break
         settle(frames=5)
-    if fraction is None:
-        fail("normal play did not come back after Space")
     if not first:
-        fail("his circle never took the executing colour after command mode")
+        print("pointer's try %d: his circle never took the executing colour within %d shots after command mode" %
+              (attempt, shots), flush=True)
+        return False
     print("executing: his circle first at %s with the arrow %d pixels long, its shortest %d over %d shots" %
           (first[0], first[1], shortest, seen), flush=True)
     if first[1] < 30 or shortest > first[1] * 0.6:
         fail("carrying out the run, his arrow did not shorten: %d pixels, then at least %d" % (first[1], shortest))
     print("he ran towards the point: the arrow shortened", flush=True)
+    return True
 
+
+def mouse_road():
+    """By the pointer: a player of the user's team found by his circle under the pointer, pressed (selected), the
+    pointer on an empty point of the pitch, the right button binding the run there (his circle in the bound
+    colour, the run's arrow from him towards the point), Space handing it over: the charge fell by the run's cost
+    and his circle takes the executing colour while he runs towards the point. Tried again with another player
+    when this one's run was not seen through."""
+    for attempt in range(1, ROAD_ATTEMPTS + 1):
+        if road_attempt(attempt):
+            return
+    fail("in %d tries by the pointer no player carried his bound run out (arrow and executing colour)" %
+         ROAD_ATTEMPTS)
 
 try:
     if len(set(ICONS)) != 8:
