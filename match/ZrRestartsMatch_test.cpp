@@ -29,31 +29,6 @@
 
 namespace
 {
-// Steps until the state is reached (false when the steps run out).
-bool StepUntilState(ZrHeadlessMatch& frame, u32 state, u32 steps)
-{
-    for (u32 i = 0; i < steps; ++i) {
-        if (frame.GetMatch()->GetMatchState() == state)
-            return true;
-        frame.Step();
-    }
-    return frame.GetMatch()->GetMatchState() == state;
-}
-
-// The frame's line-up leaves the players' formation places unset: each player on the pitch is given his role's
-// place, the pairs split across the width, so his target follows the match state.
-void GiveFormationPlaces(ZrMatchActivity& match)
-{
-    // RIGHT 0, LEFT 1, CENTRE 2.
-    static const i32 SIDES[11] = {2, 0, 0, 1, 1, 0, 0, 1, 1, 0, 1};
-    for (u32 side = 0; side < 2; ++side)
-        for (u32 i = 0; i < 11; ++i) {
-            ZrPlayerEntity* player = match.GetTeam(side).m_kPlayers[i].Get();
-            player->GetPositionComponent()->SetPosition(SIDES[i], 0, i, i32(player->GetRole()), 0,
-                                                        i32(player->GetLine()), &match);
-        }
-}
-
 std::string TaskName(const ZrPlayerEntity* player)
 {
     const ZrFsmStateBase* state = player->GetTasksComponent()->GetCurrentFsmState();
@@ -67,7 +42,7 @@ TEST(RestartsMatchTest, AFoulsFreeKickWaitsForBothSidesPlacesAndASubstitutionEnd
     ASSERT_TRUE(frame.SetUp(1234, false, 0, false, BTV_GAMEDATA_BUILD_DIR));
     frame.SetStep(0.04f);
     frame.GetDecisions()->SetPlayersPlaceRestarts(true);
-    GiveFormationPlaces(*frame.GetMatch());
+    ZrGiveFormationPlaces(*frame.GetMatch());
     const u32 sequence = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
     ZrMatchActivity& match = *frame.GetMatch();
     ZrBallEntity& ball = *match.GetBall();
@@ -79,7 +54,7 @@ TEST(RestartsMatchTest, AFoulsFreeKickWaitsForBothSidesPlacesAndASubstitutionEnd
             EXPECT_LT(sub->GetTranslation().m_fY, -34.0f) << side << " " << i;
             EXPECT_TRUE(TaskName(sub) == "sit on bench" || TaskName(sub) == "is on bench") << TaskName(sub);
         }
-    ASSERT_TRUE(StepUntilState(frame, 4, 5000));
+    ASSERT_TRUE(ZrStepUntilMatchState(frame, 4, 5000));
 
     // Side 1 fouls 28 m from its goal line: a direct free kick for side 0 (17, 15, then 24).
     ZrPlayerEntity* fouler = match.GetTeam(1).m_kPlayers[6].Get();
@@ -90,7 +65,7 @@ TEST(RestartsMatchTest, AFoulsFreeKickWaitsForBothSidesPlacesAndASubstitutionEnd
     match.GetTeamComponent(1)->SetInPossession(false);
     match.SetMatchState(17);
     match.RegisterFoul(fouler, foul);
-    ASSERT_TRUE(StepUntilState(frame, 24, 3000));
+    ASSERT_TRUE(ZrStepUntilMatchState(frame, 24, 3000));
     frame.Step();
     ZrTeamComponent* takers = match.GetTeamComponent(0);
     ZrPlayerEntity* taker = takers->GetRestartTaker();
@@ -122,7 +97,7 @@ TEST(RestartsMatchTest, AFoulsFreeKickWaitsForBothSidesPlacesAndASubstitutionEnd
     }
     EXPECT_EQ(wall, 3u);
     EXPECT_EQ(waiting, 3u);
-    ASSERT_TRUE(StepUntilState(frame, 4, 2000));
+    ASSERT_TRUE(ZrStepUntilMatchState(frame, 4, 2000));
     const std::vector<ZrMatchDecisionsDouble::PlacedRestart>& placed = frame.GetDecisions()->GetPlacedRestarts();
     ASSERT_EQ(placed.size(), 1u);
     EXPECT_EQ(placed[0].m_uState, 24u);
@@ -144,11 +119,11 @@ TEST(RestartsMatchTest, AFoulsFreeKickWaitsForBothSidesPlacesAndASubstitutionEnd
     ASSERT_EQ(incoming->GetLine(), 4u);
     const u32 outgoingLine = outgoing->GetLine();
     ASSERT_TRUE(match.RequestSubstitution(incoming, outgoing));
-    ASSERT_TRUE(StepUntilState(frame, 4, 2000));
+    ASSERT_TRUE(ZrStepUntilMatchState(frame, 4, 2000));
     ball.SetOwnerPlayer(nullptr);
     ball.SetLastToucher(match.GetTeam(1).m_kPlayers[3].Get());
     ball.SetTranslation(ZrVec3(0.0f, 36.0f, 0.11f));
-    ASSERT_TRUE(StepUntilState(frame, 21, 500));
+    ASSERT_TRUE(ZrStepUntilMatchState(frame, 21, 500));
     frame.Step();
     EXPECT_EQ(TaskName(incoming), "sub on soon");
     EXPECT_EQ(TaskName(outgoing), "sub off");
@@ -169,7 +144,7 @@ TEST(RestartsMatchTest, AFoulsFreeKickWaitsForBothSidesPlacesAndASubstitutionEnd
         reported = reported || (action.m_uKind == 41 && action.m_kPlayer.Get() == incoming);
     EXPECT_TRUE(reported) << "the substitute's entry is in the action log";
     // Play goes on after the throw-in.
-    ASSERT_TRUE(StepUntilState(frame, 4, 3000));
+    ASSERT_TRUE(ZrStepUntilMatchState(frame, 4, 3000));
     EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::WARNING, sequence, "Match State Change Bad"), 0u);
 }
 
@@ -197,10 +172,10 @@ TEST(RestartsMatchTest, EachPlacedRestartIsStruckByItsTakerToTheGoalOrATeamMate)
     ASSERT_TRUE(frame.SetUp(1234, false, 0, false, BTV_GAMEDATA_BUILD_DIR));
     frame.SetStep(0.04f);
     frame.GetDecisions()->SetPlayersPlaceRestarts(true);
-    GiveFormationPlaces(*frame.GetMatch());
+    ZrGiveFormationPlaces(*frame.GetMatch());
     ZrMatchActivity& match = *frame.GetMatch();
     ZrBallEntity& ball = *match.GetBall();
-    ASSERT_TRUE(StepUntilState(frame, 4, 5000));
+    ASSERT_TRUE(ZrStepUntilMatchState(frame, 4, 5000));
     for (const Case& c : CASES) {
         SCOPED_TRACE(c.m_pName);
         ZrTeamComponent* team = match.GetTeamComponent(0);
@@ -214,7 +189,7 @@ TEST(RestartsMatchTest, EachPlacedRestartIsStruckByItsTakerToTheGoalOrATeamMate)
                                                     ZrVec3(goalX - t * c.m_fOut, c.m_fY, 0.0f));
         match.SetMatchState(c.m_uState);
         frame.Step();
-        ASSERT_TRUE(StepUntilState(frame, 4, 2000));
+        ASSERT_TRUE(ZrStepUntilMatchState(frame, 4, 2000));
         const std::vector<ZrMatchDecisionsDouble::PlacedRestart>& placed = frame.GetDecisions()->GetPlacedRestarts();
         ASSERT_EQ(placed.size(), before + 1);
         ZrPlayerEntity* taker = placed.back().m_pTaker;
@@ -242,7 +217,7 @@ TEST(RestartsMatchTest, EachPlacedRestartIsStruckByItsTakerToTheGoalOrATeamMate)
             EXPECT_TRUE(taker->IsGoalkeeper()) << "the goalkeeper takes the goal kick";
         }
         // Back to open play for the next case.
-        ASSERT_TRUE(StepUntilState(frame, 4, 5000));
+        ASSERT_TRUE(ZrStepUntilMatchState(frame, 4, 5000));
         frame.Step();
     }
 }
@@ -254,9 +229,9 @@ TEST(RestartsMatchTest, TheKickOffIsTakenByTheKickOffTakerWhoPassesToATeamMate)
     frame.SetStep(0.04f);
     frame.GetDecisions()->SetPlayersPlaceRestarts(true);
     frame.GetDecisions()->SetPlayersTakeKickOffs(true);
-    GiveFormationPlaces(*frame.GetMatch());
+    ZrGiveFormationPlaces(*frame.GetMatch());
     ZrMatchActivity& match = *frame.GetMatch();
-    ASSERT_TRUE(StepUntilState(frame, 2, 5000));
+    ASSERT_TRUE(ZrStepUntilMatchState(frame, 2, 5000));
     const u32 side = match.GetTeamComponent(0)->IsInPossession() ? 0 : 1;
     ZrTeamComponent& team = *match.GetTeamComponent(side);
     ZrPlayerEntity* taker = team.GetKickOffTaker();

@@ -22,31 +22,7 @@
 
 namespace
 {
-constexpr u32 MAXIMUM_STEPS = 60000;
-
-bool StepUntilState(ZrHeadlessMatch& frame, u32 state, u32 steps)
-{
-    for (u32 i = 0; i < steps; ++i) {
-        if (frame.GetMatch()->GetMatchState() == state)
-            return true;
-        frame.Step();
-    }
-    return frame.GetMatch()->GetMatchState() == state;
-}
-
-// The frame's line-up leaves the players' formation places unset: each player on the pitch is given his role's
-// place, so his target follows the match state.
-void GiveFormationPlaces(ZrMatchActivity& match)
-{
-    // RIGHT 0, LEFT 1, CENTRE 2.
-    static const i32 SIDES[11] = {2, 0, 0, 1, 1, 0, 0, 1, 1, 0, 1};
-    for (u32 side = 0; side < 2; ++side)
-        for (u32 i = 0; i < 11; ++i) {
-            ZrPlayerEntity* player = match.GetTeam(side).m_kPlayers[i].Get();
-            player->GetPositionComponent()->SetPosition(SIDES[i], 0, i, i32(player->GetRole()), 0,
-                                                        i32(player->GetLine()), &match);
-        }
-}
+constexpr u32 SHOOTOUT_STEPS = 60000;
 
 struct Kick
 {
@@ -79,22 +55,22 @@ void PlayShootout(Shootout& out)
     frame.SetStep(0.04f);
     frame.GetDecisions()->SetPlayersTakeShootOutKicks(true);
     ZrMatchActivity& match = *frame.GetMatch();
-    GiveFormationPlaces(match);
+    ZrGiveFormationPlaces(match);
     ZrBallEntity& ball = *match.GetBall();
     ZrOfficialsComponent& officials = *match.GetOfficials();
-    ASSERT_TRUE(StepUntilState(frame, 4, 5000));
+    ASSERT_TRUE(ZrStepUntilMatchState(frame, 4, 5000));
     ball.SetOwnerPlayer(nullptr);
     for (u32 side = 0; side < 2; ++side)
         match.GetTeamComponent(side)->PrepareShootOutOrder();
     match.SetMatchClock(7200.0f);
     match.SetPeriod(ZrMatchActivity::PERIOD_SHOOTOUT);
     match.GetTeamComponent(0)->SwapEnds();
-    ASSERT_TRUE(StepUntilState(frame, 37, 10));
-    ASSERT_TRUE(StepUntilState(frame, 38, 500));
+    ASSERT_TRUE(ZrStepUntilMatchState(frame, 37, 10));
+    ASSERT_TRUE(ZrStepUntilMatchState(frame, 38, 500));
     const ZrPitchUtility* pitches = ZrPitchUtility::Instance();
     u32 last = 38;
     u32 steps = 0;
-    for (; steps < MAXIMUM_STEPS && match.GetMatchState() != 44; ++steps) {
+    for (; steps < SHOOTOUT_STEPS && match.GetMatchState() != 44; ++steps) {
         frame.Step();
         const u32 state = match.GetMatchState();
         if (state == 40 && last == 39) {

@@ -36,6 +36,7 @@
 #include "match/ZrOfficialsComponent.h"
 #include "match/ZrPitchUtility.h"
 #include "match/ZrPlayerEntity.h"
+#include "match/ZrPlayerPositionComponent.h"
 #include "match/ZrTeamComponent.h"
 #include "match/officials/Zr4thOfficialAiComponent.h"
 #include "match/officials/ZrAssistRefTaskComponent.h"
@@ -1143,3 +1144,28 @@ private:
     ZrUpdateContext m_kContext;
     u32 m_uSteps = 0;
 };
+
+// Steps the frame until the match reaches the state (false when the steps run out first).
+inline bool ZrStepUntilMatchState(ZrHeadlessMatch& frame, u32 state, u32 steps)
+{
+    for (u32 i = 0; i < steps; ++i) {
+        if (frame.GetMatch()->GetMatchState() == state)
+            return true;
+        frame.Step();
+    }
+    return frame.GetMatch()->GetMatchState() == state;
+}
+
+// The frame's line-up leaves the players' formation places unset: each player on the pitch is given his role's
+// place, the pairs split across the width, so his target follows the match state.
+inline void ZrGiveFormationPlaces(ZrMatchActivity& match)
+{
+    // RIGHT 0, LEFT 1, CENTRE 2.
+    static const i32 SIDES[11] = {2, 0, 0, 1, 1, 0, 0, 1, 1, 0, 1};
+    for (u32 side = 0; side < 2; ++side)
+        for (u32 i = 0; i < 11; ++i) {
+            ZrPlayerEntity* player = match.GetTeam(side).m_kPlayers[i].Get();
+            player->GetPositionComponent()->SetPosition(SIDES[i], 0, i, i32(player->GetRole()), 0,
+                                                        i32(player->GetLine()), &match);
+        }
+}
