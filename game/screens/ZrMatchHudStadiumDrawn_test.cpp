@@ -120,6 +120,32 @@ protected:
         }
         m_spFont = std::make_shared<const std::string>(ReadFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
     }
+    // The small stadium seen from the eye towards the point, its match activity held still in open play (the frames
+    // see the same pitch); the level, or null on a failure.
+    void LoadStadiumMatch(const ZrVec3& eye, const ZrVec3& at, ZrLevel*& level)
+    {
+        level = nullptr;
+        ASSERT_TRUE(m_pFrame->LoadStadium(1, eye, at));
+        ZrLevel* loaded = m_pFrame->GetLevel();
+        ASSERT_NE(loaded, nullptr);
+        m_kMatch = ZrMatchActivity::FindInLevel(loaded);
+        if (!m_kMatch) {
+            m_kMatch = new ZrMatchActivity();
+            ASSERT_TRUE(loaded->AttachActivity(m_kMatch.Get()));
+        }
+        m_kMatch->SetRunning(false);
+        m_kMatch->SetMatchState(4);
+        level = loaded;
+    }
+    // The icons ride the level's icons activity, as the match screen makes it.
+    static void AttachIconsActivity(ZrLevel* level)
+    {
+        if (level->GetActivityByName(ZrString8("GuiIconsActivity")))
+            return;
+        ZrRefPtr<ZrActivity> activity(new ZrActivity());
+        activity->SetName(ZrString8("GuiIconsActivity"));
+        ASSERT_TRUE(level->AttachActivity(activity.Get()));
+    }
     void TearDown() override
     {
         if (m_kHud && ZrGuiManager::Get()) {
@@ -279,17 +305,8 @@ TEST_F(MatchHudStadiumDrawnTest, TheHudOverTheStadiumShowsTheClockBarNamesScoreA
     ZrSquadData home, away;
     ASSERT_TRUE(TwoSquads(home, away));
     // The small stadium from above the halfway line's end, looking at the centre spot.
-    ASSERT_TRUE(m_pFrame->LoadStadium(1, ZrVec3(0.0f, -45.0f, 30.0f), ZrVec3(0.0f, 0.0f, 0.0f)));
-    ZrLevel* level = m_pFrame->GetLevel();
-    ASSERT_NE(level, nullptr);
-    m_kMatch = ZrMatchActivity::FindInLevel(level);
-    if (!m_kMatch) {
-        m_kMatch = new ZrMatchActivity();
-        ASSERT_TRUE(level->AttachActivity(m_kMatch.Get()));
-    }
-    // Held still: the two frames see the same pitch.
-    m_kMatch->SetRunning(false);
-    m_kMatch->SetMatchState(4);
+    ZrLevel* level = nullptr;
+    ASSERT_NO_FATAL_FAILURE(LoadStadiumMatch(ZrVec3(0.0f, -45.0f, 30.0f), ZrVec3(0.0f, 0.0f, 0.0f), level));
     m_kMatch->SetMatchClock(7.0f * 60.0f + 5.5f);
     m_kMatch->GetTeam(0).m_uScore = 1;
     EnPointer<EnPixelData> bare(Shoot("match_hud_stadium_bare"));
@@ -468,22 +485,9 @@ TEST_F(MatchHudStadiumDrawnTest, TheNamesOfThePlayersNearestTheBallAreDrawnWhere
 {
     ZrSquadData home, away;
     ASSERT_TRUE(TwoSquads(home, away));
-    ASSERT_TRUE(m_pFrame->LoadStadium(1, ZrVec3(0.0f, -20.0f, 6.0f), ZrVec3(0.0f, 0.0f, 1.0f)));
-    ZrLevel* level = m_pFrame->GetLevel();
-    ASSERT_NE(level, nullptr);
-    m_kMatch = ZrMatchActivity::FindInLevel(level);
-    if (!m_kMatch) {
-        m_kMatch = new ZrMatchActivity();
-        ASSERT_TRUE(level->AttachActivity(m_kMatch.Get()));
-    }
-    m_kMatch->SetRunning(false);
-    m_kMatch->SetMatchState(4);
-    // The icons ride the level's icons activity, as the match screen makes it.
-    if (!level->GetActivityByName(ZrString8("GuiIconsActivity"))) {
-        ZrRefPtr<ZrActivity> activity(new ZrActivity());
-        activity->SetName(ZrString8("GuiIconsActivity"));
-        ASSERT_TRUE(level->AttachActivity(activity.Get()));
-    }
+    ZrLevel* level = nullptr;
+    ASSERT_NO_FATAL_FAILURE(LoadStadiumMatch(ZrVec3(0.0f, -20.0f, 6.0f), ZrVec3(0.0f, 0.0f, 1.0f), level));
+    ASSERT_NO_FATAL_FAILURE(AttachIconsActivity(level));
     ZrRefPtr<ZrBallEntity> ball(new ZrBallEntity());
     StadiumLabelPlace(ball.Get(), ZrVec3(0.0f, 0.0f, 0.11f));
     m_kMatch->SetBall(ball.Get());
@@ -845,21 +849,9 @@ TEST_F(MatchHudStadiumDrawnTest, TheNamesOverRealMatchPlayersStandAboveTheirHead
 {
     ZrSquadData home, away;
     ASSERT_TRUE(TwoSquads(home, away));
-    ASSERT_TRUE(m_pFrame->LoadStadium(1, ZrVec3(0.2f, -6.0f, 2.3f), ZrVec3(0.2f, 0.0f, 2.0f)));
-    ZrLevel* level = m_pFrame->GetLevel();
-    ASSERT_NE(level, nullptr);
-    m_kMatch = ZrMatchActivity::FindInLevel(level);
-    if (!m_kMatch) {
-        m_kMatch = new ZrMatchActivity();
-        ASSERT_TRUE(level->AttachActivity(m_kMatch.Get()));
-    }
-    m_kMatch->SetRunning(false);
-    m_kMatch->SetMatchState(4);
-    if (!level->GetActivityByName(ZrString8("GuiIconsActivity"))) {
-        ZrRefPtr<ZrActivity> activity(new ZrActivity());
-        activity->SetName(ZrString8("GuiIconsActivity"));
-        ASSERT_TRUE(level->AttachActivity(activity.Get()));
-    }
+    ZrLevel* level = nullptr;
+    ASSERT_NO_FATAL_FAILURE(LoadStadiumMatch(ZrVec3(0.2f, -6.0f, 2.3f), ZrVec3(0.2f, 0.0f, 2.0f), level));
+    ASSERT_NO_FATAL_FAILURE(AttachIconsActivity(level));
     ZrRefPtr<ZrBallEntity> ball(new ZrBallEntity());
     StadiumLabelPlace(ball.Get(), ZrVec3(1.0f, -1.0f, 0.11f));
     m_kMatch->SetBall(ball.Get());
@@ -1034,16 +1026,8 @@ TEST_F(MatchHudStadiumDrawnTest, TheRealMatchPlayersWearTheirSidesChosenKits)
                                     std::fabs(awayFirst.m_fB - shirts[1].m_fB)}) > 0.25f;
     ASSERT_FALSE(StadiumShadeOf(0xCC1A1A, shirts[0]) && StadiumShadeOf(0xCC1A1A, shirts[1]))
         << "the test squads' chosen shirts are not both red";
-    ASSERT_TRUE(m_pFrame->LoadStadium(1, ZrVec3(0.2f, -6.0f, 2.3f), ZrVec3(0.2f, 0.0f, 2.0f)));
-    ZrLevel* level = m_pFrame->GetLevel();
-    ASSERT_NE(level, nullptr);
-    m_kMatch = ZrMatchActivity::FindInLevel(level);
-    if (!m_kMatch) {
-        m_kMatch = new ZrMatchActivity();
-        ASSERT_TRUE(level->AttachActivity(m_kMatch.Get()));
-    }
-    m_kMatch->SetRunning(false);
-    m_kMatch->SetMatchState(4);
+    ZrLevel* level = nullptr;
+    ASSERT_NO_FATAL_FAILURE(LoadStadiumMatch(ZrVec3(0.2f, -6.0f, 2.3f), ZrVec3(0.2f, 0.0f, 2.0f), level));
     // The stadium's spectator figures go to the crowd's slots as the match screen hands them over at its load.
     ZrRefPtr<ZrMatchSupporterManager> supporters(new ZrMatchSupporterManager());
     ASSERT_TRUE(level->AttachComponent(supporters.Get()));
@@ -1099,7 +1083,8 @@ TEST_F(MatchHudStadiumDrawnTest, TheRealMatchPlayersWearTheirSidesChosenKits)
         // His arm hangs over the middle of his chest as he stands side on: two thirds are his shirt.
         EXPECT_GT(kit, drawn * 2 / 3) << "his chest in his side's kit: " << kit << " of " << drawn;
         EXPECT_LT(key, drawn / 20) << "the model's red key texture: " << key << " of " << drawn;
-        if (side == 1 && distinct)
+        if (side == 1 && distinct) {
             EXPECT_LT(first, drawn / 4) << "not in his first kit";
+        }
     }
 }

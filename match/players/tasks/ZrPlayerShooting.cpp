@@ -215,18 +215,7 @@ bool ZrPlayerTasksComponent::ExecuteShot()
     const f32 chipSkill = ZrTeamComponent::GetPlayingAttribute(m_pPlayer, 12);
     const ZrMatchFormulas::Kick kick =
         ZrMatchFormulas::GetShotPower(bits, b, deviation.m_kTarget, aim, deviation.m_fNoise, dir, chipSkill);
-    if (ball->GetOwnerPlayer() == m_pPlayer) {
-        ball->SetOwnerPlayer(nullptr);
-        if (ZrPlayerAiComponent* ai = ZrPlayerEntity::GetPlayerAiComponent(m_pPlayer))
-            ai->SetBallAttachment(ZrLabel8());
-    }
-    ball->SetLastTouchPlayer(m_pPlayer);
-    const bool kicked = ZrPassCalculation::KickBallToTarget(this, ball, kick.m_kTarget, ZrVec3(0.0f, 0.0f, 0.0f),
-                                                            kick.m_fMinHeight, kick.m_fPower, true, false, false, true);
-    m_vLastShotTarget = kick.m_kTarget;
-    ReportMatchAction(SHOT_ACTION, false);
-    AfterKick(kicked);
-    return kicked;
+    return StrikeShot(ball, kick.m_kTarget, kick.m_fMinHeight, kick.m_fPower);
 }
 
 bool ZrPlayerTasksComponent::ExecutePenaltyKick(const ZrVec3& goalPoint, f32 goalWidth, bool inBox)
@@ -241,15 +230,20 @@ bool ZrPlayerTasksComponent::ExecutePenaltyKick(const ZrVec3& goalPoint, f32 goa
     const ZrVec3 aim =
         ZrMatchFormulas::GetPenaltyAim(goalPoint, ZrVec3(dir.m_fX, dir.m_fY, 0.0f), goalWidth, skill, inBox);
     const ZrMatchFormulas::Kick kick = ZrMatchFormulas::GetPenaltyPower(ZrMatchFormulas::DeviatePenalty(aim, b, skill));
+    return StrikeShot(ball, kick.m_kTarget, kick.m_fMinHeight, kick.m_fPower);
+}
+
+bool ZrPlayerTasksComponent::StrikeShot(ZrBallEntity* ball, const ZrVec3& target, f32 minHeight, f32 power)
+{
     if (ball->GetOwnerPlayer() == m_pPlayer) {
         ball->SetOwnerPlayer(nullptr);
         if (ZrPlayerAiComponent* ai = ZrPlayerEntity::GetPlayerAiComponent(m_pPlayer))
             ai->SetBallAttachment(ZrLabel8());
     }
     ball->SetLastTouchPlayer(m_pPlayer);
-    const bool kicked = ZrPassCalculation::KickBallToTarget(this, ball, kick.m_kTarget, ZrVec3(0.0f, 0.0f, 0.0f),
-                                                            kick.m_fMinHeight, kick.m_fPower, true, false, false, true);
-    m_vLastShotTarget = kick.m_kTarget;
+    const bool kicked = ZrPassCalculation::KickBallToTarget(this, ball, target, ZrVec3(0.0f, 0.0f, 0.0f), minHeight,
+                                                            power, true, false, false, true);
+    m_vLastShotTarget = target;
     ReportMatchAction(SHOT_ACTION, false);
     AfterKick(kicked);
     return kicked;

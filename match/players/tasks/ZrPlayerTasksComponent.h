@@ -12,6 +12,7 @@
 
 #include <cfloat>
 
+class ZrBallEntity;
 class ZrMatchActivity;
 class ZrPlayerAiComponent;
 class ZrPlayerEntity;
@@ -1203,6 +1204,8 @@ public:
     bool ExecuteShot();
     // A penalty's shot (the match's or the shoot-out's) at the goal point of the attacked goal.
     bool ExecutePenaltyKick(const ZrVec3& goalPoint, f32 goalWidth, bool inBox);
+    // The shot struck from his feet: the ball let go, his touch, the kick, the shot's report.
+    bool StrikeShot(ZrBallEntity* ball, const ZrVec3& target, f32 minHeight, f32 power);
     void AfterKick(bool kicked);
     const ZrVec3& GetLastShotTarget() const { return m_vLastShotTarget; }
     f32 GetShotCheckTime() const { return m_fShotCheckTime; }
