@@ -468,8 +468,9 @@ protected:
         // The button is refused while the HUD's announcement or a camera flight runs: pressed until it opens.
         const auto state = [&] { return screen->GetInternalState(); };
         for (u32 f = 0; f < 2000 && state() != ZrMatchTestScreen::INTERNAL_STATE_MATCH_TACTICS; ++f) {
-            if (state() == ZrMatchTestScreen::INTERNAL_STATE_MATCH_PLAYING)
+            if (state() == ZrMatchTestScreen::INTERNAL_STATE_MATCH_PLAYING) {
                 ASSERT_NO_FATAL_FAILURE(Click(hud->GetMatchInfoMovie(), "tacticalEditorShortcutBtn"));
+            }
             Frames(screen.Get(), 1);
         }
         ASSERT_EQ(screen->GetInternalState(), ZrMatchTestScreen::INTERNAL_STATE_MATCH_TACTICS);
