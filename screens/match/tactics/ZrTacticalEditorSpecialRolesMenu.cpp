@@ -243,7 +243,8 @@ void ZrTacticalEditorSpecialRolesMenu::SelectRoleRow(i32 row)
 
 void ZrTacticalEditorSpecialRolesMenu::HighlightRolePiece(i32 row, bool on)
 {
-    // In this state piece n stands for set piece n. Its pieces are fixed, so the highlight shows 2 whatever is asked.
+    // On this page the pitch shows one token per role, in role order. The tokens are pinned and keep their pinned look
+    // (highlight 2) whatever is asked, so the ring's colour is what shows the manager which row he chose.
     ZrTacticalEditorPitch* pitch = GetEditor() ? GetEditor()->GetPitch() : nullptr;
     ZrMovableObject* piece = pitch && row >= 0 ? pitch->GetPiece(RoleOfRow(row)) : nullptr;
     if (!piece)

@@ -33,8 +33,8 @@ public:
     // Hands the row's role to the player; player 0 leaves it vacant.
     void AssignRole(i32 row, u32 player);
     void SelectRoleRow(i32 row);
-    // The piece of the row's role highlighted (4) or not (1), coloured the main selection's colour either way (the
-    // role pieces are fixed: they keep highlight 2).
+    // Marks the row's role on the pitch: its token's ring takes the main selection colour and is asked for the
+    // chosen (4) or plain (1) highlight; the pinned role tokens keep their pinned look.
     void HighlightRolePiece(i32 row, bool on);
     // A click on a squad player: an available one fills the chosen row.
     void ClickPlayer(u32 player);

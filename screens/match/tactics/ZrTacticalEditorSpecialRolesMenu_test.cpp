@@ -199,8 +199,8 @@ TEST_F(TacticalEditorSpecialRolesTest, InAMatchTheCaptainsSlotIsDisabledAndTheWh
     EXPECT_EQ(m_pMenu->GetFirstRow(), 0);
 }
 
-// The chosen role's piece (piece n stands for set piece n here) is coloured the main selection's colour; the role
-// pieces are fixed, so their highlight stays 2 whatever the choice.
+// Choosing a role's row paints that role's token ring in the main selection colour; the role tokens are pinned, so
+// they keep their pinned look (highlight 2) whichever row is chosen.
 TEST_F(TacticalEditorSpecialRolesTest, TheChosenRolesPieceTakesTheMainSelectionsColourAndKeepsTheFixedHighlight)
 {
     ZrSettings::SetRgb("ZR_GAME_MOVABLE_OBJECT_MAIN_SELECTED_COLOR", ZrSettings::RIGHTS_MASK, ZrColor(1.0f, 0.5f, 0.0f));
@@ -212,10 +212,10 @@ TEST_F(TacticalEditorSpecialRolesTest, TheChosenRolesPieceTakesTheMainSelections
     ASSERT_TRUE(penalty && left);
     EXPECT_FLOAT_EQ(penalty->GetRingColour().m_fG, 1.0f);
     Press(Widget<ZrGuiRadioButton>("playerSlotButton2"));
-    EXPECT_FLOAT_EQ(penalty->GetRingColour().m_fG, 0.5f) << "the penalty row's piece";
+    EXPECT_FLOAT_EQ(penalty->GetRingColour().m_fG, 0.5f) << "the penalty row's token";
     EXPECT_EQ(penalty->GetHighlight(), 2);
     Press(Widget<ZrGuiRadioButton>("playerSlotButton3"));
-    EXPECT_FLOAT_EQ(left->GetRingColour().m_fG, 0.5f) << "the left free kick row's piece";
+    EXPECT_FLOAT_EQ(left->GetRingColour().m_fG, 0.5f) << "the left free kick row's token";
     EXPECT_EQ(left->GetHighlight(), 2);
     ZrSettings::SetRgb("ZR_GAME_MOVABLE_OBJECT_MAIN_SELECTED_COLOR", ZrSettings::RIGHTS_MASK, ZrColor(1.0f, 1.0f, 1.0f));
 }
