@@ -553,20 +553,9 @@ bool ZrAiAgentSetupManager::CreateAndAttachAiAgentBySetup(ZrLabel8 setup, ZrGoma
         held->SetAttributeLabel(ATTRIBUTE_AGENT_GENDER, entry->m_kGender);
     const ZrLabel8 agent =
         held->HasAttribute(ATTRIBUTE_AGENT_NAME) ? ZrLabel8(held->GetAttributeString(ATTRIBUTE_AGENT_NAME)) : ZrLabel8();
-    ZrRefPtr<AgentRecord>& slot = m_kAgentRecords[agent.m_uValue];
-    if (!slot)
-        slot = ZrRefPtr<AgentRecord>(new AgentRecord());
-    ZrRefPtr<AgentRecord> record = slot;
-    record->m_pManager = this;
-    record->m_bDropped = false;
-    record->m_kAgentLabel = agent;
-    record->m_kSetupLabel = setup;
+    ZrRefPtr<AgentRecord> record(&HoldRecord(agent, setup));
     record->m_kCreationAttributes = held;
     record->m_kEntityHandler = nullptr;
-    {
-        SetupLockScope lock(m_kSetupsLock);
-        m_kAgentsSetups.emplace(agent.m_uValue, setup);
-    }
     m_kAgentRequests.push_back(AgentRequest{setup, agent, playerData, context});
 
     ZrTask* savedCurrent = context->GetCurrentTask();
@@ -785,6 +774,22 @@ void ZrAiAgentSetupManager::AgentRecord::AfterCreation()
     m_kEntityHandler = nullptr;
 }
 
+ZrAiAgentSetupManager::AgentRecord& ZrAiAgentSetupManager::HoldRecord(ZrLabel8 agent, ZrLabel8 setup)
+{
+    ZrRefPtr<AgentRecord>& slot = m_kAgentRecords[agent.m_uValue];
+    if (!slot)
+        slot = ZrRefPtr<AgentRecord>(new AgentRecord());
+    slot->m_pManager = this;
+    slot->m_bDropped = false;
+    slot->m_kAgentLabel = agent;
+    slot->m_kSetupLabel = setup;
+    {
+        SetupLockScope lock(m_kSetupsLock);
+        m_kAgentsSetups.emplace(agent.m_uValue, setup);
+    }
+    return *slot;
+}
+
 void ZrAiAgentSetupManager::RunStartupEvents(ZrAiAgentEntity* agent)
 {
     ResolveAiAgentSetupEvent(agent, EVENT_STARTUP);
@@ -804,19 +809,10 @@ bool ZrAiAgentSetupManager::AdoptAgent(ZrAiAgentEntity* agent, ZrLabel8 setup)
         return false;
     }
     const ZrLabel8 label = agent->GetLabel();
-    ZrRefPtr<AgentRecord>& slot = m_kAgentRecords[label.m_uValue];
-    if (!slot) {
-        slot = ZrRefPtr<AgentRecord>(new AgentRecord());
-        slot->m_kCreationAttributes = ZrRefPtr<ZrGomapAttributesMap>(new ZrGomapAttributesMap());
-    }
-    slot->m_pManager = this;
-    slot->m_bDropped = false;
-    slot->m_kAgentLabel = label;
-    slot->m_kSetupLabel = setup;
-    {
-        SetupLockScope lock(m_kSetupsLock);
-        m_kAgentsSetups.emplace(label.m_uValue, setup);
-    }
+    const bool fresh = !m_kAgentRecords[label.m_uValue];
+    AgentRecord& record = HoldRecord(label, setup);
+    if (fresh)
+        record.m_kCreationAttributes = ZrRefPtr<ZrGomapAttributesMap>(new ZrGomapAttributesMap());
     ResolveAiAgentSetupEvent(agent, EVENT_POST_CREATION);
     ResolveAiAgentSetupEvent(agent, EVENT_POST_ATTACHMENT);
     RunStartupEvents(agent);

@@ -252,6 +252,8 @@ private:
     ZrEntityFactory::EntityHandler* LoadEntity(AgentRecord& record, const ZrPath& objectFile, ZrParameterTable* table,
                                                const ZrRttiGenericClass* type, ZrTaskContext* context);
     void RunStartupEvents(ZrAiAgentEntity* agent);
+    // The agent's record, made when it has none, taken for this set-up and listed under it.
+    AgentRecord& HoldRecord(ZrLabel8 agent, ZrLabel8 setup);
     AgentRecord* RecordOf(ZrLabel8 agent) const;
 
     std::vector<Setup> m_kSetups;

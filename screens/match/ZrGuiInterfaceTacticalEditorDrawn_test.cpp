@@ -1267,8 +1267,9 @@ TEST_F(TacticalEditorDrawnTest, ANameTypedIntoTheSavePanelEnablesItsConfirmAndEn
 {
     constexpr u32 BUTTON_GREEN = 0x2D6A4F, BUTTON_DISABLED = 0x4A5259, FIELD = 0x0E141A;
     const bool ownText = !ZrInputStringManager::IsInitialized();
-    if (ownText)
+    if (ownText) {
         ASSERT_TRUE(ZrInputStringManager::Create());
+    }
     ASSERT_NO_FATAL_FAILURE(OpenEditor(1));
     ZrTacticalEditorSavePanel* panel = m_kGui->GetSavePanel();
     ZrGuiMovie* movie = m_kGui->GetSaveLayout();
