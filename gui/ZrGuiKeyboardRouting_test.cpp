@@ -6,7 +6,6 @@
 
 #include "engine/gfx/EnGFxMovie.h"
 #include "engine/main/EnInputDevice.h"
-#include "engine/main/EnInputSystem.h"
 #include "gui/ZrFlashMovie.h"
 #include "gui/ZrGui3dInterface.h"
 #include "gui/ZrGuiButton.h"
@@ -66,13 +65,6 @@ private:
 using HeldKeyboard = ZrGuiHeldKeyboard;
 using HeldPad = ZrGuiHeldPad;
 
-class KeyboardSystem : public EnInputSystem
-{
-public:
-    explicit KeyboardSystem(EnInputKeyboard* keyboard) { m_kKeyboard = keyboard; }
-    void SetPad(EnInputGamePad* pad) { m_akPads[0] = pad; }
-};
-
 struct Clicks
 {
     std::vector<std::string> m_aNames;
@@ -93,7 +85,8 @@ protected:
         ZrGuiManager::Destroy();
         ASSERT_TRUE(ZrGuiManager::Create());
         m_kKeyboard = new HeldKeyboard();
-        m_kSystem = new KeyboardSystem(m_kKeyboard.Get());
+        m_kSystem = new ZrGuiHeldInputSystem();
+        m_kSystem->SetKeyboard(m_kKeyboard.Get());
         ZrGuiManager::Get()->GetOverlayInputRouter()->SetInputSystem(m_kSystem.Get(), 0, 0);
     }
     void TearDown() override
@@ -136,7 +129,7 @@ protected:
     }
 
     EnPointer<HeldKeyboard> m_kKeyboard;
-    EnPointer<KeyboardSystem> m_kSystem;
+    EnPointer<ZrGuiHeldInputSystem> m_kSystem;
     Clicks m_kClicks;
 };
 } // namespace
