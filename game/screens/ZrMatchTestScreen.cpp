@@ -40,6 +40,7 @@
 #include "screens/club/ZrGuiCameraController.h"
 #include "screens/club/ZrGuiInterfaceGameEvents.h"
 #include "screens/club/ZrGuiMainMenu.h"
+#include "screens/frontend/ZrGuiMainMenuMatchOptionsSubWindow.h"
 #include "screens/match/ZrGuiInterfaceMatchHUD.h"
 #include "screens/match/ZrGuiInterfaceMatchResult.h"
 #include "screens/match/ZrGuiInterfacePenaltyKickers.h"
@@ -83,6 +84,8 @@ constexpr u32 ALLOWED_SOURCES[15] = {
     Bits({5, 6}),           // 13
     Bits({6, 7, 13}),       // 14
 };
+// The kind of the in-game menu's match options page.
+constexpr u32 MATCH_SCREEN_MENU_OPTIONS_PAGE = 6;
 } // namespace
 
 ZrMatchTestScreen::ZrMatchTestScreen()
@@ -639,6 +642,11 @@ bool ZrMatchTestScreen::EnterInternalState(i32 state)
         // The pause menu pauses the match itself, not only the calendar's timer.
         if (activity)
             activity->SetRunning(false);
+        // Its match options ask this match whether the tactics may open now.
+        if (auto* options = m_kInGameMenu ? ZrRttiKindCast<ZrGuiMainMenuMatchOptionsSubWindow>(
+                                                m_kInGameMenu->GetSubWindow(MATCH_SCREEN_MENU_OPTIONS_PAGE))
+                                          : nullptr)
+            options->SetMatchLevel(GetLevel());
         if (m_kMatchGuiManager)
             m_kMatchGuiManager->TogglePauseMenu(!activity || activity->GetMatchState() == 0 ||
                                                 activity->GetPeriod() == ZrMatchActivity::PERIOD_SHOOTOUT);

@@ -92,7 +92,9 @@
 #include "scene/ZrSceneObject.h"
 #include "scene/ZrUpdateContext.h"
 #include "screens/club/ZrGuiInterfaceGameEvents.h"
+#include "screens/club/ZrGuiMainMenu.h"
 #include "screens/club/ZrPresentationPlayerDress.h"
+#include "screens/frontend/ZrGuiMainMenuSubWindow.h"
 #include "screens/match/ZrGuiInterfaceMatchHUD.h"
 #include "screens/match/ZrGuiInterfacePenaltyKickers.h"
 #include "screens/match/ZrGuiInterfacePreMatch.h"
@@ -552,12 +554,12 @@ protected:
         EXPECT_TRUE(actions.count({tiredId, ZrCalendarMatchData::ACTION_SUBSTITUTED_OUT}));
         EXPECT_TRUE(actions.count({substituteId, ZrCalendarMatchData::ACTION_SUBSTITUTED_IN}));
     }
-    // The manager's road in a playing match without a pointer: the HUD's tactics button opens the editor; then by
-    // the arrows and Enter (or the pad's directions and A) alone: the next formation, the substitutions' page, a
-    // midfielder's row, the first substitute's row, the change, back; the team settings, the mentality header,
-    // "attacking", and the settings' back, which stores and confirms. Play resumes on the stored tactic with the
-    // players on its places and the change pending; the next stoppage shows it on the board and the HUD, and the
-    // day's save holds it, as on the pointer's road.
+    // The manager's road in a playing match without a pointer, by the arrows and Enter (or the pad's directions and
+    // A) alone: the menu key's pause menu, its match options and their tactics open the editor; the next formation,
+    // the substitutions' page, a midfielder's row, the first substitute's row, the change, back; the team settings,
+    // the mentality header, "attacking", and the settings' back, which stores and confirms. Play resumes on the
+    // stored tactic with the players on its places and the change pending; the next stoppage shows it on the board
+    // and the HUD, and the day's save holds it, as on the pointer's road.
     void RunTheEditorRoadWithoutAPointer(bool pad)
     {
         ASSERT_NO_FATAL_FAILURE(BeginPreMatchPanelDay());
@@ -622,17 +624,53 @@ protected:
             return focused(movie) == node;
         };
 
-        // The HUD's tactics button: the editor, the clock held.
+        // In play the keys drive the commands bar (the HUD's buttons are the pointer's): the menu's trigger (the
+        // bundled Escape or the pad's Start) opens the pause menu, whose match options offer the tactics.
         ZrGuiInterfaceMatchHUD* hud = screen->GetHud();
         ASSERT_NE(hud, nullptr);
-        ASSERT_NO_FATAL_FAILURE(Click(hud->GetMatchInfoMovie(), "tacticalEditorShortcutBtn"));
-        ZrGuiInterfaceTacticalEditor* editor = screen->GetTacticalEditor();
-        ASSERT_NE(editor, nullptr);
-        for (u32 f = 0; f < 200 && !(editor->IsVisible() && editor->GetRecords()); ++f)
+        const u32 menuAt = activity->GetMatchTime();
+        screen->HandleTriggers(ZrMatchTestScreen::TriggerBit(ZrMatchTestScreen::TRIGGER_TOGGLE_MENU));
+        Frames(screen.Get(), 1);
+        ASSERT_EQ(screen->GetInternalState(), ZrMatchTestScreen::INTERNAL_STATE_IN_GAME_MENU);
+        ZrGuiMainMenu* pause = screen->GetInGameMenu();
+        ASSERT_TRUE(pause && pause->IsVisible());
+        const auto menuFocus = [&]() -> std::string {
+            ZrFlashMovie* movie = pause->GetKeyboardMovie();
+            ZrFxMovieView* view = movie ? movie->GetView() : nullptr;
+            const i32 f = view ? view->GetFocusNode() : -1;
+            return f >= 0 ? view->GetNode(u32(f)).m_strName : std::string();
+        };
+        const auto walkMenu = [&](const std::string& node) {
+            for (u32 i = 0; i < 12 && menuFocus() != node; ++i)
+                press(DOWN);
+            for (u32 i = 0; i < 12 && menuFocus() != node; ++i)
+                press(UP);
+            return menuFocus() == node;
+        };
+        ASSERT_TRUE(walkMenu("MatchOptionsBtn")) << menuFocus();
+        press(ENTER);
+        for (u32 f = 0; f < 100 && pause->GetCurrentPage() == 1; ++f)
             Frames(screen.Get(), 1);
+        ASSERT_EQ(pause->GetCurrentPage(), 6u) << "the match options";
+        // The page opens once its opening animation has played (the movies' own clock).
+        const ZrGuiMainMenuSubWindow* options = pause->GetSubWindow(pause->GetCurrentPage());
+        ASSERT_NE(options, nullptr);
+        for (u32 f = 0; f < 20000 && options->GetState() != ZrGuiMainMenuSubWindow::STATE_OPEN; ++f)
+            Frames(screen.Get(), 1);
+        ASSERT_EQ(options->GetState(), ZrGuiMainMenuSubWindow::STATE_OPEN) << ZrTestLogText(ZrLogger::ERROR);
+        ASSERT_TRUE(walkMenu("tacticalEditorBtn")) << menuFocus();
+        press(ENTER);
+        ZrGuiInterfaceTacticalEditor* editor = screen->GetTacticalEditor();
+        for (u32 f = 0; f < 200 && !(editor && editor->IsVisible() && editor->GetRecords()); ++f) {
+            Frames(screen.Get(), 1);
+            editor = screen->GetTacticalEditor();
+        }
+        ASSERT_NE(editor, nullptr) << screen->GetInternalState();
+        EXPECT_FALSE(pause->IsVisible()) << "the menu makes way for the editor";
         ASSERT_TRUE(editor->IsVisible()) << ZrTestLogText(ZrLogger::ERROR);
         ASSERT_EQ(screen->GetInternalState(), ZrMatchTestScreen::INTERNAL_STATE_MATCH_TACTICS);
         const u32 pausedAt = activity->GetMatchTime();
+        EXPECT_EQ(pausedAt, menuAt) << "play held from the menu's opening on";
         ZrGuiMovie* layout = editor->GetLayout();
         ASSERT_NE(layout, nullptr);
 
@@ -3366,7 +3404,7 @@ TEST_F(MatchDayTest, ChangesMadeInTheEditorDuringPlayReachThePitchTheBoardTheHud
 }
 
 // The same road inside a running match by keys alone (the arrows and Enter) and by the pad alone (its directions
-// and A), once the HUD's tactics button has opened the editor, to the board, the HUD and the save.
+// and A), the editor opened from the pause menu's match options, to the board, the HUD and the save.
 TEST_F(MatchDayTest, ChangesMadeInTheEditorDuringPlayByKeysAloneReachThePitch)
 {
     RunTheEditorRoadWithoutAPointer(false);

@@ -10,6 +10,7 @@
 #include "gui/ZrGuiMainMenuSubWindowManager.h"
 #include "gui/ZrGuiPanel.h"
 #include "match/ZrGameEvents.h"
+#include "match/ZrMatchActivity.h"
 #include "rtti/ZrEventsManager.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiManager.h"
@@ -83,6 +84,12 @@ void ZrGuiMainMenuMatchOptionsSubWindow::OnMenuCompleted()
     }
 }
 
+bool ZrGuiMainMenuMatchOptionsSubWindow::IsTacticalEditorAllowed() const
+{
+    const ZrMatchActivity* activity = ZrMatchActivity::FindInLevel(m_pMatchLevel);
+    return activity && activity->CanOpenTacticalEditor();
+}
+
 void ZrGuiMainMenuMatchOptionsSubWindow::RefreshButtons()
 {
     const bool replay =
@@ -93,11 +100,14 @@ void ZrGuiMainMenuMatchOptionsSubWindow::RefreshButtons()
         ZrGuiButton* m_pButton;
         bool m_bUsable;
     } rows[] = {{m_pReplayButton, replay}, {m_pTacticalEditorButton, IsTacticalEditorAllowed()}};
-    for (const auto& row : rows)
-        if (row.m_pButton && !row.m_bUsable) {
-            row.m_pButton->SetDisabled(true);
+    // Usable again at a later opening: a button refused once (before the kick-off) must not stay refused.
+    for (const auto& row : rows) {
+        if (!row.m_pButton)
+            continue;
+        row.m_pButton->SetDisabled(!row.m_bUsable);
+        if (!row.m_bUsable)
             row.m_pButton->SetFlashPropertyString8(OPTIONS_PROPERTY_FRAME_LABEL, ZrConstString8("unselected"));
-        }
+    }
 }
 
 void ZrGuiMainMenuMatchOptionsSubWindow::OnOpened()

@@ -8,6 +8,7 @@
 #include "screens/match/cameras/ZrMatchCameraManager.h"
 
 class ZrComponentsTarget;
+class ZrLevel;
 
 class ZrGuiMainMenuMatchOptionsSubWindow : public ZrGuiMainMenuButtonsSubWindow
 {
@@ -26,11 +27,14 @@ public:
     void OnPopupClosed(u32 result) override;
 
     bool IsPending() const { return m_bPending; }
-    // The replay recorder's recorded milliseconds and the match activity's permissions; none of them answers yet,
-    // so the replay and the tactical editor stay disabled.
+    // The level of the running match, whose activity tells whether the tactical editor may open (none: never).
+    void SetMatchLevel(ZrLevel* level) { m_pMatchLevel = level; }
+    // The replay recorder's recorded milliseconds and its permission; neither answers yet, so the replay stays
+    // disabled.
     static u32 GetRecordedReplayTime() { return 0; }
     static bool IsReplayAllowed() { return false; }
-    static bool IsTacticalEditorAllowed() { return false; }
+    // Whether the match level's activity lets the user open the tactical editor now.
+    bool IsTacticalEditorAllowed() const;
 
 private:
     void OnActionEvent(ZrGuiWidget* widget, i32 value);
@@ -45,6 +49,7 @@ private:
     bool m_bPending = false;
     ZrGuiButton* m_pBackButton = nullptr;
     bool m_bListeningClose = false;
+    ZrLevel* m_pMatchLevel = nullptr;
 };
 
 class ZrGuiMainMenuMatchCameraSettingsSubWindow : public ZrGuiMainMenuAnimatedSubWindow

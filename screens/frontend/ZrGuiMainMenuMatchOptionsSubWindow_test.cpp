@@ -5,9 +5,11 @@
 #include "app/ZrLevel.h"
 #include "core/ZrSettings.h"
 #include "match/ZrGameEvents.h"
+#include "match/ZrMatchActivity.h"
 #include "rtti/ZrEventsManager.h"
 #include "screens/match/cameras/ZrMatchCameraManager.h"
 #include "tests/ZrMainMenuPageFixture.h"
+#include "tests/ZrSceneFrameworkTestStart.h"
 
 #include <gtest/gtest.h>
 
@@ -71,6 +73,44 @@ TEST_F(MatchOptionsTest, ReplayAndTacticsStayDisabledUntilTheMatchAllowsThem)
     EXPECT_TRUE(Button("replayBtn")->IsDisabledFlag());
     EXPECT_TRUE(Button("tacticalEditorBtn")->IsDisabledFlag());
     EXPECT_FALSE(Button("skipMatchBtn")->IsDisabledFlag());
+}
+
+// The tactics follow the running match at each opening: refused without a match, before the kick-off, in the
+// shoot-out and once it ended, usable in play (again after a refused opening), and a click asks for the editor at once.
+TEST_F(MatchOptionsTest, TheTacticsFollowTheMatchsPermissionAtEachOpening)
+{
+    ZrTestStartSceneFramework();
+    ZrRefPtr<ZrLevel> level(new ZrLevel());
+    ZrRefPtr<ZrMatchActivity> match(new ZrMatchActivity());
+    ASSERT_TRUE(level->AttachActivity(match.Get()));
+    ZrGuiMainMenuMatchOptionsSubWindow* options = Options();
+    EXPECT_TRUE(Button("tacticalEditorBtn")->IsDisabledFlag()) << "no match";
+    options->SetMatchLevel(level.Get());
+    const struct
+    {
+        u32 m_uState;
+        bool m_bUsable;
+    } rows[] = {{0, false}, {4, true}, {14, true}, {37, false}, {42, false}, {4, true}};
+    for (const auto& row : rows) {
+        match->SetMatchState(row.m_uState);
+        Close(options, "matchOptionsAnimationManager");
+        Open(options, "matchOptionsAnimationManager");
+        EXPECT_EQ(Button("tacticalEditorBtn")->IsDisabledFlag(), !row.m_bUsable) << row.m_uState;
+        EXPECT_TRUE(Button("replayBtn")->IsDisabledFlag()) << row.m_uState;
+    }
+    u32 asked = 0;
+    const ZrEventDelegate heard{&asked, [](void* object, const ZrEventMessage&) { ++*static_cast<u32*>(object); }};
+    ZrEventsManager* events = ZrEventsManager::Instance();
+    events->Subscribe(&g_kEventGameMatchStartupTacticalEditor, heard);
+    events->ApplyPendingSubscriptions();
+    Click("tacticalEditorBtn");
+    EXPECT_EQ(options->Update(), 1) << "the menu closes";
+    events->DispatchQueuedMessages();
+    EXPECT_EQ(asked, 1u) << "asked at once, before the page has closed";
+    events->Unsubscribe(&g_kEventGameMatchStartupTacticalEditor, heard);
+    events->ApplyPendingSubscriptions();
+    options->SetMatchLevel(nullptr);
+    level->DetachActivity(match.Get());
 }
 
 TEST_F(MatchOptionsTest, ReplayIsPostedOnceAfterTheCloseAnimation)
