@@ -7,6 +7,7 @@
 #include "app/ZrInputStringManager.h"
 #include "app/ZrTextureManager.h"
 #include "core/ZrSettings.h"
+#include "core/ZrSettingsLoader.h"
 #include "engine/frame/EnPixelData.h"
 #include "gui/ZrFlashMovie.h"
 #include "gui/ZrGuiButton.h"
@@ -17,6 +18,7 @@
 #include "gui/ZrGuiListContainer.h"
 #include "gui/ZrGuiRadioButton.h"
 #include "gui/ZrGuiTextInput.h"
+#include "io/ZrFileSystem.h"
 #include "screens/match/tactics/ZrTacticRecords.h"
 #include "screens/match/tactics/ZrTacticalEditorFormationSlotsPanel.h"
 #include "screens/match/tactics/ZrTacticalEditorPlayerListsPanel.h"
@@ -1176,8 +1178,20 @@ TEST_F(TacticalEditorDrawnTest, TheFormationPageListsTheFormationsPreviewsAHover
 TEST_F(TacticalEditorDrawnTest, APieceActivatedOnTheTacklingPageOpensItsOptionsBesideItAndAClickedOptionIsHisOwn)
 {
     constexpr u32 SELECTED_GREEN = 0x2D6A4F, OPTION_FILL = 0x26323E, BOX_FILL = 0x16202A;
-    ZrSettings::SetVec3("ZR_GAME_TACTICAL_EDITOR_PLAYER_OPTIONS_PANEL_OFFSET", ZrSettings::RIGHTS_MASK,
-                        ZrVec3(0.16f, 0.0f, 0.0f));
+    // The game's own settings place the box.
+    {
+        ZrPath folder;
+        ASSERT_TRUE(ZrFileSystem::GetCurrentDir(folder));
+        ASSERT_TRUE(ZrFileSystem::SetCurrentDir(ZrPath(BTV_GAMEDATA_SOURCE_DIR u""), true));
+        const bool loaded = ZrSettingsLoader::Load(ZrPath(u"Settings\\Btv\\Application\\TacticalEditor.xml"),
+                                                   ZrSettings::RIGHTS_CONFIG);
+        ZrFileSystem::SetCurrentDir(folder, true);
+        ASSERT_TRUE(loaded);
+    }
+    ZrVec3 shipped;
+    ASSERT_TRUE(ZrSettings::GetVec3("ZR_GAME_TACTICAL_EDITOR_PLAYER_OPTIONS_PANEL_OFFSET", ZrSettings::RIGHTS_MASK,
+                                    &shipped));
+    ASSERT_GT(shipped.m_fX, 0.1f) << "beside the piece, not over it";
     ASSERT_NO_FATAL_FAILURE(OpenEditor(1));
     ZrTacticalEditorPlayerOptionsPanel* options = m_kGui->GetPlayerOptionsPanel();
     ZrGuiMovie* movie = m_kGui->GetPlayerOptionsLayout();
@@ -1210,7 +1224,7 @@ TEST_F(TacticalEditorDrawnTest, APieceActivatedOnTheTacklingPageOpensItsOptionsB
     TokenCentre(forward, tx, ty);
     // Right of the middle the box opens on the piece's left, its centre the offset away.
     const EditorRect pitch = Box("TacticalEditor.Pitch");
-    EXPECT_NEAR(box.m_fX + box.m_fW / 2, x - 0.16f * pitch.m_fW, 1.5f);
+    EXPECT_NEAR(box.m_fX + box.m_fW / 2, x - shipped.m_fX * pitch.m_fW, 1.5f);
     EXPECT_NEAR(box.m_fY + box.m_fH / 2, y, 1.5f);
     EXPECT_LT(box.m_fX + box.m_fW, tx) << "beside the token, not over it";
     EXPECT_GT(Share(picture.Get(), MenuBox(movie, "PlayerOptions.OptionsPitch.OptionsBox.title"), BOX_FILL), 0.3f);
@@ -1255,8 +1269,8 @@ TEST_F(TacticalEditorDrawnTest, APieceActivatedOnTheTacklingPageOpensItsOptionsB
     m_kGui->ChangeState(ZrGuiInterfaceTacticalEditor::STATE_PASSING);
     EXPECT_FALSE(options->IsVisible());
     EXPECT_EQ(piece->GetPlinthMode(), 1);
-    ZrSettings::SetVec3("ZR_GAME_TACTICAL_EDITOR_PLAYER_OPTIONS_PANEL_OFFSET", ZrSettings::RIGHTS_MASK,
-                        ZrVec3(0.0f, 0.0f, 0.0f));
+    for (u32 rights : {ZrSettings::RIGHTS_CONFIG, ZrSettings::RIGHTS_MASK})
+        ZrSettings::SetVec3("ZR_GAME_TACTICAL_EDITOR_PLAYER_OPTIONS_PANEL_OFFSET", rights, ZrVec3(0.0f, 0.0f, 0.0f));
 }
 
 // A name typed into the save panel's new slot: the field clicked where it is drawn takes the typing; the typed name
