@@ -35,6 +35,8 @@
 #include "platform/flash/ZrFxMovieView.h"
 #include "gui/ZrFlashValue.h"
 #include "gui/ZrGuiButton.h"
+#include "gui/ZrGuiButtonGroup.h"
+#include "gui/ZrGuiRadioButton.h"
 #include "gui/ZrGuiCheckBox.h"
 #include "gui/ZrGuiIconButton.h"
 #include "gui/ZrGuiWindow.h"
@@ -599,6 +601,99 @@ TEST_F(TrainingBuildingScreenTest, TheMainPitchHighlightsWhereTheExerciseFitsPla
     for (u32 i = 0; i < 3; ++i)
         Step();
     EXPECT_EQ(counted(g_uGuiMiTrainingCounterSelected), 1u) << ZrTestLogText(ZrLogger::ERROR);
+}
+
+// The main pitch's screen hangs its category menu (with the page buttons and tabs) and its exercise list at
+// "BigPitchActivityPanel" and flies the camera to "BigPitchActivityCamera"; a category button's click opens the
+// category, the super trainings' page button selects the first tab and turns to its page, the normal trainings'
+// button turns back, and closing flies the camera back.
+TEST_F(TrainingBuildingScreenTest, TheMainPitchHangsItsMenusAtItsPanelFliesThereAndItsTabsTurnThePages)
+{
+    constexpr u32 PITCH = ZrTrainingExercisesDataTypes::LOCATION_CATEGORY_MAIN_PITCH;
+    ASSERT_NO_FATAL_FAILURE(LoadGrounds());
+    ZrLevel* level = m_kScreen->GetLevel();
+    m_pGui->OpenTrainingInterface(PITCH);
+    ZrRefPtr<ZrGuiInterfaceTraining> pitch(dynamic_cast<ZrGuiInterfaceTraining*>(m_pGui->GetLastOpenedScreen()));
+    ASSERT_TRUE(pitch);
+    for (u32 i = 0; i < 20 && pitch->GetStatus() != ZrGuiInterface::COMPLETED; ++i)
+        Step();
+    ASSERT_EQ(pitch->GetStatus(), ZrGuiInterface::COMPLETED) << ZrTestLogText(ZrLogger::ERROR);
+    EXPECT_STREQ(ZrNarrow(ZrString16(pitch->GetMenuMoviePath())).CStr(),
+                 "Flash\\Gui\\3DTrainingMenu\\SuperTrainingMainMenu42.xml");
+    ASSERT_TRUE(pitch->GetMenuMovie() && pitch->GetListMovie()) << ZrTestLogText(ZrLogger::ERROR);
+    EXPECT_TRUE(pitch->IsCategoryMenuShown());
+    EXPECT_TRUE(pitch->GetMenuMovie()->GetFlashMovie()->IsVisible());
+    EXPECT_FALSE(pitch->GetListMovie()->GetFlashMovie()->IsVisible());
+
+    // The flight to the pitch's camera point.
+    ZrVec3 position, lookAt;
+    ASSERT_TRUE(ZrGui3dInterface::GetAnchorPoints(level, ZrString8("BigPitchActivityCamera"), position, lookAt));
+    auto* flight = ZrRttiKindCast<ZrGuiCameraController>(m_pGui->GetCameraController());
+    ASSERT_TRUE(flight);
+    const u32 moves = flight->GetMoveCount();
+    EXPECT_GE(moves, 1u) << "it flew";
+    EXPECT_FALSE(flight->IsMovingBack());
+    ExpectNear(flight->GetTargetPosition(), position, "the camera's destination");
+    ExpectNear(flight->GetTargetLookAt(), lookAt, "where it looks");
+    // Both menus at the pitch's panel volume.
+    ZrSceneObject* panel = level->FindEntityByName(ZrString8("BigPitchActivityPanel"));
+    ASSERT_TRUE(panel);
+    ASSERT_EQ(pitch->GetItemCount(), 2u);
+    for (u32 i = 0; i < 2; ++i)
+        ExpectNear(pitch->GetItem(i).m_kModel->Prop_GetTranslation(), panel->Prop_GetTranslation(), "a menu's place");
+
+    // The normal page's buttons carry the page-0 categories; the first button's click opens its category.
+    ZrGuiMovie* menu = pitch->GetMenuMovie();
+    const auto find = [menu](const char* name) { return menu->FindChildByName(ZrString8(name), true); };
+    const std::vector<Screen::ButtonState> normal = pitch->FillCategoryButtons(0, pitch->GetButtonCount());
+    ASSERT_FALSE(normal.empty());
+    ASSERT_GE(normal[0].m_iCategory, 0) << "the main pitch has normal categories";
+    auto* first = ZrRttiKindCast<ZrGuiButton>(find("Button01"));
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->IsVisible(), normal[0].m_bButtonShown);
+    ZrFlashValue left;
+    left.SetNumber(0.0f);
+    first->OnEvent(ZrGuiButton::EVENT_CLICK, &left, 1);
+    EXPECT_EQ(pitch->GetOpenCategory(), normal[0].m_iCategory);
+    EXPECT_TRUE(pitch->GetMode() == Screen::TRAINING_MODE_PLACE || !pitch->IsCategoryMenuShown());
+    if (!pitch->IsCategoryMenuShown()) {
+        EXPECT_TRUE(pitch->GetListMovie()->GetFlashMovie()->IsVisible()) << "the list shows";
+        pitch->BackToCategories();
+    }
+
+    // The super trainings' page button selects the first tab and turns to page 1; the locks of the first and fifth
+    // buttons are hidden; the normal trainings' button turns back to page 0, browsing.
+    auto* group = ZrRttiKindCast<ZrGuiButtonGroup>(find("ButtonGroup"));
+    auto* super = ZrRttiKindCast<ZrGuiButton>(find("superTrainingsBtn"));
+    auto* normalButton = ZrRttiKindCast<ZrGuiButton>(find("normalTrainingsBtn"));
+    auto* tab1 = ZrRttiKindCast<ZrGuiRadioButton>(find("tabButton1"));
+    auto* tab3 = ZrRttiKindCast<ZrGuiRadioButton>(find("tabButton3"));
+    ASSERT_TRUE(group && super && normalButton && tab1 && tab3);
+    EXPECT_EQ(group->GetChoiceHandlerCount(), 1u) << "the page group is bound";
+    // The group's choice names its button by the button's id.
+    ZrFlashValue chosen;
+    chosen.SetNumber(f32(super->GetPrimaryGuiId()));
+    group->OnEvent(ZrGuiButtonGroup::EVENT_CHOSEN, &chosen, 1);
+    EXPECT_EQ(pitch->GetPage(), 1);
+    EXPECT_TRUE(tab1->IsSelected());
+    EXPECT_FALSE(ZrRttiKindCast<ZrGuiWidget>(find("LockPanel01"))->IsVisible());
+    EXPECT_FALSE(ZrRttiKindCast<ZrGuiWidget>(find("LockPanel05"))->IsVisible());
+    EXPECT_EQ(pitch->GetMode(), Screen::TRAINING_MODE_BROWSE);
+    // The third tab's click turns to the tactical page.
+    tab3->OnEvent(ZrGuiButton::EVENT_CLICK, &left, 1);
+    EXPECT_EQ(pitch->GetPage(), 3);
+    chosen.SetNumber(f32(normalButton->GetPrimaryGuiId()));
+    group->OnEvent(ZrGuiButtonGroup::EVENT_CHOSEN, &chosen, 1);
+    EXPECT_EQ(pitch->GetPage(), 0);
+    EXPECT_EQ(first->IsVisible(), normal[0].m_bButtonShown) << "page 0's buttons again";
+
+    // Closing flies back and lets the tabs go.
+    ZrGuiManager::Get()->CloseInterface(pitch.Get());
+    for (u32 i = 0; i < 5; ++i)
+        Step();
+    EXPECT_FALSE(ZrGuiManager::Get()->IsOpen(pitch.Get()));
+    EXPECT_TRUE(flight->IsMovingBack() || flight->GetMoveCount() > moves) << "the camera flies back";
+    EXPECT_EQ(group->GetChoiceHandlerCount(), 0u);
 }
 
 // The grounds that go while the gymnasium's screen is open take their objects with them: the screen lets go of its
