@@ -1237,6 +1237,102 @@ TEST_F(TrainingBuildingDrawnTest, EveryGymnasiumSlotsSelectionFrameIsSeenFromThe
 // The main pitch's area selection drawn on the OpenGL device offscreen at 1280 x 720, seen from 25 m above: at a
 // sector where the chosen exercise fits its centre is drawn in the choosing colour, where it does not (when it has
 // such a sector) in the refusal colour, and over a placed exercise while erasing in the delete colour.
+// The main pitch's category menu drawn at its panel once the camera arrived at "BigPitchActivityCamera": the first
+// category's button in the buttons' fill, the normal trainings' page button chosen, the super trainings' page button
+// and the tabs in the quiet buttons' fill; the super trainings' page (no super category in the shipped definitions)
+// hides the category buttons and shows its first tab selected.
+TEST_F(TrainingBuildingDrawnTest, TheMainPitchsMenuIsDrawnAtItsPanelWithItsPageButtonsAndTabs)
+{
+    constexpr u32 PITCH = ZrTrainingExercisesDataTypes::LOCATION_CATEGORY_MAIN_PITCH;
+    ASSERT_NO_FATAL_FAILURE(LoadLanguage());
+    ASSERT_NO_FATAL_FAILURE(LoadGrounds());
+    ZrLevel* level = m_kScreen->GetLevel();
+    level->StartRendering();
+    m_pGui->OpenTrainingInterface(PITCH);
+    ZrRefPtr<ZrGuiInterfaceTraining> pitch(dynamic_cast<ZrGuiInterfaceTraining*>(m_pGui->GetLastOpenedScreen()));
+    ASSERT_TRUE(pitch);
+    for (u32 i = 0; i < 20 && pitch->GetStatus() != ZrGuiInterface::COMPLETED; ++i)
+        Step();
+    ASSERT_EQ(pitch->GetStatus(), ZrGuiInterface::COMPLETED) << ZrTestLogText(ZrLogger::ERROR);
+    auto* flight = ZrRttiKindCast<ZrGuiCameraController>(m_pGui->GetCameraController());
+    ASSERT_TRUE(flight);
+    for (u32 i = 0; i < 200 && !flight->IsMoveFinished(); ++i)
+        Frame();
+    ASSERT_TRUE(flight->IsMoveFinished());
+    ZrCamera* camera = level->GetActiveCamera();
+    ASSERT_TRUE(camera);
+    ZrVec3 position, lookAt;
+    ASSERT_TRUE(ZrGui3dInterface::GetAnchorPoints(level, ZrString8("BigPitchActivityCamera"), position, lookAt));
+    ExpectNear(camera->GetTranslation(), position, "arrived");
+    camera->LookAt(lookAt);
+    EnPointer<EnPixelData> shot(Shoot("pitch_panel"));
+    ASSERT_TRUE(shot);
+
+    ZrFxMovieView* menu = pitch->GetMenuMovie()->GetFlashMovie()->GetBridgeMovie()->m_pkView;
+    ZrFxNodeInfo window;
+    ASSERT_TRUE(menu->GetNodeInfo("MainWindow", window));
+    ZrSceneObject* panel = level->FindEntityByName(ZrString8("BigPitchActivityPanel"));
+    ASSERT_TRUE(panel);
+    const ZrVec3 top = panel->Prop_GetTranslation();
+    const ZrMat3 turn = panel->Prop_GetRotation();
+    const ZrClubGroundsFrame::Projection view = ProjectionOf(camera);
+    // A node's point a share across and down (the window's pixels over the 1.6 x 0.9 m panel, hung by its top
+    // edge's middle) to the frame's pixel; its colour there.
+    const auto colourAt = [&](const EnPixelData* picture, const char* node, f32 across, f32 down, u32& colour) {
+        ZrFxNodeInfo info;
+        if (!menu->GetNodeInfo(node, info))
+            return ::testing::AssertionFailure() << "no node " << node;
+        const f32 mx = info.m_fX + info.m_fWidth * across, my = info.m_fY + info.m_fHeight * down;
+        const ZrVec3 local((mx / window.m_fWidth - 0.5f) * 1.6f, 0.0f, -my / window.m_fHeight * 0.9f);
+        const ZrVec3 w = turn.Transform(local);
+        f32 fx = 0.0f, fy = 0.0f;
+        if (!view.Project(EnPoint3(top.m_fX + w.m_fX, top.m_fY + w.m_fY, top.m_fZ + w.m_fZ), fx, fy) || fx < 0.0f ||
+            fy < 0.0f || fx >= 1280.0f || fy >= 720.0f)
+            return ::testing::AssertionFailure() << node << " is off the frame";
+        const u32 x = u32(fx), y = u32(fy);
+        colour = u32(ZrClubGroundsFrame::Channel(picture, x, y, 0)) << 16 |
+                 u32(ZrClubGroundsFrame::Channel(picture, x, y, 1)) << 8 | ZrClubGroundsFrame::Channel(picture, x, y, 2);
+        return ::testing::AssertionSuccess();
+    };
+    // The theme's button fills: the buttons', their selected one, the quiet buttons' and their selected one.
+    constexpr u32 BUTTON = 0x2D6A4F, CHOSEN = 0x52B788, QUIET = 0x26323E, QUIET_CHOSEN = 0x3E5366;
+    const std::vector<Screen::ButtonState> normal = pitch->FillCategoryButtons(0, pitch->GetButtonCount());
+    ASSERT_TRUE(!normal.empty() && normal[0].m_bButtonShown) << "the first normal category is offered";
+    u32 colour = 0;
+    // Beside the captions: near the left end of each button, halfway down.
+    ASSERT_TRUE(colourAt(shot.Get(), "MainWindow.Button01", 0.9f, 0.15f, colour));
+    EXPECT_TRUE(NearColour(colour, BUTTON)) << "the first category's button";
+    ASSERT_TRUE(colourAt(shot.Get(), "MainWindow.ButtonGroup.normalTrainingsBtn", 0.04f, 0.5f, colour));
+    EXPECT_TRUE(NearColour(colour, CHOSEN)) << "the normal trainings' button, the page group's first, is chosen";
+    ASSERT_TRUE(colourAt(shot.Get(), "MainWindow.ButtonGroup.superTrainingsBtn", 0.04f, 0.5f, colour));
+    EXPECT_TRUE(NearColour(colour, QUIET)) << "the super trainings' button";
+    for (const char* tab : {"MainWindow.tabButton1", "MainWindow.tabButton2", "MainWindow.tabButton3"}) {
+        ASSERT_TRUE(colourAt(shot.Get(), tab, 0.04f, 0.5f, colour));
+        EXPECT_TRUE(NearColour(colour, QUIET)) << tab;
+    }
+
+    // The super trainings' page: the category buttons hide.
+    auto* group = ZrRttiKindCast<ZrGuiButtonGroup>(pitch->GetMenuMovie()->FindChildByName(ZrString8("ButtonGroup"), true));
+    auto* super =
+        ZrRttiKindCast<ZrGuiButton>(pitch->GetMenuMovie()->FindChildByName(ZrString8("superTrainingsBtn"), true));
+    ASSERT_TRUE(group && super);
+    ZrFlashValue chosen;
+    chosen.SetNumber(f32(super->GetPrimaryGuiId()));
+    group->OnEvent(ZrGuiButtonGroup::EVENT_CHOSEN, &chosen, 1);
+    ASSERT_EQ(pitch->GetPage(), 1);
+    EnPointer<EnPixelData> superShot(Shoot("pitch_panel_super"));
+    ASSERT_TRUE(superShot);
+    ASSERT_TRUE(colourAt(superShot.Get(), "MainWindow.Button01", 0.9f, 0.15f, colour));
+    EXPECT_FALSE(NearColour(colour, BUTTON)) << "no super category: the first button is hidden";
+    ASSERT_TRUE(colourAt(superShot.Get(), "MainWindow.tabButton1", 0.04f, 0.5f, colour));
+    EXPECT_TRUE(NearColour(colour, QUIET_CHOSEN)) << "the first tab is selected";
+    ASSERT_TRUE(colourAt(superShot.Get(), "MainWindow.tabButton2", 0.04f, 0.5f, colour));
+    EXPECT_TRUE(NearColour(colour, QUIET)) << "the second is not";
+    ZrGuiManager::Get()->CloseInterface(pitch.Get());
+    for (u32 i = 0; i < 3; ++i)
+        Step();
+}
+
 TEST_F(TrainingBuildingDrawnTest, TheMainPitchsAreaSelectionIsDrawnInTheFitRefusalAndDeleteColours)
 {
     constexpr u32 PITCH = ZrTrainingExercisesDataTypes::LOCATION_CATEGORY_MAIN_PITCH;
