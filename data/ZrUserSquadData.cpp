@@ -330,10 +330,18 @@ void ZrUserSquadData::SetDefaultGroundRules() const
 void ZrUserSquadData::EvaluateGroundRules(f32* severity, f32* coherence)
 {
     const ZrBehaviorData rules;
+    u8 codes[4];
+    for (i32 t = 1; t <= 4; ++t)
+        codes[t - 1] = rules.GetRule(t);
+    EvaluateRuleCodes(codes, severity, coherence);
+}
+
+void ZrUserSquadData::EvaluateRuleCodes(const u8 (&codes)[4], f32* severity, f32* coherence)
+{
     f32 x[4];
     f32 y[4];
     for (i32 t = 1; t <= 4; ++t) {
-        x[t - 1] = ZrBehaviorData::GetRuleWeight(ZrBehaviorData::DecodeRule(rules.GetRule(t)));
+        x[t - 1] = ZrBehaviorData::GetRuleWeight(ZrBehaviorData::DecodeRule(codes[t - 1]));
         y[t - 1] = ZrBehaviorData::ComputeSeverity(ZrBadBehavior(ZrBehaviorData::BADBEHA_ACTIVITY_TRAINING, t, 0.5f));
     }
     *severity = (x[0] + x[1] + x[2] + x[3]) * 0.25f;

@@ -113,6 +113,9 @@ public:
     void SetDefaultGroundRules() const;
     // Severity is the mean rule weight of the training rules, coherence 1 - discordant pairs / 6.
     static void EvaluateGroundRules(f32* severity, f32* coherence);
+    // The same evaluation of four training rule codes given by kind (violence, lateness, carelessness, respect),
+    // read from no table: what a set of rules would give before it is written.
+    static void EvaluateRuleCodes(const u8 (&codes)[4], f32* severity, f32* coherence);
     void UpdateGroundRulesEvaluation() const;
     f32 GetRulesSeverity() const;
     f32 GetRulesCoherence() const;

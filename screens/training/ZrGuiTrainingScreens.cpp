@@ -102,9 +102,7 @@ u8 ExerciseIntensity(const ZrTrainingGuiExercise& exercise)
 
 bool IsJoypadInput()
 {
-    ZrConstString8 mode;
-    return ZrSettings::GetValue64("ZR_ENGINE_INPUT_DEVICE", ZrSettings::RIGHTS_MASK, &mode) && mode.Length() == 6 &&
-           std::memcmp(mode.CStr(), "JOYPAD", 6) == 0;
+    return ZrTrainingIsJoypadInput();
 }
 } // namespace
 

@@ -7,6 +7,8 @@
 #include "core/ZrColor.h"
 #include "core/ZrSettings.h"
 
+#include <cstring>
+
 namespace
 {
 constexpr u32 TRAINING_TUNABLE = ZrSettings::CATEGORY_TUNABLE;
@@ -202,3 +204,10 @@ const char* const g_apTrainingTriggerNames[ZR_TRAINING_TRIGGER_COUNT] = {
 
 const char16_t* const g_apTrainingBuildingInterfaces[ZR_TRAINING_BUILDING_INTERFACE_COUNT] = {
     u"Interfaces\\Gym.xml", u"Interfaces\\Clinic.xml", u"Interfaces\\Locker.xml", u"Interfaces\\Physiotherapist.xml"};
+
+bool ZrTrainingIsJoypadInput()
+{
+    ZrConstString8 mode;
+    return ZrSettings::GetValue64("ZR_ENGINE_INPUT_DEVICE", ZrSettings::RIGHTS_MASK, &mode) && mode.Length() == 6 &&
+           std::memcmp(mode.CStr(), "JOYPAD", 6) == 0;
+}

@@ -138,6 +138,9 @@ extern ZrInputTriggerName g_kTrainingTriggerMouseLeftDoubleClick;
 extern ZrInputTriggerName g_kTrainingTriggerMouseRightDoubleClick;
 extern ZrInputTriggerName g_kTrainingTriggerMouseLeftClick;
 
+// The input device setting names the joypad.
+bool ZrTrainingIsJoypadInput();
+
 constexpr u32 ZR_TRAINING_TRIGGER_COUNT = 18;
 // The triggers' names, in the order they are declared.
 extern const char* const g_apTrainingTriggerNames[ZR_TRAINING_TRIGGER_COUNT];

@@ -6,6 +6,7 @@
 #include "gui/ZrFlashManager.h"
 #include "gui/ZrGuiButton.h"
 #include "gui/ZrGuiCheckBox.h"
+#include "gui/ZrGuiDropdownMenu.h"
 #include "gui/ZrGuiIconButton.h"
 #include "gui/ZrGuiLabel.h"
 #include "gui/ZrGuiListContainer.h"
@@ -13,6 +14,8 @@
 #include "gui/ZrGuiMultiIcon.h"
 #include "gui/ZrGuiMovieToTexture.h"
 #include "gui/ZrGuiPanel.h"
+#include "gui/ZrGuiRadioButton.h"
+#include "gui/ZrGuiSlider.h"
 #include "gui/ZrGuiStatusIndicator.h"
 #include "gui/ZrGuiWidget.h"
 #include "gui/ZrGuiWindow.h"
@@ -20,6 +23,7 @@
 #include "screens/training/ZrGuiTrainingScreens.h"
 #include "screens/training/ZrGuiTrainingSettings.h"
 #include "screens/training/ZrGuiTrainingTips.h"
+#include "screens/training/ZrInterfaceTrainingGroundRules.h"
 #include "tests/ZrGuiLayoutFixture.h"
 #include "training/ZrTrainingExerciseData.h"
 #include "training/ZrTrainingExercisesDataTypes.h"
@@ -250,4 +254,72 @@ TEST_F(TrainingMenuLayoutsTest, TheTipMoviesHoldTheTipsWidgetsAndTheirPanelsFill
     ZrFlashManager::Destroy();
     renderer = nullptr;
     EnDX9Renderer::ShutdownDirect3D();
+}
+
+TEST_F(TrainingMenuLayoutsTest, TheGroundRulesLayoutHasTheRulesAndReportWidgetsTheScreenBinds)
+{
+    const std::string data = BTV_GAMEDATA_SOURCE_DIR;
+    WriteFile(Work() / "Flash/ZrGuiTrainingGroundRules.gfx", ReadFile(data + "/Flash/ZrGuiTrainingGroundRules.gfx"));
+    WriteFile(Work() / "Flash/Gui/Rules/ZrGuiTrainingGroundRules.xml",
+              ReadFile(data + "/Flash/Gui/Rules/ZrGuiTrainingGroundRules.xml"));
+    Expected widgets = {{"PlayerStatistics", ZrGuiWindow::GetStaticRtti()},
+                        {"RulesPanel", ZrGuiPanel::GetStaticRtti()},
+                        {"PunishmentReportPanel", ZrGuiPanel::GetStaticRtti()},
+                        {"LeftTabButton", ZrGuiButton::GetStaticRtti()},
+                        {"RightTabButton", ZrGuiButton::GetStaticRtti()},
+                        {"Cancel", ZrGuiButton::GetStaticRtti()},
+                        {"Confirm", ZrGuiButton::GetStaticRtti()},
+                        {"coherenceBar", ZrGuiStatusIndicator::GetStaticRtti()},
+                        {"severityBar", ZrGuiStatusIndicator::GetStaticRtti()},
+                        {"barText01", ZrGuiLabel::GetStaticRtti()},
+                        {"barText02", ZrGuiLabel::GetStaticRtti()},
+                        {"HeaderLeftButton", ZrGuiRadioButton::GetStaticRtti()},
+                        {"HeaderRightButton", ZrGuiRadioButton::GetStaticRtti()},
+                        {"StatisticsPanel", ZrGuiPanel::GetStaticRtti()},
+                        {"DailyInfoPanel", ZrGuiPanel::GetStaticRtti()},
+                        {"dropdownRulesList", ZrGuiDropdownMenu::GetStaticRtti()},
+                        {"DailyReportList", ZrGuiListContainer::GetStaticRtti()}};
+    for (const char* n : {"01", "02", "03", "04"}) {
+        widgets.emplace_back(std::string("sliderRule") + n, ZrGuiSlider::GetStaticRtti());
+        widgets.emplace_back(std::string("progressIndicatorRules") + n, ZrGuiStatusIndicator::GetStaticRtti());
+        widgets.emplace_back(std::string("attributesText") + n, ZrGuiLabel::GetStaticRtti());
+    }
+    for (const char* kind : {"violence", "respect", "carelessness", "lateness"})
+        widgets.emplace_back(std::string(kind) + "TextNumber", ZrGuiLabel::GetStaticRtti());
+    for (const char* kind : {"Violence", "Respect", "Carelessness", "Lateness"})
+        widgets.emplace_back(std::string(kind) + "Indicator", ZrGuiStatusIndicator::GetStaticRtti());
+    for (u32 i = 1; i <= 7; ++i) {
+        const std::string n = "0" + std::to_string(i);
+        widgets.emplace_back("player" + n, ZrGuiLabel::GetStaticRtti());
+        widgets.emplace_back("day" + n + "Button", ZrGuiRadioButton::GetStaticRtti());
+        widgets.emplace_back("day" + n + "TextDate", ZrGuiLabel::GetStaticRtti());
+        widgets.emplace_back("day" + n + "Text", ZrGuiLabel::GetStaticRtti());
+    }
+    ExpectWidgets(u"Flash\\Gui\\Rules\\ZrGuiTrainingGroundRules.xml", widgets);
+
+    // The screen on the loaded movie: a moved slider's value reaches the node and its indicator follows.
+    ZrRefPtr<ZrGuiMovie> movie = ZrGui3dInterface::LoadGuiFile(ZrPath(u"Flash\\Gui\\Rules\\ZrGuiTrainingGroundRules.xml"));
+    ASSERT_NE(movie.Get(), nullptr);
+    auto* root = ZrRttiKindCast<ZrGuiWindow>(movie->FindChildByName(ZrString8("PlayerStatistics"), true));
+    ASSERT_NE(root, nullptr);
+    auto* slider = ZrRttiKindCast<ZrGuiSlider>(movie->FindChildByName(ZrString8("sliderRule02"), true));
+    EXPECT_EQ(slider->GetMinimum(), 0);
+    EXPECT_EQ(slider->GetMaximum(), 3);
+    ZrRefPtr<ZrInterfaceTrainingGroundRules> screen(new ZrInterfaceTrainingGroundRules());
+    screen->Bind(root);
+    EXPECT_EQ(slider->GetValueHandlerCount(), 1u);
+    ZrInterfaceTrainingGroundRules::RulesKeys down, right;
+    down.m_bMenuDown = true;
+    right.m_bMenuRight = true;
+    screen->HandleKeys(down);
+    screen->HandleKeys(right);
+    screen->HandleKeys(right);
+    EXPECT_EQ(screen->GetSliderLevel(1), 2u);
+    ZrFlashValue value;
+    if (!slider->GetWaitingProperty(ZrGuiSlider::PROPERTY_VALUE, value))
+        slider->GetFlashProperty(ZrGuiSlider::PROPERTY_VALUE, value);
+    EXPECT_EQ(value.GetType(), ZrFlashValue::TYPE_NUMBER);
+    EXPECT_EQ(value.GetNumber(), 2.0f);
+    screen->Unbind();
+    EXPECT_EQ(slider->GetValueHandlerCount(), 0u);
 }
