@@ -589,6 +589,19 @@ enum EGameClassIndex : u32
     CLASS_INDEX_ZrPunishmentRunningChickenComponent = 0x055C,
     // 0x055D: the training tests' exercise component that keeps what it hears (tests/ZrTestHeardTraining.h).
     // 0x055E: free (once the coach training tests' own copy of that exercise).
+    // The lane drills' base and the training mini-games (training/minigames).
+    CLASS_INDEX_ZrTrainingPatternExerciseComponent = 0x0578,
+    CLASS_INDEX_ZrTrainingJumpComponent = 0x0579,
+    CLASS_INDEX_ZrTrainingSlalomComponent = 0x057A,
+    CLASS_INDEX_ZrTrainingSpeedLadderComponent = 0x057B,
+    CLASS_INDEX_ZrTrainingViceComponent = 0x057C,
+    CLASS_INDEX_ZrPhysiotherapyExerciseComponent = 0x057D,
+    CLASS_INDEX_ZrTrainingImproveRelationshipComponent = 0x057E,
+    CLASS_INDEX_ZrTrainingKingComponent = 0x057F,
+    CLASS_INDEX_ZrTrainingMatchComponent = 0x0580,
+    CLASS_INDEX_ZrTraining11Vs11MatchComponent = 0x0581,
+    CLASS_INDEX_ZrTraining5Vs5MatchComponent = 0x0582,
+    CLASS_INDEX_ZrTraining3Vs3MatchComponent = 0x0583,
     // The match cameras (screens/match/cameras).
     CLASS_INDEX_ZrMatchCameraController = 0x0780,
     CLASS_INDEX_ZrMatchBroadcastVerticalCameraController = 0x0781,

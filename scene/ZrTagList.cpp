@@ -193,3 +193,18 @@ void ZrTagList::SplitTag(const Tag& tag, ZrLabel8* tagLabel, ZrLabel8* parameter
     *tagLabel = ZrLabel8::FromValue(ZrLabel8::HashNameN(tag.m_pName, before));
     *parameterLabel = ZrLabel8::FromValue(ZrLabel8::HashNameN(equals + 1, tag.m_uLength - before - 1));
 }
+
+ZrLabel8 ZrTagList::FindParameter(const ZrTagList& list, ZrLabel8 name)
+{
+    Iterator it(list);
+    Tag tag;
+    while (it.Next(&tag)) {
+        if (!std::memchr(tag.m_pName, '=', tag.m_uLength))
+            continue;
+        ZrLabel8 key, parameter;
+        SplitTag(tag, &key, &parameter);
+        if (key == name)
+            return parameter;
+    }
+    return ZrLabel8();
+}

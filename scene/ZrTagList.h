@@ -55,6 +55,8 @@ public:
     // A tag text split at its first '=': the label of the text before it and of the text after it (the empty label
     // without '=').
     static void SplitTag(const Tag& tag, ZrLabel8* tagLabel, ZrLabel8* parameterLabel);
+    // The parameter of the first "name=parameter" tag of that name; the null label without one.
+    static ZrLabel8 FindParameter(const ZrTagList& list, ZrLabel8 name);
 
 private:
     u32 DataBytes() const;

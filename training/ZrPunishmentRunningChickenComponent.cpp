@@ -19,7 +19,6 @@
 #include "training/ZrPlayerTrainingTasksComponent.h"
 #include "training/ZrTrainingExerciseSettings.h"
 #include "world/ZrChickenEntity.h"
-#include "world/ZrEntityFactory.h"
 
 #include <algorithm>
 #include <cmath>
@@ -122,13 +121,6 @@ bool ZrPunishmentRunningChickenComponent::IsOnPitch(const ZrVec3& point, f32 mar
 //-----------------------------------------------------------------------------
 // Set-up and detach
 //-----------------------------------------------------------------------------
-ZrRefPtr<ZrPersonEntity> ZrPunishmentRunningChickenComponent::CreateChicken()
-{
-    ZrRefPtr<ZrObject> made = ZrEntityFactory::CreateFromStream(nullptr, ZrPath(g_kPunishmentChickenModelPath),
-                                                                ZrPersonEntity::GetStaticRtti(), nullptr);
-    return ZrRefPtr<ZrPersonEntity>(ZrRttiKindCast<ZrPersonEntity>(made.Get()));
-}
-
 void ZrPunishmentRunningChickenComponent::SetStartPosition(const ZrVec3& position, const ZrVec3& direction)
 {
     m_vStart = position;

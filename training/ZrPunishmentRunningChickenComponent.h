@@ -81,11 +81,6 @@ public:
     // What the end of a leap does: the outcome of the next draw, with the animation asked.
     ELeapOutcome EndLeap(ZrPlayerBaseEntity* player);
 
-protected:
-    // The chicken entity of ZR_PUNISHMENT_CHICKEN_MODEL_PATH through the entity factory; null (one line) when it
-    // cannot be made.
-    virtual ZrRefPtr<ZrPersonEntity> CreateChicken();
-
 private:
     void GiveChicken(ZrPlayerBaseEntity* player);
     void Flee(Chicken& chicken, const ZrPlayerBaseEntity* chaser);

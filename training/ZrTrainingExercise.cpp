@@ -31,21 +31,6 @@ void BuildExercise(ZrRttiGenericClass* type)
 
 const char HOT_SPOT_NAME[] = "TrainingExerciseHotSpot";
 
-// The label of the value of the first "Role=value" tag; the null label without one.
-ZrLabel8 RoleOfTags(const ZrTagList& tags)
-{
-    ZrTagList::Iterator it(tags);
-    ZrTagList::Tag tag;
-    while (it.Next(&tag)) {
-        const char* equals = static_cast<const char*>(std::memchr(tag.m_pName, '=', tag.m_uLength));
-        if (!equals)
-            continue;
-        const u32 key = u32(equals - tag.m_pName);
-        if (key == 4 && std::memcmp(tag.m_pName, "Role", 4) == 0)
-            return ZrLabel8::FromValue(ZrLabel8::HashNameN(equals + 1, tag.m_uLength - key - 1));
-    }
-    return ZrLabel8();
-}
 } // namespace
 
 // Exercises are made by the exercise manager only.
@@ -77,7 +62,7 @@ void ZrTrainingExercise::BuildRoles()
         ZrEntity* child = attachment->GetParent() == m_pEntity ? attachment->GetChild() : nullptr;
         if (!child || child->GetName().Length() == 0 || !std::strstr(child->GetName().CStr(), HOT_SPOT_NAME))
             continue;
-        const ZrLabel8 role = RoleOfTags(child->GetTags());
+        const ZrLabel8 role = ZrTagList::FindParameter(child->GetTags(), ZrLabel8("Role"));
         // A later hot spot of the same role replaces the earlier one.
         m_kRoles.insert_or_assign(role.m_uValue, ZrTrainingExerciseRole(role, this, child));
     }

@@ -2,7 +2,10 @@
 #include "training/ZrTrainingExerciseComponent.h"
 
 #include "ai/ZrAiAgentSetupManager.h"
+#include "ai/ZrGomap.h"
+#include "ai/ZrGomapAttributesMap.h"
 #include "ai/ZrGomapMessageManager.h"
+#include "ai/ZrGomapModifiersHelper.h"
 #include "ai/ZrPersonAiComponent.h"
 #include "ai/ZrStaffAiComponents.h"
 #include "app/ZrEntity.h"
@@ -32,6 +35,8 @@
 #include "rtti/ZrRttiCoreClasses.h"
 #include "rtti/ZrRttiGenericType.h"
 #include "scene/ZrActivity.h"
+#include "scene/ZrSceneGraphNode.h"
+#include "scene/ZrTagList.h"
 #include "training/ZrPlayerTrainingTasksComponent.h"
 #include "training/ZrTrainingActivity.h"
 #include "training/ZrTrainingExercise.h"
@@ -522,4 +527,68 @@ bool ZrTrainingExerciseComponent::OnTargetDetach(bool bulk)
             static_cast<ZrActivity*>(owner)->DetachEntity(coach.Get());
     }
     return ZrActivityComponent::OnTargetDetach(bulk);
+}
+
+std::vector<ZrEntity*> ZrTrainingExerciseComponent::FindLocationObjects(const char* fragment) const
+{
+    std::vector<ZrEntity*> found;
+    ZrEntity* root = m_pExercise ? m_pExercise->GetTrainingExerciseEntity() : nullptr;
+    for (u32 i = 0; root && i < root->GetAttachmentCount(); ++i) {
+        const ZrEntityAttachment* attachment = root->GetAttachment(i);
+        ZrEntity* child = attachment->GetParent() == root ? attachment->GetChild() : nullptr;
+        if (child && std::strstr(child->GetName().CStr(), fragment))
+            found.push_back(child);
+    }
+    return found;
+}
+
+bool ZrTrainingExerciseComponent::GetNodeTransform(const ZrEntity* object, const char* node, ZrVec3& position,
+                                                   ZrVec3& direction)
+{
+    if (!object)
+        return false;
+    position = object->GetTranslation();
+    direction = object->GetForward();
+    const ZrSceneGraphNode* found = object->GetSceneGraphNode(ZrString8(node));
+    if (!found)
+        return false;
+    // From the entity's own transform: a scene not drawn yet has no world transforms.
+    const ZrMat3 rotation = object->GetRotation();
+    position = Add(position, rotation.Transform(found->GetLocalTranslation()), 1.0f);
+    direction = rotation.Transform(found->GetLocalRotation().Transform(ZrVec3(1.0f, 0.0f, 0.0f)));
+    return true;
+}
+
+ZrLabel8 ZrTrainingExerciseComponent::GetTagParameter(const ZrEntity* object, const char* name)
+{
+    return object ? ZrTagList::FindParameter(object->GetTags(), ZrLabel8(name)) : ZrLabel8();
+}
+
+bool ZrTrainingExerciseComponent::SetPlannerAttribute(ZrPlayerBaseEntity* player, ZrLabel8 name, bool value)
+{
+    ZrGomap* gomap = player ? player->GetGomap() : nullptr;
+    if (!gomap)
+        return false;
+    gomap->GetAttributes()->SetAttributeBool(name, value);
+    return true;
+}
+
+bool ZrTrainingExerciseComponent::FinishTherapy(ZrPlayerBaseEntity* player)
+{
+    const ZrLabel8 finished("TherapyFinished");
+    ZrGomap* gomap = player ? player->GetGomap() : nullptr;
+    if (!gomap || gomap->HasStatusEffect(finished))
+        return false;
+    const f32 now = gomap->GetPlannerTime();
+    ZrGomapModifiersHelper::ExecuteModifierFromLibrary(gomap, ZrLabel8("PlayerEndPerformExerciseModifier"), now, now);
+    gomap->GetAttributes()->SetAttributeBool(finished, true);
+    gomap->RequestReplan();
+    return true;
+}
+
+ZrRefPtr<ZrPersonEntity> ZrTrainingExerciseComponent::CreateChicken()
+{
+    ZrRefPtr<ZrObject> made = ZrEntityFactory::CreateFromStream(nullptr, ZrPath(g_kPunishmentChickenModelPath),
+                                                                ZrPersonEntity::GetStaticRtti(), nullptr);
+    return ZrRefPtr<ZrPersonEntity>(ZrRttiKindCast<ZrPersonEntity>(made.Get()));
 }

@@ -137,7 +137,7 @@ public:
     // A ball of the description (the ball module's own for the empty path) in the owner activity: free, it is
     // physical on the exercise's pitch with ZR_PRIORITY_BALL_FREE, else controlled with ZR_PRIORITY_BALL_CONTROLLED;
     // teleported to the position and placed in the exercise. Null (with the ball's own line) when it cannot be made.
-    ZrRefPtr<ZrBallEntity> CreateBall(const ZrPath& description, bool free, const ZrVec3& position);
+    virtual ZrRefPtr<ZrBallEntity> CreateBall(const ZrPath& description, bool free, const ZrVec3& position);
     // The coach of the description file, made in the user squad's kit colours ("Color01", "Color02"), attached to
     // the owner activity, placed in the exercise at the position with the value stored as his coach type, and serving
     // this exercise; false (one line) when he cannot be made or attached. A set-up label is not read yet (no
@@ -147,9 +147,27 @@ public:
     void SetCoachIdle();
     ZrPersonEntity* GetCoach() const { return m_kCoach.Get(); }
 
+    //--- the location's objects, spots and finished therapies
+    // The exercise root's children whose name holds the fragment, in the root's order; none without an exercise.
+    std::vector<ZrEntity*> FindLocationObjects(const char* fragment) const;
+    // The world position and forward of the object's node of that name; without the node (false) the object's own.
+    static bool GetNodeTransform(const ZrEntity* object, const char* node, ZrVec3& position, ZrVec3& direction);
+    // The value of the object's "name=value" tag as a label; the empty label without one.
+    static ZrLabel8 GetTagParameter(const ZrEntity* object, const char* name);
+    // A player whose goal is reached leaves through his planner: unless it already shows "TherapyFinished", it gets
+    // the library's "PlayerEndPerformExerciseModifier", the attribute "TherapyFinished" and a replan. False without
+    // a planner or when it was finished already.
+    bool FinishTherapy(ZrPlayerBaseEntity* player);
+    // Sets a boolean attribute on the player's planner; false without one.
+    static bool SetPlannerAttribute(ZrPlayerBaseEntity* player, ZrLabel8 name, bool value);
+
     bool OnTargetDetach(bool bulk) override;
 
 protected:
+    // The chicken entity of ZR_PUNISHMENT_CHICKEN_MODEL_PATH through the entity factory; null when it cannot be made
+    // (the factory names why).
+    virtual ZrRefPtr<ZrPersonEntity> CreateChicken();
+
     // Holds the person as the coach (null lets the coach go, without detaching him).
     void HoldCoach(ZrPersonEntity* coach);
     // A player joins the participants with his last round now; false when he is one already or null.
