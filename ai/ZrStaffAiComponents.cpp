@@ -110,7 +110,7 @@ bool FindNodeTransform(const ZrEntity* entity, const char* name, ZrTransform& ou
 ZrVec3 FirstColumn(const ZrMat3& r) { return ZrVec3(r[0], r[3], r[6]); }
 } // namespace
 
-ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrCoachAiComponent, "ZrCoachAiComponent", ZrPersonAiComponent, RTTI_MODULE_GAME,
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrCoachAiComponent, "ZrCoachAiComponent", ZrPlayerAiComponent, RTTI_MODULE_GAME,
                              CLASS_INDEX_ZrCoachAiComponent, 6, BuildCoachAi)
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrPhysioDocAiComponent, "ZrPhysioDocAiComponent", ZrPersonAiComponent, RTTI_MODULE_GAME,
                              CLASS_INDEX_ZrPhysioDocAiComponent, 6, BuildPhysioDocAi)
@@ -131,17 +131,23 @@ void ZrCoachAiComponent::OnTouchBallTag()
 
 void ZrCoachAiComponent::OnStateFinished(bool suppressFollowUp)
 {
+    if (!m_pExercise) {
+        ZrPersonAiComponent::OnStateFinished(suppressFollowUp);
+        return;
+    }
     const ZrFsmStateBase* ended = GetCurrentFsmState();
     const ZrLabel8 animation = GetStateData().m_kAnimation;
-    ZrPersonAiComponent::OnStateFinished(suppressFollowUp);
-    if (m_pExercise)
-        OnCoachTrainingCallback(ended, animation);
+    const f32 started = GetTimeEntered();
+    OnCoachTrainingCallback(ended, animation);
+    // What the exercise asked for on hearing the end stands.
+    if (!suppressFollowUp && started == GetTimeEntered() && ended == GetCurrentFsmState() && !EnterQueuedState())
+        RequestContinue();
 }
 
 void ZrCoachAiComponent::OnPathFinished(bool keepState)
 {
     const bool walked = !keepState && IsFollowingPath();
-    ZrPersonAiComponent::OnPathFinished(keepState);
+    ZrPlayerAiComponent::OnPathFinished(keepState);
     // After the walk's own end, so that a movement the exercise asks of him now is kept.
     if (walked && m_pExercise)
         OnCoachTrainingCallback(&FollowPathState(), ZrLabel8());
@@ -166,7 +172,13 @@ void ZrCoachAiComponent::StopCurrentState(u32 value)
 {
     // A stopped bench help does not resume.
     m_pBenchPartner = nullptr;
-    ZrPersonAiComponent::StopCurrentState(value);
+    ZrPlayerAiComponent::StopCurrentState(value);
+}
+
+void ZrCoachAiComponent::Reset()
+{
+    ZrPersonAiComponent::Reset();
+    ZrPlayerAiComponent::Reset();
 }
 
 bool ZrDjAiComponent::OnTargetAttach()

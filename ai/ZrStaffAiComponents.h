@@ -1,10 +1,12 @@
-// ZrStaffAiComponents: the AI classes of the club's staff (coach, physiotherapist, DJ) and of supporters. Least forms: a person's AI
-// under each class's own name, so that the staff entities make and find them; the agents' planner grows them.
+// ZrStaffAiComponents: the AI classes of the club's staff (coach, physiotherapist, DJ) and of supporters. The coach is
+// a footballer's AI; the others, least forms, a person's AI under each class's own name, so that the staff entities
+// make and find them; the agents' planner grows them.
 #pragma once
 
 #include "ai/ZrPersonAiComponent.h"
 #include "core/ZrLabel.h"
 #include "core/ZrRefPtr.h"
+#include "match/players/ai/ZrPlayerAiComponent.h"
 #include "platform/ZrTypes.h"
 
 class ZrEntity;
@@ -14,9 +16,11 @@ class ZrPlayerEntity;
 class ZrTrainingExerciseComponent;
 
 // The coach and the physiotherapist wear the kit footballer, whose skeleton is turned to face the entity's forward
-// (+x): their gaits' root motion carries them the way their AI steers. A coach serving a training exercise reports
-// his own moments to it directly (a player reports through his training tasks).
-class ZrCoachAiComponent : public ZrPersonAiComponent
+// (+x): their gaits' root motion carries them the way their AI steers. The coach is a footballer's AI, so that he
+// meets, controls and kicks the ball in the match AI's states; serving a training exercise he reports his own
+// moments to it directly (a player reports through his training tasks). Out of training he is the club world's
+// person.
+class ZrCoachAiComponent : public ZrPlayerAiComponent
 {
 public:
     ZR_RTTI_DECLARE_VIRTUAL_CLASS();
@@ -24,7 +28,9 @@ public:
     // The exercise he serves, set and cleared by the exercise (not counted); null outside training.
     void SetExerciseComponent(ZrTrainingExerciseComponent* exercise) { m_pExercise = exercise; }
     ZrTrainingExerciseComponent* GetExerciseComponent() const { return m_pExercise; }
-    bool IsInTraining() const { return m_pExercise != nullptr; }
+    // While he serves an exercise, whatever his entity; free otherwise.
+    bool IsInTraining() const override { return m_pExercise != nullptr; }
+    bool IsFree() const override { return m_pExercise == nullptr; }
     // The player he helps at the bench; forgotten when his state is stopped.
     void SetBenchPartner(ZrPlayerEntity* partner) { m_pBenchPartner = partner; }
     ZrPlayerEntity* GetBenchPartner() const { return m_pBenchPartner; }
@@ -32,7 +38,8 @@ public:
     // Script method, from his animation as he strikes the ball: "GoalkeeperTrainingEventCoachShotDone" to a
     // goalkeeper exercise; nothing for any other or without one.
     void OnTouchBallTag();
-    // The person AI's end of the state; then in training the exercise hears which state ended.
+    // In training the exercise hears which state ended; then, unless it asked for something new, the queued state
+    // follows, else he continues with his speed and direction. Out of training the person's end.
     void OnStateFinished(bool suppressFollowUp) override;
     // The person AI's end of a walk; then in training the exercise hears "EventPlayerReady".
     void OnPathFinished(bool keepState) override;
@@ -40,6 +47,19 @@ public:
     // "ShotEventCoachPassDone", any other the label of the animation he runs; nothing without an exercise.
     void OnCoachTrainingCallback(const ZrFsmStateBase* ended, ZrLabel8 animation);
     void StopCurrentState(u32 value) override;
+    // The person's reset (he lets go of seats and objects) and the footballer's.
+    void Reset() override;
+    // He walks by his gaits' root motion, as the club world's people do.
+    bool WalksByRootMotion() const override { return true; }
+    // Idle, he keeps the person's stance.
+    bool UpdateWait() override { return ZrPersonAiComponent::UpdateWait(); }
+
+protected:
+    // He plays his animations of the database wherever he is, not only in a player's training.
+    bool UsesXmlAnimation(ZrLabel8 animation) const override
+    {
+        return ZrPersonAiComponent::UsesXmlAnimation(animation);
+    }
 
 private:
     ZrTrainingExerciseComponent* m_pExercise = nullptr;

@@ -6,6 +6,8 @@
 #include "engine/main/EnSystem.h"
 #include "io/ZrFileSystem.h"
 #include "match/ZrPlayerEntity.h"
+#include "match/players/ZrMatchPlayerStates.h"
+#include "match/players/ai/ZrPlayerAiComponent.h"
 #include "rtti/ZrRttiClass.h"
 #include "scene/ZrUpdateContext.h"
 #include "tests/ZrSceneTestSupport.h"
@@ -72,6 +74,29 @@ TEST_F(CoachTrainingTest, OutOfTrainingTheCoachReportsNothingAndServingAnExercis
     m_pAi->SetExerciseComponent(nullptr);
     WalkAndArrive();
     EXPECT_EQ(m_kExercise->m_kHeard.size(), 2u);
+}
+
+// His AI is a footballer's, found as one; whatever his entity, he is in training exactly while he serves an
+// exercise. A state of his ending there is heard by it and, with nothing new asked, he continues with his speed and
+// direction; out of training he waits as any person.
+TEST_F(CoachTrainingTest, TheCoachsAiIsAFootballersInTrainingWhileHeServesAnExercise)
+{
+    namespace States = ZrMatchPlayerStates;
+    EXPECT_TRUE(ZrRttiClass::IsKindOf(m_pAi->GetRtti(), ZrPlayerAiComponent::GetStaticRtti()));
+    EXPECT_EQ(ZrPlayerAiComponent::FindIn(m_kEntity.Get()), m_pAi);
+    EXPECT_TRUE(m_pAi->IsFree());
+    ASSERT_TRUE(m_pAi->RequestReadyPose());
+    m_pAi->OnStateFinished(false);
+    EXPECT_TRUE(m_pAi->IsInFsmState(ZrMobileAiComponent::WaitState()));
+
+    m_pAi->SetExerciseComponent(m_kExercise.Get());
+    EXPECT_TRUE(m_pAi->IsInTraining());
+    EXPECT_FALSE(m_pAi->IsFree());
+    ASSERT_TRUE(m_pAi->RequestReadyPose());
+    m_pAi->OnStateFinished(false);
+    EXPECT_TRUE(m_pAi->IsInFsmState(States::Ai(States::AI_CONTINUING_WITH_SPEED_AND_DIRECTION)));
+    ASSERT_EQ(m_kExercise->m_kHeard.size(), 1u);
+    EXPECT_EQ(m_kExercise->m_kHeard[0].first, m_kEntity.Get());
 }
 
 // His strike of the ball reaches only a goalkeeper exercise: any other hears nothing, and none without one.

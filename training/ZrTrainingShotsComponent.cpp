@@ -3,10 +3,12 @@
 
 #include "ai/ZrPersonAiComponent.h"
 #include "ai/ZrStaffAiComponents.h"
+#include "animation/ZrPersonAnimationComponent.h"
 #include "app/ZrEntity.h"
 #include "app/ZrGameClassIndex.h"
 #include "career/entities/ZrPlayerBaseEntity.h"
 #include "career/settings/ZrCareerTrainingSettings.h"
+#include "core/ZrLogger.h"
 #include "core/ZrPath.h"
 #include "core/ZrString.h"
 #include "match/ZrBallEntity.h"
@@ -96,6 +98,13 @@ void ZrTrainingShotsComponent::PlaceCoach()
     ZrPersonEntity* coach = GetCoach();
     if (!coach)
         return;
+    if (auto* footballer = ZrRttiKindCast<ZrCoachAiComponent>(coach->GetAiComponent())) {
+        // The ball he works with, not at his feet until he is to pass it.
+        footballer->SetBall(m_spBall.Get());
+        footballer->SetBallAttachment(ZrLabel8());
+        if (ZrPersonAnimationComponent* animation = footballer->GetAnimationComponent())
+            animation->SetWithBall(false);
+    }
     if (ZrPersonAiComponent* ai = ZrPersonAiComponent::FindIn(coach)) {
         const ZrVec3 s(m_vToGoal.m_fY, -m_vToGoal.m_fX, 0.0f);
         ai->MoveToPoint(m_vCoachPosition, s, true, true, ai->GetUrgency(m_vCoachPosition), 0);
@@ -116,6 +125,7 @@ bool ZrTrainingShotsComponent::SetCoach(ZrPersonEntity* coach)
     } else if (old) {
         if (auto* ai = ZrRttiKindCast<ZrCoachAiComponent>(old->GetAiComponent())) {
             ai->SetTargetToLookAt(nullptr);
+            ai->SetBall(nullptr);
             ai->SetExerciseComponent(nullptr);
         }
         OnPause();
@@ -383,12 +393,51 @@ void ZrTrainingShotsComponent::RestartExercise()
     LineUpShooters();
 }
 
+ZrCoachAiComponent* ZrTrainingShotsComponent::GetCoachAi() const
+{
+    ZrPersonEntity* coach = GetCoach();
+    auto* ai = coach ? ZrRttiKindCast<ZrCoachAiComponent>(coach->GetAiComponent()) : nullptr;
+    if (coach && !ai)
+        ZR_LOG_WARNING("The coach %s of the shots exercise has no coach AI: his passes are played at once\n",
+                       coach->GetDebugName().CStr());
+    return ai;
+}
+
+void ZrTrainingShotsComponent::CoachPassesToShooter()
+{
+    m_uCoachState = 1;
+    ZrCoachAiComponent* coach = GetCoachAi();
+    if (!coach || !m_kShooter || !m_spBall) {
+        PlayCoachPass();
+        return;
+    }
+    coach->SetBall(m_spBall.Get());
+    coach->SetBallAttachment(ZrLabel8("ball"));
+    if (ZrPersonAnimationComponent* animation = coach->GetAnimationComponent()) {
+        animation->SetWithBall(true);
+        animation->StoreCharacterState(ZrLabel8("standing"));
+    }
+    if (!coach->RequestKick(false, m_kShooter.Get(), ZrVec3(FLT_MAX, FLT_MAX, FLT_MAX), ZrPersonAiComponent::SPEED_NONE,
+                            0))
+        PlayCoachPass();
+}
+
 void ZrTrainingShotsComponent::PlayCoachPass()
 {
     m_uCoachState = 1;
     if (!m_kShooter)
         return;
+    // His kick is over: the ball leaves his feet, and the shooter's tasks play it.
+    if (ZrCoachAiComponent* coach = GetCoach() ? ZrRttiKindCast<ZrCoachAiComponent>(GetCoach()->GetAiComponent())
+                                               : nullptr) {
+        if (coach->IsInKickState() || coach->GetBallAttachment() == ZrLabel8("ball")) {
+            if (ZrPersonAnimationComponent* animation = coach->GetAnimationComponent())
+                animation->SetWithBall(false);
+            coach->ReleaseBallAndContinue();
+        }
+    }
     m_uGoalkeeperState = 0;
+    ++m_uCoachPasses;
     ZrPlayerTrainingTasksComponent* tasks = DrillTasks(m_kShooter.Get());
     if (!tasks)
         return;
@@ -449,15 +498,29 @@ bool ZrTrainingShotsComponent::OnExerciseEvent(ZrEntity* entity, ZrLabel8 event)
         m_uCoachState = 1;
         if (m_kGoalkeeper)
             m_uGoalkeeperState = 1;
-        // The light level's coach has the ball beside him and plays it at once; the others wait for the pass.
-        if (GetExerciseLevel() == LEVEL_LIGHT)
-            PlayCoachPass();
+        // The light level's coach has the ball beside him and passes it; medium he plays the shooter's pass back
+        // first time, hard he controls it first.
+        const u32 level = GetExerciseLevel();
+        if (level == LEVEL_LIGHT) {
+            CoachPassesToShooter();
+        } else if (level == LEVEL_MEDIUM || level == LEVEL_HARD) {
+            ZrCoachAiComponent* coach = GetCoachAi();
+            if (coach)
+                coach->SetBall(m_spBall.Get());
+            const ZrVec3 unset(FLT_MAX, FLT_MAX, FLT_MAX);
+            const bool waits = coach && (level == LEVEL_MEDIUM
+                                             ? coach->RequestKick(true, m_kShooter.Get(), unset,
+                                                                  ZrPersonAiComponent::SPEED_NONE, 0)
+                                             : coach->RequestWaitBall(unset));
+            if (!waits)
+                PlayCoachPass();
+        }
         return true;
     }
     if (event == COACH_BALL_RECEIVED) {
         if (m_spBall)
             m_spBall->Teleport(m_spBall->GetTranslation());
-        PlayCoachPass();
+        CoachPassesToShooter();
         return true;
     }
     if (event == COACH_PASS_DONE) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 class ZrBallEntity;
+class ZrCoachAiComponent;
 class ZrEntity;
 class ZrPersonEntity;
 class ZrPlayerBaseEntity;
@@ -71,6 +72,8 @@ public:
     const ZrVec3& GetShotTarget() const { return m_vShotTarget; }
     bool IsShotSuccess() const { return m_bShotSuccess; }
     u32 GetRoundCount() const { return m_uRounds; }
+    // The coach's passes to the shooter played so far.
+    u32 GetCoachPassCount() const { return m_uCoachPasses; }
     ZrBallEntity* GetBall() const { return m_spBall.Get(); }
 
 protected:
@@ -85,6 +88,11 @@ private:
     void PlaceCoach();
     void LayBall();
     bool StartRound();
+    // The coach's footballer AI; null (and one line) for a coach without one.
+    ZrCoachAiComponent* GetCoachAi() const;
+    // The coach holds the ball at his feet and kicks it to the shooter; a coach who cannot has it played at once.
+    void CoachPassesToShooter();
+    // The coach's kick is over: the ball is played to the point near him through the shooter's tasks.
     void PlayCoachPass();
     void ReturnShooter();
     void ReturnGoalkeeper();
@@ -107,4 +115,5 @@ private:
     bool m_bShotSuccess = false;
     ZrRefPtr<ZrBallEntity> m_spBall;
     u32 m_uRounds = 0;
+    u32 m_uCoachPasses = 0;
 };

@@ -1,13 +1,20 @@
 // ZrTrainingShotsComponent: a player's part follows whether he keeps goal; rounds run without a keeper; one coach
-// at a time; a round's time by the level; where the coach plays the ball.
+// at a time; a round's time by the level; where the coach plays the ball; the coach's kicks and control through his
+// footballer's AI at each level.
 #include "training/ZrTrainingShotsComponent.h"
 
+#include "ai/ZrStaffAiComponents.h"
+#include "animation/ZrIds.h"
 #include "app/ZrLevel.h"
 #include "career/entities/ZrPlayerDataComponent.h"
 #include "data/ZrDataTables.h"
+#include "core/ZrXmlNode.h"
+#include "core/ZrXmlReader.h"
 #include "data/ZrPlayerData.h"
 #include "match/ZrBallEntity.h"
+#include "match/ZrMotionRecord.h"
 #include "match/ZrPlayerEntity.h"
+#include "match/players/ZrMatchPlayerStates.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiGenericType.h"
 #include "rtti/ZrRttiManager.h"
@@ -17,6 +24,7 @@
 #include "tests/ZrSceneTestSupport.h"
 #include "tests/ZrTestCareerClub.h"
 #include "training/ZrTrainingActivity.h"
+#include "training/ZrPlayerTrainingTasksComponent.h"
 #include "training/ZrTrainingExercisesDataTypes.h"
 #include "world/ZrStaffEntities.h"
 
@@ -24,6 +32,8 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace
@@ -215,5 +225,161 @@ TEST_F(ShotsTest, TheCoachPlaysTheBallOneAndAQuarterToTwoAndAHalfMetresAsideAndU
         EXPECT_NEAR(most, level == 2 ? 1.0f : 0.5f, 1e-5f);
         m_kTraining->DetachComponent(m_kShots.Get());
         m_kShots = nullptr;
+    }
+}
+
+namespace
+{
+// A foot control and a standing pass, as the ball data give them.
+const char* const kShotsCoachBallData = R"(<config>
+  <type type="BALL_CONTROL">
+    <speed speed="standing">
+      <animation name="CONTROL_FOOT" group="foot" time_to_touch_ball="0.3" ball_pin_x="0.3" ball_pin_y="0"
+                 ball_pin_z_min="0.0" ball_pin_z_max="0.4"/>
+    </speed>
+  </type>
+  <type type="BALL_KICK">
+    <speed speed="standing">
+      <animation name="PASS_FORWARD" group="foot" side_or_foot="use_favourite_foot" time_to_touch_ball="0.4"
+                 ball_pin_x="0.3" ball_pin_y="0" ball_pin_z_min="0" ball_pin_z_max="0.4" ball_output_x="1"
+                 ball_output_y="0" ball_output_cone_angle="90" target_distance="30"/>
+    </speed>
+  </type>
+</config>)";
+
+constexpr f32 kShotsCoachStep = 0.04f;
+
+// The coach's own AI steps through the match AI's kick and control states against a ball whose flight the test
+// gives it.
+class ShotsCoachTest : public ShotsTest
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(ShotsTest::SetUp());
+        m_pMadeIds = ZrIds::CreateInstance();
+        if (!m_pMadeIds)
+            GTEST_SKIP() << "the animation database of another test is loaded";
+        u32 line = 0;
+        ZrRefPtr<ZrXmlNode> root = ZrXmlReader::ParseBytes(reinterpret_cast<const u8*>(kShotsCoachBallData),
+                                                           u32(std::strlen(kShotsCoachBallData)), &line);
+        ASSERT_TRUE(root);
+        ASSERT_TRUE(m_pMadeIds->LoadBallInteractions(root.Get(), 1.0f));
+    }
+    void TearDown() override
+    {
+        if (m_pMadeIds)
+            ZrIds::DestroyInstance();
+        ShotsTest::TearDown();
+    }
+    ZrCoachAiComponent* CoachAi() const
+    {
+        return ZrRttiKindCast<ZrCoachAiComponent>(m_kShots->GetCoach()->GetAiComponent());
+    }
+    // A ground ball from the shooter at the origin to the coach at 8 m/s, one record per 1/60 s.
+    void PassToCoach()
+    {
+        ZrBallEntity* ball = m_kShots->GetBall();
+        const ZrVec3 to = m_kShots->GetCoachPosition();
+        const f32 length = std::sqrt(to.m_fX * to.m_fX + to.m_fY * to.m_fY);
+        const ZrVec3 unit(to.m_fX / length, to.m_fY / length, 0.0f);
+        std::vector<ZrMotionRecord> records;
+        for (u32 i = 0; i < 120; ++i) {
+            const f32 along = std::min(8.0f * f32(i) / 60.0f, length);
+            ZrMotionRecord record;
+            record.m_fTime = f32(i) / 60.0f;
+            record.m_kPosition = ZrVec3(unit.m_fX * along, unit.m_fY * along, 0.11f);
+            record.m_kLinearVelocity = along < length ? ZrVec3(unit.m_fX * 8.0f, unit.m_fY * 8.0f, 0.0f) : ZrVec3();
+            record.m_uPhase = ZrMotionRecord::PHASE_REACHABLE;
+            records.push_back(record);
+        }
+        ball->SetOwnerPlayer(nullptr);
+        ball->SetTranslation(records.front().m_kPosition);
+        ball->TakeTrajectoryRecords(records);
+        m_bFlying = true;
+    }
+    // One step of the coach's AI at the next time, the ball where its flight has it.
+    void Step()
+    {
+        m_fNow += kShotsCoachStep;
+        ZrCoachAiComponent* ai = CoachAi();
+        ai->SetStepTimes(m_fNow, kShotsCoachStep);
+        if (m_bFlying) {
+            u32 index = 0;
+            ZrMotionRecord record;
+            if (m_kShots->GetBall()->FindReachableRecordAtTime(m_fNow, record, index))
+                m_kShots->GetBall()->SetTranslation(record.m_kPosition);
+        }
+        ai->StepCurrentState();
+    }
+
+    ZrIds* m_pMadeIds = nullptr;
+    f32 m_fNow = 0.0f;
+    bool m_bFlying = false;
+};
+} // namespace
+
+// The shooter's pass done, the coach plays the ball on through his own kick: light from his feet at once, medium
+// first time as the shooter's pass reaches him, hard after he has controlled it. Each kick's end plays the coach's
+// pass (one, at the level's point), and on the light level the shooter, told to go, shoots.
+TEST_F(ShotsCoachTest, TheCoachKicksTheShootersBallOnThroughHisFootballersAiAtEachLevel)
+{
+    namespace States = ZrMatchPlayerStates;
+    for (u32 level : {0u, 1u, 2u}) {
+        SCOPED_TRACE(level);
+        Make(level);
+        ZrCoachAiComponent* ai = CoachAi();
+        ASSERT_NE(ai, nullptr);
+        EXPECT_TRUE(ai->IsInTraining());
+        EXPECT_FALSE(ai->IsFree());
+        EXPECT_EQ(ai->GetBall(), m_kShots->GetBall()) << "placing him gives him the exercise's ball";
+        // Standing at his place, facing S.
+        ZrPersonEntity* coach = m_kShots->GetCoach();
+        ASSERT_TRUE(coach->SetSceneObject(ZrRefPtr<ZrModel>(new ZrModel()).Get()));
+        coach->SetTranslation(m_kShots->GetCoachPosition());
+        coach->SetRotationAngle(0.5f * 3.14159265f, 0.0f, 0.0f, 1.0f);
+        ZrPlayerEntity* shooter = Footballer(1);
+        // Through the activity, so that his tasks' reports reach the exercise.
+        ASSERT_TRUE(m_kTraining->MovePlayerToExercise(shooter, m_kShots.Get()));
+        ASSERT_NO_FATAL_FAILURE(StartARound());
+        ZrPlayerTrainingTasksComponent* tasks = shooter->GetTrainingTasksComponent();
+        ASSERT_NE(tasks, nullptr);
+        ZrUpdateContext context;
+        context.SetUpdateTimeDelta(kShotsCoachStep);
+        if (level == 0) {
+            // No pass of his own: his tasks report it done in their first update.
+            tasks->Update(context);
+        } else {
+            PassToCoach();
+            EXPECT_TRUE(m_kShots->OnExerciseEvent(shooter, ZrLabel8("ShotEventPassDone")));
+        }
+        const ZrFsmStateBase* asked = ai->GetCurrentFsmState();
+        EXPECT_EQ(asked, &States::Ai(level == 0   ? States::AI_PASSING_THE_BALL
+                                     : level == 1 ? States::AI_WAITING_THE_BALL_AND_PASSING_IT
+                                                  : States::AI_WAITING_THE_BALL));
+        EXPECT_EQ(m_kShots->GetCoachState(), 1u);
+        bool hooked = false, hit = false;
+        for (u32 i = 0; i < 150 && m_kShots->GetCoachPassCount() == 0; ++i) {
+            Step();
+            hooked = hooked || ai->IsInFsmState(States::Ai(States::AI_HOOKING_THE_BALL));
+            hit = hit || ai->IsInFsmState(States::Ai(States::AI_HITTING_THE_BALL));
+        }
+        ASSERT_EQ(m_kShots->GetCoachPassCount(), 1u) << "his kick's end plays the pass";
+        EXPECT_EQ(hooked, level == 2) << "only the hard level's coach controls the ball first";
+        EXPECT_TRUE(hit);
+        EXPECT_NE(ai->GetBallAttachment(), ZrLabel8("ball")) << "the ball left his feet";
+        EXPECT_FALSE(ai->IsInKickState());
+        EXPECT_EQ(m_kShots->GetCoachState(), 1u);
+        if (level == 0) {
+            // Told to go, the shooter shoots.
+            ZrPlayerAiComponent* shooterAi = ZrPlayerEntity::GetPlayerAiComponent(shooter);
+            ASSERT_NE(shooterAi, nullptr);
+            EXPECT_TRUE(shooterAi->IsInFsmState(States::Ai(States::AI_DOING_A_SHOT)));
+            EXPECT_EQ(m_kShots->GetShooterState(), 1u);
+        }
+        m_kTraining->DetachComponent(m_kShots.Get());
+        m_kShots = nullptr;
+        m_fNow = 0.0f;
+        m_bFlying = false;
     }
 }

@@ -39,9 +39,9 @@ public:
     // A player entity in mode 2.
     bool IsInMatch() const;
     // Mode 1, or no player entity.
-    bool IsInTraining() const;
+    virtual bool IsInTraining() const;
     // Mode 0, or no player entity.
-    bool IsFree() const;
+    virtual bool IsFree() const;
 
     // The step's times, then the current AI state's handler.
     void Update(ZrUpdateContext& context) override;

@@ -502,6 +502,9 @@ void ZrPlayerAiComponent::AdvanceByGait()
     const bool carried = IsInMatch() || (IsInTraining() && !IsFollowingPath());
     if (!carried || m_uAnimationSpeed >= SPEED_NONE || m_bTurnRunning || IsStateIdle(GetCurrentFsmState()))
         return;
+    // One whose gaits' root motion is taken (a coach in training) is carried by it already.
+    if (const ZrPersonAnimationComponent* animation = GetAnimation(); animation && animation->MovesByRootMotion())
+        return;
     ZrEntity* owner = GetOwner() ? ZrRttiKindCast<ZrEntity>(GetOwner()) : nullptr;
     if (!owner)
         return;
