@@ -83,6 +83,7 @@
 #include "match/ZrTeamComponent.h"
 #include "match/officials/Zr4thOfficialAiComponent.h"
 #include "match/officials/ZrForthOffBoardComponent.h"
+#include "match/players/tasks/ZrPlayerTasksComponent.h"
 #include "platform/flash/ZrFxMovieView.h"
 #include "render/postprocessing/ZrImpostorSet.h"
 #include "rtti/ZrEventsManager.h"
@@ -107,6 +108,7 @@
 #include "screens/match/tactics/ZrTacticalLineupRules.h"
 #include "screens/match/tactics/ZrTacticalEditorPitch.h"
 #include "screens/match/tactics/ZrTacticalEditorPlayerListsPanel.h"
+#include "screens/match/tactics/ZrTacticalEditorWarningBox.h"
 #include "tests/ZrCornerFlagsCheck.h"
 #include "tests/ZrGuiHeldInput.h"
 #include "tests/ZrLogCapture.h"
@@ -3400,6 +3402,92 @@ TEST_F(MatchDayTest, ChangesMadeInTheEditorDuringPlayReachThePitchTheBoardTheHud
     ASSERT_NO_FATAL_FAILURE(ExpectTheStoppageToShowTheChangeAndTheSaveToHoldIt(screen, activity, hud, match, tired,
                                                                                substitute, on, off, kickOffShape,
                                                                                kickOffMentality));
+    EndPreMatchPanelDay();
+}
+
+// In a running match the settings' save with a sent-off player still in the line-up shows the incomplete line-up's
+// message instead of the save panel (the save panel opens while everyone on the field may play).
+TEST_F(MatchDayTest, SavingATacticWithASentOffPlayerOnTheFieldShowsTheIncompleteLineUpMessage)
+{
+    ASSERT_NO_FATAL_FAILURE(BeginPreMatchPanelDay());
+    const u32 first = StartCareer();
+    ASSERT_FALSE(HasFailure());
+    ZrRefPtr<DayMatchScreen> screen = LoadPanelDay(first);
+    ASSERT_FALSE(HasFailure());
+    m_kContext.SetUpdateTimeDelta(0.04f);
+    Click(screen->GetPreMatchInterface()->GetPresentation(), "centralButton");
+    ZrMatchActivity* activity = nullptr;
+    const auto playing = [&] {
+        activity = screen->GetMatchActivity();
+        return screen->GetInternalState() == ZrMatchTestScreen::INTERNAL_STATE_MATCH_PLAYING && activity &&
+               activity->GetMatchTime() > 0;
+    };
+    for (u32 f = 0; f < 3000 && !playing(); ++f)
+        Frames(screen.Get(), 1);
+    ASSERT_TRUE(playing()) << ZrTestLogText(ZrLogger::ERROR);
+    ZrGuiInterfaceMatchHUD* hud = screen->GetHud();
+    ASSERT_NE(hud, nullptr);
+    const auto open = [&]() -> ZrGuiInterfaceTacticalEditor* {
+        for (u32 f = 0; f < 2000 && screen->GetInternalState() != ZrMatchTestScreen::INTERNAL_STATE_MATCH_TACTICS;
+             ++f) {
+            if (screen->GetInternalState() == ZrMatchTestScreen::INTERNAL_STATE_MATCH_PLAYING)
+                Click(hud->GetMatchInfoMovie(), "tacticalEditorShortcutBtn");
+            Frames(screen.Get(), 1);
+        }
+        ZrGuiInterfaceTacticalEditor* editor = screen->GetTacticalEditor();
+        for (u32 f = 0; f < 200 && editor && !(editor->IsVisible() && editor->GetRecords()); ++f)
+            Frames(screen.Get(), 1);
+        return editor && editor->IsVisible() ? editor : nullptr;
+    };
+    // The day's fixture reads no language files: the message's text of its own.
+    const std::string message = "Someone on the field cannot play";
+    ZrSettings::SetString16Value("ZR_GUI_TACTICAL_EDITOR_UNABLE_TO_SAVE_DUE_INCOMPLETE_FORMATION",
+                                 ZrSettings::RIGHTS_MASK, ZrString16(u"Someone on the field cannot play"));
+    const auto shownMessage = [](ZrGuiInterfaceTacticalEditor* editor) -> std::string {
+        ZrTacticalEditorMessageBox* box = editor->GetMessageBox();
+        auto* label = box && box->IsVisible() ? box->FindQuiet<ZrGuiLabel>("WarningLabel") : nullptr;
+        return label ? std::string(ZrNarrow(label->GetText()).CStr()) : std::string();
+    };
+
+    // Everyone on the field may play: the save panel opens.
+    ZrGuiInterfaceTacticalEditor* editor = open();
+    ASSERT_NE(editor, nullptr) << ZrTestLogText(ZrLogger::ERROR);
+    ASSERT_NO_FATAL_FAILURE(Click(editor->GetLayout(), "SettingsButton"));
+    ASSERT_NO_FATAL_FAILURE(Click(editor->GetSettingsLayout(), "saveButton"));
+    EXPECT_EQ(editor->GetState(), ZrGuiInterfaceTacticalEditor::STATE_SAVE);
+    EXPECT_EQ(shownMessage(editor), "");
+    ASSERT_NO_FATAL_FAILURE(Click(editor->GetLayout(), "Cancel"));
+    for (u32 f = 0; f < 200 && screen->GetInternalState() == ZrMatchTestScreen::INTERNAL_STATE_MATCH_TACTICS; ++f)
+        Frames(screen.Get(), 1);
+    ASSERT_EQ(screen->GetInternalState(), ZrMatchTestScreen::INTERNAL_STATE_MATCH_PLAYING);
+
+    // A midfielder of the line-up sent off (his card as the referee leaves it), the editor opened again.
+    const ZrFormationData current = ZrSquadData(m_uSquad).GetCurrentFormation();
+    u32 midfield = ZrFormationData::PITCH_POSITIONS;
+    for (u32 slot = 1; slot < 11 && midfield == ZrFormationData::PITCH_POSITIONS; ++slot)
+        if (current.GetPlayerLine(slot) == 2)
+            midfield = slot;
+    ASSERT_LT(midfield, ZrFormationData::PITCH_POSITIONS);
+    const u32 user = screen->GetMatchDescription()->GetPairPresenceState();
+    ZrPlayerEntity* sentOff = nullptr;
+    for (const ZrRefPtr<ZrPlayerEntity>& player : activity->GetTeam(user).m_kPlayers)
+        if (player->GetPlayerRecord() == current.GetPlayerOfPosition(midfield))
+            sentOff = player.Get();
+    ASSERT_TRUE(sentOff && sentOff->GetTasksComponent());
+    sentOff->GetTasksComponent()->SetCardLevel(ZrTacticalLineupRules::CARD_SENT_OFF);
+    editor = open();
+    ASSERT_NE(editor, nullptr) << ZrTestLogText(ZrLogger::ERROR);
+    ASSERT_EQ(editor->GetRecords()->GetWorkingTactic().GetPositionOfPlayer(sentOff->GetPlayerRecord()), midfield)
+        << "still in the line-up";
+    ASSERT_NO_FATAL_FAILURE(Click(editor->GetLayout(), "SettingsButton"));
+    const i32 settingsState = editor->GetState();
+    ASSERT_NO_FATAL_FAILURE(Click(editor->GetSettingsLayout(), "saveButton"));
+    EXPECT_EQ(editor->GetState(), settingsState) << "no save panel";
+    EXPECT_EQ(shownMessage(editor), message);
+    ZrSettings::SetString16Value("ZR_GUI_TACTICAL_EDITOR_UNABLE_TO_SAVE_DUE_INCOMPLETE_FORMATION",
+                                 ZrSettings::RIGHTS_MASK, ZrString16(u""));
+    ASSERT_TRUE(screen->BeginUnload(true));
+    screen = nullptr;
     EndPreMatchPanelDay();
 }
 
