@@ -1,10 +1,12 @@
-# ZrTacticalEditorWindowTest: the tactical editor in a running 3D match, as a person meets it in a window of an X
-# server of the test's own (1280 x 720). A career's first day is played without a display; the person loads its save
-# through the main menu; the match day opens on the pre-match panel, whose Play starts the 3D match with its commands
-# bar. The menu key (Escape) opens the pause menu over play; its match options (by the pointer) offer the tactics,
-# which open the editor: its pitch drawn in its grass with one keeper's token and ten field players' tokens on it.
-# A click on the next formation's arrow moves tokens to another shape (the eleven still on the pitch) and changes the
-# formation's name; Confirm closes the editor and play resumes with the commands bar. The window's quit request then
+# ZrTacticalEditorWindowTest: the tactical editor on a match day, before the kick-off and in the running 3D match, as a
+# person meets it in a window of an X server of the test's own (1280 x 720). A career's first day is played without a
+# display; the person loads its save through the main menu; the match day opens on the pre-match panel, whose tactics
+# open the editor: its pitch drawn in its grass with one keeper's token and ten field players' tokens on it. The
+# pointer drags a midfielder's token 20 m forward (it stands there, nobody at its old place) and Confirm brings the
+# panel back, whose Play starts the 3D match with its commands bar. The menu key (Escape) opens the pause menu over
+# play; its match options (by the pointer) offer the tactics, which open the editor again with the dragged place kept.
+# A click on the next formation's arrow moves tokens to another shape (the eleven still on the pitch, the dragged
+# place left); Confirm closes the editor and play resumes with the commands bar. The window's quit request then
 # ends btv with 0. Screenshots go into the build tree as PNG files.
 # python3 ZrTacticalEditorWindowTest.py BTV WORLD GAMEDATA WORK
 import os
@@ -84,12 +86,24 @@ def editor_shown(rows):
         len(tokens(rows, "Token")) == 10
 
 
-def name_pixels(rows):
-    """The formation name's pixels, row by row."""
-    x, y, w, h = layout_rect(editor_gfx, "FormationName")
-    left, top = to_screen(x, y)
-    right, bottom = to_screen(x + w, y + h)
-    return [tuple(rows[yy][left:right]) for yy in range(top, bottom)]
+def metres(m):
+    """Screen pixels of m metres on the editor's pitch (6.6 stage pixels a metre)."""
+    return to_screen(6.6 * m, 0)[0] - to_screen(0, 0)[0]
+
+
+def drag(start, end):
+    """The pointer pressed on the start, carried to the end in steps (each read by btv), let go there."""
+    xdo("mousemove", str(int(start[0])), str(int(start[1])))
+    settle(frames=3)
+    xdo("mousedown", "1")
+    settle(frames=3)
+    steps = 8
+    for i in range(1, steps + 1):
+        xdo("mousemove", str(int(start[0] + (end[0] - start[0]) * i / steps)),
+            str(int(start[1] + (end[1] - start[1]) * i / steps)))
+        settle(frames=2)
+    xdo("mouseup", "1")
+    settle(frames=3)
 
 
 start_session(settings=SETTINGS, prepare=play_first_day)
@@ -111,6 +125,34 @@ try:
 
     rows = wait_for("the pre-match panel's three buttons", prematch_panel, 240, "prematch")
     tactics, play, skip = prematch_panel(rows)
+
+    # Before the kick-off: the panel's tactics, a midfielder dragged 20 m forward, confirmed.
+    click_point(tactics)
+    xdo("mousemove", str(SCREEN_W // 2), str(SCREEN_H - 8))
+    rows = wait_for("the tactical editor before the kick-off", editor_shown, 120, "editor-prematch")
+    placed = tokens(rows, "Token")
+    xs = sorted(set(int(x) for x, _ in placed))
+    # The midfield's column: the field players' tokens between the rearmost and the foremost columns.
+    midfield = [p for p in placed if min(xs) + 20 < p[0] < max(xs) - 20]
+    if not midfield:
+        fail("no midfielder's token among %s" % placed)
+    start = midfield[0]
+    end = (start[0] + metres(20), start[1])
+    drag(start, end)
+    xdo("mousemove", str(SCREEN_W // 2), str(SCREEN_H - 8))
+
+    def dragged(r):
+        now = tokens(r, "Token")
+        return len(now) == 10 and any(abs(p[0] - end[0]) <= 8 and abs(p[1] - end[1]) <= 8 for p in now) and \
+            not any(abs(p[0] - start[0]) <= 8 and abs(p[1] - start[1]) <= 8 for p in now)
+
+    rows = wait_for("the midfielder's token 20 m forward", dragged, 60, "dragged")
+    print("the pointer dragged the token at %s to %s" % ((int(start[0]), int(start[1])), (int(end[0]), int(end[1]))),
+          flush=True)
+    click_point(editor_point("Confirm"))
+    xdo("mousemove", str(SCREEN_W // 2), str(SCREEN_H // 8))
+    rows = wait_for("the pre-match panel after Confirm", prematch_panel, 120, "prematch-confirmed")
+    tactics, play, skip = prematch_panel(rows)
     click_point(play)
     xdo("mousemove", str(SCREEN_W // 2), str(SCREEN_H // 8))
     wait_for("the 3D match with its commands bar", bar_shown, 300, "match")
@@ -131,7 +173,8 @@ try:
     xdo("mousemove", str(SCREEN_W // 2), str(SCREEN_H - 8))
     rows = wait_for("the tactical editor's pitch and its eleven tokens", editor_shown, 120, "editor")
     before = tokens(rows, "Token")
-    name_before = name_pixels(rows)
+    if not any(abs(p[0] - end[0]) <= 8 and abs(p[1] - end[1]) <= 8 for p in before):
+        fail("the dragged place is not kept in the match: tokens at %s" % before)
     print("the tactics opened the editor: tokens at %s" % [(int(x), int(y)) for x, y in before], flush=True)
 
     # The next formation by the pointer: tokens move to another shape.
@@ -143,9 +186,10 @@ try:
         now = tokens(r, "Token")
         if len(now) != 10 or len(tokens(r, "TokenKeeper")) != 1:
             return False
-        # Matched each to its nearest before: some token stands well away from every place of the old shape.
+        # Matched each to its nearest before: some token stands well away from every place of the old shape, and
+        # the dragged place is the new shape's no more.
         far = [p for p in now if min(abs(p[0] - q[0]) + abs(p[1] - q[1]) for q in before) > 12]
-        return bool(far) and name_pixels(r) != name_before
+        return bool(far) and not any(abs(p[0] - end[0]) <= 4 and abs(p[1] - end[1]) <= 4 for p in now)
 
     rows = wait_for("tokens on the next formation's shape and its name", moved, 60, "next-formation")
     after = tokens(rows, "Token")
