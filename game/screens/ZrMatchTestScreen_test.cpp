@@ -56,6 +56,7 @@
 #include "game/screens/ZrScreenTransitionLevelComponent.h"
 #include "gui/ZrFlashManager.h"
 #include "gui/ZrFlashMovie.h"
+#include "gui/ZrGui3dInterface.h"
 #include "gui/ZrGuiButton.h"
 #include "gui/ZrGuiLabel.h"
 #include "gui/ZrGuiListContainer.h"
@@ -104,6 +105,7 @@
 #include "screens/match/ZrMatchGuiManager.h"
 #include "screens/match/ZrMatchPlayerLabelsManager.h"
 #include "screens/match/ZrPlayerEntityReplayComponent.h"
+#include "screens/match/tactics/ZrMovableObject.h"
 #include "screens/match/tactics/ZrTacticRecords.h"
 #include "screens/match/tactics/ZrTacticalLineupRules.h"
 #include "screens/match/tactics/ZrTacticalEditorPitch.h"
@@ -3228,6 +3230,162 @@ TEST_F(MatchDayTest, ASubstitutionConfirmedInTheMatchsEditorIsTheMatchsPendingOn
     EXPECT_TRUE(activity->IsIncomingSubstitute(on));
     EXPECT_TRUE(ZrPlayerEntity::IsPlayerOnPitch(off)) << "until the fourth official makes the change";
     EXPECT_EQ(on->GetLine(), ZrPlayerEntity::LINE_BENCH);
+    ASSERT_TRUE(screen->BeginUnload(true));
+    screen = nullptr;
+    EndPreMatchPanelDay();
+}
+
+// The pre-match road by the pad alone: the panel's tactics by its directions and A (the bundled menu triggers the pad
+// raises), in the editor down onto the pitch, a field player carried forward and dropped, back to the menu and its
+// Confirm by the directions and A, and the panel's Play: at the kick-off the match reads the stored tactic with the
+// carried player's new place and stands every starter on his slot.
+TEST_F(MatchDayTest, ChangesConfirmedBeforeKickOffByThePadAloneStandThePlayersOnTheStoredTactic)
+{
+    ASSERT_NO_FATAL_FAILURE(BeginPreMatchPanelDay());
+    const u32 first = StartCareer();
+    ASSERT_FALSE(HasFailure());
+    ZrRefPtr<DayMatchScreen> screen = LoadPanelDay(first);
+    ASSERT_FALSE(HasFailure());
+    ZrSettings::SetString8Unsafe("ZR_ENGINE_INPUT_DEVICE", ZrString8("JOYPAD"));
+    struct Restore
+    {
+        ~Restore()
+        {
+            ZrSettings::SetString8Unsafe("ZR_ENGINE_INPUT_DEVICE", ZrString8("KEYBOARD_MOUSE"));
+        }
+    } restore;
+    EnPointer<ZrGuiHeldInputSystem> input(new ZrGuiHeldInputSystem());
+    EnPointer<ZrGuiHeldPad> pad(new ZrGuiHeldPad());
+    input->SetPad(pad.Get());
+    ZrGuiManager::Get()->GetOverlayInputRouter()->SetInputSystem(input.Get(), 0, 0);
+    // The router lets go of the test's pad before it goes, however the test ends.
+    struct Release
+    {
+        ~Release()
+        {
+            if (ZrGuiManager* gui = ZrGuiManager::Get())
+                gui->GetOverlayInputRouter()->SetInputSystem(nullptr, 0, 0);
+        }
+    } release;
+    const auto press = [&](u32 button) {
+        for (bool down : {true, false}) {
+            pad->Set(button, down);
+            Frames(screen.Get(), 1);
+            pad->StorePreviousState();
+        }
+    };
+    const auto focused = [](ZrGuiMovie* movie) -> std::string {
+        ZrFxMovieView* view = movie && movie->GetFlashMovie() ? movie->GetFlashMovie()->GetView() : nullptr;
+        const i32 f = view ? view->GetFocusNode() : -1;
+        return f >= 0 ? view->GetNode(u32(f)).m_strName : std::string();
+    };
+    // The 3D panel moves its focus by the menu triggers.
+    using Nav = ZrGui3dInterface::NavigationInput;
+    const auto navigate = [&](void (*set)(Nav&)) {
+        Nav nav;
+        set(nav);
+        screen->GetPreMatchInterface()->Navigate(nav);
+        Frames(screen.Get(), 1);
+    };
+    ZrGuiMovie* panel = screen->GetPreMatchInterface()->GetPresentation();
+    for (u32 i = 0; i < 4 && focused(panel) != "leftButton"; ++i)
+        navigate([](Nav& n) { n.m_bLeft = true; });
+    ASSERT_EQ(focused(panel), "leftButton");
+    navigate([](Nav& n) { n.m_bSelect = true; });
+    ZrGuiInterfaceTacticalEditor* editor = screen->GetTacticalEditor();
+    for (u32 f = 0; f < 100 && !(editor && editor->IsVisible() && editor->GetRecords()); ++f) {
+        Frames(screen.Get(), 1);
+        editor = screen->GetTacticalEditor();
+    }
+    ASSERT_TRUE(editor && editor->IsVisible()) << ZrTestLogText(ZrLogger::ERROR);
+    ASSERT_EQ(screen->GetInternalState(), ZrMatchTestScreen::INTERNAL_STATE_PRE_MATCH_TACTICS);
+
+    // The pitch: the keeper first, right to a field player, carried ten steps forward and dropped.
+    using Pad = ZrGuiInterfaceTacticalEditor::PadInput;
+    const auto stick = [&](void (*set)(Pad&), u32 times = 1) {
+        for (u32 i = 0; i < times; ++i) {
+            Pad in;
+            set(in);
+            editor->HandlePadInput(in);
+        }
+    };
+    ZrTacticalEditorPitch* pitch = editor->GetPitch();
+    stick([](Pad& p) { p.m_bDown = true; });
+    ASSERT_EQ(editor->GetSubZone(), ZrGuiInterfaceTacticalEditor::SUB_ZONE_PITCH);
+    stick([](Pad& p) { p.m_bSelect = true; });
+    ASSERT_TRUE(editor->IsSubZoneEntered());
+    // Right until a midfielder is selected.
+    const ZrFormationData working = editor->GetRecords()->GetWorkingTactic();
+    ZrMovableObject* piece = nullptr;
+    for (u32 i = 0; i < 6 && !(piece && piece != pitch->GetPiece(0) && working.GetPlayerLine(piece->GetSlot()) == 2);
+         ++i) {
+        stick([](Pad& p) { p.m_bRight = true; });
+        piece = pitch->GetSelectedPiece();
+    }
+    ASSERT_TRUE(piece && working.GetPlayerLine(piece->GetSlot()) == 2) << "a midfielder";
+    const u32 slot = piece->GetSlot();
+    const u32 player = piece->GetPlayer();
+    const ZrVec2 before = piece->GetPosition();
+    stick([](Pad& p) { p.m_bPadY = true; });
+    ASSERT_TRUE(editor->IsCarrying());
+    // Carried ten steps forward (0.2 of the pitch), then on until a drop is taken (one too near another piece is
+    // refused and he stays carried).
+    stick([](Pad& p) { p.m_bRightHeld = true; }, 10);
+    stick([](Pad& p) { p.m_bSelect = true; });
+    for (u32 i = 0; i < 20 && editor->IsCarrying(); ++i) {
+        stick([](Pad& p) { p.m_bRightHeld = true; });
+        stick([](Pad& p) { p.m_bSelect = true; });
+    }
+    ASSERT_FALSE(editor->IsCarrying());
+    const ZrVec2 moved = working.GetPositionCoordinates(slot);
+    ASSERT_GT(moved.m_fX, before.m_fX + 0.1f) << "carried forward";
+    EXPECT_NEAR(moved.m_fY, before.m_fY, 1e-4f);
+    // Out of the pitch, up to the menu, its Confirm.
+    stick([](Pad& p) { p.m_bCancel = true; });
+    stick([](Pad& p) { p.m_bUp = true; });
+    EXPECT_EQ(editor->GetSubZone(), ZrGuiInterfaceTacticalEditor::SUB_ZONE_MENU);
+    ZrGuiMovie* layout = editor->GetLayout();
+    for (u32 i = 0; i < 16 && focused(layout) != "Confirm"; ++i)
+        press(EnInputGamePad::LDOWN);
+    ASSERT_EQ(focused(layout), "Confirm");
+    press(EnInputGamePad::RDOWN);
+    for (u32 f = 0; f < 100 && screen->GetInternalState() != ZrMatchTestScreen::INTERNAL_STATE_PRE_MATCH; ++f)
+        Frames(screen.Get(), 1);
+    ASSERT_EQ(screen->GetInternalState(), ZrMatchTestScreen::INTERNAL_STATE_PRE_MATCH);
+    EXPECT_TRUE(editor->WasConfirmed());
+    const ZrFormationData stored = editor->GetRecords()->GetCurrentTacticRecord();
+    EXPECT_NEAR(stored.GetPositionCoordinates(slot).m_fX, moved.m_fX, 1e-4f);
+    EXPECT_EQ(stored.GetPlayerOfPosition(slot), player);
+
+    // The panel's Play: the players wait for the kick-off on the stored tactic.
+    panel = screen->GetPreMatchInterface()->GetPresentation();
+    for (u32 i = 0; i < 4 && focused(panel) != "centralButton"; ++i)
+        navigate([](Nav& n) { n.m_bRight = true; });
+    ASSERT_EQ(focused(panel), "centralButton");
+    navigate([](Nav& n) { n.m_bSelect = true; });
+    for (u32 f = 0; f < 200 && screen->GetInternalState() != ZrMatchTestScreen::INTERNAL_STATE_MATCH_WAITING; ++f)
+        Frames(screen.Get(), 1);
+    ASSERT_EQ(screen->GetInternalState(), ZrMatchTestScreen::INTERNAL_STATE_MATCH_WAITING)
+        << ZrTestLogText(ZrLogger::ERROR);
+    ZrMatchActivity* activity = screen->GetMatchActivity();
+    ASSERT_NE(activity, nullptr);
+    EXPECT_EQ(ZrFormationData::GetDefault().GetRecord(), stored.GetRecord()) << "the match reads the stored tactic";
+    const u32 user = screen->GetMatchDescription()->GetPairPresenceState();
+    u32 starters = 0;
+    for (const ZrRefPtr<ZrPlayerEntity>& entity : activity->GetTeam(user).m_kPlayers) {
+        const ZrPlayerPositionComponent* place = entity->GetPositionComponent();
+        if (!ZrPlayerEntity::IsPlayerOnPitch(entity.Get()) || !place)
+            continue;
+        ++starters;
+        const u32 at = stored.GetPositionOfPlayer(entity->GetPlayerRecord());
+        ASSERT_LT(at, ZrFormationData::PITCH_POSITIONS) << entity->GetPlayerRecord();
+        EXPECT_EQ(place->GetSlot(), at);
+        EXPECT_EQ(place->GetPosition(), i32(stored.GetPlayerPosition(at))) << at;
+        EXPECT_EQ(place->GetLine(), i32(stored.GetPlayerLine(at))) << at;
+        EXPECT_EQ(place->GetSide(), i32(stored.GetPositionSide(at))) << at;
+    }
+    EXPECT_EQ(starters, 11u);
+    ZrGuiManager::Get()->GetOverlayInputRouter()->SetInputSystem(nullptr, 0, 0);
     ASSERT_TRUE(screen->BeginUnload(true));
     screen = nullptr;
     EndPreMatchPanelDay();
