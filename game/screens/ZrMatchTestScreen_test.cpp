@@ -3564,8 +3564,9 @@ TEST_F(MatchDayTest, ChangesMadeInTheEditorDuringPlayReachThePitchTheBoardTheHud
 }
 
 // In a running match the settings' save with a sent-off player still in the line-up shows the incomplete line-up's
-// message instead of the save panel (the save panel opens while everyone on the field may play).
-TEST_F(MatchDayTest, SavingATacticWithASentOffPlayerOnTheFieldShowsTheIncompleteLineUpMessage)
+// message instead of the save panel (the save panel opens while everyone on the field may play); his piece is hidden
+// and a pass dragged onto him finds no receiver, where one onto a team-mate who may play finds him.
+TEST_F(MatchDayTest, ASentOffPlayersPieceIsHiddenAndSavingHisLineUpShowsTheIncompleteLineUpMessage)
 {
     ASSERT_NO_FATAL_FAILURE(BeginPreMatchPanelDay());
     const u32 first = StartCareer();
@@ -3642,6 +3643,36 @@ TEST_F(MatchDayTest, SavingATacticWithASentOffPlayerOnTheFieldShowsTheIncomplete
     ASSERT_NO_FATAL_FAILURE(Click(editor->GetSettingsLayout(), "saveButton"));
     EXPECT_EQ(editor->GetState(), settingsState) << "no save panel";
     EXPECT_EQ(shownMessage(editor), message);
+
+    // His piece hidden, never a pass's receiver; a team-mate who may play is one.
+    ZrTacticalEditorPitch* pitch = editor->GetPitch();
+    ZrMovableObject* his = nullptr;
+    ZrMovableObject* mate = nullptr;
+    ZrMovableObject* passer = nullptr;
+    for (u32 i = 1; i < 11; ++i) {
+        ZrMovableObject* piece = pitch->GetPiece(i);
+        if (piece->GetPlayer() == sentOff->GetPlayerRecord())
+            his = piece;
+        else if (!passer)
+            passer = piece;
+        else if (!mate)
+            mate = piece;
+    }
+    ASSERT_TRUE(his && mate && passer);
+    EXPECT_FALSE(his->IsBaseShown()) << "hidden";
+    EXPECT_TRUE(mate->IsBaseShown());
+    editor->ChangeState(ZrGuiInterfaceTacticalEditor::STATE_PASSING);
+    const auto passTo = [&](ZrMovableObject* to) {
+        pitch->OnButtonPressed(passer->GetWorldPosition(), passer, false);
+        pitch->OnCursorMoved(to->GetWorldPosition());
+        pitch->OnButtonReleased();
+        u32 target = ZrFormationData::NO_POSITION;
+        ZrVec2 point;
+        editor->GetRecords()->GetWorkingTactic().GetPassingTarget(passer->GetSlot(), &target, &point);
+        return target;
+    };
+    EXPECT_EQ(passTo(mate), mate->GetSlot()) << "a team-mate who may play";
+    EXPECT_NE(passTo(his), his->GetSlot()) << "never the sent-off player";
     ZrSettings::SetString16Value("ZR_GUI_TACTICAL_EDITOR_UNABLE_TO_SAVE_DUE_INCOMPLETE_FORMATION",
                                  ZrSettings::RIGHTS_MASK, ZrString16(u""));
     ASSERT_TRUE(screen->BeginUnload(true));
