@@ -56,6 +56,7 @@
 #include "game/screens/ZrScreenTransitionLevelComponent.h"
 #include "gui/ZrFlashManager.h"
 #include "gui/ZrFlashMovie.h"
+#include "gui/ZrGui3dInterface.h"
 #include "gui/ZrGuiButton.h"
 #include "gui/ZrGuiLabel.h"
 #include "gui/ZrGuiListContainer.h"
@@ -83,6 +84,7 @@
 #include "match/ZrTeamComponent.h"
 #include "match/officials/Zr4thOfficialAiComponent.h"
 #include "match/officials/ZrForthOffBoardComponent.h"
+#include "match/players/tasks/ZrPlayerTasksComponent.h"
 #include "platform/flash/ZrFxMovieView.h"
 #include "render/postprocessing/ZrImpostorSet.h"
 #include "rtti/ZrEventsManager.h"
@@ -103,10 +105,12 @@
 #include "screens/match/ZrMatchGuiManager.h"
 #include "screens/match/ZrMatchPlayerLabelsManager.h"
 #include "screens/match/ZrPlayerEntityReplayComponent.h"
+#include "screens/match/tactics/ZrMovableObject.h"
 #include "screens/match/tactics/ZrTacticRecords.h"
 #include "screens/match/tactics/ZrTacticalLineupRules.h"
 #include "screens/match/tactics/ZrTacticalEditorPitch.h"
 #include "screens/match/tactics/ZrTacticalEditorPlayerListsPanel.h"
+#include "screens/match/tactics/ZrTacticalEditorWarningBox.h"
 #include "tests/ZrCornerFlagsCheck.h"
 #include "tests/ZrGuiHeldInput.h"
 #include "tests/ZrLogCapture.h"
@@ -3231,6 +3235,162 @@ TEST_F(MatchDayTest, ASubstitutionConfirmedInTheMatchsEditorIsTheMatchsPendingOn
     EndPreMatchPanelDay();
 }
 
+// The pre-match road by the pad alone: the panel's tactics by its directions and A (the bundled menu triggers the pad
+// raises), in the editor down onto the pitch, a field player carried forward and dropped, back to the menu and its
+// Confirm by the directions and A, and the panel's Play: at the kick-off the match reads the stored tactic with the
+// carried player's new place and stands every starter on his slot.
+TEST_F(MatchDayTest, ChangesConfirmedBeforeKickOffByThePadAloneStandThePlayersOnTheStoredTactic)
+{
+    ASSERT_NO_FATAL_FAILURE(BeginPreMatchPanelDay());
+    const u32 first = StartCareer();
+    ASSERT_FALSE(HasFailure());
+    ZrRefPtr<DayMatchScreen> screen = LoadPanelDay(first);
+    ASSERT_FALSE(HasFailure());
+    ZrSettings::SetString8Unsafe("ZR_ENGINE_INPUT_DEVICE", ZrString8("JOYPAD"));
+    struct Restore
+    {
+        ~Restore()
+        {
+            ZrSettings::SetString8Unsafe("ZR_ENGINE_INPUT_DEVICE", ZrString8("KEYBOARD_MOUSE"));
+        }
+    } restore;
+    EnPointer<ZrGuiHeldInputSystem> input(new ZrGuiHeldInputSystem());
+    EnPointer<ZrGuiHeldPad> pad(new ZrGuiHeldPad());
+    input->SetPad(pad.Get());
+    ZrGuiManager::Get()->GetOverlayInputRouter()->SetInputSystem(input.Get(), 0, 0);
+    // The router lets go of the test's pad before it goes, however the test ends.
+    struct Release
+    {
+        ~Release()
+        {
+            if (ZrGuiManager* gui = ZrGuiManager::Get())
+                gui->GetOverlayInputRouter()->SetInputSystem(nullptr, 0, 0);
+        }
+    } release;
+    const auto press = [&](u32 button) {
+        for (bool down : {true, false}) {
+            pad->Set(button, down);
+            Frames(screen.Get(), 1);
+            pad->StorePreviousState();
+        }
+    };
+    const auto focused = [](ZrGuiMovie* movie) -> std::string {
+        ZrFxMovieView* view = movie && movie->GetFlashMovie() ? movie->GetFlashMovie()->GetView() : nullptr;
+        const i32 f = view ? view->GetFocusNode() : -1;
+        return f >= 0 ? view->GetNode(u32(f)).m_strName : std::string();
+    };
+    // The 3D panel moves its focus by the menu triggers.
+    using Nav = ZrGui3dInterface::NavigationInput;
+    const auto navigate = [&](void (*set)(Nav&)) {
+        Nav nav;
+        set(nav);
+        screen->GetPreMatchInterface()->Navigate(nav);
+        Frames(screen.Get(), 1);
+    };
+    ZrGuiMovie* panel = screen->GetPreMatchInterface()->GetPresentation();
+    for (u32 i = 0; i < 4 && focused(panel) != "leftButton"; ++i)
+        navigate([](Nav& n) { n.m_bLeft = true; });
+    ASSERT_EQ(focused(panel), "leftButton");
+    navigate([](Nav& n) { n.m_bSelect = true; });
+    ZrGuiInterfaceTacticalEditor* editor = screen->GetTacticalEditor();
+    for (u32 f = 0; f < 100 && !(editor && editor->IsVisible() && editor->GetRecords()); ++f) {
+        Frames(screen.Get(), 1);
+        editor = screen->GetTacticalEditor();
+    }
+    ASSERT_TRUE(editor && editor->IsVisible()) << ZrTestLogText(ZrLogger::ERROR);
+    ASSERT_EQ(screen->GetInternalState(), ZrMatchTestScreen::INTERNAL_STATE_PRE_MATCH_TACTICS);
+
+    // The pitch: the keeper first, right to a field player, carried ten steps forward and dropped.
+    using Pad = ZrGuiInterfaceTacticalEditor::PadInput;
+    const auto stick = [&](void (*set)(Pad&), u32 times = 1) {
+        for (u32 i = 0; i < times; ++i) {
+            Pad in;
+            set(in);
+            editor->HandlePadInput(in);
+        }
+    };
+    ZrTacticalEditorPitch* pitch = editor->GetPitch();
+    stick([](Pad& p) { p.m_bDown = true; });
+    ASSERT_EQ(editor->GetSubZone(), ZrGuiInterfaceTacticalEditor::SUB_ZONE_PITCH);
+    stick([](Pad& p) { p.m_bSelect = true; });
+    ASSERT_TRUE(editor->IsSubZoneEntered());
+    // Right until a midfielder is selected.
+    const ZrFormationData working = editor->GetRecords()->GetWorkingTactic();
+    ZrMovableObject* piece = nullptr;
+    for (u32 i = 0; i < 6 && !(piece && piece != pitch->GetPiece(0) && working.GetPlayerLine(piece->GetSlot()) == 2);
+         ++i) {
+        stick([](Pad& p) { p.m_bRight = true; });
+        piece = pitch->GetSelectedPiece();
+    }
+    ASSERT_TRUE(piece && working.GetPlayerLine(piece->GetSlot()) == 2) << "a midfielder";
+    const u32 slot = piece->GetSlot();
+    const u32 player = piece->GetPlayer();
+    const ZrVec2 before = piece->GetPosition();
+    stick([](Pad& p) { p.m_bPadY = true; });
+    ASSERT_TRUE(editor->IsCarrying());
+    // Carried ten steps forward (0.2 of the pitch), then on until a drop is taken (one too near another piece is
+    // refused and he stays carried).
+    stick([](Pad& p) { p.m_bRightHeld = true; }, 10);
+    stick([](Pad& p) { p.m_bSelect = true; });
+    for (u32 i = 0; i < 20 && editor->IsCarrying(); ++i) {
+        stick([](Pad& p) { p.m_bRightHeld = true; });
+        stick([](Pad& p) { p.m_bSelect = true; });
+    }
+    ASSERT_FALSE(editor->IsCarrying());
+    const ZrVec2 moved = working.GetPositionCoordinates(slot);
+    ASSERT_GT(moved.m_fX, before.m_fX + 0.1f) << "carried forward";
+    EXPECT_NEAR(moved.m_fY, before.m_fY, 1e-4f);
+    // Out of the pitch, up to the menu, its Confirm.
+    stick([](Pad& p) { p.m_bCancel = true; });
+    stick([](Pad& p) { p.m_bUp = true; });
+    EXPECT_EQ(editor->GetSubZone(), ZrGuiInterfaceTacticalEditor::SUB_ZONE_MENU);
+    ZrGuiMovie* layout = editor->GetLayout();
+    for (u32 i = 0; i < 16 && focused(layout) != "Confirm"; ++i)
+        press(EnInputGamePad::LDOWN);
+    ASSERT_EQ(focused(layout), "Confirm");
+    press(EnInputGamePad::RDOWN);
+    for (u32 f = 0; f < 100 && screen->GetInternalState() != ZrMatchTestScreen::INTERNAL_STATE_PRE_MATCH; ++f)
+        Frames(screen.Get(), 1);
+    ASSERT_EQ(screen->GetInternalState(), ZrMatchTestScreen::INTERNAL_STATE_PRE_MATCH);
+    EXPECT_TRUE(editor->WasConfirmed());
+    const ZrFormationData stored = editor->GetRecords()->GetCurrentTacticRecord();
+    EXPECT_NEAR(stored.GetPositionCoordinates(slot).m_fX, moved.m_fX, 1e-4f);
+    EXPECT_EQ(stored.GetPlayerOfPosition(slot), player);
+
+    // The panel's Play: the players wait for the kick-off on the stored tactic.
+    panel = screen->GetPreMatchInterface()->GetPresentation();
+    for (u32 i = 0; i < 4 && focused(panel) != "centralButton"; ++i)
+        navigate([](Nav& n) { n.m_bRight = true; });
+    ASSERT_EQ(focused(panel), "centralButton");
+    navigate([](Nav& n) { n.m_bSelect = true; });
+    for (u32 f = 0; f < 200 && screen->GetInternalState() != ZrMatchTestScreen::INTERNAL_STATE_MATCH_WAITING; ++f)
+        Frames(screen.Get(), 1);
+    ASSERT_EQ(screen->GetInternalState(), ZrMatchTestScreen::INTERNAL_STATE_MATCH_WAITING)
+        << ZrTestLogText(ZrLogger::ERROR);
+    ZrMatchActivity* activity = screen->GetMatchActivity();
+    ASSERT_NE(activity, nullptr);
+    EXPECT_EQ(ZrFormationData::GetDefault().GetRecord(), stored.GetRecord()) << "the match reads the stored tactic";
+    const u32 user = screen->GetMatchDescription()->GetPairPresenceState();
+    u32 starters = 0;
+    for (const ZrRefPtr<ZrPlayerEntity>& entity : activity->GetTeam(user).m_kPlayers) {
+        const ZrPlayerPositionComponent* place = entity->GetPositionComponent();
+        if (!ZrPlayerEntity::IsPlayerOnPitch(entity.Get()) || !place)
+            continue;
+        ++starters;
+        const u32 at = stored.GetPositionOfPlayer(entity->GetPlayerRecord());
+        ASSERT_LT(at, ZrFormationData::PITCH_POSITIONS) << entity->GetPlayerRecord();
+        EXPECT_EQ(place->GetSlot(), at);
+        EXPECT_EQ(place->GetPosition(), i32(stored.GetPlayerPosition(at))) << at;
+        EXPECT_EQ(place->GetLine(), i32(stored.GetPlayerLine(at))) << at;
+        EXPECT_EQ(place->GetSide(), i32(stored.GetPositionSide(at))) << at;
+    }
+    EXPECT_EQ(starters, 11u);
+    ZrGuiManager::Get()->GetOverlayInputRouter()->SetInputSystem(nullptr, 0, 0);
+    ASSERT_TRUE(screen->BeginUnload(true));
+    screen = nullptr;
+    EndPreMatchPanelDay();
+}
+
 // The tactic confirmed before kick-off goes into the day's save: the match skipped and its result closed, the day ends
 // and saves with the dragged place still in the squad's current tactic (the match copy the day's end copies back was
 // made from it); the tactic changed since, reading that save brings the confirmed one back.
@@ -3400,6 +3560,123 @@ TEST_F(MatchDayTest, ChangesMadeInTheEditorDuringPlayReachThePitchTheBoardTheHud
     ASSERT_NO_FATAL_FAILURE(ExpectTheStoppageToShowTheChangeAndTheSaveToHoldIt(screen, activity, hud, match, tired,
                                                                                substitute, on, off, kickOffShape,
                                                                                kickOffMentality));
+    EndPreMatchPanelDay();
+}
+
+// In a running match the settings' save with a sent-off player still in the line-up shows the incomplete line-up's
+// message instead of the save panel (the save panel opens while everyone on the field may play); his piece is hidden
+// and a pass dragged onto him finds no receiver, where one onto a team-mate who may play finds him.
+TEST_F(MatchDayTest, ASentOffPlayersPieceIsHiddenAndSavingHisLineUpShowsTheIncompleteLineUpMessage)
+{
+    ASSERT_NO_FATAL_FAILURE(BeginPreMatchPanelDay());
+    const u32 first = StartCareer();
+    ASSERT_FALSE(HasFailure());
+    ZrRefPtr<DayMatchScreen> screen = LoadPanelDay(first);
+    ASSERT_FALSE(HasFailure());
+    m_kContext.SetUpdateTimeDelta(0.04f);
+    Click(screen->GetPreMatchInterface()->GetPresentation(), "centralButton");
+    ZrMatchActivity* activity = nullptr;
+    const auto playing = [&] {
+        activity = screen->GetMatchActivity();
+        return screen->GetInternalState() == ZrMatchTestScreen::INTERNAL_STATE_MATCH_PLAYING && activity &&
+               activity->GetMatchTime() > 0;
+    };
+    for (u32 f = 0; f < 3000 && !playing(); ++f)
+        Frames(screen.Get(), 1);
+    ASSERT_TRUE(playing()) << ZrTestLogText(ZrLogger::ERROR);
+    ZrGuiInterfaceMatchHUD* hud = screen->GetHud();
+    ASSERT_NE(hud, nullptr);
+    const auto open = [&]() -> ZrGuiInterfaceTacticalEditor* {
+        for (u32 f = 0; f < 2000 && screen->GetInternalState() != ZrMatchTestScreen::INTERNAL_STATE_MATCH_TACTICS;
+             ++f) {
+            if (screen->GetInternalState() == ZrMatchTestScreen::INTERNAL_STATE_MATCH_PLAYING)
+                Click(hud->GetMatchInfoMovie(), "tacticalEditorShortcutBtn");
+            Frames(screen.Get(), 1);
+        }
+        ZrGuiInterfaceTacticalEditor* editor = screen->GetTacticalEditor();
+        for (u32 f = 0; f < 200 && editor && !(editor->IsVisible() && editor->GetRecords()); ++f)
+            Frames(screen.Get(), 1);
+        return editor && editor->IsVisible() ? editor : nullptr;
+    };
+    // The day's fixture reads no language files: the message's text of its own.
+    const std::string message = "Someone on the field cannot play";
+    ZrSettings::SetString16Value("ZR_GUI_TACTICAL_EDITOR_UNABLE_TO_SAVE_DUE_INCOMPLETE_FORMATION",
+                                 ZrSettings::RIGHTS_MASK, ZrString16(u"Someone on the field cannot play"));
+    const auto shownMessage = [](ZrGuiInterfaceTacticalEditor* editor) -> std::string {
+        ZrTacticalEditorMessageBox* box = editor->GetMessageBox();
+        auto* label = box && box->IsVisible() ? box->FindQuiet<ZrGuiLabel>("WarningLabel") : nullptr;
+        return label ? std::string(ZrNarrow(label->GetText()).CStr()) : std::string();
+    };
+
+    // Everyone on the field may play: the save panel opens.
+    ZrGuiInterfaceTacticalEditor* editor = open();
+    ASSERT_NE(editor, nullptr) << ZrTestLogText(ZrLogger::ERROR);
+    ASSERT_NO_FATAL_FAILURE(Click(editor->GetLayout(), "SettingsButton"));
+    ASSERT_NO_FATAL_FAILURE(Click(editor->GetSettingsLayout(), "saveButton"));
+    EXPECT_EQ(editor->GetState(), ZrGuiInterfaceTacticalEditor::STATE_SAVE);
+    EXPECT_EQ(shownMessage(editor), "");
+    ASSERT_NO_FATAL_FAILURE(Click(editor->GetLayout(), "Cancel"));
+    for (u32 f = 0; f < 200 && screen->GetInternalState() == ZrMatchTestScreen::INTERNAL_STATE_MATCH_TACTICS; ++f)
+        Frames(screen.Get(), 1);
+    ASSERT_EQ(screen->GetInternalState(), ZrMatchTestScreen::INTERNAL_STATE_MATCH_PLAYING);
+
+    // A midfielder of the line-up sent off (his card as the referee leaves it), the editor opened again.
+    const ZrFormationData current = ZrSquadData(m_uSquad).GetCurrentFormation();
+    u32 midfield = ZrFormationData::PITCH_POSITIONS;
+    for (u32 slot = 1; slot < 11 && midfield == ZrFormationData::PITCH_POSITIONS; ++slot)
+        if (current.GetPlayerLine(slot) == 2)
+            midfield = slot;
+    ASSERT_LT(midfield, ZrFormationData::PITCH_POSITIONS);
+    const u32 user = screen->GetMatchDescription()->GetPairPresenceState();
+    ZrPlayerEntity* sentOff = nullptr;
+    for (const ZrRefPtr<ZrPlayerEntity>& player : activity->GetTeam(user).m_kPlayers)
+        if (player->GetPlayerRecord() == current.GetPlayerOfPosition(midfield))
+            sentOff = player.Get();
+    ASSERT_TRUE(sentOff && sentOff->GetTasksComponent());
+    sentOff->GetTasksComponent()->SetCardLevel(ZrTacticalLineupRules::CARD_SENT_OFF);
+    editor = open();
+    ASSERT_NE(editor, nullptr) << ZrTestLogText(ZrLogger::ERROR);
+    ASSERT_EQ(editor->GetRecords()->GetWorkingTactic().GetPositionOfPlayer(sentOff->GetPlayerRecord()), midfield)
+        << "still in the line-up";
+    ASSERT_NO_FATAL_FAILURE(Click(editor->GetLayout(), "SettingsButton"));
+    const i32 settingsState = editor->GetState();
+    ASSERT_NO_FATAL_FAILURE(Click(editor->GetSettingsLayout(), "saveButton"));
+    EXPECT_EQ(editor->GetState(), settingsState) << "no save panel";
+    EXPECT_EQ(shownMessage(editor), message);
+
+    // His piece hidden, never a pass's receiver; a team-mate who may play is one.
+    ZrTacticalEditorPitch* pitch = editor->GetPitch();
+    ZrMovableObject* his = nullptr;
+    ZrMovableObject* mate = nullptr;
+    ZrMovableObject* passer = nullptr;
+    for (u32 i = 1; i < 11; ++i) {
+        ZrMovableObject* piece = pitch->GetPiece(i);
+        if (piece->GetPlayer() == sentOff->GetPlayerRecord())
+            his = piece;
+        else if (!passer)
+            passer = piece;
+        else if (!mate)
+            mate = piece;
+    }
+    ASSERT_TRUE(his && mate && passer);
+    EXPECT_FALSE(his->IsBaseShown()) << "hidden";
+    EXPECT_TRUE(mate->IsBaseShown());
+    editor->ChangeState(ZrGuiInterfaceTacticalEditor::STATE_PASSING);
+    const auto passTo = [&](ZrMovableObject* to) {
+        pitch->OnButtonPressed(passer->GetWorldPosition(), passer, false);
+        pitch->OnCursorMoved(to->GetWorldPosition());
+        pitch->OnButtonReleased();
+        u32 target = ZrFormationData::NO_POSITION;
+        ZrVec2 point;
+        editor->GetRecords()->GetWorkingTactic().GetPassingTarget(passer->GetSlot(), &target, &point);
+        return target;
+    };
+    EXPECT_EQ(passTo(mate), mate->GetSlot()) << "a team-mate who may play";
+    EXPECT_NE(passTo(his), his->GetSlot()) << "never the sent-off player";
+    ZrSettings::SetString16Value("ZR_GUI_TACTICAL_EDITOR_UNABLE_TO_SAVE_DUE_INCOMPLETE_FORMATION",
+                                 ZrSettings::RIGHTS_MASK, ZrString16(u""));
+    ASSERT_TRUE(screen->BeginUnload(true));
+    screen = nullptr;
     EndPreMatchPanelDay();
 }
 
