@@ -696,6 +696,58 @@ TEST_F(TrainingBuildingScreenTest, TheMainPitchHangsItsMenusAtItsPanelFliesThere
     EXPECT_EQ(group->GetChoiceHandlerCount(), 0u);
 }
 
+// Each open-air location's screen hangs both its menus at its own panel volume and flies the camera to its own camera
+// point; only the main pitch's menu carries the page buttons.
+TEST_F(TrainingBuildingScreenTest, EachOpenAirScreenHangsItsMenusAtItsPanelAndFliesToItsCameraPoint)
+{
+    ASSERT_NO_FATAL_FAILURE(LoadGrounds());
+    ZrLevel* level = m_kScreen->GetLevel();
+    const struct
+    {
+        u32 m_uLocation;
+        const char* m_pPanel;
+        const char* m_pCamera;
+        bool m_bPages;
+    } rows[] = {
+        {ZrTrainingExercisesDataTypes::LOCATION_CATEGORY_SMALL_PITCH, "SmallPitchActivityPanel",
+         "SmallPitchActivityCamera", false},
+        {ZrTrainingExercisesDataTypes::LOCATION_CATEGORY_GOALKEEPER_PITCH, "GoalPitchActivityPanel",
+         "GoalPitchActivityCamera", false},
+        {ZrTrainingExercisesDataTypes::LOCATION_CATEGORY_RUNNING_TRACK, "RunningTrackActivityPanel",
+         "RunningTrackActivityCamera", false},
+        {ZrTrainingExercisesDataTypes::LOCATION_CATEGORY_MAIN_PITCH, "BigPitchActivityPanel", "BigPitchActivityCamera",
+         true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.m_pPanel);
+        m_pGui->OpenTrainingInterface(row.m_uLocation);
+        ZrRefPtr<ZrGuiInterfaceTraining> screen(dynamic_cast<ZrGuiInterfaceTraining*>(m_pGui->GetLastOpenedScreen()));
+        ASSERT_TRUE(screen);
+        for (u32 i = 0; i < 20 && screen->GetStatus() != ZrGuiInterface::COMPLETED; ++i)
+            Step();
+        ASSERT_EQ(screen->GetStatus(), ZrGuiInterface::COMPLETED) << ZrTestLogText(ZrLogger::ERROR);
+        ASSERT_TRUE(screen->GetMenuMovie() && screen->GetListMovie()) << ZrTestLogText(ZrLogger::ERROR);
+        EXPECT_EQ(screen->GetMenuMovie()->FindChildByName(ZrString8("ButtonGroup"), true) != nullptr, row.m_bPages);
+        ZrSceneObject* panel = level->FindEntityByName(ZrString8(row.m_pPanel));
+        ASSERT_TRUE(panel);
+        ASSERT_EQ(screen->GetItemCount(), 2u);
+        for (u32 i = 0; i < 2; ++i)
+            ExpectNear(screen->GetItem(i).m_kModel->Prop_GetTranslation(), panel->Prop_GetTranslation(),
+                       "a menu's place");
+        ZrVec3 position, lookAt;
+        ASSERT_TRUE(ZrGui3dInterface::GetAnchorPoints(level, ZrString8(row.m_pCamera), position, lookAt));
+        auto* flight = ZrRttiKindCast<ZrGuiCameraController>(m_pGui->GetCameraController());
+        ASSERT_TRUE(flight);
+        EXPECT_FALSE(flight->IsMovingBack());
+        ExpectNear(flight->GetTargetPosition(), position, "the camera's destination");
+        ExpectNear(flight->GetTargetLookAt(), lookAt, "where it looks");
+        ZrGuiManager::Get()->CloseInterface(screen.Get());
+        for (u32 i = 0; i < 5; ++i)
+            Step();
+        EXPECT_FALSE(ZrGuiManager::Get()->IsOpen(screen.Get()));
+    }
+}
+
 // The grounds that go while the gymnasium's screen is open take their objects with them: the screen lets go of its
 // cubes, its sectors and the level's exercise manager, and its close afterwards touches none of them.
 TEST_F(TrainingBuildingScreenTest, TheGroundsGoingWhileTheGymnasiumIsOpenLeaveItNothingOfTheirsToClose)
