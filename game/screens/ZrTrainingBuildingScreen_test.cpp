@@ -1380,6 +1380,54 @@ TEST_F(TrainingBuildingDrawnTest, TheMainPitchsMenuIsDrawnAtItsPanelWithItsPageB
     EXPECT_TRUE(NearColour(colour, QUIET_CHOSEN)) << "the first tab is selected";
     ASSERT_TRUE(colourAt(superShot.Get(), "MainWindow.tabButton2", 0.04f, 0.5f, colour));
     EXPECT_TRUE(NearColour(colour, QUIET)) << "the second is not";
+
+    // Back on the normal page, the first category (two kinds of drill) opens its exercise list at the panel: its
+    // title and its rows are inked where the list's movie puts them.
+    auto* normalButton =
+        ZrRttiKindCast<ZrGuiButton>(pitch->GetMenuMovie()->FindChildByName(ZrString8("normalTrainingsBtn"), true));
+    ASSERT_TRUE(normalButton);
+    chosen.SetNumber(f32(normalButton->GetPrimaryGuiId()));
+    group->OnEvent(ZrGuiButtonGroup::EVENT_CHOSEN, &chosen, 1);
+    auto* first = ZrRttiKindCast<ZrGuiButton>(pitch->GetMenuMovie()->FindChildByName(ZrString8("Button01"), true));
+    ASSERT_TRUE(first);
+    ZrFlashValue left;
+    left.SetNumber(0.0f);
+    first->OnEvent(ZrGuiButton::EVENT_CLICK, &left, 1);
+    ASSERT_FALSE(pitch->IsCategoryMenuShown()) << "the list shows";
+    ASSERT_GE(pitch->GetRows().size(), 2u);
+    EnPointer<EnPixelData> listShot(Shoot("pitch_list"));
+    ASSERT_TRUE(listShot);
+    ZrFxMovieView* list = pitch->GetListMovie()->GetFlashMovie()->GetBridgeMovie()->m_pkView;
+    ZrFxNodeInfo listWindow;
+    ASSERT_TRUE(list->GetNodeInfo("SubWindow", listWindow));
+    // A node's rectangle on the frame, from its top left and bottom right corners over the panel.
+    const auto rectangle = [&](const char* node, u32& x0, u32& y0, u32& x1, u32& y1) {
+        ZrFxNodeInfo info;
+        if (!list->GetNodeInfo(node, info))
+            return false;
+        f32 px[2], py[2];
+        for (u32 k = 0; k < 2; ++k) {
+            const f32 mx = info.m_fX + info.m_fWidth * f32(k), my = info.m_fY + info.m_fHeight * f32(k);
+            const ZrVec3 w =
+                turn.Transform(ZrVec3((mx / listWindow.m_fWidth - 0.5f) * 1.6f, 0.0f, -my / listWindow.m_fHeight * 0.9f));
+            if (!view.Project(EnPoint3(top.m_fX + w.m_fX, top.m_fY + w.m_fY, top.m_fZ + w.m_fZ), px[k], py[k]))
+                return false;
+        }
+        x0 = u32(std::max(0.0f, std::min(px[0], px[1])));
+        x1 = u32(std::min(1279.0f, std::max(px[0], px[1])));
+        y0 = u32(std::max(0.0f, std::min(py[0], py[1])));
+        y1 = u32(std::min(719.0f, std::max(py[0], py[1])));
+        return x1 > x0 && y1 > y0;
+    };
+    // The window's fill as drawn: sampled just inside its left edge, below the title.
+    u32 x0, y0, x1, y1, firstInk = 0, lastInk = 0;
+    ASSERT_TRUE(rectangle("SubWindow.TrainingSubTitleLabel", x0, y0, x1, y1));
+    const u32 fill = u32(ZrClubGroundsFrame::Channel(listShot.Get(), x0 - 8, y1 + 4, 0)) << 16 |
+                     u32(ZrClubGroundsFrame::Channel(listShot.Get(), x0 - 8, y1 + 4, 1)) << 8 |
+                     ZrClubGroundsFrame::Channel(listShot.Get(), x0 - 8, y1 + 4, 2);
+    EXPECT_TRUE(ZrTestInkedColumns(listShot.Get(), x0, x1, y0, y1, fill, firstInk, lastInk)) << "the list's title";
+    ASSERT_TRUE(rectangle("SubWindow.MainList", x0, y0, x1, y1));
+    EXPECT_TRUE(ZrTestInkedColumns(listShot.Get(), x0, x1, y0, y1, fill, firstInk, lastInk)) << "the list's rows";
     ZrGuiManager::Get()->CloseInterface(pitch.Get());
     for (u32 i = 0; i < 3; ++i)
         Step();
