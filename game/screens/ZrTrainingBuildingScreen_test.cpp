@@ -216,6 +216,37 @@ protected:
             Step();
         ASSERT_EQ(m_kGym->GetStatus(), ZrGuiInterface::COMPLETED) << ZrTestLogText(ZrLogger::ERROR);
     }
+    // The camera flying to the camera point (looking along its first rotation column) and both menus of the screen
+    // hung at the panel volume; the grounds' GUI camera.
+    void ExpectFlownToItsPanel(ZrGui3dInterface& screen, const char* camera, const char* panelName,
+                               ZrGuiCameraController*& flight)
+    {
+        ZrLevel* level = m_kScreen->GetLevel();
+        ZrVec3 position, lookAt;
+        ASSERT_TRUE(ZrGui3dInterface::GetAnchorPoints(level, ZrString8(camera), position, lookAt));
+        flight = ZrRttiKindCast<ZrGuiCameraController>(m_pGui->GetCameraController());
+        ASSERT_TRUE(flight) << "the grounds' GUI camera";
+        EXPECT_GE(flight->GetMoveCount(), 1u) << "it flew";
+        EXPECT_FALSE(flight->IsMovingBack());
+        ExpectNear(flight->GetTargetPosition(), position, "the camera's destination");
+        ExpectNear(flight->GetTargetLookAt(), lookAt, "where it looks");
+        ZrSceneObject* panel = level->FindEntityByName(ZrString8(panelName));
+        ASSERT_TRUE(panel);
+        ASSERT_EQ(screen.GetItemCount(), 2u);
+        for (u32 i = 0; i < 2; ++i)
+            ExpectNear(screen.GetItem(i).m_kModel->Prop_GetTranslation(), panel->Prop_GetTranslation(),
+                       "a menu's place");
+    }
+    // An open-air location's screen opened by the grounds' GUI manager and stepped to its completion.
+    void OpenOpenAir(u32 location, ZrRefPtr<ZrGuiInterfaceTraining>& screen)
+    {
+        m_pGui->OpenTrainingInterface(location);
+        screen = dynamic_cast<ZrGuiInterfaceTraining*>(m_pGui->GetLastOpenedScreen());
+        ASSERT_TRUE(screen);
+        for (u32 i = 0; i < 20 && screen->GetStatus() != ZrGuiInterface::COMPLETED; ++i)
+            Step();
+        ASSERT_EQ(screen->GetStatus(), ZrGuiInterface::COMPLETED) << ZrTestLogText(ZrLogger::ERROR);
+    }
     // The English texts of the build tree's language files, as the game applies them at start.
     static void LoadLanguage()
     {
@@ -279,22 +310,10 @@ TEST_F(TrainingBuildingScreenTest, TheGymnasiumFliesToItsPanelPlacesByThePointer
     ASSERT_TRUE(gym->GetMenuMovie() && gym->GetListMovie()) << ZrTestLogText(ZrLogger::ERROR);
     EXPECT_TRUE(gym->IsCategoryMenuShown());
 
-    // The camera flies to the panel camera, looking along its first rotation column at the panel.
-    ZrVec3 position, lookAt;
-    ASSERT_TRUE(ZrGui3dInterface::GetAnchorPoints(level, ZrString8("GymnasiumPanelCamera"), position, lookAt));
-    auto* flight = ZrRttiKindCast<ZrGuiCameraController>(m_pGui->GetCameraController());
-    ASSERT_TRUE(flight) << "the grounds' GUI camera";
+    // The camera flies to the panel camera and both menus hang at the building's panel volume.
+    ZrGuiCameraController* flight = nullptr;
+    ASSERT_NO_FATAL_FAILURE(ExpectFlownToItsPanel(*gym, "GymnasiumPanelCamera", "GymnasiumActivityPanel", flight));
     const u32 moves = flight->GetMoveCount();
-    EXPECT_GE(moves, 1u) << "it flew";
-    EXPECT_FALSE(flight->IsMovingBack());
-    ExpectNear(flight->GetTargetPosition(), position, "the camera's destination");
-    ExpectNear(flight->GetTargetLookAt(), lookAt, "where it looks");
-    // Both menus hang at the building's panel volume.
-    ZrSceneObject* panel = level->FindEntityByName(ZrString8("GymnasiumActivityPanel"));
-    ASSERT_TRUE(panel);
-    ASSERT_EQ(gym->GetItemCount(), 2u);
-    for (u32 i = 0; i < 2; ++i)
-        ExpectNear(gym->GetItem(i).m_kModel->Prop_GetTranslation(), panel->Prop_GetTranslation(), "a menu's place");
     // A hidden cube stands on each slot's sector.
     for (u8 slot = 0; slot < gym->GetSlotCount(); ++slot) {
         ZrTrainingExerciseCube* cube = gym->GetSlotCube(slot);
@@ -444,12 +463,8 @@ TEST_F(TrainingBuildingScreenTest, TheMainPitchHighlightsWhereTheExerciseFitsPla
     ASSERT_NO_FATAL_FAILURE(LoadGrounds());
     ZrLevel* level = m_kScreen->GetLevel();
     ZrTrainingExerciseManager* exercises = m_pExercises;
-    m_pGui->OpenTrainingInterface(PITCH);
-    ZrRefPtr<ZrGuiInterfaceTraining> pitch(dynamic_cast<ZrGuiInterfaceTraining*>(m_pGui->GetLastOpenedScreen()));
-    ASSERT_TRUE(pitch);
-    for (u32 i = 0; i < 20 && pitch->GetStatus() != ZrGuiInterface::COMPLETED; ++i)
-        Step();
-    ASSERT_EQ(pitch->GetStatus(), ZrGuiInterface::COMPLETED) << ZrTestLogText(ZrLogger::ERROR);
+    ZrRefPtr<ZrGuiInterfaceTraining> pitch;
+    ASSERT_NO_FATAL_FAILURE(OpenOpenAir(PITCH, pitch));
     EXPECT_EQ(pitch->GetExerciseManager(), exercises);
     const ZrTrainingExerciseManager::CategoryRecord* grid = exercises->GetCategoryRecord(PITCH);
     ASSERT_TRUE(grid && grid->m_uRows > 0);
@@ -611,13 +626,8 @@ TEST_F(TrainingBuildingScreenTest, TheMainPitchHangsItsMenusAtItsPanelFliesThere
 {
     constexpr u32 PITCH = ZrTrainingExercisesDataTypes::LOCATION_CATEGORY_MAIN_PITCH;
     ASSERT_NO_FATAL_FAILURE(LoadGrounds());
-    ZrLevel* level = m_kScreen->GetLevel();
-    m_pGui->OpenTrainingInterface(PITCH);
-    ZrRefPtr<ZrGuiInterfaceTraining> pitch(dynamic_cast<ZrGuiInterfaceTraining*>(m_pGui->GetLastOpenedScreen()));
-    ASSERT_TRUE(pitch);
-    for (u32 i = 0; i < 20 && pitch->GetStatus() != ZrGuiInterface::COMPLETED; ++i)
-        Step();
-    ASSERT_EQ(pitch->GetStatus(), ZrGuiInterface::COMPLETED) << ZrTestLogText(ZrLogger::ERROR);
+    ZrRefPtr<ZrGuiInterfaceTraining> pitch;
+    ASSERT_NO_FATAL_FAILURE(OpenOpenAir(PITCH, pitch));
     EXPECT_STREQ(ZrNarrow(ZrString16(pitch->GetMenuMoviePath())).CStr(),
                  "Flash\\Gui\\3DTrainingMenu\\SuperTrainingMainMenu42.xml");
     ASSERT_TRUE(pitch->GetMenuMovie() && pitch->GetListMovie()) << ZrTestLogText(ZrLogger::ERROR);
@@ -625,22 +635,10 @@ TEST_F(TrainingBuildingScreenTest, TheMainPitchHangsItsMenusAtItsPanelFliesThere
     EXPECT_TRUE(pitch->GetMenuMovie()->GetFlashMovie()->IsVisible());
     EXPECT_FALSE(pitch->GetListMovie()->GetFlashMovie()->IsVisible());
 
-    // The flight to the pitch's camera point.
-    ZrVec3 position, lookAt;
-    ASSERT_TRUE(ZrGui3dInterface::GetAnchorPoints(level, ZrString8("BigPitchActivityCamera"), position, lookAt));
-    auto* flight = ZrRttiKindCast<ZrGuiCameraController>(m_pGui->GetCameraController());
-    ASSERT_TRUE(flight);
+    // The flight to the pitch's camera point, both menus at the pitch's panel volume.
+    ZrGuiCameraController* flight = nullptr;
+    ASSERT_NO_FATAL_FAILURE(ExpectFlownToItsPanel(*pitch, "BigPitchActivityCamera", "BigPitchActivityPanel", flight));
     const u32 moves = flight->GetMoveCount();
-    EXPECT_GE(moves, 1u) << "it flew";
-    EXPECT_FALSE(flight->IsMovingBack());
-    ExpectNear(flight->GetTargetPosition(), position, "the camera's destination");
-    ExpectNear(flight->GetTargetLookAt(), lookAt, "where it looks");
-    // Both menus at the pitch's panel volume.
-    ZrSceneObject* panel = level->FindEntityByName(ZrString8("BigPitchActivityPanel"));
-    ASSERT_TRUE(panel);
-    ASSERT_EQ(pitch->GetItemCount(), 2u);
-    for (u32 i = 0; i < 2; ++i)
-        ExpectNear(pitch->GetItem(i).m_kModel->Prop_GetTranslation(), panel->Prop_GetTranslation(), "a menu's place");
 
     // The normal page's buttons carry the page-0 categories; the first button's click opens its category.
     ZrGuiMovie* menu = pitch->GetMenuMovie();
@@ -701,7 +699,6 @@ TEST_F(TrainingBuildingScreenTest, TheMainPitchHangsItsMenusAtItsPanelFliesThere
 TEST_F(TrainingBuildingScreenTest, EachOpenAirScreenHangsItsMenusAtItsPanelAndFliesToItsCameraPoint)
 {
     ASSERT_NO_FATAL_FAILURE(LoadGrounds());
-    ZrLevel* level = m_kScreen->GetLevel();
     const struct
     {
         u32 m_uLocation;
@@ -720,27 +717,12 @@ TEST_F(TrainingBuildingScreenTest, EachOpenAirScreenHangsItsMenusAtItsPanelAndFl
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.m_pPanel);
-        m_pGui->OpenTrainingInterface(row.m_uLocation);
-        ZrRefPtr<ZrGuiInterfaceTraining> screen(dynamic_cast<ZrGuiInterfaceTraining*>(m_pGui->GetLastOpenedScreen()));
-        ASSERT_TRUE(screen);
-        for (u32 i = 0; i < 20 && screen->GetStatus() != ZrGuiInterface::COMPLETED; ++i)
-            Step();
-        ASSERT_EQ(screen->GetStatus(), ZrGuiInterface::COMPLETED) << ZrTestLogText(ZrLogger::ERROR);
+        ZrRefPtr<ZrGuiInterfaceTraining> screen;
+        ASSERT_NO_FATAL_FAILURE(OpenOpenAir(row.m_uLocation, screen));
         ASSERT_TRUE(screen->GetMenuMovie() && screen->GetListMovie()) << ZrTestLogText(ZrLogger::ERROR);
         EXPECT_EQ(screen->GetMenuMovie()->FindChildByName(ZrString8("ButtonGroup"), true) != nullptr, row.m_bPages);
-        ZrSceneObject* panel = level->FindEntityByName(ZrString8(row.m_pPanel));
-        ASSERT_TRUE(panel);
-        ASSERT_EQ(screen->GetItemCount(), 2u);
-        for (u32 i = 0; i < 2; ++i)
-            ExpectNear(screen->GetItem(i).m_kModel->Prop_GetTranslation(), panel->Prop_GetTranslation(),
-                       "a menu's place");
-        ZrVec3 position, lookAt;
-        ASSERT_TRUE(ZrGui3dInterface::GetAnchorPoints(level, ZrString8(row.m_pCamera), position, lookAt));
-        auto* flight = ZrRttiKindCast<ZrGuiCameraController>(m_pGui->GetCameraController());
-        ASSERT_TRUE(flight);
-        EXPECT_FALSE(flight->IsMovingBack());
-        ExpectNear(flight->GetTargetPosition(), position, "the camera's destination");
-        ExpectNear(flight->GetTargetLookAt(), lookAt, "where it looks");
+        ZrGuiCameraController* flight = nullptr;
+        ASSERT_NO_FATAL_FAILURE(ExpectFlownToItsPanel(*screen, row.m_pCamera, row.m_pPanel, flight));
         ZrGuiManager::Get()->CloseInterface(screen.Get());
         for (u32 i = 0; i < 5; ++i)
             Step();
@@ -1300,12 +1282,8 @@ TEST_F(TrainingBuildingDrawnTest, TheMainPitchsMenuIsDrawnAtItsPanelWithItsPageB
     ASSERT_NO_FATAL_FAILURE(LoadGrounds());
     ZrLevel* level = m_kScreen->GetLevel();
     level->StartRendering();
-    m_pGui->OpenTrainingInterface(PITCH);
-    ZrRefPtr<ZrGuiInterfaceTraining> pitch(dynamic_cast<ZrGuiInterfaceTraining*>(m_pGui->GetLastOpenedScreen()));
-    ASSERT_TRUE(pitch);
-    for (u32 i = 0; i < 20 && pitch->GetStatus() != ZrGuiInterface::COMPLETED; ++i)
-        Step();
-    ASSERT_EQ(pitch->GetStatus(), ZrGuiInterface::COMPLETED) << ZrTestLogText(ZrLogger::ERROR);
+    ZrRefPtr<ZrGuiInterfaceTraining> pitch;
+    ASSERT_NO_FATAL_FAILURE(OpenOpenAir(PITCH, pitch));
     auto* flight = ZrRttiKindCast<ZrGuiCameraController>(m_pGui->GetCameraController());
     ASSERT_TRUE(flight);
     for (u32 i = 0; i < 200 && !flight->IsMoveFinished(); ++i)
@@ -1440,12 +1418,8 @@ TEST_F(TrainingBuildingDrawnTest, TheMainPitchsAreaSelectionIsDrawnInTheFitRefus
     ASSERT_NO_FATAL_FAILURE(LoadGrounds());
     ZrLevel* level = m_kScreen->GetLevel();
     level->StartRendering();
-    m_pGui->OpenTrainingInterface(PITCH);
-    ZrRefPtr<ZrGuiInterfaceTraining> pitch(dynamic_cast<ZrGuiInterfaceTraining*>(m_pGui->GetLastOpenedScreen()));
-    ASSERT_TRUE(pitch);
-    for (u32 i = 0; i < 20 && pitch->GetStatus() != ZrGuiInterface::COMPLETED; ++i)
-        Step();
-    ASSERT_EQ(pitch->GetStatus(), ZrGuiInterface::COMPLETED) << ZrTestLogText(ZrLogger::ERROR);
+    ZrRefPtr<ZrGuiInterfaceTraining> pitch;
+    ASSERT_NO_FATAL_FAILURE(OpenOpenAir(PITCH, pitch));
     for (i32 k = 0; pitch->GetMode() != Screen::TRAINING_MODE_PLACE && k < i32(pitch->GetCategories().size()); ++k) {
         ASSERT_TRUE(pitch->OpenCategory(k));
         if (pitch->GetMode() != Screen::TRAINING_MODE_PLACE && !pitch->GetRows().empty())
