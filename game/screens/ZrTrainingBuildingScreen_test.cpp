@@ -976,9 +976,14 @@ protected:
         camera = nullptr;
         ASSERT_NO_FATAL_FAILURE(LoadLanguage());
         ASSERT_NO_FATAL_FAILURE(LoadGrounds());
-        ZrLevel* level = m_kScreen->GetLevel();
-        level->StartRendering();
+        m_kScreen->GetLevel()->StartRendering();
         ASSERT_NO_FATAL_FAILURE(OpenGym());
+        ASSERT_NO_FATAL_FAILURE(EndTheFlight("GymnasiumPanelCamera", camera));
+    }
+    // The open screen's flight drawn to its end at the camera point, which then looks at its anchor.
+    void EndTheFlight(const char* cameraPoint, ZrCamera*& camera)
+    {
+        ZrLevel* level = m_kScreen->GetLevel();
         auto* flight = ZrRttiKindCast<ZrGuiCameraController>(m_pGui->GetCameraController());
         ASSERT_TRUE(flight);
         for (u32 i = 0; i < 200 && !flight->IsMoveFinished(); ++i)
@@ -987,7 +992,7 @@ protected:
         ZrCamera* active = level->GetActiveCamera();
         ASSERT_TRUE(active);
         ZrVec3 position, lookAt;
-        ASSERT_TRUE(ZrGui3dInterface::GetAnchorPoints(level, ZrString8("GymnasiumPanelCamera"), position, lookAt));
+        ASSERT_TRUE(ZrGui3dInterface::GetAnchorPoints(level, ZrString8(cameraPoint), position, lookAt));
         ExpectNear(active->GetTranslation(), position, "arrived");
         active->LookAt(lookAt);
         camera = active;
@@ -1284,17 +1289,8 @@ TEST_F(TrainingBuildingDrawnTest, TheMainPitchsMenuIsDrawnAtItsPanelWithItsPageB
     level->StartRendering();
     ZrRefPtr<ZrGuiInterfaceTraining> pitch;
     ASSERT_NO_FATAL_FAILURE(OpenOpenAir(PITCH, pitch));
-    auto* flight = ZrRttiKindCast<ZrGuiCameraController>(m_pGui->GetCameraController());
-    ASSERT_TRUE(flight);
-    for (u32 i = 0; i < 200 && !flight->IsMoveFinished(); ++i)
-        Frame();
-    ASSERT_TRUE(flight->IsMoveFinished());
-    ZrCamera* camera = level->GetActiveCamera();
-    ASSERT_TRUE(camera);
-    ZrVec3 position, lookAt;
-    ASSERT_TRUE(ZrGui3dInterface::GetAnchorPoints(level, ZrString8("BigPitchActivityCamera"), position, lookAt));
-    ExpectNear(camera->GetTranslation(), position, "arrived");
-    camera->LookAt(lookAt);
+    ZrCamera* camera = nullptr;
+    ASSERT_NO_FATAL_FAILURE(EndTheFlight("BigPitchActivityCamera", camera));
     EnPointer<EnPixelData> shot(Shoot("pitch_panel"));
     ASSERT_TRUE(shot);
 
