@@ -216,6 +216,37 @@ protected:
             Step();
         ASSERT_EQ(m_kGym->GetStatus(), ZrGuiInterface::COMPLETED) << ZrTestLogText(ZrLogger::ERROR);
     }
+    // The camera flying to the camera point (looking along its first rotation column) and both menus of the screen
+    // hung at the panel volume; the grounds' GUI camera.
+    void ExpectFlownToItsPanel(ZrGui3dInterface& screen, const char* camera, const char* panelName,
+                               ZrGuiCameraController*& flight)
+    {
+        ZrLevel* level = m_kScreen->GetLevel();
+        ZrVec3 position, lookAt;
+        ASSERT_TRUE(ZrGui3dInterface::GetAnchorPoints(level, ZrString8(camera), position, lookAt));
+        flight = ZrRttiKindCast<ZrGuiCameraController>(m_pGui->GetCameraController());
+        ASSERT_TRUE(flight) << "the grounds' GUI camera";
+        EXPECT_GE(flight->GetMoveCount(), 1u) << "it flew";
+        EXPECT_FALSE(flight->IsMovingBack());
+        ExpectNear(flight->GetTargetPosition(), position, "the camera's destination");
+        ExpectNear(flight->GetTargetLookAt(), lookAt, "where it looks");
+        ZrSceneObject* panel = level->FindEntityByName(ZrString8(panelName));
+        ASSERT_TRUE(panel);
+        ASSERT_EQ(screen.GetItemCount(), 2u);
+        for (u32 i = 0; i < 2; ++i)
+            ExpectNear(screen.GetItem(i).m_kModel->Prop_GetTranslation(), panel->Prop_GetTranslation(),
+                       "a menu's place");
+    }
+    // An open-air location's screen opened by the grounds' GUI manager and stepped to its completion.
+    void OpenOpenAir(u32 location, ZrRefPtr<ZrGuiInterfaceTraining>& screen)
+    {
+        m_pGui->OpenTrainingInterface(location);
+        screen = dynamic_cast<ZrGuiInterfaceTraining*>(m_pGui->GetLastOpenedScreen());
+        ASSERT_TRUE(screen);
+        for (u32 i = 0; i < 20 && screen->GetStatus() != ZrGuiInterface::COMPLETED; ++i)
+            Step();
+        ASSERT_EQ(screen->GetStatus(), ZrGuiInterface::COMPLETED) << ZrTestLogText(ZrLogger::ERROR);
+    }
     // The English texts of the build tree's language files, as the game applies them at start.
     static void LoadLanguage()
     {
@@ -279,22 +310,10 @@ TEST_F(TrainingBuildingScreenTest, TheGymnasiumFliesToItsPanelPlacesByThePointer
     ASSERT_TRUE(gym->GetMenuMovie() && gym->GetListMovie()) << ZrTestLogText(ZrLogger::ERROR);
     EXPECT_TRUE(gym->IsCategoryMenuShown());
 
-    // The camera flies to the panel camera, looking along its first rotation column at the panel.
-    ZrVec3 position, lookAt;
-    ASSERT_TRUE(ZrGui3dInterface::GetAnchorPoints(level, ZrString8("GymnasiumPanelCamera"), position, lookAt));
-    auto* flight = ZrRttiKindCast<ZrGuiCameraController>(m_pGui->GetCameraController());
-    ASSERT_TRUE(flight) << "the grounds' GUI camera";
+    // The camera flies to the panel camera and both menus hang at the building's panel volume.
+    ZrGuiCameraController* flight = nullptr;
+    ASSERT_NO_FATAL_FAILURE(ExpectFlownToItsPanel(*gym, "GymnasiumPanelCamera", "GymnasiumActivityPanel", flight));
     const u32 moves = flight->GetMoveCount();
-    EXPECT_GE(moves, 1u) << "it flew";
-    EXPECT_FALSE(flight->IsMovingBack());
-    ExpectNear(flight->GetTargetPosition(), position, "the camera's destination");
-    ExpectNear(flight->GetTargetLookAt(), lookAt, "where it looks");
-    // Both menus hang at the building's panel volume.
-    ZrSceneObject* panel = level->FindEntityByName(ZrString8("GymnasiumActivityPanel"));
-    ASSERT_TRUE(panel);
-    ASSERT_EQ(gym->GetItemCount(), 2u);
-    for (u32 i = 0; i < 2; ++i)
-        ExpectNear(gym->GetItem(i).m_kModel->Prop_GetTranslation(), panel->Prop_GetTranslation(), "a menu's place");
     // A hidden cube stands on each slot's sector.
     for (u8 slot = 0; slot < gym->GetSlotCount(); ++slot) {
         ZrTrainingExerciseCube* cube = gym->GetSlotCube(slot);
@@ -444,12 +463,8 @@ TEST_F(TrainingBuildingScreenTest, TheMainPitchHighlightsWhereTheExerciseFitsPla
     ASSERT_NO_FATAL_FAILURE(LoadGrounds());
     ZrLevel* level = m_kScreen->GetLevel();
     ZrTrainingExerciseManager* exercises = m_pExercises;
-    m_pGui->OpenTrainingInterface(PITCH);
-    ZrRefPtr<ZrGuiInterfaceTraining> pitch(dynamic_cast<ZrGuiInterfaceTraining*>(m_pGui->GetLastOpenedScreen()));
-    ASSERT_TRUE(pitch);
-    for (u32 i = 0; i < 20 && pitch->GetStatus() != ZrGuiInterface::COMPLETED; ++i)
-        Step();
-    ASSERT_EQ(pitch->GetStatus(), ZrGuiInterface::COMPLETED) << ZrTestLogText(ZrLogger::ERROR);
+    ZrRefPtr<ZrGuiInterfaceTraining> pitch;
+    ASSERT_NO_FATAL_FAILURE(OpenOpenAir(PITCH, pitch));
     EXPECT_EQ(pitch->GetExerciseManager(), exercises);
     const ZrTrainingExerciseManager::CategoryRecord* grid = exercises->GetCategoryRecord(PITCH);
     ASSERT_TRUE(grid && grid->m_uRows > 0);
@@ -611,13 +626,8 @@ TEST_F(TrainingBuildingScreenTest, TheMainPitchHangsItsMenusAtItsPanelFliesThere
 {
     constexpr u32 PITCH = ZrTrainingExercisesDataTypes::LOCATION_CATEGORY_MAIN_PITCH;
     ASSERT_NO_FATAL_FAILURE(LoadGrounds());
-    ZrLevel* level = m_kScreen->GetLevel();
-    m_pGui->OpenTrainingInterface(PITCH);
-    ZrRefPtr<ZrGuiInterfaceTraining> pitch(dynamic_cast<ZrGuiInterfaceTraining*>(m_pGui->GetLastOpenedScreen()));
-    ASSERT_TRUE(pitch);
-    for (u32 i = 0; i < 20 && pitch->GetStatus() != ZrGuiInterface::COMPLETED; ++i)
-        Step();
-    ASSERT_EQ(pitch->GetStatus(), ZrGuiInterface::COMPLETED) << ZrTestLogText(ZrLogger::ERROR);
+    ZrRefPtr<ZrGuiInterfaceTraining> pitch;
+    ASSERT_NO_FATAL_FAILURE(OpenOpenAir(PITCH, pitch));
     EXPECT_STREQ(ZrNarrow(ZrString16(pitch->GetMenuMoviePath())).CStr(),
                  "Flash\\Gui\\3DTrainingMenu\\SuperTrainingMainMenu42.xml");
     ASSERT_TRUE(pitch->GetMenuMovie() && pitch->GetListMovie()) << ZrTestLogText(ZrLogger::ERROR);
@@ -625,22 +635,10 @@ TEST_F(TrainingBuildingScreenTest, TheMainPitchHangsItsMenusAtItsPanelFliesThere
     EXPECT_TRUE(pitch->GetMenuMovie()->GetFlashMovie()->IsVisible());
     EXPECT_FALSE(pitch->GetListMovie()->GetFlashMovie()->IsVisible());
 
-    // The flight to the pitch's camera point.
-    ZrVec3 position, lookAt;
-    ASSERT_TRUE(ZrGui3dInterface::GetAnchorPoints(level, ZrString8("BigPitchActivityCamera"), position, lookAt));
-    auto* flight = ZrRttiKindCast<ZrGuiCameraController>(m_pGui->GetCameraController());
-    ASSERT_TRUE(flight);
+    // The flight to the pitch's camera point, both menus at the pitch's panel volume.
+    ZrGuiCameraController* flight = nullptr;
+    ASSERT_NO_FATAL_FAILURE(ExpectFlownToItsPanel(*pitch, "BigPitchActivityCamera", "BigPitchActivityPanel", flight));
     const u32 moves = flight->GetMoveCount();
-    EXPECT_GE(moves, 1u) << "it flew";
-    EXPECT_FALSE(flight->IsMovingBack());
-    ExpectNear(flight->GetTargetPosition(), position, "the camera's destination");
-    ExpectNear(flight->GetTargetLookAt(), lookAt, "where it looks");
-    // Both menus at the pitch's panel volume.
-    ZrSceneObject* panel = level->FindEntityByName(ZrString8("BigPitchActivityPanel"));
-    ASSERT_TRUE(panel);
-    ASSERT_EQ(pitch->GetItemCount(), 2u);
-    for (u32 i = 0; i < 2; ++i)
-        ExpectNear(pitch->GetItem(i).m_kModel->Prop_GetTranslation(), panel->Prop_GetTranslation(), "a menu's place");
 
     // The normal page's buttons carry the page-0 categories; the first button's click opens its category.
     ZrGuiMovie* menu = pitch->GetMenuMovie();
@@ -694,6 +692,42 @@ TEST_F(TrainingBuildingScreenTest, TheMainPitchHangsItsMenusAtItsPanelFliesThere
     EXPECT_FALSE(ZrGuiManager::Get()->IsOpen(pitch.Get()));
     EXPECT_TRUE(flight->IsMovingBack() || flight->GetMoveCount() > moves) << "the camera flies back";
     EXPECT_EQ(group->GetChoiceHandlerCount(), 0u);
+}
+
+// Each open-air location's screen hangs both its menus at its own panel volume and flies the camera to its own camera
+// point; only the main pitch's menu carries the page buttons.
+TEST_F(TrainingBuildingScreenTest, EachOpenAirScreenHangsItsMenusAtItsPanelAndFliesToItsCameraPoint)
+{
+    ASSERT_NO_FATAL_FAILURE(LoadGrounds());
+    const struct
+    {
+        u32 m_uLocation;
+        const char* m_pPanel;
+        const char* m_pCamera;
+        bool m_bPages;
+    } rows[] = {
+        {ZrTrainingExercisesDataTypes::LOCATION_CATEGORY_SMALL_PITCH, "SmallPitchActivityPanel",
+         "SmallPitchActivityCamera", false},
+        {ZrTrainingExercisesDataTypes::LOCATION_CATEGORY_GOALKEEPER_PITCH, "GoalPitchActivityPanel",
+         "GoalPitchActivityCamera", false},
+        {ZrTrainingExercisesDataTypes::LOCATION_CATEGORY_RUNNING_TRACK, "RunningTrackActivityPanel",
+         "RunningTrackActivityCamera", false},
+        {ZrTrainingExercisesDataTypes::LOCATION_CATEGORY_MAIN_PITCH, "BigPitchActivityPanel", "BigPitchActivityCamera",
+         true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.m_pPanel);
+        ZrRefPtr<ZrGuiInterfaceTraining> screen;
+        ASSERT_NO_FATAL_FAILURE(OpenOpenAir(row.m_uLocation, screen));
+        ASSERT_TRUE(screen->GetMenuMovie() && screen->GetListMovie()) << ZrTestLogText(ZrLogger::ERROR);
+        EXPECT_EQ(screen->GetMenuMovie()->FindChildByName(ZrString8("ButtonGroup"), true) != nullptr, row.m_bPages);
+        ZrGuiCameraController* flight = nullptr;
+        ASSERT_NO_FATAL_FAILURE(ExpectFlownToItsPanel(*screen, row.m_pCamera, row.m_pPanel, flight));
+        ZrGuiManager::Get()->CloseInterface(screen.Get());
+        for (u32 i = 0; i < 5; ++i)
+            Step();
+        EXPECT_FALSE(ZrGuiManager::Get()->IsOpen(screen.Get()));
+    }
 }
 
 // The grounds that go while the gymnasium's screen is open take their objects with them: the screen lets go of its
@@ -942,9 +976,14 @@ protected:
         camera = nullptr;
         ASSERT_NO_FATAL_FAILURE(LoadLanguage());
         ASSERT_NO_FATAL_FAILURE(LoadGrounds());
-        ZrLevel* level = m_kScreen->GetLevel();
-        level->StartRendering();
+        m_kScreen->GetLevel()->StartRendering();
         ASSERT_NO_FATAL_FAILURE(OpenGym());
+        ASSERT_NO_FATAL_FAILURE(EndTheFlight("GymnasiumPanelCamera", camera));
+    }
+    // The open screen's flight drawn to its end at the camera point, which then looks at its anchor.
+    void EndTheFlight(const char* cameraPoint, ZrCamera*& camera)
+    {
+        ZrLevel* level = m_kScreen->GetLevel();
         auto* flight = ZrRttiKindCast<ZrGuiCameraController>(m_pGui->GetCameraController());
         ASSERT_TRUE(flight);
         for (u32 i = 0; i < 200 && !flight->IsMoveFinished(); ++i)
@@ -953,7 +992,7 @@ protected:
         ZrCamera* active = level->GetActiveCamera();
         ASSERT_TRUE(active);
         ZrVec3 position, lookAt;
-        ASSERT_TRUE(ZrGui3dInterface::GetAnchorPoints(level, ZrString8("GymnasiumPanelCamera"), position, lookAt));
+        ASSERT_TRUE(ZrGui3dInterface::GetAnchorPoints(level, ZrString8(cameraPoint), position, lookAt));
         ExpectNear(active->GetTranslation(), position, "arrived");
         active->LookAt(lookAt);
         camera = active;
@@ -1248,23 +1287,10 @@ TEST_F(TrainingBuildingDrawnTest, TheMainPitchsMenuIsDrawnAtItsPanelWithItsPageB
     ASSERT_NO_FATAL_FAILURE(LoadGrounds());
     ZrLevel* level = m_kScreen->GetLevel();
     level->StartRendering();
-    m_pGui->OpenTrainingInterface(PITCH);
-    ZrRefPtr<ZrGuiInterfaceTraining> pitch(dynamic_cast<ZrGuiInterfaceTraining*>(m_pGui->GetLastOpenedScreen()));
-    ASSERT_TRUE(pitch);
-    for (u32 i = 0; i < 20 && pitch->GetStatus() != ZrGuiInterface::COMPLETED; ++i)
-        Step();
-    ASSERT_EQ(pitch->GetStatus(), ZrGuiInterface::COMPLETED) << ZrTestLogText(ZrLogger::ERROR);
-    auto* flight = ZrRttiKindCast<ZrGuiCameraController>(m_pGui->GetCameraController());
-    ASSERT_TRUE(flight);
-    for (u32 i = 0; i < 200 && !flight->IsMoveFinished(); ++i)
-        Frame();
-    ASSERT_TRUE(flight->IsMoveFinished());
-    ZrCamera* camera = level->GetActiveCamera();
-    ASSERT_TRUE(camera);
-    ZrVec3 position, lookAt;
-    ASSERT_TRUE(ZrGui3dInterface::GetAnchorPoints(level, ZrString8("BigPitchActivityCamera"), position, lookAt));
-    ExpectNear(camera->GetTranslation(), position, "arrived");
-    camera->LookAt(lookAt);
+    ZrRefPtr<ZrGuiInterfaceTraining> pitch;
+    ASSERT_NO_FATAL_FAILURE(OpenOpenAir(PITCH, pitch));
+    ZrCamera* camera = nullptr;
+    ASSERT_NO_FATAL_FAILURE(EndTheFlight("BigPitchActivityCamera", camera));
     EnPointer<EnPixelData> shot(Shoot("pitch_panel"));
     ASSERT_TRUE(shot);
 
@@ -1328,6 +1354,54 @@ TEST_F(TrainingBuildingDrawnTest, TheMainPitchsMenuIsDrawnAtItsPanelWithItsPageB
     EXPECT_TRUE(NearColour(colour, QUIET_CHOSEN)) << "the first tab is selected";
     ASSERT_TRUE(colourAt(superShot.Get(), "MainWindow.tabButton2", 0.04f, 0.5f, colour));
     EXPECT_TRUE(NearColour(colour, QUIET)) << "the second is not";
+
+    // Back on the normal page, the first category (two kinds of drill) opens its exercise list at the panel: its
+    // title and its rows are inked where the list's movie puts them.
+    auto* normalButton =
+        ZrRttiKindCast<ZrGuiButton>(pitch->GetMenuMovie()->FindChildByName(ZrString8("normalTrainingsBtn"), true));
+    ASSERT_TRUE(normalButton);
+    chosen.SetNumber(f32(normalButton->GetPrimaryGuiId()));
+    group->OnEvent(ZrGuiButtonGroup::EVENT_CHOSEN, &chosen, 1);
+    auto* first = ZrRttiKindCast<ZrGuiButton>(pitch->GetMenuMovie()->FindChildByName(ZrString8("Button01"), true));
+    ASSERT_TRUE(first);
+    ZrFlashValue left;
+    left.SetNumber(0.0f);
+    first->OnEvent(ZrGuiButton::EVENT_CLICK, &left, 1);
+    ASSERT_FALSE(pitch->IsCategoryMenuShown()) << "the list shows";
+    ASSERT_GE(pitch->GetRows().size(), 2u);
+    EnPointer<EnPixelData> listShot(Shoot("pitch_list"));
+    ASSERT_TRUE(listShot);
+    ZrFxMovieView* list = pitch->GetListMovie()->GetFlashMovie()->GetBridgeMovie()->m_pkView;
+    ZrFxNodeInfo listWindow;
+    ASSERT_TRUE(list->GetNodeInfo("SubWindow", listWindow));
+    // A node's rectangle on the frame, from its top left and bottom right corners over the panel.
+    const auto rectangle = [&](const char* node, u32& x0, u32& y0, u32& x1, u32& y1) {
+        ZrFxNodeInfo info;
+        if (!list->GetNodeInfo(node, info))
+            return false;
+        f32 px[2], py[2];
+        for (u32 k = 0; k < 2; ++k) {
+            const f32 mx = info.m_fX + info.m_fWidth * f32(k), my = info.m_fY + info.m_fHeight * f32(k);
+            const ZrVec3 w =
+                turn.Transform(ZrVec3((mx / listWindow.m_fWidth - 0.5f) * 1.6f, 0.0f, -my / listWindow.m_fHeight * 0.9f));
+            if (!view.Project(EnPoint3(top.m_fX + w.m_fX, top.m_fY + w.m_fY, top.m_fZ + w.m_fZ), px[k], py[k]))
+                return false;
+        }
+        x0 = u32(std::max(0.0f, std::min(px[0], px[1])));
+        x1 = u32(std::min(1279.0f, std::max(px[0], px[1])));
+        y0 = u32(std::max(0.0f, std::min(py[0], py[1])));
+        y1 = u32(std::min(719.0f, std::max(py[0], py[1])));
+        return x1 > x0 && y1 > y0;
+    };
+    // The window's fill as drawn: sampled just inside its left edge, below the title.
+    u32 x0, y0, x1, y1, firstInk = 0, lastInk = 0;
+    ASSERT_TRUE(rectangle("SubWindow.TrainingSubTitleLabel", x0, y0, x1, y1));
+    const u32 fill = u32(ZrClubGroundsFrame::Channel(listShot.Get(), x0 - 8, y1 + 4, 0)) << 16 |
+                     u32(ZrClubGroundsFrame::Channel(listShot.Get(), x0 - 8, y1 + 4, 1)) << 8 |
+                     ZrClubGroundsFrame::Channel(listShot.Get(), x0 - 8, y1 + 4, 2);
+    EXPECT_TRUE(ZrTestInkedColumns(listShot.Get(), x0, x1, y0, y1, fill, firstInk, lastInk)) << "the list's title";
+    ASSERT_TRUE(rectangle("SubWindow.MainList", x0, y0, x1, y1));
+    EXPECT_TRUE(ZrTestInkedColumns(listShot.Get(), x0, x1, y0, y1, fill, firstInk, lastInk)) << "the list's rows";
     ZrGuiManager::Get()->CloseInterface(pitch.Get());
     for (u32 i = 0; i < 3; ++i)
         Step();
@@ -1340,12 +1414,8 @@ TEST_F(TrainingBuildingDrawnTest, TheMainPitchsAreaSelectionIsDrawnInTheFitRefus
     ASSERT_NO_FATAL_FAILURE(LoadGrounds());
     ZrLevel* level = m_kScreen->GetLevel();
     level->StartRendering();
-    m_pGui->OpenTrainingInterface(PITCH);
-    ZrRefPtr<ZrGuiInterfaceTraining> pitch(dynamic_cast<ZrGuiInterfaceTraining*>(m_pGui->GetLastOpenedScreen()));
-    ASSERT_TRUE(pitch);
-    for (u32 i = 0; i < 20 && pitch->GetStatus() != ZrGuiInterface::COMPLETED; ++i)
-        Step();
-    ASSERT_EQ(pitch->GetStatus(), ZrGuiInterface::COMPLETED) << ZrTestLogText(ZrLogger::ERROR);
+    ZrRefPtr<ZrGuiInterfaceTraining> pitch;
+    ASSERT_NO_FATAL_FAILURE(OpenOpenAir(PITCH, pitch));
     for (i32 k = 0; pitch->GetMode() != Screen::TRAINING_MODE_PLACE && k < i32(pitch->GetCategories().size()); ++k) {
         ASSERT_TRUE(pitch->OpenCategory(k));
         if (pitch->GetMode() != Screen::TRAINING_MODE_PLACE && !pitch->GetRows().empty())
