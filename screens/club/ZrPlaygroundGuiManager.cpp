@@ -747,7 +747,7 @@ void ZrPlaygroundGuiManager::OnWorldIconClicked(ZrObject* entity, i32 iconId)
             continue;
         ResetTime();
         switch (screen.m_eScreen) {
-        case SCREEN_CHALLENGES: OpenPerClick(new ZrGuiInterfaceChallenges()); break;
+        case SCREEN_CHALLENGES: OpenPerClick(new ZrGuiInterfaceChallenges(level)); break;
         case SCREEN_TRAINING_BASE:
             OpenBuildingTraining(ZrGuiInterfaceTrainingBase::CreateForLocation(screen.m_uLocation));
             break;

@@ -15,6 +15,7 @@
 #include "gui/ZrGuiMovieToTexture.h"
 #include "gui/ZrGuiPanel.h"
 #include "gui/ZrGuiRadioButton.h"
+#include "gui/ZrGuiScrollBar.h"
 #include "gui/ZrGuiSlider.h"
 #include "gui/ZrGuiStatusIndicator.h"
 #include "gui/ZrGuiWidget.h"
@@ -322,4 +323,32 @@ TEST_F(TrainingMenuLayoutsTest, TheGroundRulesLayoutHasTheRulesAndReportWidgetsT
     EXPECT_EQ(value.GetNumber(), 2.0f);
     screen->Unbind();
     EXPECT_EQ(slider->GetValueHandlerCount(), 0u);
+}
+
+TEST_F(TrainingMenuLayoutsTest, TheChallengesLogHasItsSlotsTargetRowsAndDetails)
+{
+    const std::string data = BTV_GAMEDATA_SOURCE_DIR;
+    WriteFile(Work() / "Flash/LogChallenges.gfx", ReadFile(data + "/Flash/LogChallenges.gfx"));
+    WriteFile(Work() / "Flash/Gui/Quest/LogChallenges.xml", ReadFile(data + "/Flash/Gui/Quest/LogChallenges.xml"));
+    Expected widgets = {{"Cancel", ZrGuiButton::GetStaticRtti()},
+                        {"ScrollBar", ZrGuiScrollBar::GetStaticRtti()},
+                        {"SuccessCounter", ZrGuiLabel::GetStaticRtti()},
+                        {"ApprovedPanel", ZrGuiPanel::GetStaticRtti()},
+                        {"QuestTitleLabel", ZrGuiLabel::GetStaticRtti()},
+                        {"CaptionText", ZrGuiLabel::GetStaticRtti()},
+                        {"MinValueLabel", ZrGuiLabel::GetStaticRtti()},
+                        {"MaxValueLabel", ZrGuiLabel::GetStaticRtti()},
+                        {"movingCounterLabel", ZrGuiLabel::GetStaticRtti()},
+                        {"CurrentValueIndicator", ZrGuiStatusIndicator::GetStaticRtti()}};
+    for (u32 i = 1; i <= 7; ++i)
+        widgets.emplace_back("SlotButton" + std::to_string(i), ZrGuiRadioButton::GetStaticRtti());
+    for (u32 n = 1; n <= 5; ++n) {
+        widgets.emplace_back("targetPanel" + std::to_string(n), ZrGuiPanel::GetStaticRtti());
+        for (u32 j = 1; j <= n; ++j) {
+            const std::string row = std::to_string(n), index = std::to_string(j);
+            widgets.emplace_back("Target" + row + "Label" + index, ZrGuiLabel::GetStaticRtti());
+            widgets.emplace_back("Target" + row + "MultiIcon" + index, ZrGuiMultiIcon::GetStaticRtti());
+        }
+    }
+    ExpectWidgets(u"Flash\\Gui\\Quest\\LogChallenges.xml", widgets);
 }
