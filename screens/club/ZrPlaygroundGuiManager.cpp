@@ -753,7 +753,7 @@ void ZrPlaygroundGuiManager::OnWorldIconClicked(ZrObject* entity, i32 iconId)
             break;
         case SCREEN_TRAINING_PITCH: OpenPitchTraining(screen.m_uLocation); break;
         case SCREEN_RULES: OpenPerClick(new ZrInterfaceTrainingGroundRules(level)); break;
-        case SCREEN_SCHEDULER: OpenPerClick(new ZrGuiInterfaceTrainingScheduler()); break;
+        case SCREEN_SCHEDULER: OpenPerClick(new ZrGuiInterfaceTrainingScheduler(level)); break;
         case SCREEN_INJURY_LIST: OpenPerClick(new ZrGuiInterfaceInjuryList(level)); break;
         default: break;
         }

@@ -18,6 +18,7 @@
 #include "gui/ZrGuiScrollBar.h"
 #include "gui/ZrGuiSlider.h"
 #include "gui/ZrGuiStatusIndicator.h"
+#include "gui/ZrGuiTextInput.h"
 #include "gui/ZrGuiWidget.h"
 #include "gui/ZrGuiWindow.h"
 #include "rtti/ZrRttiClass.h"
@@ -351,4 +352,33 @@ TEST_F(TrainingMenuLayoutsTest, TheChallengesLogHasItsSlotsTargetRowsAndDetails)
         }
     }
     ExpectWidgets(u"Flash\\Gui\\Quest\\LogChallenges.xml", widgets);
+}
+
+TEST_F(TrainingMenuLayoutsTest, TheSchedulersThreePagesHaveTheirButtonsBoxAndPlaceholders)
+{
+    const std::string data = BTV_GAMEDATA_SOURCE_DIR;
+    for (const char* name : {"ZrGuiTrainingScheduler", "ZrGuiTrainingSchedulerSaveAs", "ZrGuiTrainingSchedulerLoad"}) {
+        WriteFile(Work() / (std::string("Flash/") + name + ".gfx"), ReadFile(data + "/Flash/" + name + ".gfx"));
+        const std::string layout = std::string("Flash/Gui/TrainingScheduler/") + name + ".xml";
+        WriteFile(Work() / layout, ReadFile(data + "/" + layout));
+    }
+    ExpectWidgets(u"Flash\\Gui\\TrainingScheduler\\ZrGuiTrainingScheduler.xml",
+                  {{"PlayerStatistics", ZrGuiWindow::GetStaticRtti()},
+                   {"Cancel", ZrGuiButton::GetStaticRtti()},
+                   {"SaveIconButton", ZrGuiButton::GetStaticRtti()},
+                   {"SaveAsIconButton", ZrGuiButton::GetStaticRtti()},
+                   {"LoadIconButton", ZrGuiButton::GetStaticRtti()},
+                   {"SaveFailedText", ZrGuiLabel::GetStaticRtti()}});
+    ExpectWidgets(u"Flash\\Gui\\TrainingScheduler\\ZrGuiTrainingSchedulerSaveAs.xml",
+                  {{"PlayerStatistics", ZrGuiWindow::GetStaticRtti()},
+                   {"Back", ZrGuiButton::GetStaticRtti()},
+                   {"box01", ZrGuiTextInput::GetStaticRtti()}});
+    Expected load = {{"PlayerStatistics", ZrGuiWindow::GetStaticRtti()}, {"Back", ZrGuiButton::GetStaticRtti()}};
+    for (const char* label : {"placeText", "skill1Text", "skill2Text", "rowText1", "rowText5"})
+        load.emplace_back(label, ZrGuiLabel::GetStaticRtti());
+    for (const char* icon : {"runningTrack2", "gym4", "pitch1slot11", "twoHorizontalSlot9", "smallPitch2"})
+        load.emplace_back(icon, ZrGuiMultiIcon::GetStaticRtti());
+    for (const char* button : {"row4", "gym1Icon", "pitch1slot12Icon", "goaliePitchIcon"})
+        load.emplace_back(button, ZrGuiIconButton::GetStaticRtti());
+    ExpectWidgets(u"Flash\\Gui\\TrainingScheduler\\ZrGuiTrainingSchedulerLoad.xml", load);
 }
