@@ -98,7 +98,7 @@ void ZrGuiInterfaceTrainingScheduler::MarkCompleted()
     if (GetItemCount() == 0)
         for (const ZrRefPtr<ZrGuiMovie>& movie : m_akMovies)
             if (movie)
-                AddOnPickModel(movie.Get(), nullptr, 4);
+                AddOnPickModel(movie.Get(), nullptr, 1);
     if (!m_pExercises && GetLevel())
         m_pExercises = static_cast<ZrTrainingExerciseManager*>(
             GetLevel()->GetComponentByRtti(ZrTrainingExerciseManager::GetStaticRtti()));

@@ -309,6 +309,7 @@ TEST_F(TrainingMenuLayoutsTest, TheGroundRulesLayoutHasTheRulesAndReportWidgetsT
     EXPECT_EQ(slider->GetMaximum(), 3);
     ZrRefPtr<ZrInterfaceTrainingGroundRules> screen(new ZrInterfaceTrainingGroundRules());
     screen->Bind(root);
+    screen->LoadStoredRules();
     EXPECT_EQ(slider->GetValueHandlerCount(), 1u);
     ZrInterfaceTrainingGroundRules::RulesKeys down, right;
     down.m_bMenuDown = true;
