@@ -4,6 +4,7 @@
 
 #include "app/ZrGameClassIndex.h"
 #include "app/ZrInputTrigger.h"
+#include "club/settings/ZrNeighbourFeatureSettings.h"
 #include "club/squad/ZrVicesManager.h"
 #include "core/ZrColor.h"
 #include "core/ZrLogger.h"
@@ -31,8 +32,6 @@
 
 namespace
 {
-ZR_SETTING_RGB(s_kRulesBarRed, "ZR_GUI_COLOUR_TRAINING_GROUND_RULES_RED", ZrSettings::CATEGORY_TUNABLE, 1.0f, 1.0f,
-               1.0f);
 ZrInputTriggerName s_kRulesAxisVertical("AXIS_VERTICAL");
 ZrInputTriggerName s_kRulesAxisHorizontal("AXIS_HORIZONTAL");
 ZrInputTriggerName s_kRulesMenuRight("MENU_RIGHT");
@@ -363,7 +362,7 @@ void ZrInterfaceTrainingGroundRules::ShowBar(ZrGuiStatusIndicator* bar, ZrGuiLab
         bar->SetValueFraction(fraction);
     if (text) {
         text->SetText(PercentText(fraction));
-        text->SetColor(IsPercentRed(fraction) ? s_kRulesBarRed : ZrColor(1.0f, 1.0f, 1.0f));
+        text->SetColor(IsPercentRed(fraction) ? g_kGuiColourTrainingGroundRulesRed : ZrColor(1.0f, 1.0f, 1.0f));
     }
 }
 
