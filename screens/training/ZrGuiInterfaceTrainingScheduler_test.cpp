@@ -6,6 +6,7 @@
 #include "app/ZrInputStringManager.h"
 #include "core/ZrLibraryModule.h"
 #include "data/ZrDataDatabase.h"
+#include "data/ZrDataTables.h"
 #include "gui/ZrGuiButton.h"
 #include "gui/ZrGuiIconButton.h"
 #include "gui/ZrGuiLabel.h"
@@ -26,6 +27,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -113,6 +115,34 @@ TEST_F(TrainingSchedulerTest, AGoodSaveWritesTheTrainingSlotSetsItAndCloses)
     ZrFileStream stream(ZrPath(Saved().u16string().c_str()), ZrFileStream::READ_ONLY);
     ASSERT_TRUE(stream.IsOpened());
     EXPECT_TRUE(ZrDataDatabase::CheckImage(ZrDataSchema::DATABASE_TRAINING, &stream));
+}
+
+TEST_F(TrainingSchedulerTest, AFreshDatabaseReadsTheSavedTrainingRows)
+{
+    // A schedule of two exercises in the current training.
+    ZrDataDatabase* data = ZrDataDatabase::Instance();
+    const ZrDbRowRef training = data->GetTrainingsTable()->CreateRow();
+    for (const u32 id : {7u, 11u}) {
+        const ZrDbRowRef row = data->GetTrainingExercisesTable()->CreateRow();
+        ZrTrainingExercisesDataTable::SetTraining(row.m_uRecord, training);
+        ZrTrainingExercisesDataTable::SetExerciseId(row.m_uRecord, id);
+    }
+    ASSERT_TRUE(m_kScreen->OnSave());
+
+    // As another process starts: a database of its own, its training part read from the slot.
+    ZrDataDatabase::DestroyInstance();
+    ZrDataDatabase::CreateInstance();
+    data = ZrDataDatabase::Instance();
+    ZrFileStream stream(ZrPath(Saved().u16string().c_str()), ZrFileStream::READ_ONLY);
+    ASSERT_TRUE(stream.IsOpened());
+    u32 version = 0;
+    ASSERT_TRUE(data->LoadTrainDb(&stream, version) && data->BindTrainTables());
+    std::vector<u32> ids;
+    ZrDataTable* exercises = data->GetTrainingExercisesTable();
+    for (u32 slot = 0; slot < exercises->GetRowCount(); ++slot)
+        if (const ZrDbRowRef row = exercises->GetRowAt(slot); row.m_uRecord)
+            ids.push_back(ZrTrainingExercisesDataTable::GetExerciseId(row.m_uRecord));
+    EXPECT_EQ(ids, (std::vector<u32>{7u, 11u}));
 }
 
 TEST_F(TrainingSchedulerTest, AFailedSaveKeepsTheScreenOpenWithItsTextAndThePreviousSaveWhole)
