@@ -321,6 +321,8 @@ enum EGameClassIndex : u32
     CLASS_INDEX_ZrGuiInterfaceTrainingCommon = 0x03D0,
     CLASS_INDEX_ZrGuiInterfaceTrainingBase = 0x03D1,
     CLASS_INDEX_ZrInterfaceTrainingGroundRules = 0x03D2,
+    CLASS_INDEX_ZrGuiInterfaceChallenges = 0x03D3,
+    CLASS_INDEX_ZrGuiInterfaceTrainingScheduler = 0x03D4,
     CLASS_INDEX_ZrGuiInterfaceClubInfo = 0x0390,
     CLASS_INDEX_ZrGuiInterfaceCompetition = 0x0391,
     CLASS_INDEX_ZrGuiInterfaceMarket = 0x039A,

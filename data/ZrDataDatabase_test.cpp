@@ -158,7 +158,7 @@ TEST_F(DataDatabaseTest, AMainImageOfAnotherStructureIsRefusedWithOneLine)
          "Table \"MatchesStatistics\" has a wrong column structure. Please regenerate this file."},
         {"PlayerDailyViolations without columns",
          {"PlayerDailyViolations", false, [](ZrTestColumns& c) { c.clear(); }, {}},
-         "Column \"uPunishment\" in table \"PlayerDailyViolations\" not found."},
+         "Column \"uDayIndex\" in table \"PlayerDailyViolations\" not found."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.m_pCase);

@@ -128,7 +128,8 @@ ZR_COLUMNS(kBuildingActivity){U32("uBuildingHash"), U32("uActivityHash"), Date("
 ZR_COLUMNS(kNewsPapersIssues){Date("kDate"), E8("uType"), Ref("pCalendarMatch", "CalendarMatches"),
                               Str("strTitle"), Str("strSubTitle")};
 
-ZR_COLUMNS(kPlayerDailyViolations){Ref("pPlayer", "Players"), U8("uDay"), U8("uViolatedRule"), U8("uPunishment")};
+ZR_COLUMNS(kPlayerDailyViolations){Ref("pPlayer", "Players"), U8("uDay"), U8("uViolatedRule"), U8("uPunishment"),
+                                   U32("uDayIndex")};
 ZR_INDEXES(kPlayerDailyViolationsIdx){{"pPlayer", HASH_MULTI}};
 
 ZR_COLUMNS(kPlayerViolations){Ref("pPlayer", "Players"), U32("uRespectOfTheTeam"), U32("uViolentBehaviour"),

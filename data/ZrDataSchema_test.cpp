@@ -32,7 +32,7 @@ constexpr ExpectedTable kExpected[] = {
     {"TrainingExercises", T, 7},    {"Trainings", T, 2},           {"PlayersPresentation", M, 9},
     {"MarketPreference", M, 6},     {"EnvironmentUpgrade", M, 2},  {"EnvironmentExercise", M, 3},
     {"EnvironmentActivity", M, 1},  {"BuildingActivity", M, 3},    {"NewsPapersIssues", M, 5},
-    {"PlayerDailyViolations", M, 4}, {"PlayerViolations", M, 7},   {"PlayerTrainingsPerception", M, 5},
+    {"PlayerDailyViolations", M, 5}, {"PlayerViolations", M, 7},   {"PlayerTrainingsPerception", M, 5},
     {"PlayerTrainings", M, 9},      {"Behavior", M, 5},            {"MatchesStatistics", M, 5},
     {"UserSquadsDivisions", M, 5},  {"UserSquadsGroups", M, 4},    {"UserSquads", M, 22},
     {"Relations", M, 3},            {"UserPlayersIssues", M, 5},   {"UserPlayersInjuries", M, 7},
@@ -141,7 +141,7 @@ TEST(DataSchema, ColumnNamesAndCodesOfEveryTable)
         {"NewsPapersIssues",
          "kDate:114 uType:65 pCalendarMatch:100 strTitle:225 strSubTitle:225"},
         {"PlayerDailyViolations",
-         "pPlayer:100 uDay:1 uViolatedRule:1 uPunishment:1"},
+         "pPlayer:100 uDay:1 uViolatedRule:1 uPunishment:1 uDayIndex:4"},
         {"PlayerViolations",
          "pPlayer:100 uRespectOfTheTeam:4 uViolentBehaviour:4 uLateness:4 uNocare:4 "
          "uTotViolations:4 uTotPunished:4"},

@@ -608,16 +608,20 @@ public:
     static void SetViolatedRule(u32 record, u8 value) { WriteUint(Col(2), record, static_cast<u64>(value)); }
     static u8 GetPunishment(u32 record) { return ReadField<u8>(Col(3), record); }
     static void SetPunishment(u32 record, u8 value) { WriteUint(Col(3), record, static_cast<u64>(value)); }
+    static u32 GetDayIndex(u32 record) { return ReadField<u32>(Col(4), record); }
+    static void SetDayIndex(u32 record, u32 value) { WriteUint(Col(4), record, static_cast<u64>(value)); }
 
     static constexpr u32 COLUMN_PLAYER = 0;
     static constexpr u32 COLUMN_DAY = 1;
     static constexpr u32 COLUMN_VIOLATED_RULE = 2;
     static constexpr u32 COLUMN_PUNISHMENT = 3;
+    static constexpr u32 COLUMN_DAY_INDEX = 4;
 
     static ZrDbColumn* GetColumn0() { return Col(0); }
     static ZrDbColumn* GetColumn1() { return Col(1); }
     static ZrDbColumn* GetColumn2() { return Col(2); }
     static ZrDbColumn* GetColumn3() { return Col(3); }
+    static ZrDbColumn* GetColumn4() { return Col(4); }
 };
 
 class ZrPlayerViolationsDataTable : public ZrDataTableOf<ZrPlayerViolationsDataTable, 13>

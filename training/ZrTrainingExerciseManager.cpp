@@ -20,11 +20,14 @@
 #include "core/ZrLogger.h"
 #include "core/ZrText.h"
 #include "engine/main/EnAVObject.h"
+#include "data/ZrDataDatabase.h"
 #include "data/ZrDataTables.h"
 #include "data/ZrSquadData.h"
 #include "data/ZrUserPlayerData.h"
 #include "data/ZrUserSquadData.h"
 #include "game/flow/ZrGameDirector.h"
+#include "game/flow/ZrSaveGameHelper.h"
+#include "io/ZrFileSystem.h"
 #include "match/ZrPlayerEntity.h"
 #include "match/ZrGameEvents.h"
 #include "rtti/ZrEventMessage.h"
@@ -53,6 +56,7 @@
 #include <algorithm>
 #include <cstring>
 #include <set>
+#include <vector>
 
 namespace
 {
@@ -1442,4 +1446,47 @@ bool ZrTrainingExerciseManager::HasAvailableExercise(ZrLabel8 building) const
         if (type.second.m_bAvailable)
             return true;
     return false;
+}
+
+//-----------------------------------------------------------------------------
+// The scheduler's save
+//-----------------------------------------------------------------------------
+
+bool ZrTrainingExerciseManager::SaveSchedule()
+{
+    ZrDataDatabase* data = ZrDataDatabase::Instance();
+    const ZrDb* db = data ? data->GetTrainDb() : nullptr;
+    if (!db) {
+        ZR_LOG_ERROR("%s", "The training schedule cannot be saved without the training database\n");
+        return false;
+    }
+    // The whole image first: the file is written in one step beside its place.
+    std::vector<u8> image;
+    const bool built = db->SaveImage(
+        [](const u8* bytes, u32 size, void* context) {
+            auto* out = static_cast<std::vector<u8>*>(context);
+            out->insert(out->end(), bytes, bytes + size);
+            return true;
+        },
+        &image, "training schedule");
+    if (!built) {
+        ZR_LOG_ERROR("%s", "Cannot save the training schedule's database\n");
+        return false;
+    }
+    if (!ZrFileSystem::MountUserDrive(ZrSaveGameHelper::FORMATIONS_SLOT)) {
+        ZR_LOG_ERROR("%s", "Failed to mount user drive\n");
+        return false;
+    }
+    ZrPath path(u"user:\\");
+    path.Append(ZrPath(ZrSaveGameHelper::GetDatabaseFileName(2).CStr()));
+    bool ok = ZrFileSystem::WriteFileReplacing(path, image.data(), image.size());
+    if (!ok)
+        ZR_LOG_ERROR("%s", "Cannot write the training schedule into the training save slot\n");
+    if (!ZrFileSystem::UnmountUserDrive()) {
+        ZR_LOG_ERROR("%s", "Failed to unmount user drive\n");
+        ok = false;
+    }
+    if (ok)
+        m_eSaveSlot = ZrSaveGameHelper::FORMATIONS_SLOT;
+    return ok;
 }

@@ -162,6 +162,13 @@ public:
     // The players whose active PlayerTrainings row holds the exercise's id, the role and the exercise's level.
     static u32 CountPlayersInRole(const ZrTrainingExercise& exercise, ZrLabel8 role);
 
+    //--- the scheduler's save
+    // The training database written into the training save slot (4) on the user drive, beside the file and moved
+    // over it when whole, so a failed save leaves the previous one; on success the save slot becomes 4. False, with
+    // one line, when the database, the drive or the write fails.
+    bool SaveSchedule();
+    i32 GetSaveSlot() const { return m_eSaveSlot; }
+
     //--- placed exercises
     // The first role, over the placed exercises by id, whose hot spot is the entity; null for none or a null entity.
     const ZrTrainingExerciseRole* FindTrainingExerciseRoleBasedOnHotSpot(const ZrEntity* hotSpot) const;
@@ -341,4 +348,6 @@ private:
     void DropExerciseRoles(u32 exerciseId);
     // Places a made exercise, writes its row and announces it.
     void AddToSchedule(ZrTrainingExercise& exercise, u32 type, u32 level, u32 category, u8 slot);
+    // The slot the schedule was last saved into; -1 before any.
+    i32 m_eSaveSlot = -1;
 };

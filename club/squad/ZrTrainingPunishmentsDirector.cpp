@@ -188,7 +188,10 @@ void ZrTrainingPunishmentsDirector::SetViolation(ZrPlayerBaseEntity* player, Vio
         return;
     using D = ZrPlayerDailyViolationsDataTable;
     D::SetPlayer(day.m_uRecord, ZrDbRowRef::FromRecord(playerRecord));
-    D::SetDay(day.m_uRecord, u8(ZrCurrentGameDate().GetMonthDay()));
+    const ZrDate today = ZrCurrentGameDate();
+    D::SetDay(day.m_uRecord, u8(today.GetMonthDay()));
+    // The whole date's day, so that a month-old row is never taken for today's.
+    D::SetDayIndex(day.m_uRecord, today.Date());
     // The column keeps 8 bits: the addiction bits above 128 do not reach it.
     D::SetViolatedRule(day.m_uRecord, u8(bits));
     D::SetPunishment(day.m_uRecord, UNPUNISHED);

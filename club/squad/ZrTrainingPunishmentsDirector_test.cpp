@@ -72,6 +72,7 @@ TEST_F(PunishmentsTest, AViolationCountsItsRuleAndWritesAnUnpunishedDailyRow)
     EXPECT_EQ(ZrPlayerDailyViolationsDataTable::GetViolatedRule(daily[0]), 5u);
     EXPECT_EQ(ZrPlayerDailyViolationsDataTable::GetPunishment(daily[0]), D::UNPUNISHED);
     EXPECT_EQ(ZrPlayerDailyViolationsDataTable::GetDay(daily[0]), 12u);
+    EXPECT_EQ(ZrPlayerDailyViolationsDataTable::GetDayIndex(daily[0]), ZrDate(2031, 8, 12).Date()) << "the whole date's day";
     m_kPunishments->SetViolation(SquadEntity(0), D::LATENESS);
     EXPECT_EQ(ZrPlayerViolationsDataTable::GetLateness(row), 1u);
     EXPECT_EQ(ZrPlayerViolationsDataTable::GetTotViolations(row), 2u);

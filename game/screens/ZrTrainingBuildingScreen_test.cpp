@@ -22,6 +22,7 @@
 #include "core/ZrSettingsLoader.h"
 #include "core/ZrXmlConditionalFilter.h"
 #include "core/ZrXmlDocManager.h"
+#include "data/ZrBehaviorData.h"
 #include "data/ZrDataTables.h"
 #include "data/ZrSquadData.h"
 #include "data/ZrUserSquadData.h"
@@ -59,6 +60,7 @@
 #include "screens/training/ZrGuiTrainingScreens.h"
 #include "screens/training/ZrGuiTrainingSettings.h"
 #include "screens/training/ZrGuiTrainingTips.h"
+#include "screens/training/ZrInterfaceTrainingGroundRules.h"
 #include "club/squad/ZrUserSquadManager.h"
 #include "gui/ZrGuiMultiIcon.h"
 #include "screens/training/ZrTrainingExerciseCube.h"
@@ -1496,4 +1498,111 @@ TEST_F(TrainingBuildingDrawnTest, TheMainPitchsAreaSelectionIsDrawnInTheFitRefus
     ZrGuiManager::Get()->CloseInterface(pitch.Get());
     for (u32 i = 0; i < 3; ++i)
         Step();
+}
+
+// The ground rules opened on the grounds, seen from their panel camera: the lateness
+// slider moved two steps right changes both bars at once to the preview's values while Behavior keeps the loaded
+// rules; Confirm writes them.
+TEST_F(TrainingBuildingDrawnTest, TheGroundRulesBarsFollowAMovedSliderAtOnceAndConfirmWritesTheRules)
+{
+    ASSERT_NO_FATAL_FAILURE(LoadLanguage());
+    ASSERT_NO_FATAL_FAILURE(LoadGrounds());
+    ZrLevel* level = m_kScreen->GetLevel();
+    level->StartRendering();
+    const ZrBehaviorData behavior;
+    const auto codes = [&behavior] {
+        return std::vector<u8>{behavior.GetRule(1), behavior.GetRule(2), behavior.GetRule(3), behavior.GetRule(4)};
+    };
+    const std::vector<u8> loaded = codes();
+    ASSERT_EQ(ZrInterfaceTrainingGroundRules::DecodeRuleValue(loaded[ZrBehaviorData::BADBEHA_TYPE_LATENESS - 1]), 0u)
+        << "the career starts without a lateness rule";
+
+    // Opened as the grounds' GUI manager opens it per click (the grounds' icon definitions name no rules icon).
+    ZrRefPtr<ZrInterfaceTrainingGroundRules> rules(new ZrInterfaceTrainingGroundRules(level));
+    rules->SetCameraController(m_pGui->GetCameraController());
+    ASSERT_TRUE(ZrGuiManager::Get()->OpenInterface(rules.Get()));
+    for (u32 i = 0; i < 20 && rules->GetStatus() != ZrGuiInterface::COMPLETED; ++i)
+        Step();
+    ASSERT_EQ(rules->GetStatus(), ZrGuiInterface::COMPLETED) << ZrTestLogText(ZrLogger::ERROR);
+    auto* flight = ZrRttiKindCast<ZrGuiCameraController>(m_pGui->GetCameraController());
+    ASSERT_TRUE(flight);
+    for (u32 i = 0; i < 200 && !flight->IsMoveFinished(); ++i)
+        Frame();
+    ASSERT_TRUE(flight->IsMoveFinished());
+    ZrCamera* camera = level->GetActiveCamera();
+    ASSERT_TRUE(camera);
+    ZrVec3 position, lookAt;
+    ASSERT_TRUE(ZrGui3dInterface::GetAnchorPoints(level, ZrString8("TrainingGroundRulesCamera"), position, lookAt));
+    ExpectNear(camera->GetTranslation(), position, "arrived");
+    camera->LookAt(lookAt);
+
+    ZrFxMovieView* movie = rules->GetLoadedMovie()->GetFlashMovie()->GetBridgeMovie()->m_pkView;
+    ZrFxNodeInfo window, coherenceBar, severityBar;
+    ASSERT_TRUE(movie->GetNodeInfo("PlayerStatistics", window));
+    ASSERT_TRUE(movie->GetNodeInfo("PlayerStatistics.RulesPanel.coherenceBar", coherenceBar));
+    ASSERT_TRUE(movie->GetNodeInfo("PlayerStatistics.RulesPanel.severityBar", severityBar));
+    ZrSceneObject* panel = level->FindEntityByName(ZrString8("TrainingGroundRulesPanelVolume"));
+    ASSERT_TRUE(panel);
+    const ZrVec3 top = panel->Prop_GetTranslation();
+    const ZrMat3 turn = panel->Prop_GetRotation();
+    const ZrClubGroundsFrame::Projection view = ProjectionOf(camera);
+    // A movie point over the 1.6 x 0.9 m panel hung by its top edge's middle, to the frame.
+    const auto onPanel = [&](f32 mx, f32 my, f32& fx, f32& fy) {
+        const ZrVec3 local((mx / window.m_fWidth - 0.5f) * 1.6f, 0.0f, -my / window.m_fHeight * 0.9f);
+        const ZrVec3 w = turn.Transform(local);
+        const EnPoint3 p(top.m_fX + w.m_fX, top.m_fY + w.m_fY, top.m_fZ + w.m_fZ);
+        return view.Project(p, fx, fy) && fx >= 0.0f && fy >= 0.0f && fx < 1280.0f && fy < 720.0f;
+    };
+    constexpr u32 FILL = 0x52B788;
+    // The bar's filled share as drawn: its filled columns along its middle over its drawn width.
+    const auto drawnShare = [&](const EnPixelData* shot, const ZrFxNodeInfo& bar, f32& share) {
+        f32 x0, y0, x1, y1;
+        if (!onPanel(bar.m_fX, bar.m_fY + bar.m_fHeight / 2, x0, y0) ||
+            !onPanel(bar.m_fX + bar.m_fWidth, bar.m_fY + bar.m_fHeight / 2, x1, y1))
+            return false;
+        u32 filled = 0;
+        for (u32 x = u32(x0 + 1.0f); x + 1 < u32(x1); ++x) {
+            const u32 c = u32(ZrClubGroundsFrame::Channel(shot, x, u32(y0), 0)) << 16 |
+                          u32(ZrClubGroundsFrame::Channel(shot, x, u32(y0), 1)) << 8 |
+                          ZrClubGroundsFrame::Channel(shot, x, u32(y0), 2);
+            filled += NearColour(c, FILL) ? 1u : 0u;
+        }
+        share = f32(filled) / (x1 - x0);
+        return true;
+    };
+    const ZrUserSquadData squad = ZrUserSquadData::GetCurrent();
+    EnPointer<EnPixelData> before(Shoot("rules_loaded"));
+    ASSERT_TRUE(before);
+    f32 coherence = 0.0f, severity = 0.0f;
+    ASSERT_TRUE(drawnShare(before.Get(), coherenceBar, coherence));
+    ASSERT_TRUE(drawnShare(before.Get(), severityBar, severity));
+    EXPECT_NEAR(coherence, squad.GetRulesCoherence(), 3.0f / 255.0f + 2.0f / 400.0f) << "the loaded coherence";
+    EXPECT_NEAR(severity, squad.GetRulesSeverity(), 3.0f / 255.0f + 2.0f / 400.0f) << "the loaded severity";
+
+    // The pad's keys: down to the lateness slider, two steps right.
+    ZrInterfaceTrainingGroundRules::RulesKeys down, right;
+    down.m_bMenuDown = true;
+    right.m_bMenuRight = true;
+    for (u32 i = 0; i < 3; ++i)
+        rules->HandleKeys(down);
+    rules->HandleKeys(right);
+    rules->HandleKeys(right);
+    EXPECT_EQ(rules->GetSliderLevel(3), 2u);
+    EXPECT_EQ(codes(), loaded) << "the preview writes nothing";
+    f32 previewSeverity = 0.0f, previewCoherence = 0.0f;
+    rules->PreviewRules(&previewSeverity, &previewCoherence);
+    EXPECT_NE(previewSeverity, squad.GetRulesSeverity());
+    EnPointer<EnPixelData> after(Shoot("rules_lateness_moved"));
+    ASSERT_TRUE(after);
+    ASSERT_TRUE(drawnShare(after.Get(), coherenceBar, coherence));
+    ASSERT_TRUE(drawnShare(after.Get(), severityBar, severity));
+    EXPECT_NEAR(coherence, previewCoherence, 3.0f / 255.0f + 2.0f / 400.0f) << "the previewed coherence";
+    EXPECT_NEAR(severity, previewSeverity, 3.0f / 255.0f + 2.0f / 400.0f) << "the previewed severity";
+
+    rules->OnConfirm();
+    std::vector<u8> confirmed = loaded;
+    confirmed[ZrBehaviorData::BADBEHA_TYPE_LATENESS - 1] = ZrInterfaceTrainingGroundRules::EncodeRuleValue(2);
+    EXPECT_EQ(codes(), confirmed);
+    EXPECT_FLOAT_EQ(squad.GetRulesSeverity(), previewSeverity);
+    EXPECT_FLOAT_EQ(squad.GetRulesCoherence(), previewCoherence);
 }

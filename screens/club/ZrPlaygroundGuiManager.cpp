@@ -747,13 +747,13 @@ void ZrPlaygroundGuiManager::OnWorldIconClicked(ZrObject* entity, i32 iconId)
             continue;
         ResetTime();
         switch (screen.m_eScreen) {
-        case SCREEN_CHALLENGES: OpenPerClick(new ZrGuiInterfaceChallenges()); break;
+        case SCREEN_CHALLENGES: OpenPerClick(new ZrGuiInterfaceChallenges(level)); break;
         case SCREEN_TRAINING_BASE:
             OpenBuildingTraining(ZrGuiInterfaceTrainingBase::CreateForLocation(screen.m_uLocation));
             break;
         case SCREEN_TRAINING_PITCH: OpenPitchTraining(screen.m_uLocation); break;
         case SCREEN_RULES: OpenPerClick(new ZrInterfaceTrainingGroundRules(level)); break;
-        case SCREEN_SCHEDULER: OpenPerClick(new ZrGuiInterfaceTrainingScheduler()); break;
+        case SCREEN_SCHEDULER: OpenPerClick(new ZrGuiInterfaceTrainingScheduler(level)); break;
         case SCREEN_INJURY_LIST: OpenPerClick(new ZrGuiInterfaceInjuryList(level)); break;
         default: break;
         }

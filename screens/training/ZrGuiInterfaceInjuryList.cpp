@@ -22,6 +22,9 @@
 #include "screens/club/ZrGuiGeneric3dWindow.h"
 #include "screens/club/ZrGuiInterfaceInjuryDetails.h"
 #include "screens/club/ZrGuiWidgetHelpers.h"
+#include "training/ZrTrainingExercise.h"
+#include "training/ZrTrainingExerciseManager.h"
+#include "training/ZrTrainingExercisesDataTypes.h"
 
 #include <string>
 
@@ -58,8 +61,11 @@ ZrGuiInterfaceInjuryList::ZrGuiInterfaceInjuryList(ZrLevel* level)
 {
     SetName(ZrString8("InjuryList"));
     SetLevel(level);
-    if (level)
+    if (level) {
         m_pInjuries = static_cast<ZrInjuryManager*>(level->GetComponentByRtti(ZrInjuryManager::GetStaticRtti()));
+        m_pExercises = static_cast<ZrTrainingExerciseManager*>(
+            level->GetComponentByRtti(ZrTrainingExerciseManager::GetStaticRtti()));
+    }
 }
 
 ZrGuiInterfaceInjuryList::~ZrGuiInterfaceInjuryList()
@@ -190,6 +196,14 @@ u32 ZrGuiInterfaceInjuryList::CurrentUnits(const ZrInjuryManager& manager, const
     return units;
 }
 
+bool ZrGuiInterfaceInjuryList::IsInTreatment(const ZrPlayerBaseEntity* player) const
+{
+    const ZrTrainingExercise* exercise =
+        m_pExercises && player ? m_pExercises->GetAssignedTrainingExerciseOfPlayer(player) : nullptr;
+    return exercise &&
+           exercise->GetExerciseType() == ZrTrainingExercisesDataTypes::EXERCISE_TYPE_PHYSIO_TREATMENT;
+}
+
 bool ZrGuiInterfaceInjuryList::IsAwaitingDiagnosis(const ZrPlayerBaseEntity* player) const
 {
     return player && player->IsInInjuredAnimationCondition();
@@ -223,8 +237,7 @@ void ZrGuiInterfaceInjuryList::Refresh()
             row.m_strStatus = ZrString16(s_strAwaiting);
         } else {
             row.m_strDays = DaysText(CurrentUnits(*m_pInjuries, player.Get()), perDay);
-            // No physiotherapy treatment (ZR_GUI_INJURY_LIST_ASSIGNED) is known until the training exercises tell it.
-            row.m_strStatus = ZrString16(s_strNotAssigned);
+            row.m_strStatus = ZrString16(IsInTreatment(player.Get()) ? s_strAssigned : s_strNotAssigned);
         }
         m_aRows.push_back(row);
     }

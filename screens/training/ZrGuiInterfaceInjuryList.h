@@ -1,7 +1,7 @@
 // ZrGuiInterfaceInjuryList: the medical panel's list of the club's injured players, one row per player with the days
 // left and whether he is treated; a row opens the player's injury details, or, before his diagnosis, only a hint.
-// The rows are rebuilt whenever the injury manager reports a change. Least form: the treatment column reads "not
-// assigned" until the training exercises tell which player is in a physiotherapy treatment.
+// The rows are rebuilt whenever the injury manager reports a change; the treatment column says whether the player is
+// in a physiotherapy treatment exercise.
 #pragma once
 
 #include "core/ZrRefPtr.h"
@@ -16,6 +16,7 @@ class ZrGuiScrollingList;
 class ZrGuiWidget;
 class ZrInjuryManager;
 class ZrPlayerBaseEntity;
+class ZrTrainingExerciseManager;
 
 class ZrGuiInterfaceInjuryList : public ZrGui3dInterface
 {
@@ -47,6 +48,10 @@ public:
     void Bind(ZrGuiWidget* root);
     void Unbind();
     void SetInjuryManager(ZrInjuryManager* manager);
+    // The exercise manager that tells who is treated (the level's; tests give their own).
+    void SetExerciseManager(ZrTrainingExerciseManager* manager) { m_pExercises = manager; }
+    // The player is assigned to a physiotherapy treatment (a massage is none).
+    bool IsInTreatment(const ZrPlayerBaseEntity* player) const;
     // The rows from the manager: each injured player once, in the order of his last entry.
     void Refresh();
     // Before the diagnosis the tooltip names it; otherwise the player's details open (true).
@@ -76,6 +81,7 @@ private:
     ZrGuiButton* m_pCancel = nullptr;
     ZrGuiScrollingList* m_pList = nullptr;
     ZrInjuryManager* m_pInjuries = nullptr;
+    ZrTrainingExerciseManager* m_pExercises = nullptr;
     bool m_bSubscribed = false;
     std::vector<Row> m_aRows;
     std::vector<ZrRefPtr<ZrPlayerBaseEntity>> m_aPlayers;

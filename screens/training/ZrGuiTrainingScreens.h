@@ -1,10 +1,10 @@
 // The training screens the club grounds open per click: ZrGuiInterfaceTrainingCommon (what every training screen
 // shares: the mode, the categories, the exercise list's rows, the slots and their highlight, the keys and the
 // placing and erasing through the exercise manager), ZrGuiInterfaceTrainingBase (a training building's screen) with
-// the four buildings' screens, ZrGuiInterfaceTraining (the open-air pitches'), ZrGuiInterfaceChallenges and
-// ZrGuiInterfaceTrainingScheduler (the ground rules screen has its own header). The screens' behaviour runs without
-// movies; a building screen opened in the grounds adds its window side: its menus at the building's panel, a cube
-// per slot, the pointer's slot and the camera's flight.
+// the four buildings' screens and ZrGuiInterfaceTraining (the open-air pitches'); the ground rules, challenges and
+// scheduler screens have their own headers. The screens' behaviour runs without movies; a building screen opened in
+// the grounds adds its window side: its menus at the building's panel, a cube per slot, the pointer's slot and the
+// camera's flight.
 #pragma once
 
 #include "core/ZrLabel.h"
@@ -20,6 +20,8 @@
 #include "training/ZrTrainingExerciseManager.h"
 #include "platform/ZrTypes.h"
 #include "screens/training/ZrTrainingGuiDefinitions.h"
+#include "screens/training/ZrGuiInterfaceChallenges.h"
+#include "screens/training/ZrGuiInterfaceTrainingScheduler.h"
 #include "screens/training/ZrInterfaceTrainingGroundRules.h"
 
 #include <map>
@@ -540,12 +542,4 @@ private:
     ZrLevel* m_pCubeLevel = nullptr;
     std::vector<std::shared_ptr<ZrTrainingExerciseCube>> m_kSlotCubes;
     std::unique_ptr<ZrTrainingSectorHighlighter> m_pHighlighter;
-};
-
-class ZrGuiInterfaceChallenges : public ZrGui3dInterface
-{
-};
-
-class ZrGuiInterfaceTrainingScheduler : public ZrGui3dInterface
-{
 };

@@ -4,6 +4,7 @@
 
 #include "app/ZrGameClassIndex.h"
 #include "app/ZrInputTrigger.h"
+#include "club/settings/ZrNeighbourFeatureSettings.h"
 #include "club/squad/ZrVicesManager.h"
 #include "core/ZrColor.h"
 #include "core/ZrLogger.h"
@@ -31,8 +32,6 @@
 
 namespace
 {
-ZR_SETTING_RGB(s_kRulesBarRed, "ZR_GUI_COLOUR_TRAINING_GROUND_RULES_RED", ZrSettings::CATEGORY_TUNABLE, 1.0f, 1.0f,
-               1.0f);
 ZrInputTriggerName s_kRulesAxisVertical("AXIS_VERTICAL");
 ZrInputTriggerName s_kRulesAxisHorizontal("AXIS_HORIZONTAL");
 ZrInputTriggerName s_kRulesMenuRight("MENU_RIGHT");
@@ -143,7 +142,7 @@ void ZrInterfaceTrainingGroundRules::LoadLayoutJob()
 void ZrInterfaceTrainingGroundRules::MarkCompleted()
 {
     if (m_kLoaded && GetItemCount() == 0)
-        AddOnPickModel(m_kLoaded.Get(), nullptr, 4);
+        AddOnPickModel(m_kLoaded.Get(), nullptr, 1);
     LoadStoredRules();
     m_kReport.Fill(ZrCurrentGameDate());
     const ZrUserSquadData squad = ZrUserSquadData::GetCurrent();
@@ -293,6 +292,9 @@ void ZrInterfaceTrainingGroundRules::LoadStoredRules()
         m_auStoredLevels[i] = DecodeRuleValue(rules.GetRule(RULES_SLIDER_KINDS[i]));
     SetSliders(m_auStoredLevels);
     m_uFocusedSlider = 0;
+    // The keys start on the first slider.
+    if (auto* window = ZrRttiKindCast<ZrGuiWindow>(m_kLayoutRoot.Get()); window && m_apSliders[0])
+        window->SetFlashPropertyString8(ZrGuiWindow::PROPERTY_FOCUSED_CHILD, ZrString8("sliderRule01"));
     ShowRulesPanel();
 }
 
@@ -360,7 +362,7 @@ void ZrInterfaceTrainingGroundRules::ShowBar(ZrGuiStatusIndicator* bar, ZrGuiLab
         bar->SetValueFraction(fraction);
     if (text) {
         text->SetText(PercentText(fraction));
-        text->SetColor(IsPercentRed(fraction) ? s_kRulesBarRed : ZrColor(1.0f, 1.0f, 1.0f));
+        text->SetColor(IsPercentRed(fraction) ? g_kGuiColourTrainingGroundRulesRed : ZrColor(1.0f, 1.0f, 1.0f));
     }
 }
 
@@ -443,11 +445,13 @@ void ZrInterfaceTrainingGroundRules::HandleKeys(const RulesKeys& keys)
                 --m_uFocusedSlider;
             if (window)
                 window->MoveFocus(ZrGuiWindow::DIRECTION_UP);
+            FollowWindowFocus();
         } else if (keys.m_bMenuDown || keys.m_fAxisVertical > 0.6f) {
             if (m_uFocusedSlider + 1 < RULE_COUNT)
                 ++m_uFocusedSlider;
             if (window)
                 window->MoveFocus(ZrGuiWindow::DIRECTION_DOWN);
+            FollowWindowFocus();
         } else if (keys.m_bMenuLeft || keys.m_fAxisHorizontal < -0.6f || keys.m_bMenuRight ||
                    keys.m_fAxisHorizontal > 0.6f) {
             const bool left = keys.m_bMenuLeft || keys.m_fAxisHorizontal < -0.6f;
@@ -472,6 +476,16 @@ void ZrInterfaceTrainingGroundRules::HandleKeys(const RulesKeys& keys)
         OnCancel();
     else if (keys.m_bPadA)
         OnConfirm();
+}
+
+void ZrInterfaceTrainingGroundRules::FollowWindowFocus()
+{
+    // The movie's focus decides where it has one: the slider it rings is the one the keys move.
+    auto* window = ZrRttiKindCast<ZrGuiWindow>(m_kLayoutRoot.Get());
+    ZrGuiObject* focused = window ? window->GetFocusedChild() : nullptr;
+    for (u32 i = 0; focused && i < RULE_COUNT; ++i)
+        if (m_apSliders[i] && static_cast<ZrGuiObject*>(m_apSliders[i]) == focused)
+            m_uFocusedSlider = i;
 }
 
 void ZrInterfaceTrainingGroundRules::OnSliderEvent(ZrGuiWidget* widget, i32)

@@ -111,6 +111,7 @@ private:
     void OnConfirmClicked(ZrGuiWidget*, i32);
     void OnTabClicked(ZrGuiWidget* button, i32);
     void BindHandlers(bool on);
+    void FollowWindowFocus();
     void ShowSliderLevel(u32 slider, i32 level);
     void ShowBar(ZrGuiStatusIndicator* bar, ZrGuiLabel* text, f32 fraction);
     void Close();

@@ -6,6 +6,7 @@
 #include "core/ZrLibraryModule.h"
 #include "core/ZrSettings.h"
 #include "data/ZrBehaviorData.h"
+#include "data/ZrDataDatabase.h"
 #include "data/ZrDataTables.h"
 #include "data/ZrUserSquadData.h"
 #include "gui/ZrGuiButton.h"
@@ -15,12 +16,14 @@
 #include "gui/ZrGuiSlider.h"
 #include "gui/ZrGuiStatusIndicator.h"
 #include "gui/ZrGuiWindow.h"
+#include "io/ZrMemStream.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
 #include "tests/ZrTestUserClub.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -289,4 +292,34 @@ TEST_F(TrainingGroundRulesTest, TheTabsSwitchThePanelsOnlyWithoutThePad)
     m_kScreen->Unbind();
     EXPECT_EQ(W<ZrGuiButton>("Confirm")->GetHandlers().GetCount(ZrGuiButton::EVENT_CLICK), 0u);
     EXPECT_EQ(W<ZrGuiSlider>("sliderRule01")->GetValueHandlerCount(), 0u);
+}
+
+TEST_F(TrainingGroundRulesTest, ConfirmedRulesComeBackOnTheSlidersFromTheSavedDatabase)
+{
+    m_kScreen->MoveSlider(0, 1);
+    m_kScreen->MoveSlider(1, 2);
+    m_kScreen->OnConfirm();
+    // The main database as the day's save writes it, read into a database of its own.
+    std::vector<u8> image;
+    ASSERT_TRUE(m_pData->GetMainDb()->SaveImage(
+        [](const u8* bytes, u32 size, void* context) {
+            auto* out = static_cast<std::vector<u8>*>(context);
+            out->insert(out->end(), bytes, bytes + size);
+            return true;
+        },
+        &image, "main"));
+    m_kScreen->Unbind();
+    ZrDataDatabase::DestroyInstance();
+    ZrDataDatabase::CreateInstance();
+    m_pData = ZrDataDatabase::Instance();
+    ZrMemStream stream(image.data(), image.size());
+    u32 version = 0;
+    ASSERT_TRUE(m_pData->LoadMainDb(&stream, version) && m_pData->BindMainTables());
+    ZrRefPtr<R> reopened(new R());
+    reopened->Bind(m_kRoot.Get());
+    reopened->LoadStoredRules();
+    const u32 expected[4] = {1, 2, 2, 1};
+    for (u32 i = 0; i < 4; ++i)
+        EXPECT_EQ(reopened->GetSliderLevel(i), expected[i]) << i;
+    reopened->Unbind();
 }

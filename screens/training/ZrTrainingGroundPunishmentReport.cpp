@@ -196,7 +196,8 @@ std::vector<ZrTrainingGroundPunishmentReport::DailyRow> ZrTrainingGroundPunishme
     using D = ZrPlayerDailyViolationsDataTable;
     for (u32 slot = 0, n = table->GetRowCount(); slot < n; ++slot) {
         const ZrDbRowRef row = table->GetRowAt(slot);
-        if (!row.m_uRecord || D::GetDay(row.m_uRecord) != day.GetMonthDay())
+        // The whole day: a row of the same day of an earlier month is not the day's.
+        if (!row.m_uRecord || D::GetDayIndex(row.m_uRecord) != day.Date())
             continue;
         DailyRow out;
         out.m_uPlayer = D::GetPlayer(row.m_uRecord).m_uRecord;

@@ -15,8 +15,10 @@
 #include "gui/ZrGuiMovieToTexture.h"
 #include "gui/ZrGuiPanel.h"
 #include "gui/ZrGuiRadioButton.h"
+#include "gui/ZrGuiScrollBar.h"
 #include "gui/ZrGuiSlider.h"
 #include "gui/ZrGuiStatusIndicator.h"
+#include "gui/ZrGuiTextInput.h"
 #include "gui/ZrGuiWidget.h"
 #include "gui/ZrGuiWindow.h"
 #include "rtti/ZrRttiClass.h"
@@ -307,6 +309,7 @@ TEST_F(TrainingMenuLayoutsTest, TheGroundRulesLayoutHasTheRulesAndReportWidgetsT
     EXPECT_EQ(slider->GetMaximum(), 3);
     ZrRefPtr<ZrInterfaceTrainingGroundRules> screen(new ZrInterfaceTrainingGroundRules());
     screen->Bind(root);
+    screen->LoadStoredRules();
     EXPECT_EQ(slider->GetValueHandlerCount(), 1u);
     ZrInterfaceTrainingGroundRules::RulesKeys down, right;
     down.m_bMenuDown = true;
@@ -322,4 +325,61 @@ TEST_F(TrainingMenuLayoutsTest, TheGroundRulesLayoutHasTheRulesAndReportWidgetsT
     EXPECT_EQ(value.GetNumber(), 2.0f);
     screen->Unbind();
     EXPECT_EQ(slider->GetValueHandlerCount(), 0u);
+}
+
+TEST_F(TrainingMenuLayoutsTest, TheChallengesLogHasItsSlotsTargetRowsAndDetails)
+{
+    const std::string data = BTV_GAMEDATA_SOURCE_DIR;
+    WriteFile(Work() / "Flash/LogChallenges.gfx", ReadFile(data + "/Flash/LogChallenges.gfx"));
+    WriteFile(Work() / "Flash/Gui/Quest/LogChallenges.xml", ReadFile(data + "/Flash/Gui/Quest/LogChallenges.xml"));
+    Expected widgets = {{"Cancel", ZrGuiButton::GetStaticRtti()},
+                        {"ScrollBar", ZrGuiScrollBar::GetStaticRtti()},
+                        {"SuccessCounter", ZrGuiLabel::GetStaticRtti()},
+                        {"ApprovedPanel", ZrGuiPanel::GetStaticRtti()},
+                        {"QuestTitleLabel", ZrGuiLabel::GetStaticRtti()},
+                        {"CaptionText", ZrGuiLabel::GetStaticRtti()},
+                        {"MinValueLabel", ZrGuiLabel::GetStaticRtti()},
+                        {"MaxValueLabel", ZrGuiLabel::GetStaticRtti()},
+                        {"movingCounterLabel", ZrGuiLabel::GetStaticRtti()},
+                        {"CurrentValueIndicator", ZrGuiStatusIndicator::GetStaticRtti()}};
+    for (u32 i = 1; i <= 7; ++i)
+        widgets.emplace_back("SlotButton" + std::to_string(i), ZrGuiRadioButton::GetStaticRtti());
+    for (u32 n = 1; n <= 5; ++n) {
+        widgets.emplace_back("targetPanel" + std::to_string(n), ZrGuiPanel::GetStaticRtti());
+        for (u32 j = 1; j <= n; ++j) {
+            const std::string row = std::to_string(n), index = std::to_string(j);
+            widgets.emplace_back("Target" + row + "Label" + index, ZrGuiLabel::GetStaticRtti());
+            widgets.emplace_back("Target" + row + "MultiIcon" + index, ZrGuiMultiIcon::GetStaticRtti());
+        }
+    }
+    ExpectWidgets(u"Flash\\Gui\\Quest\\LogChallenges.xml", widgets);
+}
+
+TEST_F(TrainingMenuLayoutsTest, TheSchedulersThreePagesHaveTheirButtonsBoxAndPlaceholders)
+{
+    const std::string data = BTV_GAMEDATA_SOURCE_DIR;
+    for (const char* name : {"ZrGuiTrainingScheduler", "ZrGuiTrainingSchedulerSaveAs", "ZrGuiTrainingSchedulerLoad"}) {
+        WriteFile(Work() / (std::string("Flash/") + name + ".gfx"), ReadFile(data + "/Flash/" + name + ".gfx"));
+        const std::string layout = std::string("Flash/Gui/TrainingScheduler/") + name + ".xml";
+        WriteFile(Work() / layout, ReadFile(data + "/" + layout));
+    }
+    ExpectWidgets(u"Flash\\Gui\\TrainingScheduler\\ZrGuiTrainingScheduler.xml",
+                  {{"PlayerStatistics", ZrGuiWindow::GetStaticRtti()},
+                   {"Cancel", ZrGuiButton::GetStaticRtti()},
+                   {"SaveIconButton", ZrGuiButton::GetStaticRtti()},
+                   {"SaveAsIconButton", ZrGuiButton::GetStaticRtti()},
+                   {"LoadIconButton", ZrGuiButton::GetStaticRtti()},
+                   {"SaveFailedText", ZrGuiLabel::GetStaticRtti()}});
+    ExpectWidgets(u"Flash\\Gui\\TrainingScheduler\\ZrGuiTrainingSchedulerSaveAs.xml",
+                  {{"PlayerStatistics", ZrGuiWindow::GetStaticRtti()},
+                   {"Back", ZrGuiButton::GetStaticRtti()},
+                   {"box01", ZrGuiTextInput::GetStaticRtti()}});
+    Expected load = {{"PlayerStatistics", ZrGuiWindow::GetStaticRtti()}, {"Back", ZrGuiButton::GetStaticRtti()}};
+    for (const char* label : {"placeText", "skill1Text", "skill2Text", "rowText1", "rowText5"})
+        load.emplace_back(label, ZrGuiLabel::GetStaticRtti());
+    for (const char* icon : {"runningTrack2", "gym4", "pitch1slot11", "twoHorizontalSlot9", "smallPitch2"})
+        load.emplace_back(icon, ZrGuiMultiIcon::GetStaticRtti());
+    for (const char* button : {"row4", "gym1Icon", "pitch1slot12Icon", "goaliePitchIcon"})
+        load.emplace_back(button, ZrGuiIconButton::GetStaticRtti());
+    ExpectWidgets(u"Flash\\Gui\\TrainingScheduler\\ZrGuiTrainingSchedulerLoad.xml", load);
 }
