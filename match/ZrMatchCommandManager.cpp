@@ -9,8 +9,8 @@
 #include "rtti/ZrRttiArg.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiManager.h"
+#include "rtti/ZrRttiStaticFunctionIndex.h"
 
-#include <cstring>
 
 ZR_SETTING_UCS2(g_kMatchCommandsScript, "ZR_GAME_MATCH_COMMANDS_SCRIPT", ZrSettings::CATEGORY_TUNABLE,
                 u"Scripts/Match/MatchCommands.lua");
@@ -116,14 +116,16 @@ const ZrRttiFunction* ZrMatchCommandManager::FindUtility(const ZrStringBase8& na
     static ZrRttiGlobals* s_pUtilities = nullptr;
     if (!s_pUtilities)
         s_pUtilities = static_cast<ZrRttiGlobals*>(ZrRttiManager::GetRttiByName("ZrMatchCommandUtilities"));
-    if (!s_pUtilities || name.Length() == 0)
+    if (!s_pUtilities || name.Length() == 0 || s_pUtilities->m_uStaticFunctionCount == 0)
         return nullptr;
-    for (u32 i = 0; i < s_pUtilities->m_uStaticFunctionCount; ++i) {
-        const ZrRttiFunction& function = s_pUtilities->m_pStaticFunctions[i];
-        if (function.m_pName && std::strcmp(function.m_pName, name.CStr()) == 0)
-            return &function;
-    }
-    return nullptr;
+    static const ZrRttiStaticFunctionIndex s_kIndex(s_pUtilities);
+    return s_kIndex.Find(name);
+}
+
+bool ZrMatchCommandManager::CallUtility(const ZrRttiFunction& function, ZrRttiArg* args, ZrRttiArg& result)
+{
+    function.m_pThunk(&result, nullptr, args);
+    return result.GetType() == ZrRttiType<bool>::Get() && *static_cast<const bool*>(ZrRttiArg::GetData(&result));
 }
 
 bool ZrMatchCommandManager::AreConditionsMet(const ZrString8& id, ZrRttiArg& parameters) const
@@ -131,15 +133,12 @@ bool ZrMatchCommandManager::AreConditionsMet(const ZrString8& id, ZrRttiArg& par
     const ZrMatchCommandDefinition* definition = FindDefinition(id);
     if (!definition)
         return false;
+    ZrRttiArg result;
     for (const ZrMatchCommandDefinition::Condition& condition : definition->GetConditions()) {
         const ZrRttiFunction* function = FindUtility(condition.first);
         if (!function || function->m_uArgCount != 1)
             return false;
-        ZrRttiArg result;
-        function->m_pThunk(&result, nullptr, &parameters);
-        const bool answer = result.GetType() == ZrRttiType<bool>::Get() &&
-                            *static_cast<const bool*>(ZrRttiArg::GetData(&result));
-        if (answer != condition.second)
+        if (CallUtility(*function, &parameters, result) != condition.second)
             return false;
     }
     return true;

@@ -43,6 +43,9 @@ public:
     // The static function of the match command utilities (the predicates, commands and unlock queries the command
     // scripts call) of that name, found through the reflection; null when none is registered.
     static const ZrRttiFunction* FindUtility(const ZrStringBase8& name);
+    // Calls a found utility with its arguments' holders, its answer left in result (a holder the caller may reuse
+    // from call to call); true only when it answers true.
+    static bool CallUtility(const ZrRttiFunction& function, ZrRttiArg* args, ZrRttiArg& result);
     // Every condition of the command, called by name with the parameters (a holder of the utilities' parameters),
     // answers its expected result; false without a definition or when a condition's function is not registered.
     bool AreConditionsMet(const ZrString8& id, ZrRttiArg& parameters) const;

@@ -105,6 +105,11 @@ void ZrRttiArg::Clear(ZrRttiArg* holder)
     ZrRttiGenericType* type = holder->m_pType;
     if (!type)
         return;
+    if (type->IsVoid()) {
+        // Nothing held: the one void descriptor stays.
+        std::memset(holder->m_aStorage, 0, sizeof(holder->m_aStorage));
+        return;
+    }
     if (IsPointerType(type))
         ReleasePointer(holder);
     u32 size = type->GetSize();
@@ -182,16 +187,18 @@ void ZrRttiArg::SetResult(ZrRttiGenericType* type, ZrRttiArg* holder, const void
     u32 size = type->GetSize();
     void* block = oldSize > INLINE_SIZE ? StoredPointer(holder) : nullptr;
     if (type == old || oldSize < size || size <= INLINE_SIZE || !block) {
-        // Copy first: source may live inside the value this holder is about to drop.
-        ZrRttiArg copy;
-        bool ownsSource = source && GetData(holder) && source >= static_cast<const void*>(GetData(holder)) &&
-                          source < static_cast<const void*>(static_cast<u8*>(GetData(holder)) + oldSize);
-        if (ownsSource) {
-            Init(type, &copy, source);
-            source = GetData(&copy);
+        const void* held = oldSize ? GetData(holder) : nullptr;
+        const bool ownsSource = source && held && source >= held && source < static_cast<const u8*>(held) + oldSize;
+        if (!ownsSource) {
+            Clear(holder);
+            Init(type, holder, source);
+            return;
         }
+        // Copy first: source lives inside the value this holder is about to drop.
+        ZrRttiArg copy;
+        Init(type, &copy, source);
         Clear(holder);
-        Init(type, holder, source);
+        Init(type, holder, GetData(&copy));
         return;
     }
     // Reuse the larger heap block.
@@ -205,13 +212,6 @@ void ZrRttiArg::SetResult(ZrRttiGenericType* type, ZrRttiArg* holder, const void
         return;
     }
     RetainPointer(holder);
-}
-
-void* ZrRttiArg::GetData(const ZrRttiArg* holder)
-{
-    if (!holder->m_pType || holder->m_pType->GetSize() <= INLINE_SIZE)
-        return const_cast<u8*>(holder->m_aStorage);
-    return StoredPointer(holder);
 }
 
 void* ZrRttiArg::GetArg(const ZrRttiArg* holder, ZrRttiGenericType* expected)
@@ -236,6 +236,8 @@ void ZrRttiArg::ReleasePointer(ZrRttiArg* holder)
     if (!IsPointerType(holder->m_pType))
         return;
     u32 mode = holder->m_uPointerMode;
+    if (mode == POINTER_NOT_COUNTED)
+        return; // nothing to release
     holder->m_uPointerMode = POINTER_NOT_COUNTED;
     ZrRefRelease(StoredPointer(holder), ZrRttiAsClass(holder->m_pType->GetTargetType()), mode);
 }
@@ -297,7 +299,3 @@ ZrRttiArg* ZrRttiArg::CopyFrom(ZrRttiArg* other)
     return this;
 }
 
-void* ZrRttiArg::GetPointer() const
-{
-    return IsPointerType(m_pType) ? StoredPointer(this) : nullptr;
-}

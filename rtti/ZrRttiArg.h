@@ -1,9 +1,10 @@
 // ZrRttiArg: a typed value holder with eight bytes of inline storage; arguments and results of registered calls.
 #pragma once
 
+#include "rtti/ZrRttiGenericType.h"
 #include "rtti/ZrRttiObject.h"
 
-class ZrRttiGenericType;
+#include <cstring>
 
 class ZrRttiArg : public ZrRttiObject
 {
@@ -33,7 +34,14 @@ public:
     // Stores a typed value, reusing the heap block where it can.
     static void SetResult(ZrRttiGenericType* type, ZrRttiArg* holder, const void* source);
     // The value's address: the inline storage up to 8 bytes, else the heap block (null when its allocation failed).
-    static void* GetData(const ZrRttiArg* holder);
+    static void* GetData(const ZrRttiArg* holder)
+    {
+        if (!holder->m_pType || holder->m_pType->GetSize() <= INLINE_SIZE)
+            return const_cast<u8*>(holder->m_aStorage);
+        void* block;
+        std::memcpy(&block, holder->m_aStorage, sizeof(block));
+        return block;
+    }
     // The value's address seen as the expected type (moved between a class and its base); null stays null.
     static void* GetArg(const ZrRttiArg* holder, ZrRttiGenericType* expected);
     static void RetainPointer(ZrRttiArg* holder);
@@ -57,7 +65,14 @@ public:
     ZrRttiGenericType* GetType() const { return m_pType; }
     u32 GetPointerMode() const { return m_uPointerMode; }
     // The held pointer of a pointer-typed holder.
-    void* GetPointer() const;
+    void* GetPointer() const
+    {
+        if (!m_pType || m_pType->GetKind() != ZrRttiGenericType::KIND_POINTER)
+            return nullptr;
+        void* pointer;
+        std::memcpy(&pointer, m_aStorage, sizeof(pointer));
+        return pointer;
+    }
 
     ZrRttiGenericType* m_pType;
     // A 64-bit pointer fills the storage, so the ownership mode of a held pointer sits beside it.

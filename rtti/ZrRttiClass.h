@@ -295,15 +295,32 @@ void SetVoidResult(ZrRttiArg* result);
 // The pointer a pointer-typed holder holds, seen as a pointer to the expected pointer type's target class.
 void* PointerArg(ZrRttiArg* holder, ZrRttiGenericType* expectedPointer);
 
+// The common case, answered inline: every holder holds exactly its registered type with a value (and a pointer for
+// a reference). False sends the call through CheckArguments, which tells what is wrong.
+inline bool HoldExactly(ZrRttiArg* args, ZrRttiGenericType* const* types, u32 count, u32 referenceMask)
+{
+    if (count > 0 && !args)
+        return false;
+    for (u32 i = 0; i < count; ++i)
+        if (args[i].m_pType != types[i] || !ZrRttiArg::GetData(&args[i]) ||
+            ((referenceMask >> i) & 1 && !args[i].GetPointer()))
+            return false;
+    return true;
+}
+inline void* ExactPointerArg(ZrRttiArg* holder, ZrRttiGenericType* expectedPointer)
+{
+    return holder->m_pType == expectedPointer ? holder->GetPointer() : PointerArg(holder, expectedPointer);
+}
+
 // Reads argument i: references and pointers travel as pointer types, values as themselves.
 template <class A>
 decltype(auto) Read(ZrRttiArg* holder)
 {
     using P = Plain<A>;
     if constexpr (std::is_reference_v<A>) {
-        return static_cast<A>(*static_cast<P*>(PointerArg(holder, ZrRttiType<A>::Get())));
+        return static_cast<A>(*static_cast<P*>(ExactPointerArg(holder, ZrRttiType<A>::Get())));
     } else if constexpr (std::is_pointer_v<P>) {
-        return static_cast<P>(PointerArg(holder, ZrRttiType<P>::Get()));
+        return static_cast<P>(ExactPointerArg(holder, ZrRttiType<P>::Get()));
     } else {
         return *static_cast<P*>(ZrRttiArg::GetArg(holder, ZrRttiType<A>::Get()));
     }
@@ -318,7 +335,16 @@ void Write(ZrRttiArg* result, R&& value)
         ZrRttiArg::SetResult(ZrRttiType<R>::Get(), result, &pointer);
     } else {
         Plain<R> copy = value;
-        ZrRttiArg::SetResult(ZrRttiType<Plain<R>>::Get(), result, &copy);
+        ZrRttiGenericType* type = ZrRttiType<Plain<R>>::Get();
+        if constexpr (std::is_arithmetic_v<Plain<R>>) {
+            // A holder reused from call to call already holds this plain number: copied over as its assignment
+            // would.
+            if (result->m_pType == type && type->GetSize() == sizeof(copy)) {
+                std::memcpy(ZrRttiArg::GetData(result), &copy, sizeof(copy));
+                return;
+            }
+        }
+        ZrRttiArg::SetResult(type, result, &copy);
     }
 }
 
@@ -343,7 +369,8 @@ void Invoke(ZrRttiArg* result, ZrRttiArg* args, const char* name, Call&& call, s
     u32 bit = 0;
     ((referenceMask |= (std::is_reference_v<A> ? 1u : 0u) << bit++), ...);
     (void)bit;
-    if (!CheckArguments(name, args, types, sizeof...(A), referenceMask)) {
+    if (!HoldExactly(args, types, sizeof...(A), referenceMask) &&
+        !CheckArguments(name, args, types, sizeof...(A), referenceMask)) {
         SetVoidResult(result);
         return;
     }

@@ -59,12 +59,6 @@ void ZrRttiGenericType::Build(u32)
 {
 }
 
-ZrRttiGenericType* ZrRttiGenericType::GetCachedPointerType() const
-{
-    return std::atomic_ref<ZrRttiGenericType*>(const_cast<ZrRttiGenericType*>(this)->m_pPointerType)
-        .load(std::memory_order_acquire);
-}
-
 //-----------------------------------------------------------------------------
 // ZrRttiPointerType: a pointer value, copied as bytes
 //-----------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include "rtti/ZrRttiManager.h"
 #include "rtti/ZrRttiObject.h"
 
+#include <atomic>
 #include <cstdint>
 
 class ZrRttiArg;
@@ -117,7 +118,12 @@ public:
     u32 GetTypeId() const { return m_uTypeId; }
     bool IsVoid() const { return (m_uKind & KIND_MASK) == KIND_VOID; }
     u32 GetClassVersion() const { return m_uReserved; }
-    ZrRttiGenericType* GetCachedPointerType() const;
+    // The pointer type made for this one; null until it is made.
+    ZrRttiGenericType* GetCachedPointerType() const
+    {
+        return std::atomic_ref<ZrRttiGenericType*>(const_cast<ZrRttiGenericType*>(this)->m_pPointerType)
+            .load(std::memory_order_acquire);
+    }
 
     // The class version: the reserved descriptor word, 0 unless a builder raises it; the binary stream carries it
     // in each type entry, so a reader can tell what an older writer of the class wrote.
@@ -259,7 +265,14 @@ struct ZrRttiType<const T> : ZrRttiType<T>
 template <class T>
 struct ZrRttiType<T*>
 {
-    static ZrRttiGenericType* Get() { return ZrRttiManager::GetGenericType(ZrRttiType<T>::Get()); }
+    // Once made, the pointer type stays on its target: the registry is asked only before that.
+    static ZrRttiGenericType* Get()
+    {
+        ZrRttiGenericType* target = ZrRttiType<T>::Get();
+        if (ZrRttiGenericType* made = target ? target->GetCachedPointerType() : nullptr)
+            return made;
+        return ZrRttiManager::GetGenericType(target);
+    }
 };
 template <class T>
 struct ZrRttiType<T&> : ZrRttiType<T*>

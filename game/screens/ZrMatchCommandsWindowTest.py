@@ -3,7 +3,9 @@
 # commands bar stands at the bottom centre of the window over the drawn pitch, each of its eight buttons showing its
 # command's icon (the frame of the command strip the build painted), the charge bar full, the play/pause box checked;
 # Space opens command mode (the box cleared, the buttons of the players' commands pressable) and Space again closes
-# it (the box checked, the charge kept, since nothing was bound); by the pointer: Space again, a player of the
+# it (the box checked, the charge kept, since nothing was bound); by the pad alone (a virtual pad fed through
+# BTV_VIRTUAL_PAD) Select opens command mode, B leaves it with the charge kept and L1 runs the offside trap, which
+# spends its charge; by the pointer: Space again, a player of the
 # user's team found by his circle in the hover colour under the pointer, pressed (his circle in the selected colour),
 # the pointer on open grass and the right button binding the run there (his circle in the bound colour, the run's
 # arrow from him towards the point), Space handing it over (the charge bar down by the run's cost), then his circle
@@ -370,6 +372,41 @@ def road_attempt(attempt):
     return True
 
 
+# The virtual pad (SDL's virtual game controller): btv plays the button changes appended to this feed file, one
+# "button 0|1" line each by SDL's names.
+PAD_FEED = os.path.join(WORK, "pad.feed")
+OFFSIDE_COST = 0.3
+
+
+def pad(button):
+    """The pad's button pressed and released, a few frames apart."""
+    for state in (1, 0):
+        with open(PAD_FEED, "a") as out:
+            out.write("%s %d\n" % (button, state))
+        settle(frames=3)
+
+
+def pad_road():
+    """By the pad alone: Select opens command mode (the box cleared, the players' commands pressable), B leaves it
+    with the charge kept, and L1 runs the first slot's team command, the offside trap, which spends its cost."""
+    rows = wait_for("normal play before the pad", lambda r: bar_shown(r) and checked(r), 60, "pad-normal-play")
+    kept = charge_fraction(rows)
+    pad("back")
+    rows = wait_for("command mode by the pad's Select", command_mode, 60, "pad-command-mode")
+    print("the pad's Select opened command mode: the box cleared, the buttons %s" % states(rows), flush=True)
+    pad("b")
+    rows = wait_for("normal play by the pad's B", lambda r: bar_shown(r) and checked(r), 60, "pad-normal-play")
+    if abs(charge_fraction(rows) - kept) > 0.03:
+        fail("leaving command mode by the pad with nothing bound changed the charge: %.3f from %.3f" %
+             (charge_fraction(rows), kept))
+    print("the pad's B closed command mode with the charge kept at %.3f" % kept, flush=True)
+    pad("leftshoulder")
+    rows = wait_for("the offside trap run by the pad's L1, its charge spent",
+                    lambda r: bar_shown(r) and charge_fraction(r) < kept - OFFSIDE_COST + 0.05, 60, "pad-offside-trap")
+    print("the pad's L1 ran the offside trap: the charge from %.3f to %.3f" % (kept, charge_fraction(rows)),
+          flush=True)
+
+
 def mouse_road():
     """By the pointer: a player of the user's team found by his circle under the pointer, pressed (selected), the
     pointer on an empty point of the pitch, the right button binding the run there (his circle in the bound
@@ -389,7 +426,12 @@ try:
                 for state, rgb in SPOT_COLOURS.items()}
     # The charge refills slowly (over 3000 s of play rather than 10), so that what a command spent stays to be read.
     settings["ZR_MATCH_COMMANDS_COOLDOWN_SEC"] = ("float", "3000")
-    start_session(["--new-career", "--days", "2", "--match-engine", "3d", "--seed", "11"], settings=settings)
+    os.environ["BTV_VIRTUAL_PAD"] = PAD_FEED
+    try:
+        start_session(["--new-career", "--days", "2", "--match-engine", "3d", "--seed", "11"], settings=settings,
+                      prepare=lambda world: open(PAD_FEED, "w").close())
+    finally:
+        os.environ.pop("BTV_VIRTUAL_PAD")
     rows = wait_for("the commands bar over the 3D match", bar_shown, 600, "match-commands")
     print("the commands bar shows its eight command icons at the bottom centre", flush=True)
     # The charge starts full: the charge bar's middle row in the charge colour from end to end, from the bar's first
@@ -412,6 +454,7 @@ try:
     if not charge_full(rows):
         fail("leaving command mode with nothing bound spent charge")
     print("Space again closed command mode with the charge kept", flush=True)
+    pad_road()
     mouse_road()
     # By the keys alone: the arrows move the focus along the bar's buttons (over the match HUD's, which are the
     # pointer's) to the offside trap's (slot 0), and Return runs that team command, which spends its charge.

@@ -35,6 +35,7 @@
 #include "screens/club/ZrPlaygroundGuiManager.h"
 #include "screens/match/ZrGuiInterfaceMatchResult.h"
 #include "screens/match/ZrMatchPlayerLabelsManager.h"
+#include "screens/match/declarations/ZrMultiIconSettings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -103,26 +104,60 @@ T* FindTyped(ZrGuiObject* parent, const char* name, bool recursive)
     return parent ? ZrRttiKindCast<T>(parent->FindChildByName(ZrConstString8(name), recursive)) : nullptr;
 }
 
-// Built in place: the clock writes one every update.
+// A short text built in place and written as a view, without a heap string: the clock and a rating row write one
+// every update.
+class HudShortText
+{
+public:
+    HudShortText& Add(char16_t unit)
+    {
+        if (m_uLength + 1 < CAPACITY) {
+            m_aText[m_uLength++] = unit;
+            m_aText[m_uLength] = u'\0';
+        }
+        return *this;
+    }
+    HudShortText& AddDecimal(u32 value)
+    {
+        char16_t digits[10];
+        u32 count = 0;
+        do {
+            digits[count++] = static_cast<char16_t>(u'0' + value % 10);
+            value /= 10;
+        } while (value != 0);
+        while (count)
+            Add(digits[--count]);
+        return *this;
+    }
+    ZrConstString16 View() const { return ZrConstString16(m_aText, m_uLength); }
+
+private:
+    static constexpr u32 CAPACITY = 24;
+    char16_t m_aText[CAPACITY] = {u'\0'};
+    u32 m_uLength = 0;
+};
+
 ZrString16 Decimal(u32 value)
 {
-    char16_t digits[12];
-    u32 at = 11;
-    digits[at] = u'\0';
-    do {
-        digits[--at] = static_cast<char16_t>(u'0' + value % 10);
-        value /= 10;
-    } while (value != 0);
-    return ZrString16(digits + at);
+    return ZrString16(HudShortText().AddDecimal(value).View());
 }
 
 // "%1%2" with %1 the value divided by 10 and %2 the rest: 7 shows "07", 105 shows "105".
-ZrString16 TwoDigits(u32 value)
+HudShortText TwoDigits(u32 value)
 {
-    if (value >= 10)
-        return Decimal(value);
-    const char16_t digits[3] = {u'0', static_cast<char16_t>(u'0' + value), u'\0'};
-    return ZrString16(digits);
+    HudShortText text;
+    if (value < 10)
+        text.Add(u'0');
+    text.AddDecimal(value);
+    return text;
+}
+
+// "%1%2.%3": a blank, the whole points and 0 or 5.
+HudShortText RatingText(u16 halfPoints)
+{
+    HudShortText text;
+    text.Add(u' ').AddDecimal(halfPoints / 2u).Add(u'.').AddDecimal((halfPoints % 2u) * 5u);
+    return text;
 }
 
 ZrString16 Text16(const char16_t* text)
@@ -477,11 +512,11 @@ void ZrGuiInterfaceMatchHUD::SetClock(u32 minutes, u32 seconds, const char* peri
         m_bPeriodWritten = true;
     }
     if (minutes != m_uMinutes) {
-        WriteText(m_pMinutesLabel, TwoDigits(minutes));
+        WriteText(m_pMinutesLabel, TwoDigits(minutes).View());
         m_uMinutes = minutes;
     }
     if (seconds != m_uSeconds) {
-        WriteText(m_pSecondsLabel, TwoDigits(seconds));
+        WriteText(m_pSecondsLabel, TwoDigits(seconds).View());
         m_uSeconds = seconds;
     }
 }
@@ -1126,11 +1161,7 @@ u16 ZrGuiInterfaceMatchHUD::GetRatingHalfPoints(f32 rating)
 
 ZrString16 ZrGuiInterfaceMatchHUD::FormatRating(u16 halfPoints)
 {
-    ZrString16 text = Text16(u" ");
-    text.Append(Decimal(halfPoints / 2u));
-    text.AppendChar(u'.');
-    text.Append(Decimal((halfPoints % 2u) * 5u));
-    return text;
+    return ZrString16(RatingText(halfPoints).View());
 }
 
 u32 ZrGuiInterfaceMatchHUD::GetMoodIconFromMood(u32 mood, bool log)
@@ -1223,9 +1254,10 @@ void ZrGuiInterfaceMatchHUD::ApplyRatings(const std::vector<RatingSample>& sampl
     }
     if (!m_bListShown)
         return;
-    // Read once an update: the rows share them.
-    const u32 normal = Setting("ZR_GUI_MI_BG_NORMAL"), weakestMood = Setting("ZR_GUI_MI_WEAKEST_MOOD"),
-              weakestValue = Setting("ZR_GUI_MI_WEAKEST_VALUE"), weakestAll = Setting("ZR_GUI_MI_WEAKEST_ALL");
+    // The settings' own variables (a look-up by key takes the settings lock): read once an update, the rows share
+    // them.
+    const u32 normal = g_uGuiMiBgNormal, weakestMood = g_uGuiMiWeakestMood, weakestValue = g_uGuiMiWeakestValue,
+              weakestAll = g_uGuiMiWeakestAll;
     for (u32 k = 0; k < RATING_ROWS; ++k) {
         RatingRowValues values;
         const RatingSample* sample = k < samples.size() ? &samples[k] : nullptr;
@@ -1268,7 +1300,7 @@ void ZrGuiInterfaceMatchHUD::ApplyRow(RatingRow& row, const RatingRowValues& val
         if ((all || values.m_uMoodIcon != last.m_uMoodIcon) && row.m_pMood)
             row.m_pMood->SetIcon(static_cast<i32>(values.m_uMoodIcon));
         if (all || values.m_uHalfPoints != last.m_uHalfPoints)
-            WriteText(row.m_pRating, FormatRating(values.m_uHalfPoints));
+            WriteText(row.m_pRating, RatingText(values.m_uHalfPoints).View());
         if ((all || values.m_uBackground != last.m_uBackground) && row.m_pBackground)
             row.m_pBackground->SetIcon(static_cast<i32>(values.m_uBackground));
     }

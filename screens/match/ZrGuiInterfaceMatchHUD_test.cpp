@@ -12,7 +12,9 @@
 #include "core/ZrSettings.h"
 #include "core/ZrXmlDocManager.h"
 #include "data/ZrDataDatabase.h"
+#include "data/ZrDataTables.h"
 #include "data/ZrPersonData.h"
+#include "data/ZrSquadData.h"
 #include "data/ZrUserPersonData.h"
 #include "gui/ZrGuiButton.h"
 #include "gui/ZrGuiManager.h"
@@ -129,6 +131,52 @@ TEST_F(MatchHudTest, TheScoreAndTheClockAreWrittenOnceAndShowTwoDigits)
     before = m_kHud->GetLabelWrites();
     m_kHud->SetClock(105, 59, "ZR_GUI_TEXT_FIRST_HALF");
     EXPECT_EQ(m_kHud->GetLabelWrites(), before) << "nothing changed";
+}
+
+// Two equal short names: the user's team keeps its own and the other one's is made distinct (with the user at home
+// the away team's, with the user away the home team's); different short names stay as they are.
+TEST_F(MatchHudTest, EqualShortNamesReplaceTheOneOfTheTeamThatIsNotTheUsers)
+{
+    ZrTestDataWorldRunner world;
+    world.Start();
+    ZrDataDatabase* data = ZrDataDatabase::Instance();
+    auto squad = [data](const char16_t* name, const char16_t* shortName) {
+        const ZrDbRowRef row = data->GetSquadsTable()->CreateRow();
+        ZrSquadsDataTable::SetName(row.m_uRecord, ZrString16(name));
+        ZrSquadsDataTable::SetShortName(row.m_uRecord, ZrString16(shortName));
+        return ZrSquadData(row.m_uRecord);
+    };
+    const ZrSquadData user = squad(u"Varnholm", u"VAR"), rival = squad(u"Vardal", u"VAR"),
+                      other = squad(u"Kestrel Valley", u"KVA");
+    const ZrDbRowRef userRow = data->GetUserSquadsTable()->CreateRow();
+    ZrUserSquadsDataTable::SetSquad(userRow.m_uRecord, ZrDbRowRef::FromRecord(user.GetRecord()));
+    ASSERT_TRUE(user.IsUserSquad());
+    ASSERT_FALSE(rival.IsUserSquad());
+
+    ZrGuiMovie* info = m_kHud->GetInfoMovie();
+    ASSERT_NE(info, nullptr);
+    const struct
+    {
+        const char* m_pWhat;
+        const ZrSquadData *m_pHome, *m_pAway;
+        const char *m_pHomeShort, *m_pAwayShort;
+    } cases[] = {
+        {"the user at home", &user, &rival, "VAR", "VAD"},
+        {"the user away", &rival, &user, "VAD", "VAR"},
+        {"different names", &user, &other, "VAR", "KVA"},
+        {"different names, the user away", &other, &user, "KVA", "VAR"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.m_pWhat);
+        m_kHud->SetTeams(*c.m_pHome, *c.m_pAway, 0, 0);
+        EXPECT_EQ(ZrTestNarrow(m_kHud->GetShortName(0)), c.m_pHomeShort);
+        EXPECT_EQ(ZrTestNarrow(m_kHud->GetShortName(1)), c.m_pAwayShort);
+        EXPECT_EQ(Shown(info, "InfoHomeTeamName"), c.m_pHomeShort);
+        EXPECT_EQ(Shown(info, "InfoAwayTeamName"), c.m_pAwayShort);
+    }
+    EXPECT_EQ(ZrTestNarrow(ZrSquadsDataTable::GetShortName(rival.GetRecord())), "VAR")
+        << "the shown name is the HUD's own: the squad keeps its short name";
+    world.Stop();
 }
 
 // The panel counts as shown at first: the first call writes "+3" and leaves it; hidden, a later 3 shows it again
@@ -256,6 +304,36 @@ TEST_F(MatchHudTest, TheLogsKindsGiveTheirAnnouncements)
     m_kHud->OnMatchAction(Action(44, nullptr));
     m_kHud->OnMatchAction(Action(35, away.Get()));
     EXPECT_EQ(m_kHud->GetLastShownEvent().m_uKind, u32(ZrGuiInterfaceMatchHUD::EVENT_SHOOTOUT_PENALTY_MISSED));
+}
+
+// Through the action log: a player's second yellow card announces the double yellow with its icon (4) on the panel;
+// another player's first yellow after it is a plain yellow again.
+TEST_F(MatchHudTest, APlayersSecondYellowInTheLogShowsTheDoubleYellowIcon)
+{
+    ZrRefPtr<ZrMatchActionManager> log(new ZrMatchActionManager());
+    m_kHud->SetActionLog(log.Get());
+    ZrRefPtr<ZrPlayerEntity> booked = Player(1, 5), other = Player(1, 8);
+    ZrGuiMovie* events = m_kHud->GetLabelEventsMovie();
+    ASSERT_NE(events, nullptr);
+    const struct
+    {
+        ZrPlayerEntity* m_pPlayer;
+        f32 m_fSeconds;
+        u32 m_uEvent;
+    } cards[] = {{booked.Get(), 600.0f, ZrGuiInterfaceMatchHUD::EVENT_YELLOW_CARD},
+                 {booked.Get(), 1500.0f, ZrGuiInterfaceMatchHUD::EVENT_DOUBLE_YELLOW_CARD},
+                 {other.Get(), 1600.0f, ZrGuiInterfaceMatchHUD::EVENT_YELLOW_CARD}};
+    for (const auto& card : cards) {
+        SCOPED_TRACE(card.m_fSeconds);
+        ASSERT_TRUE(log->AddAction(Action(37, card.m_pPlayer, card.m_fSeconds)));
+        EXPECT_EQ(m_kHud->GetLastShownEvent().m_uKind, card.m_uEvent);
+        Pass();
+        // The strip's frames follow the icon numbers from state 0.
+        EXPECT_EQ(Node(events, "subInfoMultiIcon").m_uFrame, ZrGuiInterfaceMatchHUD::GetMatchEventIcon(card.m_uEvent) + 1);
+        m_kHud->OnEndPlayback();
+    }
+    EXPECT_EQ(ZrGuiInterfaceMatchHUD::GetMatchEventIcon(ZrGuiInterfaceMatchHUD::EVENT_DOUBLE_YELLOW_CARD), 4u);
+    m_kHud->SetActionLog(nullptr);
 }
 
 // An away player's own goal at minute 51: the left line reads "51'" and "(o)", the announcement the own goal's text

@@ -7,6 +7,7 @@
 #include "core/ZrLogger.h"
 #include "match/ZrBallEntity.h"
 #include "match/ZrMatchActivity.h"
+#include "match/ZrMatchCommandManager.h"
 #include "match/ZrMatchNames.h"
 #include "match/ZrPitchUtility.h"
 #include "match/ZrPlayerEntity.h"
@@ -15,7 +16,6 @@
 #include "match/players/tasks/ZrPlayerTasksComponent.h"
 #include "rtti/ZrRttiArg.h"
 #include "rtti/ZrRttiClass.h"
-#include "rtti/ZrRttiStaticFunctionIndex.h"
 #include "scene/ZrFsmStateBase.h"
 
 #include <cmath>
@@ -254,7 +254,7 @@ ZrMatchCommandUtilities::MatchCommandParameters::MatchCommandParameters(ZrPlayer
 
 const ZrRttiFunction* ZrMatchCommandUtilities::FindFunction(const ZrStringBase8& name)
 {
-    return ZrRttiFindStaticFunction<ZrMatchCommandUtilities>(name);
+    return ZrMatchCommandManager::FindUtility(name);
 }
 
 bool ZrMatchCommandUtilities::CallByName(const ZrStringBase8& name, const Params& parameters)
@@ -265,8 +265,7 @@ bool ZrMatchCommandUtilities::CallByName(const ZrStringBase8& name, const Params
     ZrRttiArg args[1];
     SetParams(args[0], parameters);
     ZrRttiArg result;
-    function->m_pThunk(&result, nullptr, args);
-    return result.GetType() == ZrRttiType<bool>::Get() && *static_cast<const bool*>(ZrRttiArg::GetData(&result));
+    return ZrMatchCommandManager::CallUtility(*function, args, result);
 }
 
 bool ZrMatchCommandUtilities::CallByName(const ZrStringBase8& name, const Params& source, const Params& target)
@@ -278,8 +277,7 @@ bool ZrMatchCommandUtilities::CallByName(const ZrStringBase8& name, const Params
     SetParams(args[0], source);
     SetParams(args[1], target);
     ZrRttiArg result;
-    function->m_pThunk(&result, nullptr, args);
-    return result.GetType() == ZrRttiType<bool>::Get() && *static_cast<const bool*>(ZrRttiArg::GetData(&result));
+    return ZrMatchCommandManager::CallUtility(*function, args, result);
 }
 
 ZrMatchActivity* ZrMatchCommandUtilities::MatchOf(const Params& p)

@@ -1,9 +1,11 @@
 // ZrMatchCommandUtilities benchmark: 10,000 frames of the 46 predicates for each of the 22 players of a stand-in
-// match, called by name through their registration (the command manager's road: the function looked up, the
-// parameters passed in an argument holder), against the same predicates called directly. Both alternate each frame
-// so that a loaded machine slows both alike. The bar: within 3 times (counter "by_name_vs_direct").
+// match, called by name through their registration on the command manager's road (the player's parameters set once
+// in an argument holder, as the commands interface does before the conditions are asked; each predicate looked up
+// by name and called through it), against the same predicates called directly. Both alternate each frame so that a
+// loaded machine slows both alike. The bar: within 3 times (counter "by_name_vs_direct").
 // Run: btv_bench --benchmark_filter=MatchCommandPredicates
 #include "core/ZrString.h"
+#include "match/ZrMatchCommandManager.h"
 #include "rtti/ZrRttiArg.h"
 #include "rtti/ZrRttiClass.h"
 #include "screens/match/commands/ZrMatchCommandUtilities.h"
@@ -75,9 +77,17 @@ static void BM_MatchCommandPredicatesByNameAgainstDirect(benchmark::State& state
     for (auto _ : state) {
         for (u32 frame = 0; frame < FRAMES; ++frame) {
             auto start = std::chrono::steady_clock::now();
-            for (const U::Params& p : players)
-                for (const ZrString8& name : names)
-                    trueAnswers += U::CallByName(name, p) ? 1 : 0;
+            for (const U::Params& p : players) {
+                ZrRttiArg parameters, result;
+                U::SetParams(parameters, p);
+                for (const ZrString8& name : names) {
+                    const ZrRttiFunction* function = ZrMatchCommandManager::FindUtility(name);
+                    trueAnswers += function && function->m_uArgCount == 1 &&
+                                           ZrMatchCommandManager::CallUtility(*function, &parameters, result)
+                                       ? 1
+                                       : 0;
+                }
+            }
             auto middle = std::chrono::steady_clock::now();
             for (const U::Params& p : players)
                 for (Predicate predicate : DIRECT)
