@@ -918,6 +918,9 @@ TEST_F(ZrAnimDataTest, TheTrainingDrillsOneShotsEndByTheirEndEventsOnTheGenerate
             a.Update(context);
         }
         EXPECT_EQ(a.GetCurrentAnimation(), ZrLabel8("TRAININGCHICKENRUN")) << "he runs on";
+        // An unmotivated player's breather is the same one.
+        EXPECT_TRUE(a.PlayAnimation(ZrLabel8("EXHAUSTED"), ZrLabel8("unmotivated")));
+        EXPECT_EQ(a.GetCurrentAnimation(), ZrLabel8("EXHAUSTED"));
     });
     PlayOnGeneratedData(&DescribeGeneratedCoach, [&](PA& a, ZrEngineControllerManager& manager) {
         playEach(a, manager, coach, sizeof(coach) / sizeof(coach[0]));
