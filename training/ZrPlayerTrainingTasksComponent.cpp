@@ -499,8 +499,15 @@ void ZrPlayerTrainingTasksComponent::OnPassesCallback()
 void ZrPlayerTrainingTasksComponent::OnSetPieceCallback()
 {
     const ZrPersonAiComponent* ai = GetAi();
-    if (!ai || m_bGoalkeeper)
+    if (!ai)
         return;
+    if (m_bGoalkeeper) {
+        if (IsInFsmState(TrainingCornerKickState()))
+            OnCornerGoalkeeperCallback();
+        else
+            ReactToBallMoment();
+        return;
+    }
     // The walk to his place ends; the taker's kick moment comes as the AI's strike of the ball.
     if (ai->IsInFsmState(ZrMobileAiComponent::FollowPathState()) && m_iStep == STEP_FIRST_MOVEMENT)
         m_bDone = true;
@@ -509,6 +516,105 @@ void ZrPlayerTrainingTasksComponent::OnSetPieceCallback()
     else if (IsInFsmState(TrainingCornerKickState()) && m_bRole && m_iStep == STEP_WAITING &&
              ai->IsInFsmState(States::Ai(States::AI_HITTING_THE_BALL)))
         m_bDone = true;
+    else if (IsInFsmState(TrainingShotsState()))
+        ReactToBallMoment();
+}
+
+namespace
+{
+// Whether the keeper's playing animation is a save: its flag while one plays, else (headless) the save state he
+// came from.
+bool TasksKeeperIsSaving(const ZrPlayerAiComponent& ai, const ZrPlayerEntity& player)
+{
+    namespace S = ZrMatchPlayerStates;
+    const ZrPersonAnimationComponent* animation = player.GetAnimationComponent();
+    if (animation && animation->IsActive() && animation->GetActiveSequence())
+        return animation->IsSavingBall();
+    const ZrFsmStateBase* previous = ai.GetPreviousFsmState();
+    return previous == &S::Ai(S::AI_DOING_A_SAVE) || previous == &S::Ai(S::AI_DOING_A_SAVE_FROM_A_CROSS_BALL) ||
+           previous == &S::Ai(S::AI_DOING_A_SAVE_SMOTHERING);
+}
+
+// The ball in his hands: his animation holds it and it is his.
+void TasksHoldBallInHands(ZrPlayerAiComponent& ai, ZrPlayerEntity& player)
+{
+    if (ZrPersonAnimationComponent* animation = player.GetAnimationComponent())
+        animation->SetBallInHands(true);
+    ai.SetBallAttachment(ZrLabel8("ball_in_hands"));
+    if (auto* ball = ZrRttiKindCast<ZrBallEntity>(ai.GetBall()))
+        ball->SetOwnerPlayer(&player);
+}
+} // namespace
+
+bool ZrPlayerTrainingTasksComponent::ReactToBallMoment()
+{
+    ZrPlayerEntity* player = GetOwnerPlayer();
+    ZrPlayerAiComponent* ai = player ? ZrRttiKindCast<ZrPlayerAiComponent>(player->GetAiComponent()) : nullptr;
+    if (!ai)
+        return false;
+    const ZrFsmStateBase* previous = ai->GetPreviousFsmState();
+    if (ai->IsInFsmState(States::Ai(States::AI_HITTING_THE_BALL))) {
+        if (!m_bGoalkeeper) {
+            SendEventToExercise(ZrLabel8("EventShotDone"));
+            return true;
+        }
+        const bool touched = ai->CanHitBall();
+        ai->EndBallContact(touched);
+        if (touched)
+            DeflectBall();
+        m_bDone = true;
+        SendEventToExercise(ZrLabel8(touched ? "EventGoaliePunchSave" : "EventGoalieMissSave"));
+        return true;
+    }
+    if (ai->IsInFsmState(States::Ai(States::AI_HOOKING_THE_BALL))) {
+        const bool touched = ai->CanHitBall();
+        if (touched)
+            TasksHoldBallInHands(*ai, *player);
+        m_bDone = true;
+        SendEventToExercise(ZrLabel8(touched ? "EventGoalieCatchSave" : "EventGoalieMissSave"));
+        return true;
+    }
+    if (ai->IsInFsmState(States::Ai(States::AI_CONTINUING_WITH_SPEED_AND_DIRECTION)) &&
+        (previous == &States::Ai(States::AI_HITTING_THE_BALL) || previous == &States::Ai(States::AI_HOOKING_THE_BALL))) {
+        if (previous == &States::Ai(States::AI_HITTING_THE_BALL))
+            ai->EndBallContact(false);
+        m_bDone = true;
+        SendEventToExercise(ZrLabel8("EventGoalieMissSave"));
+        return true;
+    }
+    return false;
+}
+
+void ZrPlayerTrainingTasksComponent::OnCornerGoalkeeperCallback()
+{
+    ZrPlayerEntity* player = GetOwnerPlayer();
+    ZrPlayerAiComponent* ai = player ? ZrRttiKindCast<ZrPlayerAiComponent>(player->GetAiComponent()) : nullptr;
+    if (!ai || m_iStep != STEP_WAITING)
+        return;
+    const ZrFsmStateBase* previous = ai->GetPreviousFsmState();
+    const bool fromCross = previous == &States::Ai(States::AI_DOING_A_SAVE_FROM_A_CROSS_BALL);
+    if (ai->IsInFsmState(States::Ai(States::AI_HITTING_THE_BALL))) {
+        const bool touched = TasksKeeperIsSaving(*ai, *player) && ai->CanHitBall();
+        ai->EndBallContact(touched);
+        if (touched) {
+            DeflectBall();
+            SendEventToExercise(ZrLabel8(fromCross ? "CornerKickEventGoalieCrossSave" : "EventGoaliePunchSave"));
+        }
+    } else if (ai->IsInFsmState(States::Ai(States::AI_HOOKING_THE_BALL))) {
+        if (TasksKeeperIsSaving(*ai, *player) && ai->CanHitBall()) {
+            TasksHoldBallInHands(*ai, *player);
+            SendEventToExercise(ZrLabel8("CornerKickEventGoalieCrossSave"));
+        }
+    } else if (ai->IsInFsmState(States::Ai(States::AI_CONTINUING_WITH_SPEED_AND_DIRECTION))) {
+        if (previous != &States::Ai(States::AI_HITTING_THE_BALL) && previous != &States::Ai(States::AI_HOOKING_THE_BALL))
+            return;
+    } else if (ai->IsInFsmState(States::Ai(States::AI_GOING_TO_IN_DEFENSE_MODE)) && m_bCriticalFailure) {
+        ai->RunAnimation("FALLFORWARD", ZrLabel8("tackle"), true);
+    } else {
+        return;
+    }
+    m_bDone = true;
+    SendPlayerReady();
 }
 
 void ZrPlayerTrainingTasksComponent::OnTrainingTaskCallback()
@@ -536,6 +642,8 @@ void ZrPlayerTrainingTasksComponent::OnTrainingTaskCallback()
         SendPlayerReady();
     else if (ai->IsInFsmState(ZrPersonAiComponent::XmlLoadedState()))
         SendEventToExercise(ai->GetStateData().m_kAnimation);
+    else
+        ReactToBallMoment();
 }
 
 void ZrPlayerTrainingTasksComponent::OnMovementDone()

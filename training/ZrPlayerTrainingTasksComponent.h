@@ -205,6 +205,11 @@ private:
     void OnSetPieceCallback();
     // The AI's strike of the ball in "training shots": the passer's pass, or the shot at goal.
     void OnShotsStrike();
+    // The ball moments the exercise hears of a player it drives: a keeper's punch, catch or miss, a field player's
+    // strike ("EventShotDone"). False for any other state of his AI.
+    bool ReactToBallMoment();
+    // The corner keeper's ends of his saves: each ends with him ready again.
+    void OnCornerGoalkeeperCallback();
 
     std::vector<ZrVec3> m_kPoints;
     i32 m_iKind = 0;

@@ -4,6 +4,7 @@
 
 #include "ai/ZrMobileAiComponent.h"
 #include "ai/ZrPersonAiComponent.h"
+#include "animation/ZrPersonAnimationComponent.h"
 #include "app/ZrLevel.h"
 #include "career/entities/ZrPlayerDataComponent.h"
 #include "core/ZrLogger.h"
@@ -16,10 +17,13 @@
 #include "match/players/ai/ZrPlayerAiComponent.h"
 #include "rtti/ZrRttiClass.h"
 #include "scene/ZrFsmStateBase.h"
+#include "scene/ZrModel.h"
 #include "scene/ZrUpdateContext.h"
 #include "tests/ZrTestCareerClub.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrMemoryXmlFiles.h"
+#include "tests/ZrSceneFrameworkTestStart.h"
+#include "tests/ZrSceneTestSupport.h"
 #include "tests/ZrTestPitches.h"
 #include "tests/ZrTestHeardTraining.h"
 #include "training/ZrTrainingActivity.h"
@@ -577,5 +581,72 @@ TEST_F(PlayerTrainingSetPiecesTest, AShotAtGoalIsComputedOnThePitchAndItsStrikeI
     m_pTasks->OnTrainingTaskCallback();
     EXPECT_EQ(Heard("ShotEventShotDone"), 1u);
     EXPECT_TRUE(m_pTasks->IsDone());
+    ai->SetBall(nullptr);
+}
+
+// Driven by his exercise, a player's ball moments reach it as it needs them: a keeper's strike of a ball within his
+// reach is a punch, out of it a miss; his control within reach a catch that gives him the ball; the end after a
+// strike or control that met nothing a miss; a field player's strike is his shot. Another state says nothing.
+TEST_F(PlayerTrainingTasksTest, AKeepersStrikeControlAndTheirEndsArePunchCatchOrMissAndAFieldPlayersStrikeHisShot)
+{
+    namespace S = ZrMatchPlayerStates;
+    ZrTestStartSceneFramework();
+    ZrStartSceneForTests();
+    ZrPlayerAiComponent* ai = ZrPlayerEntity::GetPlayerAiComponent(m_kEntity.Get());
+    ASSERT_NE(ai, nullptr);
+    ZrRefPtr<ZrBallEntity> ball(new ZrBallEntity());
+    ASSERT_TRUE(ball->SetSceneObject(ZrRefPtr<ZrModel>(new ZrModel()).Get()));
+    ai->SetBall(ball.Get());
+    m_kEntity->SetTranslation(ZrVec3(0.0f, 0.0f, 0.0f));
+    ai->SetStepTimes(0.0f, 0.02f);
+    const struct
+    {
+        bool m_bKeeper;
+        S::EAiState m_ePrevious, m_eState;
+        f32 m_fBallX;
+        const char* m_pHeard;
+        bool m_bHolds;
+    } cases[] = {
+        {true, S::AI_DOING_A_SAVE, S::AI_HITTING_THE_BALL, 0.3f, "EventGoaliePunchSave", false},
+        {true, S::AI_DOING_A_SAVE, S::AI_HITTING_THE_BALL, 3.0f, "EventGoalieMissSave", false},
+        {true, S::AI_DOING_A_SAVE, S::AI_HOOKING_THE_BALL, 0.3f, "EventGoalieCatchSave", true},
+        {true, S::AI_DOING_A_SAVE, S::AI_HOOKING_THE_BALL, 3.0f, "EventGoalieMissSave", false},
+        {true, S::AI_HITTING_THE_BALL, S::AI_CONTINUING_WITH_SPEED_AND_DIRECTION, 3.0f, "EventGoalieMissSave", false},
+        {true, S::AI_HOOKING_THE_BALL, S::AI_CONTINUING_WITH_SPEED_AND_DIRECTION, 3.0f, "EventGoalieMissSave", false},
+        {true, S::AI_READY_POSE, S::AI_CONTINUING_WITH_SPEED_AND_DIRECTION, 0.3f, nullptr, false},
+        {false, S::AI_PASSING_THE_BALL, S::AI_HITTING_THE_BALL, 0.3f, "EventShotDone", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.m_bKeeper << " " << c.m_eState << " after " << c.m_ePrevious << " at "
+                                        << c.m_fBallX);
+        ball->SetOwnerPlayer(nullptr);
+        ai->SetBallAttachment(ZrLabel8());
+        if (ZrPersonAnimationComponent* animation = m_kEntity->GetAnimationComponent())
+            animation->SetWithBall(false);
+        ball->Teleport(ZrVec3(c.m_fBallX, 0.0f, 0.2f));
+        ASSERT_TRUE(m_pTasks->SetControlledByExercise(c.m_bKeeper, ZrVec3(0.0f, 0.0f, 0.0f), ZrVec3(1.0f, 0.0f, 0.0f)));
+        ai->EnterState(&S::Ai(c.m_ePrevious), 0.0f);
+        ai->EnterState(&S::Ai(c.m_eState), 0.0f);
+        m_kExercise->m_kHeard.clear();
+        m_pTasks->OnTrainingTaskCallback();
+        if (!c.m_pHeard) {
+            EXPECT_TRUE(m_kExercise->m_kHeard.empty());
+            continue;
+        }
+        ASSERT_EQ(m_kExercise->m_kHeard.size(), 1u);
+        EXPECT_EQ(m_kExercise->m_kHeard[0].second, ZrLabel8(c.m_pHeard));
+        EXPECT_EQ(m_pTasks->IsDone(), c.m_bKeeper);
+        EXPECT_EQ(ball->GetOwnerPlayer() == m_kEntity.Get(), c.m_bHolds);
+        EXPECT_EQ(ai->GetBallAttachment() == ZrLabel8("ball_in_hands"), c.m_bHolds);
+    }
+    // In training the end of his strike is heard by his tasks as the strike, and he runs on.
+    m_kEntity->SetMode(ZrPlayerEntity::MODE_TRAINING);
+    ASSERT_TRUE(m_pTasks->SetControlledByExercise(false, ZrVec3(0.0f, 0.0f, 0.0f), ZrVec3(1.0f, 0.0f, 0.0f)));
+    ai->EnterState(&S::Ai(S::AI_HITTING_THE_BALL), 1.0f);
+    m_kExercise->m_kHeard.clear();
+    ai->OnStateFinished(false);
+    ASSERT_EQ(m_kExercise->m_kHeard.size(), 1u);
+    EXPECT_EQ(m_kExercise->m_kHeard[0].second, ZrLabel8("EventShotDone"));
+    EXPECT_TRUE(ai->IsInFsmState(S::Ai(S::AI_CONTINUING_WITH_SPEED_AND_DIRECTION)));
     ai->SetBall(nullptr);
 }

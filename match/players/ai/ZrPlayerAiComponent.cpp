@@ -424,6 +424,10 @@ void ZrPlayerAiComponent::OnStateFinished(bool suppressFollowUp)
     if (IsInTraining()) {
         const f32 started = GetTimeEntered();
         const ZrFsmStateBase* state = GetCurrentFsmState();
+        const ZrPlayerEntity* player = GetPlayerEntity();
+        ZrPlayerTrainingTasksComponent* tasks = player ? player->GetTrainingTasksComponent() : nullptr;
+        if (tasks && state != &Ai(AI_GOING_TO_A_POSITION))
+            tasks->OnTrainingTaskCallback();
         if (!suppressFollowUp && started == GetTimeEntered() && state == GetCurrentFsmState() && !EnterQueuedState())
             RequestContinue();
         return;

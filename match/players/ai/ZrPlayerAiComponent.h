@@ -90,7 +90,9 @@ public:
 
     //--- the state machine's rules
     bool MustCompleteCurrentState() const override;
-    // Match: the tasks are told; training and free: the queued state, else "continuing with speed and direction".
+    // Match: the tasks are told. Training: his training tasks hear the end (a position he went to reports itself
+    // on arrival), then, unless they asked for something new, the queued state, else "continuing with speed and
+    // direction". Free: the person's.
     void OnStateFinished(bool suppressFollowUp) override;
     void OnStateEntered() override;
     void Update(ZrUpdateContext& context) override;
@@ -230,6 +232,8 @@ public:
     ZrLabel8 GetAnimationFollowUp() const { return m_kAnimationFollowUp; }
     // He lets the ball go: no longer its owner nor carrying it, and on with his speed and direction.
     void ReleaseBallAndContinue();
+    // His contact with the ball is over, as a touch or a miss: nothing armed or running, the touch kept as done.
+    void EndBallContact(bool touched);
     // The outcome the defender's touch carried out last (0 none).
     i32 GetLastDuelOutcome() const { return m_iLastDuelOutcome; }
     void ResetLastDuelOutcome() { m_iLastDuelOutcome = 0; }

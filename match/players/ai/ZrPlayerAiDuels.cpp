@@ -74,6 +74,13 @@ void ZrPlayerAiComponent::ReleaseBallAndContinue()
     RequestContinue();
 }
 
+void ZrPlayerAiComponent::EndBallContact(bool touched)
+{
+    m_bContactRunning = false;
+    m_bContactArmed = false;
+    m_bContactDone = touched;
+}
+
 void ZrPlayerAiComponent::EndDuelState()
 {
     SetCurrentStateLocked(false);

@@ -874,7 +874,8 @@ TEST_F(ZrAnimDataTest, TheTrainingDrillsOneShotsEndByTheirEndEventsOnTheGenerate
     const DrillMotion keeper[] = {{"TRAININGSAVESHOTSCLEAN", 1.2f}, {"TRAININGSAVESHOTSDODGE", 1.0f},
                                   {"TRAININGSAVESHOTSPARRY", 1.0f}, {"TRAININGSAVESHOTSPARRYBURST", 2.4f},
                                   {"GOALIETRAINING", 2.0f},         {"GOALIETRAININGREADY", 1.0f},
-                                  {"TRAININGSLALOM", 2.4f},         {"FALLFORWARD", 1.2f}};
+                                  {"TRAININGSLALOM", 2.4f},         {"FALLFORWARD", 1.2f},
+                                  {"TRAININGCHICKENJUMP", 1.6f},    {"EXHAUSTED", 2.5f}};
     const DrillMotion coach[] = {{"GOALIETRAINING", 2.0f}};
     const PA::EndHandler oldEnd = PA::GetEndHandler();
     PA::SetEndHandler(&RecordEnd);
@@ -906,6 +907,20 @@ TEST_F(ZrAnimDataTest, TheTrainingDrillsOneShotsEndByTheirEndEventsOnTheGenerate
     };
     PlayOnGeneratedData(&DescribeGeneratedKeeper, [&](PA& a, ZrEngineControllerManager& manager) {
         playEach(a, manager, keeper, sizeof(keeper) / sizeof(keeper[0]));
+        // The chase's run loops until the drill asks for another.
+        ASSERT_TRUE(a.PlayAnimation(ZrLabel8("TRAININGCHICKENRUN"), ZrLabel8()));
+        ZrUpdateContext context;
+        context.SetUpdateTime(a.GetTime());
+        for (u32 step = 0; step < u32(3.0f * 0.7f / 0.04f); ++step) {
+            context.SetUpdateTimeDelta(0.04f);
+            context.SetUpdateTime(context.GetUpdateTime() + 0.04f);
+            manager.Update(context);
+            a.Update(context);
+        }
+        EXPECT_EQ(a.GetCurrentAnimation(), ZrLabel8("TRAININGCHICKENRUN")) << "he runs on";
+        // An unmotivated player's breather is the same one.
+        EXPECT_TRUE(a.PlayAnimation(ZrLabel8("EXHAUSTED"), ZrLabel8("unmotivated")));
+        EXPECT_EQ(a.GetCurrentAnimation(), ZrLabel8("EXHAUSTED"));
     });
     PlayOnGeneratedData(&DescribeGeneratedCoach, [&](PA& a, ZrEngineControllerManager& manager) {
         playEach(a, manager, coach, sizeof(coach) / sizeof(coach[0]));
