@@ -2007,6 +2007,30 @@ TEST_F(MatchScreenTest, ReplayStatesRunOnTheLevelsReplayManager)
     EXPECT_FALSE(replays->IsReplaying());
 }
 
+// The replay a goal brings in a match nobody watches plays once and gives the match back (the looping one waited
+// for good for a stop nobody gives); in a watched match it is the one that loops until the user stops it.
+TEST_F(MatchScreenTest, AGoalsReplayInAnUnattendedMatchPlaysOnceAndInAWatchedOneLoops)
+{
+    for (bool unattended : {true, false}) {
+        ZrRefPtr<BareMatchScreen> screen(new BareMatchScreen(false));
+        ZrMatchReplayManager* replays = screen->AttachReplayManager();
+        screen->m_bUnattendedMatch = unattended;
+        screen->SetInternalState(ZrMatchTestScreen::INTERNAL_STATE_MATCH_PLAYING);
+        ZrEventMessage message(&g_kEventGameMatchReplayStart, nullptr);
+        message.SetParameter(1);
+        ZrEventsManager::Instance()->PostMessage(message);
+        Dispatch();
+        if (unattended) {
+            EXPECT_EQ(screen->GetInternalState(), ZrMatchTestScreen::INTERNAL_STATE_AUTO_REPLAY);
+            EXPECT_TRUE(replays->IsReplaying());
+            EXPECT_TRUE(replays->IsPlayOnce());
+        } else {
+            const i32 reached = screen->GetPendingState() ? screen->GetPendingState() : screen->GetInternalState();
+            EXPECT_EQ(reached, ZrMatchTestScreen::INTERNAL_STATE_REPLAY);
+        }
+    }
+}
+
 TEST_F(MatchScreenTest, LoggedMatchActionsDriveTheStates)
 {
     ZrRefPtr<BareMatchScreen> screen(new BareMatchScreen(false));
