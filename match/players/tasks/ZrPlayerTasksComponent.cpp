@@ -8,6 +8,7 @@
 #include "core/ZrLogger.h"
 #include "core/ZrRandomizer.h"
 #include "core/ZrVec3.h"
+#include "match/ZrMatchActionManager.h"
 #include "match/ZrMatchActivity.h"
 #include "match/ZrOfficialsComponent.h"
 #include "match/ZrMatchUserCommandEvent.h"
@@ -576,6 +577,8 @@ u32 ZrPlayerTasksComponent::DecideBallOut(ZrMatchActivity& match, const ZrVec3& 
             attacking->SetInPossession(false);
             defending->SetInPossession(true);
             AddMatchScore(ownGoal ? -5 : 10);
+            // The goal in the action log, by its scorer: the statistics, the crowd and the career read it there.
+            ReportMatchAction(ZrMatchAction::KIND_GOAL, !ownGoal);
             if (ownGoal && ai) {
                 ai->PlayAction("DESPERATE");
                 ChangeTask(ZrMatchPlayerStates::Task(ZrMatchPlayerStates::TASK_DESPERATE), false);
