@@ -446,7 +446,7 @@ void ZrOfficialsComponent::HandleState(ZrMatchActivity& match, ZrBallEntity& bal
                 winners->CelebrateWin();
             match.SetMatchState(STATE_AFTER_WHISTLE);
             StartReportDelay();
-            LogMatchAction(ACTION_MATCH_END, ball.GetLastToucher());
+            LogMatchAction(ACTION_MATCH_RESULT, ball.GetLastToucher());
         }
         break;
     case STATE_AFTER_WHISTLE:
