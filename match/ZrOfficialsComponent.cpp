@@ -859,8 +859,12 @@ bool ZrOfficialsComponent::CanEndPeriod()
     case STATE_IN_PLAY: {
         const u32 zone = pitches->GetPitchZone(pitch, false, position);
         // In midfield the whistle may go whoever has the ball (a free ball passed about there held the half open
-        // for ever); elsewhere only the man on the ball could let it go, and no task allows it yet.
-        if (pitches->IsInsideAnyBox(pitch, position, 2.5f, false) || (zone != 3 && zone != 4)) {
+        // for ever); elsewhere only when the man on the ball lets it go.
+        const ZrPlayerEntity* owner = ball->GetOwnerPlayer();
+        const ZrPlayerTasksComponent* tasks = owner ? owner->GetTasksComponent() : nullptr;
+        const bool midfield = zone == 3 || zone == 4;
+        const bool allowed = midfield || (tasks && tasks->AllowsWhistle());
+        if (pitches->IsInsideAnyBox(pitch, position, 2.5f, false) || !allowed) {
             ResetEndDelay();
             return false;
         }
