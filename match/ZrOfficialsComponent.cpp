@@ -294,9 +294,11 @@ void ZrOfficialsComponent::JudgeShootOutKick(ZrMatchActivity& match, ZrBallEntit
     ZrPlayerEntity* kicker = ball.GetLastToucher();
     const ZrVec3 at = ball.GetTranslation();
     if (pitches->IsInsidePitch(pitch, at, BALL_OUT_MARGIN)) {
-        // A kick stopped on the pitch is a miss once the delay is over.
+        // A kick stopped on the pitch is a miss once the delay is over: the ball is dead.
         if (!IsOutOfPlayDelayOver())
             return;
+        if (ZrPlayerTasksComponent* tasks = kicker ? kicker->GetTasksComponent() : nullptr)
+            tasks->OnBallDead();
         StopOwner(ball);
         LogMatchAction(ACTION_SHOOT_OUT_KICK, ball.GetLastToucher());
         NextShootOutKick(match);

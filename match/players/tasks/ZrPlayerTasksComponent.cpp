@@ -543,6 +543,22 @@ void ZrPlayerTasksComponent::CommitOffside(ZrMatchActivity& match)
         match.SetMatchState(12);
 }
 
+void ZrPlayerTasksComponent::OnBallDead()
+{
+    ZrPlayerEntity* player = ZrRttiKindCast<ZrPlayerEntity>(GetOwner());
+    ZrTeamComponent* own = m_pTeam ? m_pTeam
+                                   : player && m_pMatchActivity ? m_pMatchActivity->GetTeamComponent(player->GetTeam())
+                                                                : nullptr;
+    ZrTeamComponent* other = own ? own->GetOpponent() : nullptr;
+    if (!own || !other)
+        return;
+    own->EndOthersActions(nullptr);
+    other->EndOthersActions(nullptr);
+    own->SetInPossession(false);
+    own->SetReceiver(nullptr);
+    other->SetInPossession(true);
+}
+
 u32 ZrPlayerTasksComponent::DecideBallOut(ZrMatchActivity& match, const ZrVec3& position)
 {
     constexpr u32 ERROR_STATE = 46;

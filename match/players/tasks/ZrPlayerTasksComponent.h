@@ -516,6 +516,9 @@ public:
     // The state the officials applied after the decision.
     virtual void OnBallOutDecided(u32 state) { m_uLastBallOutState = state; }
     u32 GetLastBallOutState() const { return m_uLastBallOutState; }
+    // His shoot-out kick stopped on the pitch: both sides end their players' actions, his side loses the ball (and
+    // its receiver) to the other.
+    void OnBallDead();
 
     //--- stoppages and restarts (ZrPlayerRestarts.cpp)
     // The officials caught this player offside at the point: play stops for the other side's indirect free kick
