@@ -67,8 +67,9 @@ ZrMatchActivity* ZrMatchActivity::FindInLevel(ZrLevel* level)
     const ZrPriorityCollection& activities = level->GetActivities();
     auto match = [](const ZrPriorityCollection::Entry& entry) -> ZrMatchActivity* {
         ZrObject* object = entry.IsLive() ? entry.m_pObject : nullptr;
-        return object && ZrRttiClass::IsKindOf(object->GetRtti(), GetStaticRtti()) ? static_cast<ZrMatchActivity*>(object)
-                                                                                    : nullptr;
+        if (!object || !ZrRttiClass::IsKindOf(object->GetRtti(), GetStaticRtti()))
+            return nullptr;
+        return static_cast<ZrMatchActivity*>(object);
     };
     for (u32 i = 0; i < activities.GetMainCount(); ++i)
         if (ZrMatchActivity* found = match(activities.GetMainEntry(i)))
