@@ -371,7 +371,7 @@ TEST(HeadlessMatchTest, AMatchIsPlayedFromTheKickOffToTheFinalWhistleAndReportsI
     u32 exchanged = 0;
     for (const ZrMatchAction& action : frame.GetActions()->GetActions()) {
         ends += action.m_uKind == ZrOfficialsComponent::ACTION_PERIOD_END ||
-                action.m_uKind == ZrOfficialsComponent::ACTION_MATCH_END;
+                action.m_uKind == ZrOfficialsComponent::ACTION_MATCH_RESULT;
         exchanged += action.m_uKind == 39 || action.m_uKind == 40;
     }
     EXPECT_EQ(ends, 2u);

@@ -34,6 +34,7 @@
 #include "engine/main/EnAVObject.h"
 #include "engine/main/EnNode.h"
 #include "rtti/ZrRttiClass.h"
+#include "scene/ZrPriorityCollection.h"
 #include "scene/ZrGameplayInterpreter.h"
 #include "scene/ZrModel.h"
 #include "scene/ZrSceneGraphNode.h"
@@ -61,12 +62,22 @@ ZrMatchActivity* ZrMatchActivity::FindInLevel(ZrLevel* level)
 {
     if (!level)
         return nullptr;
-    ZrMatchActivity* found = nullptr;
-    level->GetActivities().ForEachLive([&found](ZrObject* object) {
-        if (!found && ZrRttiClass::IsKindOf(object->GetRtti(), GetStaticRtti()))
-            found = static_cast<ZrMatchActivity*>(object);
-    });
-    return found;
+    // A plain walk, not a pass: the lookup is made from within the level's own pass over its activities too (the
+    // match's update ending a replay), where a second pass may not begin.
+    const ZrPriorityCollection& activities = level->GetActivities();
+    auto match = [](const ZrPriorityCollection::Entry& entry) -> ZrMatchActivity* {
+        ZrObject* object = entry.IsLive() ? entry.m_pObject : nullptr;
+        if (!object || !ZrRttiClass::IsKindOf(object->GetRtti(), GetStaticRtti()))
+            return nullptr;
+        return static_cast<ZrMatchActivity*>(object);
+    };
+    for (u32 i = 0; i < activities.GetMainCount(); ++i)
+        if (ZrMatchActivity* found = match(activities.GetMainEntry(i)))
+            return found;
+    for (u32 i = 0; i < activities.GetPendingCount(); ++i)
+        if (ZrMatchActivity* found = match(activities.GetPendingEntry(i)))
+            return found;
+    return nullptr;
 }
 
 bool ZrMatchActivity::IsAllowedChange(u32 from, u32 to)

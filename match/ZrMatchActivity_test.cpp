@@ -1,6 +1,6 @@
 // ZrMatchActivity tests: the one rule of state changes (warned and still made), the restart point of each state
 // (the saved state's in a substitution stoppage), the clock's whole seconds, the small-pitch test and the bench
-// seats, the set-piece cue.
+// seats, the set-piece cue, the level's match found from within the level's own pass.
 #include "match/ZrMatchActivity.h"
 
 #include "core/ZrLogger.h"
@@ -8,11 +8,13 @@
 #include "core/ZrRandomizer.h"
 #include "core/ZrRefPtr.h"
 #include "core/ZrXmlDocManager.h"
+#include "app/ZrLevel.h"
 #include "match/ZrPitchUtility.h"
 #include "match/ZrTeamComponent.h"
 #include "scene/ZrUpdateContext.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrMemoryXmlFiles.h"
+#include "tests/ZrTestMatchLevel.h"
 #include "tests/ZrTestPitches.h"
 
 #include <gtest/gtest.h>
@@ -243,4 +245,24 @@ TEST_F(MatchActivityTest, TheSetPieceCueCountsDownItsUpdatesAndAFreshRequestWait
     EXPECT_TRUE(m_kMatch->SignalPenalty(ZrVec3(41.5f, 0.0f, 0.0f)));
     EXPECT_EQ(m_kMatch->GetCueCountdown(), 0u);
     EXPECT_FALSE(m_kMatch->IsCueRequested());
+}
+
+// The level's match is found from within the level's own pass over its activities (a replay ended by the match's
+// update looked it up there, and a second pass over the same activities ended the process), as from outside it.
+TEST(MatchActivityLevelTest, TheLevelsMatchIsFoundAlsoFromWithinTheLevelsPassOverItsActivities)
+{
+    ZrTestMatchLevel level;
+    ZrLevel* owner = level.m_kLevel.Get();
+    EXPECT_EQ(ZrMatchActivity::FindInLevel(owner), level.m_kActivity.Get());
+    EXPECT_EQ(ZrMatchActivity::FindInLevel(nullptr), nullptr);
+    u32 visited = 0;
+    owner->GetActivities().ForEachLive([&](ZrObject*) {
+        ++visited;
+        EXPECT_TRUE(owner->GetActivities().IsIterating());
+        EXPECT_EQ(ZrMatchActivity::FindInLevel(owner), level.m_kActivity.Get());
+    });
+    EXPECT_GT(visited, 0u);
+    ZrTestMatchLevel empty;
+    ASSERT_TRUE(empty.m_kLevel->DetachActivity(empty.m_kActivity.Get()));
+    EXPECT_EQ(ZrMatchActivity::FindInLevel(empty.m_kLevel.Get()), nullptr);
 }

@@ -294,9 +294,11 @@ void ZrOfficialsComponent::JudgeShootOutKick(ZrMatchActivity& match, ZrBallEntit
     ZrPlayerEntity* kicker = ball.GetLastToucher();
     const ZrVec3 at = ball.GetTranslation();
     if (pitches->IsInsidePitch(pitch, at, BALL_OUT_MARGIN)) {
-        // A kick stopped on the pitch is a miss once the delay is over.
+        // A kick stopped on the pitch is a miss once the delay is over: the ball is dead.
         if (!IsOutOfPlayDelayOver())
             return;
+        if (ZrPlayerTasksComponent* tasks = kicker ? kicker->GetTasksComponent() : nullptr)
+            tasks->OnBallDead();
         StopOwner(ball);
         LogMatchAction(ACTION_SHOOT_OUT_KICK, ball.GetLastToucher());
         NextShootOutKick(match);
@@ -446,7 +448,7 @@ void ZrOfficialsComponent::HandleState(ZrMatchActivity& match, ZrBallEntity& bal
                 winners->CelebrateWin();
             match.SetMatchState(STATE_AFTER_WHISTLE);
             StartReportDelay();
-            LogMatchAction(ACTION_MATCH_END, ball.GetLastToucher());
+            LogMatchAction(ACTION_MATCH_RESULT, ball.GetLastToucher());
         }
         break;
     case STATE_AFTER_WHISTLE:
@@ -859,8 +861,12 @@ bool ZrOfficialsComponent::CanEndPeriod()
     case STATE_IN_PLAY: {
         const u32 zone = pitches->GetPitchZone(pitch, false, position);
         // In midfield the whistle may go whoever has the ball (a free ball passed about there held the half open
-        // for ever); elsewhere only the man on the ball could let it go, and no task allows it yet.
-        if (pitches->IsInsideAnyBox(pitch, position, 2.5f, false) || (zone != 3 && zone != 4)) {
+        // for ever); elsewhere only when the man on the ball lets it go.
+        const ZrPlayerEntity* owner = ball->GetOwnerPlayer();
+        const ZrPlayerTasksComponent* tasks = owner ? owner->GetTasksComponent() : nullptr;
+        const bool midfield = zone == 3 || zone == 4;
+        const bool allowed = midfield || (tasks && tasks->AllowsWhistle());
+        if (pitches->IsInsideAnyBox(pitch, position, 2.5f, false) || !allowed) {
             ResetEndDelay();
             return false;
         }

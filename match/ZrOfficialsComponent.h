@@ -127,10 +127,11 @@ public:
     ZrPlayerEntity* GetOffsidePlayer() const { return m_kOffsidePlayer.Get(); }
     const ZrVec3& GetOffsidePosition() const { return m_kOffsidePosition; }
 
-    // The match action kinds the officials log: a period's end and the final whistle.
+    // The match action kinds the officials log: a period's end, and the result once the final whistle has gone.
     static constexpr u32 ACTION_PERIOD_END = 42;
-    static constexpr u32 ACTION_MATCH_END = 43;
-    // The second period of extra time over (a shoot-out or the end follows).
+    static constexpr u32 ACTION_MATCH_RESULT = 43;
+    // The second period of extra time over, the log's end of the match proper (a shoot-out or the result follows);
+    // the log marks its shoot-out from it.
     static constexpr u32 ACTION_EXTRA_TIME_END = 44;
     // A shoot-out kick stopped on the pitch, or the miss that decided it.
     static constexpr u32 ACTION_SHOOT_OUT_KICK = 45;

@@ -203,6 +203,65 @@ TEST_F(OfficialsTest, AFreeBallInMidfieldEndsTheHalfOnceTheEndDelayHasRunAndOneI
     EXPECT_EQ(m_kMatch->GetPeriod(), 1u);
 }
 
+// Outside midfield the half ends only with the ball at the feet of a player who keeps it in his own half, once the
+// end delay has run: not while he strikes it, not while the other side attacks there, not with the ball free, never
+// in a box.
+TEST_F(OfficialsTest, OutsideMidfieldTheHalfEndsOnlyWithAPlayerKeepingTheBallInHisOwnHalf)
+{
+    using namespace ZrMatchPlayerStates;
+    m_kMatch->SetPitchId(ZrLabel8("BigPitch"));
+    // A defender of team 0, a forward of team 1 and team 0's goalkeeper.
+    ZrRefPtr<ZrPlayerEntity> players[3] = {new ZrPlayerEntity(), new ZrPlayerEntity(), new ZrPlayerEntity()};
+    const u32 roles[3] = {4, 13, 0};
+    for (u32 i = 0; i < 3; ++i) {
+        ASSERT_TRUE(players[i]->PostCreate());
+        ASSERT_TRUE(players[i]->SetSceneObject(ZrRefPtr<ZrModel>(new ZrModel()).Get()));
+        ASSERT_TRUE(m_kMatch->AddPlayerToTeam(players[i].Get(), i == 1 ? 1 : 0));
+        players[i]->SetRole(roles[i]);
+    }
+    ASSERT_TRUE(players[2]->IsGoalkeeper());
+    ASSERT_FALSE(players[0]->IsGoalkeeper());
+    // Team 0 defends x = -52.5: the ball 25 m and 30 m out from that line lies in its own third, outside its box.
+    struct Case
+    {
+        i32 m_iHolder; // index of players, -1: a free ball
+        ETaskState m_eTask;
+        ZrVec3 m_kAt;
+        bool m_bEnds;
+        const char* m_pWhat;
+    };
+    const Case cases[] = {
+        {-1, TASK_HOLD_BALL, ZrVec3(-27.5f, 0.0f, 0.0f), false, "a free ball"},
+        {0, TASK_HOLD_BALL, ZrVec3(-27.5f, 0.0f, 0.0f), true, "a defender holding it"},
+        {0, TASK_SHOOT, ZrVec3(-27.5f, 0.0f, 0.0f), false, "a defender striking it"},
+        {0, TASK_DRIBBLE_BALL, ZrVec3(-22.5f, 20.0f, 0.0f), true, "a defender carrying it"},
+        {0, TASK_PASS_THE_BALL, ZrVec3(-22.5f, 20.0f, 0.0f), false, "a defender passing it"},
+        {1, TASK_CONTROL_BALL, ZrVec3(-27.5f, 0.0f, 0.0f), false, "an attacker controlling it"},
+        {0, TASK_HOLD_BALL, ZrVec3(-45.0f, 0.0f, 0.0f), false, "a defender holding it in his box"},
+        {2, TASK_IS_IN_GOAL, ZrVec3(-48.0f, 0.0f, 0.0f), false, "the goalkeeper holding it in his box"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.m_pWhat);
+        // Each period's end changes the ends: every case starts from the first half's.
+        m_kTeams[0]->SetupEnds(ZrVec3(52.5f, 0.0f, 0.0f), ZrVec3(-52.5f, 0.0f, 0.0f), ZrVec3(1.0f, 0.0f, 0.0f), true);
+        m_kTeams[1]->SetupEnds(ZrVec3(-52.5f, 0.0f, 0.0f), ZrVec3(52.5f, 0.0f, 0.0f), ZrVec3(-1.0f, 0.0f, 0.0f),
+                               false);
+        RunPeriod(0, 2745.0f, 4);
+        ZrPlayerEntity* holder = c.m_iHolder < 0 ? nullptr : players[c.m_iHolder].Get();
+        if (holder) {
+            holder->GetTasksComponent()->ChangeTask(Task(c.m_eTask), false);
+            holder->SetTranslation(c.m_kAt);
+        }
+        m_kBall->SetOwnerPlayer(holder);
+        m_kBall->SetTranslation(c.m_kAt);
+        Steps(20, 0.02f);
+        EXPECT_EQ(m_kMatch->GetPeriod(), 0u) << "the end delay runs";
+        Steps(80, 0.02f);
+        EXPECT_EQ(m_kMatch->GetPeriod(), c.m_bEnds ? 1u : 0u);
+        m_kBall->SetOwnerPlayer(nullptr);
+    }
+}
+
 TEST_F(OfficialsTest, APeriodEndsOnlyWhenPlayAllowsAndTheClockGoesBackToItsEnd)
 {
     RunPeriod(0, 2745.0f, 13);

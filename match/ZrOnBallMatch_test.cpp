@@ -175,6 +175,7 @@ TEST(OnBallMatchTest, CarriersPassCarryAndShootByTheirOwnDecisionsAlikeEachRun)
         EXPECT_GE(OnBallKind(first, 3), 1u) << "a completed pass";
         EXPECT_GE(OnBallKind(first, 11), 1u) << "a carry";
         EXPECT_GE(first.m_uCarrierChanges, 2u) << "the ball went from player to player";
+        EXPECT_EQ(OnBallKind(first, ZrMatchAction::KIND_GOAL), first.m_uGoals) << "each goal is in the log";
         EXPECT_EQ(first.m_kErrors, "");
         EXPECT_EQ(first.m_uBadStateChanges, 0u);
         const OnBallOutcome second = PlayOnBall(1234, start, 40.0f);

@@ -603,7 +603,7 @@ private:
     {
         const ZrVec3& goal = match.GetTeamComponent(side)->GetAttackedGoal();
         const f32 towards = goal.m_fX > 0.0f ? 1.0f : -1.0f;
-        match.GetOfficials()->LogMatchAction(ZrMatchAction::KIND_GOAL, player);
+        // Beyond the goal line inside the posts: the officials rule it a goal, which the scorer's decision logs.
         Loose(ball, player, ZrVec3(goal.m_fX + towards * 1.0f, goal.m_fY + 1.0f, 1.0f));
     }
 

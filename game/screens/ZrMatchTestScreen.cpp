@@ -224,7 +224,10 @@ void ZrMatchTestScreen::OnStartupTacticalEditorEvent(void* object, const ZrEvent
 void ZrMatchTestScreen::OnReplayStartEvent(void* object, const ZrEventMessage& message)
 {
     ZrMatchTestScreen* self = static_cast<ZrMatchTestScreen*>(object);
-    if (message.GetParameter() == 1)
+    // Nobody stops a replay of a match played unattended (the interactive one loops until stopped): it plays once.
+    if (message.GetParameter() == 1 && self->m_bUnattendedMatch)
+        self->ChangeInternalState(INTERNAL_STATE_AUTO_REPLAY, CHANGE_IMMEDIATE);
+    else if (message.GetParameter() == 1)
         self->ChangeInternalState(INTERNAL_STATE_REPLAY,
                                   self->m_eInternalState == INTERNAL_STATE_IN_GAME_MENU ? CHANGE_FADE : CHANGE_CAMERA);
     else if (message.GetParameter() == 0)

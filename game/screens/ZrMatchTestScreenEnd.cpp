@@ -384,6 +384,11 @@ ZrMatchSimulator::PlayedMatch ZrMatchTestScreen::MakePlayedMatch() const
             if (goals == 0)
                 break;
             --goals;
+            // An own goal (logged unsuccessful) counts for the other side and has no assist.
+            if (!action.m_bSuccessful) {
+                played.m_vEvents.push_back({record, minute, u16(C::ACTION_OWN_GOAL)});
+                break;
+            }
             played.m_vEvents.push_back(
                 {record, minute, u16(log->IsGoalFromPenalty(i) ? C::ACTION_PENALTY_GOAL : C::ACTION_GOAL)});
             ZrMatchAction assist;

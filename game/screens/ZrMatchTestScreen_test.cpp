@@ -83,6 +83,7 @@
 #include "match/ZrPlayerRatingTable.h"
 #include "match/ZrTeamComponent.h"
 #include "match/officials/Zr4thOfficialAiComponent.h"
+#include "match/players/tasks/ZrPlayerTasksComponent.h"
 #include "match/officials/ZrForthOffBoardComponent.h"
 #include "match/players/tasks/ZrPlayerTasksComponent.h"
 #include "platform/flash/ZrFxMovieView.h"
@@ -1575,6 +1576,105 @@ TEST_F(MatchDayTest, AMatchPlayedToItsEndIsWrittenIntoTheCareerOnce)
     ASSERT_TRUE(screen->BeginUnload(true));
 }
 
+// Goals struck on the pitch reach the career through the players' own ball-out decisions: a goal and an own goal
+// are logged by their scorers, and the report writes each one's row (the own goal counted for the other side) and
+// the scorer's history as the simulated match writes them.
+TEST_F(MatchDayTest, GoalsRuledOnThePitchAreWrittenIntoTheCareerWithTheirScorers)
+{
+    const u32 match = StartCareer();
+    ASSERT_FALSE(HasFailure());
+    SetProviderDate(Matches::GetDate(match));
+    ZrRefPtr<DayMatchScreen> screen(new DayMatchScreen());
+    screen->m_kDay = Matches::GetDate(match);
+    screen->m_iMatchSource = ZrMatchTestScreen::MATCH_SOURCE_CALENDAR;
+    ASSERT_TRUE(screen->BeginLoad(nullptr));
+    ASSERT_EQ(screen->GetState(), ZrScreen::LOADED) << ZrTestLogText(ZrLogger::ERROR);
+    ZrMatchSetup* setup = screen->GetMatchDescription();
+    ASSERT_NE(setup, nullptr);
+    const u32 played = setup->GetMatch();
+    ASSERT_NE(played, 0u);
+    ASSERT_TRUE(screen->ChangeInternalState(ZrMatchTestScreen::INTERNAL_STATE_PRESENTATION,
+                                            ZrMatchTestScreen::CHANGE_IMMEDIATE));
+    ZrMatchActivity* activity = screen->GetMatchActivity();
+    ASSERT_NE(activity, nullptr);
+    ASSERT_GE(activity->GetTeam(0).m_kPlayers.size(), 11u);
+    ZrTeamComponent* side0 = activity->GetTeamComponent(0);
+    ASSERT_NE(side0, nullptr);
+    ZrMatchActionManager* log = screen->GetActionManager();
+    ASSERT_NE(log, nullptr);
+
+    // Side 0's forward scores in minute 21, its defender turns the ball into his own goal in minute 64.
+    struct Goal
+    {
+        u32 m_uIndex;
+        f32 m_fMinutes;
+        bool m_bOwnGoal;
+        u16 m_uAction;
+        u8 m_uRowMinute;
+    };
+    const Goal GOALS[] = {{9, 20.5f, false, ZrCalendarMatchData::ACTION_GOAL, 21},
+                          {3, 63.2f, true, ZrCalendarMatchData::ACTION_OWN_GOAL, 64}};
+    for (const Goal& goal : GOALS) {
+        ZrPlayerEntity* scorer = activity->GetTeam(0).m_kPlayers[goal.m_uIndex].Get();
+        const ZrVec3 centre = goal.m_bOwnGoal ? side0->GetOwnGoal() : side0->GetAttackedGoal();
+        const f32 beyond = centre.m_fX > 0.0f ? 0.6f : -0.6f;
+        activity->SetMatchState(4);
+        activity->SetMatchClock(goal.m_fMinutes * 60.0f);
+        const size_t before = log->GetActions().size();
+        EXPECT_EQ(scorer->GetTasksComponent()->DecideBallOut(
+                      *activity, ZrVec3(centre.m_fX + beyond, centre.m_fY + 0.5f, 0.5f)),
+                  23u);
+        // One goal among the new actions (a scorer's celebration run follows it).
+        u32 logged = 0;
+        for (size_t k = before; k < log->GetActions().size(); ++k) {
+            const ZrMatchAction& action = log->GetActions()[k];
+            if (action.m_uKind != ZrMatchAction::KIND_GOAL)
+                continue;
+            ++logged;
+            EXPECT_EQ(action.m_kPlayer.Get(), scorer);
+            EXPECT_EQ(action.m_bSuccessful, !goal.m_bOwnGoal);
+        }
+        EXPECT_EQ(logged, 1u) << "the goal of player " << goal.m_uIndex << " is logged";
+    }
+    EXPECT_EQ(activity->GetTeam(0).m_uScore, 1u);
+    EXPECT_EQ(activity->GetTeam(1).m_uScore, 1u);
+    activity->SetMatchState(ZrMatchActivity::STATE_MATCH_OVER);
+    screen->OnDisplayReport();
+    ASSERT_TRUE(ZrCalendarMatchData(played).IsPlayed()) << ZrTestLogText(ZrLogger::ERROR);
+    EXPECT_EQ(Matches::GetHomeScore(played), 1u);
+    EXPECT_EQ(Matches::GetAwayScore(played), 1u);
+    ZrDbRowVector rows;
+    ZrCalendarMatchData(played).GetStatistics(&rows);
+    for (const Goal& goal : GOALS) {
+        const u32 scorer = activity->GetTeam(0).m_kPlayers[goal.m_uIndex]->GetPlayerRecord();
+        u32 found = 0;
+        for (const ZrDbRowRef& row : rows) {
+            using Stats = ZrMatchesStatisticsDataTable;
+            const u32 action = Stats::GetAction(row.m_uRecord);
+            if (action != ZrCalendarMatchData::ACTION_GOAL && action != ZrCalendarMatchData::ACTION_OWN_GOAL &&
+                action != ZrCalendarMatchData::ACTION_PENALTY_GOAL)
+                continue;
+            if (Stats::GetPlayer(row.m_uRecord).m_uRecord != scorer)
+                continue;
+            ++found;
+            EXPECT_EQ(action, goal.m_uAction) << goal.m_uIndex;
+            EXPECT_EQ(Stats::GetTime(row.m_uRecord), goal.m_uRowMinute) << goal.m_uIndex;
+        }
+        EXPECT_EQ(found, 1u) << "the row of player " << goal.m_uIndex;
+        const u32 division = ZrCalendarsDataTable::GetDivision(Matches::GetCalendar(played).m_uRecord).m_uRecord;
+        EXPECT_EQ(ZrPlayerData(scorer).GetHistoryGoals(division, 2013), goal.m_bOwnGoal ? 0u : 1u) << goal.m_uIndex;
+    }
+    // The rows tell the score as the simulated match's rows do: one goal to each side.
+    std::vector<ZrMatchStatisticData> statistics;
+    for (const ZrDbRowRef& row : rows)
+        statistics.emplace_back(row.m_uRecord);
+    u8 counters[ZrMatchStatisticData::COUNTERS] = {};
+    ZrMatchStatisticData::Tally(statistics, ZrSquadData(Matches::GetSquadHome(played).m_uRecord), counters);
+    EXPECT_EQ(counters[ZrMatchStatisticData::HomeCounter(ZrMatchStatisticData::PAIR_GOALS)], 1u);
+    EXPECT_EQ(counters[ZrMatchStatisticData::AwayCounter(ZrMatchStatisticData::PAIR_GOALS)], 1u);
+    ASSERT_TRUE(screen->BeginUnload(true));
+}
+
 // A user player and an opponent banned for two match days of the match's competition before a match played in 3D:
 // the match serves one day of each ban, whether it is played to its whistle (and reported twice) or skipped midway
 // (the simulation then plays it), and only once; the opponent's injured player's injury is one match day shorter,
@@ -2047,6 +2147,30 @@ TEST_F(MatchScreenTest, ReplayStatesRunOnTheLevelsReplayManager)
     EXPECT_TRUE(replays->IsPlayOnce());
     EXPECT_TRUE(screen->ChangeInternalState(ZrMatchTestScreen::INTERNAL_STATE_MATCH_PLAYING, 0));
     EXPECT_FALSE(replays->IsReplaying());
+}
+
+// The replay a goal brings in a match nobody watches plays once and gives the match back (the looping one waited
+// for good for a stop nobody gives); in a watched match it is the one that loops until the user stops it.
+TEST_F(MatchScreenTest, AGoalsReplayInAnUnattendedMatchPlaysOnceAndInAWatchedOneLoops)
+{
+    for (bool unattended : {true, false}) {
+        ZrRefPtr<BareMatchScreen> screen(new BareMatchScreen(false));
+        ZrMatchReplayManager* replays = screen->AttachReplayManager();
+        screen->m_bUnattendedMatch = unattended;
+        screen->SetInternalState(ZrMatchTestScreen::INTERNAL_STATE_MATCH_PLAYING);
+        ZrEventMessage message(&g_kEventGameMatchReplayStart, nullptr);
+        message.SetParameter(1);
+        ZrEventsManager::Instance()->PostMessage(message);
+        Dispatch();
+        if (unattended) {
+            EXPECT_EQ(screen->GetInternalState(), ZrMatchTestScreen::INTERNAL_STATE_AUTO_REPLAY);
+            EXPECT_TRUE(replays->IsReplaying());
+            EXPECT_TRUE(replays->IsPlayOnce());
+        } else {
+            const i32 reached = screen->GetPendingState() ? screen->GetPendingState() : screen->GetInternalState();
+            EXPECT_EQ(reached, ZrMatchTestScreen::INTERNAL_STATE_REPLAY);
+        }
+    }
 }
 
 TEST_F(MatchScreenTest, LoggedMatchActionsDriveTheStates)

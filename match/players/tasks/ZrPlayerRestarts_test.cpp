@@ -1106,3 +1106,24 @@ TEST_F(PlayerRestartsTest, AGoalEndsBothSidesTasksOfThePlayBeforeSoTheSideThatCo
     EXPECT_EQ(m_kMatch->GetMatchState(), 3u);
     EXPECT_EQ(m_kBall->GetLastToucher(), kicker);
 }
+
+// A shoot-out kick stopped on the pitch is a dead ball: the kicker's side loses the ball and its receiver to the
+// other side, and both sides' players end what they were doing.
+TEST_F(PlayerRestartsTest, ADeadShootOutKickGivesTheBallToTheOtherSideAndEndsEveryonesActions)
+{
+    ZrPlayerEntity& kicker = Add(0, 13, 3, ZrVec3(40.0f, 0.0f, 0.0f));
+    ZrPlayerEntity& mate = Add(0, 12, 3, ZrVec3(0.0f, 10.0f, 0.0f));
+    ZrPlayerEntity& keeper = Add(1, 0, 0, ZrVec3(52.0f, 0.0f, 0.0f));
+    m_kTeams[0]->SetInPossession(true);
+    m_kTeams[1]->SetInPossession(false);
+    m_kTeams[0]->SetReceiver(&mate);
+    const u32 before[3] = {Tasks(kicker).GetEndActionCount(), Tasks(mate).GetEndActionCount(),
+                           Tasks(keeper).GetEndActionCount()};
+    Tasks(kicker).OnBallDead();
+    EXPECT_EQ(Tasks(kicker).GetEndActionCount(), before[0] + 1);
+    EXPECT_EQ(Tasks(mate).GetEndActionCount(), before[1] + 1);
+    EXPECT_EQ(Tasks(keeper).GetEndActionCount(), before[2] + 1);
+    EXPECT_FALSE(m_kTeams[0]->IsInPossession());
+    EXPECT_EQ(m_kTeams[0]->GetReceiver(), nullptr);
+    EXPECT_TRUE(m_kTeams[1]->IsInPossession());
+}

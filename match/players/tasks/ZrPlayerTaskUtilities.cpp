@@ -11,6 +11,7 @@
 #include "match/ZrBallEntity.h"
 #include "match/ZrPitchUtility.h"
 #include "match/ZrPlayerEntity.h"
+#include "match/ZrTeamComponent.h"
 #include "match/players/ZrMatchPlayerStates.h"
 #include "match/players/ai/ZrPlayerAiComponent.h"
 
@@ -209,6 +210,26 @@ bool ZrPlayerTasksComponent::GetGaitFactor(f32& out) const
         return true;
     }
     return false;
+}
+
+bool ZrPlayerTasksComponent::AllowsWhistle() const
+{
+    using namespace ZrMatchPlayerStates;
+    constexpr u32 OWN_HALF_FIRST_ZONE = 4;
+    static const ETaskState KEEPING[] = {TASK_HOLD_BALL,        TASK_HOLDING_BALL,          TASK_DRIBBLE_BALL,
+                                         TASK_CONTROL_BALL,     TASK_CONTROL_BALL_NOT_FEET, TASK_RECEIVE_THE_BALL,
+                                         TASK_TURN_TO_RECEIVER, TASK_TURN_TO_POINT,         TASK_IS_IN_GOAL};
+    // He keeps the ball (it is his, and he is neither striking it nor in a duel for it) in his own half: his side is
+    // not on the attack.
+    const ZrPitchUtility* pitches = ZrPitchUtility::Instance();
+    const ZrBallEntity* ball = m_pMatchActivity ? m_pMatchActivity->GetBall() : nullptr;
+    if (!pitches || !ball || !m_pTeam || ball->GetOwnerPlayer() != m_pPlayer)
+        return false;
+    bool keeping = false;
+    for (ETaskState task : KEEPING)
+        keeping = keeping || IsInFsmState(Task(task));
+    return keeping && pitches->GetPitchZone(m_pMatchActivity->GetPitchId(), m_pTeam->GetSideFlag(),
+                                            ball->GetTranslation()) >= OWN_HALF_FIRST_ZONE;
 }
 
 void ZrPlayerTasksComponent::ReportMatchAction(u32 kind, bool onTarget)

@@ -8,6 +8,7 @@
 #include "core/ZrLogger.h"
 #include "core/ZrRandomizer.h"
 #include "core/ZrVec3.h"
+#include "match/ZrMatchActionManager.h"
 #include "match/ZrMatchActivity.h"
 #include "match/ZrOfficialsComponent.h"
 #include "match/ZrMatchUserCommandEvent.h"
@@ -542,6 +543,22 @@ void ZrPlayerTasksComponent::CommitOffside(ZrMatchActivity& match)
         match.SetMatchState(12);
 }
 
+void ZrPlayerTasksComponent::OnBallDead()
+{
+    ZrPlayerEntity* player = ZrRttiKindCast<ZrPlayerEntity>(GetOwner());
+    ZrTeamComponent* own = m_pTeam ? m_pTeam
+                                   : player && m_pMatchActivity ? m_pMatchActivity->GetTeamComponent(player->GetTeam())
+                                                                : nullptr;
+    ZrTeamComponent* other = own ? own->GetOpponent() : nullptr;
+    if (!own || !other)
+        return;
+    own->EndOthersActions(nullptr);
+    other->EndOthersActions(nullptr);
+    own->SetInPossession(false);
+    own->SetReceiver(nullptr);
+    other->SetInPossession(true);
+}
+
 u32 ZrPlayerTasksComponent::DecideBallOut(ZrMatchActivity& match, const ZrVec3& position)
 {
     constexpr u32 ERROR_STATE = 46;
@@ -576,6 +593,8 @@ u32 ZrPlayerTasksComponent::DecideBallOut(ZrMatchActivity& match, const ZrVec3& 
             attacking->SetInPossession(false);
             defending->SetInPossession(true);
             AddMatchScore(ownGoal ? -5 : 10);
+            // The goal in the action log, by its scorer: the statistics, the crowd and the career read it there.
+            ReportMatchAction(ZrMatchAction::KIND_GOAL, !ownGoal);
             if (ownGoal && ai) {
                 ai->PlayAction("DESPERATE");
                 ChangeTask(ZrMatchPlayerStates::Task(ZrMatchPlayerStates::TASK_DESPERATE), false);

@@ -516,6 +516,9 @@ public:
     // The state the officials applied after the decision.
     virtual void OnBallOutDecided(u32 state) { m_uLastBallOutState = state; }
     u32 GetLastBallOutState() const { return m_uLastBallOutState; }
+    // His shoot-out kick stopped on the pitch: both sides end their players' actions, his side loses the ball (and
+    // its receiver) to the other.
+    void OnBallDead();
 
     //--- stoppages and restarts (ZrPlayerRestarts.cpp)
     // The officials caught this player offside at the point: play stops for the other side's indirect free kick
@@ -1015,6 +1018,9 @@ public:
     // The action of the kind into the match's action log (on the big pitch, with a log), from the ball to the end
     // point (the stored target, his move target for kind 11, the target player, else the ball).
     void ReportMatchAction(u32 kind, bool onTarget);
+    // Whether the referee may end the period with the ball at his feet: he keeps it, with no kick under way, in his
+    // own half (his side is not on the attack).
+    bool AllowsWhistle() const;
 
     //--- the team's ball interaction (who of a side plays the free ball)
     // A team-mate gets there first: he leaves the ball ("away from the ball") unless he already misses it or covers

@@ -123,6 +123,7 @@ public:
     const ZrSquadData& GetSquad() const { return m_kSquad; }
 
 private:
+    // His club-world entity, else his entity on a side of the level's match; null when neither holds him.
     const ZrPlayerBaseEntity* EntityOf(u32 player) const;
     u32 CardCode(u32 player) const;
     u32 FitnessCode(u32 player) const;

@@ -2,6 +2,7 @@
 // repair of the line-up, captain and takers following swaps, the swap rules, and what confirming and closing write.
 #include "screens/match/tactics/ZrTacticRecords.h"
 
+#include "app/ZrLevel.h"
 #include "core/ZrRefPtr.h"
 #include "data/ZrMatchLineUpEntry.h"
 #include "data/ZrMatchSetup.h"
@@ -12,6 +13,7 @@
 #include "match/ZrPlayerPositionComponent.h"
 #include "match/ZrTeamComponent.h"
 #include "match/officials/ZrForthOffTaskComponent.h"
+#include "match/players/tasks/ZrPlayerTasksComponent.h"
 #include "rtti/ZrEventsManager.h"
 #include "scene/ZrModel.h"
 #include "scene/ZrUpdateContext.h"
@@ -437,4 +439,34 @@ TEST_F(TacticRecordsInMatchTest, AConfirmedSubstitutionIsTheMatchsPendingOneAndI
     EXPECT_EQ(Entity(9)->GetLine(), ZrPlayerEntity::LINE_OFF);
     EXPECT_TRUE(ZrPlayerEntity::IsPlayerOnPitch(Entity(15))) << "the substitute counts on the pitch";
     EXPECT_FALSE(ZrPlayerEntity::IsPlayerOnPitch(Entity(9)));
+}
+
+// In a match the editor judges the players by their match entities, which live on the sides of the level's match
+// (not in the club world): a player sent off is no longer selectable and an injured one is not fit; the others are.
+TEST_F(TacticRecordsInMatchTest, InAMatchTheSidesEntitiesTellWhoIsSentOffAndWhoIsInjured)
+{
+    AddTactic(ZrFormationData::TYPE_MATCH_REFERENCE, u"Kick-off", 18);
+    ZrRefPtr<ZrLevel> level(new ZrLevel());
+    ASSERT_TRUE(level->AttachActivity(m_kMatch.Get()));
+    {
+        R records(Squad(), 2, level.Get());
+        ASSERT_TRUE(records.ReadTactics());
+        ASSERT_NO_FATAL_FAILURE(Enter(records.GetCurrentTacticRecord()));
+        m_kMatch->SetMatchState(4);
+        Entity(3)->GetTasksComponent()->SetCardLevel(ZrTacticalLineupRules::CARD_SENT_OFF);
+        Entity(5)->GetTasksComponent()->SetInjuryLevel(2);
+        struct Case
+        {
+            u32 m_uIndex;
+            bool m_bSelectable;
+            bool m_bFit;
+        };
+        const Case CASES[] = {{0, true, true}, {3, false, false}, {5, true, false}, {12, true, true}};
+        for (const Case& c : CASES) {
+            const u32 player = Entity(c.m_uIndex)->GetPlayerRecord();
+            EXPECT_EQ(records.IsPlayerSelectable(player), c.m_bSelectable) << c.m_uIndex;
+            EXPECT_EQ(records.IsPlayerFit(player), c.m_bFit) << c.m_uIndex;
+        }
+    }
+    ASSERT_TRUE(level->DetachActivity(m_kMatch.Get()));
 }
