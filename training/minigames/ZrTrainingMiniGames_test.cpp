@@ -10,18 +10,34 @@
 #include "training/minigames/ZrPhysiotherapyExerciseComponent.h"
 #include "training/minigames/ZrTrainingViceComponent.h"
 
+#include "core/ZrXmlDocManager.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiGenericType.h"
 #include "rtti/ZrRttiManager.h"
+#include "tests/ZrMemoryXmlFiles.h"
+#include "training/ZrTrainingExercise.h"
+#include "training/ZrTrainingExerciseDefinition.h"
+#include "training/ZrTrainingExerciseManager.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 #include <memory>
+#include <sstream>
+#include <string>
 
 namespace
 {
 using Types = ZrTrainingExercisesDataTypes;
+
+std::string ReadMiniGameFile(const char* relative)
+{
+    std::ifstream file(std::string(BTV_GAMEDATA_SOURCE_DIR) + relative, std::ios::binary);
+    std::stringstream bytes;
+    bytes << file.rdbuf();
+    return bytes.str();
+}
 
 class MiniGamesFrameTest : public ZrTestCareerClub
 {
@@ -100,4 +116,67 @@ TEST_F(MiniGamesFrameTest, WithoutAStartObjectTheCircleAndTheRoomLayNothingOutAn
     EXPECT_EQ(physio->GetCoach(), nullptr);
     EXPECT_TRUE(physio->GetBeds().empty());
     EXPECT_EQ(physio->GetMode(), u32(ZrPhysiotherapyExerciseComponent::MODE_NONE)) << "never set up";
+}
+
+TEST_F(MiniGamesFrameTest, TheShippedClinicAndPhysioScenesGiveTheCircleSixChairsAndTheRoomTwoBedsAndTwoChairs)
+{
+    ASSERT_TRUE(ZrXmlDocManager::GetInstance() || ZrXmlDocManager::Create());
+    ZrXmlDocManager::GetInstance()->FlushCache();
+    {
+        ZrMemoryXmlFiles files;
+        files.Set(u"Cure.xml", ReadMiniGameFile("/Scripts/Gameplay/TrainingExercises/Scenes/CureAlcoholAddiction.xml"));
+        files.Set(u"Physio.xml", ReadMiniGameFile("/Scripts/Gameplay/TrainingExercises/Scenes/PhysioMassage.xml"));
+        ZrRefPtr<ZrTrainingExerciseManager> manager(new ZrTrainingExerciseManager());
+        ASSERT_TRUE(m_kLevel->AttachComponent(manager.Get()));
+        const struct
+        {
+            u32 m_uCategory;
+            u32 m_uType;
+            const char* m_pClass;
+            const char16_t* m_pXml;
+            const char16_t* m_pEntity;
+        } rooms[] = {
+            {Types::LOCATION_CATEGORY_PSYCHOLOGY_CLINIC, Types::EXERCISE_TYPE_CURE_ALCOHOL_ADDICTION,
+             "ZrTrainingViceComponent", u"Cure.xml", u"CureAlcoholAddictionExercise"},
+            {Types::LOCATION_CATEGORY_PHYSIOTHERAPIST_OFFICE, Types::EXERCISE_TYPE_PHYSIO_MASSAGE,
+             "ZrPhysiotherapyExerciseComponent", u"Physio.xml", u"PhysioMassageExercise"},
+        };
+        for (const auto& room : rooms) {
+            ZrTrainingExerciseDefinition location(room.m_uCategory, ZrString8("ZR_ROOM"), {});
+            ZrTrainingExerciseDefinition::TypeDefinition type(room.m_uType, true);
+            type.m_strClass = ZrString8(room.m_pClass);
+            ZrTrainingExerciseDefinition::TypeDefinition::LevelDefinition placement;
+            placement.m_uLevel = Types::EXERCISE_LEVEL_LIGHT;
+            placement.m_strXml = ZrString16(room.m_pXml);
+            placement.m_strEntity = ZrString16(room.m_pEntity);
+            type.AddLevelDefinition(0, Types::EXERCISE_LEVEL_LIGHT, placement);
+            location.AddTypeDefinition(room.m_uType, type);
+            manager->AddDefinition(location);
+            std::vector<ZrTrainingExerciseManager::Sector> sectors{
+                {1, 1, ZrTransform(ZrMat3::IDENTITY, ZrVec3(0.0f, 0.0f, 0.0f), 1.0f)}};
+            ASSERT_TRUE(manager->SetCategoryGrid(room.m_uCategory, sectors));
+        }
+        ZrTrainingExercise* cure = manager->AddExercise(Types::EXERCISE_TYPE_CURE_ALCOHOL_ADDICTION,
+                                                        Types::EXERCISE_LEVEL_LIGHT,
+                                                        Types::LOCATION_CATEGORY_PSYCHOLOGY_CLINIC, 1);
+        ASSERT_NE(cure, nullptr);
+        auto* vice = ZrRttiKindCast<ZrTrainingViceComponent>(cure->GetComponent());
+        ASSERT_NE(vice, nullptr);
+        EXPECT_EQ(vice->GetSeats().size(), 6u);
+        EXPECT_TRUE(vice->GetSeats()[0].m_bPsychologist);
+        ZrTrainingExercise* massage = manager->AddExercise(Types::EXERCISE_TYPE_PHYSIO_MASSAGE,
+                                                           Types::EXERCISE_LEVEL_LIGHT,
+                                                           Types::LOCATION_CATEGORY_PHYSIOTHERAPIST_OFFICE, 1);
+        ASSERT_NE(massage, nullptr);
+        auto* physio = ZrRttiKindCast<ZrPhysiotherapyExerciseComponent>(massage->GetComponent());
+        ASSERT_NE(physio, nullptr);
+        EXPECT_EQ(physio->GetMode(), u32(ZrPhysiotherapyExerciseComponent::MODE_MASSAGE));
+        ASSERT_EQ(physio->GetBeds().size(), 2u);
+        EXPECT_EQ(physio->GetChairs().size(), 2u);
+        EXPECT_EQ(physio->GetBeds()[1].m_kLayAnimation, ZrLabel8("PHYSIOLIEONBED"));
+        EXPECT_EQ(physio->GetBeds()[0].m_kDoctorAnimation, ZrLabel8("PHYSIOTREAT"));
+        manager->OnPhaseSkip();
+        m_kLevel->DetachComponent(manager.Get());
+    }
+    ZrXmlDocManager::GetInstance()->FlushCache();
 }
