@@ -874,7 +874,9 @@ TEST_F(ZrAnimDataTest, TheTrainingDrillsOneShotsEndByTheirEndEventsOnTheGenerate
     const DrillMotion keeper[] = {{"TRAININGSAVESHOTSCLEAN", 1.2f}, {"TRAININGSAVESHOTSDODGE", 1.0f},
                                   {"TRAININGSAVESHOTSPARRY", 1.0f}, {"TRAININGSAVESHOTSPARRYBURST", 2.4f},
                                   {"GOALIETRAINING", 2.0f},         {"GOALIETRAININGREADY", 1.0f},
-                                  {"TRAININGSLALOM", 2.4f},         {"FALLFORWARD", 1.2f}};
+                                  {"TRAININGSLALOM", 2.4f},         {"FALLFORWARD", 1.2f},
+                                  {"TRAININGJUMP", 2.0f},           {"TRAININGSPEEDLADDER", 1.6f},
+                                  {"TRAININGSTRETCH", 2.4f}};
     const DrillMotion coach[] = {{"GOALIETRAINING", 2.0f}};
     const PA::EndHandler oldEnd = PA::GetEndHandler();
     PA::SetEndHandler(&RecordEnd);
