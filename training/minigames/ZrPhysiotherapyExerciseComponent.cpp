@@ -4,7 +4,6 @@
 #include "ai/ZrPersonAiComponent.h"
 #include "app/ZrEntity.h"
 #include "app/ZrGameClassIndex.h"
-#include "app/ZrGameTimer.h"
 #include "app/ZrLevel.h"
 #include "career/entities/ZrPlayerBaseEntity.h"
 #include "career/managers/ZrEnergyManager.h"
@@ -273,7 +272,6 @@ void ZrPhysiotherapyExerciseComponent::Update(ZrUpdateContext&)
         return;
     }
     ZrLevel* level = FindOwnerLevel();
-    const ZrGameTimer* timer = level ? level->GetGameTimer() : nullptr;
     const f32 now = GetLevelClock();
     // A finished therapy may take a player out: walk the due players of a copy.
     std::vector<Participant> due;
@@ -286,8 +284,10 @@ void ZrPhysiotherapyExerciseComponent::Update(ZrUpdateContext&)
             continue;
         UpdateExerciseRound(player);
         if (m_uMode == MODE_MASSAGE) {
+            // The level clock already runs in game seconds: scaling them by the time factor again would count
+            // each massaged second twenty times on a club day.
             if (ZrEnergyManager* energy = PhysioManager<ZrEnergyManager>(level))
-                energy->OnPhysioSessionUpdate(player, (now - participant.second) * (timer ? timer->GetTimeFactor() : 1.0f));
+                energy->OnPhysioSessionUpdate(player, now - participant.second);
             if (ZrEnergyManager::GetEnergy(player) >= 100.0f)
                 FinishTherapy(player);
         } else if (m_uMode == MODE_TREATMENT) {

@@ -11,6 +11,7 @@
 #include "app/ZrLevel.h"
 #include "career/managers/ZrEnergyManager.h"
 #include "career/managers/ZrInjuryManager.h"
+#include "career/settings/ZrCareerManagerSettings.h"
 #include "career/settings/ZrCareerPlayerSettings.h"
 #include "scene/ZrUpdateContext.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
@@ -140,6 +141,8 @@ TEST_F(PhysioRoomTest, EachDueRoundEndsARestedOrHealedPlayersTherapyAndAnotherTy
         {Types::EXERCISE_TYPE_PHYSIO_TREATMENT, 40.0f, true, false},
         {Types::EXERCISE_TYPE_PASSING, 100.0f, false, false},
     };
+    // A club day's clock runs faster than real time: its seconds must not be scaled by the factor again.
+    ASSERT_GT(m_kLevel->GetGameTimer()->GetTimeFactor(), 1.0f);
     u32 player = 0;
     for (const auto& c : cases) {
         Physio* physio = Open(c.m_uType, 1, 0);
@@ -150,10 +153,14 @@ TEST_F(PhysioRoomTest, EachDueRoundEndsARestedOrHealedPlayersTherapyAndAnotherTy
         PassARound();
         EXPECT_FALSE(Finished(player)) << "no round before he lies";
         physio->OnExerciseEvent(Entity(player), LIE);
+        const f32 lay = m_kLevel->GetGameTimer()->GetSeconds();
         PassARound();
+        const f32 massaged = m_kLevel->GetGameTimer()->GetSeconds() - lay;
         EXPECT_EQ(Finished(player), c.m_bFinished) << c.m_uType << " " << c.m_fEnergy;
+        // The energy manager's massage for the round's game seconds, counted once.
         if (c.m_bGains)
-            EXPECT_GT(ZrEnergyManager::GetEnergy(Entity(player)), c.m_fEnergy);
+            EXPECT_NEAR(ZrEnergyManager::GetEnergy(Entity(player)),
+                        c.m_fEnergy + massaged / 3600.0f * g_fEnergyPhysioRecover1hMassage, 1e-3f);
         else if (c.m_fEnergy < 100.0f)
             EXPECT_FLOAT_EQ(ZrEnergyManager::GetEnergy(Entity(player)), c.m_fEnergy);
         const bool healed = c.m_uType == Types::EXERCISE_TYPE_PHYSIO_TREATMENT;
