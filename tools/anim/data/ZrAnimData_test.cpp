@@ -878,6 +878,8 @@ TEST_F(ZrAnimDataTest, TheTrainingDrillsOneShotsEndByTheirEndEventsOnTheGenerate
                                   {"TRAININGJUMP", 2.0f},           {"TRAININGSPEEDLADDER", 1.6f},
                                   {"TRAININGSTRETCH", 2.4f}};
     const DrillMotion coach[] = {{"GOALIETRAINING", 2.0f}};
+    // The vice circle's: seated on the chair, then speaking and listening seated.
+    const DrillMotion circle[] = {{"SITDOWNSTATICCHAIR", 1.2f}, {"PSYCHOLOGISTSPEECH", 3.6f}, {"PSYCHOLOGISTLISTEN", 3.6f}};
     const PA::EndHandler oldEnd = PA::GetEndHandler();
     PA::SetEndHandler(&RecordEnd);
     const PA::TagActionHandler oldAction = PA::GetTagActionHandler();
@@ -908,6 +910,12 @@ TEST_F(ZrAnimDataTest, TheTrainingDrillsOneShotsEndByTheirEndEventsOnTheGenerate
     };
     PlayOnGeneratedData(&DescribeGeneratedKeeper, [&](PA& a, ZrEngineControllerManager& manager) {
         playEach(a, manager, keeper, sizeof(keeper) / sizeof(keeper[0]));
+    });
+    PlayOnGeneratedData(&DescribeGeneratedKeeper, [&](PA& a, ZrEngineControllerManager& manager) {
+        playEach(a, manager, circle, sizeof(circle) / sizeof(circle[0]));
+    });
+    PlayOnGeneratedData(&DescribeGeneratedCoach, [&](PA& a, ZrEngineControllerManager& manager) {
+        playEach(a, manager, circle, sizeof(circle) / sizeof(circle[0]));
     });
     PlayOnGeneratedData(&DescribeGeneratedCoach, [&](PA& a, ZrEngineControllerManager& manager) {
         playEach(a, manager, coach, sizeof(coach) / sizeof(coach[0]));
