@@ -569,6 +569,13 @@ ZrLabel8 ZrTrainingExerciseComponent::GetTagParameter(const ZrEntity* object, co
     return object ? ZrTagList::FindParameter(object->GetTags(), ZrLabel8(name)) : ZrLabel8();
 }
 
+void ZrTrainingExerciseComponent::HoldForExercise(ZrPlayerBaseEntity* player, const ZrVec3& point,
+                                                  const ZrVec3& direction)
+{
+    if (ZrPlayerTrainingTasksComponent* tasks = player ? ZrPlayerTrainingTasksComponent::FindIn(player) : nullptr)
+        tasks->SetControlledByExercise(false, point, direction);
+}
+
 bool ZrTrainingExerciseComponent::SetPlannerAttribute(ZrPlayerBaseEntity* player, ZrLabel8 name, bool value)
 {
     ZrGomap* gomap = player ? player->GetGomap() : nullptr;

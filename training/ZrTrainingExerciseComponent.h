@@ -162,6 +162,9 @@ public:
     // the library's "PlayerEndPerformExerciseModifier", the attribute "TherapyFinished" and a replan. False without
     // a planner or when it was finished already.
     bool FinishTherapy(ZrPlayerBaseEntity* player);
+    // The player's training tasks stop moving him and let the exercise drive him at the point facing the direction,
+    // so that the ends of the animations it plays on him reach it.
+    static void HoldForExercise(ZrPlayerBaseEntity* player, const ZrVec3& point, const ZrVec3& direction);
     // Sets a boolean attribute on the player's planner; false without one.
     static bool SetPlannerAttribute(ZrPlayerBaseEntity* player, ZrLabel8 name, bool value);
 

@@ -246,8 +246,7 @@ bool ZrPhysiotherapyExerciseComponent::OnExerciseEvent(ZrEntity* entity, ZrLabel
     if (!bed)
         return ZrTrainingExerciseComponent::OnExerciseEvent(entity, event);
     if (event == ZrTrainingDrills::READY) {
-        if (ZrPlayerTrainingTasksComponent* tasks = ZrTrainingDrills::DrillTasks(player))
-            tasks->SetNoTraining();
+        HoldForExercise(player, player->GetTranslation(), player->GetForward());
         if (ZrPersonAiComponent* ai = PhysioAiOf(player))
             ai->RunEntityInteractionAnimation(bed->m_kGetOnAnimation, ZrLabel8(), bed->m_pBed, nullptr, false);
         return true;

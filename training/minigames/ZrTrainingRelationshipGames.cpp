@@ -165,8 +165,7 @@ bool ZrTrainingKingComponent::OnExerciseEvent(ZrEntity* entity, ZrLabel8 event)
     const bool scene = event == ZrTrainingDrills::READY || event == g_kKingSucceed || event == g_kKingFail;
     if (!player || !scene)
         return ZrTrainingExerciseComponent::OnExerciseEvent(entity, event);
-    if (ZrPlayerTrainingTasksComponent* tasks = ZrTrainingDrills::DrillTasks(player))
-        tasks->SetNoTraining();
+    HoldForExercise(player, player->GetTranslation(), player->GetForward());
     for (const Participant& participant : GetParticipants())
         if (participant.first == player && participant.second == FLT_MAX)
             StartRoundTimer(player);

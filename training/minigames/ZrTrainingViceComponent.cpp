@@ -118,11 +118,11 @@ bool ZrTrainingViceComponent::AddPlayer(ZrPlayerBaseEntity* player, ZrLabel8)
     AddParticipantAt(player, FLT_MAX);
     free->m_pPlayer = player;
     m_kViceValues.emplace_back(player, CurrentVice(player));
-    if (ZrPlayerTrainingTasksComponent* tasks = ZrTrainingDrills::DrillTasks(player))
-        tasks->SetNoTraining();
+    // He sits down at the chair's standing node (the chair's own place without it); the sitting down's end tells
+    // the circle he is seated.
     ZrVec3 at, facing;
-    if (GetNodeTransform(free->m_pChair, "D_Bip01_Ground", at, facing))
-        SendPlayerTo(at, player, facing, false);
+    GetNodeTransform(free->m_pChair, "D_Bip01_Ground", at, facing);
+    HoldForExercise(player, at, facing);
     if (ZrPersonAiComponent* ai = ZrPersonAiComponent::FindIn(player))
         ai->RunEntityInteractionAnimation(g_kViceSitDown, ZrLabel8(), free->m_pChair, nullptr, false);
     SetPlannerAttribute(player, g_kViceTreatedByMedic, true);

@@ -6,15 +6,20 @@
 #include "ai/ZrGomapAttributesMap.h"
 #include "ai/ZrGomapComponent.h"
 #include "ai/ZrPersonAiComponent.h"
+#include "animation/ZrEngineControllerManager.h"
+#include "animation/ZrPersonAnimationComponent.h"
+#include "app/ZrGameTimer.h"
 #include "app/ZrLevel.h"
 #include "club/ZrVice.h"
 #include "club/progress/ZrStatisticsTracker.h"
 #include "club/squad/ZrVicesManager.h"
 #include "scene/ZrUpdateContext.h"
+#include "tests/ZrMemoryXmlFiles.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
 #include "tests/ZrSceneTestSupport.h"
 #include "tests/ZrTestCareerClub.h"
 #include "tests/ZrTestExerciseLocation.h"
+#include "tests/ZrTestGeneratedAnimations.h"
 #include "training/ZrTrainingActivity.h"
 #include "training/ZrTrainingExerciseDefinition.h"
 #include "training/ZrTrainingExerciseManager.h"
@@ -180,4 +185,39 @@ TEST_F(ViceCircleTest, WithTheCircleEmptyThePsychologistSpeaksAndTheLastToLeaveE
     EXPECT_TRUE(vice->OnExerciseEvent(stranger, ZrLabel8("EventPlayerReadyInQueue")));
     EXPECT_EQ(ZrPersonAiComponent::FindIn(stranger)->GetLastAnimation(), ZrLabel8("TRAININGSTRETCH"));
     EXPECT_FALSE(vice->OnExerciseEvent(stranger, ZrLabel8("SomethingElse")));
+}
+
+// In the game a player sits down through the generated database's animation, seated on the chair's node: its end
+// reaches the circle through his training tasks, which starts the circle and his therapy.
+TEST_F(ViceCircleTest, OnTheGeneratedDataAPlayersSittingDownEndsInTheCirclesStartAndHisTherapy)
+{
+    ZrTestXmlDocumentsScope documents;
+    ZrMemoryXmlFiles files;
+    ZrTestGeneratedAnimations animations;
+    ASSERT_TRUE(animations.Load(files)) << "the generated database, and no other test's";
+    {
+        Vice* vice = Open(Types::EXERCISE_TYPE_CURE_ALCOHOL_ADDICTION);
+        ZrPlayerEntity* player = m_pLocation->Player(ZrVec3(2.0f, 1.0f, 0.0f));
+        ZrPersonAnimationComponent* animation = player->GetAnimationComponent();
+        ASSERT_NE(animation, nullptr);
+        ASSERT_TRUE(animation->Activate());
+        ASSERT_TRUE(m_kTraining->MovePlayerToExercise(player, vice));
+        ZrPersonAiComponent* ai = ZrPersonAiComponent::FindIn(player);
+        ZrUpdateContext context;
+        bool started = false;
+        for (u32 step = 0; step < 100 && !started; ++step) {
+            m_kLevel->GetGameTimer()->AddSeconds(0.04f);
+            context.SetUpdateTimeDelta(0.04f);
+            context.SetUpdateTime(context.GetUpdateTime() + 0.04f);
+            ai->Update(context);
+            animation->Update(context);
+            if (ZrEngineControllerManager* manager = player->GetControllerManager())
+                manager->Update(context);
+            started = vice->IsCircleStarted();
+        }
+        EXPECT_TRUE(started) << "his sitting down never reached the circle";
+        EXPECT_NE(m_kVices->FindIncrement(player->GetLabel(), Vice_Food), nullptr) << "his therapy runs";
+        animation->Deactivate();
+        ASSERT_TRUE(m_kTraining->MovePlayerToExercise(player, nullptr));
+    }
 }
