@@ -67,7 +67,8 @@ bool ZrActivity::AttachEntity(ZrEntity* entity, u32 priority)
 {
     if (!entity)
         return false;
-    if (!m_kEntities.Add(entity, priority)) {
+    // An entity detached since the last pass is still held until the pass drops it: it comes back as it was.
+    if (!m_kEntities.Revive(entity, priority) && !m_kEntities.Add(entity, priority)) {
         ZR_LOG_ERROR("Cannot attach %s to %s\n", entity->GetDebugName().CStr(), GetDebugName().CStr());
         return false;
     }

@@ -190,6 +190,21 @@ TEST_F(ZrActivityTest, ASecondAttachmentOfOneEntityIsRefused)
     EXPECT_EQ(m_kActivity->GetEntitiesCount(), 0u);
 }
 
+TEST_F(ZrActivityTest, AnEntityDetachedAndAttachedAgainBeforeTheNextStepIsBackAsItWas)
+{
+    ZrRefPtr<ProbeEntity> entity(new ProbeEntity("Returning"));
+    ASSERT_TRUE(m_kActivity->AttachEntity(entity.Get(), 3));
+    ASSERT_TRUE(m_kActivity->DetachEntity(entity.Get()));
+    EXPECT_EQ(entity->GetActivity(), nullptr);
+    EXPECT_TRUE(m_kActivity->AttachEntity(entity.Get(), 3));
+    EXPECT_EQ(entity->GetActivity(), m_kActivity.Get());
+    EXPECT_EQ(m_kActivity->CountActiveEntities(), 1u);
+    // The step's pass keeps it.
+    Step(0.04f, 0.04f);
+    EXPECT_EQ(entity->GetActivity(), m_kActivity.Get());
+    EXPECT_EQ(m_kActivity->CountActiveEntities(), 1u);
+}
+
 TEST(ZrActivityComponentTest, ANewActivityComponentHasNoOwnerAndRunsWithItsPreUpdate)
 {
     ZrRefPtr<ZrActivityComponent> component(new ZrActivityComponent());

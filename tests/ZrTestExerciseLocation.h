@@ -4,7 +4,10 @@
 // footballers with bodies standing in the activity.
 #pragma once
 
+#include "core/ZrPath.h"
 #include "core/ZrRefPtr.h"
+#include "rtti/ZrRttiClass.h"
+#include "scene/ZrActivity.h"
 #include "core/ZrString.h"
 #include "core/ZrVec3.h"
 #include "match/ZrPlayerEntity.h"
@@ -17,6 +20,25 @@
 #include <gtest/gtest.h>
 
 #include <vector>
+
+// The exercise C whose coach is a footballer with a body in its activity (the game's come from description files).
+template <class C>
+class ZrTestWithCoach : public C
+{
+public:
+    bool CreateCoach(const ZrPath&, const ZrVec3& position, u32, ZrLabel8) override
+    {
+        ZrActivity* activity = ZrRttiKindCast<ZrActivity>(static_cast<ZrObject*>(this->GetOwner()));
+        ZrRefPtr<ZrPlayerEntity> coach(new ZrPlayerEntity());
+        if (!activity || !coach->SetSceneObject(ZrRefPtr<ZrModel>(new ZrModel()).Get()) || !coach->PostCreate() ||
+            !activity->AttachEntity(coach.Get()))
+            return false;
+        coach->SetTranslation(position);
+        this->HoldCoach(coach.Get());
+        this->PlaceInExercise(coach.Get());
+        return true;
+    }
+};
 
 class ZrTestExerciseLocation
 {
@@ -34,6 +56,8 @@ public:
             m_pActivity->DetachComponent(m_kComponent.Get());
         for (ZrRefPtr<ZrPlayerEntity>& player : m_kPlayers)
             m_pActivity->DetachEntity(player.Get());
+        if (m_kComponent && m_kComponent->GetCoach())
+            m_pActivity->DetachEntity(m_kComponent->GetCoach());
         for (ZrRefPtr<ZrEntity>& child : m_kChildren)
             m_pActivity->DetachEntity(child.Get());
         m_pActivity->DetachEntity(m_kRoot.Get());

@@ -149,6 +149,8 @@ void CoachTrainingTest::RunCoachMaking()
     };
     for (const Row row : {Row{u"Character\\Npcs\\TechnicalCoach.xml", 0, false},
                           Row{u"Character\\Npcs\\GoalkeepingCoach.xml", 0, false},
+                          Row{u"Character\\Npcs\\PsychologistCoach.xml", 0, false},
+                          Row{u"Character\\Npcs\\PhysiotherapistCoach.xml", 0, false},
                           Row{u"Character\\Npcs\\AssistantManager.xml", 4, true}}) {
         ZrRefPtr<ZrTestHeardExercise> exercise(new ZrTestHeardExercise());
         ASSERT_TRUE(m_kTraining->AttachComponent(exercise.Get()));

@@ -32,6 +32,7 @@
 #include "tests/ZrTestGeneratedAnimations.h"
 #include "training/ZrPlayerTrainingTasksComponent.h"
 #include "training/ZrTrainingActivity.h"
+#include "training/ZrTrainingExerciseSettings.h"
 #include "training/ZrTrainingExercisesDataTypes.h"
 
 #include <gtest/gtest.h>
@@ -508,6 +509,13 @@ TEST_F(SaveShotsTest, AKeepersReactionOnTheGeneratedDataEndsByItsAnimationsEndAn
     ASSERT_TRUE(m_kShots->LoadObjects(ZrPath(u"Scripts\\Objects.xml")));
     ZrTestGeneratedAnimations animations;
     ASSERT_TRUE(animations.Load(m_kFiles)) << "the generated database, and no other test's";
+    // A single throw every time: the burst's draw comes from the game's generator, seeded from the clock here.
+    struct NoBurst
+    {
+        u32 m_uOld = g_uPunishmentSaveShotsBurstProbabilityPercentage;
+        NoBurst() { g_uPunishmentSaveShotsBurstProbabilityPercentage = 0; }
+        ~NoBurst() { g_uPunishmentSaveShotsBurstProbabilityPercentage = m_uOld; }
+    } noBurst;
     {
         m_kShots->SetBallMachine(m_kMachine.Get());
         // He joins through the activity, which tells his tasks the exercise he trains in.

@@ -105,6 +105,35 @@ bool ZrTrainingActivity::DetachEntity(ZrEntity* entity)
     return ZrActivity::DetachEntity(entity);
 }
 
+bool ZrTrainingActivity::MovePlayerToActivity(ZrPlayerEntity* player, ZrActivity* activity)
+{
+    if (!player || !activity || activity == this || !FindPlayer(player))
+        return false;
+    const ZrRefPtr<ZrPlayerEntity> held(player);
+    if (!ZrActivity::DetachEntity(player))
+        return false;
+    if (activity->AttachEntity(player))
+        return true;
+    ZrActivity::AttachEntity(player, g_uPriorityPlayer);
+    return false;
+}
+
+bool ZrTrainingActivity::MovePlayerBackFromActivity(ZrPlayerEntity* player, ZrActivity* activity)
+{
+    if (!player || !activity || activity == this || !FindPlayer(player))
+        return false;
+    const ZrRefPtr<ZrPlayerEntity> held(player);
+    if (!activity->DetachEntity(player))
+        return false;
+    if (!ZrActivity::AttachEntity(player, g_uPriorityPlayer)) {
+        activity->AttachEntity(player);
+        return false;
+    }
+    player->SetMode(ZrPlayerEntity::MODE_TRAINING);
+    player->SetVisible(m_bVisible);
+    return true;
+}
+
 bool ZrTrainingActivity::OnLevelAttach()
 {
     if (!ZrActivity::OnLevelAttach())

@@ -47,6 +47,10 @@ public:
     bool MovePlayerToExerciseRole(ZrPlayerEntity* player, ZrTrainingExerciseComponent* component, ZrLabel8 role);
     bool MovePlayerToExercise(ZrPlayerEntity* player, ZrTrainingExerciseComponent* component);
     ZrTrainingExerciseComponent* GetPlayerExercise(const ZrPlayerEntity* player) const;
+    // A training match's moves: an attached player goes into the other activity keeping his exercise, and back;
+    // false (and he stays where he was) when he is not this activity's or the other activity refuses him.
+    bool MovePlayerToActivity(ZrPlayerEntity* player, ZrActivity* activity);
+    bool MovePlayerBackFromActivity(ZrPlayerEntity* player, ZrActivity* activity);
     bool IsPlayerAttached(const ZrPlayerEntity* player) const { return FindPlayer(player) != nullptr; }
     // Players in map order; those the component refuses stay in it (false).
     bool ReleasePlayersOfExercise(ZrTrainingExerciseComponent* component, bool stop);

@@ -120,13 +120,10 @@ bool ZrTrainingExerciseComponent::OnTargetAttach()
     const bool attached = ZrActivityComponent::OnTargetAttach();
     if (!m_pExercise)
         return attached;
-    if (ZrTrainingExerciseManager* manager = ZrTrainingExerciseManager::FindInLevel(FindOwnerLevel()))
-        if (const ZrTrainingExerciseDefinition* location = manager->GetDefinition(m_pExercise->GetLocationCategory()))
-            if (const ZrTrainingExerciseDefinition::TypeDefinition* type =
-                    location->GetTypeDefinition(m_uExerciseType)) {
-                m_kExerciseLabel = type->GetNameLabel();
-                m_uDressingMode = ZrTrainingExercisesDataTypes::ParseDressingMode(type->m_strDressingMode);
-            }
+    if (const ZrTrainingExerciseDefinition::TypeDefinition* type = FindTypeDefinition()) {
+        m_kExerciseLabel = type->GetNameLabel();
+        m_uDressingMode = ZrTrainingExercisesDataTypes::ParseDressingMode(type->m_strDressingMode);
+    }
     // The start position is the root's own child: every placed exercise has one of that name.
     if (ZrEntity* root = m_pExercise->GetTrainingExerciseEntity())
         for (u32 i = 0; i < root->GetAttachmentCount(); ++i) {
@@ -138,6 +135,14 @@ bool ZrTrainingExerciseComponent::OnTargetAttach()
             }
         }
     return attached;
+}
+
+const ZrTrainingExerciseDefinition::TypeDefinition* ZrTrainingExerciseComponent::FindTypeDefinition() const
+{
+    ZrTrainingExerciseManager* manager = ZrTrainingExerciseManager::FindInLevel(FindOwnerLevel());
+    const ZrTrainingExerciseDefinition* location =
+        manager && m_pExercise ? manager->GetDefinition(m_pExercise->GetLocationCategory()) : nullptr;
+    return location ? location->GetTypeDefinition(m_uExerciseType) : nullptr;
 }
 
 ZrLevel* ZrTrainingExerciseComponent::FindOwnerLevel() const
@@ -562,6 +567,13 @@ bool ZrTrainingExerciseComponent::GetNodeTransform(const ZrEntity* object, const
 ZrLabel8 ZrTrainingExerciseComponent::GetTagParameter(const ZrEntity* object, const char* name)
 {
     return object ? ZrTagList::FindParameter(object->GetTags(), ZrLabel8(name)) : ZrLabel8();
+}
+
+void ZrTrainingExerciseComponent::HoldForExercise(ZrPlayerBaseEntity* player, const ZrVec3& point,
+                                                  const ZrVec3& direction)
+{
+    if (ZrPlayerTrainingTasksComponent* tasks = player ? ZrPlayerTrainingTasksComponent::FindIn(player) : nullptr)
+        tasks->SetControlledByExercise(false, point, direction);
 }
 
 bool ZrTrainingExerciseComponent::SetPlannerAttribute(ZrPlayerBaseEntity* player, ZrLabel8 name, bool value)

@@ -13,6 +13,7 @@
 #include "core/ZrVec3.h"
 #include "platform/ZrTypes.h"
 #include "scene/ZrComponent.h"
+#include "training/ZrTrainingExerciseDefinition.h"
 
 #include <cfloat>
 #include <utility>
@@ -142,10 +143,13 @@ public:
     // the owner activity, placed in the exercise at the position with the value stored as his coach type, and serving
     // this exercise; false (one line) when he cannot be made or attached. A set-up label is not read yet (no
     // exercise names one).
-    bool CreateCoach(const ZrPath& description, const ZrVec3& position, u32 value, ZrLabel8 setup);
+    virtual bool CreateCoach(const ZrPath& description, const ZrVec3& position, u32 value, ZrLabel8 setup);
     // A coach whose AI does not play "COACHIDLE" yet starts it.
     void SetCoachIdle();
     ZrPersonEntity* GetCoach() const { return m_kCoach.Get(); }
+
+    // The exercise's type definition at its location; null without the exercise, the manager or the definition.
+    const ZrTrainingExerciseDefinition::TypeDefinition* FindTypeDefinition() const;
 
     //--- the location's objects, spots and finished therapies
     // The exercise root's children whose name holds the fragment, in the root's order; none without an exercise.
@@ -158,6 +162,9 @@ public:
     // the library's "PlayerEndPerformExerciseModifier", the attribute "TherapyFinished" and a replan. False without
     // a planner or when it was finished already.
     bool FinishTherapy(ZrPlayerBaseEntity* player);
+    // The player's training tasks stop moving him and let the exercise drive him at the point facing the direction,
+    // so that the ends of the animations it plays on him reach it.
+    static void HoldForExercise(ZrPlayerBaseEntity* player, const ZrVec3& point, const ZrVec3& direction);
     // Sets a boolean attribute on the player's planner; false without one.
     static bool SetPlannerAttribute(ZrPlayerBaseEntity* player, ZrLabel8 name, bool value);
 

@@ -114,6 +114,7 @@ bool ZrTrainingPatternExerciseComponent::RemovePlayer(ZrPlayerBaseEntity* player
         if (lane->m_pRunner == player)
             lane->m_pRunner = nullptr;
         lane->m_kQueue.erase(std::remove(lane->m_kQueue.begin(), lane->m_kQueue.end(), player), lane->m_kQueue.end());
+        lane->m_kStanding.clear();
         LayOutQueue(*lane);
     }
     return ZrTrainingExerciseComponent::RemovePlayer(player, stop);
@@ -123,6 +124,8 @@ void ZrTrainingPatternExerciseComponent::StartRun(Lane& lane)
 {
     ZrPlayerBaseEntity* runner = lane.m_kQueue.front();
     lane.m_kQueue.erase(lane.m_kQueue.begin());
+    // The others move up: each stands at his new place when he says so.
+    lane.m_kStanding.clear();
     lane.m_pRunner = runner;
     OnRunStart(runner);
     RunToEnd(runner, lane.m_vEnd);
@@ -147,7 +150,12 @@ bool ZrTrainingPatternExerciseComponent::OnExerciseEvent(ZrEntity* entity, ZrLab
         lane->m_pRunner = nullptr;
         OnRunEnd(player);
         lane->m_kQueue.push_back(player);
-        LayOutQueue(*lane);
+        const bool next = std::find(lane->m_kStanding.begin(), lane->m_kStanding.end(), lane->m_kQueue.front()) !=
+                          lane->m_kStanding.end();
+        if (next && lane->m_kQueue.front() != player)
+            StartRun(*lane);
+        else
+            LayOutQueue(*lane);
         return true;
     }
     // His rounds start when he first stands at his lane.
@@ -158,5 +166,7 @@ bool ZrTrainingPatternExerciseComponent::OnExerciseEvent(ZrEntity* entity, ZrLab
         StartRun(*lane);
         return true;
     }
+    if (std::find(lane->m_kStanding.begin(), lane->m_kStanding.end(), player) == lane->m_kStanding.end())
+        lane->m_kStanding.push_back(player);
     return ZrTrainingExerciseComponent::OnExerciseEvent(entity, ZrTrainingDrills::READY_IN_QUEUE);
 }

@@ -21,6 +21,8 @@ public:
         ZrVec3 m_vStart{0.0f, 0.0f, 0.0f};
         ZrVec3 m_vEnd{0.0f, 0.0f, 0.0f};
         std::vector<ZrPlayerBaseEntity*> m_kQueue;
+        // The queued players standing at their places (they reported ready since the queue last moved up).
+        std::vector<ZrPlayerBaseEntity*> m_kStanding;
     };
 
     ZrTrainingPatternExerciseComponent();
@@ -42,8 +44,8 @@ public:
     // Refused for a player already in it and when there is no lane.
     bool AddPlayer(ZrPlayerBaseEntity* player, ZrLabel8 role) override;
     bool RemovePlayer(ZrPlayerBaseEntity* player, bool stop) override;
-    // "EventPlayerReady" of a lane's front player starts his run when the lane is free, of its runner ends the run;
-    // other queued players stretch. Animation ends of its players are taken; anything else is the base's.
+    // "EventPlayerReady" of a lane's front player starts his run when the lane is free, of its runner ends the run
+    // (and starts the front player's when he stands at the start); other queued players stretch. Animation ends of its players are taken; anything else is the base's.
     bool OnExerciseEvent(ZrEntity* entity, ZrLabel8 event) override;
 
     //--- the drills' hooks

@@ -2,6 +2,7 @@
 // who never reached his lane has no round.
 #include "training/minigames/ZrTrainingCourseDrills.h"
 
+#include "ai/ZrPersonAiComponent.h"
 #include "app/ZrGameTimer.h"
 #include "app/ZrLevel.h"
 #include "match/ZrBallEntity.h"
@@ -188,4 +189,34 @@ TEST_F(CourseDrillsTest, RoundsStartWhenAPlayerFirstStandsAtHisLaneAndNeverForOn
     EXPECT_FALSE(ladder->IsRunning(first));
     ASSERT_NE(ladder->FindLane(first), nullptr);
     EXPECT_EQ(ladder->FindLane(first)->m_kQueue.size(), 1u);
+}
+
+TEST_F(CourseDrillsTest, WhenARunEndsThePlayerStandingAtTheStartRunsNextAndTheRunnerQueuesBehind)
+{
+    AddLane();
+    ZrRefPtr<ZrTrainingJumpComponent> hurdles(new ZrTrainingJumpComponent());
+    ASSERT_TRUE(m_pLocation->Attach(hurdles.Get(), Types::EXERCISE_TYPE_HURDLES, Types::EXERCISE_LEVEL_LIGHT));
+    ZrPlayerEntity* first = m_pLocation->Player();
+    ZrPlayerEntity* second = m_pLocation->Player();
+    ZrPlayerEntity* third = m_pLocation->Player();
+    for (ZrPlayerEntity* player : {first, second, third})
+        ASSERT_TRUE(m_kTraining->MovePlayerToExercise(player, hurdles.Get()));
+    hurdles->OnExerciseEvent(first, READY);
+    ASSERT_TRUE(hurdles->IsRunning(first));
+    // The second reaches the start while the lane is busy: he stretches; the third has not arrived yet.
+    hurdles->OnExerciseEvent(second, READY);
+    EXPECT_FALSE(hurdles->IsRunning(second));
+    EXPECT_EQ(ZrPersonAiComponent::FindIn(second)->GetLastAnimation(), ZrLabel8("TRAININGSTRETCH"));
+    hurdles->OnExerciseEvent(first, READY);
+    EXPECT_TRUE(hurdles->IsRunning(second)) << "he stood at the start";
+    const auto* lane = hurdles->FindLane(first);
+    ASSERT_NE(lane, nullptr);
+    ASSERT_EQ(lane->m_kQueue.size(), 2u);
+    EXPECT_EQ(lane->m_kQueue[0], third);
+    EXPECT_EQ(lane->m_kQueue[1], first);
+    // The third moved up and has not said he stands there: the next run waits for him.
+    hurdles->OnExerciseEvent(second, READY);
+    EXPECT_FALSE(hurdles->IsRunning(third));
+    hurdles->OnExerciseEvent(third, READY);
+    EXPECT_TRUE(hurdles->IsRunning(third));
 }

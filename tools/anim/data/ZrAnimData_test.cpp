@@ -875,8 +875,12 @@ TEST_F(ZrAnimDataTest, TheTrainingDrillsOneShotsEndByTheirEndEventsOnTheGenerate
                                   {"TRAININGSAVESHOTSPARRY", 1.0f}, {"TRAININGSAVESHOTSPARRYBURST", 2.4f},
                                   {"GOALIETRAINING", 2.0f},         {"GOALIETRAININGREADY", 1.0f},
                                   {"TRAININGSLALOM", 2.4f},         {"FALLFORWARD", 1.2f},
-                                  {"TRAININGCHICKENJUMP", 1.6f},    {"EXHAUSTED", 2.5f}};
+                                  {"TRAININGCHICKENJUMP", 1.6f},    {"EXHAUSTED", 2.5f},
+                                  {"TRAININGJUMP", 2.0f},           {"TRAININGSPEEDLADDER", 1.6f},
+                                  {"TRAININGSTRETCH", 2.4f}};
     const DrillMotion coach[] = {{"GOALIETRAINING", 2.0f}};
+    // The vice circle's: seated on the chair, then speaking and listening seated.
+    const DrillMotion circle[] = {{"SITDOWNSTATICCHAIR", 1.2f}, {"PSYCHOLOGISTSPEECH", 3.6f}, {"PSYCHOLOGISTLISTEN", 3.6f}};
     const PA::EndHandler oldEnd = PA::GetEndHandler();
     PA::SetEndHandler(&RecordEnd);
     const PA::TagActionHandler oldAction = PA::GetTagActionHandler();
@@ -921,6 +925,12 @@ TEST_F(ZrAnimDataTest, TheTrainingDrillsOneShotsEndByTheirEndEventsOnTheGenerate
         // An unmotivated player's breather is the same one.
         EXPECT_TRUE(a.PlayAnimation(ZrLabel8("EXHAUSTED"), ZrLabel8("unmotivated")));
         EXPECT_EQ(a.GetCurrentAnimation(), ZrLabel8("EXHAUSTED"));
+    });
+    PlayOnGeneratedData(&DescribeGeneratedKeeper, [&](PA& a, ZrEngineControllerManager& manager) {
+        playEach(a, manager, circle, sizeof(circle) / sizeof(circle[0]));
+    });
+    PlayOnGeneratedData(&DescribeGeneratedCoach, [&](PA& a, ZrEngineControllerManager& manager) {
+        playEach(a, manager, circle, sizeof(circle) / sizeof(circle[0]));
     });
     PlayOnGeneratedData(&DescribeGeneratedCoach, [&](PA& a, ZrEngineControllerManager& manager) {
         playEach(a, manager, coach, sizeof(coach) / sizeof(coach[0]));
