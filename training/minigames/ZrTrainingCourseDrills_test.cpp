@@ -26,7 +26,7 @@
 namespace
 {
 using Types = ZrTrainingExercisesDataTypes;
-const ZrLabel8 READY("EventPlayerReady");
+const ZrLabel8 kCourseReady("EventPlayerReady");
 
 // Its balls are plain balls with a body in the activity (the game's are physical).
 class ZrTestSlalomComponent : public ZrTrainingSlalomComponent
@@ -145,7 +145,7 @@ TEST_F(CourseDrillsTest, ASlalomRunnerRemovedWhileRunningHandsHisBallBackToTheSt
     ZrPlayerEntity* runner = m_pLocation->Player(ZrVec3(9.5f, 4.65f, 0.0f));
     ASSERT_TRUE(m_kTraining->MovePlayerToExercise(runner, slalom.Get()));
     EXPECT_FALSE(slalom->AddPlayer(runner, ZrLabel8())) << "once";
-    slalom->OnExerciseEvent(runner, READY);
+    slalom->OnExerciseEvent(runner, kCourseReady);
     ASSERT_TRUE(slalom->IsRunning(runner));
     ZrBallEntity* ball = slalom->FindRunnersBall(runner);
     ASSERT_NE(ball, nullptr);
@@ -174,7 +174,7 @@ TEST_F(CourseDrillsTest, RoundsStartWhenAPlayerFirstStandsAtHisLaneAndNeverForOn
     ASSERT_EQ(ladder->GetParticipants().size(), 2u);
     EXPECT_EQ(ladder->GetParticipants()[0].second, FLT_MAX);
     // The first reaches the lane and runs: his rounds start now; the second never gets there.
-    ladder->OnExerciseEvent(first, READY);
+    ladder->OnExerciseEvent(first, kCourseReady);
     EXPECT_TRUE(ladder->IsRunning(first));
     const f32 started = m_kLevel->GetGameTimer()->GetSeconds();
     EXPECT_EQ(ladder->GetParticipants()[0].second, started);
@@ -185,7 +185,7 @@ TEST_F(CourseDrillsTest, RoundsStartWhenAPlayerFirstStandsAtHisLaneAndNeverForOn
     ASSERT_TRUE(m_kTraining->MovePlayerToExercise(second, nullptr));
     EXPECT_EQ(ladder->GetParticipants().size(), 1u);
     // The runner's arrival sends him to the back of his lane's queue.
-    ladder->OnExerciseEvent(first, READY);
+    ladder->OnExerciseEvent(first, kCourseReady);
     EXPECT_FALSE(ladder->IsRunning(first));
     ASSERT_NE(ladder->FindLane(first), nullptr);
     EXPECT_EQ(ladder->FindLane(first)->m_kQueue.size(), 1u);
@@ -201,13 +201,13 @@ TEST_F(CourseDrillsTest, WhenARunEndsThePlayerStandingAtTheStartRunsNextAndTheRu
     ZrPlayerEntity* third = m_pLocation->Player();
     for (ZrPlayerEntity* player : {first, second, third})
         ASSERT_TRUE(m_kTraining->MovePlayerToExercise(player, hurdles.Get()));
-    hurdles->OnExerciseEvent(first, READY);
+    hurdles->OnExerciseEvent(first, kCourseReady);
     ASSERT_TRUE(hurdles->IsRunning(first));
     // The second reaches the start while the lane is busy: he stretches; the third has not arrived yet.
-    hurdles->OnExerciseEvent(second, READY);
+    hurdles->OnExerciseEvent(second, kCourseReady);
     EXPECT_FALSE(hurdles->IsRunning(second));
     EXPECT_EQ(ZrPersonAiComponent::FindIn(second)->GetLastAnimation(), ZrLabel8("TRAININGSTRETCH"));
-    hurdles->OnExerciseEvent(first, READY);
+    hurdles->OnExerciseEvent(first, kCourseReady);
     EXPECT_TRUE(hurdles->IsRunning(second)) << "he stood at the start";
     const auto* lane = hurdles->FindLane(first);
     ASSERT_NE(lane, nullptr);
@@ -215,8 +215,8 @@ TEST_F(CourseDrillsTest, WhenARunEndsThePlayerStandingAtTheStartRunsNextAndTheRu
     EXPECT_EQ(lane->m_kQueue[0], third);
     EXPECT_EQ(lane->m_kQueue[1], first);
     // The third moved up and has not said he stands there: the next run waits for him.
-    hurdles->OnExerciseEvent(second, READY);
+    hurdles->OnExerciseEvent(second, kCourseReady);
     EXPECT_FALSE(hurdles->IsRunning(third));
-    hurdles->OnExerciseEvent(third, READY);
+    hurdles->OnExerciseEvent(third, kCourseReady);
     EXPECT_TRUE(hurdles->IsRunning(third));
 }
