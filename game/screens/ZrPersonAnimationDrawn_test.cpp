@@ -168,7 +168,8 @@ TEST(ZrPersonAnimationDrawn, APlayersSkinFollowsHisStanceAndThenHisRun)
     f32 bestOff = 1e9f;
     EnPoint3 position, normal;
     for (size_t v = 0; v < vertices; ++v) {
-        const EnPoint3 p = headFromBind.TransformPoint(EnPoint3(positions[v * 3], positions[v * 3 + 1], positions[v * 3 + 2]));
+        const EnPoint3 p =
+            headFromBind.TransformPoint(EnPoint3(positions[v * 3], positions[v * 3 + 1], positions[v * 3 + 2]));
         EnPoint3 n = headFromBind.m_kRotate * EnPoint3(normals[v * 3], normals[v * 3 + 1], normals[v * 3 + 2]);
         n.Normalize();
         EnPoint3 toEye = projection.m_kEye - p;
