@@ -58,8 +58,10 @@ BodiesOutcome PlayBodies(u32 seed, bool check)
 {
     BodiesOutcome outcome;
     MatchBodies game;
-    EXPECT_TRUE(game.SetUp(seed));
-    if (::testing::Test::HasFatalFailure())
+    // A match that did not set up has no players to read: the case ends here.
+    const bool setUp = game.SetUp(seed);
+    EXPECT_TRUE(setUp);
+    if (!setUp || ::testing::Test::HasFatalFailure())
         return outcome;
     ZrMatchActivity& match = game.Match();
     ZrBallEntity& ball = *match.GetBall();
@@ -174,8 +176,10 @@ DefendingOutcome PlayDefending(u32 seed, bool check)
 {
     DefendingOutcome outcome;
     MatchBodies game;
-    EXPECT_TRUE(game.SetUp(seed));
-    if (::testing::Test::HasFatalFailure())
+    // A match that did not set up has no players to read: the case ends here.
+    const bool setUp = game.SetUp(seed);
+    EXPECT_TRUE(setUp);
+    if (!setUp || ::testing::Test::HasFatalFailure())
         return outcome;
     ZrMatchActivity& match = game.Match();
     ZrBallEntity& ball = *match.GetBall();
@@ -336,8 +340,10 @@ LyingBallOutcome PlayLyingBall(const LyingBallCase& c)
 {
     LyingBallOutcome outcome;
     MatchBodies game;
-    EXPECT_TRUE(game.SetUp(5));
-    if (::testing::Test::HasFatalFailure())
+    // A match that did not set up has no players to read: the case ends here.
+    const bool setUp = game.SetUp(5);
+    EXPECT_TRUE(setUp);
+    if (!setUp || ::testing::Test::HasFatalFailure())
         return outcome;
     ZrMatchActivity& match = game.Match();
     ZrBallEntity& ball = *match.GetBall();
@@ -424,8 +430,10 @@ ShortPassOutcome PlayShortPassToPoint()
 {
     ShortPassOutcome outcome;
     MatchBodies game;
-    EXPECT_TRUE(game.SetUp(5));
-    if (::testing::Test::HasFatalFailure())
+    // A match that did not set up has no players to read: the case ends here.
+    const bool setUp = game.SetUp(5);
+    EXPECT_TRUE(setUp);
+    if (!setUp || ::testing::Test::HasFatalFailure())
         return outcome;
     ZrMatchActivity& match = game.Match();
     ZrBallEntity& ball = *match.GetBall();

@@ -133,8 +133,10 @@ std::string OffBallTaskName(ZrPlayerEntity* player)
 std::vector<u8> PlayScenario(u32 seed, bool check)
 {
     OffBallMatch game;
-    EXPECT_TRUE(game.SetUp(seed));
-    if (::testing::Test::HasFatalFailure())
+    // A match that did not set up has no players to read: the case ends here.
+    const bool setUp = game.SetUp(seed);
+    EXPECT_TRUE(setUp);
+    if (!setUp || ::testing::Test::HasFatalFailure())
         return {};
     ZrMatchActivity& match = game.Match();
     const ZrPitchUtility& pitches = *ZrPitchUtility::Instance();

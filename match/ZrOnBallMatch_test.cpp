@@ -73,8 +73,10 @@ OnBallOutcome PlayOnBall(u32 seed, const OnBallStart& start, f32 seconds)
 {
     OnBallOutcome outcome;
     OnBallMatch game;
-    EXPECT_TRUE(game.SetUp(seed));
-    if (::testing::Test::HasFatalFailure())
+    // A match that did not set up has no players to read: the case ends here.
+    const bool setUp = game.SetUp(seed);
+    EXPECT_TRUE(setUp);
+    if (!setUp || ::testing::Test::HasFatalFailure())
         return outcome;
     ZrMatchActivity& match = game.Match();
     ZrBallEntity& ball = *match.GetBall();

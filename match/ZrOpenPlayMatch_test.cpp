@@ -189,8 +189,10 @@ DuelTally PlayAttacks(u32 seed, u32 attacks)
 {
     DuelTally tally;
     OpenPlayDuels game;
-    EXPECT_TRUE(game.SetUp(seed));
-    if (::testing::Test::HasFatalFailure())
+    // A match that did not set up has no players to read: the case ends here.
+    const bool setUp = game.SetUp(seed);
+    EXPECT_TRUE(setUp);
+    if (!setUp || ::testing::Test::HasFatalFailure())
         return tally;
     ZrMatchActivity& match = game.Match();
     ZrTeamComponent& home = *match.GetTeamComponent(0);
@@ -290,8 +292,10 @@ std::vector<u8> PlayShot(u32 seed, std::string& tasks, bool& shot, u32& logged, 
 {
     std::vector<u8> record;
     OpenPlayDuels game;
-    EXPECT_TRUE(game.SetUp(seed));
-    if (::testing::Test::HasFatalFailure())
+    // A match that did not set up has no players to read: the case ends here.
+    const bool setUp = game.SetUp(seed);
+    EXPECT_TRUE(setUp);
+    if (!setUp || ::testing::Test::HasFatalFailure())
         return record;
     ZrMatchActivity& match = game.Match();
     ZrTeamComponent& home = *match.GetTeamComponent(0);

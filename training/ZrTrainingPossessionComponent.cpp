@@ -2,6 +2,7 @@
 #include "training/ZrTrainingPossessionComponent.h"
 
 #include "app/ZrGameClassIndex.h"
+#include "core/ZrString.h"
 #include "rtti/ZrRttiClass.h"
 
 #include <cfloat>
@@ -30,6 +31,9 @@ bool ZrTrainingPossessionComponent::AddPlayer(ZrPlayerBaseEntity* player, ZrLabe
     if (!AddParticipant(player))
         return false;
     m_kRoles[player] = role;
+    // The defenders wear the scrimmage vest over the training uniform, so that the two sides tell apart.
+    if (role == ZrLabel8(ZrString8("Defend")))
+        DressForTraining(player);
     return true;
 }
 

@@ -23,7 +23,8 @@ public:
     // The rounds that are due; the scripted moves are not run yet.
     void Update(ZrUpdateContext& context) override;
     void SetStartPosition(const ZrVec3& position, const ZrVec3& direction) override;
-    // A player already in it is refused; a new one joins in the role.
+    // A player already in it is refused; a new one joins in the role, a defender dressed in the scrimmage vest by
+    // the owner training activity.
     bool AddPlayer(ZrPlayerBaseEntity* player, ZrLabel8 role) override;
     bool RemovePlayer(ZrPlayerBaseEntity* player, bool stop) override;
     // The role he joined in, the empty label for a non-participant.

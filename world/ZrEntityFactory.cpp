@@ -180,7 +180,12 @@ ZrRefPtr<ZrObject> ZrEntityFactory::CreateFromStream(ZrParameterTable* table, co
         table->ForEach([&parameters](const auto& name, const auto& value) { parameters->SetParam(name, value); });
     ZrGameStream stream(scene.Get(), parameters.Get(), ZrGameStream::MODE_LOAD);
     if (!stream.Load(path, false)) {
-        ZR_LOG_ERROR("%s\n", stream.GetLastErrorMessage().CStr());
+        // A part that failed may have said why in its own line and left the stream no text: the file is named.
+        const ZrString8& error = stream.GetLastErrorMessage();
+        if (error.Length() == 0)
+            ZR_LOG_ERROR("Cannot load %s\n", ZrToUtf8(path).CStr());
+        else
+            ZR_LOG_ERROR("%s\n", error.CStr());
         return ZrRefPtr<ZrObject>();
     }
     ZrRefPtr<ZrObject> found(scene->FindObjectOfType(type));

@@ -9,6 +9,7 @@
 #include "data/ZrDataTable.h"
 #include "data/ZrPlayerData.h"
 #include "engine/main/EnSystem.h"
+#include "io/ZrFileSystem.h"
 #include "io/ZrTempFolderFixture.h"
 #include "match/officials/Zr4thOfficialAiComponent.h"
 #include "match/officials/ZrAssistRefTaskComponent.h"
@@ -238,6 +239,24 @@ TEST_F(EntityFactoryCreationTest, AnEntityAroundASkinnedModelNeedsTheModel)
     EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, mark, "Cannot find a ZrSkinnedModel in"), 2u);
     // A class that is no entity leaves the model alone.
     EXPECT_FALSE(ZrEntityFactory::CreateFromSkinnedModel(ZrPath(u"Skinned.xml"), ZrConstString8("ZrObject"), nullptr));
+}
+
+// The grounds' footballer, whose collections cannot dress him without a database (no row for his code), makes no
+// entity, and the factory names the file in one line after the collections' own, never an empty line.
+TEST_F(EntityFactoryCreationTest, AFootballerWhoseCollectionsFailIsNamedInOneLineAndMakesNoEntity)
+{
+    ZrPath folder;
+    ASSERT_TRUE(ZrFileSystem::GetCurrentDir(folder));
+    ASSERT_TRUE(ZrFileSystem::SetCurrentDir(ZrPath(BTV_GAMEDATA_BUILD_DIR u""), true));
+    ZrRefPtr<ZrParameterTable> table(new ZrParameterTable());
+    table->SetParam(ZrString8("playerRowId"), ZrString16(u"0x00000005"));
+    const u32 mark = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    EXPECT_FALSE(ZrEntityFactory::CreateAndInitialize(ZrPath(u"Character\\Player\\Common\\XML\\PlaygroundPlayer.xml"),
+                                                      table.Get(), ZrEntity::GetStaticRtti(), nullptr));
+    ZrFileSystem::SetCurrentDir(folder, true);
+    const std::string errors = ZrTestLogTextAfter(ZrLogger::ERROR, mark);
+    EXPECT_EQ(ZrTestCountIn(errors, "Cannot load Character\\Player\\Common\\XML\\PlaygroundPlayer.xml"), 1u) << errors;
+    EXPECT_EQ(errors.find(" \n"), std::string::npos) << "an empty line: " << errors;
 }
 
 // Each official and the chicken is its own class around the skinned model, named, grouped and post-created.

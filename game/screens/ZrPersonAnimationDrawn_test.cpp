@@ -3,10 +3,9 @@
 // manager, and the grounds' check camera looks at him from the front. At the drawn frame's time, the places of his
 // pelvis and knees (where his posed skeleton puts them) show his figure over what is behind him (read from a frame
 // where he is hidden); told to run, they show it where the run puts them, his pelvis far from where it stood, and that
-// place shows the grounds again: the skin follows the pose, not the figure file's bind pose. His head's centre, carried
-// from the bind pose by the head bone that forward kinematics from the stance's keys places, shows his skin's texture
-// under the grounds' ambient light and sun on the face the camera sees there, worked out, never read from a stored
-// image.
+// place shows the grounds again: the skin follows the pose, not the figure file's bind pose. The middle of his face,
+// carried from the bind pose by the head bone that forward kinematics from the stance's keys places, shows his own
+// face's synthesised texture under the grounds' ambient light and sun, worked out, never read from a stored image.
 #include "animation/ZrEngineControllerManager.h"
 #include "animation/ZrEngineControllerSequence.h"
 #include "animation/ZrPersonAnimationComponent.h"
@@ -14,18 +13,20 @@
 #include "ai/ZrPersonAiComponent.h"
 #include "core/ZrRefPtr.h"
 #include "career/entities/ZrPlayerBaseEntity.h"
+#include "career/entities/ZrPlayerDataComponent.h"
 #include "club/squad/ZrUserSquadManager.h"
 #include "data/ZrDataTables.h"
 #include "data/ZrSquadData.h"
 #include "engine/main/EnAVObject.h"
 #include "engine/main/EnLight.h"
+#include "engine/main/EnRenderStateProperties.h"
 #include "engine/mesh/EnMesh.h"
 #include "engine/mesh/EnSkinningMeshModifier.h"
 #include "rtti/ZrEventsManager.h"
 #include "scene/ZrSceneGraphNode.h"
 #include "screens/club/ZrDragAndDropComponent.h"
 #include "tests/ZrClubGroundsFrame.h"
-#include "tests/ZrDxt1Mean.h"
+#include "tests/ZrFaceSample.h"
 #include "tests/ZrKeyedPose.h"
 #include "tests/ZrSequenceManagerScope.h"
 #include "tests/ZrTestBuildWorld.h"
@@ -37,6 +38,7 @@
 #include <cmath>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -142,52 +144,82 @@ TEST(ZrPersonAnimationDrawn, APlayersSkinFollowsHisStanceAndThenHisRun)
     const EnPoint3 engineHead =
         player->GetSceneGraphNode(ZrString8("Bip01 Head"))->GetEngineObject()->GetWorldTransform().m_kTranslate;
     EXPECT_LT((engineHead - headBone.m_kTranslate).Length(), 1e-3f) << "the drawn head bone stands where the keys say";
-    // The head is a capsule skinned to the head bone alone (gamedata/Art/Character/KitModels.xml: centre 0 0 1.7 in
-    // the figure's bind space, radius 0.11, 0.27 long along z): its centre rides with the head bone from the bind pose.
+    // His near head is his own face (the face loader's mesh, which the face collection put in the kit's plain head's
+    // place, skinned to the head bone alone): its bind-space vertices ride with the head bone from the bind pose.
     auto* headMesh = EnDynamicCast<EnMesh>(figure->GetObjectByName(EnFixedString("L0_PlayerHead")));
     ASSERT_TRUE(headMesh);
     auto* skin = static_cast<EnSkinningMeshModifier*>(headMesh->GetModifierByType(&EnSkinningMeshModifier::ms_RTTI));
     ASSERT_TRUE(skin && skin->GetBoneCount() == 1u);
     const EnTransform headFromBind = headBone * skin->GetSkinToBone(0);
-    const EnPoint3 centreBind(0.0f, 0.0f, 1.7f);
-    const EnPoint3 head = headFromBind.TransformPoint(centreBind);
-    // Where the camera's ray through the centre meets the capsule: its straight part, whose normal is the radial one.
+    const std::vector<f32> positions = ZrReadMeshStream(headMesh, "POSITION_BP", 3);
+    const std::vector<f32> normals = ZrReadMeshStream(headMesh, "NORMAL_BP", 3);
+    const std::vector<f32> uvs = ZrReadMeshStream(headMesh, "TEXCOORD", 2);
+    const size_t vertices = positions.size() / 3;
+    ASSERT_GT(vertices, 0u);
+    ASSERT_EQ(normals.size(), positions.size());
+    ASSERT_EQ(uvs.size(), vertices * 2);
+    // Of the vertices facing the camera, the one nearest its ray through the face's axis 3 cm under the head's centre
+    // (0 0 1.7 in the figure's bind space): below the hair's edge, above the chin and the collar.
     const Frame::Projection projection = frame.CameraProjection();
-    const EnPoint3 from = headFromBind.Invert().TransformPoint(projection.m_kEye);
-    const EnPoint3 along = centreBind - from;
-    const f32 radius = 0.11f;
-    const f32 a2 = along.m_fX * along.m_fX + along.m_fY * along.m_fY;
-    const f32 b2 = from.m_fX * along.m_fX + from.m_fY * along.m_fY;
-    const f32 c2 = from.m_fX * from.m_fX + from.m_fY * from.m_fY - radius * radius;
-    const f32 enter = (-b2 - std::sqrt(b2 * b2 - a2 * c2)) / a2;
-    const EnPoint3 hit = from + along * enter;
-    ASSERT_LE(std::fabs(hit.m_fZ - centreBind.m_fZ), 0.135f - radius) << "the ray meets the straight part";
-    EnPoint3 normal = headFromBind.m_kRotate * EnPoint3(hit.m_fX / radius, hit.m_fY / radius, 0.0f);
-    normal.Normalize();
+    const EnPoint3 middle = headFromBind.TransformPoint(EnPoint3(0.0f, 0.0f, 1.67f));
+    EnPoint3 ray = middle - projection.m_kEye;
+    ray.Normalize();
+    size_t best = vertices;
+    f32 bestOff = 1e9f;
+    EnPoint3 position, normal;
+    for (size_t v = 0; v < vertices; ++v) {
+        const EnPoint3 p =
+            headFromBind.TransformPoint(EnPoint3(positions[v * 3], positions[v * 3 + 1], positions[v * 3 + 2]));
+        EnPoint3 n = headFromBind.m_kRotate * EnPoint3(normals[v * 3], normals[v * 3 + 1], normals[v * 3 + 2]);
+        n.Normalize();
+        EnPoint3 toEye = projection.m_kEye - p;
+        toEye.Normalize();
+        if (n.Dot(toEye) < 0.5f)
+            continue;
+        const EnPoint3 along = p - projection.m_kEye;
+        const EnPoint3 off = along - ray * along.Dot(ray);
+        if (off.Length() < bestOff) {
+            bestOff = off.Length();
+            best = v;
+            position = p;
+            normal = n;
+        }
+    }
+    ASSERT_LT(best, vertices);
+    ASSERT_LT(bestOff, 0.03f) << "a vertex of his face lies on the ray";
+    // The device lights the vertex (the global ambient as an 8-bit colour, the sun by N.L, each by the material's
+    // colours, clamped) and multiplies the synthesised face texture sampled there.
     EnDirectionalLight* sun = EnDynamicCast<EnDirectionalLight>(Frame::FindLight(frame.GetLevel(), "Sun"));
     EnLight* ambient = Frame::FindLight(frame.GetLevel(), "Ambient");
     ASSERT_TRUE(sun && ambient) << "the grounds' lights";
-    const EnPoint3 travel = sun->GetWorldDirection();
-    const f32 nDotL = std::max(0.0f, -normal.Dot(travel));
-    f32 texel[3] = {};
-    ASSERT_TRUE(ZrMeanDxt1(std::string(BTV_GAMEDATA_BUILD_DIR) + "/Character/Player/Skin/SkinMedium.dds", texel));
+    const auto* material = static_cast<const EnMaterialProperty*>(headMesh->GetProperty(EnProperty::MATERIAL));
+    ASSERT_TRUE(material);
+    const f32 nDotL = std::max(0.0f, -normal.Dot(sun->GetWorldDirection()));
+    const auto* record = ZrRttiKindCast<ZrPlayerBaseEntity>(player);
+    ASSERT_TRUE(record && record->GetDataComponent());
+    ZrFaceTexture face;
+    ASSERT_TRUE(ZrSynthesiseFaceForTest(BTV_GAMEDATA_BUILD_DIR,
+                                        ZrFaceCoordsPathOf(record->GetDataComponent()->GetPlayerData().GetRecord()),
+                                        face));
     f32 hx = 0.0f, hy = 0.0f;
-    ASSERT_TRUE(projection.Project(head, hx, hy));
-    const f32 sunColour[3] = {sun->GetDiffuseColor().m_fR, sun->GetDiffuseColor().m_fG, sun->GetDiffuseColor().m_fB};
-    const f32 ambientColour[3] = {ambient->GetAmbientColor().m_fR, ambient->GetAmbientColor().m_fG,
-                                  ambient->GetAmbientColor().m_fB};
+    ASSERT_TRUE(projection.Project(position, hx, hy));
+    const EnColor a = ambient->GetAmbientColor(), d = sun->GetDiffuseColor();
+    const EnColor me = material->GetEmittance(), ma = material->GetAmbientColor(), md = material->GetDiffuseColor();
+    const f32 ambientColour[3] = {a.m_fR, a.m_fG, a.m_fB}, sunColour[3] = {d.m_fR, d.m_fG, d.m_fB};
+    const f32 emit[3] = {me.m_fR, me.m_fG, me.m_fB}, amb[3] = {ma.m_fR, ma.m_fG, ma.m_fB},
+              dif[3] = {md.m_fR, md.m_fG, md.m_fB};
     f32 litColour[3] = {}, apartFromBehind = 0.0f;
     for (u32 c = 0; c < 3; ++c) {
-        // The global ambient reaches the device as an 8-bit colour; the material's diffuse and ambient are white.
-        const f32 light = std::floor(ambientColour[c] * 255.0f) / 255.0f + nDotL * sunColour[c];
-        litColour[c] = 255.0f * std::min(1.0f, texel[c] * light);
+        const f32 light = std::min(1.0f, emit[c] + amb[c] * std::floor(ambientColour[c] * 255.0f) / 255.0f +
+                                             dif[c] * nDotL * sunColour[c]);
+        litColour[c] = light * face.Sample(uvs[best * 2], uvs[best * 2 + 1], c);
         apartFromBehind = std::max(apartFromBehind, std::fabs(f32(Frame::Channel(behind.Get(), u32(hx), u32(hy), c)) -
                                                               litColour[c]));
     }
-    ASSERT_GT(apartFromBehind, 40.0f) << "his lit skin is not the sky behind his head";
+    ASSERT_GT(apartFromBehind, 40.0f) << "his lit face is not the sky behind his head";
     for (u32 c = 0; c < 3; ++c)
         EXPECT_NEAR(f32(Frame::Channel(standing.Get(), u32(hx), u32(hy), c)), litColour[c], 4.0f)
-            << "his head's centre at " << hx << "," << hy << ", channel " << c;
+            << "his face at " << hx << "," << hy << ", channel " << c;
 
     ASSERT_TRUE(animation->PlayRun());
     EnPointer<EnPixelData> running(frame.Shoot("person_animation_run"));

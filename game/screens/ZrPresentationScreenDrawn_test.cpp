@@ -63,6 +63,7 @@
 #include "screens/club/ZrPresentationPlayerDress.h"
 #include "screens/frontend/kiteditor/ZrKitEditorEntities.h"
 #include "tests/ZrClubGroundsFrame.h"
+#include "tests/ZrFaceSample.h"
 #include "tests/ZrTestBuildWorld.h"
 #include "tests/ZrTestPng.h"
 #include "tests/ZrTestDescriptorLoad.h"
@@ -212,27 +213,6 @@ bool SceneLight(ZrScene* scene, std::array<f32, 3>& out)
     for (u32 c = 0; c < 3; ++c)
         out[c] = std::floor(ambientChannels[c] * 255.0f) / 255.0f + sunChannels[c] * std::max(0.0f, facing);
     return facing > 0.0f;
-}
-
-// The floats of a mesh's stream over its submeshes in order (count per vertex); empty when it does not read.
-std::vector<f32> ReadStream(const EnMesh* mesh, const char* name, u32 count)
-{
-    std::vector<f32> out;
-    EnDataStreamElementLock lock(mesh, EnFixedString(name), 0,
-                                 count == 3 ? EnDataStreamElement::F_FLOAT32_3 : EnDataStreamElement::F_FLOAT32_2,
-                                 EnDataStream::LOCK_READ | EnDataStream::LOCK_TOOL_READ);
-    if (!lock.DataIsLocked())
-        return out;
-    for (u32 submesh = 0; submesh < lock.GetSubmeshCount(); ++submesh) {
-        u32 stride = 0;
-        const u8* at = lock.ElementAt(submesh, stride);
-        for (u32 v = 0; at && v < lock.GetCount(submesh); ++v, at += stride) {
-            f32 values[3] = {0, 0, 0};
-            std::memcpy(values, at, sizeof(f32) * count);
-            out.insert(out.end(), values, values + count);
-        }
-    }
-    return out;
 }
 
 // What a scene's "Spot" gives a point of the world with a unit normal, before its colour: N.L, the light
@@ -1130,9 +1110,9 @@ TEST_F(ZrPresentationScreenDrawnTest, EachPlayerShowsTheFaceHisHeadDataChooses)
         EnMesh* mesh = face ? EnDynamicCast<EnMesh>(face->GetEngineObject()) : nullptr;
         ASSERT_NE(mesh, nullptr);
         const bool skinned = mesh->FindStreamBySemantic(EnFixedString("POSITION_BP"), 0) != nullptr;
-        const std::vector<f32> positions = ReadStream(mesh, skinned ? "POSITION_BP" : "POSITION", 3);
-        const std::vector<f32> normals = ReadStream(mesh, skinned ? "NORMAL_BP" : "NORMAL", 3);
-        const std::vector<f32> uvs = ReadStream(mesh, "TEXCOORD", 2);
+        const std::vector<f32> positions = ZrReadMeshStream(mesh, skinned ? "POSITION_BP" : "POSITION", 3);
+        const std::vector<f32> normals = ZrReadMeshStream(mesh, skinned ? "NORMAL_BP" : "NORMAL", 3);
+        const std::vector<f32> uvs = ZrReadMeshStream(mesh, "TEXCOORD", 2);
         const size_t vertices = positions.size() / 3;
         ASSERT_GT(vertices, 0u);
         ASSERT_EQ(normals.size(), positions.size());
@@ -1172,17 +1152,12 @@ TEST_F(ZrPresentationScreenDrawnTest, EachPlayerShowsTheFaceHisHeadDataChooses)
         coordsPaths.push_back(coordsPath);
         ZrRefPtr<ZrFaceCoords> coords = ZrFacesManager::Get()->LoadFaceCoords(coordsPath);
         ASSERT_TRUE(coords);
-        std::vector<u8> synthesised;
+        ZrFaceTexture synthesised;
+        synthesised.m_uWidth = tw;
+        synthesised.m_uHeight = th;
         ASSERT_TRUE(ZrFacesManager::Get()->SynthesiseFaceTexture(mean->GetPixels(0), tw, th, *modes, *coords,
-                                                                 synthesised));
-        auto texel = [&](i32 x, i32 y, u32 c) {
-            x = std::clamp(x, 0, i32(tw) - 1);
-            y = std::clamp(y, 0, i32(th) - 1);
-            return f32(synthesised[(size_t(y) * tw + u32(x)) * 3 + 2 - c]);
-        };
-        const f32 fx = uvs[best * 2] * f32(tw) - 0.5f, fy = uvs[best * 2 + 1] * f32(th) - 0.5f;
-        const i32 x0 = i32(std::floor(fx)), y0 = i32(std::floor(fy));
-        const f32 ax = fx - f32(x0), ay = fy - f32(y0);
+                                                                 synthesised.m_aPixels));
+        const f32 fu = uvs[best * 2], fv = uvs[best * 2 + 1];
 
         EnPointer<EnPixelData> shot(Shoot(player == 0 ? "presentation_face_first" : "presentation_face_other"));
         ASSERT_TRUE(shot);
@@ -1194,15 +1169,14 @@ TEST_F(ZrPresentationScreenDrawnTest, EachPlayerShowsTheFaceHisHeadDataChooses)
         std::array<f32, 3> pixel{}, expected{};
         f32 error = 0;
         for (u32 c = 0; c < 3; ++c) {
-            const f32 t = (1 - ay) * ((1 - ax) * texel(x0, y0, c) + ax * texel(x0 + 1, y0, c)) +
-                          ay * ((1 - ax) * texel(x0, y0 + 1, c) + ax * texel(x0 + 1, y0 + 1, c));
+            const f32 t = synthesised.Sample(fu, fv, c);
             pixel[c] = f32(Frame::Channel(shot, u32(sx), u32(sy), c));
             expected[c] = light[c] * t;
             error = std::max(error, std::fabs(pixel[c] - expected[c]));
         }
         EXPECT_LE(error, 4.0f) << "pixel " << u32(sx) << ", " << u32(sy) << " reads " << pixel[0] << " " << pixel[1]
                                << " " << pixel[2] << "; the synthesised face lit " << expected[0] << " "
-                               << expected[1] << " " << expected[2] << " (texel " << fx << ", " << fy << ")";
+                               << expected[1] << " " << expected[2] << " (coordinates " << fu << ", " << fv << ")";
         seen.push_back(pixel);
 
         // His near hair wears the colour the faces script gives his head data (baked uncompressed), lit.
@@ -1215,8 +1189,8 @@ TEST_F(ZrPresentationScreenDrawnTest, EachPlayerShowsTheFaceHisHeadDataChooses)
         EnMesh* hairMesh = EnDynamicCast<EnMesh>(hair->GetEngineObject());
         ASSERT_NE(hairMesh, nullptr);
         const bool hairSkinned = hairMesh->FindStreamBySemantic(EnFixedString("POSITION_BP"), 0) != nullptr;
-        const std::vector<f32> hairPositions = ReadStream(hairMesh, hairSkinned ? "POSITION_BP" : "POSITION", 3);
-        const std::vector<f32> hairNormals = ReadStream(hairMesh, hairSkinned ? "NORMAL_BP" : "NORMAL", 3);
+        const std::vector<f32> hairPositions = ZrReadMeshStream(hairMesh, hairSkinned ? "POSITION_BP" : "POSITION", 3);
+        const std::vector<f32> hairNormals = ZrReadMeshStream(hairMesh, hairSkinned ? "NORMAL_BP" : "NORMAL", 3);
         ASSERT_EQ(hairNormals.size(), hairPositions.size());
         // The front vertex highest on the hair (below it the face stands in front). The light there passes 1: the
         // texture takes it unclamped.
@@ -1348,8 +1322,8 @@ void ZrPresentationScreenDrawnTest::ShowsHisNumberOnHisTurnedBack(const char* sh
     EnMesh* mesh = EnDynamicCast<EnMesh>(shirtPart->GetEngineObject());
     ASSERT_NE(mesh, nullptr);
     const bool skinned = mesh->FindStreamBySemantic(EnFixedString("POSITION_BP"), 0) != nullptr;
-    const std::vector<f32> positions = ReadStream(mesh, skinned ? "POSITION_BP" : "POSITION", 3);
-    const std::vector<f32> normals = ReadStream(mesh, skinned ? "NORMAL_BP" : "NORMAL", 3);
+    const std::vector<f32> positions = ZrReadMeshStream(mesh, skinned ? "POSITION_BP" : "POSITION", 3);
+    const std::vector<f32> normals = ZrReadMeshStream(mesh, skinned ? "NORMAL_BP" : "NORMAL", 3);
     ASSERT_EQ(normals.size(), positions.size());
     // Every column of the back's upright part (horizontal normals), by x, for the scan across the number.
     std::map<f32, std::map<f32, std::pair<EnPoint3, EnPoint3>>> columns;

@@ -215,6 +215,11 @@ protected:
         ASSERT_TRUE(walker);
     }
 
+    // The walker wears the collections' model in his club's kit: his near head is his own face, one pair of boots,
+    // his number and name printed on his shirt; drawn from in front of him and behind him (shot names front, behind).
+    void ExpectHisFaceKitAndNumber(ZrUserSquadManager* squad, ZrPlayerEntity* walker, const char* front,
+                                   const char* behind);
+
     static constexpr f32 ZR_STEP = 0.04f;
     std::unique_ptr<Frame> m_pFrame;
     bool m_bOwnGui = false;
@@ -310,6 +315,34 @@ f32 OffLit(const Rgb& pixel, const ZrColor& colour, f32 light)
         off = std::max(off, std::fabs(pixel.m_af[i] - light * c[i]));
     return off;
 }
+
+// The engine application's texture services, which bake his number and name into his shirt's decal: made for the
+// test when the process has none, let go after it.
+struct TextureServices
+{
+    TextureServices()
+    {
+        ZrTextureUtils::Create();
+        m_bTextures = !ZrTextureManager::Instance();
+        if (m_bTextures)
+            ZrTextureManager::Create();
+        m_bBaker = !ZrTextureBakerManager::Get();
+        if (m_bBaker)
+            ZrTextureBakerManager::Create();
+    }
+    ~TextureServices()
+    {
+        if (m_bBaker)
+            ZrTextureBakerManager::Destroy();
+        if (m_bTextures)
+            ZrTextureManager::Destroy();
+        ZrTextureUtils::Destroy();
+    }
+    TextureServices(const TextureServices&) = delete;
+    TextureServices& operator=(const TextureServices&) = delete;
+    bool m_bTextures = false;
+    bool m_bBaker = false;
+};
 } // namespace
 
 // Dressed for training (the training activity's "Training" dresses, which an exercise of its own dressing mode
@@ -322,25 +355,7 @@ f32 OffLit(const Rgb& pixel, const ZrColor& colour, f32 light)
 TEST_F(TrainingWalkDrawnTest, DressedForTrainingAPlayerWearsHisFaceHisKitAndHisNumber)
 {
     ZrSequenceManagerScope sequences;
-    // The engine application's texture services, which bake his number and name into his shirt's decal.
-    ZrTextureUtils::Create();
-    const bool ownTextures = !ZrTextureManager::Instance();
-    ASSERT_TRUE(!ownTextures || ZrTextureManager::Create());
-    const bool ownBaker = !ZrTextureBakerManager::Get();
-    if (ownBaker)
-        ZrTextureBakerManager::Create();
-    struct Services
-    {
-        bool m_bTextures, m_bBaker;
-        ~Services()
-        {
-            if (m_bBaker)
-                ZrTextureBakerManager::Destroy();
-            if (m_bTextures)
-                ZrTextureManager::Destroy();
-            ZrTextureUtils::Destroy();
-        }
-    } services{ownTextures, ownBaker};
+    TextureServices services;
     ZrUserSquadManager* squad = nullptr;
     ZrPlayerEntity* walker = nullptr;
     ASSERT_NO_FATAL_FAILURE(StartTheWalk(squad, walker));
@@ -351,6 +366,28 @@ TEST_F(TrainingWalkDrawnTest, DressedForTrainingAPlayerWearsHisFaceHisKitAndHisN
     training->SetTrainingVestOnPlayer(walker, false, ZrTrainingActivity::DRESSING_STANDARD_TRAINING_UNIFORM);
     Step(false);
     ASSERT_TRUE(walker->GetCurrentVisualMode() == ZrLabel8("Training"));
+    ASSERT_NO_FATAL_FAILURE(ExpectHisFaceKitAndNumber(squad, walker, "training_exercise_front", "training_dress_back"));
+}
+
+// Out of his training dresses, on the grounds, the player's own model is the one the collections build as they build
+// his training dresses: the same face, boots, kit, number and name (the grounds dress him as the presentation does).
+TEST_F(TrainingWalkDrawnTest, OnTheGroundsAPlayerWearsHisFaceHisKitAndHisNumberOutOfHisTrainingDresses)
+{
+    ZrSequenceManagerScope sequences;
+    TextureServices services;
+    ZrUserSquadManager* squad = nullptr;
+    ZrPlayerEntity* walker = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartTheWalk(squad, walker));
+    for (u32 i = 0; i < 50; ++i)
+        Step(false);
+    ASSERT_FALSE(walker->GetCurrentVisualMode() == ZrLabel8("Training"));
+    ASSERT_FALSE(walker->GetCurrentVisualMode() == ZrLabel8("Outside"));
+    ASSERT_NO_FATAL_FAILURE(ExpectHisFaceKitAndNumber(squad, walker, "grounds_player_front", "grounds_player_back"));
+}
+
+void TrainingWalkDrawnTest::ExpectHisFaceKitAndNumber(ZrUserSquadManager* squad, ZrPlayerEntity* walker,
+                                                      const char* front, const char* behind)
+{
     auto* model = ZrRttiKindCast<ZrModel>(walker->GetSceneObject());
     ASSERT_TRUE(model);
     u32 heads = 0, boots = 0;
@@ -392,7 +429,7 @@ TEST_F(TrainingWalkDrawnTest, DressedForTrainingAPlayerWearsHisFaceHisKitAndHisN
     for (u32 i = 0; i < squad->GetNumPlayers(); ++i)
         if (squad->GetPlayerAt(i) != walker)
             squad->GetPlayerAt(i)->SetVisible(false);
-    EnPointer<EnPixelData> seen(Shoot("training_exercise_front"));
+    EnPointer<EnPixelData> seen(Shoot(front));
     ASSERT_TRUE(seen);
     const ZrVec3 now = walker->GetTranslation();
     const ZrVec3 forward = walker->GetForward();
@@ -417,7 +454,7 @@ TEST_F(TrainingWalkDrawnTest, DressedForTrainingAPlayerWearsHisFaceHisKitAndHisN
         m_pkCamera->SetTranslation(ZrVec3(p.m_fX - 3.0f * f.m_fX, p.m_fY - 3.0f * f.m_fY, p.m_fZ + 1.35f));
         m_pkCamera->LookAt(ZrVec3(p.m_fX, p.m_fY, p.m_fZ + 1.3f));
     };
-    EnPointer<EnPixelData> back(Shoot("training_dress_back"));
+    EnPointer<EnPixelData> back(Shoot(behind));
     ASSERT_TRUE(back);
     const ZrVec3 then = walker->GetTranslation();
     const ZrVec3 ahead = walker->GetForward();

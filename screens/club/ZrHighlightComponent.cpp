@@ -235,10 +235,15 @@ void ZrHighlightComponent::UseHighlightMaterials(bool on)
         if (!object)
             continue;
         if (on) {
+            // The glow material is made at the mesh's first glow: a model never hovered makes none.
+            if (!binding.m_pHighlight)
+                binding.m_pHighlight = ZrEngineUtils::GetHighlightMaterial(binding.m_pBase);
+            if (!binding.m_pHighlight)
+                continue;
             ZrEngineUtils::ApplyHighlight(object, binding.m_pHighlight);
             EnMaterialInstanceList::ApplyAndActivateMaterial(object, binding.m_pHighlight,
                                                              EnMaterialInstance::NO_EXTRA_DATA);
-        } else {
+        } else if (binding.m_pHighlight) {
             EnMaterialInstanceList::SetActiveMaterial(object, binding.m_pOwn);
             ZrEngineUtils::RemoveHighlight(object, binding.m_pHighlight);
         }
@@ -347,9 +352,7 @@ void ZrHighlightComponent::Bind(ZrModel* model)
         if (!IsMaterialKind(base, &EnFragmentMaterial::ms_RTTI) ||
             IsMaterialKind(base, &ZrEnHighlightMaterial::ms_RTTI))
             continue;
-        ZrEnHighlightMaterial* highlight = ZrEngineUtils::GetHighlightMaterial(static_cast<EnFragmentMaterial*>(base));
-        if (highlight)
-            m_kBindings.push_back(Binding{ZrRefPtr<ZrMesh>(mesh), own, highlight});
+        m_kBindings.push_back(Binding{ZrRefPtr<ZrMesh>(mesh), own, static_cast<EnFragmentMaterial*>(base), nullptr});
     }
     // A glow that was showing goes on over the new meshes.
     if (wasOn || m_eState != STATE_OFF)

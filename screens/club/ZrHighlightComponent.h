@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+class EnFragmentMaterial;
 class EnMaterial;
 class ZrEnHighlightMaterial;
 class ZrMesh;
@@ -101,6 +102,9 @@ private:
     {
         ZrRefPtr<ZrMesh> m_kMesh;
         EnMaterial* m_pOwn = nullptr;
+        // The material the glow wraps (the mesh's own, or the renderer's default for a mesh without one).
+        EnFragmentMaterial* m_pBase = nullptr;
+        // Made at the first glow; null until then, or when the glow material library cannot make it.
         ZrEnHighlightMaterial* m_pHighlight = nullptr;
     };
     void Bind(ZrModel* model);

@@ -211,6 +211,31 @@ TEST_F(HighlightComponentTest, AGlowSwapsTheMeshOntoItsHighlightMaterialAndBackW
     EXPECT_EQ(m_kGlow->GetBindingCount(), 0u);
 }
 
+// A model with meshes of its own (a squad player the collections dressed) binds them at once but makes their glow
+// materials only at the first glow, so that the players nobody hovers make none; a second glow reuses them.
+TEST_F(HighlightComponentTest, AModelsOwnMeshesMakeTheirGlowMaterialsOnlyAtTheFirstGlow)
+{
+    EnMesh* engine = AddShadedMesh();
+    const u32 before = ZrEngineUtils::GetHighlightMaterialCount();
+    for (u32 i = 0; i < 3; ++i)
+        m_kGlow->Step(0.05f, 10.0f);
+    ASSERT_EQ(m_kGlow->GetBindingCount(), 1u);
+    EXPECT_EQ(ZrEngineUtils::GetHighlightMaterialCount(), before) << "no glow asked for";
+    EXPECT_EQ(EnMaterialInstanceList::GetActiveMaterial(engine), m_spOwn);
+    for (u32 round = 0; round < 2; ++round) {
+        m_kGlow->Enable(true, 0.0f);
+        m_kGlow->Step(0.05f, 10.0f);
+        EXPECT_EQ(ZrEngineUtils::GetHighlightMaterialCount(), before + 1u) << round;
+        EnMaterial* active = EnMaterialInstanceList::GetActiveMaterial(engine);
+        ASSERT_TRUE(active && active->GetRTTI()->IsKindOf(&ZrEnHighlightMaterial::ms_RTTI)) << round;
+        EXPECT_EQ(static_cast<ZrEnHighlightMaterial*>(active)->GetBaseMaterial(), m_spOwn);
+        m_kGlow->Enable(false, 0.0f);
+        for (u32 i = 0; i < 5; ++i)
+            m_kGlow->Step(0.05f, 10.0f);
+        EXPECT_EQ(EnMaterialInstanceList::GetActiveMaterial(engine), m_spOwn) << round;
+    }
+}
+
 // A model made from a scene graph lists no meshes of its own (a squad player's footballer): nothing is bound while
 // nobody asks for a glow; the first glow binds the graph's drawn meshes onto their highlight materials, and its end
 // gives each its own material back.
