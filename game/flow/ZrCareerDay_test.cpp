@@ -38,6 +38,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -401,9 +402,17 @@ TEST_F(CareerDayTest, TheClubGroundsDocumentReadsWithTheLoadersParameters)
         // The supporters' and the staff's benches, whose seats the ownership manager hands out.
         "ObjectOwnershipManager", "SupportersBench", "StaffBench",
         // The pitches' physics scenes, whose bodies the training's balls meet.
-        "Physics"};
+        "Physics",
+        // The training ground rules' and the scheduler's panel and cameras.
+        "TrainingGroundRulesPanelVolume", "TrainingGroundRulesCamera", "TrainingSchedulerCamera"};
     expected.insert(expected.end(), others.begin(), others.end());
     std::sort(expected.begin(), expected.end());
+    // Name the differences: the lists are too long for the printed values to show them.
+    std::vector<std::string> extra, missing;
+    std::set_difference(names.begin(), names.end(), expected.begin(), expected.end(), std::back_inserter(extra));
+    std::set_difference(expected.begin(), expected.end(), names.begin(), names.end(), std::back_inserter(missing));
+    EXPECT_TRUE(extra.empty()) << "not expected: " << ::testing::PrintToString(extra);
+    EXPECT_TRUE(missing.empty()) << "missing: " << ::testing::PrintToString(missing);
     EXPECT_EQ(names, expected);
 }
 
