@@ -142,6 +142,21 @@ bool ZrGomapMessageManager::DeliverToGomaps(const ZrObject* receiver, const ZrOb
                                             ZrGomapAttributesMap* data, f32 time)
 {
     ZrRefPtr<ZrGomapAttributesMap> held(data);
+    for (const PlannerEntry& entry : m_kPlanners) {
+        if (!receiver || entry.m_pReceiver != receiver)
+            continue;
+        SendMessage(message, sender, receiver);
+        m_kSent.back().m_kData = held;
+        const Message delivered{message, sender, receiver, {}, held};
+        std::vector<Attribute> answers;
+        // A copy of the entry: the planner may set planners while it answers.
+        const PlannerEntry standIn = entry;
+        standIn.m_pPlanner(standIn.m_pUser, delivered, &answers);
+        if (data)
+            for (const Attribute& answer : answers)
+                data->SetAttributeNumber(answer.m_kName, ReadFloatAttribute(answers, answer.m_kName, 0.0f));
+        return true;
+    }
     ZrGomap* gomaps[2] = {nullptr, nullptr};
     if (receiver && ZrRttiClass::IsKindOf(receiver->GetRtti(), ZrDirector::GetStaticRtti())) {
         gomaps[0] = static_cast<const ZrDirector*>(receiver)->GetGomap();

@@ -56,7 +56,8 @@ public:
                         std::vector<Attribute>* attributes);
     // At once to the receiver's planners: an entity's main, then idle gomap, or a director's gomap; kept as
     // SendMessage keeps it. True when a planner took it. A receiver without a planner logs "Invalid message
-    // receiver" and answers false.
+    // receiver" and answers false. A stand-in planner set on the receiver (SetPlanner) answers in their place: its
+    // answers, floats, are written into the data as numbers.
     bool DeliverToGomaps(const ZrObject* receiver, const ZrObject* sender, ZrLabel8 message,
                          ZrGomapAttributesMap* data, f32 time = 0.0f);
     // To the main gomap of every entity of the group that the director keeps, but the sender; each is kept. True
@@ -82,7 +83,7 @@ public:
     bool BroadcastSynchronizedGomapMessageToSpawners(ZrObject* sender, ZrLabel8 message);
     bool BroadcastSynchronizedGomapMessageToDirectors(ZrObject* sender, ZrLabel8 message);
 
-    // A null planner removes the receiver's.
+    // A stand-in for a receiver's gomaps; a null planner removes the receiver's.
     void SetPlanner(const ZrObject* receiver, Planner planner, void* user);
     // Values that are floats travel as their bits.
     static Attribute MakeFloatAttribute(ZrLabel8 name, f32 value);

@@ -177,35 +177,33 @@ u32 ZrHeadlessTrainingPlan::StartSession(ZrLevel* level) const
     for (u32 i = 0; i < squad->GetNumPlayers(); ++i)
         if (ZrPlayerBaseEntity* player = squad->GetPlayerAt(i))
             players.push_back(player);
-    // Each player's planner follows "Players" before the assignments, so that it hears his: that behaviour walks him
-    // to his role's hot spot and joins him to the exercise there. Without it (worlds without the people's
-    // behaviours) he takes his role at once. A player keeping his day has "Players" pushed over it, so that one the
-    // session leaves out goes back to his day (its schedule stays with his planner).
+    // The assignment is heard by each player's planner, as a drop on a hot spot is: over his day (the squad's day
+    // behaviour) it puts "Players" on top, which walks him to his role's hot spot and joins him to the exercise
+    // there; his day waits below until his part ends. A planner with no behaviour at all follows "Players" from the
+    // start. Without the behaviour (worlds without the people's behaviours), or with a planner that did not take
+    // the assignment, the player takes his role at once.
     const ZrLabel8 behaviour(PLAYERS_BEHAVIOUR);
     const bool walks = ZrGomapSpecsLibrary::Instance().FindBehaviour(behaviour) != nullptr;
-    std::vector<ZrPlayerBaseEntity*> walking, overDay;
     for (ZrPlayerBaseEntity* player : players) {
         ZrGomap* gomap = walks ? player->GetGomap() : nullptr;
-        if (!gomap)
-            continue;
-        if (gomap->HasBehaviour() && gomap->GetBehaviourLabel() != behaviour) {
-            gomap->PushBehaviour(behaviour, GOMAP_RESULT_INTERRUPTED);
-            if (gomap->GetBehaviourLabel() == behaviour)
-                overDay.push_back(player);
-        } else {
+        if (gomap && !gomap->HasBehaviour())
             player->InitialiseGomap(behaviour);
-        }
-        if (gomap->HasBehaviour() && gomap->GetBehaviourLabel() == behaviour)
+    }
+    Apply(*manager, players);
+    std::vector<ZrPlayerBaseEntity*> walking;
+    u32 assigned = 0;
+    for (ZrPlayerBaseEntity* player : players) {
+        if (!manager->GetAssignedTrainingExerciseOfPlayer(player))
+            continue;
+        ++assigned;
+        const ZrGomap* gomap = walks ? player->GetGomap() : nullptr;
+        if (gomap && gomap->HasBehaviour() && gomap->GetBehaviourLabel() == behaviour)
             walking.push_back(player);
     }
-    if (walking.size() < players.size())
+    if (walking.size() < assigned)
         ZR_LOG_WARNING("The training session places %u players in their roles at once: their planners cannot follow "
                        "\"%s\"\n",
-                       u32(players.size() - walking.size()), PLAYERS_BEHAVIOUR);
-    Apply(*manager, players);
-    for (ZrPlayerBaseEntity* player : overDay)
-        if (!manager->GetAssignedTrainingExerciseOfPlayer(player))
-            player->GetGomap()->PopBehaviour(GOMAP_RESULT_INTERRUPTED);
+                       assigned - u32(walking.size()), PLAYERS_BEHAVIOUR);
     u32 moved = 0;
     for (ZrPlayerBaseEntity* base : players) {
         if (std::find(walking.begin(), walking.end(), base) != walking.end()) {

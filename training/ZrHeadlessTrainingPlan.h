@@ -47,11 +47,12 @@ public:
     // cannot make is skipped with one line.
     // An exercise of the plan's type and level already at its slot (an earlier day's) is kept, not added again.
     u32 Apply(ZrTrainingExerciseManager& manager, const std::vector<ZrPlayerBaseEntity*>& players) const;
-    // The day's session on the club level: each squad player's planner given the "Players" behaviour, then the plan
-    // applied to the user squad's players in squad order; the behaviour walks each assigned player to his role's hot
-    // spot and joins him to the exercise there. A player whose planner cannot take the behaviour is attached to the
-    // training activity and moved into his role at once (one line). The number of players assigned; 0 (one line)
-    // without the level's managers.
+    // The day's session on the club level: the plan applied to the user squad's players in squad order; each
+    // assigned player's planner hears his assignment as it hears a drop on a hot spot, and "Players" goes over his
+    // day, walking him to his role's hot spot and joining him to the exercise there (a planner with no behaviour
+    // follows "Players" from the start). A player whose planner did not take it is attached to the training
+    // activity and moved into his role at once (one line). The number of players assigned; 0 (one line) without
+    // the level's managers.
     u32 StartSession(ZrLevel* level) const;
 
 private:

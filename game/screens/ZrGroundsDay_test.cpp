@@ -5,13 +5,16 @@
 #include "ai/ZrAiAgentSetupManager.h"
 #include "ai/ZrEntitySpawner.h"
 #include "ai/ZrGomap.h"
+#include "ai/ZrGomapMessageManager.h"
 #include "ai/ZrInteractionsManager.h"
 #include "ai/ZrObjectOwnershipManager.h"
 #include "ai/ZrPersonAiComponent.h"
 #include "animation/ZrPersonAnimationComponent.h"
 #include "app/ZrGameTimer.h"
+#include "app/ZrInputEventsManager.h"
 #include "app/ZrLevel.h"
 #include "career/entities/ZrPlayerBaseEntity.h"
+#include "career/entities/ZrPlayerDataComponent.h"
 #include "club/squad/ZrUserSquadManager.h"
 #include "core/ZrDate.h"
 #include "core/ZrLogger.h"
@@ -21,6 +24,11 @@
 #include "game/flow/ZrSaveGameHelper.h"
 #include "game/screens/ZrPlaygroundTestScreen.h"
 #include "match/ZrPlayerEntity.h"
+#include "scene/ZrPickResults.h"
+#include "scene/ZrSceneGraphNode.h"
+#include "scene/ZrSceneObject.h"
+#include "scene/ZrTagList.h"
+#include "screens/club/ZrDragAndDropComponent.h"
 #include "tests/ZrGroundsPeopleFixture.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrSequenceManagerScope.h"
@@ -28,6 +36,9 @@
 #include "world/ZrInteraction.h"
 #include "training/ZrHeadlessTrainingPlan.h"
 #include "training/ZrTrainingActivity.h"
+#include "training/ZrTrainingExercise.h"
+#include "training/ZrTrainingExerciseRole.h"
+#include "training/ZrTrainingExercisesEligibilityRules.h"
 #include "training/ZrTrainingExerciseManager.h"
 
 #include <gtest/gtest.h>
@@ -451,6 +462,138 @@ TEST_F(GroundsDayTest, TheTrainingSessionTakesItsPlayersOverTheirDaysAndTheOther
         auto* entity = ZrRttiKindCast<ZrPlayerEntity>(player);
         EXPECT_TRUE(entity && training->GetPlayerExercise(entity)) << player->GetName().CStr() << " left his exercise";
     }
+    ASSERT_TRUE(grounds.m_kScreen->BeginUnload(true));
+}
+
+// The manager's hand on the grounds, through the game's own planners (no stand-in answers): a squad player keeping
+// his day is asked by the drag and drop and lets it lift him; put down on the hot spot of a role of an exercise of the
+// day's plan, he is assigned to it, "Players" goes over his day, and he walks from where he was put down to the hot
+// spot and joins the exercise in that role. When the exercises let their players go, he leaves it and keeps his day
+// again.
+TEST_F(GroundsDayTest, ALiftedSquadPlayerPutDownOnAnExercisesHotSpotWalksThereJoinsItAndAfterItKeepsHisDay)
+{
+    ZrSequenceManagerScope sequences;
+    ZrTestFixedSeedsScope seeds(1);
+    ZrRandomizer::SeedAll();
+    ZrGroundsScreenRun grounds;
+    ASSERT_TRUE(grounds.Load(true));
+    ZrLevel* level = grounds.m_kScreen->GetLevel();
+    ZrUserSquadManager* squad = ZrUserSquadManager::FindInLevel(level);
+    ZrTrainingExerciseManager* manager = ZrTrainingExerciseManager::FindInLevel(level);
+    ZrTrainingActivity* training = ZrTrainingActivity::FindInLevel(level);
+    auto* drag = static_cast<ZrDragAndDropComponent*>(level->GetComponentByRtti(ZrDragAndDropComponent::GetStaticRtti()));
+    // Headless, the cursor's picks are the test's.
+    struct InputScope
+    {
+        bool m_bMade = !ZrInputEventsManager::Instance();
+        ~InputScope()
+        {
+            if (m_bMade)
+                ZrInputEventsManager::Destroy();
+        }
+    } inputScope;
+    ASSERT_TRUE(ZrInputEventsManager::Create());
+    ZrInputEventsManager* input = ZrInputEventsManager::Instance();
+    ASSERT_TRUE(squad && manager && training);
+    ASSERT_TRUE(drag) << "the grounds' drag and drop";
+    ASSERT_TRUE(input) << "the input events manager";
+    for (u32 i = 0; i < 5; ++i)
+        grounds.Step();
+    // The plan's exercises, nobody assigned.
+    ZrHeadlessTrainingPlan plan;
+    ASSERT_TRUE(plan.Load(ZrPath(u"Scripts\\Gameplay\\TrainingExercises\\HeadlessTrainingPlan.xml")));
+    plan.Apply(*manager, {});
+    ASSERT_FALSE(plan.GetExercises().empty());
+    const ZrHeadlessTrainingPlan::Exercise& planned = plan.GetExercises().front();
+    ZrTrainingExercise* exercise =
+        manager->FindScheduledExercise(planned.m_uType, planned.m_uLevel, planned.m_uCategory, planned.m_uSlot);
+    ASSERT_TRUE(exercise);
+    // A player fit for one of its roles, as the plan picks him.
+    const ZrTrainingExercisesEligibilityRules& rules = manager->GetTrainingExercisesEligibilityRules();
+    ZrPlayerBaseEntity* player = nullptr;
+    const ZrTrainingExerciseRole* role = nullptr;
+    for (u32 i = 0; i < squad->GetNumPlayers() && !player; ++i) {
+        ZrPlayerBaseEntity* candidate = squad->GetPlayerAt(i);
+        const ZrPlayerDataComponent* data = candidate ? candidate->GetDataComponent() : nullptr;
+        for (const auto& [id, each] : exercise->GetRoles()) {
+            const auto* rule = data ? rules.FindRulesForPlayer(planned.m_uType, planned.m_uLevel,
+                                                               each.GetTrainingExerciseRoleLabel(),
+                                                               data->GetPlayerData())
+                                    : nullptr;
+            if (rule && !rule->m_bInjuryRequired && candidate->GetEnergy() >= rule->m_fMinEnergy && each.GetHotSpot()) {
+                player = candidate;
+                role = &each;
+                break;
+            }
+        }
+    }
+    ASSERT_TRUE(player && role) << "a fit player and his role's hot spot";
+    ZrGomap* gomap = player->GetGomap();
+    ASSERT_TRUE(gomap);
+    EXPECT_EQ(gomap->GetBehaviourLabel(), ZrLabel8("FollowTheDay"));
+    ZrEntity* spot = role->GetHotSpot();
+    ASSERT_TRUE(spot->GetSceneObject());
+    // The tags by which the drag and drop knows a training hot spot (the shipped scenes' hot spots carry only their
+    // role yet).
+    ZrTagList tags = spot->GetTags();
+    ZrTagList::Append(tags, ZrString8("HotSpot"));
+    ZrTagList::Append(tags, ZrString8("TrainingExerciseHotSpot"));
+    spot->SetTags(tags);
+
+    // The coach keeps his day too, and his day lets nobody lift him.
+    ZrGameDirector* director = ZrGameDirector::FindInLevel(level);
+    ZrEntity* coach = nullptr;
+    for (u32 steps = 0; steps < 200 && !(coach = director ? director->GetEntity(ZrLabel8("Coach")) : nullptr); ++steps)
+        grounds.Step();
+    ASSERT_TRUE(coach);
+    ASSERT_TRUE(ZrRttiKindCast<ZrAiAgentEntity>(coach)->GetGomap());
+    EXPECT_EQ(ZrRttiKindCast<ZrAiAgentEntity>(coach)->GetGomap()->GetBehaviourLabel(), ZrLabel8("FollowTheDay"));
+    drag->AddCandidate(coach);
+    drag->Step(0.0f);
+    EXPECT_TRUE(drag->GetCarried().empty()) << "the coach stays on the ground";
+    EXPECT_EQ(ZrGomapMessageManager::Get().CountSent(ZrLabel8("SelectedForDragging"), coach), 1u);
+    // Lifted: his day's planner answered.
+    drag->AddCandidate(player);
+    drag->Step(0.0f);
+    ASSERT_EQ(drag->GetCarried().size(), 1u) << ZrTestLogText(ZrLogger::ERROR);
+    EXPECT_EQ(drag->GetCarried()[0].Get(), player);
+    // Put down on the hot spot under the cursor, away from it: the drop point is the path point nearest the cursor.
+    ZrPickHit hit;
+    hit.m_pSceneObject = spot->GetSceneObject();
+    // The hot spot hangs under the exercise's root: its place on the grounds is its node's.
+    const ZrSceneGraphNode* node = spot->GetSceneGraphRoot();
+    hit.m_kPoint = node ? node->GetWorldTranslation() : spot->GetTranslation();
+    input->GetRayHits() = {hit};
+    input->GetEntityRayHits() = {hit};
+    drag->DropAll();
+    input->ClearPickingState();
+    ASSERT_TRUE(drag->GetCarried().empty()) << "eligible for the hot spot";
+    ASSERT_TRUE(drag->FindDropRecord(player));
+    EXPECT_EQ(drag->FindDropRecord(player)->m_kTarget.Get(), spot) << "put down on the hot spot";
+    const ZrVec3 dropped = player->GetTranslation();
+    const auto joined = [&]() {
+        auto* entity = ZrRttiKindCast<ZrPlayerEntity>(player);
+        return entity && training->GetPlayerExercise(entity) != nullptr;
+    };
+    f32 walked = 0.0f;
+    ZrVec3 last = dropped;
+    for (u32 steps = 0; steps < 4000 && !joined() && !HasFailure(); ++steps) {
+        grounds.Step();
+        walked += GroundsDayFlat(last, player->GetTranslation());
+        last = player->GetTranslation();
+    }
+    EXPECT_FALSE(drag->FindDropRecord(player)) << "landed";
+    EXPECT_EQ(manager->GetAssignedTrainingExerciseOfPlayer(player), exercise);
+    ASSERT_TRUE(joined()) << "he joins the exercise of the hot spot";
+    EXPECT_EQ(manager->GetAssignedTrainingExerciseRoleOfPlayer(player), role);
+    EXPECT_EQ(gomap->GetBehaviourLabel(), ZrLabel8("Players"));
+    EXPECT_GT(walked, 0.0f) << "he walked to it";
+
+    // The exercises let their players go: his day again.
+    manager->StopPlayersPerformingExercises();
+    grounds.Step();
+    EXPECT_FALSE(joined());
+    EXPECT_EQ(gomap->GetBehaviourLabel(), ZrLabel8("FollowTheDay"));
     ASSERT_TRUE(grounds.m_kScreen->BeginUnload(true));
 }
 

@@ -38,6 +38,8 @@
 #include "world/ZrWeatherLine.h"
 
 #include "ai/ZrAiAgentSetupManager.h"
+#include "ai/ZrGomap.h"
+#include "ai/ZrGomapDefinitions.h"
 #include "ai/ZrGomapMessageManager.h"
 #include "ai/ZrInteractionsManager.h"
 #include "ai/ZrPath3DManager.h"
@@ -1929,19 +1931,22 @@ TEST_F(PlaygroundScreenTest, TheSquadsPlayersStandInTheirStanceOneRunsAndOneIsLi
     EXPECT_TRUE(level->GetComponentByRtti(ZrSupporterReactionComponent::GetStaticRtti()))
         << "the stand's supporters hear the cursor";
     ASSERT_TRUE(ZrPersonAiComponent::FindIn(lifted));
-    struct PlannerScope
+    // His own planner answers: the day his set-up gives him lets the manager lift him. The people's behaviours are
+    // read for him alone here (the others keep standing), and forgotten after.
+    struct BehavioursScope
     {
-        ZrEntity* m_pPerson;
-        ~PlannerScope() { ZrGomapMessageManager::Get().SetPlanner(m_pPerson, nullptr, nullptr); }
-    } planner{lifted};
-    ZrGomapMessageManager::Get().SetPlanner(
-        lifted,
-        [](void*, const ZrGomapMessageManager::Message& message,
-           std::vector<ZrGomapMessageManager::Attribute>* attributes) {
-            if (message.m_kMessage.m_uValue == ZrLabel8("SelectedForDragging").m_uValue)
-                attributes->push_back(ZrGomapMessageManager::MakeFloatAttribute(ZrLabel8("Success"), 1.0f));
-        },
-        nullptr);
+        bool m_bRead = !ZrGomapSpecsLibrary::Instance().FindBehaviour(ZrLabel8("FollowTheDay"));
+        ~BehavioursScope()
+        {
+            if (m_bRead)
+                ZrGomapSpecsLibrary::Instance().Clear();
+        }
+    } behaviours;
+    if (behaviours.m_bRead)
+        ASSERT_TRUE(ZrGomapSpecsLibrary::Instance().Load(ZrPath(u"Scripts\\Gameplay\\People")));
+    ASSERT_TRUE(lifted->GetGomap());
+    lifted->InitialiseGomap(ZrLabel8("FollowTheDay"));
+    ASSERT_EQ(lifted->GetGomap()->GetBehaviourLabel(), ZrLabel8("FollowTheDay"));
     ZrPersonAnimationComponent* carried = lifted->GetAnimationComponent();
     const auto playing = [carried]() {
         const ZrEngineControllerSequence* active = carried->GetActiveSequence();

@@ -4,6 +4,7 @@
 #include "screens/club/ZrDragAndDropComponent.h"
 
 #include "ai/ZrAiAgentEntity.h"
+#include "ai/ZrGomapAttributesMap.h"
 #include "ai/ZrGomapMessageManager.h"
 #include "ai/ZrPath3DManager.h"
 #include "ai/ZrPathGraph.h"
@@ -14,6 +15,7 @@
 #include "app/ZrEntity.h"
 #include "app/ZrGameClassIndex.h"
 #include "app/ZrGameInputState.h"
+#include "app/ZrGameTimer.h"
 #include "app/ZrInputEventsManager.h"
 #include "app/ZrInputManager.h"
 #include "app/ZrLevel.h"
@@ -127,6 +129,19 @@ ZrDragAndDropComponent::Leg DragMakeLeg(const ZrVec3& start, const ZrVec3& end, 
     leg.m_fDuration = speed > 0.0f ? DragSub(end, start).Length() / speed : 0.0f;
     leg.m_bTowardsHigher = towardsHigher;
     return leg;
+}
+
+// The person's planners hear the message during the call, at the level's game time, and may answer into the data
+// (a fresh map when none is given).
+ZrRefPtr<ZrGomapAttributesMap> DragTell(const ZrLevel* level, const ZrObject* sender, ZrEntity* person,
+                                        const char* message, ZrRefPtr<ZrGomapAttributesMap> data = {})
+{
+    if (!data)
+        data = new ZrGomapAttributesMap();
+    const ZrGameTimer* timer = level ? level->GetGameTimer() : nullptr;
+    ZrGomapMessageManager::Get().DeliverToGomaps(person, sender, ZrLabel8(message), data.Get(),
+                                                 timer ? timer->GetSeconds() : 0.0f);
+    return data;
 }
 
 void DragPost(ZrEventId* id, ZrEntity* person, u32 parameter = 0, i32 priority = 0)
@@ -862,14 +877,12 @@ void ZrDragAndDropComponent::PlaceCarried()
 
 void ZrDragAndDropComponent::LiftCandidates()
 {
-    ZrGomapMessageManager& gomap = ZrGomapMessageManager::Get();
     EntityList kept;
     const EntityList candidates = m_kCandidates;
     for (const ZrRefPtr<ZrEntity>& person : candidates) {
-        std::vector<ZrGomapMessageManager::Attribute> attributes;
-        gomap.DeliverMessage(ZrLabel8("SelectedForDragging"), this, person.Get(), &attributes);
+        const ZrRefPtr<ZrGomapAttributesMap> answer = DragTell(GetLevel(), this, person.Get(), "SelectedForDragging");
         DragPost(&g_kEventGamePersonSelectedForDragging, person.Get());
-        if (ZrGomapMessageManager::ReadFloatAttribute(attributes, ZrLabel8("Success"), 0.0f) == 1.0f) {
+        if (answer->GetAttributeNumber(ZrLabel8("Success")) == 1.0f) {
             DragPost(&g_kEventGameDragAndDropEntitySelected, person.Get());
             if (!m_pInputScope)
                 m_pInputScope = ZrGameInputStateScope::Create();
@@ -1096,13 +1109,12 @@ void ZrDragAndDropComponent::PutDown(ZrEntity* person, const ZrDropPoint& point,
     ZrRefPtr<ZrEntity> keep(person);
     const ZrVec3 at = person->GetTranslation();
     person->SetTranslation(ZrVec3(point.m_vPosition.m_fX, point.m_vPosition.m_fY, at.m_fZ));
-    ZrGomapMessageManager& gomap = ZrGomapMessageManager::Get();
     if (!hotSpot) {
-        gomap.SendMessage(ZrLabel8("BeingDroppedOnEmptyPosition"), this, person);
+        DragTell(GetLevel(), this, person, "BeingDroppedOnEmptyPosition");
     } else if (ZrTagList::HasTag(hotSpot->GetTags(), DRAG_TAG_TRAINING_HOT_SPOT)) {
-        std::vector<ZrGomapMessageManager::Attribute> attributes = {
-            {ZrLabel8("TrainingExerciseHotSpot"), u64(reinterpret_cast<uintptr_t>(hotSpot))}};
-        gomap.DeliverMessage(ZrLabel8("BeingDroppedOnTrainingExerciseHotSpot"), this, person, &attributes);
+        ZrRefPtr<ZrGomapAttributesMap> data(new ZrGomapAttributesMap());
+        data->SetAttributeVirtual(ZrLabel8("TrainingExerciseHotSpot"), hotSpot);
+        DragTell(GetLevel(), this, person, "BeingDroppedOnTrainingExerciseHotSpot", data);
     }
     Unhighlight(person);
     RemoveEligibilityFeedback(person);
@@ -1139,7 +1151,6 @@ const ZrDragAndDropComponent::DropRecord* ZrDragAndDropComponent::FindDropRecord
 
 void ZrDragAndDropComponent::ProcessPendingDrops()
 {
-    ZrGomapMessageManager& gomap = ZrGomapMessageManager::Get();
     const ZrPath3DManager* graph = DragPaths();
     for (size_t i = 0; i < m_kPendingDrops.size();) {
         const ZrRefPtr<ZrEntity> person = m_kPendingDrops[i].first;
@@ -1151,17 +1162,18 @@ void ZrDragAndDropComponent::ProcessPendingDrops()
         }
         const DropRecord record = m_kPendingDrops[i].second;
         m_kPendingDrops.erase(m_kPendingDrops.begin() + std::ptrdiff_t(i));
-        gomap.SendMessage(ZrLabel8("FinishedDrop"), this, person.Get());
+        DragTell(GetLevel(), this, person.Get(), "FinishedDrop");
         const ZrDropPoint point = DragPointOrPosition(
             graph ? graph->GetClosestDropPoint(record.m_vPoint, DRAG_POINT_MASK) : ZrDropPoint(), record.m_vPoint);
-        std::vector<ZrGomapMessageManager::Attribute> attributes = {{ZrLabel8("DropPoint"), u64(point.m_uNode)}};
+        // The point as its path-graph node's index.
+        ZrRefPtr<ZrGomapAttributesMap> data(new ZrGomapAttributesMap());
+        data->SetAttributeNumber(ZrLabel8("DropPoint"), f32(point.m_uNode));
         if (!record.m_kTarget) {
-            gomap.DeliverMessage(ZrLabel8("DroppedOnEmptyPosition"), this, person.Get(), &attributes);
+            DragTell(GetLevel(), this, person.Get(), "DroppedOnEmptyPosition", data);
             DragPost(&g_kEventGamePersonDroppedOnEmptyPosition, person.Get());
         } else if (ZrTagList::HasTag(record.m_kTarget->GetTags(), DRAG_TAG_TRAINING_HOT_SPOT)) {
-            attributes.push_back({ZrLabel8("TrainingExerciseHotSpot"),
-                                  u64(reinterpret_cast<uintptr_t>(record.m_kTarget.Get()))});
-            gomap.DeliverMessage(ZrLabel8("DroppedOnTrainingExerciseHotSpot"), this, person.Get(), &attributes);
+            data->SetAttributeVirtual(ZrLabel8("TrainingExerciseHotSpot"), record.m_kTarget.Get());
+            DragTell(GetLevel(), this, person.Get(), "DroppedOnTrainingExerciseHotSpot", data);
             AssignToHotSpotsExercise(person.Get(), record.m_kTarget.Get());
         }
         Remove(&m_kDropped, person.Get());

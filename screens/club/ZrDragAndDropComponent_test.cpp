@@ -4,6 +4,7 @@
 // collidable objects under the cursor, the training tips' press and the carried people's places.
 #include "screens/club/ZrDragAndDropComponent.h"
 
+#include "ai/ZrGomapAttributesMap.h"
 #include "ai/ZrGomapMessageManager.h"
 #include "ai/ZrPath3DManager.h"
 #include "ai/ZrPersonAiComponent.h"
@@ -57,6 +58,11 @@ void AcceptLift(void*, const ZrGomapMessageManager::Message& message,
 {
     if (message.m_kMessage.m_uValue == ZrLabel8("SelectedForDragging").m_uValue)
         attributes->push_back(ZrGomapMessageManager::MakeFloatAttribute(ZrLabel8("Success"), 1.0f));
+}
+
+// Hears every message and answers none.
+void RefuseLift(void*, const ZrGomapMessageManager::Message&, std::vector<ZrGomapMessageManager::Attribute>*)
+{
 }
 
 void CountEvent(void* counter, const ZrEventMessage& message)
@@ -291,6 +297,7 @@ TEST_F(DragAndDropTest, OnlyPeopleWhosePlannerAcceptsAreLiftedAndTheLaterLiftTak
     ZrEntity* refusing = m_kPeople[2].Get();
     Accept(first);
     Accept(second);
+    ZrGomapMessageManager::Get().SetPlanner(refusing, &RefuseLift, nullptr);
     // A click takes the hovered person the single handler chose.
     m_kDrag->SetHovered({m_kPeople[0]});
     m_kDrag->Choose();
@@ -616,8 +623,9 @@ TEST_F(DragAndDropTest, OnlyTrainingHotSpotsHearOfTheirDropsAndEveryFinishedDrop
     // The exercise's message names its hot spot.
     const ZrGomapMessageManager::Message* last = gomap.FindLast(ZrLabel8("DroppedOnTrainingExerciseHotSpot"));
     ASSERT_NE(last, nullptr);
-    ASSERT_EQ(last->m_kAttributes.size(), 2u);
-    EXPECT_EQ(last->m_kAttributes[1].m_uValue, u64(reinterpret_cast<uintptr_t>(exercise)));
+    ASSERT_TRUE(last->m_kData);
+    EXPECT_TRUE(last->m_kData->HasAttribute(ZrLabel8("DropPoint")));
+    EXPECT_EQ(last->m_kData->GetAttributeVirtual(ZrLabel8("TrainingExerciseHotSpot")), exercise);
     ZrEventsManager::Instance()->DispatchQueuedMessages();
     EXPECT_EQ(emptyDrops, 0u);
     EXPECT_EQ(stats->GetStat(ZrString8("ZR_STAT_PICK_AND_DROPS")), 2);

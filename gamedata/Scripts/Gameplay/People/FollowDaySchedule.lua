@@ -9,6 +9,10 @@ local FAIL = 3
 local WALK = 0
 local ADD_TARGET_NODE = 0
 local DAY_PLACE = 'DayPlace'
+local INTERRUPTED = 4
+-- Set in his planner's attributes while "Players" lies over his day; the exercise's end pops it again
+-- (People/WalkToExercise.lua).
+local TRAINING_OVER_DAY = 'TrainingOverDay'
 
 FollowDaySchedule = {}
 
@@ -72,4 +76,25 @@ function FollowDaySchedule.Process(owner, gomap, action)
         attributes:SetAttributeLabel(DAY_PLACE, place)
     end
     return ONGOING
+end
+
+-- "SelectedForDragging": a squad player lets the manager lift him, whatever his day; others refuse.
+function DayLetsTheManagerLift(owner, sender, attributes, time, behaviour)
+    if not attributes or not owner:IsInGroup('Players') then
+        return false
+    end
+    attributes:SetAttributeNumber('Success', 1)
+    return true
+end
+
+-- "PlayerAssignedToTrainingExercise" heard by his day: "Players" goes over it, so that he walks to his role's hot
+-- spot (the message's effects already say he is assigned); his day waits below until his part ends.
+function DayGivesWayToTraining(owner, sender, attributes, time, behaviour)
+    local gomap = owner:GetGomap()
+    if not gomap or not owner:IsInGroup('Players') then
+        return false
+    end
+    gomap:GetAttributes():SetAttributeBool(TRAINING_OVER_DAY, true)
+    gomap:PushBehaviour('Players', INTERRUPTED)
+    return true
 end

@@ -2,7 +2,8 @@
 -- scene and joins the exercise there, as the training screens' drop would: the training activity takes him, moves
 -- him into the exercise in his role and the exercise's start is announced. A walk the path finder cannot make ends
 -- where he stands: he joins from there (the exercise moves him on itself). "LeaveExercise" is the handler of the
--- messages that end his part: he leaves the exercise and its end is announced.
+-- messages that end his part: he leaves the exercise and its end is announced, and goes back to his day when the
+-- training went over it.
 local ONGOING = 0
 local SUCCESS = 2
 local FAIL = 3
@@ -102,6 +103,13 @@ function LeaveExercise(owner, sender, attributes, time, behaviour)
         if exercise then
             ZrExerciseUtilities!PersonEndedExercise(owner, exercise)
         end
+    end
+    -- Back to his day when the training went over it (People/FollowDaySchedule.lua).
+    local gomap = owner:GetGomap()
+    local kept = gomap and gomap:GetAttributes() or nil
+    if kept and kept:GetAttributeBool('TrainingOverDay') then
+        kept:RemoveAttribute('TrainingOverDay')
+        gomap:PopBehaviour(4)
     end
     return true
 end
