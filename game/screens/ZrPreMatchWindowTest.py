@@ -4,7 +4,9 @@
 # buttons (tactics, play, skip); by the keys alone (the focus moved with the arrows, pressed with Return) Skip shows the
 # box that confirms it (and that press does not confirm it too), whose Cancel brings the panel back; then by the
 # pointer where the buttons are drawn, Skip shows the box again, its Cancel brings the panel back and Play starts the
-# 3D match, which runs with the commands bar at the bottom centre. The window's quit request then ends btv with 0.
+# 3D match, which runs with the commands bar at the bottom centre and the radar at the bottom right; Escape pauses it
+# under the in-game menu, over which no radar stands, and Escape again resumes it with the commands bar and the radar
+# back. The window's quit request then ends btv with 0.
 # Screenshots go into the build tree as PNG files.
 # python3 ZrPreMatchWindowTest.py BTV WORLD GAMEDATA WORK
 import os
@@ -20,11 +22,46 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import ZrWindowTestSupport  # noqa: E402
 
 ZrWindowTestSupport.install(globals())
-# The commands bar's reading.
+# The commands bar's reading and the in-game menu's column.
 install_script(globals(), "ZrMatchCommandsWindowTest.py")
+install_script(globals(), "ZrInGameMenuWindowTest.py")
+
+# The radar's frame by its default layout: 20 % of the window's height, centred at 75 % of it; a translucent green
+# frame 1.25 % of the height wide around the pitch. Its top and bottom edges do not depend on the pitch's shape.
+RADAR_TOP = int(round(SCREEN_H * (0.75 - 0.1 - 0.0125)))
+RADAR_BOTTOM = int(round(SCREEN_H * (0.75 + 0.1 + 0.0125)))
+RADAR_COLUMNS = range(int(SCREEN_W * 0.8) - 50, int(SCREEN_W * 0.8) + 50, 5)
 
 SETTINGS = {}
 first_day = {}
+
+
+def greenness(colour):
+    r, g, b = colour
+    return g - (r + b) / 2.0
+
+
+def radar_steps(rows):
+    """How much greener the rows just inside the radar frame's top and bottom edges are than the rows just outside
+    them (the frame tints what lies under it green), each a mean over the frame's middle columns."""
+    def mean(ys):
+        return sum(greenness(rows[y][x]) for y in ys for x in RADAR_COLUMNS) / (len(ys) * len(RADAR_COLUMNS))
+
+    top = mean(range(RADAR_TOP + 2, RADAR_TOP + 6)) - mean(range(RADAR_TOP - 6, RADAR_TOP - 2))
+    bottom = mean(range(RADAR_BOTTOM - 6, RADAR_BOTTOM - 2)) - mean(range(RADAR_BOTTOM + 2, RADAR_BOTTOM + 6))
+    return top, bottom
+
+
+def radar_shown(rows):
+    return min(radar_steps(rows)) > 12
+
+
+def radar_absent(rows):
+    return max(abs(step) for step in radar_steps(rows)) < 6
+
+
+def match_paused_under_menu(rows):
+    return column_shown(rows, 0, "Button") and not bar_shown(rows)
 
 
 def play_first_day(world):
@@ -81,6 +118,23 @@ try:
     print("Play started the 3D match: the commands bar shows its eight command icons", flush=True)
     if not charge_full(rows):
         fail("the charge bar is not full at the match's start")
+    rows = wait_for("the radar at the bottom right", lambda r: bar_shown(r) and radar_shown(r), 60, "radar")
+    print("the radar's frame tints the edges of its rectangle: %.1f and %.1f" % radar_steps(rows), flush=True)
+    # The in-game menu pauses the match; the radar is the HUD's and does not stand over the menu.
+    press("Escape")
+    rows = wait_for("the in-game menu over the paused match", match_paused_under_menu, 60, "match-menu")
+    settle(frames=5)
+    rows = shot("match-menu-settled")
+    if not match_paused_under_menu(rows):
+        fail("the in-game menu did not stay over the paused match")
+    if not radar_absent(rows):
+        fail("the radar stands over the in-game menu (its edges' steps %.1f and %.1f)" % radar_steps(rows))
+    print("Escape paused the match under the in-game menu, with no radar over it (edges %.1f and %.1f)" %
+          radar_steps(rows), flush=True)
+    press("Escape")
+    rows = wait_for("the match resumed with its radar", lambda r: bar_shown(r) and radar_shown(r) and
+                    not column_shown(r, 0, "Button"), 60, "match-resumed")
+    print("Escape again resumed the match: the commands bar and the radar back", flush=True)
     end_session()
     print("passed: screenshots in %s" % WORK, flush=True)
 finally:
