@@ -4,9 +4,10 @@
 # buttons (tactics, play, skip); by the keys alone (the focus moved with the arrows, pressed with Return) Skip shows the
 # box that confirms it (and that press does not confirm it too), whose Cancel brings the panel back; then by the
 # pointer where the buttons are drawn, Skip shows the box again, its Cancel brings the panel back and Play starts the
-# 3D match, which runs with the commands bar at the bottom centre and the radar at the bottom right; Escape pauses it
-# under the in-game menu, over which no radar stands, and Escape again resumes it with the commands bar and the radar
-# back. The window's quit request then ends btv with 0.
+# 3D match, which runs with the commands bar at the bottom centre, the radar at the bottom right and the clock bar
+# reading 0 and 0; Escape pauses it under the in-game menu, over which no radar stands, and Escape again resumes it
+# with the commands bar and the radar back and the match clock going on. The window's quit request then ends btv
+# with 0.
 # Screenshots go into the build tree as PNG files.
 # python3 ZrPreMatchWindowTest.py BTV WORLD GAMEDATA WORK
 import os
@@ -58,6 +59,33 @@ def radar_shown(rows):
 
 def radar_absent(rows):
     return max(abs(step) for step in radar_steps(rows)) < 6
+
+
+# The match clock bar at the top left, at the stage's scale from the window's corner.
+INFO_GFX = os.path.join(GAMEDATA, "Flash", "GuiMatchInfoOverlay.gfx")
+INFO_SCALE = SCREEN_H / STAGE_H
+DIGITS_INK, CLOCK_INK = (0xF2, 0xF5, 0xF7), (0xFF, 0xD1, 0x66)
+
+
+def label_ink(rows, name, ink):
+    """The label's ink: its pixels near the ink colour, as places within the label's rectangle."""
+    x, y, w, h = [v * INFO_SCALE for v in layout_rect(INFO_GFX, name)]
+    return frozenset((px - int(x), py - int(y)) for py in range(int(y), int(y + h)) for px in range(int(x), int(x + w))
+                     if close(rows[py][px], ink, 60))
+
+
+def reads_nought(ink):
+    """A ring of ink: on its middle row ink at both sides and none at its centre."""
+    if len(ink) < 20:
+        return False
+    xs, ys = [p[0] for p in ink], [p[1] for p in ink]
+    cx, cy = (min(xs) + max(xs)) // 2, (min(ys) + max(ys)) // 2
+    row = [p[0] for p in ink if p[1] == cy]
+    return bool(row) and min(row) < cx - 2 and max(row) > cx + 2 and (cx, cy) not in ink
+
+
+def clock_ink(rows):
+    return label_ink(rows, "InfoTimeLabelMinutes", CLOCK_INK), label_ink(rows, "InfoTimeLabelSecond", CLOCK_INK)
 
 
 def match_paused_under_menu(rows):
@@ -120,6 +148,14 @@ try:
         fail("the charge bar is not full at the match's start")
     rows = wait_for("the radar at the bottom right", lambda r: bar_shown(r) and radar_shown(r), 60, "radar")
     print("the radar's frame tints the edges of its rectangle: %.1f and %.1f" % radar_steps(rows), flush=True)
+    # The clock bar: "0" and "0", one glyph inked alike on both sides, and the running clock.
+    home, away = label_ink(rows, "InfoHomeTeamScore", DIGITS_INK), label_ink(rows, "InfoAwayTeamScore", DIGITS_INK)
+    if not (reads_nought(home) and home == away):
+        fail("the score does not read 0 and 0 (%d and %d ink pixels)" % (len(home), len(away)))
+    clock_before = clock_ink(rows)
+    if not all(clock_before):
+        fail("the match clock shows no minutes or seconds")
+    print("the clock bar reads 0 and 0 (%d ink pixels each)" % len(home), flush=True)
     # The in-game menu pauses the match; the radar is the HUD's and does not stand over the menu.
     press("Escape")
     rows = wait_for("the in-game menu over the paused match", match_paused_under_menu, 60, "match-menu")
@@ -135,6 +171,9 @@ try:
     rows = wait_for("the match resumed with its radar", lambda r: bar_shown(r) and radar_shown(r) and
                     not column_shown(r, 0, "Button"), 60, "match-resumed")
     print("Escape again resumed the match: the commands bar and the radar back", flush=True)
+    wait_for("the match clock gone on", lambda r: all(clock_ink(r)) and clock_ink(r) != clock_before, 60,
+             "clock-running")
+    print("the match clock has gone on since before the menu", flush=True)
     end_session()
     print("passed: screenshots in %s" % WORK, flush=True)
 finally:
