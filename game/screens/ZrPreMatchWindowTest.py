@@ -6,11 +6,13 @@
 # pointer where the buttons are drawn, Skip shows the box again, its Cancel brings the panel back and Play starts the
 # 3D match, which runs with the commands bar at the bottom centre, the radar at the bottom right and the clock bar
 # reading 0 and 0; Escape pauses it under the in-game menu, over which no radar stands, and Escape again resumes it
-# with the commands bar and the radar back and the match clock going on. The window's quit request then ends btv
-# with 0.
+# with the commands bar and the radar back and the match clock going on; the HUD's tactical editor button opens the
+# editor (no radar over it), whose arrow names another formation and whose Confirm gives the running match back. The
+# window's quit request then ends btv with 0.
 # Screenshots go into the build tree as PNG files.
 # python3 ZrPreMatchWindowTest.py BTV WORLD GAMEDATA WORK
 import os
+import re
 import shutil
 import sys
 import time
@@ -86,6 +88,39 @@ def reads_nought(ink):
 
 def clock_ink(rows):
     return label_ink(rows, "InfoTimeLabelMinutes", CLOCK_INK), label_ink(rows, "InfoTimeLabelSecond", CLOCK_INK)
+
+
+# The match-info panel at the top right (its tactical editor shortcut) and the tactical editor over the stage.
+MATCH_INFO_GFX = os.path.join(GAMEDATA, "Flash", "ZrGuiMatchInfo.gfx")
+EDITOR_GFX = os.path.join(GAMEDATA, "Flash", "ZrGuiTacticalEditor2d.gfx")
+
+
+def shortcut_point():
+    """The centre of the HUD's tactical editor button: the panel's movie at the window's top right corner."""
+    width = float(re.search(r'<movie width="(\d+)"', open(MATCH_INFO_GFX).read()).group(1))
+    x, y, w, h = layout_rect(MATCH_INFO_GFX, "tacticalEditorShortcutBtn")
+    return int(SCREEN_W - (width - x - w / 2) * INFO_SCALE), int((y + h / 2) * INFO_SCALE)
+
+
+def editor_point(name, dx=None):
+    x, y, w, h = layout_rect(EDITOR_GFX, name)
+    return to_screen(x + (w / 2 if dx is None else dx), y + h / 2)
+
+
+def editor_shown(rows):
+    """The tactical editor: its Confirm and its next formation's arrow drawn in their styles."""
+    confirm, arrow = editor_point("Confirm", 4), editor_point("NextFormation", 4)
+    buttons, quiet = style_colours("Button"), style_colours("ButtonQuiet")
+    return any(close(rows[confirm[1]][confirm[0]], buttons[s]) for s in ("fill", "over")) and \
+        any(close(rows[arrow[1]][arrow[0]], quiet[s]) for s in ("fill", "over") if s in quiet)
+
+
+def formation_ink(rows):
+    """The formation name's light pixels, as screen places."""
+    x, y, w, h = layout_rect(EDITOR_GFX, "FormationName")
+    left, top = to_screen(x, y)
+    right, bottom = to_screen(x + w, y + h)
+    return frozenset((px, py) for py in range(top, bottom) for px in range(left, right) if min(rows[py][px]) > 0xC0)
 
 
 def match_paused_under_menu(rows):
@@ -174,6 +209,32 @@ try:
     wait_for("the match clock gone on", lambda r: all(clock_ink(r)) and clock_ink(r) != clock_before, 60,
              "clock-running")
     print("the match clock has gone on since before the menu", flush=True)
+    # The HUD's tactical editor button: the editor over the match; its arrow names another formation, and its
+    # Confirm gives the running match back.
+    click_point(shortcut_point())
+    xdo("mousemove", str(SCREEN_W // 2), str(SCREEN_H - 8))
+    rows = wait_for("the tactical editor from the HUD's button", editor_shown, 120, "tactics")
+    if radar_shown(rows):
+        fail("the radar stands over the tactical editor")
+    formation = formation_ink(rows)
+    if len(formation) < 20:
+        fail("the tactical editor names no formation")
+    print("the HUD's button opened the tactical editor (its formation named by %d light pixels), no radar over it" %
+          len(formation), flush=True)
+    click_point(editor_point("NextFormation"))
+    xdo("mousemove", str(SCREEN_W // 2), str(SCREEN_H - 8))
+    wait_for("another formation named", lambda r: editor_shown(r) and len(formation_ink(r)) >= 20 and
+             formation_ink(r) != formation, 60, "tactics-next")
+    print("the next formation's arrow named another formation", flush=True)
+    shot("tactics-chosen")
+    click_point(editor_point("Confirm"))
+    xdo("mousemove", str(SCREEN_W // 2), str(SCREEN_H // 8))
+    rows = wait_for("the match back after Confirm", lambda r: not editor_shown(r) and bar_shown(r) and
+                    all(clock_ink(r)), 120, "tactics-confirmed")
+    clock_before = clock_ink(rows)
+    wait_for("the match clock going on after the editor", lambda r: all(clock_ink(r)) and clock_ink(r) != clock_before,
+             60, "tactics-clock")
+    print("Confirm gave the running match back, its clock going on", flush=True)
     end_session()
     print("passed: screenshots in %s" % WORK, flush=True)
 finally:
