@@ -653,8 +653,11 @@ bool ZrMatchTestScreen::EnterInternalState(i32 state)
         if (m_kMatchGuiManager)
             m_kMatchGuiManager->TogglePauseMenu(!activity || activity->GetMatchState() == 0 ||
                                                 activity->GetPeriod() == ZrMatchActivity::PERIOD_SHOOTOUT);
-        if (m_pkMatchCameraManager)
+        // The radar is the HUD's: it does not stand over the menu.
+        if (m_pkMatchCameraManager) {
             m_pkMatchCameraManager->SetCommandsCamera(false);
+            m_pkMatchCameraManager->SetRadarVisible(false);
+        }
         if (m_kShootoutInterface)
             m_kShootoutInterface->SetVisible(false);
         break;
@@ -713,8 +716,10 @@ bool ZrMatchTestScreen::LeaveInternalState()
             playing->SetRunning(true);
         if (m_kMatchGuiManager)
             m_kMatchGuiManager->SetPauseMenuVisible(false);
-        if (m_pkMatchCameraManager)
+        if (m_pkMatchCameraManager) {
             m_pkMatchCameraManager->SetCommandsCamera(true);
+            m_pkMatchCameraManager->SetRadarVisible(true);
+        }
         break;
     case INTERNAL_STATE_MATCH_TACTICS:
         SetMatchSceneActive(true);

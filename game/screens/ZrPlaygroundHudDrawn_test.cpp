@@ -685,3 +685,44 @@ TEST_F(PlaygroundHudDrawnTest, AWalkingPlayersStatisticsShowHisOwnPortraitSceneD
     EXPECT_GT(shown * 2, all) << shown << " of " << all << " pixels show the portrait";
     EXPECT_GT(shownShirt * 5, all) << shownShirt << " of " << all << " pixels of his shirt";
 }
+
+// Waiting for a walking player's portrait, as a caller waits for any player's: his statistics opened, the wait
+// ends with his own scene taken (no portrait object for his record), the loading panel hidden and the picture's
+// click in the frames, so the next frame draws it once. A second wait, with his scene already held, still tells
+// that his portrait shows.
+TEST_F(PlaygroundHudDrawnTest, WaitingForAWalkingPlayersPortraitEndsWithHisSceneShown)
+{
+    ZrLevel* level = StartGrounds();
+    ASSERT_TRUE(level);
+    auto* gui = static_cast<ZrPlaygroundGuiManager*>(level->GetComponentByName(ZrString8("PlaygroundGuiManager")));
+    ASSERT_TRUE(gui && gui->GetHud());
+    ZrUserSquadManager* squad = ZrUserSquadManager::FindInLevel(level);
+    ASSERT_TRUE(squad);
+    ZrPlayerBaseEntity* walker = squad->GetPlayerAt(0);
+    ASSERT_TRUE(walker && walker->GetDataComponent() && walker->GetDataComponent()->HasPlayer());
+    const u32 record = walker->GetDataComponent()->GetPlayerData().GetRecord();
+    auto* component =
+        static_cast<ZrPortraitComponent*>(walker->GetComponentByRtti(ZrPortraitComponent::GetStaticRtti()));
+    ASSERT_TRUE(component && component->GetPortraitScene());
+    ZrPortraitScene* scene = component->GetPortraitScene();
+
+    gui->GetHud()->ShowPlayerStats(record);
+    ZrGuiInterfacePlayerStats2d* stats = gui->GetHud()->GetPlayerStats();
+    ASSERT_TRUE(stats && stats->IsLoaded() && stats->IsVisible());
+    const ZrPlayerStatsPortrait& portrait = stats->GetPortrait();
+    ASSERT_EQ(portrait.GetComponent(), component);
+    ASSERT_TRUE(stats->WaitForPortrait()) << ZrTestLogText(ZrLogger::ERROR);
+    EXPECT_NE(scene->GetLoadedScene(), nullptr);
+    EXPECT_EQ(portrait.GetSceneLoad(), nullptr) << "the load is let go of once taken";
+    EXPECT_EQ(portrait.GetLoadCount(), 0u) << "no portrait object for his record";
+    EXPECT_TRUE(portrait.IsClickInFrame());
+    ZrFxNodeInfo loading;
+    ZrFxMovieView* view = stats->GetPanelMovie()->GetFlashMovie()->GetBridgeMovie()->m_pkView;
+    ASSERT_TRUE(view->GetNodeInfo("PlayerStatistics.PlayerPanelLoading", loading));
+    EXPECT_FALSE(loading.m_bVisible) << "the picture shows his portrait";
+    const u32 draws = portrait.GetDrawCount();
+    ZrRendererManager::Get()->RenderFrame();
+    ZrRendererManager::Get()->DisplayFrame();
+    EXPECT_EQ(portrait.GetDrawCount(), draws + 1);
+    EXPECT_TRUE(stats->WaitForPortrait()) << "his scene held";
+}

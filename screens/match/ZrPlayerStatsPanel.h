@@ -156,7 +156,8 @@ public:
     void Cancel();
     // No player shown: his portrait let go of.
     void Clear();
-    // Waits for the portrait's load to end and shows it (as the next update would); false without one.
+    // Waits for the portrait's load to end (a walking player's scene file or another player's portrait object) and
+    // shows it (as the next update would); false without a portrait to show.
     bool WaitForPortrait();
 
     u32 GetPlayer() const { return m_uPlayer; }

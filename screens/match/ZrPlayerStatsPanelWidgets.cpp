@@ -281,6 +281,15 @@ void ZrPlayerStatsPanel::ShowTabPanel()
 
 bool ZrPlayerStatsPanel::WaitForPortrait()
 {
+    // A walking player loads no portrait object: his entity's scene file is what is waited for, then his scene is
+    // taken and drawn as the next update would.
+    if (m_kPortrait.GetComponent()) {
+        m_kPortrait.WaitLoad();
+        if (!m_kPortrait.Update(0.0f))
+            return false;
+        HideLoadingPanel();
+        return true;
+    }
     if (!m_kPortrait.GetLoad())
         return false;
     if (m_kPortrait.IsLoadedObjectHeld())
