@@ -36,6 +36,8 @@
 #include "platform/flash/ZrFxMovieView.h"
 #include "gui/ZrFlashValue.h"
 #include "gui/ZrGuiButton.h"
+#include "gui/ZrGuiButtonGroup.h"
+#include "gui/ZrGuiRadioButton.h"
 #include "gui/ZrGuiCheckBox.h"
 #include "gui/ZrGuiIconButton.h"
 #include "gui/ZrGuiWindow.h"
@@ -216,6 +218,37 @@ protected:
             Step();
         ASSERT_EQ(m_kGym->GetStatus(), ZrGuiInterface::COMPLETED) << ZrTestLogText(ZrLogger::ERROR);
     }
+    // The camera flying to the camera point (looking along its first rotation column) and both menus of the screen
+    // hung at the panel volume; the grounds' GUI camera.
+    void ExpectFlownToItsPanel(ZrGui3dInterface& screen, const char* camera, const char* panelName,
+                               ZrGuiCameraController*& flight)
+    {
+        ZrLevel* level = m_kScreen->GetLevel();
+        ZrVec3 position, lookAt;
+        ASSERT_TRUE(ZrGui3dInterface::GetAnchorPoints(level, ZrString8(camera), position, lookAt));
+        flight = ZrRttiKindCast<ZrGuiCameraController>(m_pGui->GetCameraController());
+        ASSERT_TRUE(flight) << "the grounds' GUI camera";
+        EXPECT_GE(flight->GetMoveCount(), 1u) << "it flew";
+        EXPECT_FALSE(flight->IsMovingBack());
+        ExpectNear(flight->GetTargetPosition(), position, "the camera's destination");
+        ExpectNear(flight->GetTargetLookAt(), lookAt, "where it looks");
+        ZrSceneObject* panel = level->FindEntityByName(ZrString8(panelName));
+        ASSERT_TRUE(panel);
+        ASSERT_EQ(screen.GetItemCount(), 2u);
+        for (u32 i = 0; i < 2; ++i)
+            ExpectNear(screen.GetItem(i).m_kModel->Prop_GetTranslation(), panel->Prop_GetTranslation(),
+                       "a menu's place");
+    }
+    // An open-air location's screen opened by the grounds' GUI manager and stepped to its completion.
+    void OpenOpenAir(u32 location, ZrRefPtr<ZrGuiInterfaceTraining>& screen)
+    {
+        m_pGui->OpenTrainingInterface(location);
+        screen = dynamic_cast<ZrGuiInterfaceTraining*>(m_pGui->GetLastOpenedScreen());
+        ASSERT_TRUE(screen);
+        for (u32 i = 0; i < 20 && screen->GetStatus() != ZrGuiInterface::COMPLETED; ++i)
+            Step();
+        ASSERT_EQ(screen->GetStatus(), ZrGuiInterface::COMPLETED) << ZrTestLogText(ZrLogger::ERROR);
+    }
     // The English texts of the build tree's language files, as the game applies them at start.
     static void LoadLanguage()
     {
@@ -279,22 +312,10 @@ TEST_F(TrainingBuildingScreenTest, TheGymnasiumFliesToItsPanelPlacesByThePointer
     ASSERT_TRUE(gym->GetMenuMovie() && gym->GetListMovie()) << ZrTestLogText(ZrLogger::ERROR);
     EXPECT_TRUE(gym->IsCategoryMenuShown());
 
-    // The camera flies to the panel camera, looking along its first rotation column at the panel.
-    ZrVec3 position, lookAt;
-    ASSERT_TRUE(ZrGui3dInterface::GetAnchorPoints(level, ZrString8("GymnasiumPanelCamera"), position, lookAt));
-    auto* flight = ZrRttiKindCast<ZrGuiCameraController>(m_pGui->GetCameraController());
-    ASSERT_TRUE(flight) << "the grounds' GUI camera";
+    // The camera flies to the panel camera and both menus hang at the building's panel volume.
+    ZrGuiCameraController* flight = nullptr;
+    ASSERT_NO_FATAL_FAILURE(ExpectFlownToItsPanel(*gym, "GymnasiumPanelCamera", "GymnasiumActivityPanel", flight));
     const u32 moves = flight->GetMoveCount();
-    EXPECT_GE(moves, 1u) << "it flew";
-    EXPECT_FALSE(flight->IsMovingBack());
-    ExpectNear(flight->GetTargetPosition(), position, "the camera's destination");
-    ExpectNear(flight->GetTargetLookAt(), lookAt, "where it looks");
-    // Both menus hang at the building's panel volume.
-    ZrSceneObject* panel = level->FindEntityByName(ZrString8("GymnasiumActivityPanel"));
-    ASSERT_TRUE(panel);
-    ASSERT_EQ(gym->GetItemCount(), 2u);
-    for (u32 i = 0; i < 2; ++i)
-        ExpectNear(gym->GetItem(i).m_kModel->Prop_GetTranslation(), panel->Prop_GetTranslation(), "a menu's place");
     // A hidden cube stands on each slot's sector.
     for (u8 slot = 0; slot < gym->GetSlotCount(); ++slot) {
         ZrTrainingExerciseCube* cube = gym->GetSlotCube(slot);
@@ -444,12 +465,8 @@ TEST_F(TrainingBuildingScreenTest, TheMainPitchHighlightsWhereTheExerciseFitsPla
     ASSERT_NO_FATAL_FAILURE(LoadGrounds());
     ZrLevel* level = m_kScreen->GetLevel();
     ZrTrainingExerciseManager* exercises = m_pExercises;
-    m_pGui->OpenTrainingInterface(PITCH);
-    ZrRefPtr<ZrGuiInterfaceTraining> pitch(dynamic_cast<ZrGuiInterfaceTraining*>(m_pGui->GetLastOpenedScreen()));
-    ASSERT_TRUE(pitch);
-    for (u32 i = 0; i < 20 && pitch->GetStatus() != ZrGuiInterface::COMPLETED; ++i)
-        Step();
-    ASSERT_EQ(pitch->GetStatus(), ZrGuiInterface::COMPLETED) << ZrTestLogText(ZrLogger::ERROR);
+    ZrRefPtr<ZrGuiInterfaceTraining> pitch;
+    ASSERT_NO_FATAL_FAILURE(OpenOpenAir(PITCH, pitch));
     EXPECT_EQ(pitch->GetExerciseManager(), exercises);
     const ZrTrainingExerciseManager::CategoryRecord* grid = exercises->GetCategoryRecord(PITCH);
     ASSERT_TRUE(grid && grid->m_uRows > 0);
@@ -601,6 +618,118 @@ TEST_F(TrainingBuildingScreenTest, TheMainPitchHighlightsWhereTheExerciseFitsPla
     for (u32 i = 0; i < 3; ++i)
         Step();
     EXPECT_EQ(counted(g_uGuiMiTrainingCounterSelected), 1u) << ZrTestLogText(ZrLogger::ERROR);
+}
+
+// The main pitch's screen hangs its category menu (with the page buttons and tabs) and its exercise list at
+// "BigPitchActivityPanel" and flies the camera to "BigPitchActivityCamera"; a category button's click opens the
+// category, the super trainings' page button selects the first tab and turns to its page, the normal trainings'
+// button turns back, and closing flies the camera back.
+TEST_F(TrainingBuildingScreenTest, TheMainPitchHangsItsMenusAtItsPanelFliesThereAndItsTabsTurnThePages)
+{
+    constexpr u32 PITCH = ZrTrainingExercisesDataTypes::LOCATION_CATEGORY_MAIN_PITCH;
+    ASSERT_NO_FATAL_FAILURE(LoadGrounds());
+    ZrRefPtr<ZrGuiInterfaceTraining> pitch;
+    ASSERT_NO_FATAL_FAILURE(OpenOpenAir(PITCH, pitch));
+    EXPECT_STREQ(ZrNarrow(ZrString16(pitch->GetMenuMoviePath())).CStr(),
+                 "Flash\\Gui\\3DTrainingMenu\\SuperTrainingMainMenu42.xml");
+    ASSERT_TRUE(pitch->GetMenuMovie() && pitch->GetListMovie()) << ZrTestLogText(ZrLogger::ERROR);
+    EXPECT_TRUE(pitch->IsCategoryMenuShown());
+    EXPECT_TRUE(pitch->GetMenuMovie()->GetFlashMovie()->IsVisible());
+    EXPECT_FALSE(pitch->GetListMovie()->GetFlashMovie()->IsVisible());
+
+    // The flight to the pitch's camera point, both menus at the pitch's panel volume.
+    ZrGuiCameraController* flight = nullptr;
+    ASSERT_NO_FATAL_FAILURE(ExpectFlownToItsPanel(*pitch, "BigPitchActivityCamera", "BigPitchActivityPanel", flight));
+    const u32 moves = flight->GetMoveCount();
+
+    // The normal page's buttons carry the page-0 categories; the first button's click opens its category.
+    ZrGuiMovie* menu = pitch->GetMenuMovie();
+    const auto find = [menu](const char* name) { return menu->FindChildByName(ZrString8(name), true); };
+    const std::vector<Screen::ButtonState> normal = pitch->FillCategoryButtons(0, pitch->GetButtonCount());
+    ASSERT_FALSE(normal.empty());
+    ASSERT_GE(normal[0].m_iCategory, 0) << "the main pitch has normal categories";
+    auto* first = ZrRttiKindCast<ZrGuiButton>(find("Button01"));
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->IsVisible(), normal[0].m_bButtonShown);
+    ZrFlashValue left;
+    left.SetNumber(0.0f);
+    first->OnEvent(ZrGuiButton::EVENT_CLICK, &left, 1);
+    EXPECT_EQ(pitch->GetOpenCategory(), normal[0].m_iCategory);
+    EXPECT_TRUE(pitch->GetMode() == Screen::TRAINING_MODE_PLACE || !pitch->IsCategoryMenuShown());
+    if (!pitch->IsCategoryMenuShown()) {
+        EXPECT_TRUE(pitch->GetListMovie()->GetFlashMovie()->IsVisible()) << "the list shows";
+        pitch->BackToCategories();
+    }
+
+    // The super trainings' page button selects the first tab and turns to page 1; the locks of the first and fifth
+    // buttons are hidden; the normal trainings' button turns back to page 0, browsing.
+    auto* group = ZrRttiKindCast<ZrGuiButtonGroup>(find("ButtonGroup"));
+    auto* super = ZrRttiKindCast<ZrGuiButton>(find("superTrainingsBtn"));
+    auto* normalButton = ZrRttiKindCast<ZrGuiButton>(find("normalTrainingsBtn"));
+    auto* tab1 = ZrRttiKindCast<ZrGuiRadioButton>(find("tabButton1"));
+    auto* tab3 = ZrRttiKindCast<ZrGuiRadioButton>(find("tabButton3"));
+    ASSERT_TRUE(group && super && normalButton && tab1 && tab3);
+    EXPECT_EQ(group->GetChoiceHandlerCount(), 1u) << "the page group is bound";
+    // The group's choice names its button by the button's id.
+    ZrFlashValue chosen;
+    chosen.SetNumber(f32(super->GetPrimaryGuiId()));
+    group->OnEvent(ZrGuiButtonGroup::EVENT_CHOSEN, &chosen, 1);
+    EXPECT_EQ(pitch->GetPage(), 1);
+    EXPECT_TRUE(tab1->IsSelected());
+    EXPECT_FALSE(ZrRttiKindCast<ZrGuiWidget>(find("LockPanel01"))->IsVisible());
+    EXPECT_FALSE(ZrRttiKindCast<ZrGuiWidget>(find("LockPanel05"))->IsVisible());
+    EXPECT_EQ(pitch->GetMode(), Screen::TRAINING_MODE_BROWSE);
+    // The third tab's click turns to the tactical page.
+    tab3->OnEvent(ZrGuiButton::EVENT_CLICK, &left, 1);
+    EXPECT_EQ(pitch->GetPage(), 3);
+    chosen.SetNumber(f32(normalButton->GetPrimaryGuiId()));
+    group->OnEvent(ZrGuiButtonGroup::EVENT_CHOSEN, &chosen, 1);
+    EXPECT_EQ(pitch->GetPage(), 0);
+    EXPECT_EQ(first->IsVisible(), normal[0].m_bButtonShown) << "page 0's buttons again";
+
+    // Closing flies back and lets the tabs go.
+    ZrGuiManager::Get()->CloseInterface(pitch.Get());
+    for (u32 i = 0; i < 5; ++i)
+        Step();
+    EXPECT_FALSE(ZrGuiManager::Get()->IsOpen(pitch.Get()));
+    EXPECT_TRUE(flight->IsMovingBack() || flight->GetMoveCount() > moves) << "the camera flies back";
+    EXPECT_EQ(group->GetChoiceHandlerCount(), 0u);
+}
+
+// Each open-air location's screen hangs both its menus at its own panel volume and flies the camera to its own camera
+// point; only the main pitch's menu carries the page buttons.
+TEST_F(TrainingBuildingScreenTest, EachOpenAirScreenHangsItsMenusAtItsPanelAndFliesToItsCameraPoint)
+{
+    ASSERT_NO_FATAL_FAILURE(LoadGrounds());
+    const struct
+    {
+        u32 m_uLocation;
+        const char* m_pPanel;
+        const char* m_pCamera;
+        bool m_bPages;
+    } rows[] = {
+        {ZrTrainingExercisesDataTypes::LOCATION_CATEGORY_SMALL_PITCH, "SmallPitchActivityPanel",
+         "SmallPitchActivityCamera", false},
+        {ZrTrainingExercisesDataTypes::LOCATION_CATEGORY_GOALKEEPER_PITCH, "GoalPitchActivityPanel",
+         "GoalPitchActivityCamera", false},
+        {ZrTrainingExercisesDataTypes::LOCATION_CATEGORY_RUNNING_TRACK, "RunningTrackActivityPanel",
+         "RunningTrackActivityCamera", false},
+        {ZrTrainingExercisesDataTypes::LOCATION_CATEGORY_MAIN_PITCH, "BigPitchActivityPanel", "BigPitchActivityCamera",
+         true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.m_pPanel);
+        ZrRefPtr<ZrGuiInterfaceTraining> screen;
+        ASSERT_NO_FATAL_FAILURE(OpenOpenAir(row.m_uLocation, screen));
+        ASSERT_TRUE(screen->GetMenuMovie() && screen->GetListMovie()) << ZrTestLogText(ZrLogger::ERROR);
+        EXPECT_EQ(screen->GetMenuMovie()->FindChildByName(ZrString8("ButtonGroup"), true) != nullptr, row.m_bPages);
+        ZrGuiCameraController* flight = nullptr;
+        ASSERT_NO_FATAL_FAILURE(ExpectFlownToItsPanel(*screen, row.m_pCamera, row.m_pPanel, flight));
+        ZrGuiManager::Get()->CloseInterface(screen.Get());
+        for (u32 i = 0; i < 5; ++i)
+            Step();
+        EXPECT_FALSE(ZrGuiManager::Get()->IsOpen(screen.Get()));
+    }
 }
 
 // The grounds that go while the gymnasium's screen is open take their objects with them: the screen lets go of its
@@ -849,9 +978,14 @@ protected:
         camera = nullptr;
         ASSERT_NO_FATAL_FAILURE(LoadLanguage());
         ASSERT_NO_FATAL_FAILURE(LoadGrounds());
-        ZrLevel* level = m_kScreen->GetLevel();
-        level->StartRendering();
+        m_kScreen->GetLevel()->StartRendering();
         ASSERT_NO_FATAL_FAILURE(OpenGym());
+        ASSERT_NO_FATAL_FAILURE(EndTheFlight("GymnasiumPanelCamera", camera));
+    }
+    // The open screen's flight drawn to its end at the camera point, which then looks at its anchor.
+    void EndTheFlight(const char* cameraPoint, ZrCamera*& camera)
+    {
+        ZrLevel* level = m_kScreen->GetLevel();
         auto* flight = ZrRttiKindCast<ZrGuiCameraController>(m_pGui->GetCameraController());
         ASSERT_TRUE(flight);
         for (u32 i = 0; i < 200 && !flight->IsMoveFinished(); ++i)
@@ -860,7 +994,7 @@ protected:
         ZrCamera* active = level->GetActiveCamera();
         ASSERT_TRUE(active);
         ZrVec3 position, lookAt;
-        ASSERT_TRUE(ZrGui3dInterface::GetAnchorPoints(level, ZrString8("GymnasiumPanelCamera"), position, lookAt));
+        ASSERT_TRUE(ZrGui3dInterface::GetAnchorPoints(level, ZrString8(cameraPoint), position, lookAt));
         ExpectNear(active->GetTranslation(), position, "arrived");
         active->LookAt(lookAt);
         camera = active;
@@ -1144,6 +1278,137 @@ TEST_F(TrainingBuildingDrawnTest, EveryGymnasiumSlotsSelectionFrameIsSeenFromThe
 // The main pitch's area selection drawn on the OpenGL device offscreen at 1280 x 720, seen from 25 m above: at a
 // sector where the chosen exercise fits its centre is drawn in the choosing colour, where it does not (when it has
 // such a sector) in the refusal colour, and over a placed exercise while erasing in the delete colour.
+// The main pitch's category menu drawn at its panel once the camera arrived at "BigPitchActivityCamera": the first
+// category's button in the buttons' fill, the normal trainings' page button chosen, the super trainings' page button
+// and the tabs in the quiet buttons' fill; the super trainings' page (no super category in the shipped definitions)
+// hides the category buttons and shows its first tab selected.
+TEST_F(TrainingBuildingDrawnTest, TheMainPitchsMenuIsDrawnAtItsPanelWithItsPageButtonsAndTabs)
+{
+    constexpr u32 PITCH = ZrTrainingExercisesDataTypes::LOCATION_CATEGORY_MAIN_PITCH;
+    ASSERT_NO_FATAL_FAILURE(LoadLanguage());
+    ASSERT_NO_FATAL_FAILURE(LoadGrounds());
+    ZrLevel* level = m_kScreen->GetLevel();
+    level->StartRendering();
+    ZrRefPtr<ZrGuiInterfaceTraining> pitch;
+    ASSERT_NO_FATAL_FAILURE(OpenOpenAir(PITCH, pitch));
+    ZrCamera* camera = nullptr;
+    ASSERT_NO_FATAL_FAILURE(EndTheFlight("BigPitchActivityCamera", camera));
+    EnPointer<EnPixelData> shot(Shoot("pitch_panel"));
+    ASSERT_TRUE(shot);
+
+    ZrFxMovieView* menu = pitch->GetMenuMovie()->GetFlashMovie()->GetBridgeMovie()->m_pkView;
+    ZrFxNodeInfo window;
+    ASSERT_TRUE(menu->GetNodeInfo("MainWindow", window));
+    ZrSceneObject* panel = level->FindEntityByName(ZrString8("BigPitchActivityPanel"));
+    ASSERT_TRUE(panel);
+    const ZrVec3 top = panel->Prop_GetTranslation();
+    const ZrMat3 turn = panel->Prop_GetRotation();
+    const ZrClubGroundsFrame::Projection view = ProjectionOf(camera);
+    // A node's point a share across and down (the window's pixels over the 1.6 x 0.9 m panel, hung by its top
+    // edge's middle) to the frame's pixel; its colour there.
+    const auto colourAt = [&](const EnPixelData* picture, const char* node, f32 across, f32 down, u32& colour) {
+        ZrFxNodeInfo info;
+        if (!menu->GetNodeInfo(node, info))
+            return ::testing::AssertionFailure() << "no node " << node;
+        const f32 mx = info.m_fX + info.m_fWidth * across, my = info.m_fY + info.m_fHeight * down;
+        const ZrVec3 local((mx / window.m_fWidth - 0.5f) * 1.6f, 0.0f, -my / window.m_fHeight * 0.9f);
+        const ZrVec3 w = turn.Transform(local);
+        f32 fx = 0.0f, fy = 0.0f;
+        if (!view.Project(EnPoint3(top.m_fX + w.m_fX, top.m_fY + w.m_fY, top.m_fZ + w.m_fZ), fx, fy) || fx < 0.0f ||
+            fy < 0.0f || fx >= 1280.0f || fy >= 720.0f)
+            return ::testing::AssertionFailure() << node << " is off the frame";
+        const u32 x = u32(fx), y = u32(fy);
+        colour = u32(ZrClubGroundsFrame::Channel(picture, x, y, 0)) << 16 |
+                 u32(ZrClubGroundsFrame::Channel(picture, x, y, 1)) << 8 | ZrClubGroundsFrame::Channel(picture, x, y, 2);
+        return ::testing::AssertionSuccess();
+    };
+    // The theme's button fills: the buttons', their selected one, the quiet buttons' and their selected one.
+    constexpr u32 BUTTON = 0x2D6A4F, CHOSEN = 0x52B788, QUIET = 0x26323E, QUIET_CHOSEN = 0x3E5366;
+    const std::vector<Screen::ButtonState> normal = pitch->FillCategoryButtons(0, pitch->GetButtonCount());
+    ASSERT_TRUE(!normal.empty() && normal[0].m_bButtonShown) << "the first normal category is offered";
+    u32 colour = 0;
+    // Beside the captions: near the left end of each button, halfway down.
+    ASSERT_TRUE(colourAt(shot.Get(), "MainWindow.Button01", 0.9f, 0.15f, colour));
+    EXPECT_TRUE(NearColour(colour, BUTTON)) << "the first category's button";
+    ASSERT_TRUE(colourAt(shot.Get(), "MainWindow.ButtonGroup.normalTrainingsBtn", 0.04f, 0.5f, colour));
+    EXPECT_TRUE(NearColour(colour, CHOSEN)) << "the normal trainings' button, the page group's first, is chosen";
+    ASSERT_TRUE(colourAt(shot.Get(), "MainWindow.ButtonGroup.superTrainingsBtn", 0.04f, 0.5f, colour));
+    EXPECT_TRUE(NearColour(colour, QUIET)) << "the super trainings' button";
+    for (const char* tab : {"MainWindow.tabButton1", "MainWindow.tabButton2", "MainWindow.tabButton3"}) {
+        ASSERT_TRUE(colourAt(shot.Get(), tab, 0.04f, 0.5f, colour));
+        EXPECT_TRUE(NearColour(colour, QUIET)) << tab;
+    }
+
+    // The super trainings' page: the category buttons hide.
+    auto* group = ZrRttiKindCast<ZrGuiButtonGroup>(pitch->GetMenuMovie()->FindChildByName(ZrString8("ButtonGroup"), true));
+    auto* super =
+        ZrRttiKindCast<ZrGuiButton>(pitch->GetMenuMovie()->FindChildByName(ZrString8("superTrainingsBtn"), true));
+    ASSERT_TRUE(group && super);
+    ZrFlashValue chosen;
+    chosen.SetNumber(f32(super->GetPrimaryGuiId()));
+    group->OnEvent(ZrGuiButtonGroup::EVENT_CHOSEN, &chosen, 1);
+    ASSERT_EQ(pitch->GetPage(), 1);
+    EnPointer<EnPixelData> superShot(Shoot("pitch_panel_super"));
+    ASSERT_TRUE(superShot);
+    ASSERT_TRUE(colourAt(superShot.Get(), "MainWindow.Button01", 0.9f, 0.15f, colour));
+    EXPECT_FALSE(NearColour(colour, BUTTON)) << "no super category: the first button is hidden";
+    ASSERT_TRUE(colourAt(superShot.Get(), "MainWindow.tabButton1", 0.04f, 0.5f, colour));
+    EXPECT_TRUE(NearColour(colour, QUIET_CHOSEN)) << "the first tab is selected";
+    ASSERT_TRUE(colourAt(superShot.Get(), "MainWindow.tabButton2", 0.04f, 0.5f, colour));
+    EXPECT_TRUE(NearColour(colour, QUIET)) << "the second is not";
+
+    // Back on the normal page, the first category (two kinds of drill) opens its exercise list at the panel: its
+    // title and its rows are inked where the list's movie puts them.
+    auto* normalButton =
+        ZrRttiKindCast<ZrGuiButton>(pitch->GetMenuMovie()->FindChildByName(ZrString8("normalTrainingsBtn"), true));
+    ASSERT_TRUE(normalButton);
+    chosen.SetNumber(f32(normalButton->GetPrimaryGuiId()));
+    group->OnEvent(ZrGuiButtonGroup::EVENT_CHOSEN, &chosen, 1);
+    auto* first = ZrRttiKindCast<ZrGuiButton>(pitch->GetMenuMovie()->FindChildByName(ZrString8("Button01"), true));
+    ASSERT_TRUE(first);
+    ZrFlashValue left;
+    left.SetNumber(0.0f);
+    first->OnEvent(ZrGuiButton::EVENT_CLICK, &left, 1);
+    ASSERT_FALSE(pitch->IsCategoryMenuShown()) << "the list shows";
+    ASSERT_GE(pitch->GetRows().size(), 2u);
+    EnPointer<EnPixelData> listShot(Shoot("pitch_list"));
+    ASSERT_TRUE(listShot);
+    ZrFxMovieView* list = pitch->GetListMovie()->GetFlashMovie()->GetBridgeMovie()->m_pkView;
+    ZrFxNodeInfo listWindow;
+    ASSERT_TRUE(list->GetNodeInfo("SubWindow", listWindow));
+    // A node's rectangle on the frame, from its top left and bottom right corners over the panel.
+    const auto rectangle = [&](const char* node, u32& x0, u32& y0, u32& x1, u32& y1) {
+        ZrFxNodeInfo info;
+        if (!list->GetNodeInfo(node, info))
+            return false;
+        f32 px[2], py[2];
+        for (u32 k = 0; k < 2; ++k) {
+            const f32 mx = info.m_fX + info.m_fWidth * f32(k), my = info.m_fY + info.m_fHeight * f32(k);
+            const ZrVec3 w =
+                turn.Transform(ZrVec3((mx / listWindow.m_fWidth - 0.5f) * 1.6f, 0.0f, -my / listWindow.m_fHeight * 0.9f));
+            if (!view.Project(EnPoint3(top.m_fX + w.m_fX, top.m_fY + w.m_fY, top.m_fZ + w.m_fZ), px[k], py[k]))
+                return false;
+        }
+        x0 = u32(std::max(0.0f, std::min(px[0], px[1])));
+        x1 = u32(std::min(1279.0f, std::max(px[0], px[1])));
+        y0 = u32(std::max(0.0f, std::min(py[0], py[1])));
+        y1 = u32(std::min(719.0f, std::max(py[0], py[1])));
+        return x1 > x0 && y1 > y0;
+    };
+    // The window's fill as drawn: sampled just inside its left edge, below the title.
+    u32 x0, y0, x1, y1, firstInk = 0, lastInk = 0;
+    ASSERT_TRUE(rectangle("SubWindow.TrainingSubTitleLabel", x0, y0, x1, y1));
+    const u32 fill = u32(ZrClubGroundsFrame::Channel(listShot.Get(), x0 - 8, y1 + 4, 0)) << 16 |
+                     u32(ZrClubGroundsFrame::Channel(listShot.Get(), x0 - 8, y1 + 4, 1)) << 8 |
+                     ZrClubGroundsFrame::Channel(listShot.Get(), x0 - 8, y1 + 4, 2);
+    EXPECT_TRUE(ZrTestInkedColumns(listShot.Get(), x0, x1, y0, y1, fill, firstInk, lastInk)) << "the list's title";
+    ASSERT_TRUE(rectangle("SubWindow.MainList", x0, y0, x1, y1));
+    EXPECT_TRUE(ZrTestInkedColumns(listShot.Get(), x0, x1, y0, y1, fill, firstInk, lastInk)) << "the list's rows";
+    ZrGuiManager::Get()->CloseInterface(pitch.Get());
+    for (u32 i = 0; i < 3; ++i)
+        Step();
+}
+
 TEST_F(TrainingBuildingDrawnTest, TheMainPitchsAreaSelectionIsDrawnInTheFitRefusalAndDeleteColours)
 {
     constexpr u32 PITCH = ZrTrainingExercisesDataTypes::LOCATION_CATEGORY_MAIN_PITCH;
@@ -1151,12 +1416,8 @@ TEST_F(TrainingBuildingDrawnTest, TheMainPitchsAreaSelectionIsDrawnInTheFitRefus
     ASSERT_NO_FATAL_FAILURE(LoadGrounds());
     ZrLevel* level = m_kScreen->GetLevel();
     level->StartRendering();
-    m_pGui->OpenTrainingInterface(PITCH);
-    ZrRefPtr<ZrGuiInterfaceTraining> pitch(dynamic_cast<ZrGuiInterfaceTraining*>(m_pGui->GetLastOpenedScreen()));
-    ASSERT_TRUE(pitch);
-    for (u32 i = 0; i < 20 && pitch->GetStatus() != ZrGuiInterface::COMPLETED; ++i)
-        Step();
-    ASSERT_EQ(pitch->GetStatus(), ZrGuiInterface::COMPLETED) << ZrTestLogText(ZrLogger::ERROR);
+    ZrRefPtr<ZrGuiInterfaceTraining> pitch;
+    ASSERT_NO_FATAL_FAILURE(OpenOpenAir(PITCH, pitch));
     for (i32 k = 0; pitch->GetMode() != Screen::TRAINING_MODE_PLACE && k < i32(pitch->GetCategories().size()); ++k) {
         ASSERT_TRUE(pitch->OpenCategory(k));
         if (pitch->GetMode() != Screen::TRAINING_MODE_PLACE && !pitch->GetRows().empty())

@@ -9,6 +9,7 @@
 #include "app/ZrInputManager.h"
 #include "club/upgrades/ZrEnvironmentUpgradeManager.h"
 #include "core/ZrColor.h"
+#include "core/ZrLogger.h"
 #include "core/ZrSettings.h"
 #include "core/ZrXmlDocManager.h"
 #include "core/ZrXmlNode.h"
@@ -16,6 +17,8 @@
 #include "career/managers/ZrSkillsManager.h"
 #include "data/ZrDataTables.h"
 #include "gui/ZrGuiButton.h"
+#include "gui/ZrGuiRegistrations.h"
+#include "gui/ZrGuiWidget.h"
 #include "gui/ZrGuiCheckBox.h"
 #include "gui/ZrGuiModule.h"
 #include "gui/ZrGuiMovie.h"
@@ -29,6 +32,7 @@
 #include "screens/training/ZrGuiTrainingTips.h"
 #include "screens/training/ZrTrainingSectorHighlighter.h"
 #include "tests/ZrInputTestSupport.h"
+#include "tests/ZrLogCapture.h"
 #include "tests/ZrMemoryXmlFiles.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
 #include "tests/ZrSceneTestSupport.h"
@@ -1022,6 +1026,55 @@ TEST_F(PitchTipsTest, HoveringAnotherAreasIntensityPreviewsItsTipUntilThePointer
         EXPECT_EQ(tips.GetPreview(), nullptr);
         EXPECT_EQ(tips.GetItemCount(), 1u);
     }
+}
+
+// The pointer over a tip's status shows the exercise's description as the pointer's hint; leaving it takes the hint
+// away; a tip whose definition is gone shows none and says so once.
+TEST_F(PitchTipsTest, ThePointerOverATipsStatusShowsTheExercisesDescriptionAsItsHint)
+{
+    m_pDefinitions->m_kCategories[0].m_kExercises[0].m_strDescription = ZrString16(u"Short passes in pairs");
+    ZrTrainingExercise* drill = m_pManager->AddExercise(Types::EXERCISE_TYPE_PASSING, Types::EXERCISE_LEVEL_LIGHT, PITCH, 1);
+    ASSERT_NE(drill, nullptr);
+    ZrEventsManager* events = ZrEventsManager::Instance();
+    events->DispatchQueuedMessages();
+    ZrGuiTrainingTips& tips = OpenTips();
+    struct Heard
+    {
+        std::vector<std::string> m_kShown;
+        u32 m_uRemoved = 0;
+        static void OnShow(void* self, const ZrEventMessage& message)
+        {
+            const auto* hint = static_cast<const ZrGuiHintText*>(message.GetData());
+            static_cast<Heard*>(self)->m_kShown.push_back(hint ? ZrNarrow(hint->m_strText).CStr() : "(none)");
+        }
+        static void OnRemove(void* self, const ZrEventMessage&) { ++static_cast<Heard*>(self)->m_uRemoved; }
+    } heard;
+    events->Subscribe(&g_kEventGuiShowHintText, ZrEventDelegate{&heard, &Heard::OnShow});
+    events->Subscribe(&g_kEventGuiRemoveHintText, ZrEventDelegate{&heard, &Heard::OnRemove});
+    events->ApplyPendingSubscriptions();
+    ZrGuiWidget* status = TipWidget(drill, "StatusIconButton");
+    ASSERT_NE(status, nullptr);
+    ZrFlashValue zero;
+    zero.SetNumber(0.0f);
+    status->OnEvent(ZrGuiWidget::EVENT_POINTER_OVER, &zero, 1);
+    events->DispatchQueuedMessages();
+    EXPECT_EQ(heard.m_kShown, std::vector<std::string>{"Short passes in pairs"});
+    EXPECT_FALSE(tips.IsInputFree());
+    status->OnEvent(ZrGuiWidget::EVENT_POINTER_OUT, &zero, 1);
+    events->DispatchQueuedMessages();
+    EXPECT_EQ(heard.m_uRemoved, 1u);
+    EXPECT_TRUE(tips.IsInputFree());
+    // Its definition gone: no hint, one line.
+    m_pDefinitions->m_kCategories[0].m_kExercises[0].m_uType = Types::EXERCISE_TYPE_5_VS_5;
+    m_pDefinitions->m_kCategories[0].m_kExercises[1].m_uType = Types::EXERCISE_TYPE_5_VS_5;
+    m_pDefinitions->m_kCategories[0].m_kExercises[3].m_uType = Types::EXERCISE_TYPE_5_VS_5;
+    const u32 mark = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    EXPECT_FALSE(tips.ShowExerciseDescription(*tips.FindTip(drill)));
+    events->DispatchQueuedMessages();
+    EXPECT_EQ(heard.m_kShown.size(), 1u);
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, mark, "Cannot find the exercise description"), 1u);
+    events->Unsubscribe(&g_kEventGuiShowHintText, ZrEventDelegate{&heard, &Heard::OnShow});
+    events->Unsubscribe(&g_kEventGuiRemoveHintText, ZrEventDelegate{&heard, &Heard::OnRemove});
 }
 
 TEST_F(PitchScreenTest, TheManagersGridOfTheLevelGivesTheSlotsAndTheColumns)

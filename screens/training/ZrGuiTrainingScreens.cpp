@@ -18,11 +18,13 @@
 #include "data/ZrDataTables.h"
 #include "gui/ZrFlashMovie.h"
 #include "gui/ZrGuiButton.h"
+#include "gui/ZrGuiButtonGroup.h"
 #include "gui/ZrGuiCheckBox.h"
 #include "gui/ZrGuiIconButton.h"
 #include "gui/ZrGuiLabel.h"
 #include "gui/ZrGuiListContainer.h"
 #include "gui/ZrGuiManager.h"
+#include "gui/ZrGuiRadioButton.h"
 #include "gui/ZrGuiMovie.h"
 #include "gui/ZrGuiRegistrations.h"
 #include "gui/ZrGuiStatusIndicator.h"
@@ -826,8 +828,7 @@ bool ZrGuiInterfaceTrainingBase::Initialise()
 
 void ZrGuiInterfaceTrainingBase::LoadLayoutJob()
 {
-    m_kMenuMovie = m_pMenuMovie ? LoadGuiFile(ZrPath(m_pMenuMovie)) : nullptr;
-    m_kListMovie = m_strSubmenuPath.IsEmpty() ? nullptr : LoadGuiFile(ZrPath(m_strSubmenuPath));
+    LoadMenuMovies(m_strSubmenuPath);
     SetStatus(LOADED);
 }
 
@@ -838,7 +839,13 @@ ZrString8 ZrGuiInterfaceTrainingBase::GetPanelName() const
     return ZrString8(name.c_str());
 }
 
-void ZrGuiInterfaceTrainingBase::MarkCompleted()
+void ZrGuiInterfaceTrainingCommon::LoadMenuMovies(const ZrString16& listPath)
+{
+    m_kMenuMovie = m_pMenuMovie ? LoadGuiFile(ZrPath(m_pMenuMovie)) : nullptr;
+    m_kListMovie = listPath.IsEmpty() ? nullptr : LoadGuiFile(ZrPath(listPath));
+}
+
+void ZrGuiInterfaceTrainingCommon::HangMenusAtPanel()
 {
     ZrLevel* level = GetLevel();
     if (GetItemCount() == 0) {
@@ -859,6 +866,27 @@ void ZrGuiInterfaceTrainingBase::MarkCompleted()
                 model->Prop_SetRotation(panel->Prop_GetRotation());
             }
     }
+}
+
+void ZrGuiInterfaceTrainingCommon::CloseMenus()
+{
+    BindMenuWidgets(false);
+    if (m_bShown)
+        SetVisible(false);
+    ZrGuiGeneric3dWindow::FinishClose(*this);
+    m_bShown = false;
+}
+
+void ZrGuiInterfaceTrainingCommon::ReleaseMenuMovies()
+{
+    m_kMenuMovie = nullptr;
+    m_kListMovie = nullptr;
+}
+
+void ZrGuiInterfaceTrainingBase::MarkCompleted()
+{
+    ZrLevel* level = GetLevel();
+    HangMenusAtPanel();
     // One cube per slot on its sector, hidden until it shows an exercise.
     m_kCubes.clear();
     DetachSelections();
@@ -892,23 +920,23 @@ void ZrGuiInterfaceTrainingBase::MarkCompleted()
     if (m_kSectors)
         m_kSectors->SetVisible(true);
     ShowSlotExercises();
-    BindWidgets(true);
+    BindMenuWidgets(true);
     ShowCategoryMenu(true);
-    FillMenuButtons();
-    NavigateWindowByPad(m_kMenuMovie.Get());
+    FillMenuButtons(0);
+    NavigateWindowByPad(GetMenuMovie());
     SubscribePointer(true);
     ZrGui3dInterface::MarkCompleted();
     ZrGuiGeneric3dWindow::ShowAtCompletion(*this);
 }
 
-void ZrGuiInterfaceTrainingBase::SetVisible(bool visible)
+void ZrGuiInterfaceTrainingCommon::SetVisible(bool visible)
 {
-    ZrGuiInterfaceTrainingCommon::SetVisible(visible);
+    ZrGui3dInterface::SetVisible(visible);
     if (visible)
         ShowCategoryMenu(IsCategoryMenuShown());
     ZrGuiGeneric3dWindow::Placement placement;
     placement.m_pLevel = GetLevel();
-    placement.m_pCamera = CameraPointName(GetLocation());
+    placement.m_pCamera = GetCameraPointName();
     ZrGuiGeneric3dWindow::RunSequenceOnChange(*this, visible, placement, m_bShown);
 }
 
@@ -916,7 +944,6 @@ void ZrGuiInterfaceTrainingBase::Detach()
 {
     MarkShownExercises();
     SubscribePointer(false);
-    BindWidgets(false);
     for (std::unique_ptr<ZrTrainingExerciseCube>& cube : m_kCubes)
         cube->DetachFromLevel();
     m_kCubes.clear();
@@ -924,13 +951,9 @@ void ZrGuiInterfaceTrainingBase::Detach()
     if (m_kSectors)
         m_kSectors->SetVisible(false);
     m_kSectors = nullptr;
-    if (m_bShown)
-        SetVisible(false);
-    ZrGuiGeneric3dWindow::FinishClose(*this);
-    m_bShown = false;
+    CloseMenus();
     ZrGuiInterfaceTrainingCommon::Detach();
-    m_kMenuMovie = nullptr;
-    m_kListMovie = nullptr;
+    ReleaseMenuMovies();
 }
 
 void ZrGuiInterfaceTrainingBase::DetachSelections()
@@ -972,7 +995,7 @@ void ZrGuiInterfaceTrainingBase::SetSlotColour(const ZrColor& colour)
                     material->SetEmittanceColor(colour);
 }
 
-void ZrGuiInterfaceTrainingBase::ShowExerciseDetails(const ZrTrainingGuiExercise& exercise)
+void ZrGuiInterfaceTrainingCommon::ShowExerciseDetails(const ZrTrainingGuiExercise& exercise)
 {
     FillExerciseDetails(m_kListMovie.Get(), exercise, true);
 }
@@ -1004,9 +1027,9 @@ void ZrGuiInterfaceTrainingBase::ShowSlotExercise(u8 slot, const ZrTrainingGuiEx
         cube->Show(false);
 }
 
-void ZrGuiInterfaceTrainingBase::ShowCategoryMenu(bool shown)
+void ZrGuiInterfaceTrainingCommon::ShowCategoryMenu(bool shown)
 {
-    ZrGuiInterfaceTrainingCommon::ShowCategoryMenu(shown);
+    m_bCategoryMenuShown = shown;
     if (ZrFlashMovie* menu = m_kMenuMovie ? m_kMenuMovie->GetFlashMovie() : nullptr)
         menu->SetVisible(shown);
     if (ZrFlashMovie* list = m_kListMovie ? m_kListMovie->GetFlashMovie() : nullptr)
@@ -1017,7 +1040,7 @@ void ZrGuiInterfaceTrainingBase::ShowCategoryMenu(bool shown)
     }
 }
 
-void ZrGuiInterfaceTrainingBase::NavigateWindowByPad(ZrGuiMovie* movie)
+void ZrGuiInterfaceTrainingCommon::NavigateWindowByPad(ZrGuiMovie* movie)
 {
     // With the pad the shown movie's window is sent method 260 with 2, as the menus expect.
     if (!IsJoypadInput() || !movie)
@@ -1038,15 +1061,16 @@ T* FindIn(ZrGuiMovie* movie, const char* name)
 }
 } // namespace
 
-void ZrGuiInterfaceTrainingBase::BindWidgets(bool bind)
+void ZrGuiInterfaceTrainingCommon::BindMenuWidgets(bool bind)
 {
-    const ZrGuiHandler category = ZrBind<&ZrGuiInterfaceTrainingBase::OnCategoryButtonClicked>(this);
-    const ZrGuiHandler listClose = ZrBind<&ZrGuiInterfaceTrainingBase::OnListClose>(this);
-    const ZrGuiHandler menuClose = ZrBind<&ZrGuiInterfaceTrainingBase::OnMenuClose>(this);
-    const ZrGuiHandler row = ZrBind<&ZrGuiInterfaceTrainingBase::OnListItemClicked>(this);
-    const ZrGuiHandler erase = ZrBind<&ZrGuiInterfaceTrainingBase::OnEraseClicked>(this);
+    const ZrGuiHandler category = ZrBind<&ZrGuiInterfaceTrainingCommon::OnCategoryButtonClicked>(this);
+    const ZrGuiHandler listClose = ZrBind<&ZrGuiInterfaceTrainingCommon::OnListClose>(this);
+    const ZrGuiHandler menuClose = ZrBind<&ZrGuiInterfaceTrainingCommon::OnMenuClose>(this);
+    const ZrGuiHandler row = ZrBind<&ZrGuiInterfaceTrainingCommon::OnListItemClicked>(this);
+    const ZrGuiHandler erase = ZrBind<&ZrGuiInterfaceTrainingCommon::OnEraseClicked>(this);
     for (ZrGuiButton* button : m_kButtons)
-        button->RemoveButtonHandler(ZrGuiButton::EVENT_CLICK, category);
+        if (button)
+            button->RemoveButtonHandler(ZrGuiButton::EVENT_CLICK, category);
     if (m_pListClose)
         m_pListClose->RemoveButtonHandler(ZrGuiButton::EVENT_CLICK, listClose);
     if (m_pMenuClose)
@@ -1090,7 +1114,7 @@ void ZrGuiInterfaceTrainingBase::BindWidgets(bool bind)
             title->SetTextId(ZrConstString8(MenuTitleKey(GetLocation())));
 }
 
-void ZrGuiInterfaceTrainingBase::ShowEraseChecked(bool checked)
+void ZrGuiInterfaceTrainingCommon::ShowEraseChecked(bool checked)
 {
     for (ZrGuiCheckBox* box : m_apErase) {
         if (!box)
@@ -1101,11 +1125,11 @@ void ZrGuiInterfaceTrainingBase::ShowEraseChecked(bool checked)
     }
 }
 
-void ZrGuiInterfaceTrainingBase::OnEraseClicked(ZrGuiWidget*, i32) { ToggleEraseMode(); }
+void ZrGuiInterfaceTrainingCommon::OnEraseClicked(ZrGuiWidget*, i32) { ToggleEraseMode(); }
 
-void ZrGuiInterfaceTrainingBase::FillMenuButtons()
+void ZrGuiInterfaceTrainingCommon::FillMenuButtons(i32 page)
 {
-    const std::vector<ButtonState> states = FillCategoryButtons(0, m_uButtonCount);
+    const std::vector<ButtonState> states = FillCategoryButtons(page, m_uButtonCount);
     for (u32 n = 1; n <= states.size(); ++n) {
         const ButtonState& state = states[n - 1];
         char name[20];
@@ -1131,7 +1155,7 @@ void ZrGuiInterfaceTrainingBase::FillMenuButtons()
     }
 }
 
-void ZrGuiInterfaceTrainingBase::FillList()
+void ZrGuiInterfaceTrainingCommon::FillList()
 {
     if (ZrGuiLabel* subtitle = FindIn<ZrGuiLabel>(m_kListMovie.Get(), "TrainingSubTitleLabel"))
         if (GetOpenCategory() >= 0 && static_cast<size_t>(GetOpenCategory()) < m_kCategories.size())
@@ -1145,7 +1169,7 @@ void ZrGuiInterfaceTrainingBase::FillList()
             label->SetText(rows[r]);
 }
 
-void ZrGuiInterfaceTrainingBase::OnCategoryButtonClicked(ZrGuiWidget* button, i32)
+void ZrGuiInterfaceTrainingCommon::OnCategoryButtonClicked(ZrGuiWidget* button, i32)
 {
     for (size_t i = 0; i < m_kButtons.size(); ++i)
         if (m_kButtons[i] && m_kButtons[i] == button) {
@@ -1154,25 +1178,25 @@ void ZrGuiInterfaceTrainingBase::OnCategoryButtonClicked(ZrGuiWidget* button, i3
         }
 }
 
-void ZrGuiInterfaceTrainingBase::OnListItemClicked(ZrGuiWidget*, i32 row)
+void ZrGuiInterfaceTrainingCommon::OnListItemClicked(ZrGuiWidget*, i32 row)
 {
     if (row >= 0)
         SelectExercise(row);
 }
 
-void ZrGuiInterfaceTrainingBase::OnListClose(ZrGuiWidget*, i32) { BackToCategories(); }
+void ZrGuiInterfaceTrainingCommon::OnListClose(ZrGuiWidget*, i32) { BackToCategories(); }
 
-void ZrGuiInterfaceTrainingBase::OnListCancel(void* self, ZrGuiMovie*)
+void ZrGuiInterfaceTrainingCommon::OnListCancel(void* self, ZrGuiMovie*)
 {
-    static_cast<ZrGuiInterfaceTrainingBase*>(self)->BackToCategories();
+    static_cast<ZrGuiInterfaceTrainingCommon*>(self)->BackToCategories();
 }
 
-void ZrGuiInterfaceTrainingBase::OnMenuCancel(void* self, ZrGuiMovie*)
+void ZrGuiInterfaceTrainingCommon::OnMenuCancel(void* self, ZrGuiMovie*)
 {
-    static_cast<ZrGuiInterfaceTrainingBase*>(self)->OnMenuClose(nullptr, 0);
+    static_cast<ZrGuiInterfaceTrainingCommon*>(self)->OnMenuClose(nullptr, 0);
 }
 
-void ZrGuiInterfaceTrainingBase::OnMenuClose(ZrGuiWidget*, i32)
+void ZrGuiInterfaceTrainingCommon::OnMenuClose(ZrGuiWidget*, i32)
 {
     CloseTraining();
     if (ZrGuiManager* manager = ZrGuiManager::Get(); manager && manager->IsOpen(this))
@@ -1659,8 +1683,127 @@ bool ZrGuiInterfaceTraining::Initialise()
         ZR_LOG_ERROR("%s", "unable to load exercise gui\n");
         return false;
     }
+    m_pMenuMovie = PitchMenuMoviePath(GetLocation(), static_cast<u32>(m_kCategories.size()), &m_uButtonCount);
     PostTipsEvent(&g_kEventGameClearTrainingTipsInterface);
+    StartLoadJob(&m_kLoadJob);
+    return true;
+}
+
+void ZrGuiInterfaceTraining::LoadLayoutJob()
+{
+    LoadMenuMovies(ZrString16(SecondMenuPath()));
     SetStatus(LOADED);
+}
+
+const char16_t* ZrGuiInterfaceTraining::SecondMenuPath()
+{
+    return u"Flash\\Gui\\3DTrainingMenu\\ZrGui3DTrainingSecondMenu.xml";
+}
+
+const char16_t* ZrGuiInterfaceTraining::PitchMenuMoviePath(u32 location, u32 categoryCount, u32* buttonCount)
+{
+    const char16_t* path = MenuMoviePath(categoryCount, buttonCount);
+    // The main pitch's menu carries the super-training tabs; its button count stays the categories'.
+    return location == ZrTrainingExercisesDataTypes::LOCATION_CATEGORY_MAIN_PITCH
+               ? u"Flash\\Gui\\3DTrainingMenu\\SuperTrainingMainMenu42.xml"
+               : path;
+}
+
+namespace
+{
+const char* PitchPanelPrefix(u32 location)
+{
+    switch (location) {
+    case ZrTrainingExercisesDataTypes::LOCATION_CATEGORY_MAIN_PITCH: return "BigPitch";
+    case ZrTrainingExercisesDataTypes::LOCATION_CATEGORY_SMALL_PITCH: return "SmallPitch";
+    case ZrTrainingExercisesDataTypes::LOCATION_CATEGORY_GOALKEEPER_PITCH: return "GoalPitch";
+    case ZrTrainingExercisesDataTypes::LOCATION_CATEGORY_RUNNING_TRACK: return "RunningTrack";
+    default: return nullptr;
+    }
+}
+} // namespace
+
+ZrString8 ZrGuiInterfaceTraining::GetPanelName() const
+{
+    const char* prefix = PitchPanelPrefix(GetLocation());
+    return prefix ? ZrString8((std::string(prefix) + "ActivityPanel").c_str()) : ZrString8();
+}
+
+const char* ZrGuiInterfaceTraining::GetCameraPointName() const
+{
+    switch (GetLocation()) {
+    case ZrTrainingExercisesDataTypes::LOCATION_CATEGORY_MAIN_PITCH: return "BigPitchActivityCamera";
+    case ZrTrainingExercisesDataTypes::LOCATION_CATEGORY_SMALL_PITCH: return "SmallPitchActivityCamera";
+    case ZrTrainingExercisesDataTypes::LOCATION_CATEGORY_GOALKEEPER_PITCH: return "GoalPitchActivityCamera";
+    case ZrTrainingExercisesDataTypes::LOCATION_CATEGORY_RUNNING_TRACK: return "RunningTrackActivityCamera";
+    default: return "";
+    }
+}
+
+void ZrGuiInterfaceTraining::BindTabs(bool on)
+{
+    if (m_pPageGroup)
+        m_pPageGroup->RemoveChoiceHandler(ZrGuiGroupHandler{this, &OnGroupChoice});
+    const ZrGuiHandler tab = ZrBind<&ZrGuiInterfaceTraining::OnTabClicked>(this);
+    for (ZrGuiRadioButton* each : m_kTabs)
+        if (each)
+            each->RemoveButtonHandler(ZrGuiButton::EVENT_CLICK, tab);
+    m_pPageGroup = nullptr;
+    m_kTabs.clear();
+    ZrGuiMovie* menu = GetMenuMovie();
+    if (!on || !menu)
+        return;
+    if ((m_pPageGroup = ZrRttiKindCast<ZrGuiButtonGroup>(menu->FindChildByName(ZrString8("ButtonGroup"), true))))
+        m_pPageGroup->AddChoiceHandler(ZrGuiGroupHandler{this, &OnGroupChoice});
+    for (u32 n = 1; n <= 3; ++n) {
+        const std::string name = "tabButton" + std::to_string(n);
+        auto* radio = ZrRttiKindCast<ZrGuiRadioButton>(menu->FindChildByName(ZrString8(name.c_str()), true));
+        m_kTabs.push_back(radio);
+        if (radio)
+            radio->AddButtonHandler(ZrGuiButton::EVENT_CLICK, tab);
+    }
+}
+
+void ZrGuiInterfaceTraining::OnGroupChoice(void* self, ZrGuiButtonGroup*, ZrGuiButton* button)
+{
+    static_cast<ZrGuiInterfaceTraining*>(self)->OnGroupButtonClicked(button);
+}
+
+void ZrGuiInterfaceTraining::OnGroupButtonClicked(ZrGuiButton* button)
+{
+    if (!button)
+        return;
+    if (button->GetName() == ZrString8("normalTrainingsBtn")) {
+        ShowPage(0);
+        return;
+    }
+    ZrGuiRadioButton* first = m_kTabs.empty() ? nullptr : m_kTabs[0];
+    if (first)
+        first->SetSelected(true);
+    ShowPage(1);
+}
+
+void ZrGuiInterfaceTraining::OnTabClicked(ZrGuiWidget* tab, i32)
+{
+    for (size_t i = 0; i < m_kTabs.size(); ++i)
+        if (m_kTabs[i] && m_kTabs[i] == tab) {
+            ShowPage(static_cast<i32>(i + 1));
+            return;
+        }
+}
+
+bool ZrGuiInterfaceTraining::ShowPage(i32 page)
+{
+    if (page < 0 || page > 3)
+        return false;
+    if (page > 0)
+        if (ZrGuiMovie* menu = GetMenuMovie())
+            for (const char* lock : {"LockPanel01", "LockPanel05"})
+                if (auto* widget = ZrRttiKindCast<ZrGuiWidget>(menu->FindChildByName(ZrString8(lock), true)))
+                    widget->SetVisible(false);
+    FillMenuButtons(page);
+    LeaveEraseMode();
+    SetMode(TRAINING_MODE_BROWSE);
     return true;
 }
 
@@ -1683,23 +1826,33 @@ void ZrGuiInterfaceTraining::BuildAreaHighlights()
 
 void ZrGuiInterfaceTraining::MarkCompleted()
 {
+    HangMenusAtPanel();
     SetCubeLevel(GetLevel());
     BuildAreaHighlights();
     ShowPlacedExercises();
+    BindMenuWidgets(true);
+    BindTabs(true);
+    ShowCategoryMenu(true);
+    FillMenuButtons(0);
+    NavigateWindowByPad(GetMenuMovie());
     SubscribePointer(true);
     ZrGui3dInterface::MarkCompleted();
+    ZrGuiGeneric3dWindow::ShowAtCompletion(*this);
 }
 
 void ZrGuiInterfaceTraining::Detach()
 {
     MarkShownExercises();
     SubscribePointer(false);
+    BindTabs(false);
     RemoveAllCubes();
     ClearHighlight();
     SetCubeLevel(nullptr);
     m_kSectors = nullptr;
+    CloseMenus();
     PostTipsEvent(&g_kEventGameUpdateTrainingTipsInterface);
     ZrGuiInterfaceTrainingCommon::Detach();
+    ReleaseMenuMovies();
 }
 
 u8 ZrGuiInterfaceTraining::PickSlot(const ZrPickResults& hits) const

@@ -29,7 +29,9 @@
 #include <vector>
 
 class ZrGuiButton;
+class ZrGuiButtonGroup;
 class ZrGuiCheckBox;
+class ZrGuiRadioButton;
 class ZrGuiListContainer;
 class ZrGuiMovie;
 class ZrColor;
@@ -199,22 +201,58 @@ public:
     // The sound event name of a kind: the erase, move and place settings' names, "SOUND_DISABLED"; null for others.
     static const char* TrainingSoundName(i32 kind);
 
+    //--- the menus' window side: the category menu and the exercise list hang at the location's panel
+    ZrGuiMovie* GetMenuMovie() const { return m_kMenuMovie.Get(); }
+    ZrGuiMovie* GetListMovie() const { return m_kListMovie.Get(); }
+    const char16_t* GetMenuMoviePath() const { return m_pMenuMovie; }
+    u32 GetButtonCount() const { return m_uButtonCount; }
+    // The panel volume the menus hang at and the camera point the camera flies to; none by default.
+    virtual ZrString8 GetPanelName() const { return ZrString8(); }
+    virtual const char* GetCameraPointName() const { return ""; }
+    // Showing flies the camera to the camera point and pushes the screen modal, once per change.
+    void SetVisible(bool visible) override;
+    // The category buttons' clicks open their categories, the list's clicks choose, the close buttons go back and
+    // close (the window binds them at completion).
+    void OnCategoryButtonClicked(ZrGuiWidget* button, i32);
+    void OnListItemClicked(ZrGuiWidget*, i32 row);
+    void OnListClose(ZrGuiWidget*, i32);
+    void OnMenuClose(ZrGuiWidget*, i32);
+    // An erase box's click (keyboard-and-mouse mode): erase mode toggled.
+    void OnEraseClicked(ZrGuiWidget*, i32);
+
 protected:
     void PlayTrainingSound(i32 kind);
+    // The worker's part: the category menu by its path, then the exercise list (none for an empty path).
+    void LoadMenuMovies(const ZrString16& listPath);
+    // At completion: both menus join the window's items once (the list first, so the menu shows at the panel) with
+    // their cancel keys, and stand at the panel volume when the level has it.
+    void HangMenusAtPanel();
+    // The menus' buttons, list, close and erase boxes bound (true) or let go; the title by the location.
+    void BindMenuWidgets(bool bind);
+    // The page's category buttons filled on the menu.
+    void FillMenuButtons(i32 page);
+    // With the pad the shown movie's window takes the focus.
+    void NavigateWindowByPad(ZrGuiMovie* movie);
+    // At closing: the bindings, the flight back and the modal stack, then the movies let go (after the detach).
+    void CloseMenus();
+    void ReleaseMenuMovies();
     // The pointer's clicks and moves reach OnPointerSlot through the sectors while subscribed.
     void SubscribePointer(bool on);
-    // The category menu shows (the list hides) or the list shows; the window side swaps the two movies.
-    virtual void ShowCategoryMenu(bool shown) { m_bCategoryMenuShown = shown; }
+    // The category menu shows (the list hides) or the list shows, swapping the two movies when they are loaded.
+    virtual void ShowCategoryMenu(bool shown);
     // The slots' selection colour: choosing, or erasing; the window side colours its selection models.
     virtual void SetSlotColour(const ZrColor&) {}
-    // Erase mode entered (true) or left; the window side checks or unchecks its erase boxes.
-    virtual void ShowEraseChecked(bool) {}
-    // The chosen exercise's details; the window side fills the exercise list's rows.
-    virtual void ShowExerciseDetails(const ZrTrainingGuiExercise&) {}
+    // Erase mode entered (true) or left: both movies' erase boxes checked, or unchecked and shown up.
+    virtual void ShowEraseChecked(bool checked);
+    // The chosen exercise's details in the exercise list's rows (the intensity label hidden with a text effect first).
+    virtual void ShowExerciseDetails(const ZrTrainingGuiExercise& exercise);
     // The slot box shows the exercise (null: hidden); the window side fills the slot's movie from it.
     virtual void ShowSlotExercise(u8 slot, const ZrTrainingGuiExercise* exercise);
 
     std::vector<ZrTrainingGuiCategory> m_kCategories;
+    // The category menu's movie path and its button count (set before the load job).
+    const char16_t* m_pMenuMovie = nullptr;
+    u32 m_uButtonCount = 0;
     std::map<u32, ZrTrainingGuiDefinitions::AreaStrings> m_kAreas;
     // The location's sector group, which the pointer picks.
     ZrRefPtr<ZrSceneObject> m_kSectors;
@@ -224,6 +262,9 @@ private:
     bool IsOffered(const ZrTrainingGuiExercise& exercise) const;
     static void OnPointerClickEvent(void* self, ZrObject*, const ZrVec3& point, bool);
     static void OnPointerMoveEvent(void* self, ZrObject*, const ZrVec3& point, bool);
+    void FillList();
+    static void OnListCancel(void* self, ZrGuiMovie*);
+    static void OnMenuCancel(void* self, ZrGuiMovie*);
 
     u32 m_uLocation;
     ETrainingMode m_eMode = TRAINING_MODE_BROWSE;
@@ -243,6 +284,16 @@ private:
     ZrTrainingExerciseManager* m_pManager = nullptr;
     std::vector<ZrString16> m_kRows;
     std::vector<const ZrTrainingGuiExercise*> m_kSlotExercises;
+    ZrRefPtr<ZrGuiMovie> m_kMenuMovie;
+    ZrRefPtr<ZrGuiMovie> m_kListMovie;
+    // The bound widgets, their movies held by the screen.
+    std::vector<ZrGuiButton*> m_kButtons;
+    ZrGuiListContainer* m_pList = nullptr;
+    ZrGuiButton* m_pListClose = nullptr;
+    ZrGuiButton* m_pMenuClose = nullptr;
+    // The erase boxes of the menu and of the list, bound in keyboard-and-mouse mode.
+    ZrGuiCheckBox* m_apErase[2] = {nullptr, nullptr};
+    bool m_bShown = false;
 };
 
 class ZrGuiInterfaceTrainingBase : public ZrGuiInterfaceTrainingCommon
@@ -277,8 +328,6 @@ public:
     const ZrString8& GetBuildingLabel() const { return m_strBuildingLabel; }
     const ZrString8& GetSectorsMeshName() const { return m_strSectorsMeshName; }
     const std::vector<SlotData>& GetSlots() const { return m_kSlots; }
-    const char16_t* GetMenuMoviePath() const { return m_pMenuMovie; }
-    u32 GetButtonCount() const { return m_uButtonCount; }
 
     // The slot of the building's sectors under the pointer's hits (their ray pick against the sectors entity).
     u8 PickSlot(const ZrPickResults& hits) const override;
@@ -293,11 +342,8 @@ public:
     // on its sector showing what the manager holds there, the buttons are filled and bound, and the camera flies to
     // the building's panel camera.
     void MarkCompleted() override;
-    void SetVisible(bool visible) override;
     // Closing: the shown marks, the cubes and bindings let go, the camera back, then the 3D interface's detach.
     void Detach() override;
-    ZrGuiMovie* GetMenuMovie() const { return m_kMenuMovie.Get(); }
-    ZrGuiMovie* GetListMovie() const { return m_kListMovie.Get(); }
     // The slot's cube (made at completion); null before or for a slot out of range.
     ZrTrainingExerciseCube* GetSlotCube(u8 slot) const;
     // The slot's selection frame (made at completion, shown while the slot is highlighted); null as the cube.
@@ -305,16 +351,9 @@ public:
     // Only the slot's selection frame shows (the common highlight first); none for no slot.
     void HighlightSlot(u8 slot) override;
     void ClearHighlight() override;
-    // The building's panel volume: its label + "ActivityPanel".
-    ZrString8 GetPanelName() const;
-    // The category buttons' clicks open their categories, the list's clicks choose, the close buttons go back and
-    // close (the window binds them at completion).
-    void OnCategoryButtonClicked(ZrGuiWidget* button, i32);
-    void OnListItemClicked(ZrGuiWidget*, i32 row);
-    void OnListClose(ZrGuiWidget*, i32);
-    void OnMenuClose(ZrGuiWidget*, i32);
-    // An erase box's click (keyboard-and-mouse mode): erase mode toggled.
-    void OnEraseClicked(ZrGuiWidget*, i32);
+    // The building's panel volume: its label + "ActivityPanel"; its camera point by the location.
+    ZrString8 GetPanelName() const override;
+    const char* GetCameraPointName() const override { return CameraPointName(GetLocation()); }
     // The building screen of a building location (gymnasium, locker room, physiotherapist, clinic); null for others.
     static ZrGuiInterfaceTrainingBase* CreateForLocation(u32 location);
     // The building's 3D menu description ("Interfaces\\Gym.xml" and so on) and its camera point; null elsewhere.
@@ -323,25 +362,14 @@ public:
 
 protected:
     void ShowSlotExercise(u8 slot, const ZrTrainingGuiExercise* exercise) override;
-    void ShowCategoryMenu(bool shown) override;
     // Every selection frame's meshes take the colour.
     void SetSlotColour(const ZrColor& colour) override;
-    // The exercise list's detail rows (the intensity label hidden with a text effect first).
-    void ShowExerciseDetails(const ZrTrainingGuiExercise& exercise) override;
     // The level goes before the screen closes: its cubes leave it, and the sectors and the exercise manager (the
     // level's) are let go, so that the close touches none of them.
     void OnLevelGone() override;
-    // Both movies' erase boxes checked, or unchecked and shown up.
-    void ShowEraseChecked(bool checked) override;
 
 private:
-    void BindWidgets(bool bind);
-    void NavigateWindowByPad(ZrGuiMovie* movie);
     void DetachSelections();
-    void FillMenuButtons();
-    void FillList();
-    static void OnListCancel(void* self, ZrGuiMovie*);
-    static void OnMenuCancel(void* self, ZrGuiMovie*);
 
     ZrString16 m_strSubmenuPath;
     ZrString16 m_strScript;
@@ -352,22 +380,10 @@ private:
     ZrString8 m_strSubMenuMeshName;
     ZrString8 m_strSectorsMeshName;
     std::vector<SlotData> m_kSlots;
-    const char16_t* m_pMenuMovie = nullptr;
-    u32 m_uButtonCount = 0;
-    ZrRefPtr<ZrGuiMovie> m_kMenuMovie;
-    ZrRefPtr<ZrGuiMovie> m_kListMovie;
     std::vector<std::unique_ptr<ZrTrainingExerciseCube>> m_kCubes;
     std::vector<ZrRefPtr<ZrModel>> m_kSelections;
     // The level the selections joined: a level that goes takes it away before the screen's close.
     ZrLevel* m_pSelectionsLevel = nullptr;
-    // The bound widgets, their movies held by the screen.
-    std::vector<ZrGuiButton*> m_kButtons;
-    ZrGuiListContainer* m_pList = nullptr;
-    ZrGuiButton* m_pListClose = nullptr;
-    ZrGuiButton* m_pMenuClose = nullptr;
-    // The erase boxes of the menu and of the list, bound in keyboard-and-mouse mode.
-    ZrGuiCheckBox* m_apErase[2] = {nullptr, nullptr};
-    bool m_bShown = false;
     ZrTaskMemberJob<ZrGuiInterfaceTrainingBase> m_kLoadJob{this, &ZrGuiInterfaceTrainingBase::LoadLayoutJob};
 };
 
@@ -471,15 +487,37 @@ public:
     //--- the window side
     // The location's training definitions ("Scripts\GUI\Training...GuiDefinitions.xml"); null for no pitch.
     static const char16_t* DefinitionsPath(u32 location);
+    // The category menu of the location for its category count (the main pitch's has the super-training tabs) and
+    // its button count; the exercise list is the second menu.
+    static const char16_t* PitchMenuMoviePath(u32 location, u32 categoryCount, u32* buttonCount);
+    static const char16_t* SecondMenuPath();
+    // The pitch's panel volume and camera point: "BigPitch", "SmallPitch", "GoalPitch" or "RunningTrack" followed
+    // by "ActivityPanel" and "ActivityCamera"; empty for no pitch.
+    ZrString8 GetPanelName() const override;
+    const char* GetCameraPointName() const override;
     // The opening: the level's exercise manager (unless one was given), the categories of the location's
-    // definitions asked of it, and the location's sector group; false, logged, for a location that is no pitch or
-    // definitions that cannot be read.
+    // definitions asked of it, and the location's sector group; then the job loads the two menus. False, logged, for
+    // a location that is no pitch or definitions that cannot be read.
     bool Initialise() override;
-    // A cube stands on each placed exercise, the area highlights join the level's side and the pointer picks the
-    // sectors.
+    // The worker's part: both menus.
+    void LoadLayoutJob();
+    // The menus hang at the pitch's panel with the category menu shown and its buttons bound, a cube stands on each
+    // placed exercise, the area highlights join the level's side and the pointer picks the sectors; the camera flies
+    // to the pitch's camera point.
     void MarkCompleted() override;
-    // Closing: the shown marks, the pointer, the cubes and the highlight let go, then the 3D interface's detach.
+    // Closing: the shown marks, the pointer, the tabs, the cubes and the highlight let go, the camera back, then the
+    // 3D interface's detach.
     void Detach() override;
+
+    //--- pages: the normal trainings (0) and the three super-training tabs (1 technical, 2 physical, 3 tactical)
+    // The page group's and the tabs' clicks bound (true) or let go.
+    void BindTabs(bool on);
+    // "normalTrainingsBtn" fills page 0; any other button of the group selects the first tab and acts as its click.
+    void OnGroupButtonClicked(ZrGuiButton* button);
+    // The tab's page filled (the locks of the first and fifth buttons hidden first); erase mode left, browsing.
+    void OnTabClicked(ZrGuiWidget* tab, i32);
+    // Opens page 1 to 3 as its tab's click does, page 0 as the normal trainings' button; false for another page.
+    bool ShowPage(i32 page);
     // The slot of the first hit whose element carries the slot's label "Sector<row><column>".
     u8 PickSlot(const ZrPickResults& hits) const override;
 
@@ -494,8 +532,13 @@ private:
                             const ZrTrainingExercise& exercise);
     // The common area strings of the area ("CubeMesh" ...); empty when the definitions gave none.
     ZrString16 AreaString(u32 area, const char* key) const;
+    static void OnGroupChoice(void* self, ZrGuiButtonGroup*, ZrGuiButton* button);
 
     ZrString8 m_strSectorsEntity;
+    // The bound page group and tabs (the menu movie holds them).
+    ZrGuiButtonGroup* m_pPageGroup = nullptr;
+    std::vector<ZrGuiRadioButton*> m_kTabs;
+    ZrTaskMemberJob<ZrGuiInterfaceTraining> m_kLoadJob{this, &ZrGuiInterfaceTraining::LoadLayoutJob};
     ZrLevel* m_pCubeLevel = nullptr;
     std::vector<std::shared_ptr<ZrTrainingExerciseCube>> m_kSlotCubes;
     std::unique_ptr<ZrTrainingSectorHighlighter> m_pHighlighter;

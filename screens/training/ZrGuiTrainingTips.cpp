@@ -21,6 +21,8 @@
 #include "screens/club/ZrGuiInterfacePlayerIcons.h"
 #include "screens/training/ZrIconUtilities.h"
 #include "core/ZrSettings.h"
+#include "core/ZrSettingsLoader.h"
+#include "gui/ZrGuiRegistrations.h"
 #include "core/ZrLogger.h"
 #include "gui/ZrGuiButton.h"
 #include "gui/ZrGuiCheckBox.h"
@@ -1023,9 +1025,11 @@ f32 ZrGuiTrainingTips::GuiClock() const
 void ZrGuiTrainingTips::OnStatusOver(ZrGuiWidget* widget, i32)
 {
     m_bInputFree = false;
-    if (TipRecord* record = FindTipOfWidget(widget))
+    if (TipRecord* record = FindTipOfWidget(widget)) {
         if (auto* background = ZrRttiKindCast<ZrGuiMultiIcon>(FindWidget(record->m_kMovie.Get(), "BackgroundMultiIcon")))
             background->SetIcon(2);
+        ShowExerciseDescription(*record);
+    }
 }
 
 void ZrGuiTrainingTips::OnStatusOut(ZrGuiWidget* widget, i32)
@@ -1034,6 +1038,31 @@ void ZrGuiTrainingTips::OnStatusOut(ZrGuiWidget* widget, i32)
     if (TipRecord* record = FindTipOfWidget(widget))
         if (auto* background = ZrRttiKindCast<ZrGuiMultiIcon>(FindWidget(record->m_kMovie.Get(), "BackgroundMultiIcon")))
             background->SetIcon(1);
+    ZrGuiInterfacePlayerIcons::RemovePlayerHint();
+}
+
+bool ZrGuiTrainingTips::ShowExerciseDescription(const TipRecord& record)
+{
+    ZrTrainingGuiExercise definition;
+    const ZrTrainingExercise* exercise = record.m_kExercise.Get();
+    if (!exercise || !record.m_pDefinitions ||
+        !ZrTrainingGuiDefinitions::FindExercise(record.m_pDefinitions->m_kCategories, exercise->GetExerciseType(),
+                                                exercise->GetExerciseLevel(), definition)) {
+        ZR_LOG_ERROR("%s", "Cannot find the exercise description\n");
+        return false;
+    }
+    const ZrString16 text = LocalizeText(definition.m_strDescription);
+    if (text.IsEmpty())
+        return false;
+    ZrRefPtr<ZrGuiHintText> hint(new ZrGuiHintText(text, ZrVec3(1.0f, 1.0f, 1.0f)));
+    ZrEventMessage message(&g_kEventGuiShowHintText, hint.Get());
+    message.SetPriority(i32(0x80000000u));
+    ZrEventsManager* events = ZrEventsManager::Instance();
+    if (!events || !events->PostMessage(message)) {
+        ZR_LOG_WARNING("%s", "Cannot queue a new message while shutting down.\n");
+        return false;
+    }
+    return true;
 }
 
 void ZrGuiTrainingTips::OnStatusClick(ZrGuiWidget* widget, i32 value)

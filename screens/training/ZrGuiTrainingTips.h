@@ -236,6 +236,9 @@ public:
     // The hover of the level's button: the input taken, and when FindLevelPreview answers, the level's tip movie (no
     // record, no panels) at the slot the exercise would take there in place of an earlier preview. True when made.
     bool ShowLevelPreview(const ZrTrainingExercise* exercise, u32 level);
+    // The tip's exercise's description shown as the pointer's hint (its definition's text, a language key after
+    // "@" read in the language); false, with one log line, without a definition, and false for an empty text.
+    bool ShowExerciseDescription(const TipRecord& record);
     // The preview goes (a roll out, a click, the pointer leaving, the closing).
     void RemovePreview();
     ZrGuiMovie* GetPreview() const { return m_kPreview.Get(); }
