@@ -1606,3 +1606,53 @@ TEST_F(TrainingBuildingDrawnTest, TheGroundRulesBarsFollowAMovedSliderAtOnceAndC
     EXPECT_FLOAT_EQ(squad.GetRulesSeverity(), previewSeverity);
     EXPECT_FLOAT_EQ(squad.GetRulesCoherence(), previewCoherence);
 }
+
+// The gymnasium's screen hides the grounds' training tips while it is open and shows them again once closed. With
+// the mouse, the menu window's focused button loses its focus when erasing starts from placing (not from browsing)
+// and when the list goes back to the categories.
+TEST_F(TrainingBuildingScreenTest, TheGymnasiumHidesTheTipsWhileOpenAndDropsTheMouseFocusOnErasingAndGoingBack)
+{
+    ASSERT_NO_FATAL_FAILURE(LoadGrounds());
+    auto* tips = ZrGuiTrainingTips::DynamicCast(m_pGui->GetInterface(ZrPlaygroundGuiManager::INTERFACE_TRAINING_TIPS));
+    ASSERT_TRUE(tips);
+    ASSERT_NO_FATAL_FAILURE(OpenGym());
+    Step();
+    EXPECT_FALSE(tips->AreTipsVisible()) << "hidden while the screen is open";
+
+    ZrGuiMovie* menu = m_kGym->GetMenuMovie();
+    ASSERT_TRUE(menu);
+    auto* window = ZrRttiKindCast<ZrGuiWindow>(menu->FindChildByName(ZrString8("MainWindow"), true));
+    ASSERT_TRUE(window);
+    auto* button = ZrRttiKindCast<ZrGuiWidget>(menu->FindChildByName(ZrString8("Button01"), true));
+    ASSERT_TRUE(button);
+    const auto focused = [&] { return window->GetFocusedChild() == button; };
+
+    // From browsing, erasing keeps the focus.
+    button->SetFocussed(true);
+    ASSERT_TRUE(focused());
+    m_kGym->EnterEraseMode();
+    EXPECT_TRUE(focused()) << "erasing from browsing";
+    m_kGym->LeaveEraseMode();
+
+    // From placing, erasing drops it.
+    ASSERT_NO_FATAL_FAILURE(ChooseAnExercise());
+    button->SetFocussed(true);
+    ASSERT_TRUE(focused());
+    m_kGym->EnterEraseMode();
+    EXPECT_EQ(m_kGym->GetMode(), Screen::TRAINING_MODE_ERASE);
+    EXPECT_FALSE(focused()) << "erasing from placing";
+    EXPECT_EQ(window->GetFocusedChild(), nullptr);
+
+    // Going back to the categories drops it.
+    button->SetFocussed(true);
+    ASSERT_TRUE(focused());
+    m_kGym->BackToCategories();
+    EXPECT_EQ(m_kGym->GetMode(), Screen::TRAINING_MODE_BROWSE);
+    EXPECT_EQ(window->GetFocusedChild(), nullptr) << "back to the categories";
+
+    ZrGuiManager::Get()->CloseInterface(m_kGym.Get());
+    for (u32 i = 0; i < 5; ++i)
+        Step();
+    EXPECT_FALSE(ZrGuiManager::Get()->IsOpen(m_kGym.Get()));
+    EXPECT_TRUE(tips->AreTipsVisible()) << "shown again once closed";
+}

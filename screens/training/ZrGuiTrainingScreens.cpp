@@ -28,6 +28,7 @@
 #include "gui/ZrGuiMovie.h"
 #include "gui/ZrGuiRegistrations.h"
 #include "gui/ZrGuiStatusIndicator.h"
+#include "gui/ZrGuiWidget.h"
 #include "gui/ZrGuiWindow.h"
 #include "match/ZrGameEvents.h"
 #include "media/audio/ZrDesignerEventManager.h"
@@ -88,6 +89,16 @@ void PostNavmeshCollisionRequest()
 {
     ZrEventMessage message(&g_kEventGameRequestCollisionOnNavmesh, nullptr);
     message.SetPriority(0x7FFFFFFF);
+    ZrEventsManager* events = ZrEventsManager::Instance();
+    if (!events || !events->PostMessage(message))
+        ZR_LOG_WARNING("%s", "Cannot queue a new message while shutting down.\n");
+}
+
+// The tips hide while a training screen is open and show again once it closes; both at the lowest priority.
+void PostTipsEvent(ZrEventId* id)
+{
+    ZrEventMessage message(id, nullptr);
+    message.SetPriority(i32(0x80000000u));
     ZrEventsManager* events = ZrEventsManager::Instance();
     if (!events || !events->PostMessage(message))
         ZR_LOG_WARNING("%s", "Cannot queue a new message while shutting down.\n");
@@ -314,8 +325,21 @@ void ZrGuiInterfaceTrainingCommon::SelectExercise(i32 n)
     HighlightFirstFreeSlot();
 }
 
+void ZrGuiInterfaceTrainingCommon::UnfocusMenuButton()
+{
+    // With the mouse a button left focused would still show its rollover after the menu changed under it.
+    if (IsJoypadInput() || !m_kMenuMovie)
+        return;
+    auto* window = ZrRttiKindCast<ZrGuiWindow>(m_kMenuMovie->FindChildByName(ZrString8("MainWindow"), true));
+    if (!window)
+        return;
+    if (auto* focused = ZrRttiKindCast<ZrGuiWidget>(window->GetFocusedChild()))
+        focused->SetFocussed(false);
+}
+
 void ZrGuiInterfaceTrainingCommon::BackToCategories()
 {
+    UnfocusMenuButton();
     ShowCategoryMenu(true);
     LeaveEraseMode();
     m_uListSelection = NO_ROW;
@@ -351,6 +375,8 @@ void ZrGuiInterfaceTrainingCommon::SetMode(ETrainingMode mode)
 void ZrGuiInterfaceTrainingCommon::EnterEraseMode()
 {
     // Entering again while erasing keeps the state remembered first (else the list's state would be lost).
+    if (m_eMode == TRAINING_MODE_PLACE)
+        UnfocusMenuButton();
     if (m_eMode != TRAINING_MODE_ERASE)
         m_bSavedListDisabled = m_bListDisabled;
     SetMode(TRAINING_MODE_ERASE);
@@ -822,6 +848,7 @@ bool ZrGuiInterfaceTrainingBase::Initialise()
     // The manager answers the categories' availability on this thread, before the job.
     if (!LoadExerciseGui())
         return false;
+    PostTipsEvent(&g_kEventGameClearTrainingTipsInterface);
     StartLoadJob(&m_kLoadJob);
     return true;
 }
@@ -952,6 +979,7 @@ void ZrGuiInterfaceTrainingBase::Detach()
         m_kSectors->SetVisible(false);
     m_kSectors = nullptr;
     CloseMenus();
+    PostTipsEvent(&g_kEventGameUpdateTrainingTipsInterface);
     ZrGuiInterfaceTrainingCommon::Detach();
     ReleaseMenuMovies();
 }
@@ -1653,15 +1681,6 @@ const char* SectorsEntityName(u32 location)
     }
 }
 
-// The tips hide while a pitch's screen is open and show again once it closes; both at the lowest priority.
-void PostTipsEvent(ZrEventId* id)
-{
-    ZrEventMessage message(id, nullptr);
-    message.SetPriority(i32(0x80000000u));
-    ZrEventsManager* events = ZrEventsManager::Instance();
-    if (!events || !events->PostMessage(message))
-        ZR_LOG_WARNING("%s", "Cannot queue a new message while shutting down.\n");
-}
 } // namespace
 
 bool ZrGuiInterfaceTraining::Initialise()

@@ -231,6 +231,8 @@ protected:
     void BindMenuWidgets(bool bind);
     // The page's category buttons filled on the menu.
     void FillMenuButtons(i32 page);
+    // In keyboard-and-mouse mode the category menu window's focused button loses its focus; nothing with the pad.
+    void UnfocusMenuButton();
     // With the pad the shown movie's window takes the focus.
     void NavigateWindowByPad(ZrGuiMovie* movie);
     // At closing: the bindings, the flight back and the modal stack, then the movies let go (after the detach).
