@@ -10,6 +10,8 @@
 #include "ai/ZrPathFinderUtility.h"
 #include "app/ZrLevel.h"
 #include "career/managers/ZrSkillsManager.h"
+#include "club/progress/ZrChallenge.h"
+#include "club/progress/ZrChallengeManager.h"
 #include "club/progress/ZrStatisticsTracker.h"
 #include "club/upgrades/ZrEnvironmentUpgradeManager.h"
 #include "core/ZrLogger.h"
@@ -229,6 +231,25 @@ const char* ZrGuiInterfaceTrainingCommon::MenuTitleKey(u32 location)
                                                                                : "ZR_GUI_TEXT_BUILDING_TRAINING";
 }
 
+ZrString16 ZrGuiInterfaceTrainingCommon::FindLockTooltip(const ZrTrainingGuiCategory& category) const
+{
+    ZrLevel* level = GetLevel();
+    if (!level || category.m_kExercises.empty())
+        return ZrString16();
+    const ZrEnvironmentUpgradeManager* upgrades = ZrEnvironmentUpgradeManager::FindInLevel(level);
+    const auto* challenges =
+        static_cast<const ZrChallengeManager*>(level->GetComponentByRtti(ZrChallengeManager::GetStaticRtti()));
+    u32 branch = 0;
+    u32 index = 0;
+    if (!upgrades || !challenges ||
+        !upgrades->FindUnlockingUpgrade(m_uLocation, category.m_kExercises.front().m_uType, branch, index))
+        return ZrString16();
+    const ZrChallenge* challenge = challenges->GetChallenge(branch, index);
+    if (!challenge || challenge->m_strDescription.IsEmpty())
+        return ZrString16();
+    return LocalizeText(ZrString16().FromString8(ZrString8("@") + challenge->m_strDescription.CStr()));
+}
+
 std::vector<ZrGuiInterfaceTrainingCommon::ButtonState> ZrGuiInterfaceTrainingCommon::FillCategoryButtons(i32 page,
                                                                                                         u32 buttonCount)
 {
@@ -250,6 +271,8 @@ std::vector<ZrGuiInterfaceTrainingCommon::ButtonState> ZrGuiInterfaceTrainingCom
                 state.m_strTooltip = LocalizeText(only->m_strDescription);
             else if (!category.m_strHint.IsEmpty())
                 state.m_strTooltip = LocalizeText(ZrString16().FromString8(ZrString8("@") + category.m_strHint.CStr()));
+        } else {
+            state.m_strLockTooltip = FindLockTooltip(category);
         }
         buttons.push_back(state);
     }
@@ -1175,7 +1198,11 @@ void ZrGuiInterfaceTrainingCommon::FillMenuButtons(i32 page)
         }
         std::snprintf(name, sizeof(name), "LockPanel%02u", n);
         if (ZrGuiWidget* lock = FindIn<ZrGuiWidget>(m_kMenuMovie.Get(), name))
+        {
             lock->SetVisible(state.m_bLockShown);
+            if (state.m_bLockShown)
+                lock->SetHintText(state.m_strLockTooltip);
+        }
         std::snprintf(name, sizeof(name), "Panel%02u", n);
         if (ZrGuiWidget* highlight = FindIn<ZrGuiWidget>(m_kMenuMovie.Get(), name))
             highlight->SetVisible(state.m_iCategory >= 0 &&
