@@ -34,6 +34,7 @@
 #include "scene/ZrUpdateContext.h"
 #include "training/ZrTrainingExerciseManager.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace
@@ -327,6 +328,21 @@ bool ZrEnvironmentUpgradeManager::IsActivityUnlocked(ZrLabel8 activity)
     ZrEnvironmentActivityDataTable* table = ZrEnvironmentActivityDataTable::GetBound();
     return table && ZrDataTable::CountEqualIn(table, ZrEnvironmentActivityDataTable::COLUMN_ACTIVITY_HASH,
                                               ZrDataKey::Uint(activity.m_uValue)) != 0;
+}
+
+bool ZrEnvironmentUpgradeManager::FindUnlockingUpgrade(u32 category, u32 type, u32& branch, u32& level) const
+{
+    for (const auto& [number, levels] : m_kDefinitions.m_kBranchLevels)
+        for (size_t i = 0; i < levels.size(); ++i)
+            for (const Defs::ExerciseUnlock& unlock : levels[i].m_kExerciseUnlocks)
+                if (unlock.m_uLocationCategory == category &&
+                    std::find(unlock.m_kExerciseTypes.begin(), unlock.m_kExerciseTypes.end(), type) !=
+                        unlock.m_kExerciseTypes.end()) {
+                    branch = number;
+                    level = static_cast<u32>(i);
+                    return true;
+                }
+    return false;
 }
 
 void ZrEnvironmentUpgradeManager::UnlockExercises(const Defs::LevelDefinition& level)

@@ -62,6 +62,11 @@ public:
     void LevelScoreIncreaseHandler(f32 score, u32 branch) { AddScore(branch, score); }
     void OnBadBehaviourEvent(u32 vice) { UnlockPunishmentStep(vice); }
 
+    // The first branch, in branch order, with a level whose exercise unlocks name the type at the location
+    // category, and that level's position in the branch's list (0 for its first level, as the branch's challenges
+    // are counted); false when no level unlocks it.
+    bool FindUnlockingUpgrade(u32 category, u32 type, u32& branch, u32& level) const;
+
     //--- versions of the grounds
     u8 GetUpgradeVersion(u32 type) const;
     // The version an item plays: its own number, or the one after the current version for 0.

@@ -425,3 +425,43 @@ TEST_F(EnvironmentUpgradeManagerTest, AReachedLevelAndAPunishmentStepMakeTheirLo
     m_kLevel->DetachComponent(training.Get());
     m_kLevel->DetachComponent(toasts.Get());
 }
+
+// The level that unlocks a type at a location: branches in order, then their levels in order, then each unlock of a
+// level; the position counts from the branch's first level. A type no unlock names there, or a location none names,
+// answers nothing.
+TEST_F(EnvironmentUpgradeManagerTest, TheFirstLevelWhoseUnlocksNameTheTypeAtTheLocationUnlocksIt)
+{
+    using Defs = ZrEnvironmentUpgradeDefinitions;
+    const auto unlock = [](u32 category, std::vector<u32> types) {
+        Defs::ExerciseUnlock u;
+        u.m_uLocationCategory = category;
+        u.m_kExerciseTypes = std::move(types);
+        return u;
+    };
+    Defs::LevelDefinition first, second, other;
+    first.m_kExerciseUnlocks = {unlock(1, {5, 7})};
+    second.m_kExerciseUnlocks = {unlock(1, {9}), unlock(3, {5})};
+    other.m_kExerciseUnlocks = {unlock(1, {9, 11})};
+    auto& levels = m_kManager->GetDefinitions().m_kBranchLevels;
+    levels.clear();
+    levels[4] = {other};
+    levels[2] = {first, second};
+    const struct
+    {
+        u32 m_uCategory, m_uType;
+        bool m_bFound;
+        u32 m_uBranch, m_uLevel;
+    } cases[] = {
+        {1, 5, true, 2, 0}, {1, 7, true, 2, 0}, {1, 9, true, 2, 1},  {3, 5, true, 2, 1},
+        {1, 11, true, 4, 0}, {1, 6, false, 0, 0}, {0, 5, false, 0, 0}, {3, 7, false, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "location " << c.m_uCategory << ", type " << c.m_uType);
+        u32 branch = 99, level = 99;
+        ASSERT_EQ(m_kManager->FindUnlockingUpgrade(c.m_uCategory, c.m_uType, branch, level), c.m_bFound);
+        if (c.m_bFound) {
+            EXPECT_EQ(branch, c.m_uBranch);
+            EXPECT_EQ(level, c.m_uLevel);
+        }
+    }
+}

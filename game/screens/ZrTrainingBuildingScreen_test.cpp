@@ -16,6 +16,9 @@
 #include "app/ZrLevel.h"
 #include "app/ZrTextureManager.h"
 #include "career/managers/ZrSkillsManager.h"
+#include "club/progress/ZrChallenge.h"
+#include "club/progress/ZrChallengeManager.h"
+#include "club/upgrades/ZrEnvironmentUpgradeManager.h"
 #include "core/ZrLibraryModule.h"
 #include "core/ZrRandomizer.h"
 #include "core/ZrSettings.h"
@@ -1605,4 +1608,118 @@ TEST_F(TrainingBuildingDrawnTest, TheGroundRulesBarsFollowAMovedSliderAtOnceAndC
     EXPECT_EQ(codes(), confirmed);
     EXPECT_FLOAT_EQ(squad.GetRulesSeverity(), previewSeverity);
     EXPECT_FLOAT_EQ(squad.GetRulesCoherence(), previewCoherence);
+}
+
+// The gymnasium's screen hides the grounds' training tips while it is open and shows them again once closed. With
+// the mouse, the menu window's focused button loses its focus when erasing starts from placing (not from browsing)
+// and when the list goes back to the categories.
+TEST_F(TrainingBuildingScreenTest, TheGymnasiumHidesTheTipsWhileOpenAndDropsTheMouseFocusOnErasingAndGoingBack)
+{
+    ASSERT_NO_FATAL_FAILURE(LoadGrounds());
+    auto* tips = ZrGuiTrainingTips::DynamicCast(m_pGui->GetInterface(ZrPlaygroundGuiManager::INTERFACE_TRAINING_TIPS));
+    ASSERT_TRUE(tips);
+    ASSERT_NO_FATAL_FAILURE(OpenGym());
+    Step();
+    EXPECT_FALSE(tips->AreTipsVisible()) << "hidden while the screen is open";
+
+    ZrGuiMovie* menu = m_kGym->GetMenuMovie();
+    ASSERT_TRUE(menu);
+    auto* window = ZrRttiKindCast<ZrGuiWindow>(menu->FindChildByName(ZrString8("MainWindow"), true));
+    ASSERT_TRUE(window);
+    auto* button = ZrRttiKindCast<ZrGuiWidget>(menu->FindChildByName(ZrString8("Button01"), true));
+    ASSERT_TRUE(button);
+    const auto focused = [&] { return window->GetFocusedChild() == button; };
+
+    // From browsing, erasing keeps the focus.
+    button->SetFocussed(true);
+    ASSERT_TRUE(focused());
+    m_kGym->EnterEraseMode();
+    EXPECT_TRUE(focused()) << "erasing from browsing";
+    m_kGym->LeaveEraseMode();
+
+    // From placing, erasing drops it.
+    ASSERT_NO_FATAL_FAILURE(ChooseAnExercise());
+    button->SetFocussed(true);
+    ASSERT_TRUE(focused());
+    m_kGym->EnterEraseMode();
+    EXPECT_EQ(m_kGym->GetMode(), Screen::TRAINING_MODE_ERASE);
+    EXPECT_FALSE(focused()) << "erasing from placing";
+    EXPECT_EQ(window->GetFocusedChild(), nullptr);
+
+    // Going back to the categories drops it.
+    button->SetFocussed(true);
+    ASSERT_TRUE(focused());
+    m_kGym->BackToCategories();
+    EXPECT_EQ(m_kGym->GetMode(), Screen::TRAINING_MODE_BROWSE);
+    EXPECT_EQ(window->GetFocusedChild(), nullptr) << "back to the categories";
+
+    ZrGuiManager::Get()->CloseInterface(m_kGym.Get());
+    for (u32 i = 0; i < 5; ++i)
+        Step();
+    EXPECT_FALSE(ZrGuiManager::Get()->IsOpen(m_kGym.Get()));
+    EXPECT_TRUE(tips->AreTipsVisible()) << "shown again once closed";
+}
+
+// Each shown lock of the gymnasium's menu carries, as its tooltip, the text of the challenge whose award reaches the
+// upgrade level that unlocks the locked category's first exercise at the gymnasium; a lock nothing unlocks has none.
+// The shipped upgrades unlock nothing in the gymnasium, so the test has a branch's second level unlock the first
+// locked category's first exercise there.
+TEST_F(TrainingBuildingScreenTest, TheGymnasiumsLocksTellTheChallengeThatUnlocksTheirCategory)
+{
+    ASSERT_NO_FATAL_FAILURE(LoadLanguage());
+    ASSERT_NO_FATAL_FAILURE(LoadGrounds());
+    ZrLevel* level = m_kScreen->GetLevel();
+    ZrEnvironmentUpgradeManager* upgrades = ZrEnvironmentUpgradeManager::FindInLevel(level);
+    auto* challenges =
+        static_cast<ZrChallengeManager*>(level->GetComponentByRtti(ZrChallengeManager::GetStaticRtti()));
+    ASSERT_TRUE(upgrades && challenges);
+    ASSERT_NO_FATAL_FAILURE(OpenGym());
+    std::vector<Screen::ButtonState> states = m_kGym->FillCategoryButtons(0, m_kGym->GetButtonCount());
+    const auto firstLocked = std::find_if(states.begin(), states.end(),
+                                          [](const Screen::ButtonState& s) { return s.m_bLockShown; });
+    ASSERT_NE(firstLocked, states.end()) << "a new career's gymnasium has a locked category";
+    const u32 lockedType = m_kGym->GetCategories()[firstLocked->m_iCategory].m_kExercises.front().m_uType;
+    for (const Screen::ButtonState& state : states)
+        EXPECT_TRUE(state.m_strLockTooltip.IsEmpty()) << "nothing unlocks the gymnasium's exercises yet";
+    ZrGuiManager::Get()->CloseInterface(m_kGym.Get());
+    for (u32 i = 0; i < 3; ++i)
+        Step();
+
+    // A branch with a second level and a second challenge: that level unlocks the type at the gymnasium.
+    const ZrChallenge* opening = nullptr;
+    for (auto& [branch, levels] : upgrades->GetDefinitions().m_kBranchLevels)
+        if (levels.size() >= 2 && (opening = challenges->GetChallenge(branch, 1))) {
+            ZrEnvironmentUpgradeDefinitions::ExerciseUnlock unlock;
+            unlock.m_uLocationCategory = GYM;
+            unlock.m_kExerciseTypes = {lockedType};
+            levels[1].m_kExerciseUnlocks.push_back(unlock);
+            break;
+        }
+    ASSERT_TRUE(opening && !opening->m_strDescription.IsEmpty());
+    const ZrString16 expected =
+        LocalizeText(ZrString16().FromString8(ZrString8("@") + opening->m_strDescription.CStr()));
+    EXPECT_NE(ZrNarrow(expected).CStr()[0], '@') << "the challenge's text is a language text";
+
+    ASSERT_NO_FATAL_FAILURE(OpenGym());
+    ZrGuiMovie* menu = m_kGym->GetMenuMovie();
+    ASSERT_TRUE(menu);
+    states = m_kGym->FillCategoryButtons(0, m_kGym->GetButtonCount());
+    u32 told = 0;
+    for (u32 n = 1; n <= states.size(); ++n) {
+        const Screen::ButtonState& state = states[n - 1];
+        if (!state.m_bLockShown)
+            continue;
+        SCOPED_TRACE(testing::Message() << "lock " << n);
+        const bool opened = m_kGym->GetCategories()[state.m_iCategory].m_kExercises.front().m_uType == lockedType;
+        EXPECT_EQ(ZrNarrow(state.m_strLockTooltip), ZrNarrow(opened ? expected : ZrString16()));
+        char name[16];
+        std::snprintf(name, sizeof(name), "LockPanel%02u", n);
+        auto* lock = ZrRttiKindCast<ZrGuiWidget>(menu->FindChildByName(ZrString8(name), true));
+        ASSERT_TRUE(lock);
+        ZrString16 tooltip;
+        lock->GetHintText(tooltip);
+        EXPECT_EQ(ZrNarrow(tooltip), ZrNarrow(opened ? expected : ZrString16()));
+        told += opened;
+    }
+    EXPECT_EQ(told, 1u);
 }

@@ -10,6 +10,8 @@
 #include "ai/ZrPathFinderUtility.h"
 #include "app/ZrLevel.h"
 #include "career/managers/ZrSkillsManager.h"
+#include "club/progress/ZrChallenge.h"
+#include "club/progress/ZrChallengeManager.h"
 #include "club/progress/ZrStatisticsTracker.h"
 #include "club/upgrades/ZrEnvironmentUpgradeManager.h"
 #include "core/ZrLogger.h"
@@ -28,6 +30,7 @@
 #include "gui/ZrGuiMovie.h"
 #include "gui/ZrGuiRegistrations.h"
 #include "gui/ZrGuiStatusIndicator.h"
+#include "gui/ZrGuiWidget.h"
 #include "gui/ZrGuiWindow.h"
 #include "match/ZrGameEvents.h"
 #include "media/audio/ZrDesignerEventManager.h"
@@ -88,6 +91,16 @@ void PostNavmeshCollisionRequest()
 {
     ZrEventMessage message(&g_kEventGameRequestCollisionOnNavmesh, nullptr);
     message.SetPriority(0x7FFFFFFF);
+    ZrEventsManager* events = ZrEventsManager::Instance();
+    if (!events || !events->PostMessage(message))
+        ZR_LOG_WARNING("%s", "Cannot queue a new message while shutting down.\n");
+}
+
+// The tips hide while a training screen is open and show again once it closes; both at the lowest priority.
+void PostTipsEvent(ZrEventId* id)
+{
+    ZrEventMessage message(id, nullptr);
+    message.SetPriority(i32(0x80000000u));
     ZrEventsManager* events = ZrEventsManager::Instance();
     if (!events || !events->PostMessage(message))
         ZR_LOG_WARNING("%s", "Cannot queue a new message while shutting down.\n");
@@ -218,6 +231,25 @@ const char* ZrGuiInterfaceTrainingCommon::MenuTitleKey(u32 location)
                                                                                : "ZR_GUI_TEXT_BUILDING_TRAINING";
 }
 
+ZrString16 ZrGuiInterfaceTrainingCommon::FindLockTooltip(const ZrTrainingGuiCategory& category) const
+{
+    ZrLevel* level = GetLevel();
+    if (!level || category.m_kExercises.empty())
+        return ZrString16();
+    const ZrEnvironmentUpgradeManager* upgrades = ZrEnvironmentUpgradeManager::FindInLevel(level);
+    const auto* challenges =
+        static_cast<const ZrChallengeManager*>(level->GetComponentByRtti(ZrChallengeManager::GetStaticRtti()));
+    u32 branch = 0;
+    u32 index = 0;
+    if (!upgrades || !challenges ||
+        !upgrades->FindUnlockingUpgrade(m_uLocation, category.m_kExercises.front().m_uType, branch, index))
+        return ZrString16();
+    const ZrChallenge* challenge = challenges->GetChallenge(branch, index);
+    if (!challenge || challenge->m_strDescription.IsEmpty())
+        return ZrString16();
+    return LocalizeText(ZrString16().FromString8(ZrString8("@") + challenge->m_strDescription.CStr()));
+}
+
 std::vector<ZrGuiInterfaceTrainingCommon::ButtonState> ZrGuiInterfaceTrainingCommon::FillCategoryButtons(i32 page,
                                                                                                         u32 buttonCount)
 {
@@ -239,6 +271,8 @@ std::vector<ZrGuiInterfaceTrainingCommon::ButtonState> ZrGuiInterfaceTrainingCom
                 state.m_strTooltip = LocalizeText(only->m_strDescription);
             else if (!category.m_strHint.IsEmpty())
                 state.m_strTooltip = LocalizeText(ZrString16().FromString8(ZrString8("@") + category.m_strHint.CStr()));
+        } else {
+            state.m_strLockTooltip = FindLockTooltip(category);
         }
         buttons.push_back(state);
     }
@@ -314,8 +348,21 @@ void ZrGuiInterfaceTrainingCommon::SelectExercise(i32 n)
     HighlightFirstFreeSlot();
 }
 
+void ZrGuiInterfaceTrainingCommon::UnfocusMenuButton()
+{
+    // With the mouse a button left focused would still show its rollover after the menu changed under it.
+    if (IsJoypadInput() || !m_kMenuMovie)
+        return;
+    auto* window = ZrRttiKindCast<ZrGuiWindow>(m_kMenuMovie->FindChildByName(ZrString8("MainWindow"), true));
+    if (!window)
+        return;
+    if (auto* focused = ZrRttiKindCast<ZrGuiWidget>(window->GetFocusedChild()))
+        focused->SetFocussed(false);
+}
+
 void ZrGuiInterfaceTrainingCommon::BackToCategories()
 {
+    UnfocusMenuButton();
     ShowCategoryMenu(true);
     LeaveEraseMode();
     m_uListSelection = NO_ROW;
@@ -351,6 +398,8 @@ void ZrGuiInterfaceTrainingCommon::SetMode(ETrainingMode mode)
 void ZrGuiInterfaceTrainingCommon::EnterEraseMode()
 {
     // Entering again while erasing keeps the state remembered first (else the list's state would be lost).
+    if (m_eMode == TRAINING_MODE_PLACE)
+        UnfocusMenuButton();
     if (m_eMode != TRAINING_MODE_ERASE)
         m_bSavedListDisabled = m_bListDisabled;
     SetMode(TRAINING_MODE_ERASE);
@@ -822,6 +871,7 @@ bool ZrGuiInterfaceTrainingBase::Initialise()
     // The manager answers the categories' availability on this thread, before the job.
     if (!LoadExerciseGui())
         return false;
+    PostTipsEvent(&g_kEventGameClearTrainingTipsInterface);
     StartLoadJob(&m_kLoadJob);
     return true;
 }
@@ -952,6 +1002,7 @@ void ZrGuiInterfaceTrainingBase::Detach()
         m_kSectors->SetVisible(false);
     m_kSectors = nullptr;
     CloseMenus();
+    PostTipsEvent(&g_kEventGameUpdateTrainingTipsInterface);
     ZrGuiInterfaceTrainingCommon::Detach();
     ReleaseMenuMovies();
 }
@@ -1147,7 +1198,11 @@ void ZrGuiInterfaceTrainingCommon::FillMenuButtons(i32 page)
         }
         std::snprintf(name, sizeof(name), "LockPanel%02u", n);
         if (ZrGuiWidget* lock = FindIn<ZrGuiWidget>(m_kMenuMovie.Get(), name))
+        {
             lock->SetVisible(state.m_bLockShown);
+            if (state.m_bLockShown)
+                lock->SetHintText(state.m_strLockTooltip);
+        }
         std::snprintf(name, sizeof(name), "Panel%02u", n);
         if (ZrGuiWidget* highlight = FindIn<ZrGuiWidget>(m_kMenuMovie.Get(), name))
             highlight->SetVisible(state.m_iCategory >= 0 &&
@@ -1653,15 +1708,6 @@ const char* SectorsEntityName(u32 location)
     }
 }
 
-// The tips hide while a pitch's screen is open and show again once it closes; both at the lowest priority.
-void PostTipsEvent(ZrEventId* id)
-{
-    ZrEventMessage message(id, nullptr);
-    message.SetPriority(i32(0x80000000u));
-    ZrEventsManager* events = ZrEventsManager::Instance();
-    if (!events || !events->PostMessage(message))
-        ZR_LOG_WARNING("%s", "Cannot queue a new message while shutting down.\n");
-}
 } // namespace
 
 bool ZrGuiInterfaceTraining::Initialise()

@@ -117,8 +117,13 @@ public:
         ZrString16 m_strCaption;
         u32 m_uIcon = 0;
         ZrString16 m_strTooltip;
+        // A shown lock's: the text of the challenge whose award reaches the upgrade level unlocking the category's
+        // first exercise at the location; empty when nothing names one.
+        ZrString16 m_strLockTooltip;
     };
     std::vector<ButtonState> FillCategoryButtons(i32 page, u32 buttonCount);
+    // The lock tooltip of a category (see ButtonState) from the level's upgrade and challenge managers.
+    ZrString16 FindLockTooltip(const ZrTrainingGuiCategory& category) const;
     // The one exercise of the category the manager offers; null when it offers none or more than one.
     const ZrTrainingGuiExercise* FindOnlyOfferedExercise(const ZrTrainingGuiCategory& category) const;
 
@@ -231,6 +236,8 @@ protected:
     void BindMenuWidgets(bool bind);
     // The page's category buttons filled on the menu.
     void FillMenuButtons(i32 page);
+    // In keyboard-and-mouse mode the category menu window's focused button loses its focus; nothing with the pad.
+    void UnfocusMenuButton();
     // With the pad the shown movie's window takes the focus.
     void NavigateWindowByPad(ZrGuiMovie* movie);
     // At closing: the bindings, the flight back and the modal stack, then the movies let go (after the detach).
