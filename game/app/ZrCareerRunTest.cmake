@@ -763,8 +763,8 @@ elseif(CASE STREQUAL "training")
   endif()
 elseif(CASE STREQUAL "trainingday")
   # A career whose club days live a plan of every drill the fresh grounds offer (shots, penalties, the keepers' drill,
-  # possession, passing, the long run, the sprint, a gym machine and a tactics lesson): two runs of one seed save
-  # byte for byte the same, and the squad trained.
+  # possession, passing, the long run, the sprint, a gym machine and a tactics lesson; those the squad runs out
+  # before stay empty): two runs of one seed save byte for byte the same, and the squad trained.
   short_sessions()
   file(WRITE ${WORK}/short/Scripts/Gameplay/TrainingExercises/HeadlessTrainingPlan.xml
        "<?xml version=\"1.0\" encoding=\"utf-8\"?><HeadlessTrainingPlan>"
