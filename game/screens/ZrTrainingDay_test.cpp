@@ -21,6 +21,7 @@
 #include "tests/ZrGroundsPeopleFixture.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrSequenceManagerScope.h"
+#include "tests/ZrTrainingDayPlan.h"
 #include "training/ZrHeadlessTrainingPlan.h"
 #include "training/ZrTrainingExercise.h"
 #include "training/ZrTrainingExerciseComponent.h"
@@ -37,23 +38,6 @@
 
 namespace
 {
-// Shots and penalties at medium, the keepers' drill, possession and passing: the ball drills a new career's grounds
-// can place, as many as the squad fills (the long run and the sprint of the shipped plan would find nobody left).
-const char kTrainingDayPlan[] =
-    "<HeadlessTrainingPlan>"
-    "<Exercise Type=\"EXERCISE_TYPE_SHOTS\" Level=\"EXERCISE_LEVEL_MEDIUM\" Category=\"LOCATION_CATEGORY_MAIN_PITCH\" "
-    "Slot=\"3\"><Role Name=\"TakeShot\"/><Role Name=\"Goalkeeping\"/></Exercise>"
-    "<Exercise Type=\"EXERCISE_TYPE_PENALTY_KICK\" Level=\"EXERCISE_LEVEL_MEDIUM\" "
-    "Category=\"LOCATION_CATEGORY_MAIN_PITCH\" Slot=\"6\"><Role Name=\"Taker\"/><Role Name=\"Goalkeeping\"/></Exercise>"
-    "<Exercise Type=\"EXERCISE_TYPE_GOALKEEPING\" Level=\"EXERCISE_LEVEL_LIGHT\" "
-    "Category=\"LOCATION_CATEGORY_GOALKEEPER_PITCH\" Slot=\"1\"><Role Name=\"Goalkeeping\"/></Exercise>"
-    "<Exercise Type=\"EXERCISE_TYPE_ATTACK_AND_DEFENCE\" Level=\"EXERCISE_LEVEL_LIGHT\" "
-    "Category=\"LOCATION_CATEGORY_SMALL_PITCH\" Slot=\"1\"><Role Name=\"Attack\"/><Role Name=\"Defend\"/>"
-    "<Role Name=\"Goalkeeping\"/></Exercise>"
-    "<Exercise Type=\"EXERCISE_TYPE_PASSING\" Level=\"EXERCISE_LEVEL_LIGHT\" Category=\"LOCATION_CATEGORY_MAIN_PITCH\" "
-    "Slot=\"1\"><Role Name=\"\"/></Exercise>"
-"</HeadlessTrainingPlan>";
-
 constexpr u32 kTrainingDayMaxSteps = 6000;
 
 struct TrainingDayOutcome
@@ -98,8 +82,8 @@ protected:
         const ZrTrainingExerciseData* data = ZrTrainingExerciseData::Instance();
         ASSERT_TRUE(manager && squad && skillsManager && data);
         u32 line = 0;
-        ZrRefPtr<ZrXmlNode> root = ZrXmlReader::ParseBytes(reinterpret_cast<const u8*>(kTrainingDayPlan),
-                                                          u32(sizeof(kTrainingDayPlan) - 1), &line);
+        ZrRefPtr<ZrXmlNode> root = ZrXmlReader::ParseBytes(reinterpret_cast<const u8*>(ZR_TRAINING_DAY_PLAN),
+                                                          u32(sizeof(ZR_TRAINING_DAY_PLAN) - 1), &line);
         ASSERT_TRUE(root);
         ZrHeadlessTrainingPlan plan;
         ASSERT_TRUE(plan.LoadRoot(root.Get()));
