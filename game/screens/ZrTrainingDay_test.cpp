@@ -1,6 +1,6 @@
-// A headless training day of every drill the fresh grounds offer, on a plan of the test's own: each drill's rounds
-// run, every trained player's skills come out as his recorded rounds give through the skills manager's range table,
-// and two runs of the day from the same new career train alike.
+// A headless training day of the ball drills on a plan of the test's own: each drill's rounds run, every player's
+// skills come out as his recorded rounds give through the skills manager's range table, the day's training mark is
+// on exactly the players who trained, and two runs of the day from the same new career train alike.
 #include "ai/ZrPersonAiComponent.h"
 #include "app/ZrLevel.h"
 #include "career/entities/ZrPlayerBaseEntity.h"
@@ -14,6 +14,7 @@
 #include "core/ZrRefPtr.h"
 #include "core/ZrXmlNode.h"
 #include "core/ZrXmlReader.h"
+#include "data/ZrDataTables.h"
 #include "game/screens/ZrPlaygroundTestScreen.h"
 #include "match/ZrPlayerEntity.h"
 #include "rtti/ZrRttiClass.h"
@@ -167,6 +168,19 @@ protected:
                 for (const auto& loss : entry->m_kDecreases)
                     if (loss.m_uCode <= ZrSkillsManager::CODE_ALL)
                         apply(round.m_pPlayer, loss.m_uCode, -loss.m_fAmount * share);
+        }
+        // The day's mark: exactly the players with a round of an entry that counts as training.
+        std::map<const ZrPlayerBaseEntity*, bool> trained;
+        for (const ZrTrainingExerciseManager::TrainedRound& round : manager->GetTrainedRounds()) {
+            const ZrTrainingExerciseData::Entry* entry =
+                data->FindEntry(round.m_kExercise, round.m_kRole, round.m_uLevel);
+            trained[round.m_pPlayer] = trained[round.m_pPlayer] || (entry && entry->m_bValidForTraining);
+        }
+        for (const auto& [player, index] : indices) {
+            const u32 record = player->GetDataComponent() ? player->GetDataComponent()->GetUserPlayerRecord() : 0;
+            ASSERT_NE(record, 0u) << "squad player " << index;
+            EXPECT_EQ(ZrUserPlayersDataTable::GetHasTrainLastDay(record) == 1, trained[player])
+                << "squad player " << index;
         }
         u32 changed = 0;
         for (const auto& [player, skills] : expected) {
