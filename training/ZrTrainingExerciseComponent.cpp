@@ -238,6 +238,9 @@ bool ZrTrainingExerciseComponent::UpdateExerciseRound(ZrPlayerBaseEntity* player
                 ZrUserPlayersDataTable::SetHasTrainLastDay(record, 1);
     const ZrExerciseRound round = entry->ToRound();
     ZrLevel* level = FindOwnerLevel();
+    if (ZrTrainingExerciseManager* manager = ZrTrainingExerciseManager::FindInLevel(level))
+        manager->RecordTrainedRound(
+            {player, m_kExerciseLabel, GetPlayerRole(player), m_uExerciseLevel, GetLevelClock()});
     if (entry->HasEnergyCost())
         if (ZrEnergyManager* energy = FindLevelComponent<ZrEnergyManager>(level))
             energy->ConsumeTrainingEnergy(player, round);

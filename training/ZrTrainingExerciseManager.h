@@ -294,6 +294,19 @@ public:
     // Reads the file named by ZR_TRAININGEXERCISEMANGER_TRAINING_EXERCISES_ELIGIBILITY_RULES_PATH into the rules.
     bool LoadEligibilityRules();
 
+    //--- the rounds trained on this level, in the order they were lived (an informational record a reader checks;
+    // the logger keeps no levels below warnings)
+    struct TrainedRound
+    {
+        const ZrPlayerBaseEntity* m_pPlayer = nullptr;
+        ZrLabel8 m_kExercise;
+        ZrLabel8 m_kRole;
+        u32 m_uLevel = 0;
+        f32 m_fClock = 0.0f;
+    };
+    void RecordTrainedRound(const TrainedRound& round) { m_kTrainedRounds.push_back(round); }
+    const std::vector<TrainedRound>& GetTrainedRounds() const { return m_kTrainedRounds; }
+
 private:
     struct Assignment
     {
@@ -303,6 +316,7 @@ private:
 
     std::vector<u32> m_kPunishmentExercises;
     std::vector<Assignment> m_kAssignments;
+    std::vector<TrainedRound> m_kTrainedRounds;
     u32 m_uRemovals = 0;
     std::map<u32, ZrTrainingExerciseDefinition> m_kDefinitions;
     // Building label value to location category.

@@ -761,6 +761,45 @@ elseif(CASE STREQUAL "training")
     message(FATAL_ERROR "the career that trains holds the skills of one that does not (trained: ${first_trained}, "
                         "without: ${plain_trained}):\n${first_skills}")
   endif()
+elseif(CASE STREQUAL "trainingday")
+  # A career whose club days live a plan of every drill the fresh grounds offer (shots, penalties, the keepers' drill,
+  # possession, passing, the long run, the sprint, a gym machine and a tactics lesson; those the squad runs out
+  # before stay empty): two runs of one seed save byte for byte the same, and the squad trained.
+  short_sessions()
+  file(WRITE ${WORK}/short/Scripts/Gameplay/TrainingExercises/HeadlessTrainingPlan.xml
+       "<?xml version=\"1.0\" encoding=\"utf-8\"?><HeadlessTrainingPlan>"
+       "<Exercise Type=\"EXERCISE_TYPE_SHOTS\" Level=\"EXERCISE_LEVEL_MEDIUM\" Category=\"LOCATION_CATEGORY_MAIN_PITCH\" "
+       "Slot=\"3\"><Role Name=\"TakeShot\"/><Role Name=\"Goalkeeping\"/></Exercise>"
+       "<Exercise Type=\"EXERCISE_TYPE_PENALTY_KICK\" Level=\"EXERCISE_LEVEL_MEDIUM\" "
+       "Category=\"LOCATION_CATEGORY_MAIN_PITCH\" Slot=\"6\"><Role Name=\"Taker\"/><Role Name=\"Goalkeeping\"/></Exercise>"
+       "<Exercise Type=\"EXERCISE_TYPE_GOALKEEPING\" Level=\"EXERCISE_LEVEL_LIGHT\" "
+       "Category=\"LOCATION_CATEGORY_GOALKEEPER_PITCH\" Slot=\"1\"><Role Name=\"Goalkeeping\"/></Exercise>"
+       "<Exercise Type=\"EXERCISE_TYPE_ATTACK_AND_DEFENCE\" Level=\"EXERCISE_LEVEL_LIGHT\" "
+       "Category=\"LOCATION_CATEGORY_SMALL_PITCH\" Slot=\"1\"><Role Name=\"Attack\"/><Role Name=\"Defend\"/>"
+       "<Role Name=\"Goalkeeping\"/></Exercise>"
+       "<Exercise Type=\"EXERCISE_TYPE_PASSING\" Level=\"EXERCISE_LEVEL_LIGHT\" Category=\"LOCATION_CATEGORY_MAIN_PITCH\" "
+       "Slot=\"1\"><Role Name=\"\"/></Exercise>"
+       "<Exercise Type=\"EXERCISE_TYPE_RUN\" Level=\"EXERCISE_LEVEL_LIGHT\" Category=\"LOCATION_CATEGORY_RUNNING_TRACK\" "
+       "Slot=\"0\"><Role Name=\"\"/></Exercise>"
+       "<Exercise Type=\"EXERCISE_TYPE_SPRINT\" Level=\"EXERCISE_LEVEL_MEDIUM\" Category=\"LOCATION_CATEGORY_RUNNING_TRACK\" "
+       "Slot=\"1\"><Role Name=\"\"/></Exercise>"
+       "<Exercise Type=\"EXERCISE_TYPE_BENCH_PRESS\" Level=\"EXERCISE_LEVEL_LIGHT\" Category=\"LOCATION_CATEGORY_GYMNASIUM\" "
+       "Slot=\"2\"><Role Name=\"\"/></Exercise>"
+       "<Exercise Type=\"EXERCISE_TYPE_TACTICS_TEAMWORK\" Level=\"EXERCISE_LEVEL_LIGHT\" "
+       "Category=\"LOCATION_CATEGORY_LOCKER_ROOM\" Slot=\"0\"><Role Name=\"\"/></Exercise>"
+       "</HeadlessTrainingPlan>")
+  career(plain --new-career --club ${club} --days 5 --seed 3)
+  last_slot(plain plain_slot)
+  career(first --new-career --club ${club} --days 5 --seed 3 --training)
+  last_slot(first first_slot)
+  career(second --new-career --club ${club} --days 5 --seed 3 --training)
+  last_slot(second second_slot)
+  compare_saves("${first_slot}" "${second_slot}" TRUE)
+  squad_skills("${plain_slot}" plain_skills plain_trained)
+  squad_skills("${first_slot}" first_skills first_trained)
+  if(plain_skills STREQUAL first_skills OR plain_trained OR NOT first_trained)
+    message(FATAL_ERROR "the day of every drill trained nobody (trained: ${first_trained}):\n${first_skills}")
+  endif()
 elseif(CASE STREQUAL "trainingresume")
   # A career that trains, stopped after its match day and continued into the next club day's session, saves as the
   # straight one.

@@ -3,7 +3,8 @@
 // and the passing drill, each player walking to his exercise and taking part), then the day's session lived: 120
 // minutes of the level's clock, 9,000 update steps of 0.04 s at the club day's time factor. The reference is the real
 // time those steps stand for, 360 s: the counter "times_real_time" is 360 s over the time the steps took (goal: at
-// least 10). "joined" counts the players taking part at the end.
+// least 10). "joined" counts the players taking part at the end. A second run lives the training day's plan of the ball
+// drills the same way.
 #include "ai/ZrGomapDefinitions.h"
 #include "ai/ZrGomapSchedule.h"
 #include "club/squad/ZrUserSquadManager.h"
@@ -11,6 +12,9 @@
 #include "core/ZrLogger.h"
 #include "core/ZrPath.h"
 #include "core/ZrRandomizer.h"
+#include "core/ZrRefPtr.h"
+#include "core/ZrXmlNode.h"
+#include "core/ZrXmlReader.h"
 #include "data/ZrSquadData.h"
 #include "data/ZrUserSquadData.h"
 #include "engine/main/EnSystem.h"
@@ -28,6 +32,7 @@
 #include "tests/ZrSequenceManagerScope.h"
 #include "tests/ZrTestBuildWorld.h"
 #include "tests/ZrTestHeadlessRun.h"
+#include "tests/ZrTrainingDayPlan.h"
 #include "training/ZrHeadlessTrainingPlan.h"
 #include "training/ZrTrainingActivity.h"
 
@@ -44,7 +49,8 @@ constexpr u32 SESSION_STEPS = 9000;
 constexpr f32 STEP = 0.04f;
 const std::string kTrainingData = BTV_GAMEDATA_BUILD_DIR;
 
-void BM_TrainingSessionLived(benchmark::State& state)
+// The session lived on the plan that read fills.
+void LiveTrainingSessionBench(benchmark::State& state, bool (*read)(ZrHeadlessTrainingPlan& plan))
 {
     f64 seconds = 0.0;
     u32 joined = 0;
@@ -97,7 +103,7 @@ void BM_TrainingSessionLived(benchmark::State& state)
         ZrLevel* level = screen->GetLevel();
         ZrHeadlessTrainingPlan plan;
         if (!level || screen->GetState() != ZrScreen::LOADED ||
-            !plan.Load(ZrPath(u"Scripts\\Gameplay\\TrainingExercises\\HeadlessTrainingPlan.xml")) ||
+            !read(plan) ||
             plan.StartSession(level) == 0) {
             const ZrUserSquadManager* squad = ZrUserSquadManager::FindInLevel(level);
             std::fprintf(stderr, "screen state %d, %u squad players, %zu planned exercises\n%s",
@@ -128,5 +134,29 @@ void BM_TrainingSessionLived(benchmark::State& state)
     state.counters["times_real_time"] = seconds > 0.0 ? lived / seconds : 0.0;
     state.counters["joined"] = f64(joined);
 }
+bool ReadShippedTrainingPlan(ZrHeadlessTrainingPlan& plan)
+{
+    return plan.Load(ZrPath(u"Scripts\\Gameplay\\TrainingExercises\\HeadlessTrainingPlan.xml"));
+}
+
+bool ReadBallDrillsTrainingPlan(ZrHeadlessTrainingPlan& plan)
+{
+    u32 line = 0;
+    ZrRefPtr<ZrXmlNode> root = ZrXmlReader::ParseBytes(reinterpret_cast<const u8*>(ZR_TRAINING_DAY_PLAN),
+                                                      u32(sizeof(ZR_TRAINING_DAY_PLAN) - 1), &line);
+    return root && plan.LoadRoot(root.Get());
+}
+
+void BM_TrainingSessionLived(benchmark::State& state)
+{
+    LiveTrainingSessionBench(state, &ReadShippedTrainingPlan);
+}
 BENCHMARK(BM_TrainingSessionLived)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The same on the training day's plan of the ball drills (shots, penalties, the keepers' drill, possession, passing).
+void BM_TrainingSessionOfTheBallDrillsLived(benchmark::State& state)
+{
+    LiveTrainingSessionBench(state, &ReadBallDrillsTrainingPlan);
+}
+BENCHMARK(BM_TrainingSessionOfTheBallDrillsLived)->Unit(benchmark::kMillisecond)->Iterations(1);
 } // namespace

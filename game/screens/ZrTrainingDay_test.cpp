@@ -1,0 +1,211 @@
+// A headless training day of the ball drills on a plan of the test's own: each drill's rounds run, every player's
+// skills come out as his recorded rounds give through the skills manager's range table, the day's training mark is
+// on exactly the players who trained, and two runs of the day from the same new career train alike.
+#include "ai/ZrPersonAiComponent.h"
+#include "app/ZrLevel.h"
+#include "career/entities/ZrPlayerBaseEntity.h"
+#include "career/entities/ZrPlayerDataComponent.h"
+#include "career/managers/ZrSkillsManager.h"
+#include "career/settings/ZrCareerManagerSettings.h"
+#include "career/settings/ZrCareerPlayerSettings.h"
+#include "club/squad/ZrUserSquadManager.h"
+#include "core/ZrLogger.h"
+#include "core/ZrRandomizer.h"
+#include "core/ZrRefPtr.h"
+#include "core/ZrXmlNode.h"
+#include "core/ZrXmlReader.h"
+#include "data/ZrDataTables.h"
+#include "game/screens/ZrPlaygroundTestScreen.h"
+#include "match/ZrPlayerEntity.h"
+#include "rtti/ZrRttiClass.h"
+#include "scene/ZrSceneGraphNode.h"
+#include "tests/ZrGroundsPeopleFixture.h"
+#include "tests/ZrLogCapture.h"
+#include "tests/ZrSequenceManagerScope.h"
+#include "tests/ZrTrainingDayPlan.h"
+#include "training/ZrHeadlessTrainingPlan.h"
+#include "training/ZrTrainingExercise.h"
+#include "training/ZrTrainingExerciseComponent.h"
+#include "training/ZrTrainingExerciseData.h"
+#include "training/ZrTrainingExerciseManager.h"
+#include "training/ZrTrainingExerciseRole.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace
+{
+constexpr u32 kTrainingDayMaxSteps = 6000;
+
+struct TrainingDayOutcome
+{
+    // Per squad index, the sixteen skill values after the day; and the rounds as (squad index, exercise, role).
+    std::map<u32, std::vector<f32>> m_kSkills;
+    std::vector<std::string> m_kRounds;
+};
+
+class TrainingDayTest : public ZrGroundsPeopleFixture
+{
+protected:
+    TrainingDayTest() : ZrGroundsPeopleFixture(u"Scripts\\Gameplay\\People") {}
+
+    static std::vector<f32> SkillsOf(const ZrPlayerBaseEntity* player)
+    {
+        std::vector<f32> skills;
+        const ZrPlayerDataComponent* data = player->GetDataComponent();
+        for (u32 skill = 0; data && skill < ZrSkillsManager::SKILL_COUNT; ++skill)
+            skills.push_back(data->GetSkillValue(skill));
+        return skills;
+    }
+
+    // One day of the plan on the grounds of a new career: the assigned players set a metre from their roles' hot
+    // spots (as after the walk there), then stepped until every placed drill has lived two rounds.
+    void LiveTheDay(TrainingDayOutcome* outcome)
+    {
+        LoadNewCareer();
+        ASSERT_FALSE(HasFatalFailure());
+        ZrSequenceManagerScope sequences;
+        ZrRandomizer::SeedAll();
+        ZrGroundsScreenRun grounds;
+        ASSERT_TRUE(grounds.Load());
+        ZrLevel* world = grounds.m_kScreen->GetLevel();
+        grounds.Step();
+        grounds.Step();
+        ZrTrainingExerciseManager* manager = ZrTrainingExerciseManager::FindInLevel(world);
+        ZrUserSquadManager* squad = ZrUserSquadManager::FindInLevel(world);
+        auto* skillsManager = world ? static_cast<ZrSkillsManager*>(
+                                          world->GetComponentByRtti(ZrSkillsManager::GetStaticRtti()))
+                                    : nullptr;
+        const ZrTrainingExerciseData* data = ZrTrainingExerciseData::Instance();
+        ASSERT_TRUE(manager && squad && skillsManager && data);
+        u32 line = 0;
+        ZrRefPtr<ZrXmlNode> root = ZrXmlReader::ParseBytes(reinterpret_cast<const u8*>(ZR_TRAINING_DAY_PLAN),
+                                                          u32(sizeof(ZR_TRAINING_DAY_PLAN) - 1), &line);
+        ASSERT_TRUE(root);
+        ZrHeadlessTrainingPlan plan;
+        ASSERT_TRUE(plan.LoadRoot(root.Get()));
+        ASSERT_GT(plan.StartSession(world), 0u) << ZrTestLogText(ZrLogger::WARNING);
+        std::vector<const ZrTrainingExerciseComponent*> drills;
+        std::vector<u32> types;
+        std::map<const ZrPlayerBaseEntity*, u32> indices;
+        std::map<const ZrPlayerBaseEntity*, std::vector<f32>> before;
+        for (u32 i = 0; i < squad->GetNumPlayers(); ++i) {
+            auto* player = ZrRttiKindCast<ZrPlayerEntity>(squad->GetPlayerAt(i));
+            if (!player)
+                continue;
+            indices[player] = i;
+            before[player] = SkillsOf(player);
+            const ZrTrainingExerciseRole* role = manager->GetAssignedTrainingExerciseRoleOfPlayer(player);
+            const auto* drill = role ? ZrRttiKindCast<ZrTrainingExerciseComponent>(
+                                           role->GetTrainingExercise()->GetComponent())
+                                     : nullptr;
+            if (drill && std::find(drills.begin(), drills.end(), drill) == drills.end()) {
+                drills.push_back(drill);
+                types.push_back(role->GetTrainingExercise()->GetExerciseType());
+            }
+            if (!role || !role->GetHotSpot())
+                continue;
+            const ZrVec3 spot = role->GetHotSpot()->GetSceneGraphRoot()->GetWorldTranslation();
+            player->GetAiComponent()->Reset();
+            player->SetTranslation(ZrVec3(spot.m_fX + 1.0f, spot.m_fY, player->GetTranslation().m_fZ));
+        }
+        // Every drill of the plan placed and given players.
+        for (const ZrHeadlessTrainingPlan::Exercise& planned : plan.GetExercises())
+            EXPECT_NE(std::find(types.begin(), types.end(), planned.m_uType), types.end())
+                << "the drill of type " << planned.m_uType << " has no players";
+        const auto roundsOf = [&](const ZrTrainingExerciseComponent* drill) {
+            u32 count = 0;
+            for (const ZrTrainingExerciseManager::TrainedRound& round : manager->GetTrainedRounds())
+                count += round.m_kExercise == drill->GetExerciseLabel() ? 1u : 0u;
+            return count;
+        };
+        const auto allLived = [&]() {
+            for (const ZrTrainingExerciseComponent* drill : drills)
+                if (roundsOf(drill) < 2)
+                    return false;
+            return true;
+        };
+        for (u32 step = 0; step < kTrainingDayMaxSteps && !allLived(); ++step)
+            grounds.Step();
+        for (const ZrTrainingExerciseComponent* drill : drills)
+            EXPECT_GE(roundsOf(drill), 2u) << "drill " << drill->GetExerciseLabel().m_uValue << " lived too few rounds";
+        // Each player's skills recomputed from his recorded rounds alone: per round the entry of its exercise, role
+        // and level, each amount the round's share of the day, through the range table.
+        const f32 share = g_fTrainingLoopExercisesRoundUpdate / (g_fPlayerMaxTrainingMinutesXDay * 60.0f);
+        std::map<const ZrPlayerBaseEntity*, std::vector<f32>> expected = before;
+        const auto apply = [&](const ZrPlayerBaseEntity* player, u32 code, f32 percent) {
+            const u32 first = code < ZrSkillsManager::SKILL_COUNT ? code
+                              : code == ZrSkillsManager::CODE_PHYSICAL ? 0u
+                              : code == ZrSkillsManager::CODE_TECHNICAL ? 5u
+                              : code == ZrSkillsManager::CODE_TACTICAL ? 11u
+                                                                       : 0u;
+            const u32 last = code < ZrSkillsManager::SKILL_COUNT ? code + 1
+                             : code == ZrSkillsManager::CODE_PHYSICAL ? 5u
+                             : code == ZrSkillsManager::CODE_TECHNICAL ? 11u
+                                                                      : 16u;
+            const ZrPlayerDataComponent* component = player->GetDataComponent();
+            for (u32 skill = first; skill < last; ++skill)
+                expected[player][skill] = skillsManager->ComputeNewSkillValue(
+                    component->GetBaseSkillValue(skill), expected[player][skill], percent * 0.01f);
+        };
+        for (const ZrTrainingExerciseManager::TrainedRound& round : manager->GetTrainedRounds()) {
+            ASSERT_TRUE(indices.count(round.m_pPlayer)) << "a round of a player outside the squad";
+            outcome->m_kRounds.push_back(std::to_string(indices[round.m_pPlayer]) + " " +
+                                         std::to_string(round.m_kExercise.m_uValue) + " " +
+                                         std::to_string(round.m_kRole.m_uValue));
+            const ZrTrainingExerciseData::Entry* entry =
+                data->FindEntry(round.m_kExercise, round.m_kRole, round.m_uLevel);
+            if (!entry || !g_bSkillsChangeEnabled)
+                continue;
+            for (const auto& gain : entry->m_kImprovements)
+                if (gain.m_uCode <= ZrSkillsManager::CODE_ALL)
+                    apply(round.m_pPlayer, gain.m_uCode, gain.m_fAmount * share);
+            if (g_bSkillsDecreaseNotTrainedSkills)
+                for (const auto& loss : entry->m_kDecreases)
+                    if (loss.m_uCode <= ZrSkillsManager::CODE_ALL)
+                        apply(round.m_pPlayer, loss.m_uCode, -loss.m_fAmount * share);
+        }
+        // The day's mark: exactly the players with a round of an entry that counts as training.
+        std::map<const ZrPlayerBaseEntity*, bool> trained;
+        for (const ZrTrainingExerciseManager::TrainedRound& round : manager->GetTrainedRounds()) {
+            const ZrTrainingExerciseData::Entry* entry =
+                data->FindEntry(round.m_kExercise, round.m_kRole, round.m_uLevel);
+            trained[round.m_pPlayer] = trained[round.m_pPlayer] || (entry && entry->m_bValidForTraining);
+        }
+        for (const auto& [player, index] : indices) {
+            const u32 record = player->GetDataComponent() ? player->GetDataComponent()->GetUserPlayerRecord() : 0;
+            ASSERT_NE(record, 0u) << "squad player " << index;
+            EXPECT_EQ(ZrUserPlayersDataTable::GetHasTrainLastDay(record) == 1, trained[player])
+                << "squad player " << index;
+        }
+        u32 changed = 0;
+        for (const auto& [player, skills] : expected) {
+            const std::vector<f32> after = SkillsOf(player);
+            // The skill is kept as an offset from its base, so a value read back may differ from the one computed
+            // in its last bits; a round moves a skill by far more.
+            for (u32 skill = 0; skill < ZrSkillsManager::SKILL_COUNT && skill < after.size(); ++skill)
+                EXPECT_NEAR(after[skill], skills[skill], 1e-6f)
+                    << "squad player " << indices[player] << ", skill " << skill;
+            changed += after != before[player] ? 1u : 0u;
+            outcome->m_kSkills[indices[player]] = after;
+        }
+        EXPECT_GT(changed, 0u) << "the day trained nobody";
+        ASSERT_TRUE(grounds.m_kScreen->BeginUnload(true));
+    }
+};
+} // namespace
+
+TEST_F(TrainingDayTest, EveryDrillLivesItsRoundsAndTheSkillsAreTheRecordedRoundsAndTwoDaysAlike)
+{
+    TrainingDayOutcome first, second;
+    LiveTheDay(&first);
+    ASSERT_FALSE(HasFatalFailure());
+    LiveTheDay(&second);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(first.m_kRounds, second.m_kRounds);
+    EXPECT_EQ(first.m_kSkills, second.m_kSkills);
+}

@@ -1,0 +1,19 @@
+// ZrTrainingDayPlan: the headless training plan of the ball drills that the training day's test and benchmark live.
+#pragma once
+
+// Shots and penalties at medium, the keepers' drill, possession and passing: the ball drills a new career's grounds
+// can place, as many as the squad fills (the long run and the sprint of the shipped plan would find nobody left).
+inline constexpr char ZR_TRAINING_DAY_PLAN[] =
+    "<HeadlessTrainingPlan>"
+    "<Exercise Type=\"EXERCISE_TYPE_SHOTS\" Level=\"EXERCISE_LEVEL_MEDIUM\" Category=\"LOCATION_CATEGORY_MAIN_PITCH\" "
+    "Slot=\"3\"><Role Name=\"TakeShot\"/><Role Name=\"Goalkeeping\"/></Exercise>"
+    "<Exercise Type=\"EXERCISE_TYPE_PENALTY_KICK\" Level=\"EXERCISE_LEVEL_MEDIUM\" "
+    "Category=\"LOCATION_CATEGORY_MAIN_PITCH\" Slot=\"6\"><Role Name=\"Taker\"/><Role Name=\"Goalkeeping\"/></Exercise>"
+    "<Exercise Type=\"EXERCISE_TYPE_GOALKEEPING\" Level=\"EXERCISE_LEVEL_LIGHT\" "
+    "Category=\"LOCATION_CATEGORY_GOALKEEPER_PITCH\" Slot=\"1\"><Role Name=\"Goalkeeping\"/></Exercise>"
+    "<Exercise Type=\"EXERCISE_TYPE_ATTACK_AND_DEFENCE\" Level=\"EXERCISE_LEVEL_LIGHT\" "
+    "Category=\"LOCATION_CATEGORY_SMALL_PITCH\" Slot=\"1\"><Role Name=\"Attack\"/><Role Name=\"Defend\"/>"
+    "<Role Name=\"Goalkeeping\"/></Exercise>"
+    "<Exercise Type=\"EXERCISE_TYPE_PASSING\" Level=\"EXERCISE_LEVEL_LIGHT\" Category=\"LOCATION_CATEGORY_MAIN_PITCH\" "
+    "Slot=\"1\"><Role Name=\"\"/></Exercise>"
+"</HeadlessTrainingPlan>";
