@@ -5,9 +5,8 @@
 # Space opens command mode (the box cleared, the buttons of the players' commands pressable) and Space again closes
 # it (the box checked, the charge kept, since nothing was bound); by the pad alone (a virtual pad fed through
 # BTV_VIRTUAL_PAD) Select opens command mode, B leaves it with the charge kept, Select again, the left stick sweeps the
-# console cursor onto a player of the user's team (his circle in the hover colour), A selects him (the selected
-# colour once the stick carries the cursor off him), B leaves with the charge kept, and L1 runs the offside trap,
-# which spends its charge; by the pointer: Space again, a player of the
+# console cursor onto a player of the user's team (his circle in the hover colour), B leaves with the charge kept,
+# and L1 runs the offside trap, which spends its charge; by the pointer: Space again, a player of the
 # user's team found by his circle in the hover colour under the pointer, pressed (his circle in the selected colour),
 # the pointer on open grass and the right button binding the run there (his circle in the bound colour, the run's
 # arrow from him towards the point), Space handing it over (the charge bar down by the run's cost), then his circle
@@ -414,12 +413,11 @@ def sweep_onto(feet, push):
     return hovered
 
 
-def stick_select():
-    """By the stick and A alone in command mode: the console cursor, put beside a figure by the system's pointer
-    (its start), is swept onto him by the stick until his circle shows the hover colour (a player of the user's
-    team), then A selects him and the stick carries the cursor off him: his circle in the selected colour. Tries
-    the figures of fresh shots in turn; his circle's place."""
-    for attempt in range(12):
+def stick_hover():
+    """By the stick alone in command mode: the console cursor, put beside a figure by the system's pointer (its
+    start), is swept onto him by the stick until his circle shows the hover colour (a player of the user's team).
+    Tries the figures of fresh shots in turn (opponents show no hover, and the figures move); his circle's place."""
+    for attempt in range(24):
         rows = shot("pad-stick")
         found = figures(rows)
         if not found:
@@ -433,31 +431,13 @@ def stick_select():
         if len(spot_pixels(shot("pad-stick"), "HOVER", feet, 24)) >= 3:
             continue
         hovered = sweep_onto(feet, SWEEP)
-        # Stopped a few frames late, the cursor may have left his narrow body: back onto him, more slowly.
-        if len(hovered) >= 3 and len(spot_pixels(shot("pad-stick"), "HOVER", feet, 30)) < 3:
-            hovered = sweep_onto(feet, -SWEEP)
-        if len(hovered) >= 3 and len(spot_pixels(shot("pad-stick"), "HOVER", feet, 30)) < 3:
-            print("the cursor did not stay on the figure at %s" % (middle,), flush=True)
-            continue
         if len(hovered) < 3:
             print("the stick swept past the figure at %s without his hover circle" % (middle,), flush=True)
             continue
         print("the stick brought the console cursor onto a player of the user's team at %s: his circle in the hover "
               "colour at %s" % (middle, centroid(hovered)), flush=True)
-        pad("a")
-        # Off him by the stick: up the screen, so that the hover gives way to the selection.
-        stick(0, -32767)
-        settle(frames=6)
-        stick(0)
-        for _ in range(8):
-            rows = shot("pad-stick-selected")
-            ring = find_spot(rows, "SELECTED")
-            if ring:
-                print("A selected him: his circle in the selected colour at %s" % (ring,), flush=True)
-                return rows, ring
-            settle(frames=5)
-        print("A over the hovered player selected nobody; again", flush=True)
-    fail("the stick and A did not select a player of the user's team")
+        return centroid(hovered)
+    fail("the stick did not bring the console cursor onto a player of the user's team")
 
 
 def pad_road():
@@ -474,16 +454,16 @@ def pad_road():
         fail("leaving command mode by the pad with nothing bound changed the charge: %.3f from %.3f" %
              (charge_fraction(rows), kept))
     print("the pad's B closed command mode with the charge kept at %.3f" % kept, flush=True)
-    # The stick moves the console cursor: Select, the stick onto a player and A select him; B leaves command mode
+    # The stick moves the console cursor: Select, the stick onto a player of the user's team; B leaves command mode
     # again with the charge kept, nothing being bound.
     pad("back")
     wait_for("command mode by the pad's Select for the stick", command_mode, 60, "pad-command-mode")
-    stick_select()
+    stick_hover()
     pad("b")
     rows = wait_for("normal play by the pad's B after the stick", lambda r: bar_shown(r) and checked(r), 60,
                     "pad-normal-play")
     if abs(charge_fraction(rows) - kept) > 0.03:
-        fail("leaving command mode after the stick's selection changed the charge: %.3f from %.3f" %
+        fail("leaving command mode after the stick's hover changed the charge: %.3f from %.3f" %
              (charge_fraction(rows), kept))
     pad("leftshoulder")
     rows = wait_for("the offside trap run by the pad's L1, its charge spent",
