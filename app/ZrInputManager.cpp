@@ -375,6 +375,18 @@ void ZrInputManager::PlaceCursor(f32 x, f32 y)
     m_bCursorInWindow = true;
 }
 
+void ZrInputManager::MoveCursor(f32 dx, f32 dy)
+{
+    if (m_bCursorPlaced || (dx == 0.0f && dy == 0.0f))
+        return;
+    const f32 width = static_cast<f32>(m_iWindowWidth), height = static_cast<f32>(m_iWindowHeight);
+    const f32 x = m_fCursorX + dx, y = m_fCursorY + dy;
+    m_fCursorX = x < 0.0f ? 0.0f : (x > width ? width : x);
+    m_fCursorY = y < 0.0f ? 0.0f : (y > height ? height : y);
+    m_bPointerMoved = true;
+    m_bCursorInWindow = true;
+}
+
 u32 ZrInputManager::FindKeyCode(const ZrStringBase8& name)
 {
     for (u32 i = 0; i < ZR_PLATFORM_KEY_COUNT; ++i)

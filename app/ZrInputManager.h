@@ -87,6 +87,9 @@ public:
     // scripted session points alike in a window and on the dummy video driver.
     void PlaceCursor(f32 x, f32 y);
     bool IsCursorPlaced() const { return m_bCursorPlaced; }
+    // Moves the pointer by client pixels, kept in the window, as the mouse's motion does (a pad's stick moving the
+    // console cursor); the system's pointer moving later takes it on from wherever it is. A placed pointer stays.
+    void MoveCursor(f32 dx, f32 dy);
     // Whether anybody points: always with a display; without one only once a script placed the pointer or the
     // mouse device moved it.
     bool HasPointer() const;

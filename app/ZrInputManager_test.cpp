@@ -312,6 +312,8 @@ ZrInputTriggerName s_kCommandPrimary("MATCH_COMMAND_PRIMARY");
 ZrInputTriggerName s_kCommandSecondary("MATCH_COMMAND_SECONDARY");
 ZrInputTriggerName s_kTeamCommandPrimary("TEAM_MATCH_COMMAND_PRIMARY");
 ZrInputTriggerName s_kTeamCommandSecondary("TEAM_MATCH_COMMAND_SECONDARY");
+ZrInputTriggerName s_kCursorHorizontal("MATCH_COMMAND_CURSOR_HORIZONTAL");
+ZrInputTriggerName s_kCursorVertical("MATCH_COMMAND_CURSOR_VERTICAL");
 ZrInputTriggerName s_kVerticalRailCamera("MATCHTESTSCREEN_ACTIVATE_MATCH_VERTICAL_RAIL_CAMERA");
 ZrInputTriggerName s_kHorizontalRailCamera("MATCHTESTSCREEN_ACTIVATE_MATCH_HORIZONTAL_RAIL_CAMERA");
 ZrInputTriggerName s_kBroadcastCamera("MATCHTESTSCREEN_ACTIVATE_MATCH_BROADCAST_CAMERA");
@@ -632,4 +634,52 @@ TEST_F(ZrInputManagerTest, ThePadsButtonsGiveTheMatchCommandTriggersOfTheBundled
         EndStep();
     }
     ZrPlatformDetachVirtualPad(pad);
+}
+
+// The bundled file gives the console cursor's two triggers the pad's left stick (up on the stick positive); moving
+// the cursor keeps it in the window, and the mouse's motion takes it on from where the stick left it.
+TEST_F(ZrInputManagerTest, TheLeftStickGivesTheConsoleCursorTriggersAndMovingTheCursorKeepsItInTheWindow)
+{
+    ZrMemoryXmlFiles files;
+    std::ifstream in(BTV_GAMEDATA_SOURCE_DIR "/Settings/InputTriggers/ZrInputTriggers.xml", std::ios::binary);
+    files.Set(u"ZrInputTriggers.xml", std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+    ASSERT_TRUE(m_pInput->LoadConfig(ZrString16(u"Settings\\InputTriggers\\ZrInputTriggers.xml"), 0xFFFF, false, true));
+    const i32 pad = ZrPlatformAttachVirtualPad();
+    ASSERT_GE(pad, 0);
+    const struct
+    {
+        i16 m_iX, m_iY; // SDL's sign: down positive
+        f32 m_fHorizontal, m_fVertical;
+    } sticks[] = {{32767, 0, 1.0f, 0.0f}, {0, -32768, 0.0f, 1.0f}, {-32768, 32767, -1.0f, -1.0f}, {0, 0, 0.0f, 0.0f}};
+    for (const auto& row : sticks) {
+        ASSERT_TRUE(ZrPlatformSetVirtualPadAxis(pad, 0, row.m_iX));
+        ASSERT_TRUE(ZrPlatformSetVirtualPadAxis(pad, 1, row.m_iY));
+        Frame();
+        EXPECT_NEAR(s_kCursorHorizontal->GetValue(), row.m_fHorizontal, 0.02f) << row.m_iX << " " << row.m_iY;
+        EXPECT_NEAR(s_kCursorVertical->GetValue(), row.m_fVertical, 0.02f) << row.m_iX << " " << row.m_iY;
+        EndStep();
+    }
+    ZrPlatformDetachVirtualPad(pad);
+
+    f32 x = 0, y = 0;
+    m_pInput->GetClientAreaMousePos(&x, &y);
+    ASSERT_EQ(x, 512.0f);
+    ASSERT_EQ(y, 384.0f);
+    const struct
+    {
+        f32 m_fDx, m_fDy, m_fX, m_fY;
+    } moves[] = {{14.0f, -14.0f, 526.0f, 370.0f}, {5000.0f, 0.0f, 1024.0f, 370.0f}, {0.0f, -5000.0f, 1024.0f, 0.0f},
+                 {-3000.0f, 3000.0f, 0.0f, 768.0f}, {0.0f, 0.0f, 0.0f, 768.0f}};
+    for (const auto& move : moves) {
+        m_pInput->MoveCursor(move.m_fDx, move.m_fDy);
+        m_pInput->GetClientAreaMousePos(&x, &y);
+        EXPECT_EQ(x, move.m_fX) << move.m_fDx << " " << move.m_fDy;
+        EXPECT_EQ(y, move.m_fY) << move.m_fDx << " " << move.m_fDy;
+    }
+    ASSERT_TRUE(ZrPlatformPushMouseMotion(100, -50));
+    Frame();
+    EndStep();
+    m_pInput->GetClientAreaMousePos(&x, &y);
+    EXPECT_EQ(x, 100.0f);
+    EXPECT_EQ(y, 718.0f);
 }

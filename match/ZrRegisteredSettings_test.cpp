@@ -443,8 +443,10 @@ TEST(ZrRegistrationsTest, TheMatchTriggerNamesStandInReverseOrderAndReadInactive
                     {&g_kTriggerCameraVerticalMovement, "CAMERA_VERTICAL_MOVEMENT"},
                     {&g_kTriggerCameraGamepadHorizontalMovement, "CAMERA_GAMEPAD_HORIZONTAL_MOVEMENT"},
                     {&g_kTriggerCameraGamepadVerticalMovement, "CAMERA_GAMEPAD_VERTICAL_MOVEMENT"},
-                    {&g_kTriggerCameraRotation, "CAMERA_ROTATION"}};
-    ASSERT_EQ(std::size(declared), 13u);
+                    {&g_kTriggerCameraRotation, "CAMERA_ROTATION"},
+                    {&g_kTriggerMatchCommandCursorHorizontal, "MATCH_COMMAND_CURSOR_HORIZONTAL"},
+                    {&g_kTriggerMatchCommandCursorVertical, "MATCH_COMMAND_CURSOR_VERTICAL"}};
+    ASSERT_EQ(std::size(declared), 15u);
     // The list holds the records in the reverse of their construction; other files' records of a name may sit
     // between them.
     std::vector<std::string> found;

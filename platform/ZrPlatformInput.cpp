@@ -826,6 +826,47 @@ bool ZrPlatformParsePadFeedLine(const char* line, u32 length, u32* button, bool*
     return true;
 }
 
+bool ZrPlatformParsePadFeedAxisLine(const char* line, u32 length, u32* axis, i16* value)
+{
+    // "<name> <value>": a name of at most 31 characters, one space, an optional minus and one to five digits.
+    if (!line || length < 3 || length > 40)
+        return false;
+    u32 space = 0;
+    while (space < length && line[space] != ' ')
+        ++space;
+    if (space == 0 || space > 31 || space + 1 >= length)
+        return false;
+    char name[32];
+    for (u32 i = 0; i < space; ++i) {
+        if (line[i] <= ' ' || line[i] > '~')
+            return false;
+        name[i] = line[i];
+    }
+    name[space] = 0;
+    u32 at = space + 1;
+    const bool negative = line[at] == '-';
+    if (negative)
+        ++at;
+    if (at >= length || length - at > 5)
+        return false;
+    i32 number = 0;
+    for (; at < length; ++at) {
+        if (line[at] < '0' || line[at] > '9')
+            return false;
+        number = number * 10 + (line[at] - '0');
+    }
+    if (negative)
+        number = -number;
+    if (number < -32768 || number > 32767)
+        return false;
+    const SDL_GameControllerAxis found = SDL_GameControllerGetAxisFromString(name);
+    if (found == SDL_CONTROLLER_AXIS_INVALID)
+        return false;
+    *axis = static_cast<u32>(found);
+    *value = static_cast<i16>(number);
+    return true;
+}
+
 namespace
 {
 // Plays the lines appended to the feed since the last read; called under the pad lock. A second change of one button
@@ -836,7 +877,7 @@ void PlayPadFeed()
     if (!file)
         return;
     char chunk[512];
-    u32 changed = 0;
+    u64 changed = 0;
     bool held = false;
     if (std::fseek(file, s_kPadFeed.m_lOffset, SEEK_SET) == 0) {
         size_t got;
@@ -850,10 +891,16 @@ void PlayPadFeed()
                     continue;
                 }
                 const std::string& line = s_kPadFeed.m_strPartial;
-                u32 button = 0;
+                u32 button = 0, axis = 0;
                 bool down = false;
-                if (ZrPlatformParsePadFeedLine(line.data(), static_cast<u32>(line.size()), &button, &down)) {
-                    const u32 bit = button < 32 ? 1u << button : 0;
+                i16 value = 0;
+                const bool isButton =
+                    ZrPlatformParsePadFeedLine(line.data(), static_cast<u32>(line.size()), &button, &down);
+                const bool isAxis = !isButton &&
+                    ZrPlatformParsePadFeedAxisLine(line.data(), static_cast<u32>(line.size()), &axis, &value);
+                if (isButton || isAxis) {
+                    // Buttons take the low 32 bits, axes the ones above.
+                    const u64 bit = isButton ? (button < 32 ? u64(1) << button : 0) : (axis < 32 ? u64(1) << (32 + axis) : 0);
                     if (changed & bit) {
                         // Read again from this line's start next time.
                         s_kPadFeed.m_lOffset -= static_cast<long>(line.size());
@@ -862,9 +909,13 @@ void PlayPadFeed()
                         break;
                     }
                     changed |= bit;
-                    ZrPlatformSetVirtualPadButton(s_kPadFeed.m_iPad, button, down);
+                    if (isButton)
+                        ZrPlatformSetVirtualPadButton(s_kPadFeed.m_iPad, button, down);
+                    else
+                        ZrPlatformSetVirtualPadAxis(s_kPadFeed.m_iPad, axis, value);
                 } else {
-                    std::fprintf(stderr, "btv: the pad feed's line \"%.40s\" is not \"<button> <0|1>\"\n",
+                    std::fprintf(stderr,
+                                 "btv: the pad feed's line \"%.40s\" is not \"<button> <0|1>\" nor \"<axis> <value>\"\n",
                                  line.c_str());
                 }
                 ++s_kPadFeed.m_lOffset;

@@ -173,7 +173,12 @@ bool ZrPlatformSetVirtualPadHat(i32 pad, u32 hat, u8 bits);
 //-----------------------------------------------------------------------------
 // With BTV_VIRTUAL_PAD naming a file, the input start attaches a virtual pad, and each pad read plays the lines
 // appended to the file since the last read: "<button> <0|1>", the button by SDL's controller name ("a", "b",
-// "dpdown", "start"...). A line that is not of that form is skipped with one stderr line.
+// "dpdown", "start"...), or "<axis> <value>" for a stick or trigger. A line of neither form is skipped with one
+// stderr line.
 // One line of the feed (without its line end): the controller button (SDL's numbering) and its state; false for a
 // line that is not of the form.
 bool ZrPlatformParsePadFeedLine(const char* line, u32 length, u32* button, bool* down);
+// A stick or trigger line of the feed, "<axis> <value>": the controller axis by SDL's name ("leftx", "lefty",
+// "rightx", "righty", "lefttrigger", "righttrigger"; SDL's numbering) and its value, -32768..32767 (SDL's sign: down
+// positive); false for a line that is not of that form or whose value is out of range.
+bool ZrPlatformParsePadFeedAxisLine(const char* line, u32 length, u32* axis, i16* value);

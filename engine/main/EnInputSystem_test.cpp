@@ -527,6 +527,34 @@ TEST(EnInputPadFeedTest, LinesNameAControllerButtonAndItsState)
     }
 }
 
+TEST(EnInputPadFeedTest, AxisLinesNameAControllerAxisAndItsValue)
+{
+    const struct
+    {
+        const char* m_pLine;
+        bool m_bParsed;
+        u32 m_uAxis; // SDL's controller numbering
+        i16 m_iValue;
+    } rows[] = {
+        {"leftx 20000", true, 0, 20000},   {"lefty -32768", true, 1, -32768}, {"rightx 0", true, 2, 0},
+        {"righty 32767", true, 3, 32767},  {"righttrigger 5", true, 5, 5},    {"leftx 32768", false, 0, 0},
+        {"leftx -32769", false, 0, 0},     {"leftx -", false, 0, 0},          {"leftx 1x", false, 0, 0},
+        {"leftx  1", false, 0, 0},         {"leftx", false, 0, 0},            {"leftx 123456", false, 0, 0},
+        {"a 1", false, 0, 0},              {"nosuchaxis 1", false, 0, 0},     {"", false, 0, 0},
+        {"leftx 1 ", false, 0, 0},
+    };
+    for (const auto& row : rows) {
+        u32 axis = 99;
+        i16 value = 7;
+        const u32 length = static_cast<u32>(std::strlen(row.m_pLine));
+        ASSERT_EQ(ZrPlatformParsePadFeedAxisLine(row.m_pLine, length, &axis, &value), row.m_bParsed) << row.m_pLine;
+        if (row.m_bParsed) {
+            EXPECT_EQ(axis, row.m_uAxis) << row.m_pLine;
+            EXPECT_EQ(value, row.m_iValue) << row.m_pLine;
+        }
+    }
+}
+
 TEST_F(EnInputSystemTest, TheFeedPlaysItsLinesOnTheVirtualPadAsTheyAreWritten)
 {
     const std::string path = testing::TempDir() + "btv_pad_feed";
@@ -556,6 +584,23 @@ TEST_F(EnInputSystemTest, TheFeedPlaysItsLinesOnTheVirtualPadAsTheyAreWritten)
         std::fflush(feed);
         ASSERT_TRUE(ZrPlatformReadPad(0, &state));
         EXPECT_EQ(state.m_uButtons, step.m_uButtons) << step.m_pWritten;
+    }
+    // The stick's lines move it (SDL's down positive is read up positive); two changes of one axis in one read
+    // play over two reads, like a button's.
+    const struct
+    {
+        const char* m_pWritten;
+        i16 m_iX, m_iY;
+    } sticks[] = {
+        {"leftx 20000\nlefty 16000\n", 20000, -16000}, {"leftx -20000\nleftx 0\n", -20000, -16000},
+        {"lefty 0\n", 0, 0},
+    };
+    for (const auto& step : sticks) {
+        std::fputs(step.m_pWritten, feed);
+        std::fflush(feed);
+        ASSERT_TRUE(ZrPlatformReadPad(0, &state));
+        EXPECT_EQ(state.m_iThumbLX, step.m_iX) << step.m_pWritten;
+        EXPECT_EQ(state.m_iThumbLY, step.m_iY) << step.m_pWritten;
     }
     std::fclose(feed);
     m_kSystem.Release();

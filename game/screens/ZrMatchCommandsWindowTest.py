@@ -4,8 +4,9 @@
 # command's icon (the frame of the command strip the build painted), the charge bar full, the play/pause box checked;
 # Space opens command mode (the box cleared, the buttons of the players' commands pressable) and Space again closes
 # it (the box checked, the charge kept, since nothing was bound); by the pad alone (a virtual pad fed through
-# BTV_VIRTUAL_PAD) Select opens command mode, B leaves it with the charge kept and L1 runs the offside trap, which
-# spends its charge; by the pointer: Space again, a player of the
+# BTV_VIRTUAL_PAD) Select opens command mode, B leaves it with the charge kept, Select again, the left stick sweeps the
+# console cursor onto a player of the user's team (his circle in the hover colour), B leaves with the charge kept,
+# and L1 runs the offside trap, which spends its charge; by the pointer: Space again, a player of the
 # user's team found by his circle in the hover colour under the pointer, pressed (his circle in the selected colour),
 # the pointer on open grass and the right button binding the run there (his circle in the bound colour, the run's
 # arrow from him towards the point), Space handing it over (the charge bar down by the run's cost), then his circle
@@ -386,6 +387,59 @@ def pad(button):
         settle(frames=3)
 
 
+def stick(x, y=0):
+    """The pad's left stick held at (x, y), SDL's values (down positive), until the next change."""
+    with open(PAD_FEED, "a") as out:
+        out.write("leftx %d\nlefty %d\n" % (x, y))
+    settle(frames=2)
+
+
+# The stick's slow push that sweeps the console cursor over a player (about a pixel a frame, just past the dead
+# zone, so that it stops on his body a few pixels wide), and the number of shots a sweep may take.
+SWEEP = 8400
+SWEEP_SHOTS = 80
+
+
+def sweep_onto(feet, push):
+    """The stick pushed sideways until the circle at the feet shows the hover colour, then released; the hover
+    pixels (fewer than three when the sweep ran out)."""
+    stick(push)
+    hovered = []
+    for _ in range(SWEEP_SHOTS):
+        hovered = spot_pixels(shot("pad-stick-sweep"), "HOVER", feet, 30)
+        if len(hovered) >= 3:
+            break
+    stick(0)
+    return hovered
+
+
+def stick_hover():
+    """By the stick alone in command mode: the console cursor, put beside a figure by the system's pointer (its
+    start), is swept onto him by the stick until his circle shows the hover colour (a player of the user's team).
+    Tries the figures of fresh shots in turn (opponents show no hover, and the figures move); his circle's place."""
+    for attempt in range(24):
+        rows = shot("pad-stick")
+        found = figures(rows)
+        if not found:
+            continue
+        middle, feet = found[attempt % len(found)]
+        start = (middle[0] - 30, middle[1])
+        if start[0] < PITCH[0]:
+            continue
+        xdo("mousemove", str(start[0]), str(start[1]))
+        settle(frames=4)
+        if len(spot_pixels(shot("pad-stick"), "HOVER", feet, 24)) >= 3:
+            continue
+        hovered = sweep_onto(feet, SWEEP)
+        if len(hovered) < 3:
+            print("the stick swept past the figure at %s without his hover circle" % (middle,), flush=True)
+            continue
+        print("the stick brought the console cursor onto a player of the user's team at %s: his circle in the hover "
+              "colour at %s" % (middle, centroid(hovered)), flush=True)
+        return centroid(hovered)
+    fail("the stick did not bring the console cursor onto a player of the user's team")
+
+
 def pad_road():
     """By the pad alone: Select opens command mode (the box cleared, the players' commands pressable), B leaves it
     with the charge kept, and L1 runs the first slot's team command, the offside trap, which spends its cost."""
@@ -400,6 +454,17 @@ def pad_road():
         fail("leaving command mode by the pad with nothing bound changed the charge: %.3f from %.3f" %
              (charge_fraction(rows), kept))
     print("the pad's B closed command mode with the charge kept at %.3f" % kept, flush=True)
+    # The stick moves the console cursor: Select, the stick onto a player of the user's team; B leaves command mode
+    # again with the charge kept, nothing being bound.
+    pad("back")
+    wait_for("command mode by the pad's Select for the stick", command_mode, 60, "pad-command-mode")
+    stick_hover()
+    pad("b")
+    rows = wait_for("normal play by the pad's B after the stick", lambda r: bar_shown(r) and checked(r), 60,
+                    "pad-normal-play")
+    if abs(charge_fraction(rows) - kept) > 0.03:
+        fail("leaving command mode after the stick's hover changed the charge: %.3f from %.3f" %
+             (charge_fraction(rows), kept))
     pad("leftshoulder")
     rows = wait_for("the offside trap run by the pad's L1, its charge spent",
                     lambda r: bar_shown(r) and charge_fraction(r) < kept - OFFSIDE_COST + 0.05, 60, "pad-offside-trap")

@@ -3,6 +3,7 @@
 
 #include "animation/ZrPlayerAnimationComponent.h"
 #include "app/ZrInputEventsManager.h"
+#include "app/ZrInputManager.h"
 #include "core/ZrLabel.h"
 #include "core/ZrLogger.h"
 #include "core/ZrPath.h"
@@ -447,6 +448,13 @@ void ZrGuiMatchCommands::Update()
 
 void ZrGuiMatchCommands::HandleInput()
 {
+    // The pad's left stick moves the console cursor, the pointer the pick follows: at full deflection it crosses a
+    // 1280-pixel window in about a second and a half of 60 frames. Up on the stick is up the screen.
+    constexpr f32 CURSOR_PIXELS_PER_FRAME = 14.0f;
+    const f32 horizontal = g_kTriggerMatchCommandCursorHorizontal.GetValue();
+    const f32 vertical = g_kTriggerMatchCommandCursorVertical.GetValue();
+    if (ZrInputManager* input = ZrInputManager::Instance())
+        input->MoveCursor(horizontal * CURSOR_PIXELS_PER_FRAME, -vertical * CURSOR_PIXELS_PER_FRAME);
     Triggers t;
     t.m_bEnter = g_kTriggerEnterMatchCommandMode.GetBoolValue();
     t.m_bLeave = g_kTriggerLeaveMatchCommandMode.GetBoolValue();

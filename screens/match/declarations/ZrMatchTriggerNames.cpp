@@ -15,3 +15,5 @@ ZrInputTriggerName g_kTriggerCameraVerticalMovement("CAMERA_VERTICAL_MOVEMENT");
 ZrInputTriggerName g_kTriggerCameraGamepadHorizontalMovement("CAMERA_GAMEPAD_HORIZONTAL_MOVEMENT");
 ZrInputTriggerName g_kTriggerCameraGamepadVerticalMovement("CAMERA_GAMEPAD_VERTICAL_MOVEMENT");
 ZrInputTriggerName g_kTriggerCameraRotation("CAMERA_ROTATION");
+ZrInputTriggerName g_kTriggerMatchCommandCursorHorizontal("MATCH_COMMAND_CURSOR_HORIZONTAL");
+ZrInputTriggerName g_kTriggerMatchCommandCursorVertical("MATCH_COMMAND_CURSOR_VERTICAL");

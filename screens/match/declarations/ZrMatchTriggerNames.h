@@ -1,5 +1,5 @@
 // ZrMatchTriggerNames: the input trigger names of the match presentation, in their declaration order: the match
-// commands interface's seven buttons, then the camera axes that the match cameras read.
+// commands interface's seven buttons, the camera axes that the match cameras read, then the console cursor's stick.
 #pragma once
 
 #include "app/ZrInputTrigger.h"
@@ -17,3 +17,5 @@ extern ZrInputTriggerName g_kTriggerCameraVerticalMovement;
 extern ZrInputTriggerName g_kTriggerCameraGamepadHorizontalMovement;
 extern ZrInputTriggerName g_kTriggerCameraGamepadVerticalMovement;
 extern ZrInputTriggerName g_kTriggerCameraRotation;
+extern ZrInputTriggerName g_kTriggerMatchCommandCursorHorizontal;
+extern ZrInputTriggerName g_kTriggerMatchCommandCursorVertical;
