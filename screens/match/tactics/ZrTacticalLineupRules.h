@@ -31,6 +31,9 @@ static constexpr u32 CARD_SENT_OFF = 2;
 static constexpr u32 CARD_SUSPENDED = 3;
 inline bool IsSentOff(u32 card) { return card == CARD_SENT_OFF || card == 3; }
 
+// The player's club-world entity (the level's user squad), else his entity on a side of the level's match; null
+// when neither holds him, for a null player or without a level.
+const ZrPlayerBaseEntity* FindPlayerEntity(const ZrComponentsTarget* level, u32 player);
 // The entity is the player's match entity in a match, his club entity elsewhere; either may be null.
 u32 GetPlayerFitnessCode(const ZrPlayerBaseEntity* entity, const ZrInjuryManager* injuries, i32 situation,
                          const ZrPlayerData& player);
