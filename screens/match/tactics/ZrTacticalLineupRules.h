@@ -43,7 +43,8 @@ bool MayPlay(const ZrPlayerData& player);
 
 // True when the line-up may be confirmed; otherwise the error text (when given) takes one of the three formation
 // error texts, except for a line-up without a goalkeeper, refused with no text. The level (null: none) lends the
-// user-squad and injury managers; the squad gives the division and the players counted. Changes no formation.
+// players' entities (FindPlayerEntity) and the injury manager; the squad gives the division and the players
+// counted. Changes no formation.
 bool ValidateFormation(i32 situation, const ZrComponentsTarget* level, const ZrSquadData& squad,
                        const ZrFormationData& formation, ZrString16* error);
 // Before a match, on the user's squad and its current formation.
