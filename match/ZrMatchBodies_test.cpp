@@ -3,7 +3,8 @@
 // speeds, turning as its steps say) into his kick-off place; a ball left free in open play is chased by the player
 // his side's race picks, and the nearest player reaches it first and takes it; a ball lying still beside or behind
 // a player sent for it is taken; the receiver of a pass to a point waits for it, moving towards it, and is his side's
-// receiver once it leaves; two runs of one seed move everybody alike; nothing logs an error.
+// receiver once it leaves; a kick-off taker standing just short of his point, turned away, turns and takes it; two
+// runs of one seed move everybody alike; nothing logs an error.
 #include "tests/ZrHeadlessMatch.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrTestAnimatedMatch.h"
@@ -507,4 +508,45 @@ TEST(MatchBodiesTest, TheReceiverOfAPassToAPointWaitsForItMovingTowardsItAndIsTh
     EXPECT_LT(outcome.m_fLeastDistance, outcome.m_fStartDistance - 1.0f)
         << "from " << outcome.m_fStartDistance << " m to the pass's point";
     EXPECT_EQ(outcome.m_kErrors, "");
+}
+
+// A kick-off taker who stands a little short of his point behind the ball (closer than any gait carries him) turned
+// away from the ball still gets ready and takes the kick-off; facing the ball he takes it as before.
+TEST(MatchBodiesTest, AKickOffTakerStandingShortOfHisPointTurnedAwayStillTakesTheKickOff)
+{
+    struct Case
+    {
+        f32 m_fShort;
+        f32 m_fTurn;
+    };
+    // Short of his point by 0.4 and 0.75 m; turned a quarter, three eighths and half a turn away from the ball.
+    const Case CASES[] = {{0.4f, 0.0f}, {0.4f, 1.5707964f}, {0.4f, -2.3561945f}, {0.75f, 1.5707964f},
+                          {0.4f, 3.14159265f}};
+    for (const Case& c : CASES) {
+        SCOPED_TRACE(std::to_string(c.m_fShort) + " m, turned " + std::to_string(c.m_fTurn));
+        MatchBodies game;
+        ASSERT_TRUE(game.SetUp(1));
+        ZrMatchActivity& match = game.Match();
+        ZrVec3 spot;
+        ZrPitchUtility::Instance()->GetKickOffPosition(match.GetPitchId(), spot);
+        ZrTeamComponent& team = game.Team(0);
+        team.SetInPossession(true);
+        game.Team(1).SetInPossession(false);
+        match.GetBall()->SetTranslation(spot);
+        match.SetMatchState(2);
+        match.m_bStartHold = true;
+        game.Run(25.0f);
+        ZrPlayerEntity* taker = team.GetKickOffTaker();
+        ASSERT_NE(taker, nullptr);
+        ASSERT_EQ(match.GetMatchState(), 2u);
+        // On the line along the attack, his point 0.8 m behind the ball lies c.m_fShort ahead of him.
+        const f32 forward = team.GetAttackedGoal().m_fX > team.GetOwnGoal().m_fX ? 1.0f : -1.0f;
+        taker->SetTranslation(ZrVec3(spot.m_fX - forward * (0.8f + c.m_fShort), spot.m_fY, 0.0f));
+        taker->SetRotationAngle((forward > 0.0f ? 0.0f : 3.14159265f) + c.m_fTurn, 0.0f, 0.0f, 1.0f);
+        match.m_bStartHold = false;
+        for (u32 i = 0; i < u32(10.0f / BODY_STEP) && match.GetMatchState() == 2u; ++i)
+            game.Run(BODY_STEP);
+        EXPECT_NE(match.GetMatchState(), 2u) << ZrTestMatchTaskName(taker);
+        EXPECT_EQ(game.Errors(), "");
+    }
 }

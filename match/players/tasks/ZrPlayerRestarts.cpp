@@ -42,6 +42,8 @@ constexpr f32 KICK_OFF_BEHIND = 0.8f;
 constexpr f32 KICK_OFF_READY_NEAR = 1.1f;
 constexpr f32 KICK_OFF_READY_FACING = 1.3962634f;
 constexpr f32 KICK_OFF_READY_ANYWAY = 0.3f;
+// A standing taker's turn of a tick towards the ball.
+constexpr f32 KICK_OFF_TURN_STEP = 0.35f;
 // The wall: its distance from the ball, the aim's offset from the goal point, the slots along it, the turn of a
 // tick towards the ball and the facing the stance needs.
 constexpr f32 WALL_DISTANCE = 10.5f;
@@ -836,7 +838,13 @@ bool ZrPlayerTasksComponent::RunReadyToDoKickoff()
         StrikeKickOff();
         return true;
     }
-    if (!ready && Stands(m_pPlayer))
+    if (ready || !Stands(m_pPlayer))
+        return true;
+    // Near his point only his facing is missing, and no walk gives it him: the gaits halt farther out than the
+    // any-facing radius and a short walk is skipped while he faces away. He turns to the ball where he stands.
+    if (ZrPitchUtility::DistanceXY(m_pPlayer->GetTranslation(), m_vMoveTarget) <= KICK_OFF_READY_NEAR)
+        TurnEntityTowards(this, m_vLookAt, KICK_OFF_TURN_STEP);
+    else
         RequestMove(m_vMoveTarget, 1, true);
     return true;
 }

@@ -3,12 +3,9 @@
 #include "screens/match/tactics/ZrTacticRecords.h"
 
 #include "app/ZrComponentsTarget.h"
-#include "app/ZrLevel.h"
 #include "career/entities/ZrPlayerBaseEntity.h"
 #include "career/managers/ZrInjuryManager.h"
-#include "club/squad/ZrUserSquadManager.h"
 #include "core/ZrLogger.h"
-#include "core/ZrRefPtr.h"
 #include "data/ZrDataTables.h"
 #include "data/ZrDivisionData.h"
 #include "data/ZrPlayerDataVolatile.h"
@@ -16,12 +13,10 @@
 #include "data/ZrUserSquadData.h"
 #include "game/flow/ZrSaveGameHelper.h"
 #include "match/ZrGameEvents.h"
-#include "match/ZrMatchActivity.h"
 #include "match/ZrMatchPlayerStatisticalManager.h"
 #include "match/ZrPlayerEntity.h"
 #include "rtti/ZrEventMessage.h"
 #include "rtti/ZrEventsManager.h"
-#include "rtti/ZrRttiClass.h"
 #include "screens/match/tactics/ZrTacticalLineupRules.h"
 
 #include <algorithm>
@@ -477,19 +472,7 @@ void ZrTacticRecords::CollectUnavailable()
 
 const ZrPlayerBaseEntity* ZrTacticRecords::EntityOf(u32 player) const
 {
-    if (!player)
-        return nullptr;
-    const ZrUserSquadManager* squad = ZrUserSquadManager::FindInLevel(m_pLevel);
-    if (const ZrPlayerBaseEntity* living = squad ? squad->FindEntityOfPlayerRecord(player) : nullptr)
-        return living;
-    // A match's own agents live in no club world: its sides hold them.
-    ZrLevel* level = ZrRttiKindCast<ZrLevel>(const_cast<ZrComponentsTarget*>(m_pLevel));
-    const ZrMatchActivity* match = level ? ZrMatchActivity::FindInLevel(level) : nullptr;
-    for (u32 side = 0; match && side < 2; ++side)
-        for (const ZrRefPtr<ZrPlayerEntity>& entity : match->GetTeam(side).m_kPlayers)
-            if (entity && entity->GetPlayerRecord() == player)
-                return entity.Get();
-    return nullptr;
+    return LR::FindPlayerEntity(m_pLevel, player);
 }
 
 u32 ZrTacticRecords::CardCode(u32 player) const

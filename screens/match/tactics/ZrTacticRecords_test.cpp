@@ -470,3 +470,46 @@ TEST_F(TacticRecordsInMatchTest, InAMatchTheSidesEntitiesTellWhoIsSentOffAndWhoI
     }
     ASSERT_TRUE(level->DetachActivity(m_kMatch.Get()));
 }
+
+// The formation check in a match judges the goalkeeper by his entity on the level's match side, as the editor does:
+// a keeper sent off or hurt there refuses the line-up with its text; a sound one lets it pass.
+TEST_F(TacticRecordsInMatchTest, InAMatchTheFormationCheckJudgesTheGoalkeeperOnTheMatchSide)
+{
+    SetText("ZR_GUI_TACTICAL_EDITOR_FORMATION_ERROR_INJURED_GOALKEEPER", u"injured keeper");
+    SetText("ZR_GUI_TACTICAL_EDITOR_FORMATION_ERROR_SENTOFF_GOALKEEPER", u"sent-off keeper");
+    SetText("ZR_GUI_TACTICAL_EDITOR_FORMATION_ERROR_UNAVAILABLE_PLAYERS", u"unavailable");
+    AddTactic(ZrFormationData::TYPE_MATCH_REFERENCE, u"Kick-off", 18);
+    ZrRefPtr<ZrLevel> level(new ZrLevel());
+    ASSERT_TRUE(level->AttachActivity(m_kMatch.Get()));
+    {
+        R records(Squad(), 2, level.Get());
+        ASSERT_TRUE(records.ReadTactics());
+        const ZrFormationData formation = records.GetCurrentTacticRecord();
+        ASSERT_NO_FATAL_FAILURE(Enter(formation));
+        m_kMatch->SetMatchState(4);
+        ASSERT_EQ(Entity(0)->GetPlayerRecord(), formation.GetPlayerOfPosition(0));
+        ZrPlayerTasksComponent* keeper = Entity(0)->GetTasksComponent();
+        struct Case
+        {
+            u32 m_uCard;
+            u32 m_uInjury;
+            const char* m_pExpected;
+        };
+        const Case CASES[] = {
+            {ZrTacticalLineupRules::CARD_NONE, 0, "ok -"},
+            {ZrTacticalLineupRules::CARD_SENT_OFF, 0, "refused sent-off keeper"},
+            {ZrTacticalLineupRules::CARD_NONE, 2, "refused injured keeper"},
+            {ZrTacticalLineupRules::CARD_BOOKED, 0, "ok -"},
+        };
+        for (const Case& c : CASES) {
+            keeper->SetCardLevel(c.m_uCard);
+            keeper->SetInjuryLevel(c.m_uInjury);
+            ZrString16 error(u"-");
+            const bool ok = ZrTacticalLineupRules::ValidateFormation(ZrTacticalLineupRules::SITUATION_MATCH,
+                                                                     level.Get(), Squad(), formation, &error);
+            EXPECT_EQ(std::string(ok ? "ok " : "refused ") + ZrNarrow(error).CStr(), c.m_pExpected)
+                << c.m_uCard << " " << c.m_uInjury;
+        }
+    }
+    ASSERT_TRUE(level->DetachActivity(m_kMatch.Get()));
+}

@@ -2,15 +2,19 @@
 #include "screens/match/tactics/ZrTacticalLineupRules.h"
 
 #include "app/ZrComponentsTarget.h"
+#include "app/ZrLevel.h"
 #include "career/entities/ZrPlayerBaseEntity.h"
 #include "career/managers/ZrInjuryManager.h"
 #include "club/squad/ZrUserSquadManager.h"
+#include "core/ZrRefPtr.h"
 #include "data/ZrDataTables.h"
 #include "data/ZrDivisionData.h"
 #include "data/ZrPlayerDataVolatile.h"
 #include "game/app/ZrGameApplication.h"
+#include "match/ZrMatchActivity.h"
 #include "match/ZrPlayerEntity.h"
 #include "match/players/tasks/ZrPlayerTasksComponent.h"
+#include "rtti/ZrRttiClass.h"
 #include "screens/match/declarations/ZrMatchPresentationSettings.h"
 
 #include <algorithm>
@@ -33,20 +37,20 @@ const ZrPlayerTasksComponent* MatchTasks(const ZrPlayerBaseEntity* entity)
 struct LevelManagers
 {
     explicit LevelManagers(const ZrComponentsTarget* level)
-        : m_pSquad(ZrUserSquadManager::FindInLevel(level)),
+        : m_pLevel(level),
           m_pInjuries(level ? static_cast<ZrInjuryManager*>(level->GetComponentByRtti(ZrInjuryManager::GetStaticRtti()))
                             : nullptr)
     {
     }
     const ZrPlayerBaseEntity* EntityOf(const ZrPlayerData& player) const
     {
-        return m_pSquad && !player.IsNull() ? m_pSquad->FindEntityOfPlayerRecord(player.GetRecord()) : nullptr;
+        return player.IsNull() ? nullptr : FindPlayerEntity(m_pLevel, player.GetRecord());
     }
     u32 Fitness(i32 situation, const ZrPlayerData& player) const
     {
         return GetPlayerFitnessCode(EntityOf(player), m_pInjuries, situation, player);
     }
-    ZrUserSquadManager* m_pSquad;
+    const ZrComponentsTarget* m_pLevel;
     ZrInjuryManager* m_pInjuries;
 };
 
@@ -56,6 +60,23 @@ void SetError(ZrString16* error, const ZrConstString16& text)
         *error = ZrString16(text);
 }
 } // namespace
+
+const ZrPlayerBaseEntity* ZrTacticalLineupRules::FindPlayerEntity(const ZrComponentsTarget* level, u32 player)
+{
+    if (!player)
+        return nullptr;
+    const ZrUserSquadManager* squad = ZrUserSquadManager::FindInLevel(level);
+    if (const ZrPlayerBaseEntity* living = squad ? squad->FindEntityOfPlayerRecord(player) : nullptr)
+        return living;
+    // A match's own agents live in no club world: its sides hold them.
+    ZrLevel* levelObject = ZrRttiKindCast<ZrLevel>(const_cast<ZrComponentsTarget*>(level));
+    const ZrMatchActivity* match = levelObject ? ZrMatchActivity::FindInLevel(levelObject) : nullptr;
+    for (u32 side = 0; match && side < 2; ++side)
+        for (const ZrRefPtr<ZrPlayerEntity>& entity : match->GetTeam(side).m_kPlayers)
+            if (entity && entity->GetPlayerRecord() == player)
+                return entity.Get();
+    return nullptr;
+}
 
 bool ZrTacticalLineupRules::MayPlay(const ZrPlayerData& player)
 {

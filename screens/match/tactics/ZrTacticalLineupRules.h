@@ -31,6 +31,9 @@ static constexpr u32 CARD_SENT_OFF = 2;
 static constexpr u32 CARD_SUSPENDED = 3;
 inline bool IsSentOff(u32 card) { return card == CARD_SENT_OFF || card == 3; }
 
+// The player's club-world entity (the level's user squad), else his entity on a side of the level's match; null
+// when neither holds him, for a null player or without a level.
+const ZrPlayerBaseEntity* FindPlayerEntity(const ZrComponentsTarget* level, u32 player);
 // The entity is the player's match entity in a match, his club entity elsewhere; either may be null.
 u32 GetPlayerFitnessCode(const ZrPlayerBaseEntity* entity, const ZrInjuryManager* injuries, i32 situation,
                          const ZrPlayerData& player);
@@ -40,7 +43,8 @@ bool MayPlay(const ZrPlayerData& player);
 
 // True when the line-up may be confirmed; otherwise the error text (when given) takes one of the three formation
 // error texts, except for a line-up without a goalkeeper, refused with no text. The level (null: none) lends the
-// user-squad and injury managers; the squad gives the division and the players counted. Changes no formation.
+// players' entities (FindPlayerEntity) and the injury manager; the squad gives the division and the players
+// counted. Changes no formation.
 bool ValidateFormation(i32 situation, const ZrComponentsTarget* level, const ZrSquadData& squad,
                        const ZrFormationData& formation, ZrString16* error);
 // Before a match, on the user's squad and its current formation.
