@@ -3,6 +3,7 @@
 #include "training/ZrTrainingExerciseManager.h"
 
 #include "app/ZrEntity.h"
+#include "core/ZrPath.h"
 #include "career/managers/ZrSkillsManager.h"
 #include "club/upgrades/ZrEnvironmentUpgradeManager.h"
 #include "core/ZrSettings.h"
@@ -11,8 +12,13 @@
 #include "rtti/ZrEventsManager.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiCoreClasses.h"
+#include "scene/ZrCollisionObject.h"
+#include "scene/ZrSceneGraph.h"
+#include "scene/ZrSceneObject.h"
+#include "scene/ZrTagList.h"
 #include "core/ZrXmlDocManager.h"
 #include "data/ZrDataTables.h"
+#include "io/ZrFileSystem.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrMemoryXmlFiles.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
@@ -24,6 +30,7 @@
 #include "training/ZrTrainingExercise.h"
 #include "training/ZrTrainingExerciseComponent.h"
 #include "training/ZrTrainingExerciseData.h"
+#include "training/ZrTrainingExerciseRole.h"
 #include "training/ZrTrainingExercisesDataTypes.h"
 #include "training/ZrTrainingPossessionComponent.h"
 
@@ -789,6 +796,15 @@ TEST_F(TrainingExerciseCreationTest, TheShippedScenesMakeTheirExercisesWithTheir
 {
     m_pFiles->Set(u"Passing.xml", ReadTrainingFile("Scenes/Passing.xml"));
     m_pFiles->Set(u"CornerKick.xml", ReadTrainingFile("Scenes/CornerKick.xml"));
+    // The hot spots' pick shape is built data.
+    ZrPath folder;
+    ASSERT_TRUE(ZrFileSystem::GetCurrentDir(folder));
+    ASSERT_TRUE(ZrFileSystem::SetCurrentDir(ZrPath(BTV_GAMEDATA_BUILD_DIR u""), true));
+    struct FolderScope
+    {
+        ZrPath m_kFolder;
+        ~FolderScope() { ZrFileSystem::SetCurrentDir(m_kFolder, true); }
+    } back{folder};
     ASSERT_TRUE(m_pManager->LoadExerciseDefinitions());
     ZrTrainingExercise* passing =
         m_pManager->CreateExercise(1, Types::EXERCISE_TYPE_PASSING, Types::EXERCISE_LEVEL_LIGHT, PITCH, 1);
@@ -802,8 +818,21 @@ TEST_F(TrainingExerciseCreationTest, TheShippedScenesMakeTheirExercisesWithTheir
                                                              Types::EXERCISE_LEVEL_LIGHT, PITCH, 3);
     ASSERT_NE(corners, nullptr);
     EXPECT_EQ(corners->GetRoleCount(), 4u);
-    for (const char* role : {"Taker", "AttackCornerKick", "Defend", "Goalkeeping"})
-        EXPECT_NE(corners->FindRole(ZrLabel8(role)), nullptr) << role;
+    for (const char* role : {"Taker", "AttackCornerKick", "Defend", "Goalkeeping"}) {
+        const ZrTrainingExerciseRole* found = corners->FindRole(ZrLabel8(role));
+        ASSERT_NE(found, nullptr) << role;
+        // Each spot is a training hot spot the pointer can pick: its tags and a pickable shape.
+        ZrEntity* spot = found->GetHotSpot();
+        ASSERT_TRUE(spot && spot->GetSceneObject()) << role;
+        EXPECT_TRUE(ZrTagList::HasTag(spot->GetTags(), ZrLabel8("HotSpot"))) << role;
+        EXPECT_TRUE(ZrTagList::HasTag(spot->GetTags(), ZrLabel8("TrainingExerciseHotSpot"))) << role;
+        EXPECT_TRUE(ZrTagList::ContainsName(spot->GetSceneObject()->GetTags(), ZrString8("pickable"))) << role;
+        ZrSceneGraph* graph = spot->GetSceneObject()->GetSceneGraph();
+        EXPECT_TRUE(graph && graph->GetCollisionObject(true) &&
+                    graph->GetCollisionObject(true)->GetPickSteps().begin() !=
+                        graph->GetCollisionObject(true)->GetPickSteps().end())
+            << role;
+    }
     EXPECT_NE(ZrRttiKindCast<ZrTrainingCornerKicksComponent>(corners->GetComponent()), nullptr);
     // A second passing exercise finds its own root.
     ZrTrainingExercise* again =

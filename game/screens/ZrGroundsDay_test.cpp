@@ -22,6 +22,7 @@
 #include "core/ZrRandomizer.h"
 #include "game/flow/ZrGameDirector.h"
 #include "game/flow/ZrSaveGameHelper.h"
+#include "game/presentation/ZrInputEventsPickerComponent.h"
 #include "game/screens/ZrPlaygroundTestScreen.h"
 #include "match/ZrPlayerEntity.h"
 #include "scene/ZrPickResults.h"
@@ -43,6 +44,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -533,12 +535,9 @@ TEST_F(GroundsDayTest, ALiftedSquadPlayerPutDownOnAnExercisesHotSpotWalksThereJo
     EXPECT_EQ(gomap->GetBehaviourLabel(), ZrLabel8("FollowTheDay"));
     ZrEntity* spot = role->GetHotSpot();
     ASSERT_TRUE(spot->GetSceneObject());
-    // The tags by which the drag and drop knows a training hot spot (the shipped scenes' hot spots carry only their
-    // role yet).
-    ZrTagList tags = spot->GetTags();
-    ZrTagList::Append(tags, ZrString8("HotSpot"));
-    ZrTagList::Append(tags, ZrString8("TrainingExerciseHotSpot"));
-    spot->SetTags(tags);
+    // The shipped scene marks the spot as a training hot spot the pointer can find.
+    EXPECT_TRUE(ZrTagList::HasTag(spot->GetTags(), ZrLabel8("HotSpot")));
+    EXPECT_TRUE(ZrTagList::HasTag(spot->GetTags(), ZrLabel8("TrainingExerciseHotSpot")));
 
     // The coach keeps his day too, and his day lets nobody lift him.
     ZrGameDirector* director = ZrGameDirector::FindInLevel(level);
@@ -557,14 +556,25 @@ TEST_F(GroundsDayTest, ALiftedSquadPlayerPutDownOnAnExercisesHotSpotWalksThereJo
     drag->Step(0.0f);
     ASSERT_EQ(drag->GetCarried().size(), 1u) << ZrTestLogText(ZrLogger::ERROR);
     EXPECT_EQ(drag->GetCarried()[0].Get(), player);
-    // Put down on the hot spot under the cursor, away from it: the drop point is the path point nearest the cursor.
-    ZrPickHit hit;
-    hit.m_pSceneObject = spot->GetSceneObject();
-    // The hot spot hangs under the exercise's root: its place on the grounds is its node's.
+    // Put down on the hot spot under the cursor: the grounds' picker casts the cursor's ray straight down onto the
+    // spot (it hangs under the exercise's root: its place on the grounds is its node's) and finds the spot's shape.
+    auto* picker = static_cast<ZrInputEventsPickerComponent*>(
+        level->GetComponentByRtti(ZrInputEventsPickerComponent::GetStaticRtti()));
+    ASSERT_TRUE(picker) << "the grounds' picker";
+    // A frame after the exercises' placing: the spot's shape and place are updated.
+    grounds.Step();
     const ZrSceneGraphNode* node = spot->GetSceneGraphRoot();
-    hit.m_kPoint = node ? node->GetWorldTranslation() : spot->GetTranslation();
-    input->GetRayHits() = {hit};
-    input->GetEntityRayHits() = {hit};
+    ZrVec3 above = node ? node->GetWorldTranslation() : spot->GetTranslation();
+    above.m_fZ += 30.0f;
+    ZrPickResults results(ZrPickResults::PICK_ALL_SORTED);
+    picker->PickObjects(nullptr, above, ZrVec3(0.0f, 0.0f, -1.0f), results);
+    picker->WriteHits(results);
+    const std::vector<ZrPickHit>& hits = input->GetRayHits();
+    ASSERT_TRUE(std::any_of(hits.begin(), hits.end(),
+                            [spot](const ZrPickHit& each) {
+                                return each.m_pSceneObject && each.m_pSceneObject->GetEntity() == spot;
+                            }))
+        << "the pointer over the spot finds it";
     drag->DropAll();
     input->ClearPickingState();
     ASSERT_TRUE(drag->GetCarried().empty()) << "eligible for the hot spot";

@@ -10,7 +10,9 @@
 #include "training/minigames/ZrPhysiotherapyExerciseComponent.h"
 #include "training/minigames/ZrTrainingViceComponent.h"
 
+#include "core/ZrPath.h"
 #include "core/ZrXmlDocManager.h"
+#include "io/ZrFileSystem.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiGenericType.h"
 #include "rtti/ZrRttiManager.h"
@@ -122,6 +124,15 @@ TEST_F(MiniGamesFrameTest, TheShippedClinicAndPhysioScenesGiveTheCircleSixChairs
 {
     ASSERT_TRUE(ZrXmlDocManager::GetInstance() || ZrXmlDocManager::Create());
     ZrXmlDocManager::GetInstance()->FlushCache();
+    // The hot spots' pick shape is built data.
+    ZrPath folder;
+    ASSERT_TRUE(ZrFileSystem::GetCurrentDir(folder));
+    ASSERT_TRUE(ZrFileSystem::SetCurrentDir(ZrPath(BTV_GAMEDATA_BUILD_DIR u""), true));
+    struct FolderScope
+    {
+        ZrPath m_kFolder;
+        ~FolderScope() { ZrFileSystem::SetCurrentDir(m_kFolder, true); }
+    } back{folder};
     {
         ZrMemoryXmlFiles files;
         files.Set(u"Cure.xml", ReadMiniGameFile("/Scripts/Gameplay/TrainingExercises/Scenes/CureAlcoholAddiction.xml"));
