@@ -1662,8 +1662,8 @@ TEST_F(TrainingBuildingScreenTest, TheGymnasiumHidesTheTipsWhileOpenAndDropsTheM
 
 // Each shown lock of the gymnasium's menu carries, as its tooltip, the text of the challenge whose award reaches the
 // upgrade level that unlocks the locked category's first exercise at the gymnasium; a lock nothing unlocks has none.
-// The shipped upgrades unlock nothing in the gymnasium, so the test has a branch's second level unlock the first
-// locked category's first exercise there.
+// The test first drops every gymnasium unlock of the loaded upgrades, then has a branch's second level unlock the
+// first locked category's first exercise there.
 TEST_F(TrainingBuildingScreenTest, TheGymnasiumsLocksTellTheChallengeThatUnlocksTheirCategory)
 {
     ASSERT_NO_FATAL_FAILURE(LoadLanguage());
@@ -1673,6 +1673,13 @@ TEST_F(TrainingBuildingScreenTest, TheGymnasiumsLocksTellTheChallengeThatUnlocks
     auto* challenges =
         static_cast<ZrChallengeManager*>(level->GetComponentByRtti(ZrChallengeManager::GetStaticRtti()));
     ASSERT_TRUE(upgrades && challenges);
+    for (auto& [branch, levels] : upgrades->GetDefinitions().m_kBranchLevels)
+        for (auto& branchLevel : levels) {
+            auto& unlocks = branchLevel.m_kExerciseUnlocks;
+            unlocks.erase(std::remove_if(unlocks.begin(), unlocks.end(),
+                                         [](const auto& u) { return u.m_uLocationCategory == GYM; }),
+                          unlocks.end());
+        }
     ASSERT_NO_FATAL_FAILURE(OpenGym());
     std::vector<Screen::ButtonState> states = m_kGym->FillCategoryButtons(0, m_kGym->GetButtonCount());
     const auto firstLocked = std::find_if(states.begin(), states.end(),
@@ -1722,4 +1729,69 @@ TEST_F(TrainingBuildingScreenTest, TheGymnasiumsLocksTellTheChallengeThatUnlocks
         told += opened;
     }
     EXPECT_EQ(told, 1u);
+}
+
+// In a new career on the shipped data, every locked category of each training building (one of its own exercises)
+// has an upgrade level that unlocks its first exercise there, and its lock tells a language text of the challenge reaching that level.
+TEST_F(TrainingBuildingScreenTest, EveryBuildingsLockedCategoriesHaveAnUnlockingLevelAndAChallengesText)
+{
+    struct Case
+    {
+        const char* m_pName;
+        u32 m_uLocation;
+    };
+    const Case cases[] = {
+        {"gymnasium", ZrTrainingExercisesDataTypes::LOCATION_CATEGORY_GYMNASIUM},
+        {"locker room", ZrTrainingExercisesDataTypes::LOCATION_CATEGORY_LOCKER_ROOM},
+        {"physiotherapist's office", ZrTrainingExercisesDataTypes::LOCATION_CATEGORY_PHYSIOTHERAPIST_OFFICE},
+        {"psychology clinic", ZrTrainingExercisesDataTypes::LOCATION_CATEGORY_PSYCHOLOGY_CLINIC},
+    };
+    ASSERT_NO_FATAL_FAILURE(LoadLanguage());
+    ASSERT_NO_FATAL_FAILURE(LoadGrounds());
+    ZrLevel* level = m_kScreen->GetLevel();
+    const ZrEnvironmentUpgradeManager* upgrades = ZrEnvironmentUpgradeManager::FindInLevel(level);
+    const auto* challenges =
+        static_cast<const ZrChallengeManager*>(level->GetComponentByRtti(ZrChallengeManager::GetStaticRtti()));
+    ASSERT_TRUE(upgrades && challenges);
+    u32 lockedSeen = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.m_pName);
+        m_pGui->OpenTrainingInterface(c.m_uLocation);
+        ZrRefPtr<ZrGuiInterfaceTrainingCommon> screen =
+            dynamic_cast<ZrGuiInterfaceTrainingCommon*>(m_pGui->GetLastOpenedScreen());
+        ASSERT_TRUE(screen);
+        for (u32 i = 0; i < 20 && screen->GetStatus() != ZrGuiInterface::COMPLETED; ++i)
+            Step();
+        ASSERT_EQ(screen->GetStatus(), ZrGuiInterface::COMPLETED) << ZrTestLogText(ZrLogger::ERROR);
+        ASSERT_FALSE(screen->GetCategories().empty());
+        for (const ZrTrainingGuiCategory& category : screen->GetCategories()) {
+            // The menus list every building's categories; those whose exercises the building does not define
+            // stay locked there and no upgrade unlocks them.
+            const bool ofTheBuilding = std::any_of(
+                category.m_kExercises.begin(), category.m_kExercises.end(), [&](const ZrTrainingGuiExercise& e) {
+                    return m_pExercises->IsExerciseAvailable(c.m_uLocation, e.m_uType, e.m_uLevel, false);
+                });
+            if (Screen::IsAvailable(category) || !ofTheBuilding)
+                continue;
+            SCOPED_TRACE(ZrNarrow(category.m_strName).CStr());
+            ++lockedSeen;
+            ASSERT_FALSE(category.m_kExercises.empty());
+            u32 branch = 0;
+            u32 index = 0;
+            ASSERT_TRUE(upgrades->FindUnlockingUpgrade(c.m_uLocation, category.m_kExercises.front().m_uType, branch,
+                                                       index));
+            const ZrChallenge* challenge = challenges->GetChallenge(branch, index);
+            ASSERT_TRUE(challenge) << "a challenge reaches level " << index + 1;
+            const ZrString16 tooltip = screen->FindLockTooltip(category);
+            ASSERT_FALSE(tooltip.IsEmpty());
+            EXPECT_NE(ZrNarrow(tooltip).CStr()[0], '@') << "a language text";
+            EXPECT_EQ(ZrNarrow(tooltip),
+                      ZrNarrow(LocalizeText(
+                          ZrString16().FromString8(ZrString8("@") + challenge->m_strDescription.CStr()))));
+        }
+        ZrGuiManager::Get()->CloseInterface(screen.Get());
+        for (u32 i = 0; i < 3; ++i)
+            Step();
+    }
+    EXPECT_GE(lockedSeen, 1u) << "a new career has some locked category";
 }
