@@ -75,8 +75,8 @@ struct Geometry
     std::vector<f32> m_kDecalUVs; // a part's second set when it differs from the first, else empty
     std::vector<u16> m_kIndices;
     // A painted line's middle as x y z pairs of segment ends: drawn as lines too, so that a strip thinner than a
-    // pixel far away still covers one pixel along its whole length. Lifted a few centimetres over the strip: a
-    // centimetre above the grass loses the depth test to it far away.
+    // pixel far away still covers one pixel along its whole length. Lifted 8 cm over the strip: a centimetre
+    // above the grass loses the depth test to it far away in the match's view.
     std::vector<f32> m_kMiddle;
 
     u32 VertexCount() const { return u32(m_kPositions.size() / 3); }
@@ -2659,7 +2659,7 @@ private:
         }
     }
 
-    static constexpr f32 MIDDLE_LIFT = 0.04f;
+    static constexpr f32 MIDDLE_LIFT = 0.08f;
 
     // Lines painted on the ground: one flat quad of the width per segment, centred on the segment, at height z.
     static void Lines(Geometry& g, const std::vector<f32>& p, bool closed, f32 width, f32 z)
