@@ -101,21 +101,26 @@ TEST(ZrMatchStadiumDrawn, TheSmallStadiumsFarLinesShowWholeAlongTheirLength)
     struct Case
     {
         const char* m_pcName;
+        u32 m_uWidth, m_uHeight;
         ZrVec3 m_kEye, m_kLook;
         EnPoint3 m_kFrom, m_kTo; // on the line's middle; the figure on the centre spot lies off each part
     };
     const Case cases[] = {
-        {"match_stadium_lines_halfway", ZrVec3(-50.0f, 0.0f, 15.0f), ZrVec3(0.0f, 0.0f, 0.0f),
-         EnPoint3(0.0f, -30.0f, 0.01f), EnPoint3(0.0f, -2.0f, 0.01f)},
-        {"match_stadium_lines_halfway", ZrVec3(-50.0f, 0.0f, 15.0f), ZrVec3(0.0f, 0.0f, 0.0f),
-         EnPoint3(0.0f, 2.0f, 0.01f), EnPoint3(0.0f, 30.0f, 0.01f)},
-        {"match_stadium_lines_far_touchline", ZrVec3(0.0f, -45.0f, 30.0f), ZrVec3(0.0f, 0.0f, 0.0f),
-         EnPoint3(-30.0f, 34.0f, 0.01f), EnPoint3(30.0f, 34.0f, 0.01f)},
+        {"match_stadium_lines_halfway", Frame::WIDTH, Frame::HEIGHT, ZrVec3(-50.0f, 0.0f, 15.0f),
+         ZrVec3(0.0f, 0.0f, 0.0f), EnPoint3(0.0f, -30.0f, 0.01f), EnPoint3(0.0f, -2.0f, 0.01f)},
+        {"match_stadium_lines_halfway", Frame::WIDTH, Frame::HEIGHT, ZrVec3(-50.0f, 0.0f, 15.0f),
+         ZrVec3(0.0f, 0.0f, 0.0f), EnPoint3(0.0f, 2.0f, 0.01f), EnPoint3(0.0f, 30.0f, 0.01f)},
+        {"match_stadium_lines_far_touchline", Frame::WIDTH, Frame::HEIGHT, ZrVec3(0.0f, -45.0f, 30.0f),
+         ZrVec3(0.0f, 0.0f, 0.0f), EnPoint3(-30.0f, 34.0f, 0.01f), EnPoint3(30.0f, 34.0f, 0.01f)},
+        // Low and far off the near touchline, as a match frame is seen: the far touchline's whole length.
+        {"match_stadium_lines_far_touchline_low", Frame::MATCH_WIDTH, Frame::MATCH_HEIGHT,
+         ZrVec3(0.0f, -50.0f, 10.0f), ZrVec3(0.0f, 0.0f, 0.0f), EnPoint3(-45.0f, 34.0f, 0.01f),
+         EnPoint3(45.0f, 34.0f, 0.01f)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.m_pcName);
         Frame frame;
-        if (!frame.StartRenderer())
+        if (!frame.StartRenderer(true, c.m_uWidth, c.m_uHeight))
             GTEST_SKIP() << "no OpenGL device";
         ASSERT_TRUE(frame.LoadStadium(1, c.m_kEye, c.m_kLook));
         const EnPixelData* shot = frame.Shoot(c.m_pcName);
@@ -128,7 +133,7 @@ TEST(ZrMatchStadiumDrawn, TheSmallStadiumsFarLinesShowWholeAlongTheirLength)
             const f32 t = (f32(i) + 0.5f) / f32(POINTS);
             const EnPoint3 point = c.m_kFrom + (c.m_kTo - c.m_kFrom) * t;
             f32 x = 0, y = 0;
-            if (!p.Project(point, x, y) || x < 1 || y < 1 || x >= Frame::WIDTH - 1 || y >= Frame::HEIGHT - 1)
+            if (!p.Project(point, x, y) || x < 1 || y < 1 || x >= f32(c.m_uWidth - 1) || y >= f32(c.m_uHeight - 1))
                 continue;
             ++onScreen;
             bool found = false;
