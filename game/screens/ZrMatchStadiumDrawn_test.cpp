@@ -93,6 +93,65 @@ TEST(ZrMatchStadiumDrawn, TheSmallStadiumShowsItsPitchLitGreenWithItsWhiteLine)
         << "mean " << line.m_afMean[0] << " " << line.m_afMean[1] << " " << line.m_afMean[2];
 }
 
+// Far lines seen at a grazing angle project thinner than a pixel: drawn as strips alone they fell between the pixel
+// centres and showed dashed or not at all. Each line, sampled along its projected middle, is white at every point
+// (on its pixel or a neighbour, wherever the projection rounds).
+TEST(ZrMatchStadiumDrawn, TheSmallStadiumsFarLinesShowWholeAlongTheirLength)
+{
+    struct Case
+    {
+        const char* m_pcName;
+        u32 m_uWidth, m_uHeight;
+        ZrVec3 m_kEye, m_kLook;
+        EnPoint3 m_kFrom, m_kTo; // on the line's middle; the figure on the centre spot lies off each part
+    };
+    const Case cases[] = {
+        {"match_stadium_lines_halfway", Frame::WIDTH, Frame::HEIGHT, ZrVec3(-50.0f, 0.0f, 15.0f),
+         ZrVec3(0.0f, 0.0f, 0.0f), EnPoint3(0.0f, -30.0f, 0.01f), EnPoint3(0.0f, -2.0f, 0.01f)},
+        {"match_stadium_lines_halfway", Frame::WIDTH, Frame::HEIGHT, ZrVec3(-50.0f, 0.0f, 15.0f),
+         ZrVec3(0.0f, 0.0f, 0.0f), EnPoint3(0.0f, 2.0f, 0.01f), EnPoint3(0.0f, 30.0f, 0.01f)},
+        {"match_stadium_lines_far_touchline", Frame::WIDTH, Frame::HEIGHT, ZrVec3(0.0f, -45.0f, 30.0f),
+         ZrVec3(0.0f, 0.0f, 0.0f), EnPoint3(-30.0f, 34.0f, 0.01f), EnPoint3(30.0f, 34.0f, 0.01f)},
+        // Low and far off the near touchline, as a match frame is seen: the far touchline's whole length.
+        {"match_stadium_lines_far_touchline_low", Frame::MATCH_WIDTH, Frame::MATCH_HEIGHT,
+         ZrVec3(0.0f, -50.0f, 10.0f), ZrVec3(0.0f, 0.0f, 0.0f), EnPoint3(-45.0f, 34.0f, 0.01f),
+         EnPoint3(45.0f, 34.0f, 0.01f)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.m_pcName);
+        Frame frame;
+        if (!frame.StartRenderer(true, c.m_uWidth, c.m_uHeight))
+            GTEST_SKIP() << "no OpenGL device";
+        ASSERT_TRUE(frame.LoadStadium(1, c.m_kEye, c.m_kLook));
+        const EnPixelData* shot = frame.Shoot(c.m_pcName);
+        ASSERT_NE(shot, nullptr);
+        const Frame::Projection p = frame.CameraProjection();
+        constexpr u32 POINTS = 240;
+        u32 onScreen = 0, white = 0;
+        std::string gap;
+        for (u32 i = 0; i < POINTS; ++i) {
+            const f32 t = (f32(i) + 0.5f) / f32(POINTS);
+            const EnPoint3 point = c.m_kFrom + (c.m_kTo - c.m_kFrom) * t;
+            f32 x = 0, y = 0;
+            if (!p.Project(point, x, y) || x < 1 || y < 1 || x >= f32(c.m_uWidth - 1) || y >= f32(c.m_uHeight - 1))
+                continue;
+            ++onScreen;
+            bool found = false;
+            for (i32 dy = -1; dy <= 1 && !found; ++dy)
+                for (i32 dx = -1; dx <= 1 && !found; ++dx) {
+                    const u32 px = u32(i32(x) + dx), py = u32(i32(y) + dy);
+                    found = Frame::Channel(shot, px, py, 0) > 140 && Frame::Channel(shot, px, py, 1) > 140 &&
+                            Frame::Channel(shot, px, py, 2) > 140;
+                }
+            white += found;
+            if (!found && gap.empty())
+                gap = "first gap at pixel " + std::to_string(x) + " " + std::to_string(y);
+        }
+        EXPECT_EQ(onScreen, POINTS) << "the line lies on the screen";
+        EXPECT_EQ(white, onScreen) << gap;
+    }
+}
+
 // The crowd of the small stadium seen from above the pitch in front of the north stand: the supporters hand the four
 // figures to the stadium's impostor set, each to a slot view of its own, and the set's quads stand on every seat
 // marker of the stands' steps. Where a marker projects, the pixel is the shirt of the figure in the slot its quad

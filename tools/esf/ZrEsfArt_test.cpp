@@ -104,8 +104,9 @@ std::vector<Segment> LineSegments(EnNode* lines)
 {
     std::vector<Segment> segments;
     for (u32 i = 0; i < lines->GetArrayCount(); ++i) {
+        // The strips' quads; their middles, drawn as line segments, lie inside them.
         EnMesh* mesh = EnDynamicCast<EnMesh>(lines->GetAt(i));
-        if (!mesh)
+        if (!mesh || mesh->GetPrimitiveType() != EnMesh::PRIMITIVE_TRIANGLES)
             continue;
         EnDataStreamRef* ref = mesh->FindStreamBySemantic(EnFixedString("POSITION"), 0);
         EXPECT_TRUE(ref) << mesh->GetName().GetString();

@@ -74,6 +74,10 @@ struct Geometry
     std::vector<f32> m_kUVs;
     std::vector<f32> m_kDecalUVs; // a part's second set when it differs from the first, else empty
     std::vector<u16> m_kIndices;
+    // A painted line's middle as x y z pairs of segment ends: drawn as lines too, so that a strip thinner than a
+    // pixel far away still covers one pixel along its whole length. Lifted 8 cm over the strip: a centimetre
+    // above the grass loses the depth test to it far away in the match's view.
+    std::vector<f32> m_kMiddle;
 
     u32 VertexCount() const { return u32(m_kPositions.size() / 3); }
     void Vertex(f32 x, f32 y, f32 z, f32 nx, f32 ny, f32 nz, f32 u, f32 v)
@@ -2162,7 +2166,11 @@ private:
         Geometry g;
         if (!BuildPrimitive(element, kind, g))
             return false;
-        return MeshCollision(element, AttachGeometry(node, g, Attribute(element, "name", text) ? text : kind, 1));
+        const std::string name = Attribute(element, "name", text) ? text : kind;
+        EnMesh* mesh = AttachGeometry(node, g, name, 1);
+        if (!g.m_kMiddle.empty())
+            AttachMiddle(node, g.m_kMiddle, name + "_Middle");
+        return MeshCollision(element, mesh);
     }
 
     static bool IsPrimitive(const std::string& name)
@@ -2651,6 +2659,8 @@ private:
         }
     }
 
+    static constexpr f32 MIDDLE_LIFT = 0.08f;
+
     // Lines painted on the ground: one flat quad of the width per segment, centred on the segment, at height z.
     static void Lines(Geometry& g, const std::vector<f32>& p, bool closed, f32 width, f32 z)
     {
@@ -2666,7 +2676,19 @@ private:
             const f32 a[3] = {x0 - dx + dy, y0 - dy - dx, z}, b[3] = {x1 + dx + dy, y1 + dy - dx, z};
             const f32 c[3] = {x1 + dx - dy, y1 + dy + dx, z}, d[3] = {x0 - dx - dy, y0 - dy + dx, z};
             g.Quad(a, b, c, d, 1.0f);
+            g.m_kMiddle.insert(g.m_kMiddle.end(), {x0, y0, z + MIDDLE_LIFT, x1, y1, z + MIDDLE_LIFT});
         }
+    }
+
+    // The middle of a painted line as a list of line segments facing up, lit and textured as its strip.
+    static void AttachMiddle(EnNode* node, const std::vector<f32>& ends, const std::string& name)
+    {
+        Geometry g;
+        for (size_t i = 0; i + 2 < ends.size(); i += 3)
+            g.Vertex(ends[i], ends[i + 1], ends[i + 2], 0.0f, 0.0f, 1.0f, 0.5f, 0.5f);
+        for (u32 i = 0; i < g.VertexCount(); ++i)
+            g.m_kIndices.push_back(u16(i));
+        AttachGeometry(node, g, name, 1, false, EnMesh::PRIMITIVE_LINES);
     }
 
     // The model bound of positions (three numbers each, at least one vertex): the centre of their box and the
@@ -2694,12 +2716,12 @@ private:
 
     // A skinned part's positions and normals may also be rewritten each frame: its skin then runs in either mode.
     static EnMesh* AttachGeometry(EnNode* node, const Geometry& g, const std::string& name, u32 uvSets,
-                                  bool skinned = false)
+                                  bool skinned = false, u32 primitive = EnMesh::PRIMITIVE_TRIANGLES)
     {
         const u8 deformed = skinned ? u8(ACCESS_CPU_READ | EnDataStream::ACCESS_CPU_WRITE_MUTABLE) : ACCESS_CPU_READ;
         EnPointer<EnMesh> mesh = new EnMesh;
         mesh->SetName(EnFixedString(name.c_str()));
-        mesh->SetPrimitiveType(EnMesh::PRIMITIVE_TRIANGLES);
+        mesh->SetPrimitiveType(primitive);
         mesh->SetModelBound(BoundOf(g.m_kPositions));
         const u32 vertices = g.VertexCount();
         mesh->AddStream(EnFixedString(EnRenderObject::GetCommonSemantic(SEMANTIC_POSITION)), 0,
