@@ -31,7 +31,6 @@ namespace
 {
 using Types = ZrTrainingExercisesDataTypes;
 using Physio = ZrTestWithCoach<ZrPhysiotherapyExerciseComponent>;
-const ZrLabel8 READY("EventPlayerReady");
 const ZrLabel8 LIE("PHYSIOLIE");
 
 // A squad of four with planners, the energy and injury managers, and a room of the beds and chairs a test asks for;

@@ -27,7 +27,7 @@
 namespace
 {
 using Types = ZrTrainingExercisesDataTypes;
-const ZrLabel8 READY("EventPlayerReady");
+const ZrLabel8 kGamesReady("EventPlayerReady");
 
 // Its chickens are plain chickens with a body (the game's come from their description file).
 class ZrTestKingComponent : public ZrTrainingKingComponent
@@ -150,7 +150,7 @@ TEST_F(RelationshipGamesTest, ThreeCoopsTakeThreePlayersAndEachDrawPlaysItsScene
     EXPECT_EQ(king->FindCoop(players[2]), &king->GetCoops()[2]);
 
     bool seen[2] = {false, false};
-    ZrLabel8 event = READY;
+    ZrLabel8 event = kGamesReady;
     for (u32 scene = 0; scene < 12; ++scene) {
         ZrRandUint next = king->GetRandom();
         const bool odd = next.Next() % 2 == 1;
