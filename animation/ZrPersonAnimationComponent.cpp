@@ -120,6 +120,14 @@ f32 ZrPersonAnimationComponent::Setting(const char* key, f32 fallback)
     return value;
 }
 
+u32 ZrPersonAnimationComponent::SettingUint(const char* key, u32 fallback)
+{
+    u32 value = fallback;
+    if (ZrSettings::Find(key))
+        ZrSettings::GetValue32(key, 1, &value);
+    return value;
+}
+
 f32 ZrPersonAnimationComponent::GetCharacterBaseFrequency()
 {
     return Setting("ZR_CHARACTER_BASE_FREQ", 1.0f);
@@ -1322,7 +1330,7 @@ void ZrPersonAnimationComponent::StopHeadRotation()
         if (!m_kManager || !(IsSequenceRunning(head.Get()) || IsSequenceStarting(head.Get())))
             continue;
         head->Deactivate(t, false, false);
-        head->Reactivate(m_kManager.Get(), i32(Setting("ZR_SEQUENCE_PRIORITY_STANDARD", 0.0f)), head->GetWeight(),
+        head->Reactivate(m_kManager.Get(), i32(SettingUint("ZR_SEQUENCE_PRIORITY_STANDARD", 0u)), head->GetWeight(),
                          0.0f, -1.0f, ZrEngineControllerSequence::UNSET_TIME, false, false);
         head->Deactivate(t, false, false);
     }

@@ -478,6 +478,8 @@ private:
         return m_kRandom.Next();
     }
     static f32 Setting(const char* key, f32 fallback);
+    // For keys registered as uint: reading them as float fails with an error line on every call.
+    static u32 SettingUint(const char* key, u32 fallback);
 
     static OwnerQuery s_pfnOwnerQuery;
     static GenderQuery s_pfnGenderQuery;

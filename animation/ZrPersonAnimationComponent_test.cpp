@@ -12,6 +12,7 @@
 #include "core/ZrCoreLibraryModule.h"
 #include "core/ZrLogger.h"
 #include "core/ZrRandomizer.h"
+#include "core/ZrSettings.h"
 #include "core/ZrSystem.h"
 #include "core/ZrXmlDocManager.h"
 #include "engine/animation/EnSequenceData.h"
@@ -750,10 +751,19 @@ TEST_F(ZrPersonAnimationComponentTest, TheHeadFollowsTheAnglesAndTheFaceTheMood)
     EXPECT_FLOAT_EQ(w[3], 0.25f) << "right kept";
     EXPECT_GT(w[0], 0.25f) << "up moves";
     EXPECT_LT(w[1], 0.25f) << "down moves";
+    // The fade-out's priority is a uint setting: read as such it logs nothing and is used.
+    ASSERT_TRUE(ZrSettings::SetUint("ZR_SEQUENCE_PRIORITY_STANDARD", ZrSettings::RIGHTS_CONFIG, 2u));
+    const u32 mark = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
     a.SetHeadRotationActive(false);
     a.SetHeadRotation(0.0f, 0.0f);
-    for (u32 i = 0; i < 4; ++i)
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, mark, "ZR_SEQUENCE_PRIORITY_STANDARD") +
+                  ZrTestCountLogAfter(ZrLogger::WARNING, mark, "ZR_SEQUENCE_PRIORITY_STANDARD"),
+              0u);
+    for (u32 i = 0; i < 4; ++i) {
         EXPECT_FALSE(PA::IsSequenceRunning(a.GetHeadSequence(i))) << i << ": faded out";
+        EXPECT_EQ(a.GetHeadSequence(i)->GetPriority(), 2) << i;
+    }
+    ASSERT_TRUE(ZrSettings::SetUint("ZR_SEQUENCE_PRIORITY_STANDARD", ZrSettings::RIGHTS_CONFIG, 0u));
 
     ASSERT_TRUE(a.IsFacialExpressionEnabled());
     ASSERT_TRUE(a.GetFaceSequence());

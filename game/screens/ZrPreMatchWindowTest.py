@@ -183,6 +183,21 @@ try:
         fail("the charge bar is not full at the match's start")
     rows = wait_for("the radar at the bottom right", lambda r: bar_shown(r) and radar_shown(r), 60, "radar")
     print("the radar's frame tints the edges of its rectangle: %.1f and %.1f" % radar_steps(rows), flush=True)
+    # The commands bar stays below the radar's frame: by the layouts, and in the picture the frame's bottom edge
+    # shows over the columns the bar shares with it.
+    bar_x, bar_top, bar_w, _ = BOXES["CommandsBack"]
+    if bar_top <= RADAR_BOTTOM + 1:
+        fail("the commands bar's top (%.1f) reaches the radar's frame (bottom %d)" % (bar_top, RADAR_BOTTOM))
+    shared = [x for x in RADAR_COLUMNS if x < bar_x + bar_w]
+    if not shared:
+        fail("the commands bar shares no column with the radar's frame")
+    shared_step = (sum(greenness(rows[y][x]) for y in range(RADAR_BOTTOM - 6, RADAR_BOTTOM - 2) for x in shared) -
+                   sum(greenness(rows[y][x]) for y in range(RADAR_BOTTOM + 2, RADAR_BOTTOM + 6) for x in shared)) / (
+                       4.0 * len(shared))
+    if shared_step <= 12:
+        fail("the radar's bottom edge does not show over the commands bar's columns (step %.1f)" % shared_step)
+    print("the commands bar's top %.1f stands below the radar's frame (%d); its bottom edge shows over the %d "
+          "columns they share (step %.1f)" % (bar_top, RADAR_BOTTOM, len(shared), shared_step), flush=True)
     # The clock bar: "0" and "0", one glyph inked alike on both sides, and the running clock.
     home, away = label_ink(rows, "InfoHomeTeamScore", DIGITS_INK), label_ink(rows, "InfoAwayTeamScore", DIGITS_INK)
     if not (reads_nought(home) and home == away):

@@ -560,6 +560,39 @@ TEST(KitEditorPageCaptionsTest, EveryTextOfTheLanguageFilesHasAFrenchTextWithThe
         EXPECT_NE(english[key], french[key]) << key;
 }
 
+// Texts several screens share or that read as nothing: the empty text is empty in both languages, the shared
+// "Cancel" key keeps the "Close" its screens show, and the ground rules' Cancel (leave without saving, beside Confirm)
+// has its own key; the HUD's planner button shows its text.
+TEST(KitEditorPageCaptionsTest, TheEmptyTextTheSharedCloseAndTheGroundRulesCancelReadAsTheyMean)
+{
+    const std::string data = BTV_GAMEDATA_SOURCE_DIR;
+    std::map<std::string, std::string> english, french;
+    std::set<std::string> translated;
+    ReadEveryLanguage(data, english, french, translated);
+    const struct
+    {
+        const char* m_pKey;
+        const char* m_pEnglish;
+        const char* m_pFrench;
+    } rows[] = {
+        {"ZR_GUI_EMPTY", "", ""},
+        {"ZR_GUI_CANCEL", "Close", "Fermer"},
+        {"ZR_GUI_TRAINING_GROUND_RULES_CANCEL", "Cancel", "Annuler"},
+        {"ZR_GUI_CONFIRM", "Confirm", "Valider"},
+        {"ZR_GUI_HUD_PLANNER", "Planner", "Planning"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.m_pKey);
+        ASSERT_TRUE(english.count(row.m_pKey) && translated.count(row.m_pKey));
+        EXPECT_EQ(english[row.m_pKey], row.m_pEnglish);
+        EXPECT_EQ(french[row.m_pKey], row.m_pFrench);
+    }
+    const std::string rules = ReadText(data + "/Flash/ZrGuiTrainingGroundRules.gfx");
+    EXPECT_NE(rules.find(R"(name="Cancel" kind="Button")"), std::string::npos);
+    EXPECT_NE(rules.find(R"(text="ZR_GUI_TRAINING_GROUND_RULES_CANCEL")"), std::string::npos);
+    EXPECT_EQ(rules.find(R"(text="ZR_GUI_CANCEL")"), std::string::npos);
+}
+
 // The tutorial tips' topics and pages are keys of the language files with a French text of their own: the box over a
 // French game's new day stood in English ("Your first season in the top division").
 TEST(KitEditorPageCaptionsTest, EveryTutorialTipsTopicAndPageIsALanguageKeyWithAFrenchText)
@@ -595,7 +628,7 @@ TEST(KitEditorPageCaptionsTest, EveryMoviesCaptionsHaveAFrenchTextThatFitsInBoth
     const auto font = std::make_shared<const std::string>(ReadText("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
     ASSERT_FALSE(font->empty());
     const std::string theme = ReadText(data + "/Flash/ZrTheme.gfx");
-    static const std::regex node(R"re(<node name="(\w+)" kind="(Button|RadioButton|Label|Text)"([^>]*?)/?>)re");
+    static const std::regex node(R"re(<node name="(\w+)" kind="(Button|RadioButton|TimeControlButton|IconButton|Label|Text)"([^>]*?)/?>)re");
     static const std::regex object(R"re(<object class="\w+" name="(\w+)" text="([^"]+)")re");
     static const std::regex width(R"re(\bw="(\d+)")re"), text(R"re(\btext="(\w+)")re"), style(R"re(\bstyle="(\w+)")re");
     u32 checked = 0, movies = 0;
@@ -617,10 +650,10 @@ TEST(KitEditorPageCaptionsTest, EveryMoviesCaptionsHaveAFrenchTextThatFitsInBoth
             const std::string name = (*it)[1], kind = (*it)[2], attributes = (*it)[3];
             std::smatch w, t, s;
             std::string key = std::regex_search(attributes, t, text) ? t[1].str() : keys[name];
-            if (key.rfind("ZR_", 0) != 0 || key == "ZR_GUI_EMPTY" || !std::regex_search(attributes, w, width))
+            if (key.rfind("ZR_", 0) != 0 || !std::regex_search(attributes, w, width))
                 continue;
             SCOPED_TRACE(name);
-            const bool button = kind == "Button" || kind == "RadioButton";
+            const bool button = kind.find("Button") != std::string::npos;
             const std::string styleName = std::regex_search(attributes, s, style) ? s[1].str() : "Button";
             std::smatch size, fit;
             const std::regex styleSize("<style name=\"" + styleName + "\"[^>]*?size=\"(\\d+)\"");

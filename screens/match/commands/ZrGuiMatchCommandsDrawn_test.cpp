@@ -145,6 +145,9 @@ TEST_F(MatchCommandsDrawnTest, TheBarShowsEachSlotsIconTheChargesAndThePlayPause
     EXPECT_NEAR(f32(left) + f32(w) / 2.0f, 640.0f, 1.0f);
     EXPECT_GT(top, 360);
     EXPECT_LE(top + h, 720);
+    // Below the radar's frame as the radar's default layout places it (20 % of the height centred at 75 %, a frame
+    // 1.25 % of the height wide): the radar at the bottom right stays whole.
+    EXPECT_GT(top, i32(720.0f * (0.75f + 0.1f + 0.0125f)) + 1);
     u32 above = 0;
     for (u32 y = 0; y < u32(top) - 1; y += 3)
         for (u32 x = 0; x < 1280; x += 3)
