@@ -38,6 +38,7 @@
 #include "game/flow/ZrGameDirector.h"
 #include "game/flow/ZrSaveGameHelper.h"
 #include "game/screens/ZrBtvScreen.h"
+#include "game/screens/ZrGroundsBenchStart.h"
 #include "game/screens/ZrPlaygroundTestScreen.h"
 #include "io/ZrFileSystem.h"
 #include "rtti/ZrEventsManager.h"
@@ -77,19 +78,7 @@ struct GroundsDayRun
     // Null when it ran; else why not.
     const char* Start()
     {
-        ZrLogger::Create();
-        const std::filesystem::path home = std::filesystem::path(BTV_BENCH_SCRATCH_DIR) / "grounds_day_bench_home";
-        std::filesystem::create_directories(home);
-        ZrPlatformSetEnvironment("HOME", home.c_str());
-        ZrPlatformSetEnvironment("XDG_DATA_HOME", (home / "data").c_str());
-        ZrFileSystem::SetArchives(nullptr);
-        ZrFileSystem::InitDrives();
-        ZrTestStartSceneFramework();
-        ZrLibraryModule::Start(GetApplicationModule());
-        if (!EnIsEngineStarted())
-            EnEngineStartup();
-        ZrSaveGameHelper::Instance()->SetCurrentSlot(ZrSaveGameHelper::NO_SLOT);
-        ZrTestLoadBuildWorld(kGroundsData);
+        ZrGroundsBenchStart(std::filesystem::path(BTV_BENCH_SCRATCH_DIR) / "grounds_day_bench_home", kGroundsData);
         const u32 club = ZrTestFirstPlayedLeagueSquad();
         if (club == 0 || ZrSquadData(club).GetUserSquadData().IsNull())
             return "the build's world has no played league";

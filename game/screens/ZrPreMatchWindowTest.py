@@ -139,16 +139,7 @@ start_session(settings=SETTINGS, prepare=play_first_day)
 try:
     print("the career's first day was played without a display; its save is in slot %d" % first_day["slot"],
           flush=True)
-    wait_for("language question", lambda r: shows(r, "LanguageConfirmButton", "Button"), 240, "language")
-    game_wait(2)
-    click("LanguageConfirmButton")
-    wait_for("main menu", lambda r: shows(r, "LoadBtn", "Button", ("fill", "over")), 60, "main-menu")
-    game_wait(2)
-    click("LoadBtn")
-    wait_for("load page", lambda r: shows(r, "loadButton1", "Button", dx=720), 30, "load-page")
-    game_wait(1)
-    click("loadButton1")
-    wait_for("enabled Confirm", lambda r: shows(r, "confirmButton", "Button", ("fill", "over")), 20, "slot-chosen")
+    choose_newest_save()
     click("confirmButton")
     xdo("mousemove", str(SCREEN_W // 2), str(SCREEN_H // 8))
 

@@ -957,6 +957,14 @@ class TrainingBuildingDrawnTest : public TrainingBuildingScreenTest
 {
 protected:
     bool Drawn() const override { return true; }
+    // The language and the grounds loaded, their level rendering for the shots.
+    void LoadRenderedGrounds(ZrLevel*& level)
+    {
+        ASSERT_NO_FATAL_FAILURE(LoadLanguage());
+        ASSERT_NO_FATAL_FAILURE(LoadGrounds());
+        level = m_kScreen->GetLevel();
+        level->StartRendering();
+    }
     // One step of the screen, the movies and the interfaces, then the renderer's frame.
     void Frame(bool display = true)
     {
@@ -1288,10 +1296,8 @@ TEST_F(TrainingBuildingDrawnTest, EveryGymnasiumSlotsSelectionFrameIsSeenFromThe
 TEST_F(TrainingBuildingDrawnTest, TheMainPitchsMenuIsDrawnAtItsPanelWithItsPageButtonsAndTabs)
 {
     constexpr u32 PITCH = ZrTrainingExercisesDataTypes::LOCATION_CATEGORY_MAIN_PITCH;
-    ASSERT_NO_FATAL_FAILURE(LoadLanguage());
-    ASSERT_NO_FATAL_FAILURE(LoadGrounds());
-    ZrLevel* level = m_kScreen->GetLevel();
-    level->StartRendering();
+    ZrLevel* level = nullptr;
+    ASSERT_NO_FATAL_FAILURE(LoadRenderedGrounds(level));
     ZrRefPtr<ZrGuiInterfaceTraining> pitch;
     ASSERT_NO_FATAL_FAILURE(OpenOpenAir(PITCH, pitch));
     ZrCamera* camera = nullptr;
@@ -1415,10 +1421,8 @@ TEST_F(TrainingBuildingDrawnTest, TheMainPitchsMenuIsDrawnAtItsPanelWithItsPageB
 TEST_F(TrainingBuildingDrawnTest, TheMainPitchsAreaSelectionIsDrawnInTheFitRefusalAndDeleteColours)
 {
     constexpr u32 PITCH = ZrTrainingExercisesDataTypes::LOCATION_CATEGORY_MAIN_PITCH;
-    ASSERT_NO_FATAL_FAILURE(LoadLanguage());
-    ASSERT_NO_FATAL_FAILURE(LoadGrounds());
-    ZrLevel* level = m_kScreen->GetLevel();
-    level->StartRendering();
+    ZrLevel* level = nullptr;
+    ASSERT_NO_FATAL_FAILURE(LoadRenderedGrounds(level));
     ZrRefPtr<ZrGuiInterfaceTraining> pitch;
     ASSERT_NO_FATAL_FAILURE(OpenOpenAir(PITCH, pitch));
     for (i32 k = 0; pitch->GetMode() != Screen::TRAINING_MODE_PLACE && k < i32(pitch->GetCategories().size()); ++k) {
@@ -1508,10 +1512,8 @@ TEST_F(TrainingBuildingDrawnTest, TheMainPitchsAreaSelectionIsDrawnInTheFitRefus
 // rules; Confirm writes them.
 TEST_F(TrainingBuildingDrawnTest, TheGroundRulesBarsFollowAMovedSliderAtOnceAndConfirmWritesTheRules)
 {
-    ASSERT_NO_FATAL_FAILURE(LoadLanguage());
-    ASSERT_NO_FATAL_FAILURE(LoadGrounds());
-    ZrLevel* level = m_kScreen->GetLevel();
-    level->StartRendering();
+    ZrLevel* level = nullptr;
+    ASSERT_NO_FATAL_FAILURE(LoadRenderedGrounds(level));
     const ZrBehaviorData behavior;
     const auto codes = [&behavior] {
         return std::vector<u8>{behavior.GetRule(1), behavior.GetRule(2), behavior.GetRule(3), behavior.GetRule(4)};

@@ -21,6 +21,7 @@
 #include "game/app/ZrAppScreensModule.h"
 #include "game/flow/ZrSaveGameHelper.h"
 #include "game/screens/ZrBtvScreen.h"
+#include "game/screens/ZrGroundsBenchStart.h"
 #include "game/screens/ZrPlaygroundTestScreen.h"
 #include "io/ZrFileSystem.h"
 #include "match/ZrPlayerEntity.h"
@@ -58,19 +59,7 @@ void LiveTrainingSessionBench(benchmark::State& state, bool (*read)(ZrHeadlessTr
         state.PauseTiming();
         // Set up as the grounds' headless tests are: the scene framework and the engine started, the build's world
         // loaded with the user's club, the schedules and the people's behaviours read.
-        ZrLogger::Create();
-        const std::filesystem::path home = std::filesystem::path(BTV_BENCH_SCRATCH_DIR) / "training_bench_home";
-        std::filesystem::create_directories(home);
-        ZrPlatformSetEnvironment("HOME", home.c_str());
-        ZrPlatformSetEnvironment("XDG_DATA_HOME", (home / "data").c_str());
-        ZrFileSystem::SetArchives(nullptr);
-        ZrFileSystem::InitDrives();
-        ZrTestStartSceneFramework();
-        ZrLibraryModule::Start(GetApplicationModule());
-        if (!EnIsEngineStarted())
-            EnEngineStartup();
-        ZrSaveGameHelper::Instance()->SetCurrentSlot(ZrSaveGameHelper::NO_SLOT);
-        ZrTestLoadBuildWorld(kTrainingData);
+        ZrGroundsBenchStart(std::filesystem::path(BTV_BENCH_SCRATCH_DIR) / "training_bench_home", kTrainingData);
         // The user's club, as the grounds' tests take it.
         const u32 club = ZrTestFirstPlayedLeagueSquad();
         if (club == 0 || ZrSquadData(club).GetUserSquadData().IsNull()) {

@@ -19,6 +19,7 @@
 #include "engine/main/EnSystem.h"
 #include "game/app/ZrAppScreensModule.h"
 #include "game/flow/ZrSaveGameHelper.h"
+#include "game/screens/ZrGroundsBenchStart.h"
 #include "game/screens/ZrPlaygroundTestScreen.h"
 #include "gui/ZrFlashManager.h"
 #include "gui/ZrGuiManager.h"
@@ -84,19 +85,8 @@ public:
         if (m_bOwnGui && !ZrGuiManager::Create())
             return false;
         // A home of its own and the drives, then the game's modules, as the grounds' benchmarks start them.
-        ZrLogger::Create();
-        const std::filesystem::path home = std::filesystem::path(BTV_BENCH_SCRATCH_DIR) / "training_tips_bench_home";
-        std::filesystem::create_directories(home);
-        ZrPlatformSetEnvironment("HOME", home.c_str());
-        ZrPlatformSetEnvironment("XDG_DATA_HOME", (home / "data").c_str());
-        ZrFileSystem::SetArchives(nullptr);
-        ZrFileSystem::InitDrives();
-        ZrTestStartSceneFramework();
-        ZrLibraryModule::Start(GetApplicationModule());
-        if (!EnIsEngineStarted())
-            EnEngineStartup();
-        ZrSaveGameHelper::Instance()->SetCurrentSlot(ZrSaveGameHelper::NO_SLOT);
-        ZrTestLoadBuildWorld(BTV_GAMEDATA_BUILD_DIR);
+        ZrGroundsBenchStart(std::filesystem::path(BTV_BENCH_SCRATCH_DIR) / "training_tips_bench_home",
+                            BTV_GAMEDATA_BUILD_DIR);
         ZrRandomizer::SeedAll();
         // The first league squad the user's, as a new career makes it.
         const u32 squad = ZrTestFirstPlayedLeagueSquad();

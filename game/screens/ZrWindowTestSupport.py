@@ -734,6 +734,24 @@ def load_newest_save():
     return shot("loaded-grounds")
 
 
+def choose_newest_save(at_language=None):
+    """From the language question (answered after at_language, when given) and the main menu to the load page's
+    first row (the newest save) chosen, its Confirm enabled; the caller clicks Confirm."""
+    wait_for("language question", lambda r: shows(r, "LanguageConfirmButton", "Button"), 240, "language")
+    game_wait(2)
+    if at_language:
+        at_language()
+    click("LanguageConfirmButton")
+    wait_for("main menu", lambda r: shows(r, "LoadBtn", "Button", ("fill", "over")), 60, "main-menu")
+    game_wait(2)
+    click("LoadBtn")
+    # The newest save comes first. Its row is sampled right of its texts.
+    wait_for("load page", lambda r: shows(r, "loadButton1", "Button", dx=720), 30, "load-page")
+    game_wait(1)
+    click("loadButton1")
+    wait_for("enabled Confirm", lambda r: shows(r, "confirmButton", "Button", ("fill", "over")), 20, "slot-chosen")
+
+
 def headless_session(home, arguments):
     """btv with the arguments (a scripted session) on the recording device with no display, in the home (made here)
     and the session's game data; its output once it ended with 0."""

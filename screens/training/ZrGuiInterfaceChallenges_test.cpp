@@ -18,6 +18,7 @@
 #include "gui/ZrGuiWindow.h"
 #include "rtti/ZrRttiClass.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
+#include "tests/ZrTestWidgetTree.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +36,7 @@ std::string ChallengeUtf8(const ZrStringBase16& text)
     return out;
 }
 
-class ChallengesScreenTest : public testing::Test
+class ChallengesScreenTest : public testing::Test, protected ZrTestWidgetTree
 {
 protected:
     void SetUp() override
@@ -64,19 +65,6 @@ protected:
         m_kScreen->SetChallengeManager(m_kManager.Get());
         m_kScreen->Bind(m_kRoot.Get());
     }
-    template <class T>
-    T* Add(const std::string& name)
-    {
-        T* widget = new T();
-        widget->SetName(ZrString8(name.c_str()));
-        m_kRoot->AddChild(widget);
-        return widget;
-    }
-    template <class T>
-    T* W(const std::string& name) const
-    {
-        return ZrRttiKindCast<T>(m_kRoot->FindChild(ZrString8(name.c_str())));
-    }
     static ZrChallenge Challenge(i32 target, bool completed = false, bool awarded = false)
     {
         ZrChallenge challenge(ZrString8("ZR_CHALLENGE_TITLE"), ZrString8("ZR_CHALLENGE_CAPTION"), ZrString8(""),
@@ -99,7 +87,6 @@ protected:
         }
     }
 
-    ZrRefPtr<ZrGuiWindow> m_kRoot;
     ZrRefPtr<ZrChallengeManager> m_kManager;
     ZrRefPtr<C> m_kScreen;
 };

@@ -7,6 +7,7 @@
 #include "core/ZrSettings.h"
 #include "data/ZrDataTables.h"
 #include "gui/ZrGuiModule.h"
+#include "screens/training/ZrInjuryListTestSupport.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
 #include "tests/ZrTestCareerClub.h"
 #include "training/ZrTrainingExercise.h"
@@ -24,14 +25,6 @@ using Types = ZrTrainingExercisesDataTypes;
 constexpr u32 PHYSIO = Types::LOCATION_CATEGORY_PHYSIOTHERAPIST_OFFICE;
 constexpr u32 TREATMENT_ID = 1;
 constexpr u32 MASSAGE_ID = 2;
-
-std::string TreatmentUtf8(const ZrString16& text)
-{
-    std::string out;
-    for (const char16_t* c = text.CStr(); *c; ++c)
-        out += static_cast<char>(*c);
-    return out;
-}
 
 // The physiotherapist's office with a treatment and a massage placed in the current training; three squad players.
 class InjuryListTreatmentTest : public ZrTestCareerClub
@@ -78,15 +71,7 @@ protected:
         ZrTrainingExercisesDataTable::SetExerciseLevel(row.m_uRecord, i8(Types::EXERCISE_LEVEL_LIGHT));
         ZrTrainingExercisesDataTable::SetLocationCategory(row.m_uRecord, i8(PHYSIO));
     }
-    void Injure(ZrPlayerBaseEntity* player, u32 units)
-    {
-        ZrInjuryManager::InjuredPlayer entry;
-        entry.m_kEntity = player;
-        entry.m_kInjuryId = ZrLabel8("Pulled hamstring");
-        entry.m_uUnitsToInjuryEnd = units;
-        entry.m_uTotalInjuryUnits = units;
-        m_kInjuries->AddInjuredPlayer(entry);
-    }
+    void Injure(ZrPlayerBaseEntity* player, u32 units) { ZrInjuryListTestInjure(*m_kInjuries, player, units); }
 
     ZrRefPtr<ZrTrainingExerciseManager> m_kManager;
     ZrTrainingExerciseManager* m_pManager = nullptr;
@@ -107,11 +92,11 @@ TEST_F(InjuryListTreatmentTest, APlayerInATreatmentReadsAssignedAndOneInAMassage
     const char* expected[] = {"In treatment", "Not assigned", "Not assigned"};
     for (u32 i = 0; i < 3; ++i) {
         EXPECT_EQ(m_kList->GetPlayers()[i].Get(), Entity(i));
-        EXPECT_EQ(TreatmentUtf8(m_kList->GetRows()[i].m_strStatus), expected[i]) << i;
+        EXPECT_EQ(ZrInjuryListTestText(m_kList->GetRows()[i].m_strStatus), expected[i]) << i;
     }
     m_pManager->UnassignPlayerFromTrainingExercise(Entity(0), TREATMENT_ID);
     m_kList->Refresh();
-    EXPECT_EQ(TreatmentUtf8(m_kList->GetRows()[0].m_strStatus), "Not assigned") << "the treatment ended";
+    EXPECT_EQ(ZrInjuryListTestText(m_kList->GetRows()[0].m_strStatus), "Not assigned") << "the treatment ended";
 }
 
 TEST_F(InjuryListTreatmentTest, SettingsThatLeaveNoUnitPerDayCountOneUnitADay)
@@ -132,7 +117,8 @@ TEST_F(InjuryListTreatmentTest, SettingsThatLeaveNoUnitPerDayCountOneUnitADay)
         EXPECT_GE(ZrInjuryManager::GetUnitsPerDay(), 1u);
         m_kList->Refresh();
         ASSERT_EQ(m_kList->GetRows().size(), 1u);
-        EXPECT_EQ(TreatmentUtf8(m_kList->GetRows()[0].m_strDays), row.m_pDays) << row.m_fMinutes << " " << row.m_fSession;
+        EXPECT_EQ(ZrInjuryListTestText(m_kList->GetRows()[0].m_strDays), row.m_pDays)
+            << row.m_fMinutes << " " << row.m_fSession;
     }
     ZrSettings::SetFloat("ZR_PLAYER_MAX_TRAINING_MINUTES_X_DAY", ZrSettings::RIGHTS_CONFIG, 120.0f);
     ZrSettings::SetFloat("ZR_PHYSIOTERAPIST_INJURY_SESSION_DURATION", ZrSettings::RIGHTS_CONFIG, 30.0f);

@@ -13,6 +13,7 @@
 #include "gui/ZrGuiTooltipBar.h"
 #include "gui/ZrGuiWindow.h"
 #include "screens/club/ZrGuiInterfaceInjuryDetails.h"
+#include "screens/training/ZrInjuryListTestSupport.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
 
 #include <gtest/gtest.h>
@@ -21,14 +22,6 @@
 
 namespace
 {
-std::string ListUtf8(const ZrString16& text)
-{
-    std::string out;
-    for (const char16_t* c = text.CStr(); *c; ++c)
-        out += static_cast<char>(*c);
-    return out;
-}
-
 class InjuryListTest : public testing::Test
 {
 protected:
@@ -56,15 +49,7 @@ protected:
         m_aPlayers.push_back(ZrRefPtr<ZrPlayerBaseEntity>(new ZrPlayerBaseEntity()));
         return m_aPlayers.back().Get();
     }
-    void Injure(ZrPlayerBaseEntity* player, u32 units)
-    {
-        ZrInjuryManager::InjuredPlayer entry;
-        entry.m_kEntity = player;
-        entry.m_kInjuryId = ZrLabel8("Pulled hamstring");
-        entry.m_uUnitsToInjuryEnd = units;
-        entry.m_uTotalInjuryUnits = units;
-        m_kManager->AddInjuredPlayer(entry);
-    }
+    void Injure(ZrPlayerBaseEntity* player, u32 units) { ZrInjuryListTestInjure(*m_kManager, player, units); }
 
     ZrRefPtr<ZrGuiWindow> m_kRoot;
     ZrGuiButton* m_pCancel = nullptr;
@@ -87,7 +72,7 @@ TEST_F(InjuryListTest, DaysTextsAreTheDaysAndTheirHalfRoundedUp)
     const Row rows[] = {{240, 240, "1 (1)"}, {480, 240, "2 (1)"}, {0, 240, "0 (0)"},
                         {1680, 240, "7 (4)"}, {250, 240, "2 (1)"}, {5, 0, "5 (3)"}};
     for (const Row& row : rows)
-        EXPECT_EQ(ListUtf8(ZrGuiInterfaceInjuryList::DaysText(row.m_uUnits, row.m_uPerDay)), row.m_pText)
+        EXPECT_EQ(ZrInjuryListTestText(ZrGuiInterfaceInjuryList::DaysText(row.m_uUnits, row.m_uPerDay)), row.m_pText)
             << row.m_uUnits << " at " << row.m_uPerDay;
 }
 
@@ -110,9 +95,9 @@ TEST_F(InjuryListTest, OneRowPerPlayerWithHisCurrentInjurysDays)
     ASSERT_EQ(m_kList->GetRows().size(), 2u);
     EXPECT_FALSE(none->IsVisible());
     EXPECT_EQ(m_kList->GetPlayers()[0].Get(), b) << "in the order of each player's last entry";
-    EXPECT_EQ(ListUtf8(m_kList->GetRows()[0].m_strDays), "1 (1)");
-    EXPECT_EQ(ListUtf8(m_kList->GetRows()[1].m_strDays), "7 (4)");
-    EXPECT_EQ(ListUtf8(m_kList->GetRows()[1].m_strStatus), "Not assigned");
+    EXPECT_EQ(ZrInjuryListTestText(m_kList->GetRows()[0].m_strDays), "1 (1)");
+    EXPECT_EQ(ZrInjuryListTestText(m_kList->GetRows()[1].m_strDays), "7 (4)");
+    EXPECT_EQ(ZrInjuryListTestText(m_kList->GetRows()[1].m_strStatus), "Not assigned");
     EXPECT_EQ(ZrGuiInterfaceInjuryList::CurrentUnits(*m_kManager, a), 240u * 7);
 }
 
@@ -143,7 +128,7 @@ TEST_F(InjuryListTest, APlayerAwaitingDiagnosisShowsTheAwaitingTextAndAClickOnly
     m_kList->Refresh();
     ASSERT_EQ(m_kList->GetRows().size(), 2u);
     EXPECT_TRUE(m_kList->GetRows()[0].m_strDays.IsEmpty());
-    EXPECT_EQ(ListUtf8(m_kList->GetRows()[0].m_strStatus), "Awaiting diagnosis");
+    EXPECT_EQ(ZrInjuryListTestText(m_kList->GetRows()[0].m_strStatus), "Awaiting diagnosis");
 
     EXPECT_FALSE(m_kList->OnRowClicked(0));
     EXPECT_EQ(m_kList->GetLastOpened(), nullptr);

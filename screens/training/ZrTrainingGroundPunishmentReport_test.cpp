@@ -13,6 +13,7 @@
 #include "gui/ZrGuiWindow.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
 #include "tests/ZrTestUserClub.h"
+#include "tests/ZrTestWidgetTree.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +31,7 @@ std::string ReportUtf8(const ZrStringBase16& text)
     return out;
 }
 
-class PunishmentReportTest : public ZrTestUserClub
+class PunishmentReportTest : public ZrTestUserClub, protected ZrTestWidgetTree
 {
 protected:
     void SetUp() override
@@ -68,19 +69,6 @@ protected:
         m_kReport.Unbind();
         ZrTestUserClub::TearDown();
     }
-    template <class T>
-    T* Add(const std::string& name)
-    {
-        T* widget = new T();
-        widget->SetName(ZrString8(name.c_str()));
-        m_kRoot->AddChild(widget);
-        return widget;
-    }
-    template <class T>
-    T* W(const std::string& name) const
-    {
-        return ZrRttiKindCast<T>(m_kRoot->FindChild(ZrString8(name.c_str())));
-    }
     void Daily(u32 player, const ZrDate& date, u8 rule, u8 punishment)
     {
         const ZrDbRowRef row = m_pData->GetPlayerDailyViolationsTable()->CreateRow();
@@ -106,7 +94,6 @@ protected:
     }
 
     u32 m_auPlayers[3] = {};
-    ZrRefPtr<ZrGuiWindow> m_kRoot;
     P m_kReport;
 };
 } // namespace
