@@ -100,7 +100,7 @@ TEST(TrainingExerciseDefinition, PlacementsFallBackToVersionZeroAndSlotZero)
     EXPECT_EQ(location.GetTypeDefinition(Types::EXERCISE_TYPE_CORNER_KICK), nullptr);
 }
 
-std::string ReadGameFile(const std::string& relative)
+std::string ReadDefinitionsGameFile(const std::string& relative)
 {
     std::ifstream in(std::string(BTV_GAMEDATA_SOURCE_DIR) + relative, std::ios::binary);
     std::stringstream text;
@@ -230,7 +230,7 @@ TEST_F(TrainingDefinitionsFileTest, PlacementsOfATypeAreCutAtTheirBound)
 TEST_F(TrainingDefinitionsFileTest, TheManagerReadsTheShippedFilesAndTheyHoldTogether)
 {
     // The manager reads the file its setting names, below the data folder.
-    const std::string shipped = ReadGameFile("/Scripts/Gameplay/TrainingExercises/TrainingExerciseDefinitions.xml");
+    const std::string shipped = ReadDefinitionsGameFile("/Scripts/Gameplay/TrainingExercises/TrainingExerciseDefinitions.xml");
     std::filesystem::create_directories(Work() / "Scripts" / "Gameplay" / "TrainingExercises");
     WriteFile(Work() / "Scripts" / "Gameplay" / "TrainingExercises" / "TrainingExerciseDefinitions.xml", shipped);
     ZrRefPtr<ZrTrainingExerciseManager> manager(new ZrTrainingExerciseManager());
@@ -276,7 +276,7 @@ TEST_F(TrainingDefinitionsFileTest, TheManagerReadsTheShippedFilesAndTheyHoldTog
                     // The scene exists and its root, the entity nothing in it is attached to, is the placement's.
                     std::string file = ZrToUtf8(placement.second.m_strXml).CStr();
                     std::replace(file.begin(), file.end(), '\\', '/');
-                    const std::string scene = ReadGameFile(("/" + file).c_str());
+                    const std::string scene = ReadDefinitionsGameFile(("/" + file).c_str());
                     const std::string entity = ZrToUtf8(placement.second.m_strEntity).CStr();
                     EXPECT_NE(scene.find("<object class=\"ZrEntity\" name=\"" + entity + "\""), std::string::npos)
                         << file << " " << entity;
@@ -301,7 +301,7 @@ TEST_F(TrainingDefinitionsFileTest, TheManagerReadsTheShippedFilesAndTheyHoldTog
     u32 roles = 0;
     for (const char* file : {"/Scripts/Gameplay/TrainingExercises/TrainingInfo.xml",
                              "/Scripts/Gameplay/TrainingExercises/TrainingExercisesEligibilityRules.xml"}) {
-        const std::string xml = ReadGameFile(file);
+        const std::string xml = ReadDefinitionsGameFile(file);
         for (auto it = std::sregex_iterator(xml.begin(), xml.end(), role); it != std::sregex_iterator(); ++it, ++roles)
             EXPECT_LT(ZrTrainingExerciseRole::GetRoleIndex(ZrLabel8((*it)[1].str().c_str())),
                       u32(ZrTrainingExerciseRole::ROLE_UNKNOWN))

@@ -1942,8 +1942,9 @@ TEST_F(PlaygroundScreenTest, TheSquadsPlayersStandInTheirStanceOneRunsAndOneIsLi
                 ZrGomapSpecsLibrary::Instance().Clear();
         }
     } behaviours;
-    if (behaviours.m_bRead)
+    if (behaviours.m_bRead) {
         ASSERT_TRUE(ZrGomapSpecsLibrary::Instance().Load(ZrPath(u"Scripts\\Gameplay\\People")));
+    }
     ASSERT_TRUE(lifted->GetGomap());
     lifted->InitialiseGomap(ZrLabel8("FollowTheDay"));
     ASSERT_EQ(lifted->GetGomap()->GetBehaviourLabel(), ZrLabel8("FollowTheDay"));

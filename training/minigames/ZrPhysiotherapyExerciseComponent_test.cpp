@@ -157,11 +157,12 @@ TEST_F(PhysioRoomTest, EachDueRoundEndsARestedOrHealedPlayersTherapyAndAnotherTy
         const f32 massaged = m_kLevel->GetGameTimer()->GetSeconds() - lay;
         EXPECT_EQ(Finished(player), c.m_bFinished) << c.m_uType << " " << c.m_fEnergy;
         // The energy manager's massage for the round's game seconds, counted once.
-        if (c.m_bGains)
+        if (c.m_bGains) {
             EXPECT_NEAR(ZrEnergyManager::GetEnergy(Entity(player)),
                         c.m_fEnergy + massaged / 3600.0f * g_fEnergyPhysioRecover1hMassage, 1e-3f);
-        else if (c.m_fEnergy < 100.0f)
+        } else if (c.m_fEnergy < 100.0f) {
             EXPECT_FLOAT_EQ(ZrEnergyManager::GetEnergy(Entity(player)), c.m_fEnergy);
+        }
         const bool healed = c.m_uType == Types::EXERCISE_TYPE_PHYSIO_TREATMENT;
         EXPECT_EQ(Entity(player)->GetCurrentVisualMode() == ZrLabel8("Training"), healed) << c.m_uType;
         m_pLocation.reset();

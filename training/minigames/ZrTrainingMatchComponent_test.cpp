@@ -194,8 +194,10 @@ TEST_F(TrainingMatchTest, AFailedMoveBackStillBringsTheOthersBackAndEndsTheMatch
                                   "Error moving player from match activity to training activity!!"),
               1u);
     EXPECT_FALSE(match->IsRunning());
-    for (u32 i = 0; i < 6; ++i)
-        if (i != 1)
+    for (u32 i = 0; i < 6; ++i) {
+        if (i != 1) {
             EXPECT_EQ(Player(i)->GetActivity(), m_kTraining.Get()) << i;
+        }
+    }
     EXPECT_EQ(match->GetMatchActivity(), nullptr);
 }
