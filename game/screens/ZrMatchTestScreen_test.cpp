@@ -359,6 +359,24 @@ protected:
             ZrGuiManager::Get()->UpdateStep(0.04f);
         }
     }
+    // Kick-off from the offered pre-match panel, frames of 0.04 s of update time until the match is being played; the
+    // match's activity is handed back.
+    void KickOffPanelDay(DayMatchScreen* screen, ZrMatchActivity** activityOut)
+    {
+        m_kContext.SetUpdateTimeDelta(0.04f);
+        Click(screen->GetPreMatchInterface()->GetPresentation(), "centralButton");
+        ZrMatchActivity* activity = nullptr;
+        const auto playing = [&] {
+            activity = screen->GetMatchActivity();
+            return screen->GetInternalState() == ZrMatchTestScreen::INTERNAL_STATE_MATCH_PLAYING && activity &&
+                   activity->GetMatchTime() > 0;
+        };
+        for (u32 f = 0; f < 3000 && !playing(); ++f)
+            Frames(screen, 1);
+        const bool started = playing();
+        *activityOut = activity;
+        ASSERT_TRUE(started) << screen->GetInternalState() << ZrTestLogText(ZrLogger::ERROR);
+    }
     static void Click(ZrGuiMovie* movie, const char* name)
     {
         auto* button = movie ? ZrRttiKindCast<ZrGuiButton>(movie->FindChildByName(ZrString8(name), true)) : nullptr;
@@ -573,17 +591,8 @@ protected:
         ZrRefPtr<DayMatchScreen> screen = LoadPanelDay(first);
         ASSERT_FALSE(HasFailure());
         const u32 match = screen->GetMatchDescription()->GetMatch();
-        m_kContext.SetUpdateTimeDelta(0.04f);
-        Click(screen->GetPreMatchInterface()->GetPresentation(), "centralButton");
         ZrMatchActivity* activity = nullptr;
-        const auto playing = [&] {
-            activity = screen->GetMatchActivity();
-            return screen->GetInternalState() == ZrMatchTestScreen::INTERNAL_STATE_MATCH_PLAYING && activity &&
-                   activity->GetMatchTime() > 0;
-        };
-        for (u32 f = 0; f < 3000 && !playing(); ++f)
-            Frames(screen.Get(), 1);
-        ASSERT_TRUE(playing()) << screen->GetInternalState() << ZrTestLogText(ZrLogger::ERROR);
+        ASSERT_NO_FATAL_FAILURE(KickOffPanelDay(screen.Get(), &activity));
         std::vector<ZrVec2> kickOffShape;
         for (u32 i = 0; i < 11; ++i)
             kickOffShape.push_back(ZrFormationData::GetDefault().GetPositionCoordinates(i));
@@ -3585,19 +3594,8 @@ TEST_F(MatchDayTest, ChangesMadeInTheEditorDuringPlayReachThePitchTheBoardTheHud
     ZrRefPtr<DayMatchScreen> screen = LoadPanelDay(first);
     ASSERT_FALSE(HasFailure());
     const u32 match = screen->GetMatchDescription()->GetMatch();
-    // The window's frames: each one a step of 0.04 s of update time.
-    m_kContext.SetUpdateTimeDelta(0.04f);
-    Click(screen->GetPreMatchInterface()->GetPresentation(), "centralButton");
     ZrMatchActivity* activity = nullptr;
-    const auto playing = [&] {
-        activity = screen->GetMatchActivity();
-        return screen->GetInternalState() == ZrMatchTestScreen::INTERNAL_STATE_MATCH_PLAYING && activity &&
-               activity->GetMatchTime() > 0;
-    };
-    u32 frames = 0;
-    for (; frames < 3000 && !playing(); ++frames)
-        Frames(screen.Get(), 1);
-    ASSERT_TRUE(playing()) << screen->GetInternalState() << ZrTestLogText(ZrLogger::ERROR);
+    ASSERT_NO_FATAL_FAILURE(KickOffPanelDay(screen.Get(), &activity));
 
     std::vector<ZrVec2> kickOffShape;
     for (u32 i = 0; i < 11; ++i)
@@ -3697,17 +3695,8 @@ TEST_F(MatchDayTest, ASentOffPlayersPieceIsHiddenAndSavingHisLineUpShowsTheIncom
     ASSERT_FALSE(HasFailure());
     ZrRefPtr<DayMatchScreen> screen = LoadPanelDay(first);
     ASSERT_FALSE(HasFailure());
-    m_kContext.SetUpdateTimeDelta(0.04f);
-    Click(screen->GetPreMatchInterface()->GetPresentation(), "centralButton");
     ZrMatchActivity* activity = nullptr;
-    const auto playing = [&] {
-        activity = screen->GetMatchActivity();
-        return screen->GetInternalState() == ZrMatchTestScreen::INTERNAL_STATE_MATCH_PLAYING && activity &&
-               activity->GetMatchTime() > 0;
-    };
-    for (u32 f = 0; f < 3000 && !playing(); ++f)
-        Frames(screen.Get(), 1);
-    ASSERT_TRUE(playing()) << ZrTestLogText(ZrLogger::ERROR);
+    ASSERT_NO_FATAL_FAILURE(KickOffPanelDay(screen.Get(), &activity));
     ZrGuiInterfaceMatchHUD* hud = screen->GetHud();
     ASSERT_NE(hud, nullptr);
     const auto open = [&]() -> ZrGuiInterfaceTacticalEditor* {
@@ -3825,17 +3814,8 @@ TEST_F(MatchDayTest, ThePauseMenuHoldsTheMatchClockUntilPlayResumes)
     ASSERT_FALSE(HasFailure());
     ZrRefPtr<DayMatchScreen> screen = LoadPanelDay(first);
     ASSERT_FALSE(HasFailure());
-    m_kContext.SetUpdateTimeDelta(0.04f);
-    Click(screen->GetPreMatchInterface()->GetPresentation(), "centralButton");
     ZrMatchActivity* activity = nullptr;
-    const auto playing = [&] {
-        activity = screen->GetMatchActivity();
-        return screen->GetInternalState() == ZrMatchTestScreen::INTERNAL_STATE_MATCH_PLAYING && activity &&
-               activity->GetMatchTime() > 0;
-    };
-    for (u32 f = 0; f < 3000 && !playing(); ++f)
-        Frames(screen.Get(), 1);
-    ASSERT_TRUE(playing()) << ZrTestLogText(ZrLogger::ERROR);
+    ASSERT_NO_FATAL_FAILURE(KickOffPanelDay(screen.Get(), &activity));
     ASSERT_TRUE(screen->ChangeInternalState(ZrMatchTestScreen::INTERNAL_STATE_IN_GAME_MENU,
                                             ZrMatchTestScreen::CHANGE_IMMEDIATE));
     const f32 held = activity->GetMatchClock();
