@@ -9,6 +9,7 @@
 #include "engine/frame/EnShadowManager.h"
 #include "engine/main/EnLight.h"
 #include "engine/main/EnSwitchNode.h"
+#include "engine/mesh/EnMesh.h"
 #include "render/shadows/ZrEnPSSMRenderListProcessor.h"
 #include "render/shadows/ZrEnPSSMSliceRenderView.h"
 #include "scene/ZrSceneGraphNode.h"
@@ -211,6 +212,20 @@ void ZrEnShadowClickGenerator::ComputeTransitionBand(EnPSSMConfiguration* config
     }
 }
 
+namespace
+{
+// Lines and points cover no area: in a shadow map they only draw thin rims of shadow on the ground just below them
+// (a painted line's middle over a pitch's sand, say), so they cast none.
+bool CastsShadowOfArea(const EnAVObject* object)
+{
+    if (!object->GetRTTI()->IsKindOf(&EnMesh::ms_RTTI))
+        return true;
+    const u32 primitive = static_cast<const EnMesh*>(object)->GetPrimitiveType();
+    return primitive != EnMesh::PRIMITIVE_LINES && primitive != EnMesh::PRIMITIVE_LINESTRIPS &&
+           primitive != EnMesh::PRIMITIVE_POINTS;
+}
+} // namespace
+
 void ZrEnShadowClickGenerator::CollectGeometry(EnPtrList<EnAVObject>& nodes, EnCamera* camera,
                                                EnCullingProcess* culling, std::vector<EnAVObject*>& out)
 {
@@ -222,7 +237,7 @@ void ZrEnShadowClickGenerator::CollectGeometry(EnPtrList<EnAVObject>& nodes, EnC
         m_aCullBuffer.RemoveAll();
         m_spCasterCulling->ProcessList(camera, nodes, m_aCullBuffer);
         for (u32 i = 0; i < m_aCullBuffer.GetSize(); ++i)
-            if (EnAVObject* seen = m_aCullBuffer.GetAt(i))
+            if (EnAVObject* seen = m_aCullBuffer.GetAt(i); seen && CastsShadowOfArea(seen))
                 out.push_back(seen);
         return;
     }

@@ -191,6 +191,32 @@ TEST_F(ZrEnShadowClickGeneratorTest, ATallCasterBetweenSliceAndLightMovesTheNear
     m_spRoot->DetachChild(tall);
 }
 
+TEST_F(ZrEnShadowClickGeneratorTest, LinesAndPointsUpTheLightsPathCastNothingAndLeaveTheNearSide)
+{
+    g_bShadowClickGeneratorFavorStability = false;
+    for (u32 twice = 0; twice < 2; ++twice)
+        ASSERT_TRUE(Handle());
+    const f32 alone = m_pClicks->GetSliceCamera(0)->GetTranslate().m_fX;
+    for (const u32 primitive : {u32(EnMesh::PRIMITIVE_LINES), u32(EnMesh::PRIMITIVE_LINESTRIPS),
+                                u32(EnMesh::PRIMITIVE_POINTS)}) {
+        EnPointer<EnMesh> thin = Caster(EnPoint3(-40, 0, 0), 2.0f);
+        thin->SetPrimitiveType(primitive);
+        for (u32 twice = 0; twice < 2; ++twice)
+            ASSERT_TRUE(Handle());
+        EXPECT_EQ(static_cast<ZrEnPSSMSliceRenderView*>(Click()->GetViews().GetHeadPos()->m_pkElement)->GetSceneCount(),
+                  0u)
+            << EnMesh::GetPrimitiveTypeName(primitive);
+        EXPECT_FLOAT_EQ(m_pClicks->GetSliceCamera(0)->GetTranslate().m_fX, alone)
+            << EnMesh::GetPrimitiveTypeName(primitive);
+        // The same mesh of triangles casts.
+        thin->SetPrimitiveType(EnMesh::PRIMITIVE_TRIANGLES);
+        for (u32 twice = 0; twice < 2; ++twice)
+            ASSERT_TRUE(Handle());
+        EXPECT_NEAR(m_pClicks->GetSliceCamera(0)->GetTranslate().m_fX, -42.1f, 1e-3f);
+        m_spRoot->DetachChild(thin);
+    }
+}
+
 TEST_F(ZrEnShadowClickGeneratorTest, ViewsFollowTheSliceCountAndPcfKeepsTwoMoreBorderTexels)
 {
     ASSERT_TRUE(Handle());
