@@ -14,6 +14,7 @@
 #include "app/ZrCamera.h"
 #include "app/ZrComponentsTarget.h"
 #include "app/ZrGameStream.h"
+#include "app/ZrEngineApplication.h"
 #include "app/ZrGameTimer.h"
 #include "app/ZrInputEventsManager.h"
 #include "app/ZrInputTrigger.h"
@@ -192,6 +193,13 @@ protected:
         ZrTempFolderFixture::SetUp();
         ZrTestStartSceneFramework();
         ZrLibraryModule::Start(GetApplicationModule());
+        // The game's fixed-step mode: the movies' clock (the HUD's announcements, their end commands) moves by one
+        // step per frame instead of by the wall clock, so the match plays alike however loaded the machine is.
+        if (!ZrEngineApplication::Instance()) {
+            m_pApplication = std::make_unique<ZrEngineApplication>();
+            ASSERT_TRUE(m_pApplication->SetFixedTimeStep(0.04f));
+            m_pApplication->EnableFixedTimeStepMode(true);
+        }
         // The stadiums' physics needs the manager the game makes at start-up.
         ASSERT_TRUE(m_kPhysics.Start());
         if (!EnIsEngineStarted())
@@ -239,6 +247,7 @@ protected:
         ZrPlayerRatingTable::SetInstance(nullptr);
         m_kPhysics.Stop();
         m_pSeeds.reset();
+        m_pApplication.reset();
         ZrTempFolderFixture::TearDown();
     }
 
@@ -782,6 +791,7 @@ protected:
     }
 
     ZrTestPhysicsScope m_kPhysics;
+    std::unique_ptr<ZrEngineApplication> m_pApplication;
     std::unique_ptr<EventRecorder> m_pEvents;
     std::unique_ptr<ZrTestProviderScope> m_pProviders;
     std::unique_ptr<ZrTestFixedSeedsScope> m_pSeeds;
