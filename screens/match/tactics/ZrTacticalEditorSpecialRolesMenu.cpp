@@ -243,8 +243,8 @@ void ZrTacticalEditorSpecialRolesMenu::SelectRoleRow(i32 row)
 
 void ZrTacticalEditorSpecialRolesMenu::HighlightRolePiece(i32 row, bool on)
 {
-    // On this page the pitch shows one token per role, in role order. The tokens are pinned and keep their pinned look
-    // (highlight 2) whatever is asked, so the ring's colour is what shows the manager which row he chose.
+    // Each role has a token of its own here, and those tokens are pinned and ignore the highlight asked for, so
+    // the ring's colour is what marks the chosen row.
     ZrTacticalEditorPitch* pitch = GetEditor() ? GetEditor()->GetPitch() : nullptr;
     ZrMovableObject* piece = pitch && row >= 0 ? pitch->GetPiece(RoleOfRow(row)) : nullptr;
     if (!piece)

@@ -33,8 +33,7 @@ public:
     // Hands the row's role to the player; player 0 leaves it vacant.
     void AssignRole(i32 row, u32 player);
     void SelectRoleRow(i32 row);
-    // Marks the row's role on the pitch: its token's ring takes the main selection colour and is asked for the
-    // chosen (4) or plain (1) highlight; the pinned role tokens keep their pinned look.
+    // Rings the token of the row's role in the main selection colour and asks it for the chosen or plain highlight.
     void HighlightRolePiece(i32 row, bool on);
     // A click on a squad player: an available one fills the chosen row.
     void ClickPlayer(u32 player);

@@ -199,8 +199,7 @@ TEST_F(TacticalEditorSpecialRolesTest, InAMatchTheCaptainsSlotIsDisabledAndTheWh
     EXPECT_EQ(m_pMenu->GetFirstRow(), 0);
 }
 
-// Choosing a role's row paints that role's token ring in the main selection colour; the role tokens are pinned, so
-// they keep their pinned look (highlight 2) whichever row is chosen.
+// The chosen row's token is ringed in the main selection colour and keeps its pinned highlight.
 TEST_F(TacticalEditorSpecialRolesTest, TheChosenRolesPieceTakesTheMainSelectionsColourAndKeepsTheFixedHighlight)
 {
     ZrSettings::SetRgb("ZR_GAME_MOVABLE_OBJECT_MAIN_SELECTED_COLOR", ZrSettings::RIGHTS_MASK, ZrColor(1.0f, 0.5f, 0.0f));
