@@ -38,7 +38,7 @@
 #include "game/flow/ZrGameDirector.h"
 #include "game/flow/ZrSaveGameHelper.h"
 #include "game/screens/ZrBtvScreen.h"
-#include "game/screens/ZrGroundsBenchStart.h"
+#include "tests/ZrGroundsBenchStart.h"
 #include "game/screens/ZrPlaygroundTestScreen.h"
 #include "io/ZrFileSystem.h"
 #include "rtti/ZrEventsManager.h"

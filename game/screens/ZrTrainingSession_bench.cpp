@@ -21,7 +21,7 @@
 #include "game/app/ZrAppScreensModule.h"
 #include "game/flow/ZrSaveGameHelper.h"
 #include "game/screens/ZrBtvScreen.h"
-#include "game/screens/ZrGroundsBenchStart.h"
+#include "tests/ZrGroundsBenchStart.h"
 #include "game/screens/ZrPlaygroundTestScreen.h"
 #include "io/ZrFileSystem.h"
 #include "match/ZrPlayerEntity.h"

@@ -19,7 +19,7 @@
 #include "engine/main/EnSystem.h"
 #include "game/app/ZrAppScreensModule.h"
 #include "game/flow/ZrSaveGameHelper.h"
-#include "game/screens/ZrGroundsBenchStart.h"
+#include "tests/ZrGroundsBenchStart.h"
 #include "game/screens/ZrPlaygroundTestScreen.h"
 #include "gui/ZrFlashManager.h"
 #include "gui/ZrGuiManager.h"
