@@ -111,6 +111,9 @@ void ZrMeshBoundaryComponent::ExtractOwnerOutlines()
 void ZrMeshBoundaryComponent::ExtractOutlines(EnAVObject* root)
 {
     m_kRecords.clear();
+    // Once per walk, not static: the engine's string table ends before the program's statics do.
+    const EnFixedString indexName("INDEX");
+    const EnFixedString positionName("POSITION");
     std::vector<std::pair<EnAVObject*, u32>> stack;
     if (root)
         stack.emplace_back(root, 0u);
@@ -124,19 +127,17 @@ void ZrMeshBoundaryComponent::ExtractOutlines(EnAVObject* root)
                     if (EnAVObject* child = node->GetAt(i))
                         stack.emplace_back(child, depth + 1);
         } else if (EnMesh* mesh = EnDynamicCast<EnMesh>(object)) {
-            ExtractMesh(mesh);
+            ExtractMesh(mesh, indexName, positionName);
         }
     }
 }
 
-void ZrMeshBoundaryComponent::ExtractMesh(EnMesh* mesh)
+void ZrMeshBoundaryComponent::ExtractMesh(EnMesh* mesh, const EnFixedString& indexName,
+                                          const EnFixedString& positionName)
 {
-    // Not static: the engine's string table ends before the program's statics do.
-    const EnFixedString INDEX("INDEX");
-    const EnFixedString POSITION("POSITION");
     EnDataStreamRef* indexRef = nullptr;
     EnDataStreamElement indexElement;
-    if (!mesh->FindStreamRefAndElementBySemantic(INDEX, 0, 0, indexRef, indexElement) || !indexRef) {
+    if (!mesh->FindStreamRefAndElementBySemantic(indexName, 0, 0, indexRef, indexElement) || !indexRef) {
         ZR_LOG_ERROR("%s", "ZrMeshBoundaryComponent error: the mesh does not have an INDEX stream\n");
         return;
     }
@@ -151,7 +152,7 @@ void ZrMeshBoundaryComponent::ExtractMesh(EnMesh* mesh)
                            "supported are PRIMITIVE_TRIANGLES andPRIMITIVE_TRISTRIPS\n");
         return;
     }
-    EnDataStreamElementLock positions(mesh, POSITION, 0, EnDataStreamElement::F_FLOAT32_3, EnDataStream::LOCK_READ);
+    EnDataStreamElementLock positions(mesh, positionName, 0, EnDataStreamElement::F_FLOAT32_3, EnDataStream::LOCK_READ);
     if (!positions.DataIsLocked()) {
         ZR_LOG_ERROR("%s", "ZrMeshBoundaryComponent error: could not lock the POSITION stream\n");
         return;
@@ -159,102 +160,90 @@ void ZrMeshBoundaryComponent::ExtractMesh(EnMesh* mesh)
     std::unique_ptr<MeshRecord> record(new MeshRecord());
     record->m_spMesh = mesh;
     bool outOfRange = false;
-    std::vector<u32>& keys = m_kKeys;
+    std::vector<Segment>& found = m_kSegments;
+    found.clear();
     for (u32 submesh = 0; submesh < mesh->GetSubmeshCount(); ++submesh) {
         const EnDataStream::Region* region = indexRef->GetRegionForSubmesh(submesh);
         if (!region || region->m_uCount == 0) {
             ZR_LOG_WARNING("%s", "ZrMeshBoundaryComponent warning: empty INDEX stream\n");
             continue;
         }
-        u32 top = 0;
-        u64 side = 1;
-        bool parity = false;
+        const u32 count = region->m_uCount;
+        const u32 triangles = primitive == EnMesh::PRIMITIVE_TRIANGLES ? count / 3 : (count >= 3 ? count - 2 : 0);
+        const u32 used = primitive == EnMesh::PRIMITIVE_TRIANGLES ? triangles * 3 : (triangles ? count : 0);
+        // The sub-mesh's indices copied out side by side, so that the passes below read them without a stride and
+        // the index stream is held only for the copy.
+        std::vector<u16>& local = m_kIndices;
+        local.resize(used);
         {
-            EnDataStreamElementLock indices(mesh, INDEX, 0, EnDataStreamElement::F_UINT16_1, EnDataStream::LOCK_READ);
+            EnDataStreamElementLock indices(mesh, indexName, 0, EnDataStreamElement::F_UINT16_1,
+                                            EnDataStream::LOCK_READ);
             u32 stride = 0;
             const u8* data = indices.DataIsLocked() ? indices.ElementAt(submesh, stride) : nullptr;
             if (!data) {
                 ZR_LOG_ERROR("%s", "ZrMeshBoundaryComponent error: could not lock the INDEX stream\n");
                 return;
             }
-            const u32 count = region->m_uCount;
-            const u32 triangles =
-                primitive == EnMesh::PRIMITIVE_TRIANGLES ? count / 3 : (count >= 3 ? count - 2 : 0);
-            const u32 used = primitive == EnMesh::PRIMITIVE_TRIANGLES ? triangles * 3 : (triangles ? count : 0);
-            auto At = [&](u32 i) {
-                u16 value;
-                std::memcpy(&value, data + size_t(i) * stride, sizeof(value));
-                return u32(value);
-            };
-            for (u32 i = 0; i < used; ++i)
-                top = std::max(top, At(i));
-            side = u64(top) + 1;
-            // An edge is on the outline when its count is odd (pairs go two at a time). Over few vertices one parity
-            // bit per pair of indices, read in key order, gives the sorted scan's segments without the sort.
-            parity = side * side <= std::max<u64>(EDGE_BITS_FLOOR, u64(EDGE_BITS_PER_KEY) * 3 * triangles);
-            if (parity) {
-                std::vector<u64>& bits = m_kEdgeBits;
-                bits.assign(size_t((side * side + 63) / 64), 0);
-                u64* words = bits.data();
-                auto Toggle = [&](u32 a, u32 b) {
-                    const u64 bit = a < b ? u64(a) * side + b : u64(b) * side + a;
-                    words[bit >> 6] ^= u64(1) << (bit & 63);
-                };
-                auto Triangle = [&](u32 i0, u32 i1, u32 i2) {
-                    Toggle(i1, i0);
-                    Toggle(i2, i1);
-                    Toggle(i0, i2);
-                };
-                if (primitive == EnMesh::PRIMITIVE_TRIANGLES) {
-                    for (u32 i = 0; i < triangles; ++i)
-                        Triangle(At(3 * i), At(3 * i + 1), At(3 * i + 2));
-                } else {
-                    for (u32 i = 0; i < triangles; ++i)
-                        Triangle(At(i), At(i + 1), At(i + 2));
-                }
-            } else {
-                keys.resize(size_t(triangles) * 3);
-                u32* out = keys.data();
-                auto Triangle = [&](u32 i0, u32 i1, u32 i2) {
-                    out[0] = EdgeKey(u16(i1), u16(i0));
-                    out[1] = EdgeKey(u16(i2), u16(i1));
-                    out[2] = EdgeKey(u16(i0), u16(i2));
-                    out += 3;
-                };
-                if (primitive == EnMesh::PRIMITIVE_TRIANGLES) {
-                    for (u32 i = 0; i < triangles; ++i)
-                        Triangle(At(3 * i), At(3 * i + 1), At(3 * i + 2));
-                } else {
-                    for (u32 i = 0; i < triangles; ++i)
-                        Triangle(At(i), At(i + 1), At(i + 2));
-                }
-            }
+            if (stride == sizeof(u16) && used > 0)
+                std::memcpy(local.data(), data, size_t(used) * sizeof(u16));
+            else if (stride != sizeof(u16))
+                for (u32 i = 0; i < used; ++i)
+                    std::memcpy(&local[i], data + size_t(i) * stride, sizeof(u16));
         }
+        const u16* at = local.data();
+        // Four running maxima: one would wait on the previous comparison at every index.
+        u32 top0 = 0, top1 = 0, top2 = 0, top3 = 0;
+        u32 i = 0;
+        for (; i + 4 <= used; i += 4) {
+            top0 = std::max<u32>(top0, at[i]);
+            top1 = std::max<u32>(top1, at[i + 1]);
+            top2 = std::max<u32>(top2, at[i + 2]);
+            top3 = std::max<u32>(top3, at[i + 3]);
+        }
+        for (; i < used; ++i)
+            top0 = std::max<u32>(top0, at[i]);
+        const u32 top = std::max(std::max(top0, top1), std::max(top2, top3));
         u32 stride = 0;
         const u8* points = positions.ElementAt(submesh, stride);
         const u32 vertices = positions.GetCount(submesh);
+        // Every index names a position: the segments are then read without a test each.
+        const bool inRange = points && top < vertices;
         auto Emit = [&](u32 a, u32 b) {
-            if (!points || a >= vertices || b >= vertices) {
+            if (!inRange && (!points || a >= vertices || b >= vertices)) {
                 outOfRange = true;
                 return;
             }
-            Segment segment;
+            Segment& segment = found.emplace_back();
             std::memcpy(&segment.m_afPoints[0], points + size_t(a) * stride, 3 * sizeof(f32));
             std::memcpy(&segment.m_afPoints[3], points + size_t(b) * stride, 3 * sizeof(f32));
-            record->m_kSegments.push_back(segment);
         };
-        if (parity) {
-            const std::vector<u64>& bits = m_kEdgeBits;
-            size_t boundary = 0;
-            // Counted by clearing the lowest bit: few are set, and the build has no population-count instruction.
-            for (const u64 word : bits)
-                for (u64 rest = word; rest; rest &= rest - 1)
-                    ++boundary;
-            record->m_kSegments.reserve(record->m_kSegments.size() + boundary);
+        const u64 side = u64(top) + 1;
+        // An edge is on the outline when its count is odd (pairs go two at a time). Over few vertices one parity bit
+        // per pair of indices, read in key order, gives the sorted scan's segments without the sort.
+        if (side * side <= std::max<u64>(EDGE_BITS_FLOOR, u64(EDGE_BITS_PER_KEY) * 3 * triangles)) {
+            std::vector<u64>& bits = m_kEdgeBits;
+            bits.assign(size_t((side * side + 63) / 64), 0);
+            u64* words = bits.data();
+            auto Toggle = [&](u32 a, u32 b) {
+                const u64 bit = a < b ? u64(a) * side + b : u64(b) * side + a;
+                words[bit >> 6] ^= u64(1) << (bit & 63);
+            };
+            auto Triangle = [&](u32 i0, u32 i1, u32 i2) {
+                Toggle(i1, i0);
+                Toggle(i2, i1);
+                Toggle(i0, i2);
+            };
+            if (primitive == EnMesh::PRIMITIVE_TRIANGLES) {
+                for (u32 t = 0; t < triangles; ++t)
+                    Triangle(at[3 * t], at[3 * t + 1], at[3 * t + 2]);
+            } else {
+                for (u32 t = 0; t < triangles; ++t)
+                    Triangle(at[t], at[t + 1], at[t + 2]);
+            }
             // The bits come in ascending order: the row (smaller index) only moves forwards, without a division.
             u64 row = 0, rowStart = 0;
             for (size_t w = 0; w < bits.size(); ++w)
-                for (u64 word = bits[w]; word; word &= word - 1) {
+                for (u64 word = words[w]; word; word &= word - 1) {
                     const u64 bit = u64(w) * 64 + u64(std::countr_zero(word));
                     while (bit >= rowStart + side) {
                         ++row;
@@ -262,18 +251,36 @@ void ZrMeshBoundaryComponent::ExtractMesh(EnMesh* mesh)
                     }
                     Emit(u32(row), u32(bit - rowStart));
                 }
-            continue;
-        }
-        std::sort(keys.begin(), keys.end());
-        for (size_t k = 0; k < keys.size();) {
-            if (k + 1 < keys.size() && keys[k] == keys[k + 1]) {
-                k += 2;
-                continue;
+        } else {
+            std::vector<u32>& keys = m_kKeys;
+            keys.resize(size_t(triangles) * 3);
+            u32* out = keys.data();
+            auto Triangle = [&](u16 i0, u16 i1, u16 i2) {
+                out[0] = EdgeKey(i1, i0);
+                out[1] = EdgeKey(i2, i1);
+                out[2] = EdgeKey(i0, i2);
+                out += 3;
+            };
+            if (primitive == EnMesh::PRIMITIVE_TRIANGLES) {
+                for (u32 t = 0; t < triangles; ++t)
+                    Triangle(at[3 * t], at[3 * t + 1], at[3 * t + 2]);
+            } else {
+                for (u32 t = 0; t < triangles; ++t)
+                    Triangle(at[t], at[t + 1], at[t + 2]);
             }
-            Emit(keys[k] >> 16, keys[k] & 0xFFFF);
-            ++k;
+            std::sort(keys.begin(), keys.end());
+            for (size_t k = 0; k < keys.size();) {
+                if (k + 1 < keys.size() && keys[k] == keys[k + 1]) {
+                    k += 2;
+                    continue;
+                }
+                Emit(keys[k] >> 16, keys[k] & 0xFFFF);
+                ++k;
+            }
         }
     }
+    // The segments gathered in the scratch, then one allocation of the record's exact size.
+    record->m_kSegments.assign(found.begin(), found.end());
     if (outOfRange)
         ZR_LOG_WARNING("%s", "ZrMeshBoundaryComponent warning: an index beyond the POSITION stream was skipped\n");
     m_kRecords.push_back(std::move(record));

@@ -15,6 +15,7 @@
 #include <vector>
 
 class EnAVObject;
+class EnFixedString;
 class ZrCamera;
 class ZrLevel;
 
@@ -78,10 +79,13 @@ protected:
 
 private:
     void ExtractOwnerOutlines();
-    void ExtractMesh(EnMesh* mesh);
+    void ExtractMesh(EnMesh* mesh, const EnFixedString& indexName, const EnFixedString& positionName);
 
     MeshRecords m_kRecords;
-    // Scratch of the extraction, kept between meshes: the edge keys and their parity bits.
+    // Scratch of the extraction, kept between meshes: a sub-mesh's indices, the edge keys, their parity bits and the
+    // segments found.
+    std::vector<u16> m_kIndices;
     std::vector<u32> m_kKeys;
     std::vector<u64> m_kEdgeBits;
+    std::vector<Segment> m_kSegments;
 };
