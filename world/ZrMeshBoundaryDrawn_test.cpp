@@ -13,6 +13,7 @@
 #include "scene/ZrActivity.h"
 #include "screens/club/ZrDragAndDropComponent.h"
 #include "tests/ZrClubGroundsFrame.h"
+#include "tests/ZrPointedDragAndDrop.h"
 #include "tests/ZrTestBuildWorld.h"
 #include "world/ZrMeshBoundaryComponent.h"
 
@@ -24,21 +25,6 @@
 namespace
 {
 using Frame = ZrClubGroundsFrame;
-
-// The drag and drop with the pointer where the test puts it.
-class PointedDrag : public ZrDragAndDropComponent
-{
-public:
-    f32 m_fX = 0.0f, m_fY = 0.0f;
-
-protected:
-    bool ReadCursor(f32& x, f32& y) const override
-    {
-        x = m_fX;
-        y = m_fY;
-        return true;
-    }
-};
 
 const ZrMeshBoundaryComponent* Boundary(const ZrEntity* area)
 {
@@ -70,7 +56,7 @@ TEST(ZrMeshBoundaryDrawn, ADropNearTheExerciseAreaButOffItSnapsToTheOutlinePoint
     const f32 sx = south->GetX(), sy = south->GetY();
     ASSERT_TRUE(frame.Aim(ZrVec3(sx, sy - 24.0f, 14.0f), ZrVec3(sx, sy + 2.0f, 0.0f)));
     frame.Frame();
-    ZrRefPtr<PointedDrag> drag(new PointedDrag());
+    ZrRefPtr<ZrPointedDragAndDrop> drag(new ZrPointedDragAndDrop());
     ASSERT_TRUE(level->AttachComponent(drag.Get()));
     const Frame::Projection projection = frame.CameraProjection();
     auto point = [&](const ZrVec3& at, f32& px, f32& py) {

@@ -28,6 +28,7 @@
 #include "tests/ZrClubGroundsFrame.h"
 #include "tests/ZrFaceSample.h"
 #include "tests/ZrKeyedPose.h"
+#include "tests/ZrPointedDragAndDrop.h"
 #include "tests/ZrSequenceManagerScope.h"
 #include "tests/ZrTestBuildWorld.h"
 #include "world/ZrPersonEntity.h"
@@ -57,6 +58,26 @@ ZrPersonEntity* MakeSquadPlayer(Frame& frame)
     ZrEventsManager::Instance()->DispatchQueuedMessages();
     return squad->GetNumPlayers() == 1u ? ZrRttiKindCast<ZrPersonEntity>(squad->GetPlayerAt(0)) : nullptr;
 }
+
+// While it lives, the person's planner accepts being selected for dragging.
+struct AcceptingPlannerScope
+{
+    explicit AcceptingPlannerScope(ZrEntity* person) : m_pPerson(person)
+    {
+        ZrGomapMessageManager::Get().SetPlanner(
+            person,
+            [](void*, const ZrGomapMessageManager::Message& message,
+               std::vector<ZrGomapMessageManager::Attribute>* attributes) {
+                if (message.m_kMessage.m_uValue == ZrLabel8("SelectedForDragging").m_uValue)
+                    attributes->push_back(ZrGomapMessageManager::MakeFloatAttribute(ZrLabel8("Success"), 1.0f));
+            },
+            nullptr);
+    }
+    ~AcceptingPlannerScope() { ZrGomapMessageManager::Get().SetPlanner(m_pPerson, nullptr, nullptr); }
+    AcceptingPlannerScope(const AcceptingPlannerScope&) = delete;
+    AcceptingPlannerScope& operator=(const AcceptingPlannerScope&) = delete;
+    ZrEntity* m_pPerson;
+};
 
 f32 Apart(const EnPixelData* a, const EnPixelData* b, u32 x, u32 y)
 {
@@ -292,19 +313,7 @@ TEST(ZrPersonAnimationDrawn, ALiftedPlayerHangsOverTheCursorAndStandsWhereHeIsDr
     ASSERT_TRUE(frame.CameraProjection().Project(bone("Bip01 Pelvis"), stoodX, stoodY));
 
     // Clicked, his planner accepts, the drag and drop carries him; the cursor is on the ground 1.5 m aside.
-    struct PlannerScope
-    {
-        ZrEntity* m_pPerson;
-        ~PlannerScope() { ZrGomapMessageManager::Get().SetPlanner(m_pPerson, nullptr, nullptr); }
-    } planner{player};
-    ZrGomapMessageManager::Get().SetPlanner(
-        player,
-        [](void*, const ZrGomapMessageManager::Message& message,
-           std::vector<ZrGomapMessageManager::Attribute>* attributes) {
-            if (message.m_kMessage.m_uValue == ZrLabel8("SelectedForDragging").m_uValue)
-                attributes->push_back(ZrGomapMessageManager::MakeFloatAttribute(ZrLabel8("Success"), 1.0f));
-        },
-        nullptr);
+    AcceptingPlannerScope planner(player);
     using PA = ZrPersonAnimationComponent;
     drag->AddCandidate(player);
     drag->Step(0.0f);
@@ -348,4 +357,85 @@ TEST(ZrPersonAnimationDrawn, ALiftedPlayerHangsOverTheCursorAndStandsWhereHeIsDr
     EXPECT_NEAR(down.m_fZ, at.m_fZ, 0.05f) << "on the ground";
     EXPECT_LT(std::hypot(down.m_fX - held.m_fX, down.m_fY - held.m_fY), 1.5f) << "where he was dropped";
     figureShown(dropped.Get(), "dropped");
+}
+
+// Dragged beside the training pitch's south exercise area (12 x 8 m about its entity, its sand 8 cm up), the pointer
+// off its mesh east of its east edge, a player is put down on the outline point nearest the pointer on screen: within
+// a pixel of the nearest point of the area's four projected edges (straight on screen, so found exactly), and stands
+// there once he has landed.
+TEST(ZrPersonAnimationDrawn, APlayerDroppedBesideTheExerciseAreaIsPutDownOnItsOutlinePointNearestThePointer)
+{
+    ZrSequenceManagerScope sequences;
+    Frame frame;
+    if (!frame.StartRenderer(true, Frame::MATCH_WIDTH, Frame::MATCH_HEIGHT))
+        GTEST_SKIP() << "no OpenGL device";
+    ZrTestLoadBuildWorld(BTV_GAMEDATA_BUILD_DIR);
+    ASSERT_TRUE(frame.LoadGrounds());
+    ZrPersonEntity* player = MakeSquadPlayer(frame);
+    ASSERT_TRUE(player);
+    ZrPersonAnimationComponent* animation = player->GetAnimationComponent();
+    ASSERT_TRUE(animation);
+    const ZrEntity* south =
+        frame.GetLevel()->GetMainActivity()->FindEntityByName(ZrString8("TrainingPitch_ExerciseAreaSouth"));
+    ASSERT_TRUE(south);
+    ZrRefPtr<ZrPointedDragAndDrop> drag(new ZrPointedDragAndDrop());
+    ASSERT_TRUE(frame.GetLevel()->AttachComponent(drag.Get()));
+    ASSERT_TRUE(drag->OnActivate());
+
+    const f32 sx = south->GetX(), sy = south->GetY(), z = 0.08f;
+    ASSERT_TRUE(frame.Aim(ZrVec3(sx, sy - 24.0f, 14.0f), ZrVec3(sx, sy + 2.0f, 0.0f)));
+    frame.Frame();
+    const Frame::Projection projection = frame.CameraProjection();
+    const auto screen = [&](f32 x, f32 y, f32 height, f32& px, f32& py) {
+        return projection.Project(EnPoint3(x, y, height), px, py);
+    };
+    // The pointer over the ground 1 m east of the east edge.
+    f32 cx = 0.0f, cy = 0.0f;
+    ASSERT_TRUE(screen(sx + 7.0f, sy + 1.0f, z, cx, cy));
+    const f32 corners[4][2] = {{sx - 6.0f, sy - 4.0f}, {sx + 6.0f, sy - 4.0f}, {sx + 6.0f, sy + 4.0f},
+                               {sx - 6.0f, sy + 4.0f}};
+    f32 best = 1e30f, bx = 0.0f, by = 0.0f;
+    for (u32 side = 0; side < 4; ++side) {
+        f32 ax = 0.0f, ay = 0.0f, ex = 0.0f, ey = 0.0f;
+        ASSERT_TRUE(screen(corners[side][0], corners[side][1], z, ax, ay));
+        ASSERT_TRUE(screen(corners[(side + 1) % 4][0], corners[(side + 1) % 4][1], z, ex, ey));
+        const f32 dx = ex - ax, dy = ey - ay;
+        const f32 t = std::clamp(((cx - ax) * dx + (cy - ay) * dy) / (dx * dx + dy * dy), 0.0f, 1.0f);
+        const f32 qx = ax + t * dx, qy = ay + t * dy;
+        const f32 d = (qx - cx) * (qx - cx) + (qy - cy) * (qy - cy);
+        if (d < best) {
+            best = d;
+            bx = qx;
+            by = qy;
+        }
+    }
+    ASSERT_GT(best, 4.0f) << "the pointer is off the outline by more than two pixels";
+
+    AcceptingPlannerScope planner(player);
+    using PA = ZrPersonAnimationComponent;
+    drag->AddCandidate(player);
+    drag->Step(0.0f);
+    ASSERT_EQ(drag->GetCarried().size(), 1u);
+    drag->m_fX = cx / f32(Frame::MATCH_WIDTH);
+    drag->m_fY = cy / f32(Frame::MATCH_HEIGHT);
+    drag->OnCursorMoved(ZrVec3(sx + 7.0f, sy + 1.0f, z));
+    frame.SetStep(0.1f);
+    for (u32 i = 0; i < 100 && animation->GetStepIndex() == 0; ++i)
+        frame.Frame();
+    drag->DropAll();
+    EXPECT_TRUE(drag->GetCarried().empty());
+    f32 px = 0.0f, py = 0.0f;
+    const ZrVec3 put = player->GetTranslation();
+    ASSERT_TRUE(screen(put.m_fX, put.m_fY, z, px, py));
+    EXPECT_NEAR(px, bx, 1.0f) << "put down at " << put.m_fX << "," << put.m_fY;
+    EXPECT_NEAR(py, by, 1.0f) << "put down at " << put.m_fX << "," << put.m_fY;
+    for (u32 i = 0; i < 100 && animation->GetTaskState() != PA::TASK_STATE_XML_LOADED; ++i)
+        frame.Frame();
+    EXPECT_EQ(animation->GetTaskState(), u32(PA::TASK_STATE_XML_LOADED)) << "landed";
+    EnPointer<EnPixelData> landed(frame.Shoot("exercise_area_drop_landed"));
+    ASSERT_TRUE(landed);
+    const ZrVec3 down = player->GetTranslation();
+    ASSERT_TRUE(screen(down.m_fX, down.m_fY, z, px, py));
+    EXPECT_NEAR(px, bx, 1.0f) << "stands at " << down.m_fX << "," << down.m_fY;
+    EXPECT_NEAR(py, by, 1.0f) << "stands at " << down.m_fX << "," << down.m_fY;
 }
