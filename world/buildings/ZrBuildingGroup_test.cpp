@@ -264,7 +264,7 @@ TEST_F(BuildingGroupTest, OnlyPartsWithInteriorsFeedTheWallGroup)
 TEST(ZrBuildingGroupGrounds, TheLoungesFurnitureKeepsItsOffsetsAsTheLoungeMoves)
 {
     ZrClubGroundsFrame frame;
-    if (!frame.StartRenderer())
+    if (!frame.StartRenderer(true, ZrClubGroundsFrame::MATCH_WIDTH, ZrClubGroundsFrame::MATCH_HEIGHT))
         GTEST_SKIP() << "no OpenGL device";
     ZrTestLoadBuildWorld(BTV_GAMEDATA_BUILD_DIR);
     ASSERT_TRUE(frame.LoadGrounds());
