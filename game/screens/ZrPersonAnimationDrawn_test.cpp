@@ -59,6 +59,18 @@ ZrPersonEntity* MakeSquadPlayer(Frame& frame)
     return squad->GetNumPlayers() == 1u ? ZrRttiKindCast<ZrPersonEntity>(squad->GetPlayerAt(0)) : nullptr;
 }
 
+// The grounds drawn at the game window's size (1280 x 720) with the squad's first player on them; skips without an
+// OpenGL device.
+void StartGroundsWithPlayer(Frame& frame, ZrPersonEntity*& player)
+{
+    if (!frame.StartRenderer(true, Frame::MATCH_WIDTH, Frame::MATCH_HEIGHT))
+        GTEST_SKIP() << "no OpenGL device";
+    ZrTestLoadBuildWorld(BTV_GAMEDATA_BUILD_DIR);
+    ASSERT_TRUE(frame.LoadGrounds());
+    player = MakeSquadPlayer(frame);
+    ASSERT_TRUE(player);
+}
+
 // While it lives, the person's planner accepts being selected for dragging.
 struct AcceptingPlannerScope
 {
@@ -268,12 +280,10 @@ TEST(ZrPersonAnimationDrawn, ALiftedPlayerHangsOverTheCursorAndStandsWhereHeIsDr
 {
     ZrSequenceManagerScope sequences;
     Frame frame;
-    if (!frame.StartRenderer(true, Frame::MATCH_WIDTH, Frame::MATCH_HEIGHT))
-        GTEST_SKIP() << "no OpenGL device";
-    ZrTestLoadBuildWorld(BTV_GAMEDATA_BUILD_DIR);
-    ASSERT_TRUE(frame.LoadGrounds());
-    ZrPersonEntity* player = MakeSquadPlayer(frame);
-    ASSERT_TRUE(player);
+    ZrPersonEntity* player = nullptr;
+    StartGroundsWithPlayer(frame, player);
+    if (::testing::Test::IsSkipped() || ::testing::Test::HasFatalFailure())
+        return;
     ZrPersonAnimationComponent* animation = player->GetAnimationComponent();
     ASSERT_TRUE(animation && animation->GetControllerManager());
     // The drag and drop the grounds' screen attaches to its level (its components file names it).
@@ -367,12 +377,10 @@ TEST(ZrPersonAnimationDrawn, APlayerDroppedBesideTheExerciseAreaIsPutDownOnItsOu
 {
     ZrSequenceManagerScope sequences;
     Frame frame;
-    if (!frame.StartRenderer(true, Frame::MATCH_WIDTH, Frame::MATCH_HEIGHT))
-        GTEST_SKIP() << "no OpenGL device";
-    ZrTestLoadBuildWorld(BTV_GAMEDATA_BUILD_DIR);
-    ASSERT_TRUE(frame.LoadGrounds());
-    ZrPersonEntity* player = MakeSquadPlayer(frame);
-    ASSERT_TRUE(player);
+    ZrPersonEntity* player = nullptr;
+    StartGroundsWithPlayer(frame, player);
+    if (::testing::Test::IsSkipped() || ::testing::Test::HasFatalFailure())
+        return;
     ZrPersonAnimationComponent* animation = player->GetAnimationComponent();
     ASSERT_TRUE(animation);
     const ZrEntity* south =
