@@ -5,6 +5,8 @@
 local DRESSES = ZrPath('Character\\Player\\Common\\XML\\PlayerTrainingDressesModel.xml')
 -- The 3D match's dresses: the plain kit footballer.
 local MATCH_DRESSES = ZrPath('Character\\Player\\Common\\XML\\MatchDressesModel.xml')
+-- The 3D match's footballer without a row (a line-up made without a database): no collection can dress him.
+local MATCH_PLAIN = ZrPath('Character\\Player\\Common\\XML\\MatchPlainPlayer.xml')
 -- Off the pitch he wears an outfit over his kit, the set his dressing word names.
 local OUTFIT = ZrPath('Character\\Player\\Common\\XML\\PlayerOutfitModel.xml')
 -- How many outside dress variants the dress pool deals out.
@@ -34,8 +36,14 @@ function CreatePlaygroundPlayer(setup, objectFile, player, setups, context)
                                                      context)
 end
 
+-- On the pitch he wears the kit his side was given and the goalkeeper's as the line-up has him.
 function CreateMatchPlayer(setup, objectFile, player, setups, context)
-  ZrPlayerFactory!SetupMatchPlayerCreationTasks(setup, objectFile, PlayerTable(player), MATCH_DRESSES,
+  local t = PlayerTable(player)
+  local file = objectFile
+  if not ZrPlayerFactory!FillMatchPlayerParameters(t, setup, player, setups) then
+    file = MATCH_PLAIN
+  end
+  ZrPlayerFactory!SetupMatchPlayerCreationTasks(setup, file, t, MATCH_DRESSES,
                                                 TrainingTable(player, false), TrainingTable(player, true), player,
                                                 setups, context)
 end
