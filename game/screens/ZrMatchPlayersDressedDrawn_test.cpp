@@ -3,8 +3,9 @@
 // from the match manager's own set-ups, each with the kit his side wears and as the line-up has him (a goalkeeper and
 // an outfield player a side, the home side in its first kit, the away side in its second). Each wears his own face
 // (the face loader's head with its synthesised texture), the boots his code names, a goalkeeper's gloves only in
-// goal, and his shirt's number and name printed on it; facing the camera under the stadium's lights, each one's chest
-// is a shade of the shirt colour his squad stores for that kit, the goalkeepers' not of their sides' outfield shirts.
+// goal, his hair in his own colour, and his shirt's number and name printed on it; facing the camera under the
+// stadium's lights, each one's chest is a shade of the shirt colour his squad stores for that kit, the goalkeepers'
+// not of their sides' outfield shirts.
 #include "tests/ZrClubGroundsFrame.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrTestBuildWorld.h"
@@ -399,6 +400,42 @@ TEST_F(MatchPlayersDressedDrawnTest, TheSidesWearTheirChosenKitsTheGoalkeepersTh
             EXPECT_LT(team, drawn / 4) << "not in his side's outfield shirt: " << team << " of " << drawn;
         }
     }
+    // His hair in the colour his head data's hair byte (the second, counted from the most significant) picks from
+    // the faces script's six: the pixels drawn at the top of his head, 1.80 m to 1.84 m high and 3 cm either side of
+    // his middle, are mostly shades of it; among the four at least two colours, so the check tells them apart.
+    static const ZrColor HAIRS[6] = {ZrColor(0.10f, 0.07f, 0.05f), ZrColor(0.30f, 0.18f, 0.09f),
+                                     ZrColor(0.52f, 0.34f, 0.18f), ZrColor(0.80f, 0.64f, 0.36f),
+                                     ZrColor(0.62f, 0.24f, 0.10f), ZrColor(0.60f, 0.60f, 0.58f)};
+    std::vector<u32> hairs;
+    for (u32 i = 0; i < entries.size(); ++i) {
+        SCOPED_TRACE(entries[i].m_pName);
+        const u64 head = ZrPlayersDataTable::GetHeadData(entries[i].m_kRow.GetRecord());
+        const u32 hair = u32(head >> 48 & 0xFF) % 6;
+        if (std::find(hairs.begin(), hairs.end(), hair) == hairs.end())
+            hairs.push_back(hair);
+        const ZrVec3 feet = m_kPlayers[i]->GetTranslation();
+        f32 lx, ly, rx, ry, tx, ty, bx, by;
+        ASSERT_TRUE(projection.Project(EnPoint3(feet.m_fX - 0.03f, feet.m_fY, 1.82f), lx, ly));
+        ASSERT_TRUE(projection.Project(EnPoint3(feet.m_fX + 0.03f, feet.m_fY, 1.82f), rx, ry));
+        ASSERT_TRUE(projection.Project(EnPoint3(feet.m_fX, feet.m_fY, 1.84f), tx, ty));
+        ASSERT_TRUE(projection.Project(EnPoint3(feet.m_fX, feet.m_fY, 1.80f), bx, by));
+        u32 drawn = 0, shaded = 0;
+        for (u32 y = u32(ty); y <= u32(by); ++y)
+            for (u32 x = u32(lx); x <= u32(rx); ++x) {
+                const Frame::Rgb got = Frame::Pixel(shot.Get(), x, y);
+                const Frame::Rgb was = Frame::Pixel(empty.Get(), x, y);
+                // The stand's wall behind his head is dark and even: a small change is his hair.
+                if (std::max({std::fabs(got.m_af[0] - was.m_af[0]), std::fabs(got.m_af[1] - was.m_af[1]),
+                              std::fabs(got.m_af[2] - was.m_af[2])}) <= 6.0f)
+                    continue;
+                ++drawn;
+                shaded += DressedShadeOf(got, HAIRS[hair]) ? 1u : 0u;
+            }
+        ASSERT_GT(drawn, 20u) << "the top of his head drawn";
+        EXPECT_GT(shaded, drawn * 3 / 4) << "his hair in colour " << hair << ": " << shaded << " of " << drawn;
+    }
+    EXPECT_GE(hairs.size(), 2u) << "the four's hair colours tell apart";
+
     // Turned away, each back shows his number: across the number's band (1.2 m to 1.38 m high, a hand's breadth
     // either side of his middle) some pixels are shades of his kit's text colour and not of its shirt (the digits'
     // strokes), others of the shirt (between and beside them), for every kit whose texts stand apart from its shirt.
