@@ -805,7 +805,8 @@ TEST(HeadlessMatchTest, AMatchSetUpByTheMatchManagerRunsToItsEndAndTwoRunsOfOneS
 // from the manager's set-ups by the collections: his own synthesised face in the kit's plain head's place, one pair
 // of boots, gloves only on the goalkeepers (the starter in goal and the first substitute, whose role is a
 // goalkeeper's), his shirt in the stored shirt colour of the kit the match chose for his side, the goalkeepers' in
-// their goalkeeper kit's; and the match is played to its end with them.
+// their goalkeeper kit's; his training dresses and the bench's scrimmage vest are his own training dresses, the vest
+// worn only in the latter; and the match is played to its end with them.
 TEST(HeadlessMatchTest, AManagersMatchOfTheWorldsSquadsDressesEachRowInHisFaceAndHisSidesKit)
 {
     ZrHeadlessMatch frame;
@@ -853,6 +854,19 @@ TEST(HeadlessMatchTest, AManagersMatchOfTheWorldsSquadsDressesEachRowInHisFaceAn
             ASSERT_TRUE(block.m_pBytes && block.m_uLength >= 10);
             const ZrColor stored = ZrSquadData::DecodeKitColour(block.m_pBytes + 8);
             EXPECT_EQ(material->GetDiffuseColor(), EnColor(stored.m_fR, stored.m_fG, stored.m_fB));
+            // His dresses off the pitch are his training dresses: the scrimmage vest, near and far, only in the
+            // bench's vest model.
+            for (const char* mode : {"Training", "ScrimmageVestModel"}) {
+                ZrSceneObject* dresses = nullptr;
+                ASSERT_TRUE(player->GetVisualModeParts(ZrLabel8(mode), nullptr, nullptr, &dresses)) << mode;
+                auto* dressModel = ZrRttiKindCast<ZrModel>(dresses);
+                ASSERT_NE(dressModel, nullptr) << mode;
+                u32 vests = 0;
+                for (ZrMesh* mesh : dressModel->GetMeshes())
+                    vests += std::string(mesh->GetName().CStr()).find("VestTop") != std::string::npos ? 1u : 0u;
+                EXPECT_EQ(vests, std::string(mode) == "Training" ? 0u : 2u) << mode;
+                EXPECT_NE(dressModel->GetMeshByName(ZrString8("L0_PlayerHead")), nullptr) << mode << ": his face";
+            }
         }
     }
     ASSERT_TRUE(frame.PlayToTheEnd(MAXIMUM_STEPS)) << "state " << frame.GetMatch()->GetMatchState();
