@@ -350,8 +350,8 @@ struct TextureServices
 // his near head is his own face (the face loader's, with its synthesised texture) under his hair baked in his own
 // colour, he wears one pair of boots; seen from 3 m in front of him, the front of his chest reads his kit's shirt
 // colour (its hue: the pixel's channels in the colour's proportions, lit by the grounds' lights), where the plain
-// footballer's key texture read red; seen from 3 m behind him, rows across his back over the number's band read the kit's text colour (slot 8) and the shirt's (slot
-// 0) in turn, strokes with the shirt between them.
+// footballer's key texture read red; seen from 3 m behind him, rows across his back over the number's band read the
+// kit's text colour (slot 8) and the shirt's (slot 0) in turn, strokes with the shirt between them.
 TEST_F(TrainingWalkDrawnTest, DressedForTrainingAPlayerWearsHisFaceHisKitAndHisNumber)
 {
     ZrSequenceManagerScope sequences;
