@@ -5,15 +5,21 @@
 #include "tests/ZrHeadlessMatch.h"
 
 #include "ai/ZrAiAgentSetupManager.h"
+#include "career/entities/ZrPlayerDataComponent.h"
 #include "club/settings/ZrClubWorldSettings.h"
+#include "core/ZrColor.h"
 #include "core/ZrLogger.h"
 #include "core/ZrPath.h"
 #include "core/ZrSettings.h"
 #include "core/ZrString.h"
+#include "data/ZrDataTables.h"
+#include "data/ZrSquadData.h"
 #include "engine/main/EnNode.h"
+#include "engine/main/EnRenderStateProperties.h"
 #include "io/ZrFileSystem.h"
 #include "match/ZrBallPhysicsActor.h"
 #include "match/ZrDivergenceCheckManager.h"
+#include "match/ZrMatchKitClash.h"
 #include "match/ZrMatchActivity.h"
 #include "match/ZrMatchManager.h"
 #include "match/ZrMatchManagerSettings.h"
@@ -35,6 +41,7 @@
 #include "scene/ZrFsmStateBase.h"
 #include "scene/ZrMaterial.h"
 #include "scene/ZrMesh.h"
+#include "scene/ZrModel.h"
 #include "scene/ZrSceneGraph.h"
 #include "scene/ZrSceneInstance.h"
 #include "scene/ZrSceneObject.h"
@@ -792,6 +799,77 @@ TEST(HeadlessMatchTest, AMatchSetUpByTheMatchManagerRunsToItsEndAndTwoRunsOfOneS
     EXPECT_EQ(traces[0], traces[1]);
     EXPECT_EQ(actions[0], actions[1]);
     EXPECT_FALSE(actions[0].empty());
+}
+
+// A match of two squads of the generated world set up by the match manager: each player is his line-up row's, made
+// from the manager's set-ups by the collections: his own synthesised face in the kit's plain head's place, one pair
+// of boots, gloves only on the goalkeepers (the starter in goal and the first substitute, whose role is a
+// goalkeeper's), his shirt in the stored shirt colour of the kit the match chose for his side, the goalkeepers' in
+// their goalkeeper kit's; his training dresses and the bench's scrimmage vest are his own training dresses, the vest
+// worn only in the latter; and the match is played to its end with them.
+TEST(HeadlessMatchTest, AManagersMatchOfTheWorldsSquadsDressesEachRowInHisFaceAndHisSidesKit)
+{
+    ZrHeadlessMatch frame;
+    frame.UseMatchManager(true);
+    frame.UseWorldRows(true);
+    ASSERT_TRUE(frame.SetUp(11, false, 4, true, BTV_GAMEDATA_BUILD_DIR));
+    ZrMatchManager* manager = frame.GetMatchManager();
+    ASSERT_NE(manager, nullptr);
+    const ZrMatchKitClash::Choice& kits = manager->GetKitChoice();
+    for (u32 side = 0; side < 2; ++side) {
+        for (u32 i = 0; i < ZrHeadlessMatch::PLAYERS_PER_SIDE; ++i) {
+            SCOPED_TRACE(std::to_string(side) + " " + std::to_string(i));
+            ZrPlayerEntity* player = manager->GetSidePlayer(0, side, i);
+            ASSERT_NE(player, nullptr);
+            ASSERT_NE(player->GetDataComponent(), nullptr);
+            EXPECT_EQ(player->GetDataComponent()->GetPlayerData().GetRecord(), frame.GetRow(side, i).GetRecord());
+            auto* model = ZrRttiKindCast<ZrModel>(player->GetSceneObject());
+            ASSERT_NE(model, nullptr);
+            u32 heads = 0, boots = 0, gloves = 0;
+            for (ZrMesh* mesh : model->GetMeshes()) {
+                const std::string name = mesh->GetName().CStr();
+                heads += name == "L0_PlayerHead" ? 1u : 0u;
+                boots += name.find("_Boots") != std::string::npos ? 1u : 0u;
+                gloves += name.find("_Gloves") != std::string::npos ? 1u : 0u;
+            }
+            const bool keeper = i == 0 || i == 11;
+            EXPECT_EQ(heads, 1u) << "the face loader's head";
+            ZrMesh* face = model->GetMeshByName(ZrString8("L0_PlayerHead"));
+            ASSERT_TRUE(face && face->GetMaterial());
+            EXPECT_TRUE(face->GetMaterial()->GetTexture(ZrMaterial::BASE_MAP)) << "his synthesised face";
+            EXPECT_EQ(boots, 2u) << "one pair, near and far";
+            EXPECT_EQ(gloves, keeper ? 2u : 0u) << "gloves in goal only";
+            ZrMesh* shirt = model->GetMeshByName(ZrString8("L0_PlayerShortTShirt"));
+            ASSERT_TRUE(shirt && shirt->GetEngineObject());
+            const auto* material =
+                static_cast<const EnMaterialProperty*>(shirt->GetEngineObject()->GetProperty(EnProperty::MATERIAL));
+            ASSERT_NE(material, nullptr);
+            // The stored kit's shirt colour (slot 0, bytes 8-9) of the kit chosen for his side.
+            const u32 squad = frame.GetSquad(side).GetRecord();
+            const u32 kit = keeper ? kits.m_auGoalkeeperKit[side] : kits.m_auKit[side];
+            const ZrDataBlock block = keeper ? (kit ? ZrSquadsDataTable::GetKit2G(squad)
+                                                    : ZrSquadsDataTable::GetKit1G(squad))
+                                             : (kit ? ZrSquadsDataTable::GetKit2(squad)
+                                                    : ZrSquadsDataTable::GetKit1(squad));
+            ASSERT_TRUE(block.m_pBytes && block.m_uLength >= 10);
+            const ZrColor stored = ZrSquadData::DecodeKitColour(block.m_pBytes + 8);
+            EXPECT_EQ(material->GetDiffuseColor(), EnColor(stored.m_fR, stored.m_fG, stored.m_fB));
+            // His dresses off the pitch are his training dresses: the scrimmage vest, near and far, only in the
+            // bench's vest model.
+            for (const char* mode : {"Training", "ScrimmageVestModel"}) {
+                ZrSceneObject* dresses = nullptr;
+                ASSERT_TRUE(player->GetVisualModeParts(ZrLabel8(mode), nullptr, nullptr, &dresses)) << mode;
+                auto* dressModel = ZrRttiKindCast<ZrModel>(dresses);
+                ASSERT_NE(dressModel, nullptr) << mode;
+                u32 vests = 0;
+                for (ZrMesh* mesh : dressModel->GetMeshes())
+                    vests += std::string(mesh->GetName().CStr()).find("VestTop") != std::string::npos ? 1u : 0u;
+                EXPECT_EQ(vests, std::string(mode) == "Training" ? 0u : 2u) << mode;
+                EXPECT_NE(dressModel->GetMeshByName(ZrString8("L0_PlayerHead")), nullptr) << mode << ": his face";
+            }
+        }
+    }
+    ASSERT_TRUE(frame.PlayToTheEnd(MAXIMUM_STEPS)) << "state " << frame.GetMatch()->GetMatchState();
 }
 
 // The match manager makes the officials from the data folder's files: the referee in the chosen referee kit, each

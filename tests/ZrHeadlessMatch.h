@@ -14,6 +14,7 @@
 #include "app/ZrLevel.h"
 #include "app/ZrTexture.h"
 #include "app/ZrTextureManager.h"
+#include "career/entities/ZrPlayerDataComponent.h"
 #include "core/ZrCrtRand.h"
 #include "core/ZrLogger.h"
 #include "core/ZrRandomizer.h"
@@ -22,7 +23,9 @@
 #include "core/ZrRefPtr.h"
 #include "core/ZrTaskScheduler.h"
 #include "core/ZrVec3.h"
+#include "data/ZrDataTables.h"
 #include "data/ZrPlayerData.h"
+#include "data/ZrSquadData.h"
 #include "engine/main/EnSystem.h"
 #include "game/screens/ZrBtvScreen.h"
 #include "io/ZrFileSystem.h"
@@ -58,6 +61,8 @@
 #include "tests/ZrPhysicsFileTestSupport.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
 #include "tests/ZrSceneTestSupport.h"
+#include "tests/ZrTestBuildWorld.h"
+#include "tests/ZrTestDataImages.h"
 #include "world/ZrEntityFactory.h"
 #include "world/ZrOfficialEntities.h"
 #include "world/ZrPlayerFactory.h"
@@ -719,6 +724,8 @@ public:
             return Fail("the data folder could not be entered");
         if (!m_kDocuments.IsReady() || !ZrPitchUtility::CreateInstance() || !ZrPitchUtility::Instance()->LoadPitches())
             return Fail("the bundled pitches could not be read");
+        if (m_bWorldRows && !TakeWorldRows(gamedataFolder))
+            return false;
         m_kLevel = new ZrLevel();
         if (!LoadStadium())
             return false;
@@ -788,6 +795,17 @@ public:
         m_bOnWorkers = onWorkers;
         m_bLeaving = leaving;
     }
+    // The players are rows of two squads of the generated world (its databases read from the data folder's "DB"),
+    // the first played league's first squad at home and the next active squad away, so that the collections dress
+    // each in his own face, number and name: each side's first entry is a first-role goalkeeper, the next thirteen
+    // the squad's other players in its order (off: no row, the plain footballer).
+    void UseWorldRows(bool on) { m_bWorldRows = on; }
+    // The row of the side's entry (null without world rows).
+    ZrPlayerData GetRow(u32 side, u32 entry) const
+    {
+        return side < 2 && entry < PLAYERS_PER_SIDE ? m_aakRows[side][entry] : ZrPlayerData();
+    }
+    ZrSquadData GetSquad(u32 side) const { return side < 2 ? m_akSquads[side] : ZrSquadData(); }
     ZrMatchManager* GetMatchManager() const { return m_kManager.Get(); }
     ZrMatchSetup* GetMatchDescription() const { return m_kDescription.Get(); }
 
@@ -1029,7 +1047,8 @@ private:
             for (u32 i = 0; i < PLAYERS_PER_SIDE; ++i) {
                 const i32 kind = i < 11 ? i32(LINE_UP_ROLES[i]) : i32(ZrTeamComponent::ROLE_SUBSTITUTE);
                 // No line: the frame places its players by their roles itself, not by formation places.
-                record.m_vEntries.push_back(ZrMatchLineUpEntry(0, kind, 0, -1, 0, i == 11 ? 64 : 0));
+                record.m_vEntries.push_back(
+                    ZrMatchLineUpEntry(m_aakRows[side][i].GetRecord(), kind, 0, -1, 0, i == 11 ? 64 : 0));
             }
         }
         if (!m_kManager->StartMatch(m_kDescription.Get()))
@@ -1072,6 +1091,45 @@ private:
         return true;
     }
 
+    // Two squads of the world and their players' rows for the entries; false (logged) when the databases do not
+    // load or no two squads of a goalkeeper and thirteen others are found.
+    bool TakeWorldRows(const char* gamedataFolder)
+    {
+        ZrTestStartDataModel();
+        if (!ZrDataDatabase::Instance())
+            ZrDataDatabase::CreateInstance();
+        if (!ZrTestLoadGameDatabases(gamedataFolder))
+            return Fail("the world's databases could not be read");
+        m_akSquads[0] = ZrSquadData(ZrTestFirstPlayedLeagueSquad());
+        ZrDivisionsSquadsDataTable* members = ZrDivisionsSquadsDataTable::GetBound();
+        for (u32 slot = 0; !m_akSquads[0].IsNull() && m_akSquads[1].IsNull() && members &&
+                           slot < members->GetRowCount();
+             ++slot) {
+            const ZrDbRowRef row = members->GetRowAt(slot);
+            if (row.IsEmpty() || !ZrDivisionsSquadsDataTable::GetActive(row.m_uRecord))
+                continue;
+            const ZrSquadData other(ZrDivisionsSquadsDataTable::GetSquad(row.m_uRecord).m_uRecord);
+            if (!other.IsNull() && other.GetRecord() != m_akSquads[0].GetRecord())
+                m_akSquads[1] = other;
+        }
+        for (u32 side = 0; side < 2; ++side) {
+            if (m_akSquads[side].IsNull())
+                return Fail("the world has no two squads");
+            ZrPlayerList players;
+            m_akSquads[side].GetPlayers(players);
+            u32 others = 1;
+            for (const ZrPlayerData& player : players) {
+                if (player.IsFirstRoleGoalkeeper() && m_aakRows[side][0].IsNull())
+                    m_aakRows[side][0] = player;
+                else if (others < PLAYERS_PER_SIDE)
+                    m_aakRows[side][others++] = player;
+            }
+            if (m_aakRows[side][0].IsNull() || others < PLAYERS_PER_SIDE)
+                return Fail("a squad of the world has no goalkeeper and thirteen others");
+        }
+        return true;
+    }
+
     // The players the factory announces, in order.
     struct Announced
     {
@@ -1108,8 +1166,9 @@ private:
         context->BeginWorkflow();
         for (u32 side = 0; side < 2; ++side)
             for (u32 i = 0; i < PLAYERS_PER_SIDE; ++i)
-                ZrPlayerFactory::InstantiatePlayer(ZrPlayerData(), ZrLabel8("MatchPlayer"), ZrLabel8("MatchGoalkeeper"),
-                                                   side, i == 0, m_kSetups.Get(), context.Get());
+                ZrPlayerFactory::InstantiatePlayer(m_aakRows[side][i], ZrLabel8("MatchPlayer"),
+                                                   ZrLabel8("MatchGoalkeeper"), side, i == 0, m_kSetups.Get(),
+                                                   context.Get());
         context->EndWorkflow();
         events->DispatchQueuedMessages();
         events->Unsubscribe(&g_kEventGameSinglePlayerLoaded, ZrEventDelegate{&announced, &Announced::OnSingle});
@@ -1117,6 +1176,19 @@ private:
         if (announced.m_aPlayers.size() != 2 * PLAYERS_PER_SIDE)
             return Fail("the player factory did not make every player");
         out = std::move(announced.m_aPlayers);
+        // The rows' players in the entries' order (the announcements follow the loads' ends).
+        if (m_bWorldRows) {
+            std::vector<ZrRefPtr<ZrPlayerEntity>> ordered;
+            for (u32 side = 0; side < 2; ++side)
+                for (u32 i = 0; i < PLAYERS_PER_SIDE; ++i)
+                    for (const ZrRefPtr<ZrPlayerEntity>& player : out)
+                        if (player->GetDataComponent() &&
+                            player->GetDataComponent()->GetPlayerData().GetRecord() == m_aakRows[side][i].GetRecord())
+                            ordered.push_back(player);
+            if (ordered.size() != out.size())
+                return Fail("a row's player is missing");
+            out = std::move(ordered);
+        }
         return true;
     }
 
@@ -1136,6 +1208,9 @@ private:
     ZrRefPtr<ZrMatchManager> m_kManager;
     ZrRefPtr<ZrMatchSetup> m_kDescription;
     bool m_bByManager = false;
+    bool m_bWorldRows = false;
+    ZrSquadData m_akSquads[2];
+    ZrPlayerData m_aakRows[2][PLAYERS_PER_SIDE];
     bool m_bOnWorkers = false;
     bool m_bLeaving = false;
     ZrRefPtr<Zr4thOfficialEntity> m_kFourth;

@@ -201,9 +201,10 @@ TEST_F(ObjectMeshCollectionTest, TheGamesItemScriptKeepsTheCodesItem)
     ZrScriptCacheManager::SetFileReader(saved);
 }
 
-// The game's club item, read from the game's data folder as the game reads it: the item the code names kept near
-// and far on its own level of detail, every other item's meshes gone, and the shirts of the clothing rack in the
-// first colour of the squad's second kit, as the squad's data reads it; the frame keeps its steel.
+// The game's club item, read from the game's data folder as the game reads it: each of the six items the code names
+// kept near and far on its own level of detail, every other item's meshes gone, and its part in the club's colour
+// (the shirts of the clothing rack, the flag, the seat...) in the first colour of the squad's second kit, as the
+// squad's data reads it; the frame keeps its steel.
 TEST_F(ObjectMeshCollectionTest, TheGamesClubItemKeepsItsItemInTheSquadsSecondKitColour)
 {
     ZrPath folder;
@@ -220,8 +221,12 @@ TEST_F(ObjectMeshCollectionTest, TheGamesClubItemKeepsItsItemInTheSquadsSecondKi
         std::vector<std::pair<std::string, u32>> m_kKept;
     } cases[] = {
         {"0", {{"L0_ClothingRack", 1}, {"L0_ClothingRackKit", 1}, {"L1_ClothingRack", 2}, {"L1_ClothingRackKit", 2}}},
-        // An item the model has no meshes of: the rack goes.
-        {"1", {}},
+        // The other five items likewise: the rack goes.
+        {"1", {{"L0_EnvItem2", 1}, {"L0_EnvItem2Kit", 1}, {"L1_EnvItem2", 2}, {"L1_EnvItem2Kit", 2}}},
+        {"2", {{"L0_EnvItem3", 1}, {"L0_EnvItem3Kit", 1}, {"L1_EnvItem3", 2}, {"L1_EnvItem3Kit", 2}}},
+        {"3", {{"L0_EnvItem4", 1}, {"L0_EnvItem4Kit", 1}, {"L1_EnvItem4", 2}, {"L1_EnvItem4Kit", 2}}},
+        {"4", {{"L0_EnvItem5", 1}, {"L0_EnvItem5Kit", 1}, {"L1_EnvItem5", 2}, {"L1_EnvItem5Kit", 2}}},
+        {"5", {{"L0_EnvItem6", 1}, {"L0_EnvItem6Kit", 1}, {"L1_EnvItem6", 2}, {"L1_EnvItem6Kit", 2}}},
     };
     for (const auto& c : cases) {
         ZrRefPtr<ZrParameterTable> table(new ZrParameterTable());

@@ -42,6 +42,7 @@ void BuildPlayerFactory(ZrRttiGenericClass* type)
     using F = ZrPlayerFactory;
     ZrRttiRegisterStaticFunction<&F::SetupPlaygroundPlayerCreationTasks>(type, "SetupPlaygroundPlayerCreationTasks");
     ZrRttiRegisterStaticFunction<&F::SetupMatchPlayerCreationTasks>(type, "SetupMatchPlayerCreationTasks");
+    ZrRttiRegisterStaticFunction<&F::FillMatchPlayerParameters>(type, "FillMatchPlayerParameters");
 }
 } // namespace
 
@@ -513,6 +514,22 @@ void ZrPlayerFactory::SetupMatchPlayerCreationTasks(ZrLabel8 setup, const ZrPath
         job->m_bHasAgent = true;
     }
     EndSetupJob(job, player, setups, true, context);
+}
+
+bool ZrPlayerFactory::FillMatchPlayerParameters(ZrParameterTable* table, ZrLabel8 setup, const ZrPlayerData& player,
+                                                ZrAiAgentSetupManager* setups)
+{
+    if (!table || player.IsNull())
+        return false;
+    const ZrAiAgentSetupManager::AgentRecord* record = setups ? setups->FindRecordInCreation(setup) : nullptr;
+    const ZrGomapAttributesMap* attributes =
+        record ? setups->GetAgentCreationAttributes(record->m_kAgentLabel) : nullptr;
+    const u32 kit = attributes && attributes->GetAttributeNumber(ATTRIBUTE_TEAM_KIT) >= 1.0f ? 1u : 0u;
+    const bool goalkeeper =
+        attributes ? attributes->GetAttributeBool(ATTRIBUTE_GOALKEEPER_KIT) : player.IsFirstRoleGoalkeeper();
+    table->SetParam(ZrString8("teamKit"), ZrString16(kit ? u"0x01" : u"0x00"));
+    table->SetParam(ZrString8("goalkeeperKit"), ZrString16(goalkeeper ? u"1" : u"0"));
+    return true;
 }
 
 ZrGomapAttributesMap* ZrPlayerFactory::MakeCreationAttributes(const ZrPlayerData& player, u32 teamKit, bool goalkeeper)

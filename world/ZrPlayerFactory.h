@@ -83,6 +83,12 @@ public:
                                               ZrParameterTable* trainingParameters,
                                               ZrParameterTable* scrimmageVestParameters, const ZrPlayerData& player,
                                               ZrAiAgentSetupManager* setups, ZrTaskContext* context);
+    // The 3D match's footballer's variables besides his row's: "teamKit" (his side's kit, 0 or 1, as hexadecimal) and
+    // "goalkeeperKit" (1 or 0) from his agent's creation attributes ("TeamKit", "GoalkeeperKit"; without them the
+    // first kit, and the goalkeeper's when his first role is). False for a player without a row, whom no collection
+    // can dress: he is the plain footballer.
+    static bool FillMatchPlayerParameters(ZrParameterTable* table, ZrLabel8 setup, const ZrPlayerData& player,
+                                          ZrAiAgentSetupManager* setups);
     // A creation task limited to the workers in the context's workflow (begun when the context has none; the
     // caller ends it): it follows the context's preceding task and the context's current task follows it. The
     // handler of its job.

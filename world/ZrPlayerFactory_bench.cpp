@@ -22,7 +22,7 @@
 namespace
 {
 constexpr u32 MATCH_BENCH_PLAYERS = 30;
-const char16_t* const MATCH_BENCH_PLAYER_STREAM = u"Character\\Player\\Common\\XML\\MatchPlayer.xml";
+const char16_t* const MATCH_BENCH_PLAYER_STREAM = u"Character\\Player\\Common\\XML\\MatchPlainPlayer.xml";
 const char16_t* const MATCH_BENCH_DRESS_STREAM = u"Character\\Player\\Common\\XML\\MatchDressesModel.xml";
 
 // The scene, the engine, the events, the factory's lists, the scheduler and the game's data folder, once.

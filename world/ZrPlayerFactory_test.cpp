@@ -4,13 +4,16 @@
 // player is still uncounted and announced, and the car's lights follow the hour.
 #include "world/ZrPlayerFactory.h"
 
+#include "core/ZrRefPtr.h"
 #include "core/ZrTask.h"
 #include "core/ZrTaskScheduler.h"
 #include "core/ZrTaskWorkflow.h"
+#include "data/ZrPlayerData.h"
 #include "match/ZrGameEvents.h"
 #include "rtti/ZrEventsManager.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrTaskContext.h"
+#include "scene/ZrParameterTable.h"
 #include "tests/ZrPlayersLoadedCounter.h"
 #include "tests/ZrSceneTestSupport.h"
 
@@ -123,11 +126,25 @@ TEST_F(PlayerFactoryTest, TheCarsLightsBurnAtNight)
         EXPECT_EQ(ZrPlayerFactory::AreLightsOnAt(row.m_uHour), row.m_bOn) << row.m_uHour;
 }
 
-TEST_F(PlayerFactoryTest, ScriptsSeeTheTwoTaskBuildingFunctions)
+TEST_F(PlayerFactoryTest, ScriptsSeeTheTwoTaskBuildingFunctionsAndTheMatchPlayersVariables)
 {
     const ZrRttiGenericClass* type = ZrPlayerFactory::GetStaticRtti();
     std::vector<std::string> names;
     for (u32 i = 0; i < type->m_uStaticFunctionCount; ++i)
         names.push_back(type->m_pStaticFunctions[i].m_pName);
-    EXPECT_EQ(names, (std::vector<std::string>{"SetupPlaygroundPlayerCreationTasks", "SetupMatchPlayerCreationTasks"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"SetupPlaygroundPlayerCreationTasks", "SetupMatchPlayerCreationTasks",
+                                               "FillMatchPlayerParameters"}));
+}
+
+// A match player without a row cannot be dressed by the collections: no variables, false (his creation function
+// then takes the plain footballer); no table, false.
+TEST_F(PlayerFactoryTest, AMatchPlayerWithoutARowGetsNoKitVariables)
+{
+    ZrRefPtr<ZrParameterTable> table(new ZrParameterTable());
+    EXPECT_FALSE(ZrPlayerFactory::FillMatchPlayerParameters(table.Get(), ZrLabel8("MatchPlayer"), ZrPlayerData(),
+                                                            nullptr));
+    ZrString16 value;
+    EXPECT_FALSE(table->GetParam(ZrString8("teamKit"), &value, nullptr));
+    EXPECT_FALSE(table->GetParam(ZrString8("goalkeeperKit"), &value, nullptr));
+    EXPECT_FALSE(ZrPlayerFactory::FillMatchPlayerParameters(nullptr, ZrLabel8("MatchPlayer"), ZrPlayerData(), nullptr));
 }

@@ -308,3 +308,60 @@ TEST_F(PlayerOutMeshCollectionTest, TheTrainingDressesWearTheCollectionsAndTheir
     ZrScriptCacheManager::Instance()->FlushCache();
     ZrFileSystem::SetCurrentDir(folder, true);
 }
+
+// What the training dresses' variables ask for, the game's character description holds and the collections keep: the
+// scrimmage vest over the shirt and the covering sleeves at both levels, each bandage his bandage bits name at the
+// near level (the left knee's and the torso's here), and nothing of them when not asked; his glasses are his head
+// data's (none when its glasses nibble names none), near only; no hat, as his head data gives none.
+TEST_F(PlayerOutMeshCollectionTest, TheTrainingDressesWearTheVestSleevesBandagesAndGlassesTheyAskFor)
+{
+    if (!EnIsEngineStarted())
+        EnEngineStartup();
+    ZrPath folder;
+    ASSERT_TRUE(ZrFileSystem::GetCurrentDir(folder));
+    ASSERT_TRUE(ZrFileSystem::InitDrives());
+    ASSERT_TRUE(ZrFileSystem::SetCurrentDir(ZrPath(BTV_GAMEDATA_BUILD_DIR u""), true));
+    ZrScriptCacheManager::Instance()->FlushCache();
+    const bool ownFaces = !ZrFacesManager::Get();
+    ASSERT_TRUE(ZrFacesManager::Create());
+    EnPointer<EnImageConverter> converter = EnImageConverter::GetImageConverter();
+    EnImageConverter::SetImageConverter(new EnDevImageConverter);
+    const ZrPlayerData player(m_pData->GetPlayersTable()->GetRowAt(m_uRow).m_uRecord);
+    const u32 glasses = u32(ZrPlayersDataTable::GetHeadData(player.GetRecord()) >> 40) & 15u;
+    const struct
+    {
+        bool m_bVest;
+        bool m_bSleeves;
+        u32 m_uBandages;
+        std::vector<std::string> m_aWorn;
+    } cases[] = {
+        {true, true, 4u | 256u,
+         {"L0_BandageKneeL", "L0_BandageTorso", "L0_LongSleeves", "L0_VestTop", "L1_LongSleeves", "L1_VestTop"}},
+        {false, false, 0u, {}},
+    };
+    const char* const items[] = {"VestTop", "LongSleeves", "Bandage", "ArmBand", "Hat", "Glasses"};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.m_bVest);
+        ZrRefPtr<ZrModel> training = ZrEntityFactory::LoadTrainingDressesModel(player, 0, false, 0, c.m_uBandages,
+                                                                                false, c.m_bVest, c.m_bSleeves);
+        ASSERT_NE(training.Get(), nullptr) << ZrTestLogTextAfter(ZrLogger::ERROR, m_uSequence);
+        std::vector<std::string> worn, glassesWorn;
+        for (ZrMesh* mesh : training->GetMeshes()) {
+            const std::string name = mesh->GetName().CStr();
+            for (const char* item : items)
+                if (name.find(item) != std::string::npos)
+                    (std::string(item) == "Glasses" ? glassesWorn : worn).push_back(name);
+        }
+        std::sort(worn.begin(), worn.end());
+        EXPECT_EQ(worn, c.m_aWorn);
+        const std::vector<std::string> ownGlasses =
+            glasses >= 1 && glasses <= 4 ? std::vector<std::string>{"L0_Glasses" + std::to_string(glasses)}
+                                         : std::vector<std::string>{};
+        EXPECT_EQ(glassesWorn, ownGlasses) << "glasses nibble " << glasses;
+    }
+    if (ownFaces)
+        ZrFacesManager::Destroy();
+    EnImageConverter::SetImageConverter(converter);
+    ZrScriptCacheManager::Instance()->FlushCache();
+    ZrFileSystem::SetCurrentDir(folder, true);
+}

@@ -168,7 +168,7 @@ TEST(StaffEntitiesTest, ThePeoplesFilesShowOneLevelOfTheFootballersPartsAtATime)
                  {u"Character\\People\\XML\\Physiotherapist.xml", ZrEntity::GetStaticRtti()},
                  {u"Character\\People\\XML\\ClubPerson.xml", ZrEntity::GetStaticRtti()},
                  {u"Character\\Player\\Common\\XML\\MatchDressesModel.xml", ZrModel::GetStaticRtti()},
-                 {u"Character\\Player\\Common\\XML\\MatchPlayer.xml", ZrEntity::GetStaticRtti()}};
+                 {u"Character\\Player\\Common\\XML\\MatchPlainPlayer.xml", ZrEntity::GetStaticRtti()}};
     // The dresses are named after the player's row.
     ZrRefPtr<ZrParameterTable> table(new ZrParameterTable());
     table->SetParam(ZrString8("playerRowId"), ZrString16(u"7"));

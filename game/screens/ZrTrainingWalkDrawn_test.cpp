@@ -347,11 +347,11 @@ struct TextureServices
 
 // Dressed for training (the training activity's "Training" dresses, which an exercise of its own dressing mode
 // puts on him), the player wears his training dresses, which the collections build and which take his club's kit:
-// his near head is his own face (the face loader's, with its synthesised texture), he wears one pair of boots; seen
-// from 3 m in front of him, the front of his chest reads his kit's shirt colour (its hue: the pixel's channels in the
-// colour's proportions, lit by the grounds' lights), where the plain footballer's key texture read red; seen from 3 m
-// behind him, rows across his back over the number's band read the kit's text colour (slot 8) and the shirt's (slot
-// 0) in turn, strokes with the shirt between them.
+// his near head is his own face (the face loader's, with its synthesised texture) under his hair baked in his own
+// colour, he wears one pair of boots; seen from 3 m in front of him, the front of his chest reads his kit's shirt
+// colour (its hue: the pixel's channels in the colour's proportions, lit by the grounds' lights), where the plain
+// footballer's key texture read red; seen from 3 m behind him, rows across his back over the number's band read the
+// kit's text colour (slot 8) and the shirt's (slot 0) in turn, strokes with the shirt between them.
 TEST_F(TrainingWalkDrawnTest, DressedForTrainingAPlayerWearsHisFaceHisKitAndHisNumber)
 {
     ZrSequenceManagerScope sequences;
@@ -412,6 +412,12 @@ void TrainingWalkDrawnTest::ExpectHisFaceKitAndNumber(ZrUserSquadManager* squad,
     for (u32 frame = 0; frame < 500 && !decalBaked(); ++frame)
         Step(true);
     ASSERT_TRUE(decalBaked()) << "his shirt's number was never printed";
+    // His near hair's base map is the faces script's bake of his own hair colour (8 x 8), not the kit's.
+    ZrMesh* hair = model->GetMeshByName(ZrString8("L0_PlayerHair"));
+    ASSERT_TRUE(hair && hair->GetMaterial());
+    ZrRefPtr<ZrTexture> hairMap = hair->GetMaterial()->GetTexture(ZrMaterial::BASE_MAP);
+    ASSERT_TRUE(hairMap);
+    EXPECT_EQ(hairMap->GetWidth(), 8u) << "his hair baked in his own colour";
 
     const ZrPlayerData data = walker->GetDataComponent()->GetPlayerData();
     ZrColor shirt, text;

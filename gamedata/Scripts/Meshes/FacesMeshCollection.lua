@@ -16,7 +16,8 @@
 --
 -- GenerateFaceModel's arguments: the model, the ZrFaceMeshCollection descriptor and the task context.
 -- GenerateFaceCoordPath and GenerateHairsColor take the descriptor being loaded (a player face texture loader's, a
--- player hair layer's) and a human code holding the head data in bytes 0-7.
+-- player hair layer's; GenerateHairsColor also a hair layer itself) and a human code holding the head data in bytes
+-- 0-7.
 
 local HATS = 4
 local GLASSES = 4
@@ -103,5 +104,47 @@ function GenerateHairsColor(descriptor, code)
     end
     local hair = HAIRS[code:GetValueFromBuffer(8, 8) % #HAIRS + 1]
     descriptor:SetColor(ZrColorAlpha(hair[1], hair[2], hair[3], 1))
+    return true
+end
+
+-- The near hair's baked texture: the colour above over a white ground, as the presented player's hair layer bakes
+-- it, set as the base map of "L0_PlayerHair" (the far hair keeps the kit's). Where nothing can bake (no renderer)
+-- the hair stays as the kit has it.
+local HAIR_SIZE = 8
+local FORMAT_RGBA = 0
+local BASE_MAP = 0
+
+local function PaintHair(model, code, taskContext)
+    local hair = model:GetMeshByName("L0_PlayerHair")
+    if hair == nil or hair:GetMaterial() == nil then
+        return
+    end
+    local sequence = ZrBakingSequence()
+    if not sequence:CanBake() then
+        return
+    end
+    -- The layer takes the colour itself (a descriptor's is copied into its layer only when a stream makes it).
+    local layer = ZrPlayerHairsTextureLayer()
+    if not GenerateHairsColor(layer, code) then
+        return
+    end
+    sequence:SetSize(HAIR_SIZE, HAIR_SIZE)
+    sequence:SetFormat(FORMAT_RGBA)
+    sequence:SetBackGroundColor(ZrColorAlpha(1, 1, 1, 1))
+    sequence:PushLayer(0, layer)
+    sequence:Bake(taskContext, false)
+    local texture = sequence:GetTexture()
+    if texture ~= nil then
+        hair:GetMaterial():SetTexture(BASE_MAP, texture)
+    end
+end
+
+-- The head as GenerateFaceModel builds it, and his near hair in his own colour (for a model whose hair no layer of
+-- its own colours).
+function GenerateFaceModelAndHair(model, descriptor, taskContext)
+    if not GenerateFaceModel(model, descriptor, taskContext) then
+        return false
+    end
+    PaintHair(model, descriptor:GetFaceGenerationCode(), taskContext)
     return true
 end

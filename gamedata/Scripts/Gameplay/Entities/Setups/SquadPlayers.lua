@@ -3,8 +3,10 @@
 -- his dresses with their variables, so that his streams load on the workers and he is set up on the main thread.
 
 local DRESSES = ZrPath('Character\\Player\\Common\\XML\\PlayerTrainingDressesModel.xml')
--- The 3D match's dresses: the plain kit footballer.
+-- The dresses of a match player without a row: the plain kit footballer.
 local MATCH_DRESSES = ZrPath('Character\\Player\\Common\\XML\\MatchDressesModel.xml')
+-- The 3D match's footballer without a row (a line-up made without a database): no collection can dress him.
+local MATCH_PLAIN = ZrPath('Character\\Player\\Common\\XML\\MatchPlainPlayer.xml')
 -- Off the pitch he wears an outfit over his kit, the set his dressing word names.
 local OUTFIT = ZrPath('Character\\Player\\Common\\XML\\PlayerOutfitModel.xml')
 -- How many outside dress variants the dress pool deals out.
@@ -34,8 +36,18 @@ function CreatePlaygroundPlayer(setup, objectFile, player, setups, context)
                                                      context)
 end
 
+-- On the pitch he wears the kit his side was given and the goalkeeper's as the line-up has him; his dresses off it
+-- (for training, and the scrimmage vest on the bench) are his training dresses. A player without a row is the plain
+-- footballer in the plain dresses.
 function CreateMatchPlayer(setup, objectFile, player, setups, context)
-  ZrPlayerFactory!SetupMatchPlayerCreationTasks(setup, objectFile, PlayerTable(player), MATCH_DRESSES,
+  local t = PlayerTable(player)
+  local file = objectFile
+  local dresses = DRESSES
+  if not ZrPlayerFactory!FillMatchPlayerParameters(t, setup, player, setups) then
+    file = MATCH_PLAIN
+    dresses = MATCH_DRESSES
+  end
+  ZrPlayerFactory!SetupMatchPlayerCreationTasks(setup, file, t, dresses,
                                                 TrainingTable(player, false), TrainingTable(player, true), player,
                                                 setups, context)
 end
