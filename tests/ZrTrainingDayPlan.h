@@ -17,3 +17,14 @@ inline constexpr char ZR_TRAINING_DAY_PLAN[] =
     "<Exercise Type=\"EXERCISE_TYPE_PASSING\" Level=\"EXERCISE_LEVEL_LIGHT\" Category=\"LOCATION_CATEGORY_MAIN_PITCH\" "
     "Slot=\"1\"><Role Name=\"\"/></Exercise>"
 "</HeadlessTrainingPlan>";
+
+// The set pieces: free kicks and corners at medium on the two halves of the main pitch, the drills the grounds offer
+// once their upgrades have made them available.
+inline constexpr char ZR_TRAINING_SET_PIECES_DAY_PLAN[] =
+    "<HeadlessTrainingPlan>"
+    "<Exercise Type=\"EXERCISE_TYPE_FREE_KICK\" Level=\"EXERCISE_LEVEL_MEDIUM\" "
+    "Category=\"LOCATION_CATEGORY_MAIN_PITCH\" Slot=\"3\"><Role Name=\"Taker\"/><Role Name=\"Goalkeeping\"/></Exercise>"
+    "<Exercise Type=\"EXERCISE_TYPE_CORNER_KICK\" Level=\"EXERCISE_LEVEL_MEDIUM\" "
+    "Category=\"LOCATION_CATEGORY_MAIN_PITCH\" Slot=\"6\"><Role Name=\"Taker\"/><Role Name=\"AttackCornerKick\"/>"
+    "<Role Name=\"Defend\"/><Role Name=\"Goalkeeping\"/></Exercise>"
+    "</HeadlessTrainingPlan>";

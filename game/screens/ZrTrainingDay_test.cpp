@@ -1,14 +1,19 @@
-// A headless training day of the ball drills on a plan of the test's own: each drill's rounds run, every player's
-// skills come out as his recorded rounds give through the skills manager's range table, the day's training mark is
-// on exactly the players who trained, and two runs of the day from the same new career train alike.
+// A headless training day on a plan of the test's own: each drill's rounds run, every player's skills come out as his
+// recorded rounds give through the skills manager's range table, the day's training mark is on exactly the players who
+// trained, two runs of the day from the same new career train alike, and the set pieces the upgraded grounds offer
+// are taken.
 #include "ai/ZrPersonAiComponent.h"
 #include "app/ZrLevel.h"
 #include "career/entities/ZrPlayerBaseEntity.h"
 #include "career/entities/ZrPlayerDataComponent.h"
 #include "career/managers/ZrSkillsManager.h"
+#include "career/upgrades/ZrEnvironmentUpgradeDefinitions.h"
+#include "career/upgrades/ZrEnvironmentUpgradeType.h"
 #include "career/settings/ZrCareerManagerSettings.h"
 #include "career/settings/ZrCareerPlayerSettings.h"
+#include "club/settings/ZrClubManagerSettings.h"
 #include "club/squad/ZrUserSquadManager.h"
+#include "club/upgrades/ZrEnvironmentUpgradeManager.h"
 #include "core/ZrLogger.h"
 #include "core/ZrRandomizer.h"
 #include "core/ZrRefPtr.h"
@@ -24,15 +29,20 @@
 #include "tests/ZrSequenceManagerScope.h"
 #include "tests/ZrTrainingDayPlan.h"
 #include "training/ZrHeadlessTrainingPlan.h"
+#include "training/ZrTrainingCornerKicksComponent.h"
 #include "training/ZrTrainingExercise.h"
 #include "training/ZrTrainingExerciseComponent.h"
 #include "training/ZrTrainingExerciseData.h"
 #include "training/ZrTrainingExerciseManager.h"
 #include "training/ZrTrainingExerciseRole.h"
+#include "training/ZrTrainingExercisesDataTypes.h"
+#include "training/ZrTrainingFreeKicksComponent.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -64,7 +74,10 @@ protected:
 
     // One day of the plan on the grounds of a new career: the assigned players set a metre from their roles' hot
     // spots (as after the walk there), then stepped until every placed drill has lived two rounds.
-    void LiveTheDay(TrainingDayOutcome* outcome)
+    // plan: a plan text; grounds (may be empty) runs on the loaded grounds before the session starts.
+    void LiveTheDay(const char* plan, TrainingDayOutcome* outcome,
+                    const std::function<void(ZrLevel*)>& prepare = {},
+                    const std::function<void(const std::vector<const ZrTrainingExerciseComponent*>&)>& check = {})
     {
         LoadNewCareer();
         ASSERT_FALSE(HasFatalFailure());
@@ -83,12 +96,14 @@ protected:
         const ZrTrainingExerciseData* data = ZrTrainingExerciseData::Instance();
         ASSERT_TRUE(manager && squad && skillsManager && data);
         u32 line = 0;
-        ZrRefPtr<ZrXmlNode> root = ZrXmlReader::ParseBytes(reinterpret_cast<const u8*>(ZR_TRAINING_DAY_PLAN),
-                                                          u32(sizeof(ZR_TRAINING_DAY_PLAN) - 1), &line);
+        ZrRefPtr<ZrXmlNode> root =
+            ZrXmlReader::ParseBytes(reinterpret_cast<const u8*>(plan), u32(std::strlen(plan)), &line);
         ASSERT_TRUE(root);
-        ZrHeadlessTrainingPlan plan;
-        ASSERT_TRUE(plan.LoadRoot(root.Get()));
-        ASSERT_GT(plan.StartSession(world), 0u) << ZrTestLogText(ZrLogger::WARNING);
+        ZrHeadlessTrainingPlan session;
+        ASSERT_TRUE(session.LoadRoot(root.Get()));
+        if (prepare)
+            prepare(world);
+        ASSERT_GT(session.StartSession(world), 0u) << ZrTestLogText(ZrLogger::WARNING);
         std::vector<const ZrTrainingExerciseComponent*> drills;
         std::vector<u32> types;
         std::map<const ZrPlayerBaseEntity*, u32> indices;
@@ -114,7 +129,7 @@ protected:
             player->SetTranslation(ZrVec3(spot.m_fX + 1.0f, spot.m_fY, player->GetTranslation().m_fZ));
         }
         // Every drill of the plan placed and given players.
-        for (const ZrHeadlessTrainingPlan::Exercise& planned : plan.GetExercises())
+        for (const ZrHeadlessTrainingPlan::Exercise& planned : session.GetExercises())
             EXPECT_NE(std::find(types.begin(), types.end(), planned.m_uType), types.end())
                 << "the drill of type " << planned.m_uType << " has no players";
         const auto roundsOf = [&](const ZrTrainingExerciseComponent* drill) {
@@ -194,6 +209,8 @@ protected:
             outcome->m_kSkills[indices[player]] = after;
         }
         EXPECT_GT(changed, 0u) << "the day trained nobody";
+        if (check)
+            check(drills);
         ASSERT_TRUE(grounds.m_kScreen->BeginUnload(true));
     }
 };
@@ -202,10 +219,51 @@ protected:
 TEST_F(TrainingDayTest, EveryDrillLivesItsRoundsAndTheSkillsAreTheRecordedRoundsAndTwoDaysAlike)
 {
     TrainingDayOutcome first, second;
-    LiveTheDay(&first);
+    LiveTheDay(ZR_TRAINING_DAY_PLAN, &first);
     ASSERT_FALSE(HasFatalFailure());
-    LiveTheDay(&second);
+    LiveTheDay(ZR_TRAINING_DAY_PLAN, &second);
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(first.m_kRounds, second.m_kRounds);
     EXPECT_EQ(first.m_kSkills, second.m_kSkills);
+}
+
+TEST_F(TrainingDayTest, FreeKicksAndCornersOfTheUpgradedGroundsAreTakenAndTrainTheirPlayers)
+{
+    TrainingDayOutcome outcome;
+    // The grounds' goals branch raised by its first two levels, its upgrade taken as the user would: free kicks
+    // need the first upgrade level and corners the second, and neither is offered before.
+    LiveTheDay(ZR_TRAINING_SET_PIECES_DAY_PLAN, &outcome, [](ZrLevel* world) {
+        ZrTrainingExerciseManager* manager = ZrTrainingExerciseManager::FindInLevel(world);
+        ZrEnvironmentUpgradeManager* upgrades = ZrEnvironmentUpgradeManager::FindInLevel(world);
+        ASSERT_TRUE(manager && upgrades);
+        constexpr u32 kMainPitch = ZrTrainingExercisesDataTypes::LOCATION_CATEGORY_MAIN_PITCH;
+        constexpr u32 kMedium = ZrTrainingExercisesDataTypes::EXERCISE_LEVEL_MEDIUM;
+        constexpr u32 kFreeKick = ZrTrainingExercisesDataTypes::EXERCISE_TYPE_FREE_KICK;
+        constexpr u32 kCorner = ZrTrainingExercisesDataTypes::EXERCISE_TYPE_CORNER_KICK;
+        EXPECT_FALSE(manager->CanPlaceExercise(kFreeKick, kMedium, kMainPitch, 3));
+        EXPECT_FALSE(manager->CanPlaceExercise(kCorner, kMedium, kMainPitch, 6));
+        const bool interface = g_bGameBoolEnvironmentUpgradeDeactivateInterface;
+        g_bGameBoolEnvironmentUpgradeDeactivateInterface = true;
+        for (u8 level = 1; level <= 2; ++level) {
+            const ZrEnvironmentUpgradeDefinitions::LevelDefinition* next =
+                upgrades->GetDefinitions().FindLevelDefinition(GOALS_UPGRADE_BRANCH, level);
+            ASSERT_TRUE(next);
+            upgrades->AddScore(GOALS_UPGRADE_BRANCH, f32(next->m_uScoreValue));
+            upgrades->CheckLevelUp(GOALS_UPGRADE_BRANCH);
+        }
+        g_bGameBoolEnvironmentUpgradeDeactivateInterface = interface;
+        EXPECT_EQ(upgrades->m_uCurrentUpgradeLevel[GOALS_UPGRADE_BRANCH], 2u);
+        EXPECT_TRUE(manager->CanPlaceExercise(kFreeKick, kMedium, kMainPitch, 3));
+        EXPECT_TRUE(manager->CanPlaceExercise(kCorner, kMedium, kMainPitch, 6));
+    }, [](const auto& drills) {
+        u32 kicks = 0, corners = 0;
+        for (const ZrTrainingExerciseComponent* drill : drills) {
+            if (const auto* free = ZrRttiKindCast<const ZrTrainingFreeKicksComponent>(drill))
+                kicks += free->GetShotCount();
+            if (const auto* corner = ZrRttiKindCast<const ZrTrainingCornerKicksComponent>(drill))
+                corners += corner->GetKickCount();
+        }
+        EXPECT_GT(kicks, 0u);
+        EXPECT_GT(corners, 0u);
+    });
 }
