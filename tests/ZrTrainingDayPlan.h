@@ -1,8 +1,8 @@
 // ZrTrainingDayPlan: the headless training plan of the ball drills that the training day's test and benchmark live.
 #pragma once
 
-// Shots and penalties at medium, the keepers' drill, possession and passing: the ball drills a new career's grounds
-// can place, as many as the squad fills (the long run and the sprint of the shipped plan would find nobody left).
+// Shots and penalties at medium, the keepers' drill, possession, passing, the long run and the sprint: every drill of
+// the grounds' pitches and track, the squad shared among them.
 inline constexpr char ZR_TRAINING_DAY_PLAN[] =
     "<HeadlessTrainingPlan>"
     "<Exercise Type=\"EXERCISE_TYPE_SHOTS\" Level=\"EXERCISE_LEVEL_MEDIUM\" Category=\"LOCATION_CATEGORY_MAIN_PITCH\" "
@@ -15,6 +15,10 @@ inline constexpr char ZR_TRAINING_DAY_PLAN[] =
     "Category=\"LOCATION_CATEGORY_SMALL_PITCH\" Slot=\"1\"><Role Name=\"Attack\"/><Role Name=\"Defend\"/>"
     "<Role Name=\"Goalkeeping\"/></Exercise>"
     "<Exercise Type=\"EXERCISE_TYPE_PASSING\" Level=\"EXERCISE_LEVEL_LIGHT\" Category=\"LOCATION_CATEGORY_MAIN_PITCH\" "
+    "Slot=\"1\"><Role Name=\"\"/></Exercise>"
+    "<Exercise Type=\"EXERCISE_TYPE_RUN\" Level=\"EXERCISE_LEVEL_LIGHT\" Category=\"LOCATION_CATEGORY_RUNNING_TRACK\" "
+    "Slot=\"0\"><Role Name=\"\"/></Exercise>"
+    "<Exercise Type=\"EXERCISE_TYPE_SPRINT\" Level=\"EXERCISE_LEVEL_MEDIUM\" Category=\"LOCATION_CATEGORY_RUNNING_TRACK\" "
     "Slot=\"1\"><Role Name=\"\"/></Exercise>"
 "</HeadlessTrainingPlan>";
 
