@@ -1,11 +1,13 @@
-// A headless training day on a plan of the test's own: each drill's rounds run, every player's skills come out as his
-// recorded rounds give through the skills manager's range table, the day's training mark is on exactly the players who
-// trained, two runs of the day from the same new career train alike, and the set pieces the upgraded grounds offer
-// are taken.
+// A headless training day on a plan of the test's own: each drill's rounds run, every player's skills and energy come
+// out as his recorded rounds give through the skills manager's range table and the energy manager's cost, an injury
+// only after a round that can injure, the day's training mark on exactly the players who trained, two runs of the day
+// from the same new career alike, and the set pieces the upgraded grounds offer taken.
 #include "ai/ZrPersonAiComponent.h"
 #include "app/ZrLevel.h"
 #include "career/entities/ZrPlayerBaseEntity.h"
 #include "career/entities/ZrPlayerDataComponent.h"
+#include "career/managers/ZrEnergyManager.h"
+#include "career/managers/ZrInjuryManager.h"
 #include "career/managers/ZrSkillsManager.h"
 #include "career/upgrades/ZrEnvironmentUpgradeDefinitions.h"
 #include "career/upgrades/ZrEnvironmentUpgradeType.h"
@@ -19,7 +21,9 @@
 #include "core/ZrRefPtr.h"
 #include "core/ZrXmlNode.h"
 #include "core/ZrXmlReader.h"
+#include "data/ZrDataServiceHolder.h"
 #include "data/ZrDataTables.h"
+#include "data/ZrGameStateProvider.h"
 #include "game/screens/ZrPlaygroundTestScreen.h"
 #include "match/ZrPlayerEntity.h"
 #include "rtti/ZrRttiClass.h"
@@ -50,12 +54,28 @@
 namespace
 {
 constexpr u32 kTrainingDayMaxSteps = 6000;
+constexpr u32 kStaminaSkill = 2;
+
+// A setting held at a value while this lives, then given back its own.
+template <class T> class HeldSetting
+{
+public:
+    HeldSetting(T& setting, T value) : m_rSetting(setting), m_kOwn(setting) { setting = value; }
+    ~HeldSetting() { m_rSetting = m_kOwn; }
+    HeldSetting(const HeldSetting&) = delete;
+    HeldSetting& operator=(const HeldSetting&) = delete;
+
+private:
+    T& m_rSetting;
+    const T m_kOwn;
+};
 
 struct TrainingDayOutcome
 {
     // Per squad index, the sixteen skill values after the day; and the rounds as (squad index, exercise, role).
     std::map<u32, std::vector<f32>> m_kSkills;
     std::vector<std::string> m_kRounds;
+    u32 m_uInjured = 0;
 };
 
 class TrainingDayTest : public ZrGroundsPeopleFixture
@@ -94,7 +114,10 @@ protected:
                                           world->GetComponentByRtti(ZrSkillsManager::GetStaticRtti()))
                                     : nullptr;
         const ZrTrainingExerciseData* data = ZrTrainingExerciseData::Instance();
-        ASSERT_TRUE(manager && squad && skillsManager && data);
+        auto* injuries = world ? static_cast<ZrInjuryManager*>(
+                                     world->GetComponentByRtti(ZrInjuryManager::GetStaticRtti()))
+                               : nullptr;
+        ASSERT_TRUE(manager && squad && skillsManager && injuries && data);
         u32 line = 0;
         ZrRefPtr<ZrXmlNode> root =
             ZrXmlReader::ParseBytes(reinterpret_cast<const u8*>(plan), u32(std::strlen(plan)), &line);
@@ -104,16 +127,24 @@ protected:
         if (prepare)
             prepare(world);
         ASSERT_GT(session.StartSession(world), 0u) << ZrTestLogText(ZrLogger::WARNING);
+        // The energy the squad wins back over the hours is the energy manager's own: held at none, so that the
+        // day's energy is its training rounds' alone.
+        const HeldSetting<f32> resting(g_fEnergyFreeTimeRecover1h, 0.0f);
+        const HeldSetting<f32> active(g_fEnergyFreeTimeActivityRecover1h, 0.0f);
         std::vector<const ZrTrainingExerciseComponent*> drills;
         std::vector<u32> types;
         std::map<const ZrPlayerBaseEntity*, u32> indices;
         std::map<const ZrPlayerBaseEntity*, std::vector<f32>> before;
+        std::map<const ZrPlayerBaseEntity*, f32> energyBefore;
+        std::map<const ZrPlayerBaseEntity*, bool> hurtBefore;
         for (u32 i = 0; i < squad->GetNumPlayers(); ++i) {
             auto* player = ZrRttiKindCast<ZrPlayerEntity>(squad->GetPlayerAt(i));
             if (!player)
                 continue;
             indices[player] = i;
             before[player] = SkillsOf(player);
+            energyBefore[player] = player->GetEnergy();
+            hurtBefore[player] = injuries->IsPlayerInjured(player);
             const ZrTrainingExerciseRole* role = manager->GetAssignedTrainingExerciseRoleOfPlayer(player);
             const auto* drill = role ? ZrRttiKindCast<ZrTrainingExerciseComponent>(
                                            role->GetTrainingExercise()->GetComponent())
@@ -167,8 +198,21 @@ protected:
                 expected[player][skill] = skillsManager->ComputeNewSkillValue(
                     component->GetBaseSkillValue(skill), expected[player][skill], percent * 0.01f);
         };
+        // Energy: each round of an entry with a cost takes it scaled by the round's share of the day, by what the
+        // player's stamina (as trained up to that round) leaves and by the weather's factor of the day's heat.
+        ZrGameStateProvider* game = ZrDataServiceHolder::GetGameState();
+        const f32 weather =
+            ZrEnergyManager::ComputeWeatherFactor(game ? game->GetTemperature() : g_fEnergyMiddleTemperature);
+        std::map<const ZrPlayerBaseEntity*, f32> energy = energyBefore;
         for (const ZrTrainingExerciseManager::TrainedRound& round : manager->GetTrainedRounds()) {
             ASSERT_TRUE(indices.count(round.m_pPlayer)) << "a round of a player outside the squad";
+            if (const ZrTrainingExerciseData::Entry* entry =
+                    data->FindEntry(round.m_kExercise, round.m_kRole, round.m_uLevel);
+                entry && entry->HasEnergyCost() && g_bEnergyEnabled) {
+                const f32 stamina = std::clamp(1.0f - expected[round.m_pPlayer][kStaminaSkill], 0.1f, 1.0f);
+                energy[round.m_pPlayer] = std::clamp(
+                    energy[round.m_pPlayer] - entry->m_fEnergy * stamina * weather * 100.0f * share, 0.0f, 100.0f);
+            }
             outcome->m_kRounds.push_back(std::to_string(indices[round.m_pPlayer]) + " " +
                                          std::to_string(round.m_kExercise.m_uValue) + " " +
                                          std::to_string(round.m_kRole.m_uValue));
@@ -191,13 +235,25 @@ protected:
                 data->FindEntry(round.m_kExercise, round.m_kRole, round.m_uLevel);
             trained[round.m_pPlayer] = trained[round.m_pPlayer] || (entry && entry->m_bValidForTraining);
         }
+        // An injury of the day only for a player with a round of an entry that can injure.
+        std::map<const ZrPlayerBaseEntity*, bool> risked;
+        for (const ZrTrainingExerciseManager::TrainedRound& round : manager->GetTrainedRounds()) {
+            const ZrTrainingExerciseData::Entry* entry =
+                data->FindEntry(round.m_kExercise, round.m_kRole, round.m_uLevel);
+            risked[round.m_pPlayer] = risked[round.m_pPlayer] || (entry && entry->AllowsInjuries());
+        }
+        for (const auto& [player, index] : indices)
+            if (!hurtBefore[player] && injuries->IsPlayerInjured(player)) {
+                ++outcome->m_uInjured;
+                EXPECT_TRUE(risked[player]) << "squad player " << index << " was hurt in no round that can injure";
+            }
         for (const auto& [player, index] : indices) {
             const u32 record = player->GetDataComponent() ? player->GetDataComponent()->GetUserPlayerRecord() : 0;
             ASSERT_NE(record, 0u) << "squad player " << index;
             EXPECT_EQ(ZrUserPlayersDataTable::GetHasTrainLastDay(record) == 1, trained[player])
                 << "squad player " << index;
         }
-        u32 changed = 0;
+        u32 changed = 0, tired = 0;
         for (const auto& [player, skills] : expected) {
             const std::vector<f32> after = SkillsOf(player);
             // The skill is kept as an offset from its base, so a value read back may differ from the one computed
@@ -206,9 +262,12 @@ protected:
                 EXPECT_NEAR(after[skill], skills[skill], 1e-6f)
                     << "squad player " << indices[player] << ", skill " << skill;
             changed += after != before[player] ? 1u : 0u;
+            EXPECT_NEAR(player->GetEnergy(), energy[player], 1e-3f) << "squad player " << indices[player];
+            tired += player->GetEnergy() < energyBefore[player] ? 1u : 0u;
             outcome->m_kSkills[indices[player]] = after;
         }
         EXPECT_GT(changed, 0u) << "the day trained nobody";
+        EXPECT_GT(tired, 0u) << "the day tired nobody";
         if (check)
             check(drills);
         ASSERT_TRUE(grounds.m_kScreen->BeginUnload(true));
@@ -225,6 +284,16 @@ TEST_F(TrainingDayTest, EveryDrillLivesItsRoundsAndTheSkillsAreTheRecordedRounds
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(first.m_kRounds, second.m_kRounds);
     EXPECT_EQ(first.m_kSkills, second.m_kSkills);
+    EXPECT_EQ(first.m_uInjured, second.m_uInjured);
+}
+
+TEST_F(TrainingDayTest, WithEveryRiskTakenTheDaysInjuriesFollowOnlyRoundsThatCanInjure)
+{
+    // Every roll of an injury risk gives a pending injury; a round still confirms only a share of them.
+    const HeldSetting<u32> risk(g_uInjuryInjuryChanceOffset, 100u);
+    TrainingDayOutcome outcome;
+    LiveTheDay(ZR_TRAINING_DAY_PLAN, &outcome);
+    EXPECT_GT(outcome.m_uInjured, 0u);
 }
 
 TEST_F(TrainingDayTest, FreeKicksAndCornersOfTheUpgradedGroundsAreTakenAndTrainTheirPlayers)
@@ -258,8 +327,8 @@ TEST_F(TrainingDayTest, FreeKicksAndCornersOfTheUpgradedGroundsAreTakenAndTrainT
     }, [](const auto& drills) {
         u32 kicks = 0, corners = 0;
         for (const ZrTrainingExerciseComponent* drill : drills) {
-            if (const auto* free = ZrRttiKindCast<const ZrTrainingFreeKicksComponent>(drill))
-                kicks += free->GetShotCount();
+            if (const auto* freeKicks = ZrRttiKindCast<const ZrTrainingFreeKicksComponent>(drill))
+                kicks += freeKicks->GetShotCount();
             if (const auto* corner = ZrRttiKindCast<const ZrTrainingCornerKicksComponent>(drill))
                 corners += corner->GetKickCount();
         }
