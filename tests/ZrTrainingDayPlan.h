@@ -32,3 +32,11 @@ inline constexpr char ZR_TRAINING_SET_PIECES_DAY_PLAN[] =
     "Category=\"LOCATION_CATEGORY_MAIN_PITCH\" Slot=\"6\"><Role Name=\"Taker\"/><Role Name=\"AttackCornerKick\"/>"
     "<Role Name=\"Defend\"/><Role Name=\"Goalkeeping\"/></Exercise>"
     "</HeadlessTrainingPlan>";
+
+// A punishment: the save shots in the keepers' goal (the running chicken's chickens have no entity description in
+// the build's world yet).
+inline constexpr char ZR_TRAINING_PUNISHMENT_DAY_PLAN[] =
+    "<HeadlessTrainingPlan>"
+    "<Exercise Type=\"EXERCISE_TYPE_PUNISHMENT_SILHOUETTE_TARGETING\" Level=\"EXERCISE_LEVEL_LIGHT\" "
+    "Category=\"LOCATION_CATEGORY_GOALKEEPER_PITCH\" Slot=\"1\"><Role Name=\"\"/></Exercise>"
+    "</HeadlessTrainingPlan>";

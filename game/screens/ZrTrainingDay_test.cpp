@@ -15,6 +15,7 @@
 #include "career/settings/ZrCareerPlayerSettings.h"
 #include "club/settings/ZrClubManagerSettings.h"
 #include "club/squad/ZrUserSquadManager.h"
+#include "club/squad/ZrVicesManager.h"
 #include "club/upgrades/ZrEnvironmentUpgradeManager.h"
 #include "core/ZrLogger.h"
 #include "core/ZrRandomizer.h"
@@ -97,7 +98,8 @@ protected:
     // plan: a plan text; grounds (may be empty) runs on the loaded grounds before the session starts.
     void LiveTheDay(const char* plan, TrainingDayOutcome* outcome,
                     const std::function<void(ZrLevel*)>& prepare = {},
-                    const std::function<void(const std::vector<const ZrTrainingExerciseComponent*>&)>& check = {})
+                    const std::function<void(ZrLevel*, const std::vector<const ZrTrainingExerciseComponent*>&)>&
+                        check = {})
     {
         LoadNewCareer();
         ASSERT_FALSE(HasFatalFailure());
@@ -177,8 +179,8 @@ protected:
         };
         for (u32 step = 0; step < kTrainingDayMaxSteps && !allLived(); ++step)
             grounds.Step();
-        for (const ZrTrainingExerciseComponent* drill : drills)
-            EXPECT_GE(roundsOf(drill), 2u) << "drill " << drill->GetExerciseLabel().m_uValue << " lived too few rounds";
+        for (size_t i = 0; i < drills.size(); ++i)
+            EXPECT_GE(roundsOf(drills[i]), 2u) << "the drill of type " << types[i] << " lived too few rounds";
         // Each player's skills recomputed from his recorded rounds alone: per round the entry of its exercise, role
         // and level, each amount the round's share of the day, through the range table.
         const f32 share = g_fTrainingLoopExercisesRoundUpdate / (g_fPlayerMaxTrainingMinutesXDay * 60.0f);
@@ -257,9 +259,9 @@ protected:
         for (const auto& [player, skills] : expected) {
             const std::vector<f32> after = SkillsOf(player);
             // The skill is kept as an offset from its base, so a value read back may differ from the one computed
-            // in its last bits; a round moves a skill by far more.
+            // in its last bits (a few millionths after a day's rounds); a round moves a skill by far more.
             for (u32 skill = 0; skill < ZrSkillsManager::SKILL_COUNT && skill < after.size(); ++skill)
-                EXPECT_NEAR(after[skill], skills[skill], 1e-6f)
+                EXPECT_NEAR(after[skill], skills[skill], 4e-6f)
                     << "squad player " << indices[player] << ", skill " << skill;
             changed += after != before[player] ? 1u : 0u;
             EXPECT_NEAR(player->GetEnergy(), energy[player], 1e-3f) << "squad player " << indices[player];
@@ -269,7 +271,7 @@ protected:
         EXPECT_GT(changed, 0u) << "the day trained nobody";
         EXPECT_GT(tired, 0u) << "the day tired nobody";
         if (check)
-            check(drills);
+            check(world, drills);
         ASSERT_TRUE(grounds.m_kScreen->BeginUnload(true));
     }
 };
@@ -294,6 +296,58 @@ TEST_F(TrainingDayTest, WithEveryRiskTakenTheDaysInjuriesFollowOnlyRoundsThatCan
     TrainingDayOutcome outcome;
     LiveTheDay(ZR_TRAINING_DAY_PLAN, &outcome);
     EXPECT_GT(outcome.m_uInjured, 0u);
+}
+
+TEST_F(TrainingDayTest, APunishedPlayersViceFallsByItsHourlyRateOverTheGameTimeOfHisPunishment)
+{
+    constexpr f32 kVice = 50.0f;
+    ZrDate start;
+    TrainingDayOutcome outcome;
+    LiveTheDay(
+        ZR_TRAINING_PUNISHMENT_DAY_PLAN, &outcome,
+        [&](ZrLevel* world) {
+            // Room to fall: each squad player's two vices of the punishments at the middle.
+            const ZrUserSquadManager* squad = ZrUserSquadManager::FindInLevel(world);
+            ASSERT_TRUE(squad);
+            for (u32 i = 0; i < squad->GetNumPlayers(); ++i)
+                for (ZrVice vice : {Vice_Party, Vice_Alcohol})
+                    ZrVicesManager::SetBaseViceValue(squad->GetPlayerAt(i), vice, kVice);
+            start = ZrCurrentGameDate();
+        },
+        [&](ZrLevel* world, const auto&) {
+            ZrTrainingExerciseManager* manager = ZrTrainingExerciseManager::FindInLevel(world);
+            const ZrUserSquadManager* squad = ZrUserSquadManager::FindInLevel(world);
+            ASSERT_TRUE(manager && squad);
+            const ZrDate end = ZrCurrentGameDate();
+            const f32 seconds = f32(start.Subtract(end).GetSeconds());
+            EXPECT_GT(seconds, 0.0f) << "the game's clock stood";
+            u32 punished = 0;
+            for (u32 i = 0; i < squad->GetNumPlayers(); ++i) {
+                ZrPlayerBaseEntity* player = squad->GetPlayerAt(i);
+                ZrTrainingExercise* exercise = manager->GetAssignedTrainingExerciseOfPlayer(player);
+                const u32 type = exercise ? exercise->GetExerciseType() : 0;
+                const ZrVice vice = type == ZrTrainingExercisesDataTypes::EXERCISE_TYPE_PUNISHMENT_CATCH_THE_CHICKEN
+                                        ? Vice_Party
+                                    : type == ZrTrainingExercisesDataTypes::EXERCISE_TYPE_PUNISHMENT_SILHOUETTE_TARGETING
+                                        ? Vice_Alcohol
+                                        : Vice_Empty;
+                // His punishment ends with his leaving it, which settles the change to the date.
+                if (exercise)
+                    manager->UnassignPlayerFromTrainingExercise(player, exercise->GetTrainingExerciseId());
+                for (ZrVice other : {Vice_Party, Vice_Alcohol}) {
+                    const f32 expected =
+                        other == vice ? std::clamp(kVice + ZrVicesManager::ScaleViceAmount(
+                                                               player, other, g_fVicesDeltaForPunishmentExercise /
+                                                                                  3600.0f * seconds),
+                                                   0.0f, 100.0f)
+                                      : kVice;
+                    EXPECT_NEAR(ZrVicesManager::GetBaseViceValue(player, other), expected, 1e-3f)
+                        << "squad player " << i << ", vice " << u32(other);
+                }
+                punished += vice != Vice_Empty ? 1u : 0u;
+            }
+            EXPECT_GT(punished, 0u);
+        });
 }
 
 TEST_F(TrainingDayTest, FreeKicksAndCornersOfTheUpgradedGroundsAreTakenAndTrainTheirPlayers)
@@ -324,7 +378,7 @@ TEST_F(TrainingDayTest, FreeKicksAndCornersOfTheUpgradedGroundsAreTakenAndTrainT
         EXPECT_EQ(upgrades->m_uCurrentUpgradeLevel[GOALS_UPGRADE_BRANCH], 2u);
         EXPECT_TRUE(manager->CanPlaceExercise(kFreeKick, kMedium, kMainPitch, 3));
         EXPECT_TRUE(manager->CanPlaceExercise(kCorner, kMedium, kMainPitch, 6));
-    }, [](const auto& drills) {
+    }, [](ZrLevel*, const auto& drills) {
         u32 kicks = 0, corners = 0;
         for (const ZrTrainingExerciseComponent* drill : drills) {
             if (const auto* freeKicks = ZrRttiKindCast<const ZrTrainingFreeKicksComponent>(drill))
