@@ -95,7 +95,8 @@ protected:
 
     // One day of the plan on the grounds of a new career: the assigned players set a metre from their roles' hot
     // spots (as after the walk there), then stepped until every placed drill has lived two rounds.
-    // plan: a plan text; grounds (may be empty) runs on the loaded grounds before the session starts.
+    // plan: a plan text; prepare (may be empty) runs on the loaded grounds before the session starts, check (may be
+    // empty) on the grounds and the placed drills after the day's own checks.
     void LiveTheDay(const char* plan, TrainingDayOutcome* outcome,
                     const std::function<void(ZrLevel*)>& prepare = {},
                     const std::function<void(ZrLevel*, const std::vector<const ZrTrainingExerciseComponent*>&)>&
