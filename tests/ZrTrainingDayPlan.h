@@ -1,8 +1,8 @@
 // ZrTrainingDayPlan: the headless training plan of the ball drills that the training day's test and benchmark live.
 #pragma once
 
-// Shots and penalties at medium, the keepers' drill, possession and passing: the ball drills a new career's grounds
-// can place, as many as the squad fills (the long run and the sprint of the shipped plan would find nobody left).
+// Shots and penalties at medium, the keepers' drill, possession, passing, the long run and the sprint: every drill of
+// the grounds' pitches and track, the squad shared among them.
 inline constexpr char ZR_TRAINING_DAY_PLAN[] =
     "<HeadlessTrainingPlan>"
     "<Exercise Type=\"EXERCISE_TYPE_SHOTS\" Level=\"EXERCISE_LEVEL_MEDIUM\" Category=\"LOCATION_CATEGORY_MAIN_PITCH\" "
@@ -16,4 +16,27 @@ inline constexpr char ZR_TRAINING_DAY_PLAN[] =
     "<Role Name=\"Goalkeeping\"/></Exercise>"
     "<Exercise Type=\"EXERCISE_TYPE_PASSING\" Level=\"EXERCISE_LEVEL_LIGHT\" Category=\"LOCATION_CATEGORY_MAIN_PITCH\" "
     "Slot=\"1\"><Role Name=\"\"/></Exercise>"
+    "<Exercise Type=\"EXERCISE_TYPE_RUN\" Level=\"EXERCISE_LEVEL_LIGHT\" Category=\"LOCATION_CATEGORY_RUNNING_TRACK\" "
+    "Slot=\"0\"><Role Name=\"\"/></Exercise>"
+    "<Exercise Type=\"EXERCISE_TYPE_SPRINT\" Level=\"EXERCISE_LEVEL_MEDIUM\" Category=\"LOCATION_CATEGORY_RUNNING_TRACK\" "
+    "Slot=\"1\"><Role Name=\"\"/></Exercise>"
 "</HeadlessTrainingPlan>";
+
+// The set pieces: free kicks and corners at medium on the two halves of the main pitch, the drills the grounds offer
+// once their upgrades have made them available.
+inline constexpr char ZR_TRAINING_SET_PIECES_DAY_PLAN[] =
+    "<HeadlessTrainingPlan>"
+    "<Exercise Type=\"EXERCISE_TYPE_FREE_KICK\" Level=\"EXERCISE_LEVEL_MEDIUM\" "
+    "Category=\"LOCATION_CATEGORY_MAIN_PITCH\" Slot=\"3\"><Role Name=\"Taker\"/><Role Name=\"Goalkeeping\"/></Exercise>"
+    "<Exercise Type=\"EXERCISE_TYPE_CORNER_KICK\" Level=\"EXERCISE_LEVEL_MEDIUM\" "
+    "Category=\"LOCATION_CATEGORY_MAIN_PITCH\" Slot=\"6\"><Role Name=\"Taker\"/><Role Name=\"AttackCornerKick\"/>"
+    "<Role Name=\"Defend\"/><Role Name=\"Goalkeeping\"/></Exercise>"
+    "</HeadlessTrainingPlan>";
+
+// A punishment: the save shots in the keepers' goal (the running chicken's chickens have no entity description in
+// the build's world yet).
+inline constexpr char ZR_TRAINING_PUNISHMENT_DAY_PLAN[] =
+    "<HeadlessTrainingPlan>"
+    "<Exercise Type=\"EXERCISE_TYPE_PUNISHMENT_SILHOUETTE_TARGETING\" Level=\"EXERCISE_LEVEL_LIGHT\" "
+    "Category=\"LOCATION_CATEGORY_GOALKEEPER_PITCH\" Slot=\"1\"><Role Name=\"\"/></Exercise>"
+    "</HeadlessTrainingPlan>";

@@ -127,8 +127,14 @@ u32 ZrHeadlessTrainingPlan::Apply(ZrTrainingExerciseManager& manager,
                                   const std::vector<ZrPlayerBaseEntity*>& players) const
 {
     const ZrTrainingExercisesEligibilityRules& rules = manager.GetTrainingExercisesEligibilityRules();
-    std::vector<const ZrPlayerBaseEntity*> taken;
-    u32 assigned = 0;
+    struct PlannedRole
+    {
+        const Exercise* m_pPlanned;
+        ZrTrainingExercise* m_pExercise;
+        ZrLabel8 m_kRole;
+        u32 m_uFilled;
+    };
+    std::vector<PlannedRole> roles;
     for (const Exercise& planned : m_kExercises) {
         // The exercise an earlier day placed there stays: the plan is applied again every day.
         ZrTrainingExercise* exercise =
@@ -140,25 +146,40 @@ u32 ZrHeadlessTrainingPlan::Apply(ZrTrainingExerciseManager& manager,
                            u32(planned.m_uSlot));
             continue;
         }
-        for (ZrLabel8 role : planned.m_kRoles) {
-            const u32 most = rules.CalculateMaxNumPersons(planned.m_uType, planned.m_uLevel, role);
-            u32 filled = 0;
-            for (ZrPlayerBaseEntity* player : players) {
-                if (filled >= most)
-                    break;
-                const ZrPlayerDataComponent* data = player ? player->GetDataComponent() : nullptr;
-                if (!data || std::find(taken.begin(), taken.end(), player) != taken.end())
-                    continue;
-                const ZrTrainingExercisesEligibilityRules::EligibilityRules* rule =
-                    rules.FindRulesForPlayer(planned.m_uType, planned.m_uLevel, role, data->GetPlayerData());
-                // Fit: eligible for the role, with the energy it needs, and not kept for injured players only.
-                if (!rule || rule->m_bInjuryRequired || player->GetEnergy() < rule->m_fMinEnergy)
-                    continue;
-                manager.AssignPlayerToTrainingExercise(player, exercise->GetTrainingExerciseId(), role);
-                taken.push_back(player);
-                ++filled;
-                ++assigned;
-            }
+        for (ZrLabel8 role : planned.m_kRoles)
+            roles.push_back({&planned, exercise, role, 0});
+    }
+    std::vector<const ZrPlayerBaseEntity*> taken;
+    u32 assigned = 0;
+    const auto fill = [&](PlannedRole& role, u32 upTo) {
+        for (ZrPlayerBaseEntity* player : players) {
+            if (role.m_uFilled >= upTo)
+                return;
+            const ZrPlayerDataComponent* data = player ? player->GetDataComponent() : nullptr;
+            if (!data || std::find(taken.begin(), taken.end(), player) != taken.end())
+                continue;
+            const ZrTrainingExercisesEligibilityRules::EligibilityRules* rule = rules.FindRulesForPlayer(
+                role.m_pPlanned->m_uType, role.m_pPlanned->m_uLevel, role.m_kRole, data->GetPlayerData());
+            // Fit: eligible for the role, with the energy it needs, and not kept for injured players only.
+            if (!rule || rule->m_bInjuryRequired || player->GetEnergy() < rule->m_fMinEnergy)
+                continue;
+            manager.AssignPlayerToTrainingExercise(player, role.m_pExercise->GetTrainingExerciseId(), role.m_kRole);
+            taken.push_back(player);
+            ++role.m_uFilled;
+            ++assigned;
+        }
+    };
+    // Every role first takes the fewest persons it needs, in plan order, so that an early drill taking its most
+    // leaves none without players; then the roles take one more each in turn, up to their most, so that the players
+    // left are shared among the drills.
+    for (PlannedRole& role : roles)
+        fill(role, rules.CalculateMinNumPersons(role.m_pPlanned->m_uType, role.m_pPlanned->m_uLevel, role.m_kRole));
+    for (u32 before = ~0u; before != assigned;) {
+        before = assigned;
+        for (PlannedRole& role : roles) {
+            const u32 most =
+                rules.CalculateMaxNumPersons(role.m_pPlanned->m_uType, role.m_pPlanned->m_uLevel, role.m_kRole);
+            fill(role, std::min(most, role.m_uFilled + 1));
         }
     }
     return assigned;

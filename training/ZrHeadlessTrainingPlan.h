@@ -1,7 +1,8 @@
 // ZrHeadlessTrainingPlan: the training session a headless career lives each club day, read from a plan file
 // (outside input: bounded counts, enumeration texts checked against their tables, no paths) and applied through the
 // exercise manager's own operations, as the training screens would: each exercise added at its category and slot,
-// then each role filled with the eligible players in squad order, up to the role's most persons.
+// then the roles given the eligible players in squad order: each role its fewest persons first, in plan order, then
+// one more each in turn up to its most.
 #pragma once
 
 #include "core/ZrLabel.h"

@@ -1,5 +1,6 @@
 // ZrHeadlessTrainingPlan: the plan file's checks and bounds, the shipped plan, and applying a plan through the
-// exercise manager: its exercises added, each role filled with the eligible players in squad order up to its most.
+// exercise manager: its exercises added, its roles given the eligible players in squad order, the fewest each needs
+// first and then one more each in turn up to its most.
 #include "training/ZrHeadlessTrainingPlan.h"
 
 #include "core/ZrSettings.h"
@@ -57,6 +58,51 @@ protected:
         m_pFiles->Set(u"Plan.xml", "<?xml version=\"1.0\" encoding=\"utf-8\"?>" + body);
         ZrXmlDocManager::GetInstance()->FlushCache();
         return plan.Load(ZrPath(u"Plan.xml"));
+    }
+
+    // The scene framework, a squad of count, the training activity and an initialised exercise manager without the
+    // initial passing exercise.
+    void StartManager(u32 count, ZrRefPtr<ZrTrainingActivity>& training, ZrRefPtr<ZrTrainingExerciseManager>& manager)
+    {
+        ZrTestStartSceneFramework();
+        ZrStartSceneForTests();
+        MakeSquad(count);
+        training = new ZrTrainingActivity();
+        ASSERT_TRUE(m_kLevel->AttachActivity(training.Get()));
+        Attach(manager);
+        ZrSettings::SetBool("ZR_GAME_ADD_INITIAL_PASSING_EXERCISE", ZrSettings::RIGHTS_CONFIG, false);
+        manager->Initialise();
+        ZrSettings::SetBool("ZR_GAME_ADD_INITIAL_PASSING_EXERCISE", ZrSettings::RIGHTS_CONFIG, true);
+    }
+    // The types on the main pitch at the light level, each the test exercise in a scene of one entity.
+    void DefineOnThePitch(ZrTrainingExerciseManager& manager, std::initializer_list<u32> types)
+    {
+        m_pFiles->Set(u"PassingScene.xml", R"(<?xml version="1.0" encoding="utf-8"?>
+<stream><object class="ZrEntity" name="PassingRoot"/></stream>)");
+        ZrTrainingExerciseDefinition location(Types::LOCATION_CATEGORY_MAIN_PITCH, ZrString8("ZR_PITCH"), {});
+        for (u32 type : types) {
+            ZrTrainingExerciseDefinition::TypeDefinition definition(type, true);
+            definition.m_strClass = ZrString8("ZrTestExerciseComponent");
+            ZrTrainingExerciseDefinition::TypeDefinition::LevelDefinition placement;
+            placement.m_uLevel = Types::EXERCISE_LEVEL_LIGHT;
+            placement.m_strXml = ZrString16(u"PassingScene.xml");
+            placement.m_strEntity = ZrString16(u"PassingRoot");
+            definition.AddLevelDefinition(0, Types::EXERCISE_LEVEL_LIGHT, placement);
+            location.AddTypeDefinition(type, definition);
+        }
+        manager.AddDefinition(location);
+    }
+    // Every player's first role the line's value, the other three none.
+    void SetLines(std::initializer_list<i8> lines)
+    {
+        u32 i = 0;
+        for (i8 line : lines) {
+            ZrPlayersDataTable::SetFirstRole(m_kPlayers[i], line);
+            ZrPlayersDataTable::SetSecondRole(m_kPlayers[i], 0);
+            ZrPlayersDataTable::SetThirdRole(m_kPlayers[i], 0);
+            ZrPlayersDataTable::SetFourthRole(m_kPlayers[i], 0);
+            ++i;
+        }
     }
 
     std::unique_ptr<ZrMemoryXmlFiles> m_pFiles;
@@ -142,28 +188,11 @@ TEST_F(HeadlessTrainingPlanTest, TheShippedPlanHoldsTheLongRunTheSprintAndThePas
 
 TEST_F(HeadlessTrainingPlanTest, APlanAddsItsExercisesAndFillsEachRoleWithTheEligiblePlayersInSquadOrder)
 {
-    ZrTestStartSceneFramework();
-    ZrStartSceneForTests();
-    MakeSquad(5);
-    ZrRefPtr<ZrTrainingActivity> training(new ZrTrainingActivity());
-    ASSERT_TRUE(m_kLevel->AttachActivity(training.Get()));
+    ZrRefPtr<ZrTrainingActivity> training;
     ZrRefPtr<ZrTrainingExerciseManager> manager;
-    Attach(manager);
-    ZrSettings::SetBool("ZR_GAME_ADD_INITIAL_PASSING_EXERCISE", ZrSettings::RIGHTS_CONFIG, false);
-    manager->Initialise();
-    ZrSettings::SetBool("ZR_GAME_ADD_INITIAL_PASSING_EXERCISE", ZrSettings::RIGHTS_CONFIG, true);
-    m_pFiles->Set(u"PassingScene.xml", R"(<?xml version="1.0" encoding="utf-8"?>
-<stream><object class="ZrEntity" name="PassingRoot"/></stream>)");
-    ZrTrainingExerciseDefinition location(Types::LOCATION_CATEGORY_MAIN_PITCH, ZrString8("ZR_PITCH"), {});
-    ZrTrainingExerciseDefinition::TypeDefinition passing(Types::EXERCISE_TYPE_PASSING, true);
-    passing.m_strClass = ZrString8("ZrTestExerciseComponent");
-    ZrTrainingExerciseDefinition::TypeDefinition::LevelDefinition placement;
-    placement.m_uLevel = Types::EXERCISE_LEVEL_LIGHT;
-    placement.m_strXml = ZrString16(u"PassingScene.xml");
-    placement.m_strEntity = ZrString16(u"PassingRoot");
-    passing.AddLevelDefinition(0, Types::EXERCISE_LEVEL_LIGHT, placement);
-    location.AddTypeDefinition(Types::EXERCISE_TYPE_PASSING, passing);
-    manager->AddDefinition(location);
+    StartManager(5, training, manager);
+    ASSERT_FALSE(HasFatalFailure());
+    DefineOnThePitch(*manager, {Types::EXERCISE_TYPE_PASSING});
     // Backs and midfielders with 30 of energy, two at most.
     ZrTrainingExercisesEligibilityRules::EligibilityRules rule;
     rule.m_kPlayerLines = {1, 2};
@@ -171,13 +200,7 @@ TEST_F(HeadlessTrainingPlanTest, APlanAddsItsExercisesAndFillsEachRoleWithTheEli
     rule.m_fMinEnergy = 30.0f;
     manager->GetTrainingExercisesEligibilityRules().AddRule(Types::EXERCISE_TYPE_PASSING, ZrLabel8(), rule);
     // Player 0 keeps goal, player 1 lacks energy: players 2 and 3 take the role, 4 is one too many.
-    const i8 lines[] = {64, 65, 66, 65, 66};
-    for (u32 i = 0; i < 5; ++i) {
-        ZrPlayersDataTable::SetFirstRole(m_kPlayers[i], lines[i]);
-        ZrPlayersDataTable::SetSecondRole(m_kPlayers[i], 0);
-        ZrPlayersDataTable::SetThirdRole(m_kPlayers[i], 0);
-        ZrPlayersDataTable::SetFourthRole(m_kPlayers[i], 0);
-    }
+    SetLines({64, 65, 66, 65, 66});
     ZrUserPlayersDataTable::SetEnergy(UserPlayer(1), 10.0f);
 
     Plan plan;
@@ -209,6 +232,47 @@ TEST_F(HeadlessTrainingPlanTest, APlanAddsItsExercisesAndFillsEachRoleWithTheEli
         ASSERT_NE(row.m_uRecord, 0u) << i;
         EXPECT_EQ(ZrPlayerTrainingsDataTable::GetCount(row.m_uRecord), 2u) << i;
     }
+    manager->OnPhaseSkip();
+    m_kLevel->DetachActivity(training.Get());
+}
+
+TEST_F(HeadlessTrainingPlanTest, EveryRoleTakesItsFewestPersonsFirstAndThenOneMoreInTurnUpToItsMost)
+{
+    ZrRefPtr<ZrTrainingActivity> training;
+    ZrRefPtr<ZrTrainingExerciseManager> manager;
+    StartManager(7, training, manager);
+    ASSERT_FALSE(HasFatalFailure());
+    DefineOnThePitch(*manager, {Types::EXERCISE_TYPE_PASSING, Types::EXERCISE_TYPE_SPRINT, Types::EXERCISE_TYPE_RUN});
+    SetLines({66, 66, 66, 66, 66, 66, 66});
+    // The passing takes 1 to 5, the sprint 2 to 3, the run 0 to 1: taking the most in plan order would leave the
+    // sprint one short and the run empty.
+    const struct
+    {
+        u32 m_uType;
+        u8 m_uFewest;
+        u8 m_uMost;
+    } rules[] = {{Types::EXERCISE_TYPE_PASSING, 1, 5}, {Types::EXERCISE_TYPE_SPRINT, 2, 3}, {Types::EXERCISE_TYPE_RUN, 0, 1}};
+    for (const auto& r : rules) {
+        ZrTrainingExercisesEligibilityRules::EligibilityRules rule;
+        rule.m_kPlayerLines = {2};
+        rule.m_uMinPersons = r.m_uFewest;
+        rule.m_uMaxPersons = r.m_uMost;
+        manager->GetTrainingExercisesEligibilityRules().AddRule(r.m_uType, ZrLabel8(), rule);
+    }
+    Plan plan;
+    ASSERT_TRUE(Read("<HeadlessTrainingPlan>" + Exercise("EXERCISE_TYPE_PASSING", "1") +
+                         Exercise("EXERCISE_TYPE_SPRINT", "2") + Exercise("EXERCISE_TYPE_RUN", "3") +
+                         "</HeadlessTrainingPlan>",
+                     plan));
+    std::vector<ZrPlayerBaseEntity*> squad;
+    for (u32 i = 0; i < 7; ++i)
+        squad.push_back(Entity(i));
+    EXPECT_EQ(plan.Apply(*manager, squad), 7u);
+    // Fewest first: player 0 to the passing, 1 and 2 to the sprint; then one more each in turn: 3 to the passing, 4
+    // to the sprint (its most), 5 to the run (its most), 6 to the passing.
+    const u32 expected[] = {1, 2, 2, 1, 2, 3, 1};
+    for (u32 i = 0; i < 7; ++i)
+        EXPECT_EQ(manager->GetCurrentExercise(Entity(i)), expected[i]) << i;
     manager->OnPhaseSkip();
     m_kLevel->DetachActivity(training.Get());
 }

@@ -420,6 +420,7 @@ bool ZrTrainingCornerKicksComponent::OnExerciseEvent(ZrEntity* entity, ZrLabel8 
         return ZrTrainingExerciseComponent::OnExerciseEvent(entity, READY_IN_QUEUE);
     }
     if (event == KICK_DONE) {
+        ++m_uKicks;
         if (ZrPlayerAiComponent* ai = DrillPlayerAi(m_kGoalkeeper.Get())) {
             ai->RequestCrossSave(false, GetLevelClock());
             m_eGoalkeeperState = KEEPER_REACTING;

@@ -62,6 +62,8 @@ public:
     bool IsBallPlaced() const { return m_bBallPlaced; }
     f32 GetShotTime() const { return m_fShotTime; }
     u32 GetCornerCount() const { return m_uCorners; }
+    // The takers' corners heard kicked.
+    u32 GetKickCount() const { return m_uKicks; }
     ZrBallEntity* GetBall() const { return m_spBall.Get(); }
 
 protected:
@@ -91,4 +93,5 @@ private:
     ZrVec3 m_vToGoal{1.0f, 0.0f, 0.0f};
     ZrRefPtr<ZrBallEntity> m_spBall;
     u32 m_uCorners = 0;
+    u32 m_uKicks = 0;
 };

@@ -323,6 +323,7 @@ bool ZrTrainingFreeKicksComponent::ComputeShot(ZrPlayerBaseEntity* taker, KickRe
 
 void ZrTrainingFreeKicksComponent::OnShotDone(ZrPlayerBaseEntity* player)
 {
+    ++m_uShots;
     KickRecord record;
     const bool success = ComputeShot(player, record);
     m_vShotTarget = record.m_vTarget;

@@ -59,6 +59,8 @@ public:
     bool IsBallReady() const { return m_bBallReady; }
     f32 GetRoundStartTime() const { return m_fRoundStartTime; }
     ZrBallEntity* GetBall() const { return m_spBall.Get(); }
+    // The takers' shots heard done.
+    u32 GetShotCount() const { return m_uShots; }
     // Where the keepers' queue starts: ZR_TRAINING_FREE_KICK_QUEUE_DIRECTION_DIST out of the goal and
     // ZR_TRAINING_FREE_KICK_QUEUE_GOALIE_DIST aside against N = D x up.
     ZrVec3 GetGoalkeepersQueueStart() const;
@@ -95,5 +97,6 @@ private:
     ZrVec3 m_vBallSpot{0.0f, 0.0f, 0.0f};
     ZrVec3 m_vDirection{1.0f, 0.0f, 0.0f};
     ZrRefPtr<ZrBallEntity> m_spBall;
+    u32 m_uShots = 0;
 };
 

@@ -1,20 +1,30 @@
-// A headless training day of the ball drills on a plan of the test's own: each drill's rounds run, every player's
-// skills come out as his recorded rounds give through the skills manager's range table, the day's training mark is
-// on exactly the players who trained, and two runs of the day from the same new career train alike.
+// A headless training day on a plan of the test's own: each drill's rounds run, every player's skills and energy come
+// out as his recorded rounds give through the skills manager's range table and the energy manager's cost, an injury
+// only after a round that can injure, the day's training mark on exactly the players who trained, two runs of the day
+// from the same new career alike, and the set pieces the upgraded grounds offer taken.
 #include "ai/ZrPersonAiComponent.h"
 #include "app/ZrLevel.h"
 #include "career/entities/ZrPlayerBaseEntity.h"
 #include "career/entities/ZrPlayerDataComponent.h"
+#include "career/managers/ZrEnergyManager.h"
+#include "career/managers/ZrInjuryManager.h"
 #include "career/managers/ZrSkillsManager.h"
+#include "career/upgrades/ZrEnvironmentUpgradeDefinitions.h"
+#include "career/upgrades/ZrEnvironmentUpgradeType.h"
 #include "career/settings/ZrCareerManagerSettings.h"
 #include "career/settings/ZrCareerPlayerSettings.h"
+#include "club/settings/ZrClubManagerSettings.h"
 #include "club/squad/ZrUserSquadManager.h"
+#include "club/squad/ZrVicesManager.h"
+#include "club/upgrades/ZrEnvironmentUpgradeManager.h"
 #include "core/ZrLogger.h"
 #include "core/ZrRandomizer.h"
 #include "core/ZrRefPtr.h"
 #include "core/ZrXmlNode.h"
 #include "core/ZrXmlReader.h"
+#include "data/ZrDataServiceHolder.h"
 #include "data/ZrDataTables.h"
+#include "data/ZrGameStateProvider.h"
 #include "game/screens/ZrPlaygroundTestScreen.h"
 #include "match/ZrPlayerEntity.h"
 #include "rtti/ZrRttiClass.h"
@@ -24,15 +34,20 @@
 #include "tests/ZrSequenceManagerScope.h"
 #include "tests/ZrTrainingDayPlan.h"
 #include "training/ZrHeadlessTrainingPlan.h"
+#include "training/ZrTrainingCornerKicksComponent.h"
 #include "training/ZrTrainingExercise.h"
 #include "training/ZrTrainingExerciseComponent.h"
 #include "training/ZrTrainingExerciseData.h"
 #include "training/ZrTrainingExerciseManager.h"
 #include "training/ZrTrainingExerciseRole.h"
+#include "training/ZrTrainingExercisesDataTypes.h"
+#include "training/ZrTrainingFreeKicksComponent.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -40,12 +55,28 @@
 namespace
 {
 constexpr u32 kTrainingDayMaxSteps = 6000;
+constexpr u32 kStaminaSkill = 2;
+
+// A setting held at a value while this lives, then given back its own.
+template <class T> class HeldSetting
+{
+public:
+    HeldSetting(T& setting, T value) : m_rSetting(setting), m_kOwn(setting) { setting = value; }
+    ~HeldSetting() { m_rSetting = m_kOwn; }
+    HeldSetting(const HeldSetting&) = delete;
+    HeldSetting& operator=(const HeldSetting&) = delete;
+
+private:
+    T& m_rSetting;
+    const T m_kOwn;
+};
 
 struct TrainingDayOutcome
 {
     // Per squad index, the sixteen skill values after the day; and the rounds as (squad index, exercise, role).
     std::map<u32, std::vector<f32>> m_kSkills;
     std::vector<std::string> m_kRounds;
+    u32 m_uInjured = 0;
 };
 
 class TrainingDayTest : public ZrGroundsPeopleFixture
@@ -64,7 +95,12 @@ protected:
 
     // One day of the plan on the grounds of a new career: the assigned players set a metre from their roles' hot
     // spots (as after the walk there), then stepped until every placed drill has lived two rounds.
-    void LiveTheDay(TrainingDayOutcome* outcome)
+    // plan: a plan text; prepare (may be empty) runs on the loaded grounds before the session starts, check (may be
+    // empty) on the grounds and the placed drills after the day's own checks.
+    void LiveTheDay(const char* plan, TrainingDayOutcome* outcome,
+                    const std::function<void(ZrLevel*)>& prepare = {},
+                    const std::function<void(ZrLevel*, const std::vector<const ZrTrainingExerciseComponent*>&)>&
+                        check = {})
     {
         LoadNewCareer();
         ASSERT_FALSE(HasFatalFailure());
@@ -81,24 +117,37 @@ protected:
                                           world->GetComponentByRtti(ZrSkillsManager::GetStaticRtti()))
                                     : nullptr;
         const ZrTrainingExerciseData* data = ZrTrainingExerciseData::Instance();
-        ASSERT_TRUE(manager && squad && skillsManager && data);
+        auto* injuries = world ? static_cast<ZrInjuryManager*>(
+                                     world->GetComponentByRtti(ZrInjuryManager::GetStaticRtti()))
+                               : nullptr;
+        ASSERT_TRUE(manager && squad && skillsManager && injuries && data);
         u32 line = 0;
-        ZrRefPtr<ZrXmlNode> root = ZrXmlReader::ParseBytes(reinterpret_cast<const u8*>(ZR_TRAINING_DAY_PLAN),
-                                                          u32(sizeof(ZR_TRAINING_DAY_PLAN) - 1), &line);
+        ZrRefPtr<ZrXmlNode> root =
+            ZrXmlReader::ParseBytes(reinterpret_cast<const u8*>(plan), u32(std::strlen(plan)), &line);
         ASSERT_TRUE(root);
-        ZrHeadlessTrainingPlan plan;
-        ASSERT_TRUE(plan.LoadRoot(root.Get()));
-        ASSERT_GT(plan.StartSession(world), 0u) << ZrTestLogText(ZrLogger::WARNING);
+        ZrHeadlessTrainingPlan session;
+        ASSERT_TRUE(session.LoadRoot(root.Get()));
+        if (prepare)
+            prepare(world);
+        ASSERT_GT(session.StartSession(world), 0u) << ZrTestLogText(ZrLogger::WARNING);
+        // The energy the squad wins back over the hours is the energy manager's own: held at none, so that the
+        // day's energy is its training rounds' alone.
+        const HeldSetting<f32> resting(g_fEnergyFreeTimeRecover1h, 0.0f);
+        const HeldSetting<f32> active(g_fEnergyFreeTimeActivityRecover1h, 0.0f);
         std::vector<const ZrTrainingExerciseComponent*> drills;
         std::vector<u32> types;
         std::map<const ZrPlayerBaseEntity*, u32> indices;
         std::map<const ZrPlayerBaseEntity*, std::vector<f32>> before;
+        std::map<const ZrPlayerBaseEntity*, f32> energyBefore;
+        std::map<const ZrPlayerBaseEntity*, bool> hurtBefore;
         for (u32 i = 0; i < squad->GetNumPlayers(); ++i) {
             auto* player = ZrRttiKindCast<ZrPlayerEntity>(squad->GetPlayerAt(i));
             if (!player)
                 continue;
             indices[player] = i;
             before[player] = SkillsOf(player);
+            energyBefore[player] = player->GetEnergy();
+            hurtBefore[player] = injuries->IsPlayerInjured(player);
             const ZrTrainingExerciseRole* role = manager->GetAssignedTrainingExerciseRoleOfPlayer(player);
             const auto* drill = role ? ZrRttiKindCast<ZrTrainingExerciseComponent>(
                                            role->GetTrainingExercise()->GetComponent())
@@ -114,7 +163,7 @@ protected:
             player->SetTranslation(ZrVec3(spot.m_fX + 1.0f, spot.m_fY, player->GetTranslation().m_fZ));
         }
         // Every drill of the plan placed and given players.
-        for (const ZrHeadlessTrainingPlan::Exercise& planned : plan.GetExercises())
+        for (const ZrHeadlessTrainingPlan::Exercise& planned : session.GetExercises())
             EXPECT_NE(std::find(types.begin(), types.end(), planned.m_uType), types.end())
                 << "the drill of type " << planned.m_uType << " has no players";
         const auto roundsOf = [&](const ZrTrainingExerciseComponent* drill) {
@@ -131,8 +180,8 @@ protected:
         };
         for (u32 step = 0; step < kTrainingDayMaxSteps && !allLived(); ++step)
             grounds.Step();
-        for (const ZrTrainingExerciseComponent* drill : drills)
-            EXPECT_GE(roundsOf(drill), 2u) << "drill " << drill->GetExerciseLabel().m_uValue << " lived too few rounds";
+        for (size_t i = 0; i < drills.size(); ++i)
+            EXPECT_GE(roundsOf(drills[i]), 2u) << "the drill of type " << types[i] << " lived too few rounds";
         // Each player's skills recomputed from his recorded rounds alone: per round the entry of its exercise, role
         // and level, each amount the round's share of the day, through the range table.
         const f32 share = g_fTrainingLoopExercisesRoundUpdate / (g_fPlayerMaxTrainingMinutesXDay * 60.0f);
@@ -152,8 +201,21 @@ protected:
                 expected[player][skill] = skillsManager->ComputeNewSkillValue(
                     component->GetBaseSkillValue(skill), expected[player][skill], percent * 0.01f);
         };
+        // Energy: each round of an entry with a cost takes it scaled by the round's share of the day, by what the
+        // player's stamina (as trained up to that round) leaves and by the weather's factor of the day's heat.
+        ZrGameStateProvider* game = ZrDataServiceHolder::GetGameState();
+        const f32 weather =
+            ZrEnergyManager::ComputeWeatherFactor(game ? game->GetTemperature() : g_fEnergyMiddleTemperature);
+        std::map<const ZrPlayerBaseEntity*, f32> energy = energyBefore;
         for (const ZrTrainingExerciseManager::TrainedRound& round : manager->GetTrainedRounds()) {
             ASSERT_TRUE(indices.count(round.m_pPlayer)) << "a round of a player outside the squad";
+            if (const ZrTrainingExerciseData::Entry* entry =
+                    data->FindEntry(round.m_kExercise, round.m_kRole, round.m_uLevel);
+                entry && entry->HasEnergyCost() && g_bEnergyEnabled) {
+                const f32 stamina = std::clamp(1.0f - expected[round.m_pPlayer][kStaminaSkill], 0.1f, 1.0f);
+                energy[round.m_pPlayer] = std::clamp(
+                    energy[round.m_pPlayer] - entry->m_fEnergy * stamina * weather * 100.0f * share, 0.0f, 100.0f);
+            }
             outcome->m_kRounds.push_back(std::to_string(indices[round.m_pPlayer]) + " " +
                                          std::to_string(round.m_kExercise.m_uValue) + " " +
                                          std::to_string(round.m_kRole.m_uValue));
@@ -176,24 +238,41 @@ protected:
                 data->FindEntry(round.m_kExercise, round.m_kRole, round.m_uLevel);
             trained[round.m_pPlayer] = trained[round.m_pPlayer] || (entry && entry->m_bValidForTraining);
         }
+        // An injury of the day only for a player with a round of an entry that can injure.
+        std::map<const ZrPlayerBaseEntity*, bool> risked;
+        for (const ZrTrainingExerciseManager::TrainedRound& round : manager->GetTrainedRounds()) {
+            const ZrTrainingExerciseData::Entry* entry =
+                data->FindEntry(round.m_kExercise, round.m_kRole, round.m_uLevel);
+            risked[round.m_pPlayer] = risked[round.m_pPlayer] || (entry && entry->AllowsInjuries());
+        }
+        for (const auto& [player, index] : indices)
+            if (!hurtBefore[player] && injuries->IsPlayerInjured(player)) {
+                ++outcome->m_uInjured;
+                EXPECT_TRUE(risked[player]) << "squad player " << index << " was hurt in no round that can injure";
+            }
         for (const auto& [player, index] : indices) {
             const u32 record = player->GetDataComponent() ? player->GetDataComponent()->GetUserPlayerRecord() : 0;
             ASSERT_NE(record, 0u) << "squad player " << index;
             EXPECT_EQ(ZrUserPlayersDataTable::GetHasTrainLastDay(record) == 1, trained[player])
                 << "squad player " << index;
         }
-        u32 changed = 0;
+        u32 changed = 0, tired = 0;
         for (const auto& [player, skills] : expected) {
             const std::vector<f32> after = SkillsOf(player);
             // The skill is kept as an offset from its base, so a value read back may differ from the one computed
-            // in its last bits; a round moves a skill by far more.
+            // in its last bits (a few millionths after a day's rounds); a round moves a skill by far more.
             for (u32 skill = 0; skill < ZrSkillsManager::SKILL_COUNT && skill < after.size(); ++skill)
-                EXPECT_NEAR(after[skill], skills[skill], 1e-6f)
+                EXPECT_NEAR(after[skill], skills[skill], 4e-6f)
                     << "squad player " << indices[player] << ", skill " << skill;
             changed += after != before[player] ? 1u : 0u;
+            EXPECT_NEAR(player->GetEnergy(), energy[player], 1e-3f) << "squad player " << indices[player];
+            tired += player->GetEnergy() < energyBefore[player] ? 1u : 0u;
             outcome->m_kSkills[indices[player]] = after;
         }
         EXPECT_GT(changed, 0u) << "the day trained nobody";
+        EXPECT_GT(tired, 0u) << "the day tired nobody";
+        if (check)
+            check(world, drills);
         ASSERT_TRUE(grounds.m_kScreen->BeginUnload(true));
     }
 };
@@ -202,10 +281,113 @@ protected:
 TEST_F(TrainingDayTest, EveryDrillLivesItsRoundsAndTheSkillsAreTheRecordedRoundsAndTwoDaysAlike)
 {
     TrainingDayOutcome first, second;
-    LiveTheDay(&first);
+    LiveTheDay(ZR_TRAINING_DAY_PLAN, &first);
     ASSERT_FALSE(HasFatalFailure());
-    LiveTheDay(&second);
+    LiveTheDay(ZR_TRAINING_DAY_PLAN, &second);
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(first.m_kRounds, second.m_kRounds);
     EXPECT_EQ(first.m_kSkills, second.m_kSkills);
+    EXPECT_EQ(first.m_uInjured, second.m_uInjured);
+}
+
+TEST_F(TrainingDayTest, WithEveryRiskTakenTheDaysInjuriesFollowOnlyRoundsThatCanInjure)
+{
+    // Every roll of an injury risk gives a pending injury; a round still confirms only a share of them.
+    const HeldSetting<u32> risk(g_uInjuryInjuryChanceOffset, 100u);
+    TrainingDayOutcome outcome;
+    LiveTheDay(ZR_TRAINING_DAY_PLAN, &outcome);
+    EXPECT_GT(outcome.m_uInjured, 0u);
+}
+
+TEST_F(TrainingDayTest, APunishedPlayersViceFallsByItsHourlyRateOverTheGameTimeOfHisPunishment)
+{
+    constexpr f32 kVice = 50.0f;
+    ZrDate start;
+    TrainingDayOutcome outcome;
+    LiveTheDay(
+        ZR_TRAINING_PUNISHMENT_DAY_PLAN, &outcome,
+        [&](ZrLevel* world) {
+            // Room to fall: each squad player's two vices of the punishments at the middle.
+            const ZrUserSquadManager* squad = ZrUserSquadManager::FindInLevel(world);
+            ASSERT_TRUE(squad);
+            for (u32 i = 0; i < squad->GetNumPlayers(); ++i)
+                for (ZrVice vice : {Vice_Party, Vice_Alcohol})
+                    ZrVicesManager::SetBaseViceValue(squad->GetPlayerAt(i), vice, kVice);
+            start = ZrCurrentGameDate();
+        },
+        [&](ZrLevel* world, const auto&) {
+            ZrTrainingExerciseManager* manager = ZrTrainingExerciseManager::FindInLevel(world);
+            const ZrUserSquadManager* squad = ZrUserSquadManager::FindInLevel(world);
+            ASSERT_TRUE(manager && squad);
+            const ZrDate end = ZrCurrentGameDate();
+            const f32 seconds = f32(start.Subtract(end).GetSeconds());
+            EXPECT_GT(seconds, 0.0f) << "the game's clock stood";
+            u32 punished = 0;
+            for (u32 i = 0; i < squad->GetNumPlayers(); ++i) {
+                ZrPlayerBaseEntity* player = squad->GetPlayerAt(i);
+                ZrTrainingExercise* exercise = manager->GetAssignedTrainingExerciseOfPlayer(player);
+                const u32 type = exercise ? exercise->GetExerciseType() : 0;
+                const ZrVice vice = type == ZrTrainingExercisesDataTypes::EXERCISE_TYPE_PUNISHMENT_CATCH_THE_CHICKEN
+                                        ? Vice_Party
+                                    : type == ZrTrainingExercisesDataTypes::EXERCISE_TYPE_PUNISHMENT_SILHOUETTE_TARGETING
+                                        ? Vice_Alcohol
+                                        : Vice_Empty;
+                // His punishment ends with his leaving it, which settles the change to the date.
+                if (exercise)
+                    manager->UnassignPlayerFromTrainingExercise(player, exercise->GetTrainingExerciseId());
+                for (ZrVice other : {Vice_Party, Vice_Alcohol}) {
+                    const f32 expected =
+                        other == vice ? std::clamp(kVice + ZrVicesManager::ScaleViceAmount(
+                                                               player, other, g_fVicesDeltaForPunishmentExercise /
+                                                                                  3600.0f * seconds),
+                                                   0.0f, 100.0f)
+                                      : kVice;
+                    EXPECT_NEAR(ZrVicesManager::GetBaseViceValue(player, other), expected, 1e-3f)
+                        << "squad player " << i << ", vice " << u32(other);
+                }
+                punished += vice != Vice_Empty ? 1u : 0u;
+            }
+            EXPECT_GT(punished, 0u);
+        });
+}
+
+TEST_F(TrainingDayTest, FreeKicksAndCornersOfTheUpgradedGroundsAreTakenAndTrainTheirPlayers)
+{
+    TrainingDayOutcome outcome;
+    // The grounds' goals branch raised by its first two levels, its upgrade taken as the user would: free kicks
+    // need the first upgrade level and corners the second, and neither is offered before.
+    LiveTheDay(ZR_TRAINING_SET_PIECES_DAY_PLAN, &outcome, [](ZrLevel* world) {
+        ZrTrainingExerciseManager* manager = ZrTrainingExerciseManager::FindInLevel(world);
+        ZrEnvironmentUpgradeManager* upgrades = ZrEnvironmentUpgradeManager::FindInLevel(world);
+        ASSERT_TRUE(manager && upgrades);
+        constexpr u32 kMainPitch = ZrTrainingExercisesDataTypes::LOCATION_CATEGORY_MAIN_PITCH;
+        constexpr u32 kMedium = ZrTrainingExercisesDataTypes::EXERCISE_LEVEL_MEDIUM;
+        constexpr u32 kFreeKick = ZrTrainingExercisesDataTypes::EXERCISE_TYPE_FREE_KICK;
+        constexpr u32 kCorner = ZrTrainingExercisesDataTypes::EXERCISE_TYPE_CORNER_KICK;
+        EXPECT_FALSE(manager->CanPlaceExercise(kFreeKick, kMedium, kMainPitch, 3));
+        EXPECT_FALSE(manager->CanPlaceExercise(kCorner, kMedium, kMainPitch, 6));
+        const bool interface = g_bGameBoolEnvironmentUpgradeDeactivateInterface;
+        g_bGameBoolEnvironmentUpgradeDeactivateInterface = true;
+        for (u8 level = 1; level <= 2; ++level) {
+            const ZrEnvironmentUpgradeDefinitions::LevelDefinition* next =
+                upgrades->GetDefinitions().FindLevelDefinition(GOALS_UPGRADE_BRANCH, level);
+            ASSERT_TRUE(next);
+            upgrades->AddScore(GOALS_UPGRADE_BRANCH, f32(next->m_uScoreValue));
+            upgrades->CheckLevelUp(GOALS_UPGRADE_BRANCH);
+        }
+        g_bGameBoolEnvironmentUpgradeDeactivateInterface = interface;
+        EXPECT_EQ(upgrades->m_uCurrentUpgradeLevel[GOALS_UPGRADE_BRANCH], 2u);
+        EXPECT_TRUE(manager->CanPlaceExercise(kFreeKick, kMedium, kMainPitch, 3));
+        EXPECT_TRUE(manager->CanPlaceExercise(kCorner, kMedium, kMainPitch, 6));
+    }, [](ZrLevel*, const auto& drills) {
+        u32 kicks = 0, corners = 0;
+        for (const ZrTrainingExerciseComponent* drill : drills) {
+            if (const auto* freeKicks = ZrRttiKindCast<const ZrTrainingFreeKicksComponent>(drill))
+                kicks += freeKicks->GetShotCount();
+            if (const auto* corner = ZrRttiKindCast<const ZrTrainingCornerKicksComponent>(drill))
+                corners += corner->GetKickCount();
+        }
+        EXPECT_GT(kicks, 0u);
+        EXPECT_GT(corners, 0u);
+    });
 }
