@@ -4,6 +4,7 @@
 #include "core/ZrLogger.h"
 #include "engine/main/EnAVObject.h"
 #include "engine/main/EnCamera.h"
+#include "engine/main/EnNode.h"
 #include "scene/ZrPickResults.h"
 
 #include <cmath>
@@ -78,6 +79,22 @@ void ZrShadowCasterCuller::AddSilhouettePlanes(const EnPoint3& toLight, const En
     }
 }
 
+bool ZrShadowCasterCuller::IsMaskedAbove(const EnAVObject* object) const
+{
+    for (const EnAVObject* parent = object ? object->GetParent() : nullptr; parent; parent = parent->GetParent())
+        if (parent->GetFlags() & m_uMask)
+            return true;
+    return false;
+}
+
+void ZrShadowCasterCuller::Process(EnCamera* camera, EnAVObject* scene, VisibleArray* visible)
+{
+    // The main pass walks from the scene's root and never reaches below a hidden node; a light's list starts lower.
+    if (IsMaskedAbove(scene))
+        return;
+    DoCulling(camera, scene, visible);
+}
+
 void ZrShadowCasterCuller::ProcessList(EnCamera* camera, const EnPtrList<EnAVObject>& scenes, VisibleArray& visible)
 {
     if (!camera)
@@ -88,7 +105,7 @@ void ZrShadowCasterCuller::ProcessList(EnCamera* camera, const EnPtrList<EnAVObj
     VisibleArray* saved = m_pkVisible;
     m_pkVisible = &visible;
     for (auto* position = scenes.GetHeadPos(); position; position = position->m_pkNext)
-        if (position->m_pkElement)
+        if (position->m_pkElement && !IsMaskedAbove(position->m_pkElement))
             position->m_pkElement->Cull(*this);
     m_pkVisible = saved;
     m_pkCamera = nullptr;

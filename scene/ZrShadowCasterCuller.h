@@ -1,6 +1,8 @@
 // ZrShadowCasterCuller: the culling process with which a shadow generator collects its casters: objects whose flags
-// share a bit with its mask are skipped, the others are tested against a convex plane set built from the camera
-// frustum and the light direction, so that objects outside the view that throw shadows into it stay.
+// share a bit with its mask are skipped, as is everything below a node whose flags do (a building hidden through its
+// root casts nothing, though the light lists its inner nodes); the others are tested against a convex plane set
+// built from the camera frustum and the light direction, so that objects outside the view that throw shadows into it
+// stay.
 #pragma once
 
 #include "engine/main/EnCullingProcess.h"
@@ -24,10 +26,8 @@ public:
     void ProcessObject(EnAVObject* object) override;
     // Its planes come from the caster volume, not the camera.
     bool GetRepeatableSettings(u64&) const override { return false; }
-    void Process(EnCamera* camera, EnAVObject* scene, VisibleArray* visible) override
-    {
-        DoCulling(camera, scene, visible);
-    }
+    // Nothing for a scene masked through one of its parents.
+    void Process(EnCamera* camera, EnAVObject* scene, VisibleArray* visible) override;
     // Process for every scene of the list in turn, appending to one array: the camera is set up once for the whole
     // list (a sun's slices cull a thousand casters each, and the per-scene set-up cost more than the tests).
     void ProcessList(EnCamera* camera, const EnPtrList<EnAVObject>& scenes, VisibleArray& visible);
@@ -35,6 +35,8 @@ public:
     void PostProcess() override {}
 
     u16 GetMask() const { return m_uMask; }
+    // Whether a parent of the object, or a parent of that, has flags sharing a bit with the mask.
+    bool IsMaskedAbove(const EnAVObject* object) const;
     const std::vector<EnPlane>& GetCasterPlanes() const { return m_kPlanes; }
 
 private:

@@ -128,3 +128,60 @@ TEST_F(ShadowCasterCullerTest, AListCulledInOnePassKeepsWhatEachSceneAloneKeeps)
     EXPECT_EQ(none.GetSize(), 0u);
     scenes.RemoveAll();
 }
+
+// A light's list may name a caster below a hidden node (a building's inner nodes, listed apart from its hidden root):
+// the caster stays out whether the list or the caster alone is culled, whichever ancestor carries the mask, and is
+// back once no ancestor does; flags of ancestors outside the mask hide nothing.
+TEST_F(ShadowCasterCullerTest, ACasterBelowAMaskedNodeIsLeftOutWhereverTheListStarts)
+{
+    EnPointer<EnCamera> camera = new EnCamera;
+    ZrShadowCasterCuller culler(0x0800);
+    culler.BuildCasterVolume(EnPoint3(0.0f, -1.0f, 0.0f), *camera, VIEW, EnPoint3(5.0f, 0.0f, 0.0f));
+
+    // root > middle > caster, the caster inside the view.
+    EnPointer<EnNode> root = new EnNode;
+    EnNode* middle = new EnNode;
+    root->AttachChild(middle);
+    EnMesh* caster = ObjectAt(0.0f, 0.0f, 0.0f);
+    caster->SetTranslate(EnPoint3(5.0f, 0.0f, 0.0f));
+    middle->AttachChild(caster);
+    root->Update(0.0f);
+
+    struct Row
+    {
+        const char* what;
+        u16 rootFlags, middleFlags;
+        bool kept;
+    };
+    const Row rows[] = {
+        {"nothing masked", 0, 0, true},
+        {"its parent masked", 0, 0x0800, false},
+        {"its grandparent masked", 0x0800, 0, false},
+        {"both masked", 0x0800, 0x0800, false},
+        {"flags outside the mask", 0x0400, 0x0400, true},
+        {"shown again", 0, 0, true},
+    };
+    for (const Row& r : rows) {
+        // The nodes keep their own flags (they are nodes).
+        root->SetFlags(u16((root->GetFlags() & ~0x0C00) | r.rootFlags));
+        middle->SetFlags(u16((middle->GetFlags() & ~0x0C00) | r.middleFlags));
+        EXPECT_EQ(culler.IsMaskedAbove(caster), !r.kept) << r.what;
+        for (EnAVObject* start : {static_cast<EnAVObject*>(caster), static_cast<EnAVObject*>(middle)}) {
+            const bool fromCaster = start == caster;
+            EnPtrList<EnAVObject> scenes;
+            scenes.AddTail(start);
+            ZrShadowCasterCuller::VisibleArray listed(0, 4), alone(0, 4);
+            culler.ProcessList(camera, scenes, listed);
+            culler.Process(camera, start, &alone);
+            // Culled from the middle node, a masked middle node is skipped by its own flags.
+            EXPECT_EQ(listed.GetSize(), r.kept ? 1u : 0u) << r.what << (fromCaster ? " from the caster" : "");
+            EXPECT_EQ(alone.GetSize(), r.kept ? 1u : 0u) << r.what << (fromCaster ? " from the caster" : "");
+            if (r.kept && listed.GetSize() == 1) {
+                EXPECT_EQ(listed.GetAt(0), caster) << r.what;
+            }
+            scenes.RemoveAll();
+        }
+    }
+    EXPECT_FALSE(culler.IsMaskedAbove(root)) << "a node without parents";
+    EXPECT_FALSE(culler.IsMaskedAbove(nullptr));
+}

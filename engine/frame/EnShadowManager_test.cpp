@@ -414,6 +414,72 @@ TEST_F(EnShadowTest, TheDefaultVisitorCollectsSwitchNodesWholeAndSkipsExclusions
     pkLight->DetachAffectedNode(spRoot);
 }
 
+// The scene's culling never walks below an application-culled node, so nothing there is gathered: not below a culled
+// affected node, not below a culled node inside one, not below an affected node whose parent is culled (a building
+// hidden through its root while the light lists an inner node of it). The subtrees leave out the same affected
+// nodes and keep serving; the receivers follow the same rule.
+TEST_F(EnShadowTest, TheVisitorGathersNothingAtOrBelowAnApplicationCulledNode)
+{
+    EnSpotLight* pkLight = AddLight<EnSpotLight>();
+    // building > inner > B, inner affected; other > C and other > group > D, other affected.
+    EnPointer<EnNode> spBuilding(new EnNode);
+    EnNode* pkInner = new EnNode;
+    spBuilding->AttachChild(pkInner);
+    EnRenderObject* pkB = Caster(pkInner, EnPoint3(1, 0, 0));
+    EnPointer<EnNode> spOther(new EnNode);
+    EnRenderObject* pkC = Caster(spOther, EnPoint3(2, 0, 0));
+    EnNode* pkGroup = new EnNode;
+    spOther->AttachChild(pkGroup);
+    EnRenderObject* pkD = Caster(pkGroup, EnPoint3(3, 0, 0));
+    pkLight->AttachAffectedNode(pkInner);
+    pkLight->AttachAffectedNode(spOther);
+    EnShadowGenerator* pk = Generator(pkLight);
+    EnShadowVisitor* pkVisitor = m_pkManager->GetShadowVisitor();
+    ASSERT_NE(pkVisitor, nullptr);
+
+    // In pointer order: the light lists its affected nodes newest first.
+    const auto Listed = [](const EnPtrList<EnAVObject>& kList) {
+        std::vector<EnAVObject*> kGot;
+        for (auto* pkPos = kList.GetHeadPos(); pkPos; pkPos = pkPos->m_pkNext)
+            kGot.push_back(pkPos->m_pkElement);
+        std::sort(kGot.begin(), kGot.end());
+        return kGot;
+    };
+    const auto Sorted = [](std::vector<EnAVObject*> k) {
+        std::sort(k.begin(), k.end());
+        return k;
+    };
+    struct Row
+    {
+        const char* m_pcWhat;
+        EnAVObject* m_pkCulled;
+        std::vector<EnAVObject*> m_kCasters, m_kSubtrees;
+    };
+    const Row kRows[] = {
+        {"nothing culled", nullptr, {pkB, pkC, pkD}, {pkInner, spOther}},
+        {"the affected node's parent culled", spBuilding, {pkC, pkD}, {spOther}},
+        {"the affected node culled", pkInner, {pkC, pkD}, {spOther}},
+        {"a node inside an affected node culled", pkGroup, {pkB, pkC}, {pkInner, spOther}},
+        {"a caster culled", pkC, {pkB, pkD}, {pkInner, spOther}},
+        {"shown again", nullptr, {pkB, pkC, pkD}, {pkInner, spOther}},
+    };
+    for (const Row& kRow : kRows) {
+        if (kRow.m_pkCulled)
+            kRow.m_pkCulled->SetAppCulled(true);
+        EnPtrList<EnAVObject> kList;
+        pkVisitor->GatherCasters(pk, kList);
+        EXPECT_EQ(Listed(kList), Sorted(kRow.m_kCasters)) << kRow.m_pcWhat;
+        pkVisitor->GatherReceivers(pk, kList);
+        EXPECT_EQ(Listed(kList), Sorted(kRow.m_kCasters)) << kRow.m_pcWhat << ", receivers";
+        EXPECT_TRUE(pkVisitor->GatherCasterSubtrees(pk, kList)) << kRow.m_pcWhat;
+        EXPECT_EQ(Listed(kList), Sorted(kRow.m_kSubtrees)) << kRow.m_pcWhat;
+        if (kRow.m_pkCulled)
+            kRow.m_pkCulled->SetAppCulled(false);
+    }
+    pkLight->DetachAffectedNode(pkInner);
+    pkLight->DetachAffectedNode(spOther);
+}
+
 //-----------------------------------------------------------------------------
 // the scene-file record
 //-----------------------------------------------------------------------------

@@ -33,6 +33,15 @@ bool Within(const EnAVObject* pkObject, const EnNode* pkNode)
     return false;
 }
 
+// The scene's own culling never walks below an application-culled node: nothing there casts or receives.
+bool CulledAtOrAbove(const EnAVObject* pkObject)
+{
+    for (const EnAVObject* pk = pkObject; pk; pk = pk->GetParent())
+        if (pk->GetAppCulled())
+            return true;
+    return false;
+}
+
 EnShadowVisitor* CreateDefaultVisitor()
 {
     return new EnDefaultShadowVisitor;
@@ -52,13 +61,14 @@ void EnShadowVisitor::AddBelow(EnNode* pkNode, EnPtrList<EnAVObject>& kList)
         EnAVObject* pkChild = pkNode->GetAt(i);
         if (!pkChild)
             continue;
+        if (pkChild->GetAppCulled())
+            continue;
         if (IsRenderObject(pkChild)) {
-            if (!pkChild->GetAppCulled())
-                kList.AddTail(pkChild);
+            kList.AddTail(pkChild);
         } else if (IsNode(pkChild)) {
             if (TraverseNode(static_cast<EnNode*>(pkChild)))
                 AddBelow(static_cast<EnNode*>(pkChild), kList);
-            else if (!pkChild->GetAppCulled())
+            else
                 kList.AddTail(pkChild);
         }
     }
@@ -86,7 +96,7 @@ void EnShadowVisitor::Gather(EnShadowGenerator* pkGenerator, EnPtrList<EnAVObjec
         return;
     for (auto* pkPos = pkLight->GetAffectedNodes().GetHeadPos(); pkPos; pkPos = pkPos->m_pkNext) {
         EnNode* pkNode = pkPos->m_pkElement;
-        if (!pkNode)
+        if (!pkNode || CulledAtOrAbove(pkNode))
             continue;
         if (TraverseNode(pkNode))
             AddBelow(pkNode, kList);
@@ -158,10 +168,10 @@ bool EnDefaultShadowVisitor::GatherSubtrees(EnShadowGenerator* pkGenerator, EnPt
         return false;
     for (auto* pkPos = pkLight->GetAffectedNodes().GetHeadPos(); pkPos; pkPos = pkPos->m_pkNext) {
         EnNode* pkNode = pkPos->m_pkElement;
-        if (!pkNode)
+        // Left out as the walk leaves it out.
+        if (!pkNode || CulledAtOrAbove(pkNode))
             continue;
-        // The walk gathers below an application-culled node; the culling would skip it.
-        bool bClear = !pkNode->GetAppCulled();
+        bool bClear = true;
         for (EnPtrList<EnNode>* pkOut : {&pkLight->GetUnaffectedNodes(), &kExcluded})
             for (auto* pkOutPos = pkOut->GetHeadPos(); pkOutPos && bClear; pkOutPos = pkOutPos->m_pkNext)
                 bClear = !pkOutPos->m_pkElement || (!Within(pkOutPos->m_pkElement, pkNode) &&

@@ -11,7 +11,8 @@ public:
     const EnRTTI* GetRTTI() const override { return &ms_RTTI; }
 
     // The render objects (or untraversed nodes) under the light's affected nodes, less those under its unaffected
-    // nodes and the generator's unaffected casters.
+    // nodes and the generator's unaffected casters; nothing at or below an application-culled node, whether the
+    // affected node or one of its parents is culled.
     virtual void GatherCasters(EnShadowGenerator* pkGenerator, EnPtrList<EnAVObject>& kList);
     // The same less the generator's unaffected receivers.
     virtual void GatherReceivers(EnShadowGenerator* pkGenerator, EnPtrList<EnAVObject>& kList);
@@ -43,8 +44,9 @@ public:
     const EnRTTI* GetRTTI() const override { return &ms_RTTI; }
     // True for a null node and every node but a switch node.
     bool TraverseNode(EnNode* pkNode) override;
-    // The light's affected nodes themselves, when none is application-culled and no excluded node lies inside
-    // one or holds one: the culling walks a node as this visitor does, a switch node through its active child.
+    // The light's affected nodes themselves (an application-culled one, or one below such a node, left out) when
+    // no excluded node lies inside one or holds one: the culling walks a node as this visitor does, a switch node
+    // through its active child.
     bool GatherCasterSubtrees(EnShadowGenerator* pkGenerator, EnPtrList<EnAVObject>& kList) override;
     bool GatherReceiverSubtrees(EnShadowGenerator* pkGenerator, EnPtrList<EnAVObject>& kList) override;
 

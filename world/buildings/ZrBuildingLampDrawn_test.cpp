@@ -170,9 +170,8 @@ TEST_F(BuildingLampDrawnTest, FurnitureTheLampCannotReachIsLitByTheSkyAndTheSunA
     m_pLight->SetDimmer(0.0f);
     lounge->SetVisible(false);
 
-    // From south of the lounge's furniture, low, looking north at it; without shadows, so that the sun's share is
-    // the formula's whatever stands between the sun and the furniture.
-    level->StopShadows();
+    // From south of the lounge's furniture, low, looking north at it, with the sun's shadows on: the hidden lounge
+    // casts none, and the faces seen turn to the sun with nothing between, so the sun's share is the formula's.
     ASSERT_TRUE(m_kFrame.Aim(ZrVec3(7.0f, -67.0f, 1.6f), ZrVec3(7.0f, -61.0f, 0.6f)));
     const auto shoot = [&](const char* name, f32 sunDimmer, f32 skyDimmer) {
         sun->SetDimmer(sunDimmer);
