@@ -21,6 +21,7 @@
 struct ZrDropPoint;
 class ZrGameInputStateScope;
 class ZrHighlightEffectController;
+class ZrInputEventsManager;
 class ZrObject;
 class ZrSceneObject;
 
@@ -196,6 +197,7 @@ private:
     void ProcessPendingDrops();
     void UpdateSelectionNotice();
     void Subscribe(bool on);
+    void SubscribeInput(bool on);
     static void Remove(EntityList* list, const ZrEntity* entity);
     static bool Contains(const EntityList& list, const ZrEntity* entity);
 
@@ -222,5 +224,6 @@ private:
     // Pushed with the first lift, popped when nobody is carried any more.
     ZrGameInputStateScope* m_pInputScope = nullptr;
     u32 m_uLastSelectionNotice = 0;
-    bool m_bSubscribed = false;
+    // The input events manager whose lists hold the component's handlers.
+    ZrInputEventsManager* m_pSubscribedInput = nullptr;
 };
