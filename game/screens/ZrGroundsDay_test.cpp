@@ -610,6 +610,83 @@ TEST_F(GroundsDayTest, ALiftedSquadPlayerPutDownOnAnExercisesHotSpotWalksThereJo
     ASSERT_TRUE(grounds.m_kScreen->BeginUnload(true));
 }
 
+// The level's own drop hot spots, the main pitch's bench and the training pitch's middle, answer the pointer: a ray
+// straight down onto each spot's centre and onto a point near its edge meets the spot's pick box (its hit carries the
+// spot's "HotSpot" tag, and the drag and drop gathers it), a ray a metre beyond its edge does not; a squad player
+// standing on the training pitch's spot is met before it by a ray at his chest.
+TEST_F(GroundsDayTest, TheLevelsBenchAndTrainingPitchHotSpotsAreMetByThePointersRay)
+{
+    ZrSequenceManagerScope sequences;
+    ZrGroundsScreenRun grounds;
+    ASSERT_TRUE(grounds.Load(true));
+    ZrLevel* level = grounds.m_kScreen->GetLevel();
+    auto* picker = static_cast<ZrInputEventsPickerComponent*>(
+        level->GetComponentByRtti(ZrInputEventsPickerComponent::GetStaticRtti()));
+    ASSERT_TRUE(picker);
+    struct InputScope
+    {
+        bool m_bMade = !ZrInputEventsManager::Instance();
+        ~InputScope()
+        {
+            if (m_bMade)
+                ZrInputEventsManager::Destroy();
+        }
+    } inputScope;
+    ASSERT_TRUE(ZrInputEventsManager::Create());
+    ZrInputEventsManager* input = ZrInputEventsManager::Instance();
+    grounds.Step();
+    const auto meets = [&](const ZrVec3& from, const ZrVec3& direction, const ZrEntity* spot) {
+        ZrPickResults results(ZrPickResults::PICK_ALL_SORTED);
+        picker->PickObjects(nullptr, from, direction, results);
+        picker->WriteHits(results);
+        const std::vector<ZrPickHit>& hits = input->GetRayHits();
+        const auto at = std::find_if(hits.begin(), hits.end(), [spot](const ZrPickHit& each) {
+            return each.m_pSceneObject && each.m_pSceneObject->GetEntity() == spot;
+        });
+        return at == hits.end() ? -1 : i32(at - hits.begin());
+    };
+    const ZrVec3 down(0.0f, 0.0f, -1.0f);
+    const struct
+    {
+        const char* m_pName;
+        f32 m_fHalfX; // the half width of its area along x
+    } spots[] = {{"MainPitch_BenchHotSpot", 6.0f}, {"TrainingPitch_ExerciseHotSpot", 10.0f}};
+    for (const auto& each : spots) {
+        ZrEntity* spot = level->GetMainActivity()->FindEntityByName(ZrString8(each.m_pName));
+        ASSERT_TRUE(spot && spot->GetSceneObject()) << each.m_pName;
+        const ZrVec3 centre = spot->GetTranslation();
+        EXPECT_EQ(meets(ZrVec3(centre.m_fX, centre.m_fY, 30.0f), down, spot), 0) << each.m_pName << " at its centre";
+        EXPECT_GE(meets(ZrVec3(centre.m_fX + each.m_fHalfX - 0.5f, centre.m_fY, 30.0f), down, spot), 0)
+            << each.m_pName << " near its edge";
+        EXPECT_EQ(meets(ZrVec3(centre.m_fX + each.m_fHalfX + 1.0f, centre.m_fY, 30.0f), down, spot), -1)
+            << each.m_pName << " beyond its edge";
+        meets(ZrVec3(centre.m_fX, centre.m_fY, 30.0f), down, spot);
+        ASSERT_FALSE(input->GetRayHits().empty());
+        EXPECT_TRUE(ZrPickHitHasTag(input->GetRayHits()[0], ZrLabel8("HotSpot"))) << each.m_pName;
+        const ZrDragAndDropComponent::EntityList gathered = ZrDragAndDropComponent::GatherTagged(ZrLabel8("HotSpot"));
+        EXPECT_TRUE(std::any_of(gathered.begin(), gathered.end(),
+                                [spot](const ZrRefPtr<ZrEntity>& found) { return found.Get() == spot; }))
+            << each.m_pName << " is the drag and drop's target";
+    }
+    // The squad stands in rows on the training pitch's spot at the start: the ray at a player's chest from the front
+    // meets him first.
+    ZrUserSquadManager* squad = ZrUserSquadManager::FindInLevel(level);
+    ZrEntity* area = level->GetMainActivity()->FindEntityByName(ZrString8("TrainingPitch_ExerciseHotSpot"));
+    ASSERT_TRUE(squad && squad->GetNumPlayers() > 0 && area);
+    ZrPlayerBaseEntity* player = squad->GetPlayerAt(0);
+    const ZrVec3 at = player->GetTranslation();
+    ASSERT_LT(std::abs(at.m_fX - area->GetTranslation().m_fX), 10.0f);
+    ASSERT_LT(std::abs(at.m_fY - area->GetTranslation().m_fY), 8.0f);
+    const ZrVec3 eye(at.m_fX, at.m_fY - 6.0f, at.m_fZ + 2.0f);
+    ZrVec3 toChest(0.0f, 6.0f, -0.8f);
+    toChest.Unitize();
+    EXPECT_GE(meets(eye, toChest, area), 1) << "the area lies behind him";
+    ASSERT_FALSE(input->GetRayHits().empty());
+    EXPECT_EQ(input->GetRayHits()[0].m_pSceneObject, player->GetSceneObject()) << "he is met first";
+    input->ClearPickingState();
+    ASSERT_TRUE(grounds.m_kScreen->BeginUnload(true));
+}
+
 // The same hand by the pointer alone, with the input events manager made after the grounds came up (as a run
 // without a window or a test makes it): the drag and drop joins its lists at its next update. The pointer rests on a
 // squad player keeping his day, a click makes him the drag's candidate and the next step lifts him; the pointer over
