@@ -1735,6 +1735,53 @@ TEST_F(TrainingBuildingScreenTest, TheGymnasiumsLocksTellTheChallengeThatUnlocks
 
 // In a new career on the shipped data, every locked category of each training building (one of its own exercises)
 // has an upgrade level that unlocks its first exercise there, and its lock tells a language text of the challenge reaching that level.
+// The buildings share one definitions file: each building's menu keeps the categories with an exercise its location
+// defines, locked or not, and no other building's: the gymnasium's four (its locked cardio among them), the locker
+// room's two, the physiotherapist's one and the clinic's two, in the file's order of each, every one with an
+// exercise of its location.
+TEST_F(TrainingBuildingScreenTest, EachBuildingsMenuKeepsOnlyTheCategoriesOfItsLocation)
+{
+    using Types = ZrTrainingExercisesDataTypes;
+    const struct
+    {
+        const char* m_pName;
+        u32 m_uLocation;
+        const char* m_pPrefix;
+        u32 m_uCount;
+    } cases[] = {
+        {"gymnasium", Types::LOCATION_CATEGORY_GYMNASIUM, "ZR_GUI_TRAINING_CATEGORY_GYM_", 4},
+        {"locker room", Types::LOCATION_CATEGORY_LOCKER_ROOM, "ZR_GUI_TRAINING_CATEGORY_LOCKER_", 2},
+        {"physiotherapist's office", Types::LOCATION_CATEGORY_PHYSIOTHERAPIST_OFFICE,
+         "ZR_GUI_TRAINING_CATEGORY_PHYSIO_", 1},
+        {"psychology clinic", Types::LOCATION_CATEGORY_PSYCHOLOGY_CLINIC, "ZR_GUI_TRAINING_CATEGORY_CLINIC_", 2},
+    };
+    ASSERT_NO_FATAL_FAILURE(LoadGrounds());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.m_pName);
+        m_pGui->OpenTrainingInterface(c.m_uLocation);
+        ZrRefPtr<ZrGuiInterfaceTrainingCommon> screen =
+            dynamic_cast<ZrGuiInterfaceTrainingCommon*>(m_pGui->GetLastOpenedScreen());
+        ASSERT_TRUE(screen);
+        for (u32 i = 0; i < 20 && screen->GetStatus() != ZrGuiInterface::COMPLETED; ++i)
+            Step();
+        ASSERT_EQ(screen->GetStatus(), ZrGuiInterface::COMPLETED) << ZrTestLogText(ZrLogger::ERROR);
+        EXPECT_EQ(screen->GetCategories().size(), c.m_uCount);
+        for (const ZrTrainingGuiCategory& category : screen->GetCategories()) {
+            // Its hint's key names its building.
+            const std::string name = category.m_strHint.CStr();
+            EXPECT_EQ(name.rfind(c.m_pPrefix, 0), 0u) << name;
+            EXPECT_TRUE(std::any_of(category.m_kExercises.begin(), category.m_kExercises.end(),
+                                    [&](const ZrTrainingGuiExercise& e) {
+                                        return m_pExercises->IsTypeDefined(c.m_uLocation, e.m_uType);
+                                    }))
+                << name;
+        }
+        ZrGuiManager::Get()->CloseInterface(screen.Get());
+        for (u32 i = 0; i < 3; ++i)
+            Step();
+    }
+}
+
 TEST_F(TrainingBuildingScreenTest, EveryBuildingsLockedCategoriesHaveAnUnlockingLevelAndAChallengesText)
 {
     struct Case
@@ -1767,8 +1814,8 @@ TEST_F(TrainingBuildingScreenTest, EveryBuildingsLockedCategoriesHaveAnUnlocking
         ASSERT_EQ(screen->GetStatus(), ZrGuiInterface::COMPLETED) << ZrTestLogText(ZrLogger::ERROR);
         ASSERT_FALSE(screen->GetCategories().empty());
         for (const ZrTrainingGuiCategory& category : screen->GetCategories()) {
-            // The menus list every building's categories; those whose exercises the building does not define
-            // stay locked there and no upgrade unlocks them.
+            // A menu lists its building's categories only (the next test); one of another building would stay
+            // locked and no upgrade would unlock it.
             const bool ofTheBuilding = std::any_of(
                 category.m_kExercises.begin(), category.m_kExercises.end(), [&](const ZrTrainingGuiExercise& e) {
                     return m_pExercises->IsExerciseAvailable(c.m_uLocation, e.m_uType, e.m_uLevel, false);
