@@ -691,7 +691,7 @@ TEST_F(GroundsDayTest, TheLevelsBenchAndTrainingPitchHotSpotsAreMetByThePointers
 // without a window or a test makes it): the drag and drop joins its lists at its next update. The pointer rests on a
 // squad player keeping his day, a click makes him the drag's candidate and the next step lifts him; the pointer over
 // his exercise's hot spot and a click there put him down on it, and he walks to it and joins the exercise in that
-// role.
+// role. While he is carried, the camera moving under the still pointer carries him along with the ground under it.
 TEST_F(GroundsDayTest, APlayerLiftedAndPutDownByThePointersClicksWalksToTheExerciseOfTheHotSpot)
 {
     ZrSequenceManagerScope sequences;
@@ -764,6 +764,7 @@ TEST_F(GroundsDayTest, APlayerLiftedAndPutDownByThePointersClicksWalksToTheExerc
     // with the click or without, then the level's step.
     ZrUpdateContext context;
     context.SetCamera(camera);
+    ZrInputEventsManager::Input frame;
     const auto pointer = [&](const ZrVec3& world, const ZrVec3& eyeOffset, bool click) {
         camera->SetTranslation(ZrVec3(world.m_fX + eyeOffset.m_fX, world.m_fY + eyeOffset.m_fY,
                                       world.m_fZ + eyeOffset.m_fZ));
@@ -772,7 +773,7 @@ TEST_F(GroundsDayTest, APlayerLiftedAndPutDownByThePointersClicksWalksToTheExerc
         EXPECT_TRUE(camera->WorldPointToScreenPoint(world, x, y));
         picker->SetCursorOverride(x, 1.0f - y);
         picker->Update(context);
-        ZrInputEventsManager::Input frame;
+        frame = ZrInputEventsManager::Input();
         frame.m_fX = x * 1280.0f;
         frame.m_fY = (1.0f - y) * 720.0f;
         frame.m_bLeftPressed = frame.m_bLeftReleased = click;
@@ -795,6 +796,22 @@ TEST_F(GroundsDayTest, APlayerLiftedAndPutDownByThePointersClicksWalksToTheExerc
     ASSERT_EQ(drag->GetCarried().size(), 1u) << "the click lifts him";
     EXPECT_EQ(ZrGomapMessageManager::Get().CountSent(ZrLabel8("SelectedForDragging"), player), 1u) << "his day asked";
     EXPECT_EQ(drag->GetCarried()[0].Get(), player);
+    // The camera moves 3 m aside under the still pointer (its pixel stays, no cursor notification): the carried
+    // player's point follows the ground under the pointer.
+    {
+        const ZrVec3 before = drag->GetCursorPoint();
+        const ZrVec3 eye = camera->GetTranslation();
+        camera->SetTranslation(ZrVec3(eye.m_fX + 3.0f, eye.m_fY, eye.m_fZ));
+        frame.m_bLeftPressed = frame.m_bLeftReleased = false;
+        // Two frames: the level's picker and the drag and drop run in either order.
+        for (u32 i = 0; i < 2; ++i) {
+            picker->Update(context);
+            input->Step(frame);
+            grounds.Step();
+        }
+        EXPECT_LT(GroundsDayFlat(drag->GetCursorPoint(), input->GetCursorPoint()), 0.1f) << "under the pointer";
+        EXPECT_GT(GroundsDayFlat(drag->GetCursorPoint(), before), 2.5f) << "moved with the ground under it";
+    }
 
     // Over the hot spot, from high above it; then the click.
     const ZrSceneGraphNode* node = spot->GetSceneGraphRoot();

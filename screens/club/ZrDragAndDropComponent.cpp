@@ -342,6 +342,11 @@ void ZrDragAndDropComponent::SubscribeInput(bool on)
 void ZrDragAndDropComponent::Update(ZrUpdateContext& context)
 {
     SubscribeInput(true);
+    // The camera moving under a still pointer moves the ground point without a cursor notification: the carried
+    // people follow the point under the pointer all the same.
+    if (ZrInputEventsManager* input = m_pSubscribedInput ? ZrInputEventsManager::Instance() : nullptr;
+        input && !m_kCarried.empty() && !input->GetCursorPoint().IsEqual(m_vPointerPoint))
+        OnCursorMoved(input->GetCursorPoint());
     const ZrGameInputState* state = ZrGameInputState::Instance();
     const u32 layer = state ? state->GetCurrentLayer() : ZrGameInputState::DEFAULT_LAYER;
     if (!(layer & DRAG_ACTIVE_LAYERS)) {
@@ -671,6 +676,7 @@ void ZrDragAndDropComponent::OnEntityClicked(ZrObject* clicked)
 
 void ZrDragAndDropComponent::OnCursorMoved(const ZrVec3& point)
 {
+    m_vPointerPoint = point;
     UpdatePlaces();
     m_vCursorPoint = point;
     ZrVec3 taken = point;

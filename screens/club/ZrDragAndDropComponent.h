@@ -220,6 +220,8 @@ private:
     ZrRefPtr<ZrSceneObject> m_kGroundHeight;
     ZrLevel* m_pTrackedLevel = nullptr;
     ZrVec3 m_vCursorPoint{0.0f, 0.0f, 0.0f};
+    // The picker's ground point the cursor point was last taken from.
+    ZrVec3 m_vPointerPoint{0.0f, 0.0f, 0.0f};
     ZrVec3 m_vAreaStart{0.0f, 0.0f, 0.0f};
     // Pushed with the first lift, popped when nobody is carried any more.
     ZrGameInputStateScope* m_pInputScope = nullptr;
