@@ -1410,6 +1410,12 @@ bool ZrTrainingExerciseManager::IsExerciseAvailable(u32 category, u32 type, u32 
     return PassesBranchTest(*definition, category, false, level);
 }
 
+bool ZrTrainingExerciseManager::IsTypeDefined(u32 category, u32 type) const
+{
+    const auto location = m_kDefinitions.find(category);
+    return location != m_kDefinitions.end() && location->second.GetTypeDefinition(type) != nullptr;
+}
+
 bool ZrTrainingExerciseManager::IsTypeUnlocked(u32 category, u32 type) const
 {
     const auto location = m_kDefinitions.find(category);

@@ -255,6 +255,8 @@ public:
     // flags are only ever set.
     void MarkAvailableTypes();
     bool IsExerciseAvailable(u32 category, u32 type, u32 level, bool require) const;
+    // The location's definitions hold the type, locked or not.
+    bool IsTypeDefined(u32 category, u32 type) const;
     bool IsTypeUnlocked(u32 category, u32 type) const;
     // Some available, unlocked type of a location trains the skill (the training data's improvements).
     bool IsSkillTrainable(u32 skill) const;

@@ -129,12 +129,17 @@ bool ZrDesiresIconsComponent::SetMode(u32 mode)
             top.GetType() == ZrRttiType<u32>::Get() &&
             *static_cast<const u32*>(ZrRttiArg::GetData(&top)) != ZrLabel8("DragAndDropModeSingle").m_uValue)
             ZrToastAction::CallMethod(drag, "PopMode", nullptr, 0);
-        for (const Rule& rule : BuildRules(mode)) {
+        const std::vector<Rule> rules = BuildRules(mode);
+        for (const Rule& rule : rules) {
             ZrRttiArg args[2] = {DragArg(rule.m_eKind), DragArg(rule.m_uValue)};
             ZrToastAction::CallMethod(drag, "AddPendingRule", args, 2);
         }
-        ZrRttiArg name = DragArg(ZrLabel8(GetModeName(mode)).m_uValue);
-        ZrToastAction::CallMethod(drag, "PushPendingMode", &name, 1);
+        // Without rules the single mode stays on top: a click takes the one player under the pointer, not the
+        // players nearest the pointer's line.
+        if (!rules.empty()) {
+            ZrRttiArg name = DragArg(ZrLabel8(GetModeName(mode)).m_uValue);
+            ZrToastAction::CallMethod(drag, "PushPendingMode", &name, 1);
+        }
     }
     m_uMode = mode;
     return true;

@@ -10,6 +10,7 @@
 #include "ai/ZrObjectOwnershipManager.h"
 #include "ai/ZrPersonAiComponent.h"
 #include "animation/ZrPersonAnimationComponent.h"
+#include "app/ZrCamera.h"
 #include "app/ZrGameTimer.h"
 #include "app/ZrInputEventsManager.h"
 #include "app/ZrLevel.h"
@@ -20,6 +21,8 @@
 #include "core/ZrLogger.h"
 #include "core/ZrPath.h"
 #include "core/ZrRandomizer.h"
+#include "core/ZrSettings.h"
+#include "core/ZrSettingsLoader.h"
 #include "game/flow/ZrGameDirector.h"
 #include "game/flow/ZrSaveGameHelper.h"
 #include "game/presentation/ZrInputEventsPickerComponent.h"
@@ -604,6 +607,250 @@ TEST_F(GroundsDayTest, ALiftedSquadPlayerPutDownOnAnExercisesHotSpotWalksThereJo
     grounds.Step();
     EXPECT_FALSE(joined());
     EXPECT_EQ(gomap->GetBehaviourLabel(), ZrLabel8("FollowTheDay"));
+    ASSERT_TRUE(grounds.m_kScreen->BeginUnload(true));
+}
+
+// The level's own drop hot spots, the main pitch's bench and the training pitch's middle, answer the pointer: a ray
+// straight down onto each spot's centre and onto a point near its edge meets the spot's pick box (its hit carries the
+// spot's "HotSpot" tag, and the drag and drop gathers it), a ray a metre beyond its edge does not; a squad player
+// standing on the training pitch's spot is met before it by a ray at his chest.
+TEST_F(GroundsDayTest, TheLevelsBenchAndTrainingPitchHotSpotsAreMetByThePointersRay)
+{
+    ZrSequenceManagerScope sequences;
+    ZrGroundsScreenRun grounds;
+    ASSERT_TRUE(grounds.Load(true));
+    ZrLevel* level = grounds.m_kScreen->GetLevel();
+    auto* picker = static_cast<ZrInputEventsPickerComponent*>(
+        level->GetComponentByRtti(ZrInputEventsPickerComponent::GetStaticRtti()));
+    ASSERT_TRUE(picker);
+    struct InputScope
+    {
+        bool m_bMade = !ZrInputEventsManager::Instance();
+        ~InputScope()
+        {
+            if (m_bMade)
+                ZrInputEventsManager::Destroy();
+        }
+    } inputScope;
+    ASSERT_TRUE(ZrInputEventsManager::Create());
+    ZrInputEventsManager* input = ZrInputEventsManager::Instance();
+    grounds.Step();
+    const auto meets = [&](const ZrVec3& from, const ZrVec3& direction, const ZrEntity* spot) {
+        ZrPickResults results(ZrPickResults::PICK_ALL_SORTED);
+        picker->PickObjects(nullptr, from, direction, results);
+        picker->WriteHits(results);
+        const std::vector<ZrPickHit>& hits = input->GetRayHits();
+        const auto at = std::find_if(hits.begin(), hits.end(), [spot](const ZrPickHit& each) {
+            return each.m_pSceneObject && each.m_pSceneObject->GetEntity() == spot;
+        });
+        return at == hits.end() ? -1 : i32(at - hits.begin());
+    };
+    const ZrVec3 down(0.0f, 0.0f, -1.0f);
+    const struct
+    {
+        const char* m_pName;
+        f32 m_fHalfX; // the half width of its area along x
+    } spots[] = {{"MainPitch_BenchHotSpot", 6.0f}, {"TrainingPitch_ExerciseHotSpot", 10.0f}};
+    for (const auto& each : spots) {
+        ZrEntity* spot = level->GetMainActivity()->FindEntityByName(ZrString8(each.m_pName));
+        ASSERT_TRUE(spot && spot->GetSceneObject()) << each.m_pName;
+        const ZrVec3 centre = spot->GetTranslation();
+        EXPECT_EQ(meets(ZrVec3(centre.m_fX, centre.m_fY, 30.0f), down, spot), 0) << each.m_pName << " at its centre";
+        EXPECT_GE(meets(ZrVec3(centre.m_fX + each.m_fHalfX - 0.5f, centre.m_fY, 30.0f), down, spot), 0)
+            << each.m_pName << " near its edge";
+        EXPECT_EQ(meets(ZrVec3(centre.m_fX + each.m_fHalfX + 1.0f, centre.m_fY, 30.0f), down, spot), -1)
+            << each.m_pName << " beyond its edge";
+        meets(ZrVec3(centre.m_fX, centre.m_fY, 30.0f), down, spot);
+        ASSERT_FALSE(input->GetRayHits().empty());
+        EXPECT_TRUE(ZrPickHitHasTag(input->GetRayHits()[0], ZrLabel8("HotSpot"))) << each.m_pName;
+        const ZrDragAndDropComponent::EntityList gathered = ZrDragAndDropComponent::GatherTagged(ZrLabel8("HotSpot"));
+        EXPECT_TRUE(std::any_of(gathered.begin(), gathered.end(),
+                                [spot](const ZrRefPtr<ZrEntity>& found) { return found.Get() == spot; }))
+            << each.m_pName << " is the drag and drop's target";
+    }
+    // The squad stands in rows on the training pitch's spot at the start: the ray at a player's chest from the front
+    // meets him first.
+    ZrUserSquadManager* squad = ZrUserSquadManager::FindInLevel(level);
+    ZrEntity* area = level->GetMainActivity()->FindEntityByName(ZrString8("TrainingPitch_ExerciseHotSpot"));
+    ASSERT_TRUE(squad && squad->GetNumPlayers() > 0 && area);
+    ZrPlayerBaseEntity* player = squad->GetPlayerAt(0);
+    const ZrVec3 at = player->GetTranslation();
+    ASSERT_LT(std::abs(at.m_fX - area->GetTranslation().m_fX), 10.0f);
+    ASSERT_LT(std::abs(at.m_fY - area->GetTranslation().m_fY), 8.0f);
+    const ZrVec3 eye(at.m_fX, at.m_fY - 6.0f, at.m_fZ + 2.0f);
+    ZrVec3 toChest(0.0f, 6.0f, -0.8f);
+    toChest.Unitize();
+    EXPECT_GE(meets(eye, toChest, area), 1) << "the area lies behind him";
+    ASSERT_FALSE(input->GetRayHits().empty());
+    EXPECT_EQ(input->GetRayHits()[0].m_pSceneObject, player->GetSceneObject()) << "he is met first";
+    input->ClearPickingState();
+    ASSERT_TRUE(grounds.m_kScreen->BeginUnload(true));
+}
+
+// The same hand by the pointer alone, with the input events manager made after the grounds came up (as a run
+// without a window or a test makes it): the drag and drop joins its lists at its next update. The pointer rests on a
+// squad player keeping his day, a click makes him the drag's candidate and the next step lifts him; the pointer over
+// his exercise's hot spot and a click there put him down on it, and he walks to it and joins the exercise in that
+// role. While he is carried, the camera moving under the still pointer carries him along with the ground under it.
+TEST_F(GroundsDayTest, APlayerLiftedAndPutDownByThePointersClicksWalksToTheExerciseOfTheHotSpot)
+{
+    ZrSequenceManagerScope sequences;
+    ZrTestFixedSeedsScope seeds(1);
+    ZrRandomizer::SeedAll();
+    // The grounds' own configuration, as the game reads it at their start: their carry slots among it.
+    struct CapacityScope
+    {
+        u32 m_uBefore = ZrSettings::GetUintUnsafe("ZR_UINT_MAX_NUM_DRAG_ENTITIES");
+        ~CapacityScope() { ZrSettings::SetUintUnsafe("ZR_UINT_MAX_NUM_DRAG_ENTITIES", m_uBefore); }
+    } capacity;
+    ASSERT_TRUE(
+        ZrSettingsLoader::Load(ZrPath(u"Settings\\Btv\\Application\\ClubGrounds.xml"), ZrSettings::RIGHTS_CONFIG));
+    ASSERT_GT(ZrSettings::GetUintUnsafe("ZR_UINT_MAX_NUM_DRAG_ENTITIES"), 0u);
+    ZrGroundsScreenRun grounds;
+    ASSERT_TRUE(grounds.Load(true));
+    ZrLevel* level = grounds.m_kScreen->GetLevel();
+    ZrUserSquadManager* squad = ZrUserSquadManager::FindInLevel(level);
+    ZrTrainingExerciseManager* manager = ZrTrainingExerciseManager::FindInLevel(level);
+    ZrTrainingActivity* training = ZrTrainingActivity::FindInLevel(level);
+    auto* drag = static_cast<ZrDragAndDropComponent*>(level->GetComponentByRtti(ZrDragAndDropComponent::GetStaticRtti()));
+    auto* picker = static_cast<ZrInputEventsPickerComponent*>(
+        level->GetComponentByRtti(ZrInputEventsPickerComponent::GetStaticRtti()));
+    ZrCamera* camera = grounds.m_kScreen->GetActiveCamera();
+    ASSERT_TRUE(squad && manager && training && drag && picker && camera);
+    ASSERT_FALSE(ZrInputEventsManager::Instance()) << "no pointer before the grounds came up";
+    struct InputScope
+    {
+        ~InputScope() { ZrInputEventsManager::Destroy(); }
+    } inputScope;
+    ASSERT_TRUE(ZrInputEventsManager::Create());
+    ZrInputEventsManager* input = ZrInputEventsManager::Instance();
+    const u32 clickHandlers = input->GetEventList(ZrInputEventsManager::ON_ENTITY_CLICKED).GetCount();
+    for (u32 i = 0; i < 5; ++i)
+        grounds.Step();
+    EXPECT_GT(input->GetEventList(ZrInputEventsManager::ON_ENTITY_CLICKED).GetCount(), clickHandlers)
+        << "the drag and drop hears the clicks";
+    ZrHeadlessTrainingPlan plan;
+    ASSERT_TRUE(plan.Load(ZrPath(u"Scripts\\Gameplay\\TrainingExercises\\HeadlessTrainingPlan.xml")));
+    plan.Apply(*manager, {});
+    ASSERT_FALSE(plan.GetExercises().empty());
+    const ZrHeadlessTrainingPlan::Exercise& planned = plan.GetExercises().front();
+    ZrTrainingExercise* exercise =
+        manager->FindScheduledExercise(planned.m_uType, planned.m_uLevel, planned.m_uCategory, planned.m_uSlot);
+    ASSERT_TRUE(exercise);
+    const ZrTrainingExercisesEligibilityRules& rules = manager->GetTrainingExercisesEligibilityRules();
+    ZrPlayerBaseEntity* player = nullptr;
+    const ZrTrainingExerciseRole* role = nullptr;
+    for (u32 i = 0; i < squad->GetNumPlayers() && !player; ++i) {
+        ZrPlayerBaseEntity* candidate = squad->GetPlayerAt(i);
+        const ZrPlayerDataComponent* data = candidate ? candidate->GetDataComponent() : nullptr;
+        for (const auto& [id, each] : exercise->GetRoles()) {
+            const auto* rule = data ? rules.FindRulesForPlayer(planned.m_uType, planned.m_uLevel,
+                                                               each.GetTrainingExerciseRoleLabel(),
+                                                               data->GetPlayerData())
+                                    : nullptr;
+            if (rule && !rule->m_bInjuryRequired && candidate->GetEnergy() >= rule->m_fMinEnergy && each.GetHotSpot()) {
+                player = candidate;
+                role = &each;
+                break;
+            }
+        }
+    }
+    ASSERT_TRUE(player && role && player->GetSceneObject()) << "a fit player and his role's hot spot";
+    ZrEntity* spot = role->GetHotSpot();
+    grounds.Step();
+
+    // One frame of the pointer: the camera looking at the world point from the offset, a little beside it (so the
+    // pointer's pixel moves from one target to the next), the picker's ray through the point, the input's frame
+    // with the click or without, then the level's step.
+    ZrUpdateContext context;
+    context.SetCamera(camera);
+    ZrInputEventsManager::Input frame;
+    const auto pointer = [&](const ZrVec3& world, const ZrVec3& eyeOffset, bool click) {
+        camera->SetTranslation(ZrVec3(world.m_fX + eyeOffset.m_fX, world.m_fY + eyeOffset.m_fY,
+                                      world.m_fZ + eyeOffset.m_fZ));
+        camera->LookAt(ZrVec3(world.m_fX + eyeOffset.m_fZ * 0.05f, world.m_fY, world.m_fZ));
+        f32 x = 0.0f, y = 0.0f;
+        EXPECT_TRUE(camera->WorldPointToScreenPoint(world, x, y));
+        picker->SetCursorOverride(x, 1.0f - y);
+        picker->Update(context);
+        frame = ZrInputEventsManager::Input();
+        frame.m_fX = x * 1280.0f;
+        frame.m_fY = (1.0f - y) * 720.0f;
+        frame.m_bLeftPressed = frame.m_bLeftReleased = click;
+        input->Step(frame);
+        grounds.Step();
+    };
+    const auto chest = [&]() {
+        const ZrVec3 at = player->GetTranslation();
+        return ZrVec3(at.m_fX, at.m_fY, at.m_fZ + 1.2f);
+    };
+    const ZrVec3 front(0.0f, -6.0f, 0.2f);
+    pointer(chest(), front, false);
+    ASSERT_FALSE(input->GetEntityRayHits().empty()) << "the pointer's ray meets him";
+    EXPECT_EQ(input->GetEntityRayHits()[0].m_pSceneObject, player->GetSceneObject());
+    // The grounds start without a filter: one player at a time.
+    ASSERT_EQ(drag->GetHandlerIndex(), u32(ZrDragAndDropComponent::HANDLER_SINGLE));
+    ASSERT_EQ(drag->GetChoice(ZrDragAndDropComponent::HANDLER_SINGLE).size(), 1u);
+    EXPECT_EQ(drag->GetChoice(ZrDragAndDropComponent::HANDLER_SINGLE)[0].Get(), player);
+    pointer(chest(), front, true);
+    ASSERT_EQ(drag->GetCarried().size(), 1u) << "the click lifts him";
+    EXPECT_EQ(ZrGomapMessageManager::Get().CountSent(ZrLabel8("SelectedForDragging"), player), 1u) << "his day asked";
+    EXPECT_EQ(drag->GetCarried()[0].Get(), player);
+    // The camera moves 3 m aside under the still pointer (its pixel stays, no cursor notification): the carried
+    // player's point follows the ground under the pointer.
+    {
+        const ZrVec3 before = drag->GetCursorPoint();
+        const ZrVec3 eye = camera->GetTranslation();
+        camera->SetTranslation(ZrVec3(eye.m_fX + 3.0f, eye.m_fY, eye.m_fZ));
+        frame.m_bLeftPressed = frame.m_bLeftReleased = false;
+        // Two frames: the level's picker and the drag and drop run in either order.
+        for (u32 i = 0; i < 2; ++i) {
+            picker->Update(context);
+            input->Step(frame);
+            grounds.Step();
+        }
+        EXPECT_LT(GroundsDayFlat(drag->GetCursorPoint(), input->GetCursorPoint()), 0.1f) << "under the pointer";
+        EXPECT_GT(GroundsDayFlat(drag->GetCursorPoint(), before), 2.5f) << "moved with the ground under it";
+    }
+
+    // Over the hot spot, from high above it; then the click.
+    const ZrSceneGraphNode* node = spot->GetSceneGraphRoot();
+    const ZrVec3 target = node ? node->GetWorldTranslation() : spot->GetTranslation();
+    const ZrVec3 above(0.0f, -4.0f, 24.0f);
+    pointer(target, above, false);
+    pointer(target, above, false);
+
+    const std::vector<ZrPickHit>& hits = input->GetRayHits();
+    ASSERT_TRUE(std::any_of(hits.begin(), hits.end(),
+                            [spot](const ZrPickHit& each) {
+                                return each.m_pSceneObject && each.m_pSceneObject->GetEntity() == spot;
+                            }))
+        << "the pointer over the spot finds it";
+    EXPECT_TRUE(drag->GetHovered().empty()) << "nobody else under the pointer";
+    EXPECT_LT(GroundsDayFlat(drag->GetCursorPoint(), target), 1.0f) << "the drop's point follows the pointer";
+    pointer(target, above, true);
+    ASSERT_TRUE(drag->GetCarried().empty()) << "the click puts him down";
+    ASSERT_TRUE(drag->FindDropRecord(player));
+    EXPECT_EQ(drag->FindDropRecord(player)->m_kTarget.Get(), spot) << "on the hot spot";
+    input->ClearPickingState();
+
+    const auto joined = [&]() {
+        auto* entity = ZrRttiKindCast<ZrPlayerEntity>(player);
+        return entity && training->GetPlayerExercise(entity) != nullptr;
+    };
+    f32 walked = 0.0f;
+    ZrVec3 last = player->GetTranslation();
+    for (u32 steps = 0; steps < 4000 && !joined() && !HasFailure(); ++steps) {
+        grounds.Step();
+        walked += GroundsDayFlat(last, player->GetTranslation());
+        last = player->GetTranslation();
+    }
+    EXPECT_EQ(manager->GetAssignedTrainingExerciseOfPlayer(player), exercise);
+    ASSERT_TRUE(joined()) << "he joins the exercise of the hot spot";
+    EXPECT_EQ(manager->GetAssignedTrainingExerciseRoleOfPlayer(player), role);
+    EXPECT_EQ(player->GetGomap()->GetBehaviourLabel(), ZrLabel8("Players"));
+    EXPECT_GT(walked, 0.0f) << "he walked to it";
+    EXPECT_LT(GroundsDayFlat(player->GetTranslation(), target), 3.0f) << "at his place";
     ASSERT_TRUE(grounds.m_kScreen->BeginUnload(true));
 }
 

@@ -37,6 +37,7 @@
 #include "gui/ZrFlashManager.h"
 #include "gui/ZrFlashMovie.h"
 #include "platform/flash/ZrFxMovieView.h"
+#include "platform/ZrPlatformProcess.h"
 #include "gui/ZrFlashValue.h"
 #include "gui/ZrGuiButton.h"
 #include "gui/ZrGuiButtonGroup.h"
@@ -86,6 +87,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -456,6 +458,83 @@ TEST_F(TrainingBuildingScreenTest, TheGymnasiumFliesToItsPanelPlacesByThePointer
     ASSERT_TRUE(again) << ZrTestLogText(ZrLogger::ERROR);
     EXPECT_EQ(again->GetExerciseType(), type);
     EXPECT_EQ(again->GetExerciseLevel(), exerciseLevel);
+}
+
+namespace
+{
+// Set in the process the next test starts on itself: the parent's data folder, whose saves it loads, and the placed
+// exercise it looks for ("type level slot").
+constexpr const char* TRAINING_SAVE_CHILD_DATA = "ZR_TEST_TRAINING_SAVE_DATA";
+constexpr const char* TRAINING_SAVE_CHILD_EXERCISE = "ZR_TEST_TRAINING_SAVE_EXERCISE";
+} // namespace
+
+// The gymnasium's exercise placed by the keys, the screen closed and the day saved: another process of the game
+// loading that save finds the exercise in the same slot of the gymnasium, its type and level kept, and the
+// gymnasium's screen opened there shows its cube on that slot with the exercise's title.
+TEST_F(TrainingBuildingScreenTest, AGymnasiumExerciseSavedWithTheDayStandsInItsSlotInAnotherProcessLoadingTheSave)
+{
+    const char* parentData = ZrPlatformGetEnvironment(TRAINING_SAVE_CHILD_DATA);
+    const char* wanted = ZrPlatformGetEnvironment(TRAINING_SAVE_CHILD_EXERCISE);
+    if (parentData && *parentData && wanted) {
+        // The other process: the parent's saves copied into this one's data folder, then loaded.
+        std::error_code error;
+        std::filesystem::create_directories(Data(), error);
+        std::filesystem::copy(parentData, Data(), std::filesystem::copy_options::recursive, error);
+        ASSERT_FALSE(error) << error.message();
+        u32 type = 0, exerciseLevel = 0, slot = 0;
+        ASSERT_EQ(std::sscanf(wanted, "%u %u %u", &type, &exerciseLevel, &slot), 3);
+        ASSERT_NO_FATAL_FAILURE(LoadLanguage());
+        ASSERT_NO_FATAL_FAILURE(LoadGrounds(0));
+        const ZrTrainingExercise* again = m_pExercises->GetTrainingExerciseInSlotLocation(GYM, u8(slot));
+        ASSERT_TRUE(again) << "the saved exercise in slot " << slot << ": " << ZrTestLogText(ZrLogger::ERROR);
+        EXPECT_EQ(again->GetExerciseType(), type);
+        EXPECT_EQ(again->GetExerciseLevel(), exerciseLevel);
+        ASSERT_NO_FATAL_FAILURE(OpenGym());
+        ZrTrainingExerciseCube* cube = m_kGym->GetSlotCube(u8(slot - 1));
+        ASSERT_TRUE(cube && cube->GetModel() && cube->GetMovie());
+        EXPECT_TRUE(cube->GetModel()->Prop_GetVisible()) << "its cube stands on the slot";
+        auto* title = ZrRttiKindCast<ZrGuiLabel>(cube->GetMovie()->FindChildByName(ZrString8("Title"), true));
+        ASSERT_TRUE(title);
+        const ZrTrainingGuiExercise* definition = m_kGym->FindExerciseDefinition(*again);
+        ASSERT_TRUE(definition);
+        EXPECT_FALSE(title->GetText().IsEmpty());
+        EXPECT_EQ(ZrNarrow(title->GetText()), ZrNarrow(definition->m_strName)) << "the cube shows its title";
+        return;
+    }
+    ASSERT_NO_FATAL_FAILURE(LoadGrounds());
+    ASSERT_NO_FATAL_FAILURE(OpenGym());
+    ASSERT_NO_FATAL_FAILURE(ChooseAnExercise());
+    const u8 focused = m_kGym->GetFocusedSlot();
+    ASSERT_NE(focused, Screen::NO_SLOT);
+    Screen::SlotKeys keys;
+    keys.m_bForceCloseMenu = true;
+    keys.m_bSelect = true;
+    m_kGym->HandleSlotKeys(false, keys);
+    const u8 slot = u8(focused + 1);
+    const ZrTrainingExercise* placed = m_pExercises->GetTrainingExerciseInSlotLocation(GYM, slot);
+    ASSERT_TRUE(placed) << ZrTestLogText(ZrLogger::ERROR);
+    const std::string exercise = std::to_string(placed->GetExerciseType()) + " " +
+                                 std::to_string(placed->GetExerciseLevel()) + " " + std::to_string(slot);
+    ZrGuiManager::Get()->CloseInterface(m_kGym.Get());
+    for (u32 i = 0; i < 5; ++i)
+        Step();
+    m_kGym = nullptr;
+    ASSERT_TRUE(ZrSaveGameHelper::Instance()->SaveGameInSlot(0, m_kScreen.Get()));
+    ASSERT_TRUE(std::filesystem::exists(Saves())) << "the save in the data folder";
+
+    const testing::TestInfo* self = testing::UnitTest::GetInstance()->current_test_info();
+    const std::string output = (Work() / "other-process.txt").string();
+    i32 exitCode = -1;
+    f64 cpu = 0.0;
+    ASSERT_TRUE(ZrPlatformRunProcess(
+        {"/proc/self/exe", std::string("--gtest_filter=") + self->test_suite_name() + "." + self->name()}, nullptr,
+        {std::string(TRAINING_SAVE_CHILD_DATA) + "=" + Data().string(),
+         std::string(TRAINING_SAVE_CHILD_EXERCISE) + "=" + exercise},
+        output.c_str(), &exitCode, &cpu));
+    std::ifstream in(output);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(exitCode, 0) << text.substr(text.size() > 4000 ? text.size() - 4000 : 0);
+    EXPECT_NE(text.find("[  PASSED  ] 1 test"), std::string::npos) << "the other process ran the check";
 }
 
 // The main pitch's screen on the grounds' sectors: a cube stands on each placed exercise (one for all the sectors it
@@ -1735,6 +1814,53 @@ TEST_F(TrainingBuildingScreenTest, TheGymnasiumsLocksTellTheChallengeThatUnlocks
 
 // In a new career on the shipped data, every locked category of each training building (one of its own exercises)
 // has an upgrade level that unlocks its first exercise there, and its lock tells a language text of the challenge reaching that level.
+// The buildings share one definitions file: each building's menu keeps the categories with an exercise its location
+// defines, locked or not, and no other building's: the gymnasium's four (its locked cardio among them), the locker
+// room's two, the physiotherapist's one and the clinic's two, in the file's order of each, every one with an
+// exercise of its location.
+TEST_F(TrainingBuildingScreenTest, EachBuildingsMenuKeepsOnlyTheCategoriesOfItsLocation)
+{
+    using Types = ZrTrainingExercisesDataTypes;
+    const struct
+    {
+        const char* m_pName;
+        u32 m_uLocation;
+        const char* m_pPrefix;
+        u32 m_uCount;
+    } cases[] = {
+        {"gymnasium", Types::LOCATION_CATEGORY_GYMNASIUM, "ZR_GUI_TRAINING_CATEGORY_GYM_", 4},
+        {"locker room", Types::LOCATION_CATEGORY_LOCKER_ROOM, "ZR_GUI_TRAINING_CATEGORY_LOCKER_", 2},
+        {"physiotherapist's office", Types::LOCATION_CATEGORY_PHYSIOTHERAPIST_OFFICE,
+         "ZR_GUI_TRAINING_CATEGORY_PHYSIO_", 1},
+        {"psychology clinic", Types::LOCATION_CATEGORY_PSYCHOLOGY_CLINIC, "ZR_GUI_TRAINING_CATEGORY_CLINIC_", 2},
+    };
+    ASSERT_NO_FATAL_FAILURE(LoadGrounds());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.m_pName);
+        m_pGui->OpenTrainingInterface(c.m_uLocation);
+        ZrRefPtr<ZrGuiInterfaceTrainingCommon> screen =
+            dynamic_cast<ZrGuiInterfaceTrainingCommon*>(m_pGui->GetLastOpenedScreen());
+        ASSERT_TRUE(screen);
+        for (u32 i = 0; i < 20 && screen->GetStatus() != ZrGuiInterface::COMPLETED; ++i)
+            Step();
+        ASSERT_EQ(screen->GetStatus(), ZrGuiInterface::COMPLETED) << ZrTestLogText(ZrLogger::ERROR);
+        EXPECT_EQ(screen->GetCategories().size(), c.m_uCount);
+        for (const ZrTrainingGuiCategory& category : screen->GetCategories()) {
+            // Its hint's key names its building.
+            const std::string name = category.m_strHint.CStr();
+            EXPECT_EQ(name.rfind(c.m_pPrefix, 0), 0u) << name;
+            EXPECT_TRUE(std::any_of(category.m_kExercises.begin(), category.m_kExercises.end(),
+                                    [&](const ZrTrainingGuiExercise& e) {
+                                        return m_pExercises->IsTypeDefined(c.m_uLocation, e.m_uType);
+                                    }))
+                << name;
+        }
+        ZrGuiManager::Get()->CloseInterface(screen.Get());
+        for (u32 i = 0; i < 3; ++i)
+            Step();
+    }
+}
+
 TEST_F(TrainingBuildingScreenTest, EveryBuildingsLockedCategoriesHaveAnUnlockingLevelAndAChallengesText)
 {
     struct Case
@@ -1767,8 +1893,8 @@ TEST_F(TrainingBuildingScreenTest, EveryBuildingsLockedCategoriesHaveAnUnlocking
         ASSERT_EQ(screen->GetStatus(), ZrGuiInterface::COMPLETED) << ZrTestLogText(ZrLogger::ERROR);
         ASSERT_FALSE(screen->GetCategories().empty());
         for (const ZrTrainingGuiCategory& category : screen->GetCategories()) {
-            // The menus list every building's categories; those whose exercises the building does not define
-            // stay locked there and no upgrade unlocks them.
+            // A menu lists its building's categories only (the next test); one of another building would stay
+            // locked and no upgrade would unlock it.
             const bool ofTheBuilding = std::any_of(
                 category.m_kExercises.begin(), category.m_kExercises.end(), [&](const ZrTrainingGuiExercise& e) {
                     return m_pExercises->IsExerciseAvailable(c.m_uLocation, e.m_uType, e.m_uLevel, false);

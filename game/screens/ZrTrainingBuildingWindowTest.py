@@ -27,7 +27,13 @@ ZrWindowTestSupport.install(globals())
 ZrWindowTestSupport.install_script(globals(), "ZrRoadWindowTest.py")
 
 flash = os.path.join(GAMEDATA, "Flash")
-training_menu_gfx = os.path.join(flash, "ZrGui3DTrainingMainMenu52.gfx")
+# The gymnasium's menu keeps its own categories of the shared definitions (their hints name the gymnasium); their
+# count chooses the menu movie as the screen does.
+gym_categories = len(re.findall(r'<category [^>]*hint="ZR_GUI_TRAINING_CATEGORY_GYM_',
+                                open(os.path.join(GAMEDATA, "Scripts", "GUI",
+                                                  "TrainingExerciseGuiDefinitions.xml")).read()))
+training_menu_gfx = os.path.join(flash, "ZrGui3DTrainingMainMenu%s.gfx" %
+                                 ("41" if gym_categories < 5 else "42" if gym_categories < 9 else "52"))
 level_xml = os.path.join(GAMEDATA, "Level", "Playground_Riverside", "Playground_Riverside.xml")
 SETTINGS = {"ZR_LAUNCHPAD_AUTO_CONTINUE": ("bool", "true")}
 

@@ -31,6 +31,7 @@
 #include "core/ZrMat3.h"
 #include "core/ZrSettings.h"
 #include "core/ZrXmlDocManager.h"
+#include "io/ZrFileSystem.h"
 #include "scene/ZrModel.h"
 #include "scene/ZrSceneGraphNode.h"
 #include "scene/ZrSceneObject.h"
@@ -40,6 +41,7 @@
 #include "tests/ZrMemoryXmlFiles.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
 #include "tests/ZrSceneTestSupport.h"
+#include "tests/ZrTestBuildWorld.h"
 #include "tests/ZrTestCompetitions.h"
 #include "data/ZrDataTables.h"
 #include "platform/flash/ZrFxMovieView.h"
@@ -456,6 +458,18 @@ TEST_F(RiversidePanelsTest, TheGroundsHoldTheGroundHeightTheBuildingsFocalTarget
     }
     ZrXmlDocManager::GetInstance()->FlushCache();
     m_kFiles.Set(u"targets.xml", "<stream>" + objects + "</stream>");
+    // The hot spots' pick boxes are read from the build's data, where the build writes them.
+    struct FolderScope
+    {
+        ZrPath m_kBefore;
+        bool m_bHad = ZrFileSystem::GetCurrentDir(m_kBefore);
+        ~FolderScope()
+        {
+            if (m_bHad)
+                ZrFileSystem::SetCurrentDir(m_kBefore, true);
+        }
+    } folder;
+    ASSERT_TRUE(ZrFileSystem::SetCurrentDir(ZrTestUtf8Path(BTV_GAMEDATA_BUILD_DIR), true));
     ZrGameStream stream;
     ASSERT_TRUE(stream.Load(ZrPath(u"targets.xml"), false)) << stream.GetLastErrorMessage().CStr();
     ZrScene* scene = stream.GetScene();
@@ -474,7 +488,8 @@ TEST_F(RiversidePanelsTest, TheGroundsHoldTheGroundHeightTheBuildingsFocalTarget
         ASSERT_NE(ZrRttiKindCast<ZrTargetVolume>(target), nullptr) << focal.m_pName;
         EXPECT_TRUE(ZrTagList::ToString(target->GetTags()) == focal.m_pTag) << focal.m_pName;
     }
-    // The bench is a plain hot spot, the training pitch's centre a training-exercise one; both carry a volume.
+    // The bench is a plain hot spot, the training pitch's centre a training-exercise one; both carry a model the
+    // pointer's picker takes, its pick box one of the grounds' drop hot spots.
     ZrObject* bench = scene->FindObjectByName(ZrString8("MainPitch_BenchHotSpot"));
     ZrObject* exercise = scene->FindObjectByName(ZrString8("TrainingPitch_ExerciseHotSpot"));
     ASSERT_TRUE(bench && exercise);
@@ -485,7 +500,9 @@ TEST_F(RiversidePanelsTest, TheGroundsHoldTheGroundHeightTheBuildingsFocalTarget
     for (ZrObject* spot : {bench, exercise}) {
         auto* entity = ZrEntity::DynamicCast(spot);
         ASSERT_NE(entity, nullptr);
-        EXPECT_NE(ZrRttiKindCast<ZrTargetVolume>(entity->GetSceneObject()), nullptr);
+        ZrSceneObject* model = entity->GetSceneObject();
+        ASSERT_NE(ZrRttiKindCast<ZrModel>(model), nullptr) << entity->GetName().CStr();
+        EXPECT_TRUE(ZrTagList::ContainsName(model->GetTags(), ZrConstString8("pickable"))) << entity->GetName().CStr();
     }
 }
 

@@ -302,9 +302,20 @@ void ZrDragAndDropComponent::Subscribe(bool on)
         m_pTrackedLevel = nullptr;
         m_kGroundHeight = nullptr;
     }
+    SubscribeInput(on);
+}
+
+void ZrDragAndDropComponent::SubscribeInput(bool on)
+{
+    // The pointer's lists of the manager there is now; one made after the activation (a run without a window, a
+    // test) is joined at the next update, and one that went is never touched again.
     ZrInputEventsManager* input = ZrInputEventsManager::Instance();
-    if (!input || m_bSubscribed == on)
+    if (on ? (!input || input == m_pSubscribedInput) : !m_pSubscribedInput)
         return;
+    if (!on && input != m_pSubscribedInput) {
+        m_pSubscribedInput = nullptr;
+        return;
+    }
     const struct
     {
         ZrInputEventsManager::EEventList m_eList;
@@ -325,11 +336,17 @@ void ZrDragAndDropComponent::Subscribe(bool on)
         else
             input->GetEventList(list.m_eList).Unsubscribe(list.m_pFunction, this);
     }
-    m_bSubscribed = on;
+    m_pSubscribedInput = on ? input : nullptr;
 }
 
 void ZrDragAndDropComponent::Update(ZrUpdateContext& context)
 {
+    SubscribeInput(true);
+    // The camera moving under a still pointer moves the ground point without a cursor notification: the carried
+    // people follow the point under the pointer all the same.
+    if (ZrInputEventsManager* input = m_pSubscribedInput ? ZrInputEventsManager::Instance() : nullptr;
+        input && !m_kCarried.empty() && !input->GetCursorPoint().IsEqual(m_vPointerPoint))
+        OnCursorMoved(input->GetCursorPoint());
     const ZrGameInputState* state = ZrGameInputState::Instance();
     const u32 layer = state ? state->GetCurrentLayer() : ZrGameInputState::DEFAULT_LAYER;
     if (!(layer & DRAG_ACTIVE_LAYERS)) {
@@ -659,6 +676,7 @@ void ZrDragAndDropComponent::OnEntityClicked(ZrObject* clicked)
 
 void ZrDragAndDropComponent::OnCursorMoved(const ZrVec3& point)
 {
+    m_vPointerPoint = point;
     UpdatePlaces();
     m_vCursorPoint = point;
     ZrVec3 taken = point;

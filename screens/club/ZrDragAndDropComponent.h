@@ -21,6 +21,7 @@
 struct ZrDropPoint;
 class ZrGameInputStateScope;
 class ZrHighlightEffectController;
+class ZrInputEventsManager;
 class ZrObject;
 class ZrSceneObject;
 
@@ -196,6 +197,7 @@ private:
     void ProcessPendingDrops();
     void UpdateSelectionNotice();
     void Subscribe(bool on);
+    void SubscribeInput(bool on);
     static void Remove(EntityList* list, const ZrEntity* entity);
     static bool Contains(const EntityList& list, const ZrEntity* entity);
 
@@ -218,9 +220,12 @@ private:
     ZrRefPtr<ZrSceneObject> m_kGroundHeight;
     ZrLevel* m_pTrackedLevel = nullptr;
     ZrVec3 m_vCursorPoint{0.0f, 0.0f, 0.0f};
+    // The picker's ground point the cursor point was last taken from.
+    ZrVec3 m_vPointerPoint{0.0f, 0.0f, 0.0f};
     ZrVec3 m_vAreaStart{0.0f, 0.0f, 0.0f};
     // Pushed with the first lift, popped when nobody is carried any more.
     ZrGameInputStateScope* m_pInputScope = nullptr;
     u32 m_uLastSelectionNotice = 0;
-    bool m_bSubscribed = false;
+    // The input events manager whose lists hold the component's handlers.
+    ZrInputEventsManager* m_pSubscribedInput = nullptr;
 };

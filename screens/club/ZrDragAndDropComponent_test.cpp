@@ -285,6 +285,13 @@ TEST_F(DragAndDropTest, ModesStackAndTheDesiresIconsPushTheirGroupMode)
     // A new filter mode replaces it rather than piling up.
     icons->SetRoleFilter(3);
     EXPECT_TRUE(m_kDrag->GetTopMode() == ZrLabel8("No_Mode"));
+    // Without a filter "No_Mode" has no rules: its mode goes and the single one is on top again, so that a click
+    // takes the one player under the pointer.
+    icons->SetRoleFilter(0);
+    EXPECT_TRUE(m_kDrag->GetTopMode() == ZrLabel8("DragAndDropModeSingle"));
+    EXPECT_EQ(m_kDrag->GetHandlerIndex(), u32(Drag::HANDLER_SINGLE));
+    icons->SetRoleFilter(3);
+    EXPECT_TRUE(m_kDrag->GetTopMode() == ZrLabel8("No_Mode"));
     m_kDrag->PopTopMode();
     EXPECT_TRUE(m_kDrag->GetTopMode() == ZrLabel8("DragAndDropModeSingle"));
     m_kLevel->DetachComponent(icons.Get());

@@ -735,6 +735,17 @@ void ZrGuiInterfaceTrainingCommon::PlayTrainingSound(i32 kind)
 // The building screens
 //-----------------------------------------------------------------------------
 
+void ZrGuiInterfaceTrainingBase::AddCategory(const ZrTrainingGuiCategory& category)
+{
+    const ZrTrainingExerciseManager* manager = GetExerciseManager();
+    const bool own = manager && std::any_of(category.m_kExercises.begin(), category.m_kExercises.end(),
+                                            [this, manager](const ZrTrainingGuiExercise& exercise) {
+                                                return manager->IsTypeDefined(GetLocation(), exercise.m_uType);
+                                            });
+    if (own)
+        ZrGuiInterfaceTrainingCommon::AddCategory(category);
+}
+
 ZrGuiInterfaceTrainingBase* ZrGuiInterfaceTrainingBase::CreateForLocation(u32 location)
 {
     switch (location) {

@@ -310,6 +310,10 @@ public:
 
     using ZrGuiInterfaceTrainingCommon::ZrGuiInterfaceTrainingCommon;
 
+    // The definitions file holds every building's categories: a building keeps those with an exercise its location
+    // defines (locked ones too), so that it shows no other building's category as a lock.
+    void AddCategory(const ZrTrainingGuiCategory& category) override;
+
     // What a slot of the building shows, from its sector of the menu description.
     struct SlotData
     {
