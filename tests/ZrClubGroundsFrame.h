@@ -23,6 +23,7 @@
 #include "game/app/ZrAppScreensModule.h"
 #include "game/screens/ZrBtvScreen.h"
 #include "io/ZrFileSystem.h"
+#include "match/ZrMatchSupporterManager.h"
 #include "platform/ZrPlatformWindow.h"
 #include "platform/d3d10/ZrD3D10Hooks.h"
 #include "platform/d3d9/ZrD3D9Hooks.h"
@@ -121,6 +122,7 @@ public:
         if (m_kScreen)
             m_kScreen->Unload(true);
         m_kScreen = nullptr;
+        m_kSupporters = nullptr;
         m_pkCamera = nullptr;
         ZrEventsManager::Instance()->DispatchQueuedMessages();
     }
@@ -187,7 +189,8 @@ public:
 
     // A match day's stadium of a size (1 to 7) loaded the way the match screen loads it, rendering, seen by the level's
     // own camera from eye towards look, in a weather (0 clear sky, 3 rain, 4 storm, 5 snow); false (the reason logged)
-    // otherwise.
+    // otherwise. Its spectator figures are handed to the crowd's slots at once, as the match screen hands them: left
+    // in the level they would stand on the centre spot.
     bool LoadStadium(u32 size, const ZrVec3& eye, const ZrVec3& look, u32 weather = 0)
     {
         m_kScreen = new Screen();
@@ -195,6 +198,10 @@ public:
             !ZrBtvScreen::LoadLevel(ZrBtvScreen::SquadLook(), m_kScreen.Get(), 0, size, weather, 0, 12))
             return false;
         ZrLevel* level = m_kScreen->GetLevel();
+        m_kSupporters = new ZrMatchSupporterManager();
+        if (!level->AttachComponent(m_kSupporters.Get()))
+            return false;
+        m_kSupporters->AddTaggedEntitiesToCrowd();
         level->StartRendering();
         level->StartShadows();
         m_pkCamera = level->GetActiveCamera();
@@ -361,6 +368,8 @@ public:
     static u32 GetHeight() { return EnRenderer::GetRenderer()->GetDefaultRenderTargetGroup()->GetHeight(0); }
 
     ZrLevel* GetLevel() const { return m_kScreen ? m_kScreen->GetLevel() : nullptr; }
+    // The stadium's supporters, holding its figures in the crowd's slots; null before a stadium loads.
+    ZrMatchSupporterManager* GetSupporters() const { return m_kSupporters.Get(); }
     // The update step of each frame from now on (a shot takes four).
     void SetStep(f32 step) { m_fStep = step; }
 
@@ -372,6 +381,7 @@ private:
     u32 m_uWidth = WIDTH, m_uHeight = HEIGHT;
     f32 m_fStep = 0.04f;
     ZrRefPtr<Screen> m_kScreen;
+    ZrRefPtr<ZrMatchSupporterManager> m_kSupporters;
     ZrCamera* m_pkCamera = nullptr;
     ZrUpdateContext m_kContext;
 };

@@ -21,7 +21,6 @@
 #include "gui/ZrGuiMovie.h"
 #include "match/ZrMatchActionManager.h"
 #include "match/ZrMatchActivity.h"
-#include "match/ZrMatchSupporterManager.h"
 #include "match/ZrBallEntity.h"
 #include "match/ZrPlayerEntity.h"
 #include "career/entities/ZrPlayerDataComponent.h"
@@ -417,7 +416,15 @@ TEST_F(MatchHudStadiumDrawnTest, TheHudOverTheStadiumShowsTheClockBarNamesScoreA
     Box(events, "EventBack", bx0, by0, bx1, by1, scale);
     EXPECT_LE(std::abs(int(bx0 + bx1) - int(Frame::MATCH_WIDTH)), 2) << "centred";
     EXPECT_GT(StadiumHudCount(scored.Get(), x0, x1, y0, y1, STADIUM_NAME_TEXT), 10u);
-    EXPECT_EQ(StadiumHudCount(bare.Get(), x0, x1, y0, y1, STADIUM_NAME_TEXT), 0u);
+    // The name's ink is the announcement's: the crowd's white shirts behind the box are not counted.
+    u32 inked = 0;
+    for (u32 y = y0; y < y1; ++y)
+        for (u32 x = x0; x < x1; ++x)
+            inked += StadiumHudNear(StadiumHudPixel(scored.Get(), x, y), STADIUM_NAME_TEXT, 24) &&
+                             !StadiumHudNear(StadiumHudPixel(bare.Get(), x, y), STADIUM_NAME_TEXT, 24)
+                         ? 1u
+                         : 0u;
+    EXPECT_GT(inked, 10u);
     // The scoring side's crest stands in its box drawn from the squad's logo description, not an empty default:
     // its field (colour 0, the home kit's first) at the centre and its border (colour 2) at the box's edge. The
     // generated logos carry no pattern, so a grey first kit makes a plain grey crest framed in the third colour.
@@ -1028,10 +1035,6 @@ TEST_F(MatchHudStadiumDrawnTest, TheRealMatchPlayersWearTheirSidesChosenKits)
         << "the test squads' chosen shirts are not both red";
     ZrLevel* level = nullptr;
     ASSERT_NO_FATAL_FAILURE(LoadStadiumMatch(ZrVec3(0.2f, -6.0f, 2.3f), ZrVec3(0.2f, 0.0f, 2.0f), level));
-    // The stadium's spectator figures go to the crowd's slots as the match screen hands them over at its load.
-    ZrRefPtr<ZrMatchSupporterManager> supporters(new ZrMatchSupporterManager());
-    ASSERT_TRUE(level->AttachComponent(supporters.Get()));
-    supporters->AddTaggedEntitiesToCrowd();
     EnPointer<EnPixelData> empty(Shoot("match_kits_empty"));
     ASSERT_TRUE(empty);
 

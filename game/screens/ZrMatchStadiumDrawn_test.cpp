@@ -1,18 +1,22 @@
 // ZrMatchStadiumDrawn tests: a match day's stadium document loaded as the match screen loads it and drawn by the
 // renderer manager on the OpenGL device offscreen at 1024 x 576: its pitch is lit by the stadium's own lights (a
-// stadium without them drew every surface black), its grass green and its lines white; its crowd stands on the
-// stands' steps as the impostor set's quads of the spectator figures; in rain (a match frame of 1280 x 720) its drops
-// fall over the pitch, seen from the match's slow-motion camera, and the recording device draws them at once; in snow
-// its flakes drift slowly down over the pitch, drawn at once too; under a clear sky it has none.
+// stadium without them drew every surface black), its grass green and its lines white; its crowd stands on the stands'
+// steps as the impostor set's quads of the spectator figures, none of which stands on the pitch; in rain (a match frame
+// of 1280 x 720) its drops fall over the pitch, seen from the match's slow-motion camera, and the recording device
+// draws them at once; in snow its flakes drift slowly down over the pitch, drawn at once too; under a clear sky it has
+// none.
 #include "tests/ZrClubGroundsFrame.h"
 
 #include "app/ZrCamera.h"
 #include "app/ZrCameraController.h"
+#include "app/ZrEntity.h"
+#include "app/ZrLevel.h"
 #include "core/ZrRandomizer.h"
 #include "core/ZrSettings.h"
 #include "engine/dx9/EnDX9Renderer.h"
 #include "engine/frame/EnRenderView.h"
 #include "engine/main/EnNode.h"
+#include "engine/main/EnPoint3.h"
 #include "engine/mesh/EnDataStream.h"
 #include "engine/mesh/EnMesh.h"
 #include "engine/particle/EnPSParticleSystem.h"
@@ -93,6 +97,70 @@ TEST(ZrMatchStadiumDrawn, TheSmallStadiumShowsItsPitchLitGreenWithItsWhiteLine)
         << "mean " << line.m_afMean[0] << " " << line.m_afMean[1] << " " << line.m_afMean[2];
 }
 
+// The empty small stadium seen from just behind the centre spot at a player's height: the spectator figures are in
+// the crowd's slot views and in the main view no more, so nothing stands on the spot. Each point of where a figure's
+// shirt and head stood (0.44 m wide, 0.55 m high) shows the pitch its ray meets beyond: lit grass off the lines, the
+// halfway line's white along it, and no pixel of the figures' red shirt or skin.
+TEST(ZrMatchStadiumDrawn, TheEmptySmallStadiumsCentreSpotShowsOnlyThePitch)
+{
+    Frame frame;
+    if (!frame.StartRenderer(true, Frame::MATCH_WIDTH, Frame::MATCH_HEIGHT))
+        GTEST_SKIP() << "no OpenGL device";
+    const EnPoint3 eye(0.0f, -5.5f, 1.5f);
+    ASSERT_TRUE(frame.LoadStadium(1, ZrVec3(eye.m_fX, eye.m_fY, eye.m_fZ), ZrVec3(0.0f, 0.0f, 1.1f)));
+    ZrLevel* level = frame.GetLevel();
+    u32 figures = 0;
+    for (u32 i = 0; i < level->GetSceneObjectCount(); ++i) {
+        ZrSceneObject* object = level->GetSceneObject(i);
+        ZrEntity* entity = object->GetEntity();
+        if (!entity || std::string(entity->GetName().CStr()).rfind("Spectator_", 0) != 0)
+            continue;
+        ++figures;
+        EXPECT_FALSE(level->GetMainRenderView()->HasScene(object->GetSceneGraphRoot()->GetEngineObject()))
+            << entity->GetName().CStr();
+    }
+    EXPECT_EQ(figures, 4u);
+    EXPECT_EQ(frame.GetSupporters()->GetCrowdCount(), 4u);
+    const EnPixelData* shot = frame.Shoot("match_stadium_centre_spot");
+    ASSERT_NE(shot, nullptr);
+    const Frame::Projection p = frame.CameraProjection();
+
+    constexpr u32 COLUMNS = 23, ROWS = 28;
+    u32 grass = 0, grassPoints = 0, line = 0, linePoints = 0, figure = 0;
+    std::string first;
+    for (u32 i = 0; i < COLUMNS; ++i)
+        for (u32 j = 0; j < ROWS; ++j) {
+            const EnPoint3 point(-0.22f + 0.44f * f32(i) / f32(COLUMNS - 1), -0.14f,
+                                 0.02f + 0.53f * f32(j) / f32(ROWS - 1));
+            f32 x = 0, y = 0;
+            ASSERT_TRUE(p.Project(point, x, y));
+            ASSERT_TRUE(x >= 0 && y >= 0 && x < f32(Frame::MATCH_WIDTH) && y < f32(Frame::MATCH_HEIGHT));
+            // Where the eye's ray through the point meets the ground.
+            const EnPoint3 ground = eye + (point - eye) * (eye.m_fZ / (eye.m_fZ - point.m_fZ));
+            const i32 r = Frame::Channel(shot, u32(x), u32(y), 0), g = Frame::Channel(shot, u32(x), u32(y), 1),
+                      b = Frame::Channel(shot, u32(x), u32(y), 2);
+            const bool red = r > 120 && r > 3 * g && r > 3 * b;
+            const bool skin = r > 150 && g > 100 && b > 70 && r > g + 25 && g > b + 15;
+            figure += red || skin;
+            if ((red || skin) && first.empty())
+                first = "at pixel " + std::to_string(x) + " " + std::to_string(y) + ": " + std::to_string(r) + " " +
+                        std::to_string(g) + " " + std::to_string(b);
+            // Off the halfway line (0.12 m wide) and clear of the spot; or on the line's middle beyond the spot.
+            if (std::fabs(ground.m_fX) > 0.12f && ground.Length() > 0.3f) {
+                ++grassPoints;
+                grass += g > 40 && g > r + r / 2 && g > b + b / 2;
+            } else if (std::fabs(ground.m_fX) < 0.03f && ground.m_fY > 0.3f) {
+                ++linePoints;
+                line += r > 140 && g > 140 && b > 140;
+            }
+        }
+    EXPECT_EQ(figure, 0u) << first;
+    ASSERT_GT(grassPoints, COLUMNS * ROWS / 3);
+    EXPECT_EQ(grass, grassPoints);
+    ASSERT_GT(linePoints, 0u);
+    EXPECT_EQ(line, linePoints);
+}
+
 // Far lines seen at a grazing angle project thinner than a pixel: drawn as strips alone they fell between the pixel
 // centres and showed dashed or not at all. Each line, sampled along its projected middle, is white at every point
 // (on its pixel or a neighbour, wherever the projection rounds).
@@ -103,13 +171,16 @@ TEST(ZrMatchStadiumDrawn, TheSmallStadiumsFarLinesShowWholeAlongTheirLength)
         const char* m_pcName;
         u32 m_uWidth, m_uHeight;
         ZrVec3 m_kEye, m_kLook;
-        EnPoint3 m_kFrom, m_kTo; // on the line's middle; the figure on the centre spot lies off each part
+        EnPoint3 m_kFrom, m_kTo; // on the line's middle
     };
     const Case cases[] = {
         {"match_stadium_lines_halfway", Frame::WIDTH, Frame::HEIGHT, ZrVec3(-50.0f, 0.0f, 15.0f),
          ZrVec3(0.0f, 0.0f, 0.0f), EnPoint3(0.0f, -30.0f, 0.01f), EnPoint3(0.0f, -2.0f, 0.01f)},
         {"match_stadium_lines_halfway", Frame::WIDTH, Frame::HEIGHT, ZrVec3(-50.0f, 0.0f, 15.0f),
          ZrVec3(0.0f, 0.0f, 0.0f), EnPoint3(0.0f, 2.0f, 0.01f), EnPoint3(0.0f, 30.0f, 0.01f)},
+        // Across the centre spot, where nothing stands.
+        {"match_stadium_lines_halfway", Frame::WIDTH, Frame::HEIGHT, ZrVec3(-50.0f, 0.0f, 15.0f),
+         ZrVec3(0.0f, 0.0f, 0.0f), EnPoint3(0.0f, -2.0f, 0.01f), EnPoint3(0.0f, 2.0f, 0.01f)},
         {"match_stadium_lines_far_touchline", Frame::WIDTH, Frame::HEIGHT, ZrVec3(0.0f, -45.0f, 30.0f),
          ZrVec3(0.0f, 0.0f, 0.0f), EnPoint3(-30.0f, 34.0f, 0.01f), EnPoint3(30.0f, 34.0f, 0.01f)},
         // Low and far off the near touchline, as a match frame is seen: the far touchline's whole length.
@@ -168,9 +239,9 @@ TEST(ZrMatchStadiumDrawn, TheSmallStadiumsCrowdShowsEachSeatsFigureInItsShirtCol
     ZrLevel* level = frame.GetLevel();
     auto* set = static_cast<ZrImpostorSet*>(level->GetComponentByRtti(ZrImpostorSet::GetStaticRtti()));
     ASSERT_NE(set, nullptr);
-    ZrRefPtr<ZrMatchSupporterManager> supporters(new ZrMatchSupporterManager());
-    ASSERT_TRUE(level->AttachComponent(supporters.Get()));
-    supporters->AddTaggedEntitiesToCrowd();
+    // The frame's supporters took the figures at the load, as the match screen's do.
+    ZrMatchSupporterManager* supporters = frame.GetSupporters();
+    ASSERT_NE(supporters, nullptr);
     EXPECT_EQ(supporters->GetCrowdCount(), 4u);
     ASSERT_EQ(set->GetSlotCount(), 4u);
     EXPECT_EQ(set->GetSlotGridSize(), 2u);
