@@ -859,6 +859,13 @@ bool ZrOfficialsComponent::CanEndPeriod()
     const ZrVec3 position = ball->GetTranslation();
     switch (match->GetMatchState()) {
     case STATE_IN_PLAY: {
+        // The clock runs ten times faster in play: a side keeping the ball in an attack held the half open for many
+        // minutes. Past the longest wait only a shot in flight is let finish.
+        const u32 period = match->GetPeriod();
+        const f32 added = f32(match->m_uAddedSeconds);
+        const f32 longest = period < 4 ? PERIOD_ENDS[period] + added + g_fMatchPeriodEndWaitMaxSeconds : FLT_MAX;
+        if (match->GetMatchClock() >= longest && !ball->IsShot())
+            return true;
         const u32 zone = pitches->GetPitchZone(pitch, false, position);
         // In midfield the whistle may go whoever has the ball (a free ball passed about there held the half open
         // for ever); elsewhere only when the man on the ball lets it go.

@@ -192,7 +192,7 @@ TEST_F(OfficialsTest, TheWatchIsLookedAtOnceAsTheClockPassesAMinuteBeforeTheEnd)
 // each free moment started the end delay again.
 TEST_F(OfficialsTest, AFreeBallInMidfieldEndsTheHalfOnceTheEndDelayHasRunAndOneInTheBoxNever)
 {
-    RunPeriod(0, 2745.0f, 4);
+    RunPeriod(0, 2710.0f, 4);
     m_kBall->SetTranslation(ZrVec3(45.0f, 0.0f, 0.0f));
     Steps(100, 0.02f);
     EXPECT_EQ(m_kMatch->GetPeriod(), 0u) << "a free ball in the box";
@@ -201,6 +201,36 @@ TEST_F(OfficialsTest, AFreeBallInMidfieldEndsTheHalfOnceTheEndDelayHasRunAndOneI
     Steps(100, 0.02f);
     EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::WARNING, sequence, "First half time ended"), 1u);
     EXPECT_EQ(m_kMatch->GetPeriod(), 1u);
+}
+
+// A side keeping the ball in an attack held a career's half open for twelve minutes past its added time: the whistle
+// waits for the ball to leave the box at most a minute of the clock past the added time, then goes in any case.
+TEST_F(OfficialsTest, PastTheLongestWaitTheHalfEndsWithTheBallStillInABox)
+{
+    struct Case
+    {
+        u32 m_uPeriod;
+        u32 m_uAdded;
+        f32 m_fOver; // clock seconds past the end and the added time when the steps begin
+        bool m_bEnds;
+    };
+    // 100 steps of 0.02 s in play run 20 s of the clock.
+    const Case cases[] = {{0, 0, 10.0f, false}, {0, 0, 45.0f, true}, {0, 90, 30.0f, false},
+                          {0, 90, 41.0f, true}, {1, 120, 10.0f, false}, {1, 120, 50.0f, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "period " << c.m_uPeriod << " added " << c.m_uAdded << " over "
+                                        << c.m_fOver);
+        const f32 end = c.m_uPeriod == 0 ? ZrOfficialsComponent::FIRST_HALF_END : ZrOfficialsComponent::SECOND_HALF_END;
+        RunPeriod(c.m_uPeriod, end + f32(c.m_uAdded) + c.m_fOver, 4);
+        m_kMatch->m_uAddedSeconds = c.m_uAdded;
+        m_kBall->SetOwnerPlayer(nullptr);
+        m_kBall->SetTranslation(ZrVec3(45.0f, 0.0f, 0.0f));
+        Steps(100, 0.02f);
+        EXPECT_EQ(m_kMatch->GetPeriod(), c.m_bEnds ? c.m_uPeriod + 1 : c.m_uPeriod);
+        if (c.m_bEnds) {
+            EXPECT_EQ(m_kMatch->GetMatchClock(), end) << "the clock goes back to the period's end";
+        }
+    }
 }
 
 // Outside midfield the half ends only with the ball at the feet of a player who keeps it in his own half, once the
@@ -246,7 +276,7 @@ TEST_F(OfficialsTest, OutsideMidfieldTheHalfEndsOnlyWithAPlayerKeepingTheBallInH
         m_kTeams[0]->SetupEnds(ZrVec3(52.5f, 0.0f, 0.0f), ZrVec3(-52.5f, 0.0f, 0.0f), ZrVec3(1.0f, 0.0f, 0.0f), true);
         m_kTeams[1]->SetupEnds(ZrVec3(-52.5f, 0.0f, 0.0f), ZrVec3(52.5f, 0.0f, 0.0f), ZrVec3(-1.0f, 0.0f, 0.0f),
                                false);
-        RunPeriod(0, 2745.0f, 4);
+        RunPeriod(0, 2710.0f, 4);
         ZrPlayerEntity* holder = c.m_iHolder < 0 ? nullptr : players[c.m_iHolder].Get();
         if (holder) {
             holder->GetTasksComponent()->ChangeTask(Task(c.m_eTask), false);

@@ -2053,6 +2053,19 @@ bool ZrTeamComponent::IsReadyForRestart() const
     return true;
 }
 
+bool ZrTeamComponent::IsReadyForKickOff() const
+{
+    for (u32 i = GetPlayerCount(); i-- > 0;) {
+        ZrPlayerEntity* player = GetPlayer(i);
+        if (!player || player->GetLine() > ZrPlayerEntity::LINE_ATTACKER)
+            continue;
+        ZrPlayerTasksComponent* tasks = player->GetTasksComponent();
+        if (tasks && !tasks->IsReadyForRestart())
+            return false;
+    }
+    return true;
+}
+
 void ZrTeamComponent::EndOthersActions(const ZrPlayerEntity* except)
 {
     using namespace ZrMatchPlayerStates;

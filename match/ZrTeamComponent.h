@@ -580,9 +580,9 @@ public:
     // runs celebrating 3 m ahead. Targets keep 10 m inside the pitch.
     void CelebrateGoal(ZrPlayerEntity* scorer);
 
-    // Whether the side stands ready for the kick-off. Every side is ready until the players' readiness query
-    // grows here with their tasks.
-    bool IsReadyForKickOff() const { return true; }
+    // Every player on a pitch line (goal to attack) is ready by his restart readiness; from the last player, the
+    // first not ready ends the walk. Substitutes and players off are not asked.
+    bool IsReadyForKickOff() const;
 
     //--- the shape (refreshed when the side's players change)
     bool HasSweeper() const { return m_bHasSweeper; }

@@ -171,6 +171,9 @@ public:
             match->SetMatchState(21);
             return;
         }
+        // The stand-in for the players' walk back to their kick-off places: each in his own half, standing there.
+        if (state <= 2)
+            PlaceForKickOff(*match);
         switch (state) {
         case 1:
             if (!m_bActed) {
@@ -354,6 +357,42 @@ private:
         match.SetMatchState(3);
         match.StartPeriodClock();
         PlanPeriod(match);
+    }
+
+    // Every pitch player (goal to attack) stands in his own half: at his tasks' movement target when it lies there,
+    // else where he stands, one in the other half mirrored into his own (at least 2 m from the halfway line); his
+    // place becomes his movement target. With the players taking the kick-off, the side's kick-off pair and taker
+    // walk by their own tasks, and only players with a target in their own half are placed, at it.
+    void PlaceForKickOff(ZrMatchActivity& match)
+    {
+        ZrVec3 spot;
+        ZrPitchUtility::Instance()->GetKickOffPosition(match.GetPitchId(), spot);
+        for (u32 side = 0; side < 2; ++side) {
+            const ZrTeamComponent* team = match.GetTeamComponent(side);
+            const f32 own = team->GetOwnGoal().m_fX > spot.m_fX ? 1.0f : -1.0f;
+            for (const ZrRefPtr<ZrPlayerEntity>& player : match.GetTeam(side).m_kPlayers) {
+                ZrPlayerTasksComponent* tasks = player ? player->GetTasksComponent() : nullptr;
+                if (!tasks || player->GetLine() > ZrPlayerEntity::LINE_ATTACKER)
+                    continue;
+                const ZrVec3 at = player->GetTranslation();
+                const bool pair = player.Get() == team->GetSetPieceTaker(ZrTeamComponent::TAKER_KICK_OFF) ||
+                                  player.Get() == team->GetSetPieceTaker(ZrTeamComponent::TAKER_KICK_OFF_PARTNER);
+                const bool chosen = team->IsInPossession() && (pair || team->GetRestartTaker() == player.Get());
+                const ZrVec3& target = tasks->GetMoveTarget();
+                const bool onPitch = std::fabs(target.m_fX) <= 53.0f && std::fabs(target.m_fY) <= 34.0f;
+                const f32 ahead = (target.m_fX - spot.m_fX) * own;
+                if (m_bPlayersTakeKickOffs && (chosen || ahead < 2.0f || !onPitch))
+                    continue;
+                const f32 depth = (at.m_fX - spot.m_fX) * own;
+                ZrVec3 place(at.m_fX, at.m_fY, 0.0f);
+                if (ahead >= 2.0f && onPitch)
+                    place = ZrVec3(target.m_fX, target.m_fY, 0.0f);
+                else if (depth < 0.0f)
+                    place = ZrVec3(spot.m_fX + own * std::fmax(-depth, 2.0f), at.m_fY, 0.0f);
+                player->SetTranslation(place);
+                tasks->MoveTo(place, true);
+            }
+        }
     }
 
     void TakeKickOff(ZrMatchActivity& match, ZrBallEntity& ball)

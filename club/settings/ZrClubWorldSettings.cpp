@@ -71,6 +71,9 @@ ZR_SETTING_FLOAT(g_fMatch90minuteFactor, "ZR_MATCH_90MINUTE_FACTOR", ZrSettings:
 ZR_SETTING_FLOAT(g_fMatchEnergyUpdateFrequency, "ZR_MATCH_ENERGY_UPDATE_FREQUENCY", ZrSettings::CATEGORY_TUNABLE, 2.0f);
 ZR_SETTING_FLOAT(g_fGameMatchDelayEndMatchPeriodTime, "ZR_GAME_MATCH_DELAY_END_MATCH_PERIOD_TIME",
     ZrSettings::CATEGORY_TUNABLE, 1.0f);
+// Match-clock seconds past the added time after which the whistle no longer waits for the ball to leave an attack.
+ZR_SETTING_FLOAT(g_fMatchPeriodEndWaitMaxSeconds, "ZR_MATCH_PERIOD_END_WAIT_MAX_SECONDS",
+    ZrSettings::CATEGORY_TUNABLE, 60.0f);
 ZR_SETTING_FLOAT(g_fGameMatchDelayEndPeriodTime, "ZR_GAME_MATCH_DELAY_END_PERIOD_TIME",
     ZrSettings::CATEGORY_TUNABLE, 3.0f);
 ZR_SETTING_FLOAT(g_fGameMatchDelayMatchReportTime, "ZR_GAME_MATCH_DELAY_MATCH_REPORT_TIME",

@@ -45,6 +45,7 @@ extern f32 g_fFloatInterfaceObserverCameraControllerMaxVibrationDistance;
 extern f32 g_fMatch90minuteFactor;
 extern f32 g_fMatchEnergyUpdateFrequency;
 extern f32 g_fGameMatchDelayEndMatchPeriodTime;
+extern f32 g_fMatchPeriodEndWaitMaxSeconds;
 extern f32 g_fGameMatchDelayEndPeriodTime;
 extern f32 g_fGameMatchDelayMatchReportTime;
 extern f32 g_fGameMatchDelayShootoutInterfaceTime;

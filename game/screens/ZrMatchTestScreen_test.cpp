@@ -28,6 +28,7 @@
 #include "app/ZrTextureManager.h"
 #include "career/entities/ZrUserSquadUtilities.h"
 #include "career/managers/ZrTimeManagementComponent.h"
+#include "club/settings/ZrClubWorldSettings.h"
 #include "club/season/ZrSimulationComponent.h"
 #include "core/ZrRandomizer.h"
 #include "core/ZrSettings.h"
@@ -71,6 +72,7 @@
 #include "match/ZrMatchAITacticsManager.h"
 #include "match/ZrMatchActionManager.h"
 #include "match/ZrMatchActivity.h"
+#include "match/ZrOfficialsComponent.h"
 #include "match/ZrMatchCommandManager.h"
 #include "match/ZrMatchInvestigator.h"
 #include "match/ZrMatchManager.h"
@@ -132,6 +134,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -1178,6 +1181,68 @@ TEST_F(MatchDayTest, AnUnattendedCareerRunInThe3dEnginePlaysTheMatchAndItsEndEnd
         screen->Frame(context);
     EXPECT_EQ(screen->GetEndOfMatchPosts(), 1u);
     EXPECT_EQ(std::count(m_pEvents->m_kSeen.begin(), m_pEvents->m_kSeen.end(), &g_kEventGameEndOfMatch), 1);
+    ASSERT_TRUE(screen->BeginUnload(true));
+}
+
+// An unattended 3D match of a career played by its players to the final whistle: each half ends no later than its
+// added time and the whistle's longest wait for the ball to leave an attack (plus a shot's flight).
+TEST_F(MatchDayTest, AnUnattended3dMatchEndsEachHalfWithinItsAddedTimeAndTheWhistlesLongestWait)
+{
+    ZrSettings::SetBool("ZR_DEBUG_AUTOMATIC_MATCH_SKIP", ZrSettings::RIGHTS_CONFIG, false);
+    ZrSettings::SetBool("ZR_CAREER_RUN_NEW_CAREER", ZrSettings::RIGHTS_MASK, true);
+    ZrSettings::SetString16Value("ZR_CAREER_RUN_MATCH_ENGINE", ZrSettings::RIGHTS_MASK, ZrConstString16(u"3d"));
+    struct Restore
+    {
+        ~Restore()
+        {
+            ZrSettings::SetBool("ZR_CAREER_RUN_NEW_CAREER", ZrSettings::RIGHTS_MASK, false);
+            ZrSettings::SetString16Value("ZR_CAREER_RUN_MATCH_ENGINE", ZrSettings::RIGHTS_MASK,
+                                         ZrConstString16(u"simulated"));
+            ZrSettings::SetFloat("ZR_MATCH_UNATTENDED_SHOW_SECONDS", ZrSettings::RIGHTS_CONFIG, 4.0f);
+        }
+    } restore;
+    const u32 first = StartCareer();
+    ASSERT_FALSE(HasFailure());
+    SetProviderDate(Matches::GetDate(first));
+    ZrRefPtr<DayMatchScreen> screen(new DayMatchScreen());
+    screen->m_kDay = Matches::GetDate(first);
+    screen->m_iMatchSource = ZrMatchTestScreen::MATCH_SOURCE_CALENDAR;
+    ASSERT_TRUE(screen->BeginLoad(nullptr));
+    ASSERT_EQ(screen->GetState(), ZrScreen::LOADED);
+    const u32 match = screen->GetMatchDescription()->GetMatch();
+    ASSERT_NE(match, 0u);
+    ASSERT_TRUE(screen->StartRunning());
+    screen->OnSwitchCompleted();
+    ZrSettings::SetFloat("ZR_MATCH_UNATTENDED_SHOW_SECONDS", ZrSettings::RIGHTS_CONFIG, 0.2f);
+    ZrUpdateContext context;
+    context.SetUpdateTimeDelta(0.04f);
+    for (u32 frames = 0; frames < 100 && !screen->IsUnattendedMatch(); ++frames)
+        screen->Frame(context);
+    ASSERT_TRUE(screen->IsUnattendedMatch()) << ZrTestLogText(ZrLogger::ERROR);
+    ZrMatchActivity* activity = screen->GetMatchActivity();
+    ASSERT_NE(activity, nullptr);
+
+    // Each period's last clock and the added time it had.
+    f32 lastClock[2] = {};
+    u32 added[2] = {};
+    u32 frames = 0;
+    for (; frames < 300000 && activity->GetPeriod() < 2; ++frames) {
+        screen->Frame(context);
+        const u32 period = activity->GetPeriod();
+        if (period < 2 && activity->GetMatchState() == 4) {
+            lastClock[period] = std::fmax(lastClock[period], activity->GetMatchClock());
+            added[period] = activity->m_uAddedSeconds;
+        }
+    }
+    ASSERT_EQ(activity->GetPeriod(), 2u) << "after " << frames << " frames, state " << activity->GetMatchState();
+    const f32 ends[2] = {ZrOfficialsComponent::FIRST_HALF_END, ZrOfficialsComponent::SECOND_HALF_END};
+    const f32 wait = g_fMatchPeriodEndWaitMaxSeconds;
+    for (u32 period = 0; period < 2; ++period) {
+        std::printf("half %u: added %u s, last clock in play %.1f\n", period + 1, added[period], lastClock[period]);
+        EXPECT_GE(lastClock[period], ends[period] - 60.0f) << period;
+        // A shot in flight is let finish: up to two seconds of play, twenty of the clock.
+        EXPECT_LE(lastClock[period], ends[period] + f32(added[period]) + wait + 20.0f) << period;
+    }
     ASSERT_TRUE(screen->BeginUnload(true));
 }
 

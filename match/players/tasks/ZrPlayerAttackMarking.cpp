@@ -28,6 +28,9 @@ using namespace ZrPlayerTargetFrames;
 
 namespace
 {
+// How near his formation point a kick-off player waiting for the kick-off need not walk back to it.
+constexpr f32 KICK_OFF_POINT_REACHED = 0.8f;
+
 // The side's possession: own flag set, the opponents' flag, designated and focus players cleared.
 void GivePossession(ZrTeamComponent& team)
 {
@@ -148,14 +151,16 @@ bool ZrPlayerTasksComponent::Attack()
                 team.SetRestartTaker(team.GetKickOffTaker());
             const bool standing = IsStandingStill(ZrPlayerEntity::GetPlayerAiComponent(m_pPlayer));
             const bool pair = m_pPlayer == team.GetKickOffTaker() || m_pPlayer == team.GetKickOffReceiver();
-            if (state == 23 && pair && standing)
-                StartKickOff();
+            const bool sent = pair && standing && StartKickOff();
             // The kick-off's taker, standing, takes it once the officials have it ready.
             if (state == 2 && team.IsRestartTaker(m_pPlayer) && m_pMatchActivity->IsTeamsReadyForKickOff() &&
                 standing) {
                 TakeKickOff();
                 return true;
             }
+            // Sent to his own point, the tactical chain would move him elsewhere in the same update.
+            if (sent)
+                return true;
         }
         GoToKickOffPosition();
         return true;
@@ -269,21 +274,35 @@ bool ZrPlayerTasksComponent::GoForLooseBall()
     return GoForBall();
 }
 
-void ZrPlayerTasksComponent::StartKickOff()
+bool ZrPlayerTasksComponent::StartKickOff()
 {
     ZrMatchActivity* match = m_pMatchActivity;
-    if (!match || match->GetMatchState() != 23)
-        return;
+    if (!match || !m_pPlayer)
+        return false;
+    if (match->GetMatchState() == 2) {
+        // Away from his formation point he goes back to it, facing the ball from there.
+        ZrVec3 point;
+        const ZrBallEntity* ball = match->GetBall();
+        if (!ball || !FormationPoint(m_pPlayer, point) ||
+            ZrPitchUtility::DistanceXY(m_pPlayer->GetTranslation(), point) <= KICK_OFF_POINT_REACHED)
+            return false;
+        const ZrVec3 at = ball->GetTranslation();
+        MoveToTarget(point, ZrVec3(at.m_fX, at.m_fY, 0.0f));
+        return true;
+    }
+    if (match->GetMatchState() != 23)
+        return false;
     for (u32 side = 0; side < 2; ++side) {
         const ZrTeamComponent* team = match->GetTeamComponent(side);
         for (u32 i = 0, n = team ? team->GetPlayerCount() : 0u; i < n; ++i) {
             const ZrPlayerEntity* player = team->GetPlayer(i);
             const ZrPlayerTasksComponent* tasks = player ? player->GetTasksComponent() : nullptr;
             if (tasks && tasks->IsInFsmState(ZrMatchPlayerStates::Task(ZrMatchPlayerStates::TASK_CELEBRATING)))
-                return;
+                return false;
         }
     }
     match->SetMatchState(8);
+    return false;
 }
 
 void ZrPlayerTasksComponent::GoToKickOffPosition()

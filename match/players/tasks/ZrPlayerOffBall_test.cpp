@@ -97,6 +97,36 @@ TEST_F(PlayerOffBallTest, InAttackAPlayerMovesOnlyOnceHisFormationPointIsValidAn
     EXPECT_EQ(Tasks(runner).GetMoveRequests(), 0u);
 }
 
+// Waiting for the kick-off (state 2), a player of the kick-off's pair farther than 0.8 m from his formation point is
+// sent back to it; nearer, nothing is asked of him; after a goal (state 23) nobody is sent.
+TEST_F(PlayerOffBallTest, WaitingForTheKickOffAPairPlayerAwayFromHisFormationPointIsSentBackToIt)
+{
+    ZrPlayerEntity& taker = Add(0, 13, 0, 3, ZrVec3(0.0f, 0.0f, 0.0f));
+    m_kMatch->SetMatchState(2);
+    Place(taker);
+    if (HasFatalFailure())
+        return;
+    const ZrVec3 point = taker.GetPositionComponent()->GetTarget();
+    struct Case
+    {
+        u32 m_uState;
+        f32 m_fOff; // metres from the point along the width
+        bool m_bSent;
+    };
+    const Case cases[] = {{2, 5.0f, true}, {2, 0.81f, true}, {2, 0.79f, false}, {2, 0.0f, false}, {23, 5.0f, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "state " << c.m_uState << ", " << c.m_fOff << " m off");
+        m_kMatch->SetMatchState(c.m_uState);
+        const ZrVec3 at(point.m_fX, point.m_fY + c.m_fOff, 0.0f);
+        taker.SetTranslation(at);
+        Tasks(taker).MoveTo(at, true);
+        EXPECT_EQ(Tasks(taker).StartKickOff(), c.m_bSent);
+        const ZrVec3& target = Tasks(taker).GetMoveTarget();
+        EXPECT_EQ(target.m_fX, c.m_bSent ? point.m_fX : at.m_fX);
+        EXPECT_EQ(target.m_fY, c.m_bSent ? point.m_fY : at.m_fY);
+    }
+}
+
 TEST_F(PlayerOffBallTest, ALookAtPointSwappingSidesChangesTheFacingAtMostEveryNineteenHundredths)
 {
     ZrPlayerEntity& player = Add(0, 9, 0, 2, ZrVec3(0.0f, 0.0f, 0.0f));

@@ -36,6 +36,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -233,6 +234,53 @@ TEST_F(PlayerRestartsTest, WithTheStopTakerSettingNobodyIsReadyAtKickOffsAndOthe
     // At the kick-off a player in the opponents' half (zone 3) is not ready.
     midfielder.SetTranslation(ZrVec3(20.0f, 0.0f, 0.0f));
     EXPECT_FALSE(Tasks(midfielder).IsReadyForRestart());
+}
+
+// A side is ready for the kick-off when each of its players on the pitch is: in his own half and, for the keeper,
+// within 5 m of his place; substitutes are not asked. Both sides answer the match's readiness.
+TEST_F(PlayerRestartsTest, TheKickOffWaitsForEveryPitchPlayerOfBothSidesInHisOwnHalfAtHisPlace)
+{
+    // Team 0 defends x = -52.5 and has the kick-off; everyone stands at his place in his own half.
+    ZrPlayerEntity& keeper = Add(0, 0, 0, ZrVec3(-50.0f, 0.0f, 0.0f));
+    ZrPlayerEntity& midfielder = Add(0, 10, 2, ZrVec3(-15.0f, 10.0f, 0.0f));
+    ZrPlayerEntity& substitute = Add(0, 12, 4, ZrVec3(-5.0f, -36.0f, 0.0f));
+    ZrPlayerEntity& defender = Add(1, 4, 1, ZrVec3(30.0f, -5.0f, 0.0f));
+    ZrPlayerEntity& forward = Add(1, 13, 3, ZrVec3(12.0f, 3.0f, 0.0f));
+    for (ZrPlayerEntity* player : {&keeper, &midfielder, &substitute, &defender, &forward})
+        Tasks(*player).MoveTo(player->GetTranslation(), true);
+    m_kMatch->SetReducedMode(true);
+    m_kTeams[0]->SetInPossession(true);
+    m_kTeams[1]->SetInPossession(false);
+    m_kMatch->SetMatchState(2);
+    struct Case
+    {
+        ZrPlayerEntity* m_pPlayer;
+        ZrVec3 m_kAt;
+        bool m_bFirstReady;
+        bool m_bSecondReady;
+        const char* m_pWhat;
+    };
+    const Case cases[] = {
+        {nullptr, ZrVec3(), true, true, "everyone at his place"},
+        {&midfielder, ZrVec3(5.0f, 10.0f, 0.0f), false, true, "the kicking side's midfielder in the other half"},
+        {&forward, ZrVec3(-3.0f, 3.0f, 0.0f), true, false, "the other side's forward in the kicking side's half"},
+        {&substitute, ZrVec3(5.0f, -36.0f, 0.0f), true, true, "a substitute beyond the halfway line"},
+        {&keeper, ZrVec3(-42.0f, 0.0f, 0.0f), false, true, "the keeper 8 m off his place"},
+        {&defender, ZrVec3(-30.0f, -5.0f, 0.0f), true, false, "the other side's defender deep in the other half"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.m_pWhat);
+        ZrVec3 was;
+        if (c.m_pPlayer) {
+            was = c.m_pPlayer->GetTranslation();
+            c.m_pPlayer->SetTranslation(c.m_kAt);
+        }
+        EXPECT_EQ(m_kTeams[0]->IsReadyForKickOff(), c.m_bFirstReady);
+        EXPECT_EQ(m_kTeams[1]->IsReadyForKickOff(), c.m_bSecondReady);
+        EXPECT_EQ(m_kMatch->IsTeamsReadyForKickOff(), c.m_bFirstReady && c.m_bSecondReady);
+        if (c.m_pPlayer)
+            c.m_pPlayer->SetTranslation(was);
+    }
 }
 
 TEST_F(PlayerRestartsTest, ReadinessByDistanceTheBenchAndThePlayersOff)
@@ -1073,7 +1121,7 @@ TEST_F(PlayerRestartsTest, AGoalEndsBothSidesTasksOfThePlayBeforeSoTheSideThatCo
     ZrPlayerEntity& holder = Add(0, 12, 2, ZrVec3(30.0f, 5.0f, 0.0f));
     ZrPlayerEntity& taker = Add(1, 13, 3, ZrVec3(spot.m_fX + 1.0f, spot.m_fY, 0.0f));
     ZrPlayerEntity& mate = Add(1, 14, 3, ZrVec3(spot.m_fX + 1.0f, spot.m_fY + 3.0f, 0.0f));
-    Add(1, 4, 1, ZrVec3(40.0f, 0.0f, 0.0f));
+    ZrPlayerEntity& back = Add(1, 4, 1, ZrVec3(40.0f, 0.0f, 0.0f));
     m_kMatch->SetReducedMode(true);
     m_kMatch->SetMatchState(4);
     for (ZrPlayerEntity* player : {&holder, &taker, &mate})
@@ -1088,7 +1136,17 @@ TEST_F(PlayerRestartsTest, AGoalEndsBothSidesTasksOfThePlayBeforeSoTheSideThatCo
         EXPECT_NE(TaskName(*player), "order hold") << player->GetTeam() << " " << player->GetRole();
     EXPECT_EQ(m_kTeams[0]->GetReceiver(), nullptr);
     EXPECT_EQ(m_kTeams[1]->GetReceiver(), nullptr);
-    // The kick-off: the side that conceded picks its taker, who walks behind the ball and, there, kicks off.
+    // The kick-off: everybody back at his place in his own half, the side that conceded picks its taker, who walks
+    // behind the ball and, there, kicks off.
+    const std::pair<ZrPlayerEntity*, ZrVec3> places[] = {{&scorer, ZrVec3(-10.0f, 0.0f, 0.0f)},
+                                                         {&holder, ZrVec3(-20.0f, 5.0f, 0.0f)},
+                                                         {&taker, taker.GetTranslation()},
+                                                         {&mate, mate.GetTranslation()},
+                                                         {&back, back.GetTranslation()}};
+    for (const auto& place : places) {
+        place.first->SetTranslation(place.second);
+        Tasks(*place.first).MoveTo(place.second, true);
+    }
     m_kMatch->SetMatchState(2);
     ZrPlayerEntity* kicker = nullptr;
     for (u32 i = 0; i < 50 && m_kMatch->GetMatchState() == 2u; ++i) {

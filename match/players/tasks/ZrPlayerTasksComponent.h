@@ -201,8 +201,9 @@ public:
     bool Marking();
     void GoToKickOffPosition();
     // A kick-off taker standing at his place: after a goal (state 23) the kick-off is set up (state 8) once
-    // nobody of either side still celebrates.
-    void StartKickOff();
+    // nobody of either side still celebrates; waiting for the kick-off (state 2), one farther than 0.8 m from his
+    // formation point walks back to it facing the ball. True when he was sent.
+    bool StartKickOff();
     void GoToRestartPosition();
     void UpdateCoverPosition();
     bool DecideMarkingPosition();
