@@ -831,7 +831,10 @@ void ZrFxMovieView::SetNodeText(u32 node, const std::string& text)
     state.m_bProgramText = state.m_bProgramText || !empty;
     state.m_bHasKindText = true;
     state.m_strKindText = text;
-    state.m_strKey = IsTextKey(text) ? text : std::string();
+    if (IsTextKey(text))
+        state.m_strKey = text;
+    else
+        state.m_strKey.clear();
     state.m_bKeyRequest = !state.m_strKey.empty();
     state.m_kProperties.erase(PROPERTY_KEY_TEXT);
     MarkDirty();
@@ -887,6 +890,15 @@ void ZrFxMovieView::WriteWidgetProperty(i32 node, u32 code, const ZrFxValue& val
         // A node without a kind only keeps its properties: the number or flag it holds already changes nothing (a
         // text may set the node's text and ask for its key again, so it is always written).
         if (!state.m_pKind && value.GetType() != ZrFxValue::TYPE_STRING) {
+            const auto held = state.m_kProperties.find(code);
+            if (held != state.m_kProperties.end() && held->second == value)
+                return;
+        }
+        // The text the node shows, given again, is neither stored, laid out nor drawn anew (a key is: its text is
+        // asked for again).
+        if (value.GetType() == ZrFxValue::TYPE_STRING && state.m_bHasKindText &&
+            state.m_strKindText == value.GetString() && state.m_strKey.empty() &&
+            code == KindTextProperty(m_aDefs[node].m_strKind, state.m_pKind) && !IsTextKey(value.GetString())) {
             const auto held = state.m_kProperties.find(code);
             if (held != state.m_kProperties.end() && held->second == value)
                 return;
