@@ -662,7 +662,8 @@ f32 ZrGuiMatchCommands::SquaredDistanceToSegment(f32 px, f32 py, f32 ax, f32 ay,
 
 // The scene's pick follows the players' thin models and loses a running one within a few frames under a still
 // cursor; his whole body on the screen, with a reach around it, holds him.
-ZrPlayerEntity* ZrGuiMatchCommands::PickPlayer(f32 x, f32 y, f32 width, f32 height) const
+ZrPlayerEntity* ZrGuiMatchCommands::PickPlayer(f32 x, f32 y, f32 width, f32 height, bool usersOnly,
+                                               const ZrPlayerEntity* held) const
 {
     ZrLevel* level = m_kMatch ? m_kMatch->GetLevel() : nullptr;
     ZrCamera* camera = level ? level->GetActiveCamera() : nullptr;
@@ -672,8 +673,11 @@ ZrPlayerEntity* ZrGuiMatchCommands::PickPlayer(f32 x, f32 y, f32 width, f32 heig
     const f32 reach = PICK_REACH * height;
     f32 best = reach * reach;
     ZrPlayerEntity* picked = nullptr;
+    const ZrTeamComponent* users = GetUserTeam();
     for (u32 side = 0; side < 2; ++side) {
         const ZrTeamComponent* team = m_kMatch->GetTeamComponent(side);
+        if (usersOnly && team != users)
+            continue;
         for (u32 i = 0, n = team ? team->GetPlayerCount() : 0; i < n; ++i) {
             ZrPlayerEntity* player = team->GetPlayer(i);
             if (!player || !ZrMatchCommandUtilities::IsPlayerOnPitch(Params(player)))
@@ -688,6 +692,9 @@ ZrPlayerEntity* ZrGuiMatchCommands::PickPlayer(f32 x, f32 y, f32 width, f32 heig
                 continue;
             const f32 distance =
                 SquaredDistanceToSegment(cx, cy, fx * width, (1.0f - fy) * height, hx * width, (1.0f - hy) * height);
+            // Two bodies crossing on the screen do not take the hover from one to the other and back.
+            if (player == held && distance <= reach * reach)
+                return player;
             if (distance <= best) {
                 best = distance;
                 picked = player;
@@ -718,7 +725,8 @@ bool ZrGuiMatchCommands::PickAt(f32 x, f32 y, f32 width, f32 height, bool overIn
     m_bPicking = m_eMode != MODE_CLOSED && level && level->GetActiveCamera() && width > 0.0f && height > 0.0f;
     if (!m_bPicking)
         return false;
-    ZrPlayerEntity* picked = overInterface ? nullptr : PickPlayer(x, y, width, height);
+    ZrPlayerEntity* picked =
+        overInterface ? nullptr : PickPlayer(x, y, width, height, m_eMode != MODE_TARGETING, m_pHovered);
     if (picked != m_pHovered)
         MoveHover(picked);
     return true;

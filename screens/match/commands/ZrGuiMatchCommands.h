@@ -160,14 +160,17 @@ public:
     // interface picks its players itself.
     void OnEntityHovered(ZrEntity* entity);
     void OnEntityLeft(ZrEntity* entity);
-    // The interface's own pick of the match's players: of those on the pitch (either team), the one whose body on
-    // the screen (his feet to his head through the level's active camera) passes nearest the cursor, within
-    // PICK_REACH of the window's height; null when none is that near, without a camera or without a window size.
-    // The cursor in fractions of the window from its top left, the window in pixels.
-    ZrPlayerEntity* PickPlayer(f32 x, f32 y, f32 width, f32 height) const;
+    // The interface's own pick of the match's players: of those on the pitch (either team, or the user's alone),
+    // the one whose body on the screen (his feet to his head through the level's active camera) passes nearest the
+    // cursor, within PICK_REACH of the window's height; the held player instead while he is within it. Null when
+    // none is that near, without a camera or without a window size. The cursor in fractions of the window from its
+    // top left, the window in pixels.
+    ZrPlayerEntity* PickPlayer(f32 x, f32 y, f32 width, f32 height, bool usersOnly = false,
+                               const ZrPlayerEntity* held = nullptr) const;
     // Each frame of command mode with a camera and a pointer, before the frame's triggers are read: the hovered
-    // player becomes the picked one (leaving a pressed player selects him, as the hover's leaving does). False (and
-    // the hover events followed) otherwise.
+    // player becomes the picked one, held while the cursor stays within his reach; only the user's players count
+    // until one is selected, as only they can be (leaving a pressed player selects him, as the hover's leaving
+    // does). False (and the hover events followed) otherwise.
     bool UpdatePick();
     // One frame's pick at the cursor (fractions of a window of width by height pixels); over an interface none is
     // picked. False (the hover events followed) outside command mode or without a camera.

@@ -445,7 +445,8 @@ TEST_F(MatchCommandsInterfaceTest, ThePadAloneSelectsAPlayerAndBindsAPassToATeam
 
 // The interface's own pick, through a level camera 31 m before the players: the segment distance, then the
 // nearest player whose body on the screen passes within the reach of the cursor (a team-mate, an opponent, none
-// beyond the reach, none off the pitch, none without a camera or a window size).
+// beyond the reach, none off the pitch, none without a camera or a window size), the held player kept within his
+// reach, and the user's players alone.
 class MatchCommandsPickTest : public MatchCommandsInterfaceTest
 {
 protected:
@@ -541,6 +542,13 @@ TEST_F(MatchCommandsPickTest, TheNearestPlayerWhoseBodyOnTheScreenPassesWithinTh
     };
     for (const Case& c : cases)
         EXPECT_EQ(PickAtPixels(c.m_fX, c.m_fY), c.m_pPicked) << c.m_pWhat;
+    // The held player stays picked while he is within the reach, though another is nearer; the user's players
+    // alone leave the opponent out.
+    const f32 nearerThem = mx + 0.6f * (ox - mx);
+    EXPECT_EQ(m_kGui->PickPlayer(nearerThem / W, my / H, W, H, false, User(6)), User(6));
+    EXPECT_EQ(m_kGui->PickPlayer(nearerThem / W, my / H, W, H, false, User(9)), Opponent(5)) << "out of his reach";
+    EXPECT_EQ(m_kGui->PickPlayer(ox / W, oy / H, W, H, true), nullptr);
+    EXPECT_EQ(m_kGui->PickPlayer(nearerThem / W, my / H, W, H, true), User(6));
 
     // Off the pitch he is not picked, nor is anybody without a window size or without the level's camera.
     const u32 line = User(6)->GetLine();
@@ -553,8 +561,9 @@ TEST_F(MatchCommandsPickTest, TheNearestPlayerWhoseBodyOnTheScreenPassesWithinTh
     EXPECT_EQ(PickAtPixels(mx, my), nullptr);
 }
 
-// Frame by frame in command mode: the pick holds a player who runs on under a still cursor, the scene's hover events
-// are not followed meanwhile, the press and the release select him; on the team-mate the pick alone (the cursor's
+// Frame by frame in command mode: only the user's players are picked until one is selected, the pick holds a player
+// who runs on under a still cursor, the scene's hover events are not followed meanwhile, the press and the release
+// select him, who may then point at an opponent; on the team-mate the pick alone (the cursor's
 // pitch point unchanged) offers the pass, which A binds and leaving command mode orders. Outside command mode, and
 // over an interface, nobody is picked.
 TEST_F(MatchCommandsPickTest, APressActsOnThePickedPlayerWhileHeRunsAndThePickOffersThePassToATeamMate)
@@ -566,6 +575,9 @@ TEST_F(MatchCommandsPickTest, APressActsOnThePickedPlayerWhileHeRunsAndThePickOf
     EXPECT_EQ(m_kGui->GetHoveredPlayer(), nullptr);
     ASSERT_TRUE(m_kBall->SetOwnerPlayer(passer));
     ASSERT_TRUE(m_kGui->RequestCommandMode());
+    // Nobody but the user's players is picked before one is selected.
+    ASSERT_TRUE(FrameAt(Body(Opponent(5))));
+    EXPECT_EQ(m_kGui->GetHoveredPlayer(), nullptr);
     ASSERT_TRUE(FrameAt(at));
     EXPECT_TRUE(m_kGui->IsPickingPlayers());
     EXPECT_EQ(m_kGui->GetHoveredPlayer(), passer);
@@ -591,6 +603,12 @@ TEST_F(MatchCommandsPickTest, APressActsOnThePickedPlayerWhileHeRunsAndThePickOf
     EXPECT_EQ(m_kGui->GetSelectedPlayer(), passer);
     EXPECT_EQ(m_kGui->GetMode(), G::MODE_TARGETING);
 
+    // Selected, he can point at an opponent (2.4 m off, out of his reach), and back at himself.
+    Opponent(5)->SetTranslation(ZrVec3(3.0f, 1.0f, 0.0f));
+    ASSERT_TRUE(FrameAt(Body(Opponent(5))));
+    EXPECT_EQ(m_kGui->GetHoveredPlayer(), Opponent(5));
+    ASSERT_TRUE(FrameAt(Body(passer)));
+    EXPECT_EQ(m_kGui->GetHoveredPlayer(), passer);
     // The cursor's pitch point comes first in a frame, the pick after it: the pass shows once he is picked.
     m_kGui->OnCursorMoved(receiver->GetTranslation());
     EXPECT_EQ(m_kGui->GetContextCommand(0), ZrString8()) << "the selected player himself under the cursor";
