@@ -222,14 +222,21 @@ def arrow_length(rows, centre):
     return longest
 
 
+# The pick takes the player whose body passes within this many pixels of the cursor (3.5 % of the window's height),
+# the body standing up to 20 pixels above his feet: an empty point is this far and more from anybody.
+PICK_CLEAR = 30
+
+
 def empty_point(rows, ring, side):
-    """A point of open grass (nothing but grass within 8 pixels) on the pitch, 140 to 240 pixels from the circle
-    towards the side."""
-    for distance in (200, 180, 220, 160, 240, 140):
-        for rise in (-20, 0, -40, 20):
+    """A point of open grass (nothing but grass or the white of the lines within PICK_CLEAR pixels, so that no player
+    is picked there, and grass within 8 pixels) on the pitch, 120 to 260 pixels from the circle towards the side."""
+    for distance in (200, 180, 220, 160, 240, 140, 260, 120):
+        for rise in (-20, 0, -40, 20, -60, 40):
             x, y = ring[0] + side * distance, ring[1] + rise
             if PITCH[0] <= x < PITCH[2] and PITCH[1] <= y < PITCH[3] and all(
-                    is_grass(rows[y + dy][x + dx]) for dx in range(-8, 9, 4) for dy in range(-8, 9, 4)):
+                    is_grass(rows[y + dy][x + dx]) for dx in range(-8, 9, 4) for dy in range(-8, 9, 4)) and all(
+                    is_grass(rows[y + dy][x + dx]) or min(rows[y + dy][x + dx]) > 170
+                    for dx in range(-PICK_CLEAR, PICK_CLEAR + 1, 5) for dy in range(-PICK_CLEAR, PICK_CLEAR + 21, 5)):
                 return (x, y)
     fail("no open grass beside the player at %s" % (ring,))
 
@@ -403,20 +410,25 @@ SWEEP = 8400
 SWEEP_SHOTS = 80
 
 
-def sweep_onto(feet, push):
-    """The stick pushed sideways until the circle at the feet shows the hover colour, then released; the hover
-    pixels (fewer than three when the sweep ran out)."""
+def sweep_onto(feet, push, deeper=0):
+    """The stick pushed sideways until the circle at the feet shows the hover colour, then for the deeper frames
+    more (the hover starts at the pick's reach, a player's body away: deeper the cursor stands on him), then
+    released; the hover pixels then (fewer than three when the sweep ran out or lost him)."""
     stick(push)
     hovered = []
     for _ in range(SWEEP_SHOTS):
         hovered = spot_pixels(shot("pad-stick-sweep"), "HOVER", feet, 30)
         if len(hovered) >= 3:
             break
+    if len(hovered) >= 3 and deeper:
+        settle(frames=deeper)
+        stick(0)
+        return spot_pixels(shot("pad-stick-deeper"), "HOVER", feet, 30)
     stick(0)
     return hovered
 
 
-def stick_hover():
+def stick_hover(deeper=0):
     """By the stick alone in command mode: the console cursor, put beside a figure by the system's pointer (its
     start), is swept onto him by the stick until his circle shows the hover colour (a player of the user's team).
     Tries the figures of fresh shots in turn (opponents show no hover, and the figures move); his circle's place."""
@@ -433,7 +445,7 @@ def stick_hover():
         settle(frames=4)
         if len(spot_pixels(shot("pad-stick"), "HOVER", feet, 24)) >= 3:
             continue
-        hovered = sweep_onto(feet, SWEEP)
+        hovered = sweep_onto(feet, SWEEP, deeper)
         if len(hovered) < 3:
             print("the stick swept past the figure at %s without his hover circle" % (middle,), flush=True)
             continue
@@ -452,7 +464,7 @@ def pad_select():
     before = charge_fraction(rows)
     pad("back")
     wait_for("command mode for the pad's selection", command_mode, 60, "pad-select-command-mode")
-    hovered = stick_hover()
+    hovered = stick_hover(deeper=12)
     pad("a")
     # The stick up for a few frames takes the console cursor off him: the hover gives way to the selection.
     stick(0, -32000)

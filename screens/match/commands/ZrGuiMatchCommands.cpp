@@ -39,6 +39,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cfloat>
 #include <cstdio>
 #include <cstring>
@@ -476,8 +477,11 @@ void ZrGuiMatchCommands::HandleTriggers(const Triggers& t)
     } else if (t.m_bLeave && m_eMode != MODE_CLOSED) {
         LeaveCommandMode();
     } else if (t.m_bPreselect && m_pHovered) {
-        if (m_eMode == MODE_OPEN && FindSpot(m_pHovered) >= 0)
+        if (m_eMode == MODE_OPEN && FindSpot(m_pHovered) >= 0) {
             m_eMode = MODE_PRESSED;
+            m_fPressX = m_fPickX;
+            m_fPressY = m_fPickY;
+        }
     } else if (t.m_bPrimary || t.m_bSecondary) {
         const ZrString8& command = m_astrContext[t.m_bPrimary ? 0 : 1];
         if (m_eMode == MODE_PRESSED && m_pHovered) {
@@ -725,6 +729,13 @@ bool ZrGuiMatchCommands::PickAt(f32 x, f32 y, f32 width, f32 height, bool overIn
     m_bPicking = m_eMode != MODE_CLOSED && level && level->GetActiveCamera() && width > 0.0f && height > 0.0f;
     if (!m_bPicking)
         return false;
+    m_fPickX = x;
+    m_fPickY = y;
+    // The player moves on the screen (he runs, the camera follows the ball), the still cursor meant him.
+    constexpr f32 STILL_PIXELS = 3.0f;
+    if (m_eMode == MODE_PRESSED && m_pHovered && std::fabs(x - m_fPressX) * width <= STILL_PIXELS &&
+        std::fabs(y - m_fPressY) * height <= STILL_PIXELS)
+        return true;
     ZrPlayerEntity* picked =
         overInterface ? nullptr : PickPlayer(x, y, width, height, m_eMode != MODE_TARGETING, m_pHovered);
     if (picked != m_pHovered)

@@ -169,8 +169,9 @@ public:
                                const ZrPlayerEntity* held = nullptr) const;
     // Each frame of command mode with a camera and a pointer, before the frame's triggers are read: the hovered
     // player becomes the picked one, held while the cursor stays within his reach; only the user's players count
-    // until one is selected, as only they can be (leaving a pressed player selects him, as the hover's leaving
-    // does). False (and the hover events followed) otherwise.
+    // until one is selected, as only they can be. A pressed player stays picked while the cursor stays where it was
+    // pressed, however he or the camera moves; a cursor moved off him selects him, as the hover's leaving does.
+    // False (and the hover events followed) otherwise.
     bool UpdatePick();
     // One frame's pick at the cursor (fractions of a window of width by height pixels); over an interface none is
     // picked. False (the hover events followed) outside command mode or without a camera.
@@ -284,6 +285,8 @@ private:
     ZrVec3 m_vCursorPoint{0.0f, 0.0f, 0.0f};
     bool m_bCursorPoint = false;
     bool m_bPicking = false;
+    // The cursor of the last pick and where the press was, in fractions of the window.
+    f32 m_fPickX = 0.0f, m_fPickY = 0.0f, m_fPressX = 0.0f, m_fPressY = 0.0f;
     bool m_bTargetValid = false;
     ZrPlayerEntity* m_pSelected = nullptr;
     ZrPlayerEntity* m_pHovered = nullptr;

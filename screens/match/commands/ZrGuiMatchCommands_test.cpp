@@ -562,8 +562,8 @@ TEST_F(MatchCommandsPickTest, TheNearestPlayerWhoseBodyOnTheScreenPassesWithinTh
 }
 
 // Frame by frame in command mode: only the user's players are picked until one is selected, the pick holds a player
-// who runs on under a still cursor, the scene's hover events are not followed meanwhile, the press and the release
-// select him, who may then point at an opponent; on the team-mate the pick alone (the cursor's
+// who runs on under a still cursor (pressed, even out of his reach), the scene's hover events are not followed
+// meanwhile, the press and the release select him, who may then point at an opponent; on the team-mate the pick alone (the cursor's
 // pitch point unchanged) offers the pass, which A binds and leaving command mode orders. Outside command mode, and
 // over an interface, nobody is picked.
 TEST_F(MatchCommandsPickTest, APressActsOnThePickedPlayerWhileHeRunsAndThePickOffersThePassToATeamMate)
@@ -593,12 +593,18 @@ TEST_F(MatchCommandsPickTest, APressActsOnThePickedPlayerWhileHeRunsAndThePickOf
     b.m_bLeave = true;
     m_kGui->HandleTriggers(aDown);
     EXPECT_EQ(m_kGui->GetMode(), G::MODE_PRESSED);
-    // Four frames of a sprint (0.15 m a frame) under the still cursor.
+    // Four frames of a sprint (0.15 m a frame) under the still cursor, then a jump far out of his reach (the camera
+    // turning): pressed, he stays picked while the cursor stays.
     for (u32 frame = 1; frame <= 4; ++frame) {
         passer->SetTranslation(ZrVec3(0.15f * f32(frame), 1.0f, 0.0f));
         ASSERT_TRUE(FrameAt(at));
         EXPECT_EQ(m_kGui->GetHoveredPlayer(), passer) << "frame " << frame;
     }
+    passer->SetTranslation(ZrVec3(4.0f, 1.0f, 0.0f));
+    ASSERT_TRUE(FrameAt(at));
+    EXPECT_EQ(m_kGui->GetHoveredPlayer(), passer) << "pressed, under the still cursor";
+    EXPECT_EQ(m_kGui->GetMode(), G::MODE_PRESSED);
+    passer->SetTranslation(ZrVec3(0.6f, 1.0f, 0.0f));
     m_kGui->HandleTriggers(aUp);
     EXPECT_EQ(m_kGui->GetSelectedPlayer(), passer);
     EXPECT_EQ(m_kGui->GetMode(), G::MODE_TARGETING);
