@@ -228,16 +228,21 @@ PICK_CLEAR = 30
 
 
 def empty_point(rows, ring, side):
-    """A point of open grass (nothing but grass or the white of the lines within PICK_CLEAR pixels, so that no player
-    is picked there, and grass within 8 pixels) on the pitch, 120 to 260 pixels from the circle towards the side."""
-    for distance in (200, 180, 220, 160, 240, 140, 260, 120):
-        for rise in (-20, 0, -40, 20, -60, 40):
-            x, y = ring[0] + side * distance, ring[1] + rise
-            if PITCH[0] <= x < PITCH[2] and PITCH[1] <= y < PITCH[3] and all(
-                    is_grass(rows[y + dy][x + dx]) for dx in range(-8, 9, 4) for dy in range(-8, 9, 4)) and all(
-                    is_grass(rows[y + dy][x + dx]) or min(rows[y + dy][x + dx]) > 170
-                    for dx in range(-PICK_CLEAR, PICK_CLEAR + 1, 5) for dy in range(-PICK_CLEAR, PICK_CLEAR + 21, 5)):
-                return (x, y)
+    """A point of open grass (grass within 8 pixels) on the pitch, 120 to 260 pixels from the circle towards the
+    side, with nothing but grass or the white of the lines within PICK_CLEAR pixels of it on the pitch (so that no
+    player is picked there); failing that, the nearest with grass within 8 pixels alone."""
+    def clear(x, y, reach, below):
+        return all(is_grass(rows[y + dy][x + dx]) or (reach > 8 and min(rows[y + dy][x + dx]) > 170)
+                   for dx in range(-reach, reach + 1, 4) for dy in range(-reach, reach + below + 1, 4)
+                   if PITCH[0] <= x + dx < PITCH[2] and PITCH[1] <= y + dy < PITCH[3])
+
+    for reach, below in ((PICK_CLEAR, 20), (8, 0)):
+        for distance in (200, 180, 220, 160, 240, 140, 260, 120):
+            for rise in (-20, 0, -40, 20, -60, 40):
+                x, y = ring[0] + side * distance, ring[1] + rise
+                if PITCH[0] <= x < PITCH[2] and PITCH[1] <= y < PITCH[3] and clear(x, y, 8, 0) and \
+                        clear(x, y, reach, below):
+                    return (x, y)
     fail("no open grass beside the player at %s" % (ring,))
 
 

@@ -667,14 +667,14 @@ f32 ZrGuiMatchCommands::SquaredDistanceToSegment(f32 px, f32 py, f32 ax, f32 ay,
 // The scene's pick follows the players' thin models and loses a running one within a few frames under a still
 // cursor; his whole body on the screen, with a reach around it, holds him.
 ZrPlayerEntity* ZrGuiMatchCommands::PickPlayer(f32 x, f32 y, f32 width, f32 height, bool usersOnly,
-                                               const ZrPlayerEntity* held) const
+                                               const ZrPlayerEntity* held, f32 reachShare) const
 {
     ZrLevel* level = m_kMatch ? m_kMatch->GetLevel() : nullptr;
     ZrCamera* camera = level ? level->GetActiveCamera() : nullptr;
     if (!camera || !(width > 0.0f) || !(height > 0.0f))
         return nullptr;
     const f32 cx = x * width, cy = y * height;
-    const f32 reach = PICK_REACH * height;
+    const f32 reach = reachShare * height;
     f32 best = reach * reach;
     ZrPlayerEntity* picked = nullptr;
     const ZrTeamComponent* users = GetUserTeam();
@@ -737,7 +737,9 @@ bool ZrGuiMatchCommands::PickAt(f32 x, f32 y, f32 width, f32 height, bool overIn
         std::fabs(y - m_fPressY) * height <= STILL_PIXELS)
         return true;
     ZrPlayerEntity* picked =
-        overInterface ? nullptr : PickPlayer(x, y, width, height, m_eMode != MODE_TARGETING, m_pHovered);
+        overInterface ? nullptr
+                      : PickPlayer(x, y, width, height, m_eMode != MODE_TARGETING, m_pHovered,
+                                   m_eMode == MODE_TARGETING ? PICK_TARGET_REACH : PICK_REACH);
     if (picked != m_pHovered)
         MoveHover(picked);
     return true;

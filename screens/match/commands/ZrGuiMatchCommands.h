@@ -166,10 +166,11 @@ public:
     // none is that near, without a camera or without a window size. The cursor in fractions of the window from its
     // top left, the window in pixels.
     ZrPlayerEntity* PickPlayer(f32 x, f32 y, f32 width, f32 height, bool usersOnly = false,
-                               const ZrPlayerEntity* held = nullptr) const;
+                               const ZrPlayerEntity* held = nullptr, f32 reach = PICK_REACH) const;
     // Each frame of command mode with a camera and a pointer, before the frame's triggers are read: the hovered
     // player becomes the picked one, held while the cursor stays within his reach; only the user's players count
-    // until one is selected, as only they can be. A pressed player stays picked while the cursor stays where it was
+    // until one is selected, as only they can be; aiming, a player counts within PICK_TARGET_REACH only, so that a
+    // point beside him stays a point. A pressed player stays picked while the cursor stays where it was
     // pressed, however he or the camera moves; a cursor moved off him selects him, as the hover's leaving does.
     // False (and the hover events followed) otherwise.
     bool UpdatePick();
@@ -180,6 +181,7 @@ public:
     // The squared distance from (px, py) to the segment from a to b.
     static f32 SquaredDistanceToSegment(f32 px, f32 py, f32 ax, f32 ay, f32 bx, f32 by);
     static constexpr f32 PICK_REACH = 0.035f;
+    static constexpr f32 PICK_TARGET_REACH = 0.0175f;
     static constexpr f32 PICK_BODY_HEIGHT = 1.8f;
     // The cursor's point on the pitch while a player is selected: the context commands and the arrow follow it.
     void OnCursorMoved(const ZrVec3& point);

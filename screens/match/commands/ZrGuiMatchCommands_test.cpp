@@ -609,9 +609,13 @@ TEST_F(MatchCommandsPickTest, APressActsOnThePickedPlayerWhileHeRunsAndThePickOf
     EXPECT_EQ(m_kGui->GetSelectedPlayer(), passer);
     EXPECT_EQ(m_kGui->GetMode(), G::MODE_TARGETING);
 
-    // Selected, he can point at an opponent (2.4 m off, out of his reach), and back at himself.
+    // Selected, he can point at an opponent (2.4 m off, out of his reach), whose body must then be nearer the cursor
+    // (within the aim's reach, half the selection's), and back at himself.
     Opponent(5)->SetTranslation(ZrVec3(3.0f, 1.0f, 0.0f));
-    ASSERT_TRUE(FrameAt(Body(Opponent(5))));
+    const auto [ax, ay] = Body(Opponent(5));
+    ASSERT_TRUE(FrameAt({ax - 0.7f * G::PICK_REACH * H, ay}));
+    EXPECT_EQ(m_kGui->GetHoveredPlayer(), nullptr) << "beside him, a point";
+    ASSERT_TRUE(FrameAt({ax - 0.7f * G::PICK_TARGET_REACH * H, ay}));
     EXPECT_EQ(m_kGui->GetHoveredPlayer(), Opponent(5));
     ASSERT_TRUE(FrameAt(Body(passer)));
     EXPECT_EQ(m_kGui->GetHoveredPlayer(), passer);
