@@ -383,6 +383,25 @@ bool ZrFlashMovie::SetWidgetProperty(f32 guiId, u32 code, const ZrFlashValue& va
     return true;
 }
 
+bool ZrFlashMovie::SetWidgetText(f32 guiId, u32 code, const ZrStringBase16& text)
+{
+    Locked lock(this);
+    ZrFxMovieView* view = m_pkBridge->m_pkView;
+    if (!view) {
+        ZR_LOG_WARNING("Cannot invoke function %s\n", "ZrWidgetComPrpS");
+        return false;
+    }
+    if (!m_upTextRecord)
+        m_upTextRecord = std::make_unique<ZrFxValue>();
+    // A text the converter refuses goes as undefined, as a value's would.
+    if (ZrFlashUtf8::Encode(text, m_strUtf8Scratch))
+        m_upTextRecord->SetString(m_strUtf8Scratch.CStr(), m_strUtf8Scratch.Length());
+    else
+        *m_upTextRecord = ZrFxValue();
+    view->SetWidgetPropertyOwnerHeld(guiId, code, *m_upTextRecord);
+    return true;
+}
+
 bool ZrFlashMovie::HitTest(f32 x, f32 y) const
 {
     Locked lock(this);

@@ -10,6 +10,7 @@
 #include "gui/ZrFlashValue.h"
 #include "rtti/ZrRttiObject.h"
 
+#include <memory>
 #include <vector>
 
 class EnGFxInputHandler;
@@ -71,6 +72,8 @@ public:
     // A widget's property write, as "ZrWidgetComPrpS" (GuiId as its number, code, value) makes it, without a call's
     // name and argument list to copy and read; false (warned as that call) without a view.
     bool SetWidgetProperty(f32 guiId, u32 code, const ZrFlashValue& value);
+    // The same for a text, encoded straight into the movie's own record (no value, no temporary string).
+    bool SetWidgetText(f32 guiId, u32 code, const ZrStringBase16& text);
     // A screen point (pixels) against the visible shapes.
     bool HitTest(f32 x, f32 y) const;
     // The handler that feeds this movie its input (the cursor's, or a router adapter); null switches input off.
@@ -114,6 +117,8 @@ protected:
     bool m_bSuppressed = false;
     bool m_bVisible = true;
     ZrString8 m_strUtf8Scratch;
+    // The record SetWidgetText writes through, its text buffer kept from one write to the next.
+    std::unique_ptr<ZrFxValue> m_upTextRecord;
     std::vector<ZrFlashValue> m_aExternalCache;
     bool m_bServingExternal = false;
 };

@@ -14,13 +14,19 @@ bool ZrFlashUtf8::Encode(const ZrStringBase16& text, ZrString8& out)
         ZR_LOG_WARNING("Cannot encode %s to UTF-8\n", ZrToUtf8(text).CStr());
         return false;
     }
-    char* buffer = static_cast<char*>(ZrAllocator::Alloc(static_cast<u32>(length) + 1, 1));
+    // A short text (a label's, written every frame) encodes on the stack and into the output's own buffer: no
+    // allocation once the output has room.
+    char local[256];
+    char* buffer = static_cast<u32>(length) < sizeof(local)
+                       ? local
+                       : static_cast<char*>(ZrAllocator::Alloc(static_cast<u32>(length) + 1, 1));
     if (!buffer)
         return false;
     ZrFxUtf8::Encode(text.CStr(), text.Length(), buffer);
     out.Clear();
     out.Append(buffer, static_cast<u32>(length));
-    ZrAllocator::Free(buffer);
+    if (buffer != local)
+        ZrAllocator::Free(buffer);
     return true;
 }
 

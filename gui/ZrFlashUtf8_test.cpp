@@ -1,5 +1,5 @@
 // ZrFlashUtf8 tests: empty texts, a round trip through two-, three- and four-byte forms, refused texts and their
-// warnings, and the player's length rules beneath them.
+// warnings, the player's length rules beneath them, and texts either side of the short-text room.
 #include "gui/ZrFlashUtf8.h"
 
 #include "core/ZrLogger.h"
@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 TEST(ZrFlashUtf8Test, EmptyTextsConvert)
 {
@@ -81,4 +82,26 @@ TEST(ZrFlashUtf8Test, PlayerLengthRules)
     };
     for (const auto& row : encoded)
         EXPECT_EQ(ZrFxUtf8::GetEncodedLength(row.units.data(), static_cast<u32>(row.units.size())), row.bytes);
+}
+
+// Texts either side of the encoder's short-text room (255 bytes and its zero) come out whole, in ASCII and in
+// two-byte letters, into an output that held a longer text before.
+TEST(ZrFlashUtf8Test, TextsEitherSideOfTheShortRoomEncodeWhole)
+{
+    const struct
+    {
+        char16_t m_cUnit;
+        u32 m_uCount;
+    } rows[] = {{u'a', 254}, {u'a', 255}, {u'a', 256}, {u'a', 600}, {u'\u00E9', 127}, {u'\u00E9', 128}, {u'a', 3}};
+    ZrLogger::Create();
+    ZrString8 utf8;
+    for (const auto& row : rows) {
+        const std::u16string units(row.m_uCount, row.m_cUnit);
+        ASSERT_TRUE(ZrFlashUtf8::Encode(ZrConstString16(units.c_str()), utf8)) << row.m_uCount;
+        const u32 bytes = row.m_cUnit < 0x80 ? row.m_uCount : 2 * row.m_uCount;
+        EXPECT_EQ(utf8.Length(), bytes) << row.m_uCount;
+        ZrString16 back;
+        ASSERT_TRUE(ZrFlashUtf8::Decode(utf8, back));
+        EXPECT_EQ(back, ZrString16(units.c_str())) << row.m_uCount;
+    }
 }

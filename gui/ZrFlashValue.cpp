@@ -99,7 +99,7 @@ void ZrFlashValue::SetNumber(f32 value)
 void ZrFlashValue::SetString(const ZrStringBase16& text)
 {
     SetType(TYPE_STRING);
-    *m_pString = ZrString16(text);
+    *m_pString = text;
 }
 
 void ZrFlashValue::SetArray(const std::vector<ZrFlashValue>& values)

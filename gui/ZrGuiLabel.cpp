@@ -214,7 +214,8 @@ void ZrGuiLabel::SetText(const ZrStringBase16& text)
 {
     m_bShowsKeyText = false;
     m_uLabelFlags &= ~LABEL_UNRESOLVED;
-    m_strText = ZrString16(text);
+    // Into the label's own buffer: a text written every frame allocates nothing once it has room.
+    m_strText = text;
     SetPropertyString(PROPERTY_LABEL_TEXT, m_strText);
 }
 

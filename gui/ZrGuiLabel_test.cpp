@@ -334,3 +334,34 @@ TEST_F(GuiLabelTest, TheMoviesOwnKeyTextsShowAndFollowALanguageChange)
     for (const auto& node : nodes)
         EXPECT_EQ(Node(m_kMovie.Get(), node.m_pNode).m_strShownText, node.m_pAfter) << node.m_pNode;
 }
+
+// A label's text goes straight into the movie's text record: each text in turn (one past four bytes of UTF-8, one
+// longer than the last, one shorter) reaches the node as written, a text the encoder refuses (a lone surrogate)
+// arrives as undefined, and a text written before the node announced itself waits and arrives with it.
+TEST_F(GuiLabelTest, EachTextReachesItsNodeThroughTheMoviesRecord)
+{
+    m_kMovie = Load(LABEL_LAYOUT);
+    ASSERT_TRUE(m_kMovie);
+    ZrGuiLabel* plain = Find("Plain");
+    const struct
+    {
+        const char16_t* m_pText;
+        const char* m_pUtf8;
+    } rows[] = {{u"07", "07"}, {u"\u00E9t\u00E9 \U0001F600", "\xC3\xA9t\xC3\xA9 \xF0\x9F\x98\x80"},
+                {u"A text far longer than the ones before it", "A text far longer than the ones before it"},
+                {u"", ""}, {u"08", "08"}, {u"08", "08"}};
+    for (const auto& row : rows) {
+        plain->SetText(ZrConstString16(row.m_pText));
+        EXPECT_EQ(Property("Plain", ZrGuiLabel::PROPERTY_LABEL_TEXT), ZrFxValue::String(row.m_pUtf8)) << row.m_pUtf8;
+        EXPECT_EQ(plain->GetText(), ZrString16(row.m_pText));
+    }
+    const char16_t lone[] = {u'a', 0xD800, u'b', 0};
+    plain->SetText(ZrConstString16(lone));
+    EXPECT_TRUE(Property("Plain", ZrGuiLabel::PROPERTY_LABEL_TEXT).IsUndefined());
+
+    ZrRefPtr<ZrGuiLabel> late(new ZrGuiLabel());
+    late->SetText(ZrConstString16(u"Waiting"));
+    ZrFlashValue kept;
+    ASSERT_TRUE(late->GetWaitingProperty(ZrGuiLabel::PROPERTY_LABEL_TEXT, kept));
+    EXPECT_EQ(kept.GetString(), ZrString16(u"Waiting"));
+}

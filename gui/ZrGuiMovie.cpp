@@ -449,6 +449,13 @@ bool ZrGuiMovie::SetWidgetProperty(i32 guiId, u32 code, const ZrFlashValue& valu
     return m_pFlashMovie->SetWidgetProperty(GuiIdToNumber(guiId), code, value);
 }
 
+bool ZrGuiMovie::SetWidgetText(i32 guiId, u32 code, const ZrStringBase16& text)
+{
+    if (!m_bActionScriptReady || !m_pFlashMovie)
+        return false;
+    return m_pFlashMovie->SetWidgetText(GuiIdToNumber(guiId), code, text);
+}
+
 ZrGuiWindow* ZrGuiMovie::GetWindow() const
 {
     for (u32 i = 0; i < GetChildCount(); ++i)

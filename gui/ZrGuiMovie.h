@@ -91,6 +91,7 @@ public:
     // The property write of "ZrWidgetComPrpS" for the widget of that GuiId, straight to the movie (every widget's
     // property write); false (nothing sent) as above.
     bool SetWidgetProperty(i32 guiId, u32 code, const ZrFlashValue& value);
+    bool SetWidgetText(i32 guiId, u32 code, const ZrStringBase16& text);
 
 protected:
     // Takes a movie the Flash manager made: its external calls come here and it starts hidden.

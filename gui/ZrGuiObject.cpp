@@ -265,6 +265,18 @@ void ZrGuiObject::SendFlashProperty(u32 code, const ZrFlashValue& value)
     m_pMovie->SetWidgetProperty(GetAddressGuiId(), code, value);
 }
 
+void ZrGuiObject::SendFlashText(u32 code, const ZrStringBase16& text)
+{
+    if (GetAddressGuiId() == NO_GUI_ID) {
+        ZrFlashValue value;
+        value.SetString(text);
+        SendFlashProperty(code, value);
+        return;
+    }
+    if (m_pMovie)
+        m_pMovie->SetWidgetText(GetAddressGuiId(), code, text);
+}
+
 bool ZrGuiObject::GetWaitingProperty(u32 code, ZrFlashValue& out) const
 {
     for (const WaitingProperty& waiting : m_kWaitingProperties)

@@ -125,6 +125,8 @@ public:
     // "ZrWidgetComPrpS" [GuiId, code, value]; dropped while the movie's ActionScript is not ready. Before the node
     // has registered (no GuiId) the property waits, the last value per code, and goes out at the registration.
     void SendFlashProperty(u32 code, const ZrFlashValue& value);
+    // A text property: straight to the movie once the widget has its id, else kept as SendFlashProperty keeps it.
+    void SendFlashText(u32 code, const ZrStringBase16& text);
     u32 GetWaitingPropertyCount() const { return static_cast<u32>(m_kWaitingProperties.size()); }
     // The value waiting under the code; false when none waits.
     bool GetWaitingProperty(u32 code, ZrFlashValue& out) const;

@@ -581,9 +581,7 @@ void ZrGuiWidget::SetFlashPropertyString8(u32 code, const ZrStringBase8& text)
 
 void ZrGuiWidget::SetPropertyString(u32 code, const ZrStringBase16& text)
 {
-    ZrFlashValue v;
-    v.SetString(text);
-    SetFlashProperty(code, v);
+    SendFlashText(code, text);
 }
 
 void ZrGuiWidget::GetFlashPropertyBool(bool& out, u32 code)

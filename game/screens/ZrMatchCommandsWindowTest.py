@@ -5,9 +5,11 @@
 # Space opens command mode (the box cleared, the buttons of the players' commands pressable) and Space again closes
 # it (the box checked, the charge kept, since nothing was bound); by the pad alone (a virtual pad fed through
 # BTV_VIRTUAL_PAD) Select opens command mode, B leaves it with the charge kept, Select again, the left stick sweeps the
-# console cursor onto a player of the user's team (his circle in the hover colour), B leaves with the charge kept,
-# and L1 runs the offside trap, which spends its charge; by the pointer: Space again, a player of the
-# user's team found by his circle in the hover colour under the pointer, pressed (his circle in the selected colour),
+# console cursor onto a player of the user's team (his circle in the hover colour), B leaves with the charge kept;
+# Select, the stick onto a player of the user's team, one A selecting him (his circle in the selected colour), B
+# leaving with the charge kept; and L1 runs the offside trap, which spends its charge; by the pointer: Space
+# again, a player of the user's team found by his circle in the hover colour under the pointer, pressed once (his
+# circle in the selected colour),
 # the pointer on open grass and the right button binding the run there (his circle in the bound colour, the run's
 # arrow from him towards the point), Space handing it over (the charge bar down by the run's cost), then his circle
 # in the executing colour while the arrow from him to the point shortens as he runs; by the keys alone the arrows
@@ -220,15 +222,27 @@ def arrow_length(rows, centre):
     return longest
 
 
+# The pick takes the player whose body passes within this many pixels of the cursor (3.5 % of the window's height),
+# the body standing up to 20 pixels above his feet: an empty point is this far and more from anybody.
+PICK_CLEAR = 30
+
+
 def empty_point(rows, ring, side):
-    """A point of open grass (nothing but grass within 8 pixels) on the pitch, 140 to 240 pixels from the circle
-    towards the side."""
-    for distance in (200, 180, 220, 160, 240, 140):
-        for rise in (-20, 0, -40, 20):
-            x, y = ring[0] + side * distance, ring[1] + rise
-            if PITCH[0] <= x < PITCH[2] and PITCH[1] <= y < PITCH[3] and all(
-                    is_grass(rows[y + dy][x + dx]) for dx in range(-8, 9, 4) for dy in range(-8, 9, 4)):
-                return (x, y)
+    """A point of open grass (grass within 8 pixels) on the pitch, 120 to 260 pixels from the circle towards the
+    side, with nothing but grass or the white of the lines within PICK_CLEAR pixels of it on the pitch (so that no
+    player is picked there); failing that, the nearest with grass within 8 pixels alone."""
+    def clear(x, y, reach, below):
+        return all(is_grass(rows[y + dy][x + dx]) or (reach > 8 and min(rows[y + dy][x + dx]) > 170)
+                   for dx in range(-reach, reach + 1, 4) for dy in range(-reach, reach + below + 1, 4)
+                   if PITCH[0] <= x + dx < PITCH[2] and PITCH[1] <= y + dy < PITCH[3])
+
+    for reach, below in ((PICK_CLEAR, 20), (8, 0)):
+        for distance in (200, 180, 220, 160, 240, 140, 260, 120):
+            for rise in (-20, 0, -40, 20, -60, 40):
+                x, y = ring[0] + side * distance, ring[1] + rise
+                if PITCH[0] <= x < PITCH[2] and PITCH[1] <= y < PITCH[3] and clear(x, y, 8, 0) and \
+                        clear(x, y, reach, below):
+                    return (x, y)
     fail("no open grass beside the player at %s" % (ring,))
 
 
@@ -246,9 +260,10 @@ def find_spot(rows, state):
 
 
 def select_player(rows):
-    """A player of the user's team under the pointer (his circle in the hover colour at his feet), pressed: his
+    """A player of the user's team under the pointer (his circle in the hover colour at his feet), pressed once: his
     circle in the selected colour once the pointer leaves him. The figures move (slowly) and the camera follows
-    the ball: each try takes the next figure of a fresh shot. His circle's place."""
+    the ball: the pointer tries the next figure of a fresh shot until one shows the hover colour; the one press on
+    him must select him. His circle's place."""
     for attempt in range(80):
         found = figures(rows)
         if not found:
@@ -276,11 +291,11 @@ def select_player(rows):
             rows = shot("pointer-selected")
             ring = find_spot(rows, "SELECTED")
             if ring:
-                print("pressed, he is selected: his circle in the selected colour at %s" % (ring,), flush=True)
+                print("pressed once, he is selected: his circle in the selected colour at %s" % (ring,), flush=True)
                 return rows, ring
             settle(frames=5)
-        print("the press selected nobody; again", flush=True)
-    fail("no player of the user's team was selected by the pointer")
+        fail("the press on the hovered player at %s selected nobody" % (middle,))
+    fail("the pointer found no player of the user's team under it")
 
 
 # The match plays on while the pointer works, so the player found may be one whose task cannot take the run then
@@ -400,20 +415,25 @@ SWEEP = 8400
 SWEEP_SHOTS = 80
 
 
-def sweep_onto(feet, push):
-    """The stick pushed sideways until the circle at the feet shows the hover colour, then released; the hover
-    pixels (fewer than three when the sweep ran out)."""
+def sweep_onto(feet, push, deeper=0):
+    """The stick pushed sideways until the circle at the feet shows the hover colour, then for the deeper frames
+    more (the hover starts at the pick's reach, a player's body away: deeper the cursor stands on him), then
+    released; the hover pixels then (fewer than three when the sweep ran out or lost him)."""
     stick(push)
     hovered = []
     for _ in range(SWEEP_SHOTS):
         hovered = spot_pixels(shot("pad-stick-sweep"), "HOVER", feet, 30)
         if len(hovered) >= 3:
             break
+    if len(hovered) >= 3 and deeper:
+        settle(frames=deeper)
+        stick(0)
+        return spot_pixels(shot("pad-stick-deeper"), "HOVER", feet, 30)
     stick(0)
     return hovered
 
 
-def stick_hover():
+def stick_hover(deeper=0):
     """By the stick alone in command mode: the console cursor, put beside a figure by the system's pointer (its
     start), is swept onto him by the stick until his circle shows the hover colour (a player of the user's team).
     Tries the figures of fresh shots in turn (opponents show no hover, and the figures move); his circle's place."""
@@ -430,7 +450,7 @@ def stick_hover():
         settle(frames=4)
         if len(spot_pixels(shot("pad-stick"), "HOVER", feet, 24)) >= 3:
             continue
-        hovered = sweep_onto(feet, SWEEP)
+        hovered = sweep_onto(feet, SWEEP, deeper)
         if len(hovered) < 3:
             print("the stick swept past the figure at %s without his hover circle" % (middle,), flush=True)
             continue
@@ -438,6 +458,39 @@ def stick_hover():
               "colour at %s" % (middle, centroid(hovered)), flush=True)
         return centroid(hovered)
     fail("the stick did not bring the console cursor onto a player of the user's team")
+
+
+def pad_select():
+    """By the pad alone: Select opens command mode, the stick brings the console cursor onto a player of the user's
+    team and one A selects him: his circle in the selected colour once the stick has taken the cursor off him; B
+    leaves command mode with nothing bound and the charge kept."""
+    rows = wait_for("normal play before the pad's selection", lambda r: bar_shown(r) and checked(r), 60,
+                    "pad-select-normal-play")
+    before = charge_fraction(rows)
+    pad("back")
+    wait_for("command mode for the pad's selection", command_mode, 60, "pad-select-command-mode")
+    hovered = stick_hover(deeper=12)
+    pad("a")
+    # The stick up for a few frames takes the console cursor off him: the hover gives way to the selection.
+    stick(0, -32000)
+    settle(frames=4)
+    stick(0)
+    ring = None
+    for _ in range(5):
+        ring = find_spot(shot("pad-selected"), "SELECTED")
+        if ring:
+            break
+        settle(frames=5)
+    if not ring:
+        fail("one A on the hovered player at %s selected nobody" % (hovered,))
+    print("one A selected the player hovered at %s: his circle in the selected colour at %s" % (hovered, ring),
+          flush=True)
+    pad("b")
+    rows = wait_for("normal play by the pad's B after the selection", lambda r: bar_shown(r) and checked(r), 60,
+                    "pad-normal-play")
+    if abs(charge_fraction(rows) - before) > 0.03:
+        fail("leaving command mode with a player selected and nothing bound changed the charge: %.3f from %.3f" %
+             (charge_fraction(rows), before))
 
 
 def pad_road():
@@ -465,6 +518,9 @@ def pad_road():
     if abs(charge_fraction(rows) - kept) > 0.03:
         fail("leaving command mode after the stick's hover changed the charge: %.3f from %.3f" %
              (charge_fraction(rows), kept))
+    pad_select()
+    rows = wait_for("normal play before the pad's L1", lambda r: bar_shown(r) and checked(r), 60, "pad-normal-play")
+    kept = charge_fraction(rows)
     pad("leftshoulder")
     rows = wait_for("the offside trap run by the pad's L1, its charge spent",
                     lambda r: bar_shown(r) and charge_fraction(r) < kept - OFFSIDE_COST + 0.05, 60, "pad-offside-trap")

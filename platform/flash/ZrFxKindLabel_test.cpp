@@ -221,3 +221,25 @@ TEST_F(ZrFxKindLabelTest, SkillLabelShowsAnArrowByTheSign)
     EXPECT_EQ(CountLog("SkillLabel method 514"), 1u);
 }
 } // namespace
+
+// The text a label shows, written again, leaves the movie clean (neither laid out nor drawn anew); a changed text,
+// or a key (whose text is asked for again), does not; the drawn text follows each change.
+TEST_F(ZrFxKindLabelTest, TheTextALabelShowsWrittenAgainLeavesTheMovieClean)
+{
+    const struct
+    {
+        const char* m_pText;
+        bool m_bDirty;
+    } rows[] = {{"07", true}, {"07", false}, {"08", true}, {"08", false}, {"ZR_TEST_KEY", true},
+                {"ZR_TEST_KEY", true}, {"08", true}, {"", true}, {"", false}};
+    for (const auto& row : rows) {
+        m_pDriver->DrawList();
+        ASSERT_FALSE(m_pView->GetDirtyFlag(0));
+        Set(2, 256, S(row.m_pText));
+        EXPECT_EQ(m_pView->GetDirtyFlag(0), row.m_bDirty) << "\"" << row.m_pText << "\"";
+    }
+    Set(2, 256, S("09"));
+    EXPECT_EQ(Text("09").m_strText, "09");
+    Set(2, 256, S("09"));
+    EXPECT_EQ(Text("09").m_strText, "09");
+}

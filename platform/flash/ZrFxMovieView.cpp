@@ -74,6 +74,8 @@ struct ZrFxMovieView::NodeState
     u32 m_uTextColor = 0;
     TextCache m_kText;
     ZrFxNodeKind* m_pKind = nullptr;
+    // The code of the property that sets its text (0 for none), found once from its kind.
+    u32 m_uTextProperty = 0;
     std::unique_ptr<ZrFxKindData> m_upData;
     bool m_bRemoved = false;
     bool m_bFocusQuiet = false;
@@ -286,6 +288,7 @@ void ZrFxMovieView::InitNode(u32 i)
     state.m_bRegisters = node.m_eCategory == ZrFxMovieDef::CATEGORY_WIDGET;
     state.m_pKind = state.m_bRegisters ? ZrFxNodeKind::Find(node.m_strKind) : nullptr;
     state.m_uFamily = state.m_bRegisters ? FamilyOf(node.m_strKind, state.m_pKind) : FAMILY_NONE;
+    state.m_uTextProperty = KindTextProperty(node.m_strKind, state.m_pKind);
     if (IsTextKey(node.m_strText)) {
         state.m_strKey = node.m_strText;
         state.m_bKeyRequest = true;
@@ -816,7 +819,7 @@ void ZrFxMovieView::WriteProperty(u32 node, u32 code, const ZrFxValue& value)
     state.m_kProperties[code] = value;
     // Numbers (fills, states, every frame) never set a text: the kind's names are compared for strings only.
     if (value.GetType() == ZrFxValue::TYPE_STRING && code != 0 &&
-        code == KindTextProperty(m_aDefs[node].m_strKind, state.m_pKind))
+        code == state.m_uTextProperty)
         SetNodeText(node, value.GetString());
 }
 
@@ -831,7 +834,10 @@ void ZrFxMovieView::SetNodeText(u32 node, const std::string& text)
     state.m_bProgramText = state.m_bProgramText || !empty;
     state.m_bHasKindText = true;
     state.m_strKindText = text;
-    state.m_strKey = IsTextKey(text) ? text : std::string();
+    if (IsTextKey(text))
+        state.m_strKey = text;
+    else
+        state.m_strKey.clear();
     state.m_bKeyRequest = !state.m_strKey.empty();
     state.m_kProperties.erase(PROPERTY_KEY_TEXT);
     MarkDirty();
@@ -887,6 +893,15 @@ void ZrFxMovieView::WriteWidgetProperty(i32 node, u32 code, const ZrFxValue& val
         // A node without a kind only keeps its properties: the number or flag it holds already changes nothing (a
         // text may set the node's text and ask for its key again, so it is always written).
         if (!state.m_pKind && value.GetType() != ZrFxValue::TYPE_STRING) {
+            const auto held = state.m_kProperties.find(code);
+            if (held != state.m_kProperties.end() && held->second == value)
+                return;
+        }
+        // The text the node shows, given again, is neither stored, laid out nor drawn anew (a key is: its text is
+        // asked for again).
+        if (value.GetType() == ZrFxValue::TYPE_STRING && state.m_bHasKindText &&
+            state.m_strKindText == value.GetString() && state.m_strKey.empty() &&
+            code == state.m_uTextProperty && !IsTextKey(value.GetString())) {
             const auto held = state.m_kProperties.find(code);
             if (held != state.m_kProperties.end() && held->second == value)
                 return;

@@ -79,6 +79,15 @@ ZrFxValue ZrFxValue::String(std::string text)
     return v;
 }
 
+void ZrFxValue::SetString(const char* text, size_t length)
+{
+    m_eType = TYPE_STRING;
+    m_bValue = false;
+    m_fValue = 0.0;
+    m_strValue.assign(text, length);
+    m_aValues.clear();
+}
+
 ZrFxValue ZrFxValue::Array(std::vector<ZrFxValue> elements)
 {
     ZrFxValue v;

@@ -87,6 +87,9 @@ public:
     static ZrFxValue Number(f64 value);
     static ZrFxValue String(std::string text);
     static ZrFxValue Array(std::vector<ZrFxValue> elements = {});
+    // This value becomes the string in place: the text's buffer is kept, so a text written every frame into the
+    // same record allocates nothing.
+    void SetString(const char* text, size_t length);
 
     EType GetType() const { return m_eType; }
     bool IsUndefined() const { return m_eType == TYPE_UNDEFINED; }

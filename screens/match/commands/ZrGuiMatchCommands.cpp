@@ -39,6 +39,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <cfloat>
 #include <cstdio>
 #include <cstring>
 
@@ -455,6 +457,8 @@ void ZrGuiMatchCommands::HandleInput()
     const f32 vertical = g_kTriggerMatchCommandCursorVertical.GetValue();
     if (ZrInputManager* input = ZrInputManager::Instance())
         input->MoveCursor(horizontal * CURSOR_PIXELS_PER_FRAME, -vertical * CURSOR_PIXELS_PER_FRAME);
+    // Picked before the triggers: a press acts on the player under the cursor in its own frame.
+    UpdatePick();
     Triggers t;
     t.m_bEnter = g_kTriggerEnterMatchCommandMode.GetBoolValue();
     t.m_bLeave = g_kTriggerLeaveMatchCommandMode.GetBoolValue();
@@ -473,8 +477,11 @@ void ZrGuiMatchCommands::HandleTriggers(const Triggers& t)
     } else if (t.m_bLeave && m_eMode != MODE_CLOSED) {
         LeaveCommandMode();
     } else if (t.m_bPreselect && m_pHovered) {
-        if (m_eMode == MODE_OPEN && FindSpot(m_pHovered) >= 0)
+        if (m_eMode == MODE_OPEN && FindSpot(m_pHovered) >= 0) {
             m_eMode = MODE_PRESSED;
+            m_fPressX = m_fPickX;
+            m_fPressY = m_fPickY;
+        }
     } else if (t.m_bPrimary || t.m_bSecondary) {
         const ZrString8& command = m_astrContext[t.m_bPrimary ? 0 : 1];
         if (m_eMode == MODE_PRESSED && m_pHovered) {
@@ -592,6 +599,7 @@ void ZrGuiMatchCommands::LeaveCommandMode()
     m_eMode = MODE_CLOSED;
     SetPlayPauseChecked(true);
     m_pHovered = nullptr;
+    m_bCursorPoint = m_bPicking = false;
     RefreshSpots(false);
     PlayLayoutLabel("disappearing");
     SetContextCommand(0, ZrString8());
@@ -629,7 +637,7 @@ void ZrGuiMatchCommands::CommitCommands()
 //-----------------------------------------------------------------------------
 void ZrGuiMatchCommands::OnEntityHovered(ZrEntity* entity)
 {
-    if (m_eMode == MODE_CLOSED)
+    if (m_eMode == MODE_CLOSED || m_bPicking)
         return;
     ZrPlayerEntity* player = ZrPlayerEntity::DynamicCast(entity);
     if (!player || player == m_pHovered)
@@ -640,11 +648,111 @@ void ZrGuiMatchCommands::OnEntityHovered(ZrEntity* entity)
 void ZrGuiMatchCommands::OnEntityLeft(ZrEntity* entity)
 {
     ZrPlayerEntity* player = ZrPlayerEntity::DynamicCast(entity);
-    if (!player || player != m_pHovered)
+    if (!player || player != m_pHovered || m_bPicking)
         return;
     SetHoveredPlayer(nullptr);
     if (m_eMode == MODE_PRESSED)
         SelectPlayer(player);
+}
+
+f32 ZrGuiMatchCommands::SquaredDistanceToSegment(f32 px, f32 py, f32 ax, f32 ay, f32 bx, f32 by)
+{
+    const f32 dx = bx - ax, dy = by - ay;
+    const f32 length = dx * dx + dy * dy;
+    const f32 t = length > 0.0f ? std::clamp(((px - ax) * dx + (py - ay) * dy) / length, 0.0f, 1.0f) : 0.0f;
+    const f32 ex = ax + t * dx - px, ey = ay + t * dy - py;
+    return ex * ex + ey * ey;
+}
+
+// The scene's pick follows the players' thin models and loses a running one within a few frames under a still
+// cursor; his whole body on the screen, with a reach around it, holds him.
+ZrPlayerEntity* ZrGuiMatchCommands::PickPlayer(f32 x, f32 y, f32 width, f32 height, bool usersOnly,
+                                               const ZrPlayerEntity* held, f32 reachShare) const
+{
+    ZrLevel* level = m_kMatch ? m_kMatch->GetLevel() : nullptr;
+    ZrCamera* camera = level ? level->GetActiveCamera() : nullptr;
+    if (!camera || !(width > 0.0f) || !(height > 0.0f))
+        return nullptr;
+    const f32 cx = x * width, cy = y * height;
+    const f32 reach = reachShare * height;
+    f32 best = reach * reach;
+    ZrPlayerEntity* picked = nullptr;
+    const ZrTeamComponent* users = GetUserTeam();
+    for (u32 side = 0; side < 2; ++side) {
+        const ZrTeamComponent* team = m_kMatch->GetTeamComponent(side);
+        if (usersOnly && team != users)
+            continue;
+        for (u32 i = 0, n = team ? team->GetPlayerCount() : 0; i < n; ++i) {
+            ZrPlayerEntity* player = team->GetPlayer(i);
+            if (!player || !ZrMatchCommandUtilities::IsPlayerOnPitch(Params(player)))
+                continue;
+            const ZrVec3 feet = player->GetTranslation();
+            const ZrVec3 head(feet.m_fX, feet.m_fY, feet.m_fZ + PICK_BODY_HEIGHT);
+            f32 fx = 0.0f, fy = 0.0f, hx = 0.0f, hy = 0.0f;
+            // Partly off the screen still counts; behind the eye does not (both answers at the largest float).
+            camera->WorldPointToScreenPoint(feet, fx, fy);
+            camera->WorldPointToScreenPoint(head, hx, hy);
+            if (fx == FLT_MAX || hx == FLT_MAX)
+                continue;
+            const f32 distance =
+                SquaredDistanceToSegment(cx, cy, fx * width, (1.0f - fy) * height, hx * width, (1.0f - hy) * height);
+            // Two bodies crossing on the screen do not take the hover from one to the other and back.
+            if (player == held && distance <= reach * reach)
+                return player;
+            if (distance <= best) {
+                best = distance;
+                picked = player;
+            }
+        }
+    }
+    return picked;
+}
+
+bool ZrGuiMatchCommands::UpdatePick()
+{
+    ZrInputManager* input = ZrInputManager::Instance();
+    f32 x = 0.0f, y = 0.0f;
+    if (m_eMode == MODE_CLOSED || !input || !input->HasPointer() || input->GetWindowWidth() <= 0 ||
+        input->GetWindowHeight() <= 0 || !input->GetScreenSpaceCursorPos(&x, &y)) {
+        m_bPicking = false;
+        return false;
+    }
+    // Over an interface (the commands bar, the HUD's buttons) the pointer is not on the pitch.
+    const ZrInputEventsManager* events = ZrInputEventsManager::Instance();
+    const bool overInterface = events && events->GetHoveredGui();
+    return PickAt(x, y, f32(input->GetWindowWidth()), f32(input->GetWindowHeight()), overInterface);
+}
+
+bool ZrGuiMatchCommands::PickAt(f32 x, f32 y, f32 width, f32 height, bool overInterface)
+{
+    const ZrLevel* level = m_kMatch ? m_kMatch->GetLevel() : nullptr;
+    m_bPicking = m_eMode != MODE_CLOSED && level && level->GetActiveCamera() && width > 0.0f && height > 0.0f;
+    if (!m_bPicking)
+        return false;
+    m_fPickX = x;
+    m_fPickY = y;
+    // The player moves on the screen (he runs, the camera follows the ball), the still cursor meant him.
+    constexpr f32 STILL_PIXELS = 3.0f;
+    if (m_eMode == MODE_PRESSED && m_pHovered && std::fabs(x - m_fPressX) * width <= STILL_PIXELS &&
+        std::fabs(y - m_fPressY) * height <= STILL_PIXELS)
+        return true;
+    ZrPlayerEntity* picked =
+        overInterface ? nullptr
+                      : PickPlayer(x, y, width, height, m_eMode != MODE_TARGETING, m_pHovered,
+                                   m_eMode == MODE_TARGETING ? PICK_TARGET_REACH : PICK_REACH);
+    if (picked != m_pHovered)
+        MoveHover(picked);
+    return true;
+}
+
+void ZrGuiMatchCommands::MoveHover(ZrPlayerEntity* player)
+{
+    ZrPlayerEntity* left = m_pHovered;
+    SetHoveredPlayer(player);
+    if (left && m_eMode == MODE_PRESSED)
+        SelectPlayer(left);
+    if (m_eMode == MODE_TARGETING && m_bCursorPoint)
+        OnCursorMoved(m_vCursorPoint);
 }
 
 void ZrGuiMatchCommands::OnEntityClicked(ZrEntity* entity) { m_pLastClicked = ZrPlayerEntity::DynamicCast(entity); }
@@ -695,6 +803,8 @@ u32 ZrGuiMatchCommands::GetCursorIconIndex(const ZrString8& command) const
 
 void ZrGuiMatchCommands::OnCursorMoved(const ZrVec3& point)
 {
+    m_vCursorPoint = point;
+    m_bCursorPoint = true;
     if (m_eMode != MODE_TARGETING || !m_pSelected)
         return;
     ZrVec3 target = point;

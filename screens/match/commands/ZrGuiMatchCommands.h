@@ -156,9 +156,33 @@ public:
     void CommitCommands();
 
     //--- the pointer
-    // The entity under the cursor (null when it leaves); only players on the pitch count.
+    // The entity under the cursor (null when it leaves); only players on the pitch count. Not followed while the
+    // interface picks its players itself.
     void OnEntityHovered(ZrEntity* entity);
     void OnEntityLeft(ZrEntity* entity);
+    // The interface's own pick of the match's players: of those on the pitch (either team, or the user's alone),
+    // the one whose body on the screen (his feet to his head through the level's active camera) passes nearest the
+    // cursor, within PICK_REACH of the window's height; the held player instead while he is within it. Null when
+    // none is that near, without a camera or without a window size. The cursor in fractions of the window from its
+    // top left, the window in pixels.
+    ZrPlayerEntity* PickPlayer(f32 x, f32 y, f32 width, f32 height, bool usersOnly = false,
+                               const ZrPlayerEntity* held = nullptr, f32 reach = PICK_REACH) const;
+    // Each frame of command mode with a camera and a pointer, before the frame's triggers are read: the hovered
+    // player becomes the picked one, held while the cursor stays within his reach; only the user's players count
+    // until one is selected, as only they can be; aiming, a player counts within PICK_TARGET_REACH only, so that a
+    // point beside him stays a point. A pressed player stays picked while the cursor stays where it was
+    // pressed, however he or the camera moves; a cursor moved off him selects him, as the hover's leaving does.
+    // False (and the hover events followed) otherwise.
+    bool UpdatePick();
+    // One frame's pick at the cursor (fractions of a window of width by height pixels); over an interface none is
+    // picked. False (the hover events followed) outside command mode or without a camera.
+    bool PickAt(f32 x, f32 y, f32 width, f32 height, bool overInterface);
+    bool IsPickingPlayers() const { return m_bPicking; }
+    // The squared distance from (px, py) to the segment from a to b.
+    static f32 SquaredDistanceToSegment(f32 px, f32 py, f32 ax, f32 ay, f32 bx, f32 by);
+    static constexpr f32 PICK_REACH = 0.035f;
+    static constexpr f32 PICK_TARGET_REACH = 0.0175f;
+    static constexpr f32 PICK_BODY_HEIGHT = 1.8f;
     // The cursor's point on the pitch while a player is selected: the context commands and the arrow follow it.
     void OnCursorMoved(const ZrVec3& point);
     // Pad input: the last clicked player, none for another entity.
@@ -241,6 +265,9 @@ private:
     void ShowCircle(Spot& spot);
     void DropSpots();
     void SetHoveredPlayer(ZrPlayerEntity* player);
+    // The hover moves from one player to another or none: a pressed player left is selected; while targeting, the
+    // context follows the new one at the cursor's last pitch point.
+    void MoveHover(ZrPlayerEntity* player);
     bool IsGoalKickPointRefused(const ZrVec3& point) const;
 
     EMode m_eMode = MODE_CLOSED;
@@ -256,6 +283,12 @@ private:
     ZrString8 m_astrContextCommands[6];
     f32 m_fProjectedCharge = 1.0f;
     ZrVec3 m_vTarget{0.0f, 0.0f, 0.0f};
+    // The cursor's last pitch point and whether one came since command mode opened.
+    ZrVec3 m_vCursorPoint{0.0f, 0.0f, 0.0f};
+    bool m_bCursorPoint = false;
+    bool m_bPicking = false;
+    // The cursor of the last pick and where the press was, in fractions of the window.
+    f32 m_fPickX = 0.0f, m_fPickY = 0.0f, m_fPressX = 0.0f, m_fPressY = 0.0f;
     bool m_bTargetValid = false;
     ZrPlayerEntity* m_pSelected = nullptr;
     ZrPlayerEntity* m_pHovered = nullptr;

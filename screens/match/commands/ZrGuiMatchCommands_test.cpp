@@ -15,6 +15,7 @@
 #include "core/ZrPath.h"
 #include "core/ZrSettings.h"
 #include "core/ZrXmlDocManager.h"
+#include "engine/main/EnFrustum.h"
 #include "match/ZrGameEvents.h"
 #include "match/ZrMatchCommandDefinitions.h"
 #include "match/ZrMatchCommandManager.h"
@@ -439,6 +440,209 @@ TEST_F(MatchCommandsInterfaceTest, ThePadAloneSelectsAPlayerAndBindsAPassToATeam
     EXPECT_EQ(Tasks(passer).GetLastOrder().m_pTarget, receiver);
     EXPECT_FLOAT_EQ(m_kSlowMotion->GetBar(), (1.0f - cost) * 100.0f);
     EXPECT_TRUE(m_kManager->WereCommandsGiven());
+    m_kBall->SetOwnerPlayer(nullptr);
+}
+
+// The interface's own pick, through a level camera 31 m before the players: the segment distance, then the
+// nearest player whose body on the screen passes within the reach of the cursor (a team-mate, an opponent, none
+// beyond the reach, none off the pitch, none without a camera or a window size), the held player kept within his
+// reach, and the user's players alone.
+class MatchCommandsPickTest : public MatchCommandsInterfaceTest
+{
+protected:
+    void SetUp() override
+    {
+        MatchCommandsInterfaceTest::SetUp();
+        // Everybody far behind, but for the three the cases use.
+        for (u32 i = 0; i < 11; ++i) {
+            User(i)->SetTranslation(ZrVec3(-30.0f + 6.0f * f32(i), 60.0f, 0.0f));
+            Opponent(i)->SetTranslation(ZrVec3(-27.0f + 6.0f * f32(i), 60.0f, 0.0f));
+        }
+        User(6)->SetTranslation(ZrVec3(0.0f, 1.0f, 0.0f));
+        User(9)->SetTranslation(ZrVec3(6.0f, 1.0f, 0.0f));
+        Opponent(5)->SetTranslation(ZrVec3(0.9f, 1.0f, 0.0f));
+        m_kLevel = new ZrLevel();
+        m_kCamera = new ZrCamera();
+        m_kCamera->SetFrustum(EnFrustum(-0.5f, 0.5f, 0.3f, -0.3f, 1.0f, 1000.0f, false));
+        m_kCamera->SetTranslation(ZrVec3(0.0f, -30.0f, 6.0f));
+        m_kCamera->LookAt(ZrVec3(0.0f, 1.0f, 1.0f));
+        m_kLevel->SetActiveCamera(m_kCamera.Get());
+        m_kMatch->SetLevel(m_kLevel.Get());
+    }
+    void TearDown() override
+    {
+        m_kMatch->SetLevel(nullptr);
+        MatchCommandsInterfaceTest::TearDown();
+    }
+    // A point of the world in pixels of the 1280 x 720 window from its top left.
+    std::pair<f32, f32> Pixels(const ZrVec3& point) const
+    {
+        f32 x = 0.0f, y = 0.0f;
+        m_kCamera->WorldPointToScreenPoint(point, x, y);
+        return {x * W, (1.0f - y) * H};
+    }
+    // The middle of his body in pixels.
+    std::pair<f32, f32> Body(ZrPlayerEntity* player) const
+    {
+        const ZrVec3 feet = player->GetTranslation();
+        return Pixels(ZrVec3(feet.m_fX, feet.m_fY, feet.m_fZ + 0.5f * G::PICK_BODY_HEIGHT));
+    }
+    ZrPlayerEntity* Opponent(u32 i) const { return m_kMatch->GetOtherTeam()->GetPlayer(i); }
+    ZrPlayerEntity* PickAtPixels(f32 x, f32 y) const { return m_kGui->PickPlayer(x / W, y / H, W, H); }
+    bool FrameAt(std::pair<f32, f32> at) { return m_kGui->PickAt(at.first / W, at.second / H, W, H, false); }
+
+    static constexpr f32 W = 1280.0f, H = 720.0f;
+    ZrRefPtr<ZrLevel> m_kLevel;
+    ZrRefPtr<ZrCamera> m_kCamera;
+};
+
+TEST_F(MatchCommandsPickTest, TheNearestPlayerWhoseBodyOnTheScreenPassesWithinTheReachIsPicked)
+{
+    struct Segment
+    {
+        f32 m_fPx, m_fPy, m_fAx, m_fAy, m_fBx, m_fBy, m_fSquared;
+    };
+    const Segment segments[] = {
+        {5.0f, 0.0f, 0.0f, 0.0f, 10.0f, 0.0f, 0.0f},   // on it
+        {5.0f, 3.0f, 0.0f, 0.0f, 10.0f, 0.0f, 9.0f},   // beside its middle
+        {13.0f, 4.0f, 0.0f, 0.0f, 10.0f, 0.0f, 25.0f}, // past its end: to the end
+        {-3.0f, 0.0f, 0.0f, 0.0f, 10.0f, 0.0f, 9.0f},  // before its start
+        {3.0f, 4.0f, 0.0f, 0.0f, 0.0f, 0.0f, 25.0f},   // a point for a segment
+    };
+    for (const Segment& c : segments)
+        EXPECT_FLOAT_EQ(G::SquaredDistanceToSegment(c.m_fPx, c.m_fPy, c.m_fAx, c.m_fAy, c.m_fBx, c.m_fBy),
+                        c.m_fSquared)
+            << c.m_fPx << " " << c.m_fPy;
+
+    const f32 reach = G::PICK_REACH * H;
+    const auto [mx, my] = Body(User(6));
+    const auto [fx, fy] = Pixels(User(6)->GetTranslation());
+    const auto [ox, oy] = Body(Opponent(5));
+    // A metre is about 41 pixels across on the screen: the opponent 0.9 m to his right, both within the reach of the
+    // point between them.
+    ASSERT_GT(ox - mx, reach);
+    ASSERT_LT(ox - mx, 2.0f * reach);
+    struct Case
+    {
+        const char* m_pWhat;
+        f32 m_fX, m_fY;
+        ZrPlayerEntity* m_pPicked;
+    };
+    const Case cases[] = {
+        {"his body's middle", mx, my, User(6)},
+        {"his feet", fx, fy, User(6)},
+        {"just within the reach to his left", mx - 0.9f * reach, my, User(6)},
+        {"just within the reach above his head", mx, my - (fy - my) - 0.9f * reach, User(6)},
+        {"beyond the reach to his left", mx - 1.1f * reach, my, nullptr},
+        {"beyond the reach above his head", mx, my - (fy - my) - 1.1f * reach, nullptr},
+        {"between him and the opponent, nearer him", mx + 0.4f * (ox - mx), my, User(6)},
+        {"between him and the opponent, nearer the opponent", mx + 0.6f * (ox - mx), my, Opponent(5)},
+        {"the opponent's body", ox, oy, Opponent(5)},
+        {"the team-mate's body", Body(User(9)).first, Body(User(9)).second, User(9)},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PickAtPixels(c.m_fX, c.m_fY), c.m_pPicked) << c.m_pWhat;
+    // The held player stays picked while he is within the reach, though another is nearer; the user's players
+    // alone leave the opponent out.
+    const f32 nearerThem = mx + 0.6f * (ox - mx);
+    EXPECT_EQ(m_kGui->PickPlayer(nearerThem / W, my / H, W, H, false, User(6)), User(6));
+    EXPECT_EQ(m_kGui->PickPlayer(nearerThem / W, my / H, W, H, false, User(9)), Opponent(5)) << "out of his reach";
+    EXPECT_EQ(m_kGui->PickPlayer(ox / W, oy / H, W, H, true), nullptr);
+    EXPECT_EQ(m_kGui->PickPlayer(nearerThem / W, my / H, W, H, true), User(6));
+
+    // Off the pitch he is not picked, nor is anybody without a window size or without the level's camera.
+    const u32 line = User(6)->GetLine();
+    User(6)->SetLine(ZrPlayerEntity::LINE_OFF);
+    EXPECT_EQ(PickAtPixels(mx, my), nullptr);
+    User(6)->SetLine(line);
+    EXPECT_EQ(PickAtPixels(mx, my), User(6));
+    EXPECT_EQ(m_kGui->PickPlayer(mx / W, my / H, 0.0f, H), nullptr);
+    m_kMatch->SetLevel(nullptr);
+    EXPECT_EQ(PickAtPixels(mx, my), nullptr);
+}
+
+// Frame by frame in command mode: only the user's players are picked until one is selected, the pick holds a player
+// who runs on under a still cursor (pressed, even out of his reach), the scene's hover events are not followed
+// meanwhile, the press and the release select him, who may then point at an opponent; on the team-mate the pick alone (the cursor's
+// pitch point unchanged) offers the pass, which A binds and leaving command mode orders. Outside command mode, and
+// over an interface, nobody is picked.
+TEST_F(MatchCommandsPickTest, APressActsOnThePickedPlayerWhileHeRunsAndThePickOffersThePassToATeamMate)
+{
+    ZrPlayerEntity* passer = User(6);
+    ZrPlayerEntity* receiver = User(9);
+    const auto at = Body(passer);
+    EXPECT_FALSE(FrameAt(at)) << "outside command mode";
+    EXPECT_EQ(m_kGui->GetHoveredPlayer(), nullptr);
+    ASSERT_TRUE(m_kBall->SetOwnerPlayer(passer));
+    ASSERT_TRUE(m_kGui->RequestCommandMode());
+    // Nobody but the user's players is picked before one is selected.
+    ASSERT_TRUE(FrameAt(Body(Opponent(5))));
+    EXPECT_EQ(m_kGui->GetHoveredPlayer(), nullptr);
+    ASSERT_TRUE(FrameAt(at));
+    EXPECT_TRUE(m_kGui->IsPickingPlayers());
+    EXPECT_EQ(m_kGui->GetHoveredPlayer(), passer);
+    EXPECT_EQ(State(passer), G::SPOT_HOVER);
+    // The scene's thin pick losing him changes nothing while the interface picks.
+    m_kGui->OnEntityLeft(passer);
+    m_kGui->OnEntityHovered(receiver);
+    EXPECT_EQ(m_kGui->GetHoveredPlayer(), passer);
+
+    G::Triggers aDown, aUp, b;
+    aDown.m_bPreselect = true;
+    aUp.m_bPrimary = true;
+    b.m_bLeave = true;
+    m_kGui->HandleTriggers(aDown);
+    EXPECT_EQ(m_kGui->GetMode(), G::MODE_PRESSED);
+    // Four frames of a sprint (0.15 m a frame) under the still cursor, then a jump far out of his reach (the camera
+    // turning): pressed, he stays picked while the cursor stays.
+    for (u32 frame = 1; frame <= 4; ++frame) {
+        passer->SetTranslation(ZrVec3(0.15f * f32(frame), 1.0f, 0.0f));
+        ASSERT_TRUE(FrameAt(at));
+        EXPECT_EQ(m_kGui->GetHoveredPlayer(), passer) << "frame " << frame;
+    }
+    passer->SetTranslation(ZrVec3(4.0f, 1.0f, 0.0f));
+    ASSERT_TRUE(FrameAt(at));
+    EXPECT_EQ(m_kGui->GetHoveredPlayer(), passer) << "pressed, under the still cursor";
+    EXPECT_EQ(m_kGui->GetMode(), G::MODE_PRESSED);
+    passer->SetTranslation(ZrVec3(0.6f, 1.0f, 0.0f));
+    m_kGui->HandleTriggers(aUp);
+    EXPECT_EQ(m_kGui->GetSelectedPlayer(), passer);
+    EXPECT_EQ(m_kGui->GetMode(), G::MODE_TARGETING);
+
+    // Selected, he can point at an opponent (2.4 m off, out of his reach), whose body must then be nearer the cursor
+    // (within the aim's reach, half the selection's), and back at himself.
+    Opponent(5)->SetTranslation(ZrVec3(3.0f, 1.0f, 0.0f));
+    const auto [ax, ay] = Body(Opponent(5));
+    ASSERT_TRUE(FrameAt({ax - 0.7f * G::PICK_REACH * H, ay}));
+    EXPECT_EQ(m_kGui->GetHoveredPlayer(), nullptr) << "beside him, a point";
+    ASSERT_TRUE(FrameAt({ax - 0.7f * G::PICK_TARGET_REACH * H, ay}));
+    EXPECT_EQ(m_kGui->GetHoveredPlayer(), Opponent(5));
+    ASSERT_TRUE(FrameAt(Body(passer)));
+    EXPECT_EQ(m_kGui->GetHoveredPlayer(), passer);
+    // The cursor's pitch point comes first in a frame, the pick after it: the pass shows once he is picked.
+    m_kGui->OnCursorMoved(receiver->GetTranslation());
+    EXPECT_EQ(m_kGui->GetContextCommand(0), ZrString8()) << "the selected player himself under the cursor";
+    ASSERT_TRUE(FrameAt(Body(receiver)));
+    EXPECT_EQ(m_kGui->GetHoveredPlayer(), receiver);
+    EXPECT_TRUE(m_kGui->IsTargetValid());
+    EXPECT_EQ(m_kGui->GetContextCommand(0), ZrString8("Pass"));
+    m_kGui->HandleTriggers(aDown);
+    m_kGui->HandleTriggers(aUp);
+    const G::Spot& spot = m_kGui->GetSpot(u32(m_kGui->FindSpot(passer)));
+    ASSERT_TRUE(spot.m_bBound);
+    EXPECT_EQ(spot.m_kBound.m_strId, ZrString8("Pass"));
+    EXPECT_EQ(spot.m_kBound.m_kTarget.m_pPlayer, receiver);
+
+    // Over an interface nobody is picked.
+    ASSERT_TRUE(m_kGui->PickAt(at.first / W, at.second / H, W, H, true));
+    EXPECT_EQ(m_kGui->GetHoveredPlayer(), nullptr);
+
+    const u32 before = Count(passer);
+    m_kGui->HandleTriggers(b);
+    EXPECT_FALSE(m_kGui->IsPickingPlayers());
+    EXPECT_EQ(Count(passer), before + 1);
+    EXPECT_EQ(Last(passer), ZrPlayerTasksComponent::ORDER_PASS);
+    EXPECT_EQ(Tasks(passer).GetLastOrder().m_pTarget, receiver);
     m_kBall->SetOwnerPlayer(nullptr);
 }
 
