@@ -184,8 +184,9 @@ public:
     // ZR_GAME_MATCH_TIME_SCALE as the game clock's scale from kick-off to the screen's unload; a value outside
     // [0.01, 100] is logged and leaves the clock alone.
     void ApplyMatchTimeScale();
-    // A test hook, off by default: one line a drawn frame (frame, screen state, match state, period, clock, score,
-    // the ball's window place through the active camera, or -1 -1 off the picture); it changes nothing in the match.
+    // A test hook, off by default: one line a drawn frame (frame, screen state, pending state, match state, period,
+    // clock, score, the ball's window place through the active camera or -1 -1 off the picture, and the fourth
+    // official's change: 0 none, 1 waiting, 2 under way); it changes nothing in the match.
     void WriteTraceLine();
     void OnShootoutInterfaceDone();
     void OnResultClosed();

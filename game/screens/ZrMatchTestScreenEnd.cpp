@@ -195,14 +195,19 @@ void ZrMatchTestScreen::WriteTraceLine()
         x = sx;
         y = 1.0f - sy;
     }
+    // The fourth official's change: 1 waiting for a stoppage, 2 being carried out.
+    const u32 substitution = !activity                                ? 0u
+                             : activity->IsSubstitutionInProgress() ? 2u
+                             : activity->IsSubstitutionPending()    ? 1u
+                                                                    : 0u;
     const ZrBtvApp* app = ZrBtvApp::Instance();
     char line[192];
     const int length = std::snprintf(
-        line, sizeof(line), "%llu %d %d %u %u %.2f %u %u %.4f %.4f\n",
+        line, sizeof(line), "%llu %d %d %u %u %.2f %u %u %.4f %.4f %u\n",
         static_cast<unsigned long long>(app ? app->GetFrameCount() : 0), m_eInternalState, m_ePendingState,
         activity ? activity->GetMatchState() : 0u, activity ? activity->GetPeriod() : 0u,
         static_cast<double>(activity ? activity->GetMatchClock() : 0.0f), activity ? activity->GetTeam(0).m_uScore : 0u,
-        activity ? activity->GetTeam(1).m_uScore : 0u, static_cast<double>(x), static_cast<double>(y));
+        activity ? activity->GetTeam(1).m_uScore : 0u, static_cast<double>(x), static_cast<double>(y), substitution);
     if (length > 0 && m_pkTrace->Write(line, u64(length)) != u64(length)) {
         ZR_LOG_ERROR("%s", "ZrMatchTestScreen: cannot write the match trace file\n");
         m_pkTrace = nullptr;

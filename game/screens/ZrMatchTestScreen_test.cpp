@@ -2344,8 +2344,8 @@ protected:
 } // namespace
 
 // With the trace file named, each drawn frame appends one line: frame, screen state, pending state, match state,
-// period, clock, score and the ball's window place (-1 -1 with no camera to project through); a file that cannot be
-// opened and a scale outside its range each give one log line and change nothing.
+// period, clock, score, the ball's window place (-1 -1 with no camera to project through) and the fourth official's
+// change (0: none); a file that cannot be opened and a scale outside its range each give one log line and change nothing.
 TEST_F(MatchTraceTest, ADrawnFrameAppendsItsTraceLineAndRefusedHooksLogOnce)
 {
     ZrRefPtr<BareMatchScreen> screen(new BareMatchScreen(false));
@@ -2375,7 +2375,7 @@ TEST_F(MatchTraceTest, ADrawnFrameAppendsItsTraceLineAndRefusedHooksLogOnce)
         return out;
     };
     const std::vector<std::string> first = words(lines[0]), second = words(lines[1]);
-    ASSERT_EQ(first.size(), 10u) << lines[0];
+    ASSERT_EQ(first.size(), 11u) << lines[0];
     EXPECT_EQ(first[1], "6");
     EXPECT_EQ(first[4], "1");
     EXPECT_EQ(first[5], "2750.50");
@@ -2383,7 +2383,8 @@ TEST_F(MatchTraceTest, ADrawnFrameAppendsItsTraceLineAndRefusedHooksLogOnce)
     EXPECT_EQ(first[7], "1");
     EXPECT_EQ(first[8], "-1.0000");
     EXPECT_EQ(first[9], "-1.0000");
-    ASSERT_EQ(second.size(), 10u);
+    EXPECT_EQ(first[10], "0");
+    ASSERT_EQ(second.size(), 11u);
     EXPECT_EQ(second[5], "2751.00");
 
     // A file in a folder that does not exist: one line, and the screen draws on.
