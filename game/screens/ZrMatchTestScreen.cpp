@@ -20,6 +20,7 @@
 #include "screens/match/cameras/ZrMatchCameraTransition.h"
 #include "gui/ZrGuiInterfaceLegend.h"
 #include "gui/ZrGuiManager.h"
+#include "io/ZrFileStream.h"
 #include "match/ZrGameEvents.h"
 #include "match/ZrMatchAITacticsManager.h"
 #include "match/ZrMatchActionManager.h"
@@ -367,6 +368,12 @@ bool ZrMatchTestScreen::Unload(bool all)
     m_kGameDirector = nullptr;
     m_kPhaseDirector = nullptr;
     m_pkMatchCameraManager = nullptr;
+    m_pkTrace = nullptr;
+    if (m_bTimeScaleApplied) {
+        m_bTimeScaleApplied = false;
+        if (ZrBtvApp* app = ZrBtvApp::Instance())
+            app->SetTimeScale(1.0f);
+    }
     return ZrBtvScreen::Unload(all);
 }
 
@@ -684,6 +691,7 @@ bool ZrMatchTestScreen::LeaveInternalState()
         break;
     case INTERNAL_STATE_PRESENTATION:
         SetLogicPause(false);
+        ApplyMatchTimeScale();
         if (m_pkMatchCameraManager)
             m_pkMatchCameraManager->CreateControllers();
         if (m_kSupporterManager)

@@ -15,9 +15,11 @@
 #include "rtti/ZrTaskContext.h"
 
 #include <atomic>
+#include <memory>
 #include <vector>
 
 class ZrEventMessage;
+class ZrFileStream;
 class ZrEndOfSeasonContent;
 class ZrGameDirector;
 class ZrGuiInterfaceMatchHUD;
@@ -100,6 +102,8 @@ public:
     void Update(ZrUpdateContext& context) override;
     void HandleInput(ZrInputManager* input) override;
     void ToggleGameHud() override;
+    // The trace line of the drawn frame, when ZR_GAME_MATCH_TRACE_FILE names a file.
+    void PostRender() override;
 
     // One loading branch has finished; the second sets the screen LOADED.
     void OnLoadBranchDone();
@@ -177,6 +181,13 @@ public:
     //-----------------------------------------------------------------------------
 
     void RefreshClock();
+    // ZR_GAME_MATCH_TIME_SCALE as the game clock's scale from kick-off to the screen's unload; a value outside
+    // [0.01, 100] is logged and leaves the clock alone.
+    void ApplyMatchTimeScale();
+    // A test hook, off by default: one line a drawn frame (frame, screen state, pending state, match state, period,
+    // clock, score, the ball's window place through the active camera or -1 -1 off the picture, and the fourth
+    // official's change: 0 none, 1 waiting, 2 under way); it changes nothing in the match.
+    void WriteTraceLine();
     void OnShootoutInterfaceDone();
     void OnResultClosed();
     void OnPopupOpened();
@@ -391,6 +402,9 @@ protected:
     // The match set-up's task context (runs its workflows inline).
     ZrRefPtr<ZrTaskContext> m_kSetUpContext;
     bool m_bSubscribed = false;
+    bool m_bTimeScaleApplied = false;
+    std::unique_ptr<ZrFileStream> m_pkTrace;
+    bool m_bTraceRefused = false;
 
     // The level's first component of the class, or null.
     template <class T> T* FindLevelComponent() const

@@ -2,6 +2,7 @@
 // with the season's titles, the end of the match day and the match skipped by simulation.
 #include "game/screens/ZrMatchTestScreen.h"
 
+#include "app/ZrCamera.h"
 #include "app/ZrGameTimer.h"
 #include "app/ZrLevel.h"
 #include "career/club/ZrEndOfSeasonContent.h"
@@ -24,6 +25,8 @@
 #include "data/ZrUserSquadData.h"
 #include "game/app/ZrBtvApp.h"
 #include "game/app/ZrCareerRun.h"
+#include "io/ZrFileStream.h"
+#include "match/ZrBallEntity.h"
 #include "match/ZrGameEvents.h"
 #include "match/ZrMatchActivity.h"
 #include "match/ZrMatchActionManager.h"
@@ -40,10 +43,16 @@
 #include "screens/match/ZrGuiInterfaceTacticalEditor.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 
 extern bool g_bDebugAutomaticMatchSkip;
 
 ZR_SETTING_FLOAT(g_fMatchUnattendedShowSeconds, "ZR_MATCH_UNATTENDED_SHOW_SECONDS", ZrSettings::CATEGORY_TUNABLE, 4.0f);
+// 1 plays the match in the game's own time; a window test raises it so that a whole match fits in its minutes.
+ZR_SETTING_FLOAT(g_fMatchTimeScale, "ZR_GAME_MATCH_TIME_SCALE", ZrSettings::CATEGORY_TUNABLE, 1.0f);
+// A test hook: the file the match screen appends one line a drawn frame to (empty: none).
+ZR_SETTING_UCS2(g_kMatchTraceFile, "ZR_GAME_MATCH_TRACE_FILE", ZrSettings::CATEGORY_TUNABLE, u"");
 
 namespace
 {
@@ -137,6 +146,73 @@ void ZrMatchTestScreen::RefreshClock()
         m_kHud->ShowRecoveryTime(activity->m_uAddedSeconds / 60, activity->m_bAddedTime);
     else
         m_kHud->HideRecoveryTime();
+}
+
+void ZrMatchTestScreen::ApplyMatchTimeScale()
+{
+    const f32 scale = g_fMatchTimeScale;
+    if (m_bTimeScaleApplied || scale == 1.0f)
+        return;
+    if (!std::isfinite(scale) || scale < 0.01f || scale > 100.0f) {
+        ZR_LOG_ERROR("ZrMatchTestScreen: refused match time scale %f\n", static_cast<double>(scale));
+        return;
+    }
+    if (ZrBtvApp* app = ZrBtvApp::Instance()) {
+        app->SetTimeScale(scale);
+        m_bTimeScaleApplied = true;
+    }
+}
+
+void ZrMatchTestScreen::PostRender()
+{
+    ZrBtvScreen::PostRender();
+    WriteTraceLine();
+}
+
+void ZrMatchTestScreen::WriteTraceLine()
+{
+    if (m_bTraceRefused || !m_bReady)
+        return;
+    if (!m_pkTrace) {
+        const char16_t* path = g_kMatchTraceFile.CStr();
+        if (!path || !*path)
+            return;
+        m_pkTrace = std::make_unique<ZrFileStream>(ZrPath(path), ZrFileStream::APPEND);
+        if (!m_pkTrace->IsOpened()) {
+            ZR_LOG_ERROR("%s", "ZrMatchTestScreen: cannot open the match trace file\n");
+            m_pkTrace = nullptr;
+            m_bTraceRefused = true;
+            return;
+        }
+    }
+    ZrMatchActivity* activity = GetMatchActivity();
+    f32 x = -1.0f, y = -1.0f;
+    ZrCamera* camera = GetActiveCamera();
+    ZrBallEntity* ball = activity ? activity->GetBall() : nullptr;
+    f32 sx = 0.0f, sy = 0.0f;
+    // The camera answers with y upwards; the trace's y runs down the window as its pixels do.
+    if (camera && ball && camera->WorldPointToScreenPoint(ball->GetTranslation(), sx, sy)) {
+        x = sx;
+        y = 1.0f - sy;
+    }
+    // The fourth official's change: 1 waiting for a stoppage, 2 being carried out.
+    const u32 substitution = !activity                                ? 0u
+                             : activity->IsSubstitutionInProgress() ? 2u
+                             : activity->IsSubstitutionPending()    ? 1u
+                                                                    : 0u;
+    const ZrBtvApp* app = ZrBtvApp::Instance();
+    char line[192];
+    const int length = std::snprintf(
+        line, sizeof(line), "%llu %d %d %u %u %.2f %u %u %.4f %.4f %u\n",
+        static_cast<unsigned long long>(app ? app->GetFrameCount() : 0), m_eInternalState, m_ePendingState,
+        activity ? activity->GetMatchState() : 0u, activity ? activity->GetPeriod() : 0u,
+        static_cast<double>(activity ? activity->GetMatchClock() : 0.0f), activity ? activity->GetTeam(0).m_uScore : 0u,
+        activity ? activity->GetTeam(1).m_uScore : 0u, static_cast<double>(x), static_cast<double>(y), substitution);
+    if (length > 0 && m_pkTrace->Write(line, u64(length)) != u64(length)) {
+        ZR_LOG_ERROR("%s", "ZrMatchTestScreen: cannot write the match trace file\n");
+        m_pkTrace = nullptr;
+        m_bTraceRefused = true;
+    }
 }
 
 //-----------------------------------------------------------------------------

@@ -135,12 +135,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <map>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -2376,6 +2378,101 @@ TEST(MatchScreenAssembly, StadiumSizesDebugSettingsAndDifficulty)
 //-----------------------------------------------------------------------------
 // Clock and the end of the match
 //-----------------------------------------------------------------------------
+
+namespace
+{
+// The match screen's test hooks over a folder of the test's own.
+class MatchTraceTest : public ZrTempFolderFixture
+{
+protected:
+    void SetUp() override
+    {
+        ZrTempFolderFixture::SetUp();
+        ZrTestStartSceneFramework();
+        ZrLibraryModule::Start(GetApplicationModule());
+    }
+    void TearDown() override
+    {
+        ZrSettings::SetString16Value("ZR_GAME_MATCH_TRACE_FILE", ZrSettings::RIGHTS_CONFIG, ZrConstString16(u""));
+        ZrSettings::SetFloat("ZR_GAME_MATCH_TIME_SCALE", ZrSettings::RIGHTS_CONFIG, 1.0f);
+        ZrTempFolderFixture::TearDown();
+    }
+    static std::vector<std::string> Lines(const std::filesystem::path& path)
+    {
+        std::ifstream in(path);
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
+        return lines;
+    }
+};
+} // namespace
+
+// With the trace file named, each drawn frame appends one line: frame, screen state, pending state, match state,
+// period, clock, score, the ball's window place (-1 -1 with no camera to project through) and the fourth official's
+// change (0: none); a file that cannot be opened and a scale outside its range each give one log line and change nothing.
+TEST_F(MatchTraceTest, ADrawnFrameAppendsItsTraceLineAndRefusedHooksLogOnce)
+{
+    ZrRefPtr<BareMatchScreen> screen(new BareMatchScreen(false));
+    screen->PostRender();
+    const std::filesystem::path trace = Work() / "trace.txt";
+    EXPECT_FALSE(std::filesystem::exists(trace)) << "off by default";
+    ASSERT_TRUE(ZrSettings::SetString16Value("ZR_GAME_MATCH_TRACE_FILE", ZrSettings::RIGHTS_CONFIG,
+                                             ZrTestUtf8Path(trace.string()).ToString16()));
+    screen->m_bReady = true;
+    screen->SetInternalState(ZrMatchTestScreen::INTERNAL_STATE_MATCH_PLAYING);
+    ZrMatchActivity* activity = screen->GetMatchActivity();
+    ASSERT_NE(activity, nullptr);
+    activity->SetPeriod(1);
+    activity->SetMatchClock(2750.5f);
+    activity->GetTeam(0).m_uScore = 2;
+    activity->GetTeam(1).m_uScore = 1;
+    screen->PostRender();
+    activity->SetMatchClock(2751.0f);
+    screen->PostRender();
+    const std::vector<std::string> lines = Lines(trace);
+    ASSERT_EQ(lines.size(), 2u);
+    const auto words = [](const std::string& line) {
+        std::istringstream in(line);
+        std::vector<std::string> out;
+        for (std::string w; in >> w;)
+            out.push_back(w);
+        return out;
+    };
+    const std::vector<std::string> first = words(lines[0]), second = words(lines[1]);
+    ASSERT_EQ(first.size(), 11u) << lines[0];
+    EXPECT_EQ(first[1], "6");
+    EXPECT_EQ(first[4], "1");
+    EXPECT_EQ(first[5], "2750.50");
+    EXPECT_EQ(first[6], "2");
+    EXPECT_EQ(first[7], "1");
+    EXPECT_EQ(first[8], "-1.0000");
+    EXPECT_EQ(first[9], "-1.0000");
+    EXPECT_EQ(first[10], "0");
+    ASSERT_EQ(second.size(), 11u);
+    EXPECT_EQ(second[5], "2751.00");
+
+    // A file in a folder that does not exist: one line, and the screen draws on.
+    ZrRefPtr<BareMatchScreen> refused(new BareMatchScreen(false));
+    ASSERT_TRUE(ZrSettings::SetString16Value("ZR_GAME_MATCH_TRACE_FILE", ZrSettings::RIGHTS_CONFIG,
+                                             ZrTestUtf8Path((Work() / "missing" / "trace.txt").string()).ToString16()));
+    refused->m_bReady = true;
+    refused->PostRender();
+    refused->PostRender();
+    EXPECT_EQ(ZrTestCountLog(ZrLogger::ERROR, "cannot open the match trace file"), 1u);
+
+    // A scale outside [0.01, 100] or not a number is refused with its line; 1 asks for nothing.
+    for (f32 scale : {0.0f, 1000.0f, std::nanf("")}) {
+        ZrRefPtr<BareMatchScreen> scaled(new BareMatchScreen(false));
+        ASSERT_TRUE(ZrSettings::SetFloat("ZR_GAME_MATCH_TIME_SCALE", ZrSettings::RIGHTS_CONFIG, scale));
+        scaled->ApplyMatchTimeScale();
+    }
+    EXPECT_EQ(ZrTestCountLog(ZrLogger::ERROR, "refused match time scale"), 3u);
+    ASSERT_TRUE(ZrSettings::SetFloat("ZR_GAME_MATCH_TIME_SCALE", ZrSettings::RIGHTS_CONFIG, 1.0f));
+    ZrRefPtr<BareMatchScreen> unscaled(new BareMatchScreen(false));
+    unscaled->ApplyMatchTimeScale();
+    EXPECT_EQ(ZrTestCountLog(ZrLogger::ERROR, "refused match time scale"), 3u);
+}
 
 TEST_F(MatchScreenTest, TheClockShowsPeriodsAddedTimeAndFullTime)
 {

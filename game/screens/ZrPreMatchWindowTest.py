@@ -66,7 +66,8 @@ def radar_absent(rows):
 # The match clock bar at the top left, at the stage's scale from the window's corner.
 INFO_GFX = os.path.join(GAMEDATA, "Flash", "GuiMatchInfoOverlay.gfx")
 INFO_SCALE = SCREEN_H / STAGE_H
-DIGITS_INK, CLOCK_INK = (0xF2, 0xF5, 0xF7), (0xFF, 0xD1, 0x66)
+DIGITS_INK = (0xF2, 0xF5, 0xF7)
+CLOCK_INK = (0xFF, 0xD1, 0x66)
 
 
 def label_ink(rows, name, ink):
