@@ -37,6 +37,7 @@
 #include "tests/ZrPhysicsFileTestSupport.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
 #include "tests/ZrTestBuildWorld.h"
+#include "tests/ZrTestMatchDay.h"
 #include "world/buildings/ZrBuildingEntity.h"
 #include "world/buildings/ZrBuildingModel.h"
 
@@ -44,6 +45,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -61,6 +63,9 @@ protected:
         ZrTempFolderFixture::SetUp();
         m_bHadPaths = ZrPath3DManager::Get() != nullptr;
         ZrTestStartSceneFramework();
+        // Every generator fixed from the start, the world's load included: a generator whose setting is unset would
+        // draw from the clock, and no two runs of a test would be alike. A test may fix its own seed inside.
+        m_pSeeds = std::make_unique<ZrTestFixedSeedsScope>(FIXED_SEED);
         ZrLibraryModule::Start(GetApplicationModule());
         if (!EnIsEngineStarted())
             EnEngineStartup();
@@ -84,6 +89,7 @@ protected:
             ZrPath3DManager::Destroy();
         ZrTempFolderFixture::TearDown();
         m_kPhysics.Stop();
+        m_pSeeds.reset();
     }
 
     // The build's world loaded afresh with its first league squad the user's: the career a new game starts. The
@@ -98,7 +104,10 @@ protected:
     }
 
 private:
+    // The seed of a career run's default, which the grounds' tests fix too.
+    static constexpr u32 FIXED_SEED = 1;
     const char16_t* m_pBehaviours;
+    std::unique_ptr<ZrTestFixedSeedsScope> m_pSeeds;
     bool m_bHadPaths = false;
     ZrTestPhysicsScope m_kPhysics;
 };
@@ -108,6 +117,18 @@ struct ZrGroundsScreenRun
 {
     ZrRefPtr<ZrPlaygroundTestScreen> m_kScreen{new ZrPlaygroundTestScreen()};
     ZrUpdateContext m_kUpdate;
+
+    // A test stopped by a failed assertion still unloads the grounds: a level left loaded would outlive the physics
+    // the fixture stops and its balls would be moved in a gone scene when the process shuts down.
+    ~ZrGroundsScreenRun()
+    {
+        const u32 state = m_kScreen ? u32(m_kScreen->GetState()) : u32(ZrScreen::CREATED);
+        if (state >= ZrScreen::LOADED && state <= ZrScreen::PAUSED)
+            m_kScreen->BeginUnload(true);
+    }
+    ZrGroundsScreenRun() = default;
+    ZrGroundsScreenRun(const ZrGroundsScreenRun&) = delete;
+    ZrGroundsScreenRun& operator=(const ZrGroundsScreenRun&) = delete;
 
     // subscribe (may be empty) runs between the load's start and the pending subscriptions' applying; running: the
     // screen starts running too, as the application runs it. A failure carries the error log.

@@ -98,6 +98,12 @@ ZrRefPtr<ZrStream> ZrFacesManager::FindCachedFaceTexture(const ZrStringBase16& k
     return FindCachedFile(m_kTextureNaming, key, m_kOutputFolder, outPath);
 }
 
+bool ZrFacesManager::HasOutputFolder()
+{
+    ZrMutexScope lock(m_kOutputMutex);
+    return !m_kOutputFolder.IsEmpty();
+}
+
 void ZrFacesManager::SetOutputFolder(const ZrPath& folder)
 {
     ZrMutexScope lock(m_kOutputMutex);
@@ -111,6 +117,9 @@ void ZrFacesManager::SetOutputFolder(const ZrPath& folder)
 bool ZrFacesManager::PrepareOutputFolder()
 {
     ZrMutexScope lock(m_kOutputMutex);
+    // No folder, no cache: an empty path would stamp and fill the current directory.
+    if (m_kOutputFolder.IsEmpty())
+        return false;
     if (!m_bOutputPrepared)
         m_bOutputPrepared = SetOutputDirectory(m_kOutputFolder);
     return m_bOutputPrepared;
@@ -653,10 +662,9 @@ ZrRefPtr<ZrMeshLoaderResult> ZrFacesManager::SynthesiseFaceMesh(const ZrString8&
     if (!inserted)
         return ResultFromEsf(registered.Get(), meshName, cachePath);
     m_uSynthesisedMeshes.fetch_add(1, std::memory_order_relaxed);
-    if (!SaveCacheFile(registered.Get())) {
-        ZR_LOG_ERROR("Cannot save a face mesh ESF in %s\n", FacePathText(cachePath).CStr());
-        return nullptr;
-    }
+    // The face is made either way: a cache file that cannot be written only means making it again next time.
+    if (HasOutputFolder() && !SaveCacheFile(registered.Get()))
+        ZR_LOG_WARNING("Cannot save a face mesh ESF in %s: the face is not cached\n", FacePathText(cachePath).CStr());
     ZrRefPtr<ZrMeshLoaderResult> result(new ZrMeshLoaderResult);
     if (effects) {
         EnCloningProcess cloning(EnCloningProcess::COPY_EXACT, '$');
@@ -767,10 +775,9 @@ ZrRefPtr<ZrTexture> ZrFacesManager::StoreFaceTexture(EnPixelData* compressed, co
         return ZrTexture::FromEnTexture(source, ZrTexture::ESTIMATE_SIZE);
     }
     m_uSynthesisedTextures.fetch_add(1, std::memory_order_relaxed);
-    if (!SaveCacheFile(registered.Get())) {
-        ZR_LOG_ERROR("Cannot save a face texture ESF in %s\n", FacePathText(cachePath).CStr());
-        return nullptr;
-    }
+    if (HasOutputFolder() && !SaveCacheFile(registered.Get()))
+        ZR_LOG_WARNING("Cannot save a face texture ESF in %s: the face is not cached\n",
+                       FacePathText(cachePath).CStr());
     EnSourceTexture* source = EnSourceTexture::Create(compressed, EnTexture::FormatPreferences());
     if (!source) {
         ZR_LOG_ERROR("%s", "Internal error: cannot create a EnSourceTexture\n");

@@ -44,8 +44,10 @@ public:
     ZrRefPtr<ZrStream> FindCachedFaceTexture(const ZrStringBase16& key, ZrPath& outPath);
     const ZrCacheFileNaming& GetTextureNaming() const { return m_kTextureNaming; }
     // Stamps the output folder as the cache's output directory the first time (the generators call it before
-    // writing); false (logged by the base) when it cannot.
+    // writing); false (logged by the base) when it cannot, and false without a line when no folder is set.
     bool PrepareOutputFolder();
+    // Whether faces are cached at all: without an output folder they are made and never written.
+    bool HasOutputFolder();
 
     // The synthesised texture's gamma: g[i] = the integer part of 255 * x^e, x = i / 255 and e = 1.1818181 as
     // single-precision floats, the power rounded to single precision before the product.

@@ -34,6 +34,7 @@
 #include <limits>
 #include <string>
 #include <thread>
+#include <vector>
 #include <utility>
 #include <vector>
 
@@ -687,4 +688,46 @@ TEST_F(FaceGenerationTest, AFaceTextureIsTheSynthesisedMeanCompressedSavedOnceAn
         EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, mark, c.m_pMessage), 1u) << c.m_pMessage;
     }
     EXPECT_EQ(CountCacheFiles(CacheFolder(), "Texture-"), 2u);
+}
+
+// The cache only spares making a face again: with no output folder nothing is written (not in the working folder
+// either), and an output folder that cannot be made costs one warning; the face is made in both, as with a cache.
+TEST_F(FaceGenerationTest, AFaceWhoseCacheCannotBeWrittenIsStillMadeAndWithoutAnOutputFolderNothingIsWritten)
+{
+    WriteFile(Work() / "Faces" / "Mean.tga", MeanTga(200, 100, 50));
+    WriteFile(Work() / "Faces" / "Head.egt", Bytes(RedMode(4)));
+    WriteFile(Work() / "Faces" / "Ruddy.fg", Bytes(HeadCoords(0, {}, 4, {1000})));
+    // A file where the output folder would be made.
+    WriteFile(Work() / "Blocked", "not a folder");
+    const ZrPath mean(u"Faces\\Mean.tga"), egt(u"Faces\\Head.egt");
+    u8 g[256];
+    ZrFacesManager::BuildGammaTable(g);
+    const struct
+    {
+        const char* m_pCase;
+        const char16_t* m_pOutput;
+        u32 m_uWarnings;
+    } cases[] = {{"no output folder", u"", 0u}, {"an output folder that cannot be made", u"Blocked\\Faces", 1u}};
+    for (const auto& c : cases) {
+        const std::string name = c.m_pCase;
+        ZrTextureManager::Destroy();
+        ZrEsfManager::OnRendererDestroyed();
+        ZrTextureManager::Create();
+        ZrFacesManager manager;
+        manager.SetOutputFolder(ZrPath(c.m_pOutput));
+        const u32 mark = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+        ZrRefPtr<ZrTexture> ruddy = manager.CreateFaceTexture(mean, egt, ZrPath(u"Faces\\Ruddy.fg"), 0);
+        ASSERT_TRUE(ruddy) << name << ZrTestLogText(ZrLogger::ERROR);
+        ASSERT_TRUE(PixelsOf(ruddy.Get())) << name;
+        ExpectNear(FirstTexel(*PixelsOf(ruddy.Get())), {g[210], g[100], g[50]}, 5);
+        EXPECT_EQ(manager.GetSynthesisedTextureCount(), 1u) << name;
+        EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::WARNING, mark, "the face is not cached"), c.m_uWarnings) << name;
+        EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, mark, "Cannot save a face"), 0u) << name;
+        std::vector<std::string> written;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(Work()))
+            if (entry.is_regular_file() && entry.path().parent_path() != Work() / "Faces" &&
+                entry.path() != Work() / "Blocked")
+                written.push_back(entry.path().lexically_relative(Work()).string());
+        EXPECT_TRUE(written.empty()) << name << ": " << (written.empty() ? "" : written.front());
+    }
 }

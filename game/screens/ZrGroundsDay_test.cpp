@@ -964,3 +964,32 @@ TEST_F(GroundsDayTest, TheTwoStaffAtTheBenchSitAndTalkInItsInteractionAndGoBackA
     EXPECT_EQ(interactions->GetInteractionCount(), 0u);
     ASSERT_TRUE(grounds.m_kScreen->BeginUnload(true));
 }
+
+// A test stopped by a failed assertion never reaches its own unload: the grounds' run unloads them as it goes, with
+// the day's training session and its balls in their physics scenes, before the fixture stops the physics. Left
+// loaded, the level would be torn down at the process's exit and move its balls in a gone scene.
+TEST_F(GroundsDayTest, GroundsLeftLoadedWithTheirTrainingRunningAreUnloadedWhenTheRunEnds)
+{
+    ZrSequenceManagerScope sequences;
+    ZrRefPtr<ZrPlaygroundTestScreen> screen;
+    {
+        ZrGroundsScreenRun grounds;
+        ASSERT_TRUE(grounds.Load(true));
+        screen = grounds.m_kScreen;
+        ZrLevel* level = grounds.m_kScreen->GetLevel();
+        ZrGameTimer* clock = level->GetGameTimer();
+        ASSERT_TRUE(clock);
+        for (u32 i = 0; i < 5; ++i)
+            grounds.Step();
+        const ZrDate morning = clock->GetDate();
+        clock->SetDate(ZrDate(morning.GetYear(), u32(morning.GetMonth()), morning.GetMonthDay(), 9));
+        grounds.Step();
+        ZrHeadlessTrainingPlan plan;
+        ASSERT_TRUE(plan.Load(ZrPath(u"Scripts\\Gameplay\\TrainingExercises\\HeadlessTrainingPlan.xml")));
+        ASSERT_GT(plan.StartSession(level), 0u) << ZrTestLogText(ZrLogger::WARNING);
+        for (u32 i = 0; i < 50; ++i)
+            grounds.Step();
+        EXPECT_TRUE(grounds.m_kScreen->IsRunning());
+    }
+    EXPECT_EQ(screen->GetState(), ZrScreen::UNLOADED);
+}
