@@ -9,6 +9,7 @@
 #include "ai/ZrPersonAiComponent.h"
 #include "ai/ZrStaffAiComponents.h"
 #include "animation/ZrPersonAnimationComponent.h"
+#include "app/ZrComponentsTarget.h"
 #include "app/ZrLevel.h"
 #include "core/ZrLibraryModule.h"
 #include "career/entities/ZrPlayerBaseEntity.h"
@@ -66,6 +67,22 @@ f32 CoachWalkDistanceToSegment(const ZrVec3& p, const ZrVec3& a, const ZrVec3& b
     return std::hypot(p.m_fX - (a.m_fX + t * dx), p.m_fY - (a.m_fY + t * dy));
 }
 
+// The step sounds his animation asks for, by owner, handed on to the game's handler.
+std::vector<const ZrComponentsTarget*> g_kCoachWalkSteps;
+ZrPersonAnimationComponent::SoundHandler g_pfnCoachWalkSound = nullptr;
+
+bool CoachWalkRecordSound(ZrComponentsTarget* owner, u32 sound, const char* name)
+{
+    if (sound == ZrPersonAnimationComponent::SOUND_START && name && std::strcmp(name, "sound_step") == 0)
+        g_kCoachWalkSteps.push_back(owner);
+    return g_pfnCoachWalkSound ? g_pfnCoachWalkSound(owner, sound, name) : false;
+}
+
+u32 CoachWalkStepsOf(const ZrComponentsTarget* owner)
+{
+    return u32(std::count(g_kCoachWalkSteps.begin(), g_kCoachWalkSteps.end(), owner));
+}
+
 // The door node of a building by the data's rule: the drop area nearest the building.
 u16 CoachWalkDoorOf(ZrLevel* level, const char* building)
 {
@@ -80,11 +97,23 @@ u16 CoachWalkDoorOf(ZrLevel* level, const char* building)
 // him to the canteen's door node along the path the path manager found. At every step he lies within 0.5 m of the
 // path's polyline; the nodes that carry his id are exactly those he tagged, each marked used and near him, and those
 // he left behind are released; he walks ("WALK") while moving and stands ("STANCE") once there, within his arrival
-// distance; his planner was poked by the path's end and the action succeeded (its effect "AtCanteen" holds). Two runs
-// of the same seed give the same positions bit for bit at every step.
+// distance; his planner was poked by the path's end and the action succeeded (its effect "AtCanteen" holds). His walk
+// asks for a step sound at each footfall and none while he stands. Two runs of the same seed give the same
+// positions bit for bit at every step, and the same steps.
 TEST_F(CoachWalkTest, GivenWalkBetweenBuildingsTheCoachWalksFromTheClubhouseDoorToTheCanteenDoorAlongHisPathTwiceAlike)
 {
     ZrSequenceManagerScope sequences;
+    g_pfnCoachWalkSound = ZrPersonAnimationComponent::GetSoundHandler();
+    ZrPersonAnimationComponent::SetSoundHandler(&CoachWalkRecordSound);
+    struct RestoreSound
+    {
+        ~RestoreSound()
+        {
+            ZrPersonAnimationComponent::SetSoundHandler(g_pfnCoachWalkSound);
+            g_kCoachWalkSteps.clear();
+        }
+    } restoreSound;
+    std::vector<u32> stepCounts;
     const auto run = [&](std::vector<f32>& positions) {
         ZrRandomizer::SeedAll();
         ZrGroundsScreenRun grounds;
@@ -131,6 +160,8 @@ TEST_F(CoachWalkTest, GivenWalkBetweenBuildingsTheCoachWalksFromTheClubhouseDoor
         EXPECT_LT(std::hypot(line[0].m_fX - start.m_fX, line[0].m_fY - start.m_fY), 0.5f);
 
         const i32 self = i32(coach->m_uObjectId);
+        const u32 stepsBefore = CoachWalkStepsOf(coach);
+        u32 walkingSteps = 0;
         bool walked = false;
         std::vector<u32> everTagged;
         u32 steps = 0;
@@ -141,6 +172,7 @@ TEST_F(CoachWalkTest, GivenWalkBetweenBuildingsTheCoachWalksFromTheClubhouseDoor
             if (!ai->IsFollowingPath())
                 break;
             walked = walked || animation->GetCurrentAnimation() == ZrLabel8("WALK");
+            walkingSteps += animation->GetCurrentAnimation() == ZrLabel8("WALK") ? 1u : 0u;
             f32 nearest = FLT_MAX;
             for (size_t k = 0; k + 1 < line.size(); ++k)
                 nearest = std::fmin(nearest, CoachWalkDistanceToSegment(at, line[k], line[k + 1]));
@@ -180,6 +212,16 @@ TEST_F(CoachWalkTest, GivenWalkBetweenBuildingsTheCoachWalksFromTheClubhouseDoor
             positions.insert(positions.end(), {now.m_fX, now.m_fY, now.m_fZ});
         }
         EXPECT_EQ(animation->GetCurrentAnimation(), ZrLabel8("STANCE"));
+        // Steps while he walked (two a cycle of his walk, a little over a second), none once he stands.
+        const u32 stepsWalked = CoachWalkStepsOf(coach) - stepsBefore;
+        const f32 walkedSeconds = f32(walkingSteps) * ZR_GROUNDS_STEP;
+        EXPECT_GE(f32(stepsWalked), walkedSeconds * 1.5f) << walkedSeconds << " s walking";
+        EXPECT_LE(f32(stepsWalked), walkedSeconds * 2.5f + 2.0f) << walkedSeconds << " s walking";
+        const u32 stepsStanding = CoachWalkStepsOf(coach);
+        for (u32 i = 0; i < 25; ++i)
+            step();
+        EXPECT_EQ(CoachWalkStepsOf(coach), stepsStanding) << "no step while he stands";
+        stepCounts.push_back(stepsWalked);
         EXPECT_TRUE(ai->IsWaiting());
         EXPECT_TRUE(coach->GetGomap()->HasStatusEffect(ZrLabel8("AtCanteen"))) << ZrTestLogText(ZrLogger::ERROR);
         ASSERT_TRUE(screen->BeginUnload(true));
@@ -193,6 +235,8 @@ TEST_F(CoachWalkTest, GivenWalkBetweenBuildingsTheCoachWalksFromTheClubhouseDoor
     EXPECT_TRUE(std::equal(first.begin(), first.end(), second.begin(), [](f32 a, f32 b) {
         return std::memcmp(&a, &b, sizeof a) == 0;
     })) << "the same seed walks him alike bit for bit";
+    ASSERT_EQ(stepCounts.size(), 2u);
+    EXPECT_EQ(stepCounts[0], stepCounts[1]) << "and steps alike";
 }
 
 namespace

@@ -1017,6 +1017,9 @@ private:
             // A foot lands when its leg stops swinging along the travel: the left at a quarter, the right at three.
             keys.push_back({motion.m_fDuration * 0.25f, "footstep_left"});
             keys.push_back({motion.m_fDuration * 0.75f, "footstep_right"});
+            // Each footfall sounds: the person's sound definitions play "sound_step".
+            keys.push_back({motion.m_fDuration * 0.25f, "sound_step"});
+            keys.push_back({motion.m_fDuration * 0.75f, "sound_step"});
             if (motion.m_bMorph) {
                 keys.push_back({0.0f, "morph:left"});
                 keys.push_back({motion.m_fDuration * 0.5f, "morph:right"});

@@ -12,7 +12,8 @@
 //     <file path="Scripts\Animations\Locomotion.xml">                 one animation file of AnimationsInfo.xml
 //       <still label="STANCE" pose="stand" duration="2" action_state="standing" .../>   a loop breathing on a pose
 //       <gait label="WALK" action_state="walking" speed="1.4" ball_speed="1.3" cycle="1.1" direction="forward"
-//             swing="26" knee="45" arms="14" lean="3" .../>                a locomotion cycle with root motion
+//             swing="26" knee="45" arms="14" lean="3" .../>                a locomotion cycle with root motion,
+//                                                          a "sound_step" key where each foot lands
 //       <move label="BALL_KICK" duration="1.2" displacement="x y" turn="deg" ...>   a one-shot move between poses
 //         <key time="0.3" pose="kick_back" lift="0"/>
 //         <contact time="0.45" effector="right_foot" type="BALL_KICK" speed="standing" group="foot" .../>

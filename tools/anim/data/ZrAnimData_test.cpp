@@ -962,3 +962,84 @@ TEST_F(ZrAnimDataTest, TheTrainingDrillsOneShotsEndByTheirEndEventsOnTheGenerate
     s_kEnded.clear();
     s_kActions.clear();
 }
+
+namespace
+{
+// The step sounds a walk asks for, with the component's clock at each.
+std::vector<f32> s_kStepTimes;
+f32 s_fStepClock = 0.0f;
+
+bool RecordStepSound(ZrComponentsTarget*, u32 sound, const char* name)
+{
+    if (sound == ZrPersonAnimationComponent::SOUND_START && name && std::strcmp(name, "sound_step") == 0)
+        s_kStepTimes.push_back(s_fStepClock);
+    return true;
+}
+} // namespace
+
+// Every gait sounds a step where each foot lands (its "sound_step" keys at the footfall keys); a walking person's
+// component asks for a step twice a cycle, half a cycle apart, and a standing one asks for none.
+TEST_F(ZrAnimDataTest, EveryGaitSoundsAStepAtEachFootfallAndAWalkAsksForThemAsItGoes)
+{
+    using PA = ZrPersonAnimationComponent;
+    ASSERT_TRUE(m_spAnimations);
+    for (const char* label : kLocomotion) {
+        if (std::strcmp(label, "STANCE") == 0)
+            continue;
+        Sequence* sequence = Load(m_kGeneric[label]);
+        ASSERT_TRUE(sequence) << label;
+        const EnTextKeyExtraData* keys = sequence->m_spData->GetTextKeys();
+        ASSERT_TRUE(keys) << label;
+        std::vector<f32> steps, feet;
+        for (u32 i = 0; i < keys->GetKeyCount(); ++i) {
+            const char* const text = keys->GetKeys()[i].GetText();
+            const std::string name = text ? text : "";
+            if (name == "sound_step")
+                steps.push_back(keys->GetKeys()[i].GetTime());
+            else if (name == "footstep_left" || name == "footstep_right")
+                feet.push_back(keys->GetKeys()[i].GetTime());
+        }
+        std::sort(feet.begin(), feet.end());
+        EXPECT_EQ(feet.size(), 2u) << label;
+        EXPECT_EQ(steps, feet) << label;
+    }
+
+    const PA::SoundHandler oldSound = PA::GetSoundHandler();
+    PA::SetSoundHandler(&RecordStepSound);
+    PlayOnGeneratedData(&DescribeGeneratedCoach, [&](PA& a, ZrEngineControllerManager& manager) {
+        ASSERT_TRUE(a.Activate());
+        const auto run = [&](f32 seconds) {
+            ZrUpdateContext context;
+            context.SetUpdateTime(a.GetTime());
+            for (u32 step = 0; step < u32(seconds / 0.04f); ++step) {
+                context.SetUpdateTimeDelta(0.04f);
+                context.SetUpdateTime(context.GetUpdateTime() + 0.04f);
+                s_fStepClock = context.GetUpdateTime();
+                manager.Update(context);
+                a.Update(context);
+            }
+        };
+        s_kStepTimes.clear();
+        ASSERT_TRUE(a.PlayStance());
+        run(2.0f);
+        EXPECT_TRUE(s_kStepTimes.empty()) << "standing makes no step";
+
+        ASSERT_TRUE(a.PlayWalk());
+        ASSERT_EQ(a.GetCurrentAnimation(), ZrLabel8("WALK"));
+        run(4.0f);
+        EXPECT_EQ(a.GetCurrentAnimation(), ZrLabel8("WALK")) << "he walks on";
+        // The walk's cycle as he plays it: one pass of the sequence at its played frequency.
+        const ZrEngineControllerSequence* walk = a.GetActiveSequence();
+        ASSERT_TRUE(walk);
+        const f32 cycle = walk->GetTimeRatio();
+        ASSERT_GT(cycle, 0.2f);
+        const size_t expected = size_t(2.0f * 4.0f / cycle);
+        EXPECT_GE(s_kStepTimes.size() + 1, expected) << "cycle " << cycle;
+        EXPECT_LE(s_kStepTimes.size(), expected + 2) << "cycle " << cycle;
+        // Half a cycle between steps, within one update either way.
+        for (size_t i = 1; i < s_kStepTimes.size(); ++i)
+            EXPECT_NEAR(s_kStepTimes[i] - s_kStepTimes[i - 1], cycle * 0.5f, 0.041f) << "step " << i;
+    });
+    PA::SetSoundHandler(oldSound);
+    s_kStepTimes.clear();
+}
