@@ -544,7 +544,9 @@ bool ZrAssistRefTaskComponent::RunSignal(ESignal signal, const ZrVec3& point)
         over = state != 14 && state != 15 && state != 16;
         break;
     case SIGNAL_GOAL:
-        over = state != 8 && state != 9;
+        // The goal's celebration (23) comes before its kick-off states: ending there would cancel the flag the
+        // moment the goal is given.
+        over = state != 8 && state != 9 && state != 23;
         break;
     default:
         over = state != 12 && state != 26;

@@ -6,6 +6,7 @@
 #include "tests/ZrHeadlessMatch.h"
 
 #include "app/ZrEntity.h"
+#include "core/ZrLabel.h"
 #include "core/ZrVec3.h"
 #include "match/ZrBallEntity.h"
 #include "match/ZrMatchActivity.h"
@@ -14,7 +15,9 @@
 #include "match/ZrPlayerEntity.h"
 #include "match/ZrTeamComponent.h"
 #include "match/officials/ZrAssistRefTaskComponent.h"
+#include "match/officials/ZrAssistantRefereeAiComponent.h"
 #include "match/officials/ZrRefTaskComponent.h"
+#include "match/officials/ZrRefereeAiComponent.h"
 #include "scene/ZrFsmStateBase.h"
 #include "world/ZrOfficialEntities.h"
 
@@ -23,6 +26,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <initializer_list>
 #include <vector>
 
 namespace
@@ -229,4 +233,98 @@ TEST(OfficialsMatchTest, TheBallOutDecisionAndAPenaltyHaveTheOfficialsSignalTheR
     ASSERT_EQ(match.GetMatchState(), 16u);
     EXPECT_TRUE(match.GetRefereeTasks()->IsInFsmState(ZrRefTaskComponent::DirectFreeKickState()));
     EXPECT_TRUE(match.IsCueRequested() || match.GetCueCountdown() > cues) << "the penalty's cue";
+}
+
+// A corner and a goal, each from the ball crossing its line in a seeded match, raise their signal once: the corner
+// flag of the assistant at the ball's end, the referee's goal award and the goal flag of the assistant on the ball's
+// touch line, and nothing signals the same restart a second time until play runs again after it.
+TEST(OfficialsMatchTest, ACornerAndAGoalEachRaiseTheirSignalOnceUntilPlayResumes)
+{
+    ZrHeadlessMatch frame;
+    ASSERT_TRUE(frame.SetUp(5, false, 0, false, BTV_GAMEDATA_BUILD_DIR));
+    ZrMatchActivity& match = *frame.GetMatch();
+    const ZrTeamComponent& team = *match.GetTeamComponent(0);
+    const auto beyond = [](f32 line) { return line + (line > 0.0f ? 1.0f : -1.0f); };
+    const f32 cy = ZrPitchUtility::Instance()->GetPitchCenterY(match.GetPitchId());
+    ZrRefereeAiComponent* refereeAi = ZrRefereeAiComponent::FindIn(frame.GetReferee());
+    ASSERT_NE(refereeAi, nullptr);
+    ZrAssistantRefereeAiComponent* assistantAi[2] = {ZrAssistantRefereeAiComponent::FindIn(frame.GetAssistant(0)),
+                                                     ZrAssistantRefereeAiComponent::FindIn(frame.GetAssistant(1))};
+    ASSERT_NE(assistantAi[0], nullptr);
+    ASSERT_NE(assistantAi[1], nullptr);
+    struct Case
+    {
+        ZrVec3 m_vAt;
+        u32 m_uState;
+        bool m_bAtEnd;
+        // How far inside the ball's x the assistant stands.
+        f32 m_fAway;
+        // The referee's signal (none for a corner) and the assistant's flag, either arm.
+        bool m_bAwarded;
+        const char* m_pLeftArm;
+        const char* m_pRightArm;
+        const char* m_pName;
+    };
+    const Case CASES[] = {
+        {ZrVec3(beyond(team.GetOwnGoal().m_fX), -20.0f, 0.11f), 13, true, 0.5f, false, "CALLCORNERLEFTARM",
+         "CALLCORNERRIGHTARM", "corner"},
+        {ZrVec3(beyond(team.GetAttackedGoal().m_fX), -0.5f, 0.5f), 23, false, 0.5f, true, "CALLGOALLEFTARM",
+         "CALLGOALRIGHTARM", "goal"},
+        // Farther off he runs level first, through the scorers' celebration.
+        {ZrVec3(beyond(team.GetAttackedGoal().m_fX), -0.5f, 0.5f), 23, false, 6.0f, true, "CALLGOALLEFTARM",
+         "CALLGOALRIGHTARM", "goal, run to first"},
+    };
+    const auto count = [](const std::vector<ZrLabel8>& signals, std::initializer_list<const char*> names) {
+        u32 n = 0;
+        for (const ZrLabel8& signal : signals)
+            for (const char* name : names)
+                n += signal == ZrLabel8(name);
+        return n;
+    };
+    for (const Case& c : CASES) {
+        SCOPED_TRACE(c.m_pName);
+        for (u32 i = 0; i < 20000 && match.GetMatchState() != 4; ++i)
+            frame.Step();
+        ASSERT_EQ(match.GetMatchState(), 4u);
+        ZrBallEntity* ball = match.GetBall();
+        ball->SetOwnerPlayer(nullptr);
+        ball->SetLastToucher(match.GetTeam(0).m_kPlayers[6].Get());
+        ball->SetTranslation(c.m_vAt);
+        ZrAssistRefTaskComponent* expected =
+            c.m_bAtEnd ? match.GetAssistantAtBallsEnd() : match.GetAssistantOnBallsTouchLine();
+        ASSERT_NE(expected, nullptr);
+        const u32 signaller = match.GetAssistantTasks(0) == expected ? 0 : 1;
+        // He flags only while the restart's state lasts (well under a second for a corner) and only once level
+        // with the ball: he stands near there already, as when play ran near that goal line, facing across.
+        ZrEntity* assistant = frame.GetAssistant(signaller);
+        const ZrVec3 at = assistant->GetTranslation();
+        assistant->SetTranslation(ZrVec3(c.m_vAt.m_fX + (c.m_vAt.m_fX > 0.0f ? -c.m_fAway : c.m_fAway), at.m_fY, at.m_fZ));
+        assistant->AddRotationAngle(
+            -assistantAi[signaller]->GetSignedAngleTo(ZrVec3(assistant->GetTranslation().m_fX, cy, 0.0f)), 0.0f,
+            0.0f, 1.0f);
+        u32 refereeCount = refereeAi->GetSignalCount();
+        u32 assistantCount[2] = {assistantAi[0]->GetSignalCount(), assistantAi[1]->GetSignalCount()};
+        std::vector<ZrLabel8> refereeSignals, assistantSignals[2];
+        frame.Step();
+        ASSERT_EQ(match.GetMatchState(), c.m_uState);
+        // Until open play has run again for a while after the restart.
+        u32 open = 0;
+        for (u32 i = 0; i < 20000 && open < 100; ++i) {
+            frame.Step();
+            open = match.GetMatchState() == 4 ? open + 1 : 0;
+            if (refereeAi->GetSignalCount() != refereeCount) {
+                refereeCount = refereeAi->GetSignalCount();
+                refereeSignals.push_back(refereeAi->GetCurrentAnimation());
+            }
+            for (u32 a = 0; a < 2; ++a)
+                if (assistantAi[a]->GetSignalCount() != assistantCount[a]) {
+                    assistantCount[a] = assistantAi[a]->GetSignalCount();
+                    assistantSignals[a].push_back(assistantAi[a]->GetSignal());
+                }
+        }
+        ASSERT_EQ(open, 100u) << "play resumes after the restart";
+        EXPECT_EQ(count(refereeSignals, {"ASSIGNGOAL"}), c.m_bAwarded ? 1u : 0u) << "the referee's award";
+        EXPECT_EQ(count(assistantSignals[signaller], {c.m_pLeftArm, c.m_pRightArm}), 1u) << "his assistant flags once";
+        EXPECT_EQ(count(assistantSignals[1 - signaller], {c.m_pLeftArm, c.m_pRightArm}), 0u) << "the other does not";
+    }
 }

@@ -110,6 +110,7 @@ void ZrRefereeAiComponent::PlayAnimation(ZrLabel8 animation)
     m_bAnimating = true;
     m_fAnimationLeft = SIGNAL_LENGTH;
     m_kAnimation = animation;
+    ++m_uSignals;
 }
 
 void ZrRefereeAiComponent::Wait()

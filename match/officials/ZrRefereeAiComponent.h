@@ -90,6 +90,8 @@ public:
     void Wait();
     bool IsWaiting() const override { return !m_bGoing && !m_bAnimating && !m_bTurning; }
     bool IsPlayingAnimation() const { return m_bAnimating; }
+    // How many signals he has started (each PlayAnimation counts once).
+    u32 GetSignalCount() const { return m_uSignals; }
     // The signal playing, else the locomotion, else "STANCE".
     ZrLabel8 GetCurrentAnimation() const;
 
@@ -111,4 +113,5 @@ private:
     bool m_bAnimating = false;
     f32 m_fAnimationLeft = 0.0f;
     ZrLabel8 m_kAnimation;
+    u32 m_uSignals = 0;
 };

@@ -119,8 +119,12 @@ const Listed kListed[] = {
     {"BALL_KICK", "lg"}, {"SHOT", "lg"}, {"HEADER", "lg"}, {"SLIDINGTACKLE", "lg"}, {"STUMBLE", "plg"},
     {"STUMBLEBACKWARD", "plg"}, {"JUMP", "plg"}, {"MEXICANWAVE", "p"}, {"FALL", "plg"}, {"GETUP", "plg"},
     {"GK_STANCE", "g"}, {"GK_CATCH", "g"}, {"GK_DIVELEFT", "g"}, {"GK_DIVERIGHT", "g"}, {"GK_THROW", "g"}, {"READYTOSAVE", "g"}, {"SMOTHERCATCHSAVE", "g"},
-    {"CELEBRATE", "lg"}, {"REFEREE_YELLOWCARD", "p"}, {"REFEREE_REDCARD", "p"}, {"SITDOWN", "plg"},
+    {"CELEBRATE", "lg"}, {"YELLOWCARD", "p"}, {"REDCARD", "p"}, {"SITDOWN", "plg"},
     {"STANDUP", "plg"}, {"SITDOWNBENCH", "plg"}, {"STAYSIT", "plg"}, {"TALK", "plg"}, {"CARRY", "plg"},
+    {"ASSIGNGOAL", "p"}, {"DIRECTFREEKICK", "p"}, {"INDIRECTFREEKICK", "p"}, {"USEWHISTLE", "p"}, {"CLOCKCHECK", "p"},
+    {"CALLCORNERLEFTARM", "p"}, {"CALLCORNERRIGHTARM", "p"}, {"CALLGOALLEFTARM", "p"}, {"CALLGOALRIGHTARM", "p"},
+    {"CALLFOULLEFTARM", "p"}, {"CALLFOULRIGHTARM", "p"}, {"CALLOFFSIDERIGHTARM", "p"}, {"CALLTHROWINLEFTARM", "p"},
+    {"CALLTHROWINRIGHTARM", "p"},
 };
 
 struct Sequence
