@@ -207,6 +207,8 @@ enum EGameClassIndex : u32
     CLASS_INDEX_ZrDragAndDropComponent = 0x027A,
     CLASS_INDEX_ZrHighlightEffectController = 0x02B0,
     CLASS_INDEX_ZrGuiTrainingTips = 0x02B1,
+    CLASS_INDEX_ZrGuiTrainingTips_TipsGroundEntity = 0x02B3,
+    CLASS_INDEX_ZrGuiTrainingTips_TipsEntity = 0x02B4,
     CLASS_INDEX_ZrPlaceComponent = 0x02B2,
     // A match side's line-up, as the stadium lockers read it.
     CLASS_INDEX_ZrTeamComponent = 0x0280,

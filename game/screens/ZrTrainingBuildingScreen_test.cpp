@@ -64,6 +64,7 @@
 #include "screens/training/ZrGuiTrainingScreens.h"
 #include "screens/training/ZrGuiTrainingSettings.h"
 #include "screens/training/ZrGuiTrainingTips.h"
+#include "world/buildings/ZrBuildingEntity.h"
 #include "screens/training/ZrInterfaceTrainingGroundRules.h"
 #include "club/squad/ZrUserSquadManager.h"
 #include "gui/ZrGuiMultiIcon.h"
@@ -1922,4 +1923,61 @@ TEST_F(TrainingBuildingScreenTest, EveryBuildingsLockedCategoriesHaveAnUnlocking
             Step();
     }
     EXPECT_GE(lockedSeen, 1u) << "a new career has some locked category";
+}
+
+// An exercise placed in the gymnasium of the generated world gets its tip from the shipped building interface: one
+// ground tip with its name over its slot, run by the tips' activity.
+TEST_F(TrainingBuildingScreenTest, AGymnasiumExercisePlacedByThePointerGetsItsGroundTipFromTheShippedInterface)
+{
+    ASSERT_NO_FATAL_FAILURE(LoadLanguage());
+    ASSERT_NO_FATAL_FAILURE(LoadGrounds());
+    auto* tips = ZrGuiTrainingTips::DynamicCast(m_pGui->GetInterface(ZrPlaygroundGuiManager::INTERFACE_TRAINING_TIPS));
+    ASSERT_TRUE(tips);
+    ASSERT_NO_FATAL_FAILURE(OpenGym());
+    ASSERT_NO_FATAL_FAILURE(ChooseAnExercise());
+    u8 slot = 0;
+    ASSERT_NO_FATAL_FAILURE(ClickTheFirstFreeSlot(slot));
+    for (u32 i = 0; i < 3; ++i)
+        Step();
+    ZrTrainingExercise* placed = m_pExercises->GetTrainingExerciseInSlotLocation(GYM, slot);
+    ASSERT_TRUE(placed) << "placed at slot " << u32(slot);
+    ZrGuiManager::Get()->CloseInterface(m_kGym.Get());
+    for (u32 i = 0; i < 5; ++i)
+        Step();
+    ASSERT_TRUE(tips->AreTipsVisible());
+    u32 records = 0;
+    const ZrGuiTrainingTips::TipRecord* tip = nullptr;
+    for (const ZrGuiTrainingTips::TipRecord& record : tips->GetTips())
+        if (record.m_kExercise.Get() == placed) {
+            ++records;
+            tip = &record;
+        }
+    ASSERT_EQ(records, 1u) << "one ground tip";
+    EXPECT_FALSE(tip->m_bTwoMovie);
+    ASSERT_TRUE(tip->m_kMovie);
+    EXPECT_EQ(tip->m_kMovie->GetName(), ZrString8("ZrGui3DTrainingTips"));
+    auto* status = ZrRttiKindCast<ZrGuiWidget>(tip->m_kMovie->FindChildByName(ZrString8("StatusIconButton"), true));
+    ASSERT_TRUE(status);
+    ZrFlashValue text;
+    if (!status->GetWaitingProperty(ZrGuiWidget::PROPERTY_TEXT, text))
+        status->GetFlashProperty(ZrGuiWidget::PROPERTY_TEXT, text);
+    ASSERT_EQ(text.GetType(), ZrFlashValue::TYPE_STRING);
+    EXPECT_FALSE(text.GetString().IsEmpty()) << "the exercise's name";
+    const ZrGuiTrainingTips::TipsGroundEntity* ground = nullptr;
+    for (const ZrRefPtr<ZrEntity>& entity : tips->GetTipEntities())
+        if (auto* each = ZrRttiKindCast<ZrGuiTrainingTips::TipsGroundEntity>(entity.Get()); each && each->GetMovie() == tip->m_kMovie.Get())
+            ground = each;
+    ASSERT_TRUE(ground);
+    EXPECT_EQ(ground->GetActivity(), tips->GetTipsActivity());
+    ASSERT_TRUE(ground->GetModel());
+    // The label names the gymnasium's target volume, no building entity: nothing closes it, its tip shows.
+    ZrSceneObject* labelled = m_kScreen->GetLevel()->FindEntityByName(ZrString8("Gymnasium"));
+    ASSERT_TRUE(labelled);
+    EXPECT_FALSE(ZrBuildingEntity::DynamicCast(labelled->GetEntity()));
+    EXPECT_TRUE(ground->GetModel()->Prop_GetVisible());
+    const ZrVec3 at = ground->GetModel()->Prop_GetTranslation();
+    const ZrVec3 place = m_pExercises->GetSlotRecord(GYM, slot)->m_kTransform.m_vTranslation;
+    EXPECT_FLOAT_EQ(at.m_fX, place.m_fX);
+    EXPECT_FLOAT_EQ(at.m_fY, place.m_fY);
+    EXPECT_FLOAT_EQ(at.m_fZ, place.m_fZ + g_fGuiTrainingTipsZOffset) << "raised over its slot";
 }

@@ -43,6 +43,8 @@
 #include "training/ZrTrainingExercise.h"
 #include "training/ZrTrainingExerciseManager.h"
 #include "training/ZrTrainingExercisesDataTypes.h"
+#include "world/buildings/ZrBuildingEntity.h"
+#include "world/buildings/ZrBuildingModel.h"
 
 #include <gtest/gtest.h>
 
@@ -1243,4 +1245,338 @@ TEST(TrainingSectorHighlighterTest, TheHighlightKindShowsTheHighlightModelAndHid
     EXPECT_EQ(highlighter.GetSlot(), 8u) << "but its slot is remembered";
     highlighter.Hide();
     EXPECT_EQ(highlighter.GetSlot(), ZrTrainingSectorHighlighter::NO_SLOT);
+}
+
+// The tips of the buildings' exercises: a slot whose interface names one movie gets a ground tip laid like an
+// outdoor one; a slot naming two movies gets a tip of both, filled alike, that stand on the sides of a rectangle
+// around the slot, the side farthest from the camera showing; a closed building hides its tips.
+namespace
+{
+constexpr u32 GYM = Types::LOCATION_CATEGORY_GYMNASIUM;
+
+class GymTipsTest : public PitchTipsTest
+{
+protected:
+    void SetUp() override
+    {
+        PitchTipsTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        ZrTrainingExerciseDefinition location(GYM, ZrString8("ZR_GYM"), {});
+        ZrTrainingExerciseDefinition::TypeDefinition definition(Types::EXERCISE_TYPE_BENCH_PRESS, true);
+        definition.m_strClass = ZrString8("ZrTestExerciseComponent");
+        ZrTrainingExerciseDefinition::TypeDefinition::LevelDefinition placement;
+        placement.m_uSlot = 0;
+        placement.m_uSlotsWide = 1;
+        placement.m_uSlotsHigh = 1;
+        placement.m_uLevel = Types::EXERCISE_LEVEL_LIGHT;
+        placement.m_strXml = ZrString16(u"PitchScene.xml");
+        placement.m_strEntity = ZrString16(u"PitchRoot");
+        definition.AddLevelDefinition(0, Types::EXERCISE_LEVEL_LIGHT, placement);
+        location.AddTypeDefinition(Types::EXERCISE_TYPE_BENCH_PRESS, definition);
+        m_pManager->AddDefinition(location);
+        std::vector<ZrTrainingExerciseManager::Sector> sectors;
+        for (u8 c = 1; c <= 2; ++c)
+            sectors.push_back({1, c, ZrTransform(ZrMat3::IDENTITY, ZrVec3(10.0f * c, 5.0f, 1.0f), 1.0f)});
+        ASSERT_TRUE(m_pManager->SetCategoryGrid(GYM, sectors));
+        // Slot 1 names two movies, slot 2 one.
+        const std::string tips = "Flash\\Gui\\3DTrainingMenu\\ZrGui3DTrainingTips.xml";
+        const std::string right = "Flash\\Gui\\3DTrainingMenu\\ZrGui3DTrainingTipsRight.xml";
+        const auto sector = [](const char* value, const std::string& movies) {
+            return std::string("<sector value=\"") + value + "\" nodeName=\"Sector1" + value +
+                   "\" selectedBox=\"S.esf\" selectionBox=\"T.esf\" selectedBoxTopMeshName=\"cube1x1\" "
+                   "selectedBoxTopMovie=\"Cube.xml\" " +
+                   movies + "/>";
+        };
+        m_pFiles->Set(u"GymInterface.xml",
+                      "<interface submenuPath=\"Sub.xml\" script=\"GymDefinitions.xml\" buildingLabel=\"ZrTestGym\">"
+                      "<version value=\"0\" mainMenuModel=\"M.esf\" subMenuModel=\"N.esf\" mainMenuMeshName=\"m\" "
+                      "subMenuMeshName=\"n\" sectorsMeshName=\"s\">" +
+                          sector("1", "tipsBoxMovieX=\"" + tips + "\" tipsBoxMovieY=\"" + right + "\"") +
+                          sector("2", "tipsBoxMovie=\"" + tips + "\"") + "</version></interface>");
+        ZrXmlDocManager::GetInstance()->FlushCache();
+        m_pParser = std::make_shared<ZrTrainingExerciseGuiParser>();
+        ASSERT_TRUE(m_pParser->LoadFromXml(ZrPath(u"GymInterface.xml")));
+        m_pGymDefinitions = std::make_shared<ZrTrainingGuiDefinitions>();
+        ZrTrainingGuiCategory category;
+        ZrTrainingGuiExercise press;
+        press.m_uType = Types::EXERCISE_TYPE_BENCH_PRESS;
+        press.m_uLevel = Types::EXERCISE_LEVEL_LIGHT;
+        press.m_strName = ZrString16(u"Bench press");
+        category.m_kExercises.push_back(press);
+        m_pGymDefinitions->m_kCategories.push_back(category);
+    }
+    ZrGuiTrainingTips& OpenGymTips()
+    {
+        m_kTips = new ZrGuiTrainingTips();
+        m_kTips->SetLevel(m_kLevel.Get());
+        m_kTips->SetExerciseManager(m_pManager);
+        m_kTips->SetOutdoorDefinitions(0, m_pDefinitions);
+        m_kTips->SetIndoorSource(0, m_pParser, m_pGymDefinitions);
+        EXPECT_TRUE(m_kTips->Initialise());
+        return *m_kTips;
+    }
+    std::vector<const ZrGuiTrainingTips::TipRecord*> TipsOf(const ZrTrainingExercise* exercise) const
+    {
+        std::vector<const ZrGuiTrainingTips::TipRecord*> records;
+        for (const ZrGuiTrainingTips::TipRecord& record : m_kTips->GetTips())
+            if (record.m_kExercise.Get() == exercise)
+                records.push_back(&record);
+        return records;
+    }
+    ZrSceneObject* ModelOf(const ZrGuiMovie* movie) const
+    {
+        for (u32 i = 0; i < m_kTips->GetItemCount(); ++i)
+            if (m_kTips->GetItem(i).m_kMovie.Get() == movie)
+                return m_kTips->GetItem(i).m_kModel.Get();
+        return nullptr;
+    }
+    static std::string StatusText(ZrGuiMovie* movie)
+    {
+        auto* status = ZrRttiKindCast<ZrGuiWidget>(movie->FindChildByName(ZrString8("StatusIconButton"), true));
+        if (!status)
+            return "";
+        ZrFlashValue value;
+        if (!status->GetWaitingProperty(ZrGuiWidget::PROPERTY_TEXT, value))
+            status->GetFlashProperty(ZrGuiWidget::PROPERTY_TEXT, value);
+        return value.GetType() == ZrFlashValue::TYPE_STRING ? std::string(ZrNarrow(value.GetString()).CStr()) : "";
+    }
+
+    std::shared_ptr<ZrTrainingExerciseGuiParser> m_pParser;
+    std::shared_ptr<ZrTrainingGuiDefinitions> m_pGymDefinitions;
+};
+} // namespace
+
+TEST_F(GymTipsTest, ABuildingsSlotGetsAGroundTipOrATipOfTwoMoviesAsItsInterfaceNamesThem)
+{
+    ZrTrainingExercise* pair = m_pManager->AddExercise(Types::EXERCISE_TYPE_BENCH_PRESS, Types::EXERCISE_LEVEL_LIGHT, GYM, 1);
+    ZrTrainingExercise* ground = m_pManager->AddExercise(Types::EXERCISE_TYPE_BENCH_PRESS, Types::EXERCISE_LEVEL_LIGHT, GYM, 2);
+    ASSERT_TRUE(pair && ground);
+    ZrEventsManager* events = ZrEventsManager::Instance();
+    ASSERT_NE(events, nullptr);
+    events->DispatchQueuedMessages();
+
+    ZrGuiTrainingTips& tips = OpenGymTips();
+    ASSERT_EQ(tips.GetTipEntities().size(), 2u) << "one entity per tip";
+    for (const ZrRefPtr<ZrEntity>& entity : tips.GetTipEntities())
+        EXPECT_EQ(entity->GetActivity(), tips.GetTipsActivity()) << "run by the tips' activity";
+
+    // The ground tip: one record, its model at the slot raised by the tips' height and turned up like an outdoor one.
+    const auto grounds = TipsOf(ground);
+    ASSERT_EQ(grounds.size(), 1u);
+    EXPECT_FALSE(grounds[0]->m_bTwoMovie);
+    EXPECT_EQ(StatusText(grounds[0]->m_kMovie.Get()), "Bench press");
+    ZrSceneObject* model = ModelOf(grounds[0]->m_kMovie.Get());
+    ASSERT_NE(model, nullptr);
+    EXPECT_FLOAT_EQ(model->Prop_GetTranslation().m_fX, 20.0f);
+    EXPECT_FLOAT_EQ(model->Prop_GetTranslation().m_fY, 5.0f);
+    EXPECT_FLOAT_EQ(model->Prop_GetTranslation().m_fZ, 1.0f + g_fGuiTrainingTipsZOffset);
+    EXPECT_TRUE(model->Prop_GetRotation().IsEqual(ZrGuiTrainingTips::TipRotation()));
+    EXPECT_TRUE(model->Prop_GetVisible());
+
+    // The two movies: a record each, both filled with the exercise's name, both hidden until a side is farther.
+    const auto pairs = TipsOf(pair);
+    ASSERT_EQ(pairs.size(), 2u);
+    EXPECT_EQ(pairs[0]->m_kMovie->GetName(), ZrString8("ZrGui3DTrainingTips"));
+    EXPECT_EQ(pairs[1]->m_kMovie->GetName(), ZrString8("ZrGui3DTrainingTipsRight"));
+    for (const auto* record : pairs) {
+        EXPECT_TRUE(record->m_bTwoMovie);
+        EXPECT_EQ(StatusText(record->m_kMovie.Get()), "Bench press");
+        ASSERT_NE(ModelOf(record->m_kMovie.Get()), nullptr);
+        EXPECT_FALSE(ModelOf(record->m_kMovie.Get())->Prop_GetVisible()) << "no side taken yet";
+    }
+
+    // Hiding the tips hides the ground tip too; showing brings it back.
+    tips.ShowAllTips(false);
+    EXPECT_FALSE(model->Prop_GetVisible());
+    tips.ShowAllTips(true);
+    EXPECT_TRUE(model->Prop_GetVisible());
+
+    // The manager's deletion takes both records of the two movies and their entity.
+    m_pManager->DeleteExercise(*pair);
+    events->DispatchQueuedMessages();
+    EXPECT_TRUE(TipsOf(pair).empty());
+    EXPECT_EQ(tips.GetTipEntities().size(), 1u);
+    EXPECT_EQ(tips.GetItemCount(), 1u);
+    // A new exercise's event makes its tip in the building too.
+    ZrTrainingExercise* later = m_pManager->AddExercise(Types::EXERCISE_TYPE_BENCH_PRESS, Types::EXERCISE_LEVEL_LIGHT, GYM, 1);
+    ASSERT_NE(later, nullptr);
+    events->DispatchQueuedMessages();
+    EXPECT_EQ(TipsOf(later).size(), 2u);
+    EXPECT_EQ(tips.GetTipEntities().size(), 2u);
+    // The opening again builds every tip anew, nothing twice.
+    tips.BuildAllTips();
+    EXPECT_EQ(tips.GetTips().size(), 3u);
+    EXPECT_EQ(tips.GetTipEntities().size(), 2u);
+    EXPECT_EQ(tips.GetItemCount(), 3u);
+}
+
+// A building's exercise without the building's interface or a definition gets no tip, and a slot naming no movie
+// neither; a second movie that fails takes the first with it.
+TEST_F(GymTipsTest, AGymExerciseWithoutItsInterfaceDefinitionOrMoviesGetsNoTip)
+{
+    ZrTrainingExercise* press = m_pManager->AddExercise(Types::EXERCISE_TYPE_BENCH_PRESS, Types::EXERCISE_LEVEL_LIGHT, GYM, 1);
+    ASSERT_NE(press, nullptr);
+    ZrGuiTrainingTips& tips = OpenGymTips();
+    ASSERT_EQ(TipsOf(press).size(), 2u);
+    tips.SetIndoorSource(0, nullptr, m_pGymDefinitions);
+    tips.BuildAllTips();
+    EXPECT_TRUE(tips.GetTips().empty()) << "no interface";
+    auto other = std::make_shared<ZrTrainingGuiDefinitions>();
+    tips.SetIndoorSource(0, m_pParser, other);
+    tips.BuildAllTips();
+    EXPECT_TRUE(tips.GetTips().empty()) << "no definition";
+    m_pFiles->Set(u"GymInterface.xml",
+                  "<interface submenuPath=\"Sub.xml\" script=\"GymDefinitions.xml\" buildingLabel=\"ZrTestGym\">"
+                  "<version value=\"0\" mainMenuModel=\"M.esf\" subMenuModel=\"N.esf\" mainMenuMeshName=\"m\" "
+                  "subMenuMeshName=\"n\" sectorsMeshName=\"s\"><sector value=\"1\" nodeName=\"Sector11\" "
+                  "selectedBox=\"S.esf\" selectionBox=\"T.esf\" selectedBoxTopMeshName=\"cube1x1\" "
+                  "selectedBoxTopMovie=\"Cube.xml\" tipsBoxMovieX=\"Flash\\Gui\\3DTrainingMenu\\ZrGui3DTrainingTips.xml\" "
+                  "tipsBoxMovieY=\"Flash\\Gui\\3DTrainingMenu\\NoSuchTips.xml\"/></version></interface>");
+    ZrXmlDocManager::GetInstance()->FlushCache();
+    auto broken = std::make_shared<ZrTrainingExerciseGuiParser>();
+    ASSERT_TRUE(broken->LoadFromXml(ZrPath(u"GymInterface.xml")));
+    tips.SetIndoorSource(0, broken, m_pGymDefinitions);
+    const std::string missing = "Error loading gui file: Flash\\Gui\\3DTrainingMenu\\NoSuchTips.xml\n";
+    const u32 before = ZrTestCountLog(ZrLogger::ERROR, missing);
+    tips.BuildAllTips();
+    EXPECT_TRUE(tips.GetTips().empty());
+    EXPECT_EQ(tips.GetItemCount(), 0u) << "the first movie went with the second";
+    EXPECT_TRUE(tips.GetTipEntities().empty());
+    EXPECT_EQ(ZrTestCountLog(ZrLogger::ERROR, missing), before + 1);
+}
+
+namespace
+{
+// A building entity on its model, stepped to an open state.
+struct TipsBuilding
+{
+    TipsBuilding()
+    {
+        m_kEntity->SetSceneObject(m_kModel.Get());
+        m_kModel->SetEntity(m_kEntity.Get());
+        m_kModel->StepState();
+    }
+    void Set(u32 state)
+    {
+        // Only an open building can be entered.
+        if (state == ZrBuildingEntity::OPEN_STATE_INSIDE) {
+            Set(ZrBuildingEntity::OPEN_STATE_OPEN);
+            m_kModel->SetInside(true);
+        } else {
+            m_kModel->SetOpened(state == ZrBuildingEntity::OPEN_STATE_OPEN);
+        }
+        for (u32 i = 0; i < 10 && m_kEntity->GetOpenState() != state; ++i)
+            m_kModel->StepState();
+        EXPECT_EQ(m_kEntity->GetOpenState(), state);
+    }
+    ZrRefPtr<ZrBuildingEntity> m_kEntity{new ZrBuildingEntity()};
+    ZrRefPtr<ZrBuildingModel> m_kModel{new ZrBuildingModel()};
+};
+} // namespace
+
+// The four sides of an a by b rectangle: the first movie's at the first transform and turned back at the far
+// corner, the second's turned a quarter either way; the side whose middle is strictly farthest from the camera
+// carries its movie, a tie keeps the side taken before, a closed building hides both.
+TEST_F(GymTipsTest, ATwoMovieTipStandsOnTheSideFarthestFromTheCamera)
+{
+    const ZrTransform first(ZrMat3::IDENTITY, ZrVec3(10.0f, 20.0f, 3.0f), 1.0f);
+    const ZrTransform second(ZrMat3::IDENTITY, ZrVec3(10.0f, 20.0f, 2.0f), 1.0f);
+    ZrTransform poses[4];
+    ZrVec3 points[4];
+    ZrGuiTrainingTips::TwoMoviePoses(first, second, 2.0f, 1.0f, poses, points);
+    // Corners (10, 20), (12, 20), (12, 19), (10, 19): the sides' middles.
+    const ZrVec3 middles[4] = {{11.0f, 20.0f, 3.0f}, {11.0f, 19.0f, 3.0f}, {10.0f, 19.5f, 2.0f}, {12.0f, 19.5f, 2.0f}};
+    const ZrVec3 origins[4] = {{10.0f, 20.0f, 3.0f}, {12.0f, 19.0f, 3.0f}, {10.0f, 19.0f, 2.0f}, {12.0f, 20.0f, 2.0f}};
+    for (u32 i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(points[i].m_fX, middles[i].m_fX, 1e-5f);
+        EXPECT_NEAR(points[i].m_fY, middles[i].m_fY, 1e-5f);
+        EXPECT_NEAR(points[i].m_fZ, middles[i].m_fZ, 1e-5f);
+        EXPECT_NEAR(poses[i].m_vTranslation.m_fX, origins[i].m_fX, 1e-5f);
+        EXPECT_NEAR(poses[i].m_vTranslation.m_fY, origins[i].m_fY, 1e-5f);
+    }
+    struct Row
+    {
+        ZrVec3 m_vCamera;
+        i32 m_iSide;
+    };
+    const Row rows[] = {{{11.0f, 30.0f, 2.5f}, 1}, {{11.0f, 10.0f, 2.5f}, 0}, {{0.0f, 19.5f, 2.5f}, 3},
+                        {{20.0f, 19.5f, 2.5f}, 2}, {{11.0f, 19.5f, 2.5f}, -1}};
+    for (const Row& row : rows)
+        EXPECT_EQ(ZrGuiTrainingTips::FarthestPose(row.m_vCamera, points), row.m_iSide) << row.m_iSide;
+
+    ZrRefPtr<ZrGuiTrainingTips> tips(new ZrGuiTrainingTips());
+    TipsBuilding house;
+    ZrBuildingEntity* building = house.m_kEntity.Get();
+    house.Set(ZrBuildingEntity::OPEN_STATE_OPEN);
+    ZrRefPtr<ZrGuiTrainingTips::TipsEntity> entity(new ZrGuiTrainingTips::TipsEntity(
+        tips.Get(), first, nullptr, nullptr, nullptr, nullptr, 2.0f, 1.0f, second, building));
+    EXPECT_EQ(entity->GetPose(), -1) << "hidden at first";
+    const ZrVec3 north(11.0f, 30.0f, 2.5f), centre(11.0f, 19.5f, 2.5f), west(0.0f, 19.5f, 2.5f);
+    entity->Refresh(&north);
+    EXPECT_EQ(entity->GetPose(), 1);
+    entity->Refresh(&centre);
+    EXPECT_EQ(entity->GetPose(), 1) << "a tie keeps the side";
+    house.Set(ZrBuildingEntity::OPEN_STATE_CLOSED);
+    entity->Refresh(&west);
+    EXPECT_EQ(entity->GetPose(), 1) << "a closed building leaves it hidden, its side untouched";
+    house.Set(ZrBuildingEntity::OPEN_STATE_OPEN);
+    entity->Refresh(&west);
+    EXPECT_EQ(entity->GetPose(), 3);
+}
+
+// The ground tip and the two movies' models follow the building: hidden while it is closed whatever the camera does.
+TEST_F(GymTipsTest, ATipInAClosedBuildingStaysHidden)
+{
+    ZrTrainingExercise* ground = m_pManager->AddExercise(Types::EXERCISE_TYPE_BENCH_PRESS, Types::EXERCISE_LEVEL_LIGHT, GYM, 2);
+    ZrTrainingExercise* pair = m_pManager->AddExercise(Types::EXERCISE_TYPE_BENCH_PRESS, Types::EXERCISE_LEVEL_LIGHT, GYM, 1);
+    ASSERT_TRUE(ground && pair);
+    ZrGuiTrainingTips& tips = OpenGymTips();
+    ASSERT_EQ(TipsOf(ground).size(), 1u);
+    ASSERT_EQ(TipsOf(pair).size(), 2u);
+    ZrGuiMovie* movie = TipsOf(ground)[0]->m_kMovie.Get();
+    ZrSceneObject* groundModel = ModelOf(movie);
+    ZrSceneObject* firstModel = ModelOf(TipsOf(pair)[0]->m_kMovie.Get());
+    ZrSceneObject* secondModel = ModelOf(TipsOf(pair)[1]->m_kMovie.Get());
+    ASSERT_TRUE(groundModel && firstModel && secondModel);
+    TipsBuilding house;
+    ZrBuildingEntity* building = house.m_kEntity.Get();
+    house.Set(ZrBuildingEntity::OPEN_STATE_CLOSED);
+    ZrTransform pose(ZrMat3::IDENTITY, ZrVec3(1.0f, 2.0f, 3.0f), 1.0f);
+    ZrRefPtr<ZrGuiTrainingTips::TipsGroundEntity> closed(
+        new ZrGuiTrainingTips::TipsGroundEntity(&tips, pose, movie, groundModel, 1.0f, 1.0f, building));
+    closed->Refresh();
+    EXPECT_FALSE(groundModel->Prop_GetVisible());
+    house.Set(ZrBuildingEntity::OPEN_STATE_INSIDE);
+    closed->Refresh();
+    EXPECT_TRUE(groundModel->Prop_GetVisible()) << "only the closed state hides";
+    EXPECT_FLOAT_EQ(groundModel->Prop_GetTranslation().m_fZ, 3.0f) << "at the entity's pose";
+
+    house.Set(ZrBuildingEntity::OPEN_STATE_CLOSED);
+    const ZrTransform place(ZrMat3::IDENTITY, ZrVec3(0.0f, 0.0f, 0.0f), 1.0f);
+    ZrRefPtr<ZrGuiTrainingTips::TipsEntity> sides(new ZrGuiTrainingTips::TipsEntity(
+        &tips, place, TipsOf(pair)[0]->m_kMovie.Get(), firstModel, TipsOf(pair)[1]->m_kMovie.Get(), secondModel,
+        2.0f, 1.0f, place, building));
+    for (const ZrVec3& camera : {ZrVec3(1.0f, 10.0f, 0.0f), ZrVec3(-10.0f, -0.5f, 0.0f)}) {
+        sides->Refresh(&camera);
+        EXPECT_FALSE(firstModel->Prop_GetVisible());
+        EXPECT_FALSE(secondModel->Prop_GetVisible());
+    }
+    house.Set(ZrBuildingEntity::OPEN_STATE_OPEN);
+    const ZrVec3 north(1.0f, 10.0f, 0.0f);
+    sides->Refresh(&north);
+    EXPECT_TRUE(firstModel->Prop_GetVisible()) << "the far side is the first movie's";
+    EXPECT_FALSE(secondModel->Prop_GetVisible());
+    EXPECT_NEAR(firstModel->Prop_GetTranslation().m_fX, 2.0f, 1e-5f);
+    EXPECT_NEAR(firstModel->Prop_GetTranslation().m_fY, -1.0f, 1e-5f);
+    const ZrVec3 west(-10.0f, -0.5f, 0.0f);
+    sides->Refresh(&west);
+    EXPECT_FALSE(firstModel->Prop_GetVisible());
+    EXPECT_TRUE(secondModel->Prop_GetVisible()) << "the east side is the second movie's";
+    // Hidden tips keep them hidden.
+    tips.ShowAllTips(false);
+    sides->Refresh(&west);
+    EXPECT_FALSE(secondModel->Prop_GetVisible());
+    tips.ShowAllTips(true);
 }

@@ -4,7 +4,9 @@
 #include "ai/ZrPathFinderUtility.h"
 #include "app/ZrGameClassIndex.h"
 #include "app/ZrLevel.h"
+#include "app/ZrCamera.h"
 #include "career/entities/ZrPlayerBaseEntity.h"
+#include "club/upgrades/ZrEnvironmentUpgradeManager.h"
 #include "club/progress/ZrTutorialTipManager.h"
 #include "club/squad/ZrUserSquadManager.h"
 #include "data/ZrDataTables.h"
@@ -37,10 +39,25 @@
 #include "training/ZrTrainingExerciseManager.h"
 #include "training/ZrTrainingExercisesDataTypes.h"
 #include "training/ZrTrainingExercisesEligibilityRules.h"
+#include "scene/ZrBoundingVolume.h"
+#include "scene/ZrCollisionObject.h"
+#include "scene/ZrSceneGraph.h"
+#include "scene/ZrUpdateContext.h"
+#include "world/buildings/ZrBuildingEntity.h"
+
+#include <cmath>
 
 // Made by the club-grounds GUI manager: no create functions.
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrGuiTrainingTips, "ZrGuiTrainingTips", ZrGui3dInterface, RTTI_MODULE_GAME,
                              CLASS_INDEX_ZrGuiTrainingTips, 6, nullptr)
+
+// Made by the tips only.
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrGuiTrainingTips::TipsGroundEntity, "ZrGuiTrainingTips::TipsGroundEntity", ZrEntity,
+                             RTTI_MODULE_GAME, CLASS_INDEX_ZrGuiTrainingTips_TipsGroundEntity,
+                             ZR_RTTI_FLAGS_NEVER_CREATED, nullptr)
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrGuiTrainingTips::TipsEntity, "ZrGuiTrainingTips::TipsEntity", ZrEntity,
+                             RTTI_MODULE_GAME, CLASS_INDEX_ZrGuiTrainingTips_TipsEntity, ZR_RTTI_FLAGS_NEVER_CREATED,
+                             nullptr)
 
 ZrGuiTrainingTips* ZrGuiTrainingTips::DynamicCast(ZrObject* object)
 {
@@ -404,6 +421,15 @@ void ZrGuiTrainingTips::RefreshTipPanels(const ZrTrainingGuiExercise& definition
     RefreshStatusAndIntensity(movie, definition, exercise, manager);
 }
 
+void ZrGuiTrainingTips::FillIndoorPanels(const ZrTrainingGuiExercise& definition, const ZrTrainingExercise& exercise,
+                                         const ZrTrainingExerciseManager* manager, ZrGuiMovie* movie)
+{
+    if (!movie)
+        return;
+    FillRolePanels(movie, LAYOUT_INDOOR, definition.m_uType, CountRoles(exercise, definition, manager));
+    RefreshStatusAndIntensity(movie, definition, exercise, manager);
+}
+
 //-----------------------------------------------------------------------------
 // Where a tip stands
 //-----------------------------------------------------------------------------
@@ -488,6 +514,10 @@ void ZrGuiTrainingTips::FillTipPanels(TipRecord& record, const ZrTrainingGuiExer
 {
     if (!record.m_kExercise || !record.m_pDefinitions)
         return;
+    if (record.m_bTwoMovie) {
+        FillIndoorPanels(definition, *record.m_kExercise, m_pExerciseManager, record.m_kMovie.Get());
+        return;
+    }
     RefreshTipPanels(definition, *record.m_kExercise, m_pExerciseManager, record.m_kMovie.Get());
 }
 
@@ -536,6 +566,23 @@ bool ZrGuiTrainingTips::Initialise()
             ZrTrainingGuiDefinitions::Load(ZrPath(OutdoorDefinitionsPath(i)), *definitions);
             m_apOutdoor[i] = definitions;
         }
+        for (u32 i = 0; i < INDOOR_COUNT; ++i) {
+            if (m_apIndoorParsers[i])
+                continue;
+            auto parser = std::make_shared<ZrTrainingExerciseGuiParser>();
+            // A failed parse keeps the versions read before it, as the building's own screen reads it.
+            const bool parsed = parser->LoadFromXml(ZrPath(IndoorInterfacePath(i))) || parser->GetVersionCount() > 0;
+            m_apIndoorParsers[i] = parser;
+            if (!parsed || m_apIndoor[i])
+                continue;
+            auto definitions = std::make_shared<ZrTrainingGuiDefinitions>();
+            ZrString16 script;
+            if (!parser->GetScript(script) || script.IsEmpty())
+                ZR_LOG_ERROR("%s", "No script name found\n");
+            else if (!ZrTrainingGuiDefinitions::Load(ZrPath(script.CStr()), *definitions))
+                ZR_LOG_ERROR("Error loading exercise definition %s\n", ZrNarrow(script).CStr());
+            m_apIndoor[i] = definitions;
+        }
         if (!m_kTipsActivity) {
             m_kTipsActivity = new ZrActivity();
             m_kTipsActivity->SetName(ZrString8("GuiTipsActivity"));
@@ -565,6 +612,7 @@ void ZrGuiTrainingTips::Detach()
     }
     m_bSubscribed = false;
     RemovePreview();
+    RemoveTipEntities(nullptr);
     if (m_kTipsActivity && GetLevel())
         GetLevel()->DetachActivity(m_kTipsActivity.Get());
     m_kTipsActivity = nullptr;
@@ -581,9 +629,12 @@ void ZrGuiTrainingTips::OnTipsEvent(void* object, const ZrEventMessage& message)
             return;
         auto* exercise = static_cast<ZrTrainingExercise*>(message.GetData());
         if (id == &g_kEventGameTrainingExerciseCreated) {
-            self->CreateOutdoorTip(exercise);
+            self->CreateTip(exercise);
             self->ShowAllTips(self->m_bTipsVisible);
-        } else if (TipRecord* record = self->FindTip(exercise)) {
+            return;
+        }
+        // A building's tip of two movies has a record for each.
+        while (TipRecord* record = self->FindTip(exercise)) {
             self->RemoveTipItem(record->m_kMovie.Get());
             self->EraseTip(exercise);
             self->m_uPickedTip = 0;
@@ -621,6 +672,13 @@ void ZrGuiTrainingTips::ShowAllTips(bool show)
         for (const TipRecord& record : m_kTips)
             HideParticipantIcons(record);
     m_bTipsVisible = show;
+    // The indoor tips' entities keep to their side and their building at once.
+    for (const ZrRefPtr<ZrEntity>& entity : m_kTipEntities) {
+        if (auto* ground = ZrRttiKindCast<TipsGroundEntity>(entity.Get()))
+            ground->Refresh();
+        else if (auto* pair = ZrRttiKindCast<TipsEntity>(entity.Get()))
+            pair->Refresh(nullptr);
+    }
 }
 
 //-----------------------------------------------------------------------------
@@ -707,6 +765,7 @@ void ZrGuiTrainingTips::BuildAllTips()
         RemoveTipItem(m_kTips.back().m_kMovie.Get());
         m_kTips.pop_back();
     }
+    RemoveTipEntities(nullptr);
     m_uPickedTip = 0;
     if (!m_pExerciseManager)
         return;
@@ -721,6 +780,18 @@ void ZrGuiTrainingTips::BuildAllTips()
                 continue;
             met.push_back(exercise);
             CreateOutdoorTip(exercise);
+        }
+    }
+    for (u32 i = 0; i < INDOOR_COUNT; ++i) {
+        const u32 category = IndoorCategory(i);
+        const ZrTrainingExerciseManager::CategoryRecord* grid = m_pExerciseManager->GetCategoryRecord(category);
+        const u32 slots = grid ? u32(grid->m_uRows) * grid->m_uColumns : 0;
+        for (u32 slot = 1; slot <= slots && slot < 256; ++slot) {
+            ZrTrainingExercise* exercise = m_pExerciseManager->GetTrainingExerciseInSlotLocation(category, u8(slot));
+            if (!exercise || std::find(met.begin(), met.end(), exercise) != met.end())
+                continue;
+            met.push_back(exercise);
+            CreateIndoorTip(exercise);
         }
     }
 }
@@ -779,17 +850,303 @@ bool ZrGuiTrainingTips::CreateOutdoorTip(ZrTrainingExercise* exercise)
                                        exercise->GetLocationSlot(), exercise->GetLocationCategory());
     if (!movie)
         return false;
+    AddTipRecord(exercise, movie, m_apOutdoor[index], false);
+    RefreshTipPanels(definition, *exercise, m_pExerciseManager, movie);
+    return true;
+}
+
+void ZrGuiTrainingTips::AddTipRecord(ZrTrainingExercise* exercise, ZrGuiMovie* movie,
+                                     const std::shared_ptr<const ZrTrainingGuiDefinitions>& definitions, bool twoMovie)
+{
     // A new tip shows its status checked.
     if (ZrGuiWidget* status = FindWidget(movie, "StatusIconButton"))
         status->SetFlashPropertyBool(513, true);
     BindTipButtons(movie, true);
     TipRecord record;
-    record.m_pDefinitions = m_apOutdoor[index];
+    record.m_pDefinitions = definitions;
     record.m_kExercise = exercise;
     record.m_kMovie = movie;
+    record.m_bTwoMovie = twoMovie;
     m_kTips.push_back(record);
-    RefreshTipPanels(definition, *exercise, m_pExerciseManager, movie);
+}
+
+bool ZrGuiTrainingTips::CreateTip(ZrTrainingExercise* exercise)
+{
+    if (exercise && OutdoorIndex(exercise->GetLocationCategory()) < OUTDOOR_COUNT)
+        return CreateOutdoorTip(exercise);
+    return CreateIndoorTip(exercise);
+}
+
+//-----------------------------------------------------------------------------
+// Building the indoor tips
+//-----------------------------------------------------------------------------
+
+u32 ZrGuiTrainingTips::IndoorCategory(u32 index)
+{
+    using Types = ZrTrainingExercisesDataTypes;
+    static const u32 CATEGORIES[INDOOR_COUNT] = {Types::LOCATION_CATEGORY_GYMNASIUM,
+                                                 Types::LOCATION_CATEGORY_PSYCHOLOGY_CLINIC,
+                                                 Types::LOCATION_CATEGORY_LOCKER_ROOM,
+                                                 Types::LOCATION_CATEGORY_PHYSIOTHERAPIST_OFFICE};
+    return index < INDOOR_COUNT ? CATEGORIES[index] : Types::LOCATION_CATEGORY_NONE;
+}
+
+const char16_t* ZrGuiTrainingTips::IndoorInterfacePath(u32 index)
+{
+    static const char16_t* const PATHS[INDOOR_COUNT] = {u"Interfaces\\Gym.xml", u"Interfaces\\Clinic.xml",
+                                                        u"Interfaces\\Locker.xml",
+                                                        u"Interfaces\\Physiotherapist.xml"};
+    return index < INDOOR_COUNT ? PATHS[index] : u"";
+}
+
+u32 ZrGuiTrainingTips::IndoorIndex(u32 category)
+{
+    for (u32 i = 0; i < INDOOR_COUNT; ++i)
+        if (IndoorCategory(i) == category)
+            return i;
+    return INDOOR_COUNT;
+}
+
+void ZrGuiTrainingTips::SetIndoorSource(u32 index, std::shared_ptr<const ZrTrainingExerciseGuiParser> parser,
+                                        std::shared_ptr<const ZrTrainingGuiDefinitions> definitions)
+{
+    if (index >= INDOOR_COUNT)
+        return;
+    m_apIndoorParsers[index] = std::move(parser);
+    m_apIndoor[index] = std::move(definitions);
+}
+
+void ZrGuiTrainingTips::MeasureTipModel(ZrSceneObject* model, f32& width, f32& height)
+{
+    width = 0.0f;
+    height = 0.0f;
+    ZrSceneGraph* graph = model ? model->GetSceneGraph() : nullptr;
+    ZrCollisionObject* collision = graph ? graph->GetCollisionObject(false) : nullptr;
+    for (u32 i = 0; collision && i < collision->GetElementCount(); ++i) {
+        const ZrCollisionObject::VolumeList& volumes = ZrCollisionObject::GetVolumes(collision->GetElement(i), false);
+        auto* box = volumes.empty() ? nullptr : ZrRttiKindCast<ZrBoxBoundingVolume>(volumes.front().Get());
+        if (!box || !box->GetBox())
+            continue;
+        width = std::fabs(2.0f * box->GetBox()->m_afExtent[0]);
+        height = std::fabs(2.0f * box->GetBox()->m_afExtent[2]);
+        return;
+    }
+}
+
+void ZrGuiTrainingTips::TwoMoviePoses(const ZrTransform& first, const ZrTransform& second, f32 a, f32 b,
+                                      ZrTransform poses[4], ZrVec3 points[4])
+{
+    // About the vertical axis, rows (cos, sin, 0), (-sin, cos, 0), (0, 0, 1); exact for the quarter turns.
+    const auto turn = [](f32 c, f32 s) { return ZrMat3(c, s, 0.0f, -s, c, 0.0f, 0.0f, 0.0f, 1.0f); };
+    poses[0] = first * ZrTransform(ZrMat3::IDENTITY, ZrVec3(0.0f, 0.0f, 0.0f), 1.0f);
+    poses[1] = first * ZrTransform(turn(-1.0f, 0.0f), ZrVec3(a, -b, 0.0f), 1.0f);
+    poses[2] = second * ZrTransform(turn(0.0f, -1.0f), ZrVec3(0.0f, -b, 0.0f), 1.0f);
+    poses[3] = second * ZrTransform(turn(0.0f, 1.0f), ZrVec3(a, 0.0f, 0.0f), 1.0f);
+    for (u32 i = 0; i < 4; ++i) {
+        const ZrVec3 half(0.5f * (i < 2 ? a : b), 0.0f, 0.0f);
+        const ZrVec3 along = poses[i].m_mRotation.Transform(half);
+        const ZrVec3 at = poses[i].m_vTranslation;
+        points[i] = ZrVec3(at.m_fX + along.m_fX, at.m_fY + along.m_fY, at.m_fZ + along.m_fZ);
+    }
+}
+
+i32 ZrGuiTrainingTips::FarthestPose(const ZrVec3& camera, const ZrVec3 points[4])
+{
+    f32 distances[4];
+    for (u32 i = 0; i < 4; ++i) {
+        const f32 x = points[i].m_fX - camera.m_fX, y = points[i].m_fY - camera.m_fY, z = points[i].m_fZ - camera.m_fZ;
+        distances[i] = x * x + y * y + z * z;
+    }
+    for (u32 i = 0; i < 4; ++i) {
+        bool farthest = true;
+        for (u32 j = 0; j < 4 && farthest; ++j)
+            farthest = j == i || distances[i] > distances[j];
+        if (farthest)
+            return i32(i);
+    }
+    return -1;
+}
+
+ZrGuiMovie* ZrGuiTrainingTips::LoadIndoorMovie(const ZrString16& path, ZrSceneObject** model)
+{
+    *model = nullptr;
+    ZrGuiMovie* movie = path.IsEmpty() ? nullptr : LoadLayout(ZrPath(path.CStr()), nullptr, 4);
+    if (!movie) {
+        ZR_LOG_ERROR("Error loading gui file: %s\n", ZrNarrow(path).CStr());
+        return nullptr;
+    }
+    *model = GetItem(GetItemCount() - 1).m_kModel.Get();
+    return movie;
+}
+
+bool ZrGuiTrainingTips::CreateIndoorTip(ZrTrainingExercise* exercise)
+{
+    if (!exercise || !m_pExerciseManager)
+        return false;
+    const u32 category = exercise->GetLocationCategory();
+    const u32 index = IndoorIndex(category);
+    if (index >= INDOOR_COUNT || !m_apIndoorParsers[index] || !m_apIndoor[index])
+        return false;
+    const ZrTrainingExerciseGuiParser& parser = *m_apIndoorParsers[index];
+    ZrTrainingGuiExercise definition;
+    if (!ZrTrainingGuiDefinitions::FindExercise(m_apIndoor[index]->m_kCategories, exercise->GetExerciseType(),
+                                                exercise->GetExerciseLevel(), definition))
+        return false;
+    const u32 slot = exercise->GetLocationSlot();
+    const ZrTrainingExerciseManager::SlotRecord* place =
+        slot < ZrTrainingExercise::NO_SLOT ? m_pExerciseManager->GetSlotRecord(category, u8(slot)) : nullptr;
+    if (!place)
+        return false;
+    // The building's version and entity: its upgrade's version (0 without one), the level object of its label.
+    ZrLevel* level = GetLevel();
+    const auto* upgrades = level ? static_cast<const ZrEnvironmentUpgradeManager*>(
+                                       level->GetComponentByRtti(ZrEnvironmentUpgradeManager::GetStaticRtti()))
+                                 : nullptr;
+    const i32 version =
+        upgrades ? i32(upgrades->GetUpgradeVersion(ZrTrainingExercisesDataTypes::GetBuildingUpgradeType(category))) : 0;
+    ZrString8 label;
+    ZrSceneObject* labelled = level && parser.GetBuildingLabel(label) && !label.IsEmpty()
+                                  ? level->FindEntityByName(label)
+                                  : nullptr;
+    ZrBuildingEntity* building = labelled ? ZrBuildingEntity::DynamicCast(labelled->GetEntity()) : nullptr;
+
+    ZrString16 ground;
+    if (parser.GetTipsBoxMovie(version, i32(slot), ground) && !ground.IsEmpty()) {
+        ZrSceneObject* model = nullptr;
+        ZrGuiMovie* movie = LoadIndoorMovie(ground, &model);
+        if (!movie)
+            return false;
+        f32 width = 0.0f, height = 0.0f;
+        MeasureTipModel(model, width, height);
+        ZrTransform pose = place->m_kTransform;
+        pose.m_vTranslation.m_fZ += g_fGuiTrainingTipsZOffset;
+        pose.m_mRotation = TipRotation().Multiply(place->m_kTransform.GetRotation());
+        ZrRefPtr<TipsGroundEntity> entity(new TipsGroundEntity(this, pose, movie, model, width, height, building));
+        if (m_kTipsActivity)
+            m_kTipsActivity->AttachEntity(entity.Get());
+        m_kTipEntities.push_back(ZrRefPtr<ZrEntity>(entity.Get()));
+        entity->Refresh();
+        AddTipRecord(exercise, movie, m_apIndoor[index], false);
+        RefreshTipPanels(definition, *exercise, m_pExerciseManager, movie);
+        return true;
+    }
+    ZrString16 pathX, pathY;
+    if (!parser.GetTipsBoxMovieX(version, i32(slot), pathX) || !parser.GetTipsBoxMovieY(version, i32(slot), pathY))
+        return false;
+    ZrSceneObject* firstModel = nullptr;
+    ZrGuiMovie* first = LoadIndoorMovie(pathX, &firstModel);
+    if (!first)
+        return false;
+    ZrSceneObject* secondModel = nullptr;
+    ZrGuiMovie* second = LoadIndoorMovie(pathY, &secondModel);
+    if (!second) {
+        // Half a tip would stand for good: the first movie goes too.
+        RemoveTipItem(first);
+        return false;
+    }
+    FillIndoorPanels(definition, *exercise, m_pExerciseManager, first);
+    FillIndoorPanels(definition, *exercise, m_pExerciseManager, second);
+    f32 a = 0.0f, h1 = 0.0f, b = 0.0f, h2 = 0.0f;
+    MeasureTipModel(firstModel, a, h1);
+    MeasureTipModel(secondModel, b, h2);
+    ZrTransform raised1 = place->m_kTransform;
+    raised1.m_vTranslation.m_fZ += h1;
+    ZrTransform raised2 = place->m_kTransform;
+    raised2.m_vTranslation.m_fZ += h2;
+    ZrRefPtr<TipsEntity> entity(
+        new TipsEntity(this, raised1, first, firstModel, second, secondModel, a, b, raised2, building));
+    if (m_kTipsActivity)
+        m_kTipsActivity->AttachEntity(entity.Get());
+    m_kTipEntities.push_back(ZrRefPtr<ZrEntity>(entity.Get()));
+    AddTipRecord(exercise, first, m_apIndoor[index], true);
+    AddTipRecord(exercise, second, m_apIndoor[index], true);
+    entity->Refresh(nullptr);
     return true;
+}
+
+void ZrGuiTrainingTips::RemoveTipEntities(const ZrGuiMovie* movie)
+{
+    for (auto it = m_kTipEntities.begin(); it != m_kTipEntities.end();) {
+        auto* ground = ZrRttiKindCast<TipsGroundEntity>(it->Get());
+        auto* pair = ZrRttiKindCast<TipsEntity>(it->Get());
+        const bool match = !movie || (ground && ground->GetMovie() == movie) || (pair && pair->HasMovie(movie));
+        if (!match) {
+            ++it;
+            continue;
+        }
+        if (ground)
+            ground->ForgetTips();
+        if (pair)
+            pair->ForgetTips();
+        if (ZrActivity* activity = (*it)->GetActivity())
+            activity->DetachEntity(it->Get());
+        it = m_kTipEntities.erase(it);
+    }
+}
+
+ZrGuiTrainingTips::TipsGroundEntity::TipsGroundEntity(ZrGuiTrainingTips* tips, const ZrTransform& pose,
+                                                      ZrGuiMovie* movie, ZrSceneObject* model, f32 width, f32 height,
+                                                      ZrBuildingEntity* building)
+    : m_pTips(tips), m_kPose(pose), m_kMovie(movie), m_kModel(model), m_fWidth(width), m_fHeight(height),
+      m_kBuilding(building)
+{
+}
+
+void ZrGuiTrainingTips::TipsGroundEntity::OnUpdate(ZrUpdateContext&)
+{
+    Refresh();
+}
+
+void ZrGuiTrainingTips::TipsGroundEntity::Refresh()
+{
+    if (!m_kModel)
+        return;
+    const bool shown = m_pTips && m_pTips->AreTipsVisible() && (!m_kBuilding || m_kBuilding->GetOpenState() != 0);
+    m_kModel->SetVisible(shown);
+    if (shown)
+        m_kModel->Prop_SetTransform(m_kPose);
+}
+
+ZrGuiTrainingTips::TipsEntity::TipsEntity(ZrGuiTrainingTips* tips, const ZrTransform& first, ZrGuiMovie* firstMovie,
+                                          ZrSceneObject* firstModel, ZrGuiMovie* secondMovie,
+                                          ZrSceneObject* secondModel, f32 a, f32 b, const ZrTransform& second,
+                                          ZrBuildingEntity* building)
+    : m_pTips(tips), m_kFirstMovie(firstMovie), m_kFirstModel(firstModel), m_kSecondMovie(secondMovie),
+      m_kSecondModel(secondModel), m_kBuilding(building)
+{
+    TwoMoviePoses(first, second, a, b, m_akPoses, m_avPoints);
+}
+
+void ZrGuiTrainingTips::TipsEntity::OnUpdate(ZrUpdateContext& context)
+{
+    ZrCamera* camera = context.GetRenderCamera();
+    if (!camera && m_pTips && m_pTips->GetLevel())
+        camera = m_pTips->GetLevel()->GetRenderCamera();
+    const ZrVec3 at = camera ? camera->GetTranslation() : ZrVec3(0.0f, 0.0f, 0.0f);
+    Refresh(camera ? &at : nullptr);
+}
+
+void ZrGuiTrainingTips::TipsEntity::Refresh(const ZrVec3* camera)
+{
+    const bool open = m_pTips && m_pTips->AreTipsVisible() && (!m_kBuilding || m_kBuilding->GetOpenState() != 0);
+    if (open && camera) {
+        // No strict farthest side keeps the side taken before.
+        const i32 farthest = FarthestPose(*camera, m_avPoints);
+        if (farthest >= 0)
+            m_iPose = farthest;
+    }
+    const bool firstShown = open && (m_iPose == 0 || m_iPose == 1);
+    const bool secondShown = open && (m_iPose == 2 || m_iPose == 3);
+    if (m_kFirstModel) {
+        m_kFirstModel->SetVisible(firstShown);
+        if (firstShown)
+            m_kFirstModel->Prop_SetTransform(m_akPoses[m_iPose]);
+    }
+    if (m_kSecondModel) {
+        m_kSecondModel->SetVisible(secondShown);
+        if (secondShown)
+            m_kSecondModel->Prop_SetTransform(m_akPoses[m_iPose]);
+    }
 }
 
 bool ZrGuiTrainingTips::ShowLevelPreview(const ZrTrainingExercise* exercise, u32 level)
@@ -832,6 +1189,7 @@ void ZrGuiTrainingTips::RemoveTipItem(ZrGuiMovie* movie)
         ZrRefPtr<ZrSceneObject> model = (*it)->m_kModel;
         BindTipButtons(movie, false);
         m_kItems.erase(it);
+        RemoveTipEntities(movie);
         if (model) {
             model->SetVisible(false);
             for (auto object = m_kLevelObjects.begin(); object != m_kLevelObjects.end(); ++object)

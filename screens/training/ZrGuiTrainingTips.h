@@ -10,10 +10,13 @@
 #include "gui/ZrGui3dInterface.h"
 #include "platform/ZrTypes.h"
 
+#include "app/ZrEntity.h"
 #include "core/ZrRefPtr.h"
 #include "core/ZrString.h"
 #include "gui/ZrGuiMovie.h"
 #include "scene/ZrActivity.h"
+#include "scene/ZrTransform.h"
+#include "screens/training/ZrTrainingExerciseGuiParser.h"
 #include "screens/training/ZrTrainingGuiDefinitions.h"
 #include "training/ZrTrainingExercise.h"
 
@@ -22,6 +25,7 @@
 #include <string>
 #include <vector>
 
+class ZrBuildingEntity;
 class ZrEventMessage;
 class ZrPlayerBaseEntity;
 class ZrTrainingExerciseManager;
@@ -90,6 +94,96 @@ public:
                                u32 category);
     // The tips' fixed rotation, 90 degrees about X: rows (1, 0, 0), (0, 0, 1), (0, -1, 0).
     static ZrMat3 TipRotation();
+    //--- building the indoor tips
+    // The four buildings in their order (gymnasium, psychology clinic, locker room, physiotherapist's office) and
+    // their interface files, which name each building's definitions file and its tip movies per version and slot.
+    static constexpr u32 INDOOR_COUNT = 4;
+    static u32 IndoorCategory(u32 index);
+    static const char16_t* IndoorInterfacePath(u32 index);
+    // The indoor index of a location category; INDOOR_COUNT for an outdoor one.
+    static u32 IndoorIndex(u32 category);
+    // A building's interface and definitions (Initialise reads the files for an empty slot; they stay over a
+    // Detach and serve the next opening; a test may set its own).
+    void SetIndoorSource(u32 index, std::shared_ptr<const ZrTrainingExerciseGuiParser> parser,
+                         std::shared_ptr<const ZrTrainingGuiDefinitions> definitions);
+    // The exercise's tip in its building: the building's version (its upgrade's) and first slot name either one
+    // ground tip movie, laid at the slot like an outdoor tip, or two movies that stand on the sides of a rectangle
+    // around the slot, the one farthest from the camera showing; both hide while the building is closed. False
+    // (nothing made) without the building's interface or definitions, a definition, the slot or a movie.
+    bool CreateIndoorTip(ZrTrainingExercise* exercise);
+    // The four poses of a two-movie tip of widths a (first movie) and b (second): the first movie's sides at
+    // first (turned by 0 and by a half turn at (a, -b)), the second's at second (turned by a quarter turn back at
+    // (0, -b) and forward at (a, 0)); and each side's middle point, where the camera's distance is measured.
+    static void TwoMoviePoses(const ZrTransform& first, const ZrTransform& second, f32 a, f32 b,
+                              ZrTransform poses[4], ZrVec3 points[4]);
+    // The side whose point is strictly farthest from the camera; -1 when two share the largest distance.
+    static i32 FarthestPose(const ZrVec3& camera, const ZrVec3 points[4]);
+    // A model's width and height: its first collision box's x and z extents; 0 without one.
+    static void MeasureTipModel(ZrSceneObject* model, f32& width, f32& height);
+
+    // The entities of the indoor tips, run by "GuiTipsActivity": each shows its movies only while the tips show
+    // and its building (if any) is open.
+    class TipsGroundEntity : public ZrEntity
+    {
+    public:
+        ZR_RTTI_DECLARE_VIRTUAL_CLASS();
+        TipsGroundEntity() = default;
+        TipsGroundEntity(ZrGuiTrainingTips* tips, const ZrTransform& pose, ZrGuiMovie* movie, ZrSceneObject* model,
+                         f32 width, f32 height, ZrBuildingEntity* building);
+        void OnUpdate(ZrUpdateContext& context) override;
+        // The step without an update context.
+        void Refresh();
+        ZrGuiMovie* GetMovie() const { return m_kMovie.Get(); }
+        ZrSceneObject* GetModel() const { return m_kModel.Get(); }
+        const ZrTransform& GetPose() const { return m_kPose; }
+        f32 GetWidth() const { return m_fWidth; }
+        f32 GetHeight() const { return m_fHeight; }
+        void ForgetTips() { m_pTips = nullptr; }
+
+    private:
+        ZrGuiTrainingTips* m_pTips = nullptr;
+        ZrTransform m_kPose;
+        ZrRefPtr<ZrGuiMovie> m_kMovie;
+        ZrRefPtr<ZrSceneObject> m_kModel;
+        f32 m_fWidth = 0.0f;
+        f32 m_fHeight = 0.0f;
+        ZrRefPtr<ZrBuildingEntity> m_kBuilding;
+    };
+    class TipsEntity : public ZrEntity
+    {
+    public:
+        ZR_RTTI_DECLARE_VIRTUAL_CLASS();
+        TipsEntity() = default;
+        TipsEntity(ZrGuiTrainingTips* tips, const ZrTransform& first, ZrGuiMovie* firstMovie,
+                   ZrSceneObject* firstModel, ZrGuiMovie* secondMovie, ZrSceneObject* secondModel, f32 a, f32 b,
+                   const ZrTransform& second, ZrBuildingEntity* building);
+        void OnUpdate(ZrUpdateContext& context) override;
+        // The step for a camera at the position (the level's render camera in the update).
+        void Refresh(const ZrVec3* camera);
+        // The side last taken; -1 before any.
+        i32 GetPose() const { return m_iPose; }
+        const ZrTransform& GetPoseTransform(u32 i) const { return m_akPoses[i < 4 ? i : 0]; }
+        const ZrVec3& GetPoint(u32 i) const { return m_avPoints[i < 4 ? i : 0]; }
+        bool HasMovie(const ZrGuiMovie* movie) const
+        {
+            return movie && (m_kFirstMovie.Get() == movie || m_kSecondMovie.Get() == movie);
+        }
+        void ForgetTips() { m_pTips = nullptr; }
+
+    private:
+        ZrGuiTrainingTips* m_pTips = nullptr;
+        ZrRefPtr<ZrGuiMovie> m_kFirstMovie;
+        ZrRefPtr<ZrSceneObject> m_kFirstModel;
+        ZrRefPtr<ZrGuiMovie> m_kSecondMovie;
+        ZrRefPtr<ZrSceneObject> m_kSecondModel;
+        ZrRefPtr<ZrBuildingEntity> m_kBuilding;
+        ZrTransform m_akPoses[4];
+        ZrVec3 m_avPoints[4];
+        i32 m_iPose = -1;
+    };
+    // The indoor tips' entities, in their making order.
+    const std::vector<ZrRefPtr<ZrEntity>>& GetTipEntities() const { return m_kTipEntities; }
+
     // The update: the 3D interface's, then while the tips show the erase hold on the GUI clock and the dirty
     // tips' refill.
     void Update() override;
@@ -106,6 +200,8 @@ public:
         ZrRefPtr<ZrGuiMovie> m_kMovie;
         bool m_bDirty = false;
         bool m_bExpanded = true;
+        // One of the two movies of a building's tip: filled by the indoor panels.
+        bool m_bTwoMovie = false;
         // A record whose definition is missing is told of once.
         bool m_bMissingLogged = false;
     };
@@ -280,6 +376,10 @@ public:
     // the tip movies), the roles' panels, then the status and intensity; an index past the last fills nothing.
     static void RefreshTipPanels(const ZrTrainingGuiExercise& definition, const ZrTrainingExercise& exercise,
                                  const ZrTrainingExerciseManager* manager, ZrGuiMovie* movie);
+    // The fill of either movie of a two-movie building tip: the indoor names for the roles without a name (one
+    // silhouette for every role, the last deciding), then the status and intensity.
+    static void FillIndoorPanels(const ZrTrainingGuiExercise& definition, const ZrTrainingExercise& exercise,
+                                 const ZrTrainingExerciseManager* manager, ZrGuiMovie* movie);
 
 protected:
     // Fills the record's movie from its definition (the counters and the status); the pass calls it.
@@ -292,6 +392,18 @@ private:
     ZrTutorialTipManager* m_pTutorialTips = nullptr;
     ZrRefPtr<ZrActivity> m_kTipsActivity;
     std::shared_ptr<const ZrTrainingGuiDefinitions> m_apOutdoor[OUTDOOR_COUNT];
+    std::shared_ptr<const ZrTrainingExerciseGuiParser> m_apIndoorParsers[INDOOR_COUNT];
+    std::shared_ptr<const ZrTrainingGuiDefinitions> m_apIndoor[INDOOR_COUNT];
+    std::vector<ZrRefPtr<ZrEntity>> m_kTipEntities;
+    // A new tip made from the exercise's location: outdoor or indoor.
+    bool CreateTip(ZrTrainingExercise* exercise);
+    // The tip movie's entity leaves the activity; every entity when movie is null.
+    void RemoveTipEntities(const ZrGuiMovie* movie);
+    // A tip movie loaded on its own model, with no root panel; null (logged) when it fails.
+    ZrGuiMovie* LoadIndoorMovie(const ZrString16& path, ZrSceneObject** model);
+    // A new record of an exercise's tip movie: its status checked, its buttons bound.
+    void AddTipRecord(ZrTrainingExercise* exercise, ZrGuiMovie* movie,
+                      const std::shared_ptr<const ZrTrainingGuiDefinitions>& definitions, bool twoMovie);
     f32 m_fClock = -1.0f;
     // The tip's movie and its model go from the interface and the level.
     void RemoveTipItem(ZrGuiMovie* movie);
