@@ -151,8 +151,10 @@ void ZrPlayerPositionComponent::ReapplyPosition()
     SetPosition(m_iSide, m_iTacticalAdjust, m_uSlot, m_iPosition, m_iFormationCell, m_iLine, m_pMatch);
 }
 
-void ZrPlayerPositionComponent::SetPendingPosition(i32 position, i32 line, i32 side, i32 adjust)
+void ZrPlayerPositionComponent::SetPendingPosition(i32 position, i32 line, i32 side, i32 adjust,
+                                                   ZrMatchActivity* match)
 {
+    m_pPendingMatch = match;
     m_bPending = true;
     m_iPendingPosition = position;
     m_iPendingLine = line;
@@ -165,8 +167,10 @@ bool ZrPlayerPositionComponent::ApplyPendingPosition()
     if (!m_bPending)
         return false;
     m_bPending = false;
+    ZrMatchActivity* match = m_pPendingMatch ? m_pPendingMatch : m_pMatch;
+    m_pPendingMatch = nullptr;
     SetPosition(m_iPendingSide, m_iPendingAdjust, m_uSlot, m_iPendingPosition, m_iFormationCell, m_iPendingLine,
-                m_pMatch);
+                match);
     return true;
 }
 

@@ -83,8 +83,9 @@ public:
     // The current values again (the formation data reloaded and rescaled).
     void ReapplyPosition();
     // A place to take later (a tactical change waiting for the fourth official): role, line, side and the tactical
-    // adjust; ApplyPendingPosition takes it through SetPosition and clears it (false when none is pending).
-    void SetPendingPosition(i32 position, i32 line, i32 side, i32 adjust);
+    // adjust; ApplyPendingPosition takes it through SetPosition and clears it (false when none is pending). A bench
+    // player never had a match: the pending place brings it, else he could compute no target once on.
+    void SetPendingPosition(i32 position, i32 line, i32 side, i32 adjust, ZrMatchActivity* match);
     bool HasPendingPosition() const { return m_bPending; }
     i32 GetPendingPosition() const { return m_iPendingPosition; }
     i32 GetPendingLine() const { return m_iPendingLine; }
@@ -207,6 +208,7 @@ private:
     i32 m_iPendingLine = LINE_BENCH;
     i32 m_iPendingSide = SIDE_CENTRE;
     i32 m_iPendingAdjust = 0;
+    ZrMatchActivity* m_pPendingMatch = nullptr;
     f32 m_fNearestOpponentDistance = 0.0f;
     f32 m_fNearestMateDistance = 0.0f;
     // Owned by the match.

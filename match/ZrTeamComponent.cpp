@@ -176,12 +176,12 @@ void ZrTeamComponent::ApplyTacticalChanges()
                              (oldRole == i32(ROLE_SUBSTITUTE) && sentOff);
         if (changed && newRole == i32(ROLE_SUBSTITUTE)) {
             match->RequestSubstituteOut(player);
-            place->SetPendingPosition(newRole, i32(ZrPlayerEntity::LINE_OFF), entry.m_iSide, entry.m_iVariant);
+            place->SetPendingPosition(newRole, i32(ZrPlayerEntity::LINE_OFF), entry.m_iSide, entry.m_iVariant, match);
         } else if (changed && oldRole == i32(ROLE_SUBSTITUTE)) {
             match->RequestSubstituteIn(player);
-            place->SetPendingPosition(newRole, entry.m_iLine, entry.m_iSide, entry.m_iVariant);
+            place->SetPendingPosition(newRole, entry.m_iLine, entry.m_iSide, entry.m_iVariant, match);
         } else if (changed && (newRole == 0 || oldRole == 0)) {
-            place->SetPendingPosition(newRole, entry.m_iLine, entry.m_iSide, entry.m_iVariant);
+            place->SetPendingPosition(newRole, entry.m_iLine, entry.m_iSide, entry.m_iVariant, match);
             match->RequestRoleChange(player);
         } else {
             place->SetPosition(entry.m_iSide, entry.m_iVariant, place->GetSlot(), newRole, place->GetFormationCell(),

@@ -2139,6 +2139,7 @@ TEST_F(TacticalChangesTest, TheDefaultFormationsPlacesGoThroughTheFourthOfficial
     EXPECT_FALSE(Place(m_kBench.Get())->HasPendingPosition());
     EXPECT_EQ(m_kBench->GetRole(), 13u) << "on as position 10's forward";
     EXPECT_EQ(m_kBench->GetLine(), 3u);
+    EXPECT_EQ(Place(m_kBench.Get())->GetMatch(), m_kMatch.Get()) << "the match his targets are computed in";
     EXPECT_FALSE(Place(Player(10))->HasPendingPosition());
     EXPECT_EQ(Player(10)->GetRole(), u32(ZrPlayerEntity::ROLE_NONE)) << "off";
     EXPECT_EQ(Player(10)->GetLine(), u32(ZrPlayerEntity::LINE_OFF));
