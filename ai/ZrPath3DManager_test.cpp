@@ -94,6 +94,33 @@ TEST_F(Path3DManagerTest, TheGraphFileLoadsPlacedAtTheAnchorAndACutFileLoadsNoth
     EXPECT_FALSE(m_pManager->Load(ZrMat3::IDENTITY, ZrVec3(0, 0, 0), ZrPath(u"NoSuchFolder\\Mesh")));
 }
 
+TEST_F(Path3DManagerTest, TheGraphFileReadsAsItsBytesDoAndADamagedFileIsNamedInItsLine)
+{
+    const std::string bytes = ZrPathGraphBytes(ZrFixtureGymGrid());
+    // Bytes past the last record are never read.
+    ZrPathGraph graph;
+    ASSERT_TRUE(graph.LoadFromStream(WriteTemporaryGraph("Longer.bin", bytes + std::string(7, '\x5a'))));
+    EXPECT_EQ(ZrPathGraphBytes(graph), bytes);
+    const struct
+    {
+        const char* m_pName;
+        std::string m_kBytes;
+    } rows[] = {
+        {"CutInTheHeader.bin", bytes.substr(0, 1)},
+        {"CutInTheNodes.bin", bytes.substr(0, 20)},
+        {"CutInTheLinks.bin", bytes.substr(0, bytes.size() - 1)},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.m_pName);
+        const u32 before = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+        ZrPathGraph cut;
+        EXPECT_FALSE(cut.LoadFromStream(WriteTemporaryGraph(row.m_pName, row.m_kBytes)));
+        EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, before, "ZrPathGraph Stream seems corrupted (file: "), 1u);
+        EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, before, row.m_pName), 1u);
+        EXPECT_EQ(cut.GetCapacity(), 0u);
+    }
+}
+
 TEST_F(Path3DManagerTest, WithoutAPathFinderEveryQueryAnswersNone)
 {
     std::vector<ZrPathNode::Point> path{ZrPathNode::Point(ZrVec3(1, 1, 1))};

@@ -5,12 +5,15 @@
 #include "core/ZrLogger.h"
 #include "core/ZrRefPtr.h"
 #include "io/ZrFileStream.h"
+#include "io/ZrMemStream.h"
 #include "io/ZrStream.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiEnumeratorType.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <vector>
 
 namespace
 {
@@ -210,21 +213,35 @@ u16 ZrPathGraph::RemoveNodeUser(u32 index)
     return m_kUsers[index];
 }
 
-bool ZrPathGraph::Corrupted(ZrStream& stream)
+bool ZrPathGraph::Corrupted(const ZrPath& path)
 {
-    ZR_LOG_ERROR("ZrPathGraph Stream seems corrupted (file: %s)\n", ZrToUtf8(stream.GetPath()).CStr());
+    ZR_LOG_ERROR("ZrPathGraph Stream seems corrupted (file: %s)\n", ZrToUtf8(path).CStr());
     return false;
 }
 
 bool ZrPathGraph::LoadFromStream(const ZrPath& path)
 {
-    ZrRefPtr<ZrFileStream> stream(new ZrFileStream(path, ZrFileStream::READ_ONLY));
-    if (!stream->IsSuccess() || !stream->IsOpened())
+    ZrRefPtr<ZrFileStream> file(new ZrFileStream(path, ZrFileStream::READ_ONLY));
+    if (!file->IsSuccess() || !file->IsOpened())
         return false;
-    return LoadFromStream(*stream);
+    // The reader asks for a few bytes at a time, each a system call on the file itself: the grounds' graph (over a
+    // megabyte) cost a season of days about two fifths of its processor time. The file is read at once, up to the
+    // most a graph of 65535 nodes with 255 links each can hold (what lies beyond is never read).
+    const u64 most = 2 + u64(NO_NODE) * (15 + 6 + 255 * 9);
+    const u64 size = std::min<u64>(file->GetSize(), most);
+    std::vector<u8> bytes(size);
+    // A short read leaves the reader fewer bytes, and it fails where they end, as it did reading the file.
+    const u64 read = size != 0 ? std::min<u64>(file->Read(bytes.data(), size), size) : 0;
+    ZrRefPtr<ZrMemStream> memory(new ZrMemStream(bytes.data(), read));
+    return ReadGraph(*memory, path);
 }
 
 bool ZrPathGraph::LoadFromStream(ZrStream& stream)
+{
+    return ReadGraph(stream, stream.GetPath());
+}
+
+bool ZrPathGraph::ReadGraph(ZrStream& stream, const ZrPath& named)
 {
     if (!stream.IsSuccess())
         return false;
@@ -233,7 +250,7 @@ bool ZrPathGraph::LoadFromStream(ZrStream& stream)
     const bool header = ReadGraphField(stream, &n, 2);
     SetSize(header ? n : 0);
     if (!header)
-        return Corrupted(stream);
+        return Corrupted(named);
     // Every index, neighbour and slot is checked against the capacity and the node's slots before it is used, and
     // positions must be finite and costs numbers: the file is outside input.
     for (u32 i = 0; i < n; ++i) {
@@ -244,7 +261,7 @@ bool ZrPathGraph::LoadFromStream(ZrStream& stream)
             !ReadGraphField(stream, &xyz[1], 4) || !ReadGraphField(stream, &xyz[2], 4) || index >= n ||
             !std::isfinite(xyz[0]) || !std::isfinite(xyz[1]) || !std::isfinite(xyz[2])) {
             SetSize(0);
-            return Corrupted(stream);
+            return Corrupted(named);
         }
         m_kNodes[index].m_vPosition = ZrVec3(xyz[0], xyz[1], xyz[2]);
         m_kNodes[index].m_kNeighbours.assign(neighbours, NO_NODE);
@@ -257,7 +274,7 @@ bool ZrPathGraph::LoadFromStream(ZrStream& stream)
         u32 status = 0;
         if (!ReadGraphField(stream, &index, 2) || !ReadGraphField(stream, &status, 4) || index >= n) {
             SetSize(0);
-            return Corrupted(stream);
+            return Corrupted(named);
         }
         m_kStatus[index] = status;
         // The i-th record carries as many links as slot i was given in the first pass.
@@ -270,7 +287,7 @@ bool ZrPathGraph::LoadFromStream(ZrStream& stream)
                 !ReadGraphField(stream, &cost, 4) || std::isnan(cost) || node >= n || neighbour >= n ||
                 slot >= m_kNodes[node].m_kNeighbours.size()) {
                 SetSize(0);
-                return Corrupted(stream);
+                return Corrupted(named);
             }
             m_kNodes[node].m_kNeighbours[slot] = neighbour;
             m_kNodes[node].m_kCosts[slot] = cost;

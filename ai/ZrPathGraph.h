@@ -173,7 +173,9 @@ public:
     bool SaveToStream(ZrStream& stream) const;
 
 private:
-    bool Corrupted(ZrStream& stream);
+    // Reads a graph from the stream; named is the file the one log line of damage names.
+    bool ReadGraph(ZrStream& stream, const ZrPath& named);
+    bool Corrupted(const ZrPath& path);
 
     std::vector<ZrPathNode> m_kNodes;
     u16 m_uCount = 0;

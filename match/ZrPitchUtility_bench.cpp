@@ -21,13 +21,17 @@ struct Pitches
         ZrLogger::Create();
         if (!ZrXmlDocManager::GetInstance())
             ZrXmlDocManager::Create();
-        m_kFiles.Set(u"Pitches.xml", "<config><pitch name=\"BigPitch\" physics_scene=\"Scene\" center_x=\"0\" "
+        // Served from memory while the pitches load, then the files again with nothing of it cached: the reader
+        // kept installed made every later benchmark of a whole run read no XML file at all.
+        ZrMemoryXmlFiles files;
+        files.Set(u"Pitches.xml", "<config><pitch name=\"BigPitch\" physics_scene=\"Scene\" center_x=\"0\" "
                                      "center_y=\"0\" center_z=\"0\" width=\"68\" length=\"105\" box_width=\"40\" "
                                      "box_length=\"16\" six_yards_box_width=\"18\" six_yards_box_length=\"6\" "
                                      "goal_width=\"8\" goal_length=\"2\" goal_high=\"2.5\" "
                                      "center_circle_radius=\"9\" /></config>");
         ZrXmlDocManager::GetInstance()->FlushCache();
         m_kPitches.LoadPitches(ZrPath(ZrConstString16(u"Scripts/PitchInfo/Pitches.xml")));
+        ZrXmlDocManager::GetInstance()->FlushCache();
         // A fixed generator: the same points in every run.
         u32 seed = 12345u;
         for (u32 i = 0; i < POINTS; ++i) {
@@ -38,7 +42,6 @@ struct Pitches
             m_akPoints.emplace_back(x, y, 0.0f);
         }
     }
-    ZrMemoryXmlFiles m_kFiles;
     ZrPitchUtility m_kPitches;
     std::vector<ZrVec3> m_akPoints;
 };

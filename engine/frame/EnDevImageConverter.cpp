@@ -91,6 +91,46 @@ u32 Pack(const EnChannelMasks& d, const u8 auValues[4])
     return u;
 }
 
+// Where every channel is eight bits on whole bytes on both sides (3 or 4 bytes a texel), each destination byte is one
+// source byte (aiFrom) or a constant (auConst: 255 for a channel the source lacks, 0 for bits of no channel); the
+// channel formulas give the same bytes. False for any other pair.
+bool ByteShuffle(const EnChannelMasks& d, const EnChannelMasks& s, u32 uDBytes, u32 uSBytes, i32 aiFrom[4],
+                 u8 auConst[4])
+{
+    if ((uDBytes != 3 && uDBytes != 4) || (uSBytes != 3 && uSBytes != 4))
+        return false;
+    for (u32 k = 0; k < 4; ++k) {
+        aiFrom[k] = -1;
+        auConst[k] = 0;
+    }
+    bool abClaimed[4] = {false, false, false, false};
+    for (u32 c = 0; c < 4; ++c) {
+        if (!d.m_auMask[c])
+            continue;
+        const u32 uByte = d.m_auShift[c] / 8;
+        if (d.m_auMask[c] != 0xFFu << d.m_auShift[c] || d.m_auShift[c] % 8 != 0 || uByte >= uDBytes ||
+            abClaimed[uByte])
+            return false;
+        abClaimed[uByte] = true;
+        if (!s.m_auMask[c]) {
+            auConst[uByte] = 255;
+            continue;
+        }
+        if (s.m_auMask[c] != 0xFFu << s.m_auShift[c] || s.m_auShift[c] % 8 != 0 || s.m_auShift[c] / 8 >= uSBytes)
+            return false;
+        aiFrom[uByte] = i32(s.m_auShift[c] / 8);
+    }
+    return true;
+}
+
+template <u32 D>
+void ShuffleTexels(u8* pD, const u8* pS, u32 uSBytes, u64 uTexels, const i32 aiFrom[4], const u8 auConst[4])
+{
+    for (u64 t = 0; t < uTexels; ++t, pD += D, pS += uSBytes)
+        for (u32 k = 0; k < D; ++k)
+            pD[k] = aiFrom[k] >= 0 ? pS[aiFrom[k]] : auConst[k];
+}
+
 // The palette's entries, padded with opaque black to the index width.
 std::vector<u8> PaddedEntries(const EnPalette& k, u32 uIndexBits)
 {
@@ -195,7 +235,18 @@ bool EnDevImageConverter::ConvertPixelDataFormat(EnPixelData& kDest, const EnPix
                 }
                 continue;
             }
-            // Channel transfer; alpha all ones when the source has none.
+            // Channel transfer; alpha all ones when the source has none. Eight-bit channels move as bytes: the
+            // textures a day's screens load are mostly such, and texel by texel through the masks they took a
+            // few percent of a headless season.
+            i32 aiFrom[4];
+            u8 auConst[4];
+            if (ByteShuffle(kD, kS, uDBytes, uSBytes, aiFrom, auConst)) {
+                if (uDBytes == 4)
+                    ShuffleTexels<4>(pD, pS, uSBytes, uTexels, aiFrom, auConst);
+                else
+                    ShuffleTexels<3>(pD, pS, uSBytes, uTexels, aiFrom, auConst);
+                continue;
+            }
             const bool bBgra4443 = d == EnPixelFormat::BGRA4443_BE;
             for (u64 t = 0; t < uTexels; ++t) {
                 const u32 uTexel = ReadTexel(pS + t * uSBytes, uSBytes);

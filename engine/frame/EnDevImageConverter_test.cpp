@@ -67,6 +67,49 @@ TEST_F(EnDevImageConverterTest, ChannelTransfers)
             << k.pcName;
 }
 
+// Each destination channel's byte from the source's, 255 for a channel the source lacks, 0 where no channel lies;
+// a format to itself is a copy.
+std::vector<u8> ExpectedEightBitTexels(const EnPixelFormat& kTo, const EnPixelFormat& kFrom, const std::vector<u8>& kIn)
+{
+    if (kTo == kFrom)
+        return kIn;
+    const EnChannelMasks kD(kTo), kS(kFrom);
+    const u32 uDBytes = kTo.m_uBitsPerPixel / 8, uSBytes = kFrom.m_uBitsPerPixel / 8;
+    std::vector<u8> kOut;
+    for (size_t t = 0; t * uSBytes < kIn.size(); ++t) {
+        u32 uIn = 0, uOut = 0;
+        for (u32 b = 0; b < uSBytes; ++b)
+            uIn |= u32(kIn[t * uSBytes + b]) << (8 * b);
+        for (u32 c = 0; c < 4; ++c)
+            if (kD.m_auMask[c])
+                uOut |= (kS.m_auMask[c] ? (uIn & kS.m_auMask[c]) >> kS.m_auShift[c] : 0xFFu) << kD.m_auShift[c];
+        for (u32 b = 0; b < uDBytes; ++b)
+            kOut.push_back(u8(uOut >> (8 * b)));
+    }
+    return kOut;
+}
+
+TEST_F(EnDevImageConverterTest, EightBitChannelsMoveAsTheirFormulasSayBetweenEveryPairOfLayouts)
+{
+    EnPixelFormat kBgr24;
+    kBgr24.FromMasks(EnPixelFormat::FORMAT_RGB, 24, 0xFF0000, 0xFF00, 0xFF, 0);
+    // Red high, no alpha: the top byte belongs to no channel.
+    const EnPixelFormat kXrgb32 = EnPixelFormat::CreateFromMasks(32, 0xFF0000, 0xFF00, 0xFF, 0);
+    const EnPixelFormat* apkFormats[] = {&EnPixelFormat::RGBA32, &EnPixelFormat::BGRA32, &EnPixelFormat::RGB24,
+                                         &kBgr24, &kXrgb32};
+    // Seven texels of distinct bytes: no byte can stand in for another.
+    std::vector<u8> kBytes(7 * 4);
+    for (size_t i = 0; i < kBytes.size(); ++i)
+        kBytes[i] = u8(17 + 9 * i);
+    for (const EnPixelFormat* pkFrom : apkFormats)
+        for (const EnPixelFormat* pkTo : apkFormats) {
+            const std::vector<u8> kIn(kBytes.begin(), kBytes.begin() + 7 * (pkFrom->m_uBitsPerPixel / 8));
+            EXPECT_EQ(Convert(*pkTo, *pkFrom, kIn, 7), ExpectedEightBitTexels(*pkTo, *pkFrom, kIn))
+                << pkFrom->m_uBitsPerPixel << " bits " << EnChannelMasks(*pkFrom).m_auMask[0] << " to "
+                << pkTo->m_uBitsPerPixel << " bits " << EnChannelMasks(*pkTo).m_auMask[0];
+        }
+}
+
 TEST_F(EnDevImageConverterTest, PalettesAreLookedUpPaddedAndCopied)
 {
     const u8 auEntries[8] = {10, 20, 30, 40, 50, 60, 70, 80};

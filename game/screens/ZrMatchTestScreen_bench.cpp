@@ -8,6 +8,7 @@
 #include "app/ZrEngineApplication.h"
 #include "app/ZrGameTimer.h"
 #include "core/ZrDate.h"
+#include "core/ZrLogger.h"
 #include "core/ZrRandomizer.h"
 #include "core/ZrSettings.h"
 #include "core/ZrSystem.h"
@@ -17,12 +18,14 @@
 #include "game/app/ZrGameApplication.h"
 #include "game/flow/ZrPhaseDirector.h"
 #include "game/flow/ZrSaveGameHelper.h"
+#include "tests/ZrLogCapture.h"
 #include "tests/ZrTestHeadlessRun.h"
 #include "tests/ZrTestMatchDay.h"
 #include "tests/ZrTestProviders.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -46,10 +49,19 @@ struct Season
 u32 s_uPlayedByScreens = 0;
 std::vector<ZrDate> s_kScreenDays;
 
+// Which step of the start failed, with the errors logged since it began: in a run of every benchmark an earlier
+// one may have left the system in a state this one cannot start from.
+bool RefuseStart(const char* step, u32 since)
+{
+    std::fprintf(stderr, "match day benchmark: %s\n%s", step, ZrTestLogTextAfter(ZrLogger::ERROR, since).c_str());
+    return false;
+}
+
 // The system once, its saves in a scratch home; then a fresh world with its season and the user's matches.
 bool StartWorld(Season* season)
 {
     ZrTestStartHeadlessSystem(BTV_BENCH_SCRATCH_DIR, "match_bench_home", kBenchData);
+    const u32 since = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
     // As the program runs without a display: frames nobody looks at are not drawn.
     ZrEngineApplication::SetSkipsUnwatchedFrames(true);
     // Set at every start: another benchmark of the run may have set the system up with its own settings.
@@ -59,14 +71,14 @@ bool StartWorld(Season* season)
     ZrSettings::SetBool("ZR_GAME_PLAYGROUND_SKIP_MATCHES", ZrSettings::RIGHTS_CONFIG, false);
     ZrTestSeedEveryGenerator(1);
     if (!ZrTestLoadGameDatabases(kBenchWorld))
-        return false;
+        return RefuseStart("the world's databases did not load", since);
     season->m_kProviders.reset();
     season->m_kProviders = std::make_unique<ZrTestProviderScope>();
     season->m_kProviders->m_pGame->m_kDate = ZrDate(SEASON_YEAR, 7, 1, 10, 0);
     season->m_kProviders->m_pGame->m_iSeasonYear = SEASON_YEAR;
     std::vector<u32> matches;
     if (ZrTestStartMatchCareer(SEASON_YEAR, &matches) == 0)
-        return false;
+        return RefuseStart("no career started on the world's season", since);
     bool found = false;
     for (u32 match : matches) {
         const ZrDate date = ZrCalendarMatchesDataTable::GetDate(match);
@@ -74,7 +86,7 @@ bool StartWorld(Season* season)
             season->m_kFirstMatch = date;
         found = true;
     }
-    return found;
+    return found || RefuseStart("the user's club has no match in the season", since);
 }
 
 // The user's unplayed match of the day; 0 for none.
