@@ -530,11 +530,12 @@ TEST_F(GymScreenTest, TheBuildingsDescriptionGivesItsSlotsUpToTheFirstMissingSec
     ZrPickResults hits(ZrPickResults::PICK_ALL_SORTED);
     hits.AddHit(ZrPickHit(), &last, nullptr, nullptr);
     EXPECT_EQ(m_kScreen->PickSlot(hits), 9u);
-    // The shipped definitions: twelve categories take the ten-button menu; the gym's offered ones come first.
+    // The shipped definitions: of their categories the gym keeps the four with an exercise at its location, which
+    // take the four-button menu; its offered ones come first.
     ASSERT_TRUE(m_kScreen->LoadExerciseGui());
-    EXPECT_EQ(m_kScreen->GetButtonCount(), 10u);
+    EXPECT_EQ(m_kScreen->GetButtonCount(), 4u);
     EXPECT_STREQ(ZrNarrow(ZrString16(m_kScreen->GetMenuMoviePath())).CStr(),
-                 "Flash\\Gui\\3DTrainingMenu\\ZrGui3DTrainingMainMenu52.xml");
+                 "Flash\\Gui\\3DTrainingMenu\\ZrGui3DTrainingMainMenu41.xml");
     const std::vector<ZrTrainingGuiCategory>& categories = m_kScreen->GetCategories();
     ASSERT_GE(categories.size(), 3u);
     EXPECT_TRUE(Screen::IsAvailable(categories[0]));
