@@ -1280,6 +1280,11 @@ TEST_F(MatchDayTest, AReplayEndedEarlyOrLateLeavesTheMatchWhereItStopped)
          ++frames)
         screen->Frame(context);
     ASSERT_TRUE(lines->HasEnoughRecording()) << activity->GetMatchClock() << " state " << activity->GetMatchState();
+    // The stadium's physics, which would carry the ball on while the replay shows the past.
+    auto* physics = ZrRttiKindCast<ZrPhysicsSceneComponent>(
+        screen->GetLevel()->GetComponentByRtti(ZrPhysicsSceneComponent::GetStaticRtti()));
+    ASSERT_NE(physics, nullptr);
+    ASSERT_TRUE(physics->IsRunning());
     // The frames the match ran into and out of each replay, which must not depend on its length.
     std::vector<f32> entered, left;
     for (const u32 shown : {3u, 40u}) {
@@ -1292,14 +1297,17 @@ TEST_F(MatchDayTest, AReplayEndedEarlyOrLateLeavesTheMatchWhereItStopped)
         ASSERT_FALSE(activity->IsRunning()) << shown;
         entered.push_back(activity->GetActivityTime() - asked);
         const MatchReplaySnapshot before = MatchReplaySnapshot::Take(*activity);
-        for (; frames < shown; ++frames)
+        for (; frames < shown; ++frames) {
             screen->Frame(context);
+            EXPECT_FALSE(physics->IsRunning()) << "frame " << frames << " of " << shown;
+        }
         ASSERT_EQ(lines->GetMode(), i32(ZrReplayTimeLineManager::MODE_PLAYING)) << shown;
         // Escape ends it; the match runs again exactly as it stood.
         screen->OnOptionsSwitch();
         for (u32 k = 0; k < 20 && !activity->IsRunning(); ++k)
             screen->Frame(context);
         ASSERT_TRUE(activity->IsRunning()) << shown;
+        EXPECT_TRUE(physics->IsRunning()) << shown;
         const MatchReplaySnapshot after = MatchReplaySnapshot::Take(*activity);
         ExpectSameMatchReplaySnapshot(before, after, shown == 3u ? "ended after 3 frames" : "ended after 40 frames");
         const f32 back = activity->GetActivityTime();
