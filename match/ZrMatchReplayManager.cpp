@@ -7,8 +7,11 @@
 #include "app/ZrLevel.h"
 #include "core/ZrLogger.h"
 #include "core/ZrSettings.h"
+#include "match/ZrBallEntity.h"
+#include "match/ZrBallPhysicsActor.h"
 #include "match/ZrGameEvents.h"
 #include "match/ZrMatchActivity.h"
+#include "physics/ZrPhysicsSceneComponent.h"
 #include "rtti/ZrEventsManager.h"
 #include "rtti/ZrRttiClass.h"
 
@@ -23,6 +26,7 @@ ZR_SETTING_FLOAT(g_fStopReplayRecordingDelayAfterGoal, "ZR_STOP_REPLAY_RECORDING
 ZrMatchReplayManager::ZrMatchReplayManager()
 {
     SetName(ZrString8("MatchReplayManager"));
+    SetPreUpdateEnabled(true);
 }
 
 ZrMatchReplayManager::~ZrMatchReplayManager() = default;
@@ -37,16 +41,20 @@ bool ZrMatchReplayManager::OnTargetAttach()
     m_kActions.Take(GetLevel());
     m_kActivity = ZrMatchActivity::FindInLevel(GetLevel());
     // The live match records from the start.
-    if (ZrReplayTimeLineManager* lines = ZrReplayTimeLineManager::Instance())
+    if (ZrReplayTimeLineManager* lines = ZrReplayTimeLineManager::Instance()) {
         lines->StartRecording();
+        lines->m_kLiveResumed.Add(ZrDelegate{this, &OnLiveResumedDelegate});
+    }
     return ZrLevelComponent::OnTargetAttach();
 }
 
 bool ZrMatchReplayManager::OnTargetDetach(bool bulk)
 {
     m_kActions.Drop();
+    HoldPhysics(false);
     m_kActivity = nullptr;
     if (ZrReplayTimeLineManager* lines = ZrReplayTimeLineManager::Instance()) {
+        lines->m_kLiveResumed.Remove(ZrDelegate{this, &OnLiveResumedDelegate});
         if (m_bPlaybackRequested)
             lines->SetMode(ZrReplayTimeLineManager::MODE_LIVE);
         lines->StopRecording();
@@ -68,6 +76,58 @@ void ZrMatchReplayManager::OnMatchAction(const ZrMatchAction& action)
         m_fAutoReplayTime = action.m_fTime + g_fAutoReplayDelayAfterAction;
         m_fStopRecordingTime = action.m_fTime + g_fStopReplayRecordingDelayAfterGoal;
     }
+}
+
+void ZrMatchReplayManager::HoldPhysics(bool hold)
+{
+    if (!hold) {
+        if (m_kHeldPhysics.empty())
+            return;
+        for (const ZrRefPtr<ZrPhysicsSceneComponent>& scene : m_kHeldPhysics)
+            scene->SetRunning(true);
+        m_kHeldPhysics.clear();
+        // The return to live put the ball back where it was, at rest: it moves on as it moved.
+        ZrBallEntity* ball = m_kActivity ? m_kActivity->GetBall() : nullptr;
+        ZrBallPhysicsActor* actor = ball ? ball->GetPhysicsActor() : nullptr;
+        if (actor && actor->GetNxActor()) {
+            actor->SetLinearVelocity(m_kLiveBallVelocity);
+            actor->SetAngularVelocity(m_kLiveBallSpin);
+        }
+        return;
+    }
+    ZrLevel* level = GetLevel();
+    if (!level || !m_kHeldPhysics.empty())
+        return;
+    // Nothing has stepped since the activity stopped: this is the ball's motion when live play stopped.
+    ZrBallEntity* ball = m_kActivity ? m_kActivity->GetBall() : nullptr;
+    ZrBallPhysicsActor* actor = ball ? ball->GetPhysicsActor() : nullptr;
+    const bool moving = actor && actor->GetNxActor();
+    m_kLiveBallVelocity = moving ? actor->GetLinearVelocity() : ZrVec3(0.0f, 0.0f, 0.0f);
+    m_kLiveBallSpin = moving ? actor->GetAngularVelocity() : ZrVec3(0.0f, 0.0f, 0.0f);
+    level->GetComponents().ForEachLive([this](ZrObject* object) {
+        ZrPhysicsSceneComponent* scene = ZrRttiKindCast<ZrPhysicsSceneComponent>(object);
+        if (scene && scene->IsRunning()) {
+            scene->SetRunning(false);
+            m_kHeldPhysics.emplace_back(scene);
+        }
+    });
+}
+
+void ZrMatchReplayManager::OnLiveResumedDelegate(void* object)
+{
+    // Right after the entities are back where live play stopped, before anything steps again.
+    static_cast<ZrMatchReplayManager*>(object)->HoldPhysics(false);
+}
+
+void ZrMatchReplayManager::PreUpdate(ZrUpdateContext&)
+{
+    // A replay shows the past: a physics step meanwhile would move the ball on by as many frames as the replay
+    // lasted, and the match would resume from there. Held from the first frame the activity stands still for a
+    // playback until it runs again (the return to live releases it at once), however the playback was stopped.
+    if (!m_kHeldPhysics.empty())
+        HoldPhysics(!m_kActivity || !m_kActivity->IsRunning());
+    else
+        HoldPhysics(m_bPlaybackRequested && m_kActivity && !m_kActivity->IsRunning());
 }
 
 void ZrMatchReplayManager::Update(ZrUpdateContext&)

@@ -4,10 +4,14 @@
 #pragma once
 
 #include "core/ZrRefPtr.h"
+#include "core/ZrVec3.h"
 #include "match/ZrMatchActionManager.h"
 #include "scene/ZrComponent.h"
 
+#include <vector>
+
 class ZrMatchActivity;
+class ZrPhysicsSceneComponent;
 
 class ZrMatchReplayManager : public ZrLevelComponent
 {
@@ -27,6 +31,9 @@ public:
 
     bool OnTargetAttach() override;
     bool OnTargetDetach(bool bulk) override;
+    // Before the level steps its activities and physics: the level's physics scenes stand still while a playback
+    // this manager asked for holds the match activity.
+    void PreUpdate(ZrUpdateContext& context) override;
     // Posts ZR_GAME_MATCH_REPLAY_START once the match clock reaches a due replay's time.
     void Update(ZrUpdateContext& context) override;
 
@@ -43,6 +50,14 @@ public:
 
 private:
     static void OnMatchActionDelegate(void* object, void* manager, void* action);
+    void HoldPhysics(bool hold);
+    static void OnLiveResumedDelegate(void* object);
+
+    // The physics scenes this manager stopped for a playback, running again when the match is.
+    std::vector<ZrRefPtr<ZrPhysicsSceneComponent>> m_kHeldPhysics;
+    // The ball's motion at the last live step: a playback sets its body's pose, which stops it.
+    ZrVec3 m_kLiveBallVelocity = ZrVec3(0.0f, 0.0f, 0.0f);
+    ZrVec3 m_kLiveBallSpin = ZrVec3(0.0f, 0.0f, 0.0f);
 
     ZrMatchActionSubscription m_kActions{this, &OnMatchActionDelegate};
     ZrRefPtr<ZrMatchActivity> m_kActivity;

@@ -1186,6 +1186,146 @@ TEST_F(MatchDayTest, AnUnattendedCareerRunInThe3dEnginePlaysTheMatchAndItsEndEnd
     ASSERT_TRUE(screen->BeginUnload(true));
 }
 
+// What the match is at one moment: its clocks, the ball, every player, and every random generator's state.
+namespace
+{
+struct MatchReplaySnapshot
+{
+    f32 m_fClock = 0.0f;
+    f32 m_fActivityTime = 0.0f;
+    u32 m_uState = 0;
+    std::vector<f32> m_vPlaces;
+    std::vector<i32> m_vRandom;
+
+    static MatchReplaySnapshot Take(const ZrMatchActivity& activity)
+    {
+        MatchReplaySnapshot out;
+        out.m_fClock = activity.GetMatchClock();
+        out.m_fActivityTime = activity.GetActivityTime();
+        out.m_uState = activity.GetMatchState();
+        const auto place = [&out](const ZrVec3& v) {
+            out.m_vPlaces.insert(out.m_vPlaces.end(), {v.m_fX, v.m_fY, v.m_fZ});
+        };
+        if (ZrBallEntity* ball = activity.GetBall()) {
+            place(ball->GetTranslation());
+            place(ball->GetLinearVelocity());
+        }
+        for (u32 side = 0; side < 2; ++side)
+            for (const auto& player : activity.GetTeam(side).m_kPlayers)
+                place(player->GetTranslation());
+        for (const ZrRandomizer* generator = ZrRandomizer::GetFirst(); generator; generator = generator->GetNext())
+            out.m_vRandom.push_back(generator->GetState());
+        out.m_vRandom.push_back(i32(ZrShuffleRandom::GetState()));
+        return out;
+    }
+};
+
+void ExpectSameMatchReplaySnapshot(const MatchReplaySnapshot& a, const MatchReplaySnapshot& b, const char* what)
+{
+    EXPECT_EQ(a.m_fClock, b.m_fClock) << what;
+    EXPECT_EQ(a.m_fActivityTime, b.m_fActivityTime) << what;
+    EXPECT_EQ(a.m_uState, b.m_uState) << what;
+    EXPECT_EQ(a.m_vRandom, b.m_vRandom) << what;
+    ASSERT_EQ(a.m_vPlaces.size(), b.m_vPlaces.size()) << what;
+    u32 moved = 0;
+    for (size_t i = 0; i < a.m_vPlaces.size(); ++i)
+        if (a.m_vPlaces[i] != b.m_vPlaces[i]) {
+            ++moved;
+            ADD_FAILURE() << what << ": coordinate " << i << " (the ball's position and velocity first) from "
+                          << a.m_vPlaces[i] << " to " << b.m_vPlaces[i];
+        }
+    EXPECT_EQ(moved, 0u) << what << ": coordinates that changed";
+}
+} // namespace
+
+// A replay shows the past: however many frames it runs before it is ended, the match resumes exactly where it
+// stopped, with its clock, ball, players and random generators as they were.
+TEST_F(MatchDayTest, AReplayEndedEarlyOrLateLeavesTheMatchWhereItStopped)
+{
+    ZrSettings::SetBool("ZR_DEBUG_AUTOMATIC_MATCH_SKIP", ZrSettings::RIGHTS_CONFIG, false);
+    ZrSettings::SetBool("ZR_CAREER_RUN_NEW_CAREER", ZrSettings::RIGHTS_MASK, true);
+    ZrSettings::SetString16Value("ZR_CAREER_RUN_MATCH_ENGINE", ZrSettings::RIGHTS_MASK, ZrConstString16(u"3d"));
+    struct Restore
+    {
+        ~Restore()
+        {
+            ZrSettings::SetBool("ZR_CAREER_RUN_NEW_CAREER", ZrSettings::RIGHTS_MASK, false);
+            ZrSettings::SetString16Value("ZR_CAREER_RUN_MATCH_ENGINE", ZrSettings::RIGHTS_MASK,
+                                         ZrConstString16(u"simulated"));
+            ZrSettings::SetFloat("ZR_MATCH_UNATTENDED_SHOW_SECONDS", ZrSettings::RIGHTS_CONFIG, 4.0f);
+        }
+    } restore;
+    const u32 first = StartCareer();
+    ASSERT_FALSE(HasFailure());
+    SetProviderDate(Matches::GetDate(first));
+    ZrRefPtr<DayMatchScreen> screen(new DayMatchScreen());
+    screen->m_kDay = Matches::GetDate(first);
+    screen->m_iMatchSource = ZrMatchTestScreen::MATCH_SOURCE_CALENDAR;
+    ASSERT_TRUE(screen->BeginLoad(nullptr));
+    ASSERT_EQ(screen->GetState(), ZrScreen::LOADED);
+    ASSERT_TRUE(screen->StartRunning());
+    screen->OnSwitchCompleted();
+    ZrSettings::SetFloat("ZR_MATCH_UNATTENDED_SHOW_SECONDS", ZrSettings::RIGHTS_CONFIG, 0.2f);
+    ZrUpdateContext context;
+    context.SetUpdateTimeDelta(0.04f);
+    for (u32 frames = 0; frames < 100 && !screen->IsUnattendedMatch(); ++frames)
+        screen->Frame(context);
+    ASSERT_TRUE(screen->IsUnattendedMatch()) << ZrTestLogText(ZrLogger::ERROR);
+    ZrMatchActivity* activity = screen->GetMatchActivity();
+    ASSERT_NE(activity, nullptr);
+    ZrReplayTimeLineManager* lines = ZrReplayTimeLineManager::Instance();
+    ASSERT_NE(lines, nullptr);
+    // Some seconds of live play, enough to replay.
+    for (u32 frames = 0; frames < 2000 && (activity->GetMatchClock() < 20.0f || !lines->HasEnoughRecording());
+         ++frames)
+        screen->Frame(context);
+    ASSERT_TRUE(lines->HasEnoughRecording()) << activity->GetMatchClock() << " state " << activity->GetMatchState();
+    // The stadium's physics, which would carry the ball on while the replay shows the past.
+    auto* physics = ZrRttiKindCast<ZrPhysicsSceneComponent>(
+        screen->GetLevel()->GetComponentByRtti(ZrPhysicsSceneComponent::GetStaticRtti()));
+    ASSERT_NE(physics, nullptr);
+    ASSERT_TRUE(physics->IsRunning());
+    // The frames the match ran into and out of each replay, which must not depend on its length.
+    std::vector<f32> entered, left;
+    for (const u32 shown : {3u, 40u}) {
+        const f32 asked = activity->GetActivityTime();
+        ASSERT_TRUE(screen->ChangeInternalState(ZrMatchTestScreen::INTERNAL_STATE_AUTO_REPLAY,
+                                                ZrMatchTestScreen::CHANGE_IMMEDIATE));
+        u32 frames = 0;
+        for (; frames < 5 && activity->IsRunning(); ++frames)
+            screen->Frame(context);
+        ASSERT_FALSE(activity->IsRunning()) << shown;
+        entered.push_back(activity->GetActivityTime() - asked);
+        const MatchReplaySnapshot before = MatchReplaySnapshot::Take(*activity);
+        for (; frames < shown; ++frames) {
+            screen->Frame(context);
+            EXPECT_FALSE(physics->IsRunning()) << "frame " << frames << " of " << shown;
+        }
+        ASSERT_EQ(lines->GetMode(), i32(ZrReplayTimeLineManager::MODE_PLAYING)) << shown;
+        // Escape ends it; the match runs again exactly as it stood.
+        screen->OnOptionsSwitch();
+        for (u32 k = 0; k < 20 && !activity->IsRunning(); ++k)
+            screen->Frame(context);
+        ASSERT_TRUE(activity->IsRunning()) << shown;
+        EXPECT_TRUE(physics->IsRunning()) << shown;
+        const MatchReplaySnapshot after = MatchReplaySnapshot::Take(*activity);
+        ExpectSameMatchReplaySnapshot(before, after, shown == 3u ? "ended after 3 frames" : "ended after 40 frames");
+        const f32 back = activity->GetActivityTime();
+        for (u32 k = 0; k < 20 && (lines->GetMode() != ZrReplayTimeLineManager::MODE_LIVE ||
+                                   screen->GetReplayManager()->IsReplaying());
+             ++k)
+            screen->Frame(context);
+        EXPECT_FALSE(screen->GetReplayManager()->IsReplaying()) << shown;
+        left.push_back(activity->GetActivityTime() - back);
+        // Live play between the two replays.
+        for (u32 k = 0; k < 50; ++k)
+            screen->Frame(context);
+    }
+    EXPECT_EQ(entered[0], entered[1]);
+    EXPECT_EQ(left[0], left[1]);
+    ASSERT_TRUE(screen->BeginUnload(true));
+}
+
 // An unattended 3D match of a career played by its players to the final whistle: each half ends no later than its
 // added time and the whistle's longest wait for the ball to leave an attack (plus a shot's flight).
 TEST_F(MatchDayTest, AnUnattended3dMatchEndsEachHalfWithinItsAddedTimeAndTheWhistlesLongestWait)
