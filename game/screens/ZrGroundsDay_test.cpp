@@ -97,6 +97,31 @@ void GroundsDayRecord(const ZrAiAgentSetupManager* setups, ZrAiAgentEntity* agen
         record += " " + std::to_string(gomap->HasBehaviour() ? gomap->GetBehaviourLabel().m_uValue : 0u);
     out.push_back(record);
 }
+// The first squad player the eligibility rules let take one of the planned exercise's roles that has a hot spot (not
+// needing an injury, with the energy it asks), as the plan picks him; role receives his role. Null when nobody fits.
+ZrPlayerBaseEntity* GroundsDayFitPlayer(ZrTrainingExerciseManager* manager, ZrUserSquadManager* squad,
+                                        const ZrHeadlessTrainingPlan::Exercise& planned, ZrTrainingExercise* exercise,
+                                        const ZrTrainingExerciseRole*& role)
+{
+    const ZrTrainingExercisesEligibilityRules& rules = manager->GetTrainingExercisesEligibilityRules();
+    ZrPlayerBaseEntity* player = nullptr;
+    for (u32 i = 0; i < squad->GetNumPlayers() && !player; ++i) {
+        ZrPlayerBaseEntity* candidate = squad->GetPlayerAt(i);
+        const ZrPlayerDataComponent* data = candidate ? candidate->GetDataComponent() : nullptr;
+        for (const auto& [id, each] : exercise->GetRoles()) {
+            const auto* rule = data ? rules.FindRulesForPlayer(planned.m_uType, planned.m_uLevel,
+                                                               each.GetTrainingExerciseRoleLabel(),
+                                                               data->GetPlayerData())
+                                    : nullptr;
+            if (rule && !rule->m_bInjuryRequired && candidate->GetEnergy() >= rule->m_fMinEnergy && each.GetHotSpot()) {
+                player = candidate;
+                role = &each;
+                break;
+            }
+        }
+    }
+    return player;
+}
 } // namespace
 
 // Default seed (a career run's 1). The morning checks make the staff and the grounds' people, each once, with a unique
@@ -514,24 +539,8 @@ TEST_F(GroundsDayTest, ALiftedSquadPlayerPutDownOnAnExercisesHotSpotWalksThereJo
         manager->FindScheduledExercise(planned.m_uType, planned.m_uLevel, planned.m_uCategory, planned.m_uSlot);
     ASSERT_TRUE(exercise);
     // A player fit for one of its roles, as the plan picks him.
-    const ZrTrainingExercisesEligibilityRules& rules = manager->GetTrainingExercisesEligibilityRules();
-    ZrPlayerBaseEntity* player = nullptr;
     const ZrTrainingExerciseRole* role = nullptr;
-    for (u32 i = 0; i < squad->GetNumPlayers() && !player; ++i) {
-        ZrPlayerBaseEntity* candidate = squad->GetPlayerAt(i);
-        const ZrPlayerDataComponent* data = candidate ? candidate->GetDataComponent() : nullptr;
-        for (const auto& [id, each] : exercise->GetRoles()) {
-            const auto* rule = data ? rules.FindRulesForPlayer(planned.m_uType, planned.m_uLevel,
-                                                               each.GetTrainingExerciseRoleLabel(),
-                                                               data->GetPlayerData())
-                                    : nullptr;
-            if (rule && !rule->m_bInjuryRequired && candidate->GetEnergy() >= rule->m_fMinEnergy && each.GetHotSpot()) {
-                player = candidate;
-                role = &each;
-                break;
-            }
-        }
-    }
+    ZrPlayerBaseEntity* player = GroundsDayFitPlayer(manager, squad, planned, exercise, role);
     ASSERT_TRUE(player && role) << "a fit player and his role's hot spot";
     ZrGomap* gomap = player->GetGomap();
     ASSERT_TRUE(gomap);
@@ -737,24 +746,8 @@ TEST_F(GroundsDayTest, APlayerLiftedAndPutDownByThePointersClicksWalksToTheExerc
     ZrTrainingExercise* exercise =
         manager->FindScheduledExercise(planned.m_uType, planned.m_uLevel, planned.m_uCategory, planned.m_uSlot);
     ASSERT_TRUE(exercise);
-    const ZrTrainingExercisesEligibilityRules& rules = manager->GetTrainingExercisesEligibilityRules();
-    ZrPlayerBaseEntity* player = nullptr;
     const ZrTrainingExerciseRole* role = nullptr;
-    for (u32 i = 0; i < squad->GetNumPlayers() && !player; ++i) {
-        ZrPlayerBaseEntity* candidate = squad->GetPlayerAt(i);
-        const ZrPlayerDataComponent* data = candidate ? candidate->GetDataComponent() : nullptr;
-        for (const auto& [id, each] : exercise->GetRoles()) {
-            const auto* rule = data ? rules.FindRulesForPlayer(planned.m_uType, planned.m_uLevel,
-                                                               each.GetTrainingExerciseRoleLabel(),
-                                                               data->GetPlayerData())
-                                    : nullptr;
-            if (rule && !rule->m_bInjuryRequired && candidate->GetEnergy() >= rule->m_fMinEnergy && each.GetHotSpot()) {
-                player = candidate;
-                role = &each;
-                break;
-            }
-        }
-    }
+    ZrPlayerBaseEntity* player = GroundsDayFitPlayer(manager, squad, planned, exercise, role);
     ASSERT_TRUE(player && role && player->GetSceneObject()) << "a fit player and his role's hot spot";
     ZrEntity* spot = role->GetHotSpot();
     grounds.Step();
