@@ -44,6 +44,7 @@
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrTestBuildWorld.h"
 #include "tests/ZrTestDataWorld.h"
+#include "tests/ZrTestDrawnInterfaces.h"
 
 #include <gtest/gtest.h>
 
@@ -103,14 +104,9 @@ protected:
         m_pFrame = std::make_unique<Frame>();
         if (!m_pFrame->StartRenderer(true, Frame::MATCH_WIDTH, Frame::MATCH_HEIGHT))
             GTEST_SKIP() << "no OpenGL device";
-        ASSERT_TRUE(ZrSettings::SetString16Value("ZR_GUI_FONT_MAP", ZrSettings::RIGHTS_LANGUAGE,
-                                                 ZrConstString16(u"Flash\\Fonts\\ZrFonts.xml")));
-        ZrFlashManager::Destroy();
-        ASSERT_TRUE(ZrFlashManager::Create(EnRenderer::GetRenderer()));
-        m_bOwnGui = !ZrGuiManager::Get();
-        if (m_bOwnGui) {
-            ASSERT_TRUE(ZrGuiManager::Create());
-        }
+        ZrTestStartDrawnInterfaces(m_bOwnGui);
+        if (HasFatalFailure())
+            return;
         ZrTestLoadBuildWorld(BTV_GAMEDATA_BUILD_DIR);
         // The language texts as the game loads them at start, its filter keeping this language's blocks.
         {

@@ -9,6 +9,7 @@
 #include "tests/ZrClubGroundsFrame.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrTestBuildWorld.h"
+#include "tests/ZrTestDrawnInterfaces.h"
 
 #include "ai/ZrAiAgentSetupManager.h"
 #include "ai/ZrPersonAiComponent.h"
@@ -123,14 +124,9 @@ protected:
         m_pFrame = std::make_unique<Frame>();
         if (!m_pFrame->StartRenderer(true, Frame::MATCH_WIDTH, Frame::MATCH_HEIGHT))
             GTEST_SKIP() << "no OpenGL device";
-        ASSERT_TRUE(ZrSettings::SetString16Value("ZR_GUI_FONT_MAP", ZrSettings::RIGHTS_LANGUAGE,
-                                                 ZrConstString16(u"Flash\\Fonts\\ZrFonts.xml")));
-        ZrFlashManager::Destroy();
-        ASSERT_TRUE(ZrFlashManager::Create(EnRenderer::GetRenderer()));
-        m_bOwnGui = !ZrGuiManager::Get();
-        if (m_bOwnGui) {
-            ASSERT_TRUE(ZrGuiManager::Create());
-        }
+        ZrTestStartDrawnInterfaces(m_bOwnGui);
+        if (HasFatalFailure())
+            return;
         // The texture services that bake each shirt's number and name.
         ZrTextureUtils::Create();
         m_bTextures = !ZrTextureManager::Instance() && ZrTextureManager::Create();

@@ -77,6 +77,7 @@
 #include "tests/ZrSceneFrameworkTestStart.h"
 #include "tests/ZrStripTexel.h"
 #include "tests/ZrTestBuildWorld.h"
+#include "tests/ZrTestDrawnInterfaces.h"
 #include "training/ZrTrainingExercise.h"
 #include "training/ZrTrainingExerciseData.h"
 #include "training/ZrTrainingExerciseManager.h"
@@ -129,14 +130,9 @@ protected:
         if (!m_pFrame->StartRenderer(Drawn(), Drawn() ? 1280 : ZrClubGroundsFrame::WIDTH,
                                      Drawn() ? 720 : ZrClubGroundsFrame::HEIGHT))
             GTEST_SKIP() << "no video";
-        ASSERT_TRUE(ZrSettings::SetString16Value("ZR_GUI_FONT_MAP", ZrSettings::RIGHTS_LANGUAGE,
-                                                 ZrConstString16(u"Flash\\Fonts\\ZrFonts.xml")));
-        ZrFlashManager::Destroy();
-        ASSERT_TRUE(ZrFlashManager::Create(EnRenderer::GetRenderer()));
-        m_bOwnGui = !ZrGuiManager::Get();
-        if (m_bOwnGui) {
-            ASSERT_TRUE(ZrGuiManager::Create());
-        }
+        ZrTestStartDrawnInterfaces(m_bOwnGui);
+        if (HasFatalFailure())
+            return;
         ZrSaveGameHelper::Instance()->SetCurrentSlot(ZrSaveGameHelper::NO_SLOT);
         ZrTestLoadBuildWorld(BTV_GAMEDATA_BUILD_DIR);
         ZrRandomizer::SeedAll();
