@@ -220,6 +220,15 @@ std::string Numbered(const std::string& pattern, u32 number)
     return name;
 }
 
+// The first of count indices whose category (by categoryOf) is the one given; count when none is.
+u32 TrainingTipsIndexOf(u32 category, u32 count, u32 (*categoryOf)(u32))
+{
+    for (u32 i = 0; i < count; ++i)
+        if (categoryOf(i) == category)
+            return i;
+    return count;
+}
+
 void ShowCounter(ZrGuiWidget* widget, ZrGuiTrainingTips::ECounter counter)
 {
     if (!widget)
@@ -742,10 +751,7 @@ const char16_t* ZrGuiTrainingTips::OutdoorDefinitionsPath(u32 index)
 
 u32 ZrGuiTrainingTips::OutdoorIndex(u32 category)
 {
-    for (u32 i = 0; i < OUTDOOR_COUNT; ++i)
-        if (OutdoorCategory(i) == category)
-            return i;
-    return OUTDOOR_COUNT;
+    return TrainingTipsIndexOf(category, OUTDOOR_COUNT, &OutdoorCategory);
 }
 
 void ZrGuiTrainingTips::SetOutdoorDefinitions(u32 index, std::shared_ptr<const ZrTrainingGuiDefinitions> definitions)
@@ -901,10 +907,7 @@ const char16_t* ZrGuiTrainingTips::IndoorInterfacePath(u32 index)
 
 u32 ZrGuiTrainingTips::IndoorIndex(u32 category)
 {
-    for (u32 i = 0; i < INDOOR_COUNT; ++i)
-        if (IndoorCategory(i) == category)
-            return i;
-    return INDOOR_COUNT;
+    return TrainingTipsIndexOf(category, INDOOR_COUNT, &IndoorCategory);
 }
 
 void ZrGuiTrainingTips::SetIndoorSource(u32 index, std::shared_ptr<const ZrTrainingExerciseGuiParser> parser,
