@@ -33,6 +33,7 @@
 #include "scene/ZrSceneObject.h"
 #include "scene/ZrTagList.h"
 #include "screens/club/ZrDragAndDropComponent.h"
+#include "tests/ZrGroundsCarrySlotsScope.h"
 #include "tests/ZrGroundsPeopleFixture.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrSequenceManagerScope.h"
@@ -707,11 +708,7 @@ TEST_F(GroundsDayTest, APlayerLiftedAndPutDownByThePointersClicksWalksToTheExerc
     ZrTestFixedSeedsScope seeds(1);
     ZrRandomizer::SeedAll();
     // The grounds' own configuration, as the game reads it at their start: their carry slots among it.
-    struct CapacityScope
-    {
-        u32 m_uBefore = ZrSettings::GetUintUnsafe("ZR_UINT_MAX_NUM_DRAG_ENTITIES");
-        ~CapacityScope() { ZrSettings::SetUintUnsafe("ZR_UINT_MAX_NUM_DRAG_ENTITIES", m_uBefore); }
-    } capacity;
+    ZrGroundsCarrySlotsScope capacity;
     ASSERT_TRUE(
         ZrSettingsLoader::Load(ZrPath(u"Settings\\Btv\\Application\\ClubGrounds.xml"), ZrSettings::RIGHTS_CONFIG));
     ASSERT_GT(ZrSettings::GetUintUnsafe("ZR_UINT_MAX_NUM_DRAG_ENTITIES"), 0u);
