@@ -172,12 +172,7 @@ protected:
     }
     EnPixelData* Shoot(const char* name)
     {
-        for (u32 i = 0; i < 3; ++i)
-            Step();
-        Step(false);
-        EnPixelData* shot = m_pFrame->ReadBack(name);
-        ZrRendererManager::Get()->DisplayFrame();
-        return shot;
+        return m_pFrame->Shoot(name, [this](bool display) { Step(display); });
     }
     // Two squads of the world whose first kits' shirts differ, whose second kits' shirts differ from the home
     // side's, and whose goalkeepers' shirts stand apart from their outfield shirts (so that each check tells the

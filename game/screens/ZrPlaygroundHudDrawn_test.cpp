@@ -179,12 +179,7 @@ protected:
     }
     EnPixelData* Shoot(const char* name)
     {
-        for (u32 i = 0; i < 3; ++i)
-            Step();
-        Step(false);
-        EnPixelData* shot = m_pFrame->ReadBack(name);
-        ZrRendererManager::Get()->DisplayFrame();
-        return shot;
+        return m_pFrame->Shoot(name, [this](bool display) { Step(display); });
     }
     static u32 Screen(f32 stage) { return u32(std::lround(stage * STAGE_SCALE)); }
     // The grounds loaded and started as the game starts a screen (the grounds' camera on its orbit, the management

@@ -1052,12 +1052,7 @@ protected:
     }
     EnPixelData* Shoot(const char* name)
     {
-        for (u32 i = 0; i < 3; ++i)
-            Frame();
-        Frame(false);
-        EnPixelData* shot = m_pFrame->ReadBack(name);
-        ZrRendererManager::Get()->DisplayFrame();
-        return shot;
+        return m_pFrame->Shoot(name, [this](bool display) { Frame(display); });
     }
     // The grounds loaded and drawn, the gymnasium's screen opened and its flight ended at the panel camera, which
     // then looks at its anchor (the paused logic leaves the camera's world to the test).

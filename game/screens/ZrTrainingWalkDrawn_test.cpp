@@ -133,12 +133,7 @@ protected:
     }
     EnPixelData* Shoot(const char* name)
     {
-        for (u32 i = 0; i < 3; ++i)
-            Step(true);
-        Step(true, false);
-        EnPixelData* shot = m_pFrame->ReadBack(name);
-        ZrRendererManager::Get()->DisplayFrame();
-        return shot;
+        return m_pFrame->Shoot(name, [this](bool display) { Step(true, display); });
     }
     // The pixel of a point through the camera; false outside the frame.
     bool Project(const ZrVec3& at, u32& x, u32& y) const
