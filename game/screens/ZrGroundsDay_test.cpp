@@ -98,6 +98,17 @@ void GroundsDayRecord(const ZrAiAgentSetupManager* setups, ZrAiAgentEntity* agen
         record += " " + std::to_string(gomap->HasBehaviour() ? gomap->GetBehaviourLabel().m_uValue : 0u);
     out.push_back(record);
 }
+// The input events manager destroyed at the scope's end when none ran at its start (the test makes it).
+struct GroundsDayInputScope
+{
+    bool m_bMade = !ZrInputEventsManager::Instance();
+    ~GroundsDayInputScope()
+    {
+        if (m_bMade)
+            ZrInputEventsManager::Destroy();
+    }
+};
+
 // The first squad player the eligibility rules let take one of the planned exercise's roles that has a hot spot (not
 // needing an injury, with the energy it asks), as the plan picks him; role receives his role. Null when nobody fits.
 ZrPlayerBaseEntity* GroundsDayFitPlayer(ZrTrainingExerciseManager* manager, ZrUserSquadManager* squad,
@@ -514,15 +525,7 @@ TEST_F(GroundsDayTest, ALiftedSquadPlayerPutDownOnAnExercisesHotSpotWalksThereJo
     ZrTrainingActivity* training = ZrTrainingActivity::FindInLevel(level);
     auto* drag = static_cast<ZrDragAndDropComponent*>(level->GetComponentByRtti(ZrDragAndDropComponent::GetStaticRtti()));
     // Headless, the cursor's picks are the test's.
-    struct InputScope
-    {
-        bool m_bMade = !ZrInputEventsManager::Instance();
-        ~InputScope()
-        {
-            if (m_bMade)
-                ZrInputEventsManager::Destroy();
-        }
-    } inputScope;
+    GroundsDayInputScope inputScope;
     ASSERT_TRUE(ZrInputEventsManager::Create());
     ZrInputEventsManager* input = ZrInputEventsManager::Instance();
     ASSERT_TRUE(squad && manager && training);
@@ -633,15 +636,7 @@ TEST_F(GroundsDayTest, TheLevelsBenchAndTrainingPitchHotSpotsAreMetByThePointers
     auto* picker = static_cast<ZrInputEventsPickerComponent*>(
         level->GetComponentByRtti(ZrInputEventsPickerComponent::GetStaticRtti()));
     ASSERT_TRUE(picker);
-    struct InputScope
-    {
-        bool m_bMade = !ZrInputEventsManager::Instance();
-        ~InputScope()
-        {
-            if (m_bMade)
-                ZrInputEventsManager::Destroy();
-        }
-    } inputScope;
+    GroundsDayInputScope inputScope;
     ASSERT_TRUE(ZrInputEventsManager::Create());
     ZrInputEventsManager* input = ZrInputEventsManager::Instance();
     grounds.Step();
