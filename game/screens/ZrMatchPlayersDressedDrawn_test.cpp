@@ -6,6 +6,7 @@
 // goal, his hair in his own colour, and his shirt's number and name printed on it; facing the camera under the
 // stadium's lights, each one's chest is a shade of the shirt colour his squad stores for that kit, the goalkeepers'
 // not of their sides' outfield shirts.
+#include "tests/ZrAnnouncedPlayers.h"
 #include "tests/ZrClubGroundsFrame.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrTestBuildWorld.h"
@@ -93,16 +94,6 @@ bool DressedShadeOf(const Frame::Rgb& p, const ZrColor& colour)
             return false;
     return true;
 }
-
-struct DressedAnnounced
-{
-    static void OnSingle(void* self, const ZrEventMessage& message)
-    {
-        if (void* data = message.GetData())
-            static_cast<DressedAnnounced*>(self)->m_aPlayers.emplace_back(static_cast<ZrPlayerEntity*>(data));
-    }
-    std::vector<ZrRefPtr<ZrPlayerEntity>> m_aPlayers;
-};
 
 // One of the four: his row, his side, whether he keeps goal, where he stands and the shirt he should wear.
 struct DressedEntry
@@ -211,9 +202,9 @@ protected:
         m_bLists = !ZrPlayerFactory::HasJobLists();
         if (m_bLists)
             ZrPlayerFactory::CreateJobLists();
-        DressedAnnounced announced;
+        ZrAnnouncedPlayers announced;
         ZrEventsManager* events = ZrEventsManager::Instance();
-        events->Subscribe(&g_kEventGameSinglePlayerLoaded, ZrEventDelegate{&announced, &DressedAnnounced::OnSingle});
+        events->Subscribe(&g_kEventGameSinglePlayerLoaded, ZrEventDelegate{&announced, &ZrAnnouncedPlayers::OnSingle});
         events->ApplyPendingSubscriptions();
         {
             ZrRefPtr<ZrTaskContext> context(new ZrTaskContext());
@@ -230,7 +221,7 @@ protected:
             context->EndWorkflow();
         }
         events->DispatchQueuedMessages();
-        events->Unsubscribe(&g_kEventGameSinglePlayerLoaded, ZrEventDelegate{&announced, &DressedAnnounced::OnSingle});
+        events->Unsubscribe(&g_kEventGameSinglePlayerLoaded, ZrEventDelegate{&announced, &ZrAnnouncedPlayers::OnSingle});
         events->ApplyPendingSubscriptions();
         // In the entries' order (the announcements follow the loads' ends).
         m_kPlayers.clear();
