@@ -109,6 +109,19 @@ struct GroundsDayInputScope
     }
 };
 
+// The headless training plan loaded and applied with nobody assigned; exercise receives its first planned exercise as
+// the manager scheduled it.
+void GroundsDayPlannedExercise(ZrTrainingExerciseManager* manager, ZrHeadlessTrainingPlan& plan,
+                               ZrTrainingExercise*& exercise)
+{
+    ASSERT_TRUE(plan.Load(ZrPath(u"Scripts\\Gameplay\\TrainingExercises\\HeadlessTrainingPlan.xml")));
+    plan.Apply(*manager, {});
+    ASSERT_FALSE(plan.GetExercises().empty());
+    const ZrHeadlessTrainingPlan::Exercise& planned = plan.GetExercises().front();
+    exercise = manager->FindScheduledExercise(planned.m_uType, planned.m_uLevel, planned.m_uCategory, planned.m_uSlot);
+    ASSERT_TRUE(exercise);
+}
+
 // The first squad player the eligibility rules let take one of the planned exercise's roles that has a hot spot (not
 // needing an injury, with the energy it asks), as the plan picks him; role receives his role. Null when nobody fits.
 ZrPlayerBaseEntity* GroundsDayFitPlayer(ZrTrainingExerciseManager* manager, ZrUserSquadManager* squad,
@@ -535,13 +548,9 @@ TEST_F(GroundsDayTest, ALiftedSquadPlayerPutDownOnAnExercisesHotSpotWalksThereJo
         grounds.Step();
     // The plan's exercises, nobody assigned.
     ZrHeadlessTrainingPlan plan;
-    ASSERT_TRUE(plan.Load(ZrPath(u"Scripts\\Gameplay\\TrainingExercises\\HeadlessTrainingPlan.xml")));
-    plan.Apply(*manager, {});
-    ASSERT_FALSE(plan.GetExercises().empty());
+    ZrTrainingExercise* exercise = nullptr;
+    ASSERT_NO_FATAL_FAILURE(GroundsDayPlannedExercise(manager, plan, exercise));
     const ZrHeadlessTrainingPlan::Exercise& planned = plan.GetExercises().front();
-    ZrTrainingExercise* exercise =
-        manager->FindScheduledExercise(planned.m_uType, planned.m_uLevel, planned.m_uCategory, planned.m_uSlot);
-    ASSERT_TRUE(exercise);
     // A player fit for one of its roles, as the plan picks him.
     const ZrTrainingExerciseRole* role = nullptr;
     ZrPlayerBaseEntity* player = GroundsDayFitPlayer(manager, squad, planned, exercise, role);
@@ -731,13 +740,9 @@ TEST_F(GroundsDayTest, APlayerLiftedAndPutDownByThePointersClicksWalksToTheExerc
     EXPECT_GT(input->GetEventList(ZrInputEventsManager::ON_ENTITY_CLICKED).GetCount(), clickHandlers)
         << "the drag and drop hears the clicks";
     ZrHeadlessTrainingPlan plan;
-    ASSERT_TRUE(plan.Load(ZrPath(u"Scripts\\Gameplay\\TrainingExercises\\HeadlessTrainingPlan.xml")));
-    plan.Apply(*manager, {});
-    ASSERT_FALSE(plan.GetExercises().empty());
+    ZrTrainingExercise* exercise = nullptr;
+    ASSERT_NO_FATAL_FAILURE(GroundsDayPlannedExercise(manager, plan, exercise));
     const ZrHeadlessTrainingPlan::Exercise& planned = plan.GetExercises().front();
-    ZrTrainingExercise* exercise =
-        manager->FindScheduledExercise(planned.m_uType, planned.m_uLevel, planned.m_uCategory, planned.m_uSlot);
-    ASSERT_TRUE(exercise);
     const ZrTrainingExerciseRole* role = nullptr;
     ZrPlayerBaseEntity* player = GroundsDayFitPlayer(manager, squad, planned, exercise, role);
     ASSERT_TRUE(player && role && player->GetSceneObject()) << "a fit player and his role's hot spot";
