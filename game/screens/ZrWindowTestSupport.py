@@ -577,18 +577,6 @@ def prematch_runs(rows, y, least):
     return found
 
 
-def fixed_step_match_settings(trace):
-    """The settings of a match on a raised game clock (16 times) with fixed steps of 0.04 s of game time, so that a
-    whole match fits in a test's minutes and its course does not follow the frame rate; the match screen writes its
-    trace (a line each drawn frame) to trace."""
-    return {
-        "ZR_GAME_MATCH_TIME_SCALE": ("float", "16"),
-        "ZR_ENGINE_APP_ENABLE_FIXED_TIME_STEP_MODE": ("bool", "true"),
-        "ZR_ENGINE_APP_SUBSTEP_TIME_LIMIT": ("float", "0.04"),
-        "ZR_GAME_MATCH_TRACE_FILE": ("ucs2", trace),
-    }
-
-
 def open_prematch_panel():
     """The career's first day, played without a display (its slot in first_day), loaded through the main menu's
     newest save, the pointer moved off the buttons: the window's rows once the match day shows its pre-match
