@@ -26,6 +26,7 @@
 #include "scene/ZrModel.h"
 #include "scene/ZrParameterTable.h"
 #include "scene/ZrPriorityCollection.h"
+#include "tests/ZrAnnouncedPlayers.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrSceneTestSupport.h"
 #include "tests/ZrTestDataWorld.h"
@@ -250,18 +251,6 @@ TEST_F(PlayerEntityMatchTest, TheGameDataStreamsMakeThePersonTheCarAndTheNamedDr
 
 namespace
 {
-// The players the factory announces, kept.
-struct AnnouncedPlayers
-{
-    static void OnSingle(void* self, const ZrEventMessage& message)
-    {
-        // The data is seen as its most-derived class: the set-ups' object file makes player entities.
-        if (void* data = message.GetData())
-            static_cast<AnnouncedPlayers*>(self)->m_aPlayers.emplace_back(static_cast<ZrPlayerEntity*>(data));
-    }
-    std::vector<ZrRefPtr<ZrPlayerEntity>> m_aPlayers;
-};
-
 std::string Text(const ZrParameterTable& table, const char* name)
 {
     ZrString16 value;
@@ -294,9 +283,9 @@ TEST_F(PlayerEntityMatchTest, TheSquadsSetupsMakeTheirPlayersByTasksThroughTheir
     if (!ZrEventsManager::Instance())
         ZrEventsManager::Create();
     ZrPlayerFactory::CreateJobLists();
-    AnnouncedPlayers announced;
+    ZrAnnouncedPlayers announced;
     ZrEventsManager::Instance()->Subscribe(&g_kEventGameSinglePlayerLoaded,
-                                           ZrEventDelegate{&announced, &AnnouncedPlayers::OnSingle});
+                                           ZrEventDelegate{&announced, &ZrAnnouncedPlayers::OnSingle});
     ZrEventsManager::Instance()->ApplyPendingSubscriptions();
 
     ZrRefPtr<ZrLevel> level(new ZrLevel());
@@ -319,7 +308,7 @@ TEST_F(PlayerEntityMatchTest, TheSquadsSetupsMakeTheirPlayersByTasksThroughTheir
     context->EndWorkflow();
     ZrEventsManager::Instance()->DispatchQueuedMessages();
     ZrEventsManager::Instance()->Unsubscribe(&g_kEventGameSinglePlayerLoaded,
-                                             ZrEventDelegate{&announced, &AnnouncedPlayers::OnSingle});
+                                             ZrEventDelegate{&announced, &ZrAnnouncedPlayers::OnSingle});
     ZrEventsManager::Instance()->ApplyPendingSubscriptions();
 
     ASSERT_EQ(announced.m_aPlayers.size(), 2u);

@@ -256,9 +256,14 @@ public:
     // $BTV_DX9_SHOT_DIR when set.
     EnPixelData* Shoot(const char* name)
     {
+        return Shoot(name, [this](bool display) { Frame(display); });
+    }
+    // The same with the test's own step in place of Frame (step(display): one frame, displayed or not).
+    template <class TStep> EnPixelData* Shoot(const char* name, TStep&& step)
+    {
         for (u32 i = 0; i < 3; ++i)
-            Frame();
-        Frame(false);
+            step(true);
+        step(false);
         EnPixelData* shot = ReadBack(name);
         ZrRendererManager::Get()->DisplayFrame();
         return shot;

@@ -57,6 +57,7 @@
 #include "scene/ZrModel.h"
 #include "scene/ZrParameterTable.h"
 #include "scene/ZrUpdateContext.h"
+#include "tests/ZrAnnouncedPlayers.h"
 #include "tests/ZrMemoryXmlFiles.h"
 #include "tests/ZrPhysicsFileTestSupport.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
@@ -1169,17 +1170,6 @@ private:
         return true;
     }
 
-    // The players the factory announces, in order.
-    struct Announced
-    {
-        static void OnSingle(void* self, const ZrEventMessage& message)
-        {
-            if (void* data = message.GetData())
-                static_cast<Announced*>(self)->m_aPlayers.emplace_back(static_cast<ZrPlayerEntity*>(data));
-        }
-        std::vector<ZrRefPtr<ZrPlayerEntity>> m_aPlayers;
-    };
-
     // Both sides' players through the squads' match set-ups and the factory's tasks, run in order on this thread
     // (the scheduler is stopped while the frame lives): each side's first is its goalkeeper, dressed in its kit. The
     // rows are none (no database is bound).
@@ -1196,9 +1186,9 @@ private:
             ZrPlayerFactory::CreateJobLists();
             m_bMadeJobLists = true;
         }
-        Announced announced;
+        ZrAnnouncedPlayers announced;
         ZrEventsManager* events = ZrEventsManager::Instance();
-        events->Subscribe(&g_kEventGameSinglePlayerLoaded, ZrEventDelegate{&announced, &Announced::OnSingle});
+        events->Subscribe(&g_kEventGameSinglePlayerLoaded, ZrEventDelegate{&announced, &ZrAnnouncedPlayers::OnSingle});
         events->ApplyPendingSubscriptions();
         ZrRefPtr<ZrTaskContext> context(new ZrTaskContext());
         context->SetRunsInlineWithoutScheduler(true);
@@ -1210,7 +1200,7 @@ private:
                                                    context.Get());
         context->EndWorkflow();
         events->DispatchQueuedMessages();
-        events->Unsubscribe(&g_kEventGameSinglePlayerLoaded, ZrEventDelegate{&announced, &Announced::OnSingle});
+        events->Unsubscribe(&g_kEventGameSinglePlayerLoaded, ZrEventDelegate{&announced, &ZrAnnouncedPlayers::OnSingle});
         events->ApplyPendingSubscriptions();
         if (announced.m_aPlayers.size() != 2 * PLAYERS_PER_SIDE)
             return Fail("the player factory did not make every player");

@@ -33,6 +33,7 @@
 #include "scene/ZrSceneObject.h"
 #include "scene/ZrTagList.h"
 #include "screens/club/ZrDragAndDropComponent.h"
+#include "tests/ZrGroundsCarrySlotsScope.h"
 #include "tests/ZrGroundsPeopleFixture.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrSequenceManagerScope.h"
@@ -96,6 +97,55 @@ void GroundsDayRecord(const ZrAiAgentSetupManager* setups, ZrAiAgentEntity* agen
     if (const ZrGomap* gomap = agent->GetGomap())
         record += " " + std::to_string(gomap->HasBehaviour() ? gomap->GetBehaviourLabel().m_uValue : 0u);
     out.push_back(record);
+}
+// The input events manager destroyed at the scope's end when none ran at its start (the test makes it).
+struct GroundsDayInputScope
+{
+    bool m_bMade = !ZrInputEventsManager::Instance();
+    ~GroundsDayInputScope()
+    {
+        if (m_bMade)
+            ZrInputEventsManager::Destroy();
+    }
+};
+
+// The headless training plan loaded and applied with nobody assigned; exercise receives its first planned exercise as
+// the manager scheduled it.
+void GroundsDayPlannedExercise(ZrTrainingExerciseManager* manager, ZrHeadlessTrainingPlan& plan,
+                               ZrTrainingExercise*& exercise)
+{
+    ASSERT_TRUE(plan.Load(ZrPath(u"Scripts\\Gameplay\\TrainingExercises\\HeadlessTrainingPlan.xml")));
+    plan.Apply(*manager, {});
+    ASSERT_FALSE(plan.GetExercises().empty());
+    const ZrHeadlessTrainingPlan::Exercise& planned = plan.GetExercises().front();
+    exercise = manager->FindScheduledExercise(planned.m_uType, planned.m_uLevel, planned.m_uCategory, planned.m_uSlot);
+    ASSERT_TRUE(exercise);
+}
+
+// The first squad player the eligibility rules let take one of the planned exercise's roles that has a hot spot (not
+// needing an injury, with the energy it asks), as the plan picks him; role receives his role. Null when nobody fits.
+ZrPlayerBaseEntity* GroundsDayFitPlayer(ZrTrainingExerciseManager* manager, ZrUserSquadManager* squad,
+                                        const ZrHeadlessTrainingPlan::Exercise& planned, ZrTrainingExercise* exercise,
+                                        const ZrTrainingExerciseRole*& role)
+{
+    const ZrTrainingExercisesEligibilityRules& rules = manager->GetTrainingExercisesEligibilityRules();
+    ZrPlayerBaseEntity* player = nullptr;
+    for (u32 i = 0; i < squad->GetNumPlayers() && !player; ++i) {
+        ZrPlayerBaseEntity* candidate = squad->GetPlayerAt(i);
+        const ZrPlayerDataComponent* data = candidate ? candidate->GetDataComponent() : nullptr;
+        for (const auto& [id, each] : exercise->GetRoles()) {
+            const auto* rule = data ? rules.FindRulesForPlayer(planned.m_uType, planned.m_uLevel,
+                                                               each.GetTrainingExerciseRoleLabel(),
+                                                               data->GetPlayerData())
+                                    : nullptr;
+            if (rule && !rule->m_bInjuryRequired && candidate->GetEnergy() >= rule->m_fMinEnergy && each.GetHotSpot()) {
+                player = candidate;
+                role = &each;
+                break;
+            }
+        }
+    }
+    return player;
 }
 } // namespace
 
@@ -488,15 +538,7 @@ TEST_F(GroundsDayTest, ALiftedSquadPlayerPutDownOnAnExercisesHotSpotWalksThereJo
     ZrTrainingActivity* training = ZrTrainingActivity::FindInLevel(level);
     auto* drag = static_cast<ZrDragAndDropComponent*>(level->GetComponentByRtti(ZrDragAndDropComponent::GetStaticRtti()));
     // Headless, the cursor's picks are the test's.
-    struct InputScope
-    {
-        bool m_bMade = !ZrInputEventsManager::Instance();
-        ~InputScope()
-        {
-            if (m_bMade)
-                ZrInputEventsManager::Destroy();
-        }
-    } inputScope;
+    GroundsDayInputScope inputScope;
     ASSERT_TRUE(ZrInputEventsManager::Create());
     ZrInputEventsManager* input = ZrInputEventsManager::Instance();
     ASSERT_TRUE(squad && manager && training);
@@ -506,32 +548,12 @@ TEST_F(GroundsDayTest, ALiftedSquadPlayerPutDownOnAnExercisesHotSpotWalksThereJo
         grounds.Step();
     // The plan's exercises, nobody assigned.
     ZrHeadlessTrainingPlan plan;
-    ASSERT_TRUE(plan.Load(ZrPath(u"Scripts\\Gameplay\\TrainingExercises\\HeadlessTrainingPlan.xml")));
-    plan.Apply(*manager, {});
-    ASSERT_FALSE(plan.GetExercises().empty());
+    ZrTrainingExercise* exercise = nullptr;
+    ASSERT_NO_FATAL_FAILURE(GroundsDayPlannedExercise(manager, plan, exercise));
     const ZrHeadlessTrainingPlan::Exercise& planned = plan.GetExercises().front();
-    ZrTrainingExercise* exercise =
-        manager->FindScheduledExercise(planned.m_uType, planned.m_uLevel, planned.m_uCategory, planned.m_uSlot);
-    ASSERT_TRUE(exercise);
     // A player fit for one of its roles, as the plan picks him.
-    const ZrTrainingExercisesEligibilityRules& rules = manager->GetTrainingExercisesEligibilityRules();
-    ZrPlayerBaseEntity* player = nullptr;
     const ZrTrainingExerciseRole* role = nullptr;
-    for (u32 i = 0; i < squad->GetNumPlayers() && !player; ++i) {
-        ZrPlayerBaseEntity* candidate = squad->GetPlayerAt(i);
-        const ZrPlayerDataComponent* data = candidate ? candidate->GetDataComponent() : nullptr;
-        for (const auto& [id, each] : exercise->GetRoles()) {
-            const auto* rule = data ? rules.FindRulesForPlayer(planned.m_uType, planned.m_uLevel,
-                                                               each.GetTrainingExerciseRoleLabel(),
-                                                               data->GetPlayerData())
-                                    : nullptr;
-            if (rule && !rule->m_bInjuryRequired && candidate->GetEnergy() >= rule->m_fMinEnergy && each.GetHotSpot()) {
-                player = candidate;
-                role = &each;
-                break;
-            }
-        }
-    }
+    ZrPlayerBaseEntity* player = GroundsDayFitPlayer(manager, squad, planned, exercise, role);
     ASSERT_TRUE(player && role) << "a fit player and his role's hot spot";
     ZrGomap* gomap = player->GetGomap();
     ASSERT_TRUE(gomap);
@@ -623,15 +645,7 @@ TEST_F(GroundsDayTest, TheLevelsBenchAndTrainingPitchHotSpotsAreMetByThePointers
     auto* picker = static_cast<ZrInputEventsPickerComponent*>(
         level->GetComponentByRtti(ZrInputEventsPickerComponent::GetStaticRtti()));
     ASSERT_TRUE(picker);
-    struct InputScope
-    {
-        bool m_bMade = !ZrInputEventsManager::Instance();
-        ~InputScope()
-        {
-            if (m_bMade)
-                ZrInputEventsManager::Destroy();
-        }
-    } inputScope;
+    GroundsDayInputScope inputScope;
     ASSERT_TRUE(ZrInputEventsManager::Create());
     ZrInputEventsManager* input = ZrInputEventsManager::Instance();
     grounds.Step();
@@ -698,11 +712,7 @@ TEST_F(GroundsDayTest, APlayerLiftedAndPutDownByThePointersClicksWalksToTheExerc
     ZrTestFixedSeedsScope seeds(1);
     ZrRandomizer::SeedAll();
     // The grounds' own configuration, as the game reads it at their start: their carry slots among it.
-    struct CapacityScope
-    {
-        u32 m_uBefore = ZrSettings::GetUintUnsafe("ZR_UINT_MAX_NUM_DRAG_ENTITIES");
-        ~CapacityScope() { ZrSettings::SetUintUnsafe("ZR_UINT_MAX_NUM_DRAG_ENTITIES", m_uBefore); }
-    } capacity;
+    ZrGroundsCarrySlotsScope capacity;
     ASSERT_TRUE(
         ZrSettingsLoader::Load(ZrPath(u"Settings\\Btv\\Application\\ClubGrounds.xml"), ZrSettings::RIGHTS_CONFIG));
     ASSERT_GT(ZrSettings::GetUintUnsafe("ZR_UINT_MAX_NUM_DRAG_ENTITIES"), 0u);
@@ -730,31 +740,11 @@ TEST_F(GroundsDayTest, APlayerLiftedAndPutDownByThePointersClicksWalksToTheExerc
     EXPECT_GT(input->GetEventList(ZrInputEventsManager::ON_ENTITY_CLICKED).GetCount(), clickHandlers)
         << "the drag and drop hears the clicks";
     ZrHeadlessTrainingPlan plan;
-    ASSERT_TRUE(plan.Load(ZrPath(u"Scripts\\Gameplay\\TrainingExercises\\HeadlessTrainingPlan.xml")));
-    plan.Apply(*manager, {});
-    ASSERT_FALSE(plan.GetExercises().empty());
+    ZrTrainingExercise* exercise = nullptr;
+    ASSERT_NO_FATAL_FAILURE(GroundsDayPlannedExercise(manager, plan, exercise));
     const ZrHeadlessTrainingPlan::Exercise& planned = plan.GetExercises().front();
-    ZrTrainingExercise* exercise =
-        manager->FindScheduledExercise(planned.m_uType, planned.m_uLevel, planned.m_uCategory, planned.m_uSlot);
-    ASSERT_TRUE(exercise);
-    const ZrTrainingExercisesEligibilityRules& rules = manager->GetTrainingExercisesEligibilityRules();
-    ZrPlayerBaseEntity* player = nullptr;
     const ZrTrainingExerciseRole* role = nullptr;
-    for (u32 i = 0; i < squad->GetNumPlayers() && !player; ++i) {
-        ZrPlayerBaseEntity* candidate = squad->GetPlayerAt(i);
-        const ZrPlayerDataComponent* data = candidate ? candidate->GetDataComponent() : nullptr;
-        for (const auto& [id, each] : exercise->GetRoles()) {
-            const auto* rule = data ? rules.FindRulesForPlayer(planned.m_uType, planned.m_uLevel,
-                                                               each.GetTrainingExerciseRoleLabel(),
-                                                               data->GetPlayerData())
-                                    : nullptr;
-            if (rule && !rule->m_bInjuryRequired && candidate->GetEnergy() >= rule->m_fMinEnergy && each.GetHotSpot()) {
-                player = candidate;
-                role = &each;
-                break;
-            }
-        }
-    }
+    ZrPlayerBaseEntity* player = GroundsDayFitPlayer(manager, squad, planned, exercise, role);
     ASSERT_TRUE(player && role && player->GetSceneObject()) << "a fit player and his role's hot spot";
     ZrEntity* spot = role->GetHotSpot();
     grounds.Step();

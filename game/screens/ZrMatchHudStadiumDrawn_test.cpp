@@ -7,6 +7,7 @@
 // squad's first kit colour; below the bar the pitch stays green. A goal in the action log then writes the home score,
 // plays the announcement with the scorer's number (inked at its FreeType width) and name below the bar, fills the
 // scorer line with the minute and his name, and the announcement goes at its end.
+#include "tests/ZrAnnouncedPlayers.h"
 #include "tests/ZrClubGroundsFrame.h"
 
 #include "core/ZrColor.h"
@@ -44,6 +45,7 @@
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrTestBuildWorld.h"
 #include "tests/ZrTestDataWorld.h"
+#include "tests/ZrTestDrawnInterfaces.h"
 
 #include <gtest/gtest.h>
 
@@ -103,14 +105,9 @@ protected:
         m_pFrame = std::make_unique<Frame>();
         if (!m_pFrame->StartRenderer(true, Frame::MATCH_WIDTH, Frame::MATCH_HEIGHT))
             GTEST_SKIP() << "no OpenGL device";
-        ASSERT_TRUE(ZrSettings::SetString16Value("ZR_GUI_FONT_MAP", ZrSettings::RIGHTS_LANGUAGE,
-                                                 ZrConstString16(u"Flash\\Fonts\\ZrFonts.xml")));
-        ZrFlashManager::Destroy();
-        ASSERT_TRUE(ZrFlashManager::Create(EnRenderer::GetRenderer()));
-        m_bOwnGui = !ZrGuiManager::Get();
-        if (m_bOwnGui) {
-            ASSERT_TRUE(ZrGuiManager::Create());
-        }
+        ZrTestStartDrawnInterfaces(m_bOwnGui);
+        if (HasFatalFailure())
+            return;
         ZrTestLoadBuildWorld(BTV_GAMEDATA_BUILD_DIR);
         // The language texts as the game loads them at start, its filter keeping this language's blocks.
         {
@@ -216,12 +213,7 @@ protected:
     }
     EnPixelData* Shoot(const char* name)
     {
-        for (u32 i = 0; i < 3; ++i)
-            Step();
-        Step(false);
-        EnPixelData* shot = m_pFrame->ReadBack(name);
-        ZrRendererManager::Get()->DisplayFrame();
-        return shot;
+        return m_pFrame->Shoot(name, [this](bool display) { Step(display); });
     }
     static ZrFxNodeInfo Node(ZrGuiMovie* movie, const char* path)
     {
@@ -764,24 +756,13 @@ TEST_F(MatchHudStadiumDrawnTest, TheNamesOfThePlayersNearestTheBallAreDrawnWhere
 
 namespace
 {
-// The players the factory announces, in order.
-struct StadiumAnnounced
-{
-    static void OnSingle(void* self, const ZrEventMessage& message)
-    {
-        if (void* data = message.GetData())
-            static_cast<StadiumAnnounced*>(self)->m_aPlayers.emplace_back(static_cast<ZrPlayerEntity*>(data));
-    }
-    std::vector<ZrRefPtr<ZrPlayerEntity>> m_aPlayers;
-};
-
 // One outfield player of each side made as the 3D match makes him: the player factory's tasks from the squads'
 // match set-ups, each with his side's kit ("TeamKit": 0 the first, 1 the second), run in order on this thread (the
 // renderer's scheduler keeps running). The factory's job lists go with the value.
 struct StadiumFactoryPlayers
 {
     ZrRefPtr<ZrAiAgentSetupManager> m_kSetups;
-    StadiumAnnounced m_kAnnounced;
+    ZrAnnouncedPlayers m_kAnnounced;
     bool m_bLists = false;
 
     ~StadiumFactoryPlayers()
@@ -799,7 +780,7 @@ struct StadiumFactoryPlayers
         if (m_bLists)
             ZrPlayerFactory::CreateJobLists();
         ZrEventsManager* events = ZrEventsManager::Instance();
-        events->Subscribe(&g_kEventGameSinglePlayerLoaded, ZrEventDelegate{&m_kAnnounced, &StadiumAnnounced::OnSingle});
+        events->Subscribe(&g_kEventGameSinglePlayerLoaded, ZrEventDelegate{&m_kAnnounced, &ZrAnnouncedPlayers::OnSingle});
         events->ApplyPendingSubscriptions();
         {
             ZrRefPtr<ZrTaskContext> context(new ZrTaskContext());
@@ -818,7 +799,7 @@ struct StadiumFactoryPlayers
         }
         events->DispatchQueuedMessages();
         events->Unsubscribe(&g_kEventGameSinglePlayerLoaded,
-                            ZrEventDelegate{&m_kAnnounced, &StadiumAnnounced::OnSingle});
+                            ZrEventDelegate{&m_kAnnounced, &ZrAnnouncedPlayers::OnSingle});
         events->ApplyPendingSubscriptions();
     }
 };
@@ -880,7 +861,7 @@ TEST_F(MatchHudStadiumDrawnTest, TheNamesOverRealMatchPlayersStandAboveTheirHead
     made.Make(level, home, away, 0, 1);
     if (HasFatalFailure())
         return;
-    StadiumAnnounced& announced = made.m_kAnnounced;
+    ZrAnnouncedPlayers& announced = made.m_kAnnounced;
     ASSERT_EQ(announced.m_aPlayers.size(), 2u) << ZrTestLogText(ZrLogger::ERROR);
     ZrRefPtr<ZrActivity> stand(new ZrActivity());
     stand->SetName(ZrString8("PlayersStand"));

@@ -6,9 +6,11 @@
 // goal, his hair in his own colour, and his shirt's number and name printed on it; facing the camera under the
 // stadium's lights, each one's chest is a shade of the shirt colour his squad stores for that kit, the goalkeepers'
 // not of their sides' outfield shirts.
+#include "tests/ZrAnnouncedPlayers.h"
 #include "tests/ZrClubGroundsFrame.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrTestBuildWorld.h"
+#include "tests/ZrTestDrawnInterfaces.h"
 
 #include "ai/ZrAiAgentSetupManager.h"
 #include "ai/ZrPersonAiComponent.h"
@@ -93,16 +95,6 @@ bool DressedShadeOf(const Frame::Rgb& p, const ZrColor& colour)
     return true;
 }
 
-struct DressedAnnounced
-{
-    static void OnSingle(void* self, const ZrEventMessage& message)
-    {
-        if (void* data = message.GetData())
-            static_cast<DressedAnnounced*>(self)->m_aPlayers.emplace_back(static_cast<ZrPlayerEntity*>(data));
-    }
-    std::vector<ZrRefPtr<ZrPlayerEntity>> m_aPlayers;
-};
-
 // One of the four: his row, his side, whether he keeps goal, where he stands and the shirt he should wear.
 struct DressedEntry
 {
@@ -123,14 +115,9 @@ protected:
         m_pFrame = std::make_unique<Frame>();
         if (!m_pFrame->StartRenderer(true, Frame::MATCH_WIDTH, Frame::MATCH_HEIGHT))
             GTEST_SKIP() << "no OpenGL device";
-        ASSERT_TRUE(ZrSettings::SetString16Value("ZR_GUI_FONT_MAP", ZrSettings::RIGHTS_LANGUAGE,
-                                                 ZrConstString16(u"Flash\\Fonts\\ZrFonts.xml")));
-        ZrFlashManager::Destroy();
-        ASSERT_TRUE(ZrFlashManager::Create(EnRenderer::GetRenderer()));
-        m_bOwnGui = !ZrGuiManager::Get();
-        if (m_bOwnGui) {
-            ASSERT_TRUE(ZrGuiManager::Create());
-        }
+        ZrTestStartDrawnInterfaces(m_bOwnGui);
+        if (HasFatalFailure())
+            return;
         // The texture services that bake each shirt's number and name.
         ZrTextureUtils::Create();
         m_bTextures = !ZrTextureManager::Instance() && ZrTextureManager::Create();
@@ -176,12 +163,7 @@ protected:
     }
     EnPixelData* Shoot(const char* name)
     {
-        for (u32 i = 0; i < 3; ++i)
-            Step();
-        Step(false);
-        EnPixelData* shot = m_pFrame->ReadBack(name);
-        ZrRendererManager::Get()->DisplayFrame();
-        return shot;
+        return m_pFrame->Shoot(name, [this](bool display) { Step(display); });
     }
     // Two squads of the world whose first kits' shirts differ, whose second kits' shirts differ from the home
     // side's, and whose goalkeepers' shirts stand apart from their outfield shirts (so that each check tells the
@@ -220,9 +202,9 @@ protected:
         m_bLists = !ZrPlayerFactory::HasJobLists();
         if (m_bLists)
             ZrPlayerFactory::CreateJobLists();
-        DressedAnnounced announced;
+        ZrAnnouncedPlayers announced;
         ZrEventsManager* events = ZrEventsManager::Instance();
-        events->Subscribe(&g_kEventGameSinglePlayerLoaded, ZrEventDelegate{&announced, &DressedAnnounced::OnSingle});
+        events->Subscribe(&g_kEventGameSinglePlayerLoaded, ZrEventDelegate{&announced, &ZrAnnouncedPlayers::OnSingle});
         events->ApplyPendingSubscriptions();
         {
             ZrRefPtr<ZrTaskContext> context(new ZrTaskContext());
@@ -239,7 +221,7 @@ protected:
             context->EndWorkflow();
         }
         events->DispatchQueuedMessages();
-        events->Unsubscribe(&g_kEventGameSinglePlayerLoaded, ZrEventDelegate{&announced, &DressedAnnounced::OnSingle});
+        events->Unsubscribe(&g_kEventGameSinglePlayerLoaded, ZrEventDelegate{&announced, &ZrAnnouncedPlayers::OnSingle});
         events->ApplyPendingSubscriptions();
         // In the entries' order (the announcements follow the loads' ends).
         m_kPlayers.clear();

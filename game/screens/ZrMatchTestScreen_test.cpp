@@ -267,6 +267,47 @@ protected:
         EXPECT_FALSE(matches.empty());
         return matches.empty() ? 0 : matches.front();
     }
+    // An unattended career run whose matches are played in the 3D engine; the run's settings are put back at the
+    // scope's end.
+    struct Unattended3dCareerScope
+    {
+        Unattended3dCareerScope()
+        {
+            ZrSettings::SetBool("ZR_DEBUG_AUTOMATIC_MATCH_SKIP", ZrSettings::RIGHTS_CONFIG, false);
+            ZrSettings::SetBool("ZR_CAREER_RUN_NEW_CAREER", ZrSettings::RIGHTS_MASK, true);
+            ZrSettings::SetString16Value("ZR_CAREER_RUN_MATCH_ENGINE", ZrSettings::RIGHTS_MASK,
+                                         ZrConstString16(u"3d"));
+        }
+        ~Unattended3dCareerScope()
+        {
+            ZrSettings::SetBool("ZR_CAREER_RUN_NEW_CAREER", ZrSettings::RIGHTS_MASK, false);
+            ZrSettings::SetString16Value("ZR_CAREER_RUN_MATCH_ENGINE", ZrSettings::RIGHTS_MASK,
+                                         ZrConstString16(u"simulated"));
+            ZrSettings::SetFloat("ZR_MATCH_UNATTENDED_SHOW_SECONDS", ZrSettings::RIGHTS_CONFIG, 4.0f);
+        }
+    };
+    // The first match day of a new career (under an Unattended3dCareerScope) loaded and started, the events seen
+    // cleared, and run by context until nobody has answered the pre-match menu and the match plays unattended (or
+    // a hundred frames); match receives the day's match.
+    void StartUnattended3dMatchDay(ZrRefPtr<DayMatchScreen>& screen, u32& match, ZrUpdateContext& context)
+    {
+        const u32 first = StartCareer();
+        ASSERT_FALSE(HasFailure());
+        SetProviderDate(Matches::GetDate(first));
+        screen = ZrRefPtr<DayMatchScreen>(new DayMatchScreen());
+        screen->m_kDay = Matches::GetDate(first);
+        screen->m_iMatchSource = ZrMatchTestScreen::MATCH_SOURCE_CALENDAR;
+        ASSERT_TRUE(screen->BeginLoad(nullptr));
+        ASSERT_EQ(screen->GetState(), ZrScreen::LOADED);
+        match = screen->GetMatchDescription()->GetMatch();
+        ASSERT_NE(match, 0u);
+        ASSERT_TRUE(screen->StartRunning());
+        screen->OnSwitchCompleted();
+        m_pEvents->m_kSeen.clear();
+        ZrSettings::SetFloat("ZR_MATCH_UNATTENDED_SHOW_SECONDS", ZrSettings::RIGHTS_CONFIG, 0.2f);
+        for (u32 frames = 0; frames < 100 && !screen->IsUnattendedMatch(); ++frames)
+            screen->Frame(context);
+    }
     // The day of the match loaded (then afterLoad run, when given), left to the automatic skip and ended; played
     // receives the day's match.
     void SkipDay(u32 match, u32* played, const std::function<void()>& afterLoad = {})
@@ -1121,37 +1162,13 @@ TEST_F(MatchDayTest, ThePreMatchPanelWaitsForAChoiceAndSkipThenConfirmSimulatesT
 // its end is recorded and ends the day without a result anybody must close.
 TEST_F(MatchDayTest, AnUnattendedCareerRunInThe3dEnginePlaysTheMatchAndItsEndEndsTheDay)
 {
-    ZrSettings::SetBool("ZR_DEBUG_AUTOMATIC_MATCH_SKIP", ZrSettings::RIGHTS_CONFIG, false);
-    ZrSettings::SetBool("ZR_CAREER_RUN_NEW_CAREER", ZrSettings::RIGHTS_MASK, true);
-    ZrSettings::SetString16Value("ZR_CAREER_RUN_MATCH_ENGINE", ZrSettings::RIGHTS_MASK, ZrConstString16(u"3d"));
-    struct Restore
-    {
-        ~Restore()
-        {
-            ZrSettings::SetBool("ZR_CAREER_RUN_NEW_CAREER", ZrSettings::RIGHTS_MASK, false);
-            ZrSettings::SetString16Value("ZR_CAREER_RUN_MATCH_ENGINE", ZrSettings::RIGHTS_MASK,
-                                         ZrConstString16(u"simulated"));
-            ZrSettings::SetFloat("ZR_MATCH_UNATTENDED_SHOW_SECONDS", ZrSettings::RIGHTS_CONFIG, 4.0f);
-        }
-    } restore;
+    const Unattended3dCareerScope career;
     ASSERT_TRUE(ZrCareerRun::IsMatchIn3dRequested());
-    const u32 first = StartCareer();
-    ASSERT_FALSE(HasFailure());
-    SetProviderDate(Matches::GetDate(first));
-    ZrRefPtr<DayMatchScreen> screen(new DayMatchScreen());
-    screen->m_kDay = Matches::GetDate(first);
-    screen->m_iMatchSource = ZrMatchTestScreen::MATCH_SOURCE_CALENDAR;
-    ASSERT_TRUE(screen->BeginLoad(nullptr));
-    ASSERT_EQ(screen->GetState(), ZrScreen::LOADED);
-    const u32 match = screen->GetMatchDescription()->GetMatch();
-    ASSERT_NE(match, 0u);
-    ASSERT_TRUE(screen->StartRunning());
-    screen->OnSwitchCompleted();
-    m_pEvents->m_kSeen.clear();
-    ZrSettings::SetFloat("ZR_MATCH_UNATTENDED_SHOW_SECONDS", ZrSettings::RIGHTS_CONFIG, 0.2f);
+    ZrRefPtr<DayMatchScreen> screen;
+    u32 match = 0;
     ZrUpdateContext context;
-    for (u32 frames = 0; frames < 100 && !screen->IsUnattendedMatch(); ++frames)
-        screen->Frame(context);
+    StartUnattended3dMatchDay(screen, match, context);
+    ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(screen->IsUnattended());
     ASSERT_TRUE(screen->IsUnattendedMatch()) << ZrTestLogText(ZrLogger::ERROR);
     EXPECT_NE(screen->GetInternalState(), ZrMatchTestScreen::INTERNAL_STATE_PRE_MATCH);
@@ -1330,36 +1347,13 @@ TEST_F(MatchDayTest, AReplayEndedEarlyOrLateLeavesTheMatchWhereItStopped)
 // added time and the whistle's longest wait for the ball to leave an attack (plus a shot's flight).
 TEST_F(MatchDayTest, AnUnattended3dMatchEndsEachHalfWithinItsAddedTimeAndTheWhistlesLongestWait)
 {
-    ZrSettings::SetBool("ZR_DEBUG_AUTOMATIC_MATCH_SKIP", ZrSettings::RIGHTS_CONFIG, false);
-    ZrSettings::SetBool("ZR_CAREER_RUN_NEW_CAREER", ZrSettings::RIGHTS_MASK, true);
-    ZrSettings::SetString16Value("ZR_CAREER_RUN_MATCH_ENGINE", ZrSettings::RIGHTS_MASK, ZrConstString16(u"3d"));
-    struct Restore
-    {
-        ~Restore()
-        {
-            ZrSettings::SetBool("ZR_CAREER_RUN_NEW_CAREER", ZrSettings::RIGHTS_MASK, false);
-            ZrSettings::SetString16Value("ZR_CAREER_RUN_MATCH_ENGINE", ZrSettings::RIGHTS_MASK,
-                                         ZrConstString16(u"simulated"));
-            ZrSettings::SetFloat("ZR_MATCH_UNATTENDED_SHOW_SECONDS", ZrSettings::RIGHTS_CONFIG, 4.0f);
-        }
-    } restore;
-    const u32 first = StartCareer();
-    ASSERT_FALSE(HasFailure());
-    SetProviderDate(Matches::GetDate(first));
-    ZrRefPtr<DayMatchScreen> screen(new DayMatchScreen());
-    screen->m_kDay = Matches::GetDate(first);
-    screen->m_iMatchSource = ZrMatchTestScreen::MATCH_SOURCE_CALENDAR;
-    ASSERT_TRUE(screen->BeginLoad(nullptr));
-    ASSERT_EQ(screen->GetState(), ZrScreen::LOADED);
-    const u32 match = screen->GetMatchDescription()->GetMatch();
-    ASSERT_NE(match, 0u);
-    ASSERT_TRUE(screen->StartRunning());
-    screen->OnSwitchCompleted();
-    ZrSettings::SetFloat("ZR_MATCH_UNATTENDED_SHOW_SECONDS", ZrSettings::RIGHTS_CONFIG, 0.2f);
+    const Unattended3dCareerScope career;
+    ZrRefPtr<DayMatchScreen> screen;
+    u32 match = 0;
     ZrUpdateContext context;
     context.SetUpdateTimeDelta(0.04f);
-    for (u32 frames = 0; frames < 100 && !screen->IsUnattendedMatch(); ++frames)
-        screen->Frame(context);
+    StartUnattended3dMatchDay(screen, match, context);
+    ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(screen->IsUnattendedMatch()) << ZrTestLogText(ZrLogger::ERROR);
     ZrMatchActivity* activity = screen->GetMatchActivity();
     ASSERT_NE(activity, nullptr);

@@ -36,6 +36,7 @@
 #include "career/entities/ZrPlayerDataComponent.h"
 #include "club/squad/ZrUserSquadManager.h"
 #include "engine/frame/EnPixelData.h"
+#include "tests/ZrTestDrawnInterfaces.h"
 #include "tests/ZrTestPng.h"
 #include "world/ZrPortraitComponent.h"
 #include "tests/ZrClubGroundsFrame.h"
@@ -114,14 +115,9 @@ protected:
             ZrSettings::SetUintUnsafe("ZR_FXAA_QUALITY", 0);
         if (!m_pFrame->StartRenderer(true, Frame::WIDTH, Frame::HEIGHT, dx10))
             GTEST_SKIP() << "no OpenGL device";
-        ASSERT_TRUE(ZrSettings::SetString16Value("ZR_GUI_FONT_MAP", ZrSettings::RIGHTS_LANGUAGE,
-                                                 ZrConstString16(u"Flash\\Fonts\\ZrFonts.xml")));
-        ZrFlashManager::Destroy();
-        ASSERT_TRUE(ZrFlashManager::Create(EnRenderer::GetRenderer()));
-        m_bOwnGui = !ZrGuiManager::Get();
-        if (m_bOwnGui) {
-            ASSERT_TRUE(ZrGuiManager::Create());
-        }
+        ZrTestStartDrawnInterfaces(m_bOwnGui);
+        if (HasFatalFailure())
+            return;
         ZrSaveGameHelper::Instance()->SetCurrentSlot(ZrSaveGameHelper::NO_SLOT);
         ZrTestLoadBuildWorld(BTV_GAMEDATA_BUILD_DIR);
         ZrRandomizer::SeedAll();
@@ -183,12 +179,7 @@ protected:
     }
     EnPixelData* Shoot(const char* name)
     {
-        for (u32 i = 0; i < 3; ++i)
-            Step();
-        Step(false);
-        EnPixelData* shot = m_pFrame->ReadBack(name);
-        ZrRendererManager::Get()->DisplayFrame();
-        return shot;
+        return m_pFrame->Shoot(name, [this](bool display) { Step(display); });
     }
     static u32 Screen(f32 stage) { return u32(std::lround(stage * STAGE_SCALE)); }
     // The grounds loaded and started as the game starts a screen (the grounds' camera on its orbit, the management

@@ -144,6 +144,7 @@
 #include "screens/club/ZrPlaygroundGuiManager.h"
 #include "screens/club/ZrPresentationPlayerDress.h"
 #include "tests/ZrCornerFlagsCheck.h"
+#include "tests/ZrGroundsCarrySlotsScope.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
 #include "tests/ZrSequenceManagerScope.h"
@@ -2729,11 +2730,7 @@ TEST_F(PlaygroundScreenTest, AHoveredPlayerShowsHisHintBesideTheCursorAndGlowsIn
     InputEventsScope input;
     ASSERT_TRUE(ZrInputEventsManager::Instance());
     // The grounds' own configuration: their carry slots and the styles' colours.
-    struct CapacityScope
-    {
-        u32 m_uBefore = ZrSettings::GetUintUnsafe("ZR_UINT_MAX_NUM_DRAG_ENTITIES");
-        ~CapacityScope() { ZrSettings::SetUintUnsafe("ZR_UINT_MAX_NUM_DRAG_ENTITIES", m_uBefore); }
-    } capacity;
+    ZrGroundsCarrySlotsScope capacity;
     ASSERT_TRUE(
         ZrSettingsLoader::Load(ZrPath(u"Settings\\Btv\\Application\\ClubGrounds.xml"), ZrSettings::RIGHTS_CONFIG));
     // The glow's materials come from the node library the application's renderer set-up reads.
@@ -2977,11 +2974,7 @@ TEST_F(PlaygroundScreenTest, ACarriedPlayerWhoMayNotBePutDownOnTheHotSpotUnderTh
 {
     InputEventsScope input;
     ASSERT_TRUE(ZrInputEventsManager::Instance());
-    struct CapacityScope
-    {
-        u32 m_uBefore = ZrSettings::GetUintUnsafe("ZR_UINT_MAX_NUM_DRAG_ENTITIES");
-        ~CapacityScope() { ZrSettings::SetUintUnsafe("ZR_UINT_MAX_NUM_DRAG_ENTITIES", m_uBefore); }
-    } capacity;
+    ZrGroundsCarrySlotsScope capacity;
     ASSERT_TRUE(
         ZrSettingsLoader::Load(ZrPath(u"Settings\\Btv\\Application\\ClubGrounds.xml"), ZrSettings::RIGHTS_CONFIG));
     ZrRefPtr<ZrPlaygroundTestScreen> screen = LoadScreen(ZrBtvScreen::NO_SAVE_SLOT);

@@ -138,13 +138,7 @@ def play_first_day(world):
 
 start_session(settings=SETTINGS, prepare=play_first_day)
 try:
-    print("the career's first day was played without a display; its save is in slot %d" % first_day["slot"],
-          flush=True)
-    choose_newest_save()
-    click("confirmButton")
-    xdo("mousemove", str(SCREEN_W // 2), str(SCREEN_H // 8))
-
-    rows = wait_for("the pre-match panel's three buttons", prematch_panel, 240, "prematch")
+    rows = open_prematch_panel()
     tactics, play, skip = prematch_panel(rows)
     print("the pre-match panel shows tactics at %s, play at %s and skip at %s" % (tactics, play, skip), flush=True)
     press("Right")

@@ -77,6 +77,7 @@
 #include "tests/ZrSceneFrameworkTestStart.h"
 #include "tests/ZrStripTexel.h"
 #include "tests/ZrTestBuildWorld.h"
+#include "tests/ZrTestDrawnInterfaces.h"
 #include "training/ZrTrainingExercise.h"
 #include "training/ZrTrainingExerciseData.h"
 #include "training/ZrTrainingExerciseManager.h"
@@ -129,14 +130,9 @@ protected:
         if (!m_pFrame->StartRenderer(Drawn(), Drawn() ? 1280 : ZrClubGroundsFrame::WIDTH,
                                      Drawn() ? 720 : ZrClubGroundsFrame::HEIGHT))
             GTEST_SKIP() << "no video";
-        ASSERT_TRUE(ZrSettings::SetString16Value("ZR_GUI_FONT_MAP", ZrSettings::RIGHTS_LANGUAGE,
-                                                 ZrConstString16(u"Flash\\Fonts\\ZrFonts.xml")));
-        ZrFlashManager::Destroy();
-        ASSERT_TRUE(ZrFlashManager::Create(EnRenderer::GetRenderer()));
-        m_bOwnGui = !ZrGuiManager::Get();
-        if (m_bOwnGui) {
-            ASSERT_TRUE(ZrGuiManager::Create());
-        }
+        ZrTestStartDrawnInterfaces(m_bOwnGui);
+        if (HasFatalFailure())
+            return;
         ZrSaveGameHelper::Instance()->SetCurrentSlot(ZrSaveGameHelper::NO_SLOT);
         ZrTestLoadBuildWorld(BTV_GAMEDATA_BUILD_DIR);
         ZrRandomizer::SeedAll();
@@ -245,11 +241,12 @@ protected:
             ExpectNear(screen.GetItem(i).m_kModel->Prop_GetTranslation(), panel->Prop_GetTranslation(),
                        "a menu's place");
     }
-    // An open-air location's screen opened by the grounds' GUI manager and stepped to its completion.
-    void OpenOpenAir(u32 location, ZrRefPtr<ZrGuiInterfaceTraining>& screen)
+    // A location's training screen (of the kind TScreen) opened by the grounds' GUI manager and stepped to its
+    // completion.
+    template <class TScreen> void OpenTrainingScreen(u32 location, ZrRefPtr<TScreen>& screen)
     {
         m_pGui->OpenTrainingInterface(location);
-        screen = dynamic_cast<ZrGuiInterfaceTraining*>(m_pGui->GetLastOpenedScreen());
+        screen = dynamic_cast<TScreen*>(m_pGui->GetLastOpenedScreen());
         ASSERT_TRUE(screen);
         for (u32 i = 0; i < 20 && screen->GetStatus() != ZrGuiInterface::COMPLETED; ++i)
             Step();
@@ -549,7 +546,7 @@ TEST_F(TrainingBuildingScreenTest, TheMainPitchHighlightsWhereTheExerciseFitsPla
     ZrLevel* level = m_kScreen->GetLevel();
     ZrTrainingExerciseManager* exercises = m_pExercises;
     ZrRefPtr<ZrGuiInterfaceTraining> pitch;
-    ASSERT_NO_FATAL_FAILURE(OpenOpenAir(PITCH, pitch));
+    ASSERT_NO_FATAL_FAILURE(OpenTrainingScreen(PITCH, pitch));
     EXPECT_EQ(pitch->GetExerciseManager(), exercises);
     const ZrTrainingExerciseManager::CategoryRecord* grid = exercises->GetCategoryRecord(PITCH);
     ASSERT_TRUE(grid && grid->m_uRows > 0);
@@ -712,7 +709,7 @@ TEST_F(TrainingBuildingScreenTest, TheMainPitchHangsItsMenusAtItsPanelFliesThere
     constexpr u32 PITCH = ZrTrainingExercisesDataTypes::LOCATION_CATEGORY_MAIN_PITCH;
     ASSERT_NO_FATAL_FAILURE(LoadGrounds());
     ZrRefPtr<ZrGuiInterfaceTraining> pitch;
-    ASSERT_NO_FATAL_FAILURE(OpenOpenAir(PITCH, pitch));
+    ASSERT_NO_FATAL_FAILURE(OpenTrainingScreen(PITCH, pitch));
     EXPECT_STREQ(ZrNarrow(ZrString16(pitch->GetMenuMoviePath())).CStr(),
                  "Flash\\Gui\\3DTrainingMenu\\SuperTrainingMainMenu42.xml");
     ASSERT_TRUE(pitch->GetMenuMovie() && pitch->GetListMovie()) << ZrTestLogText(ZrLogger::ERROR);
@@ -803,7 +800,7 @@ TEST_F(TrainingBuildingScreenTest, EachOpenAirScreenHangsItsMenusAtItsPanelAndFl
     for (const auto& row : rows) {
         SCOPED_TRACE(row.m_pPanel);
         ZrRefPtr<ZrGuiInterfaceTraining> screen;
-        ASSERT_NO_FATAL_FAILURE(OpenOpenAir(row.m_uLocation, screen));
+        ASSERT_NO_FATAL_FAILURE(OpenTrainingScreen(row.m_uLocation, screen));
         ASSERT_TRUE(screen->GetMenuMovie() && screen->GetListMovie()) << ZrTestLogText(ZrLogger::ERROR);
         EXPECT_EQ(screen->GetMenuMovie()->FindChildByName(ZrString8("ButtonGroup"), true) != nullptr, row.m_bPages);
         ZrGuiCameraController* flight = nullptr;
@@ -1055,12 +1052,7 @@ protected:
     }
     EnPixelData* Shoot(const char* name)
     {
-        for (u32 i = 0; i < 3; ++i)
-            Frame();
-        Frame(false);
-        EnPixelData* shot = m_pFrame->ReadBack(name);
-        ZrRendererManager::Get()->DisplayFrame();
-        return shot;
+        return m_pFrame->Shoot(name, [this](bool display) { Frame(display); });
     }
     // The grounds loaded and drawn, the gymnasium's screen opened and its flight ended at the panel camera, which
     // then looks at its anchor (the paused logic leaves the camera's world to the test).
@@ -1379,7 +1371,7 @@ TEST_F(TrainingBuildingDrawnTest, TheMainPitchsMenuIsDrawnAtItsPanelWithItsPageB
     ZrLevel* level = nullptr;
     ASSERT_NO_FATAL_FAILURE(LoadRenderedGrounds(level));
     ZrRefPtr<ZrGuiInterfaceTraining> pitch;
-    ASSERT_NO_FATAL_FAILURE(OpenOpenAir(PITCH, pitch));
+    ASSERT_NO_FATAL_FAILURE(OpenTrainingScreen(PITCH, pitch));
     ZrCamera* camera = nullptr;
     ASSERT_NO_FATAL_FAILURE(EndTheFlight("BigPitchActivityCamera", camera));
     EnPointer<EnPixelData> shot(Shoot("pitch_panel"));
@@ -1504,7 +1496,7 @@ TEST_F(TrainingBuildingDrawnTest, TheMainPitchsAreaSelectionIsDrawnInTheFitRefus
     ZrLevel* level = nullptr;
     ASSERT_NO_FATAL_FAILURE(LoadRenderedGrounds(level));
     ZrRefPtr<ZrGuiInterfaceTraining> pitch;
-    ASSERT_NO_FATAL_FAILURE(OpenOpenAir(PITCH, pitch));
+    ASSERT_NO_FATAL_FAILURE(OpenTrainingScreen(PITCH, pitch));
     for (i32 k = 0; pitch->GetMode() != Screen::TRAINING_MODE_PLACE && k < i32(pitch->GetCategories().size()); ++k) {
         ASSERT_TRUE(pitch->OpenCategory(k));
         if (pitch->GetMode() != Screen::TRAINING_MODE_PLACE && !pitch->GetRows().empty())
@@ -1838,13 +1830,8 @@ TEST_F(TrainingBuildingScreenTest, EachBuildingsMenuKeepsOnlyTheCategoriesOfItsL
     ASSERT_NO_FATAL_FAILURE(LoadGrounds());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.m_pName);
-        m_pGui->OpenTrainingInterface(c.m_uLocation);
-        ZrRefPtr<ZrGuiInterfaceTrainingCommon> screen =
-            dynamic_cast<ZrGuiInterfaceTrainingCommon*>(m_pGui->GetLastOpenedScreen());
-        ASSERT_TRUE(screen);
-        for (u32 i = 0; i < 20 && screen->GetStatus() != ZrGuiInterface::COMPLETED; ++i)
-            Step();
-        ASSERT_EQ(screen->GetStatus(), ZrGuiInterface::COMPLETED) << ZrTestLogText(ZrLogger::ERROR);
+        ZrRefPtr<ZrGuiInterfaceTrainingCommon> screen;
+        ASSERT_NO_FATAL_FAILURE(OpenTrainingScreen(c.m_uLocation, screen));
         EXPECT_EQ(screen->GetCategories().size(), c.m_uCount);
         for (const ZrTrainingGuiCategory& category : screen->GetCategories()) {
             // Its hint's key names its building.
@@ -1885,13 +1872,8 @@ TEST_F(TrainingBuildingScreenTest, EveryBuildingsLockedCategoriesHaveAnUnlocking
     u32 lockedSeen = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.m_pName);
-        m_pGui->OpenTrainingInterface(c.m_uLocation);
-        ZrRefPtr<ZrGuiInterfaceTrainingCommon> screen =
-            dynamic_cast<ZrGuiInterfaceTrainingCommon*>(m_pGui->GetLastOpenedScreen());
-        ASSERT_TRUE(screen);
-        for (u32 i = 0; i < 20 && screen->GetStatus() != ZrGuiInterface::COMPLETED; ++i)
-            Step();
-        ASSERT_EQ(screen->GetStatus(), ZrGuiInterface::COMPLETED) << ZrTestLogText(ZrLogger::ERROR);
+        ZrRefPtr<ZrGuiInterfaceTrainingCommon> screen;
+        ASSERT_NO_FATAL_FAILURE(OpenTrainingScreen(c.m_uLocation, screen));
         ASSERT_FALSE(screen->GetCategories().empty());
         for (const ZrTrainingGuiCategory& category : screen->GetCategories()) {
             // A menu lists its building's categories only (the next test); one of another building would stay

@@ -46,6 +46,7 @@
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrSequenceManagerScope.h"
 #include "tests/ZrTestBuildWorld.h"
+#include "tests/ZrTestDrawnInterfaces.h"
 #include "training/ZrHeadlessTrainingPlan.h"
 #include "training/ZrTrainingActivity.h"
 #include "training/ZrTrainingExercise.h"
@@ -82,14 +83,9 @@ protected:
         m_pFrame = std::make_unique<Frame>();
         if (!m_pFrame->StartRenderer())
             GTEST_SKIP() << "no OpenGL device";
-        ASSERT_TRUE(ZrSettings::SetString16Value("ZR_GUI_FONT_MAP", ZrSettings::RIGHTS_LANGUAGE,
-                                                 ZrConstString16(u"Flash\\Fonts\\ZrFonts.xml")));
-        ZrFlashManager::Destroy();
-        ASSERT_TRUE(ZrFlashManager::Create(EnRenderer::GetRenderer()));
-        m_bOwnGui = !ZrGuiManager::Get();
-        if (m_bOwnGui) {
-            ASSERT_TRUE(ZrGuiManager::Create());
-        }
+        ZrTestStartDrawnInterfaces(m_bOwnGui);
+        if (HasFatalFailure())
+            return;
         ZrSaveGameHelper::Instance()->SetCurrentSlot(ZrSaveGameHelper::NO_SLOT);
         ZrTestLoadBuildWorld(BTV_GAMEDATA_BUILD_DIR);
         ZrRandomizer::SeedAll();
@@ -137,12 +133,7 @@ protected:
     }
     EnPixelData* Shoot(const char* name)
     {
-        for (u32 i = 0; i < 3; ++i)
-            Step(true);
-        Step(true, false);
-        EnPixelData* shot = m_pFrame->ReadBack(name);
-        ZrRendererManager::Get()->DisplayFrame();
-        return shot;
+        return m_pFrame->Shoot(name, [this](bool display) { Step(true, display); });
     }
     // The pixel of a point through the camera; false outside the frame.
     bool Project(const ZrVec3& at, u32& x, u32& y) const

@@ -577,6 +577,18 @@ def prematch_runs(rows, y, least):
     return found
 
 
+def open_prematch_panel():
+    """The career's first day, played without a display (its slot in first_day), loaded through the main menu's
+    newest save, the pointer moved off the buttons: the window's rows once the match day shows its pre-match
+    panel."""
+    print("the career's first day was played without a display; its save is in slot %d" % first_day["slot"],
+          flush=True)
+    choose_newest_save()
+    click("confirmButton")
+    xdo("mousemove", str(SCREEN_W // 2), str(SCREEN_H // 8))
+    return wait_for("the pre-match panel's three buttons", prematch_panel, 240, "prematch")
+
+
 def prematch_panel(rows):
     """The pre-match panel's three buttons on one row, a quiet one each side of the green one: their centres (tactics,
     play, skip), else None."""

@@ -131,6 +131,22 @@ OfficialsRun PlayMatch(u32 seed)
     }
     return run;
 }
+// Play run on to open play, then the ball let go (its holder's team mate its last toucher) at the place given, out of
+// play; expected receives the assistant whose call it is: the one at the ball's end or the one on its touch line.
+void OfficialsBallOut(ZrHeadlessMatch& frame, ZrMatchActivity& match, const ZrVec3& at, bool atEnd,
+                      ZrAssistRefTaskComponent*& expected)
+{
+    for (u32 i = 0; i < 20000 && match.GetMatchState() != 4; ++i)
+        frame.Step();
+    ASSERT_EQ(match.GetMatchState(), 4u);
+    ZrBallEntity* ball = match.GetBall();
+    // Let go first: the holder letting it go is its last toucher.
+    ball->SetOwnerPlayer(nullptr);
+    ball->SetLastToucher(match.GetTeam(0).m_kPlayers[6].Get());
+    ball->SetTranslation(at);
+    expected = atEnd ? match.GetAssistantAtBallsEnd() : match.GetAssistantOnBallsTouchLine();
+    ASSERT_NE(expected, nullptr);
+}
 } // namespace
 
 TEST(OfficialsMatchTest, TheRefereeKeepsNearThePlayAndEachAssistantLevelWithHisOffsideLineAndTwoRunsRepeat)
@@ -196,17 +212,10 @@ TEST(OfficialsMatchTest, TheBallOutDecisionAndAPenaltyHaveTheOfficialsSignalTheR
     };
     for (const Case& c : CASES) {
         SCOPED_TRACE(c.m_pName);
-        for (u32 i = 0; i < 20000 && match.GetMatchState() != 4; ++i)
-            frame.Step();
-        ASSERT_EQ(match.GetMatchState(), 4u);
-        ZrBallEntity* ball = match.GetBall();
-        // Let go first: the holder letting it go is its last toucher.
-        ball->SetOwnerPlayer(nullptr);
-        ball->SetLastToucher(match.GetTeam(0).m_kPlayers[6].Get());
-        ball->SetTranslation(c.m_vAt);
-        ZrAssistRefTaskComponent* expected =
-            c.m_bAtEnd ? match.GetAssistantAtBallsEnd() : match.GetAssistantOnBallsTouchLine();
-        ASSERT_NE(expected, nullptr);
+        ZrAssistRefTaskComponent* expected = nullptr;
+        OfficialsBallOut(frame, match, c.m_vAt, c.m_bAtEnd, expected);
+        if (HasFatalFailure())
+            return;
         frame.Step();
         ASSERT_EQ(match.GetMatchState(), c.m_uState);
         EXPECT_TRUE(expected->IsInFsmState(*c.m_pSignal));
@@ -283,16 +292,10 @@ TEST(OfficialsMatchTest, ACornerAndAGoalEachRaiseTheirSignalOnceUntilPlayResumes
     };
     for (const Case& c : CASES) {
         SCOPED_TRACE(c.m_pName);
-        for (u32 i = 0; i < 20000 && match.GetMatchState() != 4; ++i)
-            frame.Step();
-        ASSERT_EQ(match.GetMatchState(), 4u);
-        ZrBallEntity* ball = match.GetBall();
-        ball->SetOwnerPlayer(nullptr);
-        ball->SetLastToucher(match.GetTeam(0).m_kPlayers[6].Get());
-        ball->SetTranslation(c.m_vAt);
-        ZrAssistRefTaskComponent* expected =
-            c.m_bAtEnd ? match.GetAssistantAtBallsEnd() : match.GetAssistantOnBallsTouchLine();
-        ASSERT_NE(expected, nullptr);
+        ZrAssistRefTaskComponent* expected = nullptr;
+        OfficialsBallOut(frame, match, c.m_vAt, c.m_bAtEnd, expected);
+        if (HasFatalFailure())
+            return;
         const u32 signaller = match.GetAssistantTasks(0) == expected ? 0 : 1;
         // He flags only while the restart's state lasts (well under a second for a corner) and only once level
         // with the ball: he stands near there already, as when play ran near that goal line, facing across.

@@ -220,6 +220,15 @@ std::string Numbered(const std::string& pattern, u32 number)
     return name;
 }
 
+// The first of count indices whose category (by categoryOf) is the one given; count when none is.
+u32 TrainingTipsIndexOf(u32 category, u32 count, u32 (*categoryOf)(u32))
+{
+    for (u32 i = 0; i < count; ++i)
+        if (categoryOf(i) == category)
+            return i;
+    return count;
+}
+
 void ShowCounter(ZrGuiWidget* widget, ZrGuiTrainingTips::ECounter counter)
 {
     if (!widget)
@@ -742,10 +751,7 @@ const char16_t* ZrGuiTrainingTips::OutdoorDefinitionsPath(u32 index)
 
 u32 ZrGuiTrainingTips::OutdoorIndex(u32 category)
 {
-    for (u32 i = 0; i < OUTDOOR_COUNT; ++i)
-        if (OutdoorCategory(i) == category)
-            return i;
-    return OUTDOOR_COUNT;
+    return TrainingTipsIndexOf(category, OUTDOOR_COUNT, &OutdoorCategory);
 }
 
 void ZrGuiTrainingTips::SetOutdoorDefinitions(u32 index, std::shared_ptr<const ZrTrainingGuiDefinitions> definitions)
@@ -769,9 +775,9 @@ void ZrGuiTrainingTips::BuildAllTips()
     m_uPickedTip = 0;
     if (!m_pExerciseManager)
         return;
+    // Each exercise once, in its category's slots' order: an exercise in two slots has one tip.
     std::vector<const ZrTrainingExercise*> met;
-    for (u32 i = 0; i < OUTDOOR_COUNT; ++i) {
-        const u32 category = OutdoorCategory(i);
+    const auto createTips = [&](u32 category, bool outdoor) {
         const ZrTrainingExerciseManager::CategoryRecord* grid = m_pExerciseManager->GetCategoryRecord(category);
         const u32 slots = grid ? u32(grid->m_uRows) * grid->m_uColumns : 0;
         for (u32 slot = 1; slot <= slots && slot < 256; ++slot) {
@@ -779,21 +785,16 @@ void ZrGuiTrainingTips::BuildAllTips()
             if (!exercise || std::find(met.begin(), met.end(), exercise) != met.end())
                 continue;
             met.push_back(exercise);
-            CreateOutdoorTip(exercise);
+            if (outdoor)
+                CreateOutdoorTip(exercise);
+            else
+                CreateIndoorTip(exercise);
         }
-    }
-    for (u32 i = 0; i < INDOOR_COUNT; ++i) {
-        const u32 category = IndoorCategory(i);
-        const ZrTrainingExerciseManager::CategoryRecord* grid = m_pExerciseManager->GetCategoryRecord(category);
-        const u32 slots = grid ? u32(grid->m_uRows) * grid->m_uColumns : 0;
-        for (u32 slot = 1; slot <= slots && slot < 256; ++slot) {
-            ZrTrainingExercise* exercise = m_pExerciseManager->GetTrainingExerciseInSlotLocation(category, u8(slot));
-            if (!exercise || std::find(met.begin(), met.end(), exercise) != met.end())
-                continue;
-            met.push_back(exercise);
-            CreateIndoorTip(exercise);
-        }
-    }
+    };
+    for (u32 i = 0; i < OUTDOOR_COUNT; ++i)
+        createTips(OutdoorCategory(i), true);
+    for (u32 i = 0; i < INDOOR_COUNT; ++i)
+        createTips(IndoorCategory(i), false);
 }
 
 ZrGuiMovie* ZrGuiTrainingTips::CreateTipMovie(const ZrTrainingGuiDefinitions& definitions, u32 type, u32 level,
@@ -901,10 +902,7 @@ const char16_t* ZrGuiTrainingTips::IndoorInterfacePath(u32 index)
 
 u32 ZrGuiTrainingTips::IndoorIndex(u32 category)
 {
-    for (u32 i = 0; i < INDOOR_COUNT; ++i)
-        if (IndoorCategory(i) == category)
-            return i;
-    return INDOOR_COUNT;
+    return TrainingTipsIndexOf(category, INDOOR_COUNT, &IndoorCategory);
 }
 
 void ZrGuiTrainingTips::SetIndoorSource(u32 index, std::shared_ptr<const ZrTrainingExerciseGuiParser> parser,
