@@ -108,7 +108,7 @@ void ZrTacticalEditorSpecialRolesMenu::BindHandlers(bool bind)
 
 void ZrTacticalEditorSpecialRolesMenu::OnBack()
 {
-    // One movie serves both pages, so this page puts its own captions over the substitutions page's.
+    // The substitutions page shares this movie and needs its automatic pick back.
     if (auto* pick = FindQuiet<ZrGuiButton>("AutoPick")) {
         pick->SetDisabled(false);
         pick->SetVisible(true);
@@ -243,8 +243,7 @@ void ZrTacticalEditorSpecialRolesMenu::SelectRoleRow(i32 row)
 
 void ZrTacticalEditorSpecialRolesMenu::HighlightRolePiece(i32 row, bool on)
 {
-    // Each role has a token of its own here, and those tokens are pinned and ignore the highlight asked for, so
-    // the ring's colour is what marks the chosen row.
+    // Role tokens are pinned and keep their fixed highlight, so the ring's colour is what shows the selected row.
     ZrTacticalEditorPitch* pitch = GetEditor() ? GetEditor()->GetPitch() : nullptr;
     ZrMovableObject* piece = pitch && row >= 0 ? pitch->GetPiece(RoleOfRow(row)) : nullptr;
     if (!piece)
@@ -315,8 +314,8 @@ void ZrTacticalEditorSpecialRolesMenu::OnMouseWheel(f32 wheel)
 {
     if (!IsVisible() || m_bOverDetails || wheel == 0.0f)
         return;
-    // One row a turn, the wheel turned towards the user showing the later rows; the bar does not report a moved
-    // position, so the rows follow here.
+    // One row per notch, a negative value scrolling down; setting the bar's position sends no event, so the rows are
+    // moved here.
     const i32 first = std::clamp(m_iFirstRow + (wheel < 0.0f ? 1 : -1), 0, ROWS - SLOTS);
     if (first == m_iFirstRow)
         return;

@@ -1,6 +1,5 @@
-// ZrTacticalEditorSpecialRolesMenu: the lounge's page for the captain's armband and the men who take the dead balls.
-// It reuses the substitutions page's movie, scrolling a window of slots over the roles, and leaves the armband where
-// it is while a match is being played.
+// ZrTacticalEditorSpecialRolesMenu: the tactical editor's page for the captain and the set-piece takers of the edited
+// tactic, drawn on a second copy of the substitutions page's movie.
 #pragma once
 
 #include "platform/ZrTypes.h"
@@ -13,7 +12,7 @@ class ZrTacticalEditorSpecialRolesMenu : public ZrTacticalEditorPlayerListsPanel
 public:
     static constexpr i32 ROWS = 11;
     static constexpr i32 SLOTS = 4;
-    // Which role a row lists: the armband and the penalty come first.
+    // The role shown on a row, in display order; a row out of range answers the captain.
     static u32 RoleOfRow(i32 row);
     static const char* RoleTextId(u32 role);
 
@@ -33,15 +32,15 @@ public:
     // Hands the row's role to the player; player 0 leaves it vacant.
     void AssignRole(i32 row, u32 player);
     void SelectRoleRow(i32 row);
-    // Rings the token of the row's role in the main selection colour and asks it for the chosen or plain highlight.
+    // Sets the highlight of the row's role token, on or off; its ring takes the selection colour either way.
     void HighlightRolePiece(i32 row, bool on);
-    // A click on a squad player: an available one fills the chosen row.
+    // Gives the selected row's role to the player when he is fit to play, then clears the selection.
     void ClickPlayer(u32 player);
     void OnSlotClicked(ZrGuiWidget* button, i32 value);
     void OnSlotHover(ZrGuiWidget* button, i32 value);
     void OnSlotHoverEnd(ZrGuiWidget* button, i32 value);
     void OnCloseClicked(ZrGuiWidget* button, i32 value);
-    // The wheel scrolls the roles, except while the pointer reads the player's details.
+    // Scrolls the rows by one; ignored while the pointer is over the details list, which the wheel scrolls instead.
     void OnMouseWheel(f32 wheel);
     void SetOverDetails(bool over) { m_bOverDetails = over; }
     // Who holds the role in the tactic being edited; 0 while it is vacant.

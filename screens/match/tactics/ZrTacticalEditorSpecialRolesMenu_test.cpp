@@ -1,4 +1,4 @@
-// ZrTacticalEditorSpecialRolesMenu driven through its real movie and a squad's editor, the way a manager clicks it.
+// ZrTacticalEditorSpecialRolesMenu on its real movie inside a squad's tactical editor, driven by button presses.
 #include "screens/match/tactics/ZrTacticalEditorSpecialRolesMenu.h"
 
 #include "core/ZrColor.h"
@@ -133,13 +133,13 @@ protected:
 };
 } // namespace
 
-TEST_F(TacticalEditorSpecialRolesTest, TheRowsStartWithTheCaptainAndScrollFromRowsZeroToThreeUpToSevenToTen)
+TEST_F(TacticalEditorSpecialRolesTest, CaptainAndPenaltyLeadAndTheSlotsScrollToTheLastFourRows)
 {
     OpenMenu(1);
     EXPECT_EQ(SlotRole(1), "ZR_GUI_TEAM_SPECIAL_ROLE_CAPTAIN");
     EXPECT_EQ(SlotRole(2), "ZR_GUI_TEAM_SPECIAL_ROLE_PENALTY");
     EXPECT_EQ(SlotRole(3), "ZR_GUI_TEAM_SPECIAL_ROLE_LEFT_FREE_KICK");
-    // Only the men on the pitch are offered, and the automatic pick is put away.
+    // The list holds the eleven on the pitch; the substitutions page's automatic pick is hidden.
     EXPECT_EQ(Widget<ZrGuiListContainer>("SubstitutesList")->GetRowCount(), 11u);
     EXPECT_FALSE(Widget<ZrGuiButton>("AutoPick")->IsVisible());
     Scroll(7.0f);
@@ -152,10 +152,10 @@ TEST_F(TacticalEditorSpecialRolesTest, TheRowsStartWithTheCaptainAndScrollFromRo
     EXPECT_EQ(SlotRole(1), "ZR_GUI_TEAM_SPECIAL_ROLE_CAPTAIN");
 }
 
-TEST_F(TacticalEditorSpecialRolesTest, APlayerMayHoldSeveralRolesAndClearingTheSelectedRowsTakerDeselectsIt)
+TEST_F(TacticalEditorSpecialRolesTest, OnePlayerTakesTwoRolesAndClosingTheSelectedSlotClearsTheSelection)
 {
     OpenMenu(1);
-    // Choose the penalty slot, then the man.
+    // Slot first, then the player.
     Press(Widget<ZrGuiRadioButton>("playerSlotButton2"));
     EXPECT_EQ(m_pMenu->GetSelectedRow(), 1);
     m_pMenu->ClickPlayer(P(9));
@@ -163,12 +163,12 @@ TEST_F(TacticalEditorSpecialRolesTest, APlayerMayHoldSeveralRolesAndClearingTheS
     EXPECT_EQ(m_pMenu->GetSelectedRow(), -1);
     EXPECT_EQ(ZrTestNarrow(Widget<ZrGuiLabel>("PlayerNameSlot2")->GetText()),
               ZrTestNarrow(ZrPlayerData(P(9)).GetDisplayShortName()));
-    // One man may take several dead balls.
+    // The same player takes a second role and keeps the first.
     Press(Widget<ZrGuiRadioButton>("playerSlotButton3"));
     m_pMenu->ClickPlayer(P(9));
     EXPECT_EQ(m_pMenu->GetRolePlayer(ZrFormationData::SET_PIECE_LEFT_FREE_KICK), P(9));
     EXPECT_EQ(m_pMenu->GetRolePlayer(ZrFormationData::SET_PIECE_PENALTY_KICK), P(9));
-    // Emptying the chosen slot also lets go of the choice.
+    // The selected slot's close button clears its role and the selection.
     Press(Widget<ZrGuiRadioButton>("playerSlotButton3"));
     EXPECT_FALSE(Widget<ZrGuiRadioButton>("CloseButton3")->IsDisabledFlag());
     Press(Widget<ZrGuiRadioButton>("CloseButton3"));
@@ -177,7 +177,7 @@ TEST_F(TacticalEditorSpecialRolesTest, APlayerMayHoldSeveralRolesAndClearingTheS
     EXPECT_TRUE(Widget<ZrGuiRadioButton>("CloseButton3")->IsDisabledFlag());
 }
 
-TEST_F(TacticalEditorSpecialRolesTest, InAMatchTheCaptainsSlotIsDisabledAndTheWheelRestsOverTheDetails)
+TEST_F(TacticalEditorSpecialRolesTest, DuringAMatchTheCaptainIsFixedAndTheWheelIgnoresTheDetailsList)
 {
     OpenMenu(2);
     const u32 captain = m_pMenu->GetRolePlayer(ZrFormationData::SET_PIECE_CAPTAIN);
@@ -185,12 +185,12 @@ TEST_F(TacticalEditorSpecialRolesTest, InAMatchTheCaptainsSlotIsDisabledAndTheWh
     EXPECT_TRUE(Widget<ZrGuiRadioButton>("CloseButton1")->IsDisabledFlag());
     m_pMenu->AssignRole(0, 0);
     EXPECT_EQ(m_pMenu->GetRolePlayer(ZrFormationData::SET_PIECE_CAPTAIN), captain);
-    // Everything but the armband can still be changed mid-match.
+    // The other roles stay editable during a match.
     m_pMenu->AssignRole(1, P(7));
     EXPECT_EQ(m_pMenu->GetRolePlayer(ZrFormationData::SET_PIECE_PENALTY_KICK), P(7));
     EXPECT_FALSE(Widget<ZrGuiRadioButton>("playerSlotButton2")->IsDisabledFlag());
 
-    // The wheel leaves the slots alone while it scrolls the details, and moves them otherwise.
+    // Over the details list the wheel leaves the rows alone, and a zero value moves nothing.
     m_pMenu->SetOverDetails(true);
     m_pMenu->OnMouseWheel(1.0f);
     EXPECT_EQ(m_pMenu->GetFirstRow(), 0);
@@ -199,8 +199,8 @@ TEST_F(TacticalEditorSpecialRolesTest, InAMatchTheCaptainsSlotIsDisabledAndTheWh
     EXPECT_EQ(m_pMenu->GetFirstRow(), 0);
 }
 
-// The chosen row's token is ringed in the main selection colour and keeps its pinned highlight.
-TEST_F(TacticalEditorSpecialRolesTest, TheChosenRolesPieceTakesTheMainSelectionsColourAndKeepsTheFixedHighlight)
+// Selecting a row colours its token's ring; the token keeps its pinned highlight.
+TEST_F(TacticalEditorSpecialRolesTest, ASelectedRowsTokenRingTakesTheSelectionColour)
 {
     ZrSettings::SetRgb("ZR_GAME_MOVABLE_OBJECT_MAIN_SELECTED_COLOR", ZrSettings::RIGHTS_MASK, ZrColor(1.0f, 0.5f, 0.0f));
     OpenMenu(1);
