@@ -1259,34 +1259,13 @@ void ExpectSameMatchReplaySnapshot(const MatchReplaySnapshot& a, const MatchRepl
 // stopped, with its clock, ball, players and random generators as they were.
 TEST_F(MatchDayTest, AReplayEndedEarlyOrLateLeavesTheMatchWhereItStopped)
 {
-    ZrSettings::SetBool("ZR_DEBUG_AUTOMATIC_MATCH_SKIP", ZrSettings::RIGHTS_CONFIG, false);
-    ZrSettings::SetBool("ZR_CAREER_RUN_NEW_CAREER", ZrSettings::RIGHTS_MASK, true);
-    ZrSettings::SetString16Value("ZR_CAREER_RUN_MATCH_ENGINE", ZrSettings::RIGHTS_MASK, ZrConstString16(u"3d"));
-    struct Restore
-    {
-        ~Restore()
-        {
-            ZrSettings::SetBool("ZR_CAREER_RUN_NEW_CAREER", ZrSettings::RIGHTS_MASK, false);
-            ZrSettings::SetString16Value("ZR_CAREER_RUN_MATCH_ENGINE", ZrSettings::RIGHTS_MASK,
-                                         ZrConstString16(u"simulated"));
-            ZrSettings::SetFloat("ZR_MATCH_UNATTENDED_SHOW_SECONDS", ZrSettings::RIGHTS_CONFIG, 4.0f);
-        }
-    } restore;
-    const u32 first = StartCareer();
-    ASSERT_FALSE(HasFailure());
-    SetProviderDate(Matches::GetDate(first));
-    ZrRefPtr<DayMatchScreen> screen(new DayMatchScreen());
-    screen->m_kDay = Matches::GetDate(first);
-    screen->m_iMatchSource = ZrMatchTestScreen::MATCH_SOURCE_CALENDAR;
-    ASSERT_TRUE(screen->BeginLoad(nullptr));
-    ASSERT_EQ(screen->GetState(), ZrScreen::LOADED);
-    ASSERT_TRUE(screen->StartRunning());
-    screen->OnSwitchCompleted();
-    ZrSettings::SetFloat("ZR_MATCH_UNATTENDED_SHOW_SECONDS", ZrSettings::RIGHTS_CONFIG, 0.2f);
+    const Unattended3dCareerScope career;
+    ZrRefPtr<DayMatchScreen> screen;
+    u32 match = 0;
     ZrUpdateContext context;
     context.SetUpdateTimeDelta(0.04f);
-    for (u32 frames = 0; frames < 100 && !screen->IsUnattendedMatch(); ++frames)
-        screen->Frame(context);
+    StartUnattended3dMatchDay(screen, match, context);
+    ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(screen->IsUnattendedMatch()) << ZrTestLogText(ZrLogger::ERROR);
     ZrMatchActivity* activity = screen->GetMatchActivity();
     ASSERT_NE(activity, nullptr);
