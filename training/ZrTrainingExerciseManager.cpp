@@ -711,6 +711,8 @@ ZrDbRowRef ZrTrainingExerciseManager::ExerciseRowOfId(u32 id)
 
 void ZrTrainingExerciseManager::StopPlayersPerformingExercises()
 {
+    m_uRemovals += u32(m_kAssignments.size());
+    m_kAssignments.clear();
     const ZrRefPtr<ZrGomapAttributesMap> none(new ZrGomapAttributesMap());
     ZrGomapMessageManager::Get().BroadcastSynchronizedGomapMessage(ZrFindLevelGameDirector(GetLevel()), this,
                                                                    ZrLabel8("Players"),
@@ -1034,12 +1036,6 @@ void ZrTrainingExerciseManager::OnStartOfNewSeason(u32 parameter)
     ZrPathFinderUtility::RegisterTaggedObstacles(GetLevel(), false, true);
     DeleteAllExercises();
     PostEvent(&g_kEventGameRequestCollisionOnNavmesh, nullptr, 2147483647);
-}
-
-void ZrTrainingExerciseManager::ReleaseAllPlayers()
-{
-    m_uRemovals += u32(m_kAssignments.size());
-    m_kAssignments.clear();
 }
 
 //-----------------------------------------------------------------------------

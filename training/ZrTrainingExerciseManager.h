@@ -118,10 +118,8 @@ public:
     u32 GetRemovalCount() const { return m_uRemovals; }
     // The club grounds' erase-all icon and a new season: every placed exercise of the current training goes with its
     // row (rows of exercises not placed stay) and every player leaves his one; posts
-    // ZR_GAME_ALL_TRAINING_EXERCISES_DELETED_AND_UNASSIGNED unless there is no current training. The
-    // do-what-you-want icon: every player leaves his one.
+    // ZR_GAME_ALL_TRAINING_EXERCISES_DELETED_AND_UNASSIGNED unless there is no current training.
     void DeleteAllExercises();
-    void ReleaseAllPlayers();
 
     //--- assignments of players and coaches: a player's is a PlayerTrainings row (his Players row, the exercise id,
     // the role label's value and the exercise's level), a coach's the coach's label in the exercise's row. Each
@@ -146,7 +144,8 @@ public:
     ZrTrainingExercise* GetNextAvailableCoachTrainingExercise() const;
     // The current training's TrainingExercises row of the id; the null row for none.
     static ZrDbRowRef ExerciseRowOfId(u32 id);
-    // The grounds' stop icon: every player is told to stop, and every placed exercise's players are released.
+    // The grounds' free-time icon: every player is told to stop and leaves his exercise; the placed exercises and
+    // their rows stay.
     void StopPlayersPerformingExercises();
     // Runs at a phase skip before the instances go: every assignment to a placed punishment exercise goes inactive
     // (and the exercise goes with its row when ZR_TRAINING_PUNISHMENTS_DELETE_PLACED_EXERCISES_ON_NEW_PHASE is on).

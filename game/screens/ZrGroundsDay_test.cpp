@@ -27,12 +27,18 @@
 #include "game/flow/ZrSaveGameHelper.h"
 #include "game/presentation/ZrInputEventsPickerComponent.h"
 #include "game/screens/ZrPlaygroundTestScreen.h"
+#include "gui/ZrFlashManager.h"
+#include "gui/ZrFlashValue.h"
+#include "gui/ZrGuiButton.h"
+#include "gui/ZrGuiManager.h"
 #include "match/ZrPlayerEntity.h"
 #include "scene/ZrPickResults.h"
 #include "scene/ZrSceneGraphNode.h"
 #include "scene/ZrSceneObject.h"
 #include "scene/ZrTagList.h"
 #include "screens/club/ZrDragAndDropComponent.h"
+#include "screens/club/ZrGuiInterfaceBuildingIcons.h"
+#include "screens/club/ZrPlaygroundGuiManager.h"
 #include "tests/ZrGroundsCarrySlotsScope.h"
 #include "tests/ZrGroundsPeopleFixture.h"
 #include "tests/ZrLogCapture.h"
@@ -45,6 +51,7 @@
 #include "training/ZrTrainingExerciseRole.h"
 #include "training/ZrTrainingExercisesEligibilityRules.h"
 #include "training/ZrTrainingExerciseManager.h"
+#include "world/ZrWorldIconTypes.h"
 
 #include <gtest/gtest.h>
 
@@ -517,6 +524,113 @@ TEST_F(GroundsDayTest, TheTrainingSessionTakesItsPlayersOverTheirDaysAndTheOther
         auto* entity = ZrRttiKindCast<ZrPlayerEntity>(player);
         EXPECT_TRUE(entity && training->GetPlayerExercise(entity)) << player->GetName().CStr() << " left his exercise";
     }
+    ASSERT_TRUE(grounds.m_kScreen->BeginUnload(true));
+}
+
+// The free-time icon over the training pitch, clicked as its movie sends a click, lets the session's players go: each
+// leaves his exercise and its status, "FollowTheDay" goes over his day again and he does not come back to it; the
+// exercises stay placed.
+TEST_F(GroundsDayTest, TheFreeTimeIconsClickLetsEverySessionPlayerLeaveHisExerciseForHisDay)
+{
+    // The icons' movies play: the build tree's fonts and movies through a Flash manager of the test's own.
+    ASSERT_TRUE(ZrSettings::SetString16Value("ZR_GUI_FONT_MAP", ZrSettings::RIGHTS_LANGUAGE,
+                                             ZrConstString16(u"Flash\\Fonts\\ZrFonts.xml")));
+    ZrFlashManager::Destroy();
+    ASSERT_TRUE(ZrFlashManager::Create());
+    struct FlashScope
+    {
+        ~FlashScope()
+        {
+            ZrFlashManager::Destroy();
+            ZrSettings::SetString16Value("ZR_GUI_FONT_MAP", ZrSettings::RIGHTS_LANGUAGE, ZrConstString16(u""));
+        }
+    } flash;
+    ZrSequenceManagerScope sequences;
+    ZrTestFixedSeedsScope seeds(1);
+    ZrRandomizer::SeedAll();
+    ZrGroundsScreenRun grounds;
+    ASSERT_TRUE(grounds.Load(true)) << ZrTestLogText(ZrLogger::ERROR);
+    ZrLevel* level = grounds.m_kScreen->GetLevel();
+    ZrUserSquadManager* squad = ZrUserSquadManager::FindInLevel(level);
+    ZrTrainingExerciseManager* manager = ZrTrainingExerciseManager::FindInLevel(level);
+    ZrTrainingActivity* training = ZrTrainingActivity::FindInLevel(level);
+    ZrGameTimer* clock = level->GetGameTimer();
+    auto* gui = static_cast<ZrPlaygroundGuiManager*>(level->GetComponentByName(ZrString8("PlaygroundGuiManager")));
+    ASSERT_TRUE(squad && manager && training && clock && gui);
+    for (u32 i = 0; i < 5; ++i)
+        grounds.Step();
+    const ZrDate morning = clock->GetDate();
+    clock->SetDate(ZrDate(morning.GetYear(), u32(morning.GetMonth()), morning.GetMonthDay(), 9));
+    grounds.Step();
+    ZrHeadlessTrainingPlan plan;
+    ASSERT_TRUE(plan.Load(ZrPath(u"Scripts\\Gameplay\\TrainingExercises\\HeadlessTrainingPlan.xml")));
+    ASSERT_GT(plan.StartSession(level), 0u) << ZrTestLogText(ZrLogger::WARNING);
+    std::vector<ZrPlayerEntity*> inSession;
+    std::vector<ZrTrainingExercise*> exercises;
+    for (u32 i = 0; i < squad->GetNumPlayers(); ++i) {
+        ZrPlayerBaseEntity* player = squad->GetPlayerAt(i);
+        if (ZrTrainingExercise* exercise = manager->GetAssignedTrainingExerciseOfPlayer(player)) {
+            auto* entity = ZrRttiKindCast<ZrPlayerEntity>(player);
+            ASSERT_TRUE(entity);
+            inSession.push_back(entity);
+            exercises.push_back(exercise);
+        }
+    }
+    ASSERT_FALSE(inSession.empty());
+    const auto joined = [&]() {
+        return std::all_of(inSession.begin(), inSession.end(),
+                           [&](ZrPlayerEntity* player) { return training->GetPlayerExercise(player) != nullptr; });
+    };
+    for (u32 steps = 0; steps < 4000 && !joined() && !HasFailure(); ++steps)
+        grounds.Step();
+    ASSERT_TRUE(joined()) << "every assigned player joins his exercise";
+
+    // The training commands stand in the work phase.
+    ZrGuiInterfaceBuildingIcons* icons = gui->GetBuildingIcons();
+    ASSERT_TRUE(icons);
+    gui->BuildWorldIcons();
+    const ZrGuiInterfaceBuildingIcons::BuildingIconsData* entry =
+        icons->FindEntry(gui->GetWorldIcon(ZrWorldIconTypes::DOWHATYOUWANT_ID));
+    ASSERT_TRUE(entry && entry->m_pButton) << "the free-time icon";
+    auto* button = ZrRttiKindCast<ZrGuiButton>(entry->m_pButton);
+    ASSERT_TRUE(button);
+    // A command's button fires once held down through its fill.
+    u32 fired = 0;
+    const ZrDelegate heard = ZrGuiInterfaceBuildingIcons::MakeDelegate(
+        &fired, [](void* o, const ZrGuiInterfaceBuildingIcons::Pointer&) { ++*static_cast<u32*>(o); });
+    icons->m_kIconClicked.Add(heard);
+    ZrFlashValue left;
+    left.SetNumber(0.0f);
+    button->OnEvent(ZrGuiButton::EVENT_PRESS, &left, 1);
+    // The GUI's clock, which the fill reads, runs with the grounds' steps; the icons update as their interface manager
+    // updates them each frame.
+    ASSERT_FALSE(ZrGuiManager::Get());
+    ASSERT_TRUE(ZrGuiManager::Create());
+    struct GuiScope
+    {
+        ~GuiScope() { ZrGuiManager::Destroy(); }
+    } guiScope;
+    for (u32 steps = 0; steps < 200 && !fired; ++steps) {
+        grounds.Step();
+        ZrGuiManager::Get()->UpdateStep(ZR_GROUNDS_STEP);
+        icons->Update();
+    }
+    ASSERT_EQ(fired, 1u) << "the hold's fill completes";
+    button->OnEvent(ZrGuiButton::EVENT_CLICK, &left, 1);
+    icons->m_kIconClicked.Remove(heard);
+    grounds.Step();
+    for (size_t i = 0; i < inSession.size(); ++i) {
+        ZrPlayerEntity* player = inSession[i];
+        SCOPED_TRACE(player->GetName().CStr());
+        EXPECT_EQ(training->GetPlayerExercise(player), nullptr);
+        EXPECT_FALSE(player->GetGomap()->HasStatusEffect(ZrLabel8("PerformingExercise")));
+        EXPECT_EQ(player->GetGomap()->GetBehaviourLabel(), ZrLabel8("FollowTheDay"));
+        EXPECT_EQ(manager->FindExercise(exercises[i]->GetTrainingExerciseId()), exercises[i]) << "still placed";
+    }
+    for (u32 i = 0; i < 100; ++i)
+        grounds.Step();
+    for (ZrPlayerEntity* player : inSession)
+        EXPECT_EQ(training->GetPlayerExercise(player), nullptr) << player->GetName().CStr() << " came back";
     ASSERT_TRUE(grounds.m_kScreen->BeginUnload(true));
 }
 

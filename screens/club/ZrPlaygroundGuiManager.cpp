@@ -793,7 +793,7 @@ void ZrPlaygroundGuiManager::OnWorldIconClicked(ZrObject* entity, i32 iconId)
         return;
     case W::DOWHATYOUWANT_ID:
         if (exercises) {
-            exercises->ReleaseAllPlayers();
+            exercises->StopPlayersPerformingExercises();
             PlayDesignerSound(ZrSettings::GetString8Unsafe("ZR_GUI_DOWHATYOUWANT"));
         }
         Broadcast(level, this, "DoWhatYouWant");
