@@ -4,7 +4,8 @@
 # them). The figure nearest the centre found on the screen, his shirt's colour read there, the pointer on him makes
 # him glow as the one a click takes, and the click lifts him: the pointer moved onto the grass right of the carried
 # player's panel, his shirt hangs above the pointer. A click there puts him down: the pointer moved onto the grass
-# left of the panel, no shirt follows it. Screenshots go into the build tree as PNG files.
+# left of the panel, no shirt follows it and he stands where he was put down. Screenshots go into the build tree as
+# PNG files.
 # python3 ZrPlayerDragWindowTest.py BTV WORLD GAMEDATA WORK
 import os
 import sys
@@ -26,9 +27,10 @@ ZrWindowTestSupport.install_script(globals(), "ZrPlayerHoverWindowTest.py")
 
 # While people are carried the HUD shows the carried player's panel over the middle of the screen and the squad's
 # bar along its bottom: he is carried to the grass right of the panel, and the pointer goes, once he is put down, to
-# the grass left of it.
-DROP = (1090, 330)
-AWAY = (180, 330)
+# the grass left of it. Both points stay off the window's scrolling borders (the outer 15 % of each side), where the
+# grounds' camera slides while the pointer rests.
+DROP = (1064, 330)
+AWAY = (216, 330)
 
 
 def shirt_pixels(rows, point, shirt):
@@ -75,7 +77,8 @@ try:
                     lambda r: shirt_pixels(r, DROP, shirt) >= before["drop"] + 150, 20, "drag-carried")
     print("lifted: %d shirt pixels above the pointer" % shirt_pixels(rows, DROP, shirt), flush=True)
 
-    # The click there puts him down; the pointer goes to the other side of the panel and nobody follows it.
+    # The click there puts him down where the pointer is: he stands there once the pointer has gone to the other side
+    # of the panel, and nobody follows it.
     settle(frames=3)
     xdo("click", "1")
     settle(frames=3)
@@ -85,7 +88,12 @@ try:
     follows = shirt_pixels(rows, AWAY, shirt)
     if follows >= before["away"] + 150:
         fail("a shirt follows the pointer after the drop (%d shirt pixels above it)" % follows)
-    print("put down: %d shirt pixels above the pointer gone away" % follows, flush=True)
+    landed = shirt_pixels(rows, DROP, shirt)
+    if landed < before["drop"] + 150:
+        fail("nobody stands where he was put down (%d shirt pixels above the drop's point, %d before the lift)" %
+             (landed, before["drop"]))
+    print("put down: %d shirt pixels above the pointer gone away, %d where he was put down" % (follows, landed),
+          flush=True)
 
     end_session()
     print("passed in %.0f s: screenshots in %s" % (time.time() - started, WORK), flush=True)
