@@ -527,9 +527,9 @@ TEST_F(GroundsDayTest, TheTrainingSessionTakesItsPlayersOverTheirDaysAndTheOther
     ASSERT_TRUE(grounds.m_kScreen->BeginUnload(true));
 }
 
-// The free-time icon over the training pitch, clicked as its movie sends a click, lets the session's players go: each
-// leaves his exercise and its status, "FollowTheDay" goes over his day again and he does not come back to it; the
-// exercises stay placed.
+// The free-time icon over the training pitch, pressed as its movie sends a press and held until its fill completes,
+// lets the session's players go: each leaves his exercise and its status, "FollowTheDay" goes over his day again and
+// he does not come back to it; the exercises stay placed.
 TEST_F(GroundsDayTest, TheFreeTimeIconsClickLetsEverySessionPlayerLeaveHisExerciseForHisDay)
 {
     // The icons' movies play: the build tree's fonts and movies through a Flash manager of the test's own.

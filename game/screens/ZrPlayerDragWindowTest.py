@@ -68,7 +68,13 @@ try:
     # behind him).
     grass_glow = len(glowing(rows, figure))
     xdo("mousemove", str(figure[0]), str(figure[1]))
-    wait_for("the hovered player glowing", lambda r: len(glowing(r, figure)) >= 40 + grass_glow, 10, "drag-hovered")
+    rows = wait_for("the hovered player glowing", lambda r: len(glowing(r, figure)) >= 40 + grass_glow, 10,
+                    "drag-hovered")
+    # The click goes to the middle of his glow: he may have walked on since the figure was found, and a click at
+    # his edge would meet the grass.
+    glow = glowing(rows, figure)
+    aim = (sum(x for x, _ in glow) // len(glow), sum(y for _, y in glow) // len(glow))
+    xdo("mousemove", str(aim[0]), str(aim[1]))
     xdo("click", "1")
     settle(frames=3)
     shot("drag-clicked")
