@@ -99,13 +99,18 @@ function TalkAtTheBench.Process(owner, gomap, action)
         attributes:SetAttributeNumber(PHASE, TO_SEAT)
         -- The walk, then sitting down queued behind it.
         if not (ai:GoToPoint(seat:GetWorldTranslation(), true, true, WALK, ADD_TARGET_NODE) and
-                ai:GoSitBench(seat, false)) then
+                ai:GoSitLockersRoomOrPitchBench(seat, false)) then
             GoHome(owner, gomap, level, ai)
         end
         return ONGOING
     end
     if phase == TO_SEAT then
         if ai:IsPlayingXmlAnimation() and not ai:IsSit() then
+            return ONGOING
+        end
+        -- Seated once sitting down has played out: talking over it would hold him sitting down.
+        local animation = owner:GetAnimationComponent()
+        if animation and animation:IsBusy() then
             return ONGOING
         end
         attributes:SetAttributeNumber(PHASE, SEATED)
