@@ -610,6 +610,23 @@ TEST_F(ZrAnimDataTest, TheDatabaseLoadsTheGeneratedDocumentsWithoutAWord)
         ASSERT_NE(stay, nullptr);
         EXPECT_TRUE(stay->m_bLoops);
         EXPECT_EQ(stay->m_kActionState, ZrLabel8("keep_same_state"));
+        // The assistant's offside flag: its one step holds the near (generic), "medium" and "far" motions, each its
+        // own file and as long as the others.
+        const ZrIds::AnimationRecord* offside = ids.FindRecord(ZrLabel8("CALLOFFSIDERIGHTARM"), ZrLabel8("People"),
+                                                               ZrLabel8("male"), ZrLabel8("standing"));
+        ASSERT_NE(offside, nullptr);
+        ASSERT_EQ(offside->m_kSteps.size(), 1u);
+        std::vector<std::string> flags;
+        for (const char* variant : {"generic", "medium", "far"}) {
+            const std::vector<const ZrIds::SequenceEntry*> entries = offside->m_kSteps[0].FindEntries(ZrLabel8(variant));
+            ASSERT_EQ(entries.size(), 1u) << variant;
+            const std::string file = ZrToUtf8(entries[0]->m_kFile).CStr();
+            EXPECT_EQ(std::count(flags.begin(), flags.end(), file), 0) << variant << " has a file of its own";
+            flags.push_back(file);
+            Sequence* flag = Load(file);
+            ASSERT_TRUE(flag && flag->m_spData) << file;
+            EXPECT_FLOAT_EQ(flag->m_spData->GetDuration(), 1.5f) << file;
+        }
         const auto* kicks = ids.FindBallInteractionAnimations(ZrLabel8("BALL_KICK"), ZrLabel8(""));
         ASSERT_NE(kicks, nullptr);
         EXPECT_EQ(kicks->front().m_kName, ZrLabel8("BALL_KICK"));
