@@ -1,7 +1,8 @@
 -- "TalkAtTheBench": a staff member's talk at a bench. He waits for the part of the day whose schedule entry names a
 -- bench (a level object with ownable seats); then he takes its first free seat (held under "Seat" without end),
--- walks there and sits down on it. Once he and his colleague both sit, the one of the two who asks (his set-up gives
--- his planner the fact "AsksAtTheBench") starts the "BenchGroup" interaction with the other (PARTNER); each then plays
+-- walks there and sits down on it as on a bench by the pitch, facing away from its backrest. Once he and his
+-- colleague both sit (his sitting down played out), the one of the two who asks (his set-up gives his planner the
+-- fact "AsksAtTheBench") starts the "BenchGroup" interaction with the other (PARTNER); each then plays
 -- "TALK" over his sitting while the interaction holds.
 -- When the entry is over he leaves the interaction, stops talking, stands up, gives the seat back and walks back to
 -- where he came from. Without a free seat he waits. Where he is in it is kept in his own planner ("BenchPhase", his
