@@ -613,6 +613,30 @@ void ZrPersonAnimationComponent::PrepareSteps()
     }
 }
 
+f32 ZrPersonAnimationComponent::GetAnimationLength(ZrLabel8 animation, ZrLabel8 variant) const
+{
+    L resolved = variant;
+    return GetRecordLength(FindAnimation(animation, m_kCharacterState, variant, resolved), resolved);
+}
+
+f32 ZrPersonAnimationComponent::GetRecordLength(const ZrIds::AnimationRecord* record, ZrLabel8 variant)
+{
+    ZrSequenceManager* sequences = ZrSequenceManager::Instance();
+    if (!record || !sequences)
+        return 0.0f;
+    f32 length = 0.0f;
+    for (const ZrIds::AnimationStep& step : record->m_kSteps) {
+        std::vector<const ZrIds::SequenceEntry*> entries = step.FindEntries(variant);
+        if (entries.empty())
+            entries = step.FindEntries(L("generic"));
+        const ZrRefPtr<ZrEngineSequenceData> data =
+            entries.empty() ? nullptr : sequences->LoadSequence(entries.front()->m_kFile, nullptr);
+        if (data)
+            length += data->GetLength();
+    }
+    return length;
+}
+
 void ZrPersonAnimationComponent::AdvanceStep()
 {
     const u32 count = m_pRecord ? u32(m_pRecord->m_kSteps.size()) : 0;

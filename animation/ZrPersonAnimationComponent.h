@@ -160,6 +160,12 @@ public:
     bool RestartCharacterState();
     ZrLabel8 GetActionStateAnimation(ZrLabel8 state) const;
     ZrRefPtr<ZrEngineSequenceData> LoadSequenceData(const ZrPath& path);
+    // How long the animation (with its variant) plays from its first step to its end, in the character state, at
+    // its motions' own pace: 0 when the database lacks it or none of its motions loads.
+    f32 GetAnimationLength(ZrLabel8 animation, ZrLabel8 variant) const;
+    // The same for a record: each step's first motion of the variant (else the generic one), loaded through the
+    // engine application's sequence manager; 0 without the record, the manager or any motion.
+    static f32 GetRecordLength(const ZrIds::AnimationRecord* record, ZrLabel8 variant);
     void StopAllSequences(f32 blend);
     void ClearAnimation();
     void RequestExit();

@@ -960,9 +960,11 @@ TEST_F(GroundsDayTest, APlayerLiftedAndPutDownByThePointersClicksWalksToTheExerc
 
 // The staff's mid-morning break at their bench: the assistant manager and the groundsman come with "BenchTalk" and
 // the break's schedule from their set-ups; at 10:00 each takes a seat of the staff's bench, walks there clear of
-// the buildings (never within 0.5 m of one spot on his path for over 20 s) and sits down; both seated, the assistant
-// manager starts the "BenchGroup" interaction with the groundsman, who joins its group "AtTheBench", and both play
-// "TALK" over their sitting. After 11:00 they leave the interaction, stop talking, stand up, give their seats back
+// the buildings (never within 0.5 m of one spot on his path for over 20 s) and sits down as on a bench by the pitch
+// (SITDOWNLOCKERSROOMORPITCHBENCH, then the sitting loop STAYSIT, seated on that kind of bench): on his seat's spot
+// within 5 cm, his pelvis at the seat's height, facing the pitch (north, against his seat's first axis) within 15
+// degrees; both seated, the assistant manager starts the "BenchGroup" interaction with the groundsman, who joins its
+// group "AtTheBench", and both play "TALK" over their sitting. After 11:00 they leave the interaction, stop talking, stand up, give their seats back
 // and walk back within a metre of where they came from.
 TEST_F(GroundsDayTest, TheTwoStaffAtTheBenchSitAndTalkInItsInteractionAndGoBackAfterTheBreak)
 {
@@ -999,10 +1001,16 @@ TEST_F(GroundsDayTest, TheTwoStaffAtTheBenchSitAndTalkInItsInteractionAndGoBackA
     ASSERT_EQ(boxes.size(), 6u);
     GroundsDayStill still[2];
     u32 walkedSteps = 0;
+    // Whether each sat down on the bench by the pitch and sat on after it.
+    bool satDown[2] = {}, satOn[2] = {};
     const auto stepChecked = [&]() {
         grounds.Step();
         const f32 walked = f32(++walkedSteps) * ZR_GROUNDS_STEP;
         for (u32 i = 0; i < 2; ++i) {
+            const auto* played = ZrPersonAnimationComponent::FindIn(staff[i]);
+            const ZrLabel8 current = played ? played->GetCurrentAnimation() : ZrLabel8();
+            satDown[i] = satDown[i] || current == ZrLabel8("SITDOWNLOCKERSROOMORPITCHBENCH");
+            satOn[i] = satOn[i] || (satDown[i] && current == ZrLabel8("STAYSIT"));
             const ZrVec3 at = staff[i]->GetTranslation();
             ASSERT_FALSE(ZrGroundsInsideABuilding(boxes, at))
                 << staff[i]->GetName().CStr() << " inside a building at " << at.m_fX << "," << at.m_fY;
@@ -1031,9 +1039,23 @@ TEST_F(GroundsDayTest, TheTwoStaffAtTheBenchSitAndTalkInItsInteractionAndGoBackA
                                      << ZrTestLogText(ZrLogger::ERROR);
         const ZrSceneGraphNode* seat = owners->GetOwnedNode(person, ZrLabel8("Seat"));
         ASSERT_TRUE(seat) << person->GetName().CStr() << " holds no seat";
-        EXPECT_LT(GroundsDayFlat(person->GetTranslation(), seat->GetWorldTranslation()), 1.0f)
+        EXPECT_LT(GroundsDayFlat(person->GetTranslation(), seat->GetWorldTranslation()), 0.05f)
             << person->GetName().CStr() << " sits on his seat";
         EXPECT_LT(GroundsDayFlat(person->GetTranslation(), bench->GetTranslation()), 3.0f);
+        const u32 i = person == staff[0] ? 0u : 1u;
+        EXPECT_TRUE(satDown[i] && satOn[i]) << person->GetName().CStr() << " sits down as on a bench by the pitch";
+        EXPECT_EQ(ZrPersonAnimationComponent::FindIn(person)->GetCharacterState(),
+                  ZrLabel8("sit_lockers_room_or_pitch_bench"));
+        const ZrVec3 back = seat->GetWorldRotation().Transform(ZrVec3(1.0f, 0.0f, 0.0f));
+        const ZrVec3 forward = person->GetForward();
+        EXPECT_LT(back.m_fY, -0.99f) << "the seat's first axis points back at the backrest, south";
+        EXPECT_GT(forward.m_fY, std::cos(0.26f))
+            << person->GetName().CStr() << " faces the pitch: " << forward.m_fX << "," << forward.m_fY;
+        const ZrSceneGraphNode* pelvis = person->GetSceneGraphNode(ZrString8("Bip01 Pelvis"));
+        ASSERT_TRUE(pelvis);
+        // The seat's top stands 0.49 m high.
+        EXPECT_NEAR(pelvis->GetWorldTranslation().m_fZ - person->GetTranslation().m_fZ, 0.55f, 0.15f)
+            << person->GetName().CStr() << "'s pelvis at the seat's height";
     }
     ASSERT_EQ(interactions->GetCurrentEntityInteraction(staff[0]), interactions->GetCurrentEntityInteraction(staff[1]))
         << "one talk of the two";

@@ -16,6 +16,7 @@
 #include "tests/ZrTestBuildWorld.h"
 #include "world/ZrEntityFactory.h"
 #include "world/ZrPeopleEntities.h"
+#include "world/ZrPersonEntity.h"
 
 #include <gtest/gtest.h>
 
@@ -147,5 +148,104 @@ TEST(ZrGroundsVisitorsDrawn, AVisitorSittingOnTheSupportersBenchStandsOutOfTheGr
         << chest.m_af[2];
     visitor->SetVisible(true);
     owners->RemoveAiAgentEntityOwnerships(visitor);
+    director->RemoveAllEntities();
+}
+
+// A member of the staff on the staff's bench by the main pitch: the coach, 3 m east of the bench's first seat on the
+// pitch's side, is sent to sit there as on a bench by the pitch; he walks to the seat's spot, sits down and sits
+// facing the pitch (north, against the seat's first axis) with his pelvis at the seat's height. Seen from 2 m inside
+// the rail, his chest reads his red shirt and stands out of what is behind him; the bench's seat 1.2 m west of him
+// reads its blue.
+TEST(ZrGroundsVisitorsDrawn, TheCoachSentToTheStaffBenchSitsFacingThePitchHisShirtSeenBesideTheBenchsBlueSeat)
+{
+    ZrSequenceManagerScope sequences;
+    Frame frame;
+    if (!frame.StartRenderer())
+        GTEST_SKIP() << "no OpenGL device";
+    ZrTestLoadBuildWorld(BTV_GAMEDATA_BUILD_DIR);
+    ASSERT_TRUE(frame.LoadGrounds(14));
+    ZrLevel* level = frame.GetLevel();
+    ZrGameDirector* director = ZrGameDirector::FindInLevel(level);
+    ZrObjectOwnershipManager* owners = ZrObjectOwnershipManager::FindInLevel(level);
+    ASSERT_TRUE(director && owners);
+    ASSERT_TRUE(VisitorsDrawnLoadPaths(level));
+    auto* bench = ZrRttiKindCast<ZrEntity>(level->GetGameplayInterpreter()->TryGetLevelObject(ZrLabel8("StaffBench")));
+    ASSERT_TRUE(bench);
+    ZrSceneGraphNode* seat = owners->GetOwnableNode(ZrLabel8("StaffBench"), 0);
+    ASSERT_TRUE(seat);
+    const ZrVec3 spot = seat->GetWorldTranslation();
+    const ZrVec3 back = seat->GetWorldRotation().Transform(ZrVec3(1.0f, 0.0f, 0.0f));
+    EXPECT_LT(back.m_fY, -0.99f) << "the seat's first axis points back at the backrest, south";
+
+    ZrRefPtr<ZrObject> made = ZrEntityFactory::CreateAndInitialize(ZrPath(u"Character\\People\\XML\\Coach.xml"),
+                                                                  nullptr, ZrPersonEntity::GetStaticRtti(), nullptr);
+    auto* coach = ZrRttiKindCast<ZrPersonEntity>(made.Get());
+    ASSERT_TRUE(coach);
+    coach->SetTranslation(ZrVec3(spot.m_fX + 3.0f, spot.m_fY + 1.0f, spot.m_fZ));
+    ASSERT_TRUE(director->AttachEntityToDefaultActivity(coach, coach->GetGroups()));
+    ASSERT_TRUE(coach->PrepareForLevel());
+    ZrPersonAiComponent* ai = ZrPersonAiComponent::FindIn(coach);
+    const ZrPersonAnimationComponent* animation = ZrPersonAnimationComponent::FindIn(coach);
+    ASSERT_TRUE(ai && animation);
+    for (u32 i = 0; i < 5; ++i)
+        frame.Update();
+    ASSERT_TRUE(ai->GoSitLockersRoomOrPitchBench(seat, true));
+    bool satDown = false;
+    u32 steps = 0, seated = 0;
+    for (; steps < 1000 && seated < 12; ++steps) {
+        frame.Update();
+        satDown = satDown || animation->GetCurrentAnimation() == ZrLabel8("SITDOWNLOCKERSROOMORPITCHBENCH");
+        seated = animation->GetCurrentAnimation() == ZrLabel8("STAYSIT") ? seated + 1 : 0;
+    }
+    EXPECT_TRUE(satDown) << "he sat down as on a bench by the pitch";
+    ASSERT_EQ(seated, 12u) << "he sat within " << steps << " steps";
+    EXPECT_TRUE(ai->IsSit());
+    EXPECT_EQ(animation->GetCharacterState(), ZrLabel8("sit_lockers_room_or_pitch_bench"));
+    const ZrVec3 at = coach->GetTranslation();
+    EXPECT_LT(std::hypot(at.m_fX - spot.m_fX, at.m_fY - spot.m_fY), 0.05f) << "on the seat's spot";
+    const ZrVec3 forward = coach->GetForward();
+    EXPECT_GT(forward.m_fY, std::cos(0.26f)) << "facing the pitch: " << forward.m_fX << "," << forward.m_fY;
+    const ZrSceneGraphNode* pelvis = coach->GetSceneGraphNode(ZrString8("Bip01 Pelvis"));
+    const ZrSceneGraphNode* neck = coach->GetSceneGraphNode(ZrString8("Bip01 Neck"));
+    ASSERT_TRUE(pelvis && neck);
+    const ZrVec3 hip = pelvis->GetWorldTranslation(), top = neck->GetWorldTranslation();
+    EXPECT_NEAR(hip.m_fZ - at.m_fZ, 0.55f, 0.15f) << "his pelvis at the seat's height";
+
+    ASSERT_TRUE(frame.Aim(ZrVec3(at.m_fX, at.m_fY + 2.0f, at.m_fZ + 1.2f), ZrVec3(at.m_fX, at.m_fY, at.m_fZ + 0.7f)));
+    frame.SetStep(0.0f);
+    EnPointer<EnPixelData> shot(frame.Shoot("grounds_coach_on_staff_bench"));
+    ASSERT_TRUE(shot);
+    const auto pixelAt = [&](const EnPixelData* picture, const ZrVec3& point, u32& x, u32& y) {
+        f32 fx = 0.0f, fy = 0.0f;
+        const bool seen = frame.CameraProjection().Project(EnPoint3(point.m_fX, point.m_fY, point.m_fZ), fx, fy) &&
+                          fx >= 0.0f && fy >= 0.0f && fx < Frame::WIDTH && fy < Frame::HEIGHT;
+        x = seen ? u32(fx) : 0u;
+        y = seen ? u32(fy) : 0u;
+        return seen ? Frame::Pixel(picture, x, y) : Rgb{};
+    };
+    // His chest: two thirds up from the pelvis to the neck, on the pitch's side of his spine.
+    const ZrVec3 chestAt(hip.m_fX + (top.m_fX - hip.m_fX) * 0.66f, hip.m_fY + (top.m_fY - hip.m_fY) * 0.66f + 0.12f,
+                         hip.m_fZ + (top.m_fZ - hip.m_fZ) * 0.66f);
+    u32 cx = 0, cy = 0;
+    const Rgb chest = pixelAt(shot.Get(), chestAt, cx, cy);
+    ASSERT_TRUE(cx || cy) << "his chest is in the frame";
+    EXPECT_GT(chest.m_af[0], std::max(chest.m_af[1], chest.m_af[2]) + 30.0f)
+        << "his red shirt at " << cx << "," << cy << ": " << chest.m_af[0] << "," << chest.m_af[1] << ","
+        << chest.m_af[2];
+    const ZrVec3 home = bench->GetTranslation();
+    const ZrVec3 seatAt(at.m_fX - 1.2f, home.m_fY + 0.1f, home.m_fZ + 0.49f);
+    u32 sx = 0, sy = 0;
+    const Rgb wood = pixelAt(shot.Get(), seatAt, sx, sy);
+    ASSERT_TRUE(sx || sy) << "the seat beside him is in the frame";
+    EXPECT_GT(wood.m_af[2], std::max(wood.m_af[0], wood.m_af[1]))
+        << "the bench's blue at " << sx << "," << sy << ": " << wood.m_af[0] << "," << wood.m_af[1] << ","
+        << wood.m_af[2];
+
+    coach->SetVisible(false);
+    EnPointer<EnPixelData> behind(frame.Shoot("grounds_coach_on_staff_bench_hidden"));
+    ASSERT_TRUE(behind);
+    EXPECT_GT(VisitorsDrawnApart(chest, Frame::Pixel(behind.Get(), cx, cy)), 24.0f)
+        << "his chest stands out at " << cx << "," << cy;
+    coach->SetVisible(true);
     director->RemoveAllEntities();
 }

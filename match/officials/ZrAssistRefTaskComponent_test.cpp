@@ -6,6 +6,7 @@
 #include "match/officials/ZrAssistantRefereeAiComponent.h"
 #include "match/officials/Zr4thOfficialAiComponent.h"
 #include "match/officials/ZrForthOffTaskComponent.h"
+#include "match/officials/ZrRefereeAiComponent.h"
 
 #include "app/ZrEntity.h"
 #include "core/ZrLabel.h"
@@ -18,6 +19,8 @@
 #include "match/ZrTeamComponent.h"
 #include "scene/ZrFsmStateBase.h"
 #include "scene/ZrUpdateContext.h"
+#include "tests/ZrSequenceManagerScope.h"
+#include "tests/ZrTestAnimatedMatch.h"
 #include "world/ZrOfficialEntities.h"
 
 #include <gtest/gtest.h>
@@ -272,4 +275,48 @@ TEST_F(AssistantFrame, HisGaitChangesWithHysteresisBeforeTheKickOffHeOnlyTurnsAn
     m_pMatch->SetMatchState(27);
     m_pTasks->Think(time);
     EXPECT_TRUE(m_pTasks->IsInFsmState(ZrAssistRefTaskComponent::DefaultTaskState()));
+}
+
+// A signal lasts as long as its motion: the corner flag's 1.5 s, the talk gesture's 2.4 s (any motion over the upper
+// body plays as a signal); a label the animations lack falls back to 1.5 s. The assistant signals for that long at
+// 0.04 s steps and then no more; the referee's signals take the same lengths.
+TEST(AssistantSignals, ASignalLastsAsLongAsItsMotionAndOneWithoutAMotionTheUsualLength)
+{
+    ZrSequenceManagerScope sequences;
+    ZrTestAnimationDatabase database;
+    ZrHeadlessMatch frame;
+    ASSERT_TRUE(frame.SetUp(3, false, 0, false, BTV_GAMEDATA_BUILD_DIR));
+    ZrAssistantRefereeAiComponent* ai = ZrAssistantRefereeAiComponent::FindIn(frame.GetAssistant(0));
+    ASSERT_NE(ai, nullptr);
+    ASSERT_TRUE(database.Load());
+    ZrUpdateContext context;
+    context.SetUpdateTimeDelta(0.04f);
+    f32 time = 100.0f;
+    const auto step = [&]() {
+        time += 0.04f;
+        context.SetUpdateTime(time);
+        ai->Update(context);
+    };
+    const struct
+    {
+        const char* m_pcSignal;
+        f32 m_fLength;
+    } rows[] = {{"CALLCORNERLEFTARM", 1.5f}, {"TALK", 2.4f}, {"NOSUCHSIGNAL", ZrAssistantRefereeAiComponent::SIGNAL_LENGTH}};
+    for (const auto& row : rows) {
+        ai->Wait();
+        step();
+        ai->PlaySignal(ZrLabel8(row.m_pcSignal), ZrLabel8());
+        EXPECT_NEAR(ai->GetSignalLength(), row.m_fLength, 0.02f) << row.m_pcSignal;
+        u32 steps = 0;
+        for (; steps < 200 && ai->IsSignalling(); ++steps)
+            step();
+        EXPECT_NEAR(f32(steps) * 0.04f, row.m_fLength, 0.05f) << row.m_pcSignal << " signalled for " << steps << " steps";
+    }
+    // The referee's signals likewise.
+    ZrRefereeAiComponent* referee = ZrRefereeAiComponent::FindIn(frame.GetReferee());
+    ASSERT_NE(referee, nullptr);
+    for (const auto& row : rows) {
+        referee->PlayAnimation(ZrLabel8(row.m_pcSignal));
+        EXPECT_NEAR(referee->GetSignalLength(), row.m_fLength, 0.02f) << "the referee's " << row.m_pcSignal;
+    }
 }

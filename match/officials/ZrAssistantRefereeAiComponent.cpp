@@ -162,6 +162,7 @@ void ZrAssistantRefereeAiComponent::PlaySignal(ZrLabel8 animation, ZrLabel8 vari
     m_kSignal = animation;
     m_kSignalVariant = variant;
     ++m_uSignals;
+    m_fSignalLength = ZrRefereeAiComponent::SignalLengthOf(*this, animation, variant);
     m_kLocomotion = ZrLabel8("standing");
     PersonStateData data;
     data.m_uSpeedIndex = ASSIST_STANDING;
@@ -266,8 +267,8 @@ bool ZrAssistantRefereeAiComponent::RunSignal()
     if (std::fabs(delta) < FLT_EPSILON)
         return true;
     // A turn animation turns him over its length.
-    TurnBody(ZrRttiKindCast<ZrEntity>(GetOwner()), TurnOf(m_kSignal) * delta / SIGNAL_LENGTH);
-    if (GetGameTime() - GetTimeEntered() + FLT_EPSILON < SIGNAL_LENGTH)
+    TurnBody(ZrRttiKindCast<ZrEntity>(GetOwner()), TurnOf(m_kSignal) * delta / m_fSignalLength);
+    if (GetGameTime() - GetTimeEntered() + FLT_EPSILON < m_fSignalLength)
         return true;
     OnStateFinished(false);
     return true;

@@ -34,7 +34,7 @@ public:
     bool WalksByRootMotion() const override { return false; }
     bool UpdateWait() override { return true; }
 
-    // How long a signal plays (the referee's signals play as long).
+    // How long a signal plays when its motion cannot tell (the referee's signals likewise).
     static constexpr f32 SIGNAL_LENGTH = 1.5f;
 
     ZrAssistantRefereeAiComponent() = default;
@@ -52,7 +52,8 @@ public:
     // The gait's name ("walking", "running_side_left", "standing"...).
     ZrLabel8 GetLocomotionName() const { return m_kLocomotion; }
 
-    // He stops and plays the arm signal (the second label its variant) for SIGNAL_LENGTH.
+    // He stops and plays the arm signal (the second label its variant) for as long as its motion lasts, else for
+    // SIGNAL_LENGTH.
     void PlaySignal(ZrLabel8 animation, ZrLabel8 variant);
     // The person AI's wait: nothing when he already waits.
     void Wait();
@@ -69,6 +70,8 @@ public:
     ZrLabel8 GetSignal() const { return m_kSignal; }
     ZrLabel8 GetSignalVariant() const { return m_kSignalVariant; }
     u32 GetSignalCount() const { return m_uSignals; }
+    // How long the signal playing (or the last one) lasts.
+    f32 GetSignalLength() const { return m_fSignalLength; }
 
     // The tasks are told that the signal ended (OnAnimationEnded); then the queued request, else "wait".
     void OnStateFinished(bool suppressFollowUp) override;
@@ -85,4 +88,5 @@ private:
     ZrLabel8 m_kSignal;
     ZrLabel8 m_kSignalVariant;
     u32 m_uSignals = 0;
+    f32 m_fSignalLength = SIGNAL_LENGTH;
 };

@@ -1,6 +1,8 @@
 // ZrRefereeAiComponent: the referee's steps forward, sideways and backward, and his turn-around.
 #include "match/officials/ZrRefereeAiComponent.h"
 
+#include "animation/ZrIds.h"
+#include "animation/ZrPersonAnimationComponent.h"
 #include "app/ZrComponentsTarget.h"
 #include "app/ZrEntity.h"
 #include "app/ZrGameClassIndex.h"
@@ -101,6 +103,19 @@ void ZrRefereeAiComponent::TurnTowards(const ZrVec3& point, f32 limit)
     TurnBy(AngleTo(point), limit);
 }
 
+f32 ZrRefereeAiComponent::SignalLengthOf(const ZrPersonAiComponent& official, ZrLabel8 animation, ZrLabel8 variant)
+{
+    const ZrPersonAnimationComponent* motions = official.GetAnimationComponent();
+    f32 length = motions ? motions->GetAnimationLength(animation, variant) : 0.0f;
+    // The match's officials may play without an animation component: the database's man tells.
+    const ZrIds* ids = ZrIds::Instance();
+    if (!(length > 0.0f) && ids)
+        length = ZrPersonAnimationComponent::GetRecordLength(
+            ids->FindRecord(animation, ZrLabel8("People"), ZrLabel8("male"), ZrLabel8("standing")),
+            variant == ZrLabel8() ? ZrLabel8("generic") : variant);
+    return length > 0.0f ? length : SIGNAL_LENGTH;
+}
+
 void ZrRefereeAiComponent::PlayAnimation(ZrLabel8 animation)
 {
     RunAnimation(animation, ZrLabel8());
@@ -108,7 +123,8 @@ void ZrRefereeAiComponent::PlayAnimation(ZrLabel8 animation)
     m_kPath.clear();
     m_kLocomotion = ZrLabel8();
     m_bAnimating = true;
-    m_fAnimationLeft = SIGNAL_LENGTH;
+    m_fSignalLength = SignalLengthOf(*this, animation, ZrLabel8());
+    m_fAnimationLeft = m_fSignalLength;
     m_kAnimation = animation;
     ++m_uSignals;
 }

@@ -82,9 +82,13 @@ public:
     void TurnTowards(const ZrVec3& point, f32 limit);
 
     //--- signals and waiting (the tasks' run-animation requests)
-    // How long a signal plays until the person animation plays it.
+    // How long a signal plays when its motion cannot tell.
     static constexpr f32 SIGNAL_LENGTH = 1.5f;
-    // He stops and plays the animation; at its end his tasks are told (OnAnimationEnded).
+    // How long the official's signal (with its variant) lasts: its motion's length as his animation would play it,
+    // else as the database's people's man plays it standing, else SIGNAL_LENGTH.
+    static f32 SignalLengthOf(const ZrPersonAiComponent& official, ZrLabel8 animation, ZrLabel8 variant);
+    // He stops and plays the animation for as long as its motion lasts (else SIGNAL_LENGTH); at its end his tasks
+    // are told (OnAnimationEnded).
     void PlayAnimation(ZrLabel8 animation);
     // He stops moving and signalling and stands: the "wait" state.
     void Wait();
@@ -92,6 +96,8 @@ public:
     bool IsPlayingAnimation() const { return m_bAnimating; }
     // How many signals he has started (each PlayAnimation counts once).
     u32 GetSignalCount() const { return m_uSignals; }
+    // How long the signal playing (or the last one) lasts.
+    f32 GetSignalLength() const { return m_fSignalLength; }
     // The signal playing, else the locomotion, else "STANCE".
     ZrLabel8 GetCurrentAnimation() const;
 
@@ -112,6 +118,7 @@ private:
     ZrLabel8 m_kLocomotion;
     bool m_bAnimating = false;
     f32 m_fAnimationLeft = 0.0f;
+    f32 m_fSignalLength = SIGNAL_LENGTH;
     ZrLabel8 m_kAnimation;
     u32 m_uSignals = 0;
 };

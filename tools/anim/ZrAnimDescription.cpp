@@ -237,6 +237,13 @@ struct Motion
         Pose m_kPose;
     };
     std::vector<Variant> m_kVariants;
+    // move: the same motion keyed otherwise, each of its own file, played when asked for by its name
+    struct KeyedVariant
+    {
+        std::string m_strName, m_strPath;
+        std::vector<Key> m_kKeys;
+    };
+    std::vector<KeyedVariant> m_kKeyedVariants;
     std::set<i32> m_kBones;
     i32 m_iPriority = 0;
     std::string m_strWeight = "1"; // the weight a variant starts at
@@ -317,6 +324,13 @@ public:
                 return false;
             if (motion.m_bBall && !WriteSequence(motion, true, out))
                 return false;
+            for (const Motion::KeyedVariant& variant : motion.m_kKeyedVariants) {
+                Motion one = motion;
+                one.m_strPath = variant.m_strPath;
+                one.m_kKeys = variant.m_kKeys;
+                if (!WriteSequence(one, false, out))
+                    return false;
+            }
         }
         for (const Prop& prop : m_kProps)
             if (!WriteProp(prop, out))
@@ -599,6 +613,9 @@ private:
             } else if (motion.m_strKind == "move" && Name(child) == "contact") {
                 if (!ReadContact(child, motion))
                     return false;
+            } else if (motion.m_strKind == "move" && Name(child) == "variant") {
+                if (!ReadKeyedVariant(child, motion))
+                    return false;
             } else if (Name(child) == "text") {
                 f32 time = 0.0f;
                 std::string name;
@@ -714,6 +731,40 @@ private:
             return Fail(m_strError, element, "key times rise within the motion");
         key.m_kPose = m_kPoses[pose];
         motion.m_kKeys.push_back(key);
+        return true;
+    }
+
+    // <variant name path> holding its own <key>s: the move keyed otherwise over the same duration.
+    bool ReadKeyedVariant(ZrXmlNode* element, Motion& motion)
+    {
+        Motion::KeyedVariant variant;
+        if (!CheckAttributes(element, {"name", "path"}, m_strError))
+            return false;
+        if (!Attribute(element, "name", variant.m_strName) || variant.m_strName.empty() ||
+            variant.m_strName == "generic" || variant.m_strName == "ball")
+            return Fail(m_strError, element, "a move's <variant> needs a \"name\" of its own");
+        for (const Motion::KeyedVariant& other : motion.m_kKeyedVariants)
+            if (other.m_strName == variant.m_strName)
+                return Fail(m_strError, element, "two variants of one name");
+        const std::string& path = Attribute(element, "path", variant.m_strPath) ? variant.m_strPath : "";
+        if (path.size() < 4 || path.compare(path.size() - 3, 3, ".kf") != 0 || path.find("..") != std::string::npos ||
+            path.find('/') != std::string::npos)
+            return Fail(m_strError, element, "a variant's \"path\" is a data path ending in \".kf\"");
+        if (!m_kPaths.insert(path).second)
+            return Fail(m_strError, element, "two motions write one path");
+        Motion keys;
+        keys.m_fDuration = motion.m_fDuration;
+        for (u32 i = 0; i < element->GetChildCount(); ++i) {
+            ZrXmlNode* child = element->GetChild(i);
+            if (Name(child) != "key")
+                return Fail(m_strError, child, "a move's <variant> holds <key>s only");
+            if (!ReadKey(child, keys))
+                return false;
+        }
+        if (keys.m_kKeys.empty())
+            return Fail(m_strError, element, "a move's <variant> needs a <key>");
+        variant.m_kKeys = keys.m_kKeys;
+        motion.m_kKeyedVariants.push_back(variant);
         return true;
     }
 
@@ -1253,6 +1304,9 @@ private:
                     if (motion.m_kVariants.empty())
                         Add(sequence, "path",
                             {{"name", "generic"}, {"path", motion.m_strPath}, {"frequency", motion.m_strFrequency}});
+                    for (const Motion::KeyedVariant& variant : motion.m_kKeyedVariants)
+                        Add(sequence, "path",
+                            {{"name", variant.m_strName}, {"path", variant.m_strPath}, {"frequency", motion.m_strFrequency}});
                     if (motion.m_bBall)
                         Add(sequence, "path",
                             {{"name", "ball"}, {"path", BallPath(motion.m_strPath)}, {"frequency", motion.m_strFrequency}});

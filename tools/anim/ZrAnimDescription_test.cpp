@@ -225,6 +225,29 @@ TEST_F(ZrAnimDescriptionTest, BrokenDescriptionsAreRefusedWithTheirReason)
         {"<motions base_frequency=\"1\"><file path=\"A.xml\"><move label=\"M\" duration=\"1\">"
          "<key time=\"1\" pose=\"stand\"/><text time=\"0.5\" name=\"T\" call=\"A.B.C\"/></move></file></motions>",
          "Class.Method"},
+        // A move's variants: named apart from the generic motion and each other, each of its own file, keyed only.
+        {"<motions base_frequency=\"1\"><file path=\"A.xml\"><move label=\"M\" duration=\"1\"><key time=\"1\" pose=\"stand\"/>"
+         "<variant name=\"generic\" path=\"Anim\\V.kf\"><key time=\"1\" pose=\"stand\"/></variant></move></file></motions>",
+         "\"name\" of its own"},
+        {"<motions base_frequency=\"1\"><file path=\"A.xml\"><move label=\"M\" duration=\"1\"><key time=\"1\" pose=\"stand\"/>"
+         "<variant name=\"far\" path=\"Anim\\V.kf\"><key time=\"1\" pose=\"stand\"/></variant>"
+         "<variant name=\"far\" path=\"Anim\\W.kf\"><key time=\"1\" pose=\"stand\"/></variant></move></file></motions>",
+         "two variants of one name"},
+        {"<motions base_frequency=\"1\"><file path=\"A.xml\"><move label=\"M\" duration=\"1\"><key time=\"1\" pose=\"stand\"/>"
+         "<variant name=\"far\" path=\"Anim\\Common\\M.kf\"><key time=\"1\" pose=\"stand\"/></variant></move></file></motions>",
+         "two motions write one path"},
+        {"<motions base_frequency=\"1\"><file path=\"A.xml\"><move label=\"M\" duration=\"1\"><key time=\"1\" pose=\"stand\"/>"
+         "<variant name=\"far\" path=\"..\\V.kf\"><key time=\"1\" pose=\"stand\"/></variant></move></file></motions>",
+         "a variant's \"path\""},
+        {"<motions base_frequency=\"1\"><file path=\"A.xml\"><move label=\"M\" duration=\"1\"><key time=\"1\" pose=\"stand\"/>"
+         "<variant name=\"far\" path=\"Anim\\V.kf\"/></move></file></motions>",
+         "needs a <key>"},
+        {"<motions base_frequency=\"1\"><file path=\"A.xml\"><move label=\"M\" duration=\"1\"><key time=\"1\" pose=\"stand\"/>"
+         "<variant name=\"far\" path=\"Anim\\V.kf\"><key time=\"2\" pose=\"stand\"/></variant></move></file></motions>",
+         "key times rise within the motion"},
+        {"<motions base_frequency=\"1\"><file path=\"A.xml\"><move label=\"M\" duration=\"1\"><key time=\"1\" pose=\"stand\"/>"
+         "<variant name=\"far\" path=\"Anim\\V.kf\"><text time=\"1\" name=\"T\"/></variant></move></file></motions>",
+         "holds <key>s only"},
     };
     for (const Case& c : cases) {
         std::vector<ZrAnimDescription::OutputFile> out;
@@ -308,4 +331,41 @@ TEST_F(ZrAnimDescriptionTest, APropsMotionKeysItsNodesTurnAndItsTextKeys)
     for (u32 i = 0; i < keys->GetKeyCount(); ++i)
         names.push_back(std::to_string(keys->GetKeys()[i].GetTime()).substr(0, 3) + keys->GetKeys()[i].GetText().GetString());
     EXPECT_EQ(names, std::vector<std::string>({"0.0start", "1.0flap", "3.0back", "4.0end"}));
+}
+
+// A move's variant is the move keyed otherwise: its own file of the same length, and a path of its name beside the
+// generic one in the move's record.
+TEST_F(ZrAnimDescriptionTest, AMovesVariantsWriteTheirOwnFilesAndStandBesideTheGenericMotionInItsRecord)
+{
+    const char* text = "<motions base_frequency=\"1\"><pose name=\"high\"><bone name=\"Bip01 R UpperArm\" "
+                       "rotation=\"-135 0 0\"/></pose><file path=\"Scripts\\Animations\\Moves.xml\">"
+                       "<move label=\"POINT\" path=\"Anim\\Point.kf\" duration=\"1.5\" type=\"up_body\">"
+                       "<key time=\"0.5\" pose=\"stand\"/><key time=\"1.5\" pose=\"stand\"/>"
+                       "<variant name=\"far\" path=\"Anim\\Point_Far.kf\"><key time=\"0.7\" pose=\"high\"/>"
+                       "<key time=\"1.5\" pose=\"stand\"/></variant></move></file></motions>";
+    std::vector<ZrAnimDescription::OutputFile> out;
+    std::string error;
+    ASSERT_TRUE(ZrAnimDescription::Build(m_kSkeleton, text, out, error)) << error;
+    const auto find = [&out](const char* path) {
+        return std::find_if(out.begin(), out.end(),
+                            [path](const ZrAnimDescription::OutputFile& f) { return f.m_strPath == path; });
+    };
+    for (const char* path : {"Anim\\Point.kf", "Anim\\Point_Far.kf"}) {
+        const auto file = find(path);
+        ASSERT_NE(file, out.end()) << path;
+        EnStream stream;
+        ASSERT_TRUE(stream.LoadFromMemory(file->m_kBytes.data(), u32(file->m_kBytes.size()))) << path;
+        auto* sequence = EnDynamicCast<EnSequenceData>(stream.GetTopObjects().GetAt(0));
+        ASSERT_TRUE(sequence) << path;
+        EXPECT_EQ(sequence->GetDuration(), 1.5f) << path;
+    }
+    EXPECT_NE(find("Anim\\Point.kf")->m_kBytes, find("Anim\\Point_Far.kf")->m_kBytes) << "keyed otherwise";
+    const auto document = find("Scripts\\Animations\\Moves.xml");
+    ASSERT_NE(document, out.end());
+    const std::string xml(document->m_kBytes.begin(), document->m_kBytes.end());
+    const size_t generic = xml.find("name=\"generic\" path=\"Anim\\Point.kf\"");
+    const size_t far = xml.find("name=\"far\" path=\"Anim\\Point_Far.kf\"");
+    EXPECT_NE(generic, std::string::npos) << xml;
+    EXPECT_NE(far, std::string::npos) << xml;
+    EXPECT_EQ(xml.find("<sequence", generic), xml.find("<sequence", far)) << "one step holds both";
 }

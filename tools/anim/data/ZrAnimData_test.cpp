@@ -120,7 +120,8 @@ const Listed kListed[] = {
     {"STUMBLEBACKWARD", "plg"}, {"JUMP", "plg"}, {"MEXICANWAVE", "p"}, {"FALL", "plg"}, {"GETUP", "plg"},
     {"GK_STANCE", "g"}, {"GK_CATCH", "g"}, {"GK_DIVELEFT", "g"}, {"GK_DIVERIGHT", "g"}, {"GK_THROW", "g"}, {"READYTOSAVE", "g"}, {"SMOTHERCATCHSAVE", "g"},
     {"CELEBRATE", "lg"}, {"YELLOWCARD", "p"}, {"REDCARD", "p"}, {"SITDOWN", "plg"},
-    {"STANDUP", "plg"}, {"SITDOWNBENCH", "plg"}, {"STAYSIT", "plg"}, {"TALK", "plg"}, {"CARRY", "plg"},
+    {"STANDUP", "plg"}, {"SITDOWNBENCH", "plg"}, {"SITDOWNLOCKERSROOMORPITCHBENCH", "plg"},
+    {"STAYSIT", "plg"}, {"TALK", "plg"}, {"CARRY", "plg"},
     {"ASSIGNGOAL", "p"}, {"DIRECTFREEKICK", "p"}, {"INDIRECTFREEKICK", "p"}, {"USEWHISTLE", "p"}, {"CLOCKCHECK", "p"},
     {"CALLCORNERLEFTARM", "p"}, {"CALLCORNERRIGHTARM", "p"}, {"CALLGOALLEFTARM", "p"}, {"CALLGOALRIGHTARM", "p"},
     {"CALLFOULLEFTARM", "p"}, {"CALLFOULRIGHTARM", "p"}, {"CALLOFFSIDERIGHTARM", "p"}, {"CALLTHROWINLEFTARM", "p"},
@@ -587,19 +588,45 @@ TEST_F(ZrAnimDataTest, TheDatabaseLoadsTheGeneratedDocumentsWithoutAWord)
             EXPECT_NE(ids.FindRecord(ZrLabel8(label), ZrLabel8("People"), ZrLabel8("male"), ZrLabel8("standing")),
                       nullptr)
                 << label;
-        // Sitting down on a bench seats him and switches to sitting when it ends; sitting loops, seated.
-        const ZrIds::AnimationRecord* down =
-            ids.FindRecord(ZrLabel8("SITDOWNBENCH"), ZrLabel8("People"), ZrLabel8("male"), ZrLabel8("standing"));
-        ASSERT_NE(down, nullptr);
-        EXPECT_EQ(down->m_kActionState, ZrLabel8("sit_bench"));
-        ASSERT_EQ(down->m_kPostConditions.size(), 1u);
-        EXPECT_EQ(down->m_kPostConditions[0].m_kName, ZrLabel8("switch_to_animation"));
-        EXPECT_EQ(down->m_kPostConditions[0].m_kType, ZrLabel8("STAYSIT"));
+        // Sitting down on a bench (a plain one, or one by the pitch or in the dressing room) seats him on its kind
+        // and switches to sitting when it ends; sitting loops, seated.
+        const struct
+        {
+            const char* m_pcLabel;
+            const char* m_pcSeated;
+        } benches[] = {{"SITDOWNBENCH", "sit_bench"},
+                       {"SITDOWNLOCKERSROOMORPITCHBENCH", "sit_lockers_room_or_pitch_bench"}};
+        for (const auto& bench : benches) {
+            const ZrIds::AnimationRecord* down = ids.FindRecord(ZrLabel8(bench.m_pcLabel), ZrLabel8("People"),
+                                                                ZrLabel8("male"), ZrLabel8("standing"));
+            ASSERT_NE(down, nullptr) << bench.m_pcLabel;
+            EXPECT_EQ(down->m_kActionState, ZrLabel8(bench.m_pcSeated)) << bench.m_pcLabel;
+            ASSERT_EQ(down->m_kPostConditions.size(), 1u) << bench.m_pcLabel;
+            EXPECT_EQ(down->m_kPostConditions[0].m_kName, ZrLabel8("switch_to_animation"));
+            EXPECT_EQ(down->m_kPostConditions[0].m_kType, ZrLabel8("STAYSIT")) << bench.m_pcLabel;
+        }
         const ZrIds::AnimationRecord* stay =
             ids.FindRecord(ZrLabel8("STAYSIT"), ZrLabel8("People"), ZrLabel8("male"), ZrLabel8("sit"));
         ASSERT_NE(stay, nullptr);
         EXPECT_TRUE(stay->m_bLoops);
         EXPECT_EQ(stay->m_kActionState, ZrLabel8("keep_same_state"));
+        // The assistant's offside flag: its one step holds the near (generic), "medium" and "far" motions, each its
+        // own file and as long as the others.
+        const ZrIds::AnimationRecord* offside = ids.FindRecord(ZrLabel8("CALLOFFSIDERIGHTARM"), ZrLabel8("People"),
+                                                               ZrLabel8("male"), ZrLabel8("standing"));
+        ASSERT_NE(offside, nullptr);
+        ASSERT_EQ(offside->m_kSteps.size(), 1u);
+        std::vector<std::string> flags;
+        for (const char* variant : {"generic", "medium", "far"}) {
+            const std::vector<const ZrIds::SequenceEntry*> entries = offside->m_kSteps[0].FindEntries(ZrLabel8(variant));
+            ASSERT_EQ(entries.size(), 1u) << variant;
+            const std::string file = ZrToUtf8(entries[0]->m_kFile).CStr();
+            EXPECT_EQ(std::count(flags.begin(), flags.end(), file), 0) << variant << " has a file of its own";
+            flags.push_back(file);
+            Sequence* flag = Load(file);
+            ASSERT_TRUE(flag && flag->m_spData) << file;
+            EXPECT_FLOAT_EQ(flag->m_spData->GetDuration(), 1.5f) << file;
+        }
         const auto* kicks = ids.FindBallInteractionAnimations(ZrLabel8("BALL_KICK"), ZrLabel8(""));
         ASSERT_NE(kicks, nullptr);
         EXPECT_EQ(kicks->front().m_kName, ZrLabel8("BALL_KICK"));

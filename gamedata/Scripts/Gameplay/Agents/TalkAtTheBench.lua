@@ -1,7 +1,8 @@
 -- "TalkAtTheBench": a staff member's talk at a bench. He waits for the part of the day whose schedule entry names a
 -- bench (a level object with ownable seats); then he takes its first free seat (held under "Seat" without end),
--- walks there and sits down on it. Once he and his colleague both sit, the one of the two who asks (his set-up gives
--- his planner the fact "AsksAtTheBench") starts the "BenchGroup" interaction with the other (PARTNER); each then plays
+-- walks there and sits down on it as on a bench by the pitch, facing away from its backrest. Once he and his
+-- colleague both sit (his sitting down played out), the one of the two who asks (his set-up gives his planner the
+-- fact "AsksAtTheBench") starts the "BenchGroup" interaction with the other (PARTNER); each then plays
 -- "TALK" over his sitting while the interaction holds.
 -- When the entry is over he leaves the interaction, stops talking, stands up, gives the seat back and walks back to
 -- where he came from. Without a free seat he waits. Where he is in it is kept in his own planner ("BenchPhase", his
@@ -99,13 +100,18 @@ function TalkAtTheBench.Process(owner, gomap, action)
         attributes:SetAttributeNumber(PHASE, TO_SEAT)
         -- The walk, then sitting down queued behind it.
         if not (ai:GoToPoint(seat:GetWorldTranslation(), true, true, WALK, ADD_TARGET_NODE) and
-                ai:GoSitBench(seat, false)) then
+                ai:GoSitLockersRoomOrPitchBench(seat, false)) then
             GoHome(owner, gomap, level, ai)
         end
         return ONGOING
     end
     if phase == TO_SEAT then
         if ai:IsPlayingXmlAnimation() and not ai:IsSit() then
+            return ONGOING
+        end
+        -- Seated once sitting down has played out: talking over it would hold him sitting down.
+        local animation = owner:GetAnimationComponent()
+        if animation and animation:IsBusy() then
             return ONGOING
         end
         attributes:SetAttributeNumber(PHASE, SEATED)
