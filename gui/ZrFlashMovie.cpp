@@ -402,6 +402,24 @@ bool ZrFlashMovie::SetWidgetText(f32 guiId, u32 code, const ZrStringBase16& text
     return true;
 }
 
+bool ZrFlashMovie::CallWidgetMethod(f32 guiId, u32 code, const ZrFlashValue* args, u32 count)
+{
+    Locked lock(this);
+    ZrFxMovieView* view = m_pkBridge->m_pkView;
+    // The call's own limit: ten values with the id and code.
+    ZrFxValue records[8];
+    bool done = false;
+    if (view && count <= sizeof(records) / sizeof(records[0]) && (count == 0 || args)) {
+        for (u32 i = 0; i < count; ++i)
+            args[i].ToFlashCopy(records[i], view, m_strUtf8Scratch);
+        // The view's owner is this movie's bridge, whose lock is held here.
+        done = view->CallWidgetMethodOwnerHeld(guiId, code, records, count);
+    }
+    if (!done)
+        ZR_LOG_WARNING("Cannot invoke function %s\n", "ZrWidgetComMeth");
+    return done;
+}
+
 bool ZrFlashMovie::HitTest(f32 x, f32 y) const
 {
     Locked lock(this);

@@ -74,6 +74,9 @@ public:
     bool SetWidgetProperty(f32 guiId, u32 code, const ZrFlashValue& value);
     // The same for a text, encoded straight into the movie's own record (no value, no temporary string).
     bool SetWidgetText(f32 guiId, u32 code, const ZrStringBase16& text);
+    // A widget's method call as "ZrWidgetComMeth" (GuiId as its number, code, arguments) makes it, straight to the
+    // view; false (warned as that call) without a view or with more arguments than the call takes.
+    bool CallWidgetMethod(f32 guiId, u32 code, const ZrFlashValue* args, u32 count);
     // A screen point (pixels) against the visible shapes.
     bool HitTest(f32 x, f32 y) const;
     // The handler that feeds this movie its input (the cursor's, or a router adapter); null switches input off.

@@ -456,6 +456,13 @@ bool ZrGuiMovie::SetWidgetText(i32 guiId, u32 code, const ZrStringBase16& text)
     return m_pFlashMovie->SetWidgetText(GuiIdToNumber(guiId), code, text);
 }
 
+bool ZrGuiMovie::CallWidgetMethod(i32 guiId, u32 code, const ZrFlashValue* args, u32 count)
+{
+    if (!m_bActionScriptReady || !m_pFlashMovie)
+        return false;
+    return m_pFlashMovie->CallWidgetMethod(GuiIdToNumber(guiId), code, args, count);
+}
+
 ZrGuiWindow* ZrGuiMovie::GetWindow() const
 {
     for (u32 i = 0; i < GetChildCount(); ++i)

@@ -92,6 +92,8 @@ public:
     // property write); false (nothing sent) as above.
     bool SetWidgetProperty(i32 guiId, u32 code, const ZrFlashValue& value);
     bool SetWidgetText(i32 guiId, u32 code, const ZrStringBase16& text);
+    // The method call of "ZrWidgetComMeth" for the widget of that GuiId, straight to the movie; false as above.
+    bool CallWidgetMethod(i32 guiId, u32 code, const ZrFlashValue* args, u32 count);
 
 protected:
     // Takes a movie the Flash manager made: its external calls come here and it starts hidden.

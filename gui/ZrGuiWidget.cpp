@@ -508,12 +508,7 @@ void ZrGuiWidget::CallFlashMethod(u32 code, const ZrFlashValue* args, u32 count)
     ZrGuiMovie* movie = GetMovie();
     if (!movie || count > MAX_METHOD_ARGUMENTS)
         return;
-    ZrFlashValue values[2 + MAX_METHOD_ARGUMENTS];
-    values[0].SetNumber(GuiIdToNumber(GetAddressGuiId()));
-    values[1].SetNumber(static_cast<f32>(code));
-    for (u32 i = 0; i < count; ++i)
-        values[2 + i] = args[i];
-    movie->InvokeWidgetFunction("ZrWidgetComMeth", values, 2 + count, nullptr);
+    movie->CallWidgetMethod(GetAddressGuiId(), code, args, count);
 }
 
 void ZrGuiWidget::SetFlashListener(u32 code, bool enable)

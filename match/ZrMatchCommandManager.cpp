@@ -67,6 +67,15 @@ bool ZrMatchCommandManager::GetCommandIcon(const ZrString8& id, ZrString8& out) 
     return true;
 }
 
+u32 ZrMatchCommandManager::GetCommandIconIndex(const ZrString8& id) const
+{
+    ZrString8 icon;
+    u32 index = 0;
+    if (!GetCommandIcon(id, icon) || icon.Length() == 0 || !ZrSettings::GetValue32(icon.CStr(), 0, &index))
+        return 0;
+    return index;
+}
+
 bool ZrMatchCommandManager::GetCommandGroup(const ZrString8& id, ZrLabel8& out) const
 {
     const ZrMatchCommandDefinition* definition = FindDefinition(id);

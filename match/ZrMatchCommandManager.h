@@ -31,6 +31,8 @@ public:
     bool IsCommandToPlayer(const ZrString8& id) const;
     bool GetCommandText(const ZrString8& id, ZrString8& out) const;
     bool GetCommandIcon(const ZrString8& id, ZrString8& out) const;
+    // The frame of the command's icon in the command strips: the value of its icon setting, 0 when it names none.
+    u32 GetCommandIconIndex(const ZrString8& id) const;
     bool GetCommandGroup(const ZrString8& id, ZrLabel8& out) const;
     // The requirement word (one of the six) among the command's target kinds.
     bool HasTargetKind(const ZrString8& id, const char* kind) const;

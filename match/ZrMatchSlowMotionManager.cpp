@@ -50,9 +50,16 @@ bool ZrMatchSlowMotionManager::OnTargetDetach(bool bulk)
     return ZrComponent::OnTargetDetach(bulk);
 }
 
+ZrMatchActivity* ZrMatchSlowMotionManager::FindActivity()
+{
+    if (!m_kActivity && GetOwner())
+        m_kActivity = ZrMatchActivity::FindInLevel(m_pLevel);
+    return m_kActivity.Get();
+}
+
 void ZrMatchSlowMotionManager::Update(ZrUpdateContext& context)
 {
-    if (!m_kActivity)
+    if (!FindActivity())
         return;
     // A replay stands for the replay time lines leaving their live mode.
     const ZrMatchReplayManager* replays = ZrMatchReplayManager::FindInLevel(m_pLevel);
@@ -80,7 +87,7 @@ void ZrMatchSlowMotionManager::StartSlowMotion()
     if (m_bActive)
         return;
     m_bActive = true;
-    if (m_kActivity)
+    if (FindActivity())
         SetOwnerLogicPause(true);
 }
 

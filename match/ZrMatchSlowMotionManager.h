@@ -37,6 +37,9 @@ public:
 
 private:
     void SetOwnerLogicPause(bool pause);
+    // The level's match activity; while attached, one the level takes after the manager is found then (the match
+    // screen attaches its managers before its level has the activity).
+    ZrMatchActivity* FindActivity();
 
     ZrLevel* m_pLevel = nullptr;
     ZrRefPtr<ZrMatchActivity> m_kActivity;

@@ -1,5 +1,6 @@
 // ZrMatchSlowMotionManager tests: the bar refills only while play runs normally and slow motion is off, an empty
-// cooldown fills it at once, and slow motion pauses the screen's logic once.
+// cooldown fills it at once, and slow motion pauses the screen's logic once, also with a match activity the level
+// took after the manager was attached.
 #include "match/ZrMatchSlowMotionManager.h"
 
 #include "app/ZrLevel.h"
@@ -94,4 +95,36 @@ TEST_F(MatchSlowMotionTest, SlowMotionPausesTheScreensLogicOnce)
     EXPECT_FALSE(m_kScreen->IsLogicPaused());
     m_kManager->StopSlowMotion();
     EXPECT_FALSE(m_kScreen->IsLogicPaused());
+}
+
+// The match screen attaches the manager before its level has the match activity: the activity the level takes
+// afterwards is the one slow motion holds (the screen's logic paused) and the bar refills by; before it, slow motion
+// only turns the manager's flag.
+TEST(MatchSlowMotionLateActivityTest, AnActivityTheLevelTakesAfterTheAttachIsTheOneSlowMotionHolds)
+{
+    ZrRefPtr<ZrLevel> level(new ZrLevel());
+    ZrRefPtr<ZrScreen> screen(new ZrScreen());
+    ZrRefPtr<ZrMatchSlowMotionManager> manager(new ZrMatchSlowMotionManager());
+    manager->SetLevel(level.Get());
+    ASSERT_TRUE(screen->AttachComponent(manager.Get()));
+    manager->StartSlowMotion();
+    EXPECT_TRUE(manager->IsActive());
+    EXPECT_FALSE(screen->IsLogicPaused()) << "no match to hold yet";
+    manager->StopSlowMotion();
+
+    ZrRefPtr<ZrMatchActivity> activity(new ZrMatchActivity());
+    ASSERT_TRUE(level->AttachActivity(activity.Get()));
+    activity->SetMatchState(4);
+    manager->SetBar(0.0f);
+    ZrUpdateContext context;
+    context.SetUpdateTimeDelta(1.0f);
+    manager->Update(context);
+    EXPECT_TRUE(manager->IsAllowed());
+    EXPECT_FLOAT_EQ(manager->GetBar(), 10.0f);
+    manager->StartSlowMotion();
+    EXPECT_TRUE(screen->IsLogicPaused());
+    manager->StopSlowMotion();
+    EXPECT_FALSE(screen->IsLogicPaused());
+    screen->DetachAllComponents(false);
+    level->DetachAll();
 }

@@ -478,6 +478,12 @@ void ZrPlayerBaseEntity::RemoveIcon(u32 number)
     GetPlayerIcons()->RemoveIcon(number);
 }
 
+void ZrPlayerBaseEntity::ShowCommandIcon(const ZrString8& command)
+{
+    if (GetPlayerIcons())
+        GetPlayerIcons()->ShowMatchCommandIcon(this, command);
+}
+
 u32 ZrPlayerBaseEntity::GetKeySkill() const
 {
     if (!GetPlayerIcons() || !GetDataComponent() || !GetDataComponent()->HasPlayer())

@@ -120,6 +120,8 @@ public:
     // The activity progress icon of a vice that rises (increase) or falls (decrease).
     void ShowActivityProgressIcon(bool increase, bool decrease);
     void RemoveIcon(u32 number);
+    // The icon of a match command over him (slot 13).
+    void ShowCommandIcon(const ZrString8& command);
 
     // Outside a match: the issue icon of the user player's issue level (icon 7 removed at level 0); while the issue
     // mark display is off, a current issue whose last mark action is 2 (improving) counts as level 0.

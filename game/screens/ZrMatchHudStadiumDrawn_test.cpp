@@ -37,6 +37,14 @@
 #include "scene/ZrSceneObject.h"
 #include "screens/club/ZrGuiInterfacePlayerIcons.h"
 #include "screens/match/ZrMatchPlayerLabelsManager.h"
+#include "screens/match/commands/ZrGuiMatchCommands.h"
+#include "match/ZrMatchCommandDefinitions.h"
+#include "match/ZrMatchCommandManager.h"
+#include "match/ZrMatchSlowMotionManager.h"
+#include "match/ZrPlayerPositionComponent.h"
+#include "match/ZrTeamComponent.h"
+#include "tests/ZrStripTexel.h"
+#include "app/ZrTextureManager.h"
 #include "platform/flash/ZrFxMovieView.h"
 #include "platform/flash/ZrFxText.h"
 #include "screens/match/ZrGuiInterfaceMatchHUD.h"
@@ -752,6 +760,204 @@ TEST_F(MatchHudStadiumDrawnTest, TheNamesOfThePlayersNearestTheBallAreDrawnWhere
         EXPECT_NEAR(fillHigh, 12.0f * bscale, std::max(3.0f, 0.1f * 12.0f * bscale))
             << "fill rows " << fill.m_iTop << ".." << fill.m_iBottom;
     }
+}
+
+// Command mode over players of the user's side in the stadium, the match commands interface fed by the shipped
+// command definitions: while the pointer rests on the pass's button, the pass's icon (its frame of the command strip
+// the build painted, read at the frame's centre) floats over the player with the ball alone, and nowhere else does
+// that colour show; on the run's button the run's icon floats over each of them; off the buttons the icons fade and
+// the frame is as it was before command mode.
+TEST_F(MatchHudStadiumDrawnTest, TheCommandUnderTheHoveredButtonFloatsOverEachPlayerWhoCanTakeIt)
+{
+    // The movies' image strips are textures.
+    const bool ownTextures = !ZrTextureManager::IsInitialized();
+    ASSERT_TRUE(ZrTextureManager::Create());
+    struct Textures
+    {
+        bool m_bOwn;
+        ~Textures()
+        {
+            if (m_bOwn)
+                ZrTextureManager::Destroy();
+        }
+    } textures{ownTextures};
+    ZrSquadData home, away;
+    ASSERT_TRUE(TwoSquads(home, away));
+    ZrLevel* level = nullptr;
+    ASSERT_NO_FATAL_FAILURE(LoadStadiumMatch(ZrVec3(0.0f, -20.0f, 6.0f), ZrVec3(0.0f, 0.0f, 1.0f), level));
+    ASSERT_NO_FATAL_FAILURE(AttachIconsActivity(level));
+    ASSERT_TRUE(ZrMatchCommandDefinitions::CreateInstance()->Load(
+        ZrPath(ZrConstString16(u"Scripts/Match/MatchCommands.xml"))));
+    ZrRefPtr<ZrMatchCommandManager> commands(new ZrMatchCommandManager());
+    ASSERT_TRUE(level->AttachComponent(commands.Get())) << ZrTestLogText(ZrLogger::ERROR);
+    ZrRefPtr<ZrMatchSlowMotionManager> slowMotion(new ZrMatchSlowMotionManager());
+    slowMotion->SetBar(100.0f);
+    ZrRefPtr<ZrBallEntity> ball(new ZrBallEntity());
+    StadiumLabelPlace(ball.Get(), ZrVec3(2.0f, -1.0f, 0.11f));
+    m_kMatch->SetBall(ball.Get());
+    // The HUD over the match, as the match GUI manager shows it: the world's 3D movies draw while an overlay shows.
+    m_kHud = new ZrGuiInterfaceMatchHUD(level);
+    ASSERT_TRUE(ZrGuiManager::Get()->OpenInterface(m_kHud.Get()));
+    for (u32 i = 0; i < 10 && m_kHud->GetStatus() != ZrGuiInterface::COMPLETED; ++i)
+        Step();
+    ASSERT_EQ(m_kHud->GetStatus(), ZrGuiInterface::COMPLETED) << ZrTestLogText(ZrLogger::ERROR);
+    m_kHud->SetVisible(true);
+    m_kHud->SetTeams(home, away, 0, 0);
+    m_kHud->SetScore(0, 0);
+    m_kHud->SetClock(7, 5, "ZR_GUI_TEXT_FIRST_HALF");
+    m_kHud->HideRecoveryTime();
+
+    m_kIcons = new ZrGuiInterfacePlayerIcons();
+    m_kIcons->SetLevel(level);
+    ASSERT_TRUE(ZrGuiManager::Get()->OpenInterface(m_kIcons.Get()));
+    for (u32 i = 0; i < 10 && m_kIcons->GetStatus() != ZrGuiInterface::COMPLETED; ++i)
+        Step();
+    ASSERT_EQ(m_kIcons->GetStatus(), ZrGuiInterface::COMPLETED) << ZrTestLogText(ZrLogger::ERROR);
+    ZrTeamComponent* user = m_kMatch->GetUserTeam();
+    ASSERT_NE(user, nullptr);
+    const u32 side = user == m_kMatch->GetTeamComponent(0) ? 0u : 1u;
+    ZrPlayerList squad;
+    (side == 0 ? home : away).GetPlayers(squad);
+    const ZrVec3 standing[] = {ZrVec3(-4.0f, 1.0f, 0.0f), ZrVec3(2.0f, -1.0f, 0.0f), ZrVec3(6.0f, 3.0f, 0.0f)};
+    ASSERT_GE(squad.size(), 3u);
+    std::vector<ZrRefPtr<ZrPlayerEntity>> players;
+    for (u32 i = 0; i < 3; ++i) {
+        ZrRefPtr<ZrPlayerEntity> player(new ZrPlayerEntity());
+        ASSERT_TRUE(player->BuildComponents());
+        player->GetDataComponent()->SetPlayerData(squad[i]);
+        player->SetShirtNumber(i32(i + 2));
+        // On the pitch as midfielders.
+        player->SetRole(10);
+        player->SetLine(2);
+        ASSERT_NE(player->GetPositionComponent(), nullptr);
+        player->GetPositionComponent()->SetPosition(2, 0, i + 5, 10, 0, 2, nullptr);
+        StadiumLabelPlace(player.Get(), standing[i]);
+        ASSERT_TRUE(m_kMatch->AddPlayerToTeam(player.Get(), side));
+        player->SetPlayerIcons(m_kIcons.Get());
+        players.push_back(player);
+    }
+    ASSERT_TRUE(ball->SetOwnerPlayer(players[1].Get()));
+    ZrRefPtr<ZrGuiMatchCommands> gui(new ZrGuiMatchCommands());
+    ASSERT_TRUE(gui->Setup(commands.Get(), slowMotion.Get(), m_kMatch.Get()));
+    gui->BuildSpots();
+    ASSERT_EQ(gui->GetSpotCount(), 3u);
+    ASSERT_EQ(gui->GetSlotCommand(5), ZrString8("Pass"));
+    ASSERT_EQ(gui->GetSlotCommand(4), ZrString8("Run"));
+    const std::string strip = std::string(BTV_GAMEDATA_BUILD_DIR) + "/Flash/Strips/MatchCommand.dds";
+    const u32 pass = ZrStripTexel(strip, 32, gui->GetCommandIconIndex(ZrString8("Pass")));
+    const u32 run = ZrStripTexel(strip, 32, gui->GetCommandIconIndex(ZrString8("Run")));
+    ASSERT_NE(pass, 0xFFFFFFFFu);
+    ASSERT_NE(run, 0xFFFFFFFFu);
+    ASSERT_NE(pass, run);
+    EnPointer<EnPixelData> bare(Shoot("match_command_icons_bare"));
+    ASSERT_TRUE(bare);
+
+    ASSERT_TRUE(gui->RequestCommandMode());
+    // The player's command icon, once made.
+    auto iconOf = [&](u32 i) -> ZrPlayerIconEntity* {
+        const ZrGuiInterfacePlayerIcons::PlayerIconsData* data = m_kIcons->FindData(players[i].Get());
+        return data ? data->m_aIcons[ZrGuiInterfacePlayerIcons::SLOT_MATCH_COMMAND].Get() : nullptr;
+    };
+    // Frames, the interface's frame work on each, until every icon has faded in (the eligible players') or out.
+    auto hold = [&](i32 slot) {
+        if (slot >= 0)
+            gui->OnButtonOver(u32(slot));
+        else
+            gui->OnButtonOut();
+        for (u32 frame = 0; frame < 400; ++frame) {
+            gui->UpdateEligiblePlayers();
+            Step();
+            bool settled = true;
+            for (u32 i = 0; i < 3; ++i) {
+                const ZrPlayerIconEntity* icon = iconOf(i);
+                const bool wanted = gui->GetSpot(i).m_bEligible;
+                settled = settled && (wanted ? icon && icon->GetState() == ZrPlayerIconEntity::STATE_SHOWN
+                                             : !icon || icon->GetState() == ZrPlayerIconEntity::STATE_HIDDEN);
+            }
+            if (settled && frame > 0)
+                return;
+        }
+        ADD_FAILURE() << "the icons did not settle";
+    };
+    const Frame::Projection projection = m_pFrame->CameraProjection();
+    // The box round where a player's command icon floats: its plane's width either side, from under his feet to well
+    // over his head.
+    auto box = [&](u32 i, i32& x0, i32& x1, i32& y0, i32& y1) {
+        const ZrVec3 at = players[i]->GetTranslation();
+        const EnPoint3 centre(at.m_fX, at.m_fY, at.m_fZ);
+        f32 lx, ly, rx, ry, tx, ty, bx, by;
+        ASSERT_TRUE(projection.Project(centre - projection.m_kRight * 1.0f, lx, ly));
+        ASSERT_TRUE(projection.Project(centre + projection.m_kRight * 1.0f, rx, ry));
+        ASSERT_TRUE(projection.Project(centre + projection.m_kUp * 3.0f, tx, ty));
+        ASSERT_TRUE(projection.Project(centre - projection.m_kUp * 0.3f, bx, by));
+        x0 = i32(lx), x1 = i32(rx) + 1, y0 = std::max(0, i32(ty)), y1 = i32(by) + 1;
+    };
+    // Two fifths of the square the icon's plane covers on the screen (its flat ground around the frame's number).
+    auto most = [&](u32 i) {
+        const ZrPlayerIconEntity* icon = iconOf(i);
+        if (!icon)
+            return 1u << 30;
+        const ZrVec3 f = icon->GetFloatPosition();
+        const EnPoint3 at(f.m_fX, f.m_fY, f.m_fZ);
+        f32 lx = 0, ly = 0, rx = 0, ry = 0;
+        projection.Project(at - projection.m_kRight * (0.5f * icon->GetScale()), lx, ly);
+        projection.Project(at + projection.m_kRight * (0.5f * icon->GetScale()), rx, ry);
+        const f32 side = rx - lx;
+        return u32(0.4f * side * side);
+    };
+    auto count = [&](const EnPixelData* shot, u32 rgb, i32 x0, i32 x1, i32 y0, i32 y1) {
+        return StadiumHudCount(shot, u32(std::max(0, x0)), u32(std::min(x1, i32(Frame::MATCH_WIDTH))),
+                               u32(std::max(0, y0)), u32(std::min(y1, i32(Frame::MATCH_HEIGHT))), rgb);
+    };
+    const u32 whole[4] = {0, Frame::MATCH_WIDTH, 0, Frame::MATCH_HEIGHT};
+    const u32 bareColour = StadiumHudCount(bare.Get(), whole[0], whole[1], whole[2], whole[3], pass);
+
+    hold(5);
+    for (u32 i = 0; i < 3; ++i)
+        EXPECT_EQ(gui->GetSpot(i).m_bEligible, i == 1) << i;
+    EnPointer<EnPixelData> passing(Shoot("match_command_icons_pass"));
+    ASSERT_TRUE(passing);
+    u32 inside = 0;
+    for (u32 i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        i32 x0, x1, y0, y1;
+        ASSERT_NO_FATAL_FAILURE(box(i, x0, x1, y0, y1));
+        const u32 found = count(passing.Get(), pass, x0, x1, y0, y1);
+        if (i == 1)
+            EXPECT_GT(found, most(i)) << "the pass's icon over the player with the ball";
+        else
+            EXPECT_LE(found, count(bare.Get(), pass, x0, x1, y0, y1)) << "no pass over a player without the ball";
+        inside += found;
+    }
+    EXPECT_LE(StadiumHudCount(passing.Get(), whole[0], whole[1], whole[2], whole[3], pass), inside + bareColour)
+        << "the pass's colour only where its icon floats";
+
+    hold(4);
+    EnPointer<EnPixelData> running(Shoot("match_command_icons_run"));
+    ASSERT_TRUE(running);
+    for (u32 i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(gui->GetSpot(i).m_bEligible);
+        i32 x0, x1, y0, y1;
+        ASSERT_NO_FATAL_FAILURE(box(i, x0, x1, y0, y1));
+        EXPECT_GT(count(running.Get(), run, x0, x1, y0, y1), most(i)) << "the run's icon over each of them";
+    }
+
+    hold(-1);
+    EnPointer<EnPixelData> after(Shoot("match_command_icons_after"));
+    ASSERT_TRUE(after);
+    u32 changed = 0;
+    for (u32 y = 0; y < Frame::MATCH_HEIGHT; ++y)
+        for (u32 x = 0; x < Frame::MATCH_WIDTH; ++x)
+            changed += StadiumHudNear(StadiumHudPixel(after.Get(), x, y), StadiumHudPixel(bare.Get(), x, y), 60) ? 0 : 1;
+    EXPECT_EQ(changed, 0u) << "every icon gone with the hover";
+
+    gui->LeaveCommandMode();
+    gui = nullptr;
+    for (const ZrRefPtr<ZrPlayerEntity>& player : players)
+        player->SetPlayerIcons(nullptr);
+    level->DetachComponent(commands.Get());
+    ZrMatchCommandDefinitions::DestroyInstance();
 }
 
 namespace

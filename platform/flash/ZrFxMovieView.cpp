@@ -323,6 +323,18 @@ ZrFxMovieView::~ZrFxMovieView()
     m_pDef->Release();
 }
 
+void ZrFxMovieView::SetOwnerLock(const OwnerLock& owner)
+{
+    const OwnerLock old = m_kLock.m_kOwner;
+    if (old.m_pfnLock)
+        old.m_pfnLock(old.m_pContext);
+    m_kLock.LockOwn();
+    m_kLock.m_kOwner = owner;
+    m_kLock.UnlockOwn();
+    if (old.m_pfnUnlock)
+        old.m_pfnUnlock(old.m_pContext);
+}
+
 void ZrFxMovieView::SetState(u32 kind, ZrFxState* state)
 {
     std::lock_guard<Lock> lock(m_kLock);
@@ -858,9 +870,22 @@ void ZrFxMovieView::SetWidgetProperty(f64 guiId, u32 code, const ZrFxValue& valu
 
 void ZrFxMovieView::SetWidgetPropertyOwnerHeld(f64 guiId, u32 code, const ZrFxValue& value)
 {
-    m_kLock.LockOwn();
+    const bool own = m_kLock.LockOwnerHeld();
     WriteWidgetProperty(FindNodeById(guiId), code, value);
-    m_kLock.UnlockOwn();
+    m_kLock.UnlockOwnerHeld(own);
+}
+
+bool ZrFxMovieView::CallWidgetMethodOwnerHeld(f64 guiId, u32 code, const ZrFxValue* args, u32 count)
+{
+    if (count > MAX_METHOD_ARGUMENTS || (count && !args)) {
+        m_spContext->Log("ZrFxMovieView: ZrWidgetComMeth: bad arguments (%u) in %s", count + 2,
+                         m_pDef->GetPath().c_str());
+        return false;
+    }
+    const bool own = m_kLock.LockOwnerHeld();
+    CallWidgetMethod(FindNodeById(guiId), code, args, count);
+    m_kLock.UnlockOwnerHeld(own);
+    return true;
 }
 
 void ZrFxMovieView::WriteWidgetProperty(i32 node, u32 code, const ZrFxValue& value)
@@ -913,6 +938,45 @@ void ZrFxMovieView::WriteWidgetProperty(i32 node, u32 code, const ZrFxValue& val
     MarkDirty();
 }
 
+void ZrFxMovieView::CallWidgetMethod(i32 node, u32 code, const ZrFxValue* args, u32 count)
+{
+    if (node < 0)
+        return;
+    NodeState& state = m_aNodes[node];
+    if (code == METHOD_CLEAR_SOUNDS) {
+        state.m_aSounds.clear();
+    } else if (code == METHOD_ADD_SOUND && count == 2 && args[0].GetType() == ZrFxValue::TYPE_STRING &&
+               args[1].GetType() == ZrFxValue::TYPE_STRING) {
+        state.m_aSounds.emplace_back(args[0].GetString(), args[1].GetString());
+    }
+    const bool button = state.m_uFamily == FAMILY_BUTTON || state.m_uFamily == FAMILY_RADIO;
+    if (button && code == METHOD_WINDOW_NAME && count == 1 && args[0].GetType() == ZrFxValue::TYPE_STRING &&
+        args[0].GetString().size() <= ZrFxMovieDef::MAX_NAME) {
+        state.m_strWindow = args[0].GetString();
+    } else if (state.m_uFamily == FAMILY_BUTTON && code == METHOD_TEXT_COLOR && count == 1 && IsNumber(args[0]) &&
+               args[0].GetNumber() >= 0 && args[0].GetNumber() <= 16777215.0) {
+        state.m_bTextColor = true;
+        state.m_uTextColor = static_cast<u32>(args[0].GetNumber());
+    }
+    if (code == METHOD_FOCUS_FIRST_INSIDE && count == 0) {
+        if (m_aFocusFirstScopes.size() < 16)
+            m_aFocusFirstScopes.push_back(node);
+        return;
+    }
+    if (state.m_pKind && state.m_pKind->OnMethod(*this, static_cast<u32>(node), code, args, count)) {
+        MarkDirty();
+        return;
+    }
+    // Kinds without behaviour take no methods of their own; the test kind records what it gets.
+    if (m_aDefs[node].m_eCategory == ZrFxMovieDef::CATEGORY_SCRIPTED && state.m_aMethods.size() < 1024) {
+        std::string line = std::to_string(code) + " [";
+        for (u32 i = 0; i < count; ++i)
+            line += (i > 0 ? ", " : "") + args[i].ToText();
+        state.m_aMethods.push_back(line + "]");
+    }
+    MarkDirty();
+}
+
 bool ZrFxMovieView::HandleWidgetCall(const std::string& name, ZrFxValue* result, const ZrFxValue* args, u32 count)
 {
     auto bad = [&]() {
@@ -926,43 +990,9 @@ bool ZrFxMovieView::HandleWidgetCall(const std::string& name, ZrFxValue* result,
     i32 node = FindNodeById(args[0].GetNumber());
     u32 code = static_cast<u32>(args[1].GetNumber());
     if (name == "ZrWidgetComMeth") {
-        if (count > 10)
+        if (count > 2 + MAX_METHOD_ARGUMENTS)
             return bad();
-        if (node < 0)
-            return true;
-        NodeState& state = m_aNodes[node];
-        if (code == METHOD_CLEAR_SOUNDS) {
-            state.m_aSounds.clear();
-        } else if (code == METHOD_ADD_SOUND && count == 4 && args[2].GetType() == ZrFxValue::TYPE_STRING &&
-                   args[3].GetType() == ZrFxValue::TYPE_STRING) {
-            state.m_aSounds.emplace_back(args[2].GetString(), args[3].GetString());
-        }
-        const bool button = state.m_uFamily == FAMILY_BUTTON || state.m_uFamily == FAMILY_RADIO;
-        if (button && code == METHOD_WINDOW_NAME && count == 3 && args[2].GetType() == ZrFxValue::TYPE_STRING &&
-            args[2].GetString().size() <= ZrFxMovieDef::MAX_NAME) {
-            state.m_strWindow = args[2].GetString();
-        } else if (state.m_uFamily == FAMILY_BUTTON && code == METHOD_TEXT_COLOR && count == 3 && IsNumber(args[2]) &&
-                   args[2].GetNumber() >= 0 && args[2].GetNumber() <= 16777215.0) {
-            state.m_bTextColor = true;
-            state.m_uTextColor = static_cast<u32>(args[2].GetNumber());
-        }
-        if (code == METHOD_FOCUS_FIRST_INSIDE && count == 2) {
-            if (m_aFocusFirstScopes.size() < 16)
-                m_aFocusFirstScopes.push_back(node);
-            return true;
-        }
-        if (state.m_pKind && state.m_pKind->OnMethod(*this, static_cast<u32>(node), code, args + 2, count - 2)) {
-            MarkDirty();
-            return true;
-        }
-        // Kinds without behaviour take no methods of their own; the test kind records what it gets.
-        if (m_aDefs[node].m_eCategory == ZrFxMovieDef::CATEGORY_SCRIPTED && state.m_aMethods.size() < 1024) {
-            std::string line = std::to_string(code) + " [";
-            for (u32 i = 2; i < count; ++i)
-                line += (i > 2 ? ", " : "") + args[i].ToText();
-            state.m_aMethods.push_back(line + "]");
-        }
-        MarkDirty();
+        CallWidgetMethod(node, code, args + 2, count - 2);
         return true;
     }
     if (name == "ZrWidgetComLstn") {

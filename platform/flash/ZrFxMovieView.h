@@ -110,14 +110,15 @@ public:
 
     // The lock of the movie that owns the view. The view's callbacks reach the movie, which takes its own lock, so
     // every entry into the view takes the owner's lock before the view's: one order, whoever calls (the movie, a
-    // driver, a test). Cleared with a default value.
+    // driver, a test). Cleared with a default value. The change waits for the old owner's lock and the view's own,
+    // so that no entry is inside while the owner changes.
     struct OwnerLock
     {
         void (*m_pfnLock)(void*) = nullptr;
         void (*m_pfnUnlock)(void*) = nullptr;
         void* m_pContext = nullptr;
     };
-    void SetOwnerLock(const OwnerLock& owner) { m_kLock.m_kOwner = owner; }
+    void SetOwnerLock(const OwnerLock& owner);
 
     void SetViewport(const ZrFxViewport& viewport);
     void GetViewport(ZrFxViewport& viewport) const;
@@ -166,9 +167,13 @@ public:
     // A widget's property write as "ZrWidgetComPrpS" (GuiId, code, value) makes it, without the call's name and
     // argument list to read: the game's every property write comes this way. An id of no node writes nothing.
     void SetWidgetProperty(f64 guiId, u32 code, const ZrFxValue& value);
-    // The same for a caller that already holds the owner's lock (the movie writing its widgets): only the view's
-    // own lock is taken, in the same order.
+    // The same for a caller that already holds the owner's lock (the movie writing its widgets). Every other entry
+    // takes that lock first, so with an owner set nothing more is taken; a view without one takes its own.
     void SetWidgetPropertyOwnerHeld(f64 guiId, u32 code, const ZrFxValue& value);
+    // A widget's method call as "ZrWidgetComMeth" (GuiId, code, arguments) makes it, for a caller that holds the
+    // owner's lock as above, without the call's name and the id and code as values: an id of no node does nothing;
+    // false (one line) for more arguments than the call takes.
+    bool CallWidgetMethodOwnerHeld(f64 guiId, u32 code, const ZrFxValue* args, u32 count);
     void SetExternalInterfaceRetVal(const ZrFxValue& value) { m_kExternalReturn = value; }
     const ZrFxValue& GetExternalInterfaceRetVal() const { return m_kExternalReturn; }
 
@@ -355,6 +360,9 @@ private:
     // The wrapped text's lines into its cache.
     void LayoutWrapped(u32 node, const std::string& text, f32 x, f32 y, f32 w, f32 h, TextCache& cache);
     bool HandleWidgetCall(const std::string& name, ZrFxValue* result, const ZrFxValue* args, u32 count);
+    // A method on the node (-1: none), its arguments after the id and code.
+    void CallWidgetMethod(i32 node, u32 code, const ZrFxValue* args, u32 count);
+    static constexpr u32 MAX_METHOD_ARGUMENTS = 8;
     // The draw list of a movie on a plane: its stage-to-clip transform and depth test.
     void SetDrawListProjection();
 
@@ -377,6 +385,20 @@ private:
         // The view's own part alone, for a thread that holds the owner's lock already.
         void LockOwn() { m_kMutex.lock(); }
         void UnlockOwn() { m_kMutex.unlock(); }
+        // For a thread that holds the owner's lock: the view's own only while no owner is set (whoever else enters
+        // waits at the owner's lock). Answers whether it was taken, for UnlockOwnerHeld.
+        bool LockOwnerHeld()
+        {
+            if (m_kOwner.m_pfnLock)
+                return false;
+            m_kMutex.lock();
+            return true;
+        }
+        void UnlockOwnerHeld(bool taken)
+        {
+            if (taken)
+                m_kMutex.unlock();
+        }
         OwnerLock m_kOwner;
 
     private:

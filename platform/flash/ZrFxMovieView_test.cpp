@@ -1998,6 +1998,70 @@ TEST_F(ZrFxMovieTest, EveryEntryTakesTheOwnersLockFirst)
     EXPECT_EQ(owner.m_iLocks.load(), locks);
 }
 
+// The movie's own writes hold the owner's lock already: a method call and a property write straight to the view act
+// as the named calls do and take nothing more of the owner (a call with no arguments, an id of no node, more
+// arguments than the call takes: refused with one line). A change of owner waits while another thread holds the old
+// owner's lock, so no such write is inside the view when its lock changes.
+TEST_F(ZrFxMovieTest, WritesUnderTheOwnersLockActAsTheNamedCallsAndTheOwnerChangesOnlyBetweenThem)
+{
+    ZrFxMovieView* view = Open("Scripted", R"(<movie width="100" height="100" fps="10">
+      <node name="Script" kind="Scripted" frames="3"/></movie>)");
+    ASSERT_NE(view, nullptr);
+    ZrFxTestDriver driver(view);
+    view->Advance(0.0f);
+    const u32 id = view->GetGuiId(static_cast<u32>(view->FindPath("Script")));
+    ASSERT_NE(id, 0u);
+    struct Owner
+    {
+        std::recursive_mutex m_kMutex;
+        std::atomic<i32> m_iLocks{0};
+    } owner;
+    ZrFxMovieView::OwnerLock lock;
+    lock.m_pfnLock = [](void* o) {
+        static_cast<Owner*>(o)->m_kMutex.lock();
+        ++static_cast<Owner*>(o)->m_iLocks;
+    };
+    lock.m_pfnUnlock = [](void* o) { static_cast<Owner*>(o)->m_kMutex.unlock(); };
+    lock.m_pContext = &owner;
+    view->SetOwnerLock(lock);
+
+    owner.m_kMutex.lock();
+    const i32 locks = owner.m_iLocks.load();
+    const ZrFxValue args[] = {S("a"), N(3)};
+    EXPECT_TRUE(view->CallWidgetMethodOwnerHeld(id, 7, args, 2));
+    EXPECT_TRUE(view->CallWidgetMethodOwnerHeld(id, 8, nullptr, 0));
+    EXPECT_TRUE(view->CallWidgetMethodOwnerHeld(9999, 9, args, 1));
+    view->SetWidgetPropertyOwnerHeld(id, 300, N(5));
+    EXPECT_EQ(owner.m_iLocks.load(), locks);
+    owner.m_kMutex.unlock();
+    EXPECT_TRUE(Call(view, "ZrWidgetComMeth", {N(id), N(7), S("a"), N(3)}));
+    ZrFxNodeInfo info;
+    driver.Node("Script", info);
+    EXPECT_EQ(info.m_aMethods, (std::vector<std::string>{"7 [\"a\", 3]", "8 []", "7 [\"a\", 3]"}));
+    EXPECT_EQ(info.m_kProperties[300], N(5));
+    EXPECT_TRUE(m_pLog->m_aLines.empty());
+    const ZrFxValue nine[9] = {};
+    EXPECT_FALSE(view->CallWidgetMethodOwnerHeld(id, 7, nine, 9));
+    ASSERT_EQ(m_pLog->m_aLines.size(), 1u);
+    EXPECT_NE(m_pLog->m_aLines[0].find("bad arguments"), std::string::npos) << m_pLog->m_aLines[0];
+
+    std::atomic<bool> changed{false};
+    owner.m_kMutex.lock();
+    std::thread changer([&] {
+        view->SetOwnerLock(ZrFxMovieView::OwnerLock());
+        changed.store(true);
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_FALSE(changed.load()) << "the owner changed while its lock was held";
+    owner.m_kMutex.unlock();
+    changer.join();
+    EXPECT_TRUE(changed.load());
+    // Without an owner the same write takes the view's own lock and still arrives.
+    EXPECT_TRUE(view->CallWidgetMethodOwnerHeld(id, 10, nullptr, 0));
+    driver.Node("Script", info);
+    EXPECT_EQ(info.m_aMethods.back(), "10 []");
+}
+
 // A 3D list whose target size is known gives a glyph of a plane facing the target that projects thinner than a pixel
 // the whole pixel holding its middle that way (a one-pixel hyphen seen at 0.68 falls between the pixel centres
 // otherwise), its texture whole on it; a glyph a pixel or more keeps its projected corners (its ink stays where it

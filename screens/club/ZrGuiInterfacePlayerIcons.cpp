@@ -23,6 +23,7 @@
 #include "gui/ZrGuiMovie.h"
 #include "gui/ZrGuiMultiIcon.h"
 #include "gui/ZrGuiStatusIndicator.h"
+#include "match/ZrMatchCommandManager.h"
 #include "rtti/ZrRttiClass.h"
 #include "scene/ZrActivity.h"
 #include "screens/training/ZrIconUtilities.h"
@@ -1017,11 +1018,18 @@ void ZrGuiInterfacePlayerIcons::SetPaused(bool paused)
     ZrGuiActivatorInterface::SetPaused(paused);
 }
 
-void ZrGuiInterfacePlayerIcons::ShowMatchCommandIcon(ZrEntity* person, u32 command)
+ZrPlayerIconEntity* ZrGuiInterfacePlayerIcons::ShowMatchCommandIcon(ZrEntity* person, const ZrString8& command)
 {
-    // No match command manager exists outside a match, and none in this build yet.
-    (void)person;
-    (void)command;
+    const auto* commands =
+        m_pLevel ? static_cast<const ZrMatchCommandManager*>(
+                       m_pLevel->GetComponentByRtti(ZrMatchCommandManager::GetStaticRtti()))
+                 : nullptr;
+    if (!commands || !person)
+        return nullptr;
+    ZrPlayerIconEntity* icon = ShowSlot(person, SLOT_MATCH_COMMAND, true);
+    if (icon)
+        SetSlotFrame(FindData(person), SLOT_MATCH_COMMAND, "MatchIcons", commands->GetCommandIconIndex(command));
+    return icon;
 }
 
 bool ZrGuiInterfacePlayerIcons::ShowPlayerHint(ZrEntity* person)

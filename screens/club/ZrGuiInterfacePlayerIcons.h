@@ -155,8 +155,9 @@ public:
     void OnIssueClicked(ZrGuiWidget* button, i32 mouseButton);
     // The slots' layouts; null for the slots without an icon kind.
     static const char16_t* GetSlotLayout(u32 slot);
-    // Does nothing outside a match (no command manager): the match commands come with the match screens.
-    void ShowMatchCommandIcon(ZrEntity* person, u32 command);
+    // The match command icon (slot 13): the command's frame of the command strip (its icon setting). Nothing (null)
+    // unless the level has a match command manager.
+    ZrPlayerIconEntity* ShowMatchCommandIcon(ZrEntity* person, const ZrString8& command);
 
     PlayerIconsData* FindData(const ZrEntity* person);
     // The frame the cursor shows for the person's visible icon: the mood read's, the filter's or the issue's (the

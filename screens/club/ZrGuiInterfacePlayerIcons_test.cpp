@@ -208,7 +208,7 @@ TEST_F(PlayerIconsTest, PausingTwiceActsOnceAndMatchCommandsNeedAMatch)
     EXPECT_EQ(m_kIcons->GetPauseChanges(), 1u);
     m_kIcons->SetPaused(false);
     EXPECT_EQ(m_kIcons->GetPauseChanges(), 2u);
-    m_kIcons->ShowMatchCommandIcon(m_kPerson.Get(), 3);
+    EXPECT_EQ(m_kIcons->ShowMatchCommandIcon(m_kPerson.Get(), ZrString8("Run")), nullptr);
     EXPECT_EQ(m_kIcons->FindData(m_kPerson.Get()), nullptr);
 }
 

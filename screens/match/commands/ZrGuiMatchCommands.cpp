@@ -31,6 +31,7 @@
 #include "scene/ZrActivity.h"
 #include "app/ZrCamera.h"
 #include "app/ZrLevel.h"
+#include "screens/club/ZrGuiInterfacePlayerIcons.h"
 #include "screens/match/ZrMatchPlayerLabelsManager.h"
 #include "screens/match/commands/ZrArrowEntity.h"
 #include "screens/match/declarations/ZrMatchPresentationSettings.h"
@@ -258,12 +259,7 @@ void ZrGuiMatchCommands::ResetScale()
 
 u32 ZrGuiMatchCommands::GetCommandIconIndex(const ZrString8& command) const
 {
-    ZrString8 icon;
-    u32 index = 0;
-    if (!m_kCommands || !m_kCommands->GetCommandIcon(command, icon) || icon.Length() == 0 ||
-        !ZrSettings::GetValue32(icon.CStr(), 0, &index))
-        return 0;
-    return index;
+    return m_kCommands ? m_kCommands->GetCommandIconIndex(command) : 0;
 }
 
 void ZrGuiMatchCommands::UpdateButtons()
@@ -536,10 +532,30 @@ void ZrGuiMatchCommands::UpdateEligiblePlayers()
         return;
     const ZrString8 candidate = m_iHoveredButton >= 0 ? m_astrSlots[m_iHoveredButton] : ZrString8();
     for (Spot& spot : m_akSpots) {
+        if (!spot.m_pPlayer)
+            continue;
         const bool eligible = candidate.Length() && ConditionsHold(candidate, Params(spot.m_pPlayer)) &&
                               GetCost(candidate) <= m_fProjectedCharge;
-        spot.m_bEligible = eligible;
+        if (eligible) {
+            // A bound player keeps showing his own command.
+            if (!spot.m_bBound)
+                SetPlayerCommandIcon(spot, candidate, true);
+            spot.m_bEligible = true;
+        } else if (spot.m_bEligible) {
+            SetPlayerCommandIcon(spot, spot.m_kBound.m_strId, spot.m_bBound);
+            spot.m_bEligible = false;
+        }
     }
+}
+
+void ZrGuiMatchCommands::SetPlayerCommandIcon(const Spot& spot, const ZrString8& command, bool show)
+{
+    if (!spot.m_pPlayer)
+        return;
+    if (show)
+        spot.m_pPlayer->ShowCommandIcon(command);
+    else
+        spot.m_pPlayer->RemoveIcon(ZrGuiInterfacePlayerIcons::SLOT_MATCH_COMMAND);
 }
 
 void ZrGuiMatchCommands::SetVisible(bool visible)
@@ -1100,6 +1116,7 @@ bool ZrGuiMatchCommands::AssignCommand(const ZrString8& command, i32 index, cons
     }
     spot.m_bBound = true;
     m_fProjectedCharge = remaining;
+    SetPlayerCommandIcon(spot, command, true);
     UpdateSpotState(index);
     RemoveDuplicateTargets(index);
     return true;
@@ -1117,6 +1134,7 @@ void ZrGuiMatchCommands::RemoveCommand(i32 index, bool refund)
     spot.m_kBound.m_bHasTarget = false;
     spot.m_bCircleShown = false;
     DetachArrow(spot.m_kArrow);
+    SetPlayerCommandIcon(spot, ZrString8(), false);
     UpdateSpotState(index);
 }
 
@@ -1195,6 +1213,8 @@ void ZrGuiMatchCommands::SetPlayerHoverState(i32 index, i32 state)
 void ZrGuiMatchCommands::RefreshSpots(bool hideAll)
 {
     for (u32 i = 0; i < m_akSpots.size(); ++i) {
+        if (g_bGameMatchCommandsDumbButtons)
+            SetPlayerCommandIcon(m_akSpots[i], ZrString8(), false);
         if (hideAll)
             SetPlayerHoverState(i32(i), SPOT_NONE);
         else

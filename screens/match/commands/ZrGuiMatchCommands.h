@@ -209,6 +209,8 @@ public:
     void UpdateSpotState(i32 spot);
     void SetPlayerHoverState(i32 spot, i32 state);
     void RefreshSpots(bool hideAll);
+    // The command's icon over the spot's player (the player-icons interface's match command slot), or taken down.
+    void SetPlayerCommandIcon(const Spot& spot, const ZrString8& command, bool show);
     // The match's user-command events: the player's spot executes, or no longer.
     void OnUserCommandOn(ZrPlayerEntity* player);
     void OnUserCommandOff(ZrPlayerEntity* player);

@@ -28,6 +28,7 @@
 #include "scene/ZrMesh.h"
 #include "scene/ZrModel.h"
 #include "scene/ZrSceneGraphNode.h"
+#include "screens/club/ZrGuiInterfacePlayerIcons.h"
 #include "screens/match/ZrMatchPlayerLabelsManager.h"
 #include "screens/match/commands/ZrArrowEntity.h"
 #include "tests/ZrLogCapture.h"
@@ -125,6 +126,59 @@ protected:
     ZrRefPtr<G> m_kGui;
 };
 
+
+// Over a button in command mode each of the user's players who can take its command (its conditions hold for him
+// and it costs no more than the projected charge) shows the command's icon over him and the others none: the pass
+// only the player with the ball, the run every player. A bound player keeps his own command's icon when the pointer
+// leaves the button, the others' go; leaving command mode takes every icon down.
+TEST_F(MatchCommandsInterfaceTest, AHoveredButtonShowsItsCommandOverEachPlayerWhoCanTakeIt)
+{
+    ZrRefPtr<ZrLevel> level(new ZrLevel());
+    ASSERT_TRUE(level->AttachComponent(m_kManager.Get()));
+    ZrRefPtr<ZrGuiInterfacePlayerIcons> icons(new ZrGuiInterfacePlayerIcons());
+    icons->SetLevel(level.Get());
+    for (u32 i = 0; i < 11; ++i)
+        User(i)->SetPlayerIcons(icons.Get());
+    auto shown = [&](u32 i) {
+        const ZrGuiInterfacePlayerIcons::PlayerIconsData* data = icons->FindData(User(i));
+        const ZrPlayerIconEntity* icon =
+            data ? data->m_aIcons[ZrGuiInterfacePlayerIcons::SLOT_MATCH_COMMAND].Get() : nullptr;
+        return icon && icon->IsActive();
+    };
+    ASSERT_EQ(m_kGui->GetSlotCommand(5), ZrString8("Pass"));
+    ASSERT_EQ(m_kGui->GetSlotCommand(4), ZrString8("Run"));
+    ASSERT_TRUE(m_kBall->SetOwnerPlayer(User(6)));
+    ASSERT_TRUE(m_kGui->RequestCommandMode());
+    m_kGui->UpdateEligiblePlayers();
+    for (u32 i = 0; i < 11; ++i)
+        EXPECT_FALSE(shown(i)) << "no button hovered, player " << i;
+
+    m_kGui->OnButtonOver(5);
+    m_kGui->UpdateEligiblePlayers();
+    for (u32 i = 0; i < 11; ++i) {
+        EXPECT_EQ(shown(i), i == 6) << "pass, player " << i;
+        EXPECT_EQ(m_kGui->GetSpot(u32(m_kGui->FindSpot(User(i)))).m_bEligible, i == 6) << i;
+    }
+    m_kGui->OnButtonOver(4);
+    m_kGui->UpdateEligiblePlayers();
+    for (u32 i = 0; i < 11; ++i)
+        EXPECT_TRUE(shown(i)) << "run, player " << i;
+
+    const ZrMatchCommandUtilities::Params point = At(10.0f);
+    ASSERT_TRUE(m_kGui->AssignCommand(ZrString8("Run"), m_kGui->FindSpot(User(3)), Of(User(3)), &point));
+    m_kGui->OnButtonOut();
+    m_kGui->UpdateEligiblePlayers();
+    for (u32 i = 0; i < 11; ++i)
+        EXPECT_EQ(shown(i), i == 3) << "after the hover, player " << i;
+    m_kGui->LeaveCommandMode();
+    for (u32 i = 0; i < 11; ++i)
+        EXPECT_FALSE(shown(i)) << "after command mode, player " << i;
+
+    for (u32 i = 0; i < 11; ++i)
+        User(i)->SetPlayerIcons(nullptr);
+    icons->OnClose();
+    level->DetachAllComponents(false);
+}
 
 TEST_F(MatchCommandsInterfaceTest, ThePointerBindsARunThatLeavingCommandModeOrders)
 {
