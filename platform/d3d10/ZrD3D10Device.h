@@ -723,8 +723,9 @@ public:
         auto* s = OwnTexture(source);
         if (!d || !s || d == s || d->Desc().Usage == D3D10_USAGE_IMMUTABLE || d->Levels().size() != s->Levels().size() ||
             d->Desc().Width != s->Desc().Width || d->Desc().Height != s->Desc().Height ||
+            d->Desc().MipLevels != s->Desc().MipLevels || d->Desc().ArraySize != s->Desc().ArraySize ||
             ZrD3D10PixelBytes(d->Desc().Format) != ZrD3D10PixelBytes(s->Desc().Format) ||
-            d->Desc().SampleDesc.Count != s->Desc().SampleDesc.Count)
+            d->Desc().SampleDesc.Count != s->Desc().SampleDesc.Count || !SameLevelSizes(*d, *s))
         {
             ZrD3D10Log("ID3D10Device::CopyResource: resources that do not match; nothing copied");
             return;
@@ -741,6 +742,15 @@ public:
         d->m_bGpuNewer = false;
     }
     void Flush() override {}
+    // Every level of the one holds as many rows of as many bytes as the other's: a copy keeps each level's size
+    // (a block format's levels are smaller than a pixel format's of the same sides and pixel size).
+    static bool SameLevelSizes(ZrD3D10Texture& a, ZrD3D10Texture& b)
+    {
+        for (size_t i = 0; i < a.Levels().size(); ++i)
+            if (a.Levels()[i].m_uPitch != b.Levels()[i].m_uPitch || a.Levels()[i].m_uRows != b.Levels()[i].m_uRows)
+                return false;
+        return true;
+    }
 
     HRESULT CreateBuffer(const D3D10_BUFFER_DESC* desc, const D3D10_SUBRESOURCE_DATA* initial,
                          ID3D10Buffer** buffer) override;

@@ -1096,6 +1096,63 @@ TEST_P(ZrD3D10FrameTest, BuffersOfOneSizeCopyWholeAndAnImmutableOneTakesNoCopy)
         b->Release();
 }
 
+// A texture copy between textures of as many subresources but of other level sizes (levels against slices, a
+// block format against a pixel format of the same pixel size) is refused: it would leave the target's levels sized
+// as the source's, and a later map, update or read-back ran past them.
+TEST_P(ZrD3D10FrameTest, TextureCopiesBetweenOtherLevelSizesAreRefusedAndLeaveTheTargetWhole)
+{
+    struct Case
+    {
+        const char* m_pName;
+        u32 m_uLevels, m_uSlices, m_uSourceLevels, m_uSourceSlices;
+        DXGI_FORMAT m_eSourceFormat;
+    };
+    const Case cases[] = {
+        {"two slices from two levels", 1, 2, 2, 1, DXGI_FORMAT_R8G8B8A8_UNORM},
+        {"two levels from two slices", 2, 1, 1, 2, DXGI_FORMAT_R8G8B8A8_UNORM},
+        {"pixels from blocks", 1, 1, 1, 1, DXGI_FORMAT_BC1_UNORM},
+    };
+    std::vector<u8> sourceBytes(8 * 8 * 4, 0x33);
+    for (const Case& c : cases)
+    {
+        D3D10_SUBRESOURCE_DATA initial[2] = {{sourceBytes.data(), 0, 0}, {sourceBytes.data(), 0, 0}};
+        const D3D10_TEXTURE2D_DESC sd{8, 8, c.m_uSourceLevels, c.m_uSourceSlices, c.m_eSourceFormat, {1, 0},
+                                      D3D10_USAGE_IMMUTABLE, D3D10_BIND_SHADER_RESOURCE, 0, 0};
+        const D3D10_TEXTURE2D_DESC dd{8, 8, c.m_uLevels, c.m_uSlices, DXGI_FORMAT_R8G8B8A8_UNORM, {1, 0},
+                                      D3D10_USAGE_STAGING, 0, D3D10_CPU_ACCESS_READ | D3D10_CPU_ACCESS_WRITE, 0};
+        ID3D10Texture2D* source = nullptr;
+        ID3D10Texture2D* dest = nullptr;
+        ASSERT_EQ(S_OK, m_pDevice->CreateTexture2D(&sd, initial, &source)) << c.m_pName;
+        ASSERT_EQ(S_OK, m_pDevice->CreateTexture2D(&dd, nullptr, &dest)) << c.m_pName;
+        const u32 subresources = c.m_uLevels * c.m_uSlices;
+        for (u32 i = 0; i < subresources; ++i)
+        {
+            D3D10_MAPPED_TEXTURE2D mapped{};
+            ASSERT_EQ(S_OK, dest->Map(i, D3D10_MAP_WRITE, 0, &mapped)) << c.m_pName;
+            std::memset(mapped.pData, 0x5A, size_t(mapped.RowPitch) * (8 >> (i % c.m_uLevels)));
+            dest->Unmap(i);
+        }
+        m_pDevice->CopyResource(dest, source);
+        // Each subresource still holds its own rows, written whole again and read back whole.
+        for (u32 i = 0; i < subresources; ++i)
+        {
+            const u32 rows = 8 >> (i % c.m_uLevels);
+            D3D10_MAPPED_TEXTURE2D mapped{};
+            ASSERT_EQ(S_OK, dest->Map(i, D3D10_MAP_READ_WRITE, 0, &mapped)) << c.m_pName;
+            EXPECT_EQ(rows * 4, mapped.RowPitch) << c.m_pName << ", subresource " << i;
+            const u8* bytes = static_cast<const u8*>(mapped.pData);
+            size_t kept = 0;
+            for (size_t o = 0; o < size_t(mapped.RowPitch) * rows; ++o)
+                kept += bytes[o] == 0x5A;
+            EXPECT_EQ(size_t(mapped.RowPitch) * rows, kept) << c.m_pName << ", subresource " << i;
+            std::memset(mapped.pData, 0x5B, size_t(mapped.RowPitch) * rows);
+            dest->Unmap(i);
+        }
+        source->Release();
+        dest->Release();
+    }
+}
+
 TEST_P(ZrD3D10FrameTest, UpdatesAndRegionCopiesMoveTheBoxedPixels)
 {
     ID3D10Texture2D* source = Texture(8, 8, DXGI_FORMAT_R8G8B8A8_UNORM, D3D10_USAGE_DEFAULT, D3D10_BIND_SHADER_RESOURCE, 0);
