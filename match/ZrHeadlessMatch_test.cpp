@@ -872,6 +872,45 @@ TEST(HeadlessMatchTest, AManagersMatchOfTheWorldsSquadsDressesEachRowInHisFaceAn
     ASSERT_TRUE(frame.PlayToTheEnd(MAXIMUM_STEPS)) << "state " << frame.GetMatch()->GetMatchState();
 }
 
+// A manager's match of the world's squads numbers each player with his squad number (the one the squad's screens and
+// his shirt show), not with his place in the line-up; a substitution's board shows those numbers.
+TEST(HeadlessMatchTest, AManagersMatchPlayerWearsHisSquadNumberAndTheBoardShowsIt)
+{
+    ZrHeadlessMatch frame;
+    frame.UseMatchManager(true);
+    frame.UseWorldRows(true);
+    ASSERT_TRUE(frame.SetUp(11, false, 4, true, BTV_GAMEDATA_BUILD_DIR));
+    ZrMatchManager* manager = frame.GetMatchManager();
+    ASSERT_NE(manager, nullptr);
+    u32 renumbered = 0;
+    for (u32 side = 0; side < 2; ++side) {
+        for (u32 i = 0; i < ZrHeadlessMatch::PLAYERS_PER_SIDE; ++i) {
+            SCOPED_TRACE(std::to_string(side) + " " + std::to_string(i));
+            const ZrPlayerEntity* player = manager->GetSidePlayer(0, side, i);
+            ASSERT_NE(player, nullptr);
+            const u32 squadNumber = frame.GetRow(side, i).GetShirtNumber();
+            EXPECT_EQ(player->GetShirtNumber(), i32(squadNumber));
+            renumbered += squadNumber != i + 1 ? 1u : 0u;
+        }
+    }
+    EXPECT_GT(renumbered, 0u) << "the world's squad numbers are not the line-up's places";
+
+    // Before the kick-off (the ball with nobody) the home side's first substitute comes on for its fifth starter.
+    ZrMatchActivity& match = *frame.GetMatch();
+    ZrPlayerEntity* on = manager->GetSidePlayer(0, 0, 11);
+    ZrPlayerEntity* off = manager->GetSidePlayer(0, 0, 5);
+    ASSERT_TRUE(on && off);
+    ASSERT_TRUE(match.RequestSubstitution(on, off));
+    Zr4thOfficialEntity* fourth = manager->GetFourthOfficial(0);
+    ASSERT_NE(fourth, nullptr);
+    const ZrForthOffBoardComponent* board = ZrForthOffBoardComponent::FindIn(fourth->GetHeldObject());
+    ASSERT_NE(board, nullptr);
+    for (u32 step = 0; step < 2000 && board->GetShownNumber(0) == ZrForthOffBoardComponent::BLANK; ++step)
+        frame.Step();
+    EXPECT_EQ(board->GetShownNumber(0), i32(frame.GetRow(0, 11).GetShirtNumber())) << "the incoming number";
+    EXPECT_EQ(board->GetShownNumber(1), i32(frame.GetRow(0, 5).GetShirtNumber())) << "the outgoing number";
+}
+
 // The match manager makes the officials from the data folder's files: the referee in the chosen referee kit, each
 // assistant holding his flag and the fourth official holding the board, all attached to the activity, no load failing.
 TEST(HeadlessMatchTest, TheMatchManagerMakesTheOfficialsFromTheirFilesWithTheirFlagsAndBoard)
