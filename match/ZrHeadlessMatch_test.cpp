@@ -59,6 +59,7 @@
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -909,6 +910,59 @@ TEST(HeadlessMatchTest, AManagersMatchPlayerWearsHisSquadNumberAndTheBoardShowsI
         frame.Step();
     EXPECT_EQ(board->GetShownNumber(0), i32(frame.GetRow(0, 11).GetShirtNumber())) << "the incoming number";
     EXPECT_EQ(board->GetShownNumber(1), i32(frame.GetRow(0, 5).GetShirtNumber())) << "the outgoing number";
+}
+
+// A substitution asked for in open play waits for the next stoppage only: whichever restart comes first (a throw-in,
+// a goal kick, a corner, a free kick or a goal's kick-off), the exchange begins before play resumes from it.
+TEST(HeadlessMatchTest, ASubstitutionAskedForInPlayBeginsAtTheNextStoppage)
+{
+    std::set<u32> stoppages;
+    for (const u32 seed : {3u, 7u, 11u}) {
+        SCOPED_TRACE(seed);
+        ZrHeadlessMatch frame;
+        ASSERT_TRUE(frame.SetUp(seed, false, 12, true, BTV_GAMEDATA_BUILD_DIR));
+        ZrMatchActivity& match = *frame.GetMatch();
+        u32 asked = 0;
+        while (frame.GetSteps() < MAXIMUM_STEPS && asked < 3 && match.GetPeriod() < 2) {
+            frame.Step();
+            // In play, past the double's own changes' start, with nothing pending: a midfielder for a substitute.
+            if (match.GetMatchState() != 4 || match.GetMatchClock() < 300.0f * f32(asked + 1) ||
+                match.IsSubstitutionPending() || match.IsSubstitutionInProgress())
+                continue;
+            ZrPlayerEntity* on = nullptr;
+            ZrPlayerEntity* off = nullptr;
+            for (const ZrRefPtr<ZrPlayerEntity>& player : match.GetTeam(0).m_kPlayers) {
+                if (!on && player->GetMatchState() == ZrPlayerEntity::BENCH_STATE)
+                    on = player.Get();
+                if (!off && ZrPlayerEntity::IsPlayerOnPitch(player.Get()) && player->GetLine() == 2)
+                    off = player.Get();
+            }
+            if (!on || !off)
+                break;
+            ASSERT_TRUE(match.RequestSubstitution(on, off));
+            ++asked;
+            // Play on to the first stoppage, then through it until play resumes or the exchange begins.
+            u32 stoppage = 0;
+            bool begun = false;
+            while (frame.GetSteps() < MAXIMUM_STEPS && !begun) {
+                frame.Step();
+                const u32 state = match.GetMatchState();
+                begun = match.IsSubstitutionInProgress() || !match.IsSubstitutionPending();
+                if (!stoppage && state != 4)
+                    stoppage = state;
+                if (stoppage && state == 4 && !begun)
+                    break;
+            }
+            stoppages.insert(stoppage);
+            EXPECT_TRUE(begun) << "asked at " << asked << ": play resumed from state " << stoppage
+                               << " with the change still waiting";
+            while (frame.GetSteps() < MAXIMUM_STEPS && match.IsSubstitutionInProgress())
+                frame.Step();
+        }
+        EXPECT_EQ(asked, 3u);
+    }
+    // The seeds' first stoppages: a foul, a throw-in and a goal among them.
+    EXPECT_TRUE(stoppages.count(17) && stoppages.count(10) && stoppages.count(23)) << stoppages.size();
 }
 
 // The match manager makes the officials from the data folder's files: the referee in the chosen referee kit, each
