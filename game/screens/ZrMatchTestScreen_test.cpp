@@ -4118,8 +4118,9 @@ TEST_F(MatchDayTest, ThePauseMenuHoldsTheMatchClockUntilPlayResumes)
 
 // A match day played in 3D to its whistle and ended as a person ends it: the day's save, read back, holds the
 // score, the user's scorer's goal and the booked player's card in their minutes, each starter's row, and the
-// season's history: each starter's appearance and minutes, the scorer's goal and the booked player's card.
-TEST_F(MatchDayTest, AMatchDayPlayedIn3dSavesItsGoalCardAndHistoryAndTheSaveReadsThemBack)
+// season's history: each starter's appearance, minutes and the match's rating, the scorer's goal and the booked
+// player's card.
+TEST_F(MatchDayTest, AMatchDayPlayedIn3dSavesItsGoalCardRatingsAndHistoryAndTheSaveReadsThemBack)
 {
     ASSERT_NO_FATAL_FAILURE(BeginPreMatchPanelDay());
     const u32 first = StartCareer();
@@ -4149,6 +4150,16 @@ TEST_F(MatchDayTest, AMatchDayPlayedIn3dSavesItsGoalCardAndHistoryAndTheSaveRead
         if (ZrPlayerEntity::IsPlayerOnPitch(player.Get()))
             starterIds.insert(ZrPlayersDataTable::GetPlayerId(player->GetPlayerRecord()));
     ASSERT_EQ(starterIds.size(), 11u);
+    // The match's ratings of the starters, as the save keeps them: in half points.
+    ZrMatchPlayerRatingsManager* rater = screen->GetRatingsManager();
+    ASSERT_NE(rater, nullptr);
+    std::map<u32, f32> ratings;
+    for (const ZrRefPtr<ZrPlayerEntity>& player : activity->GetTeam(user).m_kPlayers)
+        if (ZrPlayerEntity::IsPlayerOnPitch(player.Get())) {
+            const f32 rating = rater->GetPlayerRating(player.Get());
+            EXPECT_GE(rating, 1.0f);
+            ratings[ZrPlayersDataTable::GetPlayerId(player->GetPlayerRecord())] = std::ceil(2.0f * rating - 0.5f) / 2.0f;
+        }
 
     // Full time: the report writes the match, the results close, the day ends and saves.
     activity->SetMatchState(ZrMatchActivity::STATE_MATCH_OVER);
@@ -4212,13 +4223,18 @@ TEST_F(MatchDayTest, AMatchDayPlayedIn3dSavesItsGoalCardAndHistoryAndTheSaveRead
     EXPECT_EQ(goals, 1u);
     EXPECT_EQ(cards, 1u);
     EXPECT_EQ(starters, 11u);
-    // The season's history: an appearance and the minutes of each starter, the goal and the card.
+    // The season's history: an appearance, the minutes and the match's rating of each starter, the goal and the
+    // card.
     const u32 division = ZrCalendarsDataTable::GetDivision(Matches::GetCalendar(played).m_uRecord).m_uRecord;
     for (const u32 id : starterIds) {
         ASSERT_TRUE(byId.count(id)) << id;
         const ZrPlayerData& player = byId[id];
         EXPECT_EQ(player.GetHistoryCaps(division, 2013), 1u) << id;
         EXPECT_EQ(player.GetHistoryMinutes(division, 2013), 90u) << id;
+        const ZrDbRowRef history = ZrPlayerData::FindOrCreateHistoryRow(player.GetRecord(), division,
+                                                                        squad.GetRecord(), 2013);
+        ASSERT_FALSE(history.IsEmpty()) << id;
+        EXPECT_NEAR(ZrPlayersHistoryDataTable::GetRating(history.m_uRecord), ratings[id], 1e-3f) << id;
     }
     EXPECT_EQ(byId[scorerId].GetHistoryGoals(division, 2013), 1u);
     EXPECT_EQ(byId[bookedId].GetHistoryYellowCards(division, 2013), 1u);
