@@ -102,6 +102,7 @@
 #include "screens/club/ZrPresentationPlayerDress.h"
 #include "screens/frontend/ZrGuiMainMenuSubWindow.h"
 #include "screens/match/ZrGuiInterfaceMatchHUD.h"
+#include "screens/match/ZrPlayerStatsPanel.h"
 #include "screens/match/ZrGuiInterfacePenaltyKickers.h"
 #include "screens/match/ZrGuiInterfacePreMatch.h"
 #include "screens/match/ZrGuiInterfaceTacticalEditor.h"
@@ -4119,7 +4120,7 @@ TEST_F(MatchDayTest, ThePauseMenuHoldsTheMatchClockUntilPlayResumes)
 // A match day played in 3D to its whistle and ended as a person ends it: the day's save, read back, holds the
 // score, the user's scorer's goal and the booked player's card in their minutes, each starter's row, and the
 // season's history: each starter's appearance, minutes and the match's rating, the scorer's goal and the booked
-// player's card.
+// player's card; the scorer's statistics screen shows the match in his season's history row.
 TEST_F(MatchDayTest, AMatchDayPlayedIn3dSavesItsGoalCardRatingsAndHistoryAndTheSaveReadsThemBack)
 {
     ASSERT_NO_FATAL_FAILURE(BeginPreMatchPanelDay());
@@ -4238,5 +4239,20 @@ TEST_F(MatchDayTest, AMatchDayPlayedIn3dSavesItsGoalCardRatingsAndHistoryAndTheS
     }
     EXPECT_EQ(byId[scorerId].GetHistoryGoals(division, 2013), 1u);
     EXPECT_EQ(byId[bookedId].GetHistoryYellowCards(division, 2013), 1u);
+    // The next day his statistics screen's history shows the match in the season's row of his squad: one cap, one
+    // goal and the match's rating.
+    u32 shown = 0;
+    for (const ZrPlayerStatsPanel::HistoryRow& row : ZrPlayerStatsPanel::BuildHistory(byId[scorerId])) {
+        if (ZrNarrow(row[1]).CStr() != std::string(ZrNarrow(squad.GetName()).CStr()) ||
+            std::string(ZrNarrow(row[0]).CStr()).rfind("2013/2014", 0) != 0)
+            continue;
+        ++shown;
+        EXPECT_EQ(std::string(ZrNarrow(row[2]).CStr()), "1");
+        EXPECT_EQ(std::string(ZrNarrow(row[4]).CStr()), "1");
+        char rating[16];
+        std::snprintf(rating, sizeof(rating), "%.2f", ratings[scorerId]);
+        EXPECT_EQ(std::string(ZrNarrow(row[5]).CStr()), rating);
+    }
+    EXPECT_EQ(shown, 1u);
     EndPreMatchPanelDay();
 }
