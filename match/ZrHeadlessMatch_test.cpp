@@ -59,6 +59,7 @@
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -870,6 +871,98 @@ TEST(HeadlessMatchTest, AManagersMatchOfTheWorldsSquadsDressesEachRowInHisFaceAn
         }
     }
     ASSERT_TRUE(frame.PlayToTheEnd(MAXIMUM_STEPS)) << "state " << frame.GetMatch()->GetMatchState();
+}
+
+// A manager's match of the world's squads numbers each player with his squad number (the one the squad's screens and
+// his shirt show), not with his place in the line-up; a substitution's board shows those numbers.
+TEST(HeadlessMatchTest, AManagersMatchPlayerWearsHisSquadNumberAndTheBoardShowsIt)
+{
+    ZrHeadlessMatch frame;
+    frame.UseMatchManager(true);
+    frame.UseWorldRows(true);
+    ASSERT_TRUE(frame.SetUp(11, false, 4, true, BTV_GAMEDATA_BUILD_DIR));
+    ZrMatchManager* manager = frame.GetMatchManager();
+    ASSERT_NE(manager, nullptr);
+    u32 renumbered = 0;
+    for (u32 side = 0; side < 2; ++side) {
+        for (u32 i = 0; i < ZrHeadlessMatch::PLAYERS_PER_SIDE; ++i) {
+            SCOPED_TRACE(std::to_string(side) + " " + std::to_string(i));
+            const ZrPlayerEntity* player = manager->GetSidePlayer(0, side, i);
+            ASSERT_NE(player, nullptr);
+            const u32 squadNumber = frame.GetRow(side, i).GetShirtNumber();
+            EXPECT_EQ(player->GetShirtNumber(), i32(squadNumber));
+            renumbered += squadNumber != i + 1 ? 1u : 0u;
+        }
+    }
+    EXPECT_GT(renumbered, 0u) << "the world's squad numbers are not the line-up's places";
+
+    // Before the kick-off (the ball with nobody) the home side's first substitute comes on for its fifth starter.
+    ZrMatchActivity& match = *frame.GetMatch();
+    ZrPlayerEntity* on = manager->GetSidePlayer(0, 0, 11);
+    ZrPlayerEntity* off = manager->GetSidePlayer(0, 0, 5);
+    ASSERT_TRUE(on && off);
+    ASSERT_TRUE(match.RequestSubstitution(on, off));
+    Zr4thOfficialEntity* fourth = manager->GetFourthOfficial(0);
+    ASSERT_NE(fourth, nullptr);
+    const ZrForthOffBoardComponent* board = ZrForthOffBoardComponent::FindIn(fourth->GetHeldObject());
+    ASSERT_NE(board, nullptr);
+    for (u32 step = 0; step < 2000 && board->GetShownNumber(0) == ZrForthOffBoardComponent::BLANK; ++step)
+        frame.Step();
+    EXPECT_EQ(board->GetShownNumber(0), i32(frame.GetRow(0, 11).GetShirtNumber())) << "the incoming number";
+    EXPECT_EQ(board->GetShownNumber(1), i32(frame.GetRow(0, 5).GetShirtNumber())) << "the outgoing number";
+}
+
+// A substitution asked for in open play waits for the next stoppage only: whichever restart comes first (a throw-in,
+// a goal kick, a corner, a free kick or a goal's kick-off), the exchange begins before play resumes from it.
+TEST(HeadlessMatchTest, ASubstitutionAskedForInPlayBeginsAtTheNextStoppage)
+{
+    std::set<u32> stoppages;
+    for (const u32 seed : {3u, 7u, 11u}) {
+        SCOPED_TRACE(seed);
+        ZrHeadlessMatch frame;
+        ASSERT_TRUE(frame.SetUp(seed, false, 12, true, BTV_GAMEDATA_BUILD_DIR));
+        ZrMatchActivity& match = *frame.GetMatch();
+        u32 asked = 0;
+        while (frame.GetSteps() < MAXIMUM_STEPS && asked < 3 && match.GetPeriod() < 2) {
+            frame.Step();
+            // In play, past the double's own changes' start, with nothing pending: a midfielder for a substitute.
+            if (match.GetMatchState() != 4 || match.GetMatchClock() < 300.0f * f32(asked + 1) ||
+                match.IsSubstitutionPending() || match.IsSubstitutionInProgress())
+                continue;
+            ZrPlayerEntity* on = nullptr;
+            ZrPlayerEntity* off = nullptr;
+            for (const ZrRefPtr<ZrPlayerEntity>& player : match.GetTeam(0).m_kPlayers) {
+                if (!on && player->GetMatchState() == ZrPlayerEntity::BENCH_STATE)
+                    on = player.Get();
+                if (!off && ZrPlayerEntity::IsPlayerOnPitch(player.Get()) && player->GetLine() == 2)
+                    off = player.Get();
+            }
+            if (!on || !off)
+                break;
+            ASSERT_TRUE(match.RequestSubstitution(on, off));
+            ++asked;
+            // Play on to the first stoppage, then through it until play resumes or the exchange begins.
+            u32 stoppage = 0;
+            bool begun = false;
+            while (frame.GetSteps() < MAXIMUM_STEPS && !begun) {
+                frame.Step();
+                const u32 state = match.GetMatchState();
+                begun = match.IsSubstitutionInProgress() || !match.IsSubstitutionPending();
+                if (!stoppage && state != 4)
+                    stoppage = state;
+                if (stoppage && state == 4 && !begun)
+                    break;
+            }
+            stoppages.insert(stoppage);
+            EXPECT_TRUE(begun) << "asked at " << asked << ": play resumed from state " << stoppage
+                               << " with the change still waiting";
+            while (frame.GetSteps() < MAXIMUM_STEPS && match.IsSubstitutionInProgress())
+                frame.Step();
+        }
+        EXPECT_EQ(asked, 3u);
+    }
+    // The seeds' first stoppages: a foul, a throw-in and a goal among them.
+    EXPECT_TRUE(stoppages.count(17) && stoppages.count(10) && stoppages.count(23)) << stoppages.size();
 }
 
 // The match manager makes the officials from the data folder's files: the referee in the chosen referee kit, each

@@ -11,6 +11,7 @@
 #include "core/ZrLogger.h"
 #include "data/ZrDivisionData.h"
 #include "data/ZrMatchTypes.h"
+#include "data/ZrPlayerData.h"
 #include "data/ZrUserSquadData.h"
 #include "game/flow/ZrGameDirector.h"
 #include "match/ZrGameEvents.h"
@@ -599,7 +600,9 @@ bool ZrMatchManager::PlaceMatchPlayer(ZrPlayerEntity* entity, u32 index, u32 sid
     entity->SetPlayerRecord(line.m_pkPlayer);
     entity->SetRole(bench ? ZrTeamComponent::ROLE_SUBSTITUTE : u32(line.m_iKind));
     entity->SetMatchState(bench ? ZrPlayerEntity::BENCH_STATE : 0);
-    entity->SetShirtNumber(i32(entry + 1));
+    // He wears his squad number, the one the squad's screens, the HUD and his kit show; an entry without a row (a
+    // test's own line-up) has none and is numbered by its place.
+    entity->SetShirtNumber(line.m_pkPlayer ? i32(ZrPlayerData(line.m_pkPlayer).GetShirtNumber()) : i32(entry + 1));
     // The staging place is counted before he joins his team: one metre a player.
     const ZrVec3 staging = GetStagingPosition(index, side);
     activity->AddPlayerToTeam(entity, side);

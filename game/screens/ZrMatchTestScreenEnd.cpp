@@ -17,6 +17,8 @@
 #include "data/ZrDataTables.h"
 #include "data/ZrDivisionData.h"
 #include "data/ZrFormationData.h"
+#include "data/ZrMatchLineUpEntry.h"
+#include "data/ZrMatchSetup.h"
 #include "data/ZrSquadData.h"
 #include "data/ZrSquadGroupData.h"
 #include "data/ZrPlayerData.h"
@@ -31,6 +33,7 @@
 #include "match/ZrMatchActivity.h"
 #include "match/ZrMatchActionManager.h"
 #include "match/ZrMatchManager.h"
+#include "match/ZrMatchPlayerRatingsManager.h"
 #include "match/ZrMatchPlayerStatisticalManager.h"
 #include "match/ZrPlayerEntity.h"
 #include "match/ZrTeamComponent.h"
@@ -440,6 +443,15 @@ ZrMatchSimulator::PlayedMatch ZrMatchTestScreen::MakePlayedMatch() const
                 continue;
             const bool starter = record ? record->m_fStartTime == 0.0f : player->GetLine() != ZrPlayerEntity::LINE_BENCH;
             (starter ? played.m_avStarters : played.m_avBench)[side].push_back(player->GetPlayerRecord());
+            // His line-up role and the rating the match gave him, which the career keeps.
+            ZrMatchSimulator::PlayedMatch::Rating rating;
+            rating.m_uPlayer = player->GetPlayerRecord();
+            rating.m_fRating = m_kRatingsManager ? m_kRatingsManager->GetPlayerRating(player.Get()) : 0.0f;
+            for (u32 s = 0; s < 2 && m_kMatchDescription; ++s)
+                for (const ZrMatchLineUpEntry& entry : m_kMatchDescription->GetSide(s).m_vEntries)
+                    if (entry.m_pkPlayer == rating.m_uPlayer && starter)
+                        rating.m_iRole = entry.m_iRole;
+            played.m_vRatings.push_back(rating);
         }
     }
 

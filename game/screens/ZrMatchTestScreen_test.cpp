@@ -102,6 +102,7 @@
 #include "screens/club/ZrPresentationPlayerDress.h"
 #include "screens/frontend/ZrGuiMainMenuSubWindow.h"
 #include "screens/match/ZrGuiInterfaceMatchHUD.h"
+#include "screens/match/ZrPlayerStatsPanel.h"
 #include "screens/match/ZrGuiInterfacePenaltyKickers.h"
 #include "screens/match/ZrGuiInterfacePreMatch.h"
 #include "screens/match/ZrGuiInterfaceTacticalEditor.h"
@@ -4113,5 +4114,145 @@ TEST_F(MatchDayTest, ThePauseMenuHoldsTheMatchClockUntilPlayResumes)
     EXPECT_GT(activity->GetMatchClock(), held) << "play resumed";
     ASSERT_TRUE(screen->BeginUnload(true));
     screen = nullptr;
+    EndPreMatchPanelDay();
+}
+
+// A match day played in 3D to its whistle and ended as a person ends it: the day's save, read back, holds the
+// score, the user's scorer's goal and the booked player's card in their minutes, each starter's row, and the
+// season's history: each starter's appearance, minutes and the match's rating, the scorer's goal and the booked
+// player's card; the scorer's statistics screen shows the match in his season's history row.
+TEST_F(MatchDayTest, AMatchDayPlayedIn3dSavesItsGoalCardRatingsAndHistoryAndTheSaveReadsThemBack)
+{
+    ASSERT_NO_FATAL_FAILURE(BeginPreMatchPanelDay());
+    const u32 first = StartCareer();
+    ASSERT_FALSE(HasFailure());
+    ZrRefPtr<DayMatchScreen> screen = LoadPanelDay(first);
+    ASSERT_FALSE(HasFailure());
+    const u32 match = screen->GetMatchDescription()->GetMatch();
+    ZrMatchActivity* activity = nullptr;
+    ASSERT_NO_FATAL_FAILURE(KickOffPanelDay(screen.Get(), &activity));
+    const u32 user = screen->GetMatchDescription()->GetPairPresenceState();
+    ASSERT_LT(user, 2u);
+    ASSERT_GE(activity->GetTeam(user).m_kPlayers.size(), 11u);
+
+    // The user's ninth starter scores in minute 21 and his fifth is booked in minute 34; the whistle has gone.
+    ZrPlayerEntity* scorer = activity->GetTeam(user).m_kPlayers[9].Get();
+    ZrPlayerEntity* booked = activity->GetTeam(user).m_kPlayers[4].Get();
+    ZrMatchActionManager* log = screen->GetActionManager();
+    ASSERT_NE(log, nullptr);
+    log->AddAction(ZrMatchAction(scorer, 20.5f * 60.0f, ZrMatchAction::KIND_GOAL, ZrVec2{50.0f, 0.0f}, true));
+    log->AddAction(ZrMatchAction(booked, 33.2f * 60.0f, 37, ZrVec2{0.0f, 0.0f}, true));
+    activity->GetTeam(user).m_uScore = 1;
+    activity->GetTeam(user ^ 1).m_uScore = 0;
+    const u32 scorerId = ZrPlayersDataTable::GetPlayerId(scorer->GetPlayerRecord());
+    const u32 bookedId = ZrPlayersDataTable::GetPlayerId(booked->GetPlayerRecord());
+    std::set<u32> starterIds;
+    for (const ZrRefPtr<ZrPlayerEntity>& player : activity->GetTeam(user).m_kPlayers)
+        if (ZrPlayerEntity::IsPlayerOnPitch(player.Get()))
+            starterIds.insert(ZrPlayersDataTable::GetPlayerId(player->GetPlayerRecord()));
+    ASSERT_EQ(starterIds.size(), 11u);
+    // The match's ratings of the starters, as the save keeps them: in half points.
+    ZrMatchPlayerRatingsManager* rater = screen->GetRatingsManager();
+    ASSERT_NE(rater, nullptr);
+    std::map<u32, f32> ratings;
+    for (const ZrRefPtr<ZrPlayerEntity>& player : activity->GetTeam(user).m_kPlayers)
+        if (ZrPlayerEntity::IsPlayerOnPitch(player.Get())) {
+            const f32 rating = rater->GetPlayerRating(player.Get());
+            EXPECT_GE(rating, 1.0f);
+            ratings[ZrPlayersDataTable::GetPlayerId(player->GetPlayerRecord())] = std::ceil(2.0f * rating - 0.5f) / 2.0f;
+        }
+
+    // Full time: the report writes the match, the results close, the day ends and saves.
+    activity->SetMatchState(ZrMatchActivity::STATE_MATCH_OVER);
+    screen->OnDisplayReport();
+    ASSERT_TRUE(ZrCalendarMatchData(match).IsPlayed()) << ZrTestLogText(ZrLogger::ERROR);
+    screen->OnResultClosed();
+    const auto saved = [this] {
+        return std::count(m_pEvents->m_kSeen.begin(), m_pEvents->m_kSeen.end(), &g_kEventGamePostPhaseSkip) > 0;
+    };
+    for (u32 f = 0; f < 400 && !saved(); ++f)
+        Frames(screen.Get(), 1);
+    ASSERT_TRUE(saved());
+    const i32 slot = ZrSaveGameHelper::Instance()->GetCurrentSlot();
+    ASSERT_GE(slot, 0);
+    ASSERT_TRUE(screen->BeginUnload(true));
+    screen = nullptr;
+    const ZrDate day = Matches::GetDate(match);
+
+    // The save read back: the players found again by their ids.
+    ASSERT_TRUE(ZrSaveGameHelper::Instance()->LoadGame(slot, nullptr)) << ZrTestLogText(ZrLogger::ERROR);
+    const ZrSquadData squad = ZrUserSquadData::GetCurrent().GetSquad();
+    ASSERT_FALSE(squad.IsNull());
+    std::map<u32, ZrPlayerData> byId;
+    ZrPlayerList players;
+    squad.GetPlayers(players);
+    for (const ZrPlayerData& player : players)
+        byId[ZrPlayersDataTable::GetPlayerId(player.GetRecord())] = player;
+    ASSERT_TRUE(byId.count(scorerId) && byId.count(bookedId));
+    u32 played = 0;
+    ZrDbRowVector ours;
+    squad.GetUserSquadData().GetSeasonMatches(2013, &ours);
+    for (const ZrDbRowRef& r : ours)
+        if (Matches::GetDate(r.m_uRecord).IsSameDay(day))
+            played = r.m_uRecord;
+    ASSERT_NE(played, 0u);
+    ASSERT_TRUE(ZrCalendarMatchData(played).IsPlayed());
+    const bool home = Matches::GetSquadHome(played).m_uRecord == squad.GetRecord();
+    EXPECT_EQ(home ? Matches::GetHomeScore(played) : Matches::GetAwayScore(played), 1u);
+    EXPECT_EQ(home ? Matches::GetAwayScore(played) : Matches::GetHomeScore(played), 0u);
+    ZrDbRowVector rows;
+    ZrCalendarMatchData(played).GetStatistics(&rows);
+    u32 goals = 0, cards = 0, starters = 0;
+    for (const ZrDbRowRef& r : rows) {
+        const ZrDbRowRef player = ZrMatchesStatisticsDataTable::GetPlayer(r.m_uRecord);
+        if (player.IsEmpty())
+            continue;
+        const u32 id = ZrPlayersDataTable::GetPlayerId(player.m_uRecord);
+        const u32 action = ZrMatchesStatisticsDataTable::GetAction(r.m_uRecord);
+        if (action == ZrCalendarMatchData::ACTION_GOAL) {
+            ++goals;
+            EXPECT_EQ(id, scorerId);
+            EXPECT_EQ(ZrMatchesStatisticsDataTable::GetTime(r.m_uRecord), 21u);
+        } else if (action == ZrCalendarMatchData::ACTION_YELLOW_CARD) {
+            ++cards;
+            EXPECT_EQ(id, bookedId);
+            EXPECT_EQ(ZrMatchesStatisticsDataTable::GetTime(r.m_uRecord), 34u);
+        } else if (action == ZrCalendarMatchData::ACTION_STARTER && starterIds.count(id)) {
+            ++starters;
+        }
+    }
+    EXPECT_EQ(goals, 1u);
+    EXPECT_EQ(cards, 1u);
+    EXPECT_EQ(starters, 11u);
+    // The season's history: an appearance, the minutes and the match's rating of each starter, the goal and the
+    // card.
+    const u32 division = ZrCalendarsDataTable::GetDivision(Matches::GetCalendar(played).m_uRecord).m_uRecord;
+    for (const u32 id : starterIds) {
+        ASSERT_TRUE(byId.count(id)) << id;
+        const ZrPlayerData& player = byId[id];
+        EXPECT_EQ(player.GetHistoryCaps(division, 2013), 1u) << id;
+        EXPECT_EQ(player.GetHistoryMinutes(division, 2013), 90u) << id;
+        const ZrDbRowRef history = ZrPlayerData::FindOrCreateHistoryRow(player.GetRecord(), division,
+                                                                        squad.GetRecord(), 2013);
+        ASSERT_FALSE(history.IsEmpty()) << id;
+        EXPECT_NEAR(ZrPlayersHistoryDataTable::GetRating(history.m_uRecord), ratings[id], 1e-3f) << id;
+    }
+    EXPECT_EQ(byId[scorerId].GetHistoryGoals(division, 2013), 1u);
+    EXPECT_EQ(byId[bookedId].GetHistoryYellowCards(division, 2013), 1u);
+    // The next day his statistics screen's history shows the match in the season's row of his squad: one cap, one
+    // goal and the match's rating.
+    u32 shown = 0;
+    for (const ZrPlayerStatsPanel::HistoryRow& row : ZrPlayerStatsPanel::BuildHistory(byId[scorerId])) {
+        if (ZrNarrow(row[1]).CStr() != std::string(ZrNarrow(squad.GetName()).CStr()) ||
+            std::string(ZrNarrow(row[0]).CStr()).rfind("2013/2014", 0) != 0)
+            continue;
+        ++shown;
+        EXPECT_EQ(std::string(ZrNarrow(row[2]).CStr()), "1");
+        EXPECT_EQ(std::string(ZrNarrow(row[4]).CStr()), "1");
+        char rating[16];
+        std::snprintf(rating, sizeof(rating), "%.2f", ratings[scorerId]);
+        EXPECT_EQ(std::string(ZrNarrow(row[5]).CStr()), rating);
+    }
+    EXPECT_EQ(shown, 1u);
     EndPreMatchPanelDay();
 }

@@ -136,6 +136,9 @@ void ZrMatchGuiManager::SetGuiVisible(bool visible)
     ShowCommands();
     if (m_kHudGui)
         m_kHudGui->SetVisible(visible);
+    // The radar is the HUD's: a replay's camera switches, which raise its flag, leave it hidden with the HUD.
+    if (ZrMatchCameraManager* cameras = ZrMatchCameraManager::FindInLevel(GetLevel()))
+        cameras->SetRadarHudShown(visible);
     // The labels take one more or one less show request; the HUD's names button adds its own.
     ZrLevel* level = GetLevel();
     auto* labels = level ? static_cast<ZrMatchPlayerLabelsManager*>(

@@ -9,6 +9,7 @@
 #include "gui/ZrFlashManager.h"
 #include "screens/match/cameras/ZrMatchCameraManager.h"
 #include "screens/match/cameras/ZrMatchCameraTransition.h"
+#include "screens/match/hud/ZrGuiMatchRadar.h"
 #include "screens/match/ZrMatchPlayerLabelsManager.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrTestMatchLevel.h"
@@ -109,6 +110,24 @@ TEST_F(MatchGuiManagerTest, AReplayHidesTheWindowsAndItsEndShowsThem)
     EXPECT_TRUE(CommandsShown());
     EXPECT_TRUE(gui->GetHudGui()->IsVisible());
     EXPECT_FALSE(gui->IsPauseMenuVisible());
+}
+
+// The radar is a part of the HUD: hiding the match's windows for a replay hides it, their return shows it.
+TEST_F(MatchGuiManagerTest, AReplayHidesTheCameraManagersRadarWithTheHudAndItsEndShowsIt)
+{
+    ZrRefPtr<ZrMatchCameraManager> cameras(new ZrMatchCameraManager());
+    ASSERT_TRUE(m_kLevel->AttachComponent(cameras.Get()));
+    ZrMatchGuiManager* gui = Attach();
+    cameras->SetRadarVisible(true);
+    ZrGuiMatchRadar* radar = cameras->GetRadar();
+    ASSERT_NE(radar, nullptr);
+    EXPECT_TRUE(radar->IsDrawn());
+    gui->OnReplayStart();
+    EXPECT_FALSE(radar->IsHudShown());
+    EXPECT_FALSE(radar->IsDrawn());
+    gui->OnReplayEnd();
+    EXPECT_TRUE(radar->IsDrawn());
+    m_kLevel->DetachComponent(cameras.Get());
 }
 
 TEST_F(MatchGuiManagerTest, TheTeamsPresentationIsMadeOnceAndReportsItsEnd)

@@ -159,10 +159,19 @@ public:
         bool m_bShootout = false;
         u32 m_uHomeShootout = 0;
         u32 m_uAwayShootout = 0;
+        // A player's role in the line-up (the starters' position roles; 0 unknown) and his match rating from 1 to
+        // 10 (0: none given).
+        struct Rating
+        {
+            u32 m_uPlayer = 0;
+            i32 m_iRole = 0;
+            f32 m_fRating = 0.0f;
+        };
         u8 m_uEnd = 90; // the last minute played
         std::vector<u32> m_avStarters[2];
         std::vector<u32> m_avBench[2];
         std::vector<Event> m_vEvents;
+        std::vector<Rating> m_vRatings;
     };
     // Writes a match played in 3D through the rows the simulated match writes (MatchesStatistics, PlayersHistory,
     // bans, injuries, SquadsGroups, the match's scores); ProcessUserMatch then finds it played. Both sides' bans are

@@ -176,9 +176,19 @@ bool ZrMatchSimulator::SaveMatchResult(const PlayedMatch& played)
                 return &entry.second;
         return nullptr;
     };
+    // The starters' roles in the line-up, by which the match's performance finds them (the day's team strengths
+    // may have cleared the ones the set-up gave).
+    const auto ratingOf = [&](u32 player) -> const PlayedMatch::Rating* {
+        for (const PlayedMatch::Rating& rating : played.m_vRatings)
+            if (rating.m_uPlayer == player)
+                return &rating;
+        return nullptr;
+    };
     for (u32 side = 0; side < 2; ++side) {
         for (u32 player : played.m_avStarters[side]) {
             const ZrPlayerData data(player);
+            if (const PlayedMatch::Rating* rating = ratingOf(player); rating && rating->m_iRole != 0)
+                Vol(data).m_eMatchRole = rating->m_iRole;
             Record(match, data, 0, ZrCalendarMatchData::ACTION_STARTER);
             AddHistory(match, data, ZrPlayerData::HISTORY_CAPS, 1);
             onPitch.push_back({data, {u8(0), played.m_uEnd}});
@@ -250,6 +260,12 @@ bool ZrMatchSimulator::SaveMatchResult(const PlayedMatch& played)
         const i32 minutes = i32(entry.second.second) - i32(entry.second.first);
         if (minutes > 0)
             AddHistory(match, entry.first, ZrPlayerData::HISTORY_MINUTES, minutes);
+        // His match rating, in half points as the simulated match writes it (6.5 is 65).
+        const PlayedMatch::Rating* rating = ratingOf(entry.first.GetRecord());
+        if (rating && rating->m_fRating > 0.0f) {
+            const f32 value = std::min(100.0f, std::max(10.0f, 5.0f * std::ceil(2.0f * rating->m_fRating - 0.5f)));
+            Record(match, entry.first, u8(value), ZrCalendarMatchData::ACTION_RATING);
+        }
     }
     ApplyBookings(match, booked);
 

@@ -72,6 +72,12 @@ ZrMatchCameraManager::~ZrMatchCameraManager()
         owner->DetachComponent(m_kRadar.Get());
 }
 
+void ZrMatchCameraManager::SetRadarHudShown(bool shown)
+{
+    if (m_kRadar)
+        m_kRadar->SetHudShown(shown);
+}
+
 void ZrMatchCameraManager::SetRadarVisible(bool visible)
 {
     if (g_bBoolMatchCameraRadarShow && m_kRadar) {

@@ -109,6 +109,8 @@ public:
 
     // The radar's running flag, when ZR_BOOL_MATCH_CAMERA_RADAR_SHOW allows it; a switch hides it while it changes.
     void SetRadarVisible(bool visible);
+    // The match's windows shown or hidden: the radar, a part of the HUD, is drawn only with them.
+    void SetRadarHudShown(bool shown);
     ZrGuiMatchRadar* GetRadar() const { return m_kRadar.Get(); }
 
     u32 GetCurrentKind() const { return m_uCurrentKind; }

@@ -349,6 +349,31 @@ TEST_F(ZrMatchCameraCutsTest, TheRadarAttachesWithTheControllersOnlyWhenItsSetti
     level->DetachAllComponents(false);
 }
 
+// While the match's windows are hidden (a replay) the radar is not drawn: the replay's camera switches raise its
+// running flag, but it comes back only with the HUD.
+TEST_F(ZrMatchCameraCutsTest, TheRadarIsNotDrawnUnderAReplayWhoseSwitchesRaiseItsFlagUntilTheHudShowsAgain)
+{
+    ZrGuiMatchRadar* radar = m_kCameras->GetRadar();
+    ASSERT_NE(radar, nullptr);
+    EXPECT_TRUE(radar->IsDrawn()) << "live play: shown with the HUD";
+    m_kCameras->SetRadarHudShown(false);
+    EXPECT_FALSE(radar->IsDrawn());
+    ASSERT_TRUE(m_kCameras->BeginReplay());
+    // The first loop restart reapplies the camera, later ones switch cameras: each switch shows the flag again.
+    for (u32 loop = 0; loop < 3; ++loop) {
+        m_kCameras->OnReplayLoopRestart();
+        EXPECT_TRUE(radar->IsRunning()) << loop;
+        EXPECT_FALSE(radar->IsDrawn()) << loop;
+    }
+    EXPECT_TRUE(m_kCameras->EndReplay());
+    EXPECT_FALSE(radar->IsDrawn()) << "the live camera is back, the HUD not yet";
+    m_kCameras->SetRadarHudShown(true);
+    EXPECT_TRUE(radar->IsDrawn());
+    // The screen's own hiding (its menus) still hides it with the HUD shown.
+    m_kCameras->SetRadarVisible(false);
+    EXPECT_FALSE(radar->IsDrawn());
+}
+
 // Creating the controllers takes exactly one draw of the match generator for each, in the creation order broadcast,
 // far, vertical, horizontal, penalty, celebration, book, substitution; each controller's private generator starts at
 // its draw XOR 123459876, so the cameras take nothing else from the match's draws.

@@ -63,7 +63,14 @@ ZrGuiMatchRadar::~ZrGuiMatchRadar()
 void ZrGuiMatchRadar::SetMovieShown(bool shown)
 {
     if (m_pMovie)
-        m_pMovie->SetVisible(shown);
+        m_pMovie->SetVisible(shown && m_bHudShown);
+}
+
+void ZrGuiMatchRadar::SetHudShown(bool shown)
+{
+    m_bHudShown = shown;
+    if (m_pMovie)
+        m_pMovie->SetVisible(IsDrawn());
 }
 
 void ZrGuiMatchRadar::MapToWindow(const ZrVec3& point, f32& x, f32& y) const
@@ -208,7 +215,7 @@ bool ZrGuiMatchRadar::OnTargetAttach()
     if (!m_pMovie && ZrFlashManager::Get()) {
         m_pMovie = ZrFlashManager::Get()->CreateOverlayMovie(ZrPath(u"Flash/ZrGuiMatchRadar.swf"), RADAR_MOVIE_DEPTH);
         if (m_pMovie)
-            m_pMovie->SetVisible(IsRunning());
+            m_pMovie->SetVisible(IsDrawn());
     }
     FitMovieToWindow();
     DrawBackground();

@@ -51,6 +51,12 @@ public:
 
     // Shows or hides the drawn radar (the manager's radar flag); attached without a Flash manager nothing is drawn.
     void SetMovieShown(bool shown);
+    // The radar is a part of the HUD: while the match's windows are hidden (a replay, a camera cut) it is not drawn,
+    // whatever its running flag; on by default, so a radar without the match's windows draws by its flag alone.
+    void SetHudShown(bool shown);
+    bool IsHudShown() const { return m_bHudShown; }
+    // Whether the radar is drawn: its running flag with the HUD shown.
+    bool IsDrawn() const { return IsRunning() && m_bHudShown; }
     ZrFlashOverlayMovie* GetMovie() const { return m_pMovie; }
     // A point of the pitch (ground plane x, y) as a point of the window (fractions, y down), inside the radar's
     // rectangle for a point on the pitch: the first goal line on the left, the pitch's left touch line (seen from
@@ -95,6 +101,7 @@ private:
     bool Place(u32 shape, const Rectangle& rect, const ZrColorAlpha& colour);
 
     ZrFlashOverlayMovie* m_pMovie = nullptr;
+    bool m_bHudShown = true;
     ZrVec3 m_vPitchCentre{0.0f, 0.0f, 0.0f};
     ZrVec3 m_vPitchDirection{1.0f, 0.0f, 0.0f}; // from the first goal line to the second, level, unit
     f32 m_fPitchAspect = 0.0f;
