@@ -1,7 +1,9 @@
 // A headless training day on a plan of the test's own: each drill's rounds run, every player's skills and energy come
 // out as his recorded rounds give through the skills manager's range table and the energy manager's cost, an injury
 // only after a round that can injure, the day's training mark on exactly the players who trained, two runs of the day
-// from the same new career alike, and the set pieces the upgraded grounds offer taken.
+// from the same new career alike, the set pieces the upgraded grounds offer taken, and the players with violations
+// walked by their planners to the punishment while the others train.
+#include "ai/ZrGomap.h"
 #include "ai/ZrPersonAiComponent.h"
 #include "app/ZrLevel.h"
 #include "career/entities/ZrPlayerBaseEntity.h"
@@ -14,6 +16,7 @@
 #include "career/settings/ZrCareerManagerSettings.h"
 #include "career/settings/ZrCareerPlayerSettings.h"
 #include "club/settings/ZrClubManagerSettings.h"
+#include "club/squad/ZrTrainingPunishmentsDirector.h"
 #include "club/squad/ZrUserSquadManager.h"
 #include "club/squad/ZrVicesManager.h"
 #include "club/upgrades/ZrEnvironmentUpgradeManager.h"
@@ -307,12 +310,17 @@ TEST_F(TrainingDayTest, APunishedPlayersViceFallsByItsHourlyRateOverTheGameTimeO
     LiveTheDay(
         ZR_TRAINING_PUNISHMENT_DAY_PLAN, &outcome,
         [&](ZrLevel* world) {
-            // Room to fall: each squad player's two vices of the punishments at the middle.
+            // Room to fall: each squad player's two vices of the punishments at the middle; the first three late,
+            // so that the punishment takes them.
             const ZrUserSquadManager* squad = ZrUserSquadManager::FindInLevel(world);
-            ASSERT_TRUE(squad);
-            for (u32 i = 0; i < squad->GetNumPlayers(); ++i)
+            ZrTrainingPunishmentsDirector* punishments = ZrTrainingPunishmentsDirector::FindInLevel(world);
+            ASSERT_TRUE(squad && punishments);
+            for (u32 i = 0; i < squad->GetNumPlayers(); ++i) {
                 for (ZrVice vice : {Vice_Party, Vice_Alcohol})
                     ZrVicesManager::SetBaseViceValue(squad->GetPlayerAt(i), vice, kVice);
+                if (i < 3)
+                    punishments->SetViolation(squad->GetPlayerAt(i), ZrTrainingPunishmentsDirector::LATENESS);
+            }
             start = ZrCurrentGameDate();
         },
         [&](ZrLevel* world, const auto&) {
@@ -390,4 +398,59 @@ TEST_F(TrainingDayTest, FreeKicksAndCornersOfTheUpgradedGroundsAreTakenAndTrainT
         EXPECT_GT(kicks, 0u);
         EXPECT_GT(corners, 0u);
     });
+}
+
+TEST_F(TrainingDayTest, ThePlayersWithViolationsAreWalkedByTheirPlannersToThePunishmentAndTheOthersTrain)
+{
+    using D = ZrTrainingPunishmentsDirector;
+    // Squad players 1 (late) and 4 (drinking) are to be punished.
+    const std::map<u32, D::Violations> guilty = {{1u, D::LATENESS}, {4u, D::ALCOHOLADDICTION}};
+    TrainingDayOutcome outcome;
+    LiveTheDay(
+        ZR_TRAINING_DRILL_AND_PUNISHMENT_DAY_PLAN, &outcome,
+        [&](ZrLevel* world) {
+            const ZrUserSquadManager* squad = ZrUserSquadManager::FindInLevel(world);
+            D* punishments = D::FindInLevel(world);
+            ASSERT_TRUE(squad && punishments);
+            ASSERT_GT(squad->GetNumPlayers(), 4u);
+            for (const auto& [index, violation] : guilty)
+                punishments->SetViolation(squad->GetPlayerAt(index), violation);
+        },
+        [&](ZrLevel* world, const auto&) {
+            ZrTrainingExerciseManager* manager = ZrTrainingExerciseManager::FindInLevel(world);
+            const ZrUserSquadManager* squad = ZrUserSquadManager::FindInLevel(world);
+            ASSERT_TRUE(manager && squad);
+            u32 passing = 0;
+            for (u32 i = 0; i < squad->GetNumPlayers(); ++i) {
+                ZrPlayerBaseEntity* player = squad->GetPlayerAt(i);
+                const ZrTrainingExercise* exercise = manager->GetAssignedTrainingExerciseOfPlayer(player);
+                const u32 type =
+                    exercise ? exercise->GetExerciseType() : u32(ZrTrainingExercisesDataTypes::EXERCISE_TYPE_NONE);
+                if (guilty.count(i)) {
+                    EXPECT_EQ(type, ZrTrainingExercisesDataTypes::EXERCISE_TYPE_PUNISHMENT_SILHOUETTE_TARGETING)
+                        << "squad player " << i;
+                    // His planner took the assignment: the training behaviour walked him there.
+                    const ZrGomap* gomap = player->GetGomap();
+                    ASSERT_NE(gomap, nullptr) << "squad player " << i;
+                    EXPECT_EQ(gomap->GetBehaviourLabel(), ZrLabel8("Players")) << "squad player " << i;
+                    // His rounds are the punishment's.
+                    const auto* punishment = ZrRttiKindCast<ZrTrainingExerciseComponent>(
+                        exercise ? exercise->GetComponent() : nullptr);
+                    ASSERT_NE(punishment, nullptr) << "squad player " << i;
+                    u32 rounds = 0;
+                    for (const ZrTrainingExerciseManager::TrainedRound& round : manager->GetTrainedRounds()) {
+                        if (round.m_pPlayer != player)
+                            continue;
+                        EXPECT_EQ(round.m_kExercise, punishment->GetExerciseLabel()) << "squad player " << i;
+                        ++rounds;
+                    }
+                    EXPECT_GT(rounds, 0u) << "squad player " << i;
+                } else {
+                    EXPECT_NE(type, ZrTrainingExercisesDataTypes::EXERCISE_TYPE_PUNISHMENT_SILHOUETTE_TARGETING)
+                        << "squad player " << i;
+                    passing += type == ZrTrainingExercisesDataTypes::EXERCISE_TYPE_PASSING ? 1u : 0u;
+                }
+            }
+            EXPECT_GT(passing, 0u);
+        });
 }
