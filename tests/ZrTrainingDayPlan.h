@@ -48,3 +48,10 @@ inline constexpr char ZR_TRAINING_DRILL_AND_PUNISHMENT_DAY_PLAN[] =
     "<Exercise Type=\"EXERCISE_TYPE_PUNISHMENT_SILHOUETTE_TARGETING\" Level=\"EXERCISE_LEVEL_LIGHT\" "
     "Category=\"LOCATION_CATEGORY_GOALKEEPER_PITCH\" Slot=\"1\"><Role Name=\"\"/></Exercise>"
     "</HeadlessTrainingPlan>";
+
+// The running chicken on the track, for the players the punishments director holds a violation for.
+inline constexpr char ZR_TRAINING_CHICKEN_DAY_PLAN[] =
+    "<HeadlessTrainingPlan>"
+    "<Exercise Type=\"EXERCISE_TYPE_PUNISHMENT_CATCH_THE_CHICKEN\" Level=\"EXERCISE_LEVEL_LIGHT\" "
+    "Category=\"LOCATION_CATEGORY_RUNNING_TRACK\" Slot=\"0\"><Role Name=\"\"/></Exercise>"
+    "</HeadlessTrainingPlan>";

@@ -173,7 +173,7 @@ TEST_F(HeadlessTrainingPlanTest, APlansElementsAreCheckedAndBounded)
     EXPECT_EQ(plan.GetExercises()[0].m_kRoles[0], ZrLabel8("Attack"));
 }
 
-TEST_F(HeadlessTrainingPlanTest, TheShippedPlanHoldsTheLongRunTheSprintThePassingAndTheSaveShots)
+TEST_F(HeadlessTrainingPlanTest, TheShippedPlanHoldsTheLongRunTheSprintThePassingAndBothPunishments)
 {
     std::ifstream file(std::string(BTV_GAMEDATA_SOURCE_DIR) +
                            "/Scripts/Gameplay/TrainingExercises/HeadlessTrainingPlan.xml",
@@ -183,7 +183,7 @@ TEST_F(HeadlessTrainingPlanTest, TheShippedPlanHoldsTheLongRunTheSprintThePassin
     m_pFiles->Set(u"HeadlessTrainingPlan.xml", bytes.str());
     Plan plan;
     ASSERT_TRUE(plan.Load(ZrPath(u"HeadlessTrainingPlan.xml")));
-    ASSERT_EQ(plan.GetExercises().size(), 4u);
+    ASSERT_EQ(plan.GetExercises().size(), 5u);
     EXPECT_EQ(plan.GetExercises()[0].m_uType, Types::EXERCISE_TYPE_RUN);
     EXPECT_EQ(plan.GetExercises()[0].m_uLevel, Types::EXERCISE_LEVEL_LIGHT);
     EXPECT_EQ(plan.GetExercises()[0].m_uCategory, Types::LOCATION_CATEGORY_RUNNING_TRACK);
@@ -192,6 +192,8 @@ TEST_F(HeadlessTrainingPlanTest, TheShippedPlanHoldsTheLongRunTheSprintThePassin
     EXPECT_EQ(plan.GetExercises()[2].m_uType, Types::EXERCISE_TYPE_PASSING);
     EXPECT_EQ(plan.GetExercises()[3].m_uType, Types::EXERCISE_TYPE_PUNISHMENT_SILHOUETTE_TARGETING);
     EXPECT_EQ(plan.GetExercises()[3].m_uCategory, Types::LOCATION_CATEGORY_GOALKEEPER_PITCH);
+    EXPECT_EQ(plan.GetExercises()[4].m_uType, Types::EXERCISE_TYPE_PUNISHMENT_CATCH_THE_CHICKEN);
+    EXPECT_EQ(plan.GetExercises()[4].m_uCategory, Types::LOCATION_CATEGORY_RUNNING_TRACK);
     for (const Plan::Exercise& exercise : plan.GetExercises()) {
         ASSERT_EQ(exercise.m_kRoles.size(), 1u);
         EXPECT_TRUE(exercise.m_kRoles[0].IsEmpty());

@@ -2,7 +2,7 @@
 // out as his recorded rounds give through the skills manager's range table and the energy manager's cost, an injury
 // only after a round that can injure, the day's training mark on exactly the players who trained, two runs of the day
 // from the same new career alike, the set pieces the upgraded grounds offer taken, and the players with violations
-// walked by their planners to the punishment while the others train.
+// walked by their planners to the punishment while the others train, and the build's chickens chased.
 #include "ai/ZrGomap.h"
 #include "ai/ZrPersonAiComponent.h"
 #include "app/ZrLevel.h"
@@ -32,11 +32,13 @@
 #include "match/ZrPlayerEntity.h"
 #include "rtti/ZrRttiClass.h"
 #include "scene/ZrSceneGraphNode.h"
+#include "screens/match/declarations/ZrOtherSubsystemSettings.h"
 #include "tests/ZrGroundsPeopleFixture.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrSequenceManagerScope.h"
 #include "tests/ZrTrainingDayPlan.h"
 #include "training/ZrHeadlessTrainingPlan.h"
+#include "training/ZrPunishmentRunningChickenComponent.h"
 #include "training/ZrTrainingCornerKicksComponent.h"
 #include "training/ZrTrainingExercise.h"
 #include "training/ZrTrainingExerciseComponent.h"
@@ -45,6 +47,7 @@
 #include "training/ZrTrainingExerciseRole.h"
 #include "training/ZrTrainingExercisesDataTypes.h"
 #include "training/ZrTrainingFreeKicksComponent.h"
+#include "world/ZrChickenEntity.h"
 
 #include <gtest/gtest.h>
 
@@ -453,4 +456,45 @@ TEST_F(TrainingDayTest, ThePlayersWithViolationsAreWalkedByTheirPlannersToThePun
             }
             EXPECT_GT(passing, 0u);
         });
+}
+
+TEST_F(TrainingDayTest, TheBuildsChickensAreMadeAndChasedByThePlayersToPunish)
+{
+    using D = ZrTrainingPunishmentsDirector;
+    const u32 warned = ZrTestCountLog(ZrLogger::WARNING, "the chickens cannot be made");
+    TrainingDayOutcome outcome;
+    LiveTheDay(
+        ZR_TRAINING_CHICKEN_DAY_PLAN, &outcome,
+        [](ZrLevel* world) {
+            const ZrUserSquadManager* squad = ZrUserSquadManager::FindInLevel(world);
+            D* punishments = D::FindInLevel(world);
+            ASSERT_TRUE(squad && punishments);
+            ASSERT_GT(squad->GetNumPlayers(), 2u);
+            for (u32 i = 0; i < 2; ++i)
+                punishments->SetViolation(squad->GetPlayerAt(i), D::PARTYADDICTION);
+        },
+        [&](ZrLevel* world, const auto& drills) {
+            ASSERT_EQ(drills.size(), 1u);
+            const auto* chickens = ZrRttiKindCast<const ZrPunishmentRunningChickenComponent>(drills[0]);
+            ASSERT_NE(chickens, nullptr);
+            // Every chicken of the punishment came from the build's description, an AI of its own and a model with
+            // the bones that AI looks up.
+            EXPECT_EQ(chickens->GetChickenCount(), g_uPunishmentChickenMaxPlayers);
+            const ZrUserSquadManager* squad = ZrUserSquadManager::FindInLevel(world);
+            ASSERT_TRUE(squad);
+            for (u32 i = 0; i < 2; ++i) {
+                const ZrPunishmentRunningChickenComponent::Chicken* chased =
+                    chickens->FindChasedChicken(squad->GetPlayerAt(i));
+                ASSERT_NE(chased, nullptr) << "squad player " << i;
+                const auto* chicken = ZrChickenEntity::DynamicCast(chased->m_kEntity.Get());
+                ASSERT_NE(chicken, nullptr) << "squad player " << i;
+                auto* ai = ZrRttiKindCast<ZrChickenAiComponent>(chicken->GetAiComponent());
+                ASSERT_NE(ai, nullptr) << "squad player " << i;
+                EXPECT_TRUE(ai->FindSkeletonBones()) << "squad player " << i;
+                EXPECT_NE(ai->GetHeadBone(), nullptr) << "squad player " << i;
+                EXPECT_NE(ai->GetPelvisBone(), nullptr) << "squad player " << i;
+            }
+            EXPECT_EQ(chickens->GetFreeChickens().size(), size_t(g_uPunishmentChickenMaxPlayers - 2));
+        });
+    EXPECT_EQ(ZrTestCountLog(ZrLogger::WARNING, "the chickens cannot be made"), warned);
 }
