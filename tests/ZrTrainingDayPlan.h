@@ -55,3 +55,12 @@ inline constexpr char ZR_TRAINING_CHICKEN_DAY_PLAN[] =
     "<Exercise Type=\"EXERCISE_TYPE_PUNISHMENT_CATCH_THE_CHICKEN\" Level=\"EXERCISE_LEVEL_LIGHT\" "
     "Category=\"LOCATION_CATEGORY_RUNNING_TRACK\" Slot=\"0\"><Role Name=\"\"/></Exercise>"
     "</HeadlessTrainingPlan>";
+
+// A machine of the gymnasium beside the passing on the main pitch.
+inline constexpr char ZR_TRAINING_GYM_DAY_PLAN[] =
+    "<HeadlessTrainingPlan>"
+    "<Exercise Type=\"EXERCISE_TYPE_ABDOMINAL_MACHINE\" Level=\"EXERCISE_LEVEL_MEDIUM\" "
+    "Category=\"LOCATION_CATEGORY_GYMNASIUM\" Slot=\"1\"><Role Name=\"\"/></Exercise>"
+    "<Exercise Type=\"EXERCISE_TYPE_PASSING\" Level=\"EXERCISE_LEVEL_LIGHT\" Category=\"LOCATION_CATEGORY_MAIN_PITCH\" "
+    "Slot=\"1\"><Role Name=\"\"/></Exercise>"
+    "</HeadlessTrainingPlan>";

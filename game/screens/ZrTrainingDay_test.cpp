@@ -2,7 +2,8 @@
 // out as his recorded rounds give through the skills manager's range table and the energy manager's cost, an injury
 // only after a round that can injure, the day's training mark on exactly the players who trained, two runs of the day
 // from the same new career alike, the set pieces the upgraded grounds offer taken, and the players with violations
-// walked by their planners to the punishment while the others train, and the build's chickens chased.
+// walked by their planners to the punishment while the others train, the build's chickens chased, and a gym machine
+// worked on.
 #include "ai/ZrGomap.h"
 #include "ai/ZrPersonAiComponent.h"
 #include "app/ZrLevel.h"
@@ -47,6 +48,7 @@
 #include "training/ZrTrainingExerciseRole.h"
 #include "training/ZrTrainingExercisesDataTypes.h"
 #include "training/ZrTrainingFreeKicksComponent.h"
+#include "training/ZrTrainingMachineControlledComponent.h"
 #include "world/ZrChickenEntity.h"
 
 #include <gtest/gtest.h>
@@ -497,4 +499,24 @@ TEST_F(TrainingDayTest, TheBuildsChickensAreMadeAndChasedByThePlayersToPunish)
             EXPECT_EQ(chickens->GetFreeChickens().size(), size_t(g_uPunishmentChickenMaxPlayers - 2));
         });
     EXPECT_EQ(ZrTestCountLog(ZrLogger::WARNING, "the chickens cannot be made"), warned);
+}
+
+TEST_F(TrainingDayTest, AGymMachineOfTheGroundsTakesItsPlayerAndTrainsHim)
+{
+    TrainingDayOutcome outcome;
+    LiveTheDay(ZR_TRAINING_GYM_DAY_PLAN, &outcome, {}, [](ZrLevel*, const auto& drills) {
+        u32 machines = 0;
+        for (const ZrTrainingExerciseComponent* drill : drills) {
+            const auto* gym = ZrRttiKindCast<const ZrTrainingMachineControlledComponent>(drill);
+            if (!gym)
+                continue;
+            ++machines;
+            // The scene's machine, taken by the one player the exercise holds.
+            ASSERT_EQ(gym->GetMachines().size(), 1u);
+            ASSERT_EQ(gym->GetParticipants().size(), 1u);
+            EXPECT_EQ(gym->GetMachines()[0].m_pPlayer, gym->GetParticipants()[0].first);
+            EXPECT_FALSE(gym->GetMachines()[0].m_kCharacterAnimation.IsEmpty());
+        }
+        EXPECT_EQ(machines, 1u);
+    });
 }
