@@ -64,3 +64,10 @@ inline constexpr char ZR_TRAINING_GYM_DAY_PLAN[] =
     "<Exercise Type=\"EXERCISE_TYPE_PASSING\" Level=\"EXERCISE_LEVEL_LIGHT\" Category=\"LOCATION_CATEGORY_MAIN_PITCH\" "
     "Slot=\"1\"><Role Name=\"\"/></Exercise>"
     "</HeadlessTrainingPlan>";
+
+// The passing alone on the main pitch.
+inline constexpr char ZR_TRAINING_PASSING_DAY_PLAN[] =
+    "<HeadlessTrainingPlan>"
+    "<Exercise Type=\"EXERCISE_TYPE_PASSING\" Level=\"EXERCISE_LEVEL_LIGHT\" Category=\"LOCATION_CATEGORY_MAIN_PITCH\" "
+    "Slot=\"1\"><Role Name=\"\"/></Exercise>"
+    "</HeadlessTrainingPlan>";

@@ -2,9 +2,10 @@
 // out as his recorded rounds give through the skills manager's range table and the energy manager's cost, an injury
 // only after a round that can injure, the day's training mark on exactly the players who trained, two runs of the day
 // from the same new career alike, the set pieces the upgraded grounds offer taken, and the players with violations
-// walked by their planners to the punishment while the others train, the build's chickens chased, and a gym machine
-// worked on.
+// walked by their planners to the punishment while the others train, the build's chickens chased, a gym machine
+// worked on, and a whole point won releasing the player.
 #include "ai/ZrGomap.h"
+#include "ai/ZrGomapMessageManager.h"
 #include "ai/ZrPersonAiComponent.h"
 #include "app/ZrLevel.h"
 #include "career/entities/ZrPlayerBaseEntity.h"
@@ -519,4 +520,28 @@ TEST_F(TrainingDayTest, AGymMachineOfTheGroundsTakesItsPlayerAndTrainsHim)
         }
         EXPECT_EQ(machines, 1u);
     });
+}
+
+TEST_F(TrainingDayTest, AWholePointWonInARoundReleasesThePlayerThroughHisPlannerOnlyWithTheSwitchOn)
+{
+    // A day of one minute: a round is worth more than a whole point of the trained skills.
+    const HeldSetting<f32> day(g_fPlayerMaxTrainingMinutesXDay, 1.0f);
+    for (const bool on : {true, false}) {
+        const HeldSetting<bool> release(g_bGameReleasePlayerAfterOnePointTrainingSkill, on);
+        ZrGomapMessageManager::Get().Clear();
+        TrainingDayOutcome outcome;
+        LiveTheDay(ZR_TRAINING_PASSING_DAY_PLAN, &outcome, {}, [&](ZrLevel* world, const auto&) {
+            ZrTrainingExerciseManager* manager = ZrTrainingExerciseManager::FindInLevel(world);
+            ASSERT_TRUE(manager);
+            u32 released = 0;
+            for (const ZrTrainingExerciseManager::TrainedRound& round : manager->GetTrainedRounds())
+                released += ZrGomapMessageManager::Get().CountSent(ZrLabel8("UnassignPlayersFromTrainingExercise"),
+                                                                   round.m_pPlayer);
+            if (on)
+                EXPECT_GT(released, 0u) << "no trained player was released";
+            else
+                EXPECT_EQ(released, 0u) << "released with the switch off";
+        });
+        ASSERT_FALSE(HasFatalFailure());
+    }
 }
