@@ -33,10 +33,41 @@ inline constexpr char ZR_TRAINING_SET_PIECES_DAY_PLAN[] =
     "<Role Name=\"Defend\"/><Role Name=\"Goalkeeping\"/></Exercise>"
     "</HeadlessTrainingPlan>";
 
-// A punishment: the save shots in the keepers' goal (the running chicken's chickens have no entity description in
-// the build's world yet).
+// A punishment: the save shots in the keepers' goal, for the players the punishments director holds a violation for.
 inline constexpr char ZR_TRAINING_PUNISHMENT_DAY_PLAN[] =
     "<HeadlessTrainingPlan>"
     "<Exercise Type=\"EXERCISE_TYPE_PUNISHMENT_SILHOUETTE_TARGETING\" Level=\"EXERCISE_LEVEL_LIGHT\" "
     "Category=\"LOCATION_CATEGORY_GOALKEEPER_PITCH\" Slot=\"1\"><Role Name=\"\"/></Exercise>"
+    "</HeadlessTrainingPlan>";
+
+// The passing beside the save-shots punishment: the players to punish go to the punishment, the others pass.
+inline constexpr char ZR_TRAINING_DRILL_AND_PUNISHMENT_DAY_PLAN[] =
+    "<HeadlessTrainingPlan>"
+    "<Exercise Type=\"EXERCISE_TYPE_PASSING\" Level=\"EXERCISE_LEVEL_LIGHT\" Category=\"LOCATION_CATEGORY_MAIN_PITCH\" "
+    "Slot=\"1\"><Role Name=\"\"/></Exercise>"
+    "<Exercise Type=\"EXERCISE_TYPE_PUNISHMENT_SILHOUETTE_TARGETING\" Level=\"EXERCISE_LEVEL_LIGHT\" "
+    "Category=\"LOCATION_CATEGORY_GOALKEEPER_PITCH\" Slot=\"1\"><Role Name=\"\"/></Exercise>"
+    "</HeadlessTrainingPlan>";
+
+// The running chicken on the track, for the players the punishments director holds a violation for.
+inline constexpr char ZR_TRAINING_CHICKEN_DAY_PLAN[] =
+    "<HeadlessTrainingPlan>"
+    "<Exercise Type=\"EXERCISE_TYPE_PUNISHMENT_CATCH_THE_CHICKEN\" Level=\"EXERCISE_LEVEL_LIGHT\" "
+    "Category=\"LOCATION_CATEGORY_RUNNING_TRACK\" Slot=\"0\"><Role Name=\"\"/></Exercise>"
+    "</HeadlessTrainingPlan>";
+
+// A machine of the gymnasium beside the passing on the main pitch.
+inline constexpr char ZR_TRAINING_GYM_DAY_PLAN[] =
+    "<HeadlessTrainingPlan>"
+    "<Exercise Type=\"EXERCISE_TYPE_ABDOMINAL_MACHINE\" Level=\"EXERCISE_LEVEL_MEDIUM\" "
+    "Category=\"LOCATION_CATEGORY_GYMNASIUM\" Slot=\"1\"><Role Name=\"\"/></Exercise>"
+    "<Exercise Type=\"EXERCISE_TYPE_PASSING\" Level=\"EXERCISE_LEVEL_LIGHT\" Category=\"LOCATION_CATEGORY_MAIN_PITCH\" "
+    "Slot=\"1\"><Role Name=\"\"/></Exercise>"
+    "</HeadlessTrainingPlan>";
+
+// The passing alone on the main pitch.
+inline constexpr char ZR_TRAINING_PASSING_DAY_PLAN[] =
+    "<HeadlessTrainingPlan>"
+    "<Exercise Type=\"EXERCISE_TYPE_PASSING\" Level=\"EXERCISE_LEVEL_LIGHT\" Category=\"LOCATION_CATEGORY_MAIN_PITCH\" "
+    "Slot=\"1\"><Role Name=\"\"/></Exercise>"
     "</HeadlessTrainingPlan>";

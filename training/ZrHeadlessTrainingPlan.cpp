@@ -6,6 +6,8 @@
 #include "app/ZrLevel.h"
 #include "career/entities/ZrPlayerBaseEntity.h"
 #include "career/entities/ZrPlayerDataComponent.h"
+#include "club/ZrVice.h"
+#include "club/squad/ZrTrainingPunishmentsDirector.h"
 #include "club/squad/ZrUserSquadManager.h"
 #include "core/ZrLogger.h"
 #include "core/ZrText.h"
@@ -16,6 +18,7 @@
 #include "rtti/ZrRttiClass.h"
 #include "training/ZrTrainingActivity.h"
 #include "training/ZrTrainingExercise.h"
+#include "training/ZrTrainingExerciseDefinition.h"
 #include "training/ZrTrainingExerciseComponent.h"
 #include "training/ZrTrainingExerciseManager.h"
 #include "training/ZrTrainingExerciseRole.h"
@@ -123,8 +126,34 @@ bool ZrHeadlessTrainingPlan::ReadExercise(const ZrXmlNode* node)
     return result;
 }
 
-u32 ZrHeadlessTrainingPlan::Apply(ZrTrainingExerciseManager& manager,
-                                  const std::vector<ZrPlayerBaseEntity*>& players) const
+u32 ZrHeadlessTrainingPlan::ViceOfViolations(u32 violations)
+{
+    using D = ZrTrainingPunishmentsDirector;
+    static const struct
+    {
+        u32 m_uBit;
+        u32 m_uVice;
+    } ADDICTIONS[] = {{D::FOODADDICTION, Vice_Food},   {D::ALCOHOLADDICTION, Vice_Alcohol},
+                      {D::SEXADDICTION, Vice_Sex},     {D::PARTYADDICTION, Vice_Party},
+                      {D::GAMBLINGADDICTION, Vice_Gambling}, {D::EGOADDICTION, Vice_Ego}};
+    for (const auto& addiction : ADDICTIONS)
+        if (violations & addiction.m_uBit)
+            return addiction.m_uVice;
+    return Vice_Empty;
+}
+
+bool ZrHeadlessTrainingPlan::IsToServePunishment(const ZrTrainingPunishmentsDirector* punishments,
+                                                 const ZrPlayerBaseEntity* player)
+{
+    const ZrTrainingPunishmentsDirector::ViolationRecord* record =
+        punishments && player ? punishments->FindRecord(player) : nullptr;
+    constexpr u32 SERVED =
+        ZrTrainingPunishmentsDirector::STATUS_ON_HOLD | ZrTrainingPunishmentsDirector::STATUS_OVER_PUNISHED;
+    return record && record->m_uViolations != 0 && (record->m_uStatus & SERVED) == 0;
+}
+
+u32 ZrHeadlessTrainingPlan::Apply(ZrTrainingExerciseManager& manager, const std::vector<ZrPlayerBaseEntity*>& players,
+                                  const ZrTrainingPunishmentsDirector* punishments) const
 {
     const ZrTrainingExercisesEligibilityRules& rules = manager.GetTrainingExercisesEligibilityRules();
     struct PlannedRole
@@ -133,9 +162,23 @@ u32 ZrHeadlessTrainingPlan::Apply(ZrTrainingExerciseManager& manager,
         ZrTrainingExercise* m_pExercise;
         ZrLabel8 m_kRole;
         u32 m_uFilled;
+        // The vice the punishment's type cures; 0 for drills.
+        u32 m_uVice;
     };
+    std::vector<ZrPlayerBaseEntity*> toServe;
+    for (ZrPlayerBaseEntity* player : players)
+        if (IsToServePunishment(punishments, player))
+            toServe.push_back(player);
     std::vector<PlannedRole> roles;
+    std::vector<PlannedRole> punishmentRoles;
     for (const Exercise& planned : m_kExercises) {
+        const ZrTrainingExerciseDefinition* location = manager.GetDefinition(planned.m_uCategory);
+        const ZrTrainingExerciseDefinition::TypeDefinition* definition =
+            location ? location->GetTypeDefinition(planned.m_uType) : nullptr;
+        const bool punishment = definition && definition->m_bPunishment;
+        // Nobody to punish: the day has no punishment.
+        if (punishment && toServe.empty())
+            continue;
         // The exercise an earlier day placed there stays: the plan is applied again every day.
         ZrTrainingExercise* exercise =
             manager.FindScheduledExercise(planned.m_uType, planned.m_uLevel, planned.m_uCategory, planned.m_uSlot);
@@ -147,26 +190,52 @@ u32 ZrHeadlessTrainingPlan::Apply(ZrTrainingExerciseManager& manager,
             continue;
         }
         for (ZrLabel8 role : planned.m_kRoles)
-            roles.push_back({&planned, exercise, role, 0});
+            (punishment ? punishmentRoles : roles)
+                .push_back({&planned, exercise, role, 0, punishment ? definition->GetViceType() : u32(Vice_Empty)});
     }
     std::vector<const ZrPlayerBaseEntity*> taken;
     u32 assigned = 0;
+    // Fit: not yet placed, eligible for the role, with the energy it needs, and not kept for injured players only.
+    const auto fits = [&](const PlannedRole& role, const ZrPlayerBaseEntity* player) {
+        const ZrPlayerDataComponent* data = player ? player->GetDataComponent() : nullptr;
+        if (!data || std::find(taken.begin(), taken.end(), player) != taken.end())
+            return false;
+        const ZrTrainingExercisesEligibilityRules::EligibilityRules* rule = rules.FindRulesForPlayer(
+            role.m_pPlanned->m_uType, role.m_pPlanned->m_uLevel, role.m_kRole, data->GetPlayerData());
+        return rule && !rule->m_bInjuryRequired && player->GetEnergy() >= rule->m_fMinEnergy;
+    };
+    const auto assign = [&](PlannedRole& role, ZrPlayerBaseEntity* player) {
+        manager.AssignPlayerToTrainingExercise(player, role.m_pExercise->GetTrainingExerciseId(), role.m_kRole);
+        taken.push_back(player);
+        ++role.m_uFilled;
+        ++assigned;
+    };
+    const auto mostOf = [&](const PlannedRole& role) {
+        return rules.CalculateMaxNumPersons(role.m_pPlanned->m_uType, role.m_pPlanned->m_uLevel, role.m_kRole);
+    };
+    // The players to punish first: the punishment that cures the vice of his addiction, else the first with room.
+    for (ZrPlayerBaseEntity* player : toServe) {
+        const u32 vice = punishments ? ViceOfViolations(punishments->GetViolations(player)) : u32(Vice_Empty);
+        PlannedRole* chosen = nullptr;
+        for (PlannedRole& role : punishmentRoles) {
+            if (role.m_uFilled >= mostOf(role) || !fits(role, player))
+                continue;
+            if (vice != Vice_Empty && role.m_uVice == vice) {
+                chosen = &role;
+                break;
+            }
+            if (!chosen)
+                chosen = &role;
+        }
+        if (chosen)
+            assign(*chosen, player);
+    }
     const auto fill = [&](PlannedRole& role, u32 upTo) {
         for (ZrPlayerBaseEntity* player : players) {
             if (role.m_uFilled >= upTo)
                 return;
-            const ZrPlayerDataComponent* data = player ? player->GetDataComponent() : nullptr;
-            if (!data || std::find(taken.begin(), taken.end(), player) != taken.end())
-                continue;
-            const ZrTrainingExercisesEligibilityRules::EligibilityRules* rule = rules.FindRulesForPlayer(
-                role.m_pPlanned->m_uType, role.m_pPlanned->m_uLevel, role.m_kRole, data->GetPlayerData());
-            // Fit: eligible for the role, with the energy it needs, and not kept for injured players only.
-            if (!rule || rule->m_bInjuryRequired || player->GetEnergy() < rule->m_fMinEnergy)
-                continue;
-            manager.AssignPlayerToTrainingExercise(player, role.m_pExercise->GetTrainingExerciseId(), role.m_kRole);
-            taken.push_back(player);
-            ++role.m_uFilled;
-            ++assigned;
+            if (fits(role, player))
+                assign(role, player);
         }
     };
     // Every role first takes the fewest persons it needs, in plan order, so that an early drill taking its most
@@ -176,11 +245,8 @@ u32 ZrHeadlessTrainingPlan::Apply(ZrTrainingExerciseManager& manager,
         fill(role, rules.CalculateMinNumPersons(role.m_pPlanned->m_uType, role.m_pPlanned->m_uLevel, role.m_kRole));
     for (u32 before = ~0u; before != assigned;) {
         before = assigned;
-        for (PlannedRole& role : roles) {
-            const u32 most =
-                rules.CalculateMaxNumPersons(role.m_pPlanned->m_uType, role.m_pPlanned->m_uLevel, role.m_kRole);
-            fill(role, std::min(most, role.m_uFilled + 1));
-        }
+        for (PlannedRole& role : roles)
+            fill(role, std::min(mostOf(role), role.m_uFilled + 1));
     }
     return assigned;
 }
@@ -210,7 +276,7 @@ u32 ZrHeadlessTrainingPlan::StartSession(ZrLevel* level) const
         if (gomap && !gomap->HasBehaviour())
             player->InitialiseGomap(behaviour);
     }
-    Apply(*manager, players);
+    Apply(*manager, players, ZrTrainingPunishmentsDirector::FindInLevel(level));
     std::vector<ZrPlayerBaseEntity*> walking;
     u32 assigned = 0;
     for (ZrPlayerBaseEntity* player : players) {

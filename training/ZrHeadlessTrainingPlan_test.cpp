@@ -1,8 +1,11 @@
 // ZrHeadlessTrainingPlan: the plan file's checks and bounds, the shipped plan, and applying a plan through the
 // exercise manager: its exercises added, its roles given the eligible players in squad order, the fewest each needs
-// first and then one more each in turn up to its most.
+// first and then one more each in turn up to its most; the players the punishments director holds an unserved
+// violation for sent to the plan's punishments first.
 #include "training/ZrHeadlessTrainingPlan.h"
 
+#include "club/ZrVice.h"
+#include "club/squad/ZrTrainingPunishmentsDirector.h"
 #include "core/ZrSettings.h"
 #include "core/ZrXmlDocManager.h"
 #include "core/ZrXmlNode.h"
@@ -21,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 
@@ -75,7 +79,9 @@ protected:
         ZrSettings::SetBool("ZR_GAME_ADD_INITIAL_PASSING_EXERCISE", ZrSettings::RIGHTS_CONFIG, true);
     }
     // The types on the main pitch at the light level, each the test exercise in a scene of one entity.
-    void DefineOnThePitch(ZrTrainingExerciseManager& manager, std::initializer_list<u32> types)
+    // punishments: per type of types, the vice it cures when it is a punishment (none for a drill).
+    void DefineOnThePitch(ZrTrainingExerciseManager& manager, std::initializer_list<u32> types,
+                          const std::map<u32, u32>& punishments = {})
     {
         m_pFiles->Set(u"PassingScene.xml", R"(<?xml version="1.0" encoding="utf-8"?>
 <stream><object class="ZrEntity" name="PassingRoot"/></stream>)");
@@ -83,6 +89,10 @@ protected:
         for (u32 type : types) {
             ZrTrainingExerciseDefinition::TypeDefinition definition(type, true);
             definition.m_strClass = ZrString8("ZrTestExerciseComponent");
+            if (const auto found = punishments.find(type); found != punishments.end()) {
+                definition.m_bPunishment = true;
+                definition.m_uViceType = found->second;
+            }
             ZrTrainingExerciseDefinition::TypeDefinition::LevelDefinition placement;
             placement.m_uLevel = Types::EXERCISE_LEVEL_LIGHT;
             placement.m_strXml = ZrString16(u"PassingScene.xml");
@@ -163,7 +173,7 @@ TEST_F(HeadlessTrainingPlanTest, APlansElementsAreCheckedAndBounded)
     EXPECT_EQ(plan.GetExercises()[0].m_kRoles[0], ZrLabel8("Attack"));
 }
 
-TEST_F(HeadlessTrainingPlanTest, TheShippedPlanHoldsTheLongRunTheSprintAndThePassing)
+TEST_F(HeadlessTrainingPlanTest, TheShippedPlanHoldsTheLongRunTheSprintThePassingAndBothPunishments)
 {
     std::ifstream file(std::string(BTV_GAMEDATA_SOURCE_DIR) +
                            "/Scripts/Gameplay/TrainingExercises/HeadlessTrainingPlan.xml",
@@ -173,13 +183,17 @@ TEST_F(HeadlessTrainingPlanTest, TheShippedPlanHoldsTheLongRunTheSprintAndThePas
     m_pFiles->Set(u"HeadlessTrainingPlan.xml", bytes.str());
     Plan plan;
     ASSERT_TRUE(plan.Load(ZrPath(u"HeadlessTrainingPlan.xml")));
-    ASSERT_EQ(plan.GetExercises().size(), 3u);
+    ASSERT_EQ(plan.GetExercises().size(), 5u);
     EXPECT_EQ(plan.GetExercises()[0].m_uType, Types::EXERCISE_TYPE_RUN);
     EXPECT_EQ(plan.GetExercises()[0].m_uLevel, Types::EXERCISE_LEVEL_LIGHT);
     EXPECT_EQ(plan.GetExercises()[0].m_uCategory, Types::LOCATION_CATEGORY_RUNNING_TRACK);
     EXPECT_EQ(plan.GetExercises()[1].m_uType, Types::EXERCISE_TYPE_SPRINT);
     EXPECT_EQ(plan.GetExercises()[1].m_uLevel, Types::EXERCISE_LEVEL_MEDIUM);
     EXPECT_EQ(plan.GetExercises()[2].m_uType, Types::EXERCISE_TYPE_PASSING);
+    EXPECT_EQ(plan.GetExercises()[3].m_uType, Types::EXERCISE_TYPE_PUNISHMENT_SILHOUETTE_TARGETING);
+    EXPECT_EQ(plan.GetExercises()[3].m_uCategory, Types::LOCATION_CATEGORY_GOALKEEPER_PITCH);
+    EXPECT_EQ(plan.GetExercises()[4].m_uType, Types::EXERCISE_TYPE_PUNISHMENT_CATCH_THE_CHICKEN);
+    EXPECT_EQ(plan.GetExercises()[4].m_uCategory, Types::LOCATION_CATEGORY_RUNNING_TRACK);
     for (const Plan::Exercise& exercise : plan.GetExercises()) {
         ASSERT_EQ(exercise.m_kRoles.size(), 1u);
         EXPECT_TRUE(exercise.m_kRoles[0].IsEmpty());
@@ -273,6 +287,81 @@ TEST_F(HeadlessTrainingPlanTest, EveryRoleTakesItsFewestPersonsFirstAndThenOneMo
     const u32 expected[] = {1, 2, 2, 1, 2, 3, 1};
     for (u32 i = 0; i < 7; ++i)
         EXPECT_EQ(manager->GetCurrentExercise(Entity(i)), expected[i]) << i;
+    manager->OnPhaseSkip();
+    m_kLevel->DetachActivity(training.Get());
+}
+
+TEST_F(HeadlessTrainingPlanTest, ThePlayersToPunishGoFirstToThePunishmentThatCuresTheirAddictionAndTheOthersTrain)
+{
+    using D = ZrTrainingPunishmentsDirector;
+    constexpr u32 kSaveShots = Types::EXERCISE_TYPE_PUNISHMENT_SILHOUETTE_TARGETING;
+    constexpr u32 kChicken = Types::EXERCISE_TYPE_PUNISHMENT_CATCH_THE_CHICKEN;
+    ZrRefPtr<ZrTrainingActivity> training;
+    ZrRefPtr<ZrTrainingExerciseManager> manager;
+    StartManager(6, training, manager);
+    ASSERT_FALSE(HasFatalFailure());
+    ZrRefPtr<D> punishments;
+    Attach(punishments);
+    DefineOnThePitch(*manager, {Types::EXERCISE_TYPE_PASSING, kSaveShots, kChicken},
+                     {{kSaveShots, Vice_Alcohol}, {kChicken, Vice_Party}});
+    SetLines({66, 66, 66, 66, 66, 66});
+    for (u32 type : {u32(Types::EXERCISE_TYPE_PASSING), kSaveShots, kChicken}) {
+        ZrTrainingExercisesEligibilityRules::EligibilityRules rule;
+        rule.m_kPlayerLines = {2};
+        rule.m_uMaxPersons = 6;
+        manager->GetTrainingExercisesEligibilityRules().AddRule(type, ZrLabel8(), rule);
+    }
+    std::vector<ZrPlayerBaseEntity*> squad;
+    for (u32 i = 0; i < 6; ++i)
+        squad.push_back(Entity(i));
+    Plan punishing;
+    ASSERT_TRUE(Read("<HeadlessTrainingPlan>" + Exercise("EXERCISE_TYPE_PUNISHMENT_SILHOUETTE_TARGETING", "2") +
+                         Exercise("EXERCISE_TYPE_PUNISHMENT_CATCH_THE_CHICKEN", "3") + "</HeadlessTrainingPlan>",
+                     punishing));
+    // Nobody to punish, with or without the director: the punishments are not placed and nobody is assigned.
+    EXPECT_EQ(punishing.Apply(*manager, squad), 0u);
+    EXPECT_EQ(punishing.Apply(*manager, squad, punishments.Get()), 0u);
+    EXPECT_EQ(manager->GetExerciseCount(), 0u);
+
+    // 0 a party addict, 1 late, 3 an alcohol addict with a lateness too, 4 late with his punishment served (on
+    // hold): 0 to the chicken, 1 to the first punishment, 3 to the save shots; 2, 4 and 5 train.
+    punishments->SetViolation(Entity(0), D::PARTYADDICTION);
+    punishments->SetViolation(Entity(1), D::LATENESS);
+    punishments->SetViolation(Entity(3), D::Violations(D::ALCOHOLADDICTION | D::LATENESS));
+    punishments->SetViolation(Entity(4), D::LATENESS);
+    punishments->SetExerciseState(Entity(4), D::EXERCISE_STARTED);
+    // Three game hours in one step: far past the punishment's time, and the hold that follows not yet counted.
+    punishments->Advance(3.0f * 3600.0f);
+    ASSERT_NE(punishments->FindRecord(Entity(4))->m_uStatus & D::STATUS_ON_HOLD, 0u);
+    const struct
+    {
+        u32 m_uViolations;
+        u32 m_uVice;
+    } vices[] = {{0, Vice_Empty},
+                 {D::LATENESS | D::NOCARE, Vice_Empty},
+                 {D::PARTYADDICTION, Vice_Party},
+                 {D::FOODADDICTION | D::EGOADDICTION, Vice_Food},
+                 {D::SEXADDICTION, Vice_Sex},
+                 {D::GAMBLINGADDICTION | D::RESPECTOFTHETEAM, Vice_Gambling},
+                 {D::EGOADDICTION, Vice_Ego}};
+    for (const auto& v : vices)
+        EXPECT_EQ(Plan::ViceOfViolations(v.m_uViolations), v.m_uVice) << v.m_uViolations;
+
+    Plan plan;
+    ASSERT_TRUE(Read("<HeadlessTrainingPlan>" + Exercise("EXERCISE_TYPE_PASSING", "1") +
+                         Exercise("EXERCISE_TYPE_PUNISHMENT_SILHOUETTE_TARGETING", "2") +
+                         Exercise("EXERCISE_TYPE_PUNISHMENT_CATCH_THE_CHICKEN", "3") + "</HeadlessTrainingPlan>",
+                     plan));
+    EXPECT_EQ(plan.Apply(*manager, squad, punishments.Get()), 6u);
+    ASSERT_EQ(manager->GetExerciseCount(), 3u);
+    const auto typeOf = [&](u32 i) {
+        const ZrTrainingExercise* exercise = manager->FindExercise(manager->GetCurrentExercise(Entity(i)));
+        return exercise ? exercise->GetExerciseType() : u32(Types::EXERCISE_TYPE_NONE);
+    };
+    const u32 expected[] = {kChicken, kSaveShots, Types::EXERCISE_TYPE_PASSING, kSaveShots,
+                            Types::EXERCISE_TYPE_PASSING, Types::EXERCISE_TYPE_PASSING};
+    for (u32 i = 0; i < 6; ++i)
+        EXPECT_EQ(typeOf(i), expected[i]) << i;
     manager->OnPhaseSkip();
     m_kLevel->DetachActivity(training.Get());
 }

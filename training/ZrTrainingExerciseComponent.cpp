@@ -603,7 +603,8 @@ bool ZrTrainingExerciseComponent::FinishTherapy(ZrPlayerBaseEntity* player)
 
 ZrRefPtr<ZrPersonEntity> ZrTrainingExerciseComponent::CreateChicken()
 {
-    ZrRefPtr<ZrObject> made = ZrEntityFactory::CreateFromStream(nullptr, ZrPath(g_kPunishmentChickenModelPath),
-                                                                ZrPersonEntity::GetStaticRtti(), nullptr);
+    // Created and initialised: a chicken read from its description gets its AI only from its post-creation.
+    ZrRefPtr<ZrObject> made = ZrEntityFactory::CreateAndInitialize(ZrPath(g_kPunishmentChickenModelPath), nullptr,
+                                                                   ZrPersonEntity::GetStaticRtti(), nullptr);
     return ZrRefPtr<ZrPersonEntity>(ZrRttiKindCast<ZrPersonEntity>(made.Get()));
 }

@@ -171,8 +171,8 @@ public:
     bool OnTargetDetach(bool bulk) override;
 
 protected:
-    // The chicken entity of ZR_PUNISHMENT_CHICKEN_MODEL_PATH through the entity factory; null when it cannot be made
-    // (the factory names why).
+    // The chicken entity of ZR_PUNISHMENT_CHICKEN_MODEL_PATH created and initialised through the entity factory; null
+    // when it cannot be made (the factory names why).
     virtual ZrRefPtr<ZrPersonEntity> CreateChicken();
 
     // Holds the person as the coach (null lets the coach go, without detaching him).

@@ -212,10 +212,16 @@ void ZrSkillsManager::ChangeSkill(u32 skill, ZrPlayerBaseEntity* player, f32 del
 void ZrSkillsManager::NotifySkillChange(ZrPlayerBaseEntity* player, u32 icon, f32 before, f32 after)
 {
     const i32 points = CountWholePoints(before, after);
-    // Releasing the player from his exercise waits for the training exercise manager.
-    if (points > 0)
+    if (points > 0) {
         player->ShowSkillChangeIcon(icon, true);
-    else if (points < 0 && !player->IsPerformingExercise())
+        // A whole point won ends his exercise: he leaves it through his planner.
+        ZrLevel* level = GetLevel();
+        auto* exercises = level ? static_cast<ZrTrainingExerciseManager*>(
+                                      level->GetComponentByRtti(ZrTrainingExerciseManager::GetStaticRtti()))
+                                : nullptr;
+        if (g_bGameReleasePlayerAfterOnePointTrainingSkill && exercises)
+            exercises->ReleasePlayerFromExercise(player);
+    } else if (points < 0 && !player->IsPerformingExercise())
         player->ShowSkillChangeIcon(icon, false);
 }
 

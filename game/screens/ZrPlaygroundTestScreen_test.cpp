@@ -267,7 +267,7 @@ TEST_F(PlaygroundScreenTest, ANewCareerIsBuiltFromThePersistentComponentsAndLoad
     // The level loader read the grounds' document (its directors) and, right after it, the optional components.
     for (const char* name : {"GameDirector", "AudioDirector", "ScreenTransition", "ToastManager", "PlaygroundGuiManager",
                              "DesiresIconsComponent", "HighlightEffectController", "AiAgentEntityHighlightedManager",
-                             "DragAndDropComponent", "PeopleCollisionsSolverManager"})
+                             "DragAndDropComponent", "PeopleCollisionsSolverManager", "TrainingPunishmentsDirector"})
         EXPECT_TRUE(level->GetComponentByName(ZrString8(name))) << name;
     // The lockers talk's sentence board: a model whose mesh of the same name carries the talk's movie.
     auto* board = ZrRttiKindCast<ZrModel>(level->FindEntityByName(ZrString8("Dialogue_Sentences")));

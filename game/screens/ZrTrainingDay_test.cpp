@@ -1,7 +1,11 @@
 // A headless training day on a plan of the test's own: each drill's rounds run, every player's skills and energy come
 // out as his recorded rounds give through the skills manager's range table and the energy manager's cost, an injury
 // only after a round that can injure, the day's training mark on exactly the players who trained, two runs of the day
-// from the same new career alike, and the set pieces the upgraded grounds offer taken.
+// from the same new career alike, the set pieces the upgraded grounds offer taken, and the players with violations
+// walked by their planners to the punishment while the others train, the build's chickens chased, a gym machine
+// worked on, and a whole point won releasing the player.
+#include "ai/ZrGomap.h"
+#include "ai/ZrGomapMessageManager.h"
 #include "ai/ZrPersonAiComponent.h"
 #include "app/ZrLevel.h"
 #include "career/entities/ZrPlayerBaseEntity.h"
@@ -14,6 +18,7 @@
 #include "career/settings/ZrCareerManagerSettings.h"
 #include "career/settings/ZrCareerPlayerSettings.h"
 #include "club/settings/ZrClubManagerSettings.h"
+#include "club/squad/ZrTrainingPunishmentsDirector.h"
 #include "club/squad/ZrUserSquadManager.h"
 #include "club/squad/ZrVicesManager.h"
 #include "club/upgrades/ZrEnvironmentUpgradeManager.h"
@@ -29,11 +34,13 @@
 #include "match/ZrPlayerEntity.h"
 #include "rtti/ZrRttiClass.h"
 #include "scene/ZrSceneGraphNode.h"
+#include "screens/match/declarations/ZrOtherSubsystemSettings.h"
 #include "tests/ZrGroundsPeopleFixture.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrSequenceManagerScope.h"
 #include "tests/ZrTrainingDayPlan.h"
 #include "training/ZrHeadlessTrainingPlan.h"
+#include "training/ZrPunishmentRunningChickenComponent.h"
 #include "training/ZrTrainingCornerKicksComponent.h"
 #include "training/ZrTrainingExercise.h"
 #include "training/ZrTrainingExerciseComponent.h"
@@ -42,6 +49,8 @@
 #include "training/ZrTrainingExerciseRole.h"
 #include "training/ZrTrainingExercisesDataTypes.h"
 #include "training/ZrTrainingFreeKicksComponent.h"
+#include "training/ZrTrainingMachineControlledComponent.h"
+#include "world/ZrChickenEntity.h"
 
 #include <gtest/gtest.h>
 
@@ -307,12 +316,17 @@ TEST_F(TrainingDayTest, APunishedPlayersViceFallsByItsHourlyRateOverTheGameTimeO
     LiveTheDay(
         ZR_TRAINING_PUNISHMENT_DAY_PLAN, &outcome,
         [&](ZrLevel* world) {
-            // Room to fall: each squad player's two vices of the punishments at the middle.
+            // Room to fall: each squad player's two vices of the punishments at the middle; the first three late,
+            // so that the punishment takes them.
             const ZrUserSquadManager* squad = ZrUserSquadManager::FindInLevel(world);
-            ASSERT_TRUE(squad);
-            for (u32 i = 0; i < squad->GetNumPlayers(); ++i)
+            ZrTrainingPunishmentsDirector* punishments = ZrTrainingPunishmentsDirector::FindInLevel(world);
+            ASSERT_TRUE(squad && punishments);
+            for (u32 i = 0; i < squad->GetNumPlayers(); ++i) {
                 for (ZrVice vice : {Vice_Party, Vice_Alcohol})
                     ZrVicesManager::SetBaseViceValue(squad->GetPlayerAt(i), vice, kVice);
+                if (i < 3)
+                    punishments->SetViolation(squad->GetPlayerAt(i), ZrTrainingPunishmentsDirector::LATENESS);
+            }
             start = ZrCurrentGameDate();
         },
         [&](ZrLevel* world, const auto&) {
@@ -390,4 +404,144 @@ TEST_F(TrainingDayTest, FreeKicksAndCornersOfTheUpgradedGroundsAreTakenAndTrainT
         EXPECT_GT(kicks, 0u);
         EXPECT_GT(corners, 0u);
     });
+}
+
+TEST_F(TrainingDayTest, ThePlayersWithViolationsAreWalkedByTheirPlannersToThePunishmentAndTheOthersTrain)
+{
+    using D = ZrTrainingPunishmentsDirector;
+    // Squad players 1 (late) and 4 (drinking) are to be punished.
+    const std::map<u32, D::Violations> guilty = {{1u, D::LATENESS}, {4u, D::ALCOHOLADDICTION}};
+    TrainingDayOutcome outcome;
+    LiveTheDay(
+        ZR_TRAINING_DRILL_AND_PUNISHMENT_DAY_PLAN, &outcome,
+        [&](ZrLevel* world) {
+            const ZrUserSquadManager* squad = ZrUserSquadManager::FindInLevel(world);
+            D* punishments = D::FindInLevel(world);
+            ASSERT_TRUE(squad && punishments);
+            ASSERT_GT(squad->GetNumPlayers(), 4u);
+            for (const auto& [index, violation] : guilty)
+                punishments->SetViolation(squad->GetPlayerAt(index), violation);
+        },
+        [&](ZrLevel* world, const auto&) {
+            ZrTrainingExerciseManager* manager = ZrTrainingExerciseManager::FindInLevel(world);
+            const ZrUserSquadManager* squad = ZrUserSquadManager::FindInLevel(world);
+            ASSERT_TRUE(manager && squad);
+            u32 passing = 0;
+            for (u32 i = 0; i < squad->GetNumPlayers(); ++i) {
+                ZrPlayerBaseEntity* player = squad->GetPlayerAt(i);
+                const ZrTrainingExercise* exercise = manager->GetAssignedTrainingExerciseOfPlayer(player);
+                const u32 type =
+                    exercise ? exercise->GetExerciseType() : u32(ZrTrainingExercisesDataTypes::EXERCISE_TYPE_NONE);
+                if (guilty.count(i)) {
+                    EXPECT_EQ(type, ZrTrainingExercisesDataTypes::EXERCISE_TYPE_PUNISHMENT_SILHOUETTE_TARGETING)
+                        << "squad player " << i;
+                    // His planner took the assignment: the training behaviour walked him there.
+                    const ZrGomap* gomap = player->GetGomap();
+                    ASSERT_NE(gomap, nullptr) << "squad player " << i;
+                    EXPECT_EQ(gomap->GetBehaviourLabel(), ZrLabel8("Players")) << "squad player " << i;
+                    // His rounds are the punishment's.
+                    const auto* punishment = ZrRttiKindCast<ZrTrainingExerciseComponent>(
+                        exercise ? exercise->GetComponent() : nullptr);
+                    ASSERT_NE(punishment, nullptr) << "squad player " << i;
+                    u32 rounds = 0;
+                    for (const ZrTrainingExerciseManager::TrainedRound& round : manager->GetTrainedRounds()) {
+                        if (round.m_pPlayer != player)
+                            continue;
+                        EXPECT_EQ(round.m_kExercise, punishment->GetExerciseLabel()) << "squad player " << i;
+                        ++rounds;
+                    }
+                    EXPECT_GT(rounds, 0u) << "squad player " << i;
+                } else {
+                    EXPECT_NE(type, ZrTrainingExercisesDataTypes::EXERCISE_TYPE_PUNISHMENT_SILHOUETTE_TARGETING)
+                        << "squad player " << i;
+                    passing += type == ZrTrainingExercisesDataTypes::EXERCISE_TYPE_PASSING ? 1u : 0u;
+                }
+            }
+            EXPECT_GT(passing, 0u);
+        });
+}
+
+TEST_F(TrainingDayTest, TheBuildsChickensAreMadeAndChasedByThePlayersToPunish)
+{
+    using D = ZrTrainingPunishmentsDirector;
+    const u32 warned = ZrTestCountLog(ZrLogger::WARNING, "the chickens cannot be made");
+    TrainingDayOutcome outcome;
+    LiveTheDay(
+        ZR_TRAINING_CHICKEN_DAY_PLAN, &outcome,
+        [](ZrLevel* world) {
+            const ZrUserSquadManager* squad = ZrUserSquadManager::FindInLevel(world);
+            D* punishments = D::FindInLevel(world);
+            ASSERT_TRUE(squad && punishments);
+            ASSERT_GT(squad->GetNumPlayers(), 2u);
+            for (u32 i = 0; i < 2; ++i)
+                punishments->SetViolation(squad->GetPlayerAt(i), D::PARTYADDICTION);
+        },
+        [&](ZrLevel* world, const auto& drills) {
+            ASSERT_EQ(drills.size(), 1u);
+            const auto* chickens = ZrRttiKindCast<const ZrPunishmentRunningChickenComponent>(drills[0]);
+            ASSERT_NE(chickens, nullptr);
+            // Every chicken of the punishment came from the build's description, an AI of its own and a model with
+            // the bones that AI looks up.
+            EXPECT_EQ(chickens->GetChickenCount(), g_uPunishmentChickenMaxPlayers);
+            const ZrUserSquadManager* squad = ZrUserSquadManager::FindInLevel(world);
+            ASSERT_TRUE(squad);
+            for (u32 i = 0; i < 2; ++i) {
+                const ZrPunishmentRunningChickenComponent::Chicken* chased =
+                    chickens->FindChasedChicken(squad->GetPlayerAt(i));
+                ASSERT_NE(chased, nullptr) << "squad player " << i;
+                const auto* chicken = ZrChickenEntity::DynamicCast(chased->m_kEntity.Get());
+                ASSERT_NE(chicken, nullptr) << "squad player " << i;
+                auto* ai = ZrRttiKindCast<ZrChickenAiComponent>(chicken->GetAiComponent());
+                ASSERT_NE(ai, nullptr) << "squad player " << i;
+                EXPECT_TRUE(ai->FindSkeletonBones()) << "squad player " << i;
+                EXPECT_NE(ai->GetHeadBone(), nullptr) << "squad player " << i;
+                EXPECT_NE(ai->GetPelvisBone(), nullptr) << "squad player " << i;
+            }
+            EXPECT_EQ(chickens->GetFreeChickens().size(), size_t(g_uPunishmentChickenMaxPlayers - 2));
+        });
+    EXPECT_EQ(ZrTestCountLog(ZrLogger::WARNING, "the chickens cannot be made"), warned);
+}
+
+TEST_F(TrainingDayTest, AGymMachineOfTheGroundsTakesItsPlayerAndTrainsHim)
+{
+    TrainingDayOutcome outcome;
+    LiveTheDay(ZR_TRAINING_GYM_DAY_PLAN, &outcome, {}, [](ZrLevel*, const auto& drills) {
+        u32 machines = 0;
+        for (const ZrTrainingExerciseComponent* drill : drills) {
+            const auto* gym = ZrRttiKindCast<const ZrTrainingMachineControlledComponent>(drill);
+            if (!gym)
+                continue;
+            ++machines;
+            // The scene's machine, taken by the one player the exercise holds.
+            ASSERT_EQ(gym->GetMachines().size(), 1u);
+            ASSERT_EQ(gym->GetParticipants().size(), 1u);
+            EXPECT_EQ(gym->GetMachines()[0].m_pPlayer, gym->GetParticipants()[0].first);
+            EXPECT_FALSE(gym->GetMachines()[0].m_kCharacterAnimation.IsEmpty());
+        }
+        EXPECT_EQ(machines, 1u);
+    });
+}
+
+TEST_F(TrainingDayTest, AWholePointWonInARoundReleasesThePlayerThroughHisPlannerOnlyWithTheSwitchOn)
+{
+    // A day of one minute: a round is worth more than a whole point of the trained skills.
+    const HeldSetting<f32> day(g_fPlayerMaxTrainingMinutesXDay, 1.0f);
+    for (const bool on : {true, false}) {
+        const HeldSetting<bool> release(g_bGameReleasePlayerAfterOnePointTrainingSkill, on);
+        ZrGomapMessageManager::Get().Clear();
+        TrainingDayOutcome outcome;
+        LiveTheDay(ZR_TRAINING_PASSING_DAY_PLAN, &outcome, {}, [&](ZrLevel* world, const auto&) {
+            ZrTrainingExerciseManager* manager = ZrTrainingExerciseManager::FindInLevel(world);
+            ASSERT_TRUE(manager);
+            u32 released = 0;
+            for (const ZrTrainingExerciseManager::TrainedRound& round : manager->GetTrainedRounds())
+                released += ZrGomapMessageManager::Get().CountSent(ZrLabel8("UnassignPlayersFromTrainingExercise"),
+                                                                   round.m_pPlayer);
+            if (on)
+                EXPECT_GT(released, 0u) << "no trained player was released";
+            else
+                EXPECT_EQ(released, 0u) << "released with the switch off";
+        });
+        ASSERT_FALSE(HasFatalFailure());
+    }
 }
