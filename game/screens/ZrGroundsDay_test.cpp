@@ -1032,7 +1032,10 @@ TEST_F(GroundsDayTest, TheTwoStaffAtTheBenchSitAndTalkInItsInteractionAndGoBackA
     const ZrDate morning = clock->GetDate();
     ASSERT_LT(morning.GetHour(), 10u) << "the break is still to come";
     clock->SetDate(ZrDate(morning.GetYear(), u32(morning.GetMonth()), morning.GetMonthDay(), 10));
-    for (u32 steps = 0; steps < 4000 && !(talking(staff[0]) && talking(staff[1])) && !HasFailure(); ++steps)
+    // He counts as sitting from the start of his sitting down, and may talk over it: the wait lasts until both are
+    // in the sitting loop too.
+    for (u32 steps = 0;
+         steps < 4000 && !(talking(staff[0]) && talking(staff[1]) && satOn[0] && satOn[1]) && !HasFailure(); ++steps)
         stepChecked();
     for (ZrAiAgentEntity* person : staff) {
         EXPECT_TRUE(talking(person)) << person->GetName().CStr() << " does not sit and talk"
@@ -1066,6 +1069,13 @@ TEST_F(GroundsDayTest, TheTwoStaffAtTheBenchSitAndTalkInItsInteractionAndGoBackA
     for (u32 steps = 0; steps < 250 && !HasFailure(); ++steps)
         stepChecked();
     EXPECT_TRUE(talking(staff[0]) && talking(staff[1]));
+    // The talk moves his upper body only: seated all along.
+    for (ZrAiAgentEntity* person : staff) {
+        const ZrSceneGraphNode* pelvis = person->GetSceneGraphNode(ZrString8("Bip01 Pelvis"));
+        ASSERT_TRUE(pelvis);
+        EXPECT_NEAR(pelvis->GetWorldTranslation().m_fZ - person->GetTranslation().m_fZ, 0.55f, 0.15f)
+            << person->GetName().CStr() << "'s pelvis stays at the seat's height while he talks";
+    }
 
     // The break is over: back where they came from, the seats free.
     clock->SetDate(ZrDate(morning.GetYear(), u32(morning.GetMonth()), morning.GetMonthDay(), 11, 1));
