@@ -1101,6 +1101,64 @@ TEST_F(GroundsDayTest, TheTwoStaffAtTheBenchSitAndTalkInItsInteractionAndGoBackA
     ASSERT_TRUE(grounds.m_kScreen->BeginUnload(true));
 }
 
+// Two runs of one seed bring the two staff to the bench alike: from 10:00 until both sit in their sitting loop and
+// talk, and a while after, each step leaves each of them at the same place, facing the same way, with his pelvis
+// at the same point, bit for bit.
+TEST_F(GroundsDayTest, TheTwoStaffWalkToTheBenchSitAndTalkAlikeInTwoRunsOfOneSeed)
+{
+    ZrSequenceManagerScope sequences;
+    ZrTestFixedSeedsScope seeds(1);
+    const auto run = [&](std::vector<f32>& trace) {
+        ZrRandomizer::SeedAll();
+        ZrGroundsScreenRun grounds;
+        ASSERT_TRUE(grounds.Load(true));
+        ZrLevel* level = grounds.m_kScreen->GetLevel();
+        ZrGameDirector* director = ZrGameDirector::FindInLevel(level);
+        ZrInteractionsManager* interactions = ZrInteractionsManager::FindInLevel(level);
+        ZrGameTimer* clock = level->GetGameTimer();
+        ASSERT_TRUE(director && interactions && clock);
+        ZrAiAgentEntity* staff[2] = {};
+        for (u32 steps = 0; steps < 200 && !(staff[0] && staff[1]); ++steps) {
+            grounds.Step();
+            staff[0] = ZrRttiKindCast<ZrAiAgentEntity>(director->GetEntity(ZrLabel8("AssistantManager")));
+            staff[1] = ZrRttiKindCast<ZrAiAgentEntity>(director->GetEntity(ZrLabel8("Groundsman")));
+        }
+        ASSERT_TRUE(staff[0] && staff[1]);
+        const ZrDate morning = clock->GetDate();
+        clock->SetDate(ZrDate(morning.GetYear(), u32(morning.GetMonth()), morning.GetMonthDay(), 10));
+        const auto seatedTalking = [&](ZrAiAgentEntity* person) {
+            const auto* animation = ZrPersonAnimationComponent::FindIn(person);
+            return animation && animation->GetCurrentAnimation() == ZrLabel8("STAYSIT") &&
+                   animation->GetUpBodyAnimation() == ZrLabel8("TALK") && interactions->GetCurrentEntityInteraction(person);
+        };
+        u32 after = 0;
+        for (u32 steps = 0; steps < 4000 && after < 100; ++steps) {
+            grounds.Step();
+            for (ZrAiAgentEntity* person : staff) {
+                const ZrVec3 at = person->GetTranslation();
+                const ZrVec3 forward = person->GetForward();
+                const ZrSceneGraphNode* pelvis = person->GetSceneGraphNode(ZrString8("Bip01 Pelvis"));
+                const ZrVec3 hip = pelvis ? pelvis->GetWorldTranslation() : ZrVec3();
+                trace.insert(trace.end(), {at.m_fX, at.m_fY, at.m_fZ, forward.m_fX, forward.m_fY, forward.m_fZ,
+                                           hip.m_fX, hip.m_fY, hip.m_fZ});
+            }
+            if (after > 0 || (seatedTalking(staff[0]) && seatedTalking(staff[1])))
+                ++after;
+        }
+        EXPECT_EQ(after, 100u) << "both sit and talk";
+        ASSERT_TRUE(grounds.m_kScreen->BeginUnload(true));
+    };
+    std::vector<f32> first, second;
+    run(first);
+    if (HasFatalFailure())
+        return;
+    run(second);
+    ASSERT_EQ(first.size(), second.size());
+    const auto differs = std::mismatch(first.begin(), first.end(), second.begin(),
+                                       [](f32 a, f32 b) { return std::memcmp(&a, &b, sizeof a) == 0; });
+    EXPECT_EQ(differs.first, first.end()) << "the runs part at step " << (differs.first - first.begin()) / 18;
+}
+
 // A test stopped by a failed assertion never reaches its own unload: the grounds' run unloads them as it goes, with
 // the day's training session and its balls in their physics scenes, before the fixture stops the physics. Left
 // loaded, the level would be torn down at the process's exit and move its balls in a gone scene.
