@@ -1032,7 +1032,10 @@ TEST_F(GroundsDayTest, TheTwoStaffAtTheBenchSitAndTalkInItsInteractionAndGoBackA
     const ZrDate morning = clock->GetDate();
     ASSERT_LT(morning.GetHour(), 10u) << "the break is still to come";
     clock->SetDate(ZrDate(morning.GetYear(), u32(morning.GetMonth()), morning.GetMonthDay(), 10));
-    for (u32 steps = 0; steps < 4000 && !(talking(staff[0]) && talking(staff[1])) && !HasFailure(); ++steps)
+    // He counts as sitting from the start of his sitting down, and may talk over it: the wait lasts until both are
+    // in the sitting loop too.
+    for (u32 steps = 0;
+         steps < 4000 && !(talking(staff[0]) && talking(staff[1]) && satOn[0] && satOn[1]) && !HasFailure(); ++steps)
         stepChecked();
     for (ZrAiAgentEntity* person : staff) {
         EXPECT_TRUE(talking(person)) << person->GetName().CStr() << " does not sit and talk"
@@ -1066,6 +1069,13 @@ TEST_F(GroundsDayTest, TheTwoStaffAtTheBenchSitAndTalkInItsInteractionAndGoBackA
     for (u32 steps = 0; steps < 250 && !HasFailure(); ++steps)
         stepChecked();
     EXPECT_TRUE(talking(staff[0]) && talking(staff[1]));
+    // The talk moves his upper body only: seated all along.
+    for (ZrAiAgentEntity* person : staff) {
+        const ZrSceneGraphNode* pelvis = person->GetSceneGraphNode(ZrString8("Bip01 Pelvis"));
+        ASSERT_TRUE(pelvis);
+        EXPECT_NEAR(pelvis->GetWorldTranslation().m_fZ - person->GetTranslation().m_fZ, 0.55f, 0.15f)
+            << person->GetName().CStr() << "'s pelvis stays at the seat's height while he talks";
+    }
 
     // The break is over: back where they came from, the seats free.
     clock->SetDate(ZrDate(morning.GetYear(), u32(morning.GetMonth()), morning.GetMonthDay(), 11, 1));
@@ -1089,6 +1099,64 @@ TEST_F(GroundsDayTest, TheTwoStaffAtTheBenchSitAndTalkInItsInteractionAndGoBackA
     }
     EXPECT_EQ(interactions->GetInteractionCount(), 0u);
     ASSERT_TRUE(grounds.m_kScreen->BeginUnload(true));
+}
+
+// Two runs of one seed bring the two staff to the bench alike: from 10:00 until both sit in their sitting loop and
+// talk, and a while after, each step leaves each of them at the same place, facing the same way, with his pelvis
+// at the same point, bit for bit.
+TEST_F(GroundsDayTest, TheTwoStaffWalkToTheBenchSitAndTalkAlikeInTwoRunsOfOneSeed)
+{
+    ZrSequenceManagerScope sequences;
+    ZrTestFixedSeedsScope seeds(1);
+    const auto run = [&](std::vector<f32>& trace) {
+        ZrRandomizer::SeedAll();
+        ZrGroundsScreenRun grounds;
+        ASSERT_TRUE(grounds.Load(true));
+        ZrLevel* level = grounds.m_kScreen->GetLevel();
+        ZrGameDirector* director = ZrGameDirector::FindInLevel(level);
+        ZrInteractionsManager* interactions = ZrInteractionsManager::FindInLevel(level);
+        ZrGameTimer* clock = level->GetGameTimer();
+        ASSERT_TRUE(director && interactions && clock);
+        ZrAiAgentEntity* staff[2] = {};
+        for (u32 steps = 0; steps < 200 && !(staff[0] && staff[1]); ++steps) {
+            grounds.Step();
+            staff[0] = ZrRttiKindCast<ZrAiAgentEntity>(director->GetEntity(ZrLabel8("AssistantManager")));
+            staff[1] = ZrRttiKindCast<ZrAiAgentEntity>(director->GetEntity(ZrLabel8("Groundsman")));
+        }
+        ASSERT_TRUE(staff[0] && staff[1]);
+        const ZrDate morning = clock->GetDate();
+        clock->SetDate(ZrDate(morning.GetYear(), u32(morning.GetMonth()), morning.GetMonthDay(), 10));
+        const auto seatedTalking = [&](ZrAiAgentEntity* person) {
+            const auto* animation = ZrPersonAnimationComponent::FindIn(person);
+            return animation && animation->GetCurrentAnimation() == ZrLabel8("STAYSIT") &&
+                   animation->GetUpBodyAnimation() == ZrLabel8("TALK") && interactions->GetCurrentEntityInteraction(person);
+        };
+        u32 after = 0;
+        for (u32 steps = 0; steps < 4000 && after < 100; ++steps) {
+            grounds.Step();
+            for (ZrAiAgentEntity* person : staff) {
+                const ZrVec3 at = person->GetTranslation();
+                const ZrVec3 forward = person->GetForward();
+                const ZrSceneGraphNode* pelvis = person->GetSceneGraphNode(ZrString8("Bip01 Pelvis"));
+                const ZrVec3 hip = pelvis ? pelvis->GetWorldTranslation() : ZrVec3();
+                trace.insert(trace.end(), {at.m_fX, at.m_fY, at.m_fZ, forward.m_fX, forward.m_fY, forward.m_fZ,
+                                           hip.m_fX, hip.m_fY, hip.m_fZ});
+            }
+            if (after > 0 || (seatedTalking(staff[0]) && seatedTalking(staff[1])))
+                ++after;
+        }
+        EXPECT_EQ(after, 100u) << "both sit and talk";
+        ASSERT_TRUE(grounds.m_kScreen->BeginUnload(true));
+    };
+    std::vector<f32> first, second;
+    run(first);
+    if (HasFatalFailure())
+        return;
+    run(second);
+    ASSERT_EQ(first.size(), second.size());
+    const auto differs = std::mismatch(first.begin(), first.end(), second.begin(),
+                                       [](f32 a, f32 b) { return std::memcmp(&a, &b, sizeof a) == 0; });
+    EXPECT_EQ(differs.first, first.end()) << "the runs part at step " << (differs.first - first.begin()) / 18;
 }
 
 // A test stopped by a failed assertion never reaches its own unload: the grounds' run unloads them as it goes, with

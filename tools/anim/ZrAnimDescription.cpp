@@ -903,6 +903,16 @@ private:
     }
 
     i32 Index(const char* name) const { return m_kSkeleton.Find(name); }
+    // Whether the bone is the top one or hangs beneath it.
+    bool IsWithin(i32 bone, i32 top) const
+    {
+        for (u32 depth = 0; bone >= 0 && depth <= m_kSkeleton.m_kBones.size(); ++depth) {
+            if (bone == top)
+                return true;
+            bone = m_kSkeleton.m_kBones[size_t(bone)].m_iParent;
+        }
+        return false;
+    }
     // A skeleton may lack a bone the gaits bend: it is left out.
     static void Bend(Pose& pose, i32 bone, int axis, f32 degrees)
     {
@@ -1003,11 +1013,17 @@ private:
                                                                 motion.m_bLoop ? EnSequenceData::LOOP
                                                                                : EnSequenceData::CLAMP);
         const bool layer = motion.m_strKind == "layer";
+        // An upper-body move plays over the body's own motion (sitting, walking): it moves the spine and what hangs
+        // from it only, so it neither lifts a seated pelvis nor stops the legs.
+        const std::vector<std::string> types = Words(motion.m_strType);
+        const bool upper = motion.m_strKind == "move" && Index("Bip01 Spine") >= 0 &&
+                           std::find(types.begin(), types.end(), "up_body") != types.end();
         // A layer moves its own bones only, so the body beneath it shows through; it carries no root motion.
-        if (!layer)
+        if (!layer && !upper)
             sequence->SetAccumRootName(EnFixedString(m_kSkeleton.m_kBones[m_iAccum].m_strName.c_str()));
         for (size_t b = 0; b < m_kSkeleton.m_kBones.size(); ++b) {
-            if ((i32(b) == m_iBall && !ball) || (layer && !motion.m_kBones.count(i32(b))))
+            if ((i32(b) == m_iBall && !ball) || (layer && !motion.m_kBones.count(i32(b))) ||
+                (upper && !IsWithin(i32(b), Index("Bip01 Spine"))))
                 continue;
             const EnEvaluator::IDTag tag(EnFixedString(m_kSkeleton.m_kBones[b].m_strName.c_str()), EnFixedString(),
                                          EnFixedString("EnTransformController"), EnFixedString(), EnFixedString());

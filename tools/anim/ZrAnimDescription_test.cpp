@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <set>
 #include <vector>
 
 namespace
@@ -368,4 +369,55 @@ TEST_F(ZrAnimDescriptionTest, AMovesVariantsWriteTheirOwnFilesAndStandBesideTheG
     EXPECT_NE(generic, std::string::npos) << xml;
     EXPECT_NE(far, std::string::npos) << xml;
     EXPECT_EQ(xml.find("<sequence", generic), xml.find("<sequence", far)) << "one step holds both";
+}
+
+// An upper-body move plays over the body's own motion: it keys the spine and what hangs from it, never the pelvis,
+// the legs or the root, so a seated or walking body beneath keeps its own; a whole-body move keys them all.
+TEST_F(ZrAnimDescriptionTest, AnUpperBodyMoveKeysTheSpineAndWhatHangsFromItOnly)
+{
+    const char* text = "<motions base_frequency=\"1\"><file path=\"Scripts\\Animations\\Moves.xml\">"
+                       "<move label=\"WAVE\" path=\"Anim\\Wave.kf\" duration=\"1\" type=\"up_body idle_action\">"
+                       "<key time=\"1\" pose=\"stand\"/></move>"
+                       "<move label=\"BOW\" path=\"Anim\\Bow.kf\" duration=\"1\"><key time=\"1\" pose=\"stand\"/></move>"
+                       "</file></motions>";
+    std::vector<ZrAnimDescription::OutputFile> out;
+    std::string error;
+    ASSERT_TRUE(ZrAnimDescription::Build(m_kSkeleton, text, out, error)) << error;
+    const i32 spine = m_kSkeleton.Find("Bip01 Spine");
+    ASSERT_GE(spine, 0);
+    const auto within = [this, spine](i32 bone) {
+        for (; bone >= 0; bone = m_kSkeleton.m_kBones[size_t(bone)].m_iParent)
+            if (bone == spine)
+                return true;
+        return false;
+    };
+    const struct
+    {
+        const char* m_pcPath;
+        bool m_bUpper;
+    } cases[] = {{"Anim\\Wave.kf", true}, {"Anim\\Bow.kf", false}};
+    for (const auto& each : cases) {
+        const auto file = std::find_if(out.begin(), out.end(), [&each](const ZrAnimDescription::OutputFile& f) {
+            return f.m_strPath == each.m_pcPath;
+        });
+        ASSERT_NE(file, out.end()) << each.m_pcPath;
+        EnStream stream;
+        ASSERT_TRUE(stream.LoadFromMemory(file->m_kBytes.data(), u32(file->m_kBytes.size()))) << each.m_pcPath;
+        auto* sequence = EnDynamicCast<EnSequenceData>(stream.GetTopObjects().GetAt(0));
+        ASSERT_TRUE(sequence) << each.m_pcPath;
+        std::set<std::string> keyed;
+        for (u32 i = 0; i < sequence->GetEvaluatorCount(); ++i)
+            if (const char* bone = sequence->GetEvaluatorAt(i)->GetIDTag().GetString(0))
+                keyed.insert(bone);
+        for (size_t b = 0; b < m_kSkeleton.m_kBones.size(); ++b) {
+            const std::string& name = m_kSkeleton.m_kBones[b].m_strName;
+            if (name == "Ball")
+                continue;
+            EXPECT_EQ(keyed.count(name) != 0, !each.m_bUpper || within(i32(b))) << each.m_pcPath << " " << name;
+        }
+        EXPECT_EQ(sequence->GetAccumRootName().GetString() == nullptr ||
+                      std::string(sequence->GetAccumRootName().GetString()).empty(),
+                  each.m_bUpper)
+            << each.m_pcPath << " carries root motion only as a whole-body move";
+    }
 }

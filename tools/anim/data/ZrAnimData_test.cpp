@@ -189,6 +189,9 @@ protected:
                                     continue;
                                 EXPECT_FALSE(Text(path, u"frequency").empty()) << label;
                                 m_kPaths.insert(Text(path, u"path"));
+                                // An upper-body move keys the spine and what hangs from it over the body's own.
+                                if ((" " + Text(target, u"type") + " ").find(" up_body ") != std::string::npos)
+                                    m_kUpperPaths.insert(Text(path, u"path"));
                                 // A layer's paths carry their priority: they move a few bones over the body.
                                 if (!Text(path, u"sequence_priority").empty()) {
                                     m_kLayerPaths.insert(Text(path, u"path"));
@@ -276,7 +279,7 @@ protected:
     std::vector<std::pair<std::string, ZrRefPtr<ZrXmlNode>>> m_kFiles;
     std::map<std::string, std::set<std::string>> m_kRecords;
     std::map<std::string, std::string> m_kGeneric;
-    std::set<std::string> m_kPaths, m_kLayerPaths;
+    std::set<std::string> m_kPaths, m_kLayerPaths, m_kUpperPaths;
     // label to variant to (path, priority)
     std::map<std::string, std::map<std::string, std::pair<std::string, std::string>>> m_kLayers;
     std::map<std::string, Sequence> m_kSequences;
@@ -313,13 +316,22 @@ TEST_F(ZrAnimDataTest, EveryFileHasTheEngineHeaderAndASequenceOfSkeletonBones)
         EXPECT_EQ(std::memcmp(bytes.data() + 39, tail, sizeof tail), 0) << path;
         const EnSequenceData& data = *sequence->m_spData;
         const bool layer = m_kLayerPaths.count(path) != 0;
+        const bool upper = m_kUpperPaths.count(path) != 0;
         EXPECT_GT(data.GetEvaluatorCount(), layer ? 0u : 10u) << path;
+        for (u32 i = 0; upper && i < data.GetEvaluatorCount(); ++i) {
+            const char* bone = data.GetEvaluatorAt(i)->GetIDTag().GetString(0);
+            for (i32 b = s_kSkeleton.Find(bone ? bone : ""); b >= 0; b = s_kSkeleton.m_kBones[size_t(b)].m_iParent)
+                if (b == s_kSkeleton.Find("Bip01 Pelvis"))
+                    ADD_FAILURE() << path << " is upper-body but keys " << bone;
+                else if (b == s_kSkeleton.Find("Bip01 Spine"))
+                    break;
+        }
         for (u32 i = 0; i < data.GetEvaluatorCount(); ++i) {
             const char* bone = data.GetEvaluatorAt(i)->GetIDTag().GetString(0);
             EXPECT_GE(s_kSkeleton.Find(bone ? bone : ""), 0) << path << ": " << (bone ? bone : "(none)");
         }
         const char* accum = static_cast<const char*>(data.GetAccumRootName());
-        EXPECT_STREQ(accum ? accum : "", layer ? "" : "Bip01") << path;
+        EXPECT_STREQ(accum ? accum : "", layer || upper ? "" : "Bip01") << path;
         ASSERT_TRUE(data.GetTextKeys()) << path;
         EXPECT_FLOAT_EQ(data.GetTextKeyTime(EnFixedString("end")), data.GetDuration()) << path;
     }
@@ -389,7 +401,7 @@ TEST_F(ZrAnimDataTest, LoopsCloseAndFeetStayOnTheGround)
     const i32 feet[2] = {s_kSkeleton.Find("Bip01 L Foot"), s_kSkeleton.Find("Bip01 R Foot")};
     u32 loops = 0;
     for (const std::string& path : m_kPaths) {
-        if (m_kLayerPaths.count(path))
+        if (m_kLayerPaths.count(path) || m_kUpperPaths.count(path))
             continue; // a few bones, not a body
         Sequence* sequence = Load(path);
         ASSERT_TRUE(sequence) << path;

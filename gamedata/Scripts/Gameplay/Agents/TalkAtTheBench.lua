@@ -1,7 +1,7 @@
 -- "TalkAtTheBench": a staff member's talk at a bench. He waits for the part of the day whose schedule entry names a
 -- bench (a level object with ownable seats); then he takes its first free seat (held under "Seat" without end),
 -- walks there and sits down on it as on a bench by the pitch, facing away from its backrest. Once he and his
--- colleague both sit (his sitting down played out), the one of the two who asks (his set-up gives his planner the
+-- colleague both sit (sitting down under way counts), the one of the two who asks (his set-up gives his planner the
 -- fact "AsksAtTheBench") starts the "BenchGroup" interaction with the other (PARTNER); each then plays
 -- "TALK" over his sitting while the interaction holds.
 -- When the entry is over he leaves the interaction, stops talking, stands up, gives the seat back and walks back to
@@ -109,11 +109,7 @@ function TalkAtTheBench.Process(owner, gomap, action)
         if ai:IsPlayingXmlAnimation() and not ai:IsSit() then
             return ONGOING
         end
-        -- Seated once sitting down has played out: talking over it would hold him sitting down.
-        local animation = owner:GetAnimationComponent()
-        if animation and animation:IsBusy() then
-            return ONGOING
-        end
+        -- He counts as seated from the start of his sitting down; his talk plays over its end.
         attributes:SetAttributeNumber(PHASE, SEATED)
         return ONGOING
     end
