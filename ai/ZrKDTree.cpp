@@ -63,12 +63,14 @@ void ZrKDTree::BuildRange(u32 begin, u32 end, u32 depth)
     if (end - begin <= 1)
         return;
     const u32 axis = depth & 1;
-    // A strict order on the exact coordinate; the index breaks ties.
-    std::sort(m_kElements.begin() + begin, m_kElements.begin() + end, [axis](const Element& a, const Element& b) {
-        const f32 ca = KdAxis(a.m_vPosition, axis), cb = KdAxis(b.m_vPosition, axis);
-        return ca < cb || (ca == cb && a.m_uNode < b.m_uNode);
-    });
     const u32 mid = begin + (end - begin) / 2;
+    // A strict order on the exact coordinate, the index breaking ties: the median and the two halves' members are
+    // those a whole sort gives, and the halves are ordered again below, so only the median need be placed.
+    std::nth_element(m_kElements.begin() + begin, m_kElements.begin() + mid, m_kElements.begin() + end,
+                     [axis](const Element& a, const Element& b) {
+                         const f32 ca = KdAxis(a.m_vPosition, axis), cb = KdAxis(b.m_vPosition, axis);
+                         return ca < cb || (ca == cb && a.m_uNode < b.m_uNode);
+                     });
     BuildRange(begin, mid, depth + 1);
     BuildRange(mid + 1, end, depth + 1);
 }

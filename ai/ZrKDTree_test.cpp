@@ -124,4 +124,38 @@ TEST_F(KDTreeTest, TheRadiusQueryTakesUsableNodesStrictlyInside)
     std::sort(out.begin(), out.end());
     EXPECT_EQ(out, (std::vector<u32>{0, 3}));
 }
+
+// The layout (seen in the radius query's order: a node, then its lower half, then its upper) is the one a whole sort
+// on each level's axis gives, ties on a coordinate by node index, on points sharing many coordinates.
+TEST_F(KDTreeTest, TheLayoutIsTheOneEachLevelsWholeSortGives)
+{
+    std::mt19937 rng(7);
+    std::vector<ZrVec3> points;
+    for (u32 i = 0; i < 600; ++i)
+        points.emplace_back(f32(rng() % 12), f32(rng() % 9) * 0.5f, 0.0f);
+    Make(points, std::vector<u32>(points.size(), 0x2));
+    std::vector<ZrKDTree::Element> reference;
+    for (u16 i = 0; i < points.size(); ++i)
+        reference.push_back({points[i], i});
+    std::vector<u32> expected;
+    auto build = [&](auto& self, u32 begin, u32 end, u32 depth) -> void {
+        if (begin >= end)
+            return;
+        const u32 axis = depth & 1;
+        std::sort(reference.begin() + begin, reference.begin() + end,
+                  [axis](const ZrKDTree::Element& a, const ZrKDTree::Element& b) {
+                      const f32 ca = axis ? a.m_vPosition.m_fY : a.m_vPosition.m_fX;
+                      const f32 cb = axis ? b.m_vPosition.m_fY : b.m_vPosition.m_fX;
+                      return ca < cb || (ca == cb && a.m_uNode < b.m_uNode);
+                  });
+        const u32 mid = begin + (end - begin) / 2;
+        expected.push_back(reference[mid].m_uNode);
+        self(self, begin, mid, depth + 1);
+        self(self, mid + 1, end, depth + 1);
+    };
+    build(build, 0, u32(reference.size()), 0);
+    std::vector<u32> out;
+    m_kTree.FindWithinRadius(ZrVec3(5.0f, 2.0f, 0.0f), m_kGraph, 1e6f, out);
+    EXPECT_EQ(out, expected);
+}
 } // namespace

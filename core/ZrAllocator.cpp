@@ -51,6 +51,9 @@ void DeleteLock(ZrMutex*& lock)
 }
 
 bool s_bMultiThreaded = false;
+// Callers in multi-threaded mode (the thread system, a benchmark or test driving threads of its own): the locks stay
+// until the last of them leaves, since another's threads may still be allocating.
+u32 s_uThreadedUsers = 0;
 
 //-----------------------------------------------------------------------------
 // free elements under the address sanitizer
@@ -756,6 +759,13 @@ void ZrAllocator::OnThreadMode(bool singleThreaded)
 {
     if (!s_pSingleton)
         Start();
+    if (!singleThreaded) {
+        if (s_uThreadedUsers++ > 0)
+            return;
+    } else {
+        if (s_uThreadedUsers == 0 || --s_uThreadedUsers > 0)
+            return;
+    }
     if (!singleThreaded == s_bMultiThreaded)
         return;
     u32 count = ZrMemoryPartition::GetRegisteredCount();

@@ -114,7 +114,8 @@ public:
     // Module operations of the core start-up and shutdown.
     static void Start();
     static void Shutdown();
-    // false: multi-threaded mode begins, the locks are made; true: it ends, they go. No other thread may allocate.
+    // false: a caller enters multi-threaded mode (the first makes the locks); true: it leaves (the last one out
+    // removes them, when no other thread may allocate). Every entry is matched by one leave.
     static void OnThreadMode(bool singleThreaded);
     static bool IsStarted() { return s_pSingleton != nullptr; }
     static ZrAllocator* GetInstance() { return s_pSingleton; }

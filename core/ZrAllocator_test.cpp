@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <random>
 #include <thread>
@@ -427,6 +428,59 @@ TEST_F(ZrAllocatorTest, ThreadStacksGoBackToThePools)
     EXPECT_EQ(freePages(), before);
     EXPECT_EQ(pool->m_pCurrentPages, current);
     EXPECT_EQ(pool->m_pFullPages, full);
+}
+
+// Locked mode has several users at once (the thread system, a benchmark driving threads of its own): one leaving it
+// keeps the locks while another's threads go on allocating; the last one out removes them.
+TEST_F(ZrAllocatorTest, LockedModeLastsUntilItsLastUserLeaves)
+{
+    const ZrAllocator::Pool* pool = ZrAllocator::GetInstance()->GetPool(ZrAllocator::GetPoolIndex(48, 16));
+    auto locked = [pool] { return ZrMemoryPartition::GetPooledLow().m_pLock && pool->m_pLock; };
+    ZrAllocator::OnThreadMode(false);
+    ASSERT_TRUE(locked());
+    std::atomic<bool> stop{false};
+    int failures = 0;
+    std::thread worker([&] {
+        std::vector<u8*> live;
+        for (u32 step = 0; !stop.load() || step < 2000; ++step) {
+            for (u32 i = 0; i < 16; ++i) {
+                u8* p = static_cast<u8*>(ZrAllocator::Alloc(48, 16));
+                std::memset(p, 0x5A, 48);
+                live.push_back(p);
+            }
+            for (u8* p : live) {
+                failures += p[0] != 0x5A || p[47] != 0x5A;
+                ZrAllocator::Free(p);
+            }
+            live.clear();
+        }
+    });
+    u32 unlocked = 0;
+    for (u32 round = 0; round < 300; ++round) {
+        ZrAllocator::OnThreadMode(false);
+        std::vector<void*> mine;
+        for (u32 i = 0; i < 40; ++i)
+            mine.push_back(ZrAllocator::Alloc(48, 16));
+        for (void* p : mine)
+            ZrAllocator::Free(p);
+        ZrAllocator::OnThreadMode(true);
+        unlocked += !locked();
+    }
+    stop.store(true);
+    worker.join();
+    EXPECT_EQ(unlocked, 0u);
+    EXPECT_EQ(failures, 0);
+    ZrAllocator::OnThreadMode(true);
+    EXPECT_FALSE(ZrMemoryPartition::GetPooledLow().m_pLock);
+    EXPECT_FALSE(pool->m_pLock);
+    // A leave without an entry changes nothing: the next entry still makes the locks.
+    ZrAllocator::OnThreadMode(true);
+    ZrAllocator::OnThreadMode(false);
+    EXPECT_TRUE(locked());
+    ZrAllocator::OnThreadMode(true);
+    EXPECT_FALSE(pool->m_pLock);
+    for (const char* name : {"POOLED_MEM_MANAGER_LOW", "POOLED_MEM_MANAGER_MID", "POOLED_MEM_MANAGER_HIGH"})
+        EXPECT_TRUE(ZrMemoryPartition::Find(name)->Check()) << name;
 }
 
 TEST(ZrAllocatorLifecycleTest, ShutdownAndStartAgain)

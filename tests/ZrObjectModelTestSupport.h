@@ -24,6 +24,9 @@ inline void ZrStartObjectModelForTests()
         ZrSystem::Start(options);
     }
     ZrRttiManager::InitModule(RTTI_MODULE_ENGINE);
+    // The data model's types before the game's, in the program's order: a game type that names one of them built
+    // first left it without its methods for every script of the process (a season's divisions could not start).
+    ZrRttiManager::InitModule(RTTI_MODULE_DATABASE);
     ZrRttiManager::InitModule(RTTI_MODULE_GAME);
     ZrDescriptor::CreateStaticData();
 }

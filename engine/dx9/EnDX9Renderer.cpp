@@ -781,7 +781,9 @@ void EnDX9Renderer::AddToResetList(EnDX9DataStream* stream)
     if (GetLockOwner() != ZrThread::GetCurrentThreadIndex())
         listLock.lock();
     std::lock_guard<std::mutex> entries(m_kResetListEntriesLock);
-    m_kResetList.push_back(stream);
+    if (m_kResetListPlaces.count(stream))
+        return;
+    m_kResetListPlaces.emplace(stream, m_kResetList.insert(m_kResetList.end(), stream));
 }
 
 void EnDX9Renderer::RemoveFromResetList(EnDX9DataStream* stream)
@@ -790,11 +792,11 @@ void EnDX9Renderer::RemoveFromResetList(EnDX9DataStream* stream)
     if (GetLockOwner() != ZrThread::GetCurrentThreadIndex())
         listLock.lock();
     std::lock_guard<std::mutex> entries(m_kResetListEntriesLock);
-    for (size_t i = 0; i < m_kResetList.size(); ++i)
-        if (m_kResetList[i] == stream) {
-            m_kResetList.erase(m_kResetList.begin() + i);
-            return;
-        }
+    const auto place = m_kResetListPlaces.find(stream);
+    if (place == m_kResetListPlaces.end())
+        return;
+    m_kResetList.erase(place->second);
+    m_kResetListPlaces.erase(place);
 }
 
 u32 EnDX9Renderer::GetResetListSize()

@@ -13,6 +13,7 @@
 #include "engine/main/EnPoint3.h"
 #include "platform/d3d9/ZrD3DXEffect.h"
 
+#include <list>
 #include <mutex>
 #include <thread>
 #include <unordered_map>
@@ -535,7 +536,9 @@ private:
     bool m_bResetTexturesDropped = false;               // a failed reset let them go without data
     std::recursive_mutex m_kResetListLock;
     std::mutex m_kResetListEntriesLock; // innermost: held for the list's own operations alone
-    std::vector<EnDX9DataStream*> m_kResetList;
+    // In the order of their adding; the map finds a stream's place, since a level's end drops thousands at once.
+    std::list<EnDX9DataStream*> m_kResetList;
+    std::unordered_map<EnDX9DataStream*, std::list<EnDX9DataStream*>::iterator> m_kResetListPlaces;
     EnDX9DataStreamFactory* m_pkStreamFactory = nullptr;
     // GetD3DXMacros' result and the interned texts it points at.
     EnShaderMacroSettings m_kMergedMacros;

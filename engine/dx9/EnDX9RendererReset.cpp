@@ -173,7 +173,7 @@ void EnDX9Renderer::ReleaseDefaultPoolResources()
     std::vector<EnDX9DataStream*> listed;
     {
         std::lock_guard<std::mutex> entries(m_kResetListEntriesLock);
-        listed = m_kResetList;
+        listed.assign(m_kResetList.begin(), m_kResetList.end());
     }
     for (EnDX9DataStream* stream : listed) {
         stream->OnDeviceLost();
