@@ -606,6 +606,8 @@ enum EGameClassIndex : u32
     CLASS_INDEX_ZrTraining11Vs11MatchComponent = 0x0581,
     CLASS_INDEX_ZrTraining5Vs5MatchComponent = 0x0582,
     CLASS_INDEX_ZrTraining3Vs3MatchComponent = 0x0583,
+    CLASS_INDEX_ZrPunishmentPenaltyComponent = 0x0584,
+    CLASS_INDEX_ZrPunishmentDrillSergeantComponent = 0x0585,
     // The match cameras (screens/match/cameras).
     CLASS_INDEX_ZrMatchCameraController = 0x0780,
     CLASS_INDEX_ZrMatchBroadcastVerticalCameraController = 0x0781,
