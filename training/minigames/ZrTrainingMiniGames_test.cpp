@@ -82,6 +82,7 @@ TEST_F(MiniGamesFrameTest, EachClassIsReflectedUnderItsParentAndMadeByNameButThe
         {"ZrTraining5Vs5MatchComponent", "ZrTrainingMatchComponent", true},
         {"ZrTraining11Vs11MatchComponent", "ZrTrainingMatchComponent", true},
         {"ZrPunishmentPenaltyComponent", "ZrTrainingExerciseComponent", true},
+        {"ZrPunishmentDrillSergeantComponent", "ZrTrainingExerciseComponent", true},
     };
     for (const auto& c : classes) {
         const ZrRttiGenericClass* kind = ZrRttiAsClass(ZrRttiManager::GetRttiByName(c.m_pName));
