@@ -608,6 +608,8 @@ enum EGameClassIndex : u32
     CLASS_INDEX_ZrTraining3Vs3MatchComponent = 0x0583,
     CLASS_INDEX_ZrPunishmentPenaltyComponent = 0x0584,
     CLASS_INDEX_ZrPunishmentDrillSergeantComponent = 0x0585,
+    CLASS_INDEX_ZrPunishmentRunAndDragComponent = 0x0586,
+    CLASS_INDEX_ZrTrainingFootPaintingComponent = 0x0587,
     // The match cameras (screens/match/cameras).
     CLASS_INDEX_ZrMatchCameraController = 0x0780,
     CLASS_INDEX_ZrMatchBroadcastVerticalCameraController = 0x0781,

@@ -83,6 +83,7 @@ TEST_F(MiniGamesFrameTest, EachClassIsReflectedUnderItsParentAndMadeByNameButThe
         {"ZrTraining11Vs11MatchComponent", "ZrTrainingMatchComponent", true},
         {"ZrPunishmentPenaltyComponent", "ZrTrainingExerciseComponent", true},
         {"ZrPunishmentDrillSergeantComponent", "ZrTrainingExerciseComponent", true},
+        {"ZrPunishmentRunAndDragComponent", "ZrTrainingSprintComponent", true},
     };
     for (const auto& c : classes) {
         const ZrRttiGenericClass* kind = ZrRttiAsClass(ZrRttiManager::GetRttiByName(c.m_pName));
