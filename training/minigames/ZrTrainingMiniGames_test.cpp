@@ -84,6 +84,7 @@ TEST_F(MiniGamesFrameTest, EachClassIsReflectedUnderItsParentAndMadeByNameButThe
         {"ZrPunishmentPenaltyComponent", "ZrTrainingExerciseComponent", true},
         {"ZrPunishmentDrillSergeantComponent", "ZrTrainingExerciseComponent", true},
         {"ZrPunishmentRunAndDragComponent", "ZrTrainingSprintComponent", true},
+        {"ZrTrainingFootPaintingComponent", "ZrTrainingExerciseComponent", true},
     };
     for (const auto& c : classes) {
         const ZrRttiGenericClass* kind = ZrRttiAsClass(ZrRttiManager::GetRttiByName(c.m_pName));
