@@ -85,6 +85,7 @@ TEST_F(MiniGamesFrameTest, EachClassIsReflectedUnderItsParentAndMadeByNameButThe
         {"ZrPunishmentDrillSergeantComponent", "ZrTrainingExerciseComponent", true},
         {"ZrPunishmentRunAndDragComponent", "ZrTrainingSprintComponent", true},
         {"ZrTrainingFootPaintingComponent", "ZrTrainingExerciseComponent", true},
+        {"ZrTrainingDanceComponent", "ZrTrainingExerciseComponent", true},
     };
     for (const auto& c : classes) {
         const ZrRttiGenericClass* kind = ZrRttiAsClass(ZrRttiManager::GetRttiByName(c.m_pName));
