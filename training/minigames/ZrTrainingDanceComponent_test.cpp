@@ -144,18 +144,23 @@ TEST_F(DanceTest, AboutThreeFiguresInTenFailAndAboutThreeOfTheOthersFly)
     JoinAndReady(dance, 0, 4);
     ASSERT_TRUE(dance->IsDancing());
     ZrPersonAiComponent* chicken = ZrPersonAiComponent::FindIn(dance->GetChicken());
-    u32 failed = 0;
-    u32 flying = 0;
-    const u32 figures = 1000;
-    for (u32 i = 0; i < figures; ++i) {
-        ASSERT_TRUE(dance->OnExerciseEvent(dance->GetChicken(), chicken->GetLastAnimation()));
-        if (chicken->GetLastAnimation() == DANCE_FAIL) {
-            ++failed;
-            EXPECT_EQ(ZrPersonAiComponent::FindIn(m_aPlayers[2])->GetLastAnimationState(), ZrLabel8("player_behind"));
-        } else if (chicken->GetLastAnimationState() == ZrLabel8("flying")) {
-            ++flying;
+    // Seeded, so that the shares are the same in every run whatever drew from the game's generator before.
+    for (u32 seed : {1u, 4242u, 77777u}) {
+        dance->GetRandom().SetSeed(seed);
+        u32 failed = 0;
+        u32 flying = 0;
+        const u32 figures = 1000;
+        for (u32 i = 0; i < figures; ++i) {
+            ASSERT_TRUE(dance->OnExerciseEvent(dance->GetChicken(), chicken->GetLastAnimation()));
+            if (chicken->GetLastAnimation() == DANCE_FAIL) {
+                ++failed;
+                EXPECT_EQ(ZrPersonAiComponent::FindIn(m_aPlayers[2])->GetLastAnimationState(),
+                          ZrLabel8("player_behind"));
+            } else if (chicken->GetLastAnimationState() == ZrLabel8("flying")) {
+                ++flying;
+            }
         }
+        EXPECT_NEAR(f64(failed) / figures, 0.3, 0.025) << seed << ": " << failed;
+        EXPECT_NEAR(f64(flying) / (figures - failed), 0.3, 0.025) << seed << ": " << flying;
     }
-    EXPECT_NEAR(f64(failed) / figures, 0.3, 0.025) << failed;
-    EXPECT_NEAR(f64(flying) / (figures - failed), 0.3, 0.025) << flying;
 }
