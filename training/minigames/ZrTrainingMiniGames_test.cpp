@@ -86,6 +86,7 @@ TEST_F(MiniGamesFrameTest, EachClassIsReflectedUnderItsParentAndMadeByNameButThe
         {"ZrPunishmentRunAndDragComponent", "ZrTrainingSprintComponent", true},
         {"ZrTrainingFootPaintingComponent", "ZrTrainingExerciseComponent", true},
         {"ZrTrainingDanceComponent", "ZrTrainingExerciseComponent", true},
+        {"ZrPunishmentShotSilhouetteComponent", "ZrTrainingExerciseComponent", true},
     };
     for (const auto& c : classes) {
         const ZrRttiGenericClass* kind = ZrRttiAsClass(ZrRttiManager::GetRttiByName(c.m_pName));
