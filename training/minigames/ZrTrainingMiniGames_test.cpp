@@ -87,6 +87,7 @@ TEST_F(MiniGamesFrameTest, EachClassIsReflectedUnderItsParentAndMadeByNameButThe
         {"ZrTrainingFootPaintingComponent", "ZrTrainingExerciseComponent", true},
         {"ZrTrainingDanceComponent", "ZrTrainingExerciseComponent", true},
         {"ZrPunishmentShotSilhouetteComponent", "ZrTrainingExerciseComponent", true},
+        {"ZrTrainingBombPassingComponent", "ZrTrainingExerciseComponent", true},
     };
     for (const auto& c : classes) {
         const ZrRttiGenericClass* kind = ZrRttiAsClass(ZrRttiManager::GetRttiByName(c.m_pName));
