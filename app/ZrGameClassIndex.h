@@ -607,6 +607,13 @@ enum EGameClassIndex : u32
     CLASS_INDEX_ZrTraining11Vs11MatchComponent = 0x0581,
     CLASS_INDEX_ZrTraining5Vs5MatchComponent = 0x0582,
     CLASS_INDEX_ZrTraining3Vs3MatchComponent = 0x0583,
+    CLASS_INDEX_ZrPunishmentPenaltyComponent = 0x0584,
+    CLASS_INDEX_ZrPunishmentDrillSergeantComponent = 0x0585,
+    CLASS_INDEX_ZrPunishmentRunAndDragComponent = 0x0586,
+    CLASS_INDEX_ZrTrainingFootPaintingComponent = 0x0587,
+    CLASS_INDEX_ZrTrainingDanceComponent = 0x058C,
+    CLASS_INDEX_ZrPunishmentShotSilhouetteComponent = 0x058D,
+    CLASS_INDEX_ZrTrainingBombPassingComponent = 0x058E,
     // The match cameras (screens/match/cameras).
     CLASS_INDEX_ZrMatchCameraController = 0x0780,
     CLASS_INDEX_ZrMatchBroadcastVerticalCameraController = 0x0781,

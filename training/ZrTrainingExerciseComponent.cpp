@@ -343,6 +343,16 @@ bool ZrTrainingExerciseComponent::AddParticipantAt(ZrPlayerBaseEntity* player, f
     return true;
 }
 
+bool ZrTrainingExerciseComponent::StopRoundTimer(ZrPlayerBaseEntity* player)
+{
+    for (Participant& participant : m_kParticipants)
+        if (participant.first == player) {
+            participant.second = FLT_MAX;
+            return true;
+        }
+    return false;
+}
+
 bool ZrTrainingExerciseComponent::StartRoundTimer(ZrPlayerBaseEntity* player)
 {
     for (Participant& participant : m_kParticipants)

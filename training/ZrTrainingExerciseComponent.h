@@ -183,6 +183,8 @@ protected:
     bool AddParticipantAt(ZrPlayerBaseEntity* player, f32 lastRound);
     // The player's last round is now; false for a non-participant.
     bool StartRoundTimer(ZrPlayerBaseEntity* player);
+    // The player gets no round until his timer starts again; false for a non-participant.
+    bool StopRoundTimer(ZrPlayerBaseEntity* player);
 
 private:
     u32 m_uExerciseType = 59;

@@ -81,6 +81,13 @@ TEST_F(MiniGamesFrameTest, EachClassIsReflectedUnderItsParentAndMadeByNameButThe
         {"ZrTraining3Vs3MatchComponent", "ZrTrainingMatchComponent", true},
         {"ZrTraining5Vs5MatchComponent", "ZrTrainingMatchComponent", true},
         {"ZrTraining11Vs11MatchComponent", "ZrTrainingMatchComponent", true},
+        {"ZrPunishmentPenaltyComponent", "ZrTrainingExerciseComponent", true},
+        {"ZrPunishmentDrillSergeantComponent", "ZrTrainingExerciseComponent", true},
+        {"ZrPunishmentRunAndDragComponent", "ZrTrainingSprintComponent", true},
+        {"ZrTrainingFootPaintingComponent", "ZrTrainingExerciseComponent", true},
+        {"ZrTrainingDanceComponent", "ZrTrainingExerciseComponent", true},
+        {"ZrPunishmentShotSilhouetteComponent", "ZrTrainingExerciseComponent", true},
+        {"ZrTrainingBombPassingComponent", "ZrTrainingExerciseComponent", true},
     };
     for (const auto& c : classes) {
         const ZrRttiGenericClass* kind = ZrRttiAsClass(ZrRttiManager::GetRttiByName(c.m_pName));
