@@ -7,6 +7,7 @@
 #include "ai/ZrGomap.h"
 #include "ai/ZrGomapMessageManager.h"
 #include "ai/ZrInteractionsManager.h"
+#include "ai/ZrLockersRoomChairs.h"
 #include "ai/ZrObjectOwnershipManager.h"
 #include "ai/ZrPersonAiComponent.h"
 #include "animation/ZrPersonAnimationComponent.h"
@@ -1186,4 +1187,34 @@ TEST_F(GroundsDayTest, GroundsLeftLoadedWithTheirTrainingRunningAreUnloadedWhenT
         EXPECT_TRUE(grounds.m_kScreen->IsRunning());
     }
     EXPECT_EQ(screen->GetState(), ZrScreen::UNLOADED);
+}
+
+// The shipped clubhouse holds the lockers room's chairs: the chair search gives each of six squad players his own
+// chair inside the clubhouse, each with the node where a person stands before he sits, and a seventh none.
+TEST_F(GroundsDayTest, TheClubhouseOffersSixLockersRoomChairsEachTakenOnce)
+{
+    ZrSequenceManagerScope sequences;
+    ZrGroundsScreenRun grounds;
+    ASSERT_TRUE(grounds.Load());
+    ZrLevel* level = grounds.m_kScreen->GetLevel();
+    grounds.Step();
+    grounds.Step();
+    const ZrUserSquadManager* squad = ZrUserSquadManager::FindInLevel(level);
+    ASSERT_TRUE(squad && squad->GetNumPlayers() >= 7);
+    const ZrLockersRoomChairs chairs(level);
+    std::set<const ZrObject*> taken;
+    for (u32 i = 0; i < 6; ++i) {
+        ZrObject* chair = chairs.TakeFreeChair(squad->GetPlayerAt(i));
+        ASSERT_TRUE(chair) << "player " << i << ": " << ZrTestLogText(ZrLogger::ERROR);
+        EXPECT_TRUE(taken.insert(chair).second) << "player " << i << " was given a taken chair";
+        auto* entity = ZrRttiKindCast<ZrEntity>(chair);
+        ASSERT_TRUE(entity && entity->GetSceneObject() && entity->GetSceneObject()->GetSceneGraph());
+        EXPECT_TRUE(entity->GetSceneObject()->GetSceneGraph()->GetNodeByName("D_Bip01_Ground"));
+        // Inside the clubhouse's walls (24 by 12 about (-45, -62)).
+        const ZrVec3 at = entity->GetTranslation();
+        EXPECT_LT(std::fabs(at.m_fX + 45.0f), 11.5f);
+        EXPECT_LT(std::fabs(at.m_fY + 62.0f), 5.5f);
+    }
+    EXPECT_EQ(chairs.TakeFreeChair(squad->GetPlayerAt(6)), nullptr);
+    ASSERT_TRUE(grounds.m_kScreen->BeginUnload(true));
 }

@@ -109,7 +109,9 @@ protected:
     void LiveTheDay(const char* plan, TrainingDayOutcome* outcome,
                     const std::function<void(ZrLevel*)>& prepare = {},
                     const std::function<void(ZrLevel*, const std::vector<const ZrTrainingExerciseComponent*>&)>&
-                        check = {})
+                        check = {},
+                    const std::function<bool(ZrLevel*, const std::vector<const ZrTrainingExerciseComponent*>&)>&
+                        livedEnough = {})
     {
         LoadNewCareer();
         ASSERT_FALSE(HasFatalFailure());
@@ -187,8 +189,13 @@ protected:
                     return false;
             return true;
         };
-        for (u32 step = 0; step < kTrainingDayMaxSteps && !allLived(); ++step)
+        // The extra condition is asked after every step, so that it can watch the day as it goes.
+        for (u32 step = 0; step < kTrainingDayMaxSteps; ++step) {
+            const bool enough = !livedEnough || livedEnough(world, drills);
+            if (enough && allLived())
+                break;
             grounds.Step();
+        }
         for (size_t i = 0; i < drills.size(); ++i)
             EXPECT_GE(roundsOf(drills[i]), 2u) << "the drill of type " << types[i] << " lived too few rounds";
         // Each player's skills recomputed from his recorded rounds alone: per round the entry of its exercise, role
@@ -529,19 +536,54 @@ TEST_F(TrainingDayTest, AWholePointWonInARoundReleasesThePlayerThroughHisPlanner
     for (const bool on : {true, false}) {
         const HeldSetting<bool> release(g_bGameReleasePlayerAfterOnePointTrainingSkill, on);
         ZrGomapMessageManager::Get().Clear();
-        TrainingDayOutcome outcome;
-        LiveTheDay(ZR_TRAINING_PASSING_DAY_PLAN, &outcome, {}, [&](ZrLevel* world, const auto&) {
+        // Each released player with the clock of the step that released him; the day goes on for a few round
+        // lengths past the first release (past its start with the switch off).
+        std::map<const ZrPlayerBaseEntity*, f32> releasedAt;
+        f32 startedAt = -1.0f;
+        const auto lived = [&](ZrLevel* world, const std::vector<const ZrTrainingExerciseComponent*>& drills) {
             ZrTrainingExerciseManager* manager = ZrTrainingExerciseManager::FindInLevel(world);
-            ASSERT_TRUE(manager);
-            u32 released = 0;
+            if (!manager || drills.empty())
+                return true;
+            const f32 now = drills.front()->GetLevelClock();
             for (const ZrTrainingExerciseManager::TrainedRound& round : manager->GetTrainedRounds())
-                released += ZrGomapMessageManager::Get().CountSent(ZrLabel8("UnassignPlayersFromTrainingExercise"),
-                                                                   round.m_pPlayer);
-            if (on)
-                EXPECT_GT(released, 0u) << "no trained player was released";
-            else
-                EXPECT_EQ(released, 0u) << "released with the switch off";
-        });
+                if (!releasedAt.count(round.m_pPlayer) &&
+                    ZrGomapMessageManager::Get().CountSent(ZrLabel8("UnassignPlayersFromTrainingExercise"),
+                                                           round.m_pPlayer) > 0)
+                    releasedAt[round.m_pPlayer] = now;
+            if (startedAt < 0.0f)
+                startedAt = now;
+            f32 from = startedAt;
+            for (const auto& [player, at] : releasedAt)
+                from = std::min(from, at);
+            return now > from + 3.5f * g_fTrainingLoopExercisesRoundUpdate;
+        };
+        TrainingDayOutcome outcome;
+        LiveTheDay(
+            ZR_TRAINING_PASSING_DAY_PLAN, &outcome, {},
+            [&](ZrLevel* world, const std::vector<const ZrTrainingExerciseComponent*>& drills) {
+                ZrTrainingExerciseManager* manager = ZrTrainingExerciseManager::FindInLevel(world);
+                ASSERT_TRUE(manager);
+                u32 later = 0;
+                for (const ZrTrainingExerciseManager::TrainedRound& round : manager->GetTrainedRounds()) {
+                    const auto at = releasedAt.find(round.m_pPlayer);
+                    if (at != releasedAt.end() && round.m_fClock > at->second)
+                        ++later;
+                }
+                EXPECT_EQ(later, 0u) << "a released player lived a round after his release";
+                for (const auto& [player, at] : releasedAt) {
+                    for (const ZrTrainingExerciseComponent* drill : drills)
+                        EXPECT_FALSE(drill->IsParticipant(player)) << "a released player is still in his drill";
+                    const ZrGomap* gomap = player->GetGomap();
+                    ASSERT_TRUE(gomap);
+                    EXPECT_NE(gomap->GetBehaviourLabel(), ZrLabel8("Players"))
+                        << "a released player's planner still follows the training";
+                }
+                if (on)
+                    EXPECT_GT(releasedAt.size(), 0u) << "no trained player was released";
+                else
+                    EXPECT_EQ(releasedAt.size(), 0u) << "released with the switch off";
+            },
+            lived);
         ASSERT_FALSE(HasFatalFailure());
     }
 }

@@ -34,6 +34,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <initializer_list>
 #include <string>
 
@@ -276,7 +277,9 @@ TEST(ZrBuildingGroupGrounds, TheLoungesFurnitureKeepsItsOffsetsAsTheLoungeMoves)
             static_cast<ZrBuildingGroup*>(building->GetComponentByRtti(ZrBuildingGroup::GetStaticRtti()));
         ASSERT_TRUE(group) << name << " carries its building group";
         EXPECT_EQ(group->GetBuilding(), building);
-        EXPECT_EQ(group->GetRecordedMemberCount(), 3u) << name;
+        // A bench, a planter and a lamp; the clubhouse also the lockers room's six chairs.
+        const u32 members = std::strcmp(name, "Clubhouse") == 0 ? 9u : 3u;
+        EXPECT_EQ(group->GetRecordedMemberCount(), members) << name;
         u32 lamps = 0;
         for (const ZrRefPtr<ZrObject>& member : group->GetMembers()) {
             // The lamp lights the building and its furniture, in the level with them.
@@ -284,7 +287,7 @@ TEST(ZrBuildingGroupGrounds, TheLoungesFurnitureKeepsItsOffsetsAsTheLoungeMoves)
                 ++lamps;
                 EXPECT_TRUE(frame.GetLevel()->IsAttached(lamp)) << name;
                 EXPECT_TRUE(lamp->IsAffectedObject(building->GetSceneObject())) << name;
-                EXPECT_EQ(lamp->GetAffectedObjectCount(), 3u) << name;
+                EXPECT_EQ(lamp->GetAffectedObjectCount(), members) << name;
                 continue;
             }
             ZrEntity* entity = ZrEntity::DynamicCast(member.Get());
