@@ -517,6 +517,16 @@ f32 ZrEngineApplication::GetMaxFrameRateInLatestFrames() const
     return maximum;
 }
 
+u32 ZrEngineApplication::CountSubSteps(f32 time, f32 scale)
+{
+    // Counted sub-steps: a float remainder could leave a sliver that runs one step more.
+    const f64 scaled = static_cast<f64>(time) * static_cast<f64>(scale);
+    f64 count = s_fSubStepTimeLimit > 0.0f ? std::ceil(scaled / static_cast<f64>(s_fSubStepTimeLimit)) : 1.0;
+    if (!(count >= 1.0))
+        count = 1.0;
+    return count > 100000.0 ? 100000u : static_cast<u32>(count);
+}
+
 f32 ZrEngineApplication::ChooseStepTime(f32 dt)
 {
     if (m_bFixedTimeStepMode)
@@ -578,13 +588,9 @@ void ZrEngineApplication::RunFrame()
     UpdateLoadingScreens();
 
     const f32 t = ChooseStepTime(dt);
-    // Counted sub-steps: a float remainder could leave a sliver that runs one step more.
-    const f64 scaled = static_cast<f64>(t) * static_cast<f64>(m_kGameClock.GetScaleFactor());
-    f64 count = s_fSubStepTimeLimit > 0.0f ? std::ceil(scaled / static_cast<f64>(s_fSubStepTimeLimit)) : 1.0;
-    if (!(count >= 1.0))
-        count = 1.0;
-    const u32 n = count > 100000.0 ? 100000u : static_cast<u32>(count);
-    const f32 h = t / static_cast<f32>(n);
+    f32 stepScale = m_kGameClock.GetScaleFactor();
+    u32 n = CountSubSteps(t, stepScale);
+    f32 h = t / static_cast<f32>(n);
     m_fLastStepTime = t;
     m_uLastSubStepCount = n;
     m_fLastSubStepTime = h;
@@ -608,6 +614,18 @@ void ZrEngineApplication::RunFrame()
             events->DispatchQueuedMessages();
         if (ZrInputStringManager* text = ZrInputStringManager::Instance())
             text->Update();
+        // A scale changed within the frame (a trigger, a message, a screen's update) divides the frame's time left
+        // again, so that no game step grows past the limit (a scale of 16 set before a frame's one step of 0.04 s
+        // made it a step of 0.64 s).
+        if (m_kGameClock.GetScaleFactor() != stepScale) {
+            stepScale = m_kGameClock.GetScaleFactor();
+            const f32 left = h * static_cast<f32>(n - i);
+            const u32 rest = CountSubSteps(left, stepScale);
+            n = i + rest;
+            h = left / static_cast<f32>(rest);
+            m_uLastSubStepCount = n;
+            m_fLastSubStepTime = h;
+        }
         m_kUpdateContext.AdvanceSubStep(m_kGameClock, m_kRealClock, h);
         PreUpdate(m_kUpdateContext);
         UpdateScreens(m_kUpdateContext);

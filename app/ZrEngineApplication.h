@@ -153,6 +153,8 @@ protected:
     void UpdateFrameRateMetrics(f32 dt);
     // The step time of this frame (fixed, the ring's mean, or dt entering the ring).
     f32 ChooseStepTime(f32 dt);
+    // The sub-steps a frame's time takes at the scale: each at most the sub-step limit of game time.
+    static u32 CountSubSteps(f32 time, f32 scale);
 
     ZrRefPtr<ZrRendererConfigWin32> m_kRendererConfig;
     // The OpenGL device draws a window's pixels square: its aspect ratio follows the window's size.

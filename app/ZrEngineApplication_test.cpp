@@ -35,7 +35,7 @@ bool FakeCounter(u64* counter)
     return true;
 }
 
-// Records every update step the frame runs.
+// Records every update step the frame runs; a scale to set in the first one's update, when given.
 class ZrTestEngineApplication : public ZrEngineApplication
 {
 public:
@@ -43,9 +43,25 @@ public:
     {
         m_vSteps.push_back(context.GetRealTimeDelta());
         m_vGameSteps.push_back(context.GetUpdateTimeDelta());
+        if (m_fScaleInFirstStep > 0.0f && m_vSteps.size() == 1)
+            SetTimeScale(m_fScaleInFirstStep);
     }
     std::vector<f32> m_vSteps;     // unscaled, as the real clock takes them
     std::vector<f32> m_vGameSteps; // scaled by the game clock
+    f32 m_fScaleInFirstStep = 0.0f;
+};
+
+ZrEventId s_kEventScaleChange("ZR_TEST_APPLICATION_SCALE_CHANGE");
+// A screen's message handler that raises the game clock's scale, as the match's start does.
+struct ScaleOnMessage
+{
+    ZrEngineApplication* m_pApp;
+    f32 m_fScale;
+    static void OnEvent(void* object, const ZrEventMessage&)
+    {
+        auto* self = static_cast<ScaleOnMessage*>(object);
+        self->m_pApp->SetTimeScale(self->m_fScale);
+    }
 };
 
 class ZrEngineApplicationTest : public testing::Test
@@ -122,6 +138,60 @@ TEST_F(ZrEngineApplicationTest, FixedStepModeIgnoresTheRealTime)
     ASSERT_EQ(m_pApp->m_vSteps.size(), 2u);
     EXPECT_NEAR(m_pApp->m_vSteps[0], 0.02f, 1e-6f);
     EXPECT_NEAR(m_pApp->GetUpdateTime() - before, 0.4f, 1e-5f);
+}
+
+// A scale changed after the frame counted its sub-steps (by a message dispatched before its step, or in a step's
+// update) divides the frame's time left again: no later game step grows past the sub-step limit (0.2 s), and the
+// frame's real time stays whole. Fixed steps of 0.04 s.
+TEST_F(ZrEngineApplicationTest, AScaleChangedWithinAFrameKeepsEveryGameStepWithinTheLimit)
+{
+    struct Case
+    {
+        f32 m_fFrom;       // the scale the frame starts with
+        f32 m_fTo;         // the scale set within it
+        bool m_bByMessage; // before the first step by a queued message, else in the first step's update
+        u32 m_uSteps;      // the frame's sub-steps
+        f32 m_fGameTime;   // the frame's game time
+    };
+    const Case cases[] = {
+        {1.0f, 16.0f, true, 4u, 0.64f},   // the match's raised clock: 0.64 s in four steps, not one
+        {1.0f, 40.0f, true, 8u, 1.6f},    // 1.6 s in eight steps of 0.2 s
+        {10.0f, 40.0f, false, 5u, 1.0f},  // 0.2 s taken, then 0.02 s of real time at 40 in four steps
+        {10.0f, 1.0f, false, 2u, 0.22f},  // lowered: the step left shrinks
+        {1.0f, 1.0f, true, 1u, 0.04f},    // unchanged
+    };
+    m_pApp->SetFixedTimeStep(0.04f);
+    m_pApp->EnableFixedTimeStepMode(true);
+    ZrEventsManager* events = ZrEventsManager::Instance();
+    ASSERT_NE(events, nullptr);
+    for (const Case& c : cases) {
+        m_pApp->SetTimeScale(c.m_fFrom);
+        ScaleOnMessage handler{m_pApp, c.m_fTo};
+        const ZrEventDelegate delegate{&handler, &ScaleOnMessage::OnEvent};
+        if (c.m_bByMessage) {
+            events->Subscribe(&s_kEventScaleChange, delegate);
+            events->ApplyPendingSubscriptions();
+            ASSERT_TRUE(events->PostMessage(ZrEventMessage(&s_kEventScaleChange, nullptr)));
+        } else {
+            m_pApp->m_fScaleInFirstStep = c.m_fTo;
+        }
+        const f32 before = m_pApp->GetUpdateTime();
+        Frame(0.04);
+        m_pApp->m_fScaleInFirstStep = 0.0f;
+        if (c.m_bByMessage) {
+            events->Unsubscribe(&s_kEventScaleChange, delegate);
+            events->ApplyPendingSubscriptions();
+        }
+        EXPECT_EQ(m_pApp->m_vGameSteps.size(), c.m_uSteps) << c.m_fFrom << " to " << c.m_fTo;
+        for (f32 step : m_pApp->m_vGameSteps)
+            EXPECT_LE(step, 0.2f + 1e-5f) << c.m_fFrom << " to " << c.m_fTo;
+        f32 real = 0.0f;
+        for (f32 step : m_pApp->m_vSteps)
+            real += step;
+        EXPECT_NEAR(real, 0.04f, 1e-5f) << c.m_fFrom << " to " << c.m_fTo;
+        EXPECT_NEAR(m_pApp->GetUpdateTime() - before, c.m_fGameTime, 1e-4f) << c.m_fFrom << " to " << c.m_fTo;
+    }
+    m_pApp->SetTimeScale(1.0f);
 }
 
 TEST_F(ZrEngineApplicationTest, NoStepRunsBackwardsOrEmpty)

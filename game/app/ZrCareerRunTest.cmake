@@ -9,7 +9,8 @@
 # two seasons, straight and continued from the first season's end, across the turn; a whole season of the build's
 # world. A missing level document and a save folder that cannot be made end with one line naming the cause; a save
 # killed half-way is passed over by the continue. A first match day played in the 3D match engine shows its result
-# in the summary and in a career continued from its save. A career continued from its set-up's save alone presents
+# in the summary and in a career continued from its save, and the same day on a game clock raised 16 times saves the
+# same. A career continued from its set-up's save alone presents
 # its own squad, and every save of a career with a match day holds the user's formation with eleven players of his
 # squad (zrdb, -DZRDB, reads the saves).
 # cmake -DBTV=... -DZRWORLD=... -DGAMEDATA=dir -DWORLD=dir -DWORK=dir -DFIXTURES=dir -DCASE=name -P ZrCareerRunTest.cmake
@@ -734,6 +735,29 @@ elseif(CASE STREQUAL "matchin3d")
   if(at EQUAL -1)
     message(FATAL_ERROR "the continued career lost the 3D match's result ${played}:\n${output}")
   endif()
+elseif(CASE STREQUAL "matchscaled")
+  # The first match day's 3D match on the game clock raised 16 times (as the window's road plays it: fixed steps of
+  # 0.04 s, sixteen a frame once the match starts) saves byte for byte what it saves at the plain clock: the scale
+  # set at the kick-off's frame must not turn that frame's step into one of 0.64 s.
+  foreach(scale 1 16)
+    file(COPY ${WORLD}/ DESTINATION ${WORK}/scale${scale})
+    file(WRITE ${WORK}/scale${scale}/Settings/Btv/Application/MatchScale.xml
+         "<?xml version=\"1.0\" encoding=\"utf-8\"?><config><parameters>"
+         "<symbol name=\"ZR_GAME_MATCH_TIME_SCALE\" type=\"float\">${scale}</symbol>"
+         "<symbol name=\"ZR_ENGINE_APP_ENABLE_FIXED_TIME_STEP_MODE\" type=\"bool\">true</symbol>"
+         "<symbol name=\"ZR_ENGINE_APP_SUBSTEP_TIME_LIMIT\" type=\"float\">0.04</symbol></parameters></config>")
+    set(small ${WORK}/scale${scale})
+    career(scale${scale} --new-career --club ${club} --days 2 --match-engine 3d --seed 11)
+    if(NOT output MATCHES "Last results:\n    (2013-08-10  [^\n]+ [0-9]+-[0-9]+  [^\n]+)\n")
+      message(FATAL_ERROR "the 3D match day at the clock's scale ${scale} without its result:\n${output}")
+    endif()
+    set(result${scale} "${CMAKE_MATCH_1}")
+    last_slot(scale${scale} slot${scale})
+  endforeach()
+  if(NOT result1 STREQUAL result16)
+    message(FATAL_ERROR "the raised clock played another match: ${result16} against ${result1}")
+  endif()
+  compare_saves("${slot1}" "${slot16}" TRUE)
 elseif(CASE STREQUAL "determinism")
   career(first --new-career --club ${club} --days 6)
   last_slot(first first_slot)
