@@ -9,6 +9,7 @@
 #include "core/ZrString.h"
 #include "match/ZrBallEntity.h"
 #include "match/ZrPlayerEntity.h"
+#include "match/helpers/ZrMatchFormulas.h"
 #include "match/players/ai/ZrPlayerAiComponent.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiCoreClasses.h"
@@ -53,6 +54,8 @@ f32 PassGroundDistance2(const ZrVec3& a, const ZrVec3& b)
     const f32 dy = a.m_fY - b.m_fY;
     return dx * dx + dy * dy;
 }
+
+const f32 PASSING_DEGREES = 0.017453292f;
 
 // 0, +1, -1, +2, -2, ...
 f32 RowOffset(u32 k)
@@ -109,12 +112,69 @@ bool ZrTrainingPassingComponent::MakeBall(Pair& pair)
     return pair.m_spBall.Get() != nullptr;
 }
 
+u32& ZrTrainingPassingComponent::StateOf(Pair& pair, const ZrPlayerBaseEntity* player)
+{
+    return player == pair.m_pFirst ? pair.m_uFirstState : pair.m_uSecondState;
+}
+
+void ZrTrainingPassingComponent::PassMedium(Pair& pair, ZrPlayerTrainingTasksComponent& tasks)
+{
+    ZrPlayerBaseEntity* passer = pair.m_pHolder;
+    ZrPlayerBaseEntity* partner = pair.m_pReceiver;
+    u32& passerState = StateOf(pair, passer);
+    const u32 partnerState = StateOf(pair, partner);
+    const ZrVec3& d = m_kStartDirection;
+    // Played into the space ahead of (or behind) a partner standing, to the feet of a partner running.
+    ZrVec3 aim = partner->GetTranslation();
+    if (partnerState != 2) {
+        const f32 half = 0.5f * g_fTrainingPassingMidLevelPassTargetDistance;
+        const f32 along = passer == pair.m_pFirst ? half - 0.5f : -(half + 0.5f);
+        aim = ZrVec3{pair.m_kSpot.m_fX + d.m_fX * along, pair.m_kSpot.m_fY + d.m_fY * along,
+                     pair.m_kSpot.m_fZ + d.m_fZ * along};
+    }
+    const ZrVec3 from = pair.m_spBall->GetTranslation();
+    const ZrPlayerEntity* footballer = ZrPlayerEntity::DynamicCast(passer);
+    const f32 skill = footballer ? footballer->GetAttributePercent(7) : 0.0f;
+    aim = ZrMatchFormulas::DeviateTarget(aim, from, skill, g_fTrainingPassingMinSkillValue,
+                                         g_fTrainingPassingMaxSkillValue, g_fTrainingPassingMinBalancedskillValue,
+                                         g_fTrainingPassingMaxBalancedskillValue,
+                                         g_fTrainingPassingSucceededAngle * PASSING_DEGREES,
+                                         g_fTrainingPassingFailedAngle * PASSING_DEGREES, false)
+              .m_kTarget;
+    aim.m_fZ = from.m_fZ;
+    pair.m_kLastAim = aim;
+    const bool ground = passerState == 2 || partnerState == 2;
+    if (!tasks.KickBall(aim, ground ? 0.0f : g_fTrainingPassingHighPassHigh,
+                        ground ? g_fTrainingPassingPassPower : 1.0f, false, true))
+        return;
+    ++m_uPasses;
+    pair.m_pHolder = nullptr;
+    pair.m_bMeeting = false;
+    pair.m_fSinceKick = 0.0f;
+    ZrPlayerTrainingTasksComponent* partnerTasks = PasserTasks(partner);
+    pair.m_bPassBack = partnerState == 2 && partnerTasks && partnerTasks->RollPassingFailure();
+    // The runner goes back a pair's length; a standing passer whose partner stands runs forward one.
+    if (passerState == 2) {
+        passerState = 1;
+        tasks.ShiftPassPoint(-g_fTrainingPassingPairPlayersDist);
+        ++m_uShifts;
+    } else if (partnerState != 2) {
+        passerState = 2;
+        tasks.ShiftPassPoint(g_fTrainingPassingPairPlayersDist);
+        ++m_uShifts;
+    }
+}
+
 void ZrTrainingPassingComponent::Pass(Pair& pair)
 {
     pair.m_bPassDue = false;
     ZrPlayerTrainingTasksComponent* tasks = PasserTasks(pair.m_pHolder);
     if (!tasks || !pair.m_pReceiver)
         return;
+    if (GetExerciseLevel() == LEVEL_MEDIUM) {
+        PassMedium(pair, *tasks);
+        return;
+    }
     // Along the ground to where the partner stands now.
     if (!tasks->KickBall(pair.m_pReceiver->GetTranslation(), 0.0f, g_fTrainingPassingPassPower, false, true))
         return;
@@ -144,6 +204,12 @@ void ZrTrainingPassingComponent::Receive(Pair& pair, ZrPlayerBaseEntity* receive
     // Light level: he passes it back to his partner, unless they stand too close for a pass: then the pair starts
     // again from its places.
     const ZrPlayerBaseEntity* partner = pair.m_pReceiver;
+    if (GetExerciseLevel() == LEVEL_MEDIUM) {
+        // Only the runner plays it on at once; a standing receiver keeps it until the runner calls for it.
+        pair.m_bPassDue = !counted || StateOf(pair, receiver) == 2 || pair.m_bPassBack;
+        pair.m_bPassBack = false;
+        return;
+    }
     if (counted && partner &&
         PassGroundDistance2(receiver->GetTranslation(), partner->GetTranslation()) <=
             0.5f * g_fTrainingPassingPairPlayersDist) {
@@ -164,6 +230,8 @@ bool ZrTrainingPassingComponent::OnCallPass(ZrEntity* entity)
         return false;
     // His partner keeps the ball: he is told to pass it to the caller.
     ZrPlayerBaseEntity* partner = first ? pair->m_pSecond : pair->m_pFirst;
+    if ((first ? pair->m_uSecondState : pair->m_uFirstState) == 2)
+        return true;
     if (pair->m_pHolder == partner && pair->m_pReceiver == caller)
         pair->m_bPassDue = true;
     return true;

@@ -3,7 +3,10 @@
 // pair starts when both players report ready, and from then on their rounds fall due. Each pair plays its own
 // physical ball, made when the pair first starts in the physics scene of the exercise's pitch: the holder kicks it
 // along the ground to his partner through his training tasks, and the partner meets it where it runs to and passes
-// it back when his passing roll succeeds, or else when the passer calls for it. The medium level's runs, the pair shift and the hard level's circles are not built yet.
+// it back when his passing roll succeeds, or else when the passer calls for it. On the medium level one of the two
+// runs: passes go into the space ahead of a standing partner (lofted) or to a running one (along the ground), each
+// aim moved by the passer's kick error, and each pass moves the runner's place a pair's length. The pair shift and
+// the hard level's circles are not built yet.
 #pragma once
 
 #include "core/ZrLabel.h"
@@ -17,6 +20,7 @@
 class ZrBallEntity;
 class ZrEntity;
 class ZrPlayerBaseEntity;
+class ZrPlayerTrainingTasksComponent;
 class ZrUpdateContext;
 
 class ZrTrainingPassingComponent : public ZrTrainingExerciseComponent
@@ -46,6 +50,8 @@ public:
         f32 m_fSinceKick = 0.0f;
         // The ball's clock when it was laid down: its first kick waits until the ball has run an update since.
         f32 m_fLaidClock = 0.0f;
+        // Where the last medium-level pass was aimed, after the kick error.
+        ZrVec3 m_kLastAim{0.0f, 0.0f, 0.0f};
     };
 
     ZrTrainingPassingComponent();
@@ -90,6 +96,8 @@ public:
     // Passes kicked and receptions by the exercise's pairs since it was made.
     u32 GetPassCount() const { return m_uPasses; }
     u32 GetReceptionCount() const { return m_uReceptions; }
+    // Places moved by medium-level passes (a runner going or coming back).
+    u32 GetShiftCount() const { return m_uShifts; }
 
 private:
     void JoinPair(ZrPlayerBaseEntity* player);
@@ -97,6 +105,8 @@ private:
     bool MakeBall(Pair& pair);
     void UpdateBall(Pair& pair);
     void Pass(Pair& pair);
+    void PassMedium(Pair& pair, ZrPlayerTrainingTasksComponent& tasks);
+    static u32& StateOf(Pair& pair, const ZrPlayerBaseEntity* player);
     void Receive(Pair& pair, ZrPlayerBaseEntity* receiver, bool counted);
     bool OnReceivedEvent(ZrEntity* entity);
     bool OnCallPass(ZrEntity* entity);
@@ -111,4 +121,5 @@ private:
     std::vector<ZrRefPtr<ZrBallEntity>> m_kSpareBalls;
     u32 m_uPasses = 0;
     u32 m_uReceptions = 0;
+    u32 m_uShifts = 0;
 };

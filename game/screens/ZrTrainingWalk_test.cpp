@@ -35,6 +35,7 @@
 #include "tests/ZrTestMatchDay.h"
 #include "training/ZrExerciseUtilities.h"
 #include "training/ZrHeadlessTrainingPlan.h"
+#include "training/ZrTrainingDrills.h"
 #include "training/ZrTrainingActivity.h"
 #include "training/ZrTrainingExercise.h"
 #include "training/ZrTrainingExerciseComponent.h"
@@ -62,6 +63,36 @@ protected:
 f32 Flat(const ZrVec3& a, const ZrVec3& b)
 {
     return std::hypot(a.m_fX - b.m_fX, a.m_fY - b.m_fY);
+}
+
+// The headless plan's session started on the loaded grounds, each assigned player set down a metre from his hot
+// spot so that he joins soon; the plan's passing exercise (its level first set to the given one unless it is
+// WALK_PLAN_LEVEL).
+const u32 WALK_PLAN_LEVEL = ~0u;
+ZrTrainingPassingComponent* StartWalkPassingSession(ZrLevel* level, u32 passingLevel)
+{
+    ZrTrainingExerciseManager* manager = ZrTrainingExerciseManager::FindInLevel(level);
+    ZrUserSquadManager* squad = ZrUserSquadManager::FindInLevel(level);
+    ZrHeadlessTrainingPlan plan;
+    if (!manager || !squad ||
+        !plan.Load(ZrPath(u"Scripts\\Gameplay\\TrainingExercises\\HeadlessTrainingPlan.xml")) ||
+        plan.StartSession(level) <= 10u)
+        return nullptr;
+    ZrTrainingPassingComponent* passing = nullptr;
+    for (u32 i = 0; i < squad->GetNumPlayers(); ++i) {
+        auto* player = ZrRttiKindCast<ZrPlayerEntity>(squad->GetPlayerAt(i));
+        const ZrTrainingExerciseRole* role = player ? manager->GetAssignedTrainingExerciseRoleOfPlayer(player) : nullptr;
+        if (!role)
+            continue;
+        const ZrVec3 spot = role->GetHotSpot()->GetSceneGraphRoot()->GetWorldTranslation();
+        player->GetAiComponent()->Reset();
+        player->SetTranslation(ZrVec3(spot.m_fX + 1.0f, spot.m_fY, player->GetTranslation().m_fZ));
+        if (auto* component = ZrRttiKindCast<ZrTrainingPassingComponent>(role->GetTrainingExercise()->GetComponent()))
+            passing = component;
+    }
+    if (passing && passingLevel != WALK_PLAN_LEVEL)
+        passing->SetExerciseLevel(passingLevel);
+    return passing;
 }
 } // namespace
 
@@ -537,25 +568,8 @@ TEST_F(TrainingWalkTest, APassingPairsBallLeavesThePasserAndReachesTheReceiverAl
             ASSERT_TRUE(scene && scene->GetPhysicsScene()) << name << ZrTestLogText(ZrLogger::ERROR);
         }
         ZrTrainingExerciseManager* manager = ZrTrainingExerciseManager::FindInLevel(level);
-        ZrUserSquadManager* squad = ZrUserSquadManager::FindInLevel(level);
-        ASSERT_TRUE(manager && squad);
-        ZrHeadlessTrainingPlan plan;
-        ASSERT_TRUE(plan.Load(ZrPath(u"Scripts\\Gameplay\\TrainingExercises\\HeadlessTrainingPlan.xml")));
-        ASSERT_GT(plan.StartSession(level), 10u);
-        // Each set down a metre from his hot spot, so that the passers join soon.
-        ZrTrainingPassingComponent* passing = nullptr;
-        for (u32 i = 0; i < squad->GetNumPlayers(); ++i) {
-            auto* player = ZrRttiKindCast<ZrPlayerEntity>(squad->GetPlayerAt(i));
-            const ZrTrainingExerciseRole* role = player ? manager->GetAssignedTrainingExerciseRoleOfPlayer(player) : nullptr;
-            if (!role)
-                continue;
-            const ZrVec3 spot = role->GetHotSpot()->GetSceneGraphRoot()->GetWorldTranslation();
-            player->GetAiComponent()->Reset();
-            player->SetTranslation(ZrVec3(spot.m_fX + 1.0f, spot.m_fY, player->GetTranslation().m_fZ));
-            if (auto* component = ZrRttiKindCast<ZrTrainingPassingComponent>(role->GetTrainingExercise()->GetComponent()))
-                passing = component;
-        }
-        ASSERT_TRUE(passing);
+        ZrTrainingPassingComponent* passing = StartWalkPassingSession(level, WALK_PLAN_LEVEL);
+        ASSERT_TRUE(manager && passing) << ZrTestLogText(ZrLogger::ERROR);
         // Pair 0's ball: where each pass left from, how far it ran from its passer, where it was taken.
         ZrPlayerBaseEntity* lastHolder = nullptr;
         ZrVec3 kickedFrom;
@@ -622,4 +636,92 @@ TEST_F(TrainingWalkTest, APassingPairsBallLeavesThePasserAndReachesTheReceiverAl
     EXPECT_TRUE(std::equal(first.m_kBalls.begin(), first.m_kBalls.end(), second.m_kBalls.begin(), [](f32 a, f32 b) {
         return std::memcmp(&a, &b, sizeof a) == 0;
     })) << "the same seed moves the balls alike bit for bit";
+}
+
+// The medium level's pairs: one of the two runs. A pass to a standing partner goes lofted into the space before him,
+// a pass to the runner along the ground; each pass by or to a standing player moves the runner's place, the
+// receiver takes every ball at his feet, and two runs of one seed pass, aim and move the ball alike bit for bit.
+TEST_F(TrainingWalkTest, AMediumPassingPairsRunnerMovesAndItsPassesGoLoftedAndAlongTheGroundAlikeTwice)
+{
+    ZrSequenceManagerScope sequences;
+    ZrTestFixedSeedsScope seeds(1);
+    struct Run
+    {
+        std::vector<f32> m_kBalls;
+        std::vector<f32> m_kAims;
+        u32 m_uPasses = 0;
+        u32 m_uReceptions = 0;
+        u32 m_uShifts = 0;
+    };
+    const auto run = [&](Run& out, u32 limit) {
+        LoadNewCareer();
+        if (HasFatalFailure())
+            return;
+        ZrRandomizer::SeedAll();
+        ZrGroundsScreenRun grounds;
+        ASSERT_TRUE(grounds.Load());
+        ZrLevel* level = grounds.m_kScreen->GetLevel();
+        grounds.Step();
+        grounds.Step();
+        ZrTrainingPassingComponent* passing = StartWalkPassingSession(level, ZrTrainingDrills::LEVEL_MEDIUM);
+        ASSERT_TRUE(passing) << ZrTestLogText(ZrLogger::ERROR);
+        ZrPlayerBaseEntity* lastHolder = nullptr;
+        f32 peak = 0.0f;
+        u32 lofted = 0;
+        u32 along = 0;
+        u32 taken = 0;
+        for (u32 i = 0; i < limit && taken < 6; ++i) {
+            grounds.Step();
+            if (passing->GetPairs().empty() || !passing->GetPairs()[0].m_spBall)
+                continue;
+            const ZrTrainingPassingComponent::Pair& pair = passing->GetPairs()[0];
+            const ZrVec3 at = pair.m_spBall->GetTranslation();
+            out.m_kBalls.insert(out.m_kBalls.end(), {at.m_fX, at.m_fY, at.m_fZ});
+            if (lastHolder && !pair.m_pHolder) {
+                // A pass just left: its aim after the kick error.
+                if (out.m_kAims.empty()) {
+                    // The first pass, the runner's to his standing partner: aimed 8.5 m ahead of the pair's spot, then
+                    // turned by the kick error by no more than the failure angle as seen from the ball.
+                    const ZrVec3& d = passing->GetStartDirection();
+                    const ZrVec3 space{pair.m_kSpot.m_fX + 8.5f * d.m_fX, pair.m_kSpot.m_fY + 8.5f * d.m_fY, 0.0f};
+                    EXPECT_LE(Flat(pair.m_kLastAim, space), 8.5f * std::tan(35.0f * 0.017453292f) + 0.5f);
+                    EXPECT_GT(Flat(pair.m_kLastAim, space), 0.0f) << "the kick error moved the aim";
+                }
+                out.m_kAims.insert(out.m_kAims.end(), {pair.m_kLastAim.m_fX, pair.m_kLastAim.m_fY});
+                peak = 0.0f;
+            }
+            if (!pair.m_pHolder)
+                peak = std::max(peak, at.m_fZ - pair.m_spBall->GetRadius());
+            if (pair.m_pHolder && !lastHolder && !out.m_kAims.empty()) {
+                SCOPED_TRACE(taken);
+                EXPECT_LE(Flat(at, pair.m_pHolder->GetTranslation()), ZrTrainingPassingComponent::RECEIVE_REACH + 0.5f);
+                (peak > 1.0f ? lofted : along) += 1;
+                ++taken;
+            }
+            lastHolder = pair.m_pHolder;
+        }
+        EXPECT_GE(taken, 4u) << "passes " << passing->GetPassCount() << ZrTestLogText(ZrLogger::WARNING);
+        EXPECT_GE(lofted, 1u) << "a pass into the space before a standing partner";
+        EXPECT_GE(along, 1u) << "a pass to the runner";
+        EXPECT_GE(passing->GetShiftCount(), 2u) << "the runner's place moved";
+        out.m_uPasses = passing->GetPassCount();
+        out.m_uReceptions = passing->GetReceptionCount();
+        out.m_uShifts = passing->GetShiftCount();
+        ASSERT_TRUE(grounds.m_kScreen->BeginUnload(true));
+    };
+    Run first, second;
+    run(first, 8000);
+    if (HasFatalFailure())
+        return;
+    run(second, 8000);
+    EXPECT_EQ(first.m_uPasses, second.m_uPasses);
+    EXPECT_EQ(first.m_uReceptions, second.m_uReceptions);
+    EXPECT_EQ(first.m_uShifts, second.m_uShifts);
+    const auto same = [](const std::vector<f32>& a, const std::vector<f32>& b) {
+        return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](f32 x, f32 y) {
+                   return std::memcmp(&x, &y, sizeof x) == 0;
+               });
+    };
+    EXPECT_TRUE(same(first.m_kAims, second.m_kAims)) << "the same seed deviates the aims alike";
+    EXPECT_TRUE(same(first.m_kBalls, second.m_kBalls)) << "the same seed moves the balls alike bit for bit";
 }
