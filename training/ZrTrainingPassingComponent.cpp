@@ -77,6 +77,10 @@ void ZrTrainingPassingComponent::Update(ZrUpdateContext& context)
         return;
     UpdateRounds();
     const f32 delta = context.GetUpdateTimeDelta();
+    if (IsCircleLevel()) {
+        UpdateCircle(delta);
+        return;
+    }
     const f32 box = g_fExerciseBoxSideLength;
     for (u32 k = 0; k < m_kPairs.size(); ++k) {
         Pair& pair = m_kPairs[k];
@@ -296,7 +300,10 @@ bool ZrTrainingPassingComponent::AddPlayer(ZrPlayerBaseEntity* player, ZrLabel8)
     if (!player || IsParticipant(player))
         return false;
     AddParticipantAt(player, FLT_MAX);
-    JoinPair(player);
+    if (IsCircleLevel())
+        JoinCircle(player);
+    else
+        JoinPair(player);
     return true;
 }
 
@@ -378,6 +385,22 @@ ZrTrainingPassingComponent::Pair* ZrTrainingPassingComponent::FindPair(const ZrP
 
 bool ZrTrainingPassingComponent::RemovePlayer(ZrPlayerBaseEntity* player, bool stop)
 {
+    bool outer = false;
+    if (FindInCircle(player, &outer)) {
+        // Everyone else joins anew, which rebuilds both circles.
+        ResetCircle();
+        std::vector<ZrPlayerBaseEntity*> rejoin;
+        for (const std::vector<CirclePlayer>* circle : {&m_kOuter, &m_kInner})
+            for (const CirclePlayer& member : *circle)
+                if (member.m_pPlayer != player)
+                    rejoin.push_back(member.m_pPlayer);
+        m_kOuter.clear();
+        m_kInner.clear();
+        m_bCircleStarted = false;
+        for (ZrPlayerBaseEntity* again : rejoin)
+            JoinCircle(again);
+        return ZrTrainingExerciseComponent::RemovePlayer(player, stop);
+    }
     bool first = false;
     if (Pair* pair = FindPair(player, &first)) {
         ResetPair(*pair);
@@ -407,6 +430,30 @@ bool ZrTrainingPassingComponent::RemovePlayer(ZrPlayerBaseEntity* player, bool s
 
 bool ZrTrainingPassingComponent::OnExerciseEvent(ZrEntity* entity, ZrLabel8 event)
 {
+    if (IsCircleLevel()) {
+        if (event == ZrLabel8(ZrString8("PassingEventCriticalFailure"))) {
+            // The exercise pauses; the reporter's failure goes out, or else it restarts.
+            PauseExercise();
+            ZrPlayerBaseEntity* player = ZrPlayerBaseEntity::DynamicCast(entity);
+            if (!player || !SendExerciseFailure(player))
+                RestartExercise();
+            return true;
+        }
+        if (event == ZrLabel8(ZrString8("PassingEventBallIntercepted"))) {
+            Intercept(ZrPlayerBaseEntity::DynamicCast(entity));
+            return true;
+        }
+        if (event == ZrLabel8(ZrString8("PassingEventCallPass")))
+            return true;
+        if (event == ZrLabel8(ZrString8("EventPlayerReady")))
+            return OnCircleReady(ZrPlayerBaseEntity::DynamicCast(entity));
+        if (event == ZrLabel8(ZrString8("PassingEventBallReceived")) ||
+            event == ZrLabel8(ZrString8("PassingEventPassDone")))
+            return true;
+        return ZrTrainingExerciseComponent::OnExerciseEvent(entity, event);
+    }
+    if (event == ZrLabel8(ZrString8("PassingEventCriticalFailure")))
+        return true;
     if (event == ZrLabel8(ZrString8("PassingEventBallReceived")))
         return OnReceivedEvent(entity);
     if (event == ZrLabel8(ZrString8("PassingEventCallPass")))
@@ -464,6 +511,11 @@ bool ZrTrainingPassingComponent::OnReceivedEvent(ZrEntity* entity)
 void ZrTrainingPassingComponent::RestartExercise()
 {
     ZrTrainingExerciseComponent::RestartExercise();
+    if (IsCircleLevel()) {
+        ResetCircle();
+        PlaceCircles();
+        return;
+    }
     for (u32 k = 0; k < m_kPairs.size(); ++k) {
         ResetPair(m_kPairs[k]);
         PlacePair(k);
@@ -472,6 +524,10 @@ void ZrTrainingPassingComponent::RestartExercise()
 
 void ZrTrainingPassingComponent::OnPause()
 {
+    if (IsCircleLevel()) {
+        ResetCircle();
+        return;
+    }
     for (Pair& pair : m_kPairs)
         ResetPair(pair);
 }
@@ -481,6 +537,14 @@ bool ZrTrainingPassingComponent::OnTargetDetach(bool bulk)
     ZrActivity* activity = ZrRttiKindCast<ZrActivity>(static_cast<ZrObject*>(GetOwner()));
     std::vector<ZrRefPtr<ZrBallEntity>> balls;
     balls.swap(m_kSpareBalls);
+    ResetCircle();
+    for (const std::vector<CirclePlayer>* circle : {&m_kOuter, &m_kInner})
+        for (const CirclePlayer& member : *circle)
+            if (ZrPlayerAiComponent* ai = PasserAi(member.m_pPlayer); ai && ai->GetBall() == m_spCircleBall.Get())
+                ai->SetBall(nullptr);
+    if (m_spCircleBall)
+        balls.push_back(m_spCircleBall);
+    m_spCircleBall = nullptr;
     for (Pair& pair : m_kPairs) {
         ResetPair(pair);
         for (ZrPlayerBaseEntity* member : {pair.m_pFirst, pair.m_pSecond})
@@ -496,4 +560,312 @@ bool ZrTrainingPassingComponent::OnTargetDetach(bool bulk)
             activity->DetachEntity(ball.Get());
     }
     return ZrTrainingExerciseComponent::OnTargetDetach(bulk);
+}
+
+//-----------------------------------------------------------------------------
+// The hard level's circles
+//-----------------------------------------------------------------------------
+bool ZrTrainingPassingComponent::IsCircleLevel() const
+{
+    // Super runs as hard.
+    return GetExerciseLevel() != LEVEL_LIGHT && GetExerciseLevel() != LEVEL_MEDIUM;
+}
+
+f32 ZrTrainingPassingComponent::GetOuterRadius() const
+{
+    const f32 r = g_fTrainingPassingHardLevelCircusRadius;
+    return m_kInner.size() == 1 ? 0.5f * r : m_kInner.size() == 2 ? 0.75f * r : r;
+}
+
+void ZrTrainingPassingComponent::JoinCircle(ZrPlayerBaseEntity* player)
+{
+    std::vector<CirclePlayer>& circle = m_kInner.size() == m_kOuter.size() / 2 ? m_kOuter : m_kInner;
+    circle.push_back(CirclePlayer{player, 1});
+    PlaceCircles();
+}
+
+void ZrTrainingPassingComponent::PlaceCircles()
+{
+    if (IsPaused() || m_kOuter.empty())
+        return;
+    const ZrVec3& c = m_kStartPosition;
+    const ZrVec3& d = m_kStartDirection;
+    const auto send = [](ZrPlayerBaseEntity* player, const ZrVec3& at, const ZrVec3& facing) {
+        if (ZrPlayerTrainingTasksComponent* tasks = PasserTasks(player))
+            tasks->SetPasses(0, at, facing, false);
+    };
+    const f32 radius = GetOuterRadius();
+    const f32 turn = 6.2831853f;
+    for (u32 k = 0; k < m_kOuter.size(); ++k) {
+        const f32 a = turn * f32(k) / f32(m_kOuter.size());
+        const ZrVec3 place{c.m_fX + radius * std::cos(a), c.m_fY + radius * std::sin(a), c.m_fZ};
+        send(m_kOuter[k].m_pPlayer, place, ZrVec3{-std::cos(a), -std::sin(a), 0.0f});
+        m_kOuter[k].m_uState = 1;
+    }
+    const f32 inner = g_fTrainingPassingHardLevelInnerCircusRadius;
+    for (u32 k = 0; k < m_kInner.size(); ++k) {
+        if (m_kInner.size() == 1) {
+            send(m_kInner[k].m_pPlayer, ZrVec3{c.m_fX + d.m_fX, c.m_fY + d.m_fY, c.m_fZ},
+                 ZrVec3{-d.m_fX, -d.m_fY, -d.m_fZ});
+        } else {
+            const f32 a = turn * f32(k) / f32(m_kInner.size());
+            send(m_kInner[k].m_pPlayer, ZrVec3{c.m_fX + inner * std::cos(a), c.m_fY + inner * std::sin(a), c.m_fZ},
+                 ZrVec3{std::cos(a), std::sin(a), 0.0f});
+        }
+        m_kInner[k].m_uState = 1;
+    }
+}
+
+ZrTrainingPassingComponent::CirclePlayer* ZrTrainingPassingComponent::FindInCircle(const ZrPlayerBaseEntity* player,
+                                                                                    bool* outer)
+{
+    for (std::vector<CirclePlayer>* circle : {&m_kOuter, &m_kInner})
+        for (CirclePlayer& member : *circle)
+            if (player && member.m_pPlayer == player) {
+                *outer = circle == &m_kOuter;
+                return &member;
+            }
+    return nullptr;
+}
+
+ZrPlayerBaseEntity* ZrTrainingPassingComponent::DrawPassTarget(const ZrPlayerBaseEntity* passer, u32 value) const
+{
+    // With one outer player no one else could be drawn.
+    if (m_kOuter.size() < 2)
+        return nullptr;
+    const u32 next = u32((16807ull * value) % 2147483647ull) + 1u;
+    u32 k = next % u32(m_kOuter.size());
+    if (m_kOuter[k].m_pPlayer == passer)
+        k = (k + 1) % u32(m_kOuter.size());
+    return m_kOuter[k].m_pPlayer;
+}
+
+ZrPlayerBaseEntity* ZrTrainingPassingComponent::NearestInner(const ZrVec3& from, const ZrVec3& to) const
+{
+    ZrPlayerBaseEntity* nearest = nullptr;
+    f32 best = FLT_MAX;
+    const f32 ux = to.m_fX - from.m_fX;
+    const f32 uy = to.m_fY - from.m_fY;
+    const f32 length2 = ux * ux + uy * uy;
+    for (const CirclePlayer& member : m_kInner) {
+        const ZrVec3 at = member.m_pPlayer->GetTranslation();
+        f32 t = length2 > 0.0f ? ((at.m_fX - from.m_fX) * ux + (at.m_fY - from.m_fY) * uy) / length2 : 0.0f;
+        t = t < 0.0f ? 0.0f : t > 1.0f ? 1.0f : t;
+        const f32 d2 = PassGroundDistance2(at, ZrVec3{from.m_fX + ux * t, from.m_fY + uy * t, at.m_fZ});
+        if (d2 < best) {
+            best = d2;
+            nearest = member.m_pPlayer;
+        }
+    }
+    return nearest;
+}
+
+void ZrTrainingPassingComponent::ResetCircle()
+{
+    m_pTarget = nullptr;
+    m_pCircleHolder = nullptr;
+    m_bCirclePassDue = false;
+    m_bCircleMeeting = false;
+    m_bCircleStarted = false;
+    if (ZrBallEntity* ball = m_spCircleBall.Get()) {
+        ball->ResetAndTeleport(
+            ZrVec3{m_kStartPosition.m_fX, m_kStartPosition.m_fY, m_kStartPosition.m_fZ + ball->GetRadius()});
+        for (const std::vector<CirclePlayer>* circle : {&m_kOuter, &m_kInner})
+            for (const CirclePlayer& member : *circle)
+                if (ZrPlayerAiComponent* ai = PasserAi(member.m_pPlayer)) {
+                    if (ai->GetBall() == ball)
+                        ai->SetBall(nullptr);
+                    ai->SetBallAttachment(ZrLabel8());
+                }
+    }
+    for (std::vector<CirclePlayer>* circle : {&m_kOuter, &m_kInner})
+        for (CirclePlayer& member : *circle)
+            member.m_uState = 0;
+}
+
+bool ZrTrainingPassingComponent::OnCircleReady(ZrPlayerBaseEntity* player)
+{
+    bool outer = false;
+    CirclePlayer* member = FindInCircle(player, &outer);
+    if (!member)
+        return false;
+    member->m_uState = 0;
+    const auto ready = [](const std::vector<CirclePlayer>& circle) {
+        for (const CirclePlayer& m : circle)
+            if (m.m_uState != 0)
+                return false;
+        return true;
+    };
+    if (m_bCircleStarted || GetParticipants().size() < g_uTrainingPassingHardLevelMinPlayers || !ready(m_kOuter) ||
+        !ready(m_kInner))
+        return ZrTrainingExerciseComponent::OnExerciseEvent(player, ZrLabel8(ZrString8("EventPlayerReadyInQueue")));
+    if (!m_spCircleBall) {
+        ZrActivity* activity = ZrRttiKindCast<ZrActivity>(static_cast<ZrObject*>(GetOwner()));
+        m_spCircleBall = ZrBallEntity::Create(GetPitchLabel(), true, activity, g_uPriorityBallFree, false, false);
+        if (!m_spCircleBall)
+            return true;
+    }
+    ZrBallEntity* ball = m_spCircleBall.Get();
+    ZrPlayerBaseEntity* first = m_kOuter.front().m_pPlayer;
+    const ZrVec3 feet = first->GetTranslation();
+    ball->ResetAndTeleport(ZrVec3{feet.m_fX, feet.m_fY, feet.m_fZ + ball->GetRadius()});
+    m_fCircleLaidClock = ball->GetClock();
+    for (std::vector<CirclePlayer>* circle : {&m_kOuter, &m_kInner})
+        for (CirclePlayer& m : *circle) {
+            m.m_uState = 1;
+            for (const Participant& participant : GetParticipants())
+                if (participant.first == m.m_pPlayer && participant.second == FLT_MAX)
+                    StartRoundTimer(m.m_pPlayer);
+            if (ZrPlayerAiComponent* ai = PasserAi(m.m_pPlayer))
+                ai->SetBall(ball);
+        }
+    m_bCircleStarted = true;
+    m_pCircleHolder = nullptr;
+    if (ZrPlayerTrainingTasksComponent* tasks = PasserTasks(first); tasks && tasks->TakeBall(ball)) {
+        m_pCircleHolder = first;
+        m_pTarget = DrawPassTarget(first, GetRandom().GetRandomNumber());
+        m_kTargetAt = m_pTarget ? m_pTarget->GetTranslation() : ZrVec3{0.0f, 0.0f, 0.0f};
+        m_bCirclePassDue = m_pTarget != nullptr;
+    }
+    return true;
+}
+
+void ZrTrainingPassingComponent::PassInCircle()
+{
+    m_bCirclePassDue = false;
+    ZrPlayerBaseEntity* passer = m_pCircleHolder;
+    ZrPlayerTrainingTasksComponent* tasks = PasserTasks(passer);
+    if (!m_pTarget) {
+        ResetCircle();
+        PlaceCircles();
+        return;
+    }
+    if (!tasks || !tasks->KickBall(m_kTargetAt, 0.0f, g_fTrainingPassingPassPower, false, true))
+        return;
+    ++m_uPasses;
+    m_pLastKicker = passer;
+    m_pCircleHolder = nullptr;
+    m_bCircleMeeting = false;
+    m_fCircleSinceKick = 0.0f;
+    // The inner player nearest the pass line goes for it on a good marking roll, else only towards it.
+    if (ZrPlayerBaseEntity* inner = NearestInner(passer->GetTranslation(), m_kTargetAt))
+        if (ZrPlayerTrainingTasksComponent* marker = PasserTasks(inner)) {
+            const ZrVec3 from = passer->GetTranslation();
+            const ZrVec3 at = inner->GetTranslation();
+            const f32 ux = m_kTargetAt.m_fX - from.m_fX;
+            const f32 uy = m_kTargetAt.m_fY - from.m_fY;
+            const f32 length2 = ux * ux + uy * uy;
+            f32 t = length2 > 0.0f ? ((at.m_fX - from.m_fX) * ux + (at.m_fY - from.m_fY) * uy) / length2 : 0.0f;
+            t = t < 0.0f ? 0.0f : t > 1.0f ? 1.0f : t;
+            const ZrVec3 line{from.m_fX + ux * t, from.m_fY + uy * t, at.m_fZ};
+            const f32 part = marker->RollMarkingFailure() ? 1.0f : 0.5f;
+            marker->MeetBall(ZrVec3{at.m_fX + (line.m_fX - at.m_fX) * part, at.m_fY + (line.m_fY - at.m_fY) * part,
+                                    at.m_fZ});
+        }
+}
+
+void ZrTrainingPassingComponent::ReceiveInCircle(ZrPlayerBaseEntity* receiver)
+{
+    ZrPlayerTrainingTasksComponent* tasks = PasserTasks(receiver);
+    if (!tasks || !tasks->TakeBall(m_spCircleBall.Get()))
+        return;
+    ++m_uReceptions;
+    m_pCircleHolder = receiver;
+    m_bCircleMeeting = false;
+    m_pTarget = DrawPassTarget(receiver, GetRandom().GetRandomNumber());
+    if (!m_pTarget) {
+        ResetCircle();
+        PlaceCircles();
+        return;
+    }
+    m_kTargetAt = m_pTarget->GetTranslation();
+    m_bCirclePassDue = true;
+    // The inner player nearest him goes for the ball.
+    if (ZrPlayerBaseEntity* inner = NearestInner(receiver->GetTranslation(), receiver->GetTranslation()))
+        if (ZrPlayerTrainingTasksComponent* marker = PasserTasks(inner))
+            marker->MeetBall(receiver->GetTranslation());
+}
+
+void ZrTrainingPassingComponent::Intercept(ZrPlayerBaseEntity* interceptor)
+{
+    bool outer = true;
+    CirclePlayer* inner = FindInCircle(interceptor, &outer);
+    ZrBallEntity* ball = m_spCircleBall.Get();
+    if (!inner || outer || !ball)
+        return;
+    ++m_uInterceptions;
+    m_pCircleHolder = nullptr;
+    // He plays it two metres ahead of him.
+    if (ZrPlayerTrainingTasksComponent* tasks = PasserTasks(interceptor); tasks && tasks->TakeBall(ball)) {
+        const ZrVec3 at = ball->GetTranslation();
+        const ZrVec3 forward = interceptor->GetForward();
+        tasks->KickBall(ZrVec3{at.m_fX + 2.0f * forward.m_fX, at.m_fY + 2.0f * forward.m_fY, at.m_fZ}, 0.0f, 1.0f,
+                        false, true);
+    }
+    // The last kicker and the interceptor swap circles.
+    bool kickerOuter = false;
+    if (CirclePlayer* kicker = FindInCircle(m_pLastKicker, &kickerOuter); kicker && kickerOuter) {
+        kicker->m_pPlayer = interceptor;
+        inner->m_pPlayer = m_pLastKicker;
+    }
+    m_pLastKicker = nullptr;
+    FailCircle();
+}
+
+void ZrTrainingPassingComponent::FailCircle()
+{
+    PauseExercise();
+    for (const std::vector<CirclePlayer>* circle : {&m_kOuter, &m_kInner})
+        for (const CirclePlayer& member : *circle)
+            if (ZrPlayerTrainingTasksComponent* tasks = PasserTasks(member.m_pPlayer);
+                tasks && tasks->IsCriticalFailure() && SendExerciseFailure(member.m_pPlayer))
+                return;
+    RestartExercise();
+}
+
+void ZrTrainingPassingComponent::UpdateCircle(f32 delta)
+{
+    ZrBallEntity* ball = m_spCircleBall.Get();
+    if (!m_bCircleStarted || !ball)
+        return;
+    const ZrVec3 at = ball->GetTranslation();
+    const ZrVec3 d{at.m_fX - m_kStartPosition.m_fX, at.m_fY - m_kStartPosition.m_fY, at.m_fZ - m_kStartPosition.m_fZ};
+    const f32 box = g_fExerciseBoxSideLength;
+    if (d.SquaredLength() >= 0.5f * box * box) {
+        FailCircle();
+        return;
+    }
+    if (m_pCircleHolder) {
+        if (m_bCirclePassDue && ball->GetState() != ZrBallEntity::STATE_TELEPORTED &&
+            ball->GetClock() != m_fCircleLaidClock)
+            PassInCircle();
+        return;
+    }
+    m_fCircleSinceKick += delta > 0.0f ? delta : 0.0f;
+    const auto reaches = [&](const ZrPlayerBaseEntity* player) {
+        const ZrVec3 feet = player->GetTranslation();
+        return PassGroundDistance2(at, feet) <= RECEIVE_REACH * RECEIVE_REACH && at.m_fZ - feet.m_fZ < RECEIVE_HEIGHT;
+    };
+    // A ball that reaches an inner player is intercepted, one that reaches its target is received.
+    for (const CirclePlayer& member : m_kInner)
+        if (reaches(member.m_pPlayer)) {
+            Intercept(member.m_pPlayer);
+            return;
+        }
+    if (!m_pTarget)
+        return;
+    if (reaches(m_pTarget)) {
+        ReceiveInCircle(m_pTarget);
+        return;
+    }
+    if (m_fCircleSinceKick < PASS_MEET_DELAY || ball->GetSpeed() >= MEET_SPEED)
+        return;
+    if (m_bCircleMeeting && PassGroundDistance2(at, m_kCircleMeetPoint) <= RECEIVE_REACH * RECEIVE_REACH)
+        return;
+    ZrPlayerTrainingTasksComponent* tasks = PasserTasks(m_pTarget);
+    const ZrVec3 point{at.m_fX, at.m_fY, m_pTarget->GetTranslation().m_fZ};
+    if (tasks && tasks->MeetBall(point)) {
+        m_bCircleMeeting = true;
+        m_kCircleMeetPoint = point;
+    }
 }

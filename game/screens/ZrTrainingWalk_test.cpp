@@ -725,3 +725,105 @@ TEST_F(TrainingWalkTest, AMediumPassingPairsRunnerMovesAndItsPassesGoLoftedAndAl
     EXPECT_TRUE(same(first.m_kAims, second.m_kAims)) << "the same seed deviates the aims alike";
     EXPECT_TRUE(same(first.m_kBalls, second.m_kBalls)) << "the same seed moves the balls alike bit for bit";
 }
+
+// The hard level's circles: the passers join the outer circle and every third one the inner, the outer radius shrinks
+// for one or two interceptors, the ball goes from outer player to outer player (never back to its passer) until an
+// interceptor reaches it and swaps circles with its kicker; a run at the super level with the same seed passes and
+// intercepts as the hard run bit for bit.
+TEST_F(TrainingWalkTest, AHardPassingCirclesBallGoesAcrossItAndItsInterceptorSwapsAndSuperPlaysItAlike)
+{
+    ZrSequenceManagerScope sequences;
+    ZrTestFixedSeedsScope seeds(1);
+    struct Run
+    {
+        std::vector<f32> m_kBalls;
+        u32 m_uPasses = 0;
+        u32 m_uReceptions = 0;
+        u32 m_uInterceptions = 0;
+    };
+    const auto run = [&](Run& out, u32 limit, u32 passingLevel) {
+        LoadNewCareer();
+        if (HasFatalFailure())
+            return;
+        ZrRandomizer::SeedAll();
+        ZrGroundsScreenRun grounds;
+        ASSERT_TRUE(grounds.Load());
+        ZrLevel* level = grounds.m_kScreen->GetLevel();
+        grounds.Step();
+        grounds.Step();
+        ZrTrainingPassingComponent* passing = StartWalkPassingSession(level, passingLevel);
+        ASSERT_TRUE(passing) << ZrTestLogText(ZrLogger::ERROR);
+        std::vector<ZrPlayerBaseEntity*> innerBefore;
+        ZrPlayerBaseEntity* lastHolder = nullptr;
+        u32 taken = 0;
+        for (u32 i = 0; i < limit && (taken < 6 || passing->GetInterceptionCount() == 0); ++i) {
+            grounds.Step();
+            ASSERT_TRUE(passing->GetPairs().empty()) << "no pairs at the hard level";
+            const size_t outer = passing->GetOuterCircle().size();
+            const size_t inner = passing->GetInnerCircle().size();
+            EXPECT_EQ(outer + inner, passing->GetParticipants().size());
+            // Each joiner goes outside while the inner circle holds half the outer one, else inside.
+            size_t wantOuter = 0;
+            size_t wantInner = 0;
+            for (size_t j = 0; j < outer + inner; ++j)
+                (wantInner == wantOuter / 2 ? wantOuter : wantInner) += 1;
+            EXPECT_EQ(outer, wantOuter);
+            EXPECT_EQ(inner, wantInner);
+            // An interception: the interceptor now passes outside, his kicker stands inside.
+            if (passing->GetInterceptionCount() > out.m_uInterceptions) {
+                out.m_uInterceptions = passing->GetInterceptionCount();
+                bool swapped = false;
+                for (const ZrTrainingPassingComponent::CirclePlayer& member : passing->GetOuterCircle())
+                    swapped = swapped || std::find(innerBefore.begin(), innerBefore.end(), member.m_pPlayer) !=
+                                             innerBefore.end();
+                EXPECT_TRUE(swapped) << "the interceptor went to the outer circle";
+            }
+            innerBefore.clear();
+            for (const ZrTrainingPassingComponent::CirclePlayer& member : passing->GetInnerCircle())
+                innerBefore.push_back(member.m_pPlayer);
+            ZrBallEntity* ball = passing->GetCircleBall();
+            if (!ball)
+                continue;
+            const ZrVec3 at = ball->GetTranslation();
+            out.m_kBalls.insert(out.m_kBalls.end(), {at.m_fX, at.m_fY, at.m_fZ});
+            ZrPlayerBaseEntity* holder = nullptr;
+            for (const ZrTrainingPassingComponent::CirclePlayer& member : passing->GetOuterCircle())
+                if (Flat(at, member.m_pPlayer->GetTranslation()) <= ZrTrainingPassingComponent::RECEIVE_REACH + 0.5f)
+                    holder = member.m_pPlayer;
+            if (passing->GetReceptionCount() > taken) {
+                EXPECT_NE(holder, nullptr) << "taken at an outer player's feet";
+                EXPECT_NE(holder, lastHolder) << "never passed back to himself";
+                lastHolder = holder;
+                taken = passing->GetReceptionCount();
+            }
+        }
+        EXPECT_GE(taken, 3u) << "passes " << passing->GetPassCount() << ZrTestLogText(ZrLogger::WARNING);
+        EXPECT_GE(passing->GetParticipants().size(), 4u);
+        const size_t inner = passing->GetInnerCircle().size();
+        const f32 radius = passing->GetOuterRadius();
+        EXPECT_FLOAT_EQ(radius, inner == 1 ? 5.0f : inner == 2 ? 7.5f : 10.0f);
+        out.m_uPasses = passing->GetPassCount();
+        out.m_uReceptions = passing->GetReceptionCount();
+        EXPECT_GE(out.m_uInterceptions, 1u) << "an interceptor reached the ball";
+        // The draw never names the passer, over the circle's own generator's values and the extremes.
+        for (u32 value : {0u, 1u, 2u, 3u, 7u, 2147483646u, 4294967295u}) {
+            const ZrPlayerBaseEntity* passer = passing->GetOuterCircle().front().m_pPlayer;
+            const ZrPlayerBaseEntity* target = passing->DrawPassTarget(passer, value);
+            EXPECT_TRUE(target && target != passer) << value;
+        }
+        ASSERT_TRUE(grounds.m_kScreen->BeginUnload(true));
+    };
+    // The super level plays the hard level's circles: its run is the hard run's twin.
+    Run first, second;
+    run(first, 8000, ZrTrainingDrills::LEVEL_HARD);
+    if (HasFatalFailure())
+        return;
+    run(second, 8000, ZrTrainingExercisesDataTypes::EXERCISE_LEVEL_SUPER);
+    EXPECT_EQ(first.m_uPasses, second.m_uPasses);
+    EXPECT_EQ(first.m_uReceptions, second.m_uReceptions);
+    EXPECT_EQ(first.m_uInterceptions, second.m_uInterceptions);
+    ASSERT_EQ(first.m_kBalls.size(), second.m_kBalls.size());
+    EXPECT_TRUE(std::equal(first.m_kBalls.begin(), first.m_kBalls.end(), second.m_kBalls.begin(), [](f32 a, f32 b) {
+        return std::memcmp(&a, &b, sizeof a) == 0;
+    })) << "the same seed moves the ball alike bit for bit";
+}
