@@ -81,6 +81,7 @@ void ZrTrainingPassingComponent::Update(ZrUpdateContext& context)
         UpdateCircle(delta);
         return;
     }
+    UpdatePairShift();
     const f32 box = g_fExerciseBoxSideLength;
     for (u32 k = 0; k < m_kPairs.size(); ++k) {
         Pair& pair = m_kPairs[k];
@@ -299,6 +300,9 @@ bool ZrTrainingPassingComponent::AddPlayer(ZrPlayerBaseEntity* player, ZrLabel8)
 {
     if (!player || IsParticipant(player))
         return false;
+    // The rotation's clock starts once a pair could be left waiting.
+    if (!IsCircleLevel() && m_fPairShiftTime == -FLT_MAX && GetParticipants().size() >= g_uTrainingPassingMinPlayers)
+        m_fPairShiftTime = GetLevelClock();
     AddParticipantAt(player, FLT_MAX);
     if (IsCircleLevel())
         JoinCircle(player);
@@ -424,6 +428,8 @@ bool ZrTrainingPassingComponent::RemovePlayer(ZrPlayerBaseEntity* player, bool s
         m_kPairs = kept;
         for (ZrPlayerBaseEntity* again : rejoin)
             JoinPair(again);
+        if (GetParticipants().size() <= g_uTrainingPassingMinPlayers + 1)
+            m_fPairShiftTime = -FLT_MAX;
     }
     return ZrTrainingExerciseComponent::RemovePlayer(player, stop);
 }
@@ -868,4 +874,24 @@ void ZrTrainingPassingComponent::UpdateCircle(f32 delta)
         m_bCircleMeeting = true;
         m_kCircleMeetPoint = point;
     }
+}
+
+void ZrTrainingPassingComponent::UpdatePairShift()
+{
+    if (m_fPairShiftTime == -FLT_MAX || GetLevelClock() - m_fPairShiftTime < g_fTrainingPassingMinTimeToShiftPairs)
+        return;
+    m_fPairShiftTime = GetLevelClock();
+    bool single = false;
+    for (const Pair& pair : m_kPairs)
+        single = single || ((pair.m_pFirst != nullptr) != (pair.m_pSecond != nullptr));
+    if (!single || m_kPairs.size() < 2)
+        return;
+    // Each pair takes the next pair's first player, the last the first pair's: another player waits.
+    ZrPlayerBaseEntity* front = m_kPairs.front().m_pFirst;
+    for (u32 k = 0; k < m_kPairs.size(); ++k) {
+        ResetPair(m_kPairs[k]);
+        m_kPairs[k].m_pFirst = k + 1 < m_kPairs.size() ? m_kPairs[k + 1].m_pFirst : front;
+        m_kPairs[k].m_uFirstState = 1;
+    }
+    RestartExercise();
 }

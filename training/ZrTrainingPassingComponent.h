@@ -7,7 +7,8 @@
 // runs: passes go into the space ahead of a standing partner (lofted) or to a running one (along the ground), each
 // aim moved by the passer's kick error, and each pass moves the runner's place a pair's length. On the hard level (and
 // super) the passers stand on an outer circle and pass across it to drawn targets while the inner circle's players
-// go for the ball; an interceptor swaps circles with the kicker. The pair shift is not built yet.
+// go for the ball; an interceptor swaps circles with the kicker. While a pair waits for a partner,
+// the pairs' first players move on one pair every ZR_TRAINING_PASSING_MIN_TIME_TO_SHIFT_PAIRS of the level clock.
 #pragma once
 
 #include "core/ZrLabel.h"
@@ -120,6 +121,7 @@ public:
 
 private:
     void JoinPair(ZrPlayerBaseEntity* player);
+    void UpdatePairShift();
     // The hard level (and super, run as hard).
     bool IsCircleLevel() const;
     void JoinCircle(ZrPlayerBaseEntity* player);
@@ -155,6 +157,8 @@ private:
     u32 m_uPasses = 0;
     u32 m_uReceptions = 0;
     u32 m_uShifts = 0;
+    // The level clock of the last pair shift; unset below the players a shift needs.
+    f32 m_fPairShiftTime = -3.4028235e38f;
     std::vector<CirclePlayer> m_kOuter;
     std::vector<CirclePlayer> m_kInner;
     ZrRefPtr<ZrBallEntity> m_spCircleBall;

@@ -827,3 +827,54 @@ TEST_F(TrainingWalkTest, AHardPassingCirclesBallGoesAcrossItAndItsInterceptorSwa
         return std::memcmp(&a, &b, sizeof a) == 0;
     })) << "the same seed moves the ball alike bit for bit";
 }
+
+// Three passers at the light level: one full pair and one waiting alone; every 20 s of the level clock the pairs'
+// first players move on one pair, so another player waits, never sooner.
+TEST_F(TrainingWalkTest, ALightPassingPairWaitingAloneSeesTheFirstPlayersRotateEveryTwentySeconds)
+{
+    ZrSequenceManagerScope sequences;
+    ZrGroundsScreenRun grounds;
+    ASSERT_TRUE(grounds.Load());
+    ZrLevel* level = grounds.m_kScreen->GetLevel();
+    grounds.Step();
+    grounds.Step();
+    ZrTrainingPassingComponent* passing = StartWalkPassingSession(level, WALK_PLAN_LEVEL);
+    ZrTrainingExerciseManager* manager = ZrTrainingExerciseManager::FindInLevel(level);
+    ASSERT_TRUE(passing && manager) << ZrTestLogText(ZrLogger::ERROR);
+    for (u32 i = 0; i < 400 && passing->GetParticipants().size() < 4; ++i)
+        grounds.Step();
+    ASSERT_EQ(passing->GetParticipants().size(), 4u);
+    // One of the second pair leaves: three stay.
+    auto* leaver = ZrRttiKindCast<ZrPlayerEntity>(passing->GetPairs()[1].m_pSecond);
+    ZrTrainingExercise* exercise = leaver ? manager->GetAssignedTrainingExerciseOfPlayer(leaver) : nullptr;
+    ASSERT_TRUE(exercise);
+    manager->UnassignPlayerFromTrainingExercise(leaver, exercise->GetTrainingExerciseId());
+    ZrEventsManager::Instance()->DispatchQueuedMessages();
+    grounds.Step();
+    ASSERT_EQ(passing->GetParticipants().size(), 3u);
+    ASSERT_EQ(passing->GetPairs().size(), 2u);
+    const auto waiting = [&]() {
+        const ZrTrainingPassingComponent::Pair& pair = passing->GetPairs()[1];
+        return pair.m_pSecond ? nullptr : pair.m_pFirst;
+    };
+    ZrPlayerBaseEntity* const alone = waiting();
+    ASSERT_NE(alone, nullptr);
+    ZrPlayerBaseEntity* const firstOfFull = passing->GetPairs()[0].m_pFirst;
+    const f32 since = level->GetGameTimer()->GetSeconds();
+    for (u32 i = 0; i < 20000 && waiting() == alone; ++i)
+        grounds.Step();
+    ASSERT_NE(waiting(), alone) << "a rotation";
+    const f32 took = level->GetGameTimer()->GetSeconds() - since;
+    EXPECT_GT(took, 0.0f);
+    EXPECT_LE(took, 20.0f + 0.5f);
+    EXPECT_EQ(passing->GetPairs()[0].m_pFirst, alone) << "the one who waited plays";
+    EXPECT_EQ(waiting(), firstOfFull) << "the first pair's first player waits";
+    // The next rotation comes 20 s later, not sooner.
+    const f32 rotated = level->GetGameTimer()->GetSeconds();
+    ZrPlayerBaseEntity* const second = waiting();
+    for (u32 i = 0; i < 20000 && waiting() == second; ++i)
+        grounds.Step();
+    ASSERT_NE(waiting(), second);
+    EXPECT_NEAR(level->GetGameTimer()->GetSeconds() - rotated, 20.0f, 0.5f);
+    ASSERT_TRUE(grounds.m_kScreen->BeginUnload(true));
+}
