@@ -9,6 +9,7 @@
 #include "core/ZrString.h"
 #include "match/ZrBallEntity.h"
 #include "match/ZrPlayerEntity.h"
+#include "match/helpers/ZrMatchFormulas.h"
 #include "match/players/ai/ZrPlayerAiComponent.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiCoreClasses.h"
@@ -54,6 +55,8 @@ f32 PassGroundDistance2(const ZrVec3& a, const ZrVec3& b)
     return dx * dx + dy * dy;
 }
 
+const f32 PASSING_DEGREES = 0.017453292f;
+
 // 0, +1, -1, +2, -2, ...
 f32 RowOffset(u32 k)
 {
@@ -74,6 +77,11 @@ void ZrTrainingPassingComponent::Update(ZrUpdateContext& context)
         return;
     UpdateRounds();
     const f32 delta = context.GetUpdateTimeDelta();
+    if (IsCircleLevel()) {
+        UpdateCircle(delta);
+        return;
+    }
+    UpdatePairShift();
     const f32 box = g_fExerciseBoxSideLength;
     for (u32 k = 0; k < m_kPairs.size(); ++k) {
         Pair& pair = m_kPairs[k];
@@ -109,12 +117,69 @@ bool ZrTrainingPassingComponent::MakeBall(Pair& pair)
     return pair.m_spBall.Get() != nullptr;
 }
 
+u32& ZrTrainingPassingComponent::StateOf(Pair& pair, const ZrPlayerBaseEntity* player)
+{
+    return player == pair.m_pFirst ? pair.m_uFirstState : pair.m_uSecondState;
+}
+
+void ZrTrainingPassingComponent::PassMedium(Pair& pair, ZrPlayerTrainingTasksComponent& tasks)
+{
+    ZrPlayerBaseEntity* passer = pair.m_pHolder;
+    ZrPlayerBaseEntity* partner = pair.m_pReceiver;
+    u32& passerState = StateOf(pair, passer);
+    const u32 partnerState = StateOf(pair, partner);
+    const ZrVec3& d = m_kStartDirection;
+    // Played into the space ahead of (or behind) a partner standing, to the feet of a partner running.
+    ZrVec3 aim = partner->GetTranslation();
+    if (partnerState != 2) {
+        const f32 half = 0.5f * g_fTrainingPassingMidLevelPassTargetDistance;
+        const f32 along = passer == pair.m_pFirst ? half - 0.5f : -(half + 0.5f);
+        aim = ZrVec3{pair.m_kSpot.m_fX + d.m_fX * along, pair.m_kSpot.m_fY + d.m_fY * along,
+                     pair.m_kSpot.m_fZ + d.m_fZ * along};
+    }
+    const ZrVec3 from = pair.m_spBall->GetTranslation();
+    const ZrPlayerEntity* footballer = ZrPlayerEntity::DynamicCast(passer);
+    const f32 skill = footballer ? footballer->GetAttributePercent(7) : 0.0f;
+    aim = ZrMatchFormulas::DeviateTarget(aim, from, skill, g_fTrainingPassingMinSkillValue,
+                                         g_fTrainingPassingMaxSkillValue, g_fTrainingPassingMinBalancedskillValue,
+                                         g_fTrainingPassingMaxBalancedskillValue,
+                                         g_fTrainingPassingSucceededAngle * PASSING_DEGREES,
+                                         g_fTrainingPassingFailedAngle * PASSING_DEGREES, false)
+              .m_kTarget;
+    aim.m_fZ = from.m_fZ;
+    pair.m_kLastAim = aim;
+    const bool ground = passerState == 2 || partnerState == 2;
+    if (!tasks.KickBall(aim, ground ? 0.0f : g_fTrainingPassingHighPassHigh,
+                        ground ? g_fTrainingPassingPassPower : 1.0f, false, true))
+        return;
+    ++m_uPasses;
+    pair.m_pHolder = nullptr;
+    pair.m_bMeeting = false;
+    pair.m_fSinceKick = 0.0f;
+    ZrPlayerTrainingTasksComponent* partnerTasks = PasserTasks(partner);
+    pair.m_bPassBack = partnerState == 2 && partnerTasks && partnerTasks->RollPassingFailure();
+    // The runner goes back a pair's length; a standing passer whose partner stands runs forward one.
+    if (passerState == 2) {
+        passerState = 1;
+        tasks.ShiftPassPoint(-g_fTrainingPassingPairPlayersDist);
+        ++m_uShifts;
+    } else if (partnerState != 2) {
+        passerState = 2;
+        tasks.ShiftPassPoint(g_fTrainingPassingPairPlayersDist);
+        ++m_uShifts;
+    }
+}
+
 void ZrTrainingPassingComponent::Pass(Pair& pair)
 {
     pair.m_bPassDue = false;
     ZrPlayerTrainingTasksComponent* tasks = PasserTasks(pair.m_pHolder);
     if (!tasks || !pair.m_pReceiver)
         return;
+    if (GetExerciseLevel() == LEVEL_MEDIUM) {
+        PassMedium(pair, *tasks);
+        return;
+    }
     // Along the ground to where the partner stands now.
     if (!tasks->KickBall(pair.m_pReceiver->GetTranslation(), 0.0f, g_fTrainingPassingPassPower, false, true))
         return;
@@ -144,6 +209,12 @@ void ZrTrainingPassingComponent::Receive(Pair& pair, ZrPlayerBaseEntity* receive
     // Light level: he passes it back to his partner, unless they stand too close for a pass: then the pair starts
     // again from its places.
     const ZrPlayerBaseEntity* partner = pair.m_pReceiver;
+    if (GetExerciseLevel() == LEVEL_MEDIUM) {
+        // Only the runner plays it on at once; a standing receiver keeps it until the runner calls for it.
+        pair.m_bPassDue = !counted || StateOf(pair, receiver) == 2 || pair.m_bPassBack;
+        pair.m_bPassBack = false;
+        return;
+    }
     if (counted && partner &&
         PassGroundDistance2(receiver->GetTranslation(), partner->GetTranslation()) <=
             0.5f * g_fTrainingPassingPairPlayersDist) {
@@ -164,6 +235,8 @@ bool ZrTrainingPassingComponent::OnCallPass(ZrEntity* entity)
         return false;
     // His partner keeps the ball: he is told to pass it to the caller.
     ZrPlayerBaseEntity* partner = first ? pair->m_pSecond : pair->m_pFirst;
+    if ((first ? pair->m_uSecondState : pair->m_uFirstState) == 2)
+        return true;
     if (pair->m_pHolder == partner && pair->m_pReceiver == caller)
         pair->m_bPassDue = true;
     return true;
@@ -227,8 +300,14 @@ bool ZrTrainingPassingComponent::AddPlayer(ZrPlayerBaseEntity* player, ZrLabel8)
 {
     if (!player || IsParticipant(player))
         return false;
+    // The rotation's clock starts once a pair could be left waiting.
+    if (!IsCircleLevel() && m_fPairShiftTime == -FLT_MAX && GetParticipants().size() >= g_uTrainingPassingMinPlayers)
+        m_fPairShiftTime = GetLevelClock();
     AddParticipantAt(player, FLT_MAX);
-    JoinPair(player);
+    if (IsCircleLevel())
+        JoinCircle(player);
+    else
+        JoinPair(player);
     return true;
 }
 
@@ -310,6 +389,22 @@ ZrTrainingPassingComponent::Pair* ZrTrainingPassingComponent::FindPair(const ZrP
 
 bool ZrTrainingPassingComponent::RemovePlayer(ZrPlayerBaseEntity* player, bool stop)
 {
+    bool outer = false;
+    if (FindInCircle(player, &outer)) {
+        // Everyone else joins anew, which rebuilds both circles.
+        ResetCircle();
+        std::vector<ZrPlayerBaseEntity*> rejoin;
+        for (const std::vector<CirclePlayer>* circle : {&m_kOuter, &m_kInner})
+            for (const CirclePlayer& member : *circle)
+                if (member.m_pPlayer != player)
+                    rejoin.push_back(member.m_pPlayer);
+        m_kOuter.clear();
+        m_kInner.clear();
+        m_bCircleStarted = false;
+        for (ZrPlayerBaseEntity* again : rejoin)
+            JoinCircle(again);
+        return ZrTrainingExerciseComponent::RemovePlayer(player, stop);
+    }
     bool first = false;
     if (Pair* pair = FindPair(player, &first)) {
         ResetPair(*pair);
@@ -333,12 +428,38 @@ bool ZrTrainingPassingComponent::RemovePlayer(ZrPlayerBaseEntity* player, bool s
         m_kPairs = kept;
         for (ZrPlayerBaseEntity* again : rejoin)
             JoinPair(again);
+        if (GetParticipants().size() <= g_uTrainingPassingMinPlayers + 1)
+            m_fPairShiftTime = -FLT_MAX;
     }
     return ZrTrainingExerciseComponent::RemovePlayer(player, stop);
 }
 
 bool ZrTrainingPassingComponent::OnExerciseEvent(ZrEntity* entity, ZrLabel8 event)
 {
+    if (IsCircleLevel()) {
+        if (event == ZrLabel8(ZrString8("PassingEventCriticalFailure"))) {
+            // The exercise pauses; the reporter's failure goes out, or else it restarts.
+            PauseExercise();
+            ZrPlayerBaseEntity* player = ZrPlayerBaseEntity::DynamicCast(entity);
+            if (!player || !SendExerciseFailure(player))
+                RestartExercise();
+            return true;
+        }
+        if (event == ZrLabel8(ZrString8("PassingEventBallIntercepted"))) {
+            Intercept(ZrPlayerBaseEntity::DynamicCast(entity));
+            return true;
+        }
+        if (event == ZrLabel8(ZrString8("PassingEventCallPass")))
+            return true;
+        if (event == ZrLabel8(ZrString8("EventPlayerReady")))
+            return OnCircleReady(ZrPlayerBaseEntity::DynamicCast(entity));
+        if (event == ZrLabel8(ZrString8("PassingEventBallReceived")) ||
+            event == ZrLabel8(ZrString8("PassingEventPassDone")))
+            return true;
+        return ZrTrainingExerciseComponent::OnExerciseEvent(entity, event);
+    }
+    if (event == ZrLabel8(ZrString8("PassingEventCriticalFailure")))
+        return true;
     if (event == ZrLabel8(ZrString8("PassingEventBallReceived")))
         return OnReceivedEvent(entity);
     if (event == ZrLabel8(ZrString8("PassingEventCallPass")))
@@ -396,6 +517,11 @@ bool ZrTrainingPassingComponent::OnReceivedEvent(ZrEntity* entity)
 void ZrTrainingPassingComponent::RestartExercise()
 {
     ZrTrainingExerciseComponent::RestartExercise();
+    if (IsCircleLevel()) {
+        ResetCircle();
+        PlaceCircles();
+        return;
+    }
     for (u32 k = 0; k < m_kPairs.size(); ++k) {
         ResetPair(m_kPairs[k]);
         PlacePair(k);
@@ -404,6 +530,10 @@ void ZrTrainingPassingComponent::RestartExercise()
 
 void ZrTrainingPassingComponent::OnPause()
 {
+    if (IsCircleLevel()) {
+        ResetCircle();
+        return;
+    }
     for (Pair& pair : m_kPairs)
         ResetPair(pair);
 }
@@ -413,6 +543,14 @@ bool ZrTrainingPassingComponent::OnTargetDetach(bool bulk)
     ZrActivity* activity = ZrRttiKindCast<ZrActivity>(static_cast<ZrObject*>(GetOwner()));
     std::vector<ZrRefPtr<ZrBallEntity>> balls;
     balls.swap(m_kSpareBalls);
+    ResetCircle();
+    for (const std::vector<CirclePlayer>* circle : {&m_kOuter, &m_kInner})
+        for (const CirclePlayer& member : *circle)
+            if (ZrPlayerAiComponent* ai = PasserAi(member.m_pPlayer); ai && ai->GetBall() == m_spCircleBall.Get())
+                ai->SetBall(nullptr);
+    if (m_spCircleBall)
+        balls.push_back(m_spCircleBall);
+    m_spCircleBall = nullptr;
     for (Pair& pair : m_kPairs) {
         ResetPair(pair);
         for (ZrPlayerBaseEntity* member : {pair.m_pFirst, pair.m_pSecond})
@@ -428,4 +566,332 @@ bool ZrTrainingPassingComponent::OnTargetDetach(bool bulk)
             activity->DetachEntity(ball.Get());
     }
     return ZrTrainingExerciseComponent::OnTargetDetach(bulk);
+}
+
+//-----------------------------------------------------------------------------
+// The hard level's circles
+//-----------------------------------------------------------------------------
+bool ZrTrainingPassingComponent::IsCircleLevel() const
+{
+    // Super runs as hard.
+    return GetExerciseLevel() != LEVEL_LIGHT && GetExerciseLevel() != LEVEL_MEDIUM;
+}
+
+f32 ZrTrainingPassingComponent::GetOuterRadius() const
+{
+    const f32 r = g_fTrainingPassingHardLevelCircusRadius;
+    return m_kInner.size() == 1 ? 0.5f * r : m_kInner.size() == 2 ? 0.75f * r : r;
+}
+
+void ZrTrainingPassingComponent::JoinCircle(ZrPlayerBaseEntity* player)
+{
+    std::vector<CirclePlayer>& circle = m_kInner.size() == m_kOuter.size() / 2 ? m_kOuter : m_kInner;
+    circle.push_back(CirclePlayer{player, 1});
+    PlaceCircles();
+}
+
+void ZrTrainingPassingComponent::PlaceCircles()
+{
+    if (IsPaused() || m_kOuter.empty())
+        return;
+    const ZrVec3& c = m_kStartPosition;
+    const ZrVec3& d = m_kStartDirection;
+    const auto send = [](ZrPlayerBaseEntity* player, const ZrVec3& at, const ZrVec3& facing) {
+        if (ZrPlayerTrainingTasksComponent* tasks = PasserTasks(player))
+            tasks->SetPasses(0, at, facing, false);
+    };
+    const f32 radius = GetOuterRadius();
+    const f32 turn = 6.2831853f;
+    for (u32 k = 0; k < m_kOuter.size(); ++k) {
+        const f32 a = turn * f32(k) / f32(m_kOuter.size());
+        const ZrVec3 place{c.m_fX + radius * std::cos(a), c.m_fY + radius * std::sin(a), c.m_fZ};
+        send(m_kOuter[k].m_pPlayer, place, ZrVec3{-std::cos(a), -std::sin(a), 0.0f});
+        m_kOuter[k].m_uState = 1;
+    }
+    const f32 inner = g_fTrainingPassingHardLevelInnerCircusRadius;
+    for (u32 k = 0; k < m_kInner.size(); ++k) {
+        if (m_kInner.size() == 1) {
+            send(m_kInner[k].m_pPlayer, ZrVec3{c.m_fX + d.m_fX, c.m_fY + d.m_fY, c.m_fZ},
+                 ZrVec3{-d.m_fX, -d.m_fY, -d.m_fZ});
+        } else {
+            const f32 a = turn * f32(k) / f32(m_kInner.size());
+            send(m_kInner[k].m_pPlayer, ZrVec3{c.m_fX + inner * std::cos(a), c.m_fY + inner * std::sin(a), c.m_fZ},
+                 ZrVec3{std::cos(a), std::sin(a), 0.0f});
+        }
+        m_kInner[k].m_uState = 1;
+    }
+}
+
+ZrTrainingPassingComponent::CirclePlayer* ZrTrainingPassingComponent::FindInCircle(const ZrPlayerBaseEntity* player,
+                                                                                    bool* outer)
+{
+    for (std::vector<CirclePlayer>* circle : {&m_kOuter, &m_kInner})
+        for (CirclePlayer& member : *circle)
+            if (player && member.m_pPlayer == player) {
+                *outer = circle == &m_kOuter;
+                return &member;
+            }
+    return nullptr;
+}
+
+ZrPlayerBaseEntity* ZrTrainingPassingComponent::DrawPassTarget(const ZrPlayerBaseEntity* passer, u32 value) const
+{
+    // With one outer player no one else could be drawn.
+    if (m_kOuter.size() < 2)
+        return nullptr;
+    const u32 next = u32((16807ull * value) % 2147483647ull) + 1u;
+    u32 k = next % u32(m_kOuter.size());
+    if (m_kOuter[k].m_pPlayer == passer)
+        k = (k + 1) % u32(m_kOuter.size());
+    return m_kOuter[k].m_pPlayer;
+}
+
+ZrPlayerBaseEntity* ZrTrainingPassingComponent::NearestInner(const ZrVec3& from, const ZrVec3& to) const
+{
+    ZrPlayerBaseEntity* nearest = nullptr;
+    f32 best = FLT_MAX;
+    const f32 ux = to.m_fX - from.m_fX;
+    const f32 uy = to.m_fY - from.m_fY;
+    const f32 length2 = ux * ux + uy * uy;
+    for (const CirclePlayer& member : m_kInner) {
+        const ZrVec3 at = member.m_pPlayer->GetTranslation();
+        f32 t = length2 > 0.0f ? ((at.m_fX - from.m_fX) * ux + (at.m_fY - from.m_fY) * uy) / length2 : 0.0f;
+        t = t < 0.0f ? 0.0f : t > 1.0f ? 1.0f : t;
+        const f32 d2 = PassGroundDistance2(at, ZrVec3{from.m_fX + ux * t, from.m_fY + uy * t, at.m_fZ});
+        if (d2 < best) {
+            best = d2;
+            nearest = member.m_pPlayer;
+        }
+    }
+    return nearest;
+}
+
+void ZrTrainingPassingComponent::ResetCircle()
+{
+    m_pTarget = nullptr;
+    m_pCircleHolder = nullptr;
+    m_bCirclePassDue = false;
+    m_bCircleMeeting = false;
+    m_bCircleStarted = false;
+    if (ZrBallEntity* ball = m_spCircleBall.Get()) {
+        ball->ResetAndTeleport(
+            ZrVec3{m_kStartPosition.m_fX, m_kStartPosition.m_fY, m_kStartPosition.m_fZ + ball->GetRadius()});
+        for (const std::vector<CirclePlayer>* circle : {&m_kOuter, &m_kInner})
+            for (const CirclePlayer& member : *circle)
+                if (ZrPlayerAiComponent* ai = PasserAi(member.m_pPlayer)) {
+                    if (ai->GetBall() == ball)
+                        ai->SetBall(nullptr);
+                    ai->SetBallAttachment(ZrLabel8());
+                }
+    }
+    for (std::vector<CirclePlayer>* circle : {&m_kOuter, &m_kInner})
+        for (CirclePlayer& member : *circle)
+            member.m_uState = 0;
+}
+
+bool ZrTrainingPassingComponent::OnCircleReady(ZrPlayerBaseEntity* player)
+{
+    bool outer = false;
+    CirclePlayer* member = FindInCircle(player, &outer);
+    if (!member)
+        return false;
+    member->m_uState = 0;
+    const auto ready = [](const std::vector<CirclePlayer>& circle) {
+        for (const CirclePlayer& m : circle)
+            if (m.m_uState != 0)
+                return false;
+        return true;
+    };
+    if (m_bCircleStarted || GetParticipants().size() < g_uTrainingPassingHardLevelMinPlayers || !ready(m_kOuter) ||
+        !ready(m_kInner))
+        return ZrTrainingExerciseComponent::OnExerciseEvent(player, ZrLabel8(ZrString8("EventPlayerReadyInQueue")));
+    if (!m_spCircleBall) {
+        ZrActivity* activity = ZrRttiKindCast<ZrActivity>(static_cast<ZrObject*>(GetOwner()));
+        m_spCircleBall = ZrBallEntity::Create(GetPitchLabel(), true, activity, g_uPriorityBallFree, false, false);
+        if (!m_spCircleBall)
+            return true;
+    }
+    ZrBallEntity* ball = m_spCircleBall.Get();
+    ZrPlayerBaseEntity* first = m_kOuter.front().m_pPlayer;
+    const ZrVec3 feet = first->GetTranslation();
+    ball->ResetAndTeleport(ZrVec3{feet.m_fX, feet.m_fY, feet.m_fZ + ball->GetRadius()});
+    m_fCircleLaidClock = ball->GetClock();
+    for (std::vector<CirclePlayer>* circle : {&m_kOuter, &m_kInner})
+        for (CirclePlayer& m : *circle) {
+            m.m_uState = 1;
+            for (const Participant& participant : GetParticipants())
+                if (participant.first == m.m_pPlayer && participant.second == FLT_MAX)
+                    StartRoundTimer(m.m_pPlayer);
+            if (ZrPlayerAiComponent* ai = PasserAi(m.m_pPlayer))
+                ai->SetBall(ball);
+        }
+    m_bCircleStarted = true;
+    m_pCircleHolder = nullptr;
+    if (ZrPlayerTrainingTasksComponent* tasks = PasserTasks(first); tasks && tasks->TakeBall(ball)) {
+        m_pCircleHolder = first;
+        m_pTarget = DrawPassTarget(first, GetRandom().GetRandomNumber());
+        m_kTargetAt = m_pTarget ? m_pTarget->GetTranslation() : ZrVec3{0.0f, 0.0f, 0.0f};
+        m_bCirclePassDue = m_pTarget != nullptr;
+    }
+    return true;
+}
+
+void ZrTrainingPassingComponent::PassInCircle()
+{
+    m_bCirclePassDue = false;
+    ZrPlayerBaseEntity* passer = m_pCircleHolder;
+    ZrPlayerTrainingTasksComponent* tasks = PasserTasks(passer);
+    if (!m_pTarget) {
+        ResetCircle();
+        PlaceCircles();
+        return;
+    }
+    if (!tasks || !tasks->KickBall(m_kTargetAt, 0.0f, g_fTrainingPassingPassPower, false, true))
+        return;
+    ++m_uPasses;
+    m_pLastKicker = passer;
+    m_pCircleHolder = nullptr;
+    m_bCircleMeeting = false;
+    m_fCircleSinceKick = 0.0f;
+    // The inner player nearest the pass line goes for it on a good marking roll, else only towards it.
+    if (ZrPlayerBaseEntity* inner = NearestInner(passer->GetTranslation(), m_kTargetAt))
+        if (ZrPlayerTrainingTasksComponent* marker = PasserTasks(inner)) {
+            const ZrVec3 from = passer->GetTranslation();
+            const ZrVec3 at = inner->GetTranslation();
+            const f32 ux = m_kTargetAt.m_fX - from.m_fX;
+            const f32 uy = m_kTargetAt.m_fY - from.m_fY;
+            const f32 length2 = ux * ux + uy * uy;
+            f32 t = length2 > 0.0f ? ((at.m_fX - from.m_fX) * ux + (at.m_fY - from.m_fY) * uy) / length2 : 0.0f;
+            t = t < 0.0f ? 0.0f : t > 1.0f ? 1.0f : t;
+            const ZrVec3 line{from.m_fX + ux * t, from.m_fY + uy * t, at.m_fZ};
+            const f32 part = marker->RollMarkingFailure() ? 1.0f : 0.5f;
+            marker->MeetBall(ZrVec3{at.m_fX + (line.m_fX - at.m_fX) * part, at.m_fY + (line.m_fY - at.m_fY) * part,
+                                    at.m_fZ});
+        }
+}
+
+void ZrTrainingPassingComponent::ReceiveInCircle(ZrPlayerBaseEntity* receiver)
+{
+    ZrPlayerTrainingTasksComponent* tasks = PasserTasks(receiver);
+    if (!tasks || !tasks->TakeBall(m_spCircleBall.Get()))
+        return;
+    ++m_uReceptions;
+    m_pCircleHolder = receiver;
+    m_bCircleMeeting = false;
+    m_pTarget = DrawPassTarget(receiver, GetRandom().GetRandomNumber());
+    if (!m_pTarget) {
+        ResetCircle();
+        PlaceCircles();
+        return;
+    }
+    m_kTargetAt = m_pTarget->GetTranslation();
+    m_bCirclePassDue = true;
+    // The inner player nearest him goes for the ball.
+    if (ZrPlayerBaseEntity* inner = NearestInner(receiver->GetTranslation(), receiver->GetTranslation()))
+        if (ZrPlayerTrainingTasksComponent* marker = PasserTasks(inner))
+            marker->MeetBall(receiver->GetTranslation());
+}
+
+void ZrTrainingPassingComponent::Intercept(ZrPlayerBaseEntity* interceptor)
+{
+    bool outer = true;
+    CirclePlayer* inner = FindInCircle(interceptor, &outer);
+    ZrBallEntity* ball = m_spCircleBall.Get();
+    if (!inner || outer || !ball)
+        return;
+    ++m_uInterceptions;
+    m_pCircleHolder = nullptr;
+    // He plays it two metres ahead of him.
+    if (ZrPlayerTrainingTasksComponent* tasks = PasserTasks(interceptor); tasks && tasks->TakeBall(ball)) {
+        const ZrVec3 at = ball->GetTranslation();
+        const ZrVec3 forward = interceptor->GetForward();
+        tasks->KickBall(ZrVec3{at.m_fX + 2.0f * forward.m_fX, at.m_fY + 2.0f * forward.m_fY, at.m_fZ}, 0.0f, 1.0f,
+                        false, true);
+    }
+    // The last kicker and the interceptor swap circles.
+    bool kickerOuter = false;
+    if (CirclePlayer* kicker = FindInCircle(m_pLastKicker, &kickerOuter); kicker && kickerOuter) {
+        kicker->m_pPlayer = interceptor;
+        inner->m_pPlayer = m_pLastKicker;
+    }
+    m_pLastKicker = nullptr;
+    FailCircle();
+}
+
+void ZrTrainingPassingComponent::FailCircle()
+{
+    PauseExercise();
+    for (const std::vector<CirclePlayer>* circle : {&m_kOuter, &m_kInner})
+        for (const CirclePlayer& member : *circle)
+            if (ZrPlayerTrainingTasksComponent* tasks = PasserTasks(member.m_pPlayer);
+                tasks && tasks->IsCriticalFailure() && SendExerciseFailure(member.m_pPlayer))
+                return;
+    RestartExercise();
+}
+
+void ZrTrainingPassingComponent::UpdateCircle(f32 delta)
+{
+    ZrBallEntity* ball = m_spCircleBall.Get();
+    if (!m_bCircleStarted || !ball)
+        return;
+    const ZrVec3 at = ball->GetTranslation();
+    const ZrVec3 d{at.m_fX - m_kStartPosition.m_fX, at.m_fY - m_kStartPosition.m_fY, at.m_fZ - m_kStartPosition.m_fZ};
+    const f32 box = g_fExerciseBoxSideLength;
+    if (d.SquaredLength() >= 0.5f * box * box) {
+        FailCircle();
+        return;
+    }
+    if (m_pCircleHolder) {
+        if (m_bCirclePassDue && ball->GetState() != ZrBallEntity::STATE_TELEPORTED &&
+            ball->GetClock() != m_fCircleLaidClock)
+            PassInCircle();
+        return;
+    }
+    m_fCircleSinceKick += delta > 0.0f ? delta : 0.0f;
+    const auto reaches = [&](const ZrPlayerBaseEntity* player) {
+        const ZrVec3 feet = player->GetTranslation();
+        return PassGroundDistance2(at, feet) <= RECEIVE_REACH * RECEIVE_REACH && at.m_fZ - feet.m_fZ < RECEIVE_HEIGHT;
+    };
+    // A ball that reaches an inner player is intercepted, one that reaches its target is received.
+    for (const CirclePlayer& member : m_kInner)
+        if (reaches(member.m_pPlayer)) {
+            Intercept(member.m_pPlayer);
+            return;
+        }
+    if (!m_pTarget)
+        return;
+    if (reaches(m_pTarget)) {
+        ReceiveInCircle(m_pTarget);
+        return;
+    }
+    if (m_fCircleSinceKick < PASS_MEET_DELAY || ball->GetSpeed() >= MEET_SPEED)
+        return;
+    if (m_bCircleMeeting && PassGroundDistance2(at, m_kCircleMeetPoint) <= RECEIVE_REACH * RECEIVE_REACH)
+        return;
+    ZrPlayerTrainingTasksComponent* tasks = PasserTasks(m_pTarget);
+    const ZrVec3 point{at.m_fX, at.m_fY, m_pTarget->GetTranslation().m_fZ};
+    if (tasks && tasks->MeetBall(point)) {
+        m_bCircleMeeting = true;
+        m_kCircleMeetPoint = point;
+    }
+}
+
+void ZrTrainingPassingComponent::UpdatePairShift()
+{
+    if (m_fPairShiftTime == -FLT_MAX || GetLevelClock() - m_fPairShiftTime < g_fTrainingPassingMinTimeToShiftPairs)
+        return;
+    m_fPairShiftTime = GetLevelClock();
+    bool single = false;
+    for (const Pair& pair : m_kPairs)
+        single = single || ((pair.m_pFirst != nullptr) != (pair.m_pSecond != nullptr));
+    if (!single || m_kPairs.size() < 2)
+        return;
+    // Each pair takes the next pair's first player, the last the first pair's: another player waits.
+    ZrPlayerBaseEntity* front = m_kPairs.front().m_pFirst;
+    for (u32 k = 0; k < m_kPairs.size(); ++k) {
+        ResetPair(m_kPairs[k]);
+        m_kPairs[k].m_pFirst = k + 1 < m_kPairs.size() ? m_kPairs[k + 1].m_pFirst : front;
+        m_kPairs[k].m_uFirstState = 1;
+    }
+    RestartExercise();
 }

@@ -3,7 +3,12 @@
 // pair starts when both players report ready, and from then on their rounds fall due. Each pair plays its own
 // physical ball, made when the pair first starts in the physics scene of the exercise's pitch: the holder kicks it
 // along the ground to his partner through his training tasks, and the partner meets it where it runs to and passes
-// it back when his passing roll succeeds, or else when the passer calls for it. The medium level's runs, the pair shift and the hard level's circles are not built yet.
+// it back when his passing roll succeeds, or else when the passer calls for it. On the medium level one of the two
+// runs: passes go into the space ahead of a standing partner (lofted) or to a running one (along the ground), each
+// aim moved by the passer's kick error, and each pass moves the runner's place a pair's length. On the hard level (and
+// super) the passers stand on an outer circle and pass across it to drawn targets while the inner circle's players
+// go for the ball; an interceptor swaps circles with the kicker. While a pair waits for a partner,
+// the pairs' first players move on one pair every ZR_TRAINING_PASSING_MIN_TIME_TO_SHIFT_PAIRS of the level clock.
 #pragma once
 
 #include "core/ZrLabel.h"
@@ -17,6 +22,7 @@
 class ZrBallEntity;
 class ZrEntity;
 class ZrPlayerBaseEntity;
+class ZrPlayerTrainingTasksComponent;
 class ZrUpdateContext;
 
 class ZrTrainingPassingComponent : public ZrTrainingExerciseComponent
@@ -46,6 +52,15 @@ public:
         f32 m_fSinceKick = 0.0f;
         // The ball's clock when it was laid down: its first kick waits until the ball has run an update since.
         f32 m_fLaidClock = 0.0f;
+        // Where the last medium-level pass was aimed, after the kick error.
+        ZrVec3 m_kLastAim{0.0f, 0.0f, 0.0f};
+    };
+
+    // A player of the hard level's circles: 0 ready at his place, 1 going to it or playing.
+    struct CirclePlayer
+    {
+        ZrPlayerBaseEntity* m_pPlayer = nullptr;
+        u32 m_uState = 1;
     };
 
     ZrTrainingPassingComponent();
@@ -87,16 +102,46 @@ public:
     // The place of the first player of pair k (the second stands ZR_TRAINING_PASSING_PAIR_PLAYERS_DIST along D).
     ZrVec3 GetPairPlace(u32 k) const;
 
-    // Passes kicked and receptions by the exercise's pairs since it was made.
+    // The hard level's circles: the outer passers and the inner interceptors, in joining order.
+    const std::vector<CirclePlayer>& GetOuterCircle() const { return m_kOuter; }
+    const std::vector<CirclePlayer>& GetInnerCircle() const { return m_kInner; }
+    ZrBallEntity* GetCircleBall() const { return m_spCircleBall.Get(); }
+    // The outer radius for the inner circle's size: half with one interceptor, three quarters with two.
+    f32 GetOuterRadius() const;
+    // The outer player to pass to: a Park-Miller draw over the outer circle from the given value, moved on to the
+    // next outer player when it hits the passer; null with fewer than two outer players.
+    ZrPlayerBaseEntity* DrawPassTarget(const ZrPlayerBaseEntity* passer, u32 value) const;
+    u32 GetInterceptionCount() const { return m_uInterceptions; }
+
+    // Passes kicked and receptions by the exercise's pairs and circles since it was made.
     u32 GetPassCount() const { return m_uPasses; }
     u32 GetReceptionCount() const { return m_uReceptions; }
+    // Places moved by medium-level passes (a runner going or coming back).
+    u32 GetShiftCount() const { return m_uShifts; }
 
 private:
     void JoinPair(ZrPlayerBaseEntity* player);
+    void UpdatePairShift();
+    // The hard level (and super, run as hard).
+    bool IsCircleLevel() const;
+    void JoinCircle(ZrPlayerBaseEntity* player);
+    void PlaceCircles();
+    void ResetCircle();
+    bool OnCircleReady(ZrPlayerBaseEntity* player);
+    void UpdateCircle(f32 delta);
+    void PassInCircle();
+    void ReceiveInCircle(ZrPlayerBaseEntity* receiver);
+    void Intercept(ZrPlayerBaseEntity* interceptor);
+    // Paused; a player holding a critical failure gets the exercise's failure, else it restarts.
+    void FailCircle();
+    CirclePlayer* FindInCircle(const ZrPlayerBaseEntity* player, bool* outer);
+    ZrPlayerBaseEntity* NearestInner(const ZrVec3& from, const ZrVec3& to) const;
     // Made in the activity, in the scene of the exercise's pitch; false with the ball's own log line.
     bool MakeBall(Pair& pair);
     void UpdateBall(Pair& pair);
     void Pass(Pair& pair);
+    void PassMedium(Pair& pair, ZrPlayerTrainingTasksComponent& tasks);
+    static u32& StateOf(Pair& pair, const ZrPlayerBaseEntity* player);
     void Receive(Pair& pair, ZrPlayerBaseEntity* receiver, bool counted);
     bool OnReceivedEvent(ZrEntity* entity);
     bool OnCallPass(ZrEntity* entity);
@@ -111,4 +156,22 @@ private:
     std::vector<ZrRefPtr<ZrBallEntity>> m_kSpareBalls;
     u32 m_uPasses = 0;
     u32 m_uReceptions = 0;
+    u32 m_uShifts = 0;
+    // The level clock of the last pair shift; unset below the players a shift needs.
+    f32 m_fPairShiftTime = -3.4028235e38f;
+    std::vector<CirclePlayer> m_kOuter;
+    std::vector<CirclePlayer> m_kInner;
+    ZrRefPtr<ZrBallEntity> m_spCircleBall;
+    bool m_bCircleStarted = false;
+    ZrPlayerBaseEntity* m_pCircleHolder = nullptr;
+    // The pass target and where he stood when chosen.
+    ZrPlayerBaseEntity* m_pTarget = nullptr;
+    ZrVec3 m_kTargetAt{0.0f, 0.0f, 0.0f};
+    ZrPlayerBaseEntity* m_pLastKicker = nullptr;
+    bool m_bCirclePassDue = false;
+    bool m_bCircleMeeting = false;
+    ZrVec3 m_kCircleMeetPoint{0.0f, 0.0f, 0.0f};
+    f32 m_fCircleSinceKick = 0.0f;
+    f32 m_fCircleLaidClock = 0.0f;
+    u32 m_uInterceptions = 0;
 };

@@ -35,6 +35,7 @@
 #include "tests/ZrTestMatchDay.h"
 #include "training/ZrExerciseUtilities.h"
 #include "training/ZrHeadlessTrainingPlan.h"
+#include "training/ZrTrainingDrills.h"
 #include "training/ZrTrainingActivity.h"
 #include "training/ZrTrainingExercise.h"
 #include "training/ZrTrainingExerciseComponent.h"
@@ -62,6 +63,36 @@ protected:
 f32 Flat(const ZrVec3& a, const ZrVec3& b)
 {
     return std::hypot(a.m_fX - b.m_fX, a.m_fY - b.m_fY);
+}
+
+// The headless plan's session started on the loaded grounds, each assigned player set down a metre from his hot
+// spot so that he joins soon; the plan's passing exercise (its level first set to the given one unless it is
+// WALK_PLAN_LEVEL).
+const u32 WALK_PLAN_LEVEL = ~0u;
+ZrTrainingPassingComponent* StartWalkPassingSession(ZrLevel* level, u32 passingLevel)
+{
+    ZrTrainingExerciseManager* manager = ZrTrainingExerciseManager::FindInLevel(level);
+    ZrUserSquadManager* squad = ZrUserSquadManager::FindInLevel(level);
+    ZrHeadlessTrainingPlan plan;
+    if (!manager || !squad ||
+        !plan.Load(ZrPath(u"Scripts\\Gameplay\\TrainingExercises\\HeadlessTrainingPlan.xml")) ||
+        plan.StartSession(level) <= 10u)
+        return nullptr;
+    ZrTrainingPassingComponent* passing = nullptr;
+    for (u32 i = 0; i < squad->GetNumPlayers(); ++i) {
+        auto* player = ZrRttiKindCast<ZrPlayerEntity>(squad->GetPlayerAt(i));
+        const ZrTrainingExerciseRole* role = player ? manager->GetAssignedTrainingExerciseRoleOfPlayer(player) : nullptr;
+        if (!role)
+            continue;
+        const ZrVec3 spot = role->GetHotSpot()->GetSceneGraphRoot()->GetWorldTranslation();
+        player->GetAiComponent()->Reset();
+        player->SetTranslation(ZrVec3(spot.m_fX + 1.0f, spot.m_fY, player->GetTranslation().m_fZ));
+        if (auto* component = ZrRttiKindCast<ZrTrainingPassingComponent>(role->GetTrainingExercise()->GetComponent()))
+            passing = component;
+    }
+    if (passing && passingLevel != WALK_PLAN_LEVEL)
+        passing->SetExerciseLevel(passingLevel);
+    return passing;
 }
 } // namespace
 
@@ -537,25 +568,8 @@ TEST_F(TrainingWalkTest, APassingPairsBallLeavesThePasserAndReachesTheReceiverAl
             ASSERT_TRUE(scene && scene->GetPhysicsScene()) << name << ZrTestLogText(ZrLogger::ERROR);
         }
         ZrTrainingExerciseManager* manager = ZrTrainingExerciseManager::FindInLevel(level);
-        ZrUserSquadManager* squad = ZrUserSquadManager::FindInLevel(level);
-        ASSERT_TRUE(manager && squad);
-        ZrHeadlessTrainingPlan plan;
-        ASSERT_TRUE(plan.Load(ZrPath(u"Scripts\\Gameplay\\TrainingExercises\\HeadlessTrainingPlan.xml")));
-        ASSERT_GT(plan.StartSession(level), 10u);
-        // Each set down a metre from his hot spot, so that the passers join soon.
-        ZrTrainingPassingComponent* passing = nullptr;
-        for (u32 i = 0; i < squad->GetNumPlayers(); ++i) {
-            auto* player = ZrRttiKindCast<ZrPlayerEntity>(squad->GetPlayerAt(i));
-            const ZrTrainingExerciseRole* role = player ? manager->GetAssignedTrainingExerciseRoleOfPlayer(player) : nullptr;
-            if (!role)
-                continue;
-            const ZrVec3 spot = role->GetHotSpot()->GetSceneGraphRoot()->GetWorldTranslation();
-            player->GetAiComponent()->Reset();
-            player->SetTranslation(ZrVec3(spot.m_fX + 1.0f, spot.m_fY, player->GetTranslation().m_fZ));
-            if (auto* component = ZrRttiKindCast<ZrTrainingPassingComponent>(role->GetTrainingExercise()->GetComponent()))
-                passing = component;
-        }
-        ASSERT_TRUE(passing);
+        ZrTrainingPassingComponent* passing = StartWalkPassingSession(level, WALK_PLAN_LEVEL);
+        ASSERT_TRUE(manager && passing) << ZrTestLogText(ZrLogger::ERROR);
         // Pair 0's ball: where each pass left from, how far it ran from its passer, where it was taken.
         ZrPlayerBaseEntity* lastHolder = nullptr;
         ZrVec3 kickedFrom;
@@ -622,4 +636,245 @@ TEST_F(TrainingWalkTest, APassingPairsBallLeavesThePasserAndReachesTheReceiverAl
     EXPECT_TRUE(std::equal(first.m_kBalls.begin(), first.m_kBalls.end(), second.m_kBalls.begin(), [](f32 a, f32 b) {
         return std::memcmp(&a, &b, sizeof a) == 0;
     })) << "the same seed moves the balls alike bit for bit";
+}
+
+// The medium level's pairs: one of the two runs. A pass to a standing partner goes lofted into the space before him,
+// a pass to the runner along the ground; each pass by or to a standing player moves the runner's place, the
+// receiver takes every ball at his feet, and two runs of one seed pass, aim and move the ball alike bit for bit.
+TEST_F(TrainingWalkTest, AMediumPassingPairsRunnerMovesAndItsPassesGoLoftedAndAlongTheGroundAlikeTwice)
+{
+    ZrSequenceManagerScope sequences;
+    ZrTestFixedSeedsScope seeds(1);
+    struct Run
+    {
+        std::vector<f32> m_kBalls;
+        std::vector<f32> m_kAims;
+        u32 m_uPasses = 0;
+        u32 m_uReceptions = 0;
+        u32 m_uShifts = 0;
+    };
+    const auto run = [&](Run& out, u32 limit) {
+        LoadNewCareer();
+        if (HasFatalFailure())
+            return;
+        ZrRandomizer::SeedAll();
+        ZrGroundsScreenRun grounds;
+        ASSERT_TRUE(grounds.Load());
+        ZrLevel* level = grounds.m_kScreen->GetLevel();
+        grounds.Step();
+        grounds.Step();
+        ZrTrainingPassingComponent* passing = StartWalkPassingSession(level, ZrTrainingDrills::LEVEL_MEDIUM);
+        ASSERT_TRUE(passing) << ZrTestLogText(ZrLogger::ERROR);
+        ZrPlayerBaseEntity* lastHolder = nullptr;
+        f32 peak = 0.0f;
+        u32 lofted = 0;
+        u32 along = 0;
+        u32 taken = 0;
+        for (u32 i = 0; i < limit && taken < 6; ++i) {
+            grounds.Step();
+            if (passing->GetPairs().empty() || !passing->GetPairs()[0].m_spBall)
+                continue;
+            const ZrTrainingPassingComponent::Pair& pair = passing->GetPairs()[0];
+            const ZrVec3 at = pair.m_spBall->GetTranslation();
+            out.m_kBalls.insert(out.m_kBalls.end(), {at.m_fX, at.m_fY, at.m_fZ});
+            if (lastHolder && !pair.m_pHolder) {
+                // A pass just left: its aim after the kick error.
+                if (out.m_kAims.empty()) {
+                    // The first pass, the runner's to his standing partner: aimed 8.5 m ahead of the pair's spot, then
+                    // turned by the kick error by no more than the failure angle as seen from the ball.
+                    const ZrVec3& d = passing->GetStartDirection();
+                    const ZrVec3 space{pair.m_kSpot.m_fX + 8.5f * d.m_fX, pair.m_kSpot.m_fY + 8.5f * d.m_fY, 0.0f};
+                    EXPECT_LE(Flat(pair.m_kLastAim, space), 8.5f * std::tan(35.0f * 0.017453292f) + 0.5f);
+                    EXPECT_GT(Flat(pair.m_kLastAim, space), 0.0f) << "the kick error moved the aim";
+                }
+                out.m_kAims.insert(out.m_kAims.end(), {pair.m_kLastAim.m_fX, pair.m_kLastAim.m_fY});
+                peak = 0.0f;
+            }
+            if (!pair.m_pHolder)
+                peak = std::max(peak, at.m_fZ - pair.m_spBall->GetRadius());
+            if (pair.m_pHolder && !lastHolder && !out.m_kAims.empty()) {
+                SCOPED_TRACE(taken);
+                EXPECT_LE(Flat(at, pair.m_pHolder->GetTranslation()), ZrTrainingPassingComponent::RECEIVE_REACH + 0.5f);
+                (peak > 1.0f ? lofted : along) += 1;
+                ++taken;
+            }
+            lastHolder = pair.m_pHolder;
+        }
+        EXPECT_GE(taken, 4u) << "passes " << passing->GetPassCount() << ZrTestLogText(ZrLogger::WARNING);
+        EXPECT_GE(lofted, 1u) << "a pass into the space before a standing partner";
+        EXPECT_GE(along, 1u) << "a pass to the runner";
+        EXPECT_GE(passing->GetShiftCount(), 2u) << "the runner's place moved";
+        out.m_uPasses = passing->GetPassCount();
+        out.m_uReceptions = passing->GetReceptionCount();
+        out.m_uShifts = passing->GetShiftCount();
+        ASSERT_TRUE(grounds.m_kScreen->BeginUnload(true));
+    };
+    Run first, second;
+    run(first, 8000);
+    if (HasFatalFailure())
+        return;
+    run(second, 8000);
+    EXPECT_EQ(first.m_uPasses, second.m_uPasses);
+    EXPECT_EQ(first.m_uReceptions, second.m_uReceptions);
+    EXPECT_EQ(first.m_uShifts, second.m_uShifts);
+    const auto same = [](const std::vector<f32>& a, const std::vector<f32>& b) {
+        return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](f32 x, f32 y) {
+                   return std::memcmp(&x, &y, sizeof x) == 0;
+               });
+    };
+    EXPECT_TRUE(same(first.m_kAims, second.m_kAims)) << "the same seed deviates the aims alike";
+    EXPECT_TRUE(same(first.m_kBalls, second.m_kBalls)) << "the same seed moves the balls alike bit for bit";
+}
+
+// The hard level's circles: the passers join the outer circle and every third one the inner, the outer radius shrinks
+// for one or two interceptors, the ball goes from outer player to outer player (never back to its passer) until an
+// interceptor reaches it and swaps circles with its kicker; a run at the super level with the same seed passes and
+// intercepts as the hard run bit for bit.
+TEST_F(TrainingWalkTest, AHardPassingCirclesBallGoesAcrossItAndItsInterceptorSwapsAndSuperPlaysItAlike)
+{
+    ZrSequenceManagerScope sequences;
+    ZrTestFixedSeedsScope seeds(1);
+    struct Run
+    {
+        std::vector<f32> m_kBalls;
+        u32 m_uPasses = 0;
+        u32 m_uReceptions = 0;
+        u32 m_uInterceptions = 0;
+    };
+    const auto run = [&](Run& out, u32 limit, u32 passingLevel) {
+        LoadNewCareer();
+        if (HasFatalFailure())
+            return;
+        ZrRandomizer::SeedAll();
+        ZrGroundsScreenRun grounds;
+        ASSERT_TRUE(grounds.Load());
+        ZrLevel* level = grounds.m_kScreen->GetLevel();
+        grounds.Step();
+        grounds.Step();
+        ZrTrainingPassingComponent* passing = StartWalkPassingSession(level, passingLevel);
+        ASSERT_TRUE(passing) << ZrTestLogText(ZrLogger::ERROR);
+        std::vector<ZrPlayerBaseEntity*> innerBefore;
+        ZrPlayerBaseEntity* lastHolder = nullptr;
+        u32 taken = 0;
+        for (u32 i = 0; i < limit && (taken < 6 || passing->GetInterceptionCount() == 0); ++i) {
+            grounds.Step();
+            ASSERT_TRUE(passing->GetPairs().empty()) << "no pairs at the hard level";
+            const size_t outer = passing->GetOuterCircle().size();
+            const size_t inner = passing->GetInnerCircle().size();
+            EXPECT_EQ(outer + inner, passing->GetParticipants().size());
+            // Each joiner goes outside while the inner circle holds half the outer one, else inside.
+            size_t wantOuter = 0;
+            size_t wantInner = 0;
+            for (size_t j = 0; j < outer + inner; ++j)
+                (wantInner == wantOuter / 2 ? wantOuter : wantInner) += 1;
+            EXPECT_EQ(outer, wantOuter);
+            EXPECT_EQ(inner, wantInner);
+            // An interception: the interceptor now passes outside, his kicker stands inside.
+            if (passing->GetInterceptionCount() > out.m_uInterceptions) {
+                out.m_uInterceptions = passing->GetInterceptionCount();
+                bool swapped = false;
+                for (const ZrTrainingPassingComponent::CirclePlayer& member : passing->GetOuterCircle())
+                    swapped = swapped || std::find(innerBefore.begin(), innerBefore.end(), member.m_pPlayer) !=
+                                             innerBefore.end();
+                EXPECT_TRUE(swapped) << "the interceptor went to the outer circle";
+            }
+            innerBefore.clear();
+            for (const ZrTrainingPassingComponent::CirclePlayer& member : passing->GetInnerCircle())
+                innerBefore.push_back(member.m_pPlayer);
+            ZrBallEntity* ball = passing->GetCircleBall();
+            if (!ball)
+                continue;
+            const ZrVec3 at = ball->GetTranslation();
+            out.m_kBalls.insert(out.m_kBalls.end(), {at.m_fX, at.m_fY, at.m_fZ});
+            ZrPlayerBaseEntity* holder = nullptr;
+            for (const ZrTrainingPassingComponent::CirclePlayer& member : passing->GetOuterCircle())
+                if (Flat(at, member.m_pPlayer->GetTranslation()) <= ZrTrainingPassingComponent::RECEIVE_REACH + 0.5f)
+                    holder = member.m_pPlayer;
+            if (passing->GetReceptionCount() > taken) {
+                EXPECT_NE(holder, nullptr) << "taken at an outer player's feet";
+                EXPECT_NE(holder, lastHolder) << "never passed back to himself";
+                lastHolder = holder;
+                taken = passing->GetReceptionCount();
+            }
+        }
+        EXPECT_GE(taken, 3u) << "passes " << passing->GetPassCount() << ZrTestLogText(ZrLogger::WARNING);
+        EXPECT_GE(passing->GetParticipants().size(), 4u);
+        const size_t inner = passing->GetInnerCircle().size();
+        const f32 radius = passing->GetOuterRadius();
+        EXPECT_FLOAT_EQ(radius, inner == 1 ? 5.0f : inner == 2 ? 7.5f : 10.0f);
+        out.m_uPasses = passing->GetPassCount();
+        out.m_uReceptions = passing->GetReceptionCount();
+        EXPECT_GE(out.m_uInterceptions, 1u) << "an interceptor reached the ball";
+        // The draw never names the passer, over the circle's own generator's values and the extremes.
+        for (u32 value : {0u, 1u, 2u, 3u, 7u, 2147483646u, 4294967295u}) {
+            const ZrPlayerBaseEntity* passer = passing->GetOuterCircle().front().m_pPlayer;
+            const ZrPlayerBaseEntity* target = passing->DrawPassTarget(passer, value);
+            EXPECT_TRUE(target && target != passer) << value;
+        }
+        ASSERT_TRUE(grounds.m_kScreen->BeginUnload(true));
+    };
+    // The super level plays the hard level's circles: its run is the hard run's twin.
+    Run first, second;
+    run(first, 8000, ZrTrainingDrills::LEVEL_HARD);
+    if (HasFatalFailure())
+        return;
+    run(second, 8000, ZrTrainingExercisesDataTypes::EXERCISE_LEVEL_SUPER);
+    EXPECT_EQ(first.m_uPasses, second.m_uPasses);
+    EXPECT_EQ(first.m_uReceptions, second.m_uReceptions);
+    EXPECT_EQ(first.m_uInterceptions, second.m_uInterceptions);
+    ASSERT_EQ(first.m_kBalls.size(), second.m_kBalls.size());
+    EXPECT_TRUE(std::equal(first.m_kBalls.begin(), first.m_kBalls.end(), second.m_kBalls.begin(), [](f32 a, f32 b) {
+        return std::memcmp(&a, &b, sizeof a) == 0;
+    })) << "the same seed moves the ball alike bit for bit";
+}
+
+// Three passers at the light level: one full pair and one waiting alone; every 20 s of the level clock the pairs'
+// first players move on one pair, so another player waits, never sooner.
+TEST_F(TrainingWalkTest, ALightPassingPairWaitingAloneSeesTheFirstPlayersRotateEveryTwentySeconds)
+{
+    ZrSequenceManagerScope sequences;
+    ZrGroundsScreenRun grounds;
+    ASSERT_TRUE(grounds.Load());
+    ZrLevel* level = grounds.m_kScreen->GetLevel();
+    grounds.Step();
+    grounds.Step();
+    ZrTrainingPassingComponent* passing = StartWalkPassingSession(level, WALK_PLAN_LEVEL);
+    ZrTrainingExerciseManager* manager = ZrTrainingExerciseManager::FindInLevel(level);
+    ASSERT_TRUE(passing && manager) << ZrTestLogText(ZrLogger::ERROR);
+    for (u32 i = 0; i < 400 && passing->GetParticipants().size() < 4; ++i)
+        grounds.Step();
+    ASSERT_EQ(passing->GetParticipants().size(), 4u);
+    // One of the second pair leaves: three stay.
+    auto* leaver = ZrRttiKindCast<ZrPlayerEntity>(passing->GetPairs()[1].m_pSecond);
+    ZrTrainingExercise* exercise = leaver ? manager->GetAssignedTrainingExerciseOfPlayer(leaver) : nullptr;
+    ASSERT_TRUE(exercise);
+    manager->UnassignPlayerFromTrainingExercise(leaver, exercise->GetTrainingExerciseId());
+    ZrEventsManager::Instance()->DispatchQueuedMessages();
+    grounds.Step();
+    ASSERT_EQ(passing->GetParticipants().size(), 3u);
+    ASSERT_EQ(passing->GetPairs().size(), 2u);
+    const auto waiting = [&]() {
+        const ZrTrainingPassingComponent::Pair& pair = passing->GetPairs()[1];
+        return pair.m_pSecond ? nullptr : pair.m_pFirst;
+    };
+    ZrPlayerBaseEntity* const alone = waiting();
+    ASSERT_NE(alone, nullptr);
+    ZrPlayerBaseEntity* const firstOfFull = passing->GetPairs()[0].m_pFirst;
+    const f32 since = level->GetGameTimer()->GetSeconds();
+    for (u32 i = 0; i < 20000 && waiting() == alone; ++i)
+        grounds.Step();
+    ASSERT_NE(waiting(), alone) << "a rotation";
+    const f32 took = level->GetGameTimer()->GetSeconds() - since;
+    EXPECT_GT(took, 0.0f);
+    EXPECT_LE(took, 20.0f + 0.5f);
+    EXPECT_EQ(passing->GetPairs()[0].m_pFirst, alone) << "the one who waited plays";
+    EXPECT_EQ(waiting(), firstOfFull) << "the first pair's first player waits";
+    // The next rotation comes 20 s later, not sooner.
+    const f32 rotated = level->GetGameTimer()->GetSeconds();
+    ZrPlayerBaseEntity* const second = waiting();
+    for (u32 i = 0; i < 20000 && waiting() == second; ++i)
+        grounds.Step();
+    ASSERT_NE(waiting(), second);
+    EXPECT_NEAR(level->GetGameTimer()->GetSeconds() - rotated, 20.0f, 0.5f);
+    ASSERT_TRUE(grounds.m_kScreen->BeginUnload(true));
 }
