@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <mutex>
 #include <random>
 #include <thread>
 #include <vector>
@@ -481,6 +482,84 @@ TEST_F(ZrAllocatorTest, LockedModeLastsUntilItsLastUserLeaves)
     EXPECT_FALSE(pool->m_pLock);
     for (const char* name : {"POOLED_MEM_MANAGER_LOW", "POOLED_MEM_MANAGER_MID", "POOLED_MEM_MANAGER_HIGH"})
         EXPECT_TRUE(ZrMemoryPartition::Find(name)->Check()) << name;
+}
+
+// Blocks handed round a ring of threads, each freeing what the one before it allocated while it allocates from the
+// same pools: the stacks spill into pools that other threads refill from at that moment. Every block reaches its
+// freer as its maker wrote it, and once locked mode ends every page is back in its region.
+TEST_F(ZrAllocatorTest, BlocksFreedOnOtherThreadsWhileThoseAllocate)
+{
+    ZrAllocator* a = ZrAllocator::GetInstance();
+    auto freePages = [a] {
+        u32 n = 0;
+        for (u32 i = 0; i < a->GetRegionCount(); ++i)
+            n += a->GetRegion(i)->m_uFreeCount;
+        return n;
+    };
+    // A round of locked mode first: the main thread's stacks go back, so the count starts from settled pools.
+    ZrAllocator::OnThreadMode(false);
+    ZrAllocator::OnThreadMode(true);
+    const u32 before = freePages();
+
+    constexpr u32 THREADS = 4, STEPS = 30000;
+    struct Mailbox
+    {
+        std::mutex m_kLock;
+        std::vector<std::pair<u8*, u32>> m_vBlocks;
+    };
+    std::vector<Mailbox> boxes(THREADS);
+    std::vector<int> failures(THREADS, 0);
+    std::atomic<u32> running{THREADS};
+    ZrAllocator::OnThreadMode(false);
+    std::vector<std::thread> threads;
+    for (u32 t = 0; t < THREADS; ++t) {
+        threads.emplace_back([t, &boxes, &failures, &running] {
+            std::mt19937 rng(t + 100);
+            Mailbox& next = boxes[(t + 1) % THREADS];
+            Mailbox& own = boxes[t];
+            auto drain = [&] {
+                std::vector<std::pair<u8*, u32>> taken;
+                {
+                    std::lock_guard<std::mutex> guard(own.m_kLock);
+                    taken.swap(own.m_vBlocks);
+                }
+                const u8 maker = static_cast<u8>((t + THREADS - 1) % THREADS + 1);
+                for (auto [p, size] : taken) {
+                    if (p[0] != maker || p[size - 1] != maker)
+                        ++failures[t];
+                    ZrAllocator::Free(p);
+                }
+            };
+            for (u32 step = 0; step < STEPS; ++step) {
+                // Pooled sizes of every alignment family, the 4-byte pool included.
+                u32 size = 4 + rng() % 509;
+                u8* p = static_cast<u8*>(ZrAllocator::Alloc(size, 4u << (rng() % 3)));
+                std::memset(p, static_cast<int>(t + 1), size);
+                {
+                    std::lock_guard<std::mutex> guard(next.m_kLock);
+                    next.m_vBlocks.emplace_back(p, size);
+                }
+                if (step % 64 == 0)
+                    drain();
+            }
+            // Blocks keep coming until every thread has stopped sending.
+            running.fetch_sub(1);
+            while (running.load() > 0)
+                drain();
+            drain();
+        });
+    }
+    for (std::thread& th : threads)
+        th.join();
+    for (Mailbox& box : boxes) {
+        for (auto [p, size] : box.m_vBlocks)
+            ZrAllocator::Free(p);
+        box.m_vBlocks.clear();
+    }
+    ZrAllocator::OnThreadMode(true);
+    for (int f : failures)
+        EXPECT_EQ(f, 0);
+    EXPECT_EQ(freePages(), before);
 }
 
 TEST(ZrAllocatorLifecycleTest, ShutdownAndStartAgain)

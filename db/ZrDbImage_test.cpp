@@ -2,6 +2,7 @@
 #include "db/ZrDbImage.h"
 
 #include "core/ZrLogger.h"
+#include "core/ZrThreadSystem.h"
 #include "db/ZrDbHeap.h"
 #include "db/ZrDbIndex.h"
 #include "db/ZrDbLoadWorkers.h"
@@ -19,6 +20,7 @@
 #include <cstring>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -1851,4 +1853,32 @@ TEST_F(DbImageSharedLoadTest, DamageAnywhereInALargeImageIsRefusedWithOneLine)
                       {"no terminator in the last chunk", lastText + n, 'x', 1, false},
                       {"a reference beyond the clubs", lastClub, 50, 4, false},
                   });
+}
+
+// Loads of one large image on two threads at once, over and over: at any moment at most one of them shares its runs
+// with the workers while the other works through its runs alone, and both allocate and free beside the workers.
+// Every load gives the saved image back.
+TEST_F(DbImageSharedLoadTest, LoadsOnTwoThreadsAtOnceBesideTheWorkersLoadAlike)
+{
+    const Bytes image = BuildLarge();
+    constexpr u32 LOADS = 6;
+    std::vector<int> wrong(2, 0);
+    std::vector<std::thread> loaders;
+    for (u32 t = 0; t < 2; ++t) {
+        loaders.emplace_back([t, &image, &wrong] {
+            for (u32 i = 0; i < LOADS; ++i) {
+                ZrDb* db = ZrDb::Create();
+                if (!Load(db, image) || Save(db) != image || NameOf(db, 3999) != "player3999")
+                    ++wrong[t];
+                ZrDb::Destroy(db);
+            }
+        });
+    }
+    for (std::thread& loader : loaders)
+        loader.join();
+    // The workers took part.
+    if (ZrThreadSystem::GetProcessorCount() > 1)
+        EXPECT_GT(ZrDbLoadWorkers::GetWorkerCount(), 0u);
+    EXPECT_EQ(wrong[0], 0);
+    EXPECT_EQ(wrong[1], 0);
 }

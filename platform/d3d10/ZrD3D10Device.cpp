@@ -346,6 +346,7 @@ void ZrD3D10ChildGone(ZrD3D10Device* device) { device->DropChild(); }
 ID3D10Device* ZrD3D10AsDevice(ZrD3D10Device* device) { return device; }
 
 ZrD3D10Texture::~ZrD3D10Texture() { m_pDevice->TextureGone(this); }
+ZrD3D10Buffer::~ZrD3D10Buffer() { m_pDevice->BufferGone(this); }
 
 HRESULT ZrD3D10Texture::Map(UINT subresource, D3D10_MAP type, UINT, D3D10_MAPPED_TEXTURE2D* mapped)
 {

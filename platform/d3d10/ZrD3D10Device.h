@@ -320,7 +320,7 @@ public:
     u32 m_uGlBuffer = 0;
 
 private:
-    ~ZrD3D10Buffer() override = default;
+    ~ZrD3D10Buffer() override;
     D3D10_BUFFER_DESC m_kDesc;
     std::vector<u8> m_kBytes;
     bool m_bMapped = false;
@@ -356,7 +356,7 @@ public:
     UINT StreamOutputStride() const { return m_uStride; }
 
 private:
-    ~ZrD3D10ShaderObject() override = default;
+    ~ZrD3D10ShaderObject() override;
     ZrD3DXSM4Program m_kProgram;
     u64 m_uSerial = 0;
     std::vector<std::string> m_kSemantics;
@@ -953,6 +953,10 @@ public:
     virtual void SyncToMemory(ZrD3D10Texture*) {}
     // A texture is going away: its GPU objects go with it.
     virtual void TextureGone(ZrD3D10Texture*) {}
+    // A buffer is going away: its GPU store goes with it.
+    virtual void BufferGone(ZrD3D10Buffer*) {}
+    // A shader of the program type (ZR_D3DX_PROGRAM_*) with this serial is going away: what was linked from it goes.
+    virtual void ShaderGone(u32 /*programType*/, u64 /*serial*/) {}
     // Shows the chain's back buffer in its window; the front has counted the present and taken the hooks' answer.
     virtual void DoPresent(ZrD3D10SwapChain*, UINT /*syncInterval*/) {}
     // Draws with what is bound; the front has recorded the call. The recording device draws nothing.
@@ -1255,6 +1259,12 @@ template <class Interface, class Desc, u32 KindIndex>
 ZrD3D10StateObject<Interface, Desc, KindIndex>::~ZrD3D10StateObject()
 {
     this->m_pDevice->StateGone(KindIndex, this);
+}
+
+template <class Interface, u32 ProgramType>
+ZrD3D10ShaderObject<Interface, ProgramType>::~ZrD3D10ShaderObject()
+{
+    this->m_pDevice->ShaderGone(ProgramType, m_uSerial);
 }
 
 class ZrD3D10SwapChain final : public ZrD3D10Counted<IDXGISwapChain, ZR_D3D10_OBJECT_SWAP_CHAIN>

@@ -311,6 +311,41 @@ public:
         t->m_uGlTexture = 0;
     }
 
+    void BufferGone(ZrD3D10Buffer* b) override
+    {
+        if (!b->m_uGlBuffer)
+            return;
+        // As with textures: on the context's thread only, elsewhere the store stays to the context's end.
+        if (std::this_thread::get_id() == m_kThread && MakeCurrent())
+            glDeleteBuffers(1, &b->m_uGlBuffer);
+        b->m_uGlBuffer = 0;
+    }
+
+    // Programs are keyed by the serials of their vertex and pixel shaders: a pair with a shader gone never comes
+    // back, so its program would only hold its GL store.
+    void ShaderGone(u32 programType, u64 serial) override
+    {
+        if (programType != ZR_D3DX_PROGRAM_VERTEX && programType != ZR_D3DX_PROGRAM_PIXEL)
+            return;
+        const bool vertex = programType == ZR_D3DX_PROGRAM_VERTEX;
+        const bool here = std::this_thread::get_id() == m_kThread;
+        for (auto it = m_kPrograms.begin(); it != m_kPrograms.end();)
+        {
+            if ((vertex ? it->first.first : it->first.second) != serial)
+            {
+                ++it;
+                continue;
+            }
+            if (here && it->second.m_uId && MakeCurrent())
+            {
+                // A program still in use would live on until the next draw; every draw names its own.
+                glUseProgram(0);
+                glDeleteProgram(it->second.m_uId);
+            }
+            it = m_kPrograms.erase(it);
+        }
+    }
+
     void DoPresent(ZrD3D10SwapChain* chain, UINT syncInterval) override
     {
         HWND window = chain->Desc().OutputWindow;

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 #include <png.h>
+#define GL_GLEXT_PROTOTYPES 1
+#include <GL/glcorearb.h>
 
 #include <array>
 #include <cstdlib>
@@ -1698,6 +1700,93 @@ TEST_P(ZrD3D10FrameTest, ABufferMixingIntsAndFloatsReachesTheProgramWithEachValu
     m_pDevice->IASetInputLayout(nullptr);
     m_pDevice->RSSetState(nullptr);
     for (IUnknown* o : std::initializer_list<IUnknown*>{rtv, target, raster, cb, vb, layout, ps, vs, psCode, vsCode})
+        o->Release();
+}
+
+namespace
+{
+const char* const PLAIN_VS = "float4 Main(float2 Pos : POSITION) : SV_Position\n{\n    return float4(Pos, 0.5, 1);\n}\n";
+const char* const PLAIN_PS = "float4 Main(float4 Pos : SV_Position) : SV_Target\n{\n    return float4(1, 0, 0, 1);\n}\n";
+
+// The names the context holds of one kind, asked of GL itself: names are handed out from 1 up.
+u32 CountLiveGlNames(GLboolean (*isName)(GLuint))
+{
+    u32 live = 0;
+    for (GLuint name = 1; name <= 4096; ++name)
+        live += isName(name) ? 1 : 0;
+    return live;
+}
+} // namespace
+
+// A vertex buffer made anew for every draw, as dynamic geometry is, and shaders that go after their draws: the
+// OpenGL device gives back each buffer's GL store and each linked program with them, so the context's count of
+// either stays where it was however many frames go by.
+TEST_P(ZrD3D10FrameTest, BuffersAndShadersThatGoTakeTheirGlObjectsWithThem)
+{
+    if (GetParam() != ZR_D3D10_DEVICE_GL)
+        GTEST_SKIP() << "GL objects belong to the OpenGL device";
+    ID3D10Blob* vsCode = CompileText(PLAIN_VS, "vs_4_0");
+    ID3D10Blob* psCode = CompileText(PLAIN_PS, "ps_4_0");
+    ASSERT_TRUE(vsCode && psCode);
+    const D3D10_INPUT_ELEMENT_DESC element{"POSITION", 0, DXGI_FORMAT_R32G32_FLOAT, 0, 0, D3D10_INPUT_PER_VERTEX_DATA, 0};
+    ID3D10InputLayout* layout = nullptr;
+    ASSERT_EQ(S_OK, m_pDevice->CreateInputLayout(&element, 1, vsCode->GetBufferPointer(), vsCode->GetBufferSize(),
+                                                 &layout));
+    ID3D10Texture2D* target = Texture(8, 8, DXGI_FORMAT_R8G8B8A8_UNORM, D3D10_USAGE_DEFAULT,
+                                      D3D10_BIND_RENDER_TARGET | D3D10_BIND_SHADER_RESOURCE, 0);
+    ID3D10RenderTargetView* rtv = nullptr;
+    ASSERT_EQ(S_OK, m_pDevice->CreateRenderTargetView(target, nullptr, &rtv));
+    m_pDevice->OMSetRenderTargets(1, &rtv, nullptr);
+    const D3D10_VIEWPORT viewport{0, 0, 8, 8, 0, 1};
+    m_pDevice->RSSetViewports(1, &viewport);
+    D3D10_RASTERIZER_DESC rsDesc{D3D10_FILL_SOLID, D3D10_CULL_NONE, 0, 0, 0, 0, 1, 0, 0, 0};
+    ID3D10RasterizerState* raster = nullptr;
+    ASSERT_EQ(S_OK, m_pDevice->CreateRasterizerState(&rsDesc, &raster));
+    m_pDevice->RSSetState(raster);
+    m_pDevice->IASetInputLayout(layout);
+    m_pDevice->IASetPrimitiveTopology(D3D10_PRIMITIVE_TOPOLOGY_TRIANGLESTRIP);
+    const float strip[8] = {-1, 1, 1, 1, -1, -1, 1, -1};
+    const UINT stride = 8, offset = 0;
+    ID3D10Buffer* none = nullptr;
+    // One frame: fresh shaders and a fresh dynamic buffer, drawn, unbound and released.
+    auto frame = [&] {
+        ID3D10VertexShader* vs = nullptr;
+        ID3D10PixelShader* ps = nullptr;
+        ASSERT_EQ(S_OK, m_pDevice->CreateVertexShader(vsCode->GetBufferPointer(), vsCode->GetBufferSize(), &vs));
+        ASSERT_EQ(S_OK, m_pDevice->CreatePixelShader(psCode->GetBufferPointer(), psCode->GetBufferSize(), &ps));
+        D3D10_BUFFER_DESC desc{sizeof strip, D3D10_USAGE_DYNAMIC, D3D10_BIND_VERTEX_BUFFER, D3D10_CPU_ACCESS_WRITE, 0};
+        ID3D10Buffer* vb = nullptr;
+        ASSERT_EQ(S_OK, m_pDevice->CreateBuffer(&desc, nullptr, &vb));
+        void* mapped = nullptr;
+        ASSERT_EQ(S_OK, vb->Map(D3D10_MAP_WRITE_DISCARD, 0, &mapped));
+        std::memcpy(mapped, strip, sizeof strip);
+        vb->Unmap();
+        m_pDevice->IASetVertexBuffers(0, 1, &vb, &stride, &offset);
+        m_pDevice->VSSetShader(vs);
+        m_pDevice->PSSetShader(ps);
+        m_pDevice->Draw(4, 0);
+        m_pDevice->IASetVertexBuffers(0, 1, &none, &stride, &offset);
+        m_pDevice->VSSetShader(nullptr);
+        m_pDevice->PSSetShader(nullptr);
+        for (IUnknown* o : std::initializer_list<IUnknown*>{vb, ps, vs})
+            o->Release();
+    };
+    frame();
+    // The draw reached GL: the target shows the pixel shader's red.
+    EXPECT_EQ(0xFF0000FFu, Pixel(target, 4, 4));
+    const u32 buffers = CountLiveGlNames(glIsBuffer), programs = CountLiveGlNames(glIsProgram);
+    for (u32 i = 0; i < 6; ++i)
+        frame();
+    EXPECT_EQ(buffers, CountLiveGlNames(glIsBuffer));
+    EXPECT_EQ(programs, CountLiveGlNames(glIsProgram));
+    // What the first frame made went with it too: only the device's own objects are left.
+    EXPECT_EQ(0u, buffers);
+    EXPECT_EQ(0u, programs);
+
+    m_pDevice->OMSetRenderTargets(0, nullptr, nullptr);
+    m_pDevice->IASetInputLayout(nullptr);
+    m_pDevice->RSSetState(nullptr);
+    for (IUnknown* o : std::initializer_list<IUnknown*>{rtv, target, raster, layout, psCode, vsCode})
         o->Release();
 }
 
