@@ -465,7 +465,7 @@ void ZrMatchTestScreen::Update(ZrUpdateContext& context)
                 activity->m_bReady = true;
             m_bEntitiesSetUp = true;
         }
-        // Headless the teams presentation has finished as soon as it opens.
+        // The teams presentation plays to its movie's end (at once when no movie can be shown).
         if ((!m_kMatchGuiManager || m_kMatchGuiManager->IsTeamsPresentationFinished()) &&
             m_ePendingState != INTERNAL_STATE_MATCH_WAITING) {
             if (m_kMatchGuiManager)
@@ -587,7 +587,7 @@ bool ZrMatchTestScreen::EnterInternalState(i32 state)
     case INTERNAL_STATE_PRESENTATION:
         SetupMatchInstance();
         if (m_kMatchGuiManager)
-            m_kMatchGuiManager->OpenTeamsPresentation();
+            m_kMatchGuiManager->OpenTeamsPresentation(m_kMatchDescription.Get());
         break;
     case INTERNAL_STATE_PRE_MATCH_TACTICS:
         if (!OpenTacticalEditor(3, true))

@@ -107,6 +107,7 @@
 #include "screens/match/ZrGuiInterfacePreMatch.h"
 #include "screens/match/ZrGuiInterfaceTacticalEditor.h"
 #include "screens/match/cameras/ZrMatchCameraManager.h"
+#include "screens/match/ZrGuiInterfaceTeamsPresentation.h"
 #include "screens/match/ZrMatchGuiManager.h"
 #include "screens/match/ZrMatchPlayerLabelsManager.h"
 #include "screens/match/ZrPlayerEntityReplayComponent.h"
@@ -406,10 +407,15 @@ protected:
         Frames(screen.Get(), 4);
         return screen;
     }
-    // Steps of the screen, the movies and the interfaces, as the window's frames.
+    // Steps of the screen, the movies and the interfaces, as the window's frames. The teams presentation's movie
+    // runs on the wall's clock here: each step takes it to its last frame, as a person waits for its end.
     void Frames(DayMatchScreen* screen, u32 count)
     {
         for (u32 f = 0; f < count; ++f) {
+            if (ZrMatchGuiManager* gui = ZrMatchGuiManager::FindInLevel(screen->GetLevel()))
+                if (ZrGuiInterfaceTeamsPresentation* teams = gui->GetTeamsPresentation())
+                    if (teams->GetLayout() && teams->GetLayout()->GetFlashMovie() && !teams->IsFinished())
+                        teams->GetLayout()->GetFlashMovie()->GotoFrame(239);
             screen->Frame(m_kContext);
             ZrFlashManager::Get()->Update(false);
             ZrGuiManager::Get()->UpdateStep(0.04f);

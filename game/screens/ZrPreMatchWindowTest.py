@@ -2,13 +2,14 @@
 # as a person meets it in a window of an X server of the test's own. A career's first day is played without a display;
 # the person loads its save through the main menu; the match day opens on the panel in the stadium with its three
 # buttons (tactics, play, skip); by the keys alone (the focus moved with the arrows, pressed with Return) Skip shows the
-# box that confirms it (and that press does not confirm it too), whose Cancel brings the panel back; then by the
-# pointer where the buttons are drawn, Skip shows the box again, its Cancel brings the panel back and Play starts the
-# 3D match, which runs with the commands bar at the bottom centre, the radar at the bottom right and the clock bar
-# reading 0 and 0; Escape pauses it under the in-game menu, over which no radar stands, and Escape again resumes it
-# with the commands bar and the radar back and the match clock going on; the HUD's tactical editor button opens the
-# editor (no radar over it), whose arrow names another formation and whose Confirm gives the running match back. The
-# window's quit request then ends btv with 0.
+# box that confirms it (and that press does not confirm it too), whose Cancel brings the panel back; then by the pointer
+# where the buttons are drawn, Skip shows the box again, its Cancel brings the panel back and Play starts the 3D match:
+# the teams presentation shows both sides' panels with their eleven inked rows and ends; the match runs with the
+# commands bar at the bottom centre, the radar at the bottom right and the clock bar reading 0 and 0; Escape pauses it
+# under the in-game menu, over which no radar stands, and Escape again resumes it with the commands bar and the radar
+# back and the match clock going on; the HUD's tactical editor button opens the editor (no radar over it), whose arrow
+# names another formation and whose Confirm gives the running match back. The window's quit request then ends btv with
+# 0.
 # Screenshots go into the build tree as PNG files.
 # python3 ZrPreMatchWindowTest.py BTV WORLD GAMEDATA WORK
 import os
@@ -128,6 +129,35 @@ def match_paused_under_menu(rows):
     return column_shown(rows, 0, "Button") and not bar_shown(rows)
 
 
+# The teams presentation (ZrGuiTeamspresentation.gfx, 1024 x 608, centred, drawn at its own size in this window): each
+# side's panel in its ground colour, its eleven rows 34 pixels apart.
+PRESENTATION_LEFT, PRESENTATION_TOP = (SCREEN_W - 1024) // 2, (SCREEN_H - 608) // 2
+PRESENTATION_SIDES = (32, 528)
+PRESENTATION_GROUND = (0x15, 0x21, 0x2D)
+
+
+def presentation_ground(rows, side):
+    """The side's panel in its ground colour at its four inner corners."""
+    x0, y0 = PRESENTATION_LEFT + PRESENTATION_SIDES[side], PRESENTATION_TOP + 24
+    points = [(x0 + 4, y0 + 4), (x0 + 460, y0 + 4), (x0 + 4, y0 + 556), (x0 + 460, y0 + 556)]
+    return all(max(abs(a - b) for a, b in zip(rows[y][x], PRESENTATION_GROUND)) <= 6 for x, y in points)
+
+
+def presentation_rows(rows, side):
+    """The light pixels of each of the side's eleven rows, within the row's own label."""
+    x0 = PRESENTATION_LEFT + PRESENTATION_SIDES[side] + 24
+    counts = []
+    for i in range(11):
+        y0 = PRESENTATION_TOP + 24 + 176 + 34 * i
+        counts.append(sum(1 for y in range(y0 + 2, y0 + 28) for x in range(x0, x0 + 416)
+                          if min(rows[y][x]) >= 0xC0))
+    return counts
+
+
+def presentation_shown(rows):
+    return all(presentation_ground(rows, side) and min(presentation_rows(rows, side)) >= 30 for side in (0, 1))
+
+
 def play_first_day(world):
     """The first day without a display; only its save stays, so that the load page lists the match day alone."""
     first_day["slot"] = headless_career(1)
@@ -163,7 +193,12 @@ try:
     print("a click on Cancel brought the panel back", flush=True)
     click_point(play)
     xdo("mousemove", str(SCREEN_W // 2), str(SCREEN_H // 8))
-    rows = wait_for("the 3D match with its commands bar", bar_shown, 300, "match")
+    rows = wait_for("the teams presentation with both line-ups", presentation_shown, 300, "presentation")
+    print("the teams presentation shows both sides' eleven rows (%s light pixels a row at the least)" %
+          min(min(presentation_rows(rows, side)) for side in (0, 1)), flush=True)
+    rows = wait_for("the teams presentation's end and the 3D match with its commands bar",
+                    lambda r: not presentation_ground(r, 0) and not presentation_ground(r, 1) and bar_shown(r), 300,
+                    "match")
     print("Play started the 3D match: the commands bar shows its eight command icons", flush=True)
     if not charge_full(rows):
         fail("the charge bar is not full at the match's start")

@@ -399,8 +399,13 @@ bool ZrForthOffTaskComponent::ChangeRoles(u32 list)
 
 bool ZrForthOffTaskComponent::ProcessSubstitutions()
 {
-    if (!CanSubstituteNow())
+    if (!CanSubstituteNow()) {
+        // The substitutes get ready by the halfway line while play goes on, so that the exchange starts at once.
+        for (u32 list = 0; list < 2; ++list)
+            if (!m_akOutgoing[list].empty())
+                PrepareIncoming(list);
         return true;
+    }
     if (ChangeRoles(0) || ChangeRoles(1))
         return true;
     if (!m_pActivity)
@@ -414,18 +419,27 @@ bool ZrForthOffTaskComponent::ProcessSubstitutions()
     return true;
 }
 
+void ZrForthOffTaskComponent::PrepareIncoming(u32 list)
+{
+    const Players& incoming = m_akIncoming[list];
+    const Players& outgoing = m_akOutgoing[list];
+    const size_t pairs = incoming.size() < outgoing.size() ? incoming.size() : outgoing.size();
+    for (size_t i = 0; i < pairs; ++i) {
+        ZrPlayerTasksComponent* tasks = incoming[i] ? incoming[i]->GetTasksComponent() : nullptr;
+        if (tasks && !tasks->IsInFsmState(ZrMatchPlayerStates::Task(ZrMatchPlayerStates::TASK_SUB_ON_SOON)))
+            tasks->PrepareSubOn(outgoing[i].Get(), u32(i));
+    }
+}
+
 void ZrForthOffTaskComponent::Exchange(u32 list)
 {
     Players& incoming = m_akIncoming[list];
     Players& outgoing = m_akOutgoing[list];
     ZrOfficialsComponent* officials = m_pActivity ? m_pActivity->GetOfficials() : nullptr;
     const size_t pairs = incoming.size() < outgoing.size() ? incoming.size() : outgoing.size();
-    // The substitutes stand up to wait by the halfway line, then the outgoing players walk off.
-    for (size_t i = 0; i < pairs; ++i) {
-        ZrPlayerTasksComponent* tasks = incoming[i] ? incoming[i]->GetTasksComponent() : nullptr;
-        if (tasks && !tasks->IsInFsmState(ZrMatchPlayerStates::Task(ZrMatchPlayerStates::TASK_SUB_ON_SOON)))
-            tasks->PrepareSubOn(outgoing[i].Get(), u32(i));
-    }
+    // The substitutes stand up to wait by the halfway line (unless they already do), then the outgoing players walk
+    // off.
+    PrepareIncoming(list);
     for (size_t i = 0; i < pairs; ++i) {
         if (ZrPlayerTasksComponent* tasks = outgoing[i] ? outgoing[i]->GetTasksComponent() : nullptr)
             tasks->StartSubOff(incoming[i].Get());

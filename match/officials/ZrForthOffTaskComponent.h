@@ -104,6 +104,8 @@ private:
     bool DropBoard();
     bool RunsNothing() { return true; }
     bool ChangeRoles(u32 list);
+    // Each pair's substitute not yet waiting by the halfway line stands up and goes there.
+    void PrepareIncoming(u32 list);
     void Exchange(u32 list);
 
     f32 m_fNow = 0.0f;

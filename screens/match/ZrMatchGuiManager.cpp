@@ -211,12 +211,15 @@ bool ZrMatchGuiManager::IsCameraTransitionRunning() const
     return cameras && cameras->IsTransitionRunning();
 }
 
-void ZrMatchGuiManager::OpenTeamsPresentation()
+void ZrMatchGuiManager::OpenTeamsPresentation(ZrMatchSetup* setup)
 {
     if (!m_kTeamsPresentation) {
-        m_kTeamsPresentation = new ZrGuiInterfaceTeamsPresentation();
+        m_kTeamsPresentation = new ZrGuiInterfaceTeamsPresentation(GetLevel(), setup);
         m_bTeamsPresentationOpened = true;
-        OpenThroughGuiManager(m_kTeamsPresentation.Get());
+        if (ZrGuiManager::Get())
+            OpenThroughGuiManager(m_kTeamsPresentation.Get());
+        else
+            m_kTeamsPresentation->OnEndMovie();
     }
 }
 

@@ -12,6 +12,7 @@
 #include "screens/club/ZrPlaygroundGuiManager.h"
 #include "screens/match/commands/ZrGuiMatchCommands.h"
 #include "screens/match/ZrGuiInterfaceMatchHUD.h"
+#include "screens/match/ZrGuiInterfaceTeamsPresentation.h"
 
 class ZrMatchCameraManager;
 class ZrMatchCameraTransition;
@@ -19,17 +20,6 @@ class ZrMatchCameraTransition;
 // The replay bar.
 class ZrGuiInterfaceMatchReplay : public ZrGuiInterface
 {
-};
-
-// The pre-match teams presentation; headless nothing is shown, so it has finished as soon as it opens.
-class ZrGuiInterfaceTeamsPresentation : public ZrGuiInterface
-{
-public:
-    bool IsFinished() const { return m_bFinished; }
-    void SetFinished(bool finished) { m_bFinished = finished; }
-
-private:
-    bool m_bFinished = true;
 };
 
 class ZrMatchGuiManager : public ZrCommonGuiManager
@@ -77,8 +67,9 @@ public:
     // Starts the break; false (nothing shown) without one.
     bool StartCameraBreak();
 
-    // Creates the presentation once, marks it opened and opens it.
-    void OpenTeamsPresentation();
+    // Creates the presentation once with the match's setup (may be null), marks it opened and opens it; without a
+    // GUI manager nothing can show it, so it has finished at once.
+    void OpenTeamsPresentation(ZrMatchSetup* setup);
     void CloseTeamsPresentation();
     bool IsTeamsPresentationFinished() const;
 

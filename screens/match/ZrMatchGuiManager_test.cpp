@@ -2,6 +2,8 @@
 // restart, a replay hiding the windows, the teams presentation, a level without a fade and the camera transition.
 #include "screens/match/ZrMatchGuiManager.h"
 
+#include "gui/ZrGuiManager.h"
+
 #include "app/ZrLevel.h"
 #include "match/ZrGameEvents.h"
 #include "rtti/ZrEventsManager.h"
@@ -134,15 +136,14 @@ TEST_F(MatchGuiManagerTest, TheTeamsPresentationIsMadeOnceAndReportsItsEnd)
 {
     ZrMatchGuiManager* gui = Attach();
     EXPECT_FALSE(gui->IsTeamsPresentationFinished()) << "never opened";
-    gui->OpenTeamsPresentation();
+    ASSERT_EQ(ZrGuiManager::Get(), nullptr);
+    gui->OpenTeamsPresentation(nullptr);
     ZrGuiInterfaceTeamsPresentation* presentation = gui->GetTeamsPresentation();
     ASSERT_NE(presentation, nullptr);
-    gui->OpenTeamsPresentation();
-    EXPECT_EQ(gui->GetTeamsPresentation(), presentation);
-    presentation->SetFinished(false);
-    EXPECT_FALSE(gui->IsTeamsPresentationFinished());
-    presentation->SetFinished(true);
+    // Nothing can show it without a GUI manager: it has finished at once.
     EXPECT_TRUE(gui->IsTeamsPresentationFinished());
+    gui->OpenTeamsPresentation(nullptr);
+    EXPECT_EQ(gui->GetTeamsPresentation(), presentation);
     gui->CloseTeamsPresentation();
     EXPECT_EQ(gui->GetTeamsPresentation(), nullptr);
     EXPECT_TRUE(gui->IsTeamsPresentationFinished()) << "closed after it was opened";

@@ -20,9 +20,11 @@
 #include "match/ZrTeamComponent.h"
 #include "match/helpers/ZrMatchHelperSettings.h"
 #include "match/players/ZrMatchPlayerStates.h"
+#include "match/officials/ZrForthOffTaskComponent.h"
 #include "match/players/ai/ZrPlayerAiComponent.h"
 #include "scene/ZrFsmStateBase.h"
 #include "scene/ZrModel.h"
+#include "scene/ZrUpdateContext.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrMemoryXmlFiles.h"
 #include "tests/ZrObjectModelTestSupport.h"
@@ -31,6 +33,7 @@
 #include "tests/ZrTestPitches.h"
 #include "tests/ZrTestPlacedMatch.h"
 #include "world/ZrEntityTurning.h"
+#include "world/ZrOfficialEntities.h"
 
 #include <gtest/gtest.h>
 
@@ -1184,4 +1187,56 @@ TEST_F(PlayerRestartsTest, ADeadShootOutKickGivesTheBallToTheOtherSideAndEndsEve
     EXPECT_FALSE(m_kTeams[0]->IsInPossession());
     EXPECT_EQ(m_kTeams[0]->GetReceiver(), nullptr);
     EXPECT_TRUE(m_kTeams[1]->IsInPossession());
+}
+
+// A substitution asked for while the ball is in play: at the fourth official's next tick the substitute already stands
+// up and goes to wait by the halfway line, while the player he replaces plays on; at the stoppage the exchange starts
+// with the substitute still waiting there (he is not sent again) and the outgoing player walks off.
+TEST_F(PlayerRestartsTest, WhileASubstitutionWaitsTheSubstituteGetsReadyByTheHalfwayLine)
+{
+    ZrRefPtr<Zr4thOfficialEntity> fourth(new Zr4thOfficialEntity());
+    ASSERT_TRUE(fourth->SetSceneObject(ZrRefPtr<ZrModel>(new ZrModel()).Get()));
+    ZrRefPtr<ZrForthOffTaskComponent> official(new ZrForthOffTaskComponent());
+    ASSERT_TRUE(fourth->AttachComponent(official.Get()));
+    m_kMatch->SetOfficials(nullptr, nullptr, nullptr, fourth.Get());
+    ASSERT_TRUE(official->Initialize(m_kMatch.Get(), fourth.Get()));
+    ZrPlayerEntity& out = Add(0, 10, 2, ZrVec3(-10.0f, 0.0f, 0.0f));
+    ZrPlayerEntity& sub = Add(0, 10, 4, ZrVec3(-5.0f, 40.0f, 0.0f));
+    const std::string outTask = TaskName(out);
+    ZrUpdateContext context;
+    f32 time = 10.0f;
+    const auto tick = [&] {
+        time += 0.05f;
+        context.SetUpdateTime(time);
+        context.SetUpdateTimeDelta(0.05f);
+        official->Update(context);
+    };
+
+    // Open play with the ball held: the exchange waits, the substitute gets ready.
+    m_kMatch->SetMatchState(4);
+    m_kBall->SetOwnerPlayer(&out);
+    ASSERT_TRUE(m_kMatch->RequestSubstitution(&sub, &out));
+    tick();
+    EXPECT_TRUE(m_kMatch->IsSubstitutionPending());
+    EXPECT_FALSE(m_kMatch->IsSubstitutionInProgress());
+    EXPECT_EQ(TaskName(sub), "sub on soon");
+    EXPECT_NEAR(Tasks(sub).GetMoveTarget().m_fX, -1.0f, 1e-5f) << "a metre from the halfway line on his side";
+    EXPECT_NEAR(Tasks(sub).GetMoveTarget().m_fY, -33.0f, 1e-5f);
+    EXPECT_EQ(TaskName(out), outTask) << "the replaced player plays on";
+    // Later ticks leave him waiting there.
+    sub.SetTranslation(Tasks(sub).GetMoveTarget());
+    for (u32 i = 0; i < 10; ++i)
+        tick();
+    EXPECT_EQ(TaskName(sub), "sub on soon");
+
+    // The throw-in to be taken: the exchange starts.
+    m_kBall->SetOwnerPlayer(nullptr);
+    m_kMatch->SetMatchState(29);
+    tick();
+    EXPECT_TRUE(m_kMatch->IsSubstitutionInProgress());
+    EXPECT_EQ(TaskName(sub), "sub on soon");
+    EXPECT_NEAR(Tasks(sub).GetMoveTarget().m_fX, -1.0f, 1e-5f);
+    EXPECT_EQ(TaskName(out), "sub off");
+    fourth->DetachAllComponents(false);
+    m_kMatch->SetOfficials(nullptr, nullptr, nullptr, nullptr);
 }
