@@ -752,6 +752,8 @@ void ZrAllocator::Shutdown()
     a->StopPools();
     for (u32 i = 0; i < ZrMemoryPartition::GetRegisteredCount(); ++i)
         ZrMemoryPartition::GetRegistered(i)->Destroy();
+    // Each start adds its entries again: kept, the table would fill after a few restarts.
+    ZrMemoryPartition::ClearInitializers();
     s_pSingleton = nullptr;
 }
 

@@ -580,6 +580,26 @@ TEST(ZrAllocatorLifecycleTest, ShutdownAndStartAgain)
         testing::ExitedWithCode(0), "");
 }
 
+TEST(ZrAllocatorLifecycleTest, EveryStartFindsTheInitializerTableAsTheFirstStartDid)
+{
+    EXPECT_EXIT(
+        {
+            ZrLogger::Destroy();
+            bool ok = true;
+            for (u32 run = 0; run < ZrMemoryPartition::MAX_INITIALIZERS + 2; ++run) {
+                ZrAllocator::Start();
+                const ZrMemoryPartition::Initializer* first = ZrMemoryPartition::GetInitializer(0);
+                ok = ok && ZrMemoryPartition::GetInitializerCount() == 1 && first &&
+                     first->m_pPartition == &ZrMemoryPartition::GetDefault() &&
+                     first->m_uInitialBlockSize == 12582912u;
+                ZrAllocator::Shutdown();
+                ok = ok && ZrMemoryPartition::GetInitializerCount() == 0;
+            }
+            std::_Exit(ok ? 0 : 2);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
 #if ZR_ASAN
 // Free pool elements, free heap blocks, a heap block's slack and a scratch stack's room above its top are poisoned:
 // an access through a stale or overrunning pointer is reported by the address sanitizer.

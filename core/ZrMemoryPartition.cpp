@@ -1169,6 +1169,13 @@ u32 ZrMemoryPartition::GetInitializerCount()
     return s_uInitializerCount;
 }
 
+void ZrMemoryPartition::ClearInitializers()
+{
+    for (u32 i = 0; i < s_uInitializerCount; ++i)
+        s_akInitializers[i] = Initializer();
+    s_uInitializerCount = 0;
+}
+
 //-----------------------------------------------------------------------------
 // inspection
 //-----------------------------------------------------------------------------

@@ -122,6 +122,8 @@ public:
 
     static ZrMemoryPartition::Initializer* AddInitializer(ZrMemoryPartition* partition);
     static u32 GetInitializerCount();
+    // Empties the table: its entries live for one run of the allocator.
+    static void ClearInitializers();
 
     // Chunk callbacks over virtual memory (the program's partitions).
     static void* VirtualAllocChunk(u32* size, void* userData);

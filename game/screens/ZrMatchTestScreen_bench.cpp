@@ -19,6 +19,7 @@
 #include "game/flow/ZrPhaseDirector.h"
 #include "game/flow/ZrSaveGameHelper.h"
 #include "tests/ZrLogCapture.h"
+#include "tests/ZrPhysicsFileTestSupport.h"
 #include "tests/ZrTestHeadlessRun.h"
 #include "tests/ZrTestMatchDay.h"
 #include "tests/ZrTestProviders.h"
@@ -45,7 +46,8 @@ struct Season
     ZrDate m_kFirstMatch;
 };
 
-// The calendar matches the match days left played (0 before they ran) and the days they lived.
+// The calendar matches the match days left played and the days they lived (none before they ran or when they
+// failed).
 u32 s_uPlayedByScreens = 0;
 std::vector<ZrDate> s_kScreenDays;
 
@@ -61,6 +63,10 @@ bool RefuseStart(const char* step, u32 since)
 bool StartWorld(Season* season)
 {
     ZrTestStartHeadlessSystem(BTV_BENCH_SCRATCH_DIR, "match_bench_home", kBenchData);
+    // The stadiums' physics needs the manager the game makes at start-up; it lives for the process.
+    static ZrTestPhysicsScope s_kPhysics;
+    if (!s_kPhysics.Start())
+        return RefuseStart("the physics manager did not start", ZrLogger::GetSequence(ZrLogger::s_pSingleton));
     const u32 since = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
     // As the program runs without a display: frames nobody looks at are not drawn.
     ZrEngineApplication::SetSkipsUnwatchedFrames(true);
@@ -137,18 +143,27 @@ void BM_MatchDaySkipped(benchmark::State& state)
             screen->m_kDay = season.m_kFirstMatch;
             screen->m_iMatchSource = ZrMatchTestScreen::MATCH_SOURCE_CALENDAR;
             screen->BeginLoad(nullptr);
+            u32 match = 0;
             if (ZrGameTimer* timer = screen->GetGameTimer()) {
                 season.m_kProviders->m_pGame->m_kDate = timer->GetDate();
                 s_kScreenDays.push_back(timer->GetDate());
+                match = UserMatchOn(timer->GetDate());
             }
             screen->StartRunning();
             screen->OnSwitchCompleted();
             ZrUpdateContext context;
-            for (u32 step = 0; step < 40 && !(screen->GetPhaseDirector() && screen->GetPhaseDirector()->IsSkippingPhase());
-                 ++step)
+            // The skip begins some frames before the match is written: the day ends only once it is played.
+            for (u32 step = 0; step < 40 && !(match && ZrCalendarMatchData(match).IsPlayed()); ++step)
                 screen->Frame(context);
-            screen->Frame(context);
+            for (u32 step = 0; step < 4; ++step)
+                screen->Frame(context);
+            const bool played = match && ZrCalendarMatchData(match).IsPlayed();
             screen->BeginUnload(true);
+            if (!played) {
+                state.SkipWithError("a match day did not play the user's match");
+                s_kScreenDays.clear();
+                return;
+            }
         }
         state.PauseTiming();
         s_uPlayedByScreens = CountPlayedMatches();
@@ -203,7 +218,7 @@ void BM_MatchSimulatedBySeasonEngine(benchmark::State& state)
         state.ResumeTiming();
     }
     // Run after the match days (the run's order), it checks that both sides played the same matches.
-    if (s_uPlayedByScreens != 0 && s_uPlayedByScreens != played) {
+    if (!s_kScreenDays.empty() && s_uPlayedByScreens != played) {
         state.SkipWithError("the match days and the simulation did not play the same number of matches");
         return;
     }
