@@ -10,6 +10,7 @@
 #include "match/players/ai/ZrPlayerAiComponent.h"
 #include "rtti/ZrRttiClass.h"
 #include "scene/ZrUpdateContext.h"
+#include "tests/ZrLogCapture.h"
 #include "tests/ZrSceneTestSupport.h"
 #include "tests/ZrTestCareerClub.h"
 #include "tests/ZrTestHeardTraining.h"
@@ -121,7 +122,8 @@ TEST_F(CoachTrainingTest, StoppingTheCoachInTheMiddleOfTheBenchHelpForgetsThePar
 }
 
 // An exercise makes its coach from his description: attached to its activity where it says, his value stored and
-// serving it; the exercise's end takes him away and he serves it no more. A missing description makes none.
+// serving it; the exercise's end takes him away and he serves it no more. A missing description makes none; a
+// set-up label without a man's model is said once and his description stands.
 TEST_F(CoachTrainingTest, AnExerciseMakesItsCoachFromHisDescriptionAndTakesHimAwayWhenItEnds)
 {
     // His model is an engine model.
@@ -172,4 +174,15 @@ void CoachTrainingTest::RunCoachMaking()
         EXPECT_EQ(coach->GetActivity(), nullptr);
         EXPECT_EQ(ai->GetExerciseComponent(), nullptr);
     }
+
+    // A set-up label that gives no man's model (this level makes no agents) is said once, and his description's
+    // model stands: he is made all the same.
+    ZrRefPtr<ZrTestHeardExercise> exercise(new ZrTestHeardExercise());
+    ASSERT_TRUE(m_kTraining->AttachComponent(exercise.Get()));
+    const u32 mark = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    EXPECT_TRUE(exercise->CreateCoach(ZrPath(u"Character\\Npcs\\TechnicalCoach.xml"), ZrVec3(0.0f, 0.0f, 0.0f), 0,
+                                      ZrLabel8("CoachSetup")));
+    EXPECT_NE(exercise->GetCoach(), nullptr);
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::WARNING, mark, "gives no man's model"), 1u);
+    m_kTraining->DetachComponent(exercise.Get());
 }
