@@ -348,6 +348,16 @@ ZrString8 ZrAiAgentSetupManager::GetSetupBaseName(ZrLabel8 setup) const
     return entry ? entry->m_strBaseName : ZrString8();
 }
 
+ZrPath ZrAiAgentSetupManager::GetSetupModelOfGender(ZrLabel8 setup, ZrLabel8 gender) const
+{
+    if (const Setup* entry = FindSetup(setup)) {
+        for (const ModelEntry& model : entry->m_aModelEntries)
+            if (model.m_fWeight > 0.0f && (model.m_kGender.IsEmpty() || model.m_kGender == gender))
+                return model.m_kPath;
+    }
+    return ZrPath(static_cast<const char16_t*>(nullptr));
+}
+
 ZrGomapAttributesMap* ZrAiAgentSetupManager::InstantiateSetupCreationAttributes(ZrLabel8 setup) const
 {
     const Setup* entry = FindSetup(setup);

@@ -160,6 +160,9 @@ public:
     // The set-up's object file; the invalid path for an unknown set-up.
     ZrPath GetAiAgentSetupStreamPath(ZrLabel8 setup) const;
     ZrString8 GetSetupBaseName(ZrLabel8 setup) const;
+    // The set-up's first model of that gender ("Men", "Women", "Kids") in the current weather (a model for anyone
+    // counts); an invalid path for an unknown set-up or none of that gender. No draw: one set-up, one model.
+    ZrPath GetSetupModelOfGender(ZrLabel8 setup, ZrLabel8 gender) const;
 
     // A new map holding a copy of the set-up's creation attributes (uncounted: the caller takes the first
     // reference); null for an unknown set-up.

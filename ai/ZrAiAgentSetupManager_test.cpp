@@ -314,6 +314,37 @@ std::string ModelText(const ZrPath& path)
 }
 } // namespace
 
+// A set-up's model of a gender ("Male" in the data is "Men") is its first one of that gender (or open to anyone) in
+// the weather's group, without a draw; an unknown set-up or one without such a model gives none.
+TEST_F(AgentSetupTest, ASetupsModelOfAGenderIsItsFirstOfThatGenderInTheWeather)
+{
+    Write("SetupsGender", "G.xml", MODEL_LISTS);
+    const struct
+    {
+        const char16_t* m_pWeather;
+        const char* m_pSetup;
+        const char* m_pGender;
+        const char* m_pModel;
+    } cases[] = {
+        {u"Warm", "Fan", "Men", "Shirt_M.xml"},
+        {u"Warm", "Fan", "Women", "Shirt_F.xml"},
+        {u"Warm", "Fan", "Kids", "Shirt_Any.xml"}, // the open model
+        {u"Cold", "Fan", "Men", "Coat_M.xml"},
+        {u"Cold", "Fan", "Women", "Coat_F.xml"},
+        {u"Cold", "Fan", "Kids", "<invalid>"}, // the cold group has no open model
+        {u"Warm", "Man", "Men", "<invalid>"},  // no models at all
+        {u"Warm", "Nobody", "Men", "<invalid>"},
+    };
+    for (const auto& c : cases) {
+        ZrRefPtr<ZrAiAgentSetupManager> manager(new ZrAiAgentSetupManager());
+        manager->SetWeatherWord(ZrString16(c.m_pWeather));
+        manager->LoadSetups(ZrPath(u"SetupsGender"));
+        for (u32 twice = 0; twice < 2; ++twice)
+            EXPECT_EQ(ModelText(manager->GetSetupModelOfGender(ZrLabel8(c.m_pSetup), ZrLabel8(c.m_pGender))), c.m_pModel)
+                << c.m_pSetup << " " << c.m_pGender;
+    }
+}
+
 // The weather word weighs the groups: a "Women" agent draws only women's and open entries; with every entry of the
 // word's group gone the choice takes the last entry of his gender; an exclusive list repeats only once it is all
 // taken; a globally exclusive model stays taken after its agent's destruction, a list-exclusive one is freed.

@@ -25,6 +25,8 @@ namespace
 void BuildCoachAi(ZrRttiGenericClass* type)
 {
     ZrRttiRegisterMethod<ZrCoachAiComponent, &ZrCoachAiComponent::OnTouchBallTag>(type, "OnTouchBallTag");
+    // The coaches' behaviour asks which exercise he serves.
+    ZrRttiRegisterMethod<ZrCoachAiComponent, &ZrCoachAiComponent::GetExerciseComponent>(type, "GetExerciseComponent");
 }
 
 void BuildPhysioDocAi(ZrRttiGenericClass* type)

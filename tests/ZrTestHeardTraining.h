@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/ZrTypes.h"
+#include "ai/ZrStaffAiComponents.h"
 #include "app/ZrLevel.h"
 #include "core/ZrLabel.h"
 #include "core/ZrRefPtr.h"
@@ -13,6 +14,7 @@
 #include "tests/ZrTestCareerClub.h"
 #include "training/ZrTrainingActivity.h"
 #include "training/ZrTrainingExerciseComponent.h"
+#include "world/ZrPersonEntity.h"
 
 #include <gtest/gtest.h>
 
@@ -26,6 +28,16 @@ public:
     void Update(ZrUpdateContext&) override {}
     void SetStartPosition(const ZrVec3&, const ZrVec3&) override {}
     bool AddPlayer(ZrPlayerBaseEntity* player, ZrLabel8) override { return AddParticipant(player); }
+    // Takes one coach, as the drills that take a staff coach do, and lets him go.
+    bool SetCoach(ZrPersonEntity* coach) override
+    {
+        if (coach && GetCoach())
+            return false;
+        if (auto* ai = ZrRttiKindCast<ZrCoachAiComponent>(coach ? coach->GetAiComponent() : nullptr))
+            ai->SetExerciseComponent(this);
+        HoldCoach(coach);
+        return true;
+    }
     bool OnExerciseEvent(ZrEntity* entity, ZrLabel8 event) override
     {
         m_kHeard.push_back({entity, event});

@@ -1,4 +1,5 @@
 // A coach serving a training exercise: what his AI reports to it and when it reports nothing.
+#include "ai/ZrGomapAttributesMap.h"
 #include "ai/ZrMobileAiComponent.h"
 #include "ai/ZrStaffAiComponents.h"
 #include "app/ZrLevel.h"
@@ -8,17 +9,24 @@
 #include "match/ZrPlayerEntity.h"
 #include "match/players/ZrMatchPlayerStates.h"
 #include "match/players/ai/ZrPlayerAiComponent.h"
+#include "rtti/ZrRttiArg.h"
 #include "rtti/ZrRttiClass.h"
+#include "rtti/ZrScriptObject.h"
 #include "scene/ZrUpdateContext.h"
+#include "tests/ZrLogCapture.h"
 #include "tests/ZrSceneTestSupport.h"
 #include "tests/ZrTestCareerClub.h"
 #include "tests/ZrTestHeardTraining.h"
 #include "training/ZrTrainingActivity.h"
+#include "training/ZrTrainingExercise.h"
 #include "training/ZrTrainingExerciseComponent.h"
 #include "world/ZrStaffEntities.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -121,7 +129,8 @@ TEST_F(CoachTrainingTest, StoppingTheCoachInTheMiddleOfTheBenchHelpForgetsThePar
 }
 
 // An exercise makes its coach from his description: attached to its activity where it says, his value stored and
-// serving it; the exercise's end takes him away and he serves it no more. A missing description makes none.
+// serving it; the exercise's end takes him away and he serves it no more. A missing description makes none; a
+// set-up label without a man's model is said once and his description stands.
 TEST_F(CoachTrainingTest, AnExerciseMakesItsCoachFromHisDescriptionAndTakesHimAwayWhenItEnds)
 {
     // His model is an engine model.
@@ -172,4 +181,75 @@ void CoachTrainingTest::RunCoachMaking()
         EXPECT_EQ(coach->GetActivity(), nullptr);
         EXPECT_EQ(ai->GetExerciseComponent(), nullptr);
     }
+
+    // A set-up label that gives no man's model (this level makes no agents) is said once, and his description's
+    // model stands: he is made all the same.
+    ZrRefPtr<ZrTestHeardExercise> exercise(new ZrTestHeardExercise());
+    ASSERT_TRUE(m_kTraining->AttachComponent(exercise.Get()));
+    const u32 mark = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    EXPECT_TRUE(exercise->CreateCoach(ZrPath(u"Character\\Npcs\\TechnicalCoach.xml"), ZrVec3(0.0f, 0.0f, 0.0f), 0,
+                                      ZrLabel8("CoachSetup")));
+    EXPECT_NE(exercise->GetCoach(), nullptr);
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::WARNING, mark, "gives no man's model"), 1u);
+    m_kTraining->DetachComponent(exercise.Get());
+}
+
+// The coaches' behaviour's two handlers (the shipped script): assigned, he offers himself to the exercise the message
+// names and serves it; assigned again, nothing changes; an exercise with its coach already refuses him and he serves
+// the first still; unassigned from another exercise he stays, from his own he lets it go.
+TEST_F(CoachTrainingTest, TheCoachesBehaviourJoinsTheNamedExerciseOnceAndLeavesOnlyTheOneHeServes)
+{
+    std::ifstream file(std::string(BTV_GAMEDATA_SOURCE_DIR) + "/Scripts/Gameplay/People/CoachExercise.lua",
+                       std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    const std::string source = text.str();
+    ASSERT_FALSE(source.empty());
+    ZrRefPtr<ZrScriptObject> script(new ZrScriptObject("coaches"));
+    ASSERT_TRUE(script->LoadFromMemory(source.c_str(), u32(source.size()), "CoachExercise.lua"));
+
+    ZrRefPtr<ZrTestHeardExercise> taken(new ZrTestHeardExercise());
+    ASSERT_TRUE(m_kTraining->AttachComponent(taken.Get()));
+    ZrRefPtr<ZrPersonEntity> other(new ZrCoachEntity());
+    ASSERT_TRUE(other->PostCreate());
+    ASSERT_TRUE(taken->SetCoach(other.Get()));
+    ZrRefPtr<ZrTrainingExercise> own(new ZrTrainingExercise(nullptr, 0, 7, 0, nullptr, m_kExercise.Get()));
+    ZrRefPtr<ZrTrainingExercise> full(new ZrTrainingExercise(nullptr, 0, 8, 0, nullptr, taken.Get()));
+    m_kExercise->SetTrainingExercise(own.Get());
+    taken->SetTrainingExercise(full.Get());
+
+    const auto call = [&](const char* function, ZrTrainingExercise* exercise) {
+        ZrRefPtr<ZrGomapAttributesMap> attributes(new ZrGomapAttributesMap());
+        attributes->SetAttributeVirtual(ZrLabel8("TrainingExercise"), exercise);
+        ZrRttiArg args[3], result;
+        args[0].Set(ZrRttiType<ZrPersonEntity*>::Get(), static_cast<ZrPersonEntity*>(m_kEntity.Get()));
+        args[1].Set(ZrRttiType<ZrPersonEntity*>::Get(), static_cast<ZrPersonEntity*>(m_kEntity.Get()));
+        args[2].Set(ZrRttiType<ZrGomapAttributesMap*>::Get(), attributes.Get());
+        EXPECT_TRUE(script->CallFunction(function, args, 3, ZrRttiType<bool>::Get(), &result)) << function;
+        return result.GetType() == ZrRttiType<bool>::Get() && *static_cast<const bool*>(ZrRttiArg::GetData(&result));
+    };
+    const struct
+    {
+        const char* m_pFunction;
+        ZrTrainingExercise* m_pExercise;
+        bool m_bResult;
+        bool m_bServes; // he serves m_kExercise afterwards
+    } steps[] = {
+        {"CoachJoinsExercise", own.Get(), true, true},
+        {"CoachJoinsExercise", own.Get(), true, true},    // again: nothing changes
+        {"CoachJoinsExercise", full.Get(), false, true},  // that one has its coach
+        {"CoachLeavesExercise", full.Get(), true, true},  // not his: he stays
+        {"CoachLeavesExercise", own.Get(), true, false},
+        {"CoachLeavesExercise", own.Get(), true, false},  // gone already
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(std::string(step.m_pFunction) + " " + std::to_string(step.m_pExercise->GetTrainingExerciseId()));
+        EXPECT_EQ(call(step.m_pFunction, step.m_pExercise), step.m_bResult);
+        EXPECT_EQ(m_kExercise->GetCoach() == m_kEntity.Get(), step.m_bServes);
+        EXPECT_EQ(m_pAi->GetExerciseComponent() == m_kExercise.Get(), step.m_bServes);
+        EXPECT_EQ(taken->GetCoach(), other.Get()) << "the other exercise keeps its coach";
+    }
+    taken->SetCoach(nullptr);
+    m_kTraining->DetachComponent(taken.Get());
+    m_kExercise->SetTrainingExercise(nullptr);
 }

@@ -491,8 +491,6 @@ bool ZrTrainingExerciseComponent::CreateCoach(const ZrPath& description, const Z
         ZR_LOG_WARNING("%s", "An exercise outside an activity makes no coach\n");
         return false;
     }
-    if (!setup.IsEmpty())
-        ZR_LOG_WARNING("%s", "The coach's set-up model is not read: he takes his description's\n");
     ZrRefPtr<ZrParameterTable> table(new ZrParameterTable());
     const ZrSquadData squad = ZrUserSquadData::GetCurrent().GetSquad();
     if (!squad.IsNull()) {
@@ -502,6 +500,17 @@ bool ZrTrainingExerciseComponent::CreateCoach(const ZrPath& description, const Z
         ZrString16 text;
         table->SetParam(ZrString8("Color01"), text.FromUtf8(ZrAiAgentSetupManager::ColourText(first).c_str()));
         table->SetParam(ZrString8("Color02"), text.FromUtf8(ZrAiAgentSetupManager::ColourText(second).c_str()));
+    }
+    // A set-up label dresses him in its man's model; without one (or without a model) his description's stands.
+    if (!setup.IsEmpty()) {
+        const ZrAiAgentSetupManager* setups = ZrAiAgentSetupManager::FindInLevel(activity->GetLevel());
+        const ZrPath model = setups ? setups->GetSetupModelOfGender(setup, ZrLabel8("Men"))
+                                  : ZrPath(static_cast<const char16_t*>(nullptr));
+        if (model.IsValid() && !model.IsEmpty())
+            table->SetParam(ZrString8("ModelParam"), model.ToString16());
+        else
+            ZR_LOG_WARNING("The coach's set-up 0x%08x gives no man's model: he takes his description's\n",
+                           unsigned(setup.m_uValue));
     }
     // The factory names a missing file or one without a person.
     const ZrRefPtr<ZrObject> made =

@@ -1,18 +1,22 @@
 // ZrTrainingRound test: the career managers fed by the shipped training data. A round of the long run's light entry,
 // applied to a user player through its round record, raises his stamina by the skills formula with the entry's amount,
 // costs the entry's energy and injures only by the entry's causes and body parts; an entry without causes never
-// injures.
+// injures. Rounds an exercise runs change each player's skills and energy as the formula worked out here says.
 #include "career/managers/ZrEnergyManager.h"
 #include "career/managers/ZrInjuryManager.h"
 #include "career/managers/ZrSkillsManager.h"
 #include "core/ZrXmlDocManager.h"
 #include "tests/ZrMemoryXmlFiles.h"
+#include "core/ZrSettings.h"
 #include "tests/ZrTestCareerClub.h"
+#include "tests/ZrTestHeardTraining.h"
+#include "training/ZrTrainingActivity.h"
 #include "training/ZrTrainingExerciseData.h"
 #include "training/ZrTrainingExercisesDataTypes.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -124,4 +128,92 @@ TEST_F(TrainingRoundTest, ALongRunRoundChangesStaminaAndEnergyByItsEntryAndInjur
     m_kInjuries->SetFitPlayers(16);
     for (u32 i = 3; i < 16; ++i)
         EXPECT_FALSE(m_kInjuries->ComputeTrainingInjury(safe, Entity(i), 1000.0f)) << i;
+}
+
+namespace
+{
+// The skills formula at the shipped settings (every range multiplier 1, a relative band of 10 % of what the base
+// lacks to 100, either way): the change added to the current value, kept within the band about the base and
+// within 0.1 to 1.
+f32 ExpectedSkill(f32 base, f32 current, f32 delta)
+{
+    const f32 band = 0.1f * (1.0f - base);
+    return std::clamp(std::clamp(current + delta, base - band, base + band), 0.1f, 1.0f);
+}
+} // namespace
+
+// Rounds of the long run's three levels, run through an exercise for three players of unlike skills: each round
+// moves every trained skill by the entry's amount times a round's share of the day's training (200 s of 120 min)
+// through the formula above, and takes the entry's energy cost times what the player's stamina lacks (at least a
+// tenth) times that share, in whole percent, the weather left out (its factor set to 1).
+TEST_F(TrainingRoundTest, EachRoundAnExerciseRunsMovesSkillsAndEnergyByTheFormulaForEachPlayerAndLevel)
+{
+    MakeSquad(3);
+    Attach(m_kSkills);
+    Attach(m_kEnergy);
+    Deliver(&g_kEventGamePlayersLoaded);
+    ASSERT_TRUE(ZrSettings::SetBool("ZR_ENERGY_SKIP_WEATHER", ZrSettings::RIGHTS_CONFIG, true));
+    ASSERT_TRUE(ZrSettings::SetFloat("ZR_ENERGY_SKIP_WEATHER_VALUE", ZrSettings::RIGHTS_CONFIG, 1.0f));
+    // The exercises read the process's training data.
+    const bool own = ZrTrainingExerciseData::CreateInstance() != nullptr;
+    ASSERT_TRUE(ZrTrainingExerciseData::Instance()->LoadExerciseData(ZrPath(u"TrainingInfo.xml")));
+    ZrRefPtr<ZrTrainingActivity> training(new ZrTrainingActivity());
+    ASSERT_TRUE(m_kLevel->AttachActivity(training.Get()));
+    ZrRefPtr<ZrTestHeardExercise> exercise(new ZrTestHeardExercise());
+    ASSERT_TRUE(training->AttachComponent(exercise.Get()));
+    exercise->SetExerciseLabel(ZrLabel8("LongRun"));
+
+    // Unlike players: the second's skills lowered, the third's raised, so that the band and stamina differ.
+    const f32 scales[] = {1.0f, 0.6f, 1.3f};
+    for (u32 p = 0; p < 3; ++p) {
+        ZrPlayerDataComponent* data = Entity(p)->GetDataComponent();
+        for (u32 skill = 0; skill < ZrSkillsManager::SKILL_COUNT; ++skill)
+            data->SetSkillValue(skill, std::clamp(data->GetSkillValue(skill) * scales[p], 0.1f, 1.0f));
+        ASSERT_TRUE(exercise->AddPlayer(Entity(p), ZrLabel8()));
+    }
+    const f32 share = 200.0f / (120.0f * 60.0f);
+    u32 checked = 0, moved = 0;
+    for (u32 level : {u32(ZrTrainingExercisesDataTypes::EXERCISE_LEVEL_LIGHT),
+                      u32(ZrTrainingExercisesDataTypes::EXERCISE_LEVEL_MEDIUM),
+                      u32(ZrTrainingExercisesDataTypes::EXERCISE_LEVEL_HARD)}) {
+        const ZrTrainingExerciseData::Entry* entry = m_kData.FindEntry(ZrLabel8("LongRun"), ZrLabel8(), level);
+        ASSERT_NE(entry, nullptr) << level;
+        ASSERT_FALSE(entry->m_kImprovements.empty()) << level;
+        exercise->SetExerciseLevel(level);
+        for (u32 p = 0; p < 3; ++p) {
+            SCOPED_TRACE("level " + std::to_string(level) + " player " + std::to_string(p));
+            ZrPlayerBaseEntity* player = Entity(p);
+            ZrPlayerDataComponent* data = player->GetDataComponent();
+            // Two rounds each: the second starts from what the first left.
+            for (u32 round = 0; round < 2; ++round) {
+                f32 expected[ZrSkillsManager::SKILL_COUNT];
+                for (u32 skill = 0; skill < ZrSkillsManager::SKILL_COUNT; ++skill)
+                    expected[skill] = data->GetSkillValue(skill);
+                for (const auto& gain : entry->m_kImprovements) {
+                    ASSERT_LT(gain.m_uCode, ZrSkillsManager::SKILL_COUNT) << "one skill per improvement";
+                    expected[gain.m_uCode] = ExpectedSkill(data->GetBaseSkillValue(gain.m_uCode),
+                                                           expected[gain.m_uCode], gain.m_fAmount * share * 0.01f);
+                }
+                const f32 lacking = std::clamp(1.0f - data->GetSkillValue(2), 0.1f, 1.0f);
+                const f32 energyBefore = player->GetEnergy();
+                const f32 energy = energyBefore - entry->m_fEnergy * lacking * 100.0f * share;
+                const f32 trainedBefore = data->GetSkillValue(entry->m_kImprovements[0].m_uCode);
+                EXPECT_FALSE(exercise->UpdateExerciseRound(player)) << "no injury without the injuries' manager";
+                for (u32 skill = 0; skill < ZrSkillsManager::SKILL_COUNT; ++skill)
+                    EXPECT_NEAR(data->GetSkillValue(skill), expected[skill], 1e-6f) << "skill " << skill;
+                EXPECT_NEAR(player->GetEnergy(), std::max(energy, 0.0f), 1e-4f);
+                EXPECT_LT(player->GetEnergy(), energyBefore) << "a round tires";
+                moved += data->GetSkillValue(entry->m_kImprovements[0].m_uCode) != trainedBefore ? 1u : 0u;
+                ++checked;
+            }
+        }
+    }
+    EXPECT_EQ(checked, 18u);
+    EXPECT_GT(moved, 9u) << "most rounds move the trained skill (a player at his band's edge stays)";
+    training->DetachComponent(exercise.Get());
+    m_kLevel->DetachActivity(training.Get());
+    if (own)
+        ZrTrainingExerciseData::DestroyInstance();
+    ZrSettings::SetBool("ZR_ENERGY_SKIP_WEATHER", ZrSettings::RIGHTS_CONFIG, false);
+    ZrSettings::SetFloat("ZR_ENERGY_SKIP_WEATHER_VALUE", ZrSettings::RIGHTS_CONFIG, 0.7f);
 }
