@@ -76,7 +76,8 @@ private:
 // The engine's allocator, and what the module started with it.
 struct EngineMemory
 {
-    ZrEngineMemoryAdapter m_kAdapter;
+    // The options own the adapter on the heap: when another part still holds the engine at the module's end, the
+    // engine takes both over, so the installed adapter lives until the last hold ends.
     EnStartupOptions* m_pOptions = nullptr; // null when the engine was started elsewhere
     bool m_bEngineStartedHere = false;
     // An engine started elsewhere (a test's own engine scope) is held, so that its starter's shutdown leaves it
@@ -89,7 +90,12 @@ struct EngineMemory
             m_bEngineHeld = EnEngineHold();
         } else {
             m_bEngineStartedHere = true;
-            m_pOptions = new (std::nothrow) EnStartupOptions(&m_kAdapter);
+            ZrEngineMemoryAdapter* adapter = new (std::nothrow) ZrEngineMemoryAdapter;
+            m_pOptions = adapter ? new (std::nothrow) EnStartupOptions(adapter) : nullptr;
+            if (m_pOptions)
+                m_pOptions->m_bOwnsAllocator = true;
+            else
+                delete adapter;
             // Without options the engine starts with its default ones.
             EnEngineStartup(m_pOptions);
         }
@@ -108,7 +114,10 @@ struct EngineMemory
             return;
         EnTexture::ms_bMipmapByDefault = false;
         EnEngineShutdown();
-        delete m_pOptions;
+        if (EnIsEngineStarted())
+            EnEngineAdoptOptions();
+        else
+            delete m_pOptions;
         m_pOptions = nullptr;
         m_bEngineStartedHere = false;
     }

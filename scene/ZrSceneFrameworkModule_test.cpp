@@ -152,6 +152,42 @@ TEST_F(SceneFrameworkModuleTest, AnEngineStartedElsewhereIsNeitherRestartedNorSt
     EXPECT_TRUE(Module::IsEngineStartedHere());
 }
 
+// A part that still holds the engine when the module ends keeps using engine memory: the module's allocator must
+// stay installed and alive until that hold ends, then the engine stops with nothing installed.
+TEST_F(SceneFrameworkModuleTest, AHoldOutlivingTheModuleKeepsItsAllocatorAliveUntilTheHoldEnds)
+{
+    Module::Get()->ShutDown();
+    if (EnIsEngineStarted())
+        EnEngineShutdown();
+    Module::Get()->StartUp();
+    ASSERT_TRUE(Module::IsEngineStartedHere());
+    EnMemAllocator* installed = EnMemGetInstalledAllocator();
+    ASSERT_NE(installed, nullptr);
+    void* early = EnMemMalloc(40);
+    ASSERT_NE(early, nullptr);
+    ASSERT_TRUE(EnEngineHold());
+
+    const u32 mark = Mark();
+    Module::Get()->ShutDown();
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, mark, "destroyed while it is the engine's installed allocator"), 0u);
+    ASSERT_TRUE(EnIsEngineStarted());
+    EXPECT_EQ(EnMemGetInstalledAllocator(), installed);
+    ASSERT_NE(EnGetStartupOptions(), nullptr);
+    EXPECT_EQ(EnGetStartupOptions()->m_pkAllocator, installed);
+    // Blocks from before and after the module's end go back through the same live allocator.
+    EnMemFree(early);
+    void* late = EnMemRealloc(EnMemMalloc(24), 96);
+    ASSERT_NE(late, nullptr);
+    EnMemFree(late);
+
+    EnEngineShutdown();
+    EXPECT_FALSE(EnIsEngineStarted());
+    EXPECT_EQ(EnMemGetInstalledAllocator(), nullptr);
+    EXPECT_EQ(EnGetStartupOptions(), nullptr);
+    Module::Get()->StartUp();
+    EXPECT_TRUE(Module::IsEngineStartedHere());
+}
+
 TEST_F(SceneFrameworkModuleTest, EngineLogTextsOfTheLoaderAreDroppedAndOthersWritten)
 {
     // Before the logger exists the text goes to the debugger's output, standard error here.

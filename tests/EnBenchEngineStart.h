@@ -18,9 +18,11 @@ inline void EnBenchStartEngine()
             // as the game's core start-up makes it.
             if (!ZrThreadSystem::IsRunning())
                 ZrThreadSystem::Start();
-            static ZrEngineMemoryAdapter s_kAdapter;
-            static EnStartupOptions s_kOptions(&s_kAdapter);
-            EnEngineStartup(&s_kOptions);
+            // Never destroyed: the engine stays installed past the process's static destructors, which still free
+            // engine memory.
+            static EnStartupOptions* s_pkOptions = new EnStartupOptions(new ZrEngineMemoryAdapter);
+            s_pkOptions->m_bOwnsAllocator = true;
+            EnEngineStartup(s_pkOptions);
         }
         return true;
     }();

@@ -80,6 +80,12 @@ bool EnEngineHold()
     return true;
 }
 
+void EnEngineAdoptOptions()
+{
+    if (EnStaticDataManager::IsEngineStarted())
+        s_bOwnsOptions = true;
+}
+
 void EnEngineStartSystem()
 {
     if (s_bSystemStarted || !s_pkOptions)

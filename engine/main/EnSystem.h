@@ -37,6 +37,9 @@ bool EnIsEngineStarted();
 // For a part that found the engine running and needs it longer than whoever started it: the next EnEngineShutdown
 // only lets this hold go, so the engine stops with its last user. False when the engine is not running.
 bool EnEngineHold();
+// For a starter that leaves while others still hold the engine: the options it started with (and an allocator they
+// own) are deleted by the engine when it stops, so the installed allocator outlives every hold.
+void EnEngineAdoptOptions();
 // Runs once per start; a second call does nothing.
 void EnEngineStartSystem();
 void EnEngineStopSystem();

@@ -16,6 +16,12 @@ bool Fits(size_t size)
 }
 } // namespace
 
+ZrEngineMemoryAdapter::~ZrEngineMemoryAdapter()
+{
+    if (EnMemGetInstalledAllocator() == this)
+        ZR_LOG_ERROR("ZrEngineMemoryAdapter: destroyed while it is the engine's installed allocator\n");
+}
+
 void* ZrEngineMemoryAdapter::Allocate(size_t& size, size_t& alignment, u32, EnMemEventKind, const char*, i32,
                                       const char*)
 {

@@ -7,6 +7,8 @@
 class ZrEngineMemoryAdapter : public EnMemAllocator
 {
 public:
+    // Destroyed while still installed: one error line, as a later engine free would call a dead object.
+    ~ZrEngineMemoryAdapter() override;
     // Hint, kind and call site are ignored; size and alignment come back unchanged.
     void* Allocate(size_t& size, size_t& alignment, u32 hint, EnMemEventKind kind, const char* file, i32 line,
                    const char* function) override;
