@@ -50,6 +50,24 @@ f32 VisitorsDrawnApart(const Rgb& a, const Rgb& b)
         apart = std::max(apart, std::fabs(a.m_af[c] - b.m_af[c]));
     return apart;
 }
+
+// The shot's pixel where the frame's camera sees the point, and its place; none at 0, 0 when the point is outside.
+Rgb VisitorsDrawnPixelAt(const Frame& frame, const EnPixelData* picture, const ZrVec3& point, u32& x, u32& y)
+{
+    f32 fx = 0.0f, fy = 0.0f;
+    const bool seen = frame.CameraProjection().Project(EnPoint3(point.m_fX, point.m_fY, point.m_fZ), fx, fy) &&
+                      fx >= 0.0f && fy >= 0.0f && fx < Frame::WIDTH && fy < Frame::HEIGHT;
+    x = seen ? u32(fx) : 0u;
+    y = seen ? u32(fy) : 0u;
+    return seen ? Frame::Pixel(picture, x, y) : Rgb{};
+}
+
+// Two thirds up from the pelvis to the neck, a little to the pitch's side of the spine.
+ZrVec3 VisitorsDrawnChest(const ZrVec3& hip, const ZrVec3& top)
+{
+    return ZrVec3(hip.m_fX + (top.m_fX - hip.m_fX) * 0.66f, hip.m_fY + (top.m_fY - hip.m_fY) * 0.66f + 0.12f,
+                  hip.m_fZ + (top.m_fZ - hip.m_fZ) * 0.66f);
+}
 } // namespace
 
 // He starts 8 m east of the bench on the walk; once there (his seat held, his walk ended), the camera looks at him
@@ -116,25 +134,16 @@ TEST(ZrGroundsVisitorsDrawn, AVisitorSittingOnTheSupportersBenchStandsOutOfTheGr
     frame.SetStep(0.0f);
     EnPointer<EnPixelData> shot(frame.Shoot("grounds_visitor_on_bench"));
     ASSERT_TRUE(shot);
-    const auto pixelAt = [&](const EnPixelData* picture, const ZrVec3& point, u32& x, u32& y) {
-        f32 fx = 0.0f, fy = 0.0f;
-        const bool seen = frame.CameraProjection().Project(EnPoint3(point.m_fX, point.m_fY, point.m_fZ), fx, fy) &&
-                          fx >= 0.0f && fy >= 0.0f && fx < Frame::WIDTH && fy < Frame::HEIGHT;
-        x = seen ? u32(fx) : 0u;
-        y = seen ? u32(fy) : 0u;
-        return seen ? Frame::Pixel(picture, x, y) : Rgb{};
-    };
     // His chest: two thirds up from the pelvis to the neck, on the pitch's side of his spine.
-    const ZrVec3 chestAt(hip.m_fX + (top.m_fX - hip.m_fX) * 0.66f, hip.m_fY + (top.m_fY - hip.m_fY) * 0.66f + 0.12f,
-                         hip.m_fZ + (top.m_fZ - hip.m_fZ) * 0.66f);
+    const ZrVec3 chestAt = VisitorsDrawnChest(hip, top);
     u32 cx = 0, cy = 0;
-    const Rgb chest = pixelAt(shot.Get(), chestAt, cx, cy);
+    const Rgb chest = VisitorsDrawnPixelAt(frame, shot.Get(), chestAt, cx, cy);
     ASSERT_TRUE(cx || cy) << "his chest is in the frame";
     // The seat's top beside him, on the pitch's side of the back: the first seat of the name index is the east end's
     // (the catalogue visits the bench's nodes from the last), so the bench runs west of him.
     const ZrVec3 seatAt(at.m_fX - 1.2f, home.m_fY + 0.1f, home.m_fZ + 0.49f);
     u32 sx = 0, sy = 0;
-    const Rgb wood = pixelAt(shot.Get(), seatAt, sx, sy);
+    const Rgb wood = VisitorsDrawnPixelAt(frame, shot.Get(), seatAt, sx, sy);
     ASSERT_TRUE(sx || sy) << "the seat beside him is in the frame";
     EXPECT_GT(wood.m_af[2], std::max(wood.m_af[0], wood.m_af[1]))
         << "the bench's blue at " << sx << "," << sy << ": " << wood.m_af[0] << "," << wood.m_af[1] << ","
@@ -215,19 +224,10 @@ TEST(ZrGroundsVisitorsDrawn, TheCoachSentToTheStaffBenchSitsFacingThePitchHisShi
     frame.SetStep(0.0f);
     EnPointer<EnPixelData> shot(frame.Shoot("grounds_coach_on_staff_bench"));
     ASSERT_TRUE(shot);
-    const auto pixelAt = [&](const EnPixelData* picture, const ZrVec3& point, u32& x, u32& y) {
-        f32 fx = 0.0f, fy = 0.0f;
-        const bool seen = frame.CameraProjection().Project(EnPoint3(point.m_fX, point.m_fY, point.m_fZ), fx, fy) &&
-                          fx >= 0.0f && fy >= 0.0f && fx < Frame::WIDTH && fy < Frame::HEIGHT;
-        x = seen ? u32(fx) : 0u;
-        y = seen ? u32(fy) : 0u;
-        return seen ? Frame::Pixel(picture, x, y) : Rgb{};
-    };
     // His chest: two thirds up from the pelvis to the neck, on the pitch's side of his spine.
-    const ZrVec3 chestAt(hip.m_fX + (top.m_fX - hip.m_fX) * 0.66f, hip.m_fY + (top.m_fY - hip.m_fY) * 0.66f + 0.12f,
-                         hip.m_fZ + (top.m_fZ - hip.m_fZ) * 0.66f);
+    const ZrVec3 chestAt = VisitorsDrawnChest(hip, top);
     u32 cx = 0, cy = 0;
-    const Rgb chest = pixelAt(shot.Get(), chestAt, cx, cy);
+    const Rgb chest = VisitorsDrawnPixelAt(frame, shot.Get(), chestAt, cx, cy);
     ASSERT_TRUE(cx || cy) << "his chest is in the frame";
     EXPECT_GT(chest.m_af[0], std::max(chest.m_af[1], chest.m_af[2]) + 30.0f)
         << "his red shirt at " << cx << "," << cy << ": " << chest.m_af[0] << "," << chest.m_af[1] << ","
@@ -235,7 +235,7 @@ TEST(ZrGroundsVisitorsDrawn, TheCoachSentToTheStaffBenchSitsFacingThePitchHisShi
     const ZrVec3 home = bench->GetTranslation();
     const ZrVec3 seatAt(at.m_fX - 1.2f, home.m_fY + 0.1f, home.m_fZ + 0.49f);
     u32 sx = 0, sy = 0;
-    const Rgb wood = pixelAt(shot.Get(), seatAt, sx, sy);
+    const Rgb wood = VisitorsDrawnPixelAt(frame, shot.Get(), seatAt, sx, sy);
     ASSERT_TRUE(sx || sy) << "the seat beside him is in the frame";
     EXPECT_GT(wood.m_af[2], std::max(wood.m_af[0], wood.m_af[1]))
         << "the bench's blue at " << sx << "," << sy << ": " << wood.m_af[0] << "," << wood.m_af[1] << ","
