@@ -17,7 +17,7 @@
 #include "scene/ZrSceneObject.h"
 #include "scene/ZrTagList.h"
 #include "tests/ZrLogCapture.h"
-#include "tests/ZrSceneTestSupport.h"
+#include "tests/ZrOwnershipLevelFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -25,27 +25,9 @@
 
 namespace
 {
-class LockersRoomChairsTest : public ::testing::Test
+class LockersRoomChairsTest : public ZrOwnershipLevelFixture
 {
 protected:
-    void SetUp() override
-    {
-        ZrStartSceneForTests();
-        if (!EnIsEngineStarted())
-            EnEngineStartup();
-        m_kLevel = new ZrLevel();
-        m_kDirector = new ZrGameDirector();
-        m_kOwnership = new ZrObjectOwnershipManager();
-        ASSERT_TRUE(m_kLevel->AttachComponent(m_kDirector.Get()));
-        ASSERT_TRUE(m_kLevel->AttachComponent(m_kOwnership.Get()));
-    }
-    void TearDown() override
-    {
-        for (ZrRefPtr<ZrEntity>& object : m_aObjects)
-            m_kLevel->GetGameplayInterpreter()->UnregisterObject(object.Get(), nullptr);
-        m_aObjects.clear();
-        m_kLevel->DetachAll();
-    }
     // A level object x metres east with its tags.
     ZrEntity* AddChair(const char* name, f32 x, const char* sitIn)
     {
@@ -62,15 +44,8 @@ protected:
         ZrTagList::Append(tags, ZrString8("Chair"));
         ZrTagList::Append(tags, ZrString8(sitIn));
         chair->SetTags(tags);
-        m_kLevel->GetGameplayInterpreter()->RegisterObject(chair.Get(), nullptr);
-        m_aObjects.push_back(chair);
-        return chair.Get();
+        return Register(chair);
     }
-
-    ZrRefPtr<ZrLevel> m_kLevel;
-    ZrRefPtr<ZrGameDirector> m_kDirector;
-    ZrRefPtr<ZrObjectOwnershipManager> m_kOwnership;
-    std::vector<ZrRefPtr<ZrEntity>> m_aObjects;
 };
 } // namespace
 
@@ -87,12 +62,12 @@ TEST_F(LockersRoomChairsTest, EachPersonTakesTheNearestFreeChairOfTheRoomUntilNo
     const ZrObject* expected[] = {near, middle, far, nullptr};
     for (u32 i = 0; i < 4; ++i) {
         EXPECT_EQ(chairs.TakeFreeChair(people[i].Get()), expected[i]) << "person " << i;
-        EXPECT_EQ(m_kOwnership->GetOwnedObject(people[i].Get(), ZrLockersRoomChairs::OWNERSHIP), expected[i])
+        EXPECT_EQ(m_kManager->GetOwnedObject(people[i].Get(), ZrLockersRoomChairs::OWNERSHIP), expected[i])
             << "person " << i;
     }
     // The first gives his chair back: the last takes it.
     EXPECT_TRUE(chairs.ReleaseChair(people[0].Get()));
-    EXPECT_EQ(m_kOwnership->GetOwnedObject(people[0].Get(), ZrLockersRoomChairs::OWNERSHIP), nullptr);
+    EXPECT_EQ(m_kManager->GetOwnedObject(people[0].Get(), ZrLockersRoomChairs::OWNERSHIP), nullptr);
     EXPECT_EQ(chairs.TakeFreeChair(people[3].Get()), near);
 }
 

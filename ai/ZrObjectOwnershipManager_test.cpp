@@ -21,6 +21,7 @@
 #include "rtti/ZrRttiArg.h"
 #include "rtti/ZrScriptObject.h"
 #include "tests/ZrLogCapture.h"
+#include "tests/ZrOwnershipLevelFixture.h"
 #include "tests/ZrSceneTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -290,41 +291,24 @@ TEST_F(ObjectOwnershipTest, ABenchsSeatsAreTakenFoundAndGivenBack)
 namespace
 {
 // A level with its director and ownership manager, and the objects the queries choose from.
-class OwnershipQueryTest : public ::testing::Test
+class OwnershipQueryTest : public ZrOwnershipLevelFixture
 {
 protected:
     using M = ZrObjectOwnershipManager;
 
     void SetUp() override
     {
-        ZrStartSceneForTests();
-        if (!EnIsEngineStarted())
-            EnEngineStartup();
-        m_kLevel = new ZrLevel();
-        m_kDirector = new ZrGameDirector();
-        m_kManager = new M();
-        ASSERT_TRUE(m_kLevel->AttachComponent(m_kDirector.Get()));
-        ASSERT_TRUE(m_kLevel->AttachComponent(m_kManager.Get()));
+        ZrOwnershipLevelFixture::SetUp();
         m_kAgent = new ZrAiAgentEntity();
         m_kAgent->SetName(ZrString8("Fan"));
         m_kAgent->AddGroupLabel(ZrLabel8("A"));
     }
-    void TearDown() override
-    {
-        for (ZrRefPtr<ZrEntity>& object : m_aObjects)
-            Interpreter()->UnregisterObject(object.Get(), nullptr);
-        m_aObjects.clear();
-        m_kLevel->DetachAll();
-    }
-    ZrGameplayInterpreter* Interpreter() const { return m_kLevel->GetGameplayInterpreter(); }
     // A bench with two seats, placed x metres east, with its tags.
     ZrEntity* Add(const char* name, f32 x, std::initializer_list<const char*> tags)
     {
         ZrRefPtr<ZrEntity> bench = MakeBench(name, true, tags);
         bench->SetTranslation(ZrVec3(x, 0.0f, 0.0f));
-        Interpreter()->RegisterObject(bench.Get(), nullptr);
-        m_aObjects.push_back(bench);
-        return bench.Get();
+        return Register(bench);
     }
     ZrRefPtr<M::Query> MakeQuery(M::ChooseMethod* method, ZrEntity* agent, const char* tag = "Bench")
     {
@@ -343,11 +327,7 @@ protected:
         return out;
     }
 
-    ZrRefPtr<ZrLevel> m_kLevel;
-    ZrRefPtr<ZrGameDirector> m_kDirector;
-    ZrRefPtr<M> m_kManager;
     ZrRefPtr<ZrAiAgentEntity> m_kAgent;
-    std::vector<ZrRefPtr<ZrEntity>> m_aObjects;
 };
 } // namespace
 

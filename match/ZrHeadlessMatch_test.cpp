@@ -120,6 +120,16 @@ std::string Result(const ZrMatchActivity& match, const ZrOfficialsComponent& off
                   officials.GetWinner());
     return line;
 }
+
+// A match of two squads of the generated world set up by the match manager, and that manager.
+void SetUpWorldManagersMatch(ZrHeadlessMatch& frame, ZrMatchManager*& manager)
+{
+    frame.UseMatchManager(true);
+    frame.UseWorldRows(true);
+    ASSERT_TRUE(frame.SetUp(11, false, 4, true, BTV_GAMEDATA_BUILD_DIR));
+    manager = frame.GetMatchManager();
+    ASSERT_NE(manager, nullptr);
+}
 } // namespace
 
 TEST(HeadlessMatchTest, JoiningALevelTheActivityMakesAndLinksItsTeamsAndOfficialsAndTheMatchGetsItsEndsAndBall)
@@ -811,11 +821,8 @@ TEST(HeadlessMatchTest, AMatchSetUpByTheMatchManagerRunsToItsEndAndTwoRunsOfOneS
 TEST(HeadlessMatchTest, AManagersMatchOfTheWorldsSquadsDressesEachRowInHisFaceAndHisSidesKit)
 {
     ZrHeadlessMatch frame;
-    frame.UseMatchManager(true);
-    frame.UseWorldRows(true);
-    ASSERT_TRUE(frame.SetUp(11, false, 4, true, BTV_GAMEDATA_BUILD_DIR));
-    ZrMatchManager* manager = frame.GetMatchManager();
-    ASSERT_NE(manager, nullptr);
+    ZrMatchManager* manager = nullptr;
+    ASSERT_NO_FATAL_FAILURE(SetUpWorldManagersMatch(frame, manager));
     const ZrMatchKitClash::Choice& kits = manager->GetKitChoice();
     for (u32 side = 0; side < 2; ++side) {
         for (u32 i = 0; i < ZrHeadlessMatch::PLAYERS_PER_SIDE; ++i) {
@@ -878,11 +885,8 @@ TEST(HeadlessMatchTest, AManagersMatchOfTheWorldsSquadsDressesEachRowInHisFaceAn
 TEST(HeadlessMatchTest, AManagersMatchPlayerWearsHisSquadNumberAndTheBoardShowsIt)
 {
     ZrHeadlessMatch frame;
-    frame.UseMatchManager(true);
-    frame.UseWorldRows(true);
-    ASSERT_TRUE(frame.SetUp(11, false, 4, true, BTV_GAMEDATA_BUILD_DIR));
-    ZrMatchManager* manager = frame.GetMatchManager();
-    ASSERT_NE(manager, nullptr);
+    ZrMatchManager* manager = nullptr;
+    ASSERT_NO_FATAL_FAILURE(SetUpWorldManagersMatch(frame, manager));
     u32 renumbered = 0;
     for (u32 side = 0; side < 2; ++side) {
         for (u32 i = 0; i < ZrHeadlessMatch::PLAYERS_PER_SIDE; ++i) {

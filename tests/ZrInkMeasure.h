@@ -23,23 +23,54 @@ inline u32 ZrTestInkWidth(ZrFxTextEngine& engine, const std::shared_ptr<const st
     return static_cast<u32>(item.m_iInkX1 - item.m_iInkX0);
 }
 
+// Whether the pixel at x, y has a channel more than reach/255 away from the colour (0xRRGGBB).
+inline bool ZrTestAwayFrom(const EnPixelData* picture, u32 x, u32 y, u32 rgb, u32 reach)
+{
+    const u8* p = picture->GetPixels() + (y * picture->GetWidth() + x) * 4;
+    return u32(std::abs(p[2] - int(rgb >> 16 & 0xFF))) > reach || u32(std::abs(p[1] - int(rgb >> 8 & 0xFF))) > reach ||
+           u32(std::abs(p[0] - int(rgb & 0xFF))) > reach;
+}
+
 // The first and last column within x0..x1, y0..y1 that hold ink over the background (0xRRGGBB): a pixel with any
-// channel more than 40/255 away from it, so the glyphs' antialiased edges count as far as FreeType's bitmaps reach;
-// false when none does.
+// channel more than reach/255 away from it (at 40 the glyphs' antialiased edges count as far as FreeType's bitmaps
+// reach); false when none does.
 inline bool ZrTestInkedColumns(const EnPixelData* picture, u32 x0, u32 x1, u32 y0, u32 y1, u32 background, u32& first,
-                               u32& last)
+                               u32& last, u32 reach = 40)
 {
     bool any = false;
-    const int bg[3] = {int(background >> 16 & 0xFF), int(background >> 8 & 0xFF), int(background & 0xFF)};
     for (u32 x = x0; x < x1; ++x)
-        for (u32 y = y0; y < y1; ++y) {
-            const u8* p = picture->GetPixels() + (y * picture->GetWidth() + x) * 4;
-            if (std::abs(p[2] - bg[0]) > 40 || std::abs(p[1] - bg[1]) > 40 || std::abs(p[0] - bg[2]) > 40) {
+        for (u32 y = y0; y < y1; ++y)
+            if (ZrTestAwayFrom(picture, x, y, background, reach)) {
                 first = any ? first : x;
                 last = x;
                 any = true;
                 break;
             }
-        }
     return any;
+}
+
+// The first and last line of the box that hold ink over the background, as ZrTestInkedColumns finds columns.
+inline bool ZrTestInkedLines(const EnPixelData* picture, u32 x0, u32 x1, u32 y0, u32 y1, u32 background, u32& first,
+                             u32& last, u32 reach = 40)
+{
+    bool any = false;
+    for (u32 y = y0; y < y1; ++y)
+        for (u32 x = x0; x < x1; ++x)
+            if (ZrTestAwayFrom(picture, x, y, background, reach)) {
+                first = any ? first : y;
+                last = y;
+                any = true;
+                break;
+            }
+    return any;
+}
+
+// The pixels of the box within 24/255 of the colour (0xRRGGBB) in every channel.
+inline u32 ZrTestCountNear(const EnPixelData* picture, u32 x0, u32 x1, u32 y0, u32 y1, u32 rgb)
+{
+    u32 count = 0;
+    for (u32 y = y0; y < y1; ++y)
+        for (u32 x = x0; x < x1; ++x)
+            count += ZrTestAwayFrom(picture, x, y, rgb, 24) ? 0u : 1u;
+    return count;
 }

@@ -50,6 +50,40 @@ f32 VisitorsDrawnApart(const Rgb& a, const Rgb& b)
         apart = std::max(apart, std::fabs(a.m_af[c] - b.m_af[c]));
     return apart;
 }
+
+// The shot's pixel where the frame's camera sees the point, and its place; none at 0, 0 when the point is outside.
+Rgb VisitorsDrawnPixelAt(const Frame& frame, const EnPixelData* picture, const ZrVec3& point, u32& x, u32& y)
+{
+    f32 fx = 0.0f, fy = 0.0f;
+    const bool seen = frame.CameraProjection().Project(EnPoint3(point.m_fX, point.m_fY, point.m_fZ), fx, fy) &&
+                      fx >= 0.0f && fy >= 0.0f && fx < Frame::WIDTH && fy < Frame::HEIGHT;
+    x = seen ? u32(fx) : 0u;
+    y = seen ? u32(fy) : 0u;
+    return seen ? Frame::Pixel(picture, x, y) : Rgb{};
+}
+
+// A person sitting facing the pitch: his pelvis at a seat's height; the frame aimed at him from 2 m on the pitch's
+// side and a little up, shot under the name; the pixel of his chest and its place.
+void VisitorsDrawnShootChest(Frame& frame, const ZrEntity* person, const char* name, EnPointer<EnPixelData>& shot,
+                             Rgb& chest, u32& cx, u32& cy)
+{
+    const ZrVec3 at = person->GetTranslation();
+    const ZrSceneGraphNode* pelvis = person->GetSceneGraphNode(ZrString8("Bip01 Pelvis"));
+    const ZrSceneGraphNode* neck = person->GetSceneGraphNode(ZrString8("Bip01 Neck"));
+    ASSERT_TRUE(pelvis && neck);
+    const ZrVec3 hip = pelvis->GetWorldTranslation(), top = neck->GetWorldTranslation();
+    EXPECT_NEAR(hip.m_fZ - at.m_fZ, 0.55f, 0.15f) << "his pelvis at the seat's height";
+
+    ASSERT_TRUE(frame.Aim(ZrVec3(at.m_fX, at.m_fY + 2.0f, at.m_fZ + 1.2f), ZrVec3(at.m_fX, at.m_fY, at.m_fZ + 0.7f)));
+    frame.SetStep(0.0f);
+    shot = frame.Shoot(name);
+    ASSERT_TRUE(shot);
+    // His chest: two thirds up from the pelvis to the neck, on the pitch's side of his spine.
+    const ZrVec3 chestAt(hip.m_fX + (top.m_fX - hip.m_fX) * 0.66f, hip.m_fY + (top.m_fY - hip.m_fY) * 0.66f + 0.12f,
+                         hip.m_fZ + (top.m_fZ - hip.m_fZ) * 0.66f);
+    chest = VisitorsDrawnPixelAt(frame, shot.Get(), chestAt, cx, cy);
+    ASSERT_TRUE(cx || cy) << "his chest is in the frame";
+}
 } // namespace
 
 // He starts 8 m east of the bench on the walk; once there (his seat held, his walk ended), the camera looks at him
@@ -104,37 +138,17 @@ TEST(ZrGroundsVisitorsDrawn, AVisitorSittingOnTheSupportersBenchStandsOutOfTheGr
     const ZrVec3 at = visitor->GetTranslation();
     EXPECT_LT(std::hypot(at.m_fX - seat->GetWorldTranslation().m_fX, at.m_fY - seat->GetWorldTranslation().m_fY),
               0.05f);
-    const ZrSceneGraphNode* pelvis = visitor->GetSceneGraphNode(ZrString8("Bip01 Pelvis"));
-    const ZrSceneGraphNode* neck = visitor->GetSceneGraphNode(ZrString8("Bip01 Neck"));
-    ASSERT_TRUE(pelvis && neck);
-    const ZrVec3 hip = pelvis->GetWorldTranslation(), top = neck->GetWorldTranslation();
-    // The bench's seat top stands 0.49 m high: he rests on it, not above it.
-    EXPECT_NEAR(hip.m_fZ - at.m_fZ, 0.55f, 0.15f) << "his pelvis at the seat's height";
-
-    // From the pitch's side, 2 m north of him (this side of the rail) and a little up, looking at his chest.
-    ASSERT_TRUE(frame.Aim(ZrVec3(at.m_fX, at.m_fY + 2.0f, at.m_fZ + 1.2f), ZrVec3(at.m_fX, at.m_fY, at.m_fZ + 0.7f)));
-    frame.SetStep(0.0f);
-    EnPointer<EnPixelData> shot(frame.Shoot("grounds_visitor_on_bench"));
-    ASSERT_TRUE(shot);
-    const auto pixelAt = [&](const EnPixelData* picture, const ZrVec3& point, u32& x, u32& y) {
-        f32 fx = 0.0f, fy = 0.0f;
-        const bool seen = frame.CameraProjection().Project(EnPoint3(point.m_fX, point.m_fY, point.m_fZ), fx, fy) &&
-                          fx >= 0.0f && fy >= 0.0f && fx < Frame::WIDTH && fy < Frame::HEIGHT;
-        x = seen ? u32(fx) : 0u;
-        y = seen ? u32(fy) : 0u;
-        return seen ? Frame::Pixel(picture, x, y) : Rgb{};
-    };
-    // His chest: two thirds up from the pelvis to the neck, on the pitch's side of his spine.
-    const ZrVec3 chestAt(hip.m_fX + (top.m_fX - hip.m_fX) * 0.66f, hip.m_fY + (top.m_fY - hip.m_fY) * 0.66f + 0.12f,
-                         hip.m_fZ + (top.m_fZ - hip.m_fZ) * 0.66f);
+    // His pelvis at the bench's seat top (0.49 m high): he rests on it, not above it. Seen from the pitch's side, 2 m
+    // north of him (this side of the rail) and a little up, looking at his chest.
+    EnPointer<EnPixelData> shot;
+    Rgb chest{};
     u32 cx = 0, cy = 0;
-    const Rgb chest = pixelAt(shot.Get(), chestAt, cx, cy);
-    ASSERT_TRUE(cx || cy) << "his chest is in the frame";
+    ASSERT_NO_FATAL_FAILURE(VisitorsDrawnShootChest(frame, visitor, "grounds_visitor_on_bench", shot, chest, cx, cy));
     // The seat's top beside him, on the pitch's side of the back: the first seat of the name index is the east end's
     // (the catalogue visits the bench's nodes from the last), so the bench runs west of him.
     const ZrVec3 seatAt(at.m_fX - 1.2f, home.m_fY + 0.1f, home.m_fZ + 0.49f);
     u32 sx = 0, sy = 0;
-    const Rgb wood = pixelAt(shot.Get(), seatAt, sx, sy);
+    const Rgb wood = VisitorsDrawnPixelAt(frame, shot.Get(), seatAt, sx, sy);
     ASSERT_TRUE(sx || sy) << "the seat beside him is in the frame";
     EXPECT_GT(wood.m_af[2], std::max(wood.m_af[0], wood.m_af[1]))
         << "the bench's blue at " << sx << "," << sy << ": " << wood.m_af[0] << "," << wood.m_af[1] << ","
@@ -205,37 +219,17 @@ TEST(ZrGroundsVisitorsDrawn, TheCoachSentToTheStaffBenchSitsFacingThePitchHisShi
     EXPECT_LT(std::hypot(at.m_fX - spot.m_fX, at.m_fY - spot.m_fY), 0.05f) << "on the seat's spot";
     const ZrVec3 forward = coach->GetForward();
     EXPECT_GT(forward.m_fY, std::cos(0.26f)) << "facing the pitch: " << forward.m_fX << "," << forward.m_fY;
-    const ZrSceneGraphNode* pelvis = coach->GetSceneGraphNode(ZrString8("Bip01 Pelvis"));
-    const ZrSceneGraphNode* neck = coach->GetSceneGraphNode(ZrString8("Bip01 Neck"));
-    ASSERT_TRUE(pelvis && neck);
-    const ZrVec3 hip = pelvis->GetWorldTranslation(), top = neck->GetWorldTranslation();
-    EXPECT_NEAR(hip.m_fZ - at.m_fZ, 0.55f, 0.15f) << "his pelvis at the seat's height";
-
-    ASSERT_TRUE(frame.Aim(ZrVec3(at.m_fX, at.m_fY + 2.0f, at.m_fZ + 1.2f), ZrVec3(at.m_fX, at.m_fY, at.m_fZ + 0.7f)));
-    frame.SetStep(0.0f);
-    EnPointer<EnPixelData> shot(frame.Shoot("grounds_coach_on_staff_bench"));
-    ASSERT_TRUE(shot);
-    const auto pixelAt = [&](const EnPixelData* picture, const ZrVec3& point, u32& x, u32& y) {
-        f32 fx = 0.0f, fy = 0.0f;
-        const bool seen = frame.CameraProjection().Project(EnPoint3(point.m_fX, point.m_fY, point.m_fZ), fx, fy) &&
-                          fx >= 0.0f && fy >= 0.0f && fx < Frame::WIDTH && fy < Frame::HEIGHT;
-        x = seen ? u32(fx) : 0u;
-        y = seen ? u32(fy) : 0u;
-        return seen ? Frame::Pixel(picture, x, y) : Rgb{};
-    };
-    // His chest: two thirds up from the pelvis to the neck, on the pitch's side of his spine.
-    const ZrVec3 chestAt(hip.m_fX + (top.m_fX - hip.m_fX) * 0.66f, hip.m_fY + (top.m_fY - hip.m_fY) * 0.66f + 0.12f,
-                         hip.m_fZ + (top.m_fZ - hip.m_fZ) * 0.66f);
+    EnPointer<EnPixelData> shot;
+    Rgb chest{};
     u32 cx = 0, cy = 0;
-    const Rgb chest = pixelAt(shot.Get(), chestAt, cx, cy);
-    ASSERT_TRUE(cx || cy) << "his chest is in the frame";
+    ASSERT_NO_FATAL_FAILURE(VisitorsDrawnShootChest(frame, coach, "grounds_coach_on_staff_bench", shot, chest, cx, cy));
     EXPECT_GT(chest.m_af[0], std::max(chest.m_af[1], chest.m_af[2]) + 30.0f)
         << "his red shirt at " << cx << "," << cy << ": " << chest.m_af[0] << "," << chest.m_af[1] << ","
         << chest.m_af[2];
     const ZrVec3 home = bench->GetTranslation();
     const ZrVec3 seatAt(at.m_fX - 1.2f, home.m_fY + 0.1f, home.m_fZ + 0.49f);
     u32 sx = 0, sy = 0;
-    const Rgb wood = pixelAt(shot.Get(), seatAt, sx, sy);
+    const Rgb wood = VisitorsDrawnPixelAt(frame, shot.Get(), seatAt, sx, sy);
     ASSERT_TRUE(sx || sy) << "the seat beside him is in the frame";
     EXPECT_GT(wood.m_af[2], std::max(wood.m_af[0], wood.m_af[1]))
         << "the bench's blue at " << sx << "," << sy << ": " << wood.m_af[0] << "," << wood.m_af[1] << ","

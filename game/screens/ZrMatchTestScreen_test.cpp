@@ -421,6 +421,32 @@ protected:
             ZrGuiManager::Get()->UpdateStep(0.04f);
         }
     }
+    // Whether the day's end has saved: its post-phase skip is sent after the save.
+    bool DaySaved() const
+    {
+        return std::count(m_pEvents->m_kSeen.begin(), m_pEvents->m_kSeen.end(), &g_kEventGamePostPhaseSkip) > 0;
+    }
+    // Frames until the day has saved, at most the count.
+    void FramesUntilSaved(DayMatchScreen* screen, u32 count)
+    {
+        for (u32 f = 0; f < count && !DaySaved(); ++f)
+            Frames(screen, 1);
+    }
+    // Full time: the report writes the match, the results close and the day ends and saves; the screen is unloaded
+    // and the save's slot handed back.
+    void EndTheDayAndSave(ZrRefPtr<DayMatchScreen>& screen, ZrMatchActivity* activity, u32 match, i32& slot)
+    {
+        activity->SetMatchState(ZrMatchActivity::STATE_MATCH_OVER);
+        screen->OnDisplayReport();
+        ASSERT_TRUE(ZrCalendarMatchData(match).IsPlayed()) << ZrTestLogText(ZrLogger::ERROR);
+        screen->OnResultClosed();
+        FramesUntilSaved(screen.Get(), 400);
+        ASSERT_TRUE(DaySaved());
+        slot = ZrSaveGameHelper::Instance()->GetCurrentSlot();
+        ASSERT_GE(slot, 0);
+        ASSERT_TRUE(screen->BeginUnload(true));
+        screen = nullptr;
+    }
     // Kick-off from the offered pre-match panel, frames of 0.04 s of update time until the match is being played; the
     // match's activity is handed back.
     void KickOffPanelDay(DayMatchScreen* screen, ZrMatchActivity** activityOut)
@@ -587,20 +613,8 @@ protected:
         ASSERT_EQ(screen->GetInternalState(), ZrMatchTestScreen::INTERNAL_STATE_MATCH_PLAYING);
 
         // Full time: the report writes the match, the day ends and saves.
-        activity->SetMatchState(ZrMatchActivity::STATE_MATCH_OVER);
-        screen->OnDisplayReport();
-        ASSERT_TRUE(ZrCalendarMatchData(match).IsPlayed()) << ZrTestLogText(ZrLogger::ERROR);
-        screen->OnResultClosed();
-        const auto saved = [this] {
-            return std::count(m_pEvents->m_kSeen.begin(), m_pEvents->m_kSeen.end(), &g_kEventGamePostPhaseSkip) > 0;
-        };
-        for (u32 f = 0; f < 400 && !saved(); ++f)
-            Frames(screen.Get(), 1);
-        ASSERT_TRUE(saved());
-        const i32 slot = ZrSaveGameHelper::Instance()->GetCurrentSlot();
-        ASSERT_GE(slot, 0);
-        ASSERT_TRUE(screen->BeginUnload(true));
-        screen = nullptr;
+        i32 slot = -1;
+        ASSERT_NO_FATAL_FAILURE(EndTheDayAndSave(screen, activity, match, slot));
         const ZrDate day = Matches::GetDate(match);
         const u32 tiredId = ZrPlayersDataTable::GetPlayerId(tired), substituteId = ZrPlayersDataTable::GetPlayerId(substitute);
         ASSERT_TRUE(ZrSaveGameHelper::Instance()->LoadGame(slot, nullptr)) << ZrTestLogText(ZrLogger::ERROR);
@@ -3845,12 +3859,8 @@ TEST_F(MatchDayTest, TheTacticConfirmedBeforeKickOffIsInTheDaysSaveAndReadBack)
     Frames(screen.Get(), 4);
     ASSERT_TRUE(ZrCalendarMatchData(match).IsPlayed());
     screen->OnResultClosed();
-    const auto saved = [this] {
-        return std::count(m_pEvents->m_kSeen.begin(), m_pEvents->m_kSeen.end(), &g_kEventGamePostPhaseSkip) > 0;
-    };
-    for (u32 f = 0; f < 200 && !saved(); ++f)
-        Frames(screen.Get(), 1);
-    ASSERT_TRUE(saved());
+    FramesUntilSaved(screen.Get(), 200);
+    ASSERT_TRUE(DaySaved());
     const i32 slot = ZrSaveGameHelper::Instance()->GetCurrentSlot();
     ASSERT_EQ(slot, 0) << "the day's automatic save";
     ASSERT_TRUE(screen->BeginUnload(true));
@@ -4169,20 +4179,8 @@ TEST_F(MatchDayTest, AMatchDayPlayedIn3dSavesItsGoalCardRatingsAndHistoryAndTheS
         }
 
     // Full time: the report writes the match, the results close, the day ends and saves.
-    activity->SetMatchState(ZrMatchActivity::STATE_MATCH_OVER);
-    screen->OnDisplayReport();
-    ASSERT_TRUE(ZrCalendarMatchData(match).IsPlayed()) << ZrTestLogText(ZrLogger::ERROR);
-    screen->OnResultClosed();
-    const auto saved = [this] {
-        return std::count(m_pEvents->m_kSeen.begin(), m_pEvents->m_kSeen.end(), &g_kEventGamePostPhaseSkip) > 0;
-    };
-    for (u32 f = 0; f < 400 && !saved(); ++f)
-        Frames(screen.Get(), 1);
-    ASSERT_TRUE(saved());
-    const i32 slot = ZrSaveGameHelper::Instance()->GetCurrentSlot();
-    ASSERT_GE(slot, 0);
-    ASSERT_TRUE(screen->BeginUnload(true));
-    screen = nullptr;
+    i32 slot = -1;
+    ASSERT_NO_FATAL_FAILURE(EndTheDayAndSave(screen, activity, match, slot));
     const ZrDate day = Matches::GetDate(match);
 
     // The save read back: the players found again by their ids.

@@ -20,6 +20,7 @@
 #include "tests/ZrInkMeasure.h"
 #include "tests/ZrObjectModelTestSupport.h"
 #include "tests/ZrStripTexel.h"
+#include "tests/ZrTestDataImages.h"
 #include "tests/ZrTestDataWorld.h"
 #include "tests/ZrMatchHudFiles.h"
 
@@ -45,23 +46,7 @@ protected:
     {
         ZrGuiDrawnFixture::SetUp();
         // The squads' world, as the data tests make it.
-        ZrTestStartDataModel();
-        ZrDataDatabase::DestroyInstance();
-        ZrDataDatabase::CreateInstance();
-        ZrDataDatabase* data = ZrDataDatabase::Instance();
-        ASSERT_NE(data, nullptr);
-        for (u32 d = 0; d < ZrDataSchema::DATABASE_COUNT; ++d) {
-            auto database = static_cast<ZrDataSchema::EDatabase>(d);
-            ZrTestBytes bytes = ZrTestBuildImage(database);
-            ZrMemStream stream(bytes.data(), bytes.size());
-            u32 version = 0;
-            const bool ok = database == ZrDataSchema::DATABASE_FORMATION
-                                ? data->LoadFormationDb(&stream, version) && data->BindFormationTables()
-                            : database == ZrDataSchema::DATABASE_TRAINING
-                                ? data->LoadTrainDb(&stream, version) && data->BindTrainTables()
-                                : data->LoadMainDb(&stream, version) && data->BindMainTables();
-            ASSERT_TRUE(ok);
-        }
+        ASSERT_TRUE(ZrTestBindEmptyDatabases());
         const std::string source = BTV_GAMEDATA_SOURCE_DIR;
         for (const char* file : ZR_MATCH_HUD_FILES)
             WriteFile(Work() / file, ReadFile(source + "/" + file));
@@ -120,37 +105,6 @@ protected:
         x1 = u32(f32(left) + (node.m_fX + node.m_fWidth) * sx);
         y1 = u32(f32(top) + (node.m_fY + node.m_fHeight) * sy);
     }
-    // The first and last column of the box holding a pixel more than 12 away from the ground in any channel, so
-    // that the glyphs' faint antialiased edges count.
-    static bool InkedColumns(const EnPixelData* picture, u32 x0, u32 x1, u32 y0, u32 y1, u32 ground, u32& first,
-                             u32& last)
-    {
-        bool any = false;
-        for (u32 x = x0; x < x1; ++x)
-            for (u32 y = y0; y < y1; ++y) {
-                const u8* p = picture->GetPixels() + (y * picture->GetWidth() + x) * 4;
-                if (std::abs(p[2] - int(ground >> 16 & 0xFF)) > 12 || std::abs(p[1] - int(ground >> 8 & 0xFF)) > 12 ||
-                    std::abs(p[0] - int(ground & 0xFF)) > 12) {
-                    first = any ? first : x;
-                    last = x;
-                    any = true;
-                    break;
-                }
-            }
-        return any;
-    }
-    // The pixels of the box within 24 of the colour.
-    static u32 Count(const EnPixelData* picture, u32 x0, u32 x1, u32 y0, u32 y1, u32 rgb)
-    {
-        u32 count = 0;
-        for (u32 y = y0; y < y1; ++y)
-            for (u32 x = x0; x < x1; ++x) {
-                const u8* p = picture->GetPixels() + (y * picture->GetWidth() + x) * 4;
-                count += std::abs(p[2] - int(rgb >> 16 & 0xFF)) <= 24 && std::abs(p[1] - int(rgb >> 8 & 0xFF)) <= 24 &&
-                         std::abs(p[0] - int(rgb & 0xFF)) <= 24;
-            }
-        return count;
-    }
     // The label's text is inked inside its box over the ground, as wide as FreeType inks it (±1 px), in its colour.
     void ExpectInked(const EnPixelData* picture, const char* node, const std::u32string& text, u32 size, u32 ground,
                      u32 ink)
@@ -164,14 +118,16 @@ protected:
         // Inside the box's edges, which round to either side.
         x0 += 2, y0 += 2, x1 -= 2, y1 -= 2;
         u32 first = 0, last = 0;
-        ASSERT_TRUE(InkedColumns(picture, x0, x1, y0, y1, ground, first, last)) << "no ink";
+        // A pixel more than 12 away from the ground in any channel counts, so that the glyphs' faint antialiased edges
+        // do.
+        ASSERT_TRUE(ZrTestInkedColumns(picture, x0, x1, y0, y1, ground, first, last, 12)) << "no ink";
         // The movie is drawn at the window's scale of its stage: its glyphs at that many pixels.
         const u32 drawnSize = static_cast<u32>(std::lround(static_cast<f32>(size) * Scale(info->GetFlashMovie())));
         const u32 measured = last + 1 - first, expected = ZrTestInkWidth(m_kText, m_spFont, text, drawnSize);
         EXPECT_GT(expected, 0u);
         EXPECT_LE(std::abs(int(measured) - int(expected)), 1) << "inked " << first << ".." << last << ", FreeType's "
                                                                << expected;
-        EXPECT_GT(Count(picture, x0, x1, y0, y1, ink), 4u) << "the glyphs' own colour";
+        EXPECT_GT(ZrTestCountNear(picture, x0, x1, y0, y1, ink), 4u) << "the glyphs' own colour";
     }
 
     ZrRefPtr<ZrScreen> m_kScreen;

@@ -17,6 +17,7 @@
 #include "gui/ZrGuiMovie.h"
 #include "tests/ZrGuiDrawnFixture.h"
 #include "tests/ZrInkMeasure.h"
+#include "tests/ZrTestDataImages.h"
 #include "tests/ZrTestDataWorld.h"
 
 #include <gtest/gtest.h>
@@ -40,23 +41,7 @@ protected:
     void SetUp() override
     {
         ZrGuiDrawnFixture::SetUp();
-        ZrTestStartDataModel();
-        ZrDataDatabase::DestroyInstance();
-        ZrDataDatabase::CreateInstance();
-        ZrDataDatabase* data = ZrDataDatabase::Instance();
-        ASSERT_NE(data, nullptr);
-        for (u32 d = 0; d < ZrDataSchema::DATABASE_COUNT; ++d) {
-            auto database = static_cast<ZrDataSchema::EDatabase>(d);
-            ZrTestBytes bytes = ZrTestBuildImage(database);
-            ZrMemStream stream(bytes.data(), bytes.size());
-            u32 version = 0;
-            const bool ok = database == ZrDataSchema::DATABASE_FORMATION
-                                ? data->LoadFormationDb(&stream, version) && data->BindFormationTables()
-                            : database == ZrDataSchema::DATABASE_TRAINING
-                                ? data->LoadTrainDb(&stream, version) && data->BindTrainTables()
-                                : data->LoadMainDb(&stream, version) && data->BindMainTables();
-            ASSERT_TRUE(ok);
-        }
+        ASSERT_TRUE(ZrTestBindEmptyDatabases());
         CopyGameData({"Flash/ZrGuiTeamspresentation.gfx", "Flash/Gui/PreMatch/ZrGuiTeamspresentation.xml"});
         // The role labels are the language's texts.
         LoadLanguageTexts();
@@ -103,36 +88,6 @@ protected:
         y0 = u32(place.m_fTop + node.m_fY * place.m_fScaleY);
         x1 = u32(place.m_fLeft + (node.m_fX + node.m_fWidth) * place.m_fScaleX);
         y1 = u32(place.m_fTop + (node.m_fY + node.m_fHeight) * place.m_fScaleY);
-    }
-    // The first and last line of the box holding ink over the ground.
-    static bool InkedLines(const EnPixelData* picture, u32 x0, u32 x1, u32 y0, u32 y1, u32 ground, u32& first,
-                           u32& last)
-    {
-        bool any = false;
-        for (u32 y = y0; y < y1; ++y)
-            for (u32 x = x0; x < x1; ++x) {
-                const u8* p = picture->GetPixels() + (y * picture->GetWidth() + x) * 4;
-                if (std::abs(p[2] - int(ground >> 16 & 0xFF)) > 40 || std::abs(p[1] - int(ground >> 8 & 0xFF)) > 40 ||
-                    std::abs(p[0] - int(ground & 0xFF)) > 40) {
-                    first = any ? first : y;
-                    last = y;
-                    any = true;
-                    break;
-                }
-            }
-        return any;
-    }
-    // The pixels of the box within 24 of the colour.
-    static u32 Count(const EnPixelData* picture, u32 x0, u32 x1, u32 y0, u32 y1, u32 rgb)
-    {
-        u32 count = 0;
-        for (u32 y = y0; y < y1; ++y)
-            for (u32 x = x0; x < x1; ++x) {
-                const u8* p = picture->GetPixels() + (y * picture->GetWidth() + x) * 4;
-                count += std::abs(p[2] - int(rgb >> 16 & 0xFF)) <= 24 && std::abs(p[1] - int(rgb >> 8 & 0xFF)) <= 24 &&
-                         std::abs(p[0] - int(rgb & 0xFF)) <= 24;
-            }
-        return count;
     }
     static std::string Narrow(const ZrStringBase16& text)
     {
@@ -260,13 +215,13 @@ TEST_F(TeamsPresentationDrawnTest, BothLineUpsRowsAreInkedInTheirOwnLabelsAndThe
                 EXPECT_GE(last + 17, x1);
             // The ink lies within the row's own lines, below the row above.
             u32 top = 0, bottom = 0;
-            ASSERT_TRUE(InkedLines(picture.Get(), x0 + 1, x1 - 1, y0, y1, SIDE_BACK, top, bottom));
+            ASSERT_TRUE(ZrTestInkedLines(picture.Get(), x0 + 1, x1 - 1, y0, y1, SIDE_BACK, top, bottom));
             EXPECT_GT(top, y0);
             EXPECT_LT(bottom + 1, y1);
             if (i > 0)
                 EXPECT_GT(top, previousLast) << "overlaps the row above";
             previousLast = bottom;
-            EXPECT_GT(Count(picture.Get(), x0, x1, y0, y1, ROW_TEXT), 4u) << "the glyphs' own colour";
+            EXPECT_GT(ZrTestCountNear(picture.Get(), x0, x1, y0, y1, ROW_TEXT), 4u) << "the glyphs' own colour";
         }
     }
 
