@@ -219,7 +219,9 @@ TEST_F(TeamsPresentationDrawnTest, BothLineUpsRowsAreInkedInTheirOwnLabelsAndThe
             EXPECT_GT(top, y0);
             EXPECT_LT(bottom + 1, y1);
             if (i > 0)
+            {
                 EXPECT_GT(top, previousLast) << "overlaps the row above";
+            }
             previousLast = bottom;
             EXPECT_GT(ZrTestCountNear(picture.Get(), x0, x1, y0, y1, ROW_TEXT), 4u) << "the glyphs' own colour";
         }
