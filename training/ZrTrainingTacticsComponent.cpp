@@ -151,9 +151,36 @@ void ZrTrainingTacticsComponent::SeatPlayer(ZrPlayerBaseEntity* player)
     if (!ai || !seat)
         return;
     ZrVec3 at, facing;
-    if (GetNodeTransform(seat, "D_Bip01_Ground", at, facing))
+    if (GetNodeTransform(seat, "D_Bip01_Ground", at, facing)) {
+        // A sit asked now would be dropped by the walk: he sits once he stands at the chair (see Update).
         ai->MoveToPoint(at, facing, true, true, ai->GetUrgency(at), 0);
+        m_aWalkingToChair.push_back(player);
+        return;
+    }
     ai->GoSitOnChair(ZrLabel8(seat->GetName()), false);
+}
+
+void ZrTrainingTacticsComponent::SitWhoReachedTheirChairs()
+{
+    for (auto it = m_aWalkingToChair.begin(); it != m_aWalkingToChair.end();) {
+        ZrPlayerBaseEntity* player = *it;
+        auto* seat = ZrRttiKindCast<ZrEntity>(GetChairOf(player));
+        ZrPersonAiComponent* ai = TacticsAiOf(player);
+        ZrVec3 at, facing;
+        if (!seat || !ai || !GetNodeTransform(seat, "D_Bip01_Ground", at, facing)) {
+            it = m_aWalkingToChair.erase(it);
+            continue;
+        }
+        const ZrVec3 here = player->GetTranslation();
+        const f32 dx = here.m_fX - at.m_fX;
+        const f32 dy = here.m_fY - at.m_fY;
+        if (ai->WillFollowPath() || dx * dx + dy * dy > CHAIR_REACHED_METRES * CHAIR_REACHED_METRES) {
+            ++it;
+            continue;
+        }
+        ai->GoSitOnChair(ZrLabel8(seat->GetName()), true);
+        it = m_aWalkingToChair.erase(it);
+    }
 }
 
 bool ZrTrainingTacticsComponent::AddPlayer(ZrPlayerBaseEntity* player, ZrLabel8)
@@ -228,6 +255,7 @@ bool ZrTrainingTacticsComponent::OnExerciseEvent(ZrEntity* entity, ZrLabel8 even
 
 void ZrTrainingTacticsComponent::Update(ZrUpdateContext&)
 {
+    SitWhoReachedTheirChairs();
     if (GetCoach() && !GetParticipants().empty() && m_bLessonRunning)
         UpdateRounds();
 }
@@ -242,6 +270,8 @@ bool ZrTrainingTacticsComponent::RemovePlayer(ZrPlayerBaseEntity* player, bool s
     ZrTrainingExerciseComponent::RemovePlayer(player, stop);
     if (GetParticipants().empty() && GetCoach())
         OnExerciseEvent(GetCoach(), EMPTY_ROOM);
+    m_aWalkingToChair.erase(std::remove(m_aWalkingToChair.begin(), m_aWalkingToChair.end(), player),
+                            m_aWalkingToChair.end());
     m_aChairs.erase(std::remove_if(m_aChairs.begin(), m_aChairs.end(),
                                    [player](const std::pair<ZrPlayerBaseEntity*, ZrObject*>& seat) {
                                        return seat.first == player;

@@ -30,12 +30,14 @@ public:
     static const ZrLabel8 EXPLAIN_CREATIVITY;
     static const ZrLabel8 EMPTY_ROOM; // "EmptyRoom"
     static constexpr u32 TACTICS_COACH = 4;
+    // How near the place before his chair a player stands when he sits down.
+    static constexpr f32 CHAIR_REACHED_METRES = 0.5f;
 
     ZrTrainingTacticsComponent();
     ~ZrTrainingTacticsComponent() override;
     ZR_RTTI_DECLARE_VIRTUAL_CLASS();
 
-    // The rounds, only with a coach, somebody taking part and the lesson running.
+    // Players who reached the place before their chairs sit down; the rounds, only with a coach, somebody taking part and the lesson running.
     void Update(ZrUpdateContext& context) override;
     // The coach's place is the board's plus ZR_TRAINING_TACTIC_COACH_DIST along the reversed direction, on the
     // ground; the coach is made there and sent to it.
@@ -62,10 +64,12 @@ private:
     void PlaceCoach();
     void SeatPlayer(ZrPlayerBaseEntity* player);
     void StartLesson();
+    void SitWhoReachedTheirChairs();
     bool IsCoachEntity(const ZrEntity* entity) const;
 
     ZrEntity* m_pBoard = nullptr; // not counted: a level object outliving the lesson
     std::vector<std::pair<ZrPlayerBaseEntity*, ZrObject*>> m_aChairs;
+    std::vector<ZrPlayerBaseEntity*> m_aWalkingToChair;
     ZrVec3 m_vSpot{0.0f, 0.0f, 0.0f};
     ZrVec3 m_vForward{1.0f, 0.0f, 0.0f};
     ZrVec3 m_vSide{0.0f, -1.0f, 0.0f};

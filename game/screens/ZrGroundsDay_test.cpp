@@ -1261,17 +1261,39 @@ TEST_F(GroundsDayTest, ATacticsLessonInTheClubhouseSeatsItsPlayersTrainsThemAndG
         EXPECT_TRUE(std::strstr(chair->GetName().CStr(), "Clubhouse_Chair")) << chair->GetName().CStr();
         const ZrPersonAiComponent* ai = players.back()->GetAiComponent();
         ASSERT_TRUE(ai);
-        EXPECT_EQ(ai->GetLastAnimation(), Tactics::SAT_DOWN) << "the room's chairs are static chairs";
+        EXPECT_TRUE(ai->WillFollowPath()) << "he walks to the place before his chair first";
     }
-    // Seated and the coach at the board: the lesson runs and its rounds are trained.
+    // They walk into the clubhouse to the places before their chairs and sit down there; the coach walks to the
+    // board.
+    const auto sitting = [&]() {
+        for (ZrPlayerBaseEntity* player : players)
+            if (player->GetAiComponent()->GetLastAnimation() != Tactics::SAT_DOWN)
+                return false;
+        return true;
+    };
+    // The grounds' training activity lives its exercises only in a session: the test lives this one.
+    ZrUpdateContext context;
+    for (u32 steps = 0; steps < 6000 && !(lesson->IsCoachReady() && sitting()) && !HasFailure(); ++steps) {
+        grounds.Step();
+        lesson->Update(context);
+    }
+    EXPECT_TRUE(lesson->IsCoachReady()) << "the coach reached the board";
+    for (ZrPlayerBaseEntity* player : players) {
+        const ZrPersonAiComponent* ai = player->GetAiComponent();
+        EXPECT_EQ(ai->GetLastAnimation(), Tactics::SAT_DOWN) << player->GetName().CStr() << " sits down";
+        const ZrVec3 chair = ZrRttiKindCast<ZrEntity>(lesson->GetChairOf(player))->GetTranslation();
+        EXPECT_LT(GroundsDayFlat(player->GetTranslation(), chair), 1.0f)
+            << player->GetName().CStr() << " at " << player->GetTranslation().m_fX << ","
+            << player->GetTranslation().m_fY << ", his chair at " << chair.m_fX << "," << chair.m_fY;
+    }
+    // An animation's end reaches an exercise through the training's assignment of the player, which this lesson
+    // made by hand lacks: the test tells it that they sat.
     for (ZrPlayerBaseEntity* player : players)
         lesson->OnExerciseEvent(player, Tactics::SAT_DOWN);
-    EXPECT_FALSE(lesson->IsLessonRunning());
-    lesson->OnExerciseEvent(lesson->GetCoach(), ZrLabel8("EventPlayerReady"));
     ASSERT_TRUE(lesson->IsLessonRunning());
+    // The lesson's rounds are trained.
     const size_t before = manager->GetTrainedRounds().size();
     level->GetGameTimer()->AddSeconds(201.0f);
-    ZrUpdateContext context;
     lesson->Update(context);
     u32 trained = 0;
     for (size_t i = before; i < manager->GetTrainedRounds().size(); ++i) {
