@@ -589,6 +589,7 @@ enum EGameClassIndex : u32
     CLASS_INDEX_ZrTrainingPenaltyKickComponent = 0x0549,
     CLASS_INDEX_ZrTrainingCornerKicksComponent = 0x054A,
     CLASS_INDEX_ZrTrainingMachineControlledComponent = 0x054B,
+    CLASS_INDEX_ZrTrainingTacticsComponent = 0x054C,
     CLASS_INDEX_ZrTrainingLongRunComponent = 0x055A,
     CLASS_INDEX_ZrTrainingSprintComponent = 0x055B,
     CLASS_INDEX_ZrPunishmentRunningChickenComponent = 0x055C,

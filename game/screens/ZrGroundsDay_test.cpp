@@ -37,6 +37,7 @@
 #include "scene/ZrSceneGraphNode.h"
 #include "scene/ZrSceneObject.h"
 #include "scene/ZrTagList.h"
+#include "scene/ZrUpdateContext.h"
 #include "screens/club/ZrDragAndDropComponent.h"
 #include "screens/club/ZrGuiInterfaceBuildingIcons.h"
 #include "screens/club/ZrPlaygroundGuiManager.h"
@@ -52,6 +53,8 @@
 #include "training/ZrTrainingExerciseRole.h"
 #include "training/ZrTrainingExercisesEligibilityRules.h"
 #include "training/ZrTrainingExerciseManager.h"
+#include "training/ZrTrainingExercisesDataTypes.h"
+#include "training/ZrTrainingTacticsComponent.h"
 #include "world/ZrWorldIconTypes.h"
 
 #include <gtest/gtest.h>
@@ -1216,5 +1219,101 @@ TEST_F(GroundsDayTest, TheClubhouseOffersSixLockersRoomChairsEachTakenOnce)
         EXPECT_LT(std::fabs(at.m_fY + 62.0f), 5.5f);
     }
     EXPECT_EQ(chairs.TakeFreeChair(squad->GetPlayerAt(6)), nullptr);
+    ASSERT_TRUE(grounds.m_kScreen->BeginUnload(true));
+}
+
+// A tactics lesson in the shipped clubhouse: its coach is made at the level's board, three squad players each take
+// a chair of their own and go to sit on it, the lesson starts once they are seated and the coach has arrived, its
+// rounds are trained, and a player leaving gives his chair back to the room's search.
+TEST_F(GroundsDayTest, ATacticsLessonInTheClubhouseSeatsItsPlayersTrainsThemAndGivesTheChairsBack)
+{
+    using Tactics = ZrTrainingTacticsComponent;
+    ZrSequenceManagerScope sequences;
+    ZrGroundsScreenRun grounds;
+    ASSERT_TRUE(grounds.Load());
+    ZrLevel* level = grounds.m_kScreen->GetLevel();
+    grounds.Step();
+    grounds.Step();
+    const ZrUserSquadManager* squad = ZrUserSquadManager::FindInLevel(level);
+    ZrTrainingActivity* training = ZrTrainingActivity::FindInLevel(level);
+    ZrTrainingExerciseManager* manager = ZrTrainingExerciseManager::FindInLevel(level);
+    ASSERT_TRUE(squad && training && manager && squad->GetNumPlayers() >= 3);
+    ZrRefPtr<Tactics> lesson(new Tactics());
+    lesson->SetExerciseType(ZrTrainingExercisesDataTypes::EXERCISE_TYPE_TACTICS_POSITIONING);
+    lesson->SetExerciseLevel(ZrTrainingExercisesDataTypes::EXERCISE_LEVEL_LIGHT);
+    lesson->SetExerciseLabel(ZrLabel8("TacticsPositioning"));
+    ASSERT_TRUE(training->AttachComponent(lesson.Get()));
+    lesson->SetStartPosition(ZrVec3(-45.0f, -62.0f, 0.0f), ZrVec3(0.0f, -1.0f, 0.0f));
+    ASSERT_TRUE(lesson->GetTacticsBoard()) << "the level's board";
+    const ZrVec3 board = lesson->GetTacticsBoard()->GetTranslation();
+    EXPECT_LT(std::fabs(board.m_fX + 45.0f), 11.5f) << "inside the clubhouse";
+    EXPECT_LT(std::fabs(board.m_fY + 62.0f), 5.5f);
+    ASSERT_TRUE(lesson->GetCoach()) << "made from the assistant manager's description: "
+                                    << ZrTestLogText(ZrLogger::ERROR);
+    std::vector<ZrPlayerBaseEntity*> players;
+    std::set<const ZrObject*> chairs;
+    for (u32 i = 0; i < 3; ++i) {
+        players.push_back(squad->GetPlayerAt(i));
+        ASSERT_TRUE(lesson->AddPlayer(players.back(), ZrLabel8())) << i;
+        const ZrObject* chair = lesson->GetChairOf(players.back());
+        ASSERT_TRUE(chair) << i << ": " << ZrTestLogText(ZrLogger::ERROR);
+        EXPECT_TRUE(chairs.insert(chair).second) << "player " << i << " was given a taken chair";
+        EXPECT_TRUE(std::strstr(chair->GetName().CStr(), "Clubhouse_Chair")) << chair->GetName().CStr();
+        const ZrPersonAiComponent* ai = players.back()->GetAiComponent();
+        ASSERT_TRUE(ai);
+        EXPECT_TRUE(ai->WillFollowPath()) << "he walks to the place before his chair first";
+    }
+    // They walk into the clubhouse to the places before their chairs and sit down there; the coach walks to the
+    // board.
+    const auto sitting = [&]() {
+        for (ZrPlayerBaseEntity* player : players)
+            if (player->GetAiComponent()->GetLastAnimation() != Tactics::SAT_DOWN)
+                return false;
+        return true;
+    };
+    // The grounds' training activity lives its exercises only in a session: the test lives this one.
+    ZrUpdateContext context;
+    for (u32 steps = 0; steps < 6000 && !(lesson->IsCoachReady() && sitting()) && !HasFailure(); ++steps) {
+        grounds.Step();
+        lesson->Update(context);
+    }
+    EXPECT_TRUE(lesson->IsCoachReady()) << "the coach reached the board";
+    for (ZrPlayerBaseEntity* player : players) {
+        const ZrPersonAiComponent* ai = player->GetAiComponent();
+        EXPECT_EQ(ai->GetLastAnimation(), Tactics::SAT_DOWN) << player->GetName().CStr() << " sits down";
+        const ZrVec3 chair = ZrRttiKindCast<ZrEntity>(lesson->GetChairOf(player))->GetTranslation();
+        EXPECT_LT(GroundsDayFlat(player->GetTranslation(), chair), 1.0f)
+            << player->GetName().CStr() << " at " << player->GetTranslation().m_fX << ","
+            << player->GetTranslation().m_fY << ", his chair at " << chair.m_fX << "," << chair.m_fY;
+    }
+    // An animation's end reaches an exercise through the training's assignment of the player, which this lesson
+    // made by hand lacks: the test tells it that they sat.
+    for (ZrPlayerBaseEntity* player : players)
+        lesson->OnExerciseEvent(player, Tactics::SAT_DOWN);
+    ASSERT_TRUE(lesson->IsLessonRunning());
+    // The lesson's rounds are trained.
+    const size_t before = manager->GetTrainedRounds().size();
+    level->GetGameTimer()->AddSeconds(201.0f);
+    lesson->Update(context);
+    u32 trained = 0;
+    for (size_t i = before; i < manager->GetTrainedRounds().size(); ++i) {
+        const ZrTrainingExerciseManager::TrainedRound& round = manager->GetTrainedRounds()[i];
+        EXPECT_EQ(round.m_kExercise, ZrLabel8("TacticsPositioning"));
+        trained += std::find(players.begin(), players.end(), round.m_pPlayer) != players.end() ? 1u : 0u;
+    }
+    EXPECT_EQ(trained, 3u) << "a round for each seated player";
+    // Leaving gives the chair back: the room's search hands it out again.
+    const ZrObject* first = lesson->GetChairOf(players[0]);
+    ASSERT_TRUE(lesson->RemovePlayer(players[0], false));
+    EXPECT_TRUE(lesson->IsLessonRunning()) << "two still listen";
+    const ZrLockersRoomChairs room(level);
+    std::set<const ZrObject*> free;
+    for (u32 i = 3; i < 7 && i < squad->GetNumPlayers(); ++i)
+        free.insert(room.TakeFreeChair(squad->GetPlayerAt(i)));
+    EXPECT_TRUE(free.count(first)) << "the chair given back is free again";
+    for (u32 i = 1; i < 3; ++i)
+        ASSERT_TRUE(lesson->RemovePlayer(players[i], false));
+    EXPECT_FALSE(lesson->IsLessonRunning()) << "the room is empty";
+    training->DetachComponent(lesson.Get());
     ASSERT_TRUE(grounds.m_kScreen->BeginUnload(true));
 }

@@ -277,8 +277,8 @@ TEST(ZrBuildingGroupGrounds, TheLoungesFurnitureKeepsItsOffsetsAsTheLoungeMoves)
             static_cast<ZrBuildingGroup*>(building->GetComponentByRtti(ZrBuildingGroup::GetStaticRtti()));
         ASSERT_TRUE(group) << name << " carries its building group";
         EXPECT_EQ(group->GetBuilding(), building);
-        // A bench, a planter and a lamp; the clubhouse also the lockers room's six chairs.
-        const u32 members = std::strcmp(name, "Clubhouse") == 0 ? 9u : 3u;
+        // A bench, a planter and a lamp; the clubhouse also the lockers room's six chairs and its tactics board.
+        const u32 members = std::strcmp(name, "Clubhouse") == 0 ? 10u : 3u;
         EXPECT_EQ(group->GetRecordedMemberCount(), members) << name;
         u32 lamps = 0;
         for (const ZrRefPtr<ZrObject>& member : group->GetMembers()) {
