@@ -51,7 +51,7 @@ protected:
         m_pLocation = std::make_unique<ZrTestExerciseLocation>(m_kTraining.Get());
         m_pLocation->Add("TrainingExerciseStartPosition", ZrVec3(0.0f, 0.0f, 0.0f));
         m_pLocation->Add("Bench", ZrVec3(3.0f, -2.0f, 0.0f));
-        char name[16];
+        char name[24];
         for (u32 i = 0; i < count; ++i) {
             std::snprintf(name, sizeof(name), "Machine%02u", i + 1);
             m_pLocation->Add(name, ZrVec3(3.0f, 2.0f * f32(i), 0.0f), tags);

@@ -113,7 +113,9 @@ TEST_F(ShotSilhouetteTest, AFractionalBallCountRoundsUp)
         ASSERT_FALSE(m_kRange->GetBalls().empty());
         EXPECT_TRUE(m_kRange->GetBalls()[0]->IsVisible());
         if (c.m_uBalls > 1)
+        {
             EXPECT_FALSE(m_kRange->GetBalls()[1]->IsVisible()) << "only the first ball shows";
+        }
         m_kTraining->DetachComponent(m_kRange.Get());
     }
 }
@@ -140,7 +142,9 @@ TEST_F(ShotSilhouetteTest, FiveShotsThenDisappointmentAndTheNextShooterTakesOver
                                               std::fabs(target.m_vPosition.m_fY - aim.m_fY) < 1e-4f);
         EXPECT_TRUE(atASilhouette) << shot;
         if (shot < 4)
+        {
             EXPECT_NE(LastAnimation(m_aPlayers[0]), RANGE_DISAPPOINTED) << shot;
+        }
     }
     EXPECT_EQ(LastAnimation(m_aPlayers[0]), RANGE_DISAPPOINTED);
     EXPECT_TRUE(range->OnExerciseEvent(m_aPlayers[0], RANGE_DISAPPOINTED));
@@ -169,14 +173,20 @@ TEST_F(ShotSilhouetteTest, ASilhouetteIsUprightExactlyWhileItStands)
         seenUp += up ? 1u : 0u;
         // Standing exactly while up; a rise never reaches upright before it ends.
         if (up)
+        {
             EXPECT_EQ(angle, 0.0f) << step;
+        }
         if (range->GetTargetState() == Silhouettes::TARGET_RISING)
+        {
             EXPECT_GT(angle, 0.0f) << step;
+        }
         EXPECT_GE(angle, 0.0f);
         EXPECT_LE(angle, g_fPunishmentShotSilhouetteMinRotation);
         for (u32 i = 0; i < range->GetTargets().size(); ++i)
             if (i32(i) != current)
+            {
                 EXPECT_FLOAT_EQ(range->GetTargets()[i].m_fAngle, g_fPunishmentShotSilhouetteMinRotation);
+            }
     }
     EXPECT_GT(seenUp, 0u);
 }
