@@ -615,6 +615,7 @@ enum EGameClassIndex : u32
     CLASS_INDEX_ZrTrainingDanceComponent = 0x058C,
     CLASS_INDEX_ZrPunishmentShotSilhouetteComponent = 0x058D,
     CLASS_INDEX_ZrTrainingBombPassingComponent = 0x058E,
+    CLASS_INDEX_ZrTrainingDefuseBombComponent = 0x058F,
     // The match cameras (screens/match/cameras).
     CLASS_INDEX_ZrMatchCameraController = 0x0780,
     CLASS_INDEX_ZrMatchBroadcastVerticalCameraController = 0x0781,

@@ -88,6 +88,7 @@ TEST_F(MiniGamesFrameTest, EachClassIsReflectedUnderItsParentAndMadeByNameButThe
         {"ZrTrainingDanceComponent", "ZrTrainingExerciseComponent", true},
         {"ZrPunishmentShotSilhouetteComponent", "ZrTrainingExerciseComponent", true},
         {"ZrTrainingBombPassingComponent", "ZrTrainingExerciseComponent", true},
+        {"ZrTrainingDefuseBombComponent", "ZrTrainingExerciseComponent", true},
     };
     for (const auto& c : classes) {
         const ZrRttiGenericClass* kind = ZrRttiAsClass(ZrRttiManager::GetRttiByName(c.m_pName));
@@ -193,6 +194,78 @@ TEST_F(MiniGamesFrameTest, TheShippedClinicAndPhysioScenesGiveTheCircleSixChairs
         EXPECT_EQ(physio->GetChairs().size(), 2u);
         EXPECT_EQ(physio->GetBeds()[1].m_kLayAnimation, ZrLabel8("PHYSIOLIEONBED"));
         EXPECT_EQ(physio->GetBeds()[0].m_kDoctorAnimation, ZrLabel8("PHYSIOTREAT"));
+        manager->OnPhaseSkip();
+        m_kLevel->DetachComponent(manager.Get());
+    }
+    ZrXmlDocManager::GetInstance()->FlushCache();
+}
+
+TEST_F(MiniGamesFrameTest, ThePitchsPunishmentsAndSuperTrainingsAreMadeOfTheirClassesFromTheShippedDefinitions)
+{
+    ASSERT_TRUE(ZrXmlDocManager::GetInstance() || ZrXmlDocManager::Create());
+    ZrXmlDocManager::GetInstance()->FlushCache();
+    // The shipped definitions and scenes as the build's data folder holds them.
+    ZrPath folder;
+    ASSERT_TRUE(ZrFileSystem::GetCurrentDir(folder));
+    ASSERT_TRUE(ZrFileSystem::SetCurrentDir(ZrPath(BTV_GAMEDATA_BUILD_DIR u""), true));
+    struct FolderScope
+    {
+        ZrPath m_kFolder;
+        ~FolderScope() { ZrFileSystem::SetCurrentDir(m_kFolder, true); }
+    } back{folder};
+    {
+        ZrMemoryXmlFiles files;
+        for (const char* name : {"TrainingExerciseDefinitions.xml", "TrainingExercisesEligibilityRules.xml"})
+            files.Set(ZrString16().FromUtf8(name).CStr(),
+                      ReadMiniGameFile((std::string("/Scripts/Gameplay/TrainingExercises/") + name).c_str()));
+        for (const char* scene : {"PunishmentHeavyPenalty", "PunishmentDrillSergeant", "PunishmentShotSilhouette",
+                                  "PunishmentRunAndDrag", "SuperDefuseBomb", "SuperBombPassing", "SuperFootPainting",
+                                  "SuperChickenDance"})
+            files.Set(ZrString16().FromUtf8((std::string(scene) + ".xml").c_str()).CStr(),
+                      ReadMiniGameFile((std::string("/Scripts/Gameplay/TrainingExercises/Scenes/") + scene + ".xml").c_str()));
+        ZrRefPtr<ZrTrainingExerciseManager> manager(new ZrTrainingExerciseManager());
+        ASSERT_TRUE(m_kLevel->AttachComponent(manager.Get()));
+        ASSERT_TRUE(manager->Initialise());
+        const u32 pitch = Types::LOCATION_CATEGORY_MAIN_PITCH;
+        std::vector<ZrTrainingExerciseManager::Sector> sectors;
+        for (u8 c = 1; c <= 6; ++c)
+            sectors.push_back({1, c, ZrTransform(ZrMat3::IDENTITY, ZrVec3(f32(c) * 30.0f, 0.0f, 0.0f), 1.0f)});
+        ASSERT_TRUE(manager->SetCategoryGrid(pitch, sectors));
+        ZrTestExerciseLocation players(m_kTraining.Get());
+        const struct
+        {
+            u32 m_uType;
+            const char* m_pClass;
+            // The platform's dancer nodes come with its model, which the scene does not carry yet.
+            bool m_bTakes;
+        } kinds[] = {
+            {Types::EXERCISE_TYPE_PUNISHMENT_HEAVY_PENALTY_KICK, "ZrPunishmentPenaltyComponent", true},
+            {Types::EXERCISE_TYPE_PUNISHMENT_DRILL_SERGEANT, "ZrPunishmentDrillSergeantComponent", true},
+            {Types::EXERCISE_TYPE_PUNISHMENT_SILHOUETTE_TARGETING, "ZrPunishmentShotSilhouetteComponent", true},
+            {Types::EXERCISE_TYPE_PUNISHMENT_RUN_AND_DRAG, "ZrPunishmentRunAndDragComponent", true},
+            {Types::EXERCISE_TYPE_SUPERTRAINING_DEFUSE_BOMB, "ZrTrainingDefuseBombComponent", true},
+            {Types::EXERCISE_TYPE_SUPERTRAINING_BOMB_PASSING, "ZrTrainingBombPassingComponent", true},
+            {Types::EXERCISE_TYPE_SUPERTRAINING_FOOT_PAINTING, "ZrTrainingFootPaintingComponent", true},
+            {Types::EXERCISE_TYPE_SUPERTRAINING_DANCING_COREOGRAPHY, "ZrTrainingDanceComponent", false},
+        };
+        for (const auto& kind : kinds) {
+            const ZrTrainingExerciseDefinition* definition = manager->GetDefinition(pitch);
+            ASSERT_NE(definition, nullptr);
+            const auto* type = definition->GetTypeDefinition(kind.m_uType);
+            ASSERT_NE(type, nullptr) << kind.m_pClass;
+            EXPECT_STREQ(type->m_strClass.CStr(), kind.m_pClass);
+            ZrTrainingExercise* exercise = manager->AddExercise(kind.m_uType, Types::EXERCISE_LEVEL_LIGHT, pitch, 1);
+            ASSERT_NE(exercise, nullptr) << kind.m_pClass;
+            auto* component = ZrRttiKindCast<ZrTrainingExerciseComponent>(exercise->GetComponent());
+            ASSERT_NE(component, nullptr) << kind.m_pClass;
+            EXPECT_STREQ(component->GetRtti()->GetName(), kind.m_pClass);
+            EXPECT_EQ(component->GetExerciseType(), kind.m_uType);
+            ZrPlayerEntity* player = players.Player(ZrVec3(30.0f, -6.0f, 0.0f));
+            EXPECT_EQ(component->AddPlayer(player, ZrLabel8()), kind.m_bTakes) << kind.m_pClass;
+            EXPECT_EQ(component->IsParticipant(player), kind.m_bTakes) << kind.m_pClass;
+            component->RemovePlayer(player, true);
+            manager->RemoveExercise(*exercise);
+        }
         manager->OnPhaseSkip();
         m_kLevel->DetachComponent(manager.Get());
     }

@@ -1,0 +1,240 @@
+// The bomb defusing: a walk onto the spark after the jumps' time, a jump landing too far, the explosion once a round,
+// the exhausted player's new round and the turn's limit per update.
+#include "training/minigames/ZrTrainingDefuseBombComponent.h"
+
+#include "ai/ZrPersonAiComponent.h"
+#include "engine/main/EnNode.h"
+#include "engine/main/EnSystem.h"
+#include "scene/ZrSceneGraphNode.h"
+#include "scene/ZrUpdateContext.h"
+#include "tests/ZrSceneFrameworkTestStart.h"
+#include "tests/ZrSceneTestSupport.h"
+#include "tests/ZrTestCareerClub.h"
+#include "tests/ZrTestExerciseLocation.h"
+#include "training/ZrTrainingActivity.h"
+#include "training/ZrTrainingExercisesDataTypes.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <memory>
+
+namespace
+{
+using Types = ZrTrainingExercisesDataTypes;
+const ZrLabel8 DEFUSE_READY("EventPlayerReady");
+const ZrLabel8 DEFUSE_RUN("TRAININGCHICKENRUN");
+const ZrLabel8 DEFUSE_JUMP("DEFUSEBOMBJUMP");
+const ZrLabel8 DEFUSE_SUCCEED("DEFUSEBOMBSUCCEED");
+const ZrLabel8 DEFUSE_DODGE("TRAININGSAVESHOTSDODGE");
+const ZrLabel8 DEFUSE_BLOWN("DEFUSEBOMBEXPLODE");
+const ZrLabel8 DEFUSE_EXHAUSTED("EXHAUSTED");
+
+class DefuseBombTest : public ZrTestCareerClub
+{
+protected:
+    void SetUp() override
+    {
+        ZrTestCareerClub::SetUp();
+        ZrTestStartSceneFramework();
+        ZrStartSceneForTests();
+        m_kTraining = new ZrTrainingActivity();
+        ASSERT_TRUE(m_kLevel->AttachActivity(m_kTraining.Get()));
+        m_pLocation = std::make_unique<ZrTestExerciseLocation>(m_kTraining.Get());
+        // The bomb at (10, 0): its ground node 2 m before it, its spark 4 m to its side.
+        m_pBomb = m_pLocation->Add("BombDiffuse01", ZrVec3(10.0f, 0.0f, 0.0f));
+        AddNode("D_Bip01_Ground", ZrVec3(-2.0f, 0.0f, 0.0f));
+        AddNode("Spark", ZrVec3(0.0f, 4.0f, 0.0f));
+        m_kDefuse = new ZrTrainingDefuseBombComponent();
+        ASSERT_TRUE(m_pLocation->Attach(m_kDefuse.Get(), Types::EXERCISE_TYPE_SUPERTRAINING_DEFUSE_BOMB,
+                                        Types::EXERCISE_LEVEL_SUPER));
+        for (u32 i = 0; i < 2; ++i)
+            m_aPlayers[i] = m_pLocation->Player(ZrVec3(0.0f, f32(i), 0.0f));
+    }
+    void TearDown() override
+    {
+        m_pLocation.reset();
+        m_kLevel->DetachActivity(m_kTraining.Get());
+        ZrTestCareerClub::TearDown();
+    }
+    void AddNode(const char* name, const ZrVec3& at)
+    {
+        auto* root = EnDynamicCast<EnNode>(m_pBomb->GetSceneGraphRoot()->GetEngineObject());
+        auto* node = new EnNode;
+        node->SetName(EnFixedString(name));
+        root->AttachChild(node);
+        m_pBomb->GetSceneGraphNode(ZrString8(name))->SetLocalTranslation(at);
+    }
+    // The forward at the heading (radians from +x towards +y).
+    static void Face(ZrEntity* person, f32 heading) { person->SetRotationAngle(-heading, 0.0f, 0.0f, 1.0f); }
+    ZrLabel8 LastAnimation(ZrEntity* person) const { return ZrPersonAiComponent::FindIn(person)->GetLastAnimation(); }
+    // The first player at his bomb: at the ground node facing +x, his round started.
+    ZrPlayerEntity* Arrive()
+    {
+        ZrPlayerEntity* player = m_aPlayers[0];
+        EXPECT_TRUE(m_kDefuse->AddPlayer(player, ZrLabel8()));
+        player->SetTranslation(ZrVec3(8.0f, 0.0f, 0.0f));
+        player->SetRotationAngle(0.0f, 0.0f, 0.0f, 1.0f);
+        EXPECT_TRUE(m_kDefuse->OnExerciseEvent(player, DEFUSE_READY));
+        return player;
+    }
+    void Step(f32 seconds)
+    {
+        m_kLevel->GetGameTimer()->AddSeconds(seconds);
+        m_kDefuse->Update(m_kContext);
+    }
+    const ZrTrainingDefuseBombComponent::Bomb& Bomb() const { return m_kDefuse->GetBombs()[0]; }
+
+    ZrRefPtr<ZrTrainingActivity> m_kTraining;
+    std::unique_ptr<ZrTestExerciseLocation> m_pLocation;
+    ZrRefPtr<ZrTrainingDefuseBombComponent> m_kDefuse;
+    ZrEntity* m_pBomb = nullptr;
+    ZrPlayerEntity* m_aPlayers[2] = {};
+    ZrUpdateContext m_kContext;
+};
+} // namespace
+
+TEST_F(DefuseBombTest, APlayerTakesAFreeBombAndHisRoundStartsAtIt)
+{
+    ASSERT_EQ(m_kDefuse->GetBombs().size(), 1u);
+    const ZrVec3 spark = ZrTrainingDefuseBombComponent::GetSparkPosition(Bomb());
+    EXPECT_FLOAT_EQ(spark.m_fX, 10.0f);
+    EXPECT_FLOAT_EQ(spark.m_fY, 4.0f);
+    ZrPlayerEntity* player = Arrive();
+    EXPECT_FALSE(m_kDefuse->AddPlayer(player, ZrLabel8())) << "already there";
+    EXPECT_FALSE(m_kDefuse->AddPlayer(m_aPlayers[1], ZrLabel8())) << "no bomb is free";
+    EXPECT_TRUE(Bomb().m_bActive);
+    EXPECT_TRUE(m_kDefuse->IsBurning(Bomb()));
+    EXPECT_NE(m_kDefuse->GetParticipants()[0].second, FLT_MAX);
+    Step(0.1f);
+    EXPECT_EQ(LastAnimation(player), DEFUSE_RUN);
+    // Leaving frees the bomb for the next.
+    EXPECT_TRUE(m_kDefuse->RemovePlayer(player, false));
+    EXPECT_EQ(Bomb().m_pPlayer, nullptr);
+    EXPECT_FALSE(Bomb().m_bActive);
+    EXPECT_TRUE(m_kDefuse->AddPlayer(m_aPlayers[1], ZrLabel8()));
+}
+
+TEST_F(DefuseBombTest, WalkingOntoTheSparkDefusesEvenAfterTheJumpsTime)
+{
+    ZrPlayerEntity* player = Arrive();
+    Step(0.1f);
+    ASSERT_EQ(LastAnimation(player), DEFUSE_RUN);
+    // Past the jumps' time he stands 0.05 from the spark: the walk defuses.
+    Step(g_fTrainingDefuseBombStopJumpTime);
+    player->SetTranslation(ZrVec3(10.0f, 3.95f, 0.0f));
+    Step(0.1f);
+    EXPECT_EQ(LastAnimation(player), DEFUSE_SUCCEED);
+    EXPECT_FALSE(m_kDefuse->IsBurning(Bomb()));
+    for (u32 i = 0; i < 40; ++i)
+        Step(0.1f);
+    EXPECT_EQ(Bomb().m_uExplosions, 0u) << "a defused bomb does not go off";
+    // The scene ends: a new round with the fuse lit again.
+    EXPECT_TRUE(m_kDefuse->OnExerciseEvent(player, DEFUSE_SUCCEED));
+    EXPECT_TRUE(m_kDefuse->IsBurning(Bomb()));
+    EXPECT_FLOAT_EQ(Bomb().m_fRoundStart, m_kDefuse->GetLevelClock());
+}
+
+TEST_F(DefuseBombTest, AJumpLandingTooFarLetsTheBombExplodeAndTheExhaustedPlayerStartsAgain)
+{
+    ZrPlayerEntity* player = Arrive();
+    Step(0.1f);
+    ASSERT_EQ(LastAnimation(player), DEFUSE_RUN);
+    // Facing the spark 2 m away he jumps.
+    player->SetTranslation(ZrVec3(10.0f, 2.0f, 0.0f));
+    Face(player, 0.5f * 3.14159265f);
+    ASSERT_NEAR(player->GetForward().m_fY, 1.0f, 1e-5f);
+    Step(0.1f);
+    ASSERT_EQ(LastAnimation(player), DEFUSE_JUMP);
+    // He lands 0.6 from it: the fuse burns on.
+    player->SetTranslation(ZrVec3(10.0f, 3.4f, 0.0f));
+    EXPECT_TRUE(m_kDefuse->OnExerciseEvent(player, ZrLabel8("ground_hit")));
+    EXPECT_TRUE(m_kDefuse->IsBurning(Bomb()));
+    EXPECT_TRUE(m_kDefuse->OnExerciseEvent(player, DEFUSE_JUMP));
+    EXPECT_NE(LastAnimation(player), DEFUSE_SUCCEED);
+    // He runs on out of reach of another jump. Up to 9.5 s of the round nothing explodes; then once.
+    player->SetTranslation(ZrVec3(10.0f, -20.0f, 0.0f));
+    f32 explodedAt = -1.0f;
+    ZrLabel8 end;
+    for (u32 i = 0; i < 120; ++i) {
+        Step(0.1f);
+        const f32 t = m_kDefuse->GetLevelClock() - Bomb().m_fRoundStart;
+        if (Bomb().m_uExplosions > 0 && explodedAt < 0.0f)
+            explodedAt = t;
+        if (LastAnimation(player) == DEFUSE_DODGE || LastAnimation(player) == DEFUSE_BLOWN)
+            end = LastAnimation(player);
+    }
+    EXPECT_GT(explodedAt, g_fTrainingDefuseBombExplodingTime);
+    EXPECT_LT(explodedAt, g_fTrainingDefuseBombExplodingTime + 0.11f);
+    EXPECT_EQ(Bomb().m_uExplosions, 1u) << "the explosion sounds once a round";
+    ASSERT_EQ(end, DEFUSE_DODGE) << "the first round ends without the blast on him";
+    // The dodge ends: exhausted; that ends: a new round, which explodes once more.
+    EXPECT_TRUE(m_kDefuse->OnExerciseEvent(player, DEFUSE_DODGE));
+    EXPECT_EQ(LastAnimation(player), DEFUSE_EXHAUSTED);
+    Step(0.1f);
+    EXPECT_EQ(LastAnimation(player), DEFUSE_EXHAUSTED) << "nothing else while exhausted";
+    EXPECT_TRUE(m_kDefuse->OnExerciseEvent(player, DEFUSE_EXHAUSTED));
+    EXPECT_TRUE(m_kDefuse->IsBurning(Bomb()));
+    EXPECT_FALSE(Bomb().m_bExploded);
+    Step(0.1f);
+    EXPECT_EQ(LastAnimation(player), DEFUSE_RUN) << "he starts again";
+    player->SetTranslation(ZrVec3(0.0f, -20.0f, 0.0f));
+    for (u32 i = 0; i < 120; ++i)
+        Step(0.1f);
+    EXPECT_EQ(Bomb().m_uExplosions, 2u);
+}
+
+TEST_F(DefuseBombTest, ABlastRoundBlowsHimUpAtTheExplosion)
+{
+    ZrPlayerEntity* player = Arrive();
+    // Rounds after the first draw the blast; find one with it.
+    bool blasted = false;
+    for (u32 round = 0; round < 20 && !blasted; ++round) {
+        EXPECT_TRUE(m_kDefuse->OnExerciseEvent(player, DEFUSE_EXHAUSTED));
+        if (!Bomb().m_bBlast)
+            continue;
+        player->SetTranslation(ZrVec3(0.0f, -20.0f, 0.0f));
+        ZrLabel8 last;
+        for (u32 i = 0; i < 100 && last != DEFUSE_BLOWN; ++i) {
+            Step(0.1f);
+            last = LastAnimation(player);
+            const f32 t = m_kDefuse->GetLevelClock() - Bomb().m_fRoundStart;
+            if (last == DEFUSE_BLOWN) {
+                EXPECT_GT(t, g_fTrainingDefuseBombExplodingTime);
+            }
+            EXPECT_NE(last, DEFUSE_DODGE) << "no dodge in a blast round";
+        }
+        EXPECT_EQ(last, DEFUSE_BLOWN);
+        EXPECT_TRUE(m_kDefuse->OnExerciseEvent(player, DEFUSE_BLOWN));
+        EXPECT_EQ(LastAnimation(player), DEFUSE_EXHAUSTED);
+        blasted = true;
+    }
+    EXPECT_TRUE(blasted);
+}
+
+TEST_F(DefuseBombTest, HeTurnsTowardsTheSparkByAtMostTheSettingPerUpdate)
+{
+    ZrPlayerEntity* player = Arrive();
+    // Facing away from the spark (-x), 4 m below it: the turn takes many updates.
+    Face(player, 3.14159265f);
+    Step(0.05f);
+    ASSERT_EQ(LastAnimation(player), DEFUSE_RUN);
+    player->SetTranslation(ZrVec3(10.0f, 0.0f, 0.0f));
+    f32 before = std::atan2(player->GetForward().m_fY, player->GetForward().m_fX);
+    u32 turns = 0;
+    for (u32 i = 0; i < 40 && LastAnimation(player) == DEFUSE_RUN; ++i) {
+        Step(0.05f);
+        const f32 after = std::atan2(player->GetForward().m_fY, player->GetForward().m_fX);
+        f32 turned = std::fabs(after - before);
+        if (turned > 3.14159265f)
+            turned = 2.0f * 3.14159265f - turned;
+        EXPECT_LE(turned, g_fTrainingDefuseBombRotationSpeed + 1e-4f) << i;
+        turns += turned > 1e-4f ? 1u : 0u;
+        before = after;
+    }
+    EXPECT_GE(turns, 5u) << "a sixth of a turn and more at 0.1 a step";
+    // Once he faces it within the cosine he jumps.
+    EXPECT_EQ(LastAnimation(player), DEFUSE_JUMP);
+    EXPECT_GT(player->GetForward().m_fY, 0.5f);
+}
