@@ -267,6 +267,8 @@ bool ZrBallEntity::JoinPhysicsScene(const ZrPitchInfo& pitch, const ZrActivity* 
         return false;
     }
     m_spJoinedActor = actor;
+    // The ball flies on in this scene only while the match runs.
+    component->SetStopsUnderLogicPause(true);
     if (ActivatePhysics(ZrRttiKindCast<ZrBallPhysicsActor>(actor), pitch))
         return true;
     LeavePhysicsScene();

@@ -2,8 +2,9 @@
 # own (a career run with `--match-engine 3d`, whose first match day is the second day): once the match runs, the
 # commands bar stands at the bottom centre of the window over the drawn pitch, each of its eight buttons showing its
 # command's icon (the frame of the command strip the build painted), the charge bar full, the play/pause box checked;
-# Space opens command mode (the box cleared, the buttons of the players' commands pressable) and Space again closes
-# it (the box checked, the charge kept, since nothing was bound); by the pad alone (a virtual pad fed through
+# Space opens command mode (the box cleared, the buttons of the players' commands pressable), which holds the match
+# (over a hundred frames of the match screen's trace the clock stands, and so do the clock bar's minutes and seconds),
+# and Space again closes it (the box checked, the charge kept, since nothing was bound; the clock going on); by the pad alone (a virtual pad fed through
 # BTV_VIRTUAL_PAD) Select opens command mode, B leaves it with the charge kept, Select again, the left stick sweeps the
 # console cursor onto a player of the user's team (his circle in the hover colour), B leaves with the charge kept;
 # Select, the stick onto a player of the user's team, one A selecting him (his circle in the selected colour), B
@@ -32,6 +33,9 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import ZrWindowTestSupport  # noqa: E402
 
 ZrWindowTestSupport.install(globals())
+# The match screen's trace (a line each drawn frame) and the clock bar's labels.
+install_script(globals(), "ZrMatchPlayedWindowTest.py")
+install_script(globals(), "ZrPreMatchWindowTest.py")
 
 # The eight slots' commands' icon settings by default (the offside trap, defend quickly, mark, tackle, run, pass,
 # attack the goal, shoot).
@@ -528,6 +532,30 @@ def pad_road():
           flush=True)
 
 
+def clock_held():
+    """Command mode holds the match: over a hundred frames drawn from the first one traced in it (the match screen's
+    trace), every traced clock is the first one, and the clock bar's minutes and seconds keep their ink. The held
+    clock and its ink."""
+    start = len(trace_lines())
+    first, before = wait_trace("a frame traced in command mode", lambda l: True, 60, "held-clock", start)
+    frame = trace_lines()[first].frame
+    last, after = wait_trace("a hundred frames drawn in command mode", lambda l: l.frame >= frame + 100, 120,
+                             "held-clock-later", first)
+    clocks = sorted(set(l.clock for l in trace_lines()[first:last + 1]))
+    if len(clocks) != 1:
+        fail("the match clock ran on in command mode: traced %s over frames %d to %d" %
+             (clocks, frame, trace_lines()[last].frame))
+    ink = clock_ink(before)
+    if not all(ink):
+        fail("the clock bar shows no minutes or seconds in command mode")
+    if clock_ink(after) != ink:
+        fail("the clock bar's minutes or seconds changed in command mode while the traced clock stood at %.2f" %
+             clocks[0])
+    print("command mode holds the match: the clock stood at %.2f s over frames %d to %d, the clock bar unchanged" %
+          (clocks[0], frame, trace_lines()[last].frame), flush=True)
+    return clocks[0], ink
+
+
 def mouse_road():
     """By the pointer: a player of the user's team found by his circle under the pointer, pressed (selected), the
     pointer on an empty point of the pitch, the right button binding the run there (his circle in the bound
@@ -547,6 +575,7 @@ try:
                 for state, rgb in SPOT_COLOURS.items()}
     # The charge refills slowly (over 3000 s of play rather than 10), so that what a command spent stays to be read.
     settings["ZR_MATCH_COMMANDS_COOLDOWN_SEC"] = ("float", "3000")
+    settings["ZR_GAME_MATCH_TRACE_FILE"] = ("ucs2", TRACE)
     os.environ["BTV_VIRTUAL_PAD"] = PAD_FEED
     try:
         start_session(["--new-career", "--days", "2", "--match-engine", "3d", "--seed", "11"], settings=settings,
@@ -570,11 +599,17 @@ try:
     press("space")
     rows = wait_for("command mode after Space", command_mode, 60, "command-mode")
     print("Space opened command mode: the box cleared, the buttons %s" % states(rows), flush=True)
+    held, held_ink = clock_held()
     press("space")
     rows = wait_for("normal play after Space again", lambda r: bar_shown(r) and checked(r), 60, "normal-play")
     if not charge_full(rows):
         fail("leaving command mode with nothing bound spent charge")
     print("Space again closed command mode with the charge kept", flush=True)
+    wait_trace("the match clock going on after command mode", lambda l: l.clock > held, 60, "clock-going-on",
+               len(trace_lines()))
+    wait_for("the clock bar gone on after command mode", lambda r: all(clock_ink(r)) and clock_ink(r) != held_ink, 60,
+             "clock-bar-going-on")
+    print("leaving command mode, the match clock and the clock bar went on", flush=True)
     pad_road()
     mouse_road()
     # By the keys alone: the arrows move the focus along the bar's buttons (over the match HUD's, which are the
