@@ -8,7 +8,10 @@
 # BTV_VIRTUAL_PAD) Select opens command mode, B leaves it with the charge kept, Select again, the left stick sweeps the
 # console cursor onto a player of the user's team (his circle in the hover colour), B leaves with the charge kept;
 # Select, the stick onto a player of the user's team, one A selecting him (his circle in the selected colour), B
-# leaving with the charge kept; and L1 runs the offside trap, which spends its charge; by the pointer: Space
+# leaving with the charge kept; and L1 runs the offside trap, which spends its charge; with play held by command
+# mode, the stick onto the user's player at the ball (the trace's window place of the ball), one A selecting him,
+# the stick onto a team-mate (his circle in the hover colour) and A again binding the pass to him (the passer's
+# circle in the bound colour), B handing it over; by the pointer: Space
 # again, a player of the user's team found by his circle in the hover colour under the pointer, pressed once (his
 # circle in the selected colour),
 # the pointer on open grass and the right button binding the run there (his circle in the bound colour, the run's
@@ -497,6 +500,72 @@ def pad_select():
              (charge_fraction(rows), before))
 
 
+def sweep_hover(middle, feet):
+    """The console cursor put 30 pixels left of the figure by the system's pointer, then swept onto him by the stick
+    until his circle shows the hover colour; the hover pixels (fewer than three when the sweep lost him)."""
+    xdo("mousemove", str(middle[0] - 30), str(middle[1]))
+    settle(frames=4)
+    return sweep_onto(feet, SWEEP, 12)
+
+
+# Tries of the pad's pass: play held, the ball may be an opponent's or on its way; then command mode is left and
+# play runs a little before the next try.
+PASS_ATTEMPTS = 8
+
+
+def pad_pass():
+    """By the pad alone, play held by command mode: Select opens it, the stick brings the console cursor onto the
+    player of the user's team at the ball (the trace's window place of the ball), one A selects him, the stick
+    sweeps the cursor onto a team-mate (his circle in the hover colour) and A again binds the pass to him (the
+    context command there): the passer's circle in the bound colour. B leaves command mode, handing the pass over."""
+    for attempt in range(1, PASS_ATTEMPTS + 1):
+        wait_for("normal play before the pad's pass", lambda r: bar_shown(r) and checked(r), 60, "pad-pass-normal")
+        pad("back")
+        rows = wait_for("command mode for the pad's pass", command_mode, 60, "pad-pass-command-mode")
+        line = trace_lines()[-1]
+        ball = (int(line.ball[0] * SCREEN_W), int(line.ball[1] * SCREEN_H))
+        found = [f for f in figures(rows) if abs(f[1][0] - ball[0]) <= 40 and abs(f[1][1] - ball[1]) <= 40]
+        passer = None
+        if PITCH[0] <= ball[0] < PITCH[2] and PITCH[1] <= ball[1] < PITCH[3] and found:
+            found.sort(key=lambda f: (f[1][0] - ball[0]) ** 2 + (f[1][1] - ball[1]) ** 2)
+            hovered = sweep_hover(*found[0])
+            if len(hovered) >= 3:
+                pad("a")
+                stick(0, -32000)
+                settle(frames=4)
+                stick(0)
+                passer = find_spot(shot("pad-pass-selected"), "SELECTED")
+        if not passer:
+            print("pad's pass, try %d: no player of the user's team selected at the ball (%s)" % (attempt, ball),
+                  flush=True)
+            pad("b")
+            wait_for("normal play", lambda r: bar_shown(r) and checked(r), 60, "pad-pass-normal")
+            settle(frames=60)
+            continue
+        print("pad's pass, try %d: the player at the ball (%s) selected, his circle at %s" % (attempt, ball, passer),
+              flush=True)
+        rows = shot("pad-pass-mates")
+        mates = [f for f in figures(rows) if 60 <= math.hypot(f[1][0] - passer[0], f[1][1] - passer[1]) <= 300]
+        bound = None
+        for middle, feet in mates[:6]:
+            if len(sweep_hover(middle, feet)) < 3:
+                continue
+            pad("a")
+            settle(frames=4)
+            bound = find_spot(shot("pad-pass-bound"), "ASSIGNED")
+            if bound:
+                print("the stick swept the console cursor onto a team-mate at %s and A bound the pass: the passer's "
+                      "circle in the bound colour at %s" % (middle, bound), flush=True)
+                break
+        pad("b")
+        wait_for("normal play after the pad's pass", lambda r: bar_shown(r) and checked(r), 60, "pad-pass-left")
+        if bound:
+            return
+        print("pad's pass, try %d: no pass bound to a team-mate" % attempt, flush=True)
+        settle(frames=60)
+    fail("in %d tries by the pad no pass to a team-mate was bound" % PASS_ATTEMPTS)
+
+
 def pad_road():
     """By the pad alone: Select opens command mode (the box cleared, the players' commands pressable), B leaves it
     with the charge kept, and L1 runs the first slot's team command, the offside trap, which spends its cost."""
@@ -611,6 +680,7 @@ try:
              "clock-bar-going-on")
     print("leaving command mode, the match clock and the clock bar went on", flush=True)
     pad_road()
+    pad_pass()
     mouse_road()
     # By the keys alone: the arrows move the focus along the bar's buttons (over the match HUD's, which are the
     # pointer's) to the offside trap's (slot 0), and Return runs that team command, which spends its charge.
