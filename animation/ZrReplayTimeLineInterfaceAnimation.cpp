@@ -415,7 +415,9 @@ void ZrReplayTimeLineInterfaceAnimation::Apply(ZrUpdateContext& context)
     }
     m_pAnchor = nullptr;
     f32 m = 0.0f;
-    const f32 window = std::max(m_pManager->GetReplayWindow(), 1e-3f);
+    // The playback's own window, not the recording's present length: a recording started again at the end of the
+    // replay is empty while the return to live rebuilds, which would step an event open since kick-off by the floor.
+    const f32 window = std::max(m_pManager->GetPlaybackWindow(), 1e-3f);
     for (size_t index = 0; index < list.size(); ++index) {
         ZrReplayTimeLineEventAnimation* e = list[index];
         if (index == 0) {

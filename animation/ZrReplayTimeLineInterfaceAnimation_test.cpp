@@ -269,3 +269,32 @@ TEST_F(AnimationReplayTest, BackToLiveTheManagerPlaysOnExactlyWhereItStopped)
         EXPECT_EQ(back[i].m_uState, live[i].m_uState);
     }
 }
+
+// A replay ended with the recording started again (as ending a goal's replay does) still rebuilds the manager for the
+// return to live by the playback's window: a sequence running since the match began takes a few steps, not one for
+// every millisecond since then.
+TEST_F(AnimationReplayTest, TheReturnToLiveAfterTheRecordingStartedAgainStepsByThePlaybacksWindow)
+{
+    StepUntil(0.2f);
+    ASSERT_NE(Run("Run"), nullptr);
+    StepUntil(95.0f);
+    ASSERT_NE(Run("Walk"), nullptr);
+    StepUntil(100.0f);
+    m_pManager->SetMode(ZrReplayTimeLineManager::MODE_PLAYING);
+    while (!Line()->IsPlaying())
+        Step();
+    for (u32 k = 0; k < 10; ++k)
+        Step();
+    const f32 window = m_kManagerComponent->GetPlaybackWindow();
+    EXPECT_FLOAT_EQ(window, 10.0f);
+    m_pManager->StartRecording();
+    m_pManager->SetMode(ZrReplayTimeLineManager::MODE_LIVE);
+    const u32 before = m_pWrapper->GetUpdateCount();
+    Step();
+    EXPECT_EQ(m_pManager->GetMode(), ZrReplayTimeLineManager::MODE_LIVE);
+    EXPECT_FALSE(m_pManager->IsModeChangePending());
+    EXPECT_FALSE(m_pWrapper->IsReplaying());
+    // From the first sequence's start to the replay time, for each of the two events, by windows of 10 s.
+    EXPECT_LT(m_pWrapper->GetUpdateCount() - before, 100u);
+    EXPECT_EQ(m_pWrapper->GetSequenceCount(), 2u);
+}

@@ -65,6 +65,9 @@ public:
     // min(recorded, the longest window), in seconds.
     f32 GetReplayWindow() const;
     f32 GetOldestKeptTime() const;
+    // The window the playback was switched into, kept while it plays: the recording may start again from nothing
+    // before the return to live is applied.
+    f32 GetPlaybackWindow() const { return m_fWindowCopy; }
     f32 GetReplayTime() const { return m_fReplayDuration * m_fPosition + m_fReplayStart; }
     void RequestMode(i32 mode);
     bool IsSwitchStep() const { return m_bSwitchStep; }

@@ -77,6 +77,11 @@ public:
     bool IsStepByStepModeEnabled() const { return m_bStepByStepMode; }
     void EnableStepByStepMode(bool enable) { m_bStepByStepMode = enable; }
     void ToggleStepByStepMode() { m_bStepByStepMode = !m_bStepByStepMode; }
+    // The game screens' logic pause, told by the screen that set it. The frame stops nothing for it: both clocks,
+    // the interfaces, input and drawing run on, and each screen holds its own game logic (the match activity stands
+    // still in its level).
+    void SetLogicPause(bool pause) { m_bLogicPause = pause; }
+    bool IsLogicPaused() const { return m_bLogicPause; }
 
     f32 GetFrameRate() const { return m_fFrameRate; }
     f32 GetLastSecondFrameRate() const { return m_fLastSecondFrameRate; }
@@ -185,6 +190,7 @@ protected:
     f32 m_fFixedTimeStep = 0.0f;
     bool m_bFixedTimeStepMode = false;
     bool m_bStepByStepMode = false;
+    bool m_bLogicPause = false;
 
     f32 m_fFrameRate = 0.0f;
     f32 m_fLastSecondFrameRate = 0.0f;

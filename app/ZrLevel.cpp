@@ -459,9 +459,10 @@ void ZrLevel::Update(ZrUpdateContext& context)
         if (!object->GetEntity())
             object->Update(context);
     }
-    m_kActivities.ForEachLive([&context](ZrObject* object) {
+    const bool logicPaused = m_pScreen && m_pScreen->IsLogicPaused();
+    m_kActivities.ForEachLive([&context, logicPaused](ZrObject* object) {
         ZrActivity* activity = static_cast<ZrActivity*>(object);
-        if (activity->IsRunning())
+        if (activity->IsRunning() && !(logicPaused && activity->StopsUnderLogicPause()))
             activity->Update(context);
     });
     m_kGameTimer->Advance(context.GetUpdateTimeDelta());

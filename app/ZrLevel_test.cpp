@@ -10,6 +10,7 @@
 #include "app/ZrInputEventsManager.h"
 #include "app/ZrRendererConfigWin32.h"
 #include "app/ZrRendererManager.h"
+#include "app/ZrScreen.h"
 #include "core/ZrAllocator.h"
 #include "core/ZrXmlDocManager.h"
 #include "engine/frame/EnRenderFrame.h"
@@ -210,6 +211,34 @@ TEST_F(ZrLevelTest, UpdateAdvancesTheTimerAndDetachAllEmptiesTheInterpreter)
     EXPECT_EQ(keeper->GetActivity(), nullptr);
     EXPECT_EQ(drill->GetLevel(), nullptr);
     EXPECT_EQ(m_kLevel->GetSceneObjectCount(), 0u);
+}
+
+// While the level's screen holds its logic, an activity that stops under that pause is left out of the update (its
+// time stands) and any other goes on; lifted, both advance again.
+TEST_F(ZrLevelTest, TheScreensLogicPauseHoldsOnlyTheActivitiesThatStopUnderIt)
+{
+    ZrRefPtr<ZrScreen> screen(new ZrScreen());
+    ZrRefPtr<ZrLevel> level(new ZrLevel(screen.Get()));
+    ZrRefPtr<ZrActivity> match(new ZrActivity()), icons(new ZrActivity());
+    match->SetName(ZrString8("Held"));
+    icons->SetName(ZrString8("Free"));
+    match->SetStopsUnderLogicPause(true);
+    ASSERT_TRUE(level->Attach(match.Get()));
+    ASSERT_TRUE(level->Attach(icons.Get()));
+    ZrUpdateContext context;
+    context.SetUpdateTimeDelta(0.5f);
+    const struct
+    {
+        bool m_bPaused;
+        f32 m_fHeld, m_fFree;
+    } rows[] = {{false, 0.5f, 0.5f}, {true, 0.5f, 1.0f}, {true, 0.5f, 1.5f}, {false, 1.0f, 2.0f}};
+    for (const auto& row : rows) {
+        screen->SetLogicPause(row.m_bPaused);
+        level->Update(context);
+        EXPECT_FLOAT_EQ(match->GetActivityTime(), row.m_fHeld) << row.m_bPaused;
+        EXPECT_FLOAT_EQ(icons->GetActivityTime(), row.m_fFree) << row.m_bPaused;
+    }
+    level->DetachAll();
 }
 
 // The interpreter holds no references: a level destroyed with registered entities unregisters them all (ASan).

@@ -267,6 +267,9 @@ bool ZrBallEntity::JoinPhysicsScene(const ZrPitchInfo& pitch, const ZrActivity* 
         return false;
     }
     m_spJoinedActor = actor;
+    // A ball of an activity the logic pause holds (the match's) flies on in this scene only while it runs.
+    if (activity->StopsUnderLogicPause())
+        component->SetStopsUnderLogicPause(true);
     if (ActivatePhysics(ZrRttiKindCast<ZrBallPhysicsActor>(actor), pitch))
         return true;
     LeavePhysicsScene();

@@ -51,6 +51,8 @@ ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrMatchActivity, "ZrMatchActivity", ZrSoccerActivit
 ZrMatchActivity::ZrMatchActivity()
 {
     SetName(ZrString8("MatchActivity"));
+    // The user's pauses (command mode, the menus) stop the match: its clock, players and ball.
+    SetStopsUnderLogicPause(true);
 }
 
 ZrMatchActivity::~ZrMatchActivity()

@@ -3,6 +3,8 @@
 
 #include "app/ZrErrorContext.h"
 #include "app/ZrGameStream.h"
+#include "app/ZrLevel.h"
+#include "app/ZrScreen.h"
 #include "core/ZrLogger.h"
 #include "core/ZrXmlNode.h"
 #include "physics/ZrPhysXStream.h"
@@ -226,6 +228,12 @@ void ZrPhysicsSceneComponent::Update(ZrUpdateContext& context)
     // Written so that a step that is not a number is skipped too.
     if (!m_spPhysicsScene || !(step > 0.0f))
         return;
+    if (m_bStopsUnderLogicPause) {
+        const ZrLevel* level = GetLevel();
+        const ZrScreen* screen = level ? level->GetScreen() : nullptr;
+        if (screen && screen->IsLogicPaused())
+            return;
+    }
     m_spPhysicsScene->Simulate(step);
     m_spPhysicsScene->FetchResults();
 }

@@ -77,7 +77,12 @@ public:
     void Update(ZrUpdateContext& context) override;
 
     ZrPhysicsScene* GetPhysicsScene() const { return m_spPhysicsScene.Get(); }
+    // Set: no step while the level's screen holds its logic, so that bodies of an activity that stands still then
+    // (the match ball) keep their place and motion.
+    bool StopsUnderLogicPause() const { return m_bStopsUnderLogicPause; }
+    void SetStopsUnderLogicPause(bool stops) { m_bStopsUnderLogicPause = stops; }
 
 private:
     ZrRefPtr<ZrPhysicsScene> m_spPhysicsScene;
+    bool m_bStopsUnderLogicPause = false;
 };

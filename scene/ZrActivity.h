@@ -53,6 +53,10 @@ public:
     // Set: the activity advances with the real-time step, neither scaled nor paused.
     bool UsesRealTime() const { return m_bUsesRealTime; }
     void SetUsesRealTime(bool real) { m_bUsesRealTime = real; }
+    // Set: the level leaves the activity out of its update while the level's screen holds its logic (the activity's
+    // time, components and entities stand still and go on from there afterwards).
+    bool StopsUnderLogicPause() const { return m_bStopsUnderLogicPause; }
+    void SetStopsUnderLogicPause(bool stops) { m_bStopsUnderLogicPause = stops; }
     ZrLevel* GetLevel() const { return m_pLevel; }
     void SetLevel(ZrLevel* level) { m_pLevel = level; }
     ZrPriorityCollection& GetEntities() { return m_kEntities; }
@@ -68,4 +72,5 @@ private:
     float m_fActivityTime = 0.0f;
     ZrPriorityCollection m_kEntities;
     bool m_bUsesRealTime = false;
+    bool m_bStopsUnderLogicPause = false;
 };

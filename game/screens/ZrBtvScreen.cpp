@@ -234,6 +234,8 @@ void ZrBtvScreen::SetLogicPause(bool pause)
     ZrLevelScreen::SetLogicPause(pause);
     if (ZrGameTimer* timer = GetGameTimer())
         timer->SetPaused(pause);
+    if (ZrEngineApplication* application = ZrEngineApplication::Instance())
+        application->SetLogicPause(pause);
 }
 
 bool ZrBtvScreen::IsNightTime()

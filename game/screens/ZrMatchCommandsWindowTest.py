@@ -2,12 +2,16 @@
 # own (a career run with `--match-engine 3d`, whose first match day is the second day): once the match runs, the
 # commands bar stands at the bottom centre of the window over the drawn pitch, each of its eight buttons showing its
 # command's icon (the frame of the command strip the build painted), the charge bar full, the play/pause box checked;
-# Space opens command mode (the box cleared, the buttons of the players' commands pressable) and Space again closes
-# it (the box checked, the charge kept, since nothing was bound); by the pad alone (a virtual pad fed through
+# Space opens command mode (the box cleared, the buttons of the players' commands pressable), which holds the match
+# (over a hundred frames of the match screen's trace the clock stands, and so do the clock bar's minutes and seconds),
+# and Space again closes it (the box checked, the charge kept, since nothing was bound; the clock going on); by the pad alone (a virtual pad fed through
 # BTV_VIRTUAL_PAD) Select opens command mode, B leaves it with the charge kept, Select again, the left stick sweeps the
 # console cursor onto a player of the user's team (his circle in the hover colour), B leaves with the charge kept;
 # Select, the stick onto a player of the user's team, one A selecting him (his circle in the selected colour), B
-# leaving with the charge kept; and L1 runs the offside trap, which spends its charge; by the pointer: Space
+# leaving with the charge kept; and L1 runs the offside trap, which spends its charge; with play held by command
+# mode, the stick onto the user's player at the ball (the trace's window place of the ball), one A selecting him,
+# the stick onto a team-mate (his circle in the hover colour) and A again binding the pass to him (the passer's
+# circle in the bound colour), B handing it over; by the pointer: Space
 # again, a player of the user's team found by his circle in the hover colour under the pointer, pressed once (his
 # circle in the selected colour),
 # the pointer on open grass and the right button binding the run there (his circle in the bound colour, the run's
@@ -32,6 +36,9 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import ZrWindowTestSupport  # noqa: E402
 
 ZrWindowTestSupport.install(globals())
+# The match screen's trace (a line each drawn frame) and the clock bar's labels.
+install_script(globals(), "ZrMatchPlayedWindowTest.py")
+install_script(globals(), "ZrPreMatchWindowTest.py")
 
 # The eight slots' commands' icon settings by default (the offside trap, defend quickly, mark, tackle, run, pass,
 # attack the goal, shoot).
@@ -493,6 +500,72 @@ def pad_select():
              (charge_fraction(rows), before))
 
 
+def sweep_hover(middle, feet):
+    """The console cursor put 30 pixels left of the figure by the system's pointer, then swept onto him by the stick
+    until his circle shows the hover colour; the hover pixels (fewer than three when the sweep lost him)."""
+    xdo("mousemove", str(middle[0] - 30), str(middle[1]))
+    settle(frames=4)
+    return sweep_onto(feet, SWEEP, 12)
+
+
+# Tries of the pad's pass: play held, the ball may be an opponent's or on its way; then command mode is left and
+# play runs a little before the next try.
+PASS_ATTEMPTS = 8
+
+
+def pad_pass():
+    """By the pad alone, play held by command mode: Select opens it, the stick brings the console cursor onto the
+    player of the user's team at the ball (the trace's window place of the ball), one A selects him, the stick
+    sweeps the cursor onto a team-mate (his circle in the hover colour) and A again binds the pass to him (the
+    context command there): the passer's circle in the bound colour. B leaves command mode, handing the pass over."""
+    for attempt in range(1, PASS_ATTEMPTS + 1):
+        wait_for("normal play before the pad's pass", lambda r: bar_shown(r) and checked(r), 60, "pad-pass-normal")
+        pad("back")
+        rows = wait_for("command mode for the pad's pass", command_mode, 60, "pad-pass-command-mode")
+        line = trace_lines()[-1]
+        ball = (int(line.ball[0] * SCREEN_W), int(line.ball[1] * SCREEN_H))
+        found = [f for f in figures(rows) if abs(f[1][0] - ball[0]) <= 40 and abs(f[1][1] - ball[1]) <= 40]
+        passer = None
+        if PITCH[0] <= ball[0] < PITCH[2] and PITCH[1] <= ball[1] < PITCH[3] and found:
+            found.sort(key=lambda f: (f[1][0] - ball[0]) ** 2 + (f[1][1] - ball[1]) ** 2)
+            hovered = sweep_hover(*found[0])
+            if len(hovered) >= 3:
+                pad("a")
+                stick(0, -32000)
+                settle(frames=4)
+                stick(0)
+                passer = find_spot(shot("pad-pass-selected"), "SELECTED")
+        if not passer:
+            print("pad's pass, try %d: no player of the user's team selected at the ball (%s)" % (attempt, ball),
+                  flush=True)
+            pad("b")
+            wait_for("normal play", lambda r: bar_shown(r) and checked(r), 60, "pad-pass-normal")
+            settle(frames=60)
+            continue
+        print("pad's pass, try %d: the player at the ball (%s) selected, his circle at %s" % (attempt, ball, passer),
+              flush=True)
+        rows = shot("pad-pass-mates")
+        mates = [f for f in figures(rows) if 60 <= math.hypot(f[1][0] - passer[0], f[1][1] - passer[1]) <= 300]
+        bound = None
+        for middle, feet in mates[:6]:
+            if len(sweep_hover(middle, feet)) < 3:
+                continue
+            pad("a")
+            settle(frames=4)
+            bound = find_spot(shot("pad-pass-bound"), "ASSIGNED")
+            if bound:
+                print("the stick swept the console cursor onto a team-mate at %s and A bound the pass: the passer's "
+                      "circle in the bound colour at %s" % (middle, bound), flush=True)
+                break
+        pad("b")
+        wait_for("normal play after the pad's pass", lambda r: bar_shown(r) and checked(r), 60, "pad-pass-left")
+        if bound:
+            return
+        print("pad's pass, try %d: no pass bound to a team-mate" % attempt, flush=True)
+        settle(frames=60)
+    fail("in %d tries by the pad no pass to a team-mate was bound" % PASS_ATTEMPTS)
+
+
 def pad_road():
     """By the pad alone: Select opens command mode (the box cleared, the players' commands pressable), B leaves it
     with the charge kept, and L1 runs the first slot's team command, the offside trap, which spends its cost."""
@@ -528,6 +601,30 @@ def pad_road():
           flush=True)
 
 
+def clock_held():
+    """Command mode holds the match: over a hundred frames drawn from the first one traced in it (the match screen's
+    trace), every traced clock is the first one, and the clock bar's minutes and seconds keep their ink. The held
+    clock and its ink."""
+    start = len(trace_lines())
+    first, before = wait_trace("a frame traced in command mode", lambda l: True, 60, "held-clock", start)
+    frame = trace_lines()[first].frame
+    last, after = wait_trace("a hundred frames drawn in command mode", lambda l: l.frame >= frame + 100, 120,
+                             "held-clock-later", first)
+    clocks = sorted(set(l.clock for l in trace_lines()[first:last + 1]))
+    if len(clocks) != 1:
+        fail("the match clock ran on in command mode: traced %s over frames %d to %d" %
+             (clocks, frame, trace_lines()[last].frame))
+    ink = clock_ink(before)
+    if not all(ink):
+        fail("the clock bar shows no minutes or seconds in command mode")
+    if clock_ink(after) != ink:
+        fail("the clock bar's minutes or seconds changed in command mode while the traced clock stood at %.2f" %
+             clocks[0])
+    print("command mode holds the match: the clock stood at %.2f s over frames %d to %d, the clock bar unchanged" %
+          (clocks[0], frame, trace_lines()[last].frame), flush=True)
+    return clocks[0], ink
+
+
 def mouse_road():
     """By the pointer: a player of the user's team found by his circle under the pointer, pressed (selected), the
     pointer on an empty point of the pitch, the right button binding the run there (his circle in the bound
@@ -547,6 +644,7 @@ try:
                 for state, rgb in SPOT_COLOURS.items()}
     # The charge refills slowly (over 3000 s of play rather than 10), so that what a command spent stays to be read.
     settings["ZR_MATCH_COMMANDS_COOLDOWN_SEC"] = ("float", "3000")
+    settings["ZR_GAME_MATCH_TRACE_FILE"] = ("ucs2", TRACE)
     os.environ["BTV_VIRTUAL_PAD"] = PAD_FEED
     try:
         start_session(["--new-career", "--days", "2", "--match-engine", "3d", "--seed", "11"], settings=settings,
@@ -570,12 +668,19 @@ try:
     press("space")
     rows = wait_for("command mode after Space", command_mode, 60, "command-mode")
     print("Space opened command mode: the box cleared, the buttons %s" % states(rows), flush=True)
+    held, held_ink = clock_held()
     press("space")
     rows = wait_for("normal play after Space again", lambda r: bar_shown(r) and checked(r), 60, "normal-play")
     if not charge_full(rows):
         fail("leaving command mode with nothing bound spent charge")
     print("Space again closed command mode with the charge kept", flush=True)
+    wait_trace("the match clock going on after command mode", lambda l: l.clock > held, 60, "clock-going-on",
+               len(trace_lines()))
+    wait_for("the clock bar gone on after command mode", lambda r: all(clock_ink(r)) and clock_ink(r) != held_ink, 60,
+             "clock-bar-going-on")
+    print("leaving command mode, the match clock and the clock bar went on", flush=True)
     pad_road()
+    pad_pass()
     mouse_road()
     # By the keys alone: the arrows move the focus along the bar's buttons (over the match HUD's, which are the
     # pointer's) to the offside trap's (slot 0), and Return runs that team command, which spends its charge.

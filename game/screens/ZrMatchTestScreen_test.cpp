@@ -1343,6 +1343,49 @@ TEST_F(MatchDayTest, AReplayEndedEarlyOrLateLeavesTheMatchWhereItStopped)
     ASSERT_TRUE(screen->BeginUnload(true));
 }
 
+// The user's pause holds the match: however many frames pass under it, the clock, the ball and every player stand
+// where they were, and the application hears of it; lifted, the match plays on from there.
+TEST_F(MatchDayTest, UnderTheLogicPauseTheMatchStandsStillAndPlaysOnAfterwards)
+{
+    const Unattended3dCareerScope career;
+    ZrRefPtr<DayMatchScreen> screen;
+    u32 match = 0;
+    ZrUpdateContext context;
+    context.SetUpdateTimeDelta(0.04f);
+    StartUnattended3dMatchDay(screen, match, context);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(screen->IsUnattendedMatch()) << ZrTestLogText(ZrLogger::ERROR);
+    ZrMatchActivity* activity = screen->GetMatchActivity();
+    ASSERT_NE(activity, nullptr);
+    for (u32 frames = 0; frames < 2000 && activity->GetMatchClock() < 20.0f; ++frames)
+        screen->Frame(context);
+    ASSERT_GE(activity->GetMatchClock(), 20.0f) << "state " << activity->GetMatchState();
+    ASSERT_TRUE(activity->IsRunning());
+    ZrEngineApplication* application = ZrEngineApplication::Instance();
+    ASSERT_NE(application, nullptr);
+
+    screen->SetLogicPause(true);
+    EXPECT_TRUE(application->IsLogicPaused());
+    const MatchReplaySnapshot before = MatchReplaySnapshot::Take(*activity);
+    for (u32 k = 0; k < 50; ++k)
+        screen->Frame(context);
+    ExpectSameMatchReplaySnapshot(before, MatchReplaySnapshot::Take(*activity), "50 frames under the pause");
+
+    screen->SetLogicPause(false);
+    EXPECT_FALSE(application->IsLogicPaused());
+    for (u32 k = 0; k < 50; ++k)
+        screen->Frame(context);
+    const MatchReplaySnapshot after = MatchReplaySnapshot::Take(*activity);
+    EXPECT_GT(after.m_fClock, before.m_fClock);
+    EXPECT_GT(after.m_fActivityTime, before.m_fActivityTime);
+    ASSERT_EQ(after.m_vPlaces.size(), before.m_vPlaces.size());
+    u32 moved = 0;
+    for (size_t i = 6; i < after.m_vPlaces.size(); ++i)
+        moved += after.m_vPlaces[i] != before.m_vPlaces[i] ? 1u : 0u;
+    EXPECT_GT(moved, 0u) << "no player moved after the pause";
+    ASSERT_TRUE(screen->BeginUnload(true));
+}
+
 // An unattended 3D match of a career played by its players to the final whistle: each half ends no later than its
 // added time and the whistle's longest wait for the ball to leave an attack (plus a shot's flight).
 TEST_F(MatchDayTest, AnUnattended3dMatchEndsEachHalfWithinItsAddedTimeAndTheWhistlesLongestWait)
