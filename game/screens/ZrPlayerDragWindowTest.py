@@ -41,6 +41,18 @@ def shirt_pixels(rows, point, shirt):
                if close(rows[y][x], shirt, 40))
 
 
+def seen(test, seconds, name):
+    """Shots until test(rows) holds (its rows answered), or None once the guard of the seconds has expired."""
+    limit = guard(seconds)
+    while True:
+        time.sleep(1)
+        rows = shot(name)
+        if test(rows):
+            return rows
+        if limit.expired():
+            return None
+
+
 settings = {
     "ZR_GAME_CAMERA_STARTING_FOCAL_POSITION_X": ("float", "%g" % FRONT_PLAYER[0]),
     "ZR_GAME_CAMERA_STARTING_FOCAL_POSITION_Y": ("float", "%g" % FRONT_PLAYER[1]),
@@ -65,23 +77,43 @@ try:
 
     # The pointer on him: he glows as the one the click would take; then one click, pressed and let go at once (the
     # squad walk their day, and at a few frames a second a press held over frames would be let go over the grass
-    # behind him).
-    grass_glow = len(glowing(rows, figure))
-    xdo("mousemove", str(figure[0]), str(figure[1]))
-    rows = wait_for("the hovered player glowing", lambda r: len(glowing(r, figure)) >= 40 + grass_glow, 10,
-                    "drag-hovered")
-    # The click goes to the middle of his glow: he may have walked on since the figure was found, and a click at
-    # his edge would meet the grass.
-    glow = glowing(rows, figure)
-    aim = (sum(x for x, _ in glow) // len(glow), sum(y for _, y in glow) // len(glow))
-    xdo("mousemove", str(aim[0]), str(aim[1]))
-    xdo("click", "1")
-    settle(frames=3)
-    shot("drag-clicked")
-    xdo("mousemove", str(DROP[0]), str(DROP[1]))
-    rows = wait_for("the lifted player's shirt above the pointer on the grass",
-                    lambda r: shirt_pixels(r, DROP, shirt) >= before["drop"] + 150, 20, "drag-carried")
-    print("lifted: %d shirt pixels above the pointer" % shirt_pixels(rows, DROP, shirt), flush=True)
+    # behind him). On a loaded machine he may walk on between the shot that showed his glow and the frame that takes
+    # the press, and the click meets the grass or the player behind him: nobody is lifted, and the figure nearest
+    # the centre is found afresh and clicked again (a click on the grass lifts nobody and leaves the squad be).
+    carried = None
+    for attempt in range(1, 4):
+        if attempt > 1:
+            xdo("mousemove", str(REST[0]), str(REST[1]))
+            game_wait(1)
+            rows = shot("drag-again")
+            figure = find_player(rows)
+            if figure is None:
+                continue
+            # The figure found afresh may wear another kit; nobody is carried yet, so the counts start again.
+            shirt = rows[figure[1]][figure[0]]
+            before = {name: shirt_pixels(rows, point, shirt) for name, point in (("drop", DROP), ("away", AWAY))}
+        grass_glow = len(glowing(rows, figure))
+        xdo("mousemove", str(figure[0]), str(figure[1]))
+        hovered = seen(lambda r: len(glowing(r, figure)) >= 40 + grass_glow, 10, "drag-hovered")
+        if hovered is None:
+            print("attempt %d: no glow on the figure at %s" % (attempt, figure), flush=True)
+            continue
+        # The click goes to the middle of his glow: he may have walked on since the figure was found, and a click
+        # at his edge would meet the grass.
+        glow = glowing(hovered, figure)
+        aim = (sum(x for x, _ in glow) // len(glow), sum(y for _, y in glow) // len(glow))
+        xdo("mousemove", str(aim[0]), str(aim[1]))
+        xdo("click", "1")
+        settle(frames=3)
+        shot("drag-clicked")
+        xdo("mousemove", str(DROP[0]), str(DROP[1]))
+        carried = seen(lambda r: shirt_pixels(r, DROP, shirt) >= before["drop"] + 150, 12, "drag-carried")
+        if carried is not None:
+            break
+        print("attempt %d: the click at %s lifted nobody" % (attempt, aim), flush=True)
+    if carried is None:
+        fail("no the lifted player's shirt above the pointer on the grass after 3 clicks (last shot in %s)" % WORK)
+    print("lifted: %d shirt pixels above the pointer" % shirt_pixels(carried, DROP, shirt), flush=True)
 
     # The click there puts him down where the pointer is: he stands there once the pointer has gone to the other side
     # of the panel, and nobody follows it.
