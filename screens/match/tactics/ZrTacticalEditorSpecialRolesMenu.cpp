@@ -1,4 +1,4 @@
-// ZrTacticalEditorSpecialRolesMenu: filling the role slots, handing roles out and keeping the pitch tokens in step.
+// ZrTacticalEditorSpecialRolesMenu: the slots, handing roles out, and the pitch tokens kept in line with them.
 #include "screens/match/tactics/ZrTacticalEditorSpecialRolesMenu.h"
 
 #include "core/ZrColor.h"
@@ -108,7 +108,7 @@ void ZrTacticalEditorSpecialRolesMenu::BindHandlers(bool bind)
 
 void ZrTacticalEditorSpecialRolesMenu::OnBack()
 {
-    // The substitutions page shares this movie and needs its automatic pick back.
+    // Both pages use one movie: leaving here gives the substitutions page its automatic pick again.
     if (auto* pick = FindQuiet<ZrGuiButton>("AutoPick")) {
         pick->SetDisabled(false);
         pick->SetVisible(true);
@@ -243,15 +243,15 @@ void ZrTacticalEditorSpecialRolesMenu::SelectRoleRow(i32 row)
 
 void ZrTacticalEditorSpecialRolesMenu::HighlightRolePiece(i32 row, bool on)
 {
-    // Role tokens are pinned and keep their fixed highlight, so the ring's colour is what shows the selected row.
+    // Pinned tokens ignore the highlight asked for, so the ring's colour is what tells the manager which row he picked.
     ZrTacticalEditorPitch* pitch = GetEditor() ? GetEditor()->GetPitch() : nullptr;
-    ZrMovableObject* piece = pitch && row >= 0 ? pitch->GetPiece(RoleOfRow(row)) : nullptr;
-    if (!piece)
+    ZrMovableObject* token = pitch && row >= 0 ? pitch->GetPiece(RoleOfRow(row)) : nullptr;
+    if (!token)
         return;
     ZrColor colour(1.0f, 1.0f, 1.0f);
     ZrSettings::GetRgb("ZR_GAME_MOVABLE_OBJECT_MAIN_SELECTED_COLOR", ZrSettings::RIGHTS_MASK, &colour);
-    piece->SetHighlight(on ? 4 : 1);
-    piece->SetRingColour(colour);
+    token->SetHighlight(on ? 4 : 1);
+    token->SetRingColour(colour);
 }
 
 void ZrTacticalEditorSpecialRolesMenu::ClickPlayer(u32 player)
@@ -314,8 +314,8 @@ void ZrTacticalEditorSpecialRolesMenu::OnMouseWheel(f32 wheel)
 {
     if (!IsVisible() || m_bOverDetails || wheel == 0.0f)
         return;
-    // One row per notch, a negative value scrolling down; setting the bar's position sends no event, so the rows are
-    // moved here.
+    // A notch a row, pulled towards the manager for the later ones; the bar moved by hand raises no event, so the
+    // slots follow here.
     const i32 first = std::clamp(m_iFirstRow + (wheel < 0.0f ? 1 : -1), 0, ROWS - SLOTS);
     if (first == m_iFirstRow)
         return;

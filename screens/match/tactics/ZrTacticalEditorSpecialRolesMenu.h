@@ -1,5 +1,5 @@
-// ZrTacticalEditorSpecialRolesMenu: the tactical editor's page for the captain and the set-piece takers of the edited
-// tactic, drawn on a second copy of the substitutions page's movie.
+// ZrTacticalEditorSpecialRolesMenu: where the manager names his captain and the man for each dead ball. It borrows
+// the substitutions page's movie and scrolls four slots over the eleven roles.
 #pragma once
 
 #include "platform/ZrTypes.h"
@@ -12,7 +12,7 @@ class ZrTacticalEditorSpecialRolesMenu : public ZrTacticalEditorPlayerListsPanel
 public:
     static constexpr i32 ROWS = 11;
     static constexpr i32 SLOTS = 4;
-    // The role shown on a row, in display order; a row out of range answers the captain.
+    // Which role a row lists (the armband and the penalty come first); rows past either end fall back to the armband.
     static u32 RoleOfRow(i32 row);
     static const char* RoleTextId(u32 role);
 
@@ -26,24 +26,24 @@ public:
     void RefreshComparison() override;
     void OnRowClicked(ZrGuiListContainer* list, i32 row) override;
 
-    // Scrolls the slots to start at this row (clamped so the last slot stays on a role).
+    // Brings the slots to this row, clamped so that no slot is ever left without a role.
     void ShowRoles(i32 first);
     void FillRoleSlot(i32 slot, u32 role);
-    // Hands the row's role to the player; player 0 leaves it vacant.
+    // Puts the player on the row's role; player 0 takes everyone off it.
     void AssignRole(i32 row, u32 player);
     void SelectRoleRow(i32 row);
-    // Sets the highlight of the row's role token, on or off; its ring takes the selection colour either way.
+    // Marks or unmarks the token of the row's role; pinned tokens keep their highlight, so the ring is recoloured too.
     void HighlightRolePiece(i32 row, bool on);
-    // Gives the selected row's role to the player when he is fit to play, then clears the selection.
+    // A squad player clicked: if he can play and a row is picked, he takes that role and the pick ends.
     void ClickPlayer(u32 player);
     void OnSlotClicked(ZrGuiWidget* button, i32 value);
     void OnSlotHover(ZrGuiWidget* button, i32 value);
     void OnSlotHoverEnd(ZrGuiWidget* button, i32 value);
     void OnCloseClicked(ZrGuiWidget* button, i32 value);
-    // Scrolls the rows by one; ignored while the pointer is over the details list, which the wheel scrolls instead.
+    // The wheel steps through the roles, unless the pointer is over the player's details, which scroll by themselves.
     void OnMouseWheel(f32 wheel);
     void SetOverDetails(bool over) { m_bOverDetails = over; }
-    // Who holds the role in the tactic being edited; 0 while it is vacant.
+    // The role's holder in the working tactic, 0 when nobody has it.
     u32 GetRolePlayer(u32 role) const;
     i32 GetFirstRow() const { return m_iFirstRow; }
     i32 GetSelectedRow() const { return m_iSelectedRow; }
