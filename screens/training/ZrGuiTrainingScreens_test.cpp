@@ -530,7 +530,7 @@ TEST_F(GymScreenTest, TheBuildingsDescriptionGivesItsSlotsUpToTheFirstMissingSec
     ZrPickResults hits(ZrPickResults::PICK_ALL_SORTED);
     hits.AddHit(ZrPickHit(), &last, nullptr, nullptr);
     EXPECT_EQ(m_kScreen->PickSlot(hits), 9u);
-    // The shipped definitions: of their categories the gym keeps the four with an exercise at its location, which
+    // The shipped exercise menus: of their categories the gym keeps the four with an exercise at its location, which
     // take the four-button menu; its offered ones come first.
     ASSERT_TRUE(m_kScreen->LoadExerciseGui());
     EXPECT_EQ(m_kScreen->GetButtonCount(), 4u);

@@ -200,11 +200,11 @@ TEST_F(MiniGamesFrameTest, TheShippedClinicAndPhysioScenesGiveTheCircleSixChairs
     ZrXmlDocManager::GetInstance()->FlushCache();
 }
 
-TEST_F(MiniGamesFrameTest, ThePitchsPunishmentsAndSuperTrainingsAreMadeOfTheirClassesFromTheShippedDefinitions)
+TEST_F(MiniGamesFrameTest, ThePitchsPunishmentsAndSuperTrainingsAreMadeOfTheirClassesFromTheShippedExerciseFile)
 {
     ASSERT_TRUE(ZrXmlDocManager::GetInstance() || ZrXmlDocManager::Create());
     ZrXmlDocManager::GetInstance()->FlushCache();
-    // The shipped definitions and scenes as the build's data folder holds them.
+    // The shipped exercise definitions file and scenes, as the build's data folder holds them.
     ZrPath folder;
     ASSERT_TRUE(ZrFileSystem::GetCurrentDir(folder));
     ASSERT_TRUE(ZrFileSystem::SetCurrentDir(ZrPath(BTV_GAMEDATA_BUILD_DIR u""), true));
