@@ -138,6 +138,13 @@ f32 ZrTrainingDefuseBombComponent::TurnTowards(ZrPlayerBaseEntity* player, const
     return turn;
 }
 
+void ZrTrainingDefuseBombComponent::TurnBy(ZrPlayerBaseEntity* player, f32 angle)
+{
+    const ZrVec3 forward = player->GetForward();
+    const f32 heading = std::atan2(forward.m_fY, forward.m_fX);
+    player->SetRotationAngle(-(heading + angle), 0.0f, 0.0f, 1.0f);
+}
+
 bool ZrTrainingDefuseBombComponent::AddPlayer(ZrPlayerBaseEntity* player, ZrLabel8)
 {
     if (!player || IsParticipant(player))
@@ -249,23 +256,88 @@ void ZrTrainingDefuseBombComponent::UpdateBomb(Bomb& bomb, f32 now)
         return;
     }
     if (playing == g_kDefuseRun) {
-        const ZrVec3 spark = GetSparkPosition(bomb);
-        const f32 distance = DefuseDistance(spark, at);
-        if (distance < g_fTrainingDefuseBombMaxRadiusWalking) {
-            StopFuse(bomb);
-            Play(bomb, g_kDefuseSucceed);
-        } else if (t < g_fTrainingDefuseBombStopJumpTime && distance < g_fTrainingDefuseBombMaxRadiusToJump) {
-            const ZrVec3 forward = player->GetForward();
-            const f32 cosine =
-                ((spark.m_fX - at.m_fX) * forward.m_fX + (spark.m_fY - at.m_fY) * forward.m_fY) /
-                (distance * std::sqrt(forward.m_fX * forward.m_fX + forward.m_fY * forward.m_fY) + FLT_MIN);
-            if (cosine > g_fTrainingDefuseBombMinSparkCosine)
-                Play(bomb, g_kDefuseJump);
-        }
-        TurnTowards(player, spark, g_fTrainingDefuseBombRotationSpeed);
+        ChaseSpark(bomb, t);
         return;
     }
     Play(bomb, g_kDefuseRun);
+}
+
+void ZrTrainingDefuseBombComponent::ChaseSpark(Bomb& bomb, f32 t)
+{
+    ZrPlayerBaseEntity* player = bomb.m_pPlayer;
+    const ZrVec3 at = player->GetTranslation();
+    const ZrVec3 spark = GetSparkPosition(bomb);
+    const f32 distance = DefuseDistance(spark, at);
+    const bool askedJump = bomb.m_bHandJump;
+    if (distance < g_fTrainingDefuseBombMaxRadiusWalking) {
+        StopFuse(bomb);
+        Play(bomb, g_kDefuseSucceed);
+    } else if (t < g_fTrainingDefuseBombStopJumpTime && distance < g_fTrainingDefuseBombMaxRadiusToJump &&
+               (!bomb.m_bHeld || askedJump)) {
+        const ZrVec3 forward = player->GetForward();
+        const f32 cosine = ((spark.m_fX - at.m_fX) * forward.m_fX + (spark.m_fY - at.m_fY) * forward.m_fY) /
+                           (distance * std::sqrt(forward.m_fX * forward.m_fX + forward.m_fY * forward.m_fY) + FLT_MIN);
+        if (cosine > g_fTrainingDefuseBombMinSparkCosine)
+            Play(bomb, g_kDefuseJump);
+    }
+    if (!bomb.m_bHeld) {
+        TurnTowards(player, spark, g_fTrainingDefuseBombRotationSpeed);
+    } else if (bomb.m_bHandAimed) {
+        TurnTowards(player, bomb.m_vHandAim, g_fTrainingDefuseBombRotationSpeed);
+    } else {
+        const f32 turn = bomb.m_fHandTurn > 1.0f ? 1.0f : (bomb.m_fHandTurn < -1.0f ? -1.0f : bomb.m_fHandTurn);
+        const f32 limit = g_fTrainingDefuseBombRotationSpeed > 0.0f ? g_fTrainingDefuseBombRotationSpeed : 0.0f;
+        // Right turns clockwise seen from above.
+        TurnBy(player, -turn * limit);
+    }
+}
+
+bool ZrTrainingDefuseBombComponent::SetHeld(const ZrPlayerBaseEntity* player, bool held)
+{
+    Bomb* bomb = FindBomb(player);
+    if (!bomb)
+        return false;
+    bomb->m_bHeld = held;
+    bomb->m_fHandTurn = 0.0f;
+    bomb->m_bHandAimed = false;
+    bomb->m_bHandJump = false;
+    return true;
+}
+
+bool ZrTrainingDefuseBombComponent::IsHeld(const ZrPlayerBaseEntity* player) const
+{
+    const Bomb* bomb = FindBombOf(player);
+    return bomb && bomb->m_bHeld;
+}
+
+bool ZrTrainingDefuseBombComponent::SetHandTurn(const ZrPlayerBaseEntity* player, f32 turn)
+{
+    Bomb* bomb = FindBomb(player);
+    if (!bomb || !bomb->m_bHeld)
+        return false;
+    // A value that is no number turns nowhere.
+    bomb->m_fHandTurn = std::isfinite(turn) ? turn : 0.0f;
+    bomb->m_bHandAimed = false;
+    return true;
+}
+
+bool ZrTrainingDefuseBombComponent::SetHandAim(const ZrPlayerBaseEntity* player, const ZrVec3& point)
+{
+    Bomb* bomb = FindBomb(player);
+    if (!bomb || !bomb->m_bHeld || !std::isfinite(point.m_fX) || !std::isfinite(point.m_fY))
+        return false;
+    bomb->m_vHandAim = point;
+    bomb->m_bHandAimed = true;
+    return true;
+}
+
+bool ZrTrainingDefuseBombComponent::AskHandJump(const ZrPlayerBaseEntity* player)
+{
+    Bomb* bomb = FindBomb(player);
+    if (!bomb || !bomb->m_bHeld)
+        return false;
+    bomb->m_bHandJump = true;
+    return true;
 }
 
 bool ZrTrainingDefuseBombComponent::OnExerciseEvent(ZrEntity* entity, ZrLabel8 event)
@@ -317,8 +389,11 @@ void ZrTrainingDefuseBombComponent::Update(ZrUpdateContext&)
     if (GetParticipants().empty())
         return;
     const f32 now = GetLevelClock();
-    for (Bomb& bomb : m_kBombs)
+    for (Bomb& bomb : m_kBombs) {
         if (bomb.m_bActive && bomb.m_pPlayer)
             UpdateBomb(bomb, now);
+        // A jump asked while none could start is not kept for later.
+        bomb.m_bHandJump = false;
+    }
     UpdateRounds();
 }

@@ -41,6 +41,12 @@ public:
         // What the exercise last made him play, until that animation's end is heard.
         ZrLabel8 m_kPlaying;
         u32 m_uExplosions = 0;
+        // Held by the person: his turn and his jump replace the exercise's own choices.
+        bool m_bHeld = false;
+        f32 m_fHandTurn = 0.0f;
+        bool m_bHandAimed = false;
+        ZrVec3 m_vHandAim{0.0f, 0.0f, 0.0f};
+        bool m_bHandJump = false;
     };
 
     ZrTrainingDefuseBombComponent();
@@ -57,6 +63,15 @@ public:
     bool RemovePlayer(ZrPlayerBaseEntity* player, bool stop) override;
     bool OnExerciseEvent(ZrEntity* entity, ZrLabel8 event) override;
 
+    // The person takes the player's bomb in hand or gives it back; false when the player has no bomb here.
+    bool SetHeld(const ZrPlayerBaseEntity* player, bool held);
+    bool IsHeld(const ZrPlayerBaseEntity* player) const;
+    // The held player's turn for the next updates: -1 (left) to 1 (right) of the turn's limit an update, or towards
+    // a ground point; the jump is asked once and starts only where the exercise itself could jump.
+    bool SetHandTurn(const ZrPlayerBaseEntity* player, f32 turn);
+    bool SetHandAim(const ZrPlayerBaseEntity* player, const ZrVec3& point);
+    bool AskHandJump(const ZrPlayerBaseEntity* player);
+
     const std::vector<Bomb>& GetBombs() const { return m_kBombs; }
     const Bomb* FindBombOf(const ZrPlayerBaseEntity* player) const;
     bool IsBurning(const Bomb& bomb) const;
@@ -64,10 +79,14 @@ public:
     static ZrVec3 GetSparkPosition(const Bomb& bomb);
     // Turns the player about the vertical towards the point by at most the angle (radians); the angle turned.
     static f32 TurnTowards(ZrPlayerBaseEntity* player, const ZrVec3& point, f32 maxAngle);
+    // Turns the player about the vertical by the angle (radians, positive to his left).
+    static void TurnBy(ZrPlayerBaseEntity* player, f32 angle);
 
 private:
     Bomb* FindBomb(const ZrPlayerBaseEntity* player);
     void UpdateBomb(Bomb& bomb, f32 now);
+    // The chase of the spark: the exercise's turn and jump, or the person's.
+    void ChaseSpark(Bomb& bomb, f32 t);
     void Play(Bomb& bomb, ZrLabel8 animation);
     void RestartFuse(Bomb& bomb, f32 now);
     void StopFuse(Bomb& bomb);

@@ -238,3 +238,103 @@ TEST_F(DefuseBombTest, HeTurnsTowardsTheSparkByAtMostTheSettingPerUpdate)
     EXPECT_EQ(LastAnimation(player), DEFUSE_JUMP);
     EXPECT_GT(player->GetForward().m_fY, 0.5f);
 }
+
+TEST_F(DefuseBombTest, AHeldPlayerTurnsByTheHandAtMostTheSettingPerUpdateAndNeverJumpsAlone)
+{
+    ZrPlayerEntity* player = Arrive();
+    EXPECT_FALSE(m_kDefuse->SetHeld(m_aPlayers[1], true)) << "no bomb of his";
+    EXPECT_FALSE(m_kDefuse->SetHandTurn(player, 1.0f)) << "not held yet";
+    ASSERT_TRUE(m_kDefuse->SetHeld(player, true));
+    EXPECT_TRUE(m_kDefuse->IsHeld(player));
+    Step(0.05f);
+    ASSERT_EQ(LastAnimation(player), DEFUSE_RUN);
+    // 2 m below the spark facing +x: the spark is a quarter turn to his left. Without a hand turn he keeps facing.
+    player->SetTranslation(ZrVec3(10.0f, 2.0f, 0.0f));
+    Face(player, 0.0f);
+    Step(0.05f);
+    EXPECT_NEAR(player->GetForward().m_fX, 1.0f, 1e-5f) << "the exercise's own turn is the person's";
+    // Twice the limit asked to the left: each update turns exactly the limit.
+    ASSERT_TRUE(m_kDefuse->SetHandTurn(player, -2.0f));
+    f32 before = 0.0f;
+    for (u32 i = 0; i < 10; ++i) {
+        Step(0.05f);
+        const f32 after = std::atan2(player->GetForward().m_fY, player->GetForward().m_fX);
+        EXPECT_NEAR(after - before, g_fTrainingDefuseBombRotationSpeed, 1e-4f) << i;
+        before = after;
+    }
+    // One radian to his left, facing the spark within the cosine, yet he never jumps unasked.
+    EXPECT_EQ(LastAnimation(player), DEFUSE_RUN);
+    ASSERT_TRUE(m_kDefuse->SetHandTurn(player, 0.0f));
+    Step(0.05f);
+    EXPECT_EQ(LastAnimation(player), DEFUSE_RUN);
+    // A not-a-number turn turns nowhere.
+    ASSERT_TRUE(m_kDefuse->SetHandTurn(player, std::nanf("")));
+    Step(0.05f);
+    EXPECT_NEAR(std::atan2(player->GetForward().m_fY, player->GetForward().m_fX), before, 1e-4f);
+    // Given back, the exercise turns him to the spark itself again.
+    ASSERT_TRUE(m_kDefuse->SetHeld(player, false));
+    Face(player, 0.0f);
+    Step(0.05f);
+    EXPECT_GT(player->GetForward().m_fY, 0.05f);
+}
+
+TEST_F(DefuseBombTest, TheHandsJumpStartsOnlyWhereTheExerciseCouldJump)
+{
+    const f32 quarter = 0.5f * 3.14159265f;
+    const struct
+    {
+        const char* m_pName;
+        ZrVec3 m_vAt;
+        f32 m_fHeading;
+        f32 m_fRoundTime;
+        bool m_bAsked;
+        bool m_bJumps;
+    } cases[] = {
+        {"facing the spark 2 m away, asked", ZrVec3(10.0f, 2.0f, 0.0f), quarter, 1.0f, true, true},
+        {"facing the spark, not asked", ZrVec3(10.0f, 2.0f, 0.0f), quarter, 1.0f, false, false},
+        {"facing away from the spark", ZrVec3(10.0f, 2.0f, 0.0f), -quarter, 1.0f, true, false},
+        {"too far from the spark", ZrVec3(10.0f, -2.0f, 0.0f), quarter, 1.0f, true, false},
+        {"after the jumps' time", ZrVec3(10.0f, 2.0f, 0.0f), quarter, 7.6f, true, false},
+    };
+    for (const auto& row : cases) {
+        ZrPlayerEntity* player = Arrive();
+        ASSERT_TRUE(m_kDefuse->SetHeld(player, true)) << row.m_pName;
+        Step(0.05f);
+        ASSERT_EQ(LastAnimation(player), DEFUSE_RUN) << row.m_pName;
+        Step(row.m_fRoundTime - 0.1f);
+        player->SetTranslation(row.m_vAt);
+        Face(player, row.m_fHeading);
+        if (row.m_bAsked) {
+            ASSERT_TRUE(m_kDefuse->AskHandJump(player)) << row.m_pName;
+        }
+        Step(0.05f);
+        EXPECT_EQ(LastAnimation(player) == DEFUSE_JUMP, row.m_bJumps) << row.m_pName;
+        // A refused jump is not kept: facing the spark later starts none.
+        Face(player, quarter);
+        player->SetTranslation(ZrVec3(10.0f, 2.0f, 0.0f));
+        if (!row.m_bJumps) {
+            Step(0.01f);
+            EXPECT_NE(LastAnimation(player), DEFUSE_JUMP) << row.m_pName;
+        }
+        EXPECT_TRUE(m_kDefuse->RemovePlayer(player, false)) << row.m_pName;
+        EXPECT_FALSE(m_kDefuse->IsHeld(player)) << row.m_pName << ": leaving gives him back";
+    }
+}
+
+TEST_F(DefuseBombTest, AHeldPlayerTurnsTowardsTheGroundPointHeAimsAt)
+{
+    ZrPlayerEntity* player = Arrive();
+    ASSERT_TRUE(m_kDefuse->SetHeld(player, true));
+    Step(0.05f);
+    player->SetTranslation(ZrVec3(10.0f, 2.0f, 0.0f));
+    Face(player, 0.0f);
+    // The point straight behind him to the right (-y): he turns right, the limit an update, then faces it.
+    ASSERT_TRUE(m_kDefuse->SetHandAim(player, ZrVec3(10.0f, -5.0f, 0.0f)));
+    EXPECT_FALSE(m_kDefuse->SetHandAim(player, ZrVec3(std::nanf(""), 0.0f, 0.0f)));
+    Step(0.05f);
+    EXPECT_NEAR(std::atan2(player->GetForward().m_fY, player->GetForward().m_fX), -g_fTrainingDefuseBombRotationSpeed,
+                1e-4f);
+    for (u32 i = 0; i < 30; ++i)
+        Step(0.05f);
+    EXPECT_NEAR(player->GetForward().m_fY, -1.0f, 1e-3f);
+}
