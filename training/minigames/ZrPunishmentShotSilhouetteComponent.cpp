@@ -210,10 +210,35 @@ void ZrPunishmentShotSilhouetteComponent::SetVisible(bool visible)
         m_kBalls[m_uNextBall]->SetVisible(visible);
 }
 
+bool ZrPunishmentShotSilhouetteComponent::SetHeld(ZrPlayerBaseEntity* player, bool held)
+{
+    if (!player || !IsParticipant(player))
+        return false;
+    if (held) {
+        m_pHeld = player;
+    } else if (m_pHeld == player) {
+        m_pHeld = nullptr;
+    }
+    m_iHandTarget = NO_TARGET;
+    return true;
+}
+
+bool ZrPunishmentShotSilhouetteComponent::SetHandTarget(i32 target)
+{
+    if (target != NO_TARGET && (target < 0 || u32(target) >= m_kTargets.size()))
+        return false;
+    m_iHandTarget = target;
+    return true;
+}
+
 bool ZrPunishmentShotSilhouetteComponent::RemovePlayer(ZrPlayerBaseEntity* player, bool stop)
 {
     if (!player || !IsParticipant(player))
         return ZrTrainingExerciseComponent::RemovePlayer(player, stop);
+    if (player == m_pHeld) {
+        m_pHeld = nullptr;
+        m_iHandTarget = NO_TARGET;
+    }
     if (player == m_pShooter)
         OnPause();
     m_kQueue.erase(std::remove(m_kQueue.begin(), m_kQueue.end(), player), m_kQueue.end());
@@ -260,7 +285,10 @@ bool ZrPunishmentShotSilhouetteComponent::OnExerciseEvent(ZrEntity* entity, ZrLa
     if (event == g_kSilhouetteShotDone) {
         if (!m_pShooter)
             return true;
-        const i32 target = DrawTarget();
+        const i32 drawn = DrawTarget();
+        const i32 target = m_pShooter == m_pHeld && m_iHandTarget >= 0 && u32(m_iHandTarget) < m_kTargets.size()
+                               ? m_iHandTarget
+                               : drawn;
         m_vAim = target != NO_TARGET ? m_kTargets[u32(target)].m_vPosition : GetGoalPosition();
         m_vAim.m_fZ = f32(GetRandom().Next() % 10) * 0.1f + g_fPunishmentShotSilhouetteShotMinZ;
         if (ZrPlayerTrainingTasksComponent* tasks = ZrPlayerTrainingTasksComponent::FindIn(m_pShooter))

@@ -62,6 +62,13 @@ public:
 
     // A drawn silhouette's index; NO_TARGET without silhouettes (nothing is drawn).
     i32 DrawTarget();
+    // The person holds a player of the range or gives him back (false for a player not in it); while the held
+    // player shoots, his aim is the silhouette the person chose, and the drawn one is still drawn and set aside.
+    bool SetHeld(ZrPlayerBaseEntity* player, bool held);
+    ZrPlayerBaseEntity* GetHeld() const { return m_pHeld; }
+    // False for an index that names no silhouette; NO_TARGET lets the draw choose.
+    bool SetHandTarget(i32 target);
+    i32 GetHandTarget() const { return m_iHandTarget; }
 
     ZrPlayerBaseEntity* GetShooter() const { return m_pShooter; }
     const std::vector<ZrPlayerBaseEntity*>& GetQueue() const { return m_kQueue; }
@@ -95,4 +102,6 @@ private:
     u32 m_uTargetState = TARGET_RISING;
     f32 m_fTargetStateStart = 0.0f;
     i32 m_iCurrentTarget = NO_TARGET;
+    ZrPlayerBaseEntity* m_pHeld = nullptr;
+    i32 m_iHandTarget = NO_TARGET;
 };

@@ -210,3 +210,52 @@ TEST_F(ShotSilhouetteTest, WithoutSilhouettesNothingIsDrawnAndTheShotsAimAtTheGo
     EXPECT_FLOAT_EQ(range->GetAim().m_fX, 30.0f);
     EXPECT_FLOAT_EQ(range->GetAim().m_fY, 4.0f);
 }
+
+TEST_F(ShotSilhouetteTest, AHeldShooterAimsAtTheChosenSilhouetteAndTheDrawsGoOnAsWithoutTheHand)
+{
+    // One run of three shots and five later draws, the person holding the shooter or not, from one seed.
+    struct Run
+    {
+        ZrVec3 m_aAims[3];
+        i32 m_aLater[5];
+    };
+    Silhouettes* range = Open(5);
+    const auto run = [&](Silhouettes* exercise, bool held) {
+        Run out{};
+        exercise->GetRandom().SetSeed(7);
+        EXPECT_TRUE(exercise->AddPlayer(m_aPlayers[0], ZrLabel8()));
+        EXPECT_EQ(exercise->GetShooter(), m_aPlayers[0]);
+        if (held) {
+            EXPECT_FALSE(exercise->SetHandTarget(5)) << "no sixth silhouette";
+            EXPECT_FALSE(exercise->SetHandTarget(-2));
+            EXPECT_TRUE(exercise->SetHeld(m_aPlayers[0], true));
+            EXPECT_TRUE(exercise->SetHandTarget(3));
+        }
+        for (ZrVec3& aim : out.m_aAims) {
+            EXPECT_TRUE(exercise->OnExerciseEvent(m_aPlayers[0], RANGE_READY));
+            EXPECT_TRUE(exercise->OnExerciseEvent(m_aPlayers[0], RANGE_SHOT));
+            aim = exercise->GetAim();
+        }
+        for (i32& draw : out.m_aLater)
+            draw = exercise->DrawTarget();
+        EXPECT_TRUE(exercise->RemovePlayer(m_aPlayers[0], false));
+        EXPECT_EQ(exercise->GetHeld(), nullptr) << "leaving gives him back";
+        return out;
+    };
+    const Run alone = run(range, false);
+    m_kTraining->DetachComponent(range);
+    m_kRange = new Silhouettes();
+    ASSERT_TRUE(m_pLocation->Attach(m_kRange.Get(), Types::EXERCISE_TYPE_PUNISHMENT_SILHOUETTE_TARGETING, 0));
+    const Run held = run(m_kRange.Get(), true);
+    const ZrVec3 chosen = m_kRange->GetTargets()[3].m_vPosition;
+    bool drawnElsewhere = false;
+    for (u32 i = 0; i < 3; ++i) {
+        EXPECT_NEAR(held.m_aAims[i].m_fX, chosen.m_fX, 1e-4f) << i;
+        EXPECT_NEAR(held.m_aAims[i].m_fY, chosen.m_fY, 1e-4f) << i;
+        EXPECT_FLOAT_EQ(held.m_aAims[i].m_fZ, alone.m_aAims[i].m_fZ) << i << ": the height stays the drawn one";
+        drawnElsewhere = drawnElsewhere || std::fabs(alone.m_aAims[i].m_fY - chosen.m_fY) > 1e-4f;
+    }
+    EXPECT_TRUE(drawnElsewhere) << "the seed's own draws aim elsewhere at least once";
+    for (u32 i = 0; i < 5; ++i)
+        EXPECT_EQ(held.m_aLater[i], alone.m_aLater[i]) << i;
+}
