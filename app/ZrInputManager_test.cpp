@@ -321,6 +321,12 @@ ZrInputTriggerName s_kBroadcastRailCamera("MATCHTESTSCREEN_ACTIVATE_MATCH_BROADC
 ZrInputTriggerName s_kToggleCameraMode("MATCHTESTSCREEN_TOGGLE_MATCH_CAMERA_MODE");
 // The virtual camera's debug key.
 ZrInputTriggerName s_kVirtualCameraSwitch("ZR_VIRTUAL_CAMERA_SWITCH");
+// The training mini-games in hand.
+ZrInputTriggerName s_kBundledMiniGameLeft("MINIGAME_LEFT");
+ZrInputTriggerName s_kBundledMiniGameRight("MINIGAME_RIGHT");
+ZrInputTriggerName s_kBundledMiniGameAction("MINIGAME_ACTION");
+ZrInputTriggerName s_kBundledMiniGameTake("MINIGAME_TAKE");
+ZrInputTriggerName s_kBundledMiniGameLeave("MINIGAME_LEAVE");
 // A camera axis that the bundled file does not bind.
 ZrInputTriggerName s_kPadHorizontalCamera("CAMERA_GAMEPAD_HORIZONTAL_MOVEMENT");
 } // namespace

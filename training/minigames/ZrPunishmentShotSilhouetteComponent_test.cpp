@@ -17,6 +17,7 @@
 #include "tests/ZrSceneTestSupport.h"
 #include "tests/ZrTestCareerClub.h"
 #include "tests/ZrTestExerciseLocation.h"
+#include "tests/ZrTestSilhouetteRange.h"
 #include "training/ZrTrainingActivity.h"
 #include "training/ZrTrainingExercisesDataTypes.h"
 
@@ -32,20 +33,7 @@ const ZrLabel8 RANGE_READY("EventPlayerReady");
 const ZrLabel8 RANGE_SHOT("EventShotDone");
 const ZrLabel8 RANGE_DISAPPOINTED("DISAPPOINTED");
 
-// Its balls are plain balls with a body in the activity (the game's are physical).
-class Silhouettes : public ZrPunishmentShotSilhouetteComponent
-{
-public:
-    ZrRefPtr<ZrBallEntity> CreateBall(const ZrPath&, bool, const ZrVec3& position) override
-    {
-        ZrRefPtr<ZrBallEntity> ball(new ZrBallEntity());
-        ball->SetSceneObject(ZrRefPtr<ZrModel>(new ZrModel()).Get());
-        if (ZrActivity* activity = ZrRttiKindCast<ZrActivity>(static_cast<ZrObject*>(GetOwner())))
-            activity->AttachEntity(ball.Get());
-        ball->Teleport(position);
-        return ball;
-    }
-};
+using Silhouettes = ZrTestSilhouetteRange;
 
 class ShotSilhouetteTest : public ZrTestCareerClub
 {

@@ -1,0 +1,212 @@
+// ZrTrainingMiniGameHand: taking and giving back a player, and the frame's input turned into the defuser's turn and
+// jump or the shooter's chosen silhouette.
+#include "screens/training/ZrTrainingMiniGameHand.h"
+
+#include "app/ZrInputTrigger.h"
+#include "career/entities/ZrPlayerBaseEntity.h"
+#include "core/ZrLogger.h"
+#include "rtti/ZrRttiClass.h"
+#include "training/ZrTrainingExerciseComponent.h"
+#include "training/minigames/ZrPunishmentShotSilhouetteComponent.h"
+#include "training/minigames/ZrTrainingDefuseBombComponent.h"
+
+#include <cmath>
+
+namespace
+{
+ZrInputTriggerName s_kMiniGameLeft("MINIGAME_LEFT");
+ZrInputTriggerName s_kMiniGameRight("MINIGAME_RIGHT");
+ZrInputTriggerName s_kMiniGameAction("MINIGAME_ACTION");
+ZrInputTriggerName s_kMiniGameTake("MINIGAME_TAKE");
+ZrInputTriggerName s_kMiniGameLeave("MINIGAME_LEAVE");
+// A stick or key counts as a press past half its travel.
+const f32 g_fHandPressed = 0.5f;
+// A click picks the silhouette nearest the pointer's ground point within this distance (m).
+const f32 g_fHandSilhouettePick = 1.5f;
+
+// A turn trigger's strength: its largest binding value above 0. The trigger's own value would take a released
+// key's -1 over a stick's or a pad button's equal 1.
+f32 HandTurnOf(const ZrInputTriggerName& name)
+{
+    const ZrInputTrigger* trigger = name.Get();
+    if (!trigger || !(trigger->GetChannelMask() & ZrInputChannel::GetGlobalMask()))
+        return 0.0f;
+    f32 best = 0.0f;
+    for (u32 i = 0; i < trigger->GetBindingCount(); ++i) {
+        const f32 value = trigger->GetBinding(i)->GetValue();
+        if (value > best)
+            best = value;
+    }
+    return best > 1.0f ? 1.0f : best;
+}
+
+f32 HandTurnPart(f32 value)
+{
+    if (!std::isfinite(value) || value <= 0.0f)
+        return 0.0f;
+    return value > 1.0f ? 1.0f : value;
+}
+} // namespace
+
+ZrTrainingMiniGameHand::ZrTrainingMiniGameHand() = default;
+
+ZrTrainingMiniGameHand::~ZrTrainingMiniGameHand()
+{
+    Leave();
+}
+
+bool ZrTrainingMiniGameHand::IsPlayable(const ZrTrainingExerciseComponent* exercise)
+{
+    auto* object = const_cast<ZrTrainingExerciseComponent*>(exercise);
+    return ZrRttiKindCast<ZrTrainingDefuseBombComponent>(object) ||
+           ZrRttiKindCast<ZrPunishmentShotSilhouetteComponent>(object);
+}
+
+ZrTrainingMiniGameHand::Input ZrTrainingMiniGameHand::ReadTriggers()
+{
+    Input input;
+    input.m_fLeft = HandTurnOf(s_kMiniGameLeft);
+    input.m_fRight = HandTurnOf(s_kMiniGameRight);
+    input.m_bAction = s_kMiniGameAction.GetBoolValue();
+    input.m_bTake = s_kMiniGameTake.GetBoolValue();
+    input.m_bLeave = s_kMiniGameLeave.GetBoolValue();
+    return input;
+}
+
+void ZrTrainingMiniGameHand::SetFramed(ZrTrainingExerciseComponent* exercise)
+{
+    m_kFramed = exercise;
+}
+
+bool ZrTrainingMiniGameHand::Take()
+{
+    ZrTrainingExerciseComponent* exercise = m_kFramed.Get();
+    if (!IsPlayable(exercise)) {
+        ZR_LOG_WARNING("No playable training exercise is framed to take a player from\n");
+        return false;
+    }
+    ZrPlayerBaseEntity* player = nullptr;
+    if (auto* defuse = ZrRttiKindCast<ZrTrainingDefuseBombComponent>(exercise)) {
+        for (const ZrTrainingDefuseBombComponent::Bomb& bomb : defuse->GetBombs())
+            if (bomb.m_pPlayer) {
+                player = bomb.m_pPlayer;
+                break;
+            }
+    } else if (auto* range = ZrRttiKindCast<ZrPunishmentShotSilhouetteComponent>(exercise)) {
+        player = range->GetShooter();
+        if (!player && !range->GetQueue().empty())
+            player = range->GetQueue().front();
+    }
+    if (!player) {
+        ZR_LOG_WARNING("The framed training exercise has no player to take\n");
+        return false;
+    }
+    Leave();
+    bool held = false;
+    if (auto* defuse = ZrRttiKindCast<ZrTrainingDefuseBombComponent>(exercise))
+        held = defuse->SetHeld(player, true);
+    else if (auto* range = ZrRttiKindCast<ZrPunishmentShotSilhouetteComponent>(exercise))
+        held = range->SetHeld(player, true);
+    if (!held)
+        return false;
+    m_kExercise = exercise;
+    m_pPlayer = player;
+    m_bPointerSeen = false;
+    m_bAiming = false;
+    m_bLeftWasOn = false;
+    m_bRightWasOn = false;
+    return true;
+}
+
+void ZrTrainingMiniGameHand::Leave()
+{
+    ZrTrainingExerciseComponent* exercise = m_kExercise.Get();
+    if (exercise && m_pPlayer && exercise->IsParticipant(m_pPlayer)) {
+        if (auto* defuse = ZrRttiKindCast<ZrTrainingDefuseBombComponent>(exercise))
+            defuse->SetHeld(m_pPlayer, false);
+        else if (auto* range = ZrRttiKindCast<ZrPunishmentShotSilhouetteComponent>(exercise))
+            range->SetHeld(m_pPlayer, false);
+    }
+    m_kExercise = nullptr;
+    m_pPlayer = nullptr;
+}
+
+void ZrTrainingMiniGameHand::Update(const Input& input)
+{
+    // A player who left the exercise is the exercise's no more, nor the hand's.
+    if (m_pPlayer && !m_kExercise->IsParticipant(m_pPlayer))
+        Leave();
+    if (input.m_bLeave) {
+        Leave();
+        return;
+    }
+    if (input.m_bTake && !m_pPlayer) {
+        Take();
+        return;
+    }
+    if (!m_pPlayer)
+        return;
+    if (ZrRttiKindCast<ZrTrainingDefuseBombComponent>(m_kExercise.Get()))
+        UpdateDefuser(input);
+    else
+        UpdateShooter(input);
+}
+
+void ZrTrainingMiniGameHand::UpdateDefuser(const Input& input)
+{
+    auto* defuse = ZrRttiKindCast<ZrTrainingDefuseBombComponent>(m_kExercise.Get());
+    const f32 turn = HandTurnPart(input.m_fRight) - HandTurnPart(input.m_fLeft);
+    const bool pointerMoved =
+        input.m_bPointer && (!m_bPointerSeen || std::fabs(input.m_vPointer.m_fX - m_vLastPointer.m_fX) > 1e-3f ||
+                             std::fabs(input.m_vPointer.m_fY - m_vLastPointer.m_fY) > 1e-3f);
+    if (input.m_bPointer) {
+        m_bPointerSeen = true;
+        m_vLastPointer = input.m_vPointer;
+    }
+    // The keys or the stick turn him; a moving pointer aims him at its ground point; else the last choice holds.
+    if (turn != 0.0f) {
+        defuse->SetHandTurn(m_pPlayer, turn);
+        m_bAiming = false;
+    } else if (pointerMoved) {
+        m_bAiming = defuse->SetHandAim(m_pPlayer, input.m_vPointer);
+    } else if (!m_bAiming) {
+        defuse->SetHandTurn(m_pPlayer, 0.0f);
+    }
+    if (input.m_bAction)
+        defuse->AskHandJump(m_pPlayer);
+}
+
+void ZrTrainingMiniGameHand::UpdateShooter(const Input& input)
+{
+    auto* range = ZrRttiKindCast<ZrPunishmentShotSilhouetteComponent>(m_kExercise.Get());
+    const i32 count = i32(range->GetTargets().size());
+    const bool leftOn = HandTurnPart(input.m_fLeft) > g_fHandPressed;
+    const bool rightOn = HandTurnPart(input.m_fRight) > g_fHandPressed;
+    const i32 step = (rightOn && !m_bRightWasOn ? 1 : 0) - (leftOn && !m_bLeftWasOn ? 1 : 0);
+    m_bLeftWasOn = leftOn;
+    m_bRightWasOn = rightOn;
+    if (count == 0)
+        return;
+    if (step != 0) {
+        // The first step goes from the silhouette now rising to its neighbour.
+        i32 from = range->GetHandTarget();
+        if (from == ZrPunishmentShotSilhouetteComponent::NO_TARGET)
+            from = range->GetCurrentTarget() >= 0 ? range->GetCurrentTarget() : (step > 0 ? -1 : 0);
+        range->SetHandTarget(((from + step) % count + count) % count);
+    }
+    if (input.m_bAction && input.m_bPointer) {
+        i32 nearest = ZrPunishmentShotSilhouetteComponent::NO_TARGET;
+        f32 best = g_fHandSilhouettePick * g_fHandSilhouettePick;
+        for (i32 i = 0; i < count; ++i) {
+            const ZrVec3& at = range->GetTargets()[u32(i)].m_vPosition;
+            const f32 x = at.m_fX - input.m_vPointer.m_fX;
+            const f32 y = at.m_fY - input.m_vPointer.m_fY;
+            if (x * x + y * y <= best) {
+                best = x * x + y * y;
+                nearest = i;
+            }
+        }
+        if (nearest != ZrPunishmentShotSilhouetteComponent::NO_TARGET)
+            range->SetHandTarget(nearest);
+    }
+}

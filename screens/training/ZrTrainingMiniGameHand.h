@@ -1,0 +1,69 @@
+// ZrTrainingMiniGameHand: the person's hand on a playable training exercise (the bomb defusing and the shot
+// silhouettes). While such an exercise is framed, taking hands the person one of its players; from then the hand's
+// turn, pointer and action replace exactly the choices the exercise makes for that player and nothing else, until
+// leaving, the player's leaving the exercise or the hand's end gives him back to the exercise.
+#pragma once
+
+#include "core/ZrRefPtr.h"
+#include "core/ZrVec3.h"
+#include "platform/ZrTypes.h"
+
+class ZrPlayerBaseEntity;
+class ZrTrainingExerciseComponent;
+
+class ZrTrainingMiniGameHand
+{
+public:
+    // One frame's input: the left and right turns (0 to 1), the action, take and leave presses, and the ground
+    // point under the pointer where the pointer is over the ground.
+    struct Input
+    {
+        f32 m_fLeft = 0.0f;
+        f32 m_fRight = 0.0f;
+        bool m_bAction = false;
+        bool m_bTake = false;
+        bool m_bLeave = false;
+        bool m_bPointer = false;
+        ZrVec3 m_vPointer{0.0f, 0.0f, 0.0f};
+    };
+
+    ZrTrainingMiniGameHand();
+    ~ZrTrainingMiniGameHand();
+    ZrTrainingMiniGameHand(const ZrTrainingMiniGameHand&) = delete;
+    ZrTrainingMiniGameHand& operator=(const ZrTrainingMiniGameHand&) = delete;
+
+    // Whether the person can play the exercise at all.
+    static bool IsPlayable(const ZrTrainingExerciseComponent* exercise);
+    // The frame's mini-game triggers (the pointer's ground point is the caller's to add).
+    static Input ReadTriggers();
+
+    // The exercise the camera frames now; null for none. Taking reads it; a held player stays held.
+    void SetFramed(ZrTrainingExerciseComponent* exercise);
+    ZrTrainingExerciseComponent* GetFramed() const { return m_kFramed.Get(); }
+    // Takes a player of the framed exercise: the defuser of its first taken bomb, the shooter or else the queue's
+    // first. False (logged) when nothing playable is framed or it has no player to take.
+    bool Take();
+    // Gives the held player back to the exercise.
+    void Leave();
+    // Applies the frame's input: take and leave, then the held player's turn, aim and action.
+    void Update(const Input& input);
+
+    ZrPlayerBaseEntity* GetPlayer() const { return m_pPlayer; }
+    ZrTrainingExerciseComponent* GetExercise() const { return m_kExercise.Get(); }
+
+private:
+    void UpdateDefuser(const Input& input);
+    void UpdateShooter(const Input& input);
+
+    ZrRefPtr<ZrTrainingExerciseComponent> m_kFramed;
+    ZrRefPtr<ZrTrainingExerciseComponent> m_kExercise;
+    ZrPlayerBaseEntity* m_pPlayer = nullptr;
+    // The pointer's last ground point: a moved pointer aims, a still one leaves the keys' turn.
+    bool m_bPointerSeen = false;
+    ZrVec3 m_vLastPointer{0.0f, 0.0f, 0.0f};
+    // The defuser turns towards the pointer's point until the keys turn him.
+    bool m_bAiming = false;
+    // The turns' last state: a silhouette steps once a press.
+    bool m_bLeftWasOn = false;
+    bool m_bRightWasOn = false;
+};

@@ -1,0 +1,337 @@
+// The mini-games by hand: taking a defuser or a shooter of the framed exercise and giving him back, the hand's turn,
+// pointer and jump on the bomb, the chosen silhouette, and the shipped triggers read from keys, mouse and pad.
+#include "screens/training/ZrTrainingMiniGameHand.h"
+
+#include "ai/ZrPersonAiComponent.h"
+#include "app/ZrGameTimer.h"
+#include "app/ZrLevel.h"
+#include "engine/main/EnNode.h"
+#include "engine/main/EnSystem.h"
+#include "scene/ZrSceneGraphNode.h"
+#include "scene/ZrUpdateContext.h"
+#include "tests/ZrInputTestSupport.h"
+#include "tests/ZrMemoryXmlFiles.h"
+#include "tests/ZrSceneFrameworkTestStart.h"
+#include "tests/ZrSceneTestSupport.h"
+#include "tests/ZrTestCareerClub.h"
+#include "tests/ZrTestExerciseLocation.h"
+#include "tests/ZrTestSilhouetteRange.h"
+#include "training/ZrTrainingActivity.h"
+#include "training/ZrTrainingExercisesDataTypes.h"
+#include "training/minigames/ZrTrainingDefuseBombComponent.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+
+namespace
+{
+using Types = ZrTrainingExercisesDataTypes;
+using Hand = ZrTrainingMiniGameHand;
+const ZrLabel8 HAND_READY("EventPlayerReady");
+const ZrLabel8 HAND_SHOT("EventShotDone");
+const ZrLabel8 HAND_RUN("TRAININGCHICKENRUN");
+const ZrLabel8 HAND_JUMP("DEFUSEBOMBJUMP");
+const f32 HAND_QUARTER = 0.5f * 3.14159265f;
+
+class MiniGameHandTest : public ZrTestCareerClub
+{
+protected:
+    void SetUp() override
+    {
+        ZrTestCareerClub::SetUp();
+        ZrTestStartSceneFramework();
+        ZrStartSceneForTests();
+        m_kTraining = new ZrTrainingActivity();
+        ASSERT_TRUE(m_kLevel->AttachActivity(m_kTraining.Get()));
+        m_pLocation = std::make_unique<ZrTestExerciseLocation>(m_kTraining.Get());
+        for (u32 i = 0; i < 2; ++i)
+            m_aPlayers[i] = m_pLocation->Player(ZrVec3(0.0f, f32(i), 0.0f));
+    }
+    void TearDown() override
+    {
+        m_pHand.reset();
+        m_pLocation.reset();
+        m_kLevel->DetachActivity(m_kTraining.Get());
+        ZrTestCareerClub::TearDown();
+    }
+    void AddNode(ZrEntity* object, const char* name, const ZrVec3& at)
+    {
+        auto* root = EnDynamicCast<EnNode>(object->GetSceneGraphRoot()->GetEngineObject());
+        auto* node = new EnNode;
+        node->SetName(EnFixedString(name));
+        root->AttachChild(node);
+        object->GetSceneGraphNode(ZrString8(name))->SetLocalTranslation(at);
+    }
+    // A bomb at (10, 0) with its spark at (10, 4); the first player at it facing +x, his round started.
+    ZrTrainingDefuseBombComponent* OpenBomb()
+    {
+        ZrEntity* bomb = m_pLocation->Add("BombDiffuse01", ZrVec3(10.0f, 0.0f, 0.0f));
+        AddNode(bomb, "D_Bip01_Ground", ZrVec3(-2.0f, 0.0f, 0.0f));
+        AddNode(bomb, "Spark", ZrVec3(0.0f, 4.0f, 0.0f));
+        m_kDefuse = new ZrTrainingDefuseBombComponent();
+        EXPECT_TRUE(m_pLocation->Attach(m_kDefuse.Get(), Types::EXERCISE_TYPE_SUPERTRAINING_DEFUSE_BOMB,
+                                        Types::EXERCISE_LEVEL_SUPER));
+        EXPECT_TRUE(m_kDefuse->AddPlayer(m_aPlayers[0], ZrLabel8()));
+        m_aPlayers[0]->SetTranslation(ZrVec3(8.0f, 0.0f, 0.0f));
+        m_aPlayers[0]->SetRotationAngle(0.0f, 0.0f, 0.0f, 1.0f);
+        EXPECT_TRUE(m_kDefuse->OnExerciseEvent(m_aPlayers[0], HAND_READY));
+        return m_kDefuse.Get();
+    }
+    // A range at (20, 0) with five silhouettes 2 m apart along +y, both players queued.
+    ZrTestSilhouetteRange* OpenRange()
+    {
+        m_pLocation->Add("TrainingExerciseStartPosition", ZrVec3(10.0f, 0.0f, 0.0f));
+        ZrEntity* range = m_pLocation->Add("ShootingTargets01", ZrVec3(20.0f, 0.0f, 0.0f));
+        const char* const names[] = {"D_Target01", "D_Target02", "D_Target03", "D_Target04", "D_Target05"};
+        for (u32 i = 0; i < 5; ++i)
+            AddNode(range, names[i], ZrVec3(0.0f, 2.0f * f32(i), 0.0f));
+        m_kRange = new ZrTestSilhouetteRange();
+        EXPECT_TRUE(m_pLocation->Attach(m_kRange.Get(), Types::EXERCISE_TYPE_PUNISHMENT_SILHOUETTE_TARGETING, 0));
+        for (ZrPlayerEntity* player : m_aPlayers)
+            EXPECT_TRUE(m_kRange->AddPlayer(player, ZrLabel8()));
+        return m_kRange.Get();
+    }
+    // One update of the hand, then of the bomb.
+    void Step(const Hand::Input& input, f32 seconds = 0.05f)
+    {
+        m_pHand->Update(input);
+        m_kLevel->GetGameTimer()->AddSeconds(seconds);
+        if (m_kDefuse)
+            m_kDefuse->Update(m_kContext);
+    }
+    static f32 Heading(ZrEntity* person) { return std::atan2(person->GetForward().m_fY, person->GetForward().m_fX); }
+    ZrLabel8 LastAnimation(ZrEntity* person) const { return ZrPersonAiComponent::FindIn(person)->GetLastAnimation(); }
+
+    ZrRefPtr<ZrTrainingActivity> m_kTraining;
+    std::unique_ptr<ZrTestExerciseLocation> m_pLocation;
+    ZrRefPtr<ZrTrainingDefuseBombComponent> m_kDefuse;
+    ZrRefPtr<ZrTestSilhouetteRange> m_kRange;
+    std::unique_ptr<Hand> m_pHand = std::make_unique<Hand>();
+    ZrPlayerEntity* m_aPlayers[2] = {};
+    ZrUpdateContext m_kContext;
+};
+} // namespace
+
+TEST_F(MiniGameHandTest, TakingNeedsAFramedPlayableExerciseWithAPlayerAndEveryLeaveGivesHimBack)
+{
+    ZrTrainingDefuseBombComponent* defuse = OpenBomb();
+    EXPECT_FALSE(m_pHand->Take()) << "nothing framed";
+    Hand::Input take;
+    take.m_bTake = true;
+    Step(take);
+    EXPECT_EQ(m_pHand->GetPlayer(), nullptr);
+    m_pHand->SetFramed(defuse);
+    Step(take);
+    ASSERT_EQ(m_pHand->GetPlayer(), m_aPlayers[0]);
+    EXPECT_TRUE(defuse->IsHeld(m_aPlayers[0]));
+    // The leave trigger.
+    Hand::Input leave;
+    leave.m_bLeave = true;
+    Step(leave);
+    EXPECT_EQ(m_pHand->GetPlayer(), nullptr);
+    EXPECT_FALSE(defuse->IsHeld(m_aPlayers[0]));
+    // The player's leaving the exercise.
+    Step(take);
+    ASSERT_TRUE(defuse->IsHeld(m_aPlayers[0]));
+    ASSERT_TRUE(defuse->RemovePlayer(m_aPlayers[0], false));
+    Step(Hand::Input());
+    EXPECT_EQ(m_pHand->GetPlayer(), nullptr);
+    EXPECT_FALSE(m_pHand->Take()) << "no player left to take";
+    // The hand's end (the screen closing).
+    ASSERT_TRUE(defuse->AddPlayer(m_aPlayers[1], ZrLabel8()));
+    ASSERT_TRUE(m_pHand->Take());
+    ASSERT_TRUE(defuse->IsHeld(m_aPlayers[1]));
+    m_pHand.reset();
+    EXPECT_FALSE(defuse->IsHeld(m_aPlayers[1]));
+}
+
+TEST_F(MiniGameHandTest, TheKeysAndThePointerTurnTheDefuserAndTheActionJumpsOnlyWhereAJumpCanStart)
+{
+    ZrTrainingDefuseBombComponent* defuse = OpenBomb();
+    m_pHand->SetFramed(defuse);
+    ASSERT_TRUE(m_pHand->Take());
+    ZrPlayerEntity* player = m_aPlayers[0];
+    Step(Hand::Input());
+    ASSERT_EQ(LastAnimation(player), HAND_RUN);
+    // Two metres below the spark facing +x: the left key held turns him the limit an update towards it.
+    player->SetTranslation(ZrVec3(10.0f, 2.0f, 0.0f));
+    Hand::Input left;
+    left.m_fLeft = 1.0f;
+    f32 before = Heading(player);
+    for (u32 i = 0; i < 5; ++i) {
+        Step(left);
+        EXPECT_NEAR(Heading(player) - before, g_fTrainingDefuseBombRotationSpeed, 1e-4f) << i;
+        before = Heading(player);
+    }
+    // Released, he keeps his heading; the action while facing 0.5 rad off the spark (cosine above 0.5) jumps.
+    Step(Hand::Input());
+    EXPECT_NEAR(Heading(player), before, 1e-4f);
+    // Turned away first: the action then starts no jump.
+    Hand::Input right;
+    right.m_fRight = 1.0f;
+    for (u32 i = 0; i < 12; ++i)
+        Step(right);
+    ASSERT_LT(Heading(player), -0.5f);
+    Hand::Input action;
+    action.m_bAction = true;
+    Step(action);
+    EXPECT_EQ(LastAnimation(player), HAND_RUN) << "facing away, no jump";
+    // The pointer moved onto the spark aims him there; facing it the action jumps.
+    Hand::Input pointer;
+    pointer.m_bPointer = true;
+    pointer.m_vPointer = ZrVec3(10.0f, 4.0f, 0.0f);
+    for (u32 i = 0; i < 30 && std::fabs(Heading(player) - HAND_QUARTER) > 1e-3f; ++i)
+        Step(pointer);
+    EXPECT_NEAR(Heading(player), HAND_QUARTER, 1e-3f);
+    EXPECT_EQ(LastAnimation(player), HAND_RUN) << "the exercise does not jump for a held player";
+    pointer.m_bAction = true;
+    Step(pointer);
+    EXPECT_EQ(LastAnimation(player), HAND_JUMP);
+}
+
+TEST_F(MiniGameHandTest, TheKeysStepTheShootersSilhouetteOnceAPressAndAClickPicksTheOneUnderThePointer)
+{
+    ZrTestSilhouetteRange* range = OpenRange();
+    ASSERT_EQ(range->GetShooter(), m_aPlayers[0]);
+    m_pHand->SetFramed(range);
+    ASSERT_TRUE(m_pHand->Take());
+    EXPECT_EQ(range->GetHeld(), m_aPlayers[0]) << "the shooter is taken before the queue";
+    const i32 rising = range->GetCurrentTarget();
+    ASSERT_GE(rising, 0);
+    // Right held three updates: one step from the rising silhouette.
+    Hand::Input right;
+    right.m_fRight = 1.0f;
+    for (u32 i = 0; i < 3; ++i)
+        Step(right);
+    EXPECT_EQ(range->GetHandTarget(), (rising + 1) % 5);
+    Step(Hand::Input());
+    Hand::Input left;
+    left.m_fLeft = 0.4f; // less than half the stick's travel: no step
+    Step(left);
+    EXPECT_EQ(range->GetHandTarget(), (rising + 1) % 5);
+    left.m_fLeft = 1.0f;
+    Step(left);
+    Step(Hand::Input());
+    Step(left);
+    EXPECT_EQ(range->GetHandTarget(), (rising + 4) % 5) << "two steps back, round the row";
+    // A click 0.6 m from the fourth silhouette (20, 6) picks it; one far from all keeps the choice.
+    Hand::Input click;
+    click.m_bAction = true;
+    click.m_bPointer = true;
+    click.m_vPointer = ZrVec3(20.0f, 6.6f, 0.0f);
+    Step(click);
+    ASSERT_EQ(range->GetHandTarget(), 3);
+    click.m_vPointer = ZrVec3(0.0f, -30.0f, 0.0f);
+    Step(click);
+    EXPECT_EQ(range->GetHandTarget(), 3);
+    // His shot aims at it.
+    EXPECT_TRUE(range->OnExerciseEvent(m_aPlayers[0], HAND_READY));
+    EXPECT_TRUE(range->OnExerciseEvent(m_aPlayers[0], HAND_SHOT));
+    EXPECT_NEAR(range->GetAim().m_fX, 20.0f, 1e-4f);
+    EXPECT_NEAR(range->GetAim().m_fY, 6.0f, 1e-4f);
+}
+
+namespace
+{
+// The shipped triggers file over a window and the input manager.
+class MiniGameTriggersTest : public ZrInputTest
+{
+protected:
+    void SetUp() override
+    {
+        ZrInputTest::SetUp();
+        std::ifstream in(BTV_GAMEDATA_SOURCE_DIR "/Settings/InputTriggers/ZrInputTriggers.xml", std::ios::binary);
+        m_kFiles.Set(u"ZrInputTriggers.xml",
+                     std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+        ASSERT_TRUE(
+            m_pInput->LoadConfig(ZrString16(u"Settings\\InputTriggers\\ZrInputTriggers.xml"), 0xFFFF, false, true));
+    }
+    // The triggers as read in a frame while the changes are held.
+    Hand::Input Read()
+    {
+        Frame();
+        const Hand::Input input = Hand::ReadTriggers();
+        EndStep();
+        return input;
+    }
+    static u32 Key(const char* name) { return ZrInputManager::FindKeyCode(ZrString8(name)); }
+    // Left, right, action, take and leave as bits (left and right past half their travel).
+    static u32 Bits(const Hand::Input& input)
+    {
+        return (input.m_fLeft > 0.5f ? 1u : 0u) | (input.m_fRight > 0.5f ? 2u : 0u) | (input.m_bAction ? 4u : 0u) |
+               (input.m_bTake ? 8u : 0u) | (input.m_bLeave ? 16u : 0u);
+    }
+    ZrMemoryXmlFiles m_kFiles;
+};
+} // namespace
+
+TEST_F(MiniGameTriggersTest, TheKeysAndMouseButtonsGiveTheMiniGameTriggers)
+{
+    const struct
+    {
+        const char* m_pKey;
+        u32 m_uHeld;
+        u32 m_uAgain;
+    } keys[] = {{"KEY_LEFT", 1u, 1u}, {"KEY_RIGHT", 2u, 2u}, {"KEY_SPACE", 4u, 0u},
+                {"KEY_RETURN", 8u, 0u}, {"KEY_ESCAPE", 16u, 0u}};
+    for (const auto& row : keys) {
+        ASSERT_TRUE(ZrPlatformPushKey(Key(row.m_pKey), true)) << row.m_pKey;
+        EXPECT_EQ(Bits(Read()), row.m_uHeld) << row.m_pKey;
+        EXPECT_EQ(Bits(Read()), row.m_uAgain) << row.m_pKey << ": a turn lasts while held, a press once";
+        ASSERT_TRUE(ZrPlatformPushKey(Key(row.m_pKey), false));
+        EXPECT_EQ(Bits(Read()), 0u) << row.m_pKey;
+    }
+    const struct
+    {
+        u32 m_uButton;
+        u32 m_uBits;
+    } buttons[] = {{0, 4u}, {1, 16u}};
+    for (const auto& row : buttons) {
+        ASSERT_TRUE(ZrPlatformPushMouseButton(row.m_uButton, true));
+        EXPECT_EQ(Bits(Read()), row.m_uBits) << row.m_uButton;
+        ASSERT_TRUE(ZrPlatformPushMouseButton(row.m_uButton, false));
+        Read();
+    }
+}
+
+TEST_F(MiniGameTriggersTest, ThePadsStickAndButtonsGiveTheMiniGameTriggers)
+{
+    const i32 pad = ZrPlatformAttachVirtualPad();
+    ASSERT_GE(pad, 0);
+    // SDL's controller buttons: A, B, Y, and the directions left and right.
+    const struct
+    {
+        u32 m_uButton;
+        const char* m_pName;
+        u32 m_uBits;
+    } buttons[] = {{0, "A", 4u}, {1, "B", 16u}, {3, "Y", 8u}, {13, "left", 1u}, {14, "right", 2u}};
+    for (const auto& row : buttons) {
+        ASSERT_TRUE(ZrPlatformSetVirtualPadButton(pad, row.m_uButton, true));
+        EXPECT_EQ(Bits(Read()), row.m_uBits) << row.m_pName;
+        ASSERT_TRUE(ZrPlatformSetVirtualPadButton(pad, row.m_uButton, false));
+        EXPECT_EQ(Bits(Read()), 0u) << row.m_pName;
+    }
+    // The left stick: full right, full left, a quarter to the right (past the dead zone a part of the turn, no
+    // step).
+    ASSERT_TRUE(ZrPlatformSetVirtualPadAxis(pad, 0, 32767));
+    Hand::Input input = Read();
+    EXPECT_NEAR(input.m_fRight, 1.0f, 1e-3f);
+    EXPECT_EQ(input.m_fLeft, 0.0f);
+    ASSERT_TRUE(ZrPlatformSetVirtualPadAxis(pad, 0, -32768));
+    input = Read();
+    EXPECT_NEAR(input.m_fLeft, 1.0f, 1e-3f);
+    EXPECT_EQ(input.m_fRight, 0.0f);
+    ASSERT_TRUE(ZrPlatformSetVirtualPadAxis(pad, 0, 8192));
+    input = Read();
+    EXPECT_GT(input.m_fRight, 0.0f);
+    EXPECT_LT(input.m_fRight, 0.25f);
+    EXPECT_EQ(Bits(input), 0u);
+    ASSERT_TRUE(ZrPlatformSetVirtualPadAxis(pad, 0, 0));
+    Read();
+    ZrPlatformDetachVirtualPad(pad);
+}
