@@ -37,6 +37,7 @@
 #include "data/ZrPlayerData.h"
 #include "data/ZrPlayerDataVolatile.h"
 #include "scene/ZrGameplayInterpreter.h"
+#include "training/ZrPlayerTrainingTasksComponent.h"
 #include "world/ZrPersonEntity.h"
 #include "core/ZrPath.h"
 #include "io/ZrStream.h"
@@ -71,6 +72,7 @@ void BuildPersonAi(ZrRttiGenericClass* type)
     ZrRttiRegisterMethod<C, &C::GoToObject>(type, "GoToObject");
     ZrRttiRegisterMethod<C, &C::ForceFollowPathFinalDirectionByObject>(type, "ForceFollowPathFinalDirectionByObject");
     ZrRttiRegisterMethod<C, &C::GoWait>(type, "GoWait");
+    ZrRttiRegisterMethod<C, &C::SendExerciseEvent>(type, "SendExerciseEvent");
     ZrRttiRegisterMethod<C, &C::GoSitBench>(type, "GoSitBench");
     ZrRttiRegisterMethod<C, &C::GoSitStaticChair>(type, "GoSitStaticChair");
     ZrRttiRegisterMethod<C, &C::GoSitSimpleChair>(type, "GoSitSimpleChair");
@@ -646,6 +648,12 @@ ZrEntity* ZrPersonAiComponent::GetAttachedObject() const
     ZrEntity* owner = GetOwnerEntity();
     ZrEntity* object = m_kTemporary.Get();
     return owner && object && owner->IsChildOf(object) ? object : nullptr;
+}
+
+bool ZrPersonAiComponent::SendExerciseEvent(ZrLabel8 event)
+{
+    ZrPlayerTrainingTasksComponent* tasks = ZrPlayerTrainingTasksComponent::FindIn(GetOwner());
+    return tasks && !event.IsEmpty() && tasks->SendAnimationEvent(event);
 }
 
 bool ZrPersonAiComponent::CallAnimationFunction(ZrLabel8 className, ZrLabel8 function, ZrLabel8 argument)

@@ -447,6 +447,9 @@ public:
     // argument when it is not empty. Nothing else is called: another class logs "Class type not specified.", an
     // unknown method "Function %s not found.". Whether a method was called.
     bool CallAnimationFunction(ZrLabel8 className, ZrLabel8 function, ZrLabel8 argument);
+    // A moment of his animation told to the training exercise he is in, as the event of that name (a text key's
+    // call); false outside an exercise or for an empty name.
+    bool SendExerciseEvent(ZrLabel8 event);
     //--- sounds
     // The person's sound object: his sound component's when he has one, else (while the audio layer runs) the
     // definition of his age and sex bound to him; then its steps' "material" and its speech's "gender" parameters.

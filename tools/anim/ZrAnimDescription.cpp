@@ -228,6 +228,8 @@ struct Motion
     struct Call
     {
         std::string m_strTag, m_strClass, m_strMethod;
+        // The one label the method takes; empty for a method without one.
+        std::string m_strArgument;
     };
     std::vector<Call> m_kCalls;
     // layer: a looped pose per variant on a few bones only, played over the body at its priority
@@ -619,7 +621,7 @@ private:
             } else if (Name(child) == "text") {
                 f32 time = 0.0f;
                 std::string name;
-                if (!CheckAttributes(child, {"time", "name", "call"}, m_strError) ||
+                if (!CheckAttributes(child, {"time", "name", "call", "argument"}, m_strError) ||
                     !FloatsAttribute(child, "time", &time, 1, true, m_strError) || !Attribute(child, "name", name) ||
                     name.empty() || time < 0.0f || time > motion.m_fDuration)
                     return Fail(m_strError, child, "a text key needs a \"name\" and a \"time\" within the motion");
@@ -631,7 +633,12 @@ private:
                     if (dot == std::string::npos || dot == 0 || dot + 1 >= call.size() ||
                         call.find('.', dot + 1) != std::string::npos)
                         return Fail(m_strError, child, "a text key's \"call\" is Class.Method");
-                    motion.m_kCalls.push_back({name, call.substr(0, dot), call.substr(dot + 1)});
+                    std::string argument;
+                    if (Attribute(child, "argument", argument) && argument.empty())
+                        return Fail(m_strError, child, "a text key's \"argument\" names a label");
+                    motion.m_kCalls.push_back({name, call.substr(0, dot), call.substr(dot + 1), argument});
+                } else if (Attribute(child, "argument", call)) {
+                    return Fail(m_strError, child, "a text key's \"argument\" goes with a \"call\"");
                 }
             } else {
                 return Fail(m_strError, child, "unknown element in a motion");
@@ -1326,12 +1333,18 @@ private:
                     if (motion.m_bBall)
                         Add(sequence, "path",
                             {{"name", "ball"}, {"path", BallPath(motion.m_strPath)}, {"frequency", motion.m_strFrequency}});
-                    for (const Motion::Call& call : motion.m_kCalls)
-                        Add(sequence, "tag",
-                            {{"name", call.m_strTag},
-                             {"info", "function"},
-                             {"object", call.m_strClass},
-                             {"extra_data", call.m_strMethod}});
+                    for (const Motion::Call& call : motion.m_kCalls) {
+                        ZrXmlNode* tag = Add(sequence, "tag",
+                                             {{"name", call.m_strTag},
+                                              {"info", "function"},
+                                              {"object", call.m_strClass},
+                                              {"extra_data", call.m_strMethod}});
+                        if (!call.m_strArgument.empty()) {
+                            ZrString16 special;
+                            special.FromUtf8("special");
+                            tag->SetAttributeFromText(special, call.m_strArgument.c_str());
+                        }
+                    }
                     // The AI plays the next animation of a chain (sitting down, then sitting) when this one ends.
                     if (!motion.m_strSwitchTo.empty())
                         Add(Add(stateNode, "post-condition", {}), "condition",

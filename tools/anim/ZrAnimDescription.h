@@ -18,6 +18,7 @@
 //         <key time="0.3" pose="kick_back" lift="0"/>
 //         <contact time="0.45" effector="right_foot" type="BALL_KICK" speed="standing" group="foot" .../>
 //         <text time="0.45" name="sound_kick"/>                 call="Class.Method": the key calls the AI's method
+//                                                             (argument="label": with that one label)
 //       </move>
 //       <layer label="HEADROTATION" bones="Bip01 Neck,Bip01 Head" priority="10" weight="0">   looped poses
 //         <variant name="up" path="Anim\Common\Head\HEADROTATION_UP.kf" pose="head_up"/>   on those bones only,

@@ -226,6 +226,13 @@ TEST_F(ZrAnimDescriptionTest, BrokenDescriptionsAreRefusedWithTheirReason)
         {"<motions base_frequency=\"1\"><file path=\"A.xml\"><move label=\"M\" duration=\"1\">"
          "<key time=\"1\" pose=\"stand\"/><text time=\"0.5\" name=\"T\" call=\"A.B.C\"/></move></file></motions>",
          "Class.Method"},
+        // A call's one label: named, and only with a call.
+        {"<motions base_frequency=\"1\"><file path=\"A.xml\"><move label=\"M\" duration=\"1\"><key time=\"1\" pose=\"stand\"/>"
+         "<text time=\"0.5\" name=\"T\" call=\"A.B\" argument=\"\"/></move></file></motions>",
+         "names a label"},
+        {"<motions base_frequency=\"1\"><file path=\"A.xml\"><move label=\"M\" duration=\"1\"><key time=\"1\" pose=\"stand\"/>"
+         "<text time=\"0.5\" name=\"T\" argument=\"L\"/></move></file></motions>",
+         "goes with a \"call\""},
         // A move's variants: named apart from the generic motion and each other, each of its own file, keyed only.
         {"<motions base_frequency=\"1\"><file path=\"A.xml\"><move label=\"M\" duration=\"1\"><key time=\"1\" pose=\"stand\"/>"
          "<variant name=\"generic\" path=\"Anim\\V.kf\"><key time=\"1\" pose=\"stand\"/></variant></move></file></motions>",

@@ -338,3 +338,27 @@ TEST_F(DefuseBombTest, AHeldPlayerTurnsTowardsTheGroundPointHeAimsAt)
         Step(0.05f);
     EXPECT_NEAR(player->GetForward().m_fY, -1.0f, 1e-3f);
 }
+
+TEST_F(DefuseBombTest, TheJumpsLandingKeyReachesTheBombThroughThePlayersAi)
+{
+    // Sent to the bomb as the training's players are, so that his AI finds his exercise.
+    ZrPlayerEntity* player = m_aPlayers[0];
+    ASSERT_TRUE(m_kTraining->MovePlayerToExercise(player, m_kDefuse.Get()));
+    ASSERT_EQ(Bomb().m_pPlayer, player);
+    player->SetTranslation(ZrVec3(8.0f, 0.0f, 0.0f));
+    ASSERT_TRUE(m_kDefuse->OnExerciseEvent(player, DEFUSE_READY));
+    Step(0.1f);
+    ZrPersonAiComponent* ai = ZrPersonAiComponent::FindIn(player);
+    // His landing's key calls his AI's exercise-event method: landing 0.3 from the spark puts the fuse out.
+    player->SetTranslation(ZrVec3(10.0f, 3.7f, 0.0f));
+    EXPECT_FALSE(ai->CallAnimationFunction(ZrLabel8("ZrPersonAiComponent"), ZrLabel8("SendExerciseEvent"), ZrLabel8()))
+        << "the method takes its one label";
+    EXPECT_TRUE(m_kDefuse->IsBurning(Bomb()));
+    EXPECT_TRUE(
+        ai->CallAnimationFunction(ZrLabel8("ZrPersonAiComponent"), ZrLabel8("SendExerciseEvent"), ZrLabel8("ground_hit")));
+    EXPECT_FALSE(m_kDefuse->IsBurning(Bomb()));
+    // Outside an exercise the call tells nobody.
+    EXPECT_TRUE(m_kTraining->MovePlayerToExercise(player, nullptr));
+    EXPECT_EQ(Bomb().m_pPlayer, nullptr);
+    EXPECT_FALSE(ai->SendExerciseEvent(ZrLabel8("ground_hit")));
+}

@@ -1006,6 +1006,51 @@ TEST_F(ZrAnimDataTest, TheTrainingDrillsOneShotsEndByTheirEndEventsOnTheGenerate
     s_kActions.clear();
 }
 
+// The bombs' moves tell their exercise through the player's AI: the defusing jump's landing ("ground_hit", when his
+// feet are back down, well before the move ends) and each passing scene's throw (the machine's sequence of that
+// scene), each by the AI's exercise-event method with the event's name as its one label.
+TEST_F(ZrAnimDataTest, TheBombMovesCallTheAIsExerciseEventWithTheirKeysOnTheGeneratedData)
+{
+    using PA = ZrPersonAnimationComponent;
+    const struct
+    {
+        const char* m_pLabel;
+        const char* m_pEvent;
+        f32 m_fDuration;
+    } moves[] = {{"DEFUSEBOMBJUMP", "ground_hit", 1.2f},
+                 {"BOMBPASSING", "generic_sequence", 2.4f},
+                 {"BOMBPASSING2", "succeed_sequence", 2.4f},
+                 {"BOMBPASSINGFAIL", "fail_sequence", 2.8f}};
+    const PA::TagActionHandler oldAction = PA::GetTagActionHandler();
+    PA::SetTagActionHandler(&RecordAction);
+    PlayOnGeneratedData(&DescribeGeneratedKeeper, [&](PA& a, ZrEngineControllerManager& manager) {
+        ASSERT_TRUE(a.Activate());
+        for (const auto& move : moves) {
+            s_kActions.clear();
+            ASSERT_TRUE(a.PlayAnimation(ZrLabel8(move.m_pLabel), ZrLabel8())) << move.m_pLabel;
+            const f32 start = a.GetTime();
+            const f32 key = a.GetActiveSequenceTagTime(move.m_pEvent);
+            EXPECT_GT(key, start) << move.m_pLabel;
+            EXPECT_LT(key, start + move.m_fDuration - 0.3f) << move.m_pLabel << ": before the move's end";
+            ZrUpdateContext context;
+            context.SetUpdateTime(a.GetTime());
+            for (u32 step = 0; step < u32((move.m_fDuration + 0.5f) / 0.04f); ++step) {
+                context.SetUpdateTimeDelta(0.04f);
+                context.SetUpdateTime(context.GetUpdateTime() + 0.04f);
+                manager.Update(context);
+                a.Update(context);
+            }
+            ASSERT_EQ(s_kActions.size(), 1u) << move.m_pLabel << ": once a move";
+            EXPECT_EQ(s_kActions[0].m_kInfo, ZrLabel8("function")) << move.m_pLabel;
+            EXPECT_EQ(s_kActions[0].m_kObject, ZrLabel8("ZrPersonAiComponent")) << move.m_pLabel;
+            EXPECT_EQ(s_kActions[0].m_kExtraData, ZrLabel8("SendExerciseEvent")) << move.m_pLabel;
+            EXPECT_EQ(s_kActions[0].m_kSpecial, ZrLabel8(move.m_pEvent)) << move.m_pLabel;
+        }
+    });
+    PA::SetTagActionHandler(oldAction);
+    s_kActions.clear();
+}
+
 namespace
 {
 // The step sounds a walk asks for, with the component's clock at each.
