@@ -625,6 +625,8 @@ void ZrGuiTrainingTips::Detach()
     if (m_kTipsActivity && GetLevel())
         GetLevel()->DetachActivity(m_kTipsActivity.Get());
     m_kTipsActivity = nullptr;
+    m_kHand.Leave();
+    m_kHand.SetFramed(nullptr);
     ZrGui3dInterface::Detach();
 }
 
@@ -1202,9 +1204,24 @@ void ZrGuiTrainingTips::RemoveTipItem(ZrGuiMovie* movie)
     }
 }
 
+void ZrGuiTrainingTips::UpdateMiniGameHand(const ZrTrainingMiniGameHand::Input& input)
+{
+    std::vector<const ZrTrainingExercise*> exercises;
+    for (const TipRecord& record : m_kTips)
+        exercises.push_back(record.m_kExercise.Get());
+    ZrLevel* level = GetLevel();
+    const ZrCamera* camera = level ? level->GetRenderCamera() : nullptr;
+    // Without a camera nothing is framed; a held player stays held.
+    m_kHand.SetFramed(camera ? ZrTrainingMiniGameHand::FindFramed(exercises, camera->GetTranslation(),
+                                                                  camera->GetForward())
+                             : nullptr);
+    m_kHand.Update(input);
+}
+
 void ZrGuiTrainingTips::Update()
 {
     ZrGui3dInterface::Update();
+    UpdateMiniGameHand(ZrTrainingMiniGameHand::ReadTriggers());
     if (!m_bTipsVisible)
         return;
     const ZrTrainingExercise* erased = nullptr;

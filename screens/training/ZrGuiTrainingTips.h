@@ -18,6 +18,7 @@
 #include "scene/ZrTransform.h"
 #include "screens/training/ZrTrainingExerciseGuiParser.h"
 #include "screens/training/ZrTrainingGuiDefinitions.h"
+#include "screens/training/ZrTrainingMiniGameHand.h"
 #include "training/ZrTrainingExercise.h"
 
 #include <map>
@@ -189,6 +190,10 @@ public:
     void Update() override;
     // The GUI clock the erase hold reads; a test may set it.
     void SetClock(f32 clock) { m_fClock = clock; }
+    // The person's hand on the playable exercise the level's camera frames among the tips' exercises: each update
+    // it reads the frame's mini-game triggers; closing the tips gives the held player back.
+    ZrTrainingMiniGameHand& GetMiniGameHand() { return m_kHand; }
+    void UpdateMiniGameHand(const ZrTrainingMiniGameHand::Input& input);
 
     //--- the tips' records
     // One tip movie of an exercise: the definitions it was made from, whether its panels must be filled again and
@@ -433,4 +438,5 @@ private:
     const ZrTrainingExercise* m_pErasing = nullptr;
     f32 m_fEraseStart = 0.0f;
     f32 m_fReleasedBar = -1.0f;
+    ZrTrainingMiniGameHand m_kHand;
 };

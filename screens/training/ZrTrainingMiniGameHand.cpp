@@ -2,10 +2,12 @@
 // jump or the shooter's chosen silhouette.
 #include "screens/training/ZrTrainingMiniGameHand.h"
 
+#include "app/ZrEntity.h"
 #include "app/ZrInputTrigger.h"
 #include "career/entities/ZrPlayerBaseEntity.h"
 #include "core/ZrLogger.h"
 #include "rtti/ZrRttiClass.h"
+#include "training/ZrTrainingExercise.h"
 #include "training/ZrTrainingExerciseComponent.h"
 #include "training/minigames/ZrPunishmentShotSilhouetteComponent.h"
 #include "training/minigames/ZrTrainingDefuseBombComponent.h"
@@ -21,6 +23,8 @@ ZrInputTriggerName s_kMiniGameTake("MINIGAME_TAKE");
 ZrInputTriggerName s_kMiniGameLeave("MINIGAME_LEAVE");
 // A stick or key counts as a press past half its travel.
 const f32 g_fHandPressed = 0.5f;
+// The camera frames an exercise standing within this distance (m) of the ground point it looks at.
+const f32 g_fHandFramingRadius = 25.0f;
 // A click picks the silhouette nearest the pointer's ground point within this distance (m).
 const f32 g_fHandSilhouettePick = 1.5f;
 
@@ -71,6 +75,35 @@ ZrTrainingMiniGameHand::Input ZrTrainingMiniGameHand::ReadTriggers()
     input.m_bTake = s_kMiniGameTake.GetBoolValue();
     input.m_bLeave = s_kMiniGameLeave.GetBoolValue();
     return input;
+}
+
+ZrTrainingExerciseComponent* ZrTrainingMiniGameHand::FindFramed(
+    const std::vector<const ZrTrainingExercise*>& exercises, const ZrVec3& eye, const ZrVec3& forward)
+{
+    ZrVec3 ground(eye.m_fX, eye.m_fY, 0.0f);
+    if (forward.m_fZ < -1e-4f && std::isfinite(eye.m_fZ)) {
+        const f32 t = -eye.m_fZ / forward.m_fZ;
+        ground = ZrVec3(eye.m_fX + forward.m_fX * t, eye.m_fY + forward.m_fY * t, 0.0f);
+    }
+    ZrTrainingExerciseComponent* framed = nullptr;
+    f32 best = 0.0f;
+    for (const ZrTrainingExercise* exercise : exercises) {
+        auto* component =
+            exercise ? ZrRttiKindCast<ZrTrainingExerciseComponent>(exercise->GetComponent()) : nullptr;
+        const ZrEntity* entity = exercise ? exercise->GetTrainingExerciseEntity() : nullptr;
+        if (!IsPlayable(component) || !entity)
+            continue;
+        const ZrVec3 at = entity->GetTranslation();
+        const f32 x = at.m_fX - ground.m_fX;
+        const f32 y = at.m_fY - ground.m_fY;
+        if (x * x + y * y > g_fHandFramingRadius * g_fHandFramingRadius)
+            continue;
+        if (!framed || x * x + y * y < best) {
+            framed = component;
+            best = x * x + y * y;
+        }
+    }
+    return framed;
 }
 
 void ZrTrainingMiniGameHand::SetFramed(ZrTrainingExerciseComponent* exercise)

@@ -8,7 +8,10 @@
 #include "core/ZrVec3.h"
 #include "platform/ZrTypes.h"
 
+#include <vector>
+
 class ZrPlayerBaseEntity;
+class ZrTrainingExercise;
 class ZrTrainingExerciseComponent;
 
 class ZrTrainingMiniGameHand
@@ -36,6 +39,11 @@ public:
     static bool IsPlayable(const ZrTrainingExerciseComponent* exercise);
     // The frame's mini-game triggers (the pointer's ground point is the caller's to add).
     static Input ReadTriggers();
+    // The playable exercise the camera at the eye looking along the forward frames: the one whose entity stands
+    // nearest the ground point the view meets (the point under the eye for a view that does not go down), within
+    // 25 m of it; null when none is.
+    static ZrTrainingExerciseComponent* FindFramed(const std::vector<const ZrTrainingExercise*>& exercises,
+                                                   const ZrVec3& eye, const ZrVec3& forward);
 
     // The exercise the camera frames now; null for none. Taking reads it; a held player stays held.
     void SetFramed(ZrTrainingExerciseComponent* exercise);

@@ -4,10 +4,12 @@
 
 #include "ai/ZrPersonAiComponent.h"
 #include "app/ZrGameTimer.h"
+#include "app/ZrCamera.h"
 #include "app/ZrLevel.h"
 #include "engine/main/EnNode.h"
 #include "engine/main/EnSystem.h"
 #include "scene/ZrSceneGraphNode.h"
+#include "screens/training/ZrGuiTrainingTips.h"
 #include "scene/ZrUpdateContext.h"
 #include "tests/ZrInputTestSupport.h"
 #include "tests/ZrMemoryXmlFiles.h"
@@ -17,7 +19,9 @@
 #include "tests/ZrTestExerciseLocation.h"
 #include "tests/ZrTestSilhouetteRange.h"
 #include "training/ZrTrainingActivity.h"
+#include "training/ZrTrainingExercise.h"
 #include "training/ZrTrainingExercisesDataTypes.h"
+#include "training/minigames/ZrTrainingBombPassingComponent.h"
 #include "training/minigames/ZrTrainingDefuseBombComponent.h"
 
 #include <gtest/gtest.h>
@@ -234,6 +238,102 @@ TEST_F(MiniGameHandTest, TheKeysStepTheShootersSilhouetteOnceAPressAndAClickPick
     EXPECT_TRUE(range->OnExerciseEvent(m_aPlayers[0], HAND_SHOT));
     EXPECT_NEAR(range->GetAim().m_fX, 20.0f, 1e-4f);
     EXPECT_NEAR(range->GetAim().m_fY, 6.0f, 1e-4f);
+}
+
+TEST_F(MiniGameHandTest, TheCameraFramesThePlayableExerciseNearestWhereItLooks)
+{
+    // A bomb at (0, 0), a range at (40, 0), a bomb-passing machine (not playable) at (40, 15), a bomb without an
+    // entity.
+    const struct
+    {
+        ZrTrainingExerciseComponent* m_pComponent;
+        ZrVec3 m_vAt;
+        bool m_bEntity;
+    } placed[] = {{new ZrTrainingDefuseBombComponent(), ZrVec3(0.0f, 0.0f, 0.0f), true},
+                  {new ZrTestSilhouetteRange(), ZrVec3(40.0f, 0.0f, 0.0f), true},
+                  {new ZrTrainingBombPassingComponent(), ZrVec3(40.0f, 15.0f, 0.0f), true},
+                  {new ZrTrainingDefuseBombComponent(), ZrVec3(0.0f, 0.0f, 0.0f), false}};
+    std::vector<ZrRefPtr<ZrEntity>> roots;
+    std::vector<ZrRefPtr<ZrTrainingExercise>> exercises;
+    std::vector<const ZrTrainingExercise*> list;
+    for (const auto& row : placed) {
+        ZrRefPtr<ZrEntity> root;
+        if (row.m_bEntity) {
+            root = new ZrEntity();
+            ASSERT_TRUE(root->SetSceneObject(ZrRefPtr<ZrModel>(new ZrModel()).Get()));
+            root->SetTranslation(row.m_vAt);
+            roots.push_back(root);
+        }
+        exercises.push_back(ZrRefPtr<ZrTrainingExercise>(
+            new ZrTrainingExercise(nullptr, Types::EXERCISE_TYPE_SUPERTRAINING_DEFUSE_BOMB, u32(exercises.size()),
+                                   Types::EXERCISE_LEVEL_LIGHT, root.Get(), row.m_pComponent)));
+        list.push_back(exercises.back().Get());
+    }
+    list.push_back(nullptr);
+    const auto component = [&](u32 i) {
+        return static_cast<ZrTrainingExerciseComponent*>(exercises[i]->GetComponent());
+    };
+    const struct
+    {
+        const char* m_pName;
+        ZrVec3 m_vEye;
+        ZrVec3 m_vForward;
+        i32 m_iFramed;
+    } views[] = {
+        // 19 m up looking down at 45 degrees towards +x: the ground point (19, 0) is nearer the bomb.
+        {"looking down nearer the bomb", ZrVec3(0.0f, 0.0f, 19.0f), ZrVec3(0.7071f, 0.0f, -0.7071f), 0},
+        {"looking down at the range", ZrVec3(10.0f, 0.0f, 30.0f), ZrVec3(0.7071f, 0.0f, -0.7071f), 1},
+        // Looking at the machine, the nearest playable one is the range.
+        {"looking at the machine", ZrVec3(40.0f, 15.0f, 30.0f), ZrVec3(0.0f, 0.0f, -1.0f), 1},
+        // Farther than 25 m from both.
+        {"looking at the far end", ZrVec3(20.0f, 60.0f, 30.0f), ZrVec3(0.0f, 0.0f, -1.0f), -1},
+        // Level or upwards: the point under the eye.
+        {"looking up above the bomb", ZrVec3(2.0f, 0.0f, 5.0f), ZrVec3(0.0f, 0.6f, 0.8f), 0},
+    };
+    for (const auto& view : views)
+        EXPECT_EQ(Hand::FindFramed(list, view.m_vEye, view.m_vForward),
+                  view.m_iFramed < 0 ? nullptr : component(u32(view.m_iFramed)))
+            << view.m_pName;
+    EXPECT_EQ(Hand::FindFramed({list[2], list[3], nullptr}, ZrVec3(0.0f, 0.0f, 10.0f), ZrVec3(0.0f, 0.0f, -1.0f)),
+              nullptr)
+        << "no playable one with an entity";
+}
+
+TEST_F(MiniGameHandTest, TheTipsHandTakesTheDefuserTheLevelsCameraFramesAndClosingGivesHimBack)
+{
+    ZrTrainingDefuseBombComponent* defuse = OpenBomb();
+    ZrRefPtr<ZrEntity> root(new ZrEntity());
+    ASSERT_TRUE(root->SetSceneObject(ZrRefPtr<ZrModel>(new ZrModel()).Get()));
+    root->SetTranslation(ZrVec3(10.0f, 0.0f, 0.0f));
+    ZrRefPtr<ZrTrainingExercise> exercise(new ZrTrainingExercise(
+        nullptr, Types::EXERCISE_TYPE_SUPERTRAINING_DEFUSE_BOMB, 1, Types::EXERCISE_LEVEL_SUPER, root.Get(), defuse));
+    ZrRefPtr<ZrGuiTrainingTips> tips(new ZrGuiTrainingTips());
+    tips->SetLevel(m_kLevel.Get());
+    ZrGuiTrainingTips::TipRecord record;
+    record.m_kExercise = exercise;
+    tips->AddTip(record);
+    Hand::Input take;
+    take.m_bTake = true;
+    // The camera looking at the far end of the grounds: nothing is framed, nothing taken.
+    ZrRefPtr<ZrCamera> camera(new ZrCamera());
+    camera->SetTranslation(ZrVec3(0.0f, 0.0f, 10.0f));
+    camera->LookAt(ZrVec3(-60.0f, 0.0f, 0.0f));
+    ZrRefPtr<ZrCamera> before(m_kLevel->GetRenderCamera());
+    m_kLevel->SetActiveCamera(camera.Get());
+    ASSERT_EQ(m_kLevel->GetRenderCamera(), camera.Get());
+    tips->UpdateMiniGameHand(take);
+    EXPECT_EQ(tips->GetMiniGameHand().GetFramed(), nullptr);
+    EXPECT_EQ(tips->GetMiniGameHand().GetPlayer(), nullptr);
+    // Looking down at the bomb.
+    camera->LookAt(ZrVec3(10.0f, 0.0f, 0.0f));
+    tips->UpdateMiniGameHand(take);
+    EXPECT_EQ(tips->GetMiniGameHand().GetFramed(), defuse);
+    EXPECT_EQ(tips->GetMiniGameHand().GetPlayer(), m_aPlayers[0]);
+    EXPECT_TRUE(defuse->IsHeld(m_aPlayers[0]));
+    tips->Detach();
+    EXPECT_FALSE(defuse->IsHeld(m_aPlayers[0])) << "closing gives him back";
+    EXPECT_EQ(tips->GetMiniGameHand().GetPlayer(), nullptr);
+    m_kLevel->SetActiveCamera(before.Get());
 }
 
 namespace
