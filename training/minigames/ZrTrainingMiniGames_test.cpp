@@ -8,6 +8,7 @@
 #include "training/ZrTrainingExerciseComponent.h"
 #include "training/ZrTrainingExercisesDataTypes.h"
 #include "training/minigames/ZrPhysiotherapyExerciseComponent.h"
+#include "training/minigames/ZrTrainingDefuseBombComponent.h"
 #include "training/minigames/ZrTrainingViceComponent.h"
 
 #include "core/ZrPath.h"
@@ -236,7 +237,7 @@ TEST_F(MiniGamesFrameTest, ThePitchsPunishmentsAndSuperTrainingsAreMadeOfTheirCl
         {
             u32 m_uType;
             const char* m_pClass;
-            // The platform's dancer nodes come with its model, which the scene does not carry yet.
+            // The dance takes a player too: its platform's model carries the four dancers' spots.
             bool m_bTakes;
         } kinds[] = {
             {Types::EXERCISE_TYPE_PUNISHMENT_HEAVY_PENALTY_KICK, "ZrPunishmentPenaltyComponent", true},
@@ -246,7 +247,7 @@ TEST_F(MiniGamesFrameTest, ThePitchsPunishmentsAndSuperTrainingsAreMadeOfTheirCl
             {Types::EXERCISE_TYPE_SUPERTRAINING_DEFUSE_BOMB, "ZrTrainingDefuseBombComponent", true},
             {Types::EXERCISE_TYPE_SUPERTRAINING_BOMB_PASSING, "ZrTrainingBombPassingComponent", true},
             {Types::EXERCISE_TYPE_SUPERTRAINING_FOOT_PAINTING, "ZrTrainingFootPaintingComponent", true},
-            {Types::EXERCISE_TYPE_SUPERTRAINING_DANCING_COREOGRAPHY, "ZrTrainingDanceComponent", false},
+            {Types::EXERCISE_TYPE_SUPERTRAINING_DANCING_COREOGRAPHY, "ZrTrainingDanceComponent", true},
         };
         for (const auto& kind : kinds) {
             const ZrTrainingExerciseDefinition* definition = manager->GetDefinition(pitch);
@@ -263,6 +264,16 @@ TEST_F(MiniGamesFrameTest, ThePitchsPunishmentsAndSuperTrainingsAreMadeOfTheirCl
             ZrPlayerEntity* player = players.Player(ZrVec3(30.0f, -6.0f, 0.0f));
             EXPECT_EQ(component->AddPlayer(player, ZrLabel8()), kind.m_bTakes) << kind.m_pClass;
             EXPECT_EQ(component->IsParticipant(player), kind.m_bTakes) << kind.m_pClass;
+            // The bombs' model: each spark 3 m along +y from its bomb at the fuse's end.
+            if (auto* defuse = ZrRttiKindCast<ZrTrainingDefuseBombComponent>(component)) {
+                ASSERT_EQ(defuse->GetBombs().size(), 2u);
+                for (const ZrTrainingDefuseBombComponent::Bomb& bomb : defuse->GetBombs()) {
+                    const ZrVec3 at = bomb.m_pObject->GetTranslation();
+                    const ZrVec3 spark = ZrTrainingDefuseBombComponent::GetSparkPosition(bomb);
+                    EXPECT_NEAR(spark.m_fX - at.m_fX, 0.0f, 1e-4f);
+                    EXPECT_NEAR(spark.m_fY - at.m_fY, 3.0f, 1e-4f);
+                }
+            }
             component->RemovePlayer(player, true);
             manager->RemoveExercise(*exercise);
         }
