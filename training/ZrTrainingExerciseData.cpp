@@ -408,8 +408,13 @@ u8 ZrTrainingExerciseData::GetIntensity(u32 level, u32 type) const
 
 bool ZrTrainingExerciseData::ImprovesSkill(u32 type, u32 skill) const
 {
+    return NamedExerciseImprovesSkill(ZrLabel8(), type, skill);
+}
+
+bool ZrTrainingExerciseData::NamedExerciseImprovesSkill(ZrLabel8 name, u32 type, u32 skill) const
+{
     for (const Exercise& exercise : m_kExercises) {
-        if (exercise.m_uType != type)
+        if (exercise.m_uType != type || (!name.IsEmpty() && exercise.m_kName != name))
             continue;
         for (const auto& level : exercise.m_kLevels)
             for (const auto& role : level.second)

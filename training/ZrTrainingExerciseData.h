@@ -104,6 +104,9 @@ public:
     u8 GetIntensity(u32 level, u32 type) const;
     // Some role at some level of some record of the type raises the skill or every skill; decreases do not count.
     bool ImprovesSkill(u32 type, u32 skill) const;
+    // As ImprovesSkill, for the records of the name only: two exercises may share a type (the save shots and the
+    // silhouettes); an empty name takes every record of the type.
+    bool NamedExerciseImprovesSkill(ZrLabel8 name, u32 type, u32 skill) const;
 
     static void GetPhysicalSkills(std::vector<u32>& out);
     static void GetTechnicalSkills(std::vector<u32>& out);

@@ -1426,7 +1426,8 @@ bool ZrTrainingExerciseManager::IsSkillTrainable(u32 skill) const
         return false;
     for (const auto& location : m_kDefinitions)
         for (const auto& type : location.second.m_kTypes)
-            if (IsTypeLevelUnlocked(type.second, location.first) && data->ImprovesSkill(type.first, skill))
+            if (IsTypeLevelUnlocked(type.second, location.first) &&
+                data->NamedExerciseImprovesSkill(type.second.GetNameLabel(), type.first, skill))
                 return true;
     return false;
 }

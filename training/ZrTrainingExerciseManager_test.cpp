@@ -481,6 +481,58 @@ TEST_F(TrainingExerciseManagerTest, TheSkillsManagerOffersTheSkillsOfAvailableUn
         ZrTrainingExerciseData::DestroyInstance();
 }
 
+// The goalkeepers' save shots and the main pitch's silhouettes share their type: only the skills of the one
+// available count as trainable, by its name.
+TEST_F(TrainingExerciseManagerTest, TwoExercisesOfOneTypeOfferOnlyTheSkillsOfTheAvailableOne)
+{
+    m_pFiles->Set(u"TrainingInfo.xml", ReadTrainingFile("TrainingInfo.xml"));
+    const bool created = ZrTrainingExerciseData::Instance() == nullptr;
+    ZrTrainingExerciseData* data = created ? ZrTrainingExerciseData::CreateInstance() : ZrTrainingExerciseData::Instance();
+    ASSERT_TRUE(data->LoadExerciseData(ZrPath(u"TrainingInfo.xml")));
+    const u32 shared = Types::EXERCISE_TYPE_PUNISHMENT_SILHOUETTE_TARGETING;
+    const u32 handling = ZrTrainingExerciseData::ParseSkillName(u"handling", 8);
+    const u32 finishing = ZrTrainingExerciseData::ParseSkillName(u"finishing", 9);
+    const ZrLabel8 saves(ZrString8("PunishmentSaveShots"));
+    const ZrLabel8 silhouettes(ZrString8("PunishmentShotSilhouette"));
+    ASSERT_TRUE(data->NamedExerciseImprovesSkill(saves, shared, handling));
+    ASSERT_FALSE(data->NamedExerciseImprovesSkill(saves, shared, finishing));
+    ASSERT_TRUE(data->NamedExerciseImprovesSkill(silhouettes, shared, finishing));
+    ASSERT_FALSE(data->NamedExerciseImprovesSkill(silhouettes, shared, handling));
+    EXPECT_TRUE(data->ImprovesSkill(shared, handling) && data->ImprovesSkill(shared, finishing)) << "by type: both";
+    ZrTrainingExerciseManager* manager = Attach(m_kManager);
+    const struct
+    {
+        u32 m_uCategory;
+        const char* m_pName;
+        ZrLabel8 m_kLabel;
+    } locations[] = {{Types::LOCATION_CATEGORY_GOALKEEPER_PITCH, "ZR_GOAL_PITCH", saves},
+                     {Types::LOCATION_CATEGORY_MAIN_PITCH, "ZR_PITCH", silhouettes}};
+    for (const auto& row : locations) {
+        ZrTrainingExerciseDefinition location(row.m_uCategory, ZrString8(row.m_pName), {});
+        ZrTrainingExerciseDefinition::TypeDefinition type(shared, false);
+        type.m_kNameLabel = row.m_kLabel;
+        ZrTrainingExerciseDefinition::TypeDefinition::LevelDefinition placement;
+        placement.m_uSlotsWide = 1;
+        placement.m_uSlotsHigh = 1;
+        placement.m_uLevel = Types::EXERCISE_LEVEL_LIGHT;
+        type.AddLevelDefinition(0, Types::EXERCISE_LEVEL_LIGHT, placement);
+        location.AddTypeDefinition(shared, type);
+        manager->AddDefinition(location);
+    }
+    ZrRefPtr<ZrEnvironmentUpgradeManager> upgrades;
+    Attach(upgrades);
+    // Only the save shots available: the keepers' skill, not the shooters'.
+    manager->GetDefinition(Types::LOCATION_CATEGORY_GOALKEEPER_PITCH)->GetTypeDefinition(shared)->m_bAvailable = true;
+    ASSERT_TRUE(manager->IsTypeUnlocked(Types::LOCATION_CATEGORY_GOALKEEPER_PITCH, shared));
+    EXPECT_TRUE(manager->IsSkillTrainable(handling));
+    EXPECT_FALSE(manager->IsSkillTrainable(finishing));
+    manager->GetDefinition(Types::LOCATION_CATEGORY_MAIN_PITCH)->GetTypeDefinition(shared)->m_bAvailable = true;
+    EXPECT_TRUE(manager->IsSkillTrainable(finishing));
+    ASSERT_TRUE(m_kLevel->DetachComponent(upgrades.Get()));
+    if (created)
+        ZrTrainingExerciseData::DestroyInstance();
+}
+
 // Two passing exercises on the main pitch's 2 x 4 grid, at slots 1 and 3; only the first has a row.
 class TrainingExerciseScheduleTest : public TrainingExerciseManagerTest
 {
