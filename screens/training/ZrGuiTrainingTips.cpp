@@ -3,6 +3,7 @@
 
 #include "ai/ZrPathFinderUtility.h"
 #include "app/ZrGameClassIndex.h"
+#include "app/ZrInputManager.h"
 #include "app/ZrLevel.h"
 #include "app/ZrCamera.h"
 #include "career/entities/ZrPlayerBaseEntity.h"
@@ -1221,7 +1222,15 @@ void ZrGuiTrainingTips::UpdateMiniGameHand(const ZrTrainingMiniGameHand::Input& 
 void ZrGuiTrainingTips::Update()
 {
     ZrGui3dInterface::Update();
-    UpdateMiniGameHand(ZrTrainingMiniGameHand::ReadTriggers());
+    ZrTrainingMiniGameHand::Input input = ZrTrainingMiniGameHand::ReadTriggers();
+    // The pointer on the world, not on a tip's control, aims the held player.
+    const ZrInputManager* manager = ZrInputManager::Instance();
+    const ZrCamera* camera = GetLevel() ? GetLevel()->GetRenderCamera() : nullptr;
+    f32 x = 0.0f, y = 0.0f;
+    if (m_kHand.GetPlayer() && camera && m_bInputFree && manager && manager->HasPointer() &&
+        manager->IsCursorInWindow() && manager->GetScreenSpaceCursorPos(&x, &y))
+        input.m_bPointer = ZrTrainingMiniGameHand::GroundUnderPointer(*camera, x, y, input.m_vPointer);
+    UpdateMiniGameHand(input);
     if (!m_bTipsVisible)
         return;
     const ZrTrainingExercise* erased = nullptr;

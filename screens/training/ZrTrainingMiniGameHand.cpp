@@ -2,6 +2,7 @@
 // jump or the shooter's chosen silhouette.
 #include "screens/training/ZrTrainingMiniGameHand.h"
 
+#include "app/ZrCamera.h"
 #include "app/ZrEntity.h"
 #include "app/ZrInputTrigger.h"
 #include "career/entities/ZrPlayerBaseEntity.h"
@@ -75,6 +76,21 @@ ZrTrainingMiniGameHand::Input ZrTrainingMiniGameHand::ReadTriggers()
     input.m_bTake = s_kMiniGameTake.GetBoolValue();
     input.m_bLeave = s_kMiniGameLeave.GetBoolValue();
     return input;
+}
+
+bool ZrTrainingMiniGameHand::GroundUnderPointer(const ZrCamera& camera, f32 x, f32 y, ZrVec3& point)
+{
+    if (!std::isfinite(x) || !std::isfinite(y))
+        return false;
+    ZrVec3 origin, direction;
+    camera.WindowPointToRay(x, y, origin, direction);
+    if (!(direction.m_fZ < -1e-6f) || !std::isfinite(origin.m_fZ))
+        return false;
+    const f32 t = -origin.m_fZ / direction.m_fZ;
+    if (t <= 0.0f)
+        return false;
+    point = ZrVec3(origin.m_fX + direction.m_fX * t, origin.m_fY + direction.m_fY * t, 0.0f);
+    return true;
 }
 
 ZrTrainingExerciseComponent* ZrTrainingMiniGameHand::FindFramed(

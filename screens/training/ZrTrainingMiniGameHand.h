@@ -10,6 +10,7 @@
 
 #include <vector>
 
+class ZrCamera;
 class ZrPlayerBaseEntity;
 class ZrTrainingExercise;
 class ZrTrainingExerciseComponent;
@@ -39,6 +40,9 @@ public:
     static bool IsPlayable(const ZrTrainingExerciseComponent* exercise);
     // The frame's mini-game triggers (the pointer's ground point is the caller's to add).
     static Input ReadTriggers();
+    // Where the camera's ray through the window point (0..1, from the top left) meets the ground z = 0 ahead of it;
+    // false when it does not.
+    static bool GroundUnderPointer(const ZrCamera& camera, f32 x, f32 y, ZrVec3& point);
     // The playable exercise the camera at the eye looking along the forward frames: the one whose entity stands
     // nearest the ground point the view meets (the point under the eye for a view that does not go down), within
     // 25 m of it; null when none is.

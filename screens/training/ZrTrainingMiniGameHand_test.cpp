@@ -6,6 +6,7 @@
 #include "app/ZrGameTimer.h"
 #include "app/ZrCamera.h"
 #include "app/ZrLevel.h"
+#include "engine/main/EnFrustum.h"
 #include "engine/main/EnNode.h"
 #include "engine/main/EnSystem.h"
 #include "scene/ZrSceneGraphNode.h"
@@ -334,6 +335,27 @@ TEST_F(MiniGameHandTest, TheTipsHandTakesTheDefuserTheLevelsCameraFramesAndClosi
     EXPECT_FALSE(defuse->IsHeld(m_aPlayers[0])) << "closing gives him back";
     EXPECT_EQ(tips->GetMiniGameHand().GetPlayer(), nullptr);
     m_kLevel->SetActiveCamera(before.Get());
+}
+
+TEST_F(MiniGameHandTest, ThePointersGroundPointIsWhereTheCamerasRayThroughItMeetsTheGrass)
+{
+    ZrRefPtr<ZrCamera> camera(new ZrCamera());
+    camera->SetFrustum(EnFrustum(-0.5f, 0.5f, 0.3f, -0.3f, 1.0f, 1000.0f, false));
+    camera->SetTranslation(ZrVec3(0.0f, 0.0f, 10.0f));
+    camera->LookAt(ZrVec3(10.0f, 0.0f, 0.0f));
+    ZrVec3 point;
+    // The window's middle: the point looked at.
+    ASSERT_TRUE(Hand::GroundUnderPointer(*camera, 0.5f, 0.5f, point));
+    EXPECT_NEAR(point.m_fX, 10.0f, 1e-3f);
+    EXPECT_NEAR(point.m_fY, 0.0f, 1e-3f);
+    EXPECT_EQ(point.m_fZ, 0.0f);
+    // Lower in the window is nearer the camera; a point that is no number has no ground.
+    ASSERT_TRUE(Hand::GroundUnderPointer(*camera, 0.5f, 0.9f, point));
+    EXPECT_LT(point.m_fX, 10.0f);
+    EXPECT_GT(point.m_fX, 0.0f);
+    EXPECT_FALSE(Hand::GroundUnderPointer(*camera, 0.5f, std::nanf(""), point));
+    camera->LookAt(ZrVec3(10.0f, 0.0f, 20.0f));
+    EXPECT_FALSE(Hand::GroundUnderPointer(*camera, 0.5f, 0.5f, point)) << "looking up";
 }
 
 namespace
