@@ -392,6 +392,7 @@ void ZrTrainingExerciseComponent::SetGoal(const ZrVec3& position, const ZrVec3& 
 {
     m_kGoalPosition = position;
     m_kGoalDirection = Unit(direction);
+    m_bGoalSet = true;
 }
 
 void ZrTrainingExerciseComponent::SetGoalNearestTo(const ZrVec3& point)

@@ -120,8 +120,8 @@ public:
     // The goal of the pitch of the pitch label nearer to the point (the second only when nearer by at least
     // FLT_EPSILON squared metres); nothing without the pitch utility or the pitch.
     void SetGoalNearestTo(const ZrVec3& point);
-    // x the largest float: no goal.
-    bool HasGoal() const { return m_kGoalPosition.m_fX != FLT_MAX; }
+    // None before the first SetGoal, nor while x is the largest float.
+    bool HasGoal() const { return m_bGoalSet && m_kGoalPosition.m_fX != FLT_MAX; }
     const ZrVec3& GetGoalPosition() const { return m_kGoalPosition; }
     const ZrVec3& GetGoalDirection() const { return m_kGoalDirection; }
     // "BigPitch" for a position on the big pitch, else "SmallPitch" on the small one, else "GoaliePitch".
@@ -200,5 +200,6 @@ private:
     ZrLabel8 m_kPitchLabel;
     ZrVec3 m_kGoalPosition{0.0f, 0.0f, 0.0f};
     ZrVec3 m_kGoalDirection{0.0f, 0.0f, 0.0f};
+    bool m_bGoalSet = false;
     ZrRefPtr<ZrPersonEntity> m_kCoach;
 };

@@ -41,6 +41,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -493,9 +494,13 @@ TEST_F(ExerciseBaseOperationsTest, ThePitchAndTheNearerGoalComeFromThePitchUtili
     ZrTestExerciseComponent* component = PlaceRun();
     ASSERT_NE(component, nullptr);
     EXPECT_EQ(component->GetPitchLabel(), ZrLabel8("BigPitch"));
+    ZrRefPtr<ZrTestExerciseComponent> fresh(new ZrTestExerciseComponent());
+    EXPECT_FALSE(fresh->HasGoal()) << "no goal before one is set";
     component->SetGoal(ZrVec3(1.0f, 2.0f, 0.0f), ZrVec3(0.0f, 3.0f, 0.0f));
     EXPECT_FLOAT_EQ(component->GetGoalDirection().m_fY, 1.0f) << "normalised";
     EXPECT_TRUE(component->HasGoal());
+    fresh->SetGoal(ZrVec3(FLT_MAX, 0.0f, 0.0f), ZrVec3(1.0f, 0.0f, 0.0f));
+    EXPECT_FALSE(fresh->HasGoal()) << "the largest float stands for none";
 
     ZrPitchUtility* made = ZrPitchUtility::CreateInstance();
     ASSERT_NE(ZrPitchUtility::Instance(), nullptr);
