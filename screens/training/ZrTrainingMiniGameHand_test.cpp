@@ -457,3 +457,52 @@ TEST_F(MiniGameTriggersTest, ThePadsStickAndButtonsGiveTheMiniGameTriggers)
     Read();
     ZrPlatformDetachVirtualPad(pad);
 }
+
+// One session's frames by keys and by the pad alone read the same hand input frame by frame, so the hand steers the
+// defuser the same way: take, turn left three frames, right two, jump, give back.
+TEST_F(MiniGameTriggersTest, ASessionByThePadAloneReadsAsTheSameSessionByKeys)
+{
+    struct Step
+    {
+        const char* m_pKey;
+        u32 m_uPadButton; // SDL's controller button; 99: the stick pushed right instead
+        u32 m_uFrames;
+    };
+    const Step steps[] = {{"KEY_RETURN", 3, 1}, {"KEY_LEFT", 13, 3}, {"KEY_RIGHT", 99, 2},
+                          {"KEY_SPACE", 0, 1},  {"KEY_ESCAPE", 1, 1}};
+    const auto play = [&](bool pad, i32 padId) {
+        std::vector<std::pair<u32, i32>> frames;
+        for (const Step& step : steps) {
+            if (!pad) {
+                EXPECT_TRUE(ZrPlatformPushKey(Key(step.m_pKey), true)) << step.m_pKey;
+            } else if (step.m_uPadButton == 99) {
+                EXPECT_TRUE(ZrPlatformSetVirtualPadAxis(padId, 0, 32767));
+            } else {
+                EXPECT_TRUE(ZrPlatformSetVirtualPadButton(padId, step.m_uPadButton, true));
+            }
+            for (u32 f = 0; f < step.m_uFrames; ++f) {
+                const Hand::Input input = Read();
+                frames.emplace_back(Bits(input), i32(std::lround((input.m_fRight - input.m_fLeft) * 100.0f)));
+            }
+            if (!pad) {
+                EXPECT_TRUE(ZrPlatformPushKey(Key(step.m_pKey), false));
+            } else if (step.m_uPadButton == 99) {
+                EXPECT_TRUE(ZrPlatformSetVirtualPadAxis(padId, 0, 0));
+            } else {
+                EXPECT_TRUE(ZrPlatformSetVirtualPadButton(padId, step.m_uPadButton, false));
+            }
+            frames.emplace_back(Bits(Read()), 0);
+        }
+        return frames;
+    };
+    const std::vector<std::pair<u32, i32>> keys = play(false, -1);
+    const i32 pad = ZrPlatformAttachVirtualPad();
+    ASSERT_GE(pad, 0);
+    const std::vector<std::pair<u32, i32>> byPad = play(true, pad);
+    ZrPlatformDetachVirtualPad(pad);
+    ASSERT_EQ(keys.size(), 13u);
+    EXPECT_EQ(keys, byPad);
+    EXPECT_EQ(keys[0].first, 8u) << "take";
+    EXPECT_EQ(keys[2].second, -100) << "a full turn left";
+    EXPECT_EQ(keys[6].second, 100) << "a full turn right";
+}
