@@ -189,7 +189,8 @@ void ZrTrainingMiniGameHand::Update(const Input& input)
         Leave();
         return;
     }
-    if (input.m_bTake && !m_pPlayer) {
+    // The take keys serve the menus and buildings too: without a playable exercise framed they are not the hand's.
+    if (input.m_bTake && !m_pPlayer && IsPlayable(m_kFramed.Get())) {
         Take();
         return;
     }

@@ -6,6 +6,7 @@
 #include "app/ZrGameTimer.h"
 #include "app/ZrCamera.h"
 #include "app/ZrLevel.h"
+#include "core/ZrLogger.h"
 #include "engine/main/EnFrustum.h"
 #include "engine/main/EnNode.h"
 #include "engine/main/EnSystem.h"
@@ -13,6 +14,7 @@
 #include "screens/training/ZrGuiTrainingTips.h"
 #include "scene/ZrUpdateContext.h"
 #include "tests/ZrInputTestSupport.h"
+#include "tests/ZrLogCapture.h"
 #include "tests/ZrMemoryXmlFiles.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
 #include "tests/ZrSceneTestSupport.h"
@@ -128,8 +130,11 @@ TEST_F(MiniGameHandTest, TakingNeedsAFramedPlayableExerciseWithAPlayerAndEveryLe
     EXPECT_FALSE(m_pHand->Take()) << "nothing framed";
     Hand::Input take;
     take.m_bTake = true;
+    // The take key with nothing framed is the menus' and the buildings': not a word from the hand.
+    const u32 since = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
     Step(take);
     EXPECT_EQ(m_pHand->GetPlayer(), nullptr);
+    EXPECT_EQ(ZrTestLogTextAfter(ZrLogger::WARNING, since), "");
     m_pHand->SetFramed(defuse);
     Step(take);
     ASSERT_EQ(m_pHand->GetPlayer(), m_aPlayers[0]);
