@@ -895,15 +895,34 @@ void ZrPersonAiComponent::OnAnimationDestroy(const ZrIds::TagEntry& action)
 namespace
 {
 // The entity of the activity whose name has the label.
-ZrEntity* FindEntityByLabel(ZrActivity* activity, ZrLabel8 label)
+ZrEntity* FindEntityInActivityByLabel(ZrActivity* activity, ZrLabel8 label)
 {
-    if (!activity || label.IsEmpty())
-        return nullptr;
     ZrPriorityCollection& entities = activity->GetEntities();
     for (u32 i = 0; i < entities.GetMainCount(); ++i) {
         const ZrPriorityCollection::Entry& entry = entities.GetMainEntry(i);
         if (entry.IsLive() && ZrLabel8(entry.m_pObject->GetName()) == label)
             return ZrRttiKindCast<ZrEntity>(entry.m_pObject);
+    }
+    return nullptr;
+}
+
+// The person's own activity first, then the level's others: a player the training holds sits on a chair of the
+// grounds.
+ZrEntity* FindEntityByLabel(ZrActivity* activity, ZrLabel8 label)
+{
+    if (!activity || label.IsEmpty())
+        return nullptr;
+    if (ZrEntity* found = FindEntityInActivityByLabel(activity, label))
+        return found;
+    ZrLevel* level = activity->GetLevel();
+    if (!level)
+        return nullptr;
+    for (u32 i = 0; i < level->GetActivities().GetMainCount(); ++i) {
+        const ZrPriorityCollection::Entry& entry = level->GetActivities().GetMainEntry(i);
+        auto* other = entry.IsLive() ? static_cast<ZrActivity*>(entry.m_pObject) : nullptr;
+        if (other && other != activity)
+            if (ZrEntity* found = FindEntityInActivityByLabel(other, label))
+                return found;
     }
     return nullptr;
 }

@@ -18,6 +18,7 @@
 #include "engine/main/EnNode.h"
 #include "engine/main/EnSystem.h"
 #include "game/flow/ZrGameDirector.h"
+#include "scene/ZrActivity.h"
 #include "scene/ZrModel.h"
 #include "scene/ZrSceneGraphNode.h"
 #include "scene/ZrTagList.h"
@@ -327,6 +328,46 @@ TEST_F(PersonObjectsTest, AChairIsChosenByItsTagsAndPeopleGivenOneAnimationInAFr
     ASSERT_TRUE(otherAi->RunCharacterInteractionAnimation(ZrLabel8("HANDSHAKE"), ZrLabel8(), true));
     EXPECT_EQ(m_kAi->GetWaitUntilTime(), otherAi->GetWaitUntilTime());
     EXPECT_GT(m_kAi->GetWaitUntilTime(), m_kAi->GetClock());
+    ASSERT_TRUE(m_kPerson->DetachComponent(animation.Get()));
+}
+
+// A person held by another activity of the level (a player the training holds) still sits on a chair of the
+// grounds' activity; a chair of that name in his own activity goes first, and a name found nowhere is refused.
+TEST_F(PersonObjectsTest, APersonOfAnotherActivitySitsOnAChairOfTheLevelsOtherActivityHisOwnFirst)
+{
+    ZrRefPtr<ZrPersonAnimationComponent> animation(new ZrPersonAnimationComponent());
+    ASSERT_TRUE(m_kPerson->AttachComponent(animation.Get()));
+    animation->SetObjectLabel(ZrLabel8("none"));
+    ZrRefPtr<ZrEntity> grounds = Make<ZrEntity>("RoomChair", {});
+    ZrTagList tags;
+    ZrTagList::Append(tags, ZrString8("static_chair"));
+    grounds->SetTags(tags);
+    ZrActivity* main = m_kPerson->GetActivity();
+    ASSERT_TRUE(main);
+    ZrRefPtr<ZrActivity> training(new ZrActivity());
+    ASSERT_TRUE(m_kLevel->AttachActivity(training.Get()));
+    ASSERT_TRUE(main->DetachEntity(m_kPerson.Get()));
+    ASSERT_TRUE(training->AttachEntity(m_kPerson.Get()));
+    ASSERT_TRUE(m_kAi->GoSitOnChair(ZrLabel8("RoomChair"), true)) << "the grounds' chair";
+    EXPECT_EQ(m_kAi->GetLastAnimation(), ZrLabel8("SITDOWNSTATICCHAIR"));
+    ASSERT_FALSE(m_kAi->GetInteractionObjects().empty());
+    EXPECT_EQ(m_kAi->GetInteractionObjects().back().m_kEntity.Get(), grounds.Get());
+    m_kAi->RemoveAllInteractiveObjects(true);
+    // A chair of the same name in his own activity is the one he takes.
+    ZrRefPtr<ZrEntity> own(new ZrEntity());
+    own->SetName(ZrString8("RoomChair"));
+    ZrRefPtr<ZrModel> model(new ZrModel());
+    own->SetSceneObject(model.Get());
+    ASSERT_TRUE(training->AttachEntity(own.Get()));
+    ASSERT_TRUE(m_kAi->GoSitOnChair(ZrLabel8("RoomChair"), true));
+    ASSERT_FALSE(m_kAi->GetInteractionObjects().empty());
+    EXPECT_EQ(m_kAi->GetInteractionObjects().back().m_kEntity.Get(), own.Get());
+    m_kAi->RemoveAllInteractiveObjects(true);
+    EXPECT_FALSE(m_kAi->GoSitOnChair(ZrLabel8("NoSuchChair"), true));
+    ASSERT_TRUE(training->DetachEntity(own.Get()));
+    ASSERT_TRUE(training->DetachEntity(m_kPerson.Get()));
+    ASSERT_TRUE(main->AttachEntity(m_kPerson.Get()));
+    ASSERT_TRUE(m_kLevel->DetachActivity(training.Get()));
     ASSERT_TRUE(m_kPerson->DetachComponent(animation.Get()));
 }
 

@@ -2,16 +2,19 @@
 #include "ai/ZrStaffAiComponents.h"
 
 #include "animation/ZrPersonAnimationComponent.h"
+#include "animation/ZrPlayerAnimationComponent.h"
 #include "app/ZrGameClassIndex.h"
 #include "scene/ZrActivity.h"
 #include "app/ZrLevel.h"
 #include "career/entities/ZrPlayerBaseEntity.h"
+#include "core/ZrLogger.h"
 #include "core/ZrMat3.h"
 #include "scene/ZrFsmStateBase.h"
 #include "scene/ZrGameplayInterpreter.h"
 #include "scene/ZrSceneGraphNode.h"
 #include "scene/ZrSceneObject.h"
 #include "scene/ZrTransform.h"
+#include "match/ZrPlayerEntity.h"
 #include "match/players/ZrMatchPlayerStates.h"
 #include "rtti/ZrRttiArg.h"
 #include "rtti/ZrRttiClass.h"
@@ -19,6 +22,8 @@
 #include "rtti/ZrRttiManager.h"
 #include "training/ZrTrainingExerciseComponent.h"
 #include "world/ZrPersonEntity.h"
+
+#include <cmath>
 
 namespace
 {
@@ -168,6 +173,75 @@ void ZrCoachAiComponent::OnCoachTrainingCallback(const ZrFsmStateBase* ended, Zr
     else if (ended == &States::Ai(States::AI_HITTING_THE_BALL))
         event = ZrLabel8("ShotEventCoachPassDone");
     m_pExercise->OnExerciseEvent(ZrPersonEntity::DynamicCast(static_cast<ZrObject*>(GetOwner())), event);
+}
+
+const ZrFsmStateBase& ZrCoachAiComponent::BenchHelpState()
+{
+    static const ZrFsmState<ZrCoachAiComponent> s_kState("helping with the bench",
+                                                         &ZrCoachAiComponent::UpdateBenchHelp);
+    return s_kState;
+}
+
+bool ZrCoachAiComponent::HelpAtTheBench(ZrPlayerEntity* partner, ZrEntity* bench, bool immediate)
+{
+    ZrTransform ground;
+    if (!partner || !FindNodeTransform(bench, "D_Bip01_CoachGround", ground)) {
+        ZR_LOG_WARNING("%s", "ZrCoachAiComponent: the bench help needs a partner and a bench with "
+                             "\"D_Bip01_CoachGround\"\n");
+        return false;
+    }
+    PersonStateData data;
+    data.m_pTargetEntity = bench;
+    data.m_uSpeedIndex = WALK;
+    data.m_iMode = 0;
+    data.m_uFlag = 0;
+    data.m_fParameter = 0.0f;
+    if (!RequestState(BenchHelpState(), data, immediate))
+        return false;
+    m_pBenchPartner = partner;
+    return true;
+}
+
+bool ZrCoachAiComponent::UpdateBenchHelp()
+{
+    PersonStateData& data = GetStateData();
+    ZrTransform ground;
+    if (!m_pBenchPartner || !FindNodeTransform(data.m_pTargetEntity, "D_Bip01_CoachGround", ground)) {
+        OnStateFinished(false);
+        return true;
+    }
+    // Phase 0: the walk to his place at the bench.
+    if (data.m_iMode == 0) {
+        // The path is given once: emptied later, the walk is over.
+        if (data.m_uFlag == 0) {
+            data.m_kPath.assign(1, ZrPathNode::Point(ground.m_vTranslation));
+            data.m_kDestination = ground.m_vTranslation;
+            data.m_kTargetPosition = FirstColumn(ground.m_mRotation);
+            data.m_uFlag = 1;
+            return true;
+        }
+        if (!AdvanceOnPath())
+            return true;
+        data.m_iMode = 1;
+    }
+    // Phase 1: he waits for the end of what the partner plays, then helps him.
+    const ZrPersonAnimationComponent* partner = ZrPersonAnimationComponent::FindIn(m_pBenchPartner);
+    constexpr f32 ZERO_WAIT = 1.1920929e-7f;
+    if (std::fabs(data.m_fParameter) < ZERO_WAIT) {
+        data.m_fParameter = partner ? partner->GetAnimationEndTime() : GetClock();
+        // An end of exactly 0 would be taken for no wait yet.
+        if (std::fabs(data.m_fParameter) < ZERO_WAIT)
+            data.m_fParameter = ZERO_WAIT;
+        return true;
+    }
+    if (data.m_fParameter >= GetClock())
+        return true;
+    if (ZrPlayerAnimationComponent* own = ZrPlayerAnimationComponent::FindIn(GetOwner()))
+        own->SetStrengthFactor(m_pBenchPartner->GetAnimationFrequency(0));
+    const ZrLabel8 variant = partner ? partner->GetCurrentVariant() : ZrLabel8();
+    if (RunAnimation(ZrLabel8("BENCHEXERCISE"), variant, true))
+        m_pBenchPartner = nullptr;
+    return true;
 }
 
 void ZrCoachAiComponent::StopCurrentState(u32 value)

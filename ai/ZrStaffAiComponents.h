@@ -34,6 +34,15 @@ public:
     // The player he helps at the bench; forgotten when his state is stopped.
     void SetBenchPartner(ZrPlayerEntity* partner) { m_pBenchPartner = partner; }
     ZrPlayerEntity* GetBenchPartner() const { return m_pBenchPartner; }
+    // "helping with the bench": he walks to the bench's "D_Bip01_CoachGround", facing along its first axis; there he
+    // waits for the end of the animation the partner is playing, then plays "BENCHEXERCISE" with the partner's
+    // variant, his animation's strength factor the partner's, and forgets the partner. Without a partner or a bench
+    // the state ends as states end.
+    static const ZrFsmStateBase& BenchHelpState();
+    // The state asked for with the partner and the bench; false, with one line, without either or when the bench has
+    // no "D_Bip01_CoachGround".
+    bool HelpAtTheBench(ZrPlayerEntity* partner, ZrEntity* bench, bool immediate);
+    bool UpdateBenchHelp();
 
     // Script method, from his animation as he strikes the ball: "GoalkeeperTrainingEventCoachShotDone" to a
     // goalkeeper exercise; nothing for any other or without one.

@@ -59,6 +59,14 @@ bool ZrPlayerAnimationComponent::SetFactorsFromPlayer()
     return true;
 }
 
+void ZrPlayerAnimationComponent::SetStrengthFactor(f32 factor)
+{
+    f32 limit = 0.3f;
+    if (ZrSettings::Find("ZR_ANIMATION_STRENGTH_FREQUENCY_LIMIT"))
+        ZrSettings::GetFloat("ZR_ANIMATION_STRENGTH_FREQUENCY_LIMIT", 1, &limit);
+    m_kFactors.m_fStrength = std::clamp(factor, -limit, limit);
+}
+
 void ZrPlayerAnimationComponent::ClearFactors()
 {
     m_kFactors = FrequencyFactors();

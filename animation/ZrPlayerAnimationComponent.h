@@ -38,6 +38,9 @@ public:
     bool SetFactorsFromPlayer();
     // The five factors and the speed factor become 0.
     void ClearFactors();
+    // The strength factor alone, clamped to ZR_ANIMATION_STRENGTH_FREQUENCY_LIMIT (a coach helping a player lifts at
+    // the player's pace).
+    void SetStrengthFactor(f32 factor);
     const FrequencyFactors& GetFactors() const { return m_kFactors; }
 
     // Null without one.

@@ -71,3 +71,15 @@ inline constexpr char ZR_TRAINING_PASSING_DAY_PLAN[] =
     "<Exercise Type=\"EXERCISE_TYPE_PASSING\" Level=\"EXERCISE_LEVEL_LIGHT\" Category=\"LOCATION_CATEGORY_MAIN_PITCH\" "
     "Slot=\"1\"><Role Name=\"\"/></Exercise>"
     "</HeadlessTrainingPlan>";
+
+// A tactics lesson at the lockers room's one slot beside the long run and the sprint on the track, which take most of
+// the squad.
+inline constexpr char ZR_TRAINING_TACTICS_DAY_PLAN[] =
+    "<HeadlessTrainingPlan>"
+    "<Exercise Type=\"EXERCISE_TYPE_RUN\" Level=\"EXERCISE_LEVEL_LIGHT\" Category=\"LOCATION_CATEGORY_RUNNING_TRACK\" "
+    "Slot=\"0\"><Role Name=\"\"/></Exercise>"
+    "<Exercise Type=\"EXERCISE_TYPE_SPRINT\" Level=\"EXERCISE_LEVEL_MEDIUM\" Category=\"LOCATION_CATEGORY_RUNNING_TRACK\" "
+    "Slot=\"1\"><Role Name=\"\"/></Exercise>"
+    "<Exercise Type=\"EXERCISE_TYPE_TACTICS_TEAMWORK\" Level=\"EXERCISE_LEVEL_LIGHT\" "
+    "Category=\"LOCATION_CATEGORY_LOCKER_ROOM\" Slot=\"1\"><Role Name=\"\"/></Exercise>"
+    "</HeadlessTrainingPlan>";

@@ -4,6 +4,11 @@
 #include "ai/ZrStaffAiComponents.h"
 #include "app/ZrLevel.h"
 #include "core/ZrPath.h"
+#include "animation/ZrPersonAnimationComponent.h"
+#include "animation/ZrPlayerAnimationComponent.h"
+#include "career/entities/ZrPlayerDataComponent.h"
+#include "data/ZrPlayerData.h"
+#include "engine/main/EnNode.h"
 #include "engine/main/EnSystem.h"
 #include "io/ZrFileSystem.h"
 #include "match/ZrPlayerEntity.h"
@@ -12,6 +17,8 @@
 #include "rtti/ZrRttiArg.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrScriptObject.h"
+#include "scene/ZrModel.h"
+#include "scene/ZrSceneGraphNode.h"
 #include "scene/ZrUpdateContext.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrSceneTestSupport.h"
@@ -24,6 +31,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -126,6 +134,95 @@ TEST_F(CoachTrainingTest, StoppingTheCoachInTheMiddleOfTheBenchHelpForgetsThePar
     m_pAi->StopCurrentState(0);
     EXPECT_EQ(m_pAi->GetBenchPartner(), nullptr);
     EXPECT_TRUE(m_pAi->IsInFsmState(ZrMobileAiComponent::WaitState()));
+}
+
+// The bench help: refused without a partner or a bench with the coach's node; otherwise he walks to that node, waits
+// there for the end of what the partner plays, then plays "BENCHEXERCISE" with the partner's variant and forgets
+// the partner; a help whose partner is gone ends at its next update.
+TEST_F(CoachTrainingTest, TheBenchHelpWalksToTheBenchWaitsForThePartnerAndPlaysTheExerciseOnce)
+{
+    ZrStartSceneForTests();
+    if (!EnIsEngineStarted())
+        EnEngineStartup();
+    const auto makeBench = [&](const char* name, const char* node) {
+        ZrRefPtr<ZrEntity> bench(new ZrEntity());
+        bench->SetName(ZrString8(name));
+        ZrRefPtr<ZrModel> model(new ZrModel());
+        bench->SetSceneObject(model.Get());
+        auto* root = EnDynamicCast<EnNode>(bench->GetSceneGraphRoot()->GetEngineObject());
+        auto* child = new EnNode;
+        child->SetName(EnFixedString(node));
+        child->SetTranslate(EnPoint3(1.5f, 0.0f, 0.0f));
+        root->AttachChild(child);
+        root->Update(0.0f);
+        EXPECT_TRUE(m_kTraining->AttachEntity(bench.Get()));
+        return bench;
+    };
+    ZrRefPtr<ZrEntity> bench = makeBench("Bench", "D_Bip01_CoachGround");
+    ZrRefPtr<ZrEntity> plain = makeBench("Plain", "D_Other");
+    // A strong partner: his strength sets the pace of the coach's help.
+    MakeSquad(1, 90, false);
+    ZrRefPtr<ZrPlayerEntity> partner(new ZrPlayerEntity());
+    ASSERT_TRUE(partner->BuildComponents());
+    partner->GetDataComponent()->SetPlayerData(ZrPlayerData(m_kPlayers[0]));
+    ASSERT_GT(partner->GetAnimationFrequency(0), 0.0f);
+    // His animation, made with him.
+    ZrPersonAnimationComponent* partnerAnimation = ZrPersonAnimationComponent::FindIn(partner.Get());
+    ASSERT_TRUE(partnerAnimation);
+    m_pAi->SetExerciseComponent(m_kExercise.Get());
+    const u32 warned = ZrTestCountLog(ZrLogger::WARNING, "the bench help needs");
+    EXPECT_FALSE(m_pAi->HelpAtTheBench(nullptr, bench.Get(), true));
+    EXPECT_FALSE(m_pAi->HelpAtTheBench(partner.Get(), nullptr, true));
+    EXPECT_FALSE(m_pAi->HelpAtTheBench(partner.Get(), plain.Get(), true)) << "no node for the coach";
+    EXPECT_EQ(ZrTestCountLog(ZrLogger::WARNING, "the bench help needs"), warned + 3u);
+    EXPECT_EQ(m_pAi->GetBenchPartner(), nullptr);
+    ASSERT_TRUE(m_pAi->HelpAtTheBench(partner.Get(), bench.Get(), true));
+    EXPECT_TRUE(m_pAi->IsInFsmState(ZrCoachAiComponent::BenchHelpState()));
+    EXPECT_EQ(m_pAi->GetBenchPartner(), partner.Get());
+    ZrUpdateContext context;
+    f32 now = 0.0f;
+    const auto step = [&]() {
+        now += 0.04f;
+        context.SetUpdateTime(now);
+        context.SetUpdateTimeDelta(0.04f);
+        m_pAi->Update(context);
+    };
+    // His walk: the one point of the bench's node, to end along its first axis; not arrived yet.
+    step();
+    const ZrPersonAiComponent::PersonStateData& walk = m_pAi->GetStateData();
+    ASSERT_EQ(walk.m_kPath.size(), 1u);
+    EXPECT_NEAR(walk.m_kPath[0].m_vPosition.m_fX, 1.5f, 1e-5f);
+    EXPECT_NEAR(walk.m_kPath[0].m_vPosition.m_fY, 0.0f, 1e-5f);
+    EXPECT_NEAR(walk.m_kTargetPosition.m_fX, 1.0f, 1e-5f);
+    EXPECT_EQ(walk.m_iMode, 0) << "not arrived";
+    // The walk's end (as the walk tests stand for it): he waits there while the partner's animation lasts, 0.2 s.
+    const f32 partnerEnds = now + 0.04f + 0.2f;
+    partnerAnimation->SetEndTime(partnerEnds);
+    m_pAi->GetStateData().m_kPath.clear();
+    step();
+    ASSERT_EQ(m_pAi->GetStateData().m_iMode, 1) << "he reached the bench";
+    EXPECT_FLOAT_EQ(m_pAi->GetStateData().m_fParameter, partnerEnds) << "he waits for the partner's animation";
+    EXPECT_EQ(m_kExercise->m_kHeard.size(), 0u) << "the walk to the bench is no report";
+    while (now + 0.04f <= partnerEnds) {
+        step();
+        ASSERT_TRUE(m_pAi->IsInFsmState(ZrCoachAiComponent::BenchHelpState())) << "he waits for the partner";
+        ASSERT_NE(m_pAi->GetLastAnimation(), ZrLabel8("BENCHEXERCISE"));
+    }
+    step();
+    EXPECT_EQ(m_pAi->GetLastAnimation(), ZrLabel8("BENCHEXERCISE")) << "the step after the partner's end";
+    EXPECT_EQ(m_pAi->GetLastAnimationState(), partnerAnimation->GetCurrentVariant());
+    EXPECT_EQ(m_pAi->GetBenchPartner(), nullptr) << "the help started: the partner is forgotten";
+    const ZrPlayerAnimationComponent* own = ZrPlayerAnimationComponent::FindIn(m_kEntity.Get());
+    ASSERT_TRUE(own) << "the coach's animation is a footballer's";
+    EXPECT_FLOAT_EQ(own->GetFactors().m_fStrength, std::min(partner->GetAnimationFrequency(0), 0.3f));
+    // A second help whose partner goes away ends at once.
+    ASSERT_TRUE(m_pAi->HelpAtTheBench(partner.Get(), bench.Get(), true));
+    m_pAi->SetBenchPartner(nullptr);
+    step();
+    EXPECT_FALSE(m_pAi->IsInFsmState(ZrCoachAiComponent::BenchHelpState()));
+    m_pAi->SetExerciseComponent(nullptr);
+    m_kTraining->DetachEntity(bench.Get());
+    m_kTraining->DetachEntity(plain.Get());
 }
 
 // An exercise makes its coach from his description: attached to its activity where it says, his value stored and

@@ -5,6 +5,7 @@
 #include "career/managers/ZrEnergyManager.h"
 #include "career/managers/ZrInjuryManager.h"
 #include "career/managers/ZrSkillsManager.h"
+#include "career/settings/ZrCareerManagerSettings.h"
 #include "core/ZrXmlDocManager.h"
 #include "tests/ZrMemoryXmlFiles.h"
 #include "core/ZrSettings.h"
@@ -13,12 +14,17 @@
 #include "training/ZrTrainingActivity.h"
 #include "training/ZrTrainingExerciseData.h"
 #include "training/ZrTrainingExercisesDataTypes.h"
+#include "training/ZrTrainingMachineControlledComponent.h"
+#include "training/ZrTrainingPassingComponent.h"
+#include "training/ZrTrainingPossessionComponent.h"
+#include "training/ZrTrainingTacticsComponent.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <string>
 
 namespace
 {
@@ -211,6 +217,127 @@ TEST_F(TrainingRoundTest, EachRoundAnExerciseRunsMovesSkillsAndEnergyByTheFormul
     EXPECT_EQ(checked, 18u);
     EXPECT_GT(moved, 9u) << "most rounds move the trained skill (a player at his band's edge stays)";
     training->DetachComponent(exercise.Get());
+    m_kLevel->DetachActivity(training.Get());
+    if (own)
+        ZrTrainingExerciseData::DestroyInstance();
+    ZrSettings::SetBool("ZR_ENERGY_SKIP_WEATHER", ZrSettings::RIGHTS_CONFIG, false);
+    ZrSettings::SetFloat("ZR_ENERGY_SKIP_WEATHER_VALUE", ZrSettings::RIGHTS_CONFIG, 0.7f);
+}
+
+namespace
+{
+// One exercise of the table below: its component made fresh, the label of its entries and the role its players take.
+struct RoundCase
+{
+    const char* m_pName;
+    ZrRefPtr<ZrTrainingExerciseComponent> (*m_pMake)();
+    const char* m_pLabel;
+    const char* m_pRole;
+};
+
+template <class T> ZrRefPtr<ZrTrainingExerciseComponent> MakeRoundExercise()
+{
+    return ZrRefPtr<ZrTrainingExerciseComponent>(new T());
+}
+} // namespace
+
+// The passing, the possession by each of its roles, two gym machines and two tactics lessons, each through its own
+// component: for three unlike players at each of the three levels, two rounds each move every skill the entry of the
+// exercise, the player's role and the level improves by the formula above (and the skills it lowers, only with the
+// switch that lowers them), and take the entry's energy cost as for the long run.
+TEST_F(TrainingRoundTest, ThePassingPossessionMachinesAndTacticsRoundsMoveSkillsAndEnergyByTheFormulaOfTheirEntries)
+{
+    MakeSquad(3);
+    Attach(m_kSkills);
+    Attach(m_kEnergy);
+    Deliver(&g_kEventGamePlayersLoaded);
+    ASSERT_TRUE(ZrSettings::SetBool("ZR_ENERGY_SKIP_WEATHER", ZrSettings::RIGHTS_CONFIG, true));
+    ASSERT_TRUE(ZrSettings::SetFloat("ZR_ENERGY_SKIP_WEATHER_VALUE", ZrSettings::RIGHTS_CONFIG, 1.0f));
+    const bool own = ZrTrainingExerciseData::CreateInstance() != nullptr;
+    ASSERT_TRUE(ZrTrainingExerciseData::Instance()->LoadExerciseData(ZrPath(u"TrainingInfo.xml")));
+    ZrRefPtr<ZrTrainingActivity> training(new ZrTrainingActivity());
+    ASSERT_TRUE(m_kLevel->AttachActivity(training.Get()));
+    const f32 scales[] = {1.0f, 0.6f, 1.3f};
+    for (u32 p = 0; p < 3; ++p) {
+        ZrPlayerDataComponent* data = Entity(p)->GetDataComponent();
+        for (u32 skill = 0; skill < ZrSkillsManager::SKILL_COUNT; ++skill)
+            data->SetSkillValue(skill, std::clamp(data->GetSkillValue(skill) * scales[p], 0.1f, 1.0f));
+    }
+    const RoundCase cases[] = {
+        {"passing", &MakeRoundExercise<ZrTrainingPassingComponent>, "Passing", ""},
+        {"possession attacker", &MakeRoundExercise<ZrTrainingPossessionComponent>, "Possession", "Attack"},
+        {"possession defender", &MakeRoundExercise<ZrTrainingPossessionComponent>, "Possession", "Defend"},
+        {"possession keeper", &MakeRoundExercise<ZrTrainingPossessionComponent>, "Possession", "Goalkeeping"},
+        {"abdominal machine", &MakeRoundExercise<ZrTrainingMachineControlledComponent>, "AbdominalMachine", ""},
+        {"bench press", &MakeRoundExercise<ZrTrainingMachineControlledComponent>, "BenchPress", ""},
+        {"teamwork lesson", &MakeRoundExercise<ZrTrainingTacticsComponent>, "TacticsTeamwork", ""},
+        {"creativity lesson", &MakeRoundExercise<ZrTrainingTacticsComponent>, "TacticsCreativity", ""},
+    };
+    const f32 share = 200.0f / (120.0f * 60.0f);
+    for (const bool lowers : {false, true}) {
+        const bool ownSwitch = g_bSkillsDecreaseNotTrainedSkills;
+        g_bSkillsDecreaseNotTrainedSkills = lowers;
+        for (const RoundCase& c : cases) {
+            ZrRefPtr<ZrTrainingExerciseComponent> exercise = c.m_pMake();
+            ASSERT_TRUE(training->AttachComponent(exercise.Get())) << c.m_pName;
+            exercise->SetExerciseLabel(ZrLabel8(c.m_pLabel));
+            for (u32 p = 0; p < 3; ++p)
+                ASSERT_TRUE(exercise->AddPlayer(Entity(p), ZrLabel8(c.m_pRole))) << c.m_pName << " " << p;
+            u32 moved = 0;
+            for (u32 level : {u32(ZrTrainingExercisesDataTypes::EXERCISE_LEVEL_LIGHT),
+                              u32(ZrTrainingExercisesDataTypes::EXERCISE_LEVEL_MEDIUM),
+                              u32(ZrTrainingExercisesDataTypes::EXERCISE_LEVEL_HARD)}) {
+                const ZrTrainingExerciseData::Entry* entry =
+                    m_kData.FindEntry(ZrLabel8(c.m_pLabel), ZrLabel8(c.m_pRole), level);
+                ASSERT_NE(entry, nullptr) << c.m_pName << " " << level;
+                ASSERT_FALSE(entry->m_kImprovements.empty()) << c.m_pName << " " << level;
+                exercise->SetExerciseLevel(level);
+                for (u32 p = 0; p < 3; ++p) {
+                    SCOPED_TRACE(std::string(c.m_pName) + " level " + std::to_string(level) + " player " +
+                                 std::to_string(p) + (lowers ? " lowering" : ""));
+                    ZrPlayerBaseEntity* player = Entity(p);
+                    ZrPlayerDataComponent* data = player->GetDataComponent();
+                    for (u32 round = 0; round < 2; ++round) {
+                        f32 expected[ZrSkillsManager::SKILL_COUNT];
+                        for (u32 skill = 0; skill < ZrSkillsManager::SKILL_COUNT; ++skill)
+                            expected[skill] = data->GetSkillValue(skill);
+                        for (const auto& gain : entry->m_kImprovements) {
+                            ASSERT_LT(gain.m_uCode, ZrSkillsManager::SKILL_COUNT) << "one skill per improvement";
+                            expected[gain.m_uCode] = ExpectedSkill(data->GetBaseSkillValue(gain.m_uCode),
+                                                                   expected[gain.m_uCode],
+                                                                   gain.m_fAmount * share * 0.01f);
+                        }
+                        for (const auto& loss : entry->m_kDecreases) {
+                            ASSERT_LT(loss.m_uCode, ZrSkillsManager::SKILL_COUNT) << "one skill per decrease";
+                            if (lowers)
+                                expected[loss.m_uCode] = ExpectedSkill(data->GetBaseSkillValue(loss.m_uCode),
+                                                                       expected[loss.m_uCode],
+                                                                       -loss.m_fAmount * share * 0.01f);
+                        }
+                        const f32 lacking = std::clamp(1.0f - data->GetSkillValue(2), 0.1f, 1.0f);
+                        const f32 energyBefore = player->GetEnergy();
+                        const f32 energy = entry->HasEnergyCost()
+                                               ? energyBefore - entry->m_fEnergy * lacking * 100.0f * share
+                                               : energyBefore;
+                        const f32 trainedBefore = data->GetSkillValue(entry->m_kImprovements[0].m_uCode);
+                        EXPECT_FALSE(exercise->UpdateExerciseRound(player));
+                        for (u32 skill = 0; skill < ZrSkillsManager::SKILL_COUNT; ++skill)
+                            EXPECT_NEAR(data->GetSkillValue(skill), expected[skill], 1e-6f) << "skill " << skill;
+                        EXPECT_NEAR(player->GetEnergy(), std::max(energy, 0.0f), 1e-4f);
+                        moved += data->GetSkillValue(entry->m_kImprovements[0].m_uCode) != trainedBefore ? 1u : 0u;
+                    }
+                }
+            }
+            EXPECT_GT(moved, 0u) << c.m_pName << ": no round moved the trained skill";
+            for (u32 p = 0; p < 3; ++p)
+                exercise->RemovePlayer(Entity(p), false);
+            training->DetachComponent(exercise.Get());
+            // The next exercise starts from the squad's energy again, so that its cost is seen.
+            for (u32 p = 0; p < 3; ++p)
+                Entity(p)->GetDataComponent()->GetPlayerData().SetEnergy(50.0f);
+        }
+        g_bSkillsDecreaseNotTrainedSkills = ownSwitch;
+    }
     m_kLevel->DetachActivity(training.Get());
     if (own)
         ZrTrainingExerciseData::DestroyInstance();

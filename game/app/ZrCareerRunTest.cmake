@@ -810,7 +810,7 @@ elseif(CASE STREQUAL "trainingday")
        "<Exercise Type=\"EXERCISE_TYPE_BENCH_PRESS\" Level=\"EXERCISE_LEVEL_LIGHT\" Category=\"LOCATION_CATEGORY_GYMNASIUM\" "
        "Slot=\"2\"><Role Name=\"\"/></Exercise>"
        "<Exercise Type=\"EXERCISE_TYPE_TACTICS_TEAMWORK\" Level=\"EXERCISE_LEVEL_LIGHT\" "
-       "Category=\"LOCATION_CATEGORY_LOCKER_ROOM\" Slot=\"0\"><Role Name=\"\"/></Exercise>"
+       "Category=\"LOCATION_CATEGORY_LOCKER_ROOM\" Slot=\"1\"><Role Name=\"\"/></Exercise>"
        "</HeadlessTrainingPlan>")
   career(plain --new-career --club ${club} --days 5 --seed 3)
   last_slot(plain plain_slot)

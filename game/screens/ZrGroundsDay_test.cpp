@@ -24,6 +24,7 @@
 #include "core/ZrRandomizer.h"
 #include "core/ZrSettings.h"
 #include "core/ZrSettingsLoader.h"
+#include "core/ZrXmlNode.h"
 #include "game/flow/ZrGameDirector.h"
 #include "game/flow/ZrSaveGameHelper.h"
 #include "game/presentation/ZrInputEventsPickerComponent.h"
@@ -32,6 +33,7 @@
 #include "gui/ZrFlashValue.h"
 #include "gui/ZrGuiButton.h"
 #include "gui/ZrGuiManager.h"
+#include "io/ZrMemStream.h"
 #include "match/ZrPlayerEntity.h"
 #include "scene/ZrPickResults.h"
 #include "scene/ZrSceneGraphNode.h"
@@ -1315,5 +1317,101 @@ TEST_F(GroundsDayTest, ATacticsLessonInTheClubhouseSeatsItsPlayersTrainsThemAndG
         ASSERT_TRUE(lesson->RemovePlayer(players[i], false));
     EXPECT_FALSE(lesson->IsLessonRunning()) << "the room is empty";
     training->DetachComponent(lesson.Get());
+    ASSERT_TRUE(grounds.m_kScreen->BeginUnload(true));
+}
+
+// A session whose plan places a tactics lesson at the lockers room's slot: the lesson stands in the clubhouse, its
+// players walk in from their hot spot, each with a chair sits on his own (the room has six) and the end of his sitting
+// down reaches the lesson through the training's assignment of him, so that he listens; once the coach stands at the
+// board the lesson runs and trains a round of each seated player.
+TEST_F(GroundsDayTest, ASessionsTacticsLessonAtTheLockersRoomsSlotHearsItsPlayersSitThroughTheTraining)
+{
+    using Tactics = ZrTrainingTacticsComponent;
+    using Types = ZrTrainingExercisesDataTypes;
+    ZrSequenceManagerScope sequences;
+    ZrTestFixedSeedsScope seeds(1);
+    ZrRandomizer::SeedAll();
+    ZrGroundsScreenRun grounds;
+    ASSERT_TRUE(grounds.Load());
+    ZrLevel* level = grounds.m_kScreen->GetLevel();
+    grounds.Step();
+    grounds.Step();
+    ZrUserSquadManager* squad = ZrUserSquadManager::FindInLevel(level);
+    ZrTrainingActivity* training = ZrTrainingActivity::FindInLevel(level);
+    ZrTrainingExerciseManager* manager = ZrTrainingExerciseManager::FindInLevel(level);
+    ASSERT_TRUE(squad && training && manager && level->GetGameTimer());
+    // The drills before it take most of the squad, so that the lesson is left a few players.
+    const std::string text =
+        "<HeadlessTrainingPlan>"
+        "<Exercise Type=\"EXERCISE_TYPE_RUN\" Level=\"EXERCISE_LEVEL_LIGHT\" Category=\"LOCATION_CATEGORY_RUNNING_TRACK\" "
+        "Slot=\"0\"><Role Name=\"\"/></Exercise>"
+        "<Exercise Type=\"EXERCISE_TYPE_SPRINT\" Level=\"EXERCISE_LEVEL_MEDIUM\" "
+        "Category=\"LOCATION_CATEGORY_RUNNING_TRACK\" Slot=\"1\"><Role Name=\"\"/></Exercise>"
+        "<Exercise Type=\"EXERCISE_TYPE_PASSING\" Level=\"EXERCISE_LEVEL_LIGHT\" Category=\"LOCATION_CATEGORY_MAIN_PITCH\" "
+        "Slot=\"1\"><Role Name=\"\"/></Exercise>"
+        "<Exercise Type=\"EXERCISE_TYPE_TACTICS_TEAMWORK\" Level=\"EXERCISE_LEVEL_LIGHT\" "
+        "Category=\"LOCATION_CATEGORY_LOCKER_ROOM\" Slot=\"1\"><Role Name=\"\"/></Exercise>"
+        "</HeadlessTrainingPlan>";
+    ZrMemStream stream(text.data(), u32(text.size()));
+    u32 line = 0;
+    const ZrRefPtr<ZrXmlNode> root = ZrXmlNode::Parse(stream, &line);
+    ZrHeadlessTrainingPlan plan;
+    ASSERT_TRUE(plan.LoadRoot(root.Get()));
+    ASSERT_GT(plan.StartSession(level), 0u) << ZrTestLogText(ZrLogger::WARNING);
+    ZrTrainingExercise* exercise = manager->FindScheduledExercise(
+        Types::EXERCISE_TYPE_TACTICS_TEAMWORK, Types::EXERCISE_LEVEL_LIGHT, Types::LOCATION_CATEGORY_LOCKER_ROOM, 1);
+    ASSERT_TRUE(exercise);
+    auto* lesson = ZrRttiKindCast<Tactics>(exercise->GetComponent());
+    ASSERT_TRUE(lesson && lesson->GetTacticsBoard() && lesson->GetCoach()) << ZrTestLogText(ZrLogger::ERROR);
+    // Placed on the lockers room's sector, inside the clubhouse's walls (24 by 12 about (-45, -62)).
+    const ZrVec3 at = exercise->GetTrainingExerciseEntity()->GetTranslation();
+    EXPECT_LT(std::fabs(at.m_fX + 45.0f), 11.5f) << at.m_fX << "," << at.m_fY;
+    EXPECT_LT(std::fabs(at.m_fY + 62.0f), 5.5f) << at.m_fX << "," << at.m_fY;
+    std::vector<ZrPlayerEntity*> players;
+    for (u32 i = 0; i < squad->GetNumPlayers(); ++i)
+        if (manager->GetAssignedTrainingExerciseOfPlayer(squad->GetPlayerAt(i)) == exercise)
+            players.push_back(ZrRttiKindCast<ZrPlayerEntity>(squad->GetPlayerAt(i)));
+    ASSERT_GE(players.size(), 2u);
+    const size_t chairs = std::min<size_t>(players.size(), 6);
+    // Those with a chair listen once they sat: the lesson heard it from the training.
+    const auto listening = [&]() {
+        size_t seated = 0;
+        for (ZrPlayerEntity* player : players)
+            if (player && training->GetPlayerExercise(player) == lesson && lesson->GetChairOf(player) &&
+                player->GetAiComponent()->GetLastAnimation() == Tactics::LISTENING)
+                ++seated;
+        return seated;
+    };
+    for (u32 steps = 0; steps < 9000 && !(lesson->IsCoachReady() && listening() == chairs) && !HasFailure(); ++steps)
+        grounds.Step();
+    ASSERT_EQ(listening(), chairs) << "each player with a chair sat and listens";
+    EXPECT_TRUE(lesson->IsCoachReady()) << "the coach reached the board";
+    EXPECT_TRUE(lesson->IsLessonRunning());
+    std::set<const ZrObject*> taken;
+    for (ZrPlayerEntity* player : players) {
+        const ZrObject* chair = lesson->GetChairOf(player);
+        if (!chair)
+            continue;
+        EXPECT_TRUE(taken.insert(chair).second) << player->GetName().CStr() << " was given a taken chair";
+        const ZrVec3 seat = ZrRttiKindCast<ZrEntity>(lesson->GetChairOf(player))->GetTranslation();
+        EXPECT_LT(GroundsDayFlat(player->GetTranslation(), seat), 1.0f)
+            << player->GetName().CStr() << " at " << player->GetTranslation().m_fX << ","
+            << player->GetTranslation().m_fY << ", his chair at " << seat.m_fX << "," << seat.m_fY;
+    }
+    EXPECT_EQ(taken.size(), chairs);
+    // The running lesson trains a round of each seated player.
+    const size_t before = manager->GetTrainedRounds().size();
+    level->GetGameTimer()->AddSeconds(201.0f);
+    for (u32 i = 0; i < 3; ++i)
+        grounds.Step();
+    std::set<const ZrPlayerBaseEntity*> trained;
+    for (size_t i = before; i < manager->GetTrainedRounds().size(); ++i) {
+        const ZrTrainingExerciseManager::TrainedRound& round = manager->GetTrainedRounds()[i];
+        if (round.m_kExercise == ZrLabel8("TacticsTeamwork"))
+            trained.insert(round.m_pPlayer);
+    }
+    for (ZrPlayerEntity* player : players)
+        if (lesson->GetChairOf(player))
+            EXPECT_TRUE(trained.count(player)) << player->GetName().CStr() << " trained a round";
     ASSERT_TRUE(grounds.m_kScreen->BeginUnload(true));
 }

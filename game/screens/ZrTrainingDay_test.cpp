@@ -3,7 +3,8 @@
 // only after a round that can injure, the day's training mark on exactly the players who trained, two runs of the day
 // from the same new career alike, the set pieces the upgraded grounds offer taken, and the players with violations
 // walked by their planners to the punishment while the others train, the build's chickens chased, a gym machine
-// worked on, and a whole point won releasing the player.
+// worked on, a tactics lesson's seated players trained, a whole point won releasing the player, and the day's save
+// holding the squad's skills, energy and marks as they were checked.
 #include "ai/ZrGomap.h"
 #include "ai/ZrGomapMessageManager.h"
 #include "ai/ZrPersonAiComponent.h"
@@ -27,10 +28,16 @@
 #include "core/ZrRefPtr.h"
 #include "core/ZrXmlNode.h"
 #include "core/ZrXmlReader.h"
+#include "db/ZrDb.h"
+#include "db/ZrDbTable.h"
+#include "db/ZrDbValue.h"
+#include "data/ZrDataDatabase.h"
 #include "data/ZrDataServiceHolder.h"
 #include "data/ZrDataTables.h"
 #include "data/ZrGameStateProvider.h"
+#include "game/flow/ZrSaveGameHelper.h"
 #include "game/screens/ZrPlaygroundTestScreen.h"
+#include "io/ZrMemStream.h"
 #include "match/ZrPlayerEntity.h"
 #include "rtti/ZrRttiClass.h"
 #include "scene/ZrSceneGraphNode.h"
@@ -50,13 +57,17 @@
 #include "training/ZrTrainingExercisesDataTypes.h"
 #include "training/ZrTrainingFreeKicksComponent.h"
 #include "training/ZrTrainingMachineControlledComponent.h"
+#include "training/ZrTrainingTacticsComponent.h"
 #include "world/ZrChickenEntity.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -111,7 +122,8 @@ protected:
                     const std::function<void(ZrLevel*, const std::vector<const ZrTrainingExerciseComponent*>&)>&
                         check = {},
                     const std::function<bool(ZrLevel*, const std::vector<const ZrTrainingExerciseComponent*>&)>&
-                        livedEnough = {})
+                        livedEnough = {},
+                    bool saved = false)
     {
         LoadNewCareer();
         ASSERT_FALSE(HasFatalFailure());
@@ -289,7 +301,68 @@ protected:
         EXPECT_GT(tired, 0u) << "the day tired nobody";
         if (check)
             check(world, drills);
+        if (saved)
+            ExpectTheSaveHoldsTheSquad(grounds.m_kScreen.Get());
         ASSERT_TRUE(grounds.m_kScreen->BeginUnload(true));
+    }
+
+    // The day saved in a slot: the main database read back from the save holds, row by row, the user players' skill
+    // offsets, energy and training mark of the live one, each bit for bit (so the skills checked above are the saved
+    // ones). The slot is deleted after.
+    void ExpectTheSaveHoldsTheSquad(ZrLevelScreen* screen)
+    {
+        constexpr i32 SLOT = 1;
+        ASSERT_TRUE(ZrSaveGameHelper::Instance()->SaveGameInSlot(SLOT, screen)) << ZrTestLogText(ZrLogger::ERROR);
+        const std::filesystem::path file = Saves() / ("Save" + std::to_string(SLOT)) / "MAINDB.GDB";
+        ASSERT_TRUE(std::filesystem::exists(file)) << "the save's main database";
+        std::ifstream in(file, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ZrDb* saved = ZrDb::Create();
+        ZrMemStream stream(bytes.data(), u32(bytes.size()));
+        u16 revision = 0;
+        const bool loaded = saved->Load(&stream, &revision);
+        const ZrDb* live = ZrDataDatabase::Instance() ? ZrDataDatabase::Instance()->GetMainDb() : nullptr;
+        std::vector<std::vector<u32>> rows[2];
+        for (u32 side = 0; side < 2 && loaded && live; ++side) {
+            const ZrDb* db = side == 0 ? live : saved;
+            const i32 index = db->FindTable("UserPlayers");
+            const ZrDbTable* table = index >= 0 ? db->GetTable(u32(index)) : nullptr;
+            if (!table)
+                continue;
+            struct Reading
+            {
+                const ZrDbTable* m_pTable;
+                std::vector<std::vector<u32>>* m_pRows;
+            } reading{table, &rows[side]};
+            table->ForEachRecord(
+                [](const ZrDbRowRef& row, void* user) {
+                    auto* into = static_cast<Reading*>(user);
+                    std::vector<u32> values;
+                    for (u32 c = 0; c < into->m_pTable->GetColumnCount(); ++c) {
+                        const ZrDbColumn* column = into->m_pTable->GetColumn(c);
+                        const std::string name = column->GetName();
+                        const bool kept = (name.size() > 7 && name.compare(name.size() - 6, 6, "Offset") == 0) ||
+                                          name == "fEnergy" || name == "iHasTrainLastDay";
+                        if (!kept)
+                            continue;
+                        ZrDbValue value;
+                        value.BindRecord(row.m_uRecord, column);
+                        const f32 number = name == "iHasTrainLastDay" ? f32(value.GetInt()) : value.GetFloat();
+                        u32 bits = 0;
+                        std::memcpy(&bits, &number, sizeof(bits));
+                        values.push_back(bits);
+                    }
+                    into->m_pRows->push_back(values);
+                    return true;
+                },
+                &reading);
+        }
+        ZrDb::Destroy(saved);
+        ASSERT_TRUE(loaded && live) << "the save's main database reads back";
+        ASSERT_FALSE(rows[0].empty());
+        ASSERT_EQ(rows[0].front().size(), 18u) << "sixteen skill offsets, the energy and the training mark";
+        EXPECT_EQ(rows[1], rows[0]) << "the save holds the squad's skills, energy and marks";
+        ASSERT_TRUE(ZrSaveGameHelper::Instance()->DeleteSlot(SLOT));
     }
 };
 } // namespace
@@ -297,7 +370,7 @@ protected:
 TEST_F(TrainingDayTest, EveryDrillLivesItsRoundsAndTheSkillsAreTheRecordedRoundsAndTwoDaysAlike)
 {
     TrainingDayOutcome first, second;
-    LiveTheDay(ZR_TRAINING_DAY_PLAN, &first);
+    LiveTheDay(ZR_TRAINING_DAY_PLAN, &first, {}, {}, {}, true);
     ASSERT_FALSE(HasFatalFailure());
     LiveTheDay(ZR_TRAINING_DAY_PLAN, &second);
     ASSERT_FALSE(HasFatalFailure());
@@ -526,7 +599,7 @@ TEST_F(TrainingDayTest, AGymMachineOfTheGroundsTakesItsPlayerAndTrainsHim)
             EXPECT_FALSE(gym->GetMachines()[0].m_kCharacterAnimation.IsEmpty());
         }
         EXPECT_EQ(machines, 1u);
-    });
+    }, {}, true);
 }
 
 TEST_F(TrainingDayTest, AWholePointWonInARoundReleasesThePlayerThroughHisPlannerOnlyWithTheSwitchOn)
@@ -586,4 +659,58 @@ TEST_F(TrainingDayTest, AWholePointWonInARoundReleasesThePlayerThroughHisPlanner
             lived);
         ASSERT_FALSE(HasFatalFailure());
     }
+}
+
+// A day with a tactics lesson in the lockers room: its players sit down and listen (the lesson hears them sit through
+// the training), its coach at the board, and its rounds, with the track's, give every player's skills and energy as
+// the recomputation from the recorded rounds says.
+TEST_F(TrainingDayTest, ATacticsLessonsSeatedPlayersTrainByTheirRecordedRounds)
+{
+    const auto lessonOf = [](const std::vector<const ZrTrainingExerciseComponent*>& drills) {
+        const ZrTrainingTacticsComponent* lesson = nullptr;
+        for (const ZrTrainingExerciseComponent* drill : drills)
+            if (const auto* found = ZrRttiKindCast<const ZrTrainingTacticsComponent>(drill))
+                lesson = found;
+        return lesson;
+    };
+    // The rounds of a participant of the lesson.
+    const auto roundsOf = [](ZrLevel* world, const ZrTrainingTacticsComponent* lesson, const ZrPlayerBaseEntity* player) {
+        const ZrTrainingExerciseManager* manager = ZrTrainingExerciseManager::FindInLevel(world);
+        u32 rounds = 0;
+        for (const ZrTrainingExerciseManager::TrainedRound& round : manager->GetTrainedRounds())
+            rounds += round.m_pPlayer == player && round.m_kExercise == lesson->GetExerciseLabel() ? 1u : 0u;
+        return rounds;
+    };
+    // The day goes on until every seated player has trained a round of the lesson.
+    const auto everySeatedTrained = [&](ZrLevel* world, const std::vector<const ZrTrainingExerciseComponent*>& drills) {
+        const ZrTrainingTacticsComponent* lesson = lessonOf(drills);
+        if (!lesson)
+            return true;
+        for (const auto& participant : lesson->GetParticipants())
+            if (lesson->GetChairOf(participant.first) && roundsOf(world, lesson, participant.first) == 0)
+                return false;
+        return !lesson->GetParticipants().empty();
+    };
+    TrainingDayOutcome outcome;
+    LiveTheDay(
+        ZR_TRAINING_TACTICS_DAY_PLAN, &outcome, {},
+        [&](ZrLevel* world, const std::vector<const ZrTrainingExerciseComponent*>& drills) {
+            const ZrTrainingTacticsComponent* lesson = lessonOf(drills);
+            ASSERT_TRUE(lesson);
+            EXPECT_TRUE(lesson->IsCoachReady());
+            EXPECT_TRUE(lesson->IsLessonRunning());
+            u32 seated = 0;
+            for (const auto& participant : lesson->GetParticipants()) {
+                if (!lesson->GetChairOf(participant.first))
+                    continue;
+                ++seated;
+                EXPECT_EQ(participant.first->GetAiComponent()->GetLastAnimation(),
+                          ZrTrainingTacticsComponent::LISTENING)
+                    << participant.first->GetName().CStr();
+                EXPECT_GT(roundsOf(world, lesson, participant.first), 0u)
+                    << participant.first->GetName().CStr() << " trained no round";
+            }
+            EXPECT_EQ(seated, std::min<u32>(u32(lesson->GetParticipants().size()), 6u));
+        },
+        everySeatedTrained, true);
 }
