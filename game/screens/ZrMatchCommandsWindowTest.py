@@ -8,7 +8,9 @@
 # BTV_VIRTUAL_PAD) Select opens command mode, B leaves it with the charge kept, Select again, the left stick sweeps the
 # console cursor onto a player of the user's team (his circle in the hover colour), B leaves with the charge kept;
 # Select, the stick onto a player of the user's team, one A selecting him (his circle in the selected colour), B
-# leaving with the charge kept; and L1 runs the offside trap, which spends its charge; once the match trace tells that
+# leaving with the charge kept (until then the match trace tells that no command was carried out); and L1 runs the
+# offside trap, which spends its charge (the trace then telling that a command was carried out); once the match trace
+# tells that
 # the user's team holds the ball, with play held by command mode, the stick onto the carrier (the trace's window
 # place of the ball), one A selecting him,
 # the stick onto a team-mate (his circle in the hover colour) and A again binding the pass to him (the passer's
@@ -529,9 +531,11 @@ def sweep_hover(middle, feet):
 # Tries of the pad's pass: each waits in play for the user's team to hold the ball (the trace's holder), opens
 # command mode, which holds play, and tries the carrier and the team-mates around him; then command mode is left.
 PASS_ATTEMPTS = 8
-# The team-mates tried in one try, and how near the ball's window place the carrier's circle stands.
+# The team-mates tried in one try; how near the ball's window place the figures looked at stand, and the carrier's
+# circle (the ball at his feet; a team-mate beside him is farther).
 PASS_MATES = 8
 AT_BALL = 40
+CARRIER_RING = 20
 
 
 def leave_pass_try(attempt, why):
@@ -614,7 +618,7 @@ def pad_pass():
         settle(frames=4)
         stick(0)
         passer = find_spot(shot("pad-pass-selected"), "SELECTED")
-        if not passer or math.hypot(passer[0] - ball[0], passer[1] - ball[1]) > AT_BALL:
+        if not passer or math.hypot(passer[0] - ball[0], passer[1] - ball[1]) > CARRIER_RING:
             leave_pass_try(attempt, "A on the hover at %s selected %s, not the carrier at the ball (%s)" %
                            (centroid(hovered), passer, ball))
             continue
@@ -657,11 +661,19 @@ def pad_road():
     pad_select()
     rows = wait_for("normal play before the pad's L1", lambda r: bar_shown(r) and checked(r), 60, "pad-normal-play")
     kept = charge_fraction(rows)
+    # Command mode opened and left with nothing bound gave no command: the match trace says none was carried out.
+    lines = trace_lines()
+    given = [l for l in lines if l.given]
+    if given:
+        fail("a command was carried out before the first one was given: %s" % given[0])
+    print("no command carried out before L1 over %d traced frames" % len(lines), flush=True)
     pad("leftshoulder")
     rows = wait_for("the offside trap run by the pad's L1, its charge spent",
                     lambda r: bar_shown(r) and charge_fraction(r) < kept - OFFSIDE_COST + 0.05, 60, "pad-offside-trap")
     print("the pad's L1 ran the offside trap: the charge from %.3f to %.3f" % (kept, charge_fraction(rows)),
           flush=True)
+    wait_trace("the match's command manager telling that a command was carried out", lambda l: l.given == 1, 60,
+               "pad-commands-given", len(lines))
 
 
 def clock_held():

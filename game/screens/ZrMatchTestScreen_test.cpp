@@ -2587,7 +2587,7 @@ protected:
 
 // With the trace file named, each drawn frame appends one line: frame, screen state, pending state, match state,
 // period, clock, score, the ball's window place (-1 -1 with no camera to project through), the fourth official's
-// change (0: none) and who holds the ball; a file that cannot be opened and a scale outside its range each give one log line and change nothing.
+// change (0: none), who holds the ball and whether a command of the user's was carried out; a file that cannot be opened and a scale outside its range each give one log line and change nothing.
 TEST_F(MatchTraceTest, ADrawnFrameAppendsItsTraceLineAndRefusedHooksLogOnce)
 {
     ZrRefPtr<BareMatchScreen> screen(new BareMatchScreen(false));
@@ -2617,7 +2617,7 @@ TEST_F(MatchTraceTest, ADrawnFrameAppendsItsTraceLineAndRefusedHooksLogOnce)
         return out;
     };
     const std::vector<std::string> first = words(lines[0]), second = words(lines[1]);
-    ASSERT_EQ(first.size(), 12u) << lines[0];
+    ASSERT_EQ(first.size(), 13u) << lines[0];
     EXPECT_EQ(first[1], "6");
     EXPECT_EQ(first[4], "1");
     EXPECT_EQ(first[5], "2750.50");
@@ -2627,7 +2627,8 @@ TEST_F(MatchTraceTest, ADrawnFrameAppendsItsTraceLineAndRefusedHooksLogOnce)
     EXPECT_EQ(first[9], "-1.0000");
     EXPECT_EQ(first[10], "0");
     EXPECT_EQ(first[11], "0") << "no ball, nobody holds it";
-    ASSERT_EQ(second.size(), 12u);
+    EXPECT_EQ(first[12], "0") << "no command carried out";
+    ASSERT_EQ(second.size(), 13u);
     EXPECT_EQ(second[5], "2751.00");
 
     // A file in a folder that does not exist: one line, and the screen draws on.
@@ -2703,7 +2704,7 @@ TEST_F(MatchTraceTest, TheTraceTellsWhetherTheUsersTeamOrAnOpponentHoldsTheBall)
         std::vector<std::string> words;
         for (std::string w; in >> w;)
             words.push_back(w);
-        ASSERT_EQ(words.size(), 12u) << lines[i];
+        ASSERT_EQ(words.size(), 13u) << lines[i];
         EXPECT_EQ(words[11], cases[i].m_pWord) << "case " << i << ": " << lines[i];
     }
 }
