@@ -8,8 +8,11 @@
 # BTV_VIRTUAL_PAD) Select opens command mode, B leaves it with the charge kept, Select again, the left stick sweeps the
 # console cursor onto a player of the user's team (his circle in the hover colour), B leaves with the charge kept;
 # Select, the stick onto a player of the user's team, one A selecting him (his circle in the selected colour), B
-# leaving with the charge kept; and L1 runs the offside trap, which spends its charge; with play held by command
-# mode, the stick onto the user's player at the ball (the trace's window place of the ball), one A selecting him,
+# leaving with the charge kept (until then the match trace tells that no command was carried out); and L1 runs the
+# offside trap, which spends its charge (the trace then telling that a command was carried out); once the match trace
+# tells that
+# the user's team holds the ball, with play held by command mode, the stick onto the carrier (the trace's window
+# place of the ball), one A selecting him,
 # the stick onto a team-mate (his circle in the hover colour) and A again binding the pass to him (the passer's
 # circle in the bound colour), B handing it over; by the pointer: Space
 # again, a player of the user's team found by his circle in the hover colour under the pointer, pressed once (his
@@ -266,6 +269,22 @@ def find_spot(rows, state):
     return centroid(close_by) if len(close_by) >= 3 else None
 
 
+# A circle is a ring of some 30 to 50 pixels at this camera's zoom; a kit of a circle's colour (the bound orange is
+# close to the shirts of one side) gives a few scattered ones. A circle taking a state shows at least this many more
+# pixels of the state's colour at his feet than the frame before it did.
+RING_LEAST = 12
+
+
+def ring_gain(before, after, state, centre, reach=18):
+    """How many more pixels of the state's colour lie within reach of the centre in the frame after than before."""
+    return len(spot_pixels(after, state, centre, reach)) - len(spot_pixels(before, state, centre, reach))
+
+
+def bound_at(before, after, centre):
+    """The circle at the centre took the bound colour since the frame before (kits of that colour are in both)."""
+    return ring_gain(before, after, "ASSIGNED", centre) >= RING_LEAST
+
+
 def select_player(rows):
     """A player of the user's team under the pointer (his circle in the hover colour at his feet), pressed once: his
     circle in the selected colour once the pointer leaves him. The figures move (slowly) and the camera follows
@@ -336,9 +355,10 @@ def road_attempt(attempt):
     settle(frames=3)
     xdo("mouseup", "3")
     settle(frames=3)
-    rows = wait_for("the run bound (his circle in the bound colour)", lambda r: find_spot(r, "ASSIGNED"), 30,
+    selected = ring
+    rows = wait_for("the run bound (his circle in the bound colour)", lambda r: bound_at(before, r, selected), 30,
                     "pointer-bound")
-    ring = find_spot(rows, "ASSIGNED")
+    ring = centroid(spot_pixels(rows, "ASSIGNED", selected, 18))
     print("the right button bound the run: his circle in the bound colour at %s" % (ring,), flush=True)
     # The run's arrow: light pixels on the way from him towards the point where the grass was before.
     steps, lit = 20, 0
@@ -508,61 +528,108 @@ def sweep_hover(middle, feet):
     return sweep_onto(feet, SWEEP, 12)
 
 
-# Tries of the pad's pass: play held, the ball may be an opponent's or on its way; then command mode is left and
-# play runs a little before the next try.
+# Tries of the pad's pass: each waits in play for the user's team to hold the ball (the trace's holder), opens
+# command mode, which holds play, and tries the carrier and the team-mates around him; then command mode is left.
 PASS_ATTEMPTS = 8
+# The team-mates tried in one try; how near the ball's window place the figures looked at stand, and the carrier's
+# circle (the ball at his feet; a team-mate beside him is farther).
+PASS_MATES = 8
+AT_BALL = 40
+CARRIER_RING = 20
+
+
+def leave_pass_try(attempt, why):
+    """The try's failure logged, command mode left by B, play running again."""
+    print("pad's pass, try %d: %s" % (attempt, why), flush=True)
+    pad("b")
+    wait_for("normal play after the pad's pass try %d" % attempt, lambda r: bar_shown(r) and checked(r), 60,
+             "pad-pass-left")
+
+
+def pass_to_mates(attempt, passer):
+    """With the carrier selected (his circle at passer), the stick sweeps the console cursor onto each figure 60 to
+    300 pixels from him until one shows the hover colour (a team-mate; an opponent shows none), and A there binds
+    the pass: the passer's circle in the bound colour. The bound circle's place, or None (each step logged); an A
+    that bound nothing ends the try, since it moves the selection."""
+    rows = shot("pad-pass-mates")
+    mates = [f for f in figures(rows) if 60 <= math.hypot(f[1][0] - passer[0], f[1][1] - passer[1]) <= 300]
+    print("pad's pass, try %d: %d figures 60 to 300 pixels from the passer" % (attempt, len(mates)), flush=True)
+    for middle, feet in mates[:PASS_MATES]:
+        hover = sweep_hover(middle, feet)
+        if len(hover) < 3:
+            print("pad's pass, try %d: the figure at %s showed no hover circle (an opponent, or the sweep lost him)" %
+                  (attempt, middle), flush=True)
+            continue
+        before = shot("pad-pass-before-a")
+        held = spot_pixels(before, "HOVER", feet, 30)
+        pad("a")
+        settle(frames=4)
+        rows = shot("pad-pass-bound")
+        gained, dropped = ring_gain(before, rows, "ASSIGNED", passer), -ring_gain(before, rows, "SELECTED", passer)
+        print("pad's pass, try %d: A on the figure at %s (hover at %s, %d hover pixels just before A): at the passer "
+              "%d more bound pixels and %d fewer selected ones; selected now %s, hover %s" %
+              (attempt, middle, centroid(hover), len(held), gained, dropped, find_spot(rows, "SELECTED"),
+               find_spot(rows, "HOVER")), flush=True)
+        if gained >= RING_LEAST and dropped >= RING_LEAST:
+            bound = centroid(spot_pixels(rows, "ASSIGNED", passer, 18))
+            print("the stick swept the console cursor onto a team-mate at %s and A bound the pass: the passer's "
+                  "circle in the bound colour at %s" % (middle, bound), flush=True)
+            return bound
+        print("pad's pass, try %d: A there bound no pass (the game refuses a pass from a player who does not hold "
+              "the ball, and A then selects the hovered player instead)" % attempt, flush=True)
+        return None
+    return None
 
 
 def pad_pass():
-    """By the pad alone, play held by command mode: Select opens it, the stick brings the console cursor onto the
-    player of the user's team at the ball (the trace's window place of the ball), one A selects him, the stick
-    sweeps the cursor onto a team-mate (his circle in the hover colour) and A again binds the pass to him (the
-    context command there): the passer's circle in the bound colour. B leaves command mode, handing the pass over."""
+    """By the pad alone, play held by command mode: once the user's team holds the ball, Select opens command mode,
+    the stick brings the console cursor onto the carrier (at the trace's window place of the ball), one A selects
+    him, the stick sweeps the cursor onto a team-mate (his circle in the hover colour) and A again binds the pass to
+    him (the context command there): the passer's circle in the bound colour. B leaves command mode, handing the
+    pass over."""
     for attempt in range(1, PASS_ATTEMPTS + 1):
         wait_for("normal play before the pad's pass", lambda r: bar_shown(r) and checked(r), 60, "pad-pass-normal")
+        # The newest traced frame (not an older one read late) shows a player of the user's team with the ball.
+        lines = trace_lines()
+        wait_trace("the user's team holding the ball in play before the pad's pass, try %d" % attempt,
+                   lambda l: l.state == PLAYING and l.holder == 1 and l.frame + 2 >= lines[-1].frame and
+                   PITCH[0] <= l.ball[0] * SCREEN_W < PITCH[2] and PITCH[1] <= l.ball[1] * SCREEN_H < PITCH[3], 180,
+                   "pad-pass-holder", len(lines))
         pad("back")
         rows = wait_for("command mode for the pad's pass", command_mode, 60, "pad-pass-command-mode")
+        # Play is held from here on: the last traced frame is the one the pad acts on.
         line = trace_lines()[-1]
         ball = (int(line.ball[0] * SCREEN_W), int(line.ball[1] * SCREEN_H))
-        found = [f for f in figures(rows) if abs(f[1][0] - ball[0]) <= 40 and abs(f[1][1] - ball[1]) <= 40]
-        passer = None
-        if PITCH[0] <= ball[0] < PITCH[2] and PITCH[1] <= ball[1] < PITCH[3] and found:
-            found.sort(key=lambda f: (f[1][0] - ball[0]) ** 2 + (f[1][1] - ball[1]) ** 2)
-            hovered = sweep_hover(*found[0])
-            if len(hovered) >= 3:
-                pad("a")
-                stick(0, -32000)
-                settle(frames=4)
-                stick(0)
-                passer = find_spot(shot("pad-pass-selected"), "SELECTED")
-        if not passer:
-            print("pad's pass, try %d: no player of the user's team selected at the ball (%s)" % (attempt, ball),
-                  flush=True)
-            pad("b")
-            wait_for("normal play", lambda r: bar_shown(r) and checked(r), 60, "pad-pass-normal")
-            settle(frames=60)
+        if line.holder != 1:
+            leave_pass_try(attempt, "by the time command mode held play the ball was %s (%s)" %
+                           ("loose" if line.holder == 0 else "an opponent's", line))
             continue
-        print("pad's pass, try %d: the player at the ball (%s) selected, his circle at %s" % (attempt, ball, passer),
+        found = sorted((f for f in figures(rows) if math.hypot(f[1][0] - ball[0], f[1][1] - ball[1]) <= AT_BALL),
+                       key=lambda f: (f[1][0] - ball[0]) ** 2 + (f[1][1] - ball[1]) ** 2)
+        if not found or not (PITCH[0] <= ball[0] < PITCH[2] and PITCH[1] <= ball[1] < PITCH[3]):
+            leave_pass_try(attempt, "no figure within %d pixels of the ball at %s" % (AT_BALL, ball))
+            continue
+        hovered = sweep_hover(*found[0])
+        if len(hovered) < 3:
+            leave_pass_try(attempt, "the sweep onto the carrier at %s showed no hover circle" % (found[0][0],))
+            continue
+        pad("a")
+        stick(0, -32000)
+        settle(frames=4)
+        stick(0)
+        passer = find_spot(shot("pad-pass-selected"), "SELECTED")
+        if not passer or math.hypot(passer[0] - ball[0], passer[1] - ball[1]) > CARRIER_RING:
+            leave_pass_try(attempt, "A on the hover at %s selected %s, not the carrier at the ball (%s)" %
+                           (centroid(hovered), passer, ball))
+            continue
+        print("pad's pass, try %d: the carrier at the ball (%s) selected, his circle at %s" % (attempt, ball, passer),
               flush=True)
-        rows = shot("pad-pass-mates")
-        mates = [f for f in figures(rows) if 60 <= math.hypot(f[1][0] - passer[0], f[1][1] - passer[1]) <= 300]
-        bound = None
-        for middle, feet in mates[:6]:
-            if len(sweep_hover(middle, feet)) < 3:
-                continue
-            pad("a")
-            settle(frames=4)
-            bound = find_spot(shot("pad-pass-bound"), "ASSIGNED")
-            if bound:
-                print("the stick swept the console cursor onto a team-mate at %s and A bound the pass: the passer's "
-                      "circle in the bound colour at %s" % (middle, bound), flush=True)
-                break
+        bound = pass_to_mates(attempt, passer)
         pad("b")
         wait_for("normal play after the pad's pass", lambda r: bar_shown(r) and checked(r), 60, "pad-pass-left")
         if bound:
             return
         print("pad's pass, try %d: no pass bound to a team-mate" % attempt, flush=True)
-        settle(frames=60)
     fail("in %d tries by the pad no pass to a team-mate was bound" % PASS_ATTEMPTS)
 
 
@@ -594,11 +661,19 @@ def pad_road():
     pad_select()
     rows = wait_for("normal play before the pad's L1", lambda r: bar_shown(r) and checked(r), 60, "pad-normal-play")
     kept = charge_fraction(rows)
+    # Command mode opened and left with nothing bound gave no command: the match trace says none was carried out.
+    lines = trace_lines()
+    given = [l for l in lines if l.given]
+    if given:
+        fail("a command was carried out before the first one was given: %s" % given[0])
+    print("no command carried out before L1 over %d traced frames" % len(lines), flush=True)
     pad("leftshoulder")
     rows = wait_for("the offside trap run by the pad's L1, its charge spent",
                     lambda r: bar_shown(r) and charge_fraction(r) < kept - OFFSIDE_COST + 0.05, 60, "pad-offside-trap")
     print("the pad's L1 ran the offside trap: the charge from %.3f to %.3f" % (kept, charge_fraction(rows)),
           flush=True)
+    wait_trace("the match's command manager telling that a command was carried out", lambda l: l.given == 1, 60,
+               "pad-commands-given", len(lines))
 
 
 def clock_held():

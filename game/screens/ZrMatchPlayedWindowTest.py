@@ -49,7 +49,8 @@ FIRST_HALF_END = 2700.0
 
 class Line(object):
     """One trace line: frame, screen state, pending state, match state, period, clock, score, ball's window place, the
-    fourth official's change (0 none, 1 waiting, 2 under way)."""
+    fourth official's change (0 none, 1 waiting, 2 under way), who holds the ball (0 nobody, 1 the user's team, 2 an
+    opponent), whether a command of the user's has been carried out (0, 1)."""
 
     def __init__(self, words):
         self.frame, self.state, self.pending, self.code, self.period = [int(w) for w in words[:5]]
@@ -57,10 +58,13 @@ class Line(object):
         self.home, self.away = int(words[6]), int(words[7])
         self.ball = (float(words[8]), float(words[9]))
         self.substitution = int(words[10])
+        self.holder = int(words[11])
+        self.given = int(words[12])
 
     def __str__(self):
-        return "frame %d, state %d, code %d, period %d, clock %.0f s, score %d-%d" % (
-            self.frame, self.state, self.code, self.period, self.clock, self.home, self.away)
+        return "frame %d, state %d, code %d, period %d, clock %.0f s, score %d-%d, ball held by %s" % (
+            self.frame, self.state, self.code, self.period, self.clock, self.home, self.away,
+            ("nobody", "the user's team", "an opponent")[self.holder] if self.holder < 3 else self.holder)
 
 
 trace_read = {"lines": [], "offset": 0}
@@ -76,7 +80,7 @@ def trace_lines():
         return trace_read["lines"]
     end = text.rfind("\n") + 1
     for words in (line.split() for line in text[:end].splitlines()):
-        if len(words) == 11:
+        if len(words) == 13:
             trace_read["lines"].append(Line(words))
     trace_read["offset"] += len(text[:end].encode())
     return trace_read["lines"]

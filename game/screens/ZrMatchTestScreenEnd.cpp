@@ -32,6 +32,7 @@
 #include "match/ZrGameEvents.h"
 #include "match/ZrMatchActivity.h"
 #include "match/ZrMatchActionManager.h"
+#include "match/ZrMatchCommandManager.h"
 #include "match/ZrMatchManager.h"
 #include "match/ZrMatchPlayerRatingsManager.h"
 #include "match/ZrMatchPlayerStatisticalManager.h"
@@ -203,14 +204,23 @@ void ZrMatchTestScreen::WriteTraceLine()
                              : activity->IsSubstitutionInProgress() ? 2u
                              : activity->IsSubstitutionPending()    ? 1u
                                                                     : 0u;
+    // Who holds the ball: 0 nobody (loose or in flight), 1 a player of the user's team, 2 an opponent; a window
+    // road that needs the user's carrier waits for it instead of guessing from the pixels.
+    const ZrPlayerEntity* holder = ball ? ball->GetOwnerPlayer() : nullptr;
+    const ZrTeamComponent* users = activity && holder ? activity->GetUserTeam() : nullptr;
+    const u32 holding = !holder ? 0u : users && holder->GetTeam() == users->GetSide() ? 1u : 2u;
+    // Whether a command of the user's has been carried out in this match (1) or not yet (0).
+    const ZrMatchCommandManager* commands = GetCommandManager();
+    const u32 given = commands && commands->WereCommandsGiven() ? 1u : 0u;
     const ZrBtvApp* app = ZrBtvApp::Instance();
     char line[192];
     const int length = std::snprintf(
-        line, sizeof(line), "%llu %d %d %u %u %.2f %u %u %.4f %.4f %u\n",
+        line, sizeof(line), "%llu %d %d %u %u %.2f %u %u %.4f %.4f %u %u %u\n",
         static_cast<unsigned long long>(app ? app->GetFrameCount() : 0), m_eInternalState, m_ePendingState,
         activity ? activity->GetMatchState() : 0u, activity ? activity->GetPeriod() : 0u,
         static_cast<double>(activity ? activity->GetMatchClock() : 0.0f), activity ? activity->GetTeam(0).m_uScore : 0u,
-        activity ? activity->GetTeam(1).m_uScore : 0u, static_cast<double>(x), static_cast<double>(y), substitution);
+        activity ? activity->GetTeam(1).m_uScore : 0u, static_cast<double>(x), static_cast<double>(y), substitution,
+        holding, given);
     if (length > 0 && m_pkTrace->Write(line, u64(length)) != u64(length)) {
         ZR_LOG_ERROR("%s", "ZrMatchTestScreen: cannot write the match trace file\n");
         m_pkTrace = nullptr;

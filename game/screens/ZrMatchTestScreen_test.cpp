@@ -2586,8 +2586,8 @@ protected:
 } // namespace
 
 // With the trace file named, each drawn frame appends one line: frame, screen state, pending state, match state,
-// period, clock, score, the ball's window place (-1 -1 with no camera to project through) and the fourth official's
-// change (0: none); a file that cannot be opened and a scale outside its range each give one log line and change nothing.
+// period, clock, score, the ball's window place (-1 -1 with no camera to project through), the fourth official's
+// change (0: none), who holds the ball and whether a command of the user's was carried out; a file that cannot be opened and a scale outside its range each give one log line and change nothing.
 TEST_F(MatchTraceTest, ADrawnFrameAppendsItsTraceLineAndRefusedHooksLogOnce)
 {
     ZrRefPtr<BareMatchScreen> screen(new BareMatchScreen(false));
@@ -2617,7 +2617,7 @@ TEST_F(MatchTraceTest, ADrawnFrameAppendsItsTraceLineAndRefusedHooksLogOnce)
         return out;
     };
     const std::vector<std::string> first = words(lines[0]), second = words(lines[1]);
-    ASSERT_EQ(first.size(), 11u) << lines[0];
+    ASSERT_EQ(first.size(), 13u) << lines[0];
     EXPECT_EQ(first[1], "6");
     EXPECT_EQ(first[4], "1");
     EXPECT_EQ(first[5], "2750.50");
@@ -2626,7 +2626,9 @@ TEST_F(MatchTraceTest, ADrawnFrameAppendsItsTraceLineAndRefusedHooksLogOnce)
     EXPECT_EQ(first[8], "-1.0000");
     EXPECT_EQ(first[9], "-1.0000");
     EXPECT_EQ(first[10], "0");
-    ASSERT_EQ(second.size(), 11u);
+    EXPECT_EQ(first[11], "0") << "no ball, nobody holds it";
+    EXPECT_EQ(first[12], "0") << "no command carried out";
+    ASSERT_EQ(second.size(), 13u);
     EXPECT_EQ(second[5], "2751.00");
 
     // A file in a folder that does not exist: one line, and the screen draws on.
@@ -2649,6 +2651,62 @@ TEST_F(MatchTraceTest, ADrawnFrameAppendsItsTraceLineAndRefusedHooksLogOnce)
     ZrRefPtr<BareMatchScreen> unscaled(new BareMatchScreen(false));
     unscaled->ApplyMatchTimeScale();
     EXPECT_EQ(ZrTestCountLog(ZrLogger::ERROR, "refused match time scale"), 3u);
+}
+
+// The trace's last word tells who holds the ball: nobody (a loose ball), a player of the user's team, an opponent;
+// a window road waits on it for the user's carrier.
+TEST_F(MatchTraceTest, TheTraceTellsWhetherTheUsersTeamOrAnOpponentHoldsTheBall)
+{
+    ZrRefPtr<BareMatchScreen> screen(new BareMatchScreen(false));
+    const std::filesystem::path trace = Work() / "holder.txt";
+    ASSERT_TRUE(ZrSettings::SetString16Value("ZR_GAME_MATCH_TRACE_FILE", ZrSettings::RIGHTS_CONFIG,
+                                             ZrTestUtf8Path(trace.string()).ToString16()));
+    screen->m_bReady = true;
+    ZrMatchActivity* activity = screen->GetMatchActivity();
+    ASSERT_NE(activity, nullptr);
+    ZrRefPtr<ZrTeamComponent> teams[2];
+    for (u32 side = 0; side < 2; ++side) {
+        if (!activity->GetTeamComponent(side)) {
+            teams[side] = new ZrTeamComponent(side);
+            ASSERT_TRUE(activity->AttachComponent(teams[side].Get()));
+        }
+    }
+    // The user's team is the second side unless the first takes its takers from the settings.
+    activity->GetTeamComponent(0)->SetTakersFromSettings(true);
+    ZrRefPtr<ZrBallEntity> ball(new ZrBallEntity());
+    activity->SetBall(ball.Get());
+    ZrRefPtr<ZrPlayerEntity> ours(new ZrPlayerEntity()), theirs(new ZrPlayerEntity());
+    ours->SetTeam(0);
+    theirs->SetTeam(1);
+    const struct
+    {
+        ZrPlayerEntity* m_pHolder;
+        bool m_bUsersFirst;
+        const char* m_pWord;
+    } cases[] = {
+        {nullptr, true, "0"},       {ours.Get(), true, "1"},    {theirs.Get(), true, "2"},
+        {ours.Get(), false, "2"},   {theirs.Get(), false, "1"}, {nullptr, false, "0"},
+    };
+    for (const auto& c : cases) {
+        activity->GetTeamComponent(0)->SetTakersFromSettings(c.m_bUsersFirst);
+        ball->SetOwnerPlayer(c.m_pHolder);
+        screen->PostRender();
+    }
+    ball->SetOwnerPlayer(nullptr);
+    activity->SetBall(nullptr);
+    for (ZrRefPtr<ZrTeamComponent>& team : teams)
+        if (team)
+            activity->DetachComponent(team.Get());
+    const std::vector<std::string> lines = Lines(trace);
+    ASSERT_EQ(lines.size(), std::size(cases));
+    for (size_t i = 0; i < lines.size(); ++i) {
+        std::istringstream in(lines[i]);
+        std::vector<std::string> words;
+        for (std::string w; in >> w;)
+            words.push_back(w);
+        ASSERT_EQ(words.size(), 13u) << lines[i];
+        EXPECT_EQ(words[11], cases[i].m_pWord) << "case " << i << ": " << lines[i];
+    }
 }
 
 TEST_F(MatchScreenTest, TheClockShowsPeriodsAddedTimeAndFullTime)
