@@ -6,20 +6,24 @@
 # time opens the results page, whose Cancel ends the day, and the next club-grounds day opens with its HUD; the day's
 # save, read by the project's dump tool, holds the shown score, each goal in the minute the trace saw it scored, eleven
 # starters and the bench. The first goal's announcement shows the scorer's shirt number and short name and the goal's
-# text, each as wide as FreeType inks it. On the next day club information's row of a user's scorer (of a starter
-# when the user's side scored none) opens his statistics over it: his live portrait drawn in its picture, and the
-# history's season row with his one cap and his goals. In play the ball's window place (the trace's projection
-# through the active camera) stands in the window's middle 60 % in at least nine frames of ten. The match runs at ZR_GAME_MATCH_TIME_SCALE 16 on fixed steps
-# of 0.04 s of game time, so that a whole match fits in the test's minutes and its course does not follow the frame
-# rate; the test waits on the match screen's trace (ZR_GAME_MATCH_TRACE_FILE: a line each drawn frame), never on times.
-# Screenshots go into the build tree as PNG files.
-# python3 ZrMatchPlayedWindowTest.py BTV WORLD GAMEDATA WORK
+# text, each as wide as FreeType inks it. On the next day club information's row of a user's scorer (of a starter when
+# the user's side scored none) opens his statistics over it: his live portrait drawn in its picture, and the history's
+# season row with his one cap and his goals. With "keys" or "pad" the same road runs without the pointer: the load page,
+# the panel's Play, the replays' end and the results' Cancel by the arrows, Return and Escape, or by the virtual pad's
+# directions, A, B and Start (the next day's statistics are the pointer's road). In play the ball's window place (the
+# trace's projection through the active camera) stands in the window's middle 60 % in at least nine frames of ten. The
+# match runs at ZR_GAME_MATCH_TIME_SCALE 16 on fixed steps of 0.04 s of game time, so that a whole match fits in the
+# test's minutes and its course does not follow the frame rate; the test waits on the match screen's trace
+# (ZR_GAME_MATCH_TRACE_FILE: a line each drawn frame), never on times. Screenshots go into the build tree as PNG files.
+# python3 ZrMatchPlayedWindowTest.py BTV WORLD GAMEDATA WORK [keys|pad]
 import os
 import sys
 
 BTV, WORLD, GAMEDATA, WORK = sys.argv[1:5]
-# "keys": the same road without the pointer (arrows, Return and Escape; the pointer rests in the window's corner).
-BY_KEYS = sys.argv[5:6] == ["keys"]
+# "keys" or "pad": the same road without the pointer (the pointer rests in the window's corner): the arrows, Return
+# and Escape, or the virtual pad's directions, A, B and Start (BTV_VIRTUAL_PAD's feed).
+DEVICE = sys.argv[5] if len(sys.argv) > 5 else "pointer"
+BY_KEYS = DEVICE in ("keys", "pad")
 SCREEN_W, SCREEN_H = 1280, 720
 STAGE_W, STAGE_H = 1024, 576
 
@@ -106,7 +110,7 @@ def wait_trace(what, test, seconds, name, since=0, end_replays=True):
         if end_replays and len(recent) == 10 and all(l.state == REPLAY for l in recent) and ended is None:
             print("a replay runs (%s): the menu key ends it" % recent[-1], flush=True)
             ended = len(lines)
-            press("Escape")
+            menu_key()
         if ended is not None and any(l.state != REPLAY for l in lines[ended:]):
             ended = None
         if btv.poll() is not None:
@@ -132,16 +136,29 @@ EVENTS_GFX = os.path.join(GAMEDATA, "Flash", "ZrGuiMatchPlayerLabelEvents.gfx")
 
 def announcement_box(rows):
     """The announcement's place on the screen: its origin and scale, found by its number box (its fill, below the
-    clock bar, which shares the colour, and in the upper half), or None while none shows."""
+    clock bar, which shares the colour, and in the upper half): the widest run of the fill across a row that the most
+    rows share, standing at least half its width high; None while none shows."""
     fill = gfx_style(EVENTS_GFX, "EventNumber", "fill")
-    points = [(x, y) for y in range(60, SCREEN_H // 2, 2) for x in range(0, SCREEN_W, 2) if close(rows[y][x], fill, 4)]
-    if len(points) < 200:
+    runs = {}
+    for y in range(60, SCREEN_H // 2):
+        x = 0
+        while x < SCREEN_W:
+            if not close(rows[y][x], fill, 4):
+                x += 1
+                continue
+            start = x
+            while x < SCREEN_W and close(rows[y][x], fill, 4):
+                x += 1
+            if x - start >= 24:
+                runs.setdefault((start, x - 1), []).append(y)
+    if not runs:
         return None
-    left, right = min(p[0] for p in points), max(p[0] for p in points)
-    top = min(p[1] for p in points)
+    (left, right), ys = max(runs.items(), key=lambda item: len(item[1]))
+    if len(ys) < (right - left) // 2:
+        return None
     bx, by, bw, bh = layout_rect(EVENTS_GFX, "playerNumberLabel")
-    scale = (right - left + 2) / bw
-    return left - bx * scale, top - by * scale, scale
+    scale = (right - left + 1) / bw
+    return left - bx * scale, min(ys) - by * scale, scale
 
 
 def announced_texts(rows, texts):
@@ -165,8 +182,12 @@ def announced_texts(rows, texts):
         half = (max(ink) + ground) / 2
         columns = [c for c in range(left, right) if any(max(rows[r][c]) >= half for r in range(top + 2, bottom - 2))]
         inked = columns[-1] - columns[0] + 1 if columns else 0
-        expected = freetype_ink_width(font, int(round(size * scale)), text, 128)
-        measured.append("%s \"%s\" %d px (FreeType %d)" % (name, text, inked, expected))
+        # The box's whole pixels give the scale to a pixel in 48: a size half-way between two whole pixels (22 at
+        # 1.25) may be either.
+        sizes = sorted({int(size * scale), int(round(size * scale))})
+        widths = [freetype_ink_width(font, px, text, 128) for px in sizes]
+        expected = min(widths, key=lambda w: abs(w - inked))
+        measured.append("%s \"%s\" %d px (FreeType %s at %s px)" % (name, text, inked, widths, sizes))
         if abs(inked - expected) > 1:
             wrong.append(measured[-1])
     if wrong:
@@ -205,6 +226,17 @@ def portrait_drawn(rows, panel):
     return sum(1 for p in picture if not close(p, fill, 12)), varied, len(picture)
 
 
+def menu_key():
+    """The match's menu trigger, which ends a replay: Escape, or the pad's Start."""
+    if DEVICE == "pad":
+        for state in (1, 0):
+            with open(PAD_FEED, "a") as out:
+                out.write("start %d\n" % state)
+            settle(frames=2)
+    else:
+        press("Escape")
+
+
 def keys_choose_newest_save(device):
     """By the keys from the language question and the main menu's Load game to the load page's first row (the newest
     save), whose Return enables Confirm, which Return takes."""
@@ -216,11 +248,26 @@ def keys_choose_newest_save(device):
     focus_by(device, "LoadBtn", ["down"] * 6)
     enter(device, "load page", lambda r: shows(r, "loadButton1", "Button", dx=720), 30, "load-page")
     game_wait(1)
-    focus_by(device, "loadButton1", ["up"] * 5)
+    # The focus ring stands over a node's edge: its over colour is read inside it.
+    focus_at(device, "loadButton1", ["up"] * 5, 720)
     enter(device, "enabled Confirm", lambda r: shows(r, "confirmButton", "Button", ("fill", "over")), 20,
           "slot-chosen")
-    focus_by(device, "confirmButton", ["down"] * 6 + ["right"] * 3)
+    focus_at(device, "confirmButton", ["down"] * 6 + ["right"] * 3, 12)
     device.press("enter")
+
+
+def focus_at(device, name, keys, dx):
+    """Presses the keys in turn until the main menu's node shows its over colour dx pixels into it (the focus)."""
+    def focused_at(rows):
+        return shows(rows, name, "Button", ("over",), dx=dx)
+
+    for key in keys:
+        if focused_at(shot("%s-focus-%s" % (device.name, name))):
+            return
+        device.press(key)
+        settle()
+    wait_for("%s: the focus on %s after the keys %s" % (device.name, name, " ".join(keys)), focused_at, 20,
+             "%s-focus-%s" % (device.name, name))
 
 
 def results_cancel_focused(rows):
@@ -296,11 +343,21 @@ def scorers_statistics_checked(tables, match):
               (what, text, cell + 1, measured, expected), flush=True)
 
 
-start_session(settings=SETTINGS, prepare=play_first_day)
+PAD_FEED = os.path.join(WORK, "pad.feed")
+if DEVICE == "pad":
+    os.environ["BTV_VIRTUAL_PAD"] = PAD_FEED
+    try:
+        start_session(settings=SETTINGS, prepare=lambda world: (play_first_day(world), open(PAD_FEED, "w").close()))
+    finally:
+        os.environ.pop("BTV_VIRTUAL_PAD")
+else:
+    start_session(settings=SETTINGS, prepare=play_first_day)
 try:
     print("the career's first day was played without a display; its save is in slot %d" % first_day["slot"],
           flush=True)
-    device = Keyboard() if BY_KEYS else None
+    device = Keyboard() if DEVICE == "keys" else Pad() if DEVICE == "pad" else None
+    if DEVICE == "pad":
+        device.feed = PAD_FEED
     if BY_KEYS:
         xdo("mousemove", str(REST[0]), str(REST[1]))
         keys_choose_newest_save(device)
@@ -346,7 +403,7 @@ try:
     if trace_lines()[replay].state == REPLAY:
         settle(frames=10)
         shot("replay-running")
-        press("Escape")
+        menu_key()
     resumed, rows = wait_trace("play resumed after the replay",
                                lambda l: l.state not in (REPLAY, AUTO_REPLAY) and l.code != 0, 300, "resumed", replay,
                                end_replays=False)
