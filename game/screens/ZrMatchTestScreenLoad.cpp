@@ -622,8 +622,11 @@ void ZrMatchTestScreen::FillUserLineUp()
     if (!m_kMatchDescription)
         return;
     const u32 side = m_kMatchDescription->GetPairPresenceState();
-    if (side < 2 && m_kMatchDescription->GetSide(side).m_vEntries.empty())
+    if (side < 2 && m_kMatchDescription->GetSide(side).m_vEntries.empty()) {
+        // The side plays the tactic of its line-up: one the pre-match editor confirmed replaced the set-up's.
+        m_kMatchDescription->GetSide(side).m_kFormation = ZrFormationData::GetDefault();
         m_kMatchDescription->FillLineUp(side, ZrFormationData::GetDefault());
+    }
     // The formations hold the last match's line-ups: a player banned for this one (or injured) stays out of it.
     const u32 match = m_kMatchDescription->GetMatch();
     const u32 calendar = match ? ZrCalendarMatchesDataTable::GetCalendar(match).m_uRecord : 0;

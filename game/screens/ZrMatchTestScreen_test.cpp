@@ -65,6 +65,7 @@
 #include "gui/ZrGuiManager.h"
 #include "gui/ZrGuiMovie.h"
 #include "gui/ZrGuiPlayerIcon.h"
+#include "gui/ZrGuiRadioButton.h"
 #include "io/ZrFileSystem.h"
 #include "io/ZrTempFolderFixture.h"
 #include "match/ZrBallEntity.h"
@@ -4359,5 +4360,91 @@ TEST_F(MatchDayTest, AMatchDayPlayedIn3dSavesItsGoalCardRatingsAndHistoryAndTheS
         EXPECT_EQ(std::string(ZrNarrow(row[5]).CStr()), rating);
     }
     EXPECT_EQ(shown, 1u);
+    EndPreMatchPanelDay();
+}
+
+// Before kick-off the editor's next formation and the attacking mentality, confirmed; the match played in 3D to its
+// whistle: the day's save, read back, holds the squad's current tactic (type 2) in that formation's shape with the
+// attacking mentality, since the tactic confirmed before the match is the one the match began with.
+TEST_F(MatchDayTest, ATacticConfirmedBeforeA3dMatchIsTheDaysSavedCurrentTacticWithItsShapeAndMentality)
+{
+    ASSERT_NO_FATAL_FAILURE(BeginPreMatchPanelDay());
+    const u32 first = StartCareer();
+    ASSERT_FALSE(HasFailure());
+    ZrRefPtr<DayMatchScreen> screen = LoadPanelDay(first);
+    ASSERT_FALSE(HasFailure());
+    const u32 match = screen->GetMatchDescription()->GetMatch();
+    const i32 before = ZrFormationData::GetDefault().GetMentalityType();
+    ASSERT_NE(before, 2);
+    std::vector<ZrVec2> oldShape;
+    for (u32 i = 0; i < 11; ++i)
+        oldShape.push_back(ZrFormationData::GetDefault().GetPositionCoordinates(i));
+    ZrGuiInterfaceTacticalEditor* editor = OpenEditorFromPanel(screen.Get());
+    ASSERT_NE(editor, nullptr) << ZrTestLogText(ZrLogger::ERROR);
+    const ZrFormationData working = editor->GetRecords()->GetWorkingTactic();
+
+    // The next formation, then the settings' mentality page and its attacking choice, back and Confirm.
+    ASSERT_NO_FATAL_FAILURE(Click(editor->GetLayout(), "NextFormation"));
+    std::vector<ZrVec2> shape;
+    f32 moved = 0.0f;
+    for (u32 i = 0; i < 11; ++i) {
+        shape.push_back(working.GetPositionCoordinates(i));
+        moved += std::fabs(shape[i].m_fX - oldShape[i].m_fX) + std::fabs(shape[i].m_fY - oldShape[i].m_fY);
+    }
+    ASSERT_GT(moved, 1e-2f) << "another shape";
+    ASSERT_NO_FATAL_FAILURE(Click(editor->GetLayout(), "SettingsButton"));
+    ASSERT_EQ(editor->GetState(), ZrGuiInterfaceTacticalEditor::STATE_PASSING);
+    ASSERT_NO_FATAL_FAILURE(Click(editor->GetSettingsLayout(), "HeaderButton6"));
+    ASSERT_EQ(editor->GetState(), ZrGuiInterfaceTacticalEditor::STATE_MENTALITY);
+    // The choice picked as the movie's radio group leaves it (it alone selected), then its click.
+    ZrGuiRadioButton* attacking = nullptr;
+    for (u32 i = 0; i < 3; ++i) {
+        const std::string name = "RadioButtonsPanel3Choice" + std::to_string(i);
+        auto* radio = ZrRttiKindCast<ZrGuiRadioButton>(
+            editor->GetSettingsLayout()->FindChildByName(ZrString8(name.c_str()), true));
+        ASSERT_NE(radio, nullptr) << i;
+        radio->SetSelected(i == 2);
+        if (i == 2)
+            attacking = radio;
+    }
+    attacking->OnEvent(516, nullptr, 0);
+    EXPECT_EQ(working.GetMentalityType(), 2);
+    ASSERT_NO_FATAL_FAILURE(Click(editor->GetSettingsLayout(), "back"));
+    Frames(screen.Get(), 4);
+    if (editor->IsVisible())
+        ASSERT_NO_FATAL_FAILURE(Click(editor->GetLayout(), "Confirm"));
+    Frames(screen.Get(), 60);
+    const ZrFormationData stored = editor->GetRecords()->GetCurrentTacticRecord();
+    const u32 id = ZrFormationsSettingsDataTable::GetFormationId(stored.GetRecord());
+    ASSERT_EQ(ZrSquadsDataTable::GetCurrentFormationId(m_uSquad), id);
+    ASSERT_EQ(stored.GetMentalityType(), 2);
+    ASSERT_EQ(screen->GetInternalState(), ZrMatchTestScreen::INTERNAL_STATE_PRE_MATCH);
+
+    // Played in 3D: the user's side plays the stored tactic; the whistle, the results closed, the day saved.
+    ZrMatchActivity* activity = nullptr;
+    ASSERT_NO_FATAL_FAILURE(KickOffPanelDay(screen.Get(), &activity));
+    const u32 user = screen->GetMatchDescription()->GetPairPresenceState();
+    ASSERT_LT(user, 2u);
+    ZrTeamComponent* team = activity->GetTeamComponent(user);
+    ASSERT_NE(team, nullptr);
+    EXPECT_EQ(team->GetFormation().GetRecord(), stored.GetRecord());
+    EXPECT_EQ(team->GetFormation().GetMentalityType(), 2);
+    Frames(screen.Get(), 100);
+    i32 slot = -1;
+    ASSERT_NO_FATAL_FAILURE(EndTheDayAndSave(screen, activity, match, slot));
+
+    // The save read back: the current tactic is type 2 with the new shape and the attacking mentality.
+    ASSERT_TRUE(ZrSaveGameHelper::Instance()->LoadGame(slot, nullptr)) << ZrTestLogText(ZrLogger::ERROR);
+    const ZrSquadData squad = ZrUserSquadData::GetCurrent().GetSquad();
+    ASSERT_FALSE(squad.IsNull());
+    const ZrFormationData current = squad.GetCurrentFormation();
+    ASSERT_FALSE(current.IsNull());
+    EXPECT_EQ(ZrFormationsSettingsDataTable::GetFormationId(current.GetRecord()), id);
+    EXPECT_EQ(current.GetType() & 2u, 2u);
+    EXPECT_EQ(current.GetMentalityType(), 2);
+    for (u32 i = 0; i < 11; ++i) {
+        EXPECT_NEAR(current.GetPositionCoordinates(i).m_fX, shape[i].m_fX, 1e-4f) << i;
+        EXPECT_NEAR(current.GetPositionCoordinates(i).m_fY, shape[i].m_fY, 1e-4f) << i;
+    }
     EndPreMatchPanelDay();
 }

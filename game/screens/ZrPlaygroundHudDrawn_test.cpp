@@ -26,6 +26,7 @@
 #include "screens/club/ZrGuiInterfaceBuildingIcons.h"
 #include "screens/club/ZrGuiInterfaceGameHUD.h"
 #include "screens/club/ZrGuiCameraController.h"
+#include "screens/club/ZrGuiInterfaceClubInfo.h"
 #include "screens/club/ZrPlaygroundGuiManager.h"
 #include "screens/match/ZrGuiInterfacePlayerStats.h"
 #include "screens/match/ZrPlayerStatsPortrait.h"
@@ -550,6 +551,46 @@ TEST_F(PlaygroundHudDrawnTest, TheGroundsStatisticsPanelOpensAtClubInformationsP
     EXPECT_NEAR(at.GetX(), want.GetX(), 1e-3f);
     EXPECT_NEAR(at.GetY(), want.GetY(), 1e-3f);
     EXPECT_NEAR(at.GetZ(), want.GetZ(), 1e-3f);
+}
+
+// Club information's player row opens his statistics over it: both stand in the manager's modal stack once, the
+// statistics on top; closing them gives club information back as the top modal (shown again, not stacked a second
+// time), and closing club information leaves no modal.
+TEST_F(PlaygroundHudDrawnTest, ClubInformationsRowOpensTheStatisticsOverItAndEachCloseLeavesOneModalLess)
+{
+    ZrLevel* level = StartGrounds();
+    ASSERT_TRUE(level);
+    auto* gui = static_cast<ZrPlaygroundGuiManager*>(level->GetComponentByName(ZrString8("PlaygroundGuiManager")));
+    ASSERT_TRUE(gui);
+    auto* info = static_cast<ZrGuiInterfaceClubInfo*>(gui->GetInterface(ZrPlaygroundGuiManager::INTERFACE_CLUB_INFO));
+    auto* stats =
+        static_cast<ZrGuiInterfacePlayerStats3d*>(gui->GetInterface(ZrPlaygroundGuiManager::INTERFACE_PLAYER_STATS_3D));
+    ASSERT_TRUE(info && stats);
+    ZrGuiManager* manager = ZrGuiManager::Get();
+    ASSERT_FALSE(manager->HasModal());
+    // Club information of the squad whose portraits the HUD shows.
+    ZrPortraitBar* bar = gui->GetHud() ? gui->GetHud()->GetPortraitBar() : nullptr;
+    ZrPlayerData player;
+    ASSERT_TRUE(bar && bar->GetPlayerCount() > 0 && bar->GetPlayerData(0, player));
+    gui->OpenClubInfoOf(false, nullptr, ZrPlayersDataTable::GetSquad(player.GetRecord()));
+    for (u32 f = 0; f < 200 && !(info->GetStatus() == ZrGuiInterface::COMPLETED && info->IsVisible() &&
+                                 !info->GetPlayers().empty());
+         ++f)
+        Step(false);
+    ASSERT_TRUE(info->IsVisible()) << ZrTestLogText(ZrLogger::ERROR);
+    ASSERT_FALSE(info->GetPlayers().empty());
+    ASSERT_EQ(manager->GetTopModal(), info);
+
+    ASSERT_TRUE(info->OnPlayerClicked(0));
+    ASSERT_TRUE(stats->IsVisible());
+    EXPECT_EQ(manager->GetTopModal(), stats);
+    EXPECT_TRUE(info->IsVisible()) << "club information stays under the statistics";
+
+    stats->SetVisible(false);
+    EXPECT_EQ(manager->GetTopModal(), info);
+    EXPECT_TRUE(info->IsVisible());
+    info->SetVisible(false);
+    EXPECT_FALSE(manager->HasModal()) << "club information stood in the stack once";
 }
 
 // A walking player's statistics on the grounds' HUD, as a click on him opens them: the game made him with his

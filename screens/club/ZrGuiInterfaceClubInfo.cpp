@@ -142,6 +142,7 @@ void ZrGuiInterfaceClubInfo::Detach()
 {
     WaitLoadJob();
     Subscribe(false);
+    m_bModalShown = false;
     ZrGui3dInterface::Detach();
 }
 
@@ -722,6 +723,9 @@ void ZrGuiInterfaceClubInfo::SetVisible(bool visible)
         model->SetLocalRotation(rotation);
     };
     if (visible) {
+        // Uncovered by the modal above it (the manager shows it again), it is already placed and modal.
+        if (m_bModalShown)
+            return;
         place(-0.1f);
         if (controller && !called && level) {
             ZrVec3 position, target;
@@ -734,13 +738,16 @@ void ZrGuiInterfaceClubInfo::SetVisible(bool visible)
                 }
             }
         }
-        if (manager)
+        if (manager) {
+            m_bModalShown = true;
             manager->SetModal(this, true);
+        }
         return;
     }
     if (!manager || manager->GetTopModal() != this)
         return;
     place(0.1f);
+    m_bModalShown = false;
     manager->SetModal(this, false);
     if (controller && !called)
         controller->StartMoveToCameraPoint();

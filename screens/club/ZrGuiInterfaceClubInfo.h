@@ -188,6 +188,8 @@ private:
     ZrDbRowRef m_kPendingShirtSquad{0, 0};
     bool m_bShirtSquadPending = false;
     bool m_bScaleOverride = false;
+    // In the manager's modal stack: shown again from under another modal, it is not pushed a second time.
+    bool m_bModalShown = false;
     bool m_bForceRefresh = true;
 
     ZrGuiWidget* m_pRoot = nullptr;
