@@ -5,8 +5,8 @@
 # him glow as the one a click takes, and the click lifts him: the pointer moved onto the grass right of the carried
 # player's panel, his shirt hangs above the pointer. A click there puts him down: the pointer moved onto the grass
 # left of the panel, no shirt follows it and he stands where he was put down. The game's pick hook (BTV_PICK_REPORT)
-# tells where the person a click takes stands at its latest frame, which the click aims at, and whom each click
-# lifted or put down. Screenshots go into the build tree as PNG files.
+# tells where the person a click takes stands at its latest frame, which the click aims at, whom each click took or
+# put down and whom the game lifted. Screenshots go into the build tree as PNG files.
 # python3 ZrPlayerDragWindowTest.py BTV WORLD GAMEDATA WORK
 import os
 import sys
@@ -134,8 +134,9 @@ try:
     # one click, pressed and let go at once (the squad walk their day, and at a few frames a second a press held over
     # frames would be let go over the grass behind him). A shot shows where he stood some frames before the press
     # lands, so the pointer goes to where the game's report puts him at its latest frame, rests there a frame (a
-    # press is judged by the ray of the frame before), and the game's own line tells whom the click lifted. A click
-    # that lifted nobody (he walked behind another, or off the pointer) is tried again on the figure found afresh.
+    # press is judged by the ray of the frame before), and the game's own lines tell whom the click took and whom it
+    # lifted. A click that lifted nobody (he walked behind another, or off the pointer, or his planner said no) is
+    # tried again on the figure found afresh.
     carried = lifted = None
     for attempt in range(1, 6):
         if attempt > 1:
@@ -144,6 +145,7 @@ try:
             rows = shot("drag-again")
             figure = find_player(rows)
             if figure is None:
+                print("attempt %d: no figure near the screen's centre" % attempt, flush=True)
                 continue
             # The figure found afresh may wear another kit; nobody is carried yet, so the counts start again.
             shirt = rows[figure[1]][figure[0]]
@@ -172,11 +174,12 @@ try:
         xdo("click", "1")
         answer = game_line(seen_lines, " the click on ", 12)
         shot("drag-clicked")
-        if answer is None or " lifts nobody" in answer:
+        lift = game_line(seen_lines, ": lifted ", 12) if answer and " takes nobody" not in answer else None
+        if lift is None or lift.endswith(" lifted nobody"):
             print("attempt %d: the click at %s: %s" % (attempt, aim, "; ".join(pick_lines()[seen_lines:]) or
                                                          "no click reached the grounds"), flush=True)
             continue
-        lifted = answer.split(" lifts ", 1)[1]
+        lifted = lift.split(": lifted ", 1)[1]
         if reported(lambda r: r[1] >= 1, 12) is None:
             fail("the game lifted %s but carries nobody" % lifted)
         xdo("mousemove", str(DROP[0]), str(DROP[1]))

@@ -231,8 +231,9 @@ ZrDropPoint DragPointOrPosition(const ZrDropPoint& found, const ZrVec3& position
 
 // A test hook: with BTV_PICK_REPORT naming a file, every frame the component chooses it writes there (a temporary
 // file put in place) the frame, how many people are carried, the middle of the figure of the person a click would
-// take now in the window (0..1 from the top left) and his name; each click's answer goes to the error stream. A window test
-// presses where the person stands at that frame instead of where a screenshot showed him, and reads whom it lifted.
+// take now in the window (0..1 from the top left) and his name; each click's answer and each lift go to the error
+// stream. A window test presses where the person stands at that frame instead of where a screenshot showed him, and
+// reads whom the click took and whom the planners let be lifted.
 const char* DragReportPath()
 {
     static const char* const s_pPath = ZrPlatformGetEnvironment("BTV_PICK_REPORT");
@@ -272,16 +273,25 @@ void DragWriteReport(ZrLevel* level, const ZrDragAndDropComponent::EntityList& c
         std::rename(temporary.c_str(), path);
 }
 
-void DragReportClick(const ZrObject* clicked, const char* answer, const ZrDragAndDropComponent::EntityList& people)
+// One line of the hook: the frame, the text and the people's names ("nobody" without one).
+void DragReportLine(const std::string& text, const ZrDragAndDropComponent::EntityList& people)
 {
     if (!DragReportPath())
         return;
     std::string names;
     for (const ZrRefPtr<ZrEntity>& person : people)
         names += std::string(names.empty() ? "" : ", ") + person->GetDebugName().CStr();
-    std::fprintf(stderr, "btv pick: frame %llu: the click on %s %s %s\n", DragReportFrame(),
-                 clicked ? clicked->GetDebugName().CStr() : "nothing", answer, names.empty() ? "nobody" : names.c_str());
+    std::fprintf(stderr, "btv pick: frame %llu: %s %s\n", DragReportFrame(), text.c_str(),
+                 names.empty() ? "nobody" : names.c_str());
     std::fflush(stderr);
+}
+
+void DragReportClick(const ZrObject* clicked, const char* answer, const ZrDragAndDropComponent::EntityList& people)
+{
+    if (DragReportPath())
+        DragReportLine(std::string("the click on ") + (clicked ? clicked->GetDebugName().CStr() : "nothing") + " " +
+                           answer,
+                       people);
 }
 
 const ZrPath3DManager* DragPaths()
@@ -730,7 +740,7 @@ void ZrDragAndDropComponent::OnEntityClicked(ZrObject* clicked)
         for (const ZrRefPtr<ZrEntity>& person : chosen)
             AddCandidate(person.Get());
         m_aChoices[handler].clear();
-        DragReportClick(clicked, "lifts", chosen);
+        DragReportClick(clicked, "takes", chosen);
         return;
     }
     if (g_bBoolDragAndDropLeftButtonDropActive && m_kHovered.empty() && !DragIsBuilding(clicked)) {
@@ -742,7 +752,7 @@ void ZrDragAndDropComponent::OnEntityClicked(ZrObject* clicked)
         DragReportClick(clicked, "puts down", putDown);
         return;
     }
-    DragReportClick(clicked, "lifts", {});
+    DragReportClick(clicked, "takes", {});
 }
 
 void ZrDragAndDropComponent::OnCursorMoved(const ZrVec3& point)
@@ -983,6 +993,8 @@ void ZrDragAndDropComponent::LiftCandidates()
         }
         Remove(&m_kCandidates, person.Get());
     }
+    if (!candidates.empty())
+        DragReportLine("lifted", kept);
     if (kept.empty())
         return;
     const i32 moved = i32(kept.size());
