@@ -3,6 +3,7 @@
 #include "app/ZrInputEventsManager.h"
 
 #include "app/ZrBaseGuiInterfaceClass.h"
+#include "app/ZrEngineApplication.h"
 #include "app/ZrEntity.h"
 #include "app/ZrGameInputState.h"
 #include "app/ZrInputManager.h"
@@ -10,12 +11,14 @@
 #include "app/ZrRendererManager.h"
 #include "core/ZrLogger.h"
 #include "core/ZrSettings.h"
+#include "platform/ZrPlatformProcess.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiManager.h"
 #include "scene/ZrSceneClassIndex.h"
 #include "scene/ZrSceneObject.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace
 {
@@ -34,6 +37,21 @@ void BuildInputEventsManager(ZrRttiGenericClass* type)
     using C = ZrInputEventsManager;
     ZrRttiRegisterStaticFunction<&C::IsInitialized>(type, "IsInitialized");
     ZrRttiRegisterStaticFunction<&C::Instance>(type, "Instance");
+}
+
+// A test hook: with BTV_PICK_REPORT set, each press of the left button says on the error stream (the engine keeps
+// its log in rings) what took it, so that a window test tells a press on a figure from one on the ground or on an
+// interface in front of it.
+void InputReportPress(const ZrObject* taken, f32 x, f32 y)
+{
+    static const bool s_bReport = ZrPlatformGetEnvironment("BTV_PICK_REPORT") != nullptr;
+    if (!s_bReport)
+        return;
+    const ZrEngineApplication* application = ZrEngineApplication::Instance();
+    std::fprintf(stderr, "btv pick: frame %llu: the press at %.0f %.0f takes %s\n",
+                 static_cast<unsigned long long>(application ? application->GetFrameCount() : 0), double(x),
+                 double(y), taken ? taken->GetDebugName().CStr() : "nothing");
+    std::fflush(stderr);
 }
 
 bool Contains(const ZrInputEventsManager::EntitySet& set, const ZrEntity* entity)
@@ -409,6 +427,7 @@ void ZrInputEventsManager::Step(const Input& input)
 
     if (!m_bPressInProgress) {
         if (input.m_bLeftPressed) {
+            InputReportPress(hovered, input.m_fX, input.m_fY);
             if (hoveredGui)
                 Fire(ON_LEFT_PRESSED_GUI, nullptr, m_vCursorPoint);
             else

@@ -4,8 +4,9 @@
 # them). The figure nearest the centre found on the screen, his shirt's colour read there, the pointer on him makes
 # him glow as the one a click takes, and the click lifts him: the pointer moved onto the grass right of the carried
 # player's panel, his shirt hangs above the pointer. A click there puts him down: the pointer moved onto the grass
-# left of the panel, no shirt follows it and he stands where he was put down. Screenshots go into the build tree as
-# PNG files.
+# left of the panel, no shirt follows it and he stands where he was put down. The game's pick hook (BTV_PICK_REPORT)
+# tells where the person a click takes stands at its latest frame, which the click aims at, whom each click took or
+# put down and whom the game lifted. Screenshots go into the build tree as PNG files.
 # python3 ZrPlayerDragWindowTest.py BTV WORLD GAMEDATA WORK
 import os
 import sys
@@ -41,6 +42,57 @@ def shirt_pixels(rows, point, shirt):
                if close(rows[y][x], shirt, 40))
 
 
+def pick_report():
+    """The game's pick report of its latest frame: (frame, people carried, x, y, name of the person a click takes
+    now or "-"), x and y the middle of his figure in the window from 0 to 1; None before the first."""
+    try:
+        frame, count, x, y, name = open(REPORT).read().rstrip("\n").split(" ", 4)
+        return int(frame), int(count), float(x), float(y), name
+    except (OSError, ValueError):
+        return None
+
+
+def window_place(report):
+    """The screen's pixel of the reported person's middle (btv's window fills the test's screen); None without one."""
+    if report is None or report[4] == "-" or not (0.0 <= report[2] <= 1.0 and 0.0 <= report[3] <= 1.0):
+        return None
+    return int(round(report[2] * SCREEN_W)), int(round(report[3] * SCREEN_H))
+
+
+def reported(test, seconds):
+    """The pick report once test(report) holds, or None once the guard of the seconds has expired."""
+    limit = guard(seconds)
+    while True:
+        report = pick_report()
+        if report is not None and test(report):
+            return report
+        if btv.poll() is not None:
+            fail("btv ended with %d while its pick report was awaited; see %s" % (btv.returncode, log.name))
+        if limit.expired():
+            return None
+        time.sleep(0.05)
+
+
+def pick_lines():
+    """The game's lines on what each press took and what each click on the grounds did, in their order."""
+    return [line.strip() for line in open(log.name, errors="replace") if line.startswith("btv pick: ")]
+
+
+def game_line(after, text, seconds):
+    """The first of the game's pick lines after the first ones holding the text, or None once the guard of the seconds
+    has expired."""
+    limit = guard(seconds)
+    while True:
+        for line in pick_lines()[after:]:
+            if text in line:
+                return line
+        if btv.poll() is not None:
+            fail("btv ended with %d while its click was awaited; see %s" % (btv.returncode, log.name))
+        if limit.expired():
+            return None
+        time.sleep(0.05)
+
+
 def seen(test, seconds, name):
     """Shots until test(rows) holds (its rows answered), or None once the guard of the seconds has expired."""
     limit = guard(seconds)
@@ -59,6 +111,9 @@ settings = {
     "ZR_GAME_CAMERA_STARTING_Z_ROTATION": ("float", "0"),
     "ZR_GAME_CAMERA_STARTING_ZOOM_DISTANCE": ("float", "12"),
 }
+# The game's test hook: where the person a click takes stands at each frame, and a line for each press and click.
+REPORT = os.path.join(WORK, "pick.txt")
+os.environ["BTV_PICK_REPORT"] = REPORT
 start_session(settings=settings)
 
 try:
@@ -75,51 +130,76 @@ try:
     print("a player's figure stands at %s in his shirt %s (shirt pixels where the pointer goes later: %s)" %
           (figure, shirt, before), flush=True)
 
-    # The pointer on him: he glows as the one the click would take; then one click, pressed and let go at once (the
-    # squad walk their day, and at a few frames a second a press held over frames would be let go over the grass
-    # behind him). On a loaded machine he may walk on between the shot that showed his glow and the frame that takes
-    # the press, and the click meets the grass or the player behind him: nobody is lifted, and the figure nearest
-    # the centre is found afresh and clicked again (a click on the grass lifts nobody and leaves the squad be).
-    carried = None
-    for attempt in range(1, 4):
+    # The pointer on him: he glows as the one the click would take (the game names him in its pick report), then
+    # one click, pressed and let go at once (the squad walk their day, and at a few frames a second a press held over
+    # frames would be let go over the grass behind him). A shot shows where he stood some frames before the press
+    # lands, so the pointer goes to where the game's report puts him at its latest frame, rests there a frame (a
+    # press is judged by the ray of the frame before), and the game's own lines tell whom the click took and whom it
+    # lifted. A click that lifted nobody (he walked behind another, or off the pointer, or his planner said no) is
+    # tried again on the figure found afresh.
+    carried = lifted = None
+    for attempt in range(1, 6):
         if attempt > 1:
             xdo("mousemove", str(REST[0]), str(REST[1]))
             game_wait(1)
             rows = shot("drag-again")
             figure = find_player(rows)
             if figure is None:
+                print("attempt %d: no figure near the screen's centre" % attempt, flush=True)
                 continue
             # The figure found afresh may wear another kit; nobody is carried yet, so the counts start again.
             shirt = rows[figure[1]][figure[0]]
             before = {name: shirt_pixels(rows, point, shirt) for name, point in (("drop", DROP), ("away", AWAY))}
         grass_glow = len(glowing(rows, figure))
         xdo("mousemove", str(figure[0]), str(figure[1]))
-        hovered = seen(lambda r: len(glowing(r, figure)) >= 40 + grass_glow, 10, "drag-hovered")
-        if hovered is None:
-            print("attempt %d: no glow on the figure at %s" % (attempt, figure), flush=True)
+        moved = frames_drawn() or 0
+        chosen = reported(lambda r: r[0] > moved + 1 and r[4] != "-", 10)
+        if chosen is None:
+            print("attempt %d: the pointer on the figure at %s takes nobody" % (attempt, figure), flush=True)
             continue
-        # The click goes to the middle of his glow: he may have walked on since the figure was found, and a click
-        # at his edge would meet the grass.
-        glow = glowing(hovered, figure)
-        aim = (sum(x for x, _ in glow) // len(glow), sum(y for _, y in glow) // len(glow))
+        hovered = seen(lambda r: len(glowing(r, window_place(pick_report()) or figure)) >= 40 + grass_glow, 10,
+                       "drag-hovered")
+        if hovered is None:
+            print("attempt %d: %s does not glow about %s" % (attempt, chosen[4], window_place(pick_report())),
+                  flush=True)
+            continue
+        now = pick_report()
+        aim = window_place(now)
+        if aim is None:
+            print("attempt %d: the pointer takes nobody any more" % attempt, flush=True)
+            continue
         xdo("mousemove", str(aim[0]), str(aim[1]))
+        settle(frames=1)
+        seen_lines = len(pick_lines())
         xdo("click", "1")
-        settle(frames=3)
+        answer = game_line(seen_lines, " the click on ", 12)
         shot("drag-clicked")
+        lift = game_line(seen_lines, ": lifted ", 12) if answer and " takes nobody" not in answer else None
+        if lift is None or lift.endswith(" lifted nobody"):
+            print("attempt %d: the click at %s: %s" % (attempt, aim, "; ".join(pick_lines()[seen_lines:]) or
+                                                         "no click reached the grounds"), flush=True)
+            continue
+        lifted = lift.split(": lifted ", 1)[1]
+        if reported(lambda r: r[1] >= 1, 12) is None:
+            fail("the game lifted %s but carries nobody" % lifted)
         xdo("mousemove", str(DROP[0]), str(DROP[1]))
         carried = seen(lambda r: shirt_pixels(r, DROP, shirt) >= before["drop"] + 150, 12, "drag-carried")
-        if carried is not None:
-            break
-        print("attempt %d: the click at %s lifted nobody" % (attempt, aim), flush=True)
+        if carried is None:
+            fail("the game lifted %s but no shirt hangs above the pointer on the grass (last shot in %s)" %
+                 (lifted, WORK))
+        break
     if carried is None:
-        fail("no the lifted player's shirt above the pointer on the grass after 3 clicks (last shot in %s)" % WORK)
-    print("lifted: %d shirt pixels above the pointer" % shirt_pixels(carried, DROP, shirt), flush=True)
+        fail("no click lifted anybody in 5 tries (last shot in %s)" % WORK)
+    print("lifted %s: %d shirt pixels above the pointer" % (lifted, shirt_pixels(carried, DROP, shirt)), flush=True)
 
     # The click there puts him down where the pointer is: he stands there once the pointer has gone to the other side
     # of the panel, and nobody follows it.
     settle(frames=3)
+    seen_lines = len(pick_lines())
     xdo("click", "1")
-    settle(frames=3)
+    answer = game_line(seen_lines, " the click on ", 12)
+    if answer is None or " puts down " + lifted not in answer:
+        fail("the click on the grass did not put %s down (%s)" % (lifted, answer or "no click reached the grounds"))
     xdo("mousemove", str(AWAY[0]), str(AWAY[1]))
     game_wait(2)
     rows = shot("drag-dropped")

@@ -12,6 +12,7 @@
 #include "animation/ZrPersonAnimationComponent.h"
 #include "app/ZrBaseGuiInterfaceClass.h"
 #include "app/ZrCamera.h"
+#include "app/ZrEngineApplication.h"
 #include "app/ZrEntity.h"
 #include "app/ZrGameClassIndex.h"
 #include "app/ZrGameInputState.h"
@@ -30,6 +31,7 @@
 #include "gui/ZrGuiManager.h"
 #include "gui/ZrGuiCursor.h"
 #include "match/ZrGameEvents.h"
+#include "platform/ZrPlatformProcess.h"
 #include "platform/ZrPlatformTime.h"
 #include "rtti/ZrEventMessage.h"
 #include "rtti/ZrEventsManager.h"
@@ -51,7 +53,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <map>
+#include <string>
 
 //-----------------------------------------------------------------------------
 // 1. Reflection and settings
@@ -225,6 +229,71 @@ ZrDropPoint DragPointOrPosition(const ZrDropPoint& found, const ZrVec3& position
     return point;
 }
 
+// A test hook: with BTV_PICK_REPORT naming a file, every frame the component chooses it writes there (a temporary
+// file put in place) the frame, how many people are carried, the middle of the figure of the person a click would
+// take now in the window (0..1 from the top left) and his name; each click's answer and each lift go to the error
+// stream. A window test presses where the person stands at that frame instead of where a screenshot showed him, and
+// reads whom the click took and whom the planners let be lifted.
+const char* DragReportPath()
+{
+    static const char* const s_pPath = ZrPlatformGetEnvironment("BTV_PICK_REPORT");
+    return s_pPath && *s_pPath ? s_pPath : nullptr;
+}
+
+unsigned long long DragReportFrame()
+{
+    const ZrEngineApplication* application = ZrEngineApplication::Instance();
+    return application ? static_cast<unsigned long long>(application->GetFrameCount()) : 0ull;
+}
+
+void DragWriteReport(ZrLevel* level, const ZrDragAndDropComponent::EntityList& choice, size_t carried)
+{
+    const char* const path = DragReportPath();
+    if (!path)
+        return;
+    ZrEntity* person = choice.empty() ? nullptr : choice[0].Get();
+    ZrCamera* camera = level ? level->GetActiveCamera() : nullptr;
+    f32 x = -1.0f, y = -1.0f;
+    // A standing person's middle lies about 0.9 m above his feet.
+    if (person && camera) {
+        const ZrVec3 feet = person->GetTranslation();
+        if (camera->WorldPointToScreenPoint(ZrVec3(feet.m_fX, feet.m_fY, feet.m_fZ + 0.9f), x, y))
+            y = 1.0f - y;
+        else
+            x = y = -1.0f;
+    }
+    const std::string temporary = std::string(path) + ".tmp";
+    std::FILE* out = std::fopen(temporary.c_str(), "w");
+    if (!out)
+        return;
+    // The name last: a debug name may hold spaces.
+    const bool written = std::fprintf(out, "%llu %zu %.4f %.4f %s\n", DragReportFrame(), carried, double(x),
+                                      double(y), person ? person->GetDebugName().CStr() : "-") > 0;
+    if (std::fclose(out) == 0 && written)
+        std::rename(temporary.c_str(), path);
+}
+
+// One line of the hook: the frame, the text and the people's names ("nobody" without one).
+void DragReportLine(const std::string& text, const ZrDragAndDropComponent::EntityList& people)
+{
+    if (!DragReportPath())
+        return;
+    std::string names;
+    for (const ZrRefPtr<ZrEntity>& person : people)
+        names += std::string(names.empty() ? "" : ", ") + person->GetDebugName().CStr();
+    std::fprintf(stderr, "btv pick: frame %llu: %s %s\n", DragReportFrame(), text.c_str(),
+                 names.empty() ? "nobody" : names.c_str());
+    std::fflush(stderr);
+}
+
+void DragReportClick(const ZrObject* clicked, const char* answer, const ZrDragAndDropComponent::EntityList& people)
+{
+    if (DragReportPath())
+        DragReportLine(std::string("the click on ") + (clicked ? clicked->GetDebugName().CStr() : "nothing") + " " +
+                           answer,
+                       people);
+}
+
 const ZrPath3DManager* DragPaths()
 {
     const ZrPath3DManager* paths = ZrPath3DManager::Get();
@@ -362,6 +431,7 @@ void ZrDragAndDropComponent::Update(ZrUpdateContext& context)
         Choose();
         UpdateHighlights();
         UpdateSelectionNotice();
+        DragWriteReport(GetLevel(), m_aChoices[GetHandlerIndex()], m_kCarried.size());
     }
     Step(context.GetUpdateTimeDelta());
 }
@@ -665,13 +735,24 @@ void ZrDragAndDropComponent::OnEntityClicked(ZrObject* clicked)
             Unhighlight(entity.Get());
         m_kHovered.clear();
         EntityList chosen = m_aChoices[handler];
-        for (size_t i = 0; i < chosen.size() && i < free; ++i)
-            AddCandidate(chosen[i].Get());
+        if (chosen.size() > free)
+            chosen.resize(free);
+        for (const ZrRefPtr<ZrEntity>& person : chosen)
+            AddCandidate(person.Get());
         m_aChoices[handler].clear();
+        DragReportClick(clicked, "takes", chosen);
         return;
     }
-    if (g_bBoolDragAndDropLeftButtonDropActive && m_kHovered.empty() && !DragIsBuilding(clicked))
+    if (g_bBoolDragAndDropLeftButtonDropActive && m_kHovered.empty() && !DragIsBuilding(clicked)) {
+        EntityList putDown = m_kCarried;
         DropAll();
+        putDown.erase(std::remove_if(putDown.begin(), putDown.end(),
+                                     [&](const ZrRefPtr<ZrEntity>& e) { return Contains(m_kCarried, e.Get()); }),
+                      putDown.end());
+        DragReportClick(clicked, "puts down", putDown);
+        return;
+    }
+    DragReportClick(clicked, "takes", {});
 }
 
 void ZrDragAndDropComponent::OnCursorMoved(const ZrVec3& point)
@@ -912,6 +993,8 @@ void ZrDragAndDropComponent::LiftCandidates()
         }
         Remove(&m_kCandidates, person.Get());
     }
+    if (!candidates.empty())
+        DragReportLine("lifted", kept);
     if (kept.empty())
         return;
     const i32 moved = i32(kept.size());
