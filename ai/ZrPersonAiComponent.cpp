@@ -1499,6 +1499,16 @@ void ZrPersonAiComponent::RunInteraction(ZrLabel8 interaction, ZrLabel8 paramete
     m_kLastInteraction = interaction;
     m_kLastParameter = parameter;
     ++m_uInteractions;
+    // The interaction is the database's animation of its name, the parameter its special state.
+    RunAnimation(interaction, parameter, false);
+}
+
+void ZrPersonAiComponent::SetMoodState(u32 state)
+{
+    m_uMoodState = state;
+    // A changed mood goes to the animation component: his mood stance and his face show it from then on.
+    if (ZrPersonAnimationComponent* animation = GetAnimationComponent(); animation && animation->GetMood() != state)
+        animation->SetMood(state);
 }
 
 void ZrPersonAiComponent::StopCurrentState(u32 value)
