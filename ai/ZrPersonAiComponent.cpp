@@ -1526,6 +1526,16 @@ void ZrPersonAiComponent::RunInteraction(ZrLabel8 interaction, ZrLabel8 paramete
     m_kLastInteraction = interaction;
     m_kLastParameter = parameter;
     ++m_uInteractions;
+    // The interaction is the database's animation of its name, the parameter its special state.
+    RunAnimation(interaction, parameter, false);
+}
+
+void ZrPersonAiComponent::SetMoodState(u32 state)
+{
+    m_uMoodState = state;
+    // A changed mood goes to the animation component: his mood stance and his face show it from then on.
+    if (ZrPersonAnimationComponent* animation = GetAnimationComponent(); animation && animation->GetMood() != state)
+        animation->SetMood(state);
 }
 
 void ZrPersonAiComponent::StopCurrentState(u32 value)
@@ -2949,10 +2959,14 @@ bool ZrPersonAiComponent::GetHeadAnglesTo(ZrObject* object, f32& yaw, f32& pitch
         return false;
     const ZrVec3& at = head.m_vTranslation;
     const f32 dx = target.m_fX - at.m_fX, dy = target.m_fY - at.m_fY, dz = target.m_fZ - at.m_fZ;
+    // The skeleton's bones face along their negative second axis (the motions are keyed so), the head too.
     const ZrMat3& r = head.m_mRotation;
-    const f32 fx = r[1], fy = r[4], fz = r[7];
+    const f32 fx = -r[1], fy = -r[4], fz = -r[7];
     yaw = WrapOnce(ZrApproxAtan2(dy, dx) - ZrApproxAtan2(fy, fx));
-    pitch = WrapOnce(ZrApproxAtan2(dz, dx) - ZrApproxAtan2(fz, fx));
+    // The pitch is the rise over the level distance: measured against x alone it would swing by a half turn for a
+    // head facing along y with its target beside it.
+    const f32 level = std::sqrt(dx * dx + dy * dy), faceLevel = std::sqrt(fx * fx + fy * fy);
+    pitch = WrapOnce(ZrApproxAtan2(dz, level) - ZrApproxAtan2(fz, faceLevel));
     return true;
 }
 

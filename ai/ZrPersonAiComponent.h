@@ -258,13 +258,16 @@ public:
     f32 GetHeadYaw() const { return m_fHeadYaw; }
     f32 GetHeadPitch() const { return m_fHeadPitch; }
 
-    // Runs the interaction with its parameter label ("MOODCHANGE" with the animation, say).
+    // Runs the interaction with its parameter label ("MOODCHANGE" with the animation, say): recorded, then played as
+    // the animation of that name with the parameter as its special state (`RunAnimation`, not at once).
     void RunInteraction(ZrLabel8 interaction, ZrLabel8 parameter);
     virtual void StopCurrentState(u32 value);
     // The end of an animation state of a derived component: the animation component's previous state, the drag
     // time and the lock cleared, then the walk's end.
     void FinishAnimationState();
-    void SetMoodState(u32 state) { m_uMoodState = state; }
+    // The visible mood (0 to 8 as the mood labels count), kept; a changed one is handed to the animation component,
+    // whose mood stance and face show it.
+    void SetMoodState(u32 state);
     // Plays the animation of the database: an upper-body one at once (refused while the running definition disables
     // them), a forced one started at once, any other through "xml loaded state". Where the XML animations are not
     // used (the match's people, a name the database lacks) the request is only recorded and taken.

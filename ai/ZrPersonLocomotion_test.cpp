@@ -740,9 +740,10 @@ TEST_F(PersonLocomotionTest, GoToTargetVolumeRunsToTheVolumeFacingItsAxisWhenAsk
     alone->DetachAllComponents(true);
 }
 
-// The head looks at its target: the yaw and pitch from the head's second axis to the target (a person's head when
-// he has a person AI, else the object's place) by the approximate arctangent, handed on at each update; the range
-// test is strict; without a head node, or without a target, both angles are 0.
+// The head looks at its target: the yaw and pitch from the way the head faces (against its second axis, as every
+// bone of the skeleton) to the target (a person's head when he has a person AI, else the object's place) by the
+// approximate arctangent, the pitch as the rise over the level distance, handed on at each update; the range test
+// is strict; without a head node, or without a target, both angles are 0.
 TEST_F(PersonLocomotionTest, TheHeadTurnsToItsTargetAPersonsHeadOrAnObjectsPlaceWithinItsRange)
 {
     const auto addHead = [](Person& person) {
@@ -762,8 +763,9 @@ TEST_F(PersonLocomotionTest, TheHeadTurnsToItsTargetAPersonsHeadOrAnObjectsPlace
     const auto wrap = [](f32 a) { return a > 3.14159265f ? a - 6.2831853f : (a < -3.14159265f ? a + 6.2831853f : a); };
     // The other man has no head node: his place, 1.7 m below the head.
     ASSERT_TRUE(ai.GetHeadAnglesTo(other.m_kAgent.Get(), yaw, pitch));
-    EXPECT_FLOAT_EQ(yaw, wrap(ZrApproxAtan2(5.0f, 5.0f) - ZrApproxAtan2(1.0f, 0.0f)));
-    EXPECT_FLOAT_EQ(pitch, wrap(ZrApproxAtan2(-1.7f, 5.0f) - ZrApproxAtan2(0.0f, 0.0f)));
+    EXPECT_FLOAT_EQ(yaw, wrap(ZrApproxAtan2(5.0f, 5.0f) - ZrApproxAtan2(-1.0f, 0.0f)));
+    EXPECT_FLOAT_EQ(pitch, ZrApproxAtan2(-1.7f, std::sqrt(50.0f)) - ZrApproxAtan2(0.0f, 1.0f));
+    EXPECT_GT(yaw, 2.3f) << "the head faces south: the other, north-east, is three eighths of a turn to its left";
     // With a head, his head: level with the looker's.
     addHead(other);
     ASSERT_TRUE(ai.GetHeadAnglesTo(other.m_kAgent.Get(), yaw, pitch));

@@ -418,6 +418,24 @@ void ZrEngineControllerManager::OnSequenceDeactivated(EnControllerSequence* sequ
     m_bSeenDeactivation = true;
 }
 
+EnControllerSequence* ZrEngineControllerManager::RestartRetired(ZrEngineControllerSequence* wrapper,
+                                                               EnSequenceData* data, i32 priority, f32 weight,
+                                                               f32 easeInTime, f32 frequency, f32 startFrame,
+                                                               bool blendIn)
+{
+    AnimationLock lock;
+    if (!wrapper || !data || !m_spEngine || m_bReleased)
+        return nullptr;
+    EnControllerSequence* fresh = m_spEngine->ActivateSequence(data, priority, weight, easeInTime, nullptr, frequency,
+                                                               startFrame, blendIn, false);
+    if (!fresh)
+        return nullptr;
+    if (std::find(m_kActive.begin(), m_kActive.end(), ZrRefPtr<ZrEngineControllerSequence>(wrapper)) ==
+        m_kActive.end())
+        m_kActive.push_back(ZrRefPtr<ZrEngineControllerSequence>(wrapper));
+    return fresh;
+}
+
 void ZrEngineControllerManager::RemoveStopped()
 {
     AnimationLock lock;

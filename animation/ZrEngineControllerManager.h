@@ -163,6 +163,10 @@ public:
     void DeactivateAll(f32 easeOutTime);
     void RemoveAllSequences();
     void OnSequenceDeactivated(EnControllerSequence* sequence);
+    // A fresh engine sequence of the data, started under the lock, with the wrapper listed as active again (its
+    // stopped engine sequence was retired and plays no more); null when the engine cannot start it.
+    EnControllerSequence* RestartRetired(ZrEngineControllerSequence* wrapper, EnSequenceData* data, i32 priority,
+                                         f32 weight, f32 easeInTime, f32 frequency, f32 startFrame, bool blendIn);
     // Drops the wrappers whose sequence stopped, first firing their pending sound ends.
     void RemoveStopped();
 

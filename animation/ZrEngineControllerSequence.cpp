@@ -285,8 +285,22 @@ bool ZrEngineControllerSequence::Reactivate(ZrEngineControllerManager* manager, 
         m_spSequence->SetFrequency(frequency);
     if (startFrame == UNSET_TIME)
         startFrame = m_spSequence->GetLastScaledTime();
-    if (!m_spSequence->Activate(priority, weight, easeInTime, nullptr, startFrame, blendIn, true))
+    // Once the manager's update has retired the stopped engine sequence, activating it again would leave it outside
+    // the engine's update and blend: a fresh one of the same data takes its place.
+    const bool retired = m_spSequence->GetState() == EnControllerSequence::INACTIVE &&
+                         (!m_spSequence->GetOwner() || !m_spSequence->GetSequenceData());
+    if (retired) {
+        EnControllerSequence* fresh = m_pManager && m_kData ? m_pManager->RestartRetired(
+                                                                  this, m_kData->GetEngineSequence(), priority, weight,
+                                                                  easeInTime, m_spSequence->GetFrequency(), startFrame,
+                                                                  blendIn)
+                                                            : nullptr;
+        if (!fresh)
+            return false;
+        m_spSequence = fresh;
+    } else if (!m_spSequence->Activate(priority, weight, easeInTime, nullptr, startFrame, blendIn, true)) {
         return false;
+    }
     if (m_pManager) {
         m_pManager->SyncTime();
         m_spSequence->SetActivationID(i32(m_pManager->NextActivationId()));

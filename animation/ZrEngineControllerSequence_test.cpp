@@ -1,7 +1,8 @@
 // ZrEngineControllerSequence tests: which text keys become sound tags and under which name; the tags a sequence's data
 // gives; a sound tag fires once per pass at its key time over the frequency, a clamped sequence's only once; start and
 // end tags reach no listener; a stopped sequence's pending sound ends are handed over when it goes; the engine
-// sequence's reads and writes: the next key's time, the weight, and a reactivation that resumes.
+// sequence's reads and writes: the next key's time, the weight, a reactivation that resumes, and one after the
+// update retired it.
 #include "animation/ZrEngineControllerManager.h"
 
 #include "engine/animation/EnSequenceData.h"
@@ -223,5 +224,33 @@ TEST_F(ZrEngineControllerSequenceTest, TheNextKeysTimeTheWeightAndAReactivationT
         EXPECT_FLOAT_EQ(held->GetCurrentTime(), start == 0.0f ? 0.25f : 0.75f);
         m_spManager->DeactivateAll(0.0f);
         Step(0.1f);
+    }
+}
+
+// A sequence stopped and then retired by the manager's update (as a layer is when it is kept switched off) plays
+// again when it is reactivated: it eases in and runs on, advancing, listed among the manager's sequences; a second
+// stop and update retire it again.
+TEST_F(ZrEngineControllerSequenceTest, ASequenceRetiredByAnUpdatePlaysAgainWhenReactivated)
+{
+    ZrRefPtr<ZrEngineSequenceData> look = Data("Look", 2.0f, EnSequenceData::LOOP, {});
+    ZrRefPtr<ZrEngineControllerSequence> held(Play(look.Get(), 1.0f));
+    ASSERT_NE(held, nullptr);
+    Step(0.5f);
+    for (u32 round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(held->Deactivate(0.0f, false, false));
+        Step(0.1f);
+        EXPECT_EQ(m_spManager->GetSequenceCount(), 0u) << "the update retired it";
+        ASSERT_TRUE(held->Reactivate(m_spManager.Get(), 10, 0.5f, 0.2f, -1.0f, 0.0f, false, false));
+        EXPECT_EQ(m_spManager->GetSequenceCount(), 1u);
+        EXPECT_EQ(m_spManager->GetSequenceAt(0), held.Get());
+        Step(0.1f);
+        EXPECT_EQ(held->GetState(), u32(EnControllerSequence::EASINGIN)) << "half way in";
+        Step(0.15f);
+        EXPECT_EQ(held->GetState(), ZrEngineControllerSequence::STATE_RUNNING);
+        EXPECT_EQ(held->GetPriority(), 10);
+        EXPECT_FLOAT_EQ(held->GetWeight(), 0.5f);
+        Step(0.25f);
+        EXPECT_FLOAT_EQ(held->GetCurrentTime(), 0.5f) << "from its start frame, half a second on";
     }
 }

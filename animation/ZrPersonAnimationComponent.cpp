@@ -1443,6 +1443,9 @@ bool ZrPersonAnimationComponent::SetMood(u32 index)
     if (index == m_uMood && m_kFace)
         return true;
     m_uMood = index;
+    // Without a model to move the mood waits for the face's next start: no face to play yet is no fault.
+    if (!m_kManager)
+        return false;
     return m_bFacialExpressionEnabled ? PlayFaceExpression() : true;
 }
 

@@ -304,6 +304,8 @@ public:
     bool IsClaiming() const { return m_kUpBodyAnimation == ZrLabel8("CLAIM"); }
     // The animation played over the upper body ("TALK", say); the empty label for none.
     ZrLabel8 GetUpBodyAnimation() const { return m_kUpBodyAnimation; }
+    // Its motion while it plays (the variant's own file where the record has one); null before the first.
+    ZrEngineControllerSequence* GetUpBodySequence() const { return m_kOverlay.Get(); }
     // A looped upper-body animation ends only when asked: this blends it out.
     void StopUpBodyAnimation();
     bool IsSitting() const;

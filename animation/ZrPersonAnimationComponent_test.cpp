@@ -12,6 +12,7 @@
 #include "core/ZrCoreLibraryModule.h"
 #include "core/ZrLogger.h"
 #include "core/ZrRandomizer.h"
+#include "core/ZrRefPtr.h"
 #include "core/ZrSettings.h"
 #include "core/ZrSystem.h"
 #include "core/ZrXmlDocManager.h"
@@ -715,7 +716,8 @@ TEST_F(ZrPersonAnimationComponentTest, TheAiHearsTagActionsAndEndsAndTakesOverIn
     PA::SetTagActionHandler(nullptr);
 }
 
-// The four head weights move towards the look angles by at most 0.05 a call; the face plays the mood's sequence.
+// The four head weights move towards the look angles by at most 0.05 a call; the face plays the mood's sequence, and
+// without a model the mood waits quietly.
 TEST_F(ZrPersonAnimationComponentTest, TheHeadFollowsTheAnglesAndTheFaceTheMood)
 {
     f32 left = 0.0f, right = 0.0f;
@@ -776,6 +778,15 @@ TEST_F(ZrPersonAnimationComponentTest, TheHeadFollowsTheAnglesAndTheFaceTheMood)
     EXPECT_TRUE(a.SetMood(12));
     EXPECT_STREQ(a.GetFaceSequence()->GetSequenceData()->GetName().CStr(), "LAYER_generic");
     EXPECT_EQ(PA::GetMoodLabel(8), ZrLabel8("angry"));
+    // Without a model the mood is kept for later, quietly.
+    {
+        ZrRefPtr<PA> bare(new PA());
+        const u32 before = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+        EXPECT_FALSE(bare->SetMood(5));
+        EXPECT_EQ(bare->GetMood(), 5u);
+        EXPECT_EQ(bare->GetFaceSequence(), nullptr);
+        EXPECT_EQ(ZrTestLogTextAfter(ZrLogger::ERROR, before), "");
+    }
     ASSERT_TRUE(a.StartDrag());
     EXPECT_FALSE(a.IsFacialExpressionEnabled());
     EXPECT_EQ(a.GetFaceSequence(), nullptr);

@@ -86,6 +86,13 @@ f32 GroundsDayFlat(const ZrVec3& a, const ZrVec3& b)
     return std::hypot(a.m_fX - b.m_fX, a.m_fY - b.m_fY);
 }
 
+// The level part of a direction, of length 1 (0 for an upright one).
+ZrVec3 GroundsDayLevelUnit(const ZrVec3& v)
+{
+    const f32 length = std::hypot(v.m_fX, v.m_fY);
+    return length > 0.0f ? ZrVec3(v.m_fX / length, v.m_fY / length, 0.0f) : ZrVec3(0.0f, 0.0f, 0.0f);
+}
+
 // Where one agent last moved 0.5 m from while following his path, and when (the steps' time).
 struct GroundsDayStill
 {
@@ -1075,6 +1082,22 @@ TEST_F(GroundsDayTest, TheTwoStaffAtTheBenchSitAndTalkInItsInteractionAndGoBackA
     for (u32 steps = 0; steps < 250 && !HasFailure(); ++steps)
         stepChecked();
     EXPECT_TRUE(talking(staff[0]) && talking(staff[1]));
+    // They turn their heads to each other: seated side by side facing the pitch, each face points well toward the
+    // other's head (the face looks against the head bone's second axis).
+    for (u32 i = 0; i < 2; ++i) {
+        const ZrSceneGraphNode* head = staff[i]->GetSceneGraphNode(ZrString8("Bip01 Head"));
+        const ZrSceneGraphNode* otherHead = staff[1 - i]->GetSceneGraphNode(ZrString8("Bip01 Head"));
+        ASSERT_TRUE(head && otherHead);
+        EXPECT_EQ(ZrPersonAiComponent::FindIn(staff[i])->GetTargetToLookAt(), staff[1 - i]);
+        const ZrMat3 r = head->GetWorldRotation();
+        const ZrVec3 face = GroundsDayLevelUnit(ZrVec3(-r[1], -r[4], 0.0f));
+        const ZrVec3 at = head->GetWorldTranslation(), other = otherHead->GetWorldTranslation();
+        const ZrVec3 to = GroundsDayLevelUnit(ZrVec3(other.m_fX - at.m_fX, other.m_fY - at.m_fY, 0.0f));
+        const ZrVec3 forward = GroundsDayLevelUnit(staff[i]->GetForward());
+        EXPECT_LT(std::fabs(forward.Dot(to)), 0.2f) << "the other sits beside him";
+        EXPECT_GT(face.Dot(to), 0.5f) << staff[i]->GetName().CStr() << " turns his head to the other: face "
+                                      << face.m_fX << "," << face.m_fY << ", the other " << to.m_fX << "," << to.m_fY;
+    }
     // The talk moves his upper body only: seated all along.
     for (ZrAiAgentEntity* person : staff) {
         const ZrSceneGraphNode* pelvis = person->GetSceneGraphNode(ZrString8("Bip01 Pelvis"));
@@ -1102,6 +1125,7 @@ TEST_F(GroundsDayTest, TheTwoStaffAtTheBenchSitAndTalkInItsInteractionAndGoBackA
         EXPECT_NE(ZrPersonAnimationComponent::FindIn(person)->GetUpBodyAnimation(), ZrLabel8("TALK"))
             << person->GetName().CStr() << " still talks";
         EXPECT_EQ(owners->GetOwnedNode(person, ZrLabel8("Seat")), nullptr) << person->GetName().CStr();
+        EXPECT_FALSE(ZrPersonAiComponent::FindIn(person)->HasTargetToLookAt()) << person->GetName().CStr();
     }
     EXPECT_EQ(interactions->GetInteractionCount(), 0u);
     ASSERT_TRUE(grounds.m_kScreen->BeginUnload(true));

@@ -10,6 +10,7 @@
 #include "ai/ZrPath3DManager.h"
 #include "ai/ZrPersonAiComponent.h"
 #include "animation/ZrPersonAnimationComponent.h"
+#include "animation/ZrEngineControllerSequence.h"
 #include "app/ZrGameTimer.h"
 #include "app/ZrLevel.h"
 #include "core/ZrDate.h"
@@ -398,6 +399,68 @@ TEST_F(GroundsVisitorsTest, ASupporterSentToABenchSeatWalksThereSitsDownSitsStan
     EXPECT_TRUE(ai->IsFollowingPath());
     EXPECT_GT(GroundsVisitorsFlat(supporter->GetTranslation(), at), 0.2f) << "he walks on";
     ASSERT_TRUE(screen->BeginUnload(true));
+}
+
+// A supporter standing on the grounds shows a mood change in his upper body: "MOODCHANGE" with a change's label
+// plays that label's own motion, with the empty label the plain one, each over his stance until it ends, while he
+// stands on; the mood handed to him shows in his face.
+TEST_F(GroundsVisitorsTest, ASupporterShowsAMoodChangeInHisUpperBodyAndHisMoodInHisFace)
+{
+    ZrSequenceManagerScope sequences;
+    ZrGroundsScreenRun grounds;
+    ASSERT_TRUE(grounds.Load(true));
+    grounds.Step();
+    grounds.Step();
+    ZrLevel* level = grounds.m_kScreen->GetLevel();
+    ZrGameDirector* director = ZrGameDirector::FindInLevel(level);
+    ASSERT_TRUE(director);
+    auto* supporter = ZrRttiKindCast<ZrSupporterEntity>(director->GetEntity(ZrLabel8("Supporter")));
+    ASSERT_TRUE(supporter);
+    ZrPersonAiComponent* ai = ZrPersonAiComponent::FindIn(supporter);
+    const ZrPersonAnimationComponent* animation = supporter->GetAnimationComponent();
+    ASSERT_TRUE(ai && animation);
+    ai->StopCurrentState(0);
+    for (u32 i = 0; i < 10; ++i)
+        grounds.Step();
+    const auto name = [](const ZrEngineControllerSequence* sequence) {
+        return std::string(sequence && sequence->GetSequenceData() ? sequence->GetSequenceData()->GetName().CStr()
+                                                                   : "");
+    };
+    const struct
+    {
+        const char* m_pLabel;
+        const char* m_pMotion;
+    } rows[] = {{"happy_heavy", "MOODCHANGE_HAPPY_HEAVY"}, {"angry_light", "MOODCHANGE_ANGRY_LIGHT"},
+                {"", "MOODCHANGE"}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.m_pLabel);
+        const u32 before = ai->GetInteractionCount();
+        ai->RunInteraction(ZrLabel8("MOODCHANGE"), ZrLabel8(row.m_pLabel));
+        EXPECT_EQ(ai->GetInteractionCount(), before + 1);
+        EXPECT_EQ(animation->GetUpBodyAnimation(), ZrLabel8("MOODCHANGE"));
+        EXPECT_EQ(name(animation->GetUpBodySequence()), row.m_pMotion);
+        EXPECT_FALSE(ai->IsPlayingXmlAnimation()) << "over his stance, not instead of it";
+        // The motion lasts 1.6 s: well within 100 steps it has ended.
+        u32 steps = 0;
+        const auto playing = [&]() {
+            const ZrEngineControllerSequence* motion = animation->GetUpBodySequence();
+            return ZrPersonAnimationComponent::IsSequenceRunning(motion) ||
+                   ZrPersonAnimationComponent::IsSequenceStarting(motion);
+        };
+        for (; steps < 100 && playing(); ++steps)
+            grounds.Step();
+        EXPECT_GT(steps, 10u) << "it plays a while";
+        EXPECT_LT(steps, 100u) << "and ends";
+        EXPECT_FALSE(ai->IsSit());
+    }
+
+    // The mood (5, happy) goes to his face.
+    ai->SetMoodState(5);
+    EXPECT_EQ(ai->GetMoodState(), 5u);
+    EXPECT_EQ(animation->GetMood(), 5u);
+    ASSERT_TRUE(animation->IsFacialExpressionEnabled()) << "his stance shows his face";
+    EXPECT_EQ(name(animation->GetFaceSequence()), "FACEEXPRESSION_HAPPY");
+    ASSERT_TRUE(grounds.m_kScreen->BeginUnload(true));
 }
 
 // An afternoon saved while visitors watch and continued from the save: the save keeps the day's clock and the game's

@@ -246,6 +246,8 @@ struct Motion
         std::vector<Key> m_kKeys;
     };
     std::vector<KeyedVariant> m_kKeyedVariants;
+    // Set on the copy written for a keyed variant: its sequence is named by its file.
+    bool m_bNamedByFile = false;
     std::set<i32> m_kBones;
     i32 m_iPriority = 0;
     std::string m_strWeight = "1"; // the weight a variant starts at
@@ -330,6 +332,7 @@ public:
                 Motion one = motion;
                 one.m_strPath = variant.m_strPath;
                 one.m_kKeys = variant.m_kKeys;
+                one.m_bNamedByFile = true;
                 if (!WriteSequence(one, false, out))
                     return false;
             }
@@ -1010,8 +1013,9 @@ private:
             }
         }
         std::string label = motion.m_strLabel;
-        // A layer's variants are named by their files, so that each is told apart.
-        if (label.empty() || motion.m_strKind == "layer") {
+        // A layer's and a move's variants are named by their files, so that each is told apart: the engine finds a
+        // sequence by its name, and a variant named as its move would play the move's generic motion.
+        if (label.empty() || motion.m_strKind == "layer" || motion.m_bNamedByFile) {
             const size_t slash = motion.m_strPath.find_last_of('\\');
             label = motion.m_strPath.substr(slash == std::string::npos ? 0 : slash + 1);
             label = label.substr(0, label.size() - 3);

@@ -341,8 +341,8 @@ TEST_F(ZrAnimDescriptionTest, APropsMotionKeysItsNodesTurnAndItsTextKeys)
     EXPECT_EQ(names, std::vector<std::string>({"0.0start", "1.0flap", "3.0back", "4.0end"}));
 }
 
-// A move's variant is the move keyed otherwise: its own file of the same length, and a path of its name beside the
-// generic one in the move's record.
+// A move's variant is the move keyed otherwise: its own file of the same length whose sequence is named by the file
+// (the engine finds sequences by name), and a path of its name beside the generic one in the move's record.
 TEST_F(ZrAnimDescriptionTest, AMovesVariantsWriteTheirOwnFilesAndStandBesideTheGenericMotionInItsRecord)
 {
     const char* text = "<motions base_frequency=\"1\"><pose name=\"high\"><bone name=\"Bip01 R UpperArm\" "
@@ -358,7 +358,9 @@ TEST_F(ZrAnimDescriptionTest, AMovesVariantsWriteTheirOwnFilesAndStandBesideTheG
         return std::find_if(out.begin(), out.end(),
                             [path](const ZrAnimDescription::OutputFile& f) { return f.m_strPath == path; });
     };
-    for (const char* path : {"Anim\\Point.kf", "Anim\\Point_Far.kf"}) {
+    const std::pair<const char*, const char*> files[] = {{"Anim\\Point.kf", "POINT"},
+                                                         {"Anim\\Point_Far.kf", "Point_Far"}};
+    for (const auto& [path, name] : files) {
         const auto file = find(path);
         ASSERT_NE(file, out.end()) << path;
         EnStream stream;
@@ -366,6 +368,7 @@ TEST_F(ZrAnimDescriptionTest, AMovesVariantsWriteTheirOwnFilesAndStandBesideTheG
         auto* sequence = EnDynamicCast<EnSequenceData>(stream.GetTopObjects().GetAt(0));
         ASSERT_TRUE(sequence) << path;
         EXPECT_EQ(sequence->GetDuration(), 1.5f) << path;
+        EXPECT_STREQ(sequence->GetName().GetString(), name) << path;
     }
     EXPECT_NE(find("Anim\\Point.kf")->m_kBytes, find("Anim\\Point_Far.kf")->m_kBytes) << "keyed otherwise";
     const auto document = find("Scripts\\Animations\\Moves.xml");

@@ -121,7 +121,7 @@ const Listed kListed[] = {
     {"GK_STANCE", "g"}, {"GK_CATCH", "g"}, {"GK_DIVELEFT", "g"}, {"GK_DIVERIGHT", "g"}, {"GK_THROW", "g"}, {"READYTOSAVE", "g"}, {"SMOTHERCATCHSAVE", "g"},
     {"CELEBRATE", "lg"}, {"YELLOWCARD", "p"}, {"REDCARD", "p"}, {"SITDOWN", "plg"},
     {"STANDUP", "plg"}, {"SITDOWNBENCH", "plg"}, {"SITDOWNLOCKERSROOMORPITCHBENCH", "plg"},
-    {"STAYSIT", "plg"}, {"TALK", "plg"}, {"CARRY", "plg"},
+    {"STAYSIT", "plg"}, {"TALK", "plg"}, {"MOODCHANGE", "plg"}, {"CARRY", "plg"},
     {"ASSIGNGOAL", "p"}, {"DIRECTFREEKICK", "p"}, {"INDIRECTFREEKICK", "p"}, {"USEWHISTLE", "p"}, {"CLOCKCHECK", "p"},
     {"CALLCORNERLEFTARM", "p"}, {"CALLCORNERRIGHTARM", "p"}, {"CALLGOALLEFTARM", "p"}, {"CALLGOALRIGHTARM", "p"},
     {"CALLFOULLEFTARM", "p"}, {"CALLFOULRIGHTARM", "p"}, {"CALLOFFSIDERIGHTARM", "p"}, {"CALLTHROWINLEFTARM", "p"},

@@ -2,8 +2,8 @@
 -- bench (a level object with ownable seats); then he takes its first free seat (held under "Seat" without end),
 -- walks there and sits down on it as on a bench by the pitch, facing away from its backrest. Once he and his
 -- colleague both sit (sitting down under way counts), the one of the two who asks (his set-up gives his planner the
--- fact "AsksAtTheBench") starts the "BenchGroup" interaction with the other (PARTNER); each then plays
--- "TALK" over his sitting while the interaction holds.
+-- fact "AsksAtTheBench") starts the "BenchGroup" interaction with the other (PARTNER) and turns both heads to each
+-- other; each then plays "TALK" over his sitting while the interaction holds.
 -- When the entry is over he leaves the interaction, stops talking, stands up, gives the seat back and walks back to
 -- where he came from. Without a free seat he waits. Where he is in it is kept in his own planner ("BenchPhase", his
 -- spot in "BenchHomeX" and "BenchHomeY", "BenchTalking" while he talks), so nothing in Lua outlives the level.
@@ -56,6 +56,7 @@ local function StopTalking(owner, level, ai)
     if animation and attributes:HasAttribute(TALKING) then
         animation:StopUpBodyAnimation()
     end
+    ai:SetTargetToLookAt(nil)
     attributes:RemoveAttribute(TALKING)
 end
 
@@ -124,8 +125,14 @@ function TalkAtTheBench.Process(owner, gomap, action)
             end
             local partner = gomap:HasStatusEffect(ASKS) and level:GetComponentByName('GameDirector'):GetEntity(PARTNER)
             if partner and Sits(partner) and not interactions:GetCurrentEntityInteraction(owner) and
-                not interactions:GetCurrentEntityInteraction(partner) then
-                interactions:TryInteraction(owner, partner, INTERACTION)
+                not interactions:GetCurrentEntityInteraction(partner) and
+                interactions:TryInteraction(owner, partner, INTERACTION) then
+                -- Side by side on the bench, they turn their heads to each other while they talk.
+                local other = partner:GetAiComponent()
+                ai:SetTargetToLookAt(partner)
+                if other then
+                    other:SetTargetToLookAt(owner)
+                end
             end
             -- "TALK" loops: started once.
             if interactions:GetCurrentEntityInteraction(owner) and not attributes:HasAttribute(TALKING) and
