@@ -536,6 +536,9 @@ TEST_F(ZrMemoryPartitionTest, InitializersTakeTheirDefaultsFromTheSettings)
     EXPECT_TRUE(first->m_bAllowExtraBlocks);
 
     u32 count = ZrMemoryPartition::GetInitializerCount();
+    std::vector<ZrMemoryPartition::Initializer> before;
+    for (u32 i = 0; i < count; ++i)
+        before.push_back(*ZrMemoryPartition::GetInitializer(i));
     ZrMemoryPartition::Initializer* next = ZrMemoryPartition::AddInitializer(&ZrMemoryPartition::GetDefault());
     ASSERT_NE(next, nullptr);
     EXPECT_EQ(ZrMemoryPartition::GetInitializerCount(), count + 1);
@@ -548,6 +551,12 @@ TEST_F(ZrMemoryPartitionTest, InitializersTakeTheirDefaultsFromTheSettings)
     while (ZrMemoryPartition::GetInitializerCount() < ZrMemoryPartition::MAX_INITIALIZERS)
         ASSERT_NE(ZrMemoryPartition::AddInitializer(&ZrMemoryPartition::GetDefault()), nullptr);
     EXPECT_EQ(ZrMemoryPartition::AddInitializer(&ZrMemoryPartition::GetDefault()), nullptr);
+
+    // The table is the process's: a later test (or a repeat of this one) finds it as the allocator's start left it.
+    ZrMemoryPartition::ClearInitializers();
+    for (const ZrMemoryPartition::Initializer& entry : before)
+        *ZrMemoryPartition::AddInitializer(entry.m_pPartition) = entry;
+    EXPECT_EQ(ZrMemoryPartition::GetInitializerCount(), count);
 }
 
 TEST_F(ZrMemoryPartitionTest, InitInThreadedModeMakesTheLocksAtOnce)

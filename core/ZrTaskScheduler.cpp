@@ -462,28 +462,33 @@ ZrTask* ZrTaskScheduler::FindTask(ZrTaskWorkflow* workflow, u32 kindMask, bool* 
     return nullptr;
 }
 
-bool ZrTaskScheduler::PickTask(ZrTaskJobSlot* slot)
+bool ZrTaskScheduler::PickTask(ZrTaskJobSlot* slot, bool worker)
 {
     // A pass sees nothing of a queue that another thread holds: when one was held meanwhile, look again (a few times).
+    // A worker need not look again for another worker's pick: that one either takes a task and then wakes a worker
+    // for what is left, or found nothing a worker can run. Otherwise each pick of a busy pool looked up to 33 times.
+    const std::atomic<i32>& holdingNow = worker ? m_iOtherHolding : m_iHolding;
+    const std::atomic<u32>& startsNow = worker ? m_uOtherHoldStarts : m_uHoldStarts;
     for (u32 rounds = 0; m_iPendingTasks.load() > 0; Spin(&rounds)) {
-        i32 holding = m_iHolding.load();
-        u32 starts = m_uHoldStarts.load();
-        if (PickPass(slot))
+        i32 holding = holdingNow.load();
+        u32 starts = startsNow.load();
+        if (PickPass(slot, worker))
             return true;
-        bool hidden = holding > 0 || m_iHolding.load() > 0 || m_uHoldStarts.load() - starts > ZrTaskWorkflow::PRIORITY_COUNT;
+        bool hidden = holding > 0 || holdingNow.load() > 0 || startsNow.load() - starts > ZrTaskWorkflow::PRIORITY_COUNT;
         if (!hidden || rounds >= PICK_ROUNDS)
             return false;
     }
     return false;
 }
 
-bool ZrTaskScheduler::PickPass(ZrTaskJobSlot* slot)
+bool ZrTaskScheduler::PickPass(ZrTaskJobSlot* slot, bool worker)
 {
+    m_uPickPasses.fetch_add(1, std::memory_order_relaxed);
     for (u32 priority = 0; priority < ZrTaskWorkflow::PRIORITY_COUNT; ++priority) {
         ZrLockFreeStack& queue = m_akQueues[priority];
         ZrTask* found = nullptr;
         ZrTaskWorkflow* foundWorkflow = nullptr;
-        BeginHold();
+        BeginHold(worker);
         for (ZrTaskNode* node = static_cast<ZrTaskNode*>(queue.TakeAll()); node;) {
             ZrTaskNode* next = node->m_pNext;
             ZrTaskWorkflow* workflow = static_cast<ZrTaskWorkflow*>(node->m_pObject);
@@ -502,7 +507,7 @@ bool ZrTaskScheduler::PickPass(ZrTaskJobSlot* slot)
             queue.Push(node);
             node = next;
         }
-        EndHold();
+        EndHold(worker);
         if (found) {
             m_iPendingTasks.fetch_sub(1);
             slot->m_pWorkflow = foundWorkflow;
@@ -586,7 +591,7 @@ void ZrWorkerThread::Run()
     // Waits for work sleep at once: an idle pool's spins cost a headless career processor time for nothing.
     m_kWake.AcquireWithoutSpin();
     while (!m_bStop.load()) {
-        while (!m_bStop.load() && s->PickTask(&m_kSlot)) {
+        while (!m_bStop.load() && s->PickTask(&m_kSlot, true)) {
             if (s->m_iPendingTasks.load() > 0) {
                 s->UnparkAll();
                 s->WakeOne();

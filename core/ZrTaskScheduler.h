@@ -65,6 +65,8 @@ public:
 
     u32 GetWorkerCount() const { return m_uWorkerCount.load(); }
     i32 GetPendingTaskCount() const { return m_iPendingTasks.load(); }
+    // Passes of the picks over the queues since the start: what looking for work costs.
+    u64 GetPickPassCount() const { return m_uPickPasses.load(std::memory_order_relaxed); }
 
 private:
     friend class ZrWorkerThread;
@@ -72,15 +74,25 @@ private:
 
     ZrTaskScheduler() = default;
 
-    bool PickTask(ZrTaskJobSlot* slot);
-    bool PickPass(ZrTaskJobSlot* slot);
+    // worker: a pool worker's pick, which looks again only for queues held by others than pool workers' picks.
+    bool PickTask(ZrTaskJobSlot* slot, bool worker = false);
+    bool PickPass(ZrTaskJobSlot* slot, bool worker);
     // Around every walk of a queue taken whole, so that a pick can tell that nodes were hidden from it.
-    void BeginHold()
+    void BeginHold(bool workerPick = false)
     {
+        if (!workerPick) {
+            m_iOtherHolding.fetch_add(1);
+            m_uOtherHoldStarts.fetch_add(1);
+        }
         m_iHolding.fetch_add(1);
         m_uHoldStarts.fetch_add(1);
     }
-    void EndHold() { m_iHolding.fetch_sub(1); }
+    void EndHold(bool workerPick = false)
+    {
+        m_iHolding.fetch_sub(1);
+        if (!workerPick)
+            m_iOtherHolding.fetch_sub(1);
+    }
     void RunAndFinish(ZrTaskJobSlot* slot);
     ZrTask* FindTask(ZrTaskWorkflow* workflow, u32 kindMask, bool* removed);
     bool CancelHeld(ZrTaskWorkflow* workflow, WaitList* waitList);
@@ -100,6 +112,10 @@ private:
     std::atomic<i32> m_iPendingTasks{0};
     std::atomic<i32> m_iHolding{0};
     std::atomic<u32> m_uHoldStarts{0};
+    // The holds above but those of pool workers' picks.
+    std::atomic<i32> m_iOtherHolding{0};
+    std::atomic<u32> m_uOtherHoldStarts{0};
+    std::atomic<u64> m_uPickPasses{0};
 
     ZrLockFreeStack m_kAllWorkers; // every worker ever added, for shutdown
     std::atomic<u32> m_uWorkerCount{0};

@@ -247,6 +247,38 @@ TEST_F(ZrTaskSchedulerTest, MainThreadTasksRunOnlyInThePump)
     m_pScheduler->DestroyJobSlot(slot);
 }
 
+TEST_F(ZrTaskSchedulerTest, WhileOnlyMainThreadWorkWaitsEachFinishedTaskCostsTheWorkersAboutOnePassEach)
+{
+    // A main-thread task waits unpumped, so the workers park with work pending and every finished worker task wakes
+    // them in turn: each should look over the queues about once, not again for every other worker looking at once.
+    TaskSet set;
+    ZrTaskWorkflow* waiting = ZrTaskWorkflow::Create();
+    waiting->AddTask(set.Add(nullptr, MAIN));
+    ASSERT_TRUE(m_pScheduler->SubmitWorkflow(waiting));
+    const u64 workers = m_pScheduler->GetWorkerCount();
+    const u64 before = m_pScheduler->GetPickPassCount();
+    constexpr u32 ROUNDS = 100;
+    constexpr u32 TASKS = 4;
+    for (u32 round = 0; round < ROUNDS; ++round) {
+        TaskSet work;
+        ZrTaskWorkflow* workflow = ZrTaskWorkflow::Create();
+        for (u32 i = 0; i < TASKS; ++i)
+            workflow->AddTask(work.Add(nullptr, ZrTask::AFFINITY_WORKERS));
+        ASSERT_TRUE(m_pScheduler->SubmitWorkflow(workflow));
+        while (workflow->GetState() == ZrTaskWorkflow::STATE_PENDING)
+            ZrSleep(0);
+        workflow->Release();
+    }
+    const u64 passes = m_pScheduler->GetPickPassCount() - before;
+    // Measured: about 1.2 passes per finished task and worker; each worker looking again while the others looked
+    // gave 3 to 8 times as many.
+    EXPECT_LE(passes, ROUNDS * (TASKS + workers) * 2) << workers << " workers";
+    EXPECT_EQ(set.Job(0).m_iRuns.load(), 0);
+    PumpUntilFinished(waiting);
+    EXPECT_EQ(set.Job(0).m_iRuns.load(), 1);
+    waiting->Release();
+}
+
 TEST_F(ZrTaskSchedulerTest, PumpRunsAtLeastOneTaskAndStopsWhenTheSliceIsUsed)
 {
     ZrTaskJobSlot* slot = m_pScheduler->CreateJobSlot(MAIN);
