@@ -2,7 +2,8 @@
 // player at a time: he walks to it, gets on, works through the machine's character animation (its variant chosen by
 // the exercise level) while the machine plays its own sequences, and hands it to the first of the queue when he is
 // done, joining the queue's end; with nobody waiting he starts again. Its rounds are the base's; a round that
-// injures marks the machine, so that the player leaving it plays its injury animation.
+// injures marks the machine, so that the player leaving it plays its injury animation. A bench holding a helper's
+// place takes one coach, who goes to help each player starting on it.
 #pragma once
 
 #include "core/ZrLabel.h"
