@@ -65,6 +65,13 @@ inline constexpr char ZR_TRAINING_GYM_DAY_PLAN[] =
     "Slot=\"1\"><Role Name=\"\"/></Exercise>"
     "</HeadlessTrainingPlan>";
 
+// The bench press at its gymnasium slot, alone.
+inline constexpr char ZR_TRAINING_BENCH_DAY_PLAN[] =
+    "<HeadlessTrainingPlan>"
+    "<Exercise Type=\"EXERCISE_TYPE_BENCH_PRESS\" Level=\"EXERCISE_LEVEL_MEDIUM\" "
+    "Category=\"LOCATION_CATEGORY_GYMNASIUM\" Slot=\"2\"><Role Name=\"\"/></Exercise>"
+    "</HeadlessTrainingPlan>";
+
 // The passing alone on the main pitch.
 inline constexpr char ZR_TRAINING_PASSING_DAY_PLAN[] =
     "<HeadlessTrainingPlan>"

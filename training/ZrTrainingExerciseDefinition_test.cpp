@@ -315,4 +315,49 @@ TEST_F(TrainingDefinitionsFileTest, TheManagerReadsTheShippedFilesAndTheyHoldTog
         EXPECT_GT(count, 0u) << type.first;
     }
 }
+
+TEST_F(TrainingDefinitionsFileTest, EveryShippedPlacementNamesASectorOfTheGroundsOrTheWholeOfAnOpenArea)
+{
+    // A placement at a slot without a sector would leave the exercise's root at the world's origin; slot 0 (the
+    // whole area) is kept for the open grounds only, the rooms have their one sector at slot 1.
+    const std::string shipped = ReadDefinitionsGameFile("/Scripts/Gameplay/TrainingExercises/TrainingExerciseDefinitions.xml");
+    std::filesystem::create_directories(Work() / "Scripts" / "Gameplay" / "TrainingExercises");
+    WriteFile(Work() / "Scripts" / "Gameplay" / "TrainingExercises" / "TrainingExerciseDefinitions.xml", shipped);
+    ZrRefPtr<ZrTrainingExerciseManager> manager(new ZrTrainingExerciseManager());
+    ASSERT_TRUE(manager->LoadExerciseDefinitions());
+    const std::string sectors = ReadDefinitionsGameFile("/Art/Level/TrainingSectors.xml");
+    const struct
+    {
+        u32 m_uCategory;
+        bool m_bWholeArea; // slot 0 places on the whole of it
+    } kCases[] = {
+        {Types::LOCATION_CATEGORY_GOALKEEPER_PITCH, false},      {Types::LOCATION_CATEGORY_GYMNASIUM, false},
+        {Types::LOCATION_CATEGORY_LOCKER_ROOM, false},           {Types::LOCATION_CATEGORY_MAIN_PITCH, true},
+        {Types::LOCATION_CATEGORY_PHYSIOTHERAPIST_OFFICE, false}, {Types::LOCATION_CATEGORY_PSYCHOLOGY_CLINIC, false},
+        {Types::LOCATION_CATEGORY_RUNNING_TRACK, true},          {Types::LOCATION_CATEGORY_SMALL_PITCH, false},
+    };
+    for (const auto& row : kCases) {
+        std::string group = Types::GetSectorGroupName(row.m_uCategory);
+        group.replace(group.find("TrainingExerciseSectors"), std::string::npos, "Sector_R");
+        u32 count = 0;
+        for (size_t at = sectors.find("name=\"" + group); at != std::string::npos;
+             at = sectors.find("name=\"" + group, at + 1))
+            ++count;
+        ASSERT_GT(count, 0u) << group;
+        const ZrTrainingExerciseDefinition* location = manager->GetDefinition(row.m_uCategory);
+        ASSERT_NE(location, nullptr) << group;
+        for (const auto& entry : location->m_kTypes)
+            for (const auto& version : entry.second.m_kLevels)
+                for (const auto& placement : version.second) {
+                    const u32 slot = placement.second.m_uSlot;
+                    EXPECT_TRUE((slot == 0 && row.m_bWholeArea) || (slot >= 1 && slot <= count))
+                        << entry.second.m_strName.CStr() << " at slot " << slot << " of " << count;
+                    // A room's lookup of slot 0 finds nothing, so a plan naming it is refused.
+                    if (!row.m_bWholeArea) {
+                        EXPECT_EQ(entry.second.FindLevelDefinition(version.first, placement.first, 0), nullptr)
+                            << entry.second.m_strName.CStr();
+                    }
+                }
+    }
+}
 } // namespace

@@ -2,6 +2,7 @@
 #include "training/ZrTrainingMachineControlledComponent.h"
 
 #include "ai/ZrPersonAiComponent.h"
+#include "ai/ZrStaffAiComponents.h"
 #include "animation/ZrSimpleAnimationComponent.h"
 #include "app/ZrEntity.h"
 #include "app/ZrGameClassIndex.h"
@@ -9,10 +10,13 @@
 #include "career/entities/ZrPlayerBaseEntity.h"
 #include "career/managers/ZrInjuryManager.h"
 #include "career/settings/ZrCareerPlayerSettings.h"
+#include "match/ZrPlayerEntity.h"
 #include "match/helpers/ZrMatchVector.h"
 #include "rtti/ZrRttiClass.h"
+#include "scene/ZrSceneObject.h"
 #include "training/ZrTrainingDrills.h"
 #include "training/ZrTrainingExercisesDataTypes.h"
+#include "world/ZrPersonEntity.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -22,6 +26,13 @@ namespace
 // The machine object's own sequences, which the player's animations send back as events.
 const char* const MACHINE_SEQUENCES[] = {"generic_sequence", "succeed_sequence", "fail_sequence", "start_sequence",
                                          "end_sequence"};
+
+// A bench a coach helps at holds his place.
+bool MachineHasHelperPlace(const ZrEntity* machine)
+{
+    const ZrSceneObject* model = machine ? machine->GetSceneObject() : nullptr;
+    return model && model->GetSceneGraphNode(ZrString8("D_Bip01_CoachGround"));
+}
 
 ZrPersonAiComponent* MachineAiOf(ZrEntity* person)
 {
@@ -143,6 +154,54 @@ void ZrTrainingMachineControlledComponent::StartOnMachine(Machine& machine, ZrPl
                                           machine.m_pMachine, nullptr, false);
     if (machine.m_kObjectAnimation == ZrLabel8("RunWhenReady"))
         PlaySequence(machine.m_pMachine, ZrLabel8("generic_sequence"));
+    CallCoachTo(machine, player);
+}
+
+bool ZrTrainingMachineControlledComponent::IsCoachRequired() const
+{
+    return std::any_of(m_kMachines.begin(), m_kMachines.end(),
+                       [](const Machine& machine) { return MachineHasHelperPlace(machine.m_pMachine); });
+}
+
+bool ZrTrainingMachineControlledComponent::SetCoach(ZrPersonEntity* coach)
+{
+    ZrPersonEntity* old = GetCoach();
+    if (coach && (old || !IsCoachRequired()))
+        return false;
+    if (coach) {
+        if (auto* ai = ZrRttiKindCast<ZrCoachAiComponent>(coach->GetAiComponent()))
+            ai->SetExerciseComponent(this);
+        HoldCoach(coach);
+        // He joins a player already pressing.
+        for (Machine& machine : m_kMachines)
+            if (machine.m_pPlayer)
+                CallCoachTo(machine, machine.m_pPlayer);
+        return true;
+    }
+    if (old)
+        if (auto* ai = ZrRttiKindCast<ZrCoachAiComponent>(old->GetAiComponent());
+            ai && ai->GetBenchPartner())
+            ai->StopCurrentState(0);
+    HoldCoach(nullptr);
+    return true;
+}
+
+void ZrTrainingMachineControlledComponent::CallCoachTo(Machine& machine, ZrPlayerBaseEntity* player)
+{
+    ZrPersonEntity* coach = GetCoach();
+    auto* ai = coach ? ZrRttiKindCast<ZrCoachAiComponent>(coach->GetAiComponent()) : nullptr;
+    auto* partner = ZrRttiKindCast<ZrPlayerEntity>(player);
+    if (!ai || !partner || ai->GetBenchPartner() || !MachineHasHelperPlace(machine.m_pMachine))
+        return;
+    ai->HelpAtTheBench(partner, machine.m_pMachine, false);
+}
+
+void ZrTrainingMachineControlledComponent::ReleaseCoachFrom(const ZrPlayerBaseEntity* player)
+{
+    ZrPersonEntity* coach = GetCoach();
+    auto* ai = coach ? ZrRttiKindCast<ZrCoachAiComponent>(coach->GetAiComponent()) : nullptr;
+    if (ai && player && ai->GetBenchPartner() == player)
+        ai->StopCurrentState(0);
 }
 
 bool ZrTrainingMachineControlledComponent::AddPlayer(ZrPlayerBaseEntity* player, ZrLabel8)
@@ -230,6 +289,7 @@ bool ZrTrainingMachineControlledComponent::RemovePlayer(ZrPlayerBaseEntity* play
     ZrPersonAiComponent* ai = MachineAiOf(player);
     if (stop && started && ai)
         ai->StopCurrentState(0);
+    ReleaseCoachFrom(player);
     const auto waiting = std::find(m_aQueue.begin(), m_aQueue.end(), player);
     if (waiting != m_aQueue.end()) {
         m_aQueue.erase(waiting);

@@ -2,7 +2,8 @@
 // player at a time: he walks to it, gets on, works through the machine's character animation (its variant chosen by
 // the exercise level) while the machine plays its own sequences, and hands it to the first of the queue when he is
 // done, joining the queue's end; with nobody waiting he starts again. Its rounds are the base's; a round that
-// injures marks the machine, so that the player leaving it plays its injury animation.
+// injures marks the machine, so that the player leaving it plays its injury animation. A bench holding a helper's
+// place takes one coach, who goes to help each player starting on it.
 #pragma once
 
 #include "core/ZrLabel.h"
@@ -49,6 +50,11 @@ public:
     // Only for a player on a machine; any other is refused (false).
     bool OnExerciseEvent(ZrEntity* entity, ZrLabel8 event) override;
 
+    // A machine with the place of a helper ("D_Bip01_CoachGround", the bench press) wants a coach.
+    bool IsCoachRequired() const override;
+    // One coach at a time: a second is refused; none lets the held one go. Taken only where a machine has a helper's
+    // place; he helps each player starting on such a machine while he helps nobody else.
+    bool SetCoach(ZrPersonEntity* coach) override;
     // "light", "medium" or "hard" by the level; "light" for any other.
     static ZrLabel8 VariantOfLevel(u32 level);
 
@@ -64,6 +70,10 @@ private:
     void LineUpQueue();
     void SendToMachine(Machine& machine, ZrPlayerBaseEntity* player);
     void StartOnMachine(Machine& machine, ZrPlayerBaseEntity* player);
+    // The held coach goes to help the player at the machine when it has a helper's place and he is free.
+    void CallCoachTo(Machine& machine, ZrPlayerBaseEntity* player);
+    // A coach walking to or helping the player forgets him.
+    void ReleaseCoachFrom(const ZrPlayerBaseEntity* player);
     // Hands the machine to the first of the queue; false (and the machine free) with nobody waiting.
     bool GiveToNext(Machine& machine);
     static void PlaySequence(ZrEntity* machine, ZrLabel8 sequence);

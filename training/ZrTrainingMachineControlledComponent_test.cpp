@@ -4,7 +4,15 @@
 #include "training/ZrTrainingMachineControlledComponent.h"
 
 #include "ai/ZrPersonAiComponent.h"
+#include "ai/ZrStaffAiComponents.h"
 #include "app/ZrLevel.h"
+#include "engine/main/EnNode.h"
+#include "engine/main/EnSystem.h"
+#include "match/ZrPlayerEntity.h"
+#include "rtti/ZrRttiClass.h"
+#include "scene/ZrSceneGraphNode.h"
+#include "scene/ZrModel.h"
+#include "scene/ZrSceneObject.h"
 #include "scene/ZrUpdateContext.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
 #include "tests/ZrSceneTestSupport.h"
@@ -13,6 +21,7 @@
 #include "training/ZrTrainingActivity.h"
 #include "training/ZrTrainingDrills.h"
 #include "training/ZrTrainingExercisesDataTypes.h"
+#include "world/ZrStaffEntities.h"
 
 #include <gtest/gtest.h>
 
@@ -159,4 +168,59 @@ TEST_F(MachinesTest, TheLevelPicksTheVariantAndAGetOnAnimationComesFirst)
     ASSERT_TRUE(gym->RemovePlayer(m_kPlayers[0], false));
     EXPECT_EQ(Ai(0)->GetLastAnimation(), GET_OFF);
     EXPECT_EQ(gym->GetMachines()[0].m_pPlayer, nullptr);
+}
+
+// Only a machine holding a helper's place takes a coach, one at a time; he goes to help each player starting on it
+// while he helps nobody else, forgets a player who leaves, and is let go with none.
+TEST_F(MachinesTest, OnlyABenchWithAHelpersPlaceTakesACoachWhoHelpsItsPlayerAndForgetsHimLeaving)
+{
+    Machines* gym = Open(Types::EXERCISE_LEVEL_MEDIUM, 1, u"CharacterAnimation=GYMBENCHPRESS", 2);
+    ZrRefPtr<ZrCoachEntity> coach(new ZrCoachEntity());
+    ASSERT_TRUE(coach->PostCreate());
+    ASSERT_TRUE(m_kTraining->AttachEntity(coach.Get()));
+    auto* ai = ZrRttiKindCast<ZrCoachAiComponent>(coach->GetAiComponent());
+    ASSERT_TRUE(ai);
+    EXPECT_FALSE(gym->IsCoachRequired());
+    EXPECT_FALSE(gym->SetCoach(coach.Get())) << "a machine without a helper's place took a coach";
+
+    // The helper's place behind the bench.
+    if (!EnIsEngineStarted())
+        EnEngineStartup();
+    ZrEntity* machine = gym->GetMachines()[0].m_pMachine;
+    ZrRefPtr<ZrModel> model(new ZrModel());
+    machine->SetSceneObject(model.Get());
+    auto* root = EnDynamicCast<EnNode>(machine->GetSceneGraphRoot()->GetEngineObject());
+    ASSERT_TRUE(root);
+    auto* place = new EnNode;
+    place->SetName(EnFixedString("D_Bip01_CoachGround"));
+    place->SetTranslate(EnPoint3(-1.1f, 0.0f, 0.0f));
+    root->AttachChild(place);
+    root->Update(0.0f);
+    EXPECT_TRUE(gym->IsCoachRequired());
+    ASSERT_TRUE(gym->SetCoach(coach.Get()));
+    EXPECT_EQ(gym->GetCoach(), coach.Get());
+    EXPECT_EQ(ai->GetExerciseComponent(), gym);
+    ZrRefPtr<ZrCoachEntity> second(new ZrCoachEntity());
+    EXPECT_FALSE(gym->SetCoach(second.Get())) << "a second coach was taken";
+
+    // The first player starts on the bench: the coach goes to help him; the second, queued, is nobody's partner.
+    ASSERT_TRUE(gym->AddPlayer(m_kPlayers[0], ZrLabel8()));
+    ASSERT_TRUE(gym->AddPlayer(m_kPlayers[1], ZrLabel8()));
+    EXPECT_EQ(ai->GetBenchPartner(), nullptr) << "he helps before the player is on the bench";
+    ASSERT_TRUE(gym->OnExerciseEvent(m_kPlayers[0], ZrTrainingDrills::READY));
+    EXPECT_EQ(ai->GetBenchPartner(), m_kPlayers[0]);
+    EXPECT_TRUE(ai->IsInFsmState(ZrCoachAiComponent::BenchHelpState()));
+
+    // He leaves: the coach forgets him (no help for a player gone) and the next, now on the bench, is helped.
+    ASSERT_TRUE(gym->RemovePlayer(m_kPlayers[0], true));
+    EXPECT_EQ(ai->GetBenchPartner(), nullptr);
+    ASSERT_TRUE(gym->OnExerciseEvent(m_kPlayers[1], ZrTrainingDrills::READY));
+    EXPECT_EQ(ai->GetBenchPartner(), m_kPlayers[1]);
+
+    // Let go: he serves the bench no more and forgets his partner.
+    ASSERT_TRUE(gym->SetCoach(nullptr));
+    EXPECT_EQ(gym->GetCoach(), nullptr);
+    EXPECT_EQ(ai->GetExerciseComponent(), nullptr);
+    EXPECT_EQ(ai->GetBenchPartner(), nullptr);
+    m_kTraining->DetachEntity(coach.Get());
 }

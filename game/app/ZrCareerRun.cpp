@@ -26,6 +26,7 @@
 #include "game/flow/ZrPhaseDirector.h"
 #include "game/flow/ZrSaveGameHelper.h"
 #include "game/screens/ZrLevelScreen.h"
+#include "io/ZrFileSystem.h"
 #include "match/ZrGameEvents.h"
 #include "platform/ZrPlatformWindow.h"
 #include "rtti/ZrEventsManager.h"
@@ -34,6 +35,8 @@
 
 #include <cstdio>
 #include <map>
+#include <sstream>
+#include <string>
 
 //-----------------------------------------------------------------------------
 // 1. Settings and options
@@ -55,6 +58,8 @@ ZR_SETTING_UINT(s_uDays, "ZR_CAREER_RUN_DAYS", STARTUP, 0);
 ZR_SETTING_UINT(s_uSeasons, "ZR_CAREER_RUN_SEASONS", STARTUP, 1);
 // Each club day lives its training session on the club level (the headless training plan).
 ZR_SETTING_BOOL(s_bTraining, "ZR_CAREER_RUN_TRAINING", STARTUP, false);
+// The file a training run writes its trained rounds to (empty: none); read by its key.
+ZR_SETTING_UCS2(s_kTrainingLog, "ZR_CAREER_RUN_TRAINING_LOG", STARTUP, u"");
 // Every named generator of a career run is seeded from this: the same seed gives the same career.
 ZR_SETTING_UINT(s_uSeed, "ZR_CAREER_RUN_SEED", STARTUP, 1);
 // How the user's matches of a career run are played: "simulated" (skipped to the simulation) or "3d" (played by the
@@ -105,6 +110,8 @@ const CareerOption kOptions[] = {
      kMatchEngines},
     {u"--training", "ZR_CAREER_RUN_TRAINING", OPTION_FLAG, 0, 0,
      "A career run lives each club day's training session by the headless training plan"},
+    {u"--training-log", "ZR_CAREER_RUN_TRAINING_LOG", OPTION_NAME, 1, ZrCareerRun::MAX_TRAINING_LOG_PATH,
+     "A career run that trains writes each trained round (day, player, exercise, role, level, clock) to this file"},
 };
 
 // "--seed" was on the command line: a game played by a person draws from it too, so that it has a twin.
@@ -294,6 +301,26 @@ bool ZrCareerRun::IsContinueRequested()
 bool ZrCareerRun::IsTrainingRequested()
 {
     return s_bTraining;
+}
+
+bool ZrCareerRun::AddTrainingDayToLog(const std::string& rounds)
+{
+    // The rounds of every day of this process, written whole each day so that a cut run leaves the days before.
+    static std::string s_kLogText;
+    static u32 s_uLoggedDays = 0;
+    const ZrString16 file(ZrSettings::GetString16Unsafe("ZR_CAREER_RUN_TRAINING_LOG"));
+    if (!s_bTraining || file.Length() == 0)
+        return true;
+    ++s_uLoggedDays;
+    std::istringstream lines(rounds);
+    for (std::string line; std::getline(lines, line);)
+        s_kLogText += "day " + std::to_string(s_uLoggedDays) + " " + line + "\n";
+    const ZrPath path(file.CStr());
+    if (!ZrFileSystem::WriteFileReplacing(path, s_kLogText.data(), s_kLogText.size())) {
+        ZR_LOG_ERROR("ZrCareerRun: cannot write the training log %s\n", ZrToUtf8(path).CStr());
+        return false;
+    }
+    return true;
 }
 
 u32 ZrCareerRun::TrainingSessionFrames()

@@ -38,8 +38,8 @@ public:
     // Options and settings
     //-----------------------------------------------------------------------------
 
-    // Declares "--new-career", "--continue", "--club", "--days", "--seasons", "--seed", "--match-engine" and
-    // "--training" with their settings.
+    // Declares "--new-career", "--continue", "--club", "--days", "--seasons", "--seed", "--match-engine",
+    // "--training" and "--training-log" with their settings.
     static void RegisterOptions(ZrCommandLine* commandLine);
     // The values of those options on the command line: false, with the one line that says what is wrong, for a value
     // that is missing, out of bounds or not a whole number, and for both "--new-career" and "--continue".
@@ -49,6 +49,11 @@ public:
     // "--training": the run's club days live their training session (the club grounds plan it by the headless
     // training plan and hold the day's automatic end for its minutes of level clock).
     static bool IsTrainingRequested();
+    // "--training-log": a training run appends a club day's rounds, one a line, each with the day's number in the
+    // run before it, and writes the run's whole log to the file (replacing it whole). True without the option; false,
+    // with one line, when the file cannot be written.
+    static bool AddTrainingDayToLog(const std::string& rounds);
+    static constexpr u32 MAX_TRAINING_LOG_PATH = 240;
     // The update steps the watchdog grants a club day's session on top of its own: its minutes at the club day's
     // time factor and the fixed step, with room; 0 for settings that give none.
     static u32 TrainingSessionFrames();

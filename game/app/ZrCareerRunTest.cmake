@@ -3,7 +3,8 @@
 # cause. Careers on the build's world: ten days with match days; a career of twenty days against one of ten continued
 # for ten in another process (same save parts); ten days with "dx10" in the user's settings against the same on
 # Direct3D 9 (same save parts); two runs of one seed against each other and against another seed; three days that
-# train against three that do not (the squad's skills in the saves, zrdb) and against a run of the same seed, and
+# train against three that do not (the squad's skills in the saves, zrdb) and against a run of the same seed (their
+# round logs alike), and
 # against two of them continued for one (same save parts); a whole season
 # on the small world (generated here with zrworld into a copy of the build's data folder) continued into the next;
 # two seasons, straight and continued from the first season's end, across the turn; a whole season of the build's
@@ -770,14 +771,26 @@ elseif(CASE STREQUAL "determinism")
 elseif(CASE STREQUAL "training")
   # A career that trains: its club days live the headless plan's session, so the squad's skills the save holds
   # differ from a career without it, and two runs of one seed save the same.
+  # Their round logs are alike, one line a trained round of a club day; a run that does not train writes none.
   short_sessions()
-  career(plain --new-career --club ${club} --days 3 --seed 7)
+  career(plain --new-career --club ${club} --days 3 --seed 7 --training-log ${WORK}/plain.log)
   last_slot(plain plain_slot)
-  career(first --new-career --club ${club} --days 3 --seed 7 --training)
+  career(first --new-career --club ${club} --days 3 --seed 7 --training --training-log ${WORK}/first.log)
   last_slot(first first_slot)
-  career(second --new-career --club ${club} --days 3 --seed 7 --training)
+  career(second --new-career --club ${club} --days 3 --seed 7 --training --training-log ${WORK}/second.log)
   last_slot(second second_slot)
   compare_saves("${first_slot}" "${second_slot}" TRUE)
+  if(EXISTS ${WORK}/plain.log)
+    message(FATAL_ERROR "the career that does not train wrote a training log")
+  endif()
+  file(READ ${WORK}/first.log first_log)
+  file(READ ${WORK}/second.log second_log)
+  string(REGEX REPLACE "day [0-9]+ player [0-9]+ exercise [0-9a-f]+ role [0-9a-f]+ level [0-3] clock [0-9]+\\.[0-9]+\n" ""
+         first_rest "${first_log}")
+  if(first_log STREQUAL "" OR NOT first_rest STREQUAL "" OR NOT first_log STREQUAL second_log)
+    message(FATAL_ERROR "the training logs of one seed differ, are empty or hold other lines:\n${first_log}\n"
+                        "against:\n${second_log}\nleft over:\n${first_rest}")
+  endif()
   squad_skills("${plain_slot}" plain_skills plain_trained)
   squad_skills("${first_slot}" first_skills first_trained)
   if(plain_skills STREQUAL first_skills OR NOT first_skills MATCHES "Offset=[-0-9]" OR plain_trained

@@ -116,6 +116,9 @@ TEST(CareerRunOptionsTest, ValuesAreBoundedAndCheckedInOneLine)
         // A flag other than the two modes never counts as one of them.
         {{"--training", "--new-career"}, ""},
         {{"--continue", "--training"}, ""},
+        {{"--new-career", "--training", "--training-log", "out/rounds.log"}, ""},
+        {{"--training-log"}, "--training-log needs a value"},
+        {{"--training-log", ""}, "--training-log takes a name of 1 to 240 printable characters, not \"\""},
     };
     for (const auto& row : rows) {
         ZrCommandLine* commandLine = NewCommandLine(row.m_vArguments);
@@ -133,7 +136,8 @@ TEST(CareerRunOptionsTest, OptionsSetTheirSettingsAndAreListedInTheHelp)
 {
     SettingsScope settings;
     ZrCommandLine* commandLine =
-        NewCommandLine({"--new-career", "--club", "Marby Falcons", "--days", "12", "--seasons", "3", "--training"});
+        NewCommandLine({"--new-career", "--club", "Marby Falcons", "--days", "12", "--seasons", "3", "--training",
+                        "--training-log", "out/rounds.log"});
     ZrCareerRun::RegisterOptions(commandLine);
     ASSERT_EQ(commandLine->Parse(), ZrCommandLine::RESULT_OK);
     EXPECT_TRUE(ZrCareerRun::IsNewCareerRequested());
@@ -145,9 +149,10 @@ TEST(CareerRunOptionsTest, OptionsSetTheirSettingsAndAreListedInTheHelp)
     EXPECT_EQ(ZrSettings::GetUintUnsafe("ZR_CAREER_RUN_DAYS"), 12u);
     EXPECT_EQ(ZrSettings::GetUintUnsafe("ZR_CAREER_RUN_SEASONS"), 3u);
     EXPECT_EQ(ZrToUtf8(ZrSettings::GetString16Unsafe("ZR_CAREER_RUN_CLUB")), ZrString8("Marby Falcons"));
+    EXPECT_EQ(ZrToUtf8(ZrSettings::GetString16Unsafe("ZR_CAREER_RUN_TRAINING_LOG")), ZrString8("out/rounds.log"));
     const std::string help = commandLine->PrintHelp().CStr();
     for (const char* listed : {"--new-career ", "--continue ", "--club <value>", "--days <value>", "--seasons <value>",
-                               "--training "}) {
+                               "--training ", "--training-log <value>"}) {
         EXPECT_NE(help.find(listed), std::string::npos) << listed << "\n" << help;
     }
     delete commandLine;

@@ -24,6 +24,8 @@
 #include "app/ZrInputTrigger.h"
 #include "career/club/ZrCareerSetup.h"
 #include "career/dialogue/ZrDialogueComponent.h"
+#include "career/entities/ZrPlayerBaseEntity.h"
+#include "career/entities/ZrPlayerDataComponent.h"
 #include "career/managers/ZrEnergyManager.h"
 #include "career/managers/ZrInjuryManager.h"
 #include "career/managers/ZrScheduledEventManager.h"
@@ -73,6 +75,8 @@
 #include "world/ZrPersistentComponentLoader.h"
 #include "world/buildings/ZrBuildingsContextComponent.h"
 
+#include <cstdio>
+#include <string>
 #include <vector>
 
 //-----------------------------------------------------------------------------
@@ -253,6 +257,7 @@ bool ZrPlaygroundTestScreen::Initialize()
 
 bool ZrPlaygroundTestScreen::Unload(bool all)
 {
+    LogHeadlessTraining();
     SubscribeLoadHandlers(false);
     ConnectInterfaces(false);
     m_kGroundCamera = nullptr;
@@ -437,7 +442,24 @@ void ZrPlaygroundTestScreen::UpdateHeadlessTraining()
     m_bHeadlessTrainingPending = false;
     ZrHeadlessTrainingPlan plan;
     if (plan.Load(ZrPath(HEADLESS_TRAINING_PLAN)))
-        plan.StartSession(m_kLevel.Get());
+        m_bHeadlessTrainingLived = plan.StartSession(m_kLevel.Get()) > 0;
+}
+
+void ZrPlaygroundTestScreen::LogHeadlessTraining()
+{
+    if (!m_bHeadlessTrainingLived || !m_pkTrainingExerciseManager)
+        return;
+    m_bHeadlessTrainingLived = false;
+    std::string rounds;
+    char line[160];
+    for (const ZrTrainingExerciseManager::TrainedRound& round : m_pkTrainingExerciseManager->GetTrainedRounds()) {
+        const ZrPlayerDataComponent* data = round.m_pPlayer ? round.m_pPlayer->GetDataComponent() : nullptr;
+        std::snprintf(line, sizeof(line), "player %u exercise %08x role %08x level %u clock %.3f\n",
+                      data ? data->GetUserPlayerRecord() : 0u, unsigned(round.m_kExercise.m_uValue),
+                      unsigned(round.m_kRole.m_uValue), round.m_uLevel, double(round.m_fClock));
+        rounds += line;
+    }
+    ZrCareerRun::AddTrainingDayToLog(rounds);
 }
 
 void ZrPlaygroundTestScreen::GenerateSquadEntities()

@@ -130,6 +130,8 @@ private:
     // applied once the day runs.
     void StartHeadlessTraining();
     void UpdateHeadlessTraining();
+    // Hands the day's trained rounds to the career run's training log, once a day that lived its session.
+    void LogHeadlessTraining();
     void OnEndOfDayPhase();
     void FollowByInitial(i32 step);
     void SubscribeLoadHandlers(bool subscribe);
@@ -173,6 +175,8 @@ private:
     ZrRefPtr<ZrGuiCameraController> m_kGuiCamera;
     bool m_bSpeedChanged = false;
     bool m_bHeadlessTrainingPending = false;
+    // The day's session ran: its rounds go to the career run's training log as the grounds close.
+    bool m_bHeadlessTrainingLived = false;
     bool m_bUpgradePending = false;
     bool m_bLoadHandlers = false;
     bool m_bInterfacesConnected = false;

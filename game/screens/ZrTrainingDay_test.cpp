@@ -8,6 +8,8 @@
 #include "ai/ZrGomap.h"
 #include "ai/ZrGomapMessageManager.h"
 #include "ai/ZrPersonAiComponent.h"
+#include "ai/ZrStaffAiComponents.h"
+#include "animation/ZrPersonAnimationComponent.h"
 #include "app/ZrLevel.h"
 #include "career/entities/ZrPlayerBaseEntity.h"
 #include "career/entities/ZrPlayerDataComponent.h"
@@ -19,6 +21,7 @@
 #include "career/settings/ZrCareerManagerSettings.h"
 #include "career/settings/ZrCareerPlayerSettings.h"
 #include "club/settings/ZrClubManagerSettings.h"
+#include "club/settings/ZrClubWorldSettings.h"
 #include "club/squad/ZrTrainingPunishmentsDirector.h"
 #include "club/squad/ZrUserSquadManager.h"
 #include "club/squad/ZrVicesManager.h"
@@ -40,13 +43,16 @@
 #include "io/ZrMemStream.h"
 #include "match/ZrPlayerEntity.h"
 #include "rtti/ZrRttiClass.h"
+#include "scene/ZrParameterTable.h"
 #include "scene/ZrSceneGraphNode.h"
+#include "scene/ZrSceneObject.h"
 #include "screens/match/declarations/ZrOtherSubsystemSettings.h"
 #include "tests/ZrGroundsPeopleFixture.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrSequenceManagerScope.h"
 #include "tests/ZrTrainingDayPlan.h"
 #include "training/ZrHeadlessTrainingPlan.h"
+#include "training/ZrTrainingActivity.h"
 #include "training/ZrPunishmentRunningChickenComponent.h"
 #include "training/ZrTrainingCornerKicksComponent.h"
 #include "training/ZrTrainingExercise.h"
@@ -59,10 +65,13 @@
 #include "training/ZrTrainingMachineControlledComponent.h"
 #include "training/ZrTrainingTacticsComponent.h"
 #include "world/ZrChickenEntity.h"
+#include "world/ZrEntityFactory.h"
+#include "world/ZrPersonEntity.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -600,6 +609,68 @@ TEST_F(TrainingDayTest, AGymMachineOfTheGroundsTakesItsPlayerAndTrainsHim)
         }
         EXPECT_EQ(machines, 1u);
     }, {}, true);
+}
+
+// A coach given to the bench press walks to the helper's place at the bench, waits for the end of what the player
+// is playing, then helps him through his next press set, forgetting him as he starts.
+TEST_F(TrainingDayTest, ACoachGivenTheBenchPressWalksToItsHelpersPlaceAndHelpsThePlayerPressing)
+{
+    ZrPersonEntity* coach = nullptr;
+    ZrTrainingMachineControlledComponent* bench = nullptr;
+    bool helped = false;
+    f32 offPlace = -1.0f;
+    const ZrPlayerEntity* partnerAtHelp = reinterpret_cast<const ZrPlayerEntity*>(1);
+    bool pressedWithHim = false;
+    const auto lived = [&](ZrLevel* world, const std::vector<const ZrTrainingExerciseComponent*>& drills) {
+        for (const ZrTrainingExerciseComponent* drill : drills)
+            if (const auto* found = ZrRttiKindCast<const ZrTrainingMachineControlledComponent>(drill))
+                bench = const_cast<ZrTrainingMachineControlledComponent*>(found);
+        if (!bench || bench->GetMachines().empty())
+            return true;
+        const ZrEntity* machine = bench->GetMachines()[0].m_pMachine;
+        if (!coach) {
+            // Made as the drills make theirs, then given through the exercise's coach call, as an assignment does.
+            ZrRefPtr<ZrParameterTable> table(new ZrParameterTable());
+            const ZrRefPtr<ZrObject> made = ZrEntityFactory::CreateAndInitialize(
+                ZrPath(u"Character\\Npcs\\TechnicalCoach.xml"), table.Get(), ZrPersonEntity::GetStaticRtti(), nullptr);
+            coach = ZrPersonEntity::DynamicCast(made.Get());
+            ZrTrainingActivity* activity = ZrTrainingActivity::FindInLevel(world);
+            EXPECT_TRUE(coach && activity && activity->AttachEntity(coach, g_uPriorityCharacter));
+            if (!coach || !activity)
+                return true;
+            const ZrVec3 at = machine->GetTranslation();
+            coach->SetTranslation(ZrVec3(at.m_fX + 4.0f, at.m_fY - 3.0f, at.m_fZ));
+            EXPECT_TRUE(bench->IsCoachRequired());
+            EXPECT_TRUE(bench->SetCoach(coach));
+            EXPECT_FALSE(bench->SetCoach(coach)) << "a second coach is taken";
+        }
+        const ZrPersonAnimationComponent* animation = ZrPersonAnimationComponent::FindIn(coach);
+        if (!helped && animation && animation->GetCurrentAnimation() == ZrLabel8("BENCHEXERCISE")) {
+            helped = true;
+            const ZrSceneGraphNode* place = machine->GetSceneObject()->GetSceneGraphNode(ZrString8("D_Bip01_CoachGround"));
+            if (place) {
+                const ZrVec3 to = place->GetWorldTranslation(), from = coach->GetTranslation();
+                offPlace = std::hypot(to.m_fX - from.m_fX, to.m_fY - from.m_fY);
+            }
+            const auto* ai = ZrRttiKindCast<ZrCoachAiComponent>(coach->GetAiComponent());
+            partnerAtHelp = ai ? ai->GetBenchPartner() : partnerAtHelp;
+        }
+        // The player's next press set runs while the coach helps.
+        const ZrPersonAnimationComponent* player = ZrPersonAnimationComponent::FindIn(bench->GetMachines()[0].m_pPlayer);
+        pressedWithHim = pressedWithHim ||
+                         (helped && animation && animation->GetCurrentAnimation() == ZrLabel8("BENCHEXERCISE") &&
+                          player && player->GetCurrentAnimation() == ZrLabel8("GYMBENCHPRESS"));
+        return pressedWithHim;
+    };
+    TrainingDayOutcome outcome;
+    LiveTheDay(ZR_TRAINING_BENCH_DAY_PLAN, &outcome, {}, {}, lived);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(coach);
+    EXPECT_TRUE(helped) << "the coach never helped at the bench";
+    EXPECT_GE(offPlace, 0.0f) << "the bench has no helper's place";
+    EXPECT_LT(offPlace, 0.6f) << "he helped away from his place";
+    EXPECT_EQ(partnerAtHelp, nullptr) << "he still kept the player as he started helping";
+    EXPECT_TRUE(pressedWithHim) << "the player did not press while the coach helped";
 }
 
 TEST_F(TrainingDayTest, AWholePointWonInARoundReleasesThePlayerThroughHisPlannerOnlyWithTheSwitchOn)
