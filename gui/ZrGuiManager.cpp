@@ -173,7 +173,14 @@ void ZrGuiManager::CloseInterface(ZrGuiInterface* gui)
             found = true;
             break;
         }
-    if (found && !queued)
+    // One still waiting to open never opens; one whose initialisation already ran is taken apart as an open one is.
+    bool started = false;
+    for (ZrRefPtr<ZrGuiInterface>& waiting : m_kOpenQueue)
+        if (waiting.Get() == gui) {
+            started = started || (!found && gui->GetStatus() != ZrGuiInterface::UNINITIALISED);
+            waiting = nullptr; // kept in place: the open loop walks the queue by index
+        }
+    if ((found || started) && !queued)
         m_kCloseQueue.push_back(hold);
     gui->OnClose();
     if (ZrInputEventsManager* input = ZrInputEventsManager::Instance())
@@ -185,6 +192,10 @@ void ZrGuiManager::CloseAllInterfaces()
     Lock lock(this);
     while (!m_kActive.empty())
         CloseInterface(m_kActive.front().Get());
+    // Else the step below would open them after everything closed, and nothing would take them apart again.
+    const std::vector<ZrRefPtr<ZrGuiInterface>> waiting(m_kOpenQueue.begin(), m_kOpenQueue.end());
+    for (const ZrRefPtr<ZrGuiInterface>& gui : waiting)
+        CloseInterface(gui.Get());
     UpdateStep(0.0f);
     // Nothing the closed interfaces were given waits to be delivered, and none of them keeps the pointer.
     if (ZrInputEventsManager* input = ZrInputEventsManager::Instance())
@@ -194,7 +205,8 @@ void ZrGuiManager::CloseAllInterfaces()
 bool ZrGuiManager::IsOpenQueueEmpty()
 {
     Lock lock(this);
-    return m_kOpenQueue.empty();
+    return std::all_of(m_kOpenQueue.begin(), m_kOpenQueue.end(),
+                       [](const ZrRefPtr<ZrGuiInterface>& gui) { return !gui; });
 }
 
 bool ZrGuiManager::IsOpen(const ZrGuiInterface* gui) const
@@ -406,7 +418,8 @@ void ZrGuiManager::ReassignDepths()
     }
     u32 queued[ZrGuiInterface::INTERFACE_TYPE_COUNT] = {};
     for (const ZrRefPtr<ZrGuiInterface>& gui : m_kOpenQueue)
-        ++queued[std::clamp(gui->GetInterfaceType(), 0, ZrGuiInterface::INTERFACE_TYPE_COUNT - 1)];
+        if (gui)
+            ++queued[std::clamp(gui->GetInterfaceType(), 0, ZrGuiInterface::INTERFACE_TYPE_COUNT - 1)];
     for (u32 k = 0; k < ZrGuiInterface::INTERFACE_TYPE_COUNT; ++k)
         if (queued[k] + m_auNextDepth[k] >= (k + 1) * s_uDepthGap)
             ZR_LOG_FATAL("Too many active interfaces of type %d.\n", static_cast<i32>(k));

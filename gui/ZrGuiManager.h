@@ -40,7 +40,7 @@ public:
     // Queues the interface; nothing happens until the next update. Always true.
     bool OpenInterface(ZrGuiInterface* gui);
     // Moves an active interface to the close queue (once) and always runs its OnClose and its input removal; an
-    // interface still in the open queue stays there.
+    // interface still in the open queue leaves it, and is queued for its detach when its initialisation ran.
     void CloseInterface(ZrGuiInterface* gui);
     void CloseAllInterfaces();
     // False while a queued interface is not COMPLETED at the start of an update pass.

@@ -102,7 +102,14 @@ public:
         ZrGui3dInterface::MarkCompleted();
     }
 
+    void Detach() override
+    {
+        ++m_uDetached;
+        ZrGui3dInterface::Detach();
+    }
+
     ZrTaskMemberJob<GatedLoad> m_kJob{this, &GatedLoad::Job};
+    u32 m_uDetached = 0;
     std::atomic<bool> m_bGate{false};
     std::atomic<u32> m_uJobThread{0};
     u32 m_uEndedThread = 0;
@@ -268,6 +275,54 @@ TEST_F(GuiManagerTest, ClosingTwiceQueuesOnceAndClosesTwice)
     Step();
     EXPECT_EQ(gui->m_uDetached, 1u);
     EXPECT_FALSE(m_pGui->IsOpen(gui.Get()));
+}
+
+TEST_F(GuiManagerTest, AnInterfaceClosedBeforeItOpenedNeverOpensNorStaysSetUp)
+{
+    // Closed while waiting in the open queue, then the next step or closing everything: an interface that never opened
+    // must not open afterwards, where nothing would ever take it apart again.
+    for (const bool closeAll : {false, true}) {
+        SCOPED_TRACE(closeAll ? "close all" : "step");
+        ZrRefPtr<Recording2d> early(new Recording2d()), kept(new Recording2d());
+        m_pGui->OpenInterface(early.Get());
+        m_pGui->OpenInterface(kept.Get());
+        m_pGui->CloseInterface(early.Get());
+        if (closeAll)
+            m_pGui->CloseAllInterfaces();
+        else
+            Step();
+        EXPECT_EQ(early->m_uInitialised, 0u);
+        EXPECT_EQ(early->m_uDetached, 0u);
+        EXPECT_FALSE(m_pGui->IsOpen(early.Get()));
+        // The other one opens with the step, and closing everything leaves it detached rather than opened.
+        EXPECT_EQ(m_pGui->IsOpen(kept.Get()), !closeAll);
+        EXPECT_EQ(kept->m_uInitialised, closeAll ? 0u : 1u);
+        m_pGui->CloseAllInterfaces();
+        EXPECT_EQ(kept->m_uDetached, closeAll ? 0u : 1u);
+        EXPECT_TRUE(m_pGui->IsOpenQueueEmpty());
+        Step();
+        EXPECT_EQ(early->m_uInitialised, 0u);
+        EXPECT_FALSE(m_pGui->IsOpen(kept.Get()));
+    }
+}
+
+TEST_F(GuiManagerTest, AnInterfaceClosedWhileItsLoadRunsIsTakenApartOnceAndNeverOpens)
+{
+    ASSERT_NE(ZrTaskScheduler::Get(), nullptr);
+    ZrGuiInterface::SetLoadJobsOnWorkers(true);
+    ZrRefPtr<GatedLoad> gui(new GatedLoad());
+    m_pGui->OpenInterface(gui.Get());
+    Step();
+    ASSERT_TRUE(gui->HasLoadJob());
+    m_pGui->CloseInterface(gui.Get());
+    gui->m_bGate.store(true);
+    for (int i = 0; i < 5; ++i)
+        Step();
+    EXPECT_FALSE(gui->HasLoadJob());
+    EXPECT_EQ(gui->m_uDetached, 1u);
+    EXPECT_FALSE(m_pGui->IsOpen(gui.Get()));
+    EXPECT_TRUE(m_pGui->IsOpenQueueEmpty());
+    ZrGuiInterface::SetLoadJobsOnWorkers(false);
 }
 
 TEST_F(GuiManagerTest, AClosedModalLeavesTheStack)

@@ -627,6 +627,7 @@ void ZrGuiTrainingTips::Detach()
         GetLevel()->DetachActivity(m_kTipsActivity.Get());
     m_kTipsActivity = nullptr;
     m_kHand.Leave();
+    m_kHand.ClaimSharedKeys(false);
     m_kHand.SetFramed(nullptr);
     ZrGui3dInterface::Detach();
 }
@@ -1221,7 +1222,7 @@ void ZrGuiTrainingTips::UpdateMiniGameHand(const ZrTrainingMiniGameHand::Input& 
 
 void ZrGuiTrainingTips::Update()
 {
-    ZrGui3dInterface::Update();
+    // The hand first: a take press it claims must not also press the focused tip control below.
     ZrTrainingMiniGameHand::Input input = ZrTrainingMiniGameHand::ReadTriggers();
     // The pointer on the world, not on a tip's control, aims the held player.
     const ZrInputManager* manager = ZrInputManager::Instance();
@@ -1231,6 +1232,7 @@ void ZrGuiTrainingTips::Update()
         manager->IsCursorInWindow() && manager->GetScreenSpaceCursorPos(&x, &y))
         input.m_bPointer = ZrTrainingMiniGameHand::GroundUnderPointer(*camera, x, y, input.m_vPointer);
     UpdateMiniGameHand(input);
+    ZrGui3dInterface::Update();
     if (!m_bTipsVisible)
         return;
     const ZrTrainingExercise* erased = nullptr;

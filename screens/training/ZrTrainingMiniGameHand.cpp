@@ -4,6 +4,7 @@
 
 #include "app/ZrCamera.h"
 #include "app/ZrEntity.h"
+#include "app/ZrInputManager.h"
 #include "app/ZrInputTrigger.h"
 #include "career/entities/ZrPlayerBaseEntity.h"
 #include "core/ZrLogger.h"
@@ -22,6 +23,10 @@ ZrInputTriggerName s_kMiniGameRight("MINIGAME_RIGHT");
 ZrInputTriggerName s_kMiniGameAction("MINIGAME_ACTION");
 ZrInputTriggerName s_kMiniGameTake("MINIGAME_TAKE");
 ZrInputTriggerName s_kMiniGameLeave("MINIGAME_LEAVE");
+// The hand's own channel, and the ones whose triggers share its keys (Escape, Enter, the arrows, the pointer's
+// buttons, the pad's directions, A and B).
+const char* const g_pHandChannel = "INTERFACE_OBJECT_CONTEXT";
+const char* const g_apHandSharedChannels[] = {"INTERFACE", "CAMERA", "DRAG_AND_DROP"};
 // A stick or key counts as a press past half its travel.
 const f32 g_fHandPressed = 0.5f;
 // The camera frames an exercise standing within this distance (m) of the ground point it looks at.
@@ -58,6 +63,37 @@ ZrTrainingMiniGameHand::ZrTrainingMiniGameHand() = default;
 ZrTrainingMiniGameHand::~ZrTrainingMiniGameHand()
 {
     Leave();
+    ClaimSharedKeys(false);
+}
+
+void ZrTrainingMiniGameHand::ClaimSharedKeys(bool claim)
+{
+    ZrInputManager* manager = ZrInputManager::Instance();
+    const ZrInputChannel* own = manager ? manager->FindChannelByName(ZrString8(g_pHandChannel)) : nullptr;
+    // Under a pop-up the hand's channel is off: the pop-up's channels are its own.
+    const bool ownOn = !own || own->IsEnabled();
+    if (claim && ownOn) {
+        if (!m_bClaimed)
+            m_uClaimedBits = 0;
+        // Each update: a pop-up's closing gives every channel back, the claimed ones too.
+        for (const char* name : g_apHandSharedChannels)
+            if (ZrInputChannel* channel = manager ? manager->FindChannelByName(ZrString8(name)) : nullptr)
+                if (channel->IsEnabled()) {
+                    m_uClaimedBits |= channel->GetBit();
+                    channel->SetEnabled(false);
+                }
+        m_bClaimed = true;
+        return;
+    }
+    if ((!claim || !ownOn) && m_bClaimed) {
+        if (ownOn && manager)
+            for (const char* name : g_apHandSharedChannels)
+                if (ZrInputChannel* channel = manager->FindChannelByName(ZrString8(name)))
+                    if (channel->GetBit() & m_uClaimedBits)
+                        channel->SetEnabled(true);
+        m_uClaimedBits = 0;
+        m_bClaimed = false;
+    }
 }
 
 bool ZrTrainingMiniGameHand::IsPlayable(const ZrTrainingExerciseComponent* exercise)
@@ -181,6 +217,16 @@ void ZrTrainingMiniGameHand::Leave()
 }
 
 void ZrTrainingMiniGameHand::Update(const Input& input)
+{
+    UpdateHeld(input);
+    // Claimed at once on taking, so the readers after the hand in this frame miss the take press; kept one update
+    // past the giving back, so none of this frame's or the next one's readers sees the leave press.
+    const bool held = m_pPlayer != nullptr;
+    ClaimSharedKeys(held || m_bHeldLastUpdate);
+    m_bHeldLastUpdate = held;
+}
+
+void ZrTrainingMiniGameHand::UpdateHeld(const Input& input)
 {
     // A player who left the exercise is the exercise's no more, nor the hand's.
     if (m_pPlayer && !m_kExercise->IsParticipant(m_pPlayer))

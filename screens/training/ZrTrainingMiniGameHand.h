@@ -60,10 +60,18 @@ public:
     // Applies the frame's input: take and leave, then the held player's turn, aim and action.
     void Update(const Input& input);
 
+    // While claimed the keys, buttons and pad shared with the menus, the buildings and the camera are the hand's
+    // alone: their channels are off. The update claims them while a player is held and through the update after
+    // he is given back (the giving-back press is the menus' no more), and lets them go while a pop-up holds the
+    // input (the pop-up then owns the channels and gives them all back when it closes).
+    void ClaimSharedKeys(bool claim);
+    bool IsClaimingSharedKeys() const { return m_bClaimed; }
+
     ZrPlayerBaseEntity* GetPlayer() const { return m_pPlayer; }
     ZrTrainingExerciseComponent* GetExercise() const { return m_kExercise.Get(); }
 
 private:
+    void UpdateHeld(const Input& input);
     void UpdateDefuser(const Input& input);
     void UpdateShooter(const Input& input);
 
@@ -75,6 +83,11 @@ private:
     ZrVec3 m_vLastPointer{0.0f, 0.0f, 0.0f};
     // The defuser turns towards the pointer's point until the keys turn him.
     bool m_bAiming = false;
+    // The shared channels the claim switched off (bits), and whether it holds them.
+    u32 m_uClaimedBits = 0;
+    bool m_bClaimed = false;
+    // The update after a give-back still claims the keys.
+    bool m_bHeldLastUpdate = false;
     // The turns' last state: a silhouette steps once a press.
     bool m_bLeftWasOn = false;
     bool m_bRightWasOn = false;

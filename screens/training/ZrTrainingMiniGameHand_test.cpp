@@ -5,6 +5,8 @@
 #include "ai/ZrPersonAiComponent.h"
 #include "app/ZrGameTimer.h"
 #include "app/ZrCamera.h"
+#include "app/ZrInputManager.h"
+#include "app/ZrInputTrigger.h"
 #include "app/ZrLevel.h"
 #include "core/ZrLogger.h"
 #include "engine/main/EnFrustum.h"
@@ -34,6 +36,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -145,8 +148,13 @@ TEST_F(MiniGameHandTest, TakingNeedsAFramedPlayableExerciseWithAPlayerAndEveryLe
     Step(leave);
     EXPECT_EQ(m_pHand->GetPlayer(), nullptr);
     EXPECT_FALSE(defuse->IsHeld(m_aPlayers[0]));
+    // The hand keeps the shared keys from the taking through the update after the giving back.
+    EXPECT_TRUE(m_pHand->IsClaimingSharedKeys()) << "the leave press is not the menus'";
+    Step(Hand::Input());
+    EXPECT_FALSE(m_pHand->IsClaimingSharedKeys());
     // The player's leaving the exercise.
     Step(take);
+    EXPECT_TRUE(m_pHand->IsClaimingSharedKeys()) << "from the update that takes";
     ASSERT_TRUE(defuse->IsHeld(m_aPlayers[0]));
     ASSERT_TRUE(defuse->RemovePlayer(m_aPlayers[0], false));
     Step(Hand::Input());
@@ -336,8 +344,10 @@ TEST_F(MiniGameHandTest, TheTipsHandTakesTheDefuserTheLevelsCameraFramesAndClosi
     EXPECT_EQ(tips->GetMiniGameHand().GetFramed(), defuse);
     EXPECT_EQ(tips->GetMiniGameHand().GetPlayer(), m_aPlayers[0]);
     EXPECT_TRUE(defuse->IsHeld(m_aPlayers[0]));
+    EXPECT_TRUE(tips->GetMiniGameHand().IsClaimingSharedKeys());
     tips->Detach();
     EXPECT_FALSE(defuse->IsHeld(m_aPlayers[0])) << "closing gives him back";
+    EXPECT_FALSE(tips->GetMiniGameHand().IsClaimingSharedKeys()) << "and the shared keys";
     EXPECT_EQ(tips->GetMiniGameHand().GetPlayer(), nullptr);
     m_kLevel->SetActiveCamera(before.Get());
 }
@@ -510,4 +520,78 @@ TEST_F(MiniGameTriggersTest, ASessionByThePadAloneReadsAsTheSameSessionByKeys)
     EXPECT_EQ(keys[0].first, 8u) << "take";
     EXPECT_EQ(keys[2].second, -100) << "a full turn left";
     EXPECT_EQ(keys[6].second, 100) << "a full turn right";
+}
+
+// Each key or pad button the hand shares: unclaimed it reaches the menus', the buildings' or the camera's triggers
+// as well as the hand's; claimed only the hand's; given back, both again.
+TEST_F(MiniGameTriggersTest, WhileTheHandClaimsItsKeysTheSharedTriggersStaySilent)
+{
+    const i32 pad = ZrPlatformAttachVirtualPad();
+    ASSERT_GE(pad, 0);
+    // SDL's controller buttons: A 0, B 1, Y 3, left 13, right 14.
+    const struct
+    {
+        const char* m_pKey; // null: the pad's button
+        u32 m_uPadButton;
+        const char* m_pHand;
+        std::vector<const char*> m_aShared;
+    } rows[] = {
+        {"KEY_ESCAPE", 0, "MINIGAME_LEAVE", {"TOGGLE_MENU", "CANCEL"}},
+        {"KEY_RETURN", 0, "MINIGAME_TAKE", {"PLAYGROUNDSCREEN_OPEN_BUILDING", "SELECT"}},
+        {"KEY_LEFT", 0, "MINIGAME_LEFT", {"MOVE_LEFT", "MENU_LEFT", "PLAYGROUNDSCREEN_PREVIOUS_BUILDING"}},
+        {"KEY_RIGHT", 0, "MINIGAME_RIGHT", {"MOVE_RIGHT", "MENU_RIGHT", "PLAYGROUNDSCREEN_NEXT_BUILDING"}},
+        {nullptr, 0, "MINIGAME_ACTION", {"PAD_A", "SELECT", "PLAYGROUNDSCREEN_OPEN_BUILDING"}},
+        {nullptr, 1, "MINIGAME_LEAVE", {"CANCEL", "PAD_B"}},
+        {nullptr, 3, "MINIGAME_TAKE", {"PAD_Y"}},
+        {nullptr, 13, "MINIGAME_LEFT", {"MENU_LEFT", "PLAYGROUNDSCREEN_PREVIOUS_BUILDING"}},
+        {nullptr, 14, "MINIGAME_RIGHT", {"MENU_RIGHT", "PLAYGROUNDSCREEN_NEXT_BUILDING"}},
+    };
+    const auto fired = [&](const char* name) {
+        const ZrInputTrigger* trigger = m_pInput->FindTriggerByName(ZrString8(name));
+        EXPECT_NE(trigger, nullptr) << name;
+        return trigger && trigger->GetBoolValue();
+    };
+    Hand hand;
+    for (const auto& row : rows) {
+        for (const bool claimed : {false, true, false}) {
+            const std::string where = std::string(row.m_pKey ? row.m_pKey : "pad ") +
+                                      (row.m_pKey ? "" : std::to_string(row.m_uPadButton)) +
+                                      (claimed ? " claimed" : " unclaimed");
+            hand.ClaimSharedKeys(claimed);
+            EXPECT_EQ(hand.IsClaimingSharedKeys(), claimed) << where;
+            if (row.m_pKey)
+                ASSERT_TRUE(ZrPlatformPushKey(Key(row.m_pKey), true)) << where;
+            else
+                ASSERT_TRUE(ZrPlatformSetVirtualPadButton(pad, row.m_uPadButton, true)) << where;
+            Frame();
+            EXPECT_TRUE(fired(row.m_pHand)) << where;
+            for (const char* shared : row.m_aShared)
+                EXPECT_EQ(fired(shared), !claimed) << where << ": " << shared;
+            EndStep();
+            if (row.m_pKey)
+                ASSERT_TRUE(ZrPlatformPushKey(Key(row.m_pKey), false));
+            else
+                ASSERT_TRUE(ZrPlatformSetVirtualPadButton(pad, row.m_uPadButton, false));
+            Read();
+        }
+    }
+    // A pop-up holding the input (the hand's channel off) owns the channels: the claim lets go and leaves them be;
+    // once every channel is given back, the claim takes the shared ones again.
+    ZrInputChannel* own = m_pInput->FindChannelByName(ZrString8("INTERFACE_OBJECT_CONTEXT"));
+    ZrInputChannel* menus = m_pInput->FindChannelByName(ZrString8("INTERFACE"));
+    ASSERT_NE(own, nullptr);
+    ASSERT_NE(menus, nullptr);
+    hand.ClaimSharedKeys(true);
+    EXPECT_FALSE(menus->IsEnabled());
+    own->SetEnabled(false);
+    menus->SetEnabled(true);
+    hand.ClaimSharedKeys(true);
+    EXPECT_FALSE(hand.IsClaimingSharedKeys());
+    EXPECT_TRUE(menus->IsEnabled()) << "the pop-up's";
+    own->SetEnabled(true);
+    hand.ClaimSharedKeys(true);
+    EXPECT_FALSE(menus->IsEnabled());
+    hand.ClaimSharedKeys(false);
+    EXPECT_TRUE(menus->IsEnabled());
+    ZrPlatformDetachVirtualPad(pad);
 }

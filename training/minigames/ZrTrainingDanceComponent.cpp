@@ -149,8 +149,9 @@ bool ZrTrainingDanceComponent::NextFigure()
                 ai->RunCharacterInteractionAnimation(g_kDanceFail, ZrLabel8(g_apDanceFailRoles[i < 4 ? i : 3]),
                                                      false);
             }
-        if (chicken)
-            chicken->RunCharacterInteractionAnimation(g_kDanceFail, ZrLabel8(), true);
+        m_bChickenLeading = chicken && chicken->RunCharacterInteractionAnimation(g_kDanceFail, ZrLabel8(), true);
+        m_bChickenFigureSeen = m_bChickenLeading && !chicken->IsWaiting();
+        ++m_uFigures;
         return true;
     }
     const ZrLabel8 variant = GetRandom().Next() % 10 < g_uTrainingDancingFlyingDanceProbability ? g_kDanceFlying
@@ -161,14 +162,17 @@ bool ZrTrainingDanceComponent::NextFigure()
             ai->StopCurrentState(0);
             ai->RunCharacterInteractionAnimation(g_kDanceFigure, variant, false);
         }
-    if (chicken)
-        chicken->RunCharacterInteractionAnimation(g_kDanceFigure, variant, true);
+    m_bChickenLeading = chicken && chicken->RunCharacterInteractionAnimation(g_kDanceFigure, variant, true);
+    m_bChickenFigureSeen = m_bChickenLeading && !chicken->IsWaiting();
+    ++m_uFigures;
     return true;
 }
 
 void ZrTrainingDanceComponent::StopDance()
 {
     m_bDancing = false;
+    m_bChickenLeading = false;
+    m_bChickenFigureSeen = false;
     if (ZrPersonAiComponent* chicken = m_kChicken ? ZrPersonAiComponent::FindIn(m_kChicken.Get()) : nullptr)
         chicken->GoWait(true);
     for (const Slot& slot : m_kSlots)
@@ -241,5 +245,16 @@ void ZrTrainingDanceComponent::Update(ZrUpdateContext&)
         if (ZrDesignerEventSimplePlayer* music = Music())
             if (!music->IsPlaying())
                 music->Play();
+    // The chicken's figure is over once his AI waits again: the troupe follows with the next.
+    const ZrPersonAiComponent* chicken = m_kChicken ? ZrPersonAiComponent::FindIn(m_kChicken.Get()) : nullptr;
+    if (m_bDancing && m_bChickenLeading && chicken) {
+        // Only a figure seen under way can end: one that has not begun yet leaves him waiting too.
+        if (!chicken->IsWaiting()) {
+            m_bChickenFigureSeen = true;
+        } else if (m_bChickenFigureSeen) {
+            m_bChickenLeading = false;
+            NextFigure();
+        }
+    }
     UpdateRounds();
 }

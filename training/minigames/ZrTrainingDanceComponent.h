@@ -46,6 +46,8 @@ public:
     bool OnExerciseEvent(ZrEntity* entity, ZrLabel8 event) override;
 
     bool IsDancing() const { return m_bDancing; }
+    // The figures drawn (the failed ones too) since the component was made.
+    u32 GetFigureCount() const { return m_uFigures; }
     const std::vector<Slot>& GetSlots() const { return m_kSlots; }
     ZrPersonEntity* GetChicken() const { return m_kChicken.Get(); }
     ZrEntity* GetGramophone() const { return m_pGramophone; }
@@ -61,5 +63,10 @@ private:
     ZrRefPtr<ZrPersonEntity> m_kChicken;
     ZrEntity* m_pGramophone = nullptr;
     bool m_bDancing = false;
+    // The chicken was given a figure and has not ended it: once his AI waits again, the figure is over. The chicken
+    // is no participant, so no animation end of his is ever sent to the exercise.
+    bool m_bChickenLeading = false;
+    bool m_bChickenFigureSeen = false;
+    u32 m_uFigures = 0;
     std::vector<Slot> m_kSlots;
 };

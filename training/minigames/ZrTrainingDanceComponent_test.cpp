@@ -3,6 +3,9 @@
 #include "training/minigames/ZrTrainingDanceComponent.h"
 
 #include "ai/ZrPersonAiComponent.h"
+#include "animation/ZrEngineControllerManager.h"
+#include "animation/ZrPersonAnimationComponent.h"
+#include "app/ZrGameTimer.h"
 #include "engine/main/EnNode.h"
 #include "engine/main/EnSystem.h"
 #include "match/ZrPlayerEntity.h"
@@ -13,6 +16,8 @@
 #include "tests/ZrSceneTestSupport.h"
 #include "tests/ZrTestCareerClub.h"
 #include "tests/ZrTestExerciseLocation.h"
+#include "tests/ZrTestGeneratedAnimations.h"
+#include "tests/ZrMemoryXmlFiles.h"
 #include "training/ZrTrainingActivity.h"
 #include "training/ZrTrainingExercisesDataTypes.h"
 
@@ -163,4 +168,45 @@ TEST_F(DanceTest, AboutThreeFiguresInTenFailAndAboutThreeOfTheOthersFly)
         EXPECT_NEAR(f64(failed) / figures, 0.3, 0.025) << seed << ": " << failed;
         EXPECT_NEAR(f64(flying) / (figures - failed), 0.3, 0.025) << seed << ": " << flying;
     }
+}
+
+// Nobody sends the chicken's animation ends to the exercise: his figure's end is heard from his AI waiting again, so
+// the troupe follows with the next figure once the first has played out, and not before.
+TEST_F(DanceTest, TheChickensFigurePlayedOutDrawsTheNextOnlyOnceItEnded)
+{
+    ZrTestXmlDocumentsScope documents;
+    ZrMemoryXmlFiles files;
+    ZrTestGeneratedAnimations animations;
+    ASSERT_TRUE(animations.Load(files)) << "the generated database, and no other test's";
+    TestDance* dance = Open(4);
+    JoinAndReady(dance, 0, 4);
+    ASSERT_TRUE(dance->IsDancing());
+    ASSERT_EQ(dance->GetFigureCount(), 1u);
+    ZrPersonAiComponent* chicken = ZrPersonAiComponent::FindIn(dance->GetChicken());
+    ASSERT_FALSE(chicken->IsWaiting()) << "his first figure runs";
+    ZrPersonAnimationComponent* animation = dance->GetChicken()->GetAnimationComponent();
+    ASSERT_NE(animation, nullptr);
+    ASSERT_TRUE(animation->Activate());
+    ZrUpdateContext context;
+    f32 endedAt = -1.0f;
+    for (u32 step = 1; step <= 150 && endedAt < 0.0f; ++step) {
+        m_kLevel->GetGameTimer()->AddSeconds(0.04f);
+        context.SetUpdateTimeDelta(0.04f);
+        context.SetUpdateTime(context.GetUpdateTime() + 0.04f);
+        chicken->Update(context);
+        animation->Update(context);
+        if (ZrEngineControllerManager* manager = dance->GetChicken()->GetControllerManager())
+            manager->Update(context);
+        dance->Update(context);
+        if (dance->GetFigureCount() > 1)
+            endedAt = 0.04f * f32(step);
+    }
+    animation->Deactivate();
+    ASSERT_GT(endedAt, 0.0f) << "the first figure never ended";
+    EXPECT_EQ(dance->GetFigureCount(), 2u);
+    // About the 2 s of the figures' motions: not at the first updates, nor long after.
+    EXPECT_GE(endedAt, 1.6f);
+    EXPECT_LE(endedAt, 2.2f);
+    EXPECT_FALSE(chicken->IsWaiting()) << "the next figure runs";
+    EXPECT_TRUE(dance->IsDancing());
 }
