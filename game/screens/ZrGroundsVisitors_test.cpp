@@ -373,6 +373,17 @@ TEST_F(GroundsVisitorsTest, ASupporterSentToABenchSeatWalksThereSitsDownSitsStan
     ASSERT_GE(played.size(), 2u);
     EXPECT_EQ(played[played.size() - 2], "SITDOWNBENCH");
     EXPECT_EQ(played.back(), "STAYSIT");
+    // Seated, his attitude shows in his upper body (a supporter has none to show: the plain motion), and he sits on.
+    ASSERT_TRUE(ai->DoSitLockersRoomMood(true));
+    EXPECT_EQ(animation->GetUpBodyAnimation(), ZrLabel8("SITLOCKERSROOMMOOD"));
+    ASSERT_TRUE(animation->GetUpBodySequence() && animation->GetUpBodySequence()->GetSequenceData());
+    EXPECT_STREQ(animation->GetUpBodySequence()->GetSequenceData()->GetName().CStr(), "SITLOCKERSROOMMOOD");
+    const f32 seatedPelvis = pelvisHeight();
+    for (u32 i = 0; i < 20; ++i) {
+        step();
+        EXPECT_TRUE(ai->IsSit());
+        EXPECT_NEAR(pelvisHeight(), seatedPelvis, 0.03f) << "the gesture moves his upper body only";
+    }
 
     ASSERT_TRUE(ai->DoStandUp(true));
     played.clear();
@@ -401,9 +412,9 @@ TEST_F(GroundsVisitorsTest, ASupporterSentToABenchSeatWalksThereSitsDownSitsStan
     ASSERT_TRUE(screen->BeginUnload(true));
 }
 
-// A supporter standing on the grounds shows a mood change in his upper body: "MOODCHANGE" with a change's label
-// plays that label's own motion, with the empty label the plain one, each over his stance until it ends, while he
-// stands on; the mood handed to him shows in his face.
+// A supporter standing on the grounds shows a mood change in his upper body: "MOODCHANGE" (or "ATTITUDECHANGE")
+// with a change's label plays that label's own motion, with the empty label the plain one, each over his stance
+// until it ends, while he stands on; the mood handed to him shows in his face.
 TEST_F(GroundsVisitorsTest, ASupporterShowsAMoodChangeInHisUpperBodyAndHisMoodInHisFace)
 {
     ZrSequenceManagerScope sequences;
@@ -430,14 +441,19 @@ TEST_F(GroundsVisitorsTest, ASupporterShowsAMoodChangeInHisUpperBodyAndHisMoodIn
     {
         const char* m_pLabel;
         const char* m_pMotion;
-    } rows[] = {{"happy_heavy", "MOODCHANGE_HAPPY_HEAVY"}, {"angry_light", "MOODCHANGE_ANGRY_LIGHT"},
-                {"", "MOODCHANGE"}};
+        const char* m_pMove;
+    } rows[] = {{"happy_heavy", "MOODCHANGE_HAPPY_HEAVY", "MOODCHANGE"},
+                {"angry_light", "MOODCHANGE_ANGRY_LIGHT", "MOODCHANGE"},
+                {"", "MOODCHANGE", "MOODCHANGE"},
+                {"increase_pressure", "ATTITUDECHANGE_INCREASE_PRESSURE", "ATTITUDECHANGE"},
+                {"decrease_competitiveness", "ATTITUDECHANGE_DECREASE_COMPETITIVENESS", "ATTITUDECHANGE"},
+                {"", "ATTITUDECHANGE", "ATTITUDECHANGE"}};
     for (const auto& row : rows) {
-        SCOPED_TRACE(row.m_pLabel);
+        SCOPED_TRACE(std::string(row.m_pMove) + " " + row.m_pLabel);
         const u32 before = ai->GetInteractionCount();
-        ai->RunInteraction(ZrLabel8("MOODCHANGE"), ZrLabel8(row.m_pLabel));
+        ai->RunInteraction(ZrLabel8(row.m_pMove), ZrLabel8(row.m_pLabel));
         EXPECT_EQ(ai->GetInteractionCount(), before + 1);
-        EXPECT_EQ(animation->GetUpBodyAnimation(), ZrLabel8("MOODCHANGE"));
+        EXPECT_EQ(animation->GetUpBodyAnimation(), ZrLabel8(row.m_pMove));
         EXPECT_EQ(name(animation->GetUpBodySequence()), row.m_pMotion);
         EXPECT_FALSE(ai->IsPlayingXmlAnimation()) << "over his stance, not instead of it";
         // The motion lasts 1.6 s: well within 100 steps it has ended.
