@@ -51,6 +51,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -410,6 +411,66 @@ TEST_F(GroundsVisitorsTest, ASupporterSentToABenchSeatWalksThereSitsDownSitsStan
     EXPECT_TRUE(ai->IsFollowingPath());
     EXPECT_GT(GroundsVisitorsFlat(supporter->GetTranslation(), at), 0.2f) << "he walks on";
     ASSERT_TRUE(screen->BeginUnload(true));
+}
+
+// A supporter standing on the grounds looks at the supporters' bench placed at a row's angle from his facing, 6 m
+// away: his head bone turns until its face points at the bench within a few degrees, to either side and as far as
+// his head turns, while his body stays put; let go, his head comes back to his facing.
+TEST_F(GroundsVisitorsTest, ASupportersHeadSettlesOnWhatHeLooksAtWithinAFewDegrees)
+{
+    ZrSequenceManagerScope sequences;
+    ZrGroundsScreenRun grounds;
+    ASSERT_TRUE(grounds.Load(true));
+    grounds.Step();
+    grounds.Step();
+    ZrLevel* level = grounds.m_kScreen->GetLevel();
+    ZrGameDirector* director = ZrGameDirector::FindInLevel(level);
+    ASSERT_TRUE(director);
+    auto* supporter = ZrRttiKindCast<ZrSupporterEntity>(director->GetEntity(ZrLabel8("Supporter")));
+    auto* bench = static_cast<ZrEntity*>(level->GetGameplayInterpreter()->TryGetLevelObject(ZrLabel8("SupportersBench")));
+    ASSERT_TRUE(supporter && bench);
+    ZrPersonAiComponent* ai = ZrPersonAiComponent::FindIn(supporter);
+    const ZrSceneGraphNode* head = supporter->GetSceneGraphNode(ZrString8("Bip01 Head"));
+    ASSERT_TRUE(ai && head);
+    ai->StopCurrentState(0);
+    const auto levelUnit = [](f32 x, f32 y) {
+        const f32 length = std::hypot(x, y);
+        return std::make_pair(x / length, y / length);
+    };
+    // The angle from his facing to where his face points, on the level, to the left positive.
+    const auto faceAngle = [&]() {
+        const ZrMat3 r = head->GetWorldRotation();
+        const auto face = levelUnit(-r[1], -r[4]);
+        const ZrVec3 forward = supporter->GetForward();
+        const auto ahead = levelUnit(forward.m_fX, forward.m_fY);
+        return std::atan2(ahead.first * face.second - ahead.second * face.first,
+                          ahead.first * face.first + ahead.second * face.second);
+    };
+    const ZrVec3 target = bench->GetTranslation();
+    const f32 rows[] = {0.5f, -0.5f, 1.0f, -1.0f};
+    for (const f32 angle : rows) {
+        SCOPED_TRACE(angle);
+        const ZrVec3 forward = supporter->GetForward();
+        const auto ahead = levelUnit(forward.m_fX, forward.m_fY);
+        const f32 c = std::cos(angle), s = std::sin(angle);
+        const f32 toX = ahead.first * c - ahead.second * s, toY = ahead.first * s + ahead.second * c;
+        supporter->SetTranslation(ZrVec3(target.m_fX - 6.0f * toX, target.m_fY - 6.0f * toY, target.m_fZ));
+        for (u32 i = 0; i < 10; ++i)
+            grounds.Step();
+        EXPECT_LT(std::fabs(faceAngle()), 0.09f) << "he looks ahead first";
+        ASSERT_TRUE(ai->SetTargetToLookAt(bench));
+        for (u32 i = 0; i < 60; ++i)
+            grounds.Step();
+        EXPECT_NEAR(faceAngle(), angle, 0.09f) << "his face points at the bench";
+        EXPECT_LT(std::fabs(ai->GetHeadYaw()), 0.09f) << "little is left to turn";
+        const ZrVec3 now = supporter->GetForward();
+        EXPECT_GT(now.m_fX * forward.m_fX + now.m_fY * forward.m_fY, 0.999f) << "his body stays as it faced";
+        ASSERT_TRUE(ai->SetTargetToLookAt(nullptr));
+        for (u32 i = 0; i < 40; ++i)
+            grounds.Step();
+        EXPECT_LT(std::fabs(faceAngle()), 0.09f) << "let go, he looks ahead again";
+    }
+    ASSERT_TRUE(grounds.m_kScreen->BeginUnload(true));
 }
 
 // A supporter standing on the grounds shows a mood change in his upper body: "MOODCHANGE" (or "ATTITUDECHANGE")
