@@ -2936,6 +2936,7 @@ bool ZrPersonAiComponent::SetTargetToLookAt(ZrObject* object)
         animation->SetHeadRotationActive(object != nullptr);
     if (!object) {
         m_fHeadYaw = m_fHeadPitch = 0.0f;
+        m_fHeadTurnYaw = m_fHeadTurnPitch = 0.0f;
         if (ZrPersonAnimationComponent* animation = GetAnimationComponent())
             animation->SetHeadRotation(0.0f, 0.0f);
     }
@@ -2985,8 +2986,23 @@ void ZrPersonAiComponent::UpdateHeadLookAt()
         yaw = pitch = 0.0f;
     m_fHeadYaw = yaw;
     m_fHeadPitch = pitch;
-    if (ZrPersonAnimationComponent* animation = GetAnimationComponent(); animation && m_kLookAtTarget)
-        animation->SetHeadRotation(yaw, pitch);
+    if (!m_kLookAtTarget)
+        return;
+    // The angles are measured from the head as its layers already turn it: handed on as they are, the head would
+    // stop part way, where its turn equals what is left. The turn grows by half of what is left each update (a
+    // whole step overshoots, the layers following one update late), bounded by the layers' limits.
+    const f32 maxYaw = ZrPersonAnimationComponent::GetHeadMaxAngle(true);
+    const f32 maxPitch = ZrPersonAnimationComponent::GetHeadMaxAngle(false);
+    m_fHeadTurnYaw = std::clamp(m_fHeadTurnYaw + 0.5f * yaw, -maxYaw, maxYaw);
+    m_fHeadTurnPitch = std::clamp(m_fHeadTurnPitch + 0.5f * pitch, -maxPitch, maxPitch);
+    ZrPersonAnimationComponent* animation = GetAnimationComponent();
+    if (!animation || !animation->IsHeadRotationAllowed()) {
+        // The layers cannot turn the head now: what is measured is the whole turn, and nothing piles up meanwhile.
+        m_fHeadTurnYaw = std::clamp(yaw, -maxYaw, maxYaw);
+        m_fHeadTurnPitch = std::clamp(pitch, -maxPitch, maxPitch);
+    }
+    if (animation)
+        animation->SetHeadRotation(m_fHeadTurnYaw, m_fHeadTurnPitch);
 }
 
 //-----------------------------------------------------------------------------

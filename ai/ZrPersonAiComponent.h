@@ -253,10 +253,15 @@ public:
     bool GetHeadAnglesTo(ZrObject* object, f32& yaw, f32& pitch) const;
     // Both head angles strictly inside the limits in absolute value.
     bool IsLookAtTargetWithinRange(ZrObject* object, f32 maxYaw, f32 maxPitch) const;
-    // The head angles to the target (0 and 0 without one) go to the animation component's head rotation.
+    // Measures the head angles to the target (0 and 0 without one) and turns the head's layers by what is left of
+    // them, so that the head closes on the target over a few updates.
     void UpdateHeadLookAt();
+    // The angles last measured from the head as it was turned.
     f32 GetHeadYaw() const { return m_fHeadYaw; }
     f32 GetHeadPitch() const { return m_fHeadPitch; }
+    // The turn last handed to the animation component's head layers, from the unturned head.
+    f32 GetHeadTurnYaw() const { return m_fHeadTurnYaw; }
+    f32 GetHeadTurnPitch() const { return m_fHeadTurnPitch; }
 
     // Runs the interaction with its parameter label ("MOODCHANGE" with the animation, say): recorded, then played as
     // the animation of that name with the parameter as its special state (`RunAnimation`, not at once).
@@ -598,6 +603,8 @@ private:
     ZrRefPtr<ZrObject> m_kLookAtTarget;
     f32 m_fHeadYaw = 0.0f;
     f32 m_fHeadPitch = 0.0f;
+    f32 m_fHeadTurnYaw = 0.0f;
+    f32 m_fHeadTurnPitch = 0.0f;
     std::vector<u32> m_kCarCheckNodes;
     std::vector<ZrPathNode::Point> m_kCarCheckPoints;
     f32 m_fFrameTime = 0.0f;

@@ -1380,6 +1380,12 @@ void ZrPersonAnimationComponent::HeadTargets(f32 angle, f32 max, f32& first, f32
     }
 }
 
+f32 ZrPersonAnimationComponent::GetHeadMaxAngle(bool horizontal)
+{
+    return horizontal ? Setting("ZR_HEAD_HORIZ_ROTATION_MAX_ANGLE", 1.570796f)
+                      : Setting("ZR_HEAD_VERT_ROTATION_MAX_ANGLE", 1.570796f);
+}
+
 void ZrPersonAnimationComponent::SetHeadRotation(f32 horizontal, f32 vertical)
 {
     if (!m_bHeadRotationActive || !m_bHeadRotationAllowed) {
@@ -1395,9 +1401,9 @@ void ZrPersonAnimationComponent::SetHeadRotation(f32 horizontal, f32 vertical)
     const bool keepHorizontal = std::fabs(horizontal - NO_TIME) <= EPSILON;
     const bool keepVertical = std::fabs(vertical - NO_TIME) <= EPSILON;
     if (!keepHorizontal)
-        HeadTargets(horizontal, Setting("ZR_HEAD_HORIZ_ROTATION_MAX_ANGLE", 1.570796f), target[LEFT], target[RIGHT]);
+        HeadTargets(horizontal, GetHeadMaxAngle(true), target[LEFT], target[RIGHT]);
     if (!keepVertical)
-        HeadTargets(vertical, Setting("ZR_HEAD_VERT_ROTATION_MAX_ANGLE", 1.570796f), target[UP], target[DOWN]);
+        HeadTargets(vertical, GetHeadMaxAngle(false), target[UP], target[DOWN]);
     f32 sum = target[0] + target[1] + target[2] + target[3];
     if (std::fabs(sum) <= EPSILON)
         sum = 1.0f;

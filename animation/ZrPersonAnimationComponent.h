@@ -342,6 +342,8 @@ public:
     }
     // One angle's pair of targets before normalisation (left and right, or up and down).
     static void HeadTargets(f32 angle, f32 max, f32& first, f32& second);
+    // The largest head angle the layers take, sideways or up and down (radians, from the settings).
+    static f32 GetHeadMaxAngle(bool horizontal);
     ZrEngineControllerSequence* ActivateStepSequence(const ZrIds::AnimationStep& step, ZrLabel8 variant);
     bool SetMood(u32 index);
     u32 GetMood() const { return m_uMood; }

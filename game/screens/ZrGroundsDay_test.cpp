@@ -1082,8 +1082,8 @@ TEST_F(GroundsDayTest, TheTwoStaffAtTheBenchSitAndTalkInItsInteractionAndGoBackA
     for (u32 steps = 0; steps < 250 && !HasFailure(); ++steps)
         stepChecked();
     EXPECT_TRUE(talking(staff[0]) && talking(staff[1]));
-    // They turn their heads to each other: seated side by side facing the pitch, each face points well toward the
-    // other's head (the face looks against the head bone's second axis).
+    // They turn their heads to each other: seated side by side facing the pitch, each face closes on the other's
+    // head as far as the head turns (the face looks against the head bone's second axis).
     for (u32 i = 0; i < 2; ++i) {
         const ZrSceneGraphNode* head = staff[i]->GetSceneGraphNode(ZrString8("Bip01 Head"));
         const ZrSceneGraphNode* otherHead = staff[1 - i]->GetSceneGraphNode(ZrString8("Bip01 Head"));
@@ -1095,7 +1095,7 @@ TEST_F(GroundsDayTest, TheTwoStaffAtTheBenchSitAndTalkInItsInteractionAndGoBackA
         const ZrVec3 to = GroundsDayLevelUnit(ZrVec3(other.m_fX - at.m_fX, other.m_fY - at.m_fY, 0.0f));
         const ZrVec3 forward = GroundsDayLevelUnit(staff[i]->GetForward());
         EXPECT_LT(std::fabs(forward.Dot(to)), 0.2f) << "the other sits beside him";
-        EXPECT_GT(face.Dot(to), 0.5f) << staff[i]->GetName().CStr() << " turns his head to the other: face "
+        EXPECT_GT(face.Dot(to), std::cos(0.26f)) << staff[i]->GetName().CStr() << " turns his head to the other: face "
                                       << face.m_fX << "," << face.m_fY << ", the other " << to.m_fX << "," << to.m_fY;
     }
     // The talk moves his upper body only: seated all along.

@@ -51,6 +51,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -373,6 +374,17 @@ TEST_F(GroundsVisitorsTest, ASupporterSentToABenchSeatWalksThereSitsDownSitsStan
     ASSERT_GE(played.size(), 2u);
     EXPECT_EQ(played[played.size() - 2], "SITDOWNBENCH");
     EXPECT_EQ(played.back(), "STAYSIT");
+    // Seated, his attitude shows in his upper body (a supporter has none to show: the plain motion), and he sits on.
+    ASSERT_TRUE(ai->DoSitLockersRoomMood(true));
+    EXPECT_EQ(animation->GetUpBodyAnimation(), ZrLabel8("SITLOCKERSROOMMOOD"));
+    ASSERT_TRUE(animation->GetUpBodySequence() && animation->GetUpBodySequence()->GetSequenceData());
+    EXPECT_STREQ(animation->GetUpBodySequence()->GetSequenceData()->GetName().CStr(), "SITLOCKERSROOMMOOD");
+    const f32 seatedPelvis = pelvisHeight();
+    for (u32 i = 0; i < 20; ++i) {
+        step();
+        EXPECT_TRUE(ai->IsSit());
+        EXPECT_NEAR(pelvisHeight(), seatedPelvis, 0.03f) << "the gesture moves his upper body only";
+    }
 
     ASSERT_TRUE(ai->DoStandUp(true));
     played.clear();
@@ -401,9 +413,69 @@ TEST_F(GroundsVisitorsTest, ASupporterSentToABenchSeatWalksThereSitsDownSitsStan
     ASSERT_TRUE(screen->BeginUnload(true));
 }
 
-// A supporter standing on the grounds shows a mood change in his upper body: "MOODCHANGE" with a change's label
-// plays that label's own motion, with the empty label the plain one, each over his stance until it ends, while he
-// stands on; the mood handed to him shows in his face.
+// A supporter standing on the grounds looks at the supporters' bench placed at a row's angle from his facing, 6 m
+// away: his head bone turns until its face points at the bench within a few degrees, to either side and as far as
+// his head turns, while his body stays put; let go, his head comes back to his facing.
+TEST_F(GroundsVisitorsTest, ASupportersHeadSettlesOnWhatHeLooksAtWithinAFewDegrees)
+{
+    ZrSequenceManagerScope sequences;
+    ZrGroundsScreenRun grounds;
+    ASSERT_TRUE(grounds.Load(true));
+    grounds.Step();
+    grounds.Step();
+    ZrLevel* level = grounds.m_kScreen->GetLevel();
+    ZrGameDirector* director = ZrGameDirector::FindInLevel(level);
+    ASSERT_TRUE(director);
+    auto* supporter = ZrRttiKindCast<ZrSupporterEntity>(director->GetEntity(ZrLabel8("Supporter")));
+    auto* bench = static_cast<ZrEntity*>(level->GetGameplayInterpreter()->TryGetLevelObject(ZrLabel8("SupportersBench")));
+    ASSERT_TRUE(supporter && bench);
+    ZrPersonAiComponent* ai = ZrPersonAiComponent::FindIn(supporter);
+    const ZrSceneGraphNode* head = supporter->GetSceneGraphNode(ZrString8("Bip01 Head"));
+    ASSERT_TRUE(ai && head);
+    ai->StopCurrentState(0);
+    const auto levelUnit = [](f32 x, f32 y) {
+        const f32 length = std::hypot(x, y);
+        return std::make_pair(x / length, y / length);
+    };
+    // The angle from his facing to where his face points, on the level, to the left positive.
+    const auto faceAngle = [&]() {
+        const ZrMat3 r = head->GetWorldRotation();
+        const auto face = levelUnit(-r[1], -r[4]);
+        const ZrVec3 forward = supporter->GetForward();
+        const auto ahead = levelUnit(forward.m_fX, forward.m_fY);
+        return std::atan2(ahead.first * face.second - ahead.second * face.first,
+                          ahead.first * face.first + ahead.second * face.second);
+    };
+    const ZrVec3 target = bench->GetTranslation();
+    const f32 rows[] = {0.5f, -0.5f, 1.0f, -1.0f};
+    for (const f32 angle : rows) {
+        SCOPED_TRACE(angle);
+        const ZrVec3 forward = supporter->GetForward();
+        const auto ahead = levelUnit(forward.m_fX, forward.m_fY);
+        const f32 c = std::cos(angle), s = std::sin(angle);
+        const f32 toX = ahead.first * c - ahead.second * s, toY = ahead.first * s + ahead.second * c;
+        supporter->SetTranslation(ZrVec3(target.m_fX - 6.0f * toX, target.m_fY - 6.0f * toY, target.m_fZ));
+        for (u32 i = 0; i < 10; ++i)
+            grounds.Step();
+        EXPECT_LT(std::fabs(faceAngle()), 0.09f) << "he looks ahead first";
+        ASSERT_TRUE(ai->SetTargetToLookAt(bench));
+        for (u32 i = 0; i < 60; ++i)
+            grounds.Step();
+        EXPECT_NEAR(faceAngle(), angle, 0.09f) << "his face points at the bench";
+        EXPECT_LT(std::fabs(ai->GetHeadYaw()), 0.09f) << "little is left to turn";
+        const ZrVec3 now = supporter->GetForward();
+        EXPECT_GT(now.m_fX * forward.m_fX + now.m_fY * forward.m_fY, 0.999f) << "his body stays as it faced";
+        ASSERT_TRUE(ai->SetTargetToLookAt(nullptr));
+        for (u32 i = 0; i < 40; ++i)
+            grounds.Step();
+        EXPECT_LT(std::fabs(faceAngle()), 0.09f) << "let go, he looks ahead again";
+    }
+    ASSERT_TRUE(grounds.m_kScreen->BeginUnload(true));
+}
+
+// A supporter standing on the grounds shows a mood change in his upper body: "MOODCHANGE" (or "ATTITUDECHANGE")
+// with a change's label plays that label's own motion, with the empty label the plain one, each over his stance
+// until it ends, while he stands on; the mood handed to him shows in his face.
 TEST_F(GroundsVisitorsTest, ASupporterShowsAMoodChangeInHisUpperBodyAndHisMoodInHisFace)
 {
     ZrSequenceManagerScope sequences;
@@ -430,14 +502,19 @@ TEST_F(GroundsVisitorsTest, ASupporterShowsAMoodChangeInHisUpperBodyAndHisMoodIn
     {
         const char* m_pLabel;
         const char* m_pMotion;
-    } rows[] = {{"happy_heavy", "MOODCHANGE_HAPPY_HEAVY"}, {"angry_light", "MOODCHANGE_ANGRY_LIGHT"},
-                {"", "MOODCHANGE"}};
+        const char* m_pMove;
+    } rows[] = {{"happy_heavy", "MOODCHANGE_HAPPY_HEAVY", "MOODCHANGE"},
+                {"angry_light", "MOODCHANGE_ANGRY_LIGHT", "MOODCHANGE"},
+                {"", "MOODCHANGE", "MOODCHANGE"},
+                {"increase_pressure", "ATTITUDECHANGE_INCREASE_PRESSURE", "ATTITUDECHANGE"},
+                {"decrease_competitiveness", "ATTITUDECHANGE_DECREASE_COMPETITIVENESS", "ATTITUDECHANGE"},
+                {"", "ATTITUDECHANGE", "ATTITUDECHANGE"}};
     for (const auto& row : rows) {
-        SCOPED_TRACE(row.m_pLabel);
+        SCOPED_TRACE(std::string(row.m_pMove) + " " + row.m_pLabel);
         const u32 before = ai->GetInteractionCount();
-        ai->RunInteraction(ZrLabel8("MOODCHANGE"), ZrLabel8(row.m_pLabel));
+        ai->RunInteraction(ZrLabel8(row.m_pMove), ZrLabel8(row.m_pLabel));
         EXPECT_EQ(ai->GetInteractionCount(), before + 1);
-        EXPECT_EQ(animation->GetUpBodyAnimation(), ZrLabel8("MOODCHANGE"));
+        EXPECT_EQ(animation->GetUpBodyAnimation(), ZrLabel8(row.m_pMove));
         EXPECT_EQ(name(animation->GetUpBodySequence()), row.m_pMotion);
         EXPECT_FALSE(ai->IsPlayingXmlAnimation()) << "over his stance, not instead of it";
         // The motion lasts 1.6 s: well within 100 steps it has ended.
