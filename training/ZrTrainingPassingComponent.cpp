@@ -401,8 +401,11 @@ bool ZrTrainingPassingComponent::RemovePlayer(ZrPlayerBaseEntity* player, bool s
         m_kOuter.clear();
         m_kInner.clear();
         m_bCircleStarted = false;
-        for (ZrPlayerBaseEntity* again : rejoin)
+        // No one's round runs again until the rebuilt circle starts.
+        for (ZrPlayerBaseEntity* again : rejoin) {
+            StopRoundTimer(again);
             JoinCircle(again);
+        }
         return ZrTrainingExerciseComponent::RemovePlayer(player, stop);
     }
     bool first = false;
@@ -751,6 +754,10 @@ void ZrTrainingPassingComponent::PassInCircle()
     ++m_uPasses;
     m_pLastKicker = passer;
     m_pCircleHolder = nullptr;
+    // A critical failure fells the passer as he kicks.
+    if (tasks->IsCriticalFailure())
+        if (ZrPlayerAiComponent* ai = PasserAi(passer))
+            ai->RunAnimation("FALLBACKWARD", ZrLabel8("tackle"), true);
     m_bCircleMeeting = false;
     m_fCircleSinceKick = 0.0f;
     // The inner player nearest the pass line goes for it on a good marking roll, else only towards it.

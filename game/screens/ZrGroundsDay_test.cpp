@@ -1434,8 +1434,10 @@ TEST_F(GroundsDayTest, ASessionsTacticsLessonAtTheLockersRoomsSlotHearsItsPlayer
         if (round.m_kExercise == ZrLabel8("TacticsTeamwork"))
             trained.insert(round.m_pPlayer);
     }
-    for (ZrPlayerEntity* player : players)
-        if (lesson->GetChairOf(player))
+    for (ZrPlayerEntity* player : players) {
+        if (lesson->GetChairOf(player)) {
             EXPECT_TRUE(trained.count(player)) << player->GetName().CStr() << " trained a round";
+        }
+    }
     ASSERT_TRUE(grounds.m_kScreen->BeginUnload(true));
 }

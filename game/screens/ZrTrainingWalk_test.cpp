@@ -9,6 +9,7 @@
 #include "app/ZrGameTimer.h"
 #include "app/ZrLevel.h"
 #include "career/entities/ZrPlayerBaseEntity.h"
+#include "career/settings/ZrCareerTrainingSettings.h"
 #include "club/squad/ZrUserSquadManager.h"
 #include "career/entities/ZrPlayerDataComponent.h"
 #include "core/ZrLogger.h"
@@ -21,6 +22,7 @@
 #include "match/ZrBallPhysicsActor.h"
 #include "match/ZrGameEvents.h"
 #include "match/ZrPlayerEntity.h"
+#include "match/players/ai/ZrPlayerAiComponent.h"
 #include "rtti/ZrEventMessage.h"
 #include "rtti/ZrEventsManager.h"
 #include "rtti/ZrRttiClass.h"
@@ -35,6 +37,7 @@
 #include "tests/ZrTestMatchDay.h"
 #include "training/ZrExerciseUtilities.h"
 #include "training/ZrHeadlessTrainingPlan.h"
+#include "training/ZrPlayerTrainingTasksComponent.h"
 #include "training/ZrTrainingDrills.h"
 #include "training/ZrTrainingActivity.h"
 #include "training/ZrTrainingExercise.h"
@@ -47,6 +50,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -826,6 +830,120 @@ TEST_F(TrainingWalkTest, AHardPassingCirclesBallGoesAcrossItAndItsInterceptorSwa
     EXPECT_TRUE(std::equal(first.m_kBalls.begin(), first.m_kBalls.end(), second.m_kBalls.begin(), [](f32 a, f32 b) {
         return std::memcmp(&a, &b, sizeof a) == 0;
     })) << "the same seed moves the ball alike bit for bit";
+}
+
+// A passer of the circle who holds a critical failure falls backwards as he kicks; with no critical failure possible
+// nobody falls.
+TEST_F(TrainingWalkTest, AHardPassingCirclesPasserWithACriticalFailureFallsAsHeKicksAndNoneFallsWithout)
+{
+    ZrSequenceManagerScope sequences;
+    ZrTestFixedSeedsScope seeds(1);
+    const u32 savedLimit = g_uPlayerCriticalFailureLimit;
+    struct Case
+    {
+        u32 m_uLimit;
+        bool m_bFalls;
+    };
+    // Limit 0: every failed roll is critical; 100: none is.
+    for (const Case& c : {Case{0u, true}, Case{100u, false}}) {
+        SCOPED_TRACE(c.m_uLimit);
+        g_uPlayerCriticalFailureLimit = c.m_uLimit;
+        LoadNewCareer();
+        if (HasFatalFailure())
+            break;
+        ZrRandomizer::SeedAll();
+        ZrGroundsScreenRun grounds;
+        ASSERT_TRUE(grounds.Load());
+        ZrLevel* level = grounds.m_kScreen->GetLevel();
+        grounds.Step();
+        grounds.Step();
+        ZrTrainingPassingComponent* passing = StartWalkPassingSession(level, ZrTrainingDrills::LEVEL_HARD);
+        ASSERT_TRUE(passing) << ZrTestLogText(ZrLogger::ERROR);
+        u32 falls = 0;
+        u32 passes = 0;
+        bool rolled = false;
+        for (u32 i = 0; i < 8000 && passing->GetPassCount() < 12 && falls == 0; ++i) {
+            grounds.Step();
+            // Once the circle plays, each of its players rolls until he fails: critical only with the limit 0.
+            if (!rolled && passing->GetCircleBall()) {
+                rolled = true;
+                for (const auto* circle : {&passing->GetOuterCircle(), &passing->GetInnerCircle()})
+                    for (const ZrTrainingPassingComponent::CirclePlayer& member : *circle) {
+                        auto* footballer = ZrRttiKindCast<ZrPlayerEntity>(member.m_pPlayer);
+                        ZrPlayerTrainingTasksComponent* tasks = footballer->GetTrainingTasksComponent();
+                        // A player too skilled to fail holds none.
+                        bool failed = false;
+                        for (u32 k = 0; k < 1000 && !failed; ++k)
+                            failed = !tasks->RollPassingFailure();
+                        EXPECT_EQ(tasks->IsCriticalFailure(), c.m_bFalls && failed);
+                    }
+            }
+            if (passing->GetPassCount() == passes)
+                continue;
+            passes = passing->GetPassCount();
+            for (const ZrTrainingPassingComponent::CirclePlayer& member : passing->GetOuterCircle()) {
+                auto* footballer = ZrRttiKindCast<ZrPlayerEntity>(member.m_pPlayer);
+                const ZrPlayerAiComponent* ai = footballer ? ZrPlayerEntity::GetPlayerAiComponent(footballer) : nullptr;
+                if (!ai || ai->GetCurrentAction() != ZrLabel8("FALLBACKWARD"))
+                    continue;
+                ++falls;
+                EXPECT_TRUE(footballer->GetTrainingTasksComponent()->IsCriticalFailure()) << "only a critical failure fells";
+            }
+        }
+        EXPECT_TRUE(rolled && passes >= 1) << ZrTestLogText(ZrLogger::WARNING);
+        EXPECT_EQ(falls > 0, c.m_bFalls) << "passes " << passes;
+        ASSERT_TRUE(grounds.m_kScreen->BeginUnload(true));
+    }
+    g_uPlayerCriticalFailureLimit = savedLimit;
+}
+
+// When a player leaves the running circle the others' rounds stop until the rebuilt circle starts again, and then
+// run from its start.
+TEST_F(TrainingWalkTest, AHardPassingCirclesLeaverStopsTheOthersRoundsUntilTheRebuiltCircleStarts)
+{
+    ZrSequenceManagerScope sequences;
+    ZrTestFixedSeedsScope seeds(1);
+    LoadNewCareer();
+    if (HasFatalFailure())
+        return;
+    ZrRandomizer::SeedAll();
+    ZrGroundsScreenRun grounds;
+    ASSERT_TRUE(grounds.Load());
+    ZrLevel* level = grounds.m_kScreen->GetLevel();
+    grounds.Step();
+    grounds.Step();
+    ZrTrainingPassingComponent* passing = StartWalkPassingSession(level, ZrTrainingDrills::LEVEL_HARD);
+    ASSERT_TRUE(passing) << ZrTestLogText(ZrLogger::ERROR);
+    const auto allTimed = [&]() {
+        for (const auto& participant : passing->GetParticipants())
+            if (participant.second == FLT_MAX)
+                return false;
+        return !passing->GetParticipants().empty();
+    };
+    // The circle plays once every player's round runs and a pass was kicked.
+    for (u32 i = 0; i < 8000 && !(passing->GetPassCount() > 0 && allTimed()); ++i)
+        grounds.Step();
+    ASSERT_TRUE(allTimed()) << ZrTestLogText(ZrLogger::WARNING);
+    ASSERT_GE(passing->GetParticipants().size(), 4u);
+    ZrPlayerBaseEntity* leaver = passing->GetOuterCircle().back().m_pPlayer;
+    ASSERT_TRUE(passing->RemovePlayer(leaver, true));
+    for (const auto& participant : passing->GetParticipants()) {
+        EXPECT_NE(participant.first, leaver);
+        EXPECT_EQ(participant.second, FLT_MAX) << participant.first->GetName().CStr() << "'s round stopped";
+    }
+    EXPECT_EQ(passing->GetOuterCircle().size() + passing->GetInnerCircle().size(), passing->GetParticipants().size());
+    // Rebuilt (with him back when fewer than four stayed), the circle starts again and every round runs from that
+    // start.
+    const f32 left = passing->GetLevelClock();
+    if (passing->GetParticipants().size() < 4u) {
+        ASSERT_TRUE(passing->AddPlayer(leaver, ZrLabel8()));
+    }
+    for (u32 i = 0; i < 8000 && !allTimed(); ++i)
+        grounds.Step();
+    ASSERT_TRUE(allTimed()) << ZrTestLogText(ZrLogger::WARNING);
+    for (const auto& participant : passing->GetParticipants())
+        EXPECT_GE(participant.second, left);
+    ASSERT_TRUE(grounds.m_kScreen->BeginUnload(true));
 }
 
 // Three passers at the light level: one full pair and one waiting alone; every 20 s of the level clock the pairs'
