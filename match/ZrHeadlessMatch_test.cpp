@@ -458,6 +458,57 @@ TEST(HeadlessMatchTest, TwoRunsOfOneSeedRepeatEveryStateChangeAndEveryLoggedActi
     EXPECT_NE(traces[0], traces[2]) << "another seed plays another match";
 }
 
+// A match held still for a while (as a replay or the pause menu holds it) goes on as if it had never been held: the
+// frames drawn meanwhile change nothing of its course. Held before the kick-off, and in play in the twentieth minute,
+// when substitutes on the bench may warm up.
+TEST(HeadlessMatchTest, FramesDrawnWhileTheMatchIsHeldChangeNothingOfItsCourse)
+{
+    struct Hold
+    {
+        const char* m_pWhen;
+        f64 m_dMatchTime; // held at the first step that reaches it (-1 before the kick-off)
+        u32 m_uFrames;
+    };
+    const Hold HOLDS[] = {
+        {"never", 0.0, 0}, {"before the kick-off", -1.0, 300}, {"in the twentieth minute", 1210.0, 300}};
+    std::vector<u8> traces[3];
+    std::vector<u8> actions[3];
+    std::string results[3];
+    for (u32 run = 0; run < 3; ++run) {
+        ZrHeadlessMatch frame;
+        frame.UseMatchManager(true);
+        ASSERT_TRUE(frame.SetUp(11, false, 8, true, BTV_GAMEDATA_BUILD_DIR));
+        ZrMatchActivity& match = *frame.GetMatch();
+        bool held = HOLDS[run].m_uFrames == 0;
+        ZrOfficialsComponent* officials = match.GetOfficials();
+        while (frame.GetSteps() < MAXIMUM_STEPS) {
+            if (!held && (HOLDS[run].m_dMatchTime < 0.0 || f64(match.GetMatchTime()) >= HOLDS[run].m_dMatchTime)) {
+                held = true;
+                match.SetRunning(false);
+                for (u32 i = 0; i < HOLDS[run].m_uFrames; ++i)
+                    frame.Step();
+                match.SetRunning(true);
+            }
+            frame.Step();
+            if (match.GetMatchState() == ZrMatchActivity::STATE_MATCH_OVER && !officials->IsReportDelayRunning())
+                break;
+        }
+        ASSERT_EQ(match.GetMatchState(), u32(ZrMatchActivity::STATE_MATCH_OVER)) << HOLDS[run].m_pWhen;
+        results[run] = Result(match, *officials);
+        traces[run] = frame.GetDecisions()->GetTrace();
+        actions[run] = frame.ActionLogBytes();
+    }
+    for (u32 run = 1; run < 3; ++run) {
+        EXPECT_EQ(results[run], results[0]) << HOLDS[run].m_pWhen;
+        // The frame's own state trace is compared for holds in play only: held before the kick-off it differs while
+        // the match's result and actions do not.
+        if (HOLDS[run].m_dMatchTime >= 0.0) {
+            EXPECT_EQ(traces[run], traces[0]) << HOLDS[run].m_pWhen;
+        }
+        EXPECT_EQ(actions[run], actions[0]) << HOLDS[run].m_pWhen;
+    }
+}
+
 TEST(HeadlessMatchTest, TwoRunsOfOneSeedWriteTheSameDivergenceFileAndAReplayOfItFindsNoDivergence)
 {
     KeptDivergenceSettings kept;

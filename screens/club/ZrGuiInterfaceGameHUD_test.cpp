@@ -792,10 +792,11 @@ TEST_F(HudPortraitBarTest, APortraitsStatisticsShowHisDataAndHistoryAndAnotherCl
 }
 
 // The attributes tab (the one selected at first) goes with the player's data: fifteen stat items of four values, his
-// rating and key skills; a player of another club clears the hints its labels held, and its tab button sends them
-// again.
+// rating and key skills (a keeper's finishing item named as his handling); a player of another club clears the hints
+// its labels held, and its tab button sends them again.
 TEST_F(HudPortraitBarTest, TheAttributesTabSendsTheStatItemsAndAnotherClubsPlayerClearsTheirHints)
 {
+    LoadLanguageTexts();
     ZrPortraitBar* bar = Open(1, {64});
     ASSERT_TRUE(bar);
     ZrGuiInterfacePlayerStats2d* stats = m_kHud->GetPlayerStats();
@@ -814,8 +815,17 @@ TEST_F(HudPortraitBarTest, TheAttributesTabSendsTheStatItemsAndAnotherClubsPlaye
     EXPECT_TRUE(ZrSameText(attributes[5 * 4 + 2].GetString(), ZrConstString16(u"83"))) << "his handling";
     ZrString16 hint;
     EXPECT_FALSE(finishing->GetHintText(hint)) << ZrNarrow(hint).CStr();
+    // The keeper's finishing item reads his handling and is named so; an outfield player's is his finishing.
+    EXPECT_TRUE(Node(stats->GetPanelMovie(), "PlayerStatistics.AttributesPanel.finishing").m_strShownText ==
+                "Handling");
+    const u32 forward = m_kClub.AddStranger();
+    ZrPlayersDataTable::SetFirstRole(forward, 99);
+    m_kHud->ShowPlayerStats(forward);
     EXPECT_TRUE(Node(stats->GetPanelMovie(), "PlayerStatistics.AttributesPanel.finishing").m_strShownText ==
                 "Finishing");
+    m_kHud->ShowPlayerStats(stranger);
+    EXPECT_TRUE(Node(stats->GetPanelMovie(), "PlayerStatistics.AttributesPanel.finishing").m_strShownText ==
+                "Handling");
     // Away to the history tab and back: the attributes go again.
     stats->SelectTab(2);
     ZrPlayerData(stranger).SetAttribute(5, 0.5f, true);

@@ -148,6 +148,11 @@ u32 ZrPlayerStatsPanel::StatItemSkill(u32 item)
     return item < STAT_ITEM_COUNT ? STATS_ITEMS[item].m_uSkill : 0;
 }
 
+const char* ZrPlayerStatsPanel::FinishingNameTextId(const ZrPlayerData& player)
+{
+    return player.IsFirstRoleGoalkeeper() ? "ZR_GUI_PLAYER_STATS_HANDLING" : "ZR_GUI_PLAYER_STATS_FINISHING";
+}
+
 void ZrPlayerStatsPanel::BuildAttributes(const ZrPlayerData& player, const Skills& skills,
                                          std::vector<ZrFlashValue>& out, Hints& hints)
 {

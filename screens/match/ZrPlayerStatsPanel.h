@@ -96,6 +96,8 @@ public:
     // Stat item i (0 .. 14): its value label's name ("partialSpeed", ...) and the skill kind it reads.
     static const char* StatItemName(u32 item);
     static u32 StatItemSkill(u32 item);
+    // The text id of the finishing item's name: a goalkeeper's item reads his handling and is named so.
+    static const char* FinishingNameTextId(const ZrPlayerData& player);
     // The attributes array in the movie's order: per stat item the effective value, its trend, the value and the
     // potential trend; his best role rating as a fraction (1 without a first role); the names of his first role's
     // key skills. A goalkeeper's finishing item reads his handling.
@@ -208,6 +210,8 @@ private:
     ZrGuiScrollingList* m_pHistory = nullptr;
     ZrGuiMultiIcon* m_pMoodIcon = nullptr;
     ZrGuiLabel* m_pMoodLabel = nullptr;
+    // The finishing item's name, which a goalkeeper's handling replaces.
+    ZrGuiLabel* m_pFinishingName = nullptr;
     ZrGuiMultiIcon* m_apFactors[FACTOR_COUNT] = {};
     ViceBar m_aVices[VICE_COUNT];
     ZrGuiLabel* m_apValueLabels[STAT_ITEM_COUNT] = {};

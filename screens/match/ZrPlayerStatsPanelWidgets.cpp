@@ -80,8 +80,9 @@ bool ZrPlayerStatsPanel::Initialize(ZrGuiObject* root, ZrFlashMovie* flash)
         name.Append("2");
         m_apSecondLabels[i] = Find<ZrGuiLabel>(name.CStr());
     }
-    if (ZrGuiLabel* finishing = Find<ZrGuiLabel>("finishing"))
-        finishing->SetTextId(ZrConstString8("ZR_GUI_PLAYER_STATS_FINISHING"));
+    m_pFinishingName = Find<ZrGuiLabel>("finishing");
+    if (m_pFinishingName)
+        m_pFinishingName->SetTextId(ZrConstString8("ZR_GUI_PLAYER_STATS_FINISHING"));
     // The selected tab's panel alone shows from the start.
     ShowTabPanel();
     m_kPortrait.Initialize(flash, EnRenderer::GetRenderer());
@@ -102,6 +103,7 @@ void ZrPlayerStatsPanel::Shutdown()
     m_pHistory = nullptr;
     m_pMoodIcon = nullptr;
     m_pMoodLabel = nullptr;
+    m_pFinishingName = nullptr;
     for (ZrGuiMultiIcon*& factor : m_apFactors)
         factor = nullptr;
     for (ViceBar& bar : m_aVices)
@@ -186,6 +188,8 @@ void ZrPlayerStatsPanel::UpdatePlayerAttributes()
         }
     }
     BuildAttributes(player, skills, m_kAttributes, m_kHints);
+    if (m_pFinishingName)
+        m_pFinishingName->SetTextId(ZrConstString8(FinishingNameTextId(player)));
     // The movie's function only takes the array: the labels show the effective value and the value themselves.
     for (u32 i = 0; i < STAT_ITEM_COUNT; ++i) {
         if (m_apValueLabels[i]) {
