@@ -330,11 +330,14 @@ def select_player(rows):
 ROAD_ATTEMPTS = 3
 # Shots (5 frames apart) after the hand-over within which his circle must take the executing colour.
 EXECUTING_SHOTS = 60
+# Shots in a row without the executing colour, once it showed, after which his run is taken as ended by play.
+LOST_SHOTS = 12
 
 
 def road_attempt(attempt):
     """One try of the pointer's road from normal play; True when he carried the run out, False (logged) when this
-    player's run could not be seen through (no arrow, or no executing colour within the bound of shots)."""
+    player's run could not be seen through (no arrow, no executing colour within the bound of shots, or the colour
+    gone for good before the arrow shortened)."""
     rows = wait_for("normal play before the pointer's try %d" % attempt, lambda r: bar_shown(r) and checked(r), 60,
                     "pointer-normal-play")
     charge_before = charge_fraction(rows)
@@ -387,7 +390,7 @@ def road_attempt(attempt):
     # He carries the order out: from the moment his task takes the run (the command's "on" event) his circle shows
     # the executing colour and the run's arrow runs from him to the point; as he runs, the arrow shortens (its
     # length on the screen, which the camera's following the ball leaves alone but for its zoom).
-    first, shortest, seen, shots = None, None, 0, 0
+    first, shortest, seen, shots, last = None, None, 0, 0, None
     limit = guard(90)
     while not limit.expired():
         rows = shot("pointer-running")
@@ -398,14 +401,25 @@ def road_attempt(attempt):
             seen += 1
             first = first or (at, length)
             shortest = min(shortest or length, length)
+            last = (shots, at, trace_lines()[-1] if trace_lines() else None)
             if first[1] >= 30 and shortest <= first[1] * 0.6:
                 break
         elif not first and shots >= EXECUTING_SHOTS:
+            break
+        elif first and shots - last[0] >= LOST_SHOTS:
             break
         settle(frames=5)
     if not first:
         print("pointer's try %d: his circle never took the executing colour within %d shots after command mode" %
               (attempt, shots), flush=True)
+        return False
+    if first[1] >= 30 and shortest > first[1] * 0.6 and shots - last[0] >= LOST_SHOTS:
+        # Play went on: a loose ball, a pass to him or a restart takes his run over, or the camera following the
+        # ball leaves him out of the view; the run was not seen through, which is not the arrow failing to shorten.
+        now = trace_lines()[-1] if trace_lines() else None
+        print("pointer's try %d: his circle lost the executing colour after %d of %d shots, last at %s with the "
+              "arrow %d pixels from %d (traced then: %s; now: %s)" %
+              (attempt, seen, shots, last[1], shortest, first[1], last[2], now), flush=True)
         return False
     print("executing: his circle first at %s with the arrow %d pixels long, its shortest %d over %d shots" %
           (first[0], first[1], shortest, seen), flush=True)

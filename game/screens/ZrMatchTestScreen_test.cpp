@@ -74,6 +74,7 @@
 #include "match/ZrMatchActionManager.h"
 #include "match/ZrMatchActivity.h"
 #include "match/ZrOfficialsComponent.h"
+#include "match/ZrMatchCommandDefinitions.h"
 #include "match/ZrMatchCommandManager.h"
 #include "match/ZrMatchInvestigator.h"
 #include "match/ZrMatchManager.h"
@@ -93,6 +94,7 @@
 #include "platform/flash/ZrFxMovieView.h"
 #include "render/postprocessing/ZrImpostorSet.h"
 #include "rtti/ZrEventsManager.h"
+#include "rtti/ZrRttiArg.h"
 #include "rtti/ZrRttiClass.h"
 #include "scene/ZrLight.h"
 #include "scene/ZrSceneGraphNode.h"
@@ -108,6 +110,7 @@
 #include "screens/match/ZrGuiInterfacePreMatch.h"
 #include "screens/match/ZrGuiInterfaceTacticalEditor.h"
 #include "screens/match/cameras/ZrMatchCameraManager.h"
+#include "screens/match/commands/ZrMatchCommandUtilities.h"
 #include "screens/match/ZrGuiInterfaceTeamsPresentation.h"
 #include "screens/match/ZrMatchGuiManager.h"
 #include "screens/match/ZrMatchPlayerLabelsManager.h"
@@ -2247,6 +2250,12 @@ public:
         return m_kActionManager.Get();
     }
     void SetLoading() { SetState(LOADING); }
+    ZrMatchCommandManager* AttachCommandManager()
+    {
+        m_kCommandManager = new ZrMatchCommandManager();
+        EXPECT_TRUE(m_kLevel->AttachComponent(m_kCommandManager.Get()));
+        return m_kCommandManager.Get();
+    }
 
     ZrRefPtr<ZrMatchActivity> m_kActivity;
     ZrRefPtr<ZrMatchCameraManager> m_kCameras;
@@ -2708,6 +2717,54 @@ TEST_F(MatchTraceTest, TheTraceTellsWhetherTheUsersTeamOrAnOpponentHoldsTheBall)
         ASSERT_EQ(words.size(), 13u) << lines[i];
         EXPECT_EQ(words[11], cases[i].m_pWord) << "case " << i << ": " << lines[i];
     }
+}
+
+// The trace's last word stays 0 until a command of the user's is carried out (one without a definition runs
+// nothing) and reads 1 from then on; a window road waits on it after giving a command.
+TEST_F(MatchTraceTest, TheTraceTellsOnceACommandOfTheUsersWasCarriedOut)
+{
+    ZrRefPtr<BareMatchScreen> screen(new BareMatchScreen(false));
+    const std::filesystem::path trace = Work() / "commands.txt";
+    ASSERT_TRUE(ZrSettings::SetString16Value("ZR_GAME_MATCH_TRACE_FILE", ZrSettings::RIGHTS_CONFIG,
+                                             ZrTestUtf8Path(trace.string()).ToString16()));
+    screen->m_bReady = true;
+    ZrMatchActivity* activity = screen->GetMatchActivity();
+    ASSERT_NE(activity, nullptr);
+    ZrRefPtr<ZrTeamComponent> team;
+    if (!activity->GetTeamComponent(0)) {
+        team = new ZrTeamComponent(0);
+        ASSERT_TRUE(activity->AttachComponent(team.Get()));
+    }
+    ZrMatchCommandDefinitions* table = ZrMatchCommandDefinitions::CreateInstance();
+    ASSERT_TRUE(table->Load(ZrPath(BTV_GAMEDATA_SOURCE_DIR u"/Scripts/Match")));
+    ASSERT_NE(ZrMatchCommandManager::FindDefinition(ZrString8("Offside")), nullptr);
+    ZrMatchCommandManager* commands = screen->AttachCommandManager();
+    ZrRttiArg source;
+    ZrMatchCommandUtilities::SetParams(
+        source, ZrMatchCommandUtilities::Params(activity->GetTeamComponent(0), ZrVec3(0.0f, 0.0f, 0.0f)));
+
+    screen->PostRender();
+    commands->Execute(ZrString8("Missing"), source, nullptr);
+    screen->PostRender();
+    commands->Execute(ZrString8("Offside"), source, nullptr);
+    screen->PostRender();
+    screen->PostRender();
+    ZrMatchCommandDefinitions::DestroyInstance();
+    if (team)
+        activity->DetachComponent(team.Get());
+
+    const char* const expected[] = {"0", "0", "1", "1"};
+    const std::vector<std::string> lines = Lines(trace);
+    ASSERT_EQ(lines.size(), std::size(expected));
+    for (size_t i = 0; i < lines.size(); ++i) {
+        std::istringstream in(lines[i]);
+        std::vector<std::string> words;
+        for (std::string w; in >> w;)
+            words.push_back(w);
+        ASSERT_EQ(words.size(), 13u) << lines[i];
+        EXPECT_EQ(words[12], expected[i]) << "line " << i << ": " << lines[i];
+    }
+    EXPECT_EQ(ZrTestCountLog(ZrLogger::ERROR, "Unexpected TeamComponent"), 0u);
 }
 
 TEST_F(MatchScreenTest, TheClockShowsPeriodsAddedTimeAndFullTime)
