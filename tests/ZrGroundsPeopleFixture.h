@@ -147,6 +147,16 @@ struct ZrGroundsScreenRun
         ZrEventsManager::Instance()->DispatchQueuedMessages();
         return ::testing::AssertionSuccess();
     }
+    // Loaded without running, then two steps: the start the training tests share before they place their drills.
+    ::testing::AssertionResult LoadAndStepTwice()
+    {
+        ::testing::AssertionResult loaded = Load();
+        if (!loaded)
+            return loaded;
+        Step();
+        Step();
+        return loaded;
+    }
     void Step()
     {
         m_kUpdate.SetUpdateTimeDelta(ZR_GROUNDS_STEP);

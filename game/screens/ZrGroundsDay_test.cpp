@@ -1224,10 +1224,8 @@ TEST_F(GroundsDayTest, TheClubhouseOffersSixLockersRoomChairsEachTakenOnce)
 {
     ZrSequenceManagerScope sequences;
     ZrGroundsScreenRun grounds;
-    ASSERT_TRUE(grounds.Load());
+    ASSERT_TRUE(grounds.LoadAndStepTwice());
     ZrLevel* level = grounds.m_kScreen->GetLevel();
-    grounds.Step();
-    grounds.Step();
     const ZrUserSquadManager* squad = ZrUserSquadManager::FindInLevel(level);
     ASSERT_TRUE(squad && squad->GetNumPlayers() >= 7);
     const ZrLockersRoomChairs chairs(level);
@@ -1256,10 +1254,8 @@ TEST_F(GroundsDayTest, ATacticsLessonInTheClubhouseSeatsItsPlayersTrainsThemAndG
     using Tactics = ZrTrainingTacticsComponent;
     ZrSequenceManagerScope sequences;
     ZrGroundsScreenRun grounds;
-    ASSERT_TRUE(grounds.Load());
+    ASSERT_TRUE(grounds.LoadAndStepTwice());
     ZrLevel* level = grounds.m_kScreen->GetLevel();
-    grounds.Step();
-    grounds.Step();
     const ZrUserSquadManager* squad = ZrUserSquadManager::FindInLevel(level);
     ZrTrainingActivity* training = ZrTrainingActivity::FindInLevel(level);
     ZrTrainingExerciseManager* manager = ZrTrainingExerciseManager::FindInLevel(level);
@@ -1356,10 +1352,8 @@ TEST_F(GroundsDayTest, ASessionsTacticsLessonAtTheLockersRoomsSlotHearsItsPlayer
     ZrTestFixedSeedsScope seeds(1);
     ZrRandomizer::SeedAll();
     ZrGroundsScreenRun grounds;
-    ASSERT_TRUE(grounds.Load());
+    ASSERT_TRUE(grounds.LoadAndStepTwice());
     ZrLevel* level = grounds.m_kScreen->GetLevel();
-    grounds.Step();
-    grounds.Step();
     ZrUserSquadManager* squad = ZrUserSquadManager::FindInLevel(level);
     ZrTrainingActivity* training = ZrTrainingActivity::FindInLevel(level);
     ZrTrainingExerciseManager* manager = ZrTrainingExerciseManager::FindInLevel(level);

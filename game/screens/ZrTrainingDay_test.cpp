@@ -139,10 +139,8 @@ protected:
         ZrSequenceManagerScope sequences;
         ZrRandomizer::SeedAll();
         ZrGroundsScreenRun grounds;
-        ASSERT_TRUE(grounds.Load());
+        ASSERT_TRUE(grounds.LoadAndStepTwice());
         ZrLevel* world = grounds.m_kScreen->GetLevel();
-        grounds.Step();
-        grounds.Step();
         ZrTrainingExerciseManager* manager = ZrTrainingExerciseManager::FindInLevel(world);
         ZrUserSquadManager* squad = ZrUserSquadManager::FindInLevel(world);
         auto* skillsManager = world ? static_cast<ZrSkillsManager*>(

@@ -47,10 +47,8 @@ TEST_F(TrainingShotsDayTest, TheShotsDrillsCoachPlaysTheBallOnToTheShootersAtEac
         ZrSequenceManagerScope sequences;
         ZrRandomizer::SeedAll();
         ZrGroundsScreenRun grounds;
-        ASSERT_TRUE(grounds.Load());
+        ASSERT_TRUE(grounds.LoadAndStepTwice());
         ZrLevel* world = grounds.m_kScreen->GetLevel();
-        grounds.Step();
-        grounds.Step();
         ZrTrainingExerciseManager* manager = ZrTrainingExerciseManager::FindInLevel(world);
         ZrUserSquadManager* squad = ZrUserSquadManager::FindInLevel(world);
         ASSERT_TRUE(manager && squad);

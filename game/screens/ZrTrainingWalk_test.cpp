@@ -663,10 +663,8 @@ TEST_F(TrainingWalkTest, AMediumPassingPairsRunnerMovesAndItsPassesGoLoftedAndAl
             return;
         ZrRandomizer::SeedAll();
         ZrGroundsScreenRun grounds;
-        ASSERT_TRUE(grounds.Load());
+        ASSERT_TRUE(grounds.LoadAndStepTwice());
         ZrLevel* level = grounds.m_kScreen->GetLevel();
-        grounds.Step();
-        grounds.Step();
         ZrTrainingPassingComponent* passing = StartWalkPassingSession(level, ZrTrainingDrills::LEVEL_MEDIUM);
         ASSERT_TRUE(passing) << ZrTestLogText(ZrLogger::ERROR);
         ZrPlayerBaseEntity* lastHolder = nullptr;
@@ -751,10 +749,8 @@ TEST_F(TrainingWalkTest, AHardPassingCirclesBallGoesAcrossItAndItsInterceptorSwa
             return;
         ZrRandomizer::SeedAll();
         ZrGroundsScreenRun grounds;
-        ASSERT_TRUE(grounds.Load());
+        ASSERT_TRUE(grounds.LoadAndStepTwice());
         ZrLevel* level = grounds.m_kScreen->GetLevel();
-        grounds.Step();
-        grounds.Step();
         ZrTrainingPassingComponent* passing = StartWalkPassingSession(level, passingLevel);
         ASSERT_TRUE(passing) << ZrTestLogText(ZrLogger::ERROR);
         std::vector<ZrPlayerBaseEntity*> innerBefore;
@@ -952,10 +948,8 @@ TEST_F(TrainingWalkTest, ALightPassingPairWaitingAloneSeesTheFirstPlayersRotateE
 {
     ZrSequenceManagerScope sequences;
     ZrGroundsScreenRun grounds;
-    ASSERT_TRUE(grounds.Load());
+    ASSERT_TRUE(grounds.LoadAndStepTwice());
     ZrLevel* level = grounds.m_kScreen->GetLevel();
-    grounds.Step();
-    grounds.Step();
     ZrTrainingPassingComponent* passing = StartWalkPassingSession(level, WALK_PLAN_LEVEL);
     ZrTrainingExerciseManager* manager = ZrTrainingExerciseManager::FindInLevel(level);
     ASSERT_TRUE(passing && manager) << ZrTestLogText(ZrLogger::ERROR);
