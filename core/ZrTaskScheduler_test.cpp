@@ -1,5 +1,6 @@
 // ZrTaskScheduler tests: ordering, validation, affinity, the pump, cancellation, one processor, pools and determinism.
 #include "core/ZrTaskSchedulerTestSupport.h"
+#include "platform/ZrSanitizer.h"
 
 #include <gtest/gtest.h>
 
@@ -272,7 +273,9 @@ TEST_F(ZrTaskSchedulerTest, WhileOnlyMainThreadWorkWaitsEachFinishedTaskCostsThe
     const u64 passes = m_pScheduler->GetPickPassCount() - before;
     // Measured: about 1.2 passes per finished task and worker; each worker looking again while the others looked
     // gave 3 to 8 times as many.
-    EXPECT_LE(passes, ROUNDS * (TASKS + workers) * 2) << workers << " workers";
+    // Under the thread sanitizer the slowed threads overlap far more often, and the count says nothing of the pick.
+    if (!ZR_TSAN)
+        EXPECT_LE(passes, ROUNDS * (TASKS + workers) * 2) << workers << " workers";
     EXPECT_EQ(set.Job(0).m_iRuns.load(), 0);
     PumpUntilFinished(waiting);
     EXPECT_EQ(set.Job(0).m_iRuns.load(), 1);

@@ -1,4 +1,5 @@
-// ZrSanitizer: one detection of the address sanitizer for g++ and clang, and poisoning that vanishes without it.
+// ZrSanitizer: one detection of the address and thread sanitizers for g++ and clang, and poisoning that vanishes
+// without the address sanitizer.
 #pragma once
 
 // g++ defines __SANITIZE_ADDRESS__; clang answers only through __has_feature.
@@ -11,6 +12,18 @@
 #endif
 #if !defined(ZR_ASAN)
 #define ZR_ASAN 0
+#endif
+
+// The thread sanitizer slows and reorders threads, so counts of how often threads met are not what a plain build sees.
+#if defined(__SANITIZE_THREAD__)
+#define ZR_TSAN 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define ZR_TSAN 1
+#endif
+#endif
+#if !defined(ZR_TSAN)
+#define ZR_TSAN 0
 #endif
 
 #if ZR_ASAN
