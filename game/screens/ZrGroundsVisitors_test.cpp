@@ -473,6 +473,63 @@ TEST_F(GroundsVisitorsTest, ASupportersHeadSettlesOnWhatHeLooksAtWithinAFewDegre
     ASSERT_TRUE(grounds.m_kScreen->BeginUnload(true));
 }
 
+// A supporter standing close beside the supporters' bench looks at it, steeply below his head (or, the bench
+// lifted, steeply above): his head bone pitches until its face points at the bench within a few degrees, while his
+// body stays put; let go, his face comes back to about level.
+TEST_F(GroundsVisitorsTest, ASupportersHeadPitchesDownOrUpToABenchCloseBelowOrAboveHim)
+{
+    ZrSequenceManagerScope sequences;
+    ZrGroundsScreenRun grounds;
+    ASSERT_TRUE(grounds.Load(true));
+    grounds.Step();
+    grounds.Step();
+    ZrLevel* level = grounds.m_kScreen->GetLevel();
+    ZrGameDirector* director = ZrGameDirector::FindInLevel(level);
+    ASSERT_TRUE(director);
+    auto* supporter = ZrRttiKindCast<ZrSupporterEntity>(director->GetEntity(ZrLabel8("Supporter")));
+    auto* bench = static_cast<ZrEntity*>(level->GetGameplayInterpreter()->TryGetLevelObject(ZrLabel8("SupportersBench")));
+    ASSERT_TRUE(supporter && bench);
+    ZrPersonAiComponent* ai = ZrPersonAiComponent::FindIn(supporter);
+    const ZrSceneGraphNode* head = supporter->GetSceneGraphNode(ZrString8("Bip01 Head"));
+    ASSERT_TRUE(ai && head);
+    ai->StopCurrentState(0);
+    // The face's angle above the level, down negative.
+    const auto facePitch = [&]() {
+        const ZrMat3 r = head->GetWorldRotation();
+        return std::atan2(-r[7], std::hypot(r[1], r[4]));
+    };
+    const ZrVec3 ground = bench->GetTranslation();
+    const ZrVec3 forward = supporter->GetForward();
+    const f32 ahead = std::hypot(forward.m_fX, forward.m_fY);
+    // How far ahead of him the bench stands, and how high it is lifted.
+    const std::pair<f32, f32> rows[] = {{1.5f, 0.0f}, {0.8f, 0.0f}, {1.0f, 3.2f}};
+    for (const auto& [distance, lift] : rows) {
+        SCOPED_TRACE(testing::Message() << distance << " m ahead, lifted " << lift << " m");
+        const ZrVec3 target(ground.m_fX, ground.m_fY, ground.m_fZ + lift);
+        bench->SetTranslation(target);
+        supporter->SetTranslation(ZrVec3(target.m_fX - distance * forward.m_fX / ahead,
+                                         target.m_fY - distance * forward.m_fY / ahead, ground.m_fZ));
+        for (u32 i = 0; i < 10; ++i)
+            grounds.Step();
+        EXPECT_LT(std::fabs(facePitch()), 0.2f) << "he looks about level first";
+        ASSERT_TRUE(ai->SetTargetToLookAt(bench));
+        for (u32 i = 0; i < 60; ++i)
+            grounds.Step();
+        const ZrVec3 at = head->GetWorldTranslation();
+        const f32 wanted = std::atan2(target.m_fZ - at.m_fZ, std::hypot(target.m_fX - at.m_fX, target.m_fY - at.m_fY));
+        EXPECT_GT(std::fabs(wanted), 0.7f) << "the bench is steeply below or above his head";
+        EXPECT_NEAR(facePitch(), wanted, 0.09f) << "his face points at the bench";
+        EXPECT_LT(std::fabs(ai->GetHeadPitch()), 0.09f) << "little is left to pitch";
+        const ZrVec3 now = supporter->GetForward();
+        EXPECT_GT(now.m_fX * forward.m_fX + now.m_fY * forward.m_fY, 0.999f * ahead * ahead) << "his body stays";
+        ASSERT_TRUE(ai->SetTargetToLookAt(nullptr));
+        for (u32 i = 0; i < 40; ++i)
+            grounds.Step();
+        EXPECT_LT(std::fabs(facePitch()), 0.2f) << "let go, he looks about level again";
+    }
+    ASSERT_TRUE(grounds.m_kScreen->BeginUnload(true));
+}
+
 // A supporter standing on the grounds shows a mood change in his upper body: "MOODCHANGE" (or "ATTITUDECHANGE")
 // with a change's label plays that label's own motion, with the empty label the plain one, each over his stance
 // until it ends, while he stands on; the mood handed to him shows in his face.
