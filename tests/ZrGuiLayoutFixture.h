@@ -63,6 +63,7 @@ protected:
     }
     void TearDown() override
     {
+        m_kLanguageSnapshot.Restore();
         ZrFlashManager::Destroy();
         ZrSettings::SetString16Value("ZR_GUI_FONT_MAP", ZrSettings::RIGHTS_LANGUAGE, ZrConstString16(u""));
         // A layout a test rewrote must not reach the next test from the documents' cache.
@@ -106,6 +107,11 @@ protected:
                 if (entry.path().extension() == ".xml")
                     WriteFile(Work() / folder / entry.path().filename(), ReadFile(entry.path()));
         }
+        // TearDown gives the texts back, so later tests see the defaults.
+        if (!m_bLanguageSnapshotTaken) {
+            m_kLanguageSnapshot.Take();
+            m_bLanguageSnapshotTaken = true;
+        }
         ZrTestLoadLanguageFolders();
     }
 #endif
@@ -117,6 +123,8 @@ protected:
     }
 
     std::optional<EnTestEngineScope> m_kEngine;
+    ZrTestSettingsSnapshot m_kLanguageSnapshot;
+    bool m_bLanguageSnapshotTaken = false;
 };
 
 // The test driver's game side for a movie that no window shows: the pointer goes straight into the movie's view as

@@ -6,10 +6,17 @@
 #include "core/ZrPath.h"
 #include "core/ZrSettings.h"
 #include "core/ZrSettingsLoader.h"
+#include "core/ZrString.h"
 #include "core/ZrXmlConditionalFilter.h"
 #include "core/ZrXmlDocManager.h"
+#include "platform/ZrTypes.h"
 
 #include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 inline bool ZrTestLoadLanguageFolders()
 {
@@ -28,3 +35,73 @@ inline bool ZrTestLoadLanguageFolders()
     documents->FlushCache();
     return loaded;
 }
+
+// The settings' values as text, taken before a test loads language files and written back after it: the texts a
+// language file gives would otherwise stay for every later test in the process.
+class ZrTestSettingsSnapshot
+{
+public:
+    void Take()
+    {
+        m_kValues.clear();
+        ZrSettings::Lock();
+        for (u32 b = 0; b < ZrSettings::BUCKET_COUNT; ++b)
+            for (const ZrSettingsRecord* r = ZrSettings::GetBucket(b); r; r = r->m_pNext) {
+                ZrString16 text;
+                if (ZrSettings::FormatRecord(r, &text))
+                    m_kValues.push_back({r->m_pKey, r->m_uFlags & ZrSettings::TYPE_MASK,
+                                         std::u16string(text.CStr(), text.Length())});
+            }
+        ZrSettings::Unlock();
+        m_bTaken = true;
+    }
+    // Writes back only the values that changed since Take.
+    void Restore()
+    {
+        if (!m_bTaken)
+            return;
+        for (const Value& value : m_kValues) {
+            std::u16string now;
+            ZrSettings::Lock();
+            const ZrSettingsRecord* r = ZrSettings::FindLocked(value.m_strKey.c_str());
+            if (r && value.m_strKey == r->m_pKey) {
+                ZrString16 text;
+                if (ZrSettings::FormatRecord(r, &text))
+                    now.assign(text.CStr(), text.Length());
+            }
+            ZrSettings::Unlock();
+            if (now != value.m_strText)
+                ZrSettings::SetFromText(value.m_strKey.c_str(), ZrSettings::GetTypeName(value.m_uType),
+                                        ZrConstString16(value.m_strText.c_str(), u32(value.m_strText.size())),
+                                        ZrSettings::RIGHTS_MASK);
+        }
+        // The table cannot drop a key a language file created: an empty text reads as no text.
+        std::set<std::string> known;
+        for (const Value& value : m_kValues)
+            known.insert(value.m_strKey);
+        std::vector<std::pair<std::string, u32>> created;
+        ZrSettings::Lock();
+        for (u32 b = 0; b < ZrSettings::BUCKET_COUNT; ++b)
+            for (const ZrSettingsRecord* r = ZrSettings::GetBucket(b); r; r = r->m_pNext) {
+                const u32 type = r->m_uFlags & ZrSettings::TYPE_MASK;
+                if ((type == ZrSettings::TYPE_UCS2 || type == ZrSettings::TYPE_ASCII) && !known.count(r->m_pKey))
+                    created.emplace_back(r->m_pKey, type);
+            }
+        ZrSettings::Unlock();
+        for (const auto& key : created)
+            ZrSettings::SetFromText(key.first.c_str(), ZrSettings::GetTypeName(key.second), ZrConstString16(u""),
+                                    ZrSettings::RIGHTS_MASK);
+        m_kValues.clear();
+        m_bTaken = false;
+    }
+
+private:
+    struct Value
+    {
+        std::string m_strKey;
+        u32 m_uType;
+        std::u16string m_strText;
+    };
+    std::vector<Value> m_kValues;
+    bool m_bTaken = false;
+};

@@ -176,11 +176,20 @@ TEST_F(TrainingExerciseCubeTest, TheBarsShowTheLevelsWhileTheDataSayTheExerciseT
               "<TrainingExerciseRole Name=\"\"><Skill_improvement stamina=\"0.2\"/></TrainingExerciseRole></Level>"
               "<Level Type=\"EXERCISE_LEVEL_HARD\"><TrainingExerciseRole Name=\"\"><Skill_improvement "
               "stamina=\"0.5\"/></TrainingExerciseRole></Level></exercise></config>");
-    ZrTrainingExerciseData::CreateInstance();
+    // A game module an earlier test started keeps its own instance: this test reads its file into a fresh one and
+    // gives the module an unloaded one back, which loads on first use.
     struct DataScope
     {
-        ~DataScope() { ZrTrainingExerciseData::DestroyInstance(); }
+        bool m_bHadOne = ZrTrainingExerciseData::Instance() != nullptr;
+        ~DataScope()
+        {
+            ZrTrainingExerciseData::DestroyInstance();
+            if (m_bHadOne)
+                ZrTrainingExerciseData::CreateInstance();
+        }
     } scope;
+    ZrTrainingExerciseData::DestroyInstance();
+    ZrTrainingExerciseData::CreateInstance();
     ASSERT_NE(ZrTrainingExerciseData::Instance(), nullptr);
     ASSERT_TRUE(ZrTrainingExerciseData::Instance()->LoadExerciseData(ZrPath(u"TrainingInfo.xml")));
     const auto bar = [this](const char* name) { return ZrRttiKindCast<ZrGuiStatusIndicator>(Widget(name)); };
