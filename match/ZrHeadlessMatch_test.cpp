@@ -479,20 +479,18 @@ TEST(HeadlessMatchTest, FramesDrawnWhileTheMatchIsHeldChangeNothingOfItsCourse)
         frame.UseMatchManager(true);
         ASSERT_TRUE(frame.SetUp(11, false, 8, true, BTV_GAMEDATA_BUILD_DIR));
         ZrMatchActivity& match = *frame.GetMatch();
-        bool held = HOLDS[run].m_uFrames == 0;
         ZrOfficialsComponent* officials = match.GetOfficials();
-        while (frame.GetSteps() < MAXIMUM_STEPS) {
-            if (!held && (HOLDS[run].m_dMatchTime < 0.0 || f64(match.GetMatchTime()) >= HOLDS[run].m_dMatchTime)) {
-                held = true;
-                match.SetRunning(false);
-                for (u32 i = 0; i < HOLDS[run].m_uFrames; ++i)
-                    frame.Step();
-                match.SetRunning(true);
-            }
-            frame.Step();
-            if (match.GetMatchState() == ZrMatchActivity::STATE_MATCH_OVER && !officials->IsReportDelayRunning())
-                break;
+        if (HOLDS[run].m_uFrames > 0) {
+            // Played up to the hold (long before the end), then held for its frames.
+            while (frame.GetSteps() < MAXIMUM_STEPS && HOLDS[run].m_dMatchTime >= 0.0 &&
+                   f64(match.GetMatchTime()) < HOLDS[run].m_dMatchTime)
+                frame.Step();
+            match.SetRunning(false);
+            for (u32 i = 0; i < HOLDS[run].m_uFrames; ++i)
+                frame.Step();
+            match.SetRunning(true);
         }
+        frame.PlayToTheEnd(MAXIMUM_STEPS);
         ASSERT_EQ(match.GetMatchState(), u32(ZrMatchActivity::STATE_MATCH_OVER)) << HOLDS[run].m_pWhen;
         results[run] = Result(match, *officials);
         traces[run] = frame.GetDecisions()->GetTrace();
