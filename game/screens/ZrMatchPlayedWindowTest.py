@@ -6,12 +6,16 @@
 # time opens the results page, whose Cancel ends the day, and the next club-grounds day opens with its HUD; the day's
 # save, read by the project's dump tool, holds the shown score, each goal in the minute the trace saw it scored, eleven
 # starters and the bench. In play the ball's window place (the trace's projection through the active camera) stands in
-# the window's middle 60 % in at least nine frames of ten. The match runs at ZR_GAME_MATCH_TIME_SCALE 16 on fixed steps
-# of 0.04 s of game time, so that a whole match fits in the test's minutes and its course does not follow the frame
-# rate; the test waits on the match screen's trace (ZR_GAME_MATCH_TRACE_FILE: a line each drawn frame), never on times.
+# the window's middle 60 % in at least nine frames of ten. A match day that ends without a goal is followed by the next
+# one: btv quits, the club day between is lived without a display, and the person loads its save and plays that match
+# day the same way, up to five match days, until a goal has been followed to its replay. The match runs at
+# ZR_GAME_MATCH_TIME_SCALE 16 on fixed steps of 0.04 s of game time, so that a whole match fits in the test's minutes and
+# its course does not follow the frame rate; the test waits on the match screen's trace (ZR_GAME_MATCH_TRACE_FILE: a
+# line each drawn frame), never on times.
 # Screenshots go into the build tree as PNG files.
 # python3 ZrMatchPlayedWindowTest.py BTV WORLD GAMEDATA WORK
 import os
+import re
 import sys
 
 BTV, WORLD, GAMEDATA, WORK = sys.argv[1:5]
@@ -45,6 +49,8 @@ RESULT = 9
 HALF_TIME_BREAK = 34
 MATCH_OVER = 44
 FIRST_HALF_END = 2700.0
+# The match days the road plays at most until one of them has scored.
+MATCH_DAYS = 5
 
 
 class Line(object):
@@ -119,16 +125,15 @@ def score_inks(rows):
     return label_ink(rows, "InfoHomeTeamScore", DIGITS_INK), label_ink(rows, "InfoAwayTeamScore", DIGITS_INK)
 
 
-start_session(settings=SETTINGS, prepare=play_first_day)
-try:
-    print("the career's first day was played without a display; its save is in slot %d" % first_day["slot"],
-          flush=True)
-    choose_newest_save()
-    click("confirmButton")
-    xdo("mousemove", str(SCREEN_W // 2), str(SCREEN_H // 8))
+def play_match_day(day):
+    """One match day from its pre-match panel to the next club-grounds day and the check of its save (the day-th
+    match of the user's squad in it). The match's first goal is followed to its replay, ended by Escape, and the
+    clock bar's 1; a match without a goal goes on to full time all the same. Answers whether a goal was scored."""
     rows = wait_for("the pre-match panel's three buttons", prematch_panel, 240, "prematch")
     tactics, play, skip = prematch_panel(rows)
-    print("the pre-match panel shows tactics at %s, play at %s and skip at %s" % (tactics, play, skip), flush=True)
+    print("match day %d: the pre-match panel shows tactics at %s, play at %s and skip at %s" % (day, tactics, play,
+                                                                                               skip), flush=True)
+    since = len(trace_lines())
     click_point(play)
     xdo("mousemove", str(SCREEN_W // 2), str(SCREEN_H // 8))
     rows = wait_for("the 3D match with its commands bar", bar_shown, 300, "match")
@@ -138,34 +143,42 @@ try:
     nought_width = ink_width(home)
     print("Play started the 3D match: the commands bar shows, the clock bar reads 0 and 0 (%d px wide)" %
           nought_width, flush=True)
-    kick_off, _ = wait_trace("the kick-off", lambda l: l.state == PLAYING and l.clock > 0, 300, "kick-off")
+    kick_off, _ = wait_trace("the kick-off", lambda l: l.state == PLAYING and l.clock > 0, 300, "kick-off", since)
 
-    # The first goal: the scoring side's figure is no ring any more and narrower than the 0 (a 1).
-    goal, rows = wait_trace("the first goal", lambda l: l.home + l.away == 1, 900, "goal", kick_off)
-    scorer = "InfoHomeTeamScore" if trace_lines()[goal].home == 1 else "InfoAwayTeamScore"
+    # The first goal (the scoring side's figure is no ring any more and narrower than the 0, a 1), or full time
+    # without one.
+    goal, rows = wait_trace("the first goal or full time without one",
+                            lambda l: l.home + l.away == 1 or l.code == MATCH_OVER or l.state == RESULT, 1800, "goal",
+                            kick_off)
+    scored = trace_lines()[goal].home + trace_lines()[goal].away == 1
+    resumed = kick_off
+    if scored:
+        scorer = "InfoHomeTeamScore" if trace_lines()[goal].home == 1 else "InfoAwayTeamScore"
 
-    def reads_one(r):
-        ink = label_ink(r, scorer, DIGITS_INK)
-        return len(ink) >= 8 and not reads_nought(ink) and ink_width(ink) < nought_width
+        def reads_one(r):
+            ink = label_ink(r, scorer, DIGITS_INK)
+            return len(ink) >= 8 and not reads_nought(ink) and ink_width(ink) < nought_width
 
-    # Its replay: the interactive one loops until the person ends it, which the menu key does.
-    replay, rows = wait_trace("the goal's replay", lambda l: l.state in (REPLAY, AUTO_REPLAY), 600, "replay", goal,
-                              end_replays=False)
-    if bar_shown(rows):
-        fail("the commands bar stands over the replay")
-    if trace_lines()[replay].state == REPLAY:
-        settle(frames=10)
-        shot("replay-running")
-        press("Escape")
-    resumed, rows = wait_trace("play resumed after the replay",
-                               lambda l: l.state not in (REPLAY, AUTO_REPLAY) and l.code != 0, 300, "resumed", replay,
-                               end_replays=False)
-    rows = wait_for("the clock bar reading the goal after the replay", reads_one, 300, "goal-score")
-    print("the clock bar reads the goal: %s shows a 1 (%d px wide against the 0's %d)" %
-          (scorer, ink_width(label_ink(rows, scorer, DIGITS_INK)), nought_width), flush=True)
-    wait_for("the commands bar back after the replay", bar_shown, 300, "resumed-bar")
+        # Its replay: the interactive one loops until the person ends it, which the menu key does.
+        replay, rows = wait_trace("the goal's replay", lambda l: l.state in (REPLAY, AUTO_REPLAY), 600, "replay",
+                                  goal, end_replays=False)
+        if bar_shown(rows):
+            fail("the commands bar stands over the replay")
+        if trace_lines()[replay].state == REPLAY:
+            settle(frames=10)
+            shot("replay-running")
+            press("Escape")
+        resumed, rows = wait_trace("play resumed after the replay",
+                                   lambda l: l.state not in (REPLAY, AUTO_REPLAY) and l.code != 0, 300, "resumed",
+                                   replay, end_replays=False)
+        rows = wait_for("the clock bar reading the goal after the replay", reads_one, 300, "goal-score")
+        print("the clock bar reads the goal: %s shows a 1 (%d px wide against the 0's %d)" %
+              (scorer, ink_width(label_ink(rows, scorer, DIGITS_INK)), nought_width), flush=True)
+        wait_for("the commands bar back after the replay", bar_shown, 300, "resumed-bar")
+    else:
+        print("match day %d came to full time without a goal" % day, flush=True)
 
-    # Half time and the second half.
+    # Half time and the second half (already traced when the match ran to full time above).
     half, rows = wait_trace("half time", lambda l: l.code == HALF_TIME_BREAK or l.period >= 1, 1800, "half-time",
                             resumed)
     second, rows = wait_trace("the second half's kick-off", lambda l: l.period == 1 and l.clock > FIRST_HALF_END and
@@ -208,9 +221,9 @@ try:
     played = [m for m in tables["CalendarMatches"] if squad in (m["pSquadHome"], m["pSquadAway"]) and
               any(r["pCalendarMatch"] == "CalendarMatches:" + m["_slot"] and r["pSquad"] == squad and
                   r["eAction"] == "8" for r in tables["MatchesStatistics"])]
-    if len(played) != 1:
-        fail("the save holds %d matches of the user's squad with starters" % len(played))
-    match = played[0]
+    if len(played) != day:
+        fail("the save holds %d matches of the user's squad with starters after %d match days" % (len(played), day))
+    match = max(played, key=lambda m: m["kDate"])
     if (int(match["uHomeScore"]), int(match["uAwayScore"])) != (final.home, final.away):
         fail("the save's score %s-%s is not the shown %d-%d" % (match["uHomeScore"], match["uAwayScore"], final.home,
                                                                 final.away))
@@ -226,7 +239,36 @@ try:
         fail("the save holds %d starters and %d on the bench of the user's squad" % (starters, bench))
     print("the day's save holds the match: %s-%s, goals (side, minute) %s, 11 starters and %d on the bench" %
           (match["uHomeScore"], match["uAwayScore"], saved_goals, bench), flush=True)
+    return scored
+
+
+def to_next_match_day():
+    """From the club-grounds day after a match day to the next match day's pre-match panel: btv quits, the club day
+    between is lived without a display, and a fresh btv loads its save."""
+    stop_btv()
+    output = headless_career_text(1, continued=True)
+    print("the club day was lived without a display: %s" % re.search(r"Next day: [^\n]*", output).group(0),
+          flush=True)
+    start_btv()
+    choose_newest_save()
+    click("confirmButton")
+    xdo("mousemove", str(SCREEN_W // 2), str(SCREEN_H // 8))
+
+
+start_session(settings=SETTINGS, prepare=play_first_day)
+try:
+    print("the career's first day was played without a display; its save is in slot %d" % first_day["slot"],
+          flush=True)
+    choose_newest_save()
+    click("confirmButton")
+    xdo("mousemove", str(SCREEN_W // 2), str(SCREEN_H // 8))
+    day = 1
+    while not play_match_day(day):
+        if day == MATCH_DAYS:
+            fail("none of %d match days scored a goal to follow to its replay" % MATCH_DAYS)
+        day += 1
+        to_next_match_day()
     end_session()
-    print("passed: screenshots in %s" % WORK, flush=True)
+    print("passed after %d match days: screenshots in %s" % (day, WORK), flush=True)
 finally:
     kill_session()
