@@ -841,6 +841,9 @@ void ZrTackleDribblingComponent::Nudge(const ZrVec3& direction, f32 force, bool 
     ZrBallEntity* ball = m_pMatch ? m_pMatch->GetBall() : nullptr;
     if (!ball || !DuelIsSetVector(direction))
         return;
+    // The carrier's animation lets the ball go too: still holding it, he would take it back at his next tick.
+    if (ZrPlayerAiComponent* carrier = ZrPlayerEntity::GetPlayerAiComponent(ball->GetOwnerPlayer()))
+        carrier->ReleaseBall();
     ball->SetOwnerPlayer(nullptr);
     const ZrVec3 from = ball->GetTranslation();
     const ZrVec3 u = DuelUnit(ZrVec3(direction.m_fX, direction.m_fY, 0.0f));

@@ -8,6 +8,7 @@
 // threshold by pressing, a close defender, momentum and the order to tackle.
 #include "match/players/ZrTackleDribblingComponent.h"
 
+#include "animation/ZrPersonAnimationComponent.h"
 #include "core/ZrLogger.h"
 #include "core/ZrRefPtr.h"
 #include "core/ZrSettings.h"
@@ -546,4 +547,37 @@ TEST_F(TackleDribblingTest, TheChallengeStartsWhenTheDefendersDangerPassesItsThr
     EXPECT_FALSE(m_kDuel->ShouldChallenge());
     m_pDefender->GetTasksComponent()->OrderTackle();
     EXPECT_TRUE(m_kDuel->ShouldChallenge());
+}
+
+TEST_F(TackleDribblingTest, EachNudgeTakesTheBallFromTheCarriersFeetAndFromHisAnimation)
+{
+    // A nudge frees the ball from the carrier as his animation lets it go: still holding it, he would take back at
+    // his next tick the ball the defender has just won.
+    ZrPlayerAiComponent* ai = ZrPlayerEntity::GetPlayerAiComponent(m_pAttacker);
+    ZrPersonAnimationComponent* animation = ZrPersonAnimationComponent::FindIn(m_pAttacker);
+    ASSERT_NE(animation, nullptr);
+    ZrPlayerTasksComponent* tasks = m_pAttacker->GetTasksComponent();
+    const struct
+    {
+        void (Duel::*m_pNudge)();
+        const char* m_pWhat;
+    } cases[] = {{&Duel::NudgeBallSuccessful, "the ball won"},
+                 {&Duel::NudgeBallFoul, "a foul"},
+                 {&Duel::NudgeBallFall, "a fall"}};
+    f32 tick = tasks->GetTime() + 1.0f;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.m_pWhat);
+        m_kBall->SetTranslation(ZrVec3(0.5f, 0.0f, 0.11f));
+        m_kBall->SetOwnerPlayer(m_pAttacker);
+        ai->SetBallAttachment(ZrPlayerTasksComponent::BallLabel());
+        animation->SetWithBall(true);
+        m_kDuel->GetMeetingRecord().m_vDirection = ZrVec3(1.0f, 0.0f, 0.0f);
+        (m_kDuel.Get()->*c.m_pNudge)();
+        EXPECT_EQ(m_kBall->GetOwnerPlayer(), nullptr);
+        EXPECT_EQ(ai->GetBallAttachment(), ZrLabel8());
+        EXPECT_NE(animation->GetObjectLabel(), ZrPlayerTasksComponent::BallLabel());
+        const u32 mark = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+        tasks->Tick(tick += 1.0f);
+        EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, mark, "Ball attachment wrong"), 0u);
+    }
 }
