@@ -581,3 +581,35 @@ TEST_F(TackleDribblingTest, EachNudgeTakesTheBallFromTheCarriersFeetAndFromHisAn
         EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, mark, "Ball attachment wrong"), 0u);
     }
 }
+
+TEST_F(TackleDribblingTest, ACarrierWhoKeepsDribblingIsChallengedSoonerAndLosesMoreOfTheContests)
+{
+    // The light press's 0.65 at 3 m in front: a danger of 0.5 passes it only once the carrier has kept the ball at his
+    // feet for more than 2 s (less 0.2), and the contest's modifier then drops by 10 for him.
+    ZrPlayerTasksComponent* tasks = m_pAttacker->GetTasksComponent();
+    ZrPlayerAiComponent* ai = ZrPlayerEntity::GetPlayerAiComponent(m_pAttacker);
+    m_kBall->SetOwnerPlayer(m_pAttacker);
+    ai->SetBallAttachment(ZrPlayerTasksComponent::BallLabel());
+    tasks->StopBallControlTime();
+    const f32 took = tasks->GetTime() + 1.0f;
+    tasks->Tick(took);
+    ASSERT_TRUE(tasks->IsBallControlTimeRunning());
+    m_kTeams[1]->SetDangerValue(0.5f);
+    const struct
+    {
+        f32 m_fHeld;
+        bool m_bChallenge;
+        bool m_bLong;
+    } cases[] = {{0.0f, false, false}, {1.9f, false, false}, {2.1f, true, true}, {4.0f, true, true}};
+    for (const auto& c : cases) {
+        tasks->Tick(took + c.m_fHeld);
+        ASSERT_NEAR(tasks->GetBallControlTime(), c.m_fHeld, 1e-4f);
+        EXPECT_EQ(m_kDuel->ShouldChallenge(), c.m_bChallenge) << "held " << c.m_fHeld << " s";
+        EXPECT_EQ(m_kDuel->GatherChallengeInput(Duel::TACKLE_FORWARD).m_bLongDribbling, c.m_bLong)
+            << "held " << c.m_fHeld << " s";
+    }
+    // In the hands nothing counts as dribbling.
+    ai->SetBallAttachment(ZrPlayerTasksComponent::BallInHandsLabel());
+    EXPECT_FALSE(m_kDuel->ShouldChallenge());
+    EXPECT_FALSE(m_kDuel->GatherChallengeInput(Duel::TACKLE_FORWARD).m_bLongDribbling);
+}
