@@ -171,12 +171,24 @@ def announcement_box(rows):
     return left - bx * scale, min(ys) - by * scale, scale
 
 
-def announced_texts(rows, texts):
-    """The announcement's labels ({name: text}) each inked as wide as FreeType inks the text at its style's size on
-    this screen (+-1 px): the columns where a pixel passes halfway from the label's ground to its ink."""
+def announced_texts(shots, texts):
+    """The announcement's labels ({name: text}) each inked as wide as FreeType inks the text at its style's size (+-1
+    px) in one of the shots: the columns where a pixel passes halfway from the label's ground to its ink."""
+    for rows in shots[:-1]:
+        wrong, measured = announcement_read(rows, texts)
+        if not wrong:
+            return measured
+    wrong, measured = announcement_read(shots[-1], texts)
+    if wrong:
+        fail("the goal's announcement in %d shots: %s" % (len(shots), "; ".join(wrong)))
+    return measured
+
+
+def announcement_read(rows, texts):
+    """The announcement's labels read on one screen: (the labels not as wide as FreeType inks them, all read)."""
     found = announcement_box(rows)
     if found is None:
-        fail("no announcement shows")
+        return ["no announcement shows"], []
     ox, oy, scale = found
     font = os.path.join(WORLD, "Flash", "Fonts", "DejaVuSans.ttf")
     source = open(EVENTS_GFX).read()
@@ -200,9 +212,7 @@ def announced_texts(rows, texts):
         measured.append("%s \"%s\" %d px (FreeType %s at %s px)" % (name, text, inked, widths, sizes))
         if abs(inked - expected) > 1:
             wrong.append(measured[-1])
-    if wrong:
-        fail("the goal's announcement: %s" % "; ".join(wrong))
-    return measured
+    return wrong, measured
 
 
 def history_runs(panel, rows, row):
@@ -406,8 +416,15 @@ def play_match_day(day, device):
     resumed = kick_off
     if scored:
         # Its announcement over the play, read once the day's save names the scorer.
-        announced = rows if announcement_box(rows) else wait_for("the goal's announcement", announcement_box, 30,
-                                                                  "goal-announcement")
+        announced = [rows if announcement_box(rows) else wait_for("the goal's announcement", announcement_box, 30,
+                                                                   "goal-announcement")]
+        # At the goal's frame the announcement may still be an earlier event's: shots of the frames after it while
+        # one shows, one of which must read the goal's.
+        for count in range(30):
+            settle(frames=1)
+            later = shot("goal-announcement-%d" % count)
+            if announcement_box(later) is not None:
+                announced.append(later)
         scorer = "InfoHomeTeamScore" if trace_lines()[goal].home == 1 else "InfoAwayTeamScore"
 
         def reads_one(r):
@@ -515,8 +532,9 @@ def play_match_day(day, device):
     scorer_row = next(r for r in tables["Players"] if "Players:" + r["_slot"] == first_goal["pPlayer"])
     goal_text = re.search(r'name="ZR_GUI_TEXT_MATCH_EVENT_GOAL" type="ucs2">([^<]+)<', open(
         os.path.join(GAMEDATA, "Settings", "Language", "MatchHud.xml")).read()).group(1)
-    for line in announced_texts(announced, {"playerNumberLabel": str(int(scorer_row["uShirtNumber"])),
-                                            "playerNameLabel": short_name(scorer_row), "minuteLabel": goal_text}):
+    texts = {"playerNumberLabel": str(int(scorer_row["uShirtNumber"])), "playerNameLabel": short_name(scorer_row),
+             "minuteLabel": goal_text}
+    for line in announced_texts(announced, texts):
         print("the goal's announcement: %s" % line, flush=True)
     if not BY_KEYS:
         scorers_statistics_checked(tables, match)
