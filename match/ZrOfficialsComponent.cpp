@@ -19,6 +19,7 @@
 #include "match/ZrTeamComponent.h"
 #include "match/officials/ZrRefTaskComponent.h"
 #include "match/players/ZrMatchPlayerStates.h"
+#include "match/players/ai/ZrPlayerAiComponent.h"
 #include "match/players/tasks/ZrPlayerTasksComponent.h"
 #include "rtti/ZrEventMessage.h"
 #include "rtti/ZrEventsManager.h"
@@ -518,6 +519,9 @@ void ZrOfficialsComponent::StopOwner(ZrBallEntity& ball)
     if (ZrPlayerEntity* owner = ball.GetOwnerPlayer()) {
         ball.SetOwnerPlayer(nullptr);
         ball.SetLastToucher(owner);
+        // His animation lets the ball go with him: kept at his feet it would be wrongly attached at his next tick.
+        if (ZrPlayerAiComponent* ai = ZrPlayerEntity::GetPlayerAiComponent(owner))
+            ai->ReleaseBall();
     }
 }
 

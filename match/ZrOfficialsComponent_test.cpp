@@ -5,6 +5,7 @@
 // death, and the winner of a match or a tie.
 #include "match/ZrOfficialsComponent.h"
 
+#include "animation/ZrPersonAnimationComponent.h"
 #include "club/settings/ZrClubWorldSettings.h"
 #include "core/ZrLogger.h"
 #include "core/ZrPath.h"
@@ -16,6 +17,7 @@
 #include "match/ZrPlayerEntity.h"
 #include "match/ZrTeamComponent.h"
 #include "match/players/ZrMatchPlayerStates.h"
+#include "match/players/ai/ZrPlayerAiComponent.h"
 #include "match/players/tasks/ZrPlayerTasksComponent.h"
 #include "rtti/ZrEventsManager.h"
 #include "scene/ZrModel.h"
@@ -870,6 +872,55 @@ TEST_F(OfficialsTest, InPlayABallBeyondALineIsRuledByItsLastTouchersDecisionAndS
     Step(0.02f);
     EXPECT_EQ(m_kMatch->GetMatchState(), 4u);
     m_kBall->SetTranslation(ZrVec3(0.0f, 0.0f, 0.0f));
+}
+
+// A player stopped with the ball (here by carrying it over the touchline) lets it go from his feet or his hands
+// with his animation, so that his next tick finds nothing wrongly attached and he takes the dead ball back from
+// nobody.
+TEST_F(OfficialsTest, AnOwnerStoppedAtAStoppageLetsTheBallGoFromHisFeetOrHisHands)
+{
+    ZrRefPtr<ZrPlayerEntity> player(new ZrPlayerEntity());
+    ASSERT_TRUE(player->PostCreate());
+    ASSERT_TRUE(player->SetSceneObject(ZrRefPtr<ZrModel>(new ZrModel()).Get()));
+    ASSERT_TRUE(m_kMatch->AddPlayerToTeam(player.Get(), 0));
+    // The animation component the player is made with.
+    ZrPersonAnimationComponent* animation = ZrPersonAnimationComponent::FindIn(player.Get());
+    ASSERT_NE(animation, nullptr);
+    ZrPlayerAiComponent* ai = ZrPlayerEntity::GetPlayerAiComponent(player.Get());
+    ASSERT_NE(ai, nullptr);
+    ZrPlayerTasksComponent* tasks = player->GetTasksComponent();
+    const struct
+    {
+        ZrLabel8 m_kHeld;
+        const char* m_pWhat;
+    } cases[] = {{ZrPlayerTasksComponent::BallLabel(), "at his feet"},
+                 {ZrPlayerTasksComponent::BallInHandsLabel(), "in his hands"}};
+    f32 tick = 1.0f;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.m_pWhat);
+        const ZrLabel8 held = c.m_kHeld;
+        m_kMatch->SetMatchState(4);
+        player->SetTranslation(ZrVec3(0.0f, 35.0f, 0.0f));
+        m_kBall->SetTranslation(ZrVec3(0.0f, 35.0f, 0.1f));
+        m_kBall->SetOwnerPlayer(player.Get());
+        ai->SetBallAttachment(held);
+        animation->SetWithBall(false);
+        if (held == ZrPlayerTasksComponent::BallLabel())
+            animation->SetWithBall(true);
+        else
+            animation->SetBallInHands(true);
+        ASSERT_EQ(ai->GetBallAttachment(), held);
+        Step(0.02f);
+        ASSERT_EQ(m_kMatch->GetMatchState(), 10u);
+        EXPECT_EQ(m_kBall->GetOwnerPlayer(), nullptr);
+        EXPECT_EQ(m_kBall->GetLastToucher(), player.Get());
+        EXPECT_EQ(ai->GetBallAttachment(), ZrLabel8());
+        EXPECT_NE(animation->GetObjectLabel(), held) << "the animation let it go";
+        const u32 mark = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+        tasks->Tick(tick += 1.0f);
+        EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, mark, "Ball attachment wrong"), 0u);
+        EXPECT_EQ(m_kBall->GetOwnerPlayer(), nullptr) << "nobody took the dead ball back";
+    }
 }
 
 // At a pass the passer's team mates more than 0.5 m offside are recorded (a throw-in records nobody); one of them

@@ -6,6 +6,7 @@
 #include "animation/ZrReplayTimeLineManager.h"
 #include "app/ZrGameClassIndex.h"
 #include "career/entities/ZrPlayerDataComponent.h"
+#include "core/ZrLabel.h"
 #include "core/ZrLogger.h"
 #include "data/ZrMatchTypes.h"
 #include "match/passing/ZrPassCalculation.h"
@@ -103,6 +104,14 @@ void ZrPlayerEntity::SetRole(u32 role)
 {
     if (ZrPlayerPositionComponent* position = PositionHolder())
         position->SetPositionKind(role > ROLE_NONE ? i32(ROLE_NONE) : i32(role));
+    // The keeper's animations (stances, dives, catches, smothers) are looked up by this group: without it every one
+    // of them is refused to him and he never saves a ball.
+    static const ZrLabel8 s_kGoalkeepers("Goalkeepers");
+    const bool keeper = IsGoalkeeper();
+    if (keeper && !IsInGroup(s_kGoalkeepers))
+        AddGroupLabel(s_kGoalkeepers);
+    else if (!keeper && IsInGroup(s_kGoalkeepers))
+        RemoveGroupLabel(s_kGoalkeepers);
 }
 
 u32 ZrPlayerEntity::GetRole() const

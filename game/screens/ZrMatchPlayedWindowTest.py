@@ -11,12 +11,16 @@
 # season row with his one cap and his goals. With "keys" or "pad" the same road runs without the pointer: the load page,
 # the panel's Play, the replays' end and the results' Cancel by the arrows, Return and Escape, or by the virtual pad's
 # directions, A, B and Start (the next day's statistics are the pointer's road). In play the ball's window place (the
-# trace's projection through the active camera) stands in the window's middle 60 % in at least nine frames of ten. The
-# match runs at ZR_GAME_MATCH_TIME_SCALE 16 on fixed steps of 0.04 s of game time, so that a whole match fits in the
-# test's minutes and its course does not follow the frame rate; the test waits on the match screen's trace
-# (ZR_GAME_MATCH_TRACE_FILE: a line each drawn frame), never on times. Screenshots go into the build tree as PNG files.
+# trace's projection through the active camera) stands in the window's middle 60 % in at least nine frames of ten. A
+# match day that ends without a goal is followed by the next one: btv quits, the club day between is lived without a
+# display, and the person loads its save and plays that match day the same way, up to five match days, until a goal has
+# been followed to its replay. The match runs at ZR_GAME_MATCH_TIME_SCALE 16 on fixed steps of 0.04 s of game time, so
+# that a whole match fits in the test's minutes and its course does not follow the frame rate; the test waits on the
+# match screen's trace (ZR_GAME_MATCH_TRACE_FILE: a line each drawn frame), never on times. Screenshots go into the
+# build tree as PNG files.
 # python3 ZrMatchPlayedWindowTest.py BTV WORLD GAMEDATA WORK [keys|pad]
 import os
+import re
 import sys
 
 BTV, WORLD, GAMEDATA, WORK = sys.argv[1:5]
@@ -47,6 +51,8 @@ install_script(globals(), "ZrPreMatchWindowTest.py")
 install_script(globals(), "ZrRoadWindowTest.py")
 # The keys' walk: a key pressed until a node shows the focus.
 install_script(globals(), "ZrKeysWindowTest.py")
+# The match days the road plays at most until one of them has scored.
+MATCH_DAYS = 5
 
 # The screen's states and the match's codes the trace names.
 PLAYING = 6
@@ -165,12 +171,24 @@ def announcement_box(rows):
     return left - bx * scale, min(ys) - by * scale, scale
 
 
-def announced_texts(rows, texts):
-    """The announcement's labels ({name: text}) each inked as wide as FreeType inks the text at its style's size on
-    this screen (+-1 px): the columns where a pixel passes halfway from the label's ground to its ink."""
+def announced_texts(shots, texts):
+    """The announcement's labels ({name: text}) each inked as wide as FreeType inks the text at its style's size (+-1
+    px) in one of the shots: the columns where a pixel passes halfway from the label's ground to its ink."""
+    for rows in shots[:-1]:
+        wrong, measured = announcement_read(rows, texts)
+        if not wrong:
+            return measured
+    wrong, measured = announcement_read(shots[-1], texts)
+    if wrong:
+        fail("the goal's announcement in %d shots: %s" % (len(shots), "; ".join(wrong)))
+    return measured
+
+
+def announcement_read(rows, texts):
+    """The announcement's labels read on one screen: (the labels not as wide as FreeType inks them, all read)."""
     found = announcement_box(rows)
     if found is None:
-        fail("no announcement shows")
+        return ["no announcement shows"], []
     ox, oy, scale = found
     font = os.path.join(WORLD, "Flash", "Fonts", "DejaVuSans.ttf")
     source = open(EVENTS_GFX).read()
@@ -194,9 +212,7 @@ def announced_texts(rows, texts):
         measured.append("%s \"%s\" %d px (FreeType %s at %s px)" % (name, text, inked, widths, sizes))
         if abs(inked - expected) > 1:
             wrong.append(measured[-1])
-    if wrong:
-        fail("the goal's announcement: %s" % "; ".join(wrong))
-    return measured
+    return wrong, measured
 
 
 def history_runs(panel, rows, row):
@@ -242,12 +258,15 @@ def menu_key():
 
 
 def keys_choose_newest_save(device):
-    """By the keys from the language question and the main menu's Load game to the load page's first row (the newest
-    save), whose Return enables Confirm, which Return takes."""
-    wait_for("language question", lambda r: shows(r, "LanguageConfirmButton", "Button"), 240, "language")
-    game_wait(2)
-    focus_by(device, "LanguageConfirmButton", ["down"] * 3)
-    enter(device, "main menu", lambda r: shows(r, "LoadBtn", "Button", ("fill", "over")), 60, "main-menu")
+    """By the keys from the language question (when asked) and the main menu's Load game to the load page's first row
+    (the newest save), whose Return enables Confirm, which Return takes."""
+    rows = wait_for("language question", lambda r: shows(r, "LanguageConfirmButton", "Button") or
+                    shows(r, "LoadBtn", "Button", ("fill", "over")), 240, "language")
+    # A later start of btv in the same home asks no language and opens on the main menu.
+    if shows(rows, "LanguageConfirmButton", "Button"):
+        game_wait(2)
+        focus_by(device, "LanguageConfirmButton", ["down"] * 3)
+        enter(device, "main menu", lambda r: shows(r, "LoadBtn", "Button", ("fill", "over")), 60, "main-menu")
     game_wait(2)
     focus_by(device, "LoadBtn", ["down"] * 6)
     enter(device, "load page", lambda r: shows(r, "loadButton1", "Button", dx=720), 30, "load-page")
@@ -283,8 +302,8 @@ def results_cancel_focused(rows):
 
 def scorers_statistics_checked(tables, match):
     """The next club day: club information's row of a user's scorer (else of a starter) opens his statistics panel
-    where club information stands; the panel draws his live portrait and its history tab shows the match in his
-    season's row: one cap and his goals."""
+    where club information stands; the panel draws his live portrait and its history tab shows the season's matches
+    in his season's row: his caps (one a match he started) and his goals."""
     club, players = squad_of(tables)
     by_slot = {"Players:" + r["_slot"]: r for r in players.values()}
     stats = [r for r in tables["MatchesStatistics"] if r["pCalendarMatch"] == "CalendarMatches:" + match["_slot"] and
@@ -292,7 +311,10 @@ def scorers_statistics_checked(tables, match):
     scorers = [r["pPlayer"] for r in stats if r["eAction"] in ("0", "5") and r["pPlayer"] in by_slot]
     starters = [r["pPlayer"] for r in stats if r["eAction"] == "8" and r["pPlayer"] in by_slot]
     chosen = by_slot[scorers[0] if scorers else starters[0]]
-    goals = sum(1 for p in scorers if by_slot[p] is chosen)
+    season = [r for r in tables["MatchesStatistics"] if r["pSquad"] == club and r["pPlayer"] in by_slot and
+              by_slot[r["pPlayer"]] is chosen]
+    goals = sum(1 for r in season if r["eAction"] in ("0", "5"))
+    caps = len({r["pCalendarMatch"] for r in season if r["eAction"] == "8"})
     what = "the next day, %s %s" % ("the scorer" if scorers else "the starter (the user's side scored none)",
                                     full_name(chosen))
     panel, rows = open_screen("club information")
@@ -329,7 +351,7 @@ def scorers_statistics_checked(tables, match):
     font = os.path.join(WORLD, "Flash", "Fonts", "DejaVuSans.ttf")
     size = int(re.search(r'<style name="ListLabel"[^>]*size="(\d+)"',
                          open(os.path.join(GAMEDATA, "Flash", "ZrTheme.gfx")).read()).group(1))
-    # The season's row: the season, his club, one cap, the assists, his goals and the rating, each as wide as
+    # The season's row: the season, his club, his caps, the assists, his goals and the rating, each as wide as
     # FreeType inks it at the list's size projected by the panel's scale (+-1 px); nothing in the row below.
     # (Club information's kit picture behind shows through at the rating column's right: the row below is read left
     # of the rating.)
@@ -337,7 +359,7 @@ def scorers_statistics_checked(tables, match):
     below = [r for r in history_runs(sheet, rows, 1) if len(runs) >= 6 and r[0] < runs[5][0]]
     if len(runs) < 6 or below:
         fail("%s: the history shows %d texts in its first row and %d in the second" % (what, len(runs), len(below)))
-    for cell, text in ((0, "2013/2014"), (2, "1"), (4, str(goals))):
+    for cell, text in ((0, "2013/2014"), (2, str(caps)), (4, str(goals))):
         measured = runs[cell][1] - runs[cell][0] + 1
         expected = int(round(freetype_ink_width(font, size, text) * sheet.scale))
         if abs(measured - expected) > 1:
@@ -347,21 +369,9 @@ def scorers_statistics_checked(tables, match):
               (what, text, cell + 1, measured, expected), flush=True)
 
 
-PAD_FEED = os.path.join(WORK, "pad.feed")
-if DEVICE == "pad":
-    os.environ["BTV_VIRTUAL_PAD"] = PAD_FEED
-    try:
-        start_session(settings=SETTINGS, prepare=lambda world: (play_first_day(world), open(PAD_FEED, "w").close()))
-    finally:
-        os.environ.pop("BTV_VIRTUAL_PAD")
-else:
-    start_session(settings=SETTINGS, prepare=play_first_day)
-try:
-    print("the career's first day was played without a display; its save is in slot %d" % first_day["slot"],
-          flush=True)
-    device = Keyboard() if DEVICE == "keys" else Pad() if DEVICE == "pad" else None
-    if DEVICE == "pad":
-        device.feed = PAD_FEED
+def choose_save_and_play(device):
+    """From btv's first screen to the newest save loaded, its match day's pre-match panel, and its Play pressed:
+    by the pointer, or by the device's keys."""
     if BY_KEYS:
         xdo("mousemove", str(REST[0]), str(REST[1]))
         keys_choose_newest_save(device)
@@ -379,6 +389,15 @@ try:
     else:
         click_point(play)
         xdo("mousemove", str(SCREEN_W // 2), str(SCREEN_H // 8))
+
+
+def play_match_day(day, device):
+    """One match day from its pre-match panel to the next club-grounds day and the check of its save (the day-th
+    match of the user's squad in it). The match's first goal is followed to its announcement and its replay, ended by
+    the menu key, and the clock bar's 1; a match without a goal goes on to full time all the same. Answers whether a
+    goal was scored."""
+    since = len(trace_lines())
+    choose_save_and_play(device)
     rows = wait_for("the 3D match with its commands bar", bar_shown, 300, "match")
     home, away = score_inks(rows)
     if not (reads_nought(home) and home == away):
@@ -386,37 +405,52 @@ try:
     nought_width = ink_width(home)
     print("Play started the 3D match: the commands bar shows, the clock bar reads 0 and 0 (%d px wide)" %
           nought_width, flush=True)
-    kick_off, _ = wait_trace("the kick-off", lambda l: l.state == PLAYING and l.clock > 0, 300, "kick-off")
+    kick_off, _ = wait_trace("the kick-off", lambda l: l.state == PLAYING and l.clock > 0, 300, "kick-off", since)
 
-    # The first goal: the scoring side's figure is no ring any more and narrower than the 0 (a 1).
-    goal, rows = wait_trace("the first goal", lambda l: l.home + l.away == 1, 900, "goal", kick_off)
-    # Its announcement over the play, read once the day's save names the scorer.
-    announced = rows if announcement_box(rows) else wait_for("the goal's announcement", announcement_box, 30,
-                                                              "goal-announcement")
-    scorer = "InfoHomeTeamScore" if trace_lines()[goal].home == 1 else "InfoAwayTeamScore"
+    # The first goal (the scoring side's figure is no ring any more and narrower than the 0, a 1), or full time
+    # without one.
+    goal, rows = wait_trace("the first goal or full time without one",
+                            lambda l: l.home + l.away == 1 or l.code == MATCH_OVER or l.state == RESULT, 1800, "goal",
+                            kick_off)
+    scored = trace_lines()[goal].home + trace_lines()[goal].away == 1
+    resumed = kick_off
+    if scored:
+        # Its announcement over the play, read once the day's save names the scorer.
+        announced = [rows if announcement_box(rows) else wait_for("the goal's announcement", announcement_box, 30,
+                                                                   "goal-announcement")]
+        # At the goal's frame the announcement may still be an earlier event's: shots of the frames after it while
+        # one shows, one of which must read the goal's.
+        for count in range(30):
+            settle(frames=1)
+            later = shot("goal-announcement-%d" % count)
+            if announcement_box(later) is not None:
+                announced.append(later)
+        scorer = "InfoHomeTeamScore" if trace_lines()[goal].home == 1 else "InfoAwayTeamScore"
 
-    def reads_one(r):
-        ink = label_ink(r, scorer, DIGITS_INK)
-        return len(ink) >= 8 and not reads_nought(ink) and ink_width(ink) < nought_width
+        def reads_one(r):
+            ink = label_ink(r, scorer, DIGITS_INK)
+            return len(ink) >= 8 and not reads_nought(ink) and ink_width(ink) < nought_width
 
-    # Its replay: the interactive one loops until the person ends it, which the menu key does.
-    replay, rows = wait_trace("the goal's replay", lambda l: l.state in (REPLAY, AUTO_REPLAY), 600, "replay", goal,
-                              end_replays=False)
-    if bar_shown(rows):
-        fail("the commands bar stands over the replay")
-    if trace_lines()[replay].state == REPLAY:
-        settle(frames=10)
-        shot("replay-running")
-        menu_key()
-    resumed, rows = wait_trace("play resumed after the replay",
-                               lambda l: l.state not in (REPLAY, AUTO_REPLAY) and l.code != 0, 300, "resumed", replay,
-                               end_replays=False)
-    rows = wait_for("the clock bar reading the goal after the replay", reads_one, 300, "goal-score")
-    print("the clock bar reads the goal: %s shows a 1 (%d px wide against the 0's %d)" %
-          (scorer, ink_width(label_ink(rows, scorer, DIGITS_INK)), nought_width), flush=True)
-    wait_for("the commands bar back after the replay", bar_shown, 300, "resumed-bar")
+        # Its replay: the interactive one loops until the person ends it, which the menu key does.
+        replay, rows = wait_trace("the goal's replay", lambda l: l.state in (REPLAY, AUTO_REPLAY), 600, "replay",
+                                  goal, end_replays=False)
+        if bar_shown(rows):
+            fail("the commands bar stands over the replay")
+        if trace_lines()[replay].state == REPLAY:
+            settle(frames=10)
+            shot("replay-running")
+            menu_key()
+        resumed, rows = wait_trace("play resumed after the replay",
+                                   lambda l: l.state not in (REPLAY, AUTO_REPLAY) and l.code != 0, 300, "resumed",
+                                   replay, end_replays=False)
+        rows = wait_for("the clock bar reading the goal after the replay", reads_one, 300, "goal-score")
+        print("the clock bar reads the goal: %s shows a 1 (%d px wide against the 0's %d)" %
+              (scorer, ink_width(label_ink(rows, scorer, DIGITS_INK)), nought_width), flush=True)
+        wait_for("the commands bar back after the replay", bar_shown, 300, "resumed-bar")
+    else:
+        print("match day %d came to full time without a goal" % day, flush=True)
 
-    # Half time and the second half.
+    # Half time and the second half (already traced when the match ran to full time above).
     half, rows = wait_trace("half time", lambda l: l.code == HALF_TIME_BREAK or l.period >= 1, 1800, "half-time",
                             resumed)
     second, rows = wait_trace("the second half's kick-off", lambda l: l.period == 1 and l.clock > FIRST_HALF_END and
@@ -473,9 +507,9 @@ try:
     played = [m for m in tables["CalendarMatches"] if squad in (m["pSquadHome"], m["pSquadAway"]) and
               any(r["pCalendarMatch"] == "CalendarMatches:" + m["_slot"] and r["pSquad"] == squad and
                   r["eAction"] == "8" for r in tables["MatchesStatistics"])]
-    if len(played) != 1:
-        fail("the save holds %d matches of the user's squad with starters" % len(played))
-    match = played[0]
+    if len(played) != day:
+        fail("the save holds %d matches of the user's squad with starters after %d match days" % (len(played), day))
+    match = max(played, key=lambda m: m["kDate"])
     if (int(match["uHomeScore"]), int(match["uAwayScore"])) != (final.home, final.away):
         fail("the save's score %s-%s is not the shown %d-%d" % (match["uHomeScore"], match["uAwayScore"], final.home,
                                                                 final.away))
@@ -491,17 +525,66 @@ try:
         fail("the save holds %d starters and %d on the bench of the user's squad" % (starters, bench))
     print("the day's save holds the match: %s-%s, goals (side, minute) %s, 11 starters and %d on the bench" %
           (match["uHomeScore"], match["uAwayScore"], saved_goals, bench), flush=True)
+    if not scored:
+        return False
     # The first goal's announcement: the scorer's shirt number and short name and the goal's text.
     first_goal = min((r for r in rows if r["eAction"] in ("0", "5")), key=lambda r: int(r["uTime"]))
     scorer_row = next(r for r in tables["Players"] if "Players:" + r["_slot"] == first_goal["pPlayer"])
     goal_text = re.search(r'name="ZR_GUI_TEXT_MATCH_EVENT_GOAL" type="ucs2">([^<]+)<', open(
         os.path.join(GAMEDATA, "Settings", "Language", "MatchHud.xml")).read()).group(1)
-    for line in announced_texts(announced, {"playerNumberLabel": str(int(scorer_row["uShirtNumber"])),
-                                            "playerNameLabel": short_name(scorer_row), "minuteLabel": goal_text}):
+    texts = {"playerNumberLabel": str(int(scorer_row["uShirtNumber"])), "playerNameLabel": short_name(scorer_row),
+             "minuteLabel": goal_text}
+    for line in announced_texts(announced, texts):
         print("the goal's announcement: %s" % line, flush=True)
     if not BY_KEYS:
         scorers_statistics_checked(tables, match)
+    return True
+
+
+def to_next_match_day():
+    """From the club-grounds day after a match day to the next match day: btv quits and the club day between is
+    lived without a display; a fresh btv opens for the person to load its save."""
+    stop_btv()
+    output = headless_career_text(1, continued=True)
+    print("the club day was lived without a display: %s" % re.search(r"Next day: [^\n]*", output).group(0),
+          flush=True)
+    start_pad_btv() if DEVICE == "pad" else start_btv()
+
+
+PAD_FEED = os.path.join(WORK, "pad.feed")
+
+
+def start_pad_btv():
+    """btv reading the virtual pad's feed, emptied first."""
+    open(PAD_FEED, "w").close()
+    os.environ["BTV_VIRTUAL_PAD"] = PAD_FEED
+    try:
+        start_btv()
+    finally:
+        os.environ.pop("BTV_VIRTUAL_PAD")
+
+
+if DEVICE == "pad":
+    os.environ["BTV_VIRTUAL_PAD"] = PAD_FEED
+    try:
+        start_session(settings=SETTINGS, prepare=lambda world: (play_first_day(world), open(PAD_FEED, "w").close()))
+    finally:
+        os.environ.pop("BTV_VIRTUAL_PAD")
+else:
+    start_session(settings=SETTINGS, prepare=play_first_day)
+try:
+    print("the career's first day was played without a display; its save is in slot %d" % first_day["slot"],
+          flush=True)
+    device = Keyboard() if DEVICE == "keys" else Pad() if DEVICE == "pad" else None
+    if DEVICE == "pad":
+        device.feed = PAD_FEED
+    day = 1
+    while not play_match_day(day, device):
+        if day == MATCH_DAYS:
+            fail("none of %d match days scored a goal to follow to its replay" % MATCH_DAYS)
+        day += 1
+        to_next_match_day()
     end_session()
-    print("passed: screenshots in %s" % WORK, flush=True)
+    print("passed after %d match days: screenshots in %s" % (day, WORK), flush=True)
 finally:
     kill_session()

@@ -678,14 +678,16 @@ def install_script(namespace, script):
     exec(compile(ast.Module(body=nodes, type_ignores=[]), path, "exec"), namespace)
 
 
-def headless_career_text(days):
-    """A new career played for days without a display in the session's home and game data, as headless_career
-    plays it; its output (the summary with the season engine's table) once it ended with 0."""
+def headless_career_text(days, continued=False):
+    """A new career (or, continued, the latest saved one) played for days without a display in the session's home
+    and game data, as headless_career plays it; its output (the summary with the season engine's table) once it
+    ended with 0."""
     run_env = dict(os.environ, HOME=os.path.join(WORK, "home"), XDG_DATA_HOME=os.path.join(WORK, "home"),
                    XDG_RUNTIME_DIR=os.path.join(WORK, "runtime"))
     for name in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"):
         run_env.pop(name, None)
-    done = subprocess.run([BTV, "-w", WORLD, "--new-career", "--days", str(days)], cwd=os.path.join(WORK, "gamedata"),
+    done = subprocess.run([BTV, "-w", WORLD, "--continue" if continued else "--new-career", "--days", str(days)],
+                          cwd=os.path.join(WORK, "gamedata"),
                           env=run_env, capture_output=True, text=True, timeout=900)
     if done.returncode != 0 or "Career summary\n" not in done.stdout:
         fail("the headless career of %d days ended with %d:\n%s\n%s" % (days, done.returncode, done.stdout[-2000:],
@@ -748,12 +750,15 @@ def load_newest_save():
 
 def choose_newest_save(at_language=None):
     """From the language question (answered after at_language, when given) and the main menu to the load page's
-    first row (the newest save) chosen, its Confirm enabled; the caller clicks Confirm."""
-    wait_for("language question", lambda r: shows(r, "LanguageConfirmButton", "Button"), 240, "language")
-    game_wait(2)
-    if at_language:
-        at_language()
-    click("LanguageConfirmButton")
+    first row (the newest save) chosen, its Confirm enabled; the caller clicks Confirm. A later start of btv in the
+    same home asks no language and opens on the main menu, unless at_language is given."""
+    rows = wait_for("language question", lambda r: shows(r, "LanguageConfirmButton", "Button") or
+                    (at_language is None and shows(r, "LoadBtn", "Button", ("fill", "over"))), 240, "language")
+    if shows(rows, "LanguageConfirmButton", "Button"):
+        game_wait(2)
+        if at_language:
+            at_language()
+        click("LanguageConfirmButton")
     wait_for("main menu", lambda r: shows(r, "LoadBtn", "Button", ("fill", "over")), 60, "main-menu")
     game_wait(2)
     click("LoadBtn")

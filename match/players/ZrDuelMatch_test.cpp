@@ -292,3 +292,41 @@ TEST_F(DuelMatchTest, AChallengedCarrierFacingTheLineCloseByTakesNoDribbleThere)
         level.m_kLevel->DetachAll();
     }
 }
+
+// A challenged carrier on his run (his execution layer going to a position) takes no dribble that could only wait
+// behind the run: "wait dribbling" would decide nothing until the run ends, and one run on so took the ball over the
+// goal line. He keeps his task and his run, nothing queued; standing, he dribbles at once.
+TEST_F(DuelMatchTest, AChallengedCarrierOnHisRunIsNotLeftWaitingForADribbleQueuedBehindIt)
+{
+    for (const bool running : {true, false}) {
+        SCOPED_TRACE(running ? "on his run" : "standing");
+        ZrTestMatchLevel level;
+        ZrMatchActivity& match = *level.m_kActivity;
+        std::vector<ZrRefPtr<ZrPlayerEntity>> players;
+        std::vector<ZrRefPtr<ZrModel>> models;
+        ZrRefPtr<ZrBallEntity> ball;
+        ASSERT_TRUE(StartPlay(match, ball, models));
+        ZrPlayerEntity* carrier = Add(match, 0, ZrVec3(0.0f, 0.0f, 0.0f), ZrVec3(1.0f, 0.0f, 0.0f), players, models);
+        ZrPlayerEntity* challenger =
+            Add(match, 1, ZrVec3(2.0f, 2.0f, 0.0f), ZrVec3(-1.0f, 0.0f, 0.0f), players, models);
+        ZrPlayerAiComponent* ai[2] = {};
+        Duel* duel = Mark(match, ball.Get(), carrier, challenger, ai);
+        ASSERT_NE(duel, nullptr);
+        duel->Step(1.0f, 0.04f);
+        ASSERT_TRUE(duel->StartDuel(false));
+        ASSERT_TRUE(ai[1]->RequestTackleChallenge(carrier, true));
+        if (running)
+            ASSERT_TRUE(ai[0]->RequestGoToPosition(ZrVec3(20.0f, 0.0f, 0.0f), 1, true));
+        ZrPlayerTasksComponent* tasks = carrier->GetTasksComponent();
+        const ZrFsmStateBase* task = tasks->GetCurrentFsmState();
+        EXPECT_EQ(tasks->TryDribbleAgainstChallenger(tasks->GetLookAheadPoint()), !running);
+        EXPECT_EQ(ai[0]->IsInFsmState(Ai(AI_DOING_A_DRIBBLING)), !running);
+        EXPECT_EQ(ai[0]->IsInFsmState(Ai(AI_GOING_TO_A_POSITION)), running);
+        EXPECT_EQ(ai[0]->GetNextFsmState(), nullptr) << "nothing left queued";
+        if (running)
+            EXPECT_EQ(tasks->GetCurrentFsmState(), task) << tasks->GetCurrentFsmState()->GetName();
+        else
+            EXPECT_EQ(tasks->GetCurrentFsmState(), &Task(TASK_WAIT_DRIBBLING));
+        level.m_kLevel->DetachAll();
+    }
+}

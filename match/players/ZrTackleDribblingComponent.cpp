@@ -110,6 +110,15 @@ ZrVec3 DuelDribblingDirection(const ZrPlayerEntity* p)
     return DuelForward(p);
 }
 
+// How long the carrier has been dribbling: his time on the ball while it is at his feet (none in the hands).
+f32 DuelDribblingTime(const ZrPlayerEntity* p)
+{
+    const ZrPlayerTasksComponent* tasks = DuelTasks(p);
+    const ZrPlayerAiComponent* ai = ZrPlayerEntity::GetPlayerAiComponent(p);
+    return tasks && ai && ai->GetBallAttachment() == ZrPlayerTasksComponent::BallLabel() ? tasks->GetBallControlTime()
+                                                                                        : 0.0f;
+}
+
 bool DuelIsTurning(const ZrPlayerEntity* p)
 {
     const ZrPlayerTasksComponent* tasks = DuelTasks(p);
@@ -332,6 +341,9 @@ bool ZrTackleDribblingComponent::ShouldChallenge() const
             threshold += g_fTacklingDangerthresholdmodifierBonusonclosedefender;
         if (team && team->IsInMomentum())
             threshold += g_fTacklingDangerthresholdmodifierBonusonmomentum;
+        // A carrier who keeps running with the ball is challenged sooner.
+        if (DuelDribblingTime(m_pAttacker) > g_fTacklingDribblingtimeskillmodifierMaxtime)
+            threshold += g_fTacklingDangerthresholdmodifierBonusonlongdribbling;
     }
     return danger > threshold;
 }
@@ -422,6 +434,7 @@ ZrTackleDribblingComponent::ChallengeInput ZrTackleDribblingComponent::GatherCha
     const ZrPlayerTasksComponent* tasks = DuelTasks(m_pAttacker);
     in.m_bFocusedMarking = tasks && tasks->GetMarkedBy() && tasks->GetTimeSinceMark() >
                                                                   g_fTacklingMarkingtimeskillmodifierMaxtime;
+    in.m_bLongDribbling = DuelDribblingTime(m_pAttacker) > g_fTacklingDribblingtimeskillmodifierMaxtime;
     const ZrTeamComponent* attackers = DuelTeam(m_pAttacker);
     const ZrTeamComponent* defenders = DuelTeam(m_pDefender);
     in.m_bAttackerMomentum = attackers && attackers->IsInMomentum();
@@ -841,6 +854,9 @@ void ZrTackleDribblingComponent::Nudge(const ZrVec3& direction, f32 force, bool 
     ZrBallEntity* ball = m_pMatch ? m_pMatch->GetBall() : nullptr;
     if (!ball || !DuelIsSetVector(direction))
         return;
+    // The carrier's animation lets the ball go too: still holding it, he would take it back at his next tick.
+    if (ZrPlayerAiComponent* carrier = ZrPlayerEntity::GetPlayerAiComponent(ball->GetOwnerPlayer()))
+        carrier->ReleaseBall();
     ball->SetOwnerPlayer(nullptr);
     const ZrVec3 from = ball->GetTranslation();
     const ZrVec3 u = DuelUnit(ZrVec3(direction.m_fX, direction.m_fY, 0.0f));

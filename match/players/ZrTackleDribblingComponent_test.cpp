@@ -8,6 +8,7 @@
 // threshold by pressing, a close defender, momentum and the order to tackle.
 #include "match/players/ZrTackleDribblingComponent.h"
 
+#include "animation/ZrPersonAnimationComponent.h"
 #include "core/ZrLogger.h"
 #include "core/ZrRefPtr.h"
 #include "core/ZrSettings.h"
@@ -546,4 +547,69 @@ TEST_F(TackleDribblingTest, TheChallengeStartsWhenTheDefendersDangerPassesItsThr
     EXPECT_FALSE(m_kDuel->ShouldChallenge());
     m_pDefender->GetTasksComponent()->OrderTackle();
     EXPECT_TRUE(m_kDuel->ShouldChallenge());
+}
+
+TEST_F(TackleDribblingTest, EachNudgeTakesTheBallFromTheCarriersFeetAndFromHisAnimation)
+{
+    // A nudge frees the ball from the carrier as his animation lets it go: still holding it, he would take back at
+    // his next tick the ball the defender has just won.
+    ZrPlayerAiComponent* ai = ZrPlayerEntity::GetPlayerAiComponent(m_pAttacker);
+    ZrPersonAnimationComponent* animation = ZrPersonAnimationComponent::FindIn(m_pAttacker);
+    ASSERT_NE(animation, nullptr);
+    ZrPlayerTasksComponent* tasks = m_pAttacker->GetTasksComponent();
+    const struct
+    {
+        void (Duel::*m_pNudge)();
+        const char* m_pWhat;
+    } cases[] = {{&Duel::NudgeBallSuccessful, "the ball won"},
+                 {&Duel::NudgeBallFoul, "a foul"},
+                 {&Duel::NudgeBallFall, "a fall"}};
+    f32 tick = tasks->GetTime() + 1.0f;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.m_pWhat);
+        m_kBall->SetTranslation(ZrVec3(0.5f, 0.0f, 0.11f));
+        m_kBall->SetOwnerPlayer(m_pAttacker);
+        ai->SetBallAttachment(ZrPlayerTasksComponent::BallLabel());
+        animation->SetWithBall(true);
+        m_kDuel->GetMeetingRecord().m_vDirection = ZrVec3(1.0f, 0.0f, 0.0f);
+        (m_kDuel.Get()->*c.m_pNudge)();
+        EXPECT_EQ(m_kBall->GetOwnerPlayer(), nullptr);
+        EXPECT_EQ(ai->GetBallAttachment(), ZrLabel8());
+        EXPECT_NE(animation->GetObjectLabel(), ZrPlayerTasksComponent::BallLabel());
+        const u32 mark = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+        tasks->Tick(tick += 1.0f);
+        EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, mark, "Ball attachment wrong"), 0u);
+    }
+}
+
+TEST_F(TackleDribblingTest, ACarrierWhoKeepsDribblingIsChallengedSoonerAndLosesMoreOfTheContests)
+{
+    // The light press's 0.65 at 3 m in front: a danger of 0.5 passes it only once the carrier has kept the ball at his
+    // feet for more than 2 s (less 0.2), and the contest's modifier then drops by 10 for him.
+    ZrPlayerTasksComponent* tasks = m_pAttacker->GetTasksComponent();
+    ZrPlayerAiComponent* ai = ZrPlayerEntity::GetPlayerAiComponent(m_pAttacker);
+    m_kBall->SetOwnerPlayer(m_pAttacker);
+    ai->SetBallAttachment(ZrPlayerTasksComponent::BallLabel());
+    tasks->StopBallControlTime();
+    const f32 took = tasks->GetTime() + 1.0f;
+    tasks->Tick(took);
+    ASSERT_TRUE(tasks->IsBallControlTimeRunning());
+    m_kTeams[1]->SetDangerValue(0.5f);
+    const struct
+    {
+        f32 m_fHeld;
+        bool m_bChallenge;
+        bool m_bLong;
+    } cases[] = {{0.0f, false, false}, {1.9f, false, false}, {2.1f, true, true}, {4.0f, true, true}};
+    for (const auto& c : cases) {
+        tasks->Tick(took + c.m_fHeld);
+        ASSERT_NEAR(tasks->GetBallControlTime(), c.m_fHeld, 1e-4f);
+        EXPECT_EQ(m_kDuel->ShouldChallenge(), c.m_bChallenge) << "held " << c.m_fHeld << " s";
+        EXPECT_EQ(m_kDuel->GatherChallengeInput(Duel::TACKLE_FORWARD).m_bLongDribbling, c.m_bLong)
+            << "held " << c.m_fHeld << " s";
+    }
+    // In the hands nothing counts as dribbling.
+    ai->SetBallAttachment(ZrPlayerTasksComponent::BallInHandsLabel());
+    EXPECT_FALSE(m_kDuel->ShouldChallenge());
+    EXPECT_FALSE(m_kDuel->GatherChallengeInput(Duel::TACKLE_FORWARD).m_bLongDribbling);
 }

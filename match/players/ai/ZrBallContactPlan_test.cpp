@@ -4,10 +4,12 @@
 #include "match/players/ai/ZrBallContactPlan.h"
 
 #include "animation/ZrIds.h"
+#include "animation/ZrPersonAnimationComponent.h"
 #include "core/ZrLogger.h"
 #include "core/ZrRefPtr.h"
 #include "core/ZrXmlNode.h"
 #include "core/ZrXmlReader.h"
+#include "data/ZrMatchTypes.h"
 #include "engine/main/EnSystem.h"
 #include "io/ZrFileSystem.h"
 #include "match/ZrBallEntity.h"
@@ -719,4 +721,42 @@ TEST_F(ShippedBallDataPlanTest, TheSetPiecesAndTacklesTheStatesPlayHaveTheirBall
         EXPECT_GT(entry.m_fTimeToTouchBall, 0.0f) << row.m_pAnimation;
         EXPECT_NE(ZrIds::Instance()->FindAnimation(ZrLabel8(row.m_pAnimation)), nullptr) << row.m_pAnimation << " plays";
     }
+}
+
+TEST_F(ShippedBallDataPlanTest, AMatchGoalkeeperFindsTheKeepersOwnAnimationsAndLosesThemWithHisRole)
+{
+    // The keeper's stance, catch and smother are written for keepers alone: a player finds them while his match role
+    // is the goalkeeper's, and an outfield player, or the same one moved out of goal, finds none.
+    static const char* const s_apKeeperAnimations[] = {"READYTOSAVE", "GK_CATCH", "SMOTHERCATCHSAVE"};
+    const struct
+    {
+        u32 m_uRole;
+        bool m_bFinds;
+    } cases[] = {{ZrMatchTypes::GOALKEEPER, true},
+                 {ZrMatchTypes::CENTREBACKOF3, false},
+                 {ZrMatchTypes::FORWARDOF1, false},
+                 {ZrMatchTypes::GOALKEEPER, true}};
+    // Each player's own animation component over the shipped database, as the match's set-ups give him one.
+    ZrRefPtr<ZrPersonAnimationComponent> animations[2] = {new ZrPersonAnimationComponent(),
+                                                          new ZrPersonAnimationComponent()};
+    ZrPlayerEntity* players[2] = {m_kPasser.Get(), m_kReceiver.Get()};
+    for (u32 i = 0; i < 2; ++i) {
+        ASSERT_TRUE(players[i]->SetGenderType(ZrLabel8("Men")));
+        ASSERT_TRUE(players[i]->AttachComponent(animations[i].Get()));
+    }
+    for (const auto& c : cases) {
+        m_kPasser->SetRole(c.m_uRole);
+        for (const char* name : s_apKeeperAnimations) {
+            ZrLabel8 variant;
+            const ZrIds::AnimationRecord* record =
+                animations[0]->FindAnimation(ZrLabel8(name), ZrLabel8("standing"), ZrLabel8(), variant);
+            EXPECT_EQ(record != nullptr, c.m_bFinds) << name << " for role " << c.m_uRole;
+        }
+    }
+    // The outfield player of the same data finds the common stance and never the keeper's smother.
+    m_kReceiver->SetRole(ZrMatchTypes::WINGER);
+    ZrLabel8 variant;
+    EXPECT_NE(animations[1]->FindAnimation(ZrLabel8("STANCE"), ZrLabel8("standing"), ZrLabel8(), variant), nullptr);
+    EXPECT_EQ(animations[1]->FindAnimation(ZrLabel8("SMOTHERCATCHSAVE"), ZrLabel8("standing"), ZrLabel8(), variant),
+              nullptr);
 }

@@ -230,7 +230,10 @@ public:
     using ZrPersonAiComponent::RunAnimation;
     bool RunAnimation(const char* label, ZrLabel8 followUp, bool flag);
     ZrLabel8 GetAnimationFollowUp() const { return m_kAnimationFollowUp; }
-    // He lets the ball go: no longer its owner nor carrying it, and on with his speed and direction.
+    // He lets the ball go: no longer its owner, and neither his state nor his animation carries it at his feet or
+    // in his hands (an animation still holding it would take a ball another player won back at the next tick).
+    void ReleaseBall();
+    // He lets the ball go (ReleaseBall) and goes on with his speed and direction.
     void ReleaseBallAndContinue();
     // His contact with the ball is over, as a touch or a miss: nothing armed or running, the touch kept as done.
     void EndBallContact(bool touched);

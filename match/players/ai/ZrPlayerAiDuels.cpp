@@ -5,6 +5,7 @@
 // ahead of him. The tackle and trick animations and the alignments are not built.
 #include "match/players/ai/ZrPlayerAiComponent.h"
 
+#include "animation/ZrPersonAnimationComponent.h"
 #include "app/ZrEntity.h"
 #include "match/ZrBallEntity.h"
 #include "match/ZrMatchActivity.h"
@@ -63,13 +64,23 @@ bool ZrPlayerAiComponent::RunAnimation(const char* label, ZrLabel8 followUp, boo
     return PlayAction(label);
 }
 
-void ZrPlayerAiComponent::ReleaseBallAndContinue()
+void ZrPlayerAiComponent::ReleaseBall()
 {
     ZrPlayerEntity* me = GetPlayerEntity();
     ZrBallEntity* ball = m_pBall ? ZrRttiKindCast<ZrBallEntity>(m_pBall) : nullptr;
     if (ball && me && ball->GetOwnerPlayer() == me)
         ball->SetOwnerPlayer(nullptr);
     SetBallAttachment(ZrLabel8());
+    if (ZrPersonAnimationComponent* animation = GetAnimation()) {
+        const ZrLabel8 held = animation->GetObjectLabel();
+        if (held == ZrPlayerTasksComponent::BallLabel() || held == ZrPlayerTasksComponent::BallInHandsLabel())
+            animation->SetWithBall(false);
+    }
+}
+
+void ZrPlayerAiComponent::ReleaseBallAndContinue()
+{
+    ReleaseBall();
     SetCurrentStateLocked(false);
     RequestContinue();
 }

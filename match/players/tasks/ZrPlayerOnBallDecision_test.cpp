@@ -629,6 +629,38 @@ TEST_F(OnBallDecisionTest, TheCrossGoesToTheAttackedPenaltySpotForTheNearestTeam
     EXPECT_NEAR(tasks.GetTargetPosition().m_fY, spot.m_fY, 1e-3f);
 }
 
+TEST_F(OnBallDecisionTest, TheTimeOnTheBallEndsWhenHeGivesItUpAndCountsAgainFromHisNextTake)
+{
+    // Held at the feet, then in the hands, then given up: each possession counts from its own take.
+    Place(0, -20.0f, 0.0f);
+    ZrPlayerAiComponent* ai = ZrPlayerEntity::GetPlayerAiComponent(m_pDecider);
+    ZrPlayerTasksComponent& tasks = Tasks();
+    tasks.StopBallControlTime();
+    const f32 start = tasks.GetTime() + 1.0f;
+    const struct
+    {
+        f32 m_fAt;
+        ZrLabel8 m_kHeld;
+        bool m_bRunning;
+        f32 m_fTime;
+    } steps[] = {{0.0f, ZrPlayerTasksComponent::BallLabel(), true, 0.0f},
+                 {2.5f, ZrPlayerTasksComponent::BallLabel(), true, 2.5f},
+                 {3.0f, ZrLabel8(), false, 0.0f},
+                 {6.0f, ZrLabel8(), false, 0.0f},
+                 {7.0f, ZrPlayerTasksComponent::BallLabel(), true, 0.0f},
+                 {7.5f, ZrPlayerTasksComponent::BallLabel(), true, 0.5f},
+                 {8.0f, ZrLabel8(), false, 0.0f},
+                 {9.0f, ZrPlayerTasksComponent::BallInHandsLabel(), true, 0.0f},
+                 {10.0f, ZrPlayerTasksComponent::BallInHandsLabel(), true, 1.0f}};
+    for (const auto& step : steps) {
+        m_kBall->SetOwnerPlayer(step.m_kHeld == ZrLabel8() ? nullptr : m_pDecider);
+        ai->SetBallAttachment(step.m_kHeld);
+        tasks.Tick(start + step.m_fAt);
+        EXPECT_EQ(tasks.IsBallControlTimeRunning(), step.m_bRunning) << "at " << step.m_fAt;
+        EXPECT_NEAR(tasks.GetBallControlTime(), step.m_fTime, 1e-4f) << "at " << step.m_fAt;
+    }
+}
+
 TEST_F(OnBallDecisionTest, AGoalkeeperLooksForAReleaseOnlyAfterHoldingTheBallAndThenGoesUpField)
 {
     // A team-mate 30 m up-field: the pass searches from the hands find nobody there, so after the full wait the

@@ -258,8 +258,13 @@ void ZrPlayerTasksComponent::Tick(f32 time)
                                                             : nullptr;
         const ZrPlayerAiComponent* ai = ZrPlayerEntity::GetPlayerAiComponent(m_pPlayer);
         const ZrLabel8 held = ai ? ai->GetBallAttachment() : ZrLabel8();
-        if (!m_bBallControlTimeRunning && (held == BallLabel() || held == BallInHandsLabel()))
+        const bool holds = held == BallLabel() || held == BallInHandsLabel();
+        if (!m_bBallControlTimeRunning && holds)
             StartBallControlTime();
+        // Given up, the ball's time ends with it: kept running, his next possession would count from his first
+        // and every later one would seem long held at once.
+        else if (m_bBallControlTimeRunning && !holds)
+            StopBallControlTime();
         ChooseSpeedClass();
     }
     // A deadline equal to the clock keeps its flag one tick more.
