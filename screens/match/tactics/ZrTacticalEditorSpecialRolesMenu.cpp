@@ -1,4 +1,4 @@
-// ZrTacticalEditorSpecialRolesMenu: the slots, handing roles out, and the pitch tokens kept in line with them.
+// ZrTacticalEditorSpecialRolesMenu: the captain and dead-ball takers page.
 #include "screens/match/tactics/ZrTacticalEditorSpecialRolesMenu.h"
 
 #include "core/ZrColor.h"
@@ -108,7 +108,7 @@ void ZrTacticalEditorSpecialRolesMenu::BindHandlers(bool bind)
 
 void ZrTacticalEditorSpecialRolesMenu::OnBack()
 {
-    // Both pages use one movie: leaving here gives the substitutions page its automatic pick again.
+    // The substitutions page reuses this movie and expects its AutoPick button back.
     if (auto* pick = FindQuiet<ZrGuiButton>("AutoPick")) {
         pick->SetDisabled(false);
         pick->SetVisible(true);
@@ -243,7 +243,7 @@ void ZrTacticalEditorSpecialRolesMenu::SelectRoleRow(i32 row)
 
 void ZrTacticalEditorSpecialRolesMenu::HighlightRolePiece(i32 row, bool on)
 {
-    // Pinned tokens ignore the highlight asked for, so the ring's colour is what tells the manager which row he picked.
+    // A pinned token ignores highlight changes, so the selection shows through the ring colour.
     ZrTacticalEditorPitch* pitch = GetEditor() ? GetEditor()->GetPitch() : nullptr;
     ZrMovableObject* token = pitch && row >= 0 ? pitch->GetPiece(RoleOfRow(row)) : nullptr;
     if (!token)
@@ -314,8 +314,7 @@ void ZrTacticalEditorSpecialRolesMenu::OnMouseWheel(f32 wheel)
 {
     if (!IsVisible() || m_bOverDetails || wheel == 0.0f)
         return;
-    // A notch a row, pulled towards the manager for the later ones; the bar moved by hand raises no event, so the
-    // slots follow here.
+    // Moving the bar from code raises no position event, so the slots are refreshed here.
     const i32 first = std::clamp(m_iFirstRow + (wheel < 0.0f ? 1 : -1), 0, ROWS - SLOTS);
     if (first == m_iFirstRow)
         return;

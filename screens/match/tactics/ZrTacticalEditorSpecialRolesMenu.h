@@ -1,5 +1,4 @@
-// ZrTacticalEditorSpecialRolesMenu: where the manager names his captain and the man for each dead ball. It borrows
-// the substitutions page's movie and scrolls four slots over the eleven roles.
+// ZrTacticalEditorSpecialRolesMenu: the tactical editor's captain and dead-ball takers page.
 #pragma once
 
 #include "platform/ZrTypes.h"
@@ -12,7 +11,6 @@ class ZrTacticalEditorSpecialRolesMenu : public ZrTacticalEditorPlayerListsPanel
 public:
     static constexpr i32 ROWS = 11;
     static constexpr i32 SLOTS = 4;
-    // Which role a row lists (the armband and the penalty come first); rows past either end fall back to the armband.
     static u32 RoleOfRow(i32 row);
     static const char* RoleTextId(u32 role);
 
@@ -26,24 +24,18 @@ public:
     void RefreshComparison() override;
     void OnRowClicked(ZrGuiListContainer* list, i32 row) override;
 
-    // Brings the slots to this row, clamped so that no slot is ever left without a role.
     void ShowRoles(i32 first);
     void FillRoleSlot(i32 slot, u32 role);
-    // Puts the player on the row's role; player 0 takes everyone off it.
     void AssignRole(i32 row, u32 player);
     void SelectRoleRow(i32 row);
-    // Marks or unmarks the token of the row's role; pinned tokens keep their highlight, so the ring is recoloured too.
     void HighlightRolePiece(i32 row, bool on);
-    // A squad player clicked: if he can play and a row is picked, he takes that role and the pick ends.
     void ClickPlayer(u32 player);
     void OnSlotClicked(ZrGuiWidget* button, i32 value);
     void OnSlotHover(ZrGuiWidget* button, i32 value);
     void OnSlotHoverEnd(ZrGuiWidget* button, i32 value);
     void OnCloseClicked(ZrGuiWidget* button, i32 value);
-    // The wheel steps through the roles, unless the pointer is over the player's details, which scroll by themselves.
     void OnMouseWheel(f32 wheel);
     void SetOverDetails(bool over) { m_bOverDetails = over; }
-    // The role's holder in the working tactic, 0 when nobody has it.
     u32 GetRolePlayer(u32 role) const;
     i32 GetFirstRow() const { return m_iFirstRow; }
     i32 GetSelectedRow() const { return m_iSelectedRow; }

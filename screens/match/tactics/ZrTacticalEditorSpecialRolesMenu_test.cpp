@@ -1,4 +1,4 @@
-// ZrTacticalEditorSpecialRolesMenu clicked through its real movie inside a squad's editor, as a manager would.
+// ZrTacticalEditorSpecialRolesMenu driven through its real movie inside a squad's tactical editor.
 #include "screens/match/tactics/ZrTacticalEditorSpecialRolesMenu.h"
 
 #include "core/ZrColor.h"
@@ -133,13 +133,12 @@ protected:
 };
 } // namespace
 
-TEST_F(TacticalEditorSpecialRolesTest, TheArmbandComesFirstAndTheSlotsScrollNoFurtherThanTheThrowIns)
+TEST_F(TacticalEditorSpecialRolesTest, RowOrderAndScrollLimit)
 {
     OpenMenu(1);
     EXPECT_EQ(SlotRole(1), "ZR_GUI_TEAM_SPECIAL_ROLE_CAPTAIN");
     EXPECT_EQ(SlotRole(2), "ZR_GUI_TEAM_SPECIAL_ROLE_PENALTY");
     EXPECT_EQ(SlotRole(3), "ZR_GUI_TEAM_SPECIAL_ROLE_LEFT_FREE_KICK");
-    // Only the men on the pitch are offered, and the automatic pick is put away.
     EXPECT_EQ(Widget<ZrGuiListContainer>("SubstitutesList")->GetRowCount(), 11u);
     EXPECT_FALSE(Widget<ZrGuiButton>("AutoPick")->IsVisible());
     Scroll(7.0f);
@@ -152,10 +151,9 @@ TEST_F(TacticalEditorSpecialRolesTest, TheArmbandComesFirstAndTheSlotsScrollNoFu
     EXPECT_EQ(SlotRole(1), "ZR_GUI_TEAM_SPECIAL_ROLE_CAPTAIN");
 }
 
-TEST_F(TacticalEditorSpecialRolesTest, AManMayTakeSeveralDeadBallsAndEmptyingThePickedSlotDropsThePick)
+TEST_F(TacticalEditorSpecialRolesTest, OnePlayerHoldsTwoRolesAndClearingTheSelectedSlotDeselectsIt)
 {
     OpenMenu(1);
-    // Pick the penalty slot, then the man.
     Press(Widget<ZrGuiRadioButton>("playerSlotButton2"));
     EXPECT_EQ(m_pMenu->GetSelectedRow(), 1);
     m_pMenu->ClickPlayer(P(9));
@@ -163,12 +161,10 @@ TEST_F(TacticalEditorSpecialRolesTest, AManMayTakeSeveralDeadBallsAndEmptyingThe
     EXPECT_EQ(m_pMenu->GetSelectedRow(), -1);
     EXPECT_EQ(ZrTestNarrow(Widget<ZrGuiLabel>("PlayerNameSlot2")->GetText()),
               ZrTestNarrow(ZrPlayerData(P(9)).GetDisplayShortName()));
-    // He takes the left free kicks too without giving up the penalty.
     Press(Widget<ZrGuiRadioButton>("playerSlotButton3"));
     m_pMenu->ClickPlayer(P(9));
     EXPECT_EQ(m_pMenu->GetRolePlayer(ZrFormationData::SET_PIECE_LEFT_FREE_KICK), P(9));
     EXPECT_EQ(m_pMenu->GetRolePlayer(ZrFormationData::SET_PIECE_PENALTY_KICK), P(9));
-    // Emptying the picked slot lets go of the pick as well.
     Press(Widget<ZrGuiRadioButton>("playerSlotButton3"));
     EXPECT_FALSE(Widget<ZrGuiRadioButton>("CloseButton3")->IsDisabledFlag());
     Press(Widget<ZrGuiRadioButton>("CloseButton3"));
@@ -177,7 +173,7 @@ TEST_F(TacticalEditorSpecialRolesTest, AManMayTakeSeveralDeadBallsAndEmptyingThe
     EXPECT_TRUE(Widget<ZrGuiRadioButton>("CloseButton3")->IsDisabledFlag());
 }
 
-TEST_F(TacticalEditorSpecialRolesTest, MidMatchTheArmbandStaysAndTheWheelRestsWhileTheDetailsAreRead)
+TEST_F(TacticalEditorSpecialRolesTest, CaptainLockedInMatchAndWheelIgnoredOverDetails)
 {
     OpenMenu(2);
     const u32 captain = m_pMenu->GetRolePlayer(ZrFormationData::SET_PIECE_CAPTAIN);
@@ -185,12 +181,10 @@ TEST_F(TacticalEditorSpecialRolesTest, MidMatchTheArmbandStaysAndTheWheelRestsWh
     EXPECT_TRUE(Widget<ZrGuiRadioButton>("CloseButton1")->IsDisabledFlag());
     m_pMenu->AssignRole(0, 0);
     EXPECT_EQ(m_pMenu->GetRolePlayer(ZrFormationData::SET_PIECE_CAPTAIN), captain);
-    // Everything but the armband can still change mid-match.
     m_pMenu->AssignRole(1, P(7));
     EXPECT_EQ(m_pMenu->GetRolePlayer(ZrFormationData::SET_PIECE_PENALTY_KICK), P(7));
     EXPECT_FALSE(Widget<ZrGuiRadioButton>("playerSlotButton2")->IsDisabledFlag());
 
-    // With the pointer on the details the wheel leaves the slots be, and so does a wheel that did not turn.
     m_pMenu->SetOverDetails(true);
     m_pMenu->OnMouseWheel(1.0f);
     EXPECT_EQ(m_pMenu->GetFirstRow(), 0);
@@ -199,8 +193,7 @@ TEST_F(TacticalEditorSpecialRolesTest, MidMatchTheArmbandStaysAndTheWheelRestsWh
     EXPECT_EQ(m_pMenu->GetFirstRow(), 0);
 }
 
-// The picked row's token is ringed in the chosen colour and keeps its pinned highlight.
-TEST_F(TacticalEditorSpecialRolesTest, PickingARowRingsItsTokenInTheChosenColour)
+TEST_F(TacticalEditorSpecialRolesTest, SelectedRowRecoloursItsTokenRing)
 {
     ZrSettings::SetRgb("ZR_GAME_MOVABLE_OBJECT_MAIN_SELECTED_COLOR", ZrSettings::RIGHTS_MASK, ZrColor(1.0f, 0.5f, 0.0f));
     OpenMenu(1);
