@@ -89,6 +89,39 @@ struct Visit
     f32 m_fStillSince = 0.0f;
 };
 
+// The grounds' supporter, his head and the supporters' bench, his own state stopped so that only the test moves him
+// and his gaze.
+struct GroundsVisitorsStillSupporter
+{
+    ZrSupporterEntity* m_pSupporter = nullptr;
+    ZrEntity* m_pBench = nullptr;
+    ZrPersonAiComponent* m_pAi = nullptr;
+    const ZrSceneGraphNode* m_pHead = nullptr;
+};
+
+::testing::AssertionResult GroundsVisitorsHoldSupporterStill(ZrGroundsScreenRun& grounds,
+                                                             GroundsVisitorsStillSupporter& still)
+{
+    const ::testing::AssertionResult loaded = grounds.LoadAndStepTwice();
+    if (!loaded)
+        return loaded;
+    ZrLevel* level = grounds.m_kScreen->GetLevel();
+    ZrGameDirector* director = ZrGameDirector::FindInLevel(level);
+    if (!director)
+        return ::testing::AssertionFailure() << "no game director in the grounds";
+    still.m_pSupporter = ZrRttiKindCast<ZrSupporterEntity>(director->GetEntity(ZrLabel8("Supporter")));
+    still.m_pBench = static_cast<ZrEntity*>(
+        level->GetGameplayInterpreter()->TryGetLevelObject(ZrLabel8("SupportersBench")));
+    if (!still.m_pSupporter || !still.m_pBench)
+        return ::testing::AssertionFailure() << "no supporter or no supporters' bench";
+    still.m_pAi = ZrPersonAiComponent::FindIn(still.m_pSupporter);
+    still.m_pHead = still.m_pSupporter->GetSceneGraphNode(ZrString8("Bip01 Head"));
+    if (!still.m_pAi || !still.m_pHead)
+        return ::testing::AssertionFailure() << "the supporter has no person AI or no head";
+    still.m_pAi->StopCurrentState(0);
+    return ::testing::AssertionSuccess();
+}
+
 } // namespace
 
 // After the morning check the gate stands ready with nobody let in; from 13:00 on the level clock it lets visitors in
@@ -420,19 +453,12 @@ TEST_F(GroundsVisitorsTest, ASupportersHeadSettlesOnWhatHeLooksAtWithinAFewDegre
 {
     ZrSequenceManagerScope sequences;
     ZrGroundsScreenRun grounds;
-    ASSERT_TRUE(grounds.Load(true));
-    grounds.Step();
-    grounds.Step();
-    ZrLevel* level = grounds.m_kScreen->GetLevel();
-    ZrGameDirector* director = ZrGameDirector::FindInLevel(level);
-    ASSERT_TRUE(director);
-    auto* supporter = ZrRttiKindCast<ZrSupporterEntity>(director->GetEntity(ZrLabel8("Supporter")));
-    auto* bench = static_cast<ZrEntity*>(level->GetGameplayInterpreter()->TryGetLevelObject(ZrLabel8("SupportersBench")));
-    ASSERT_TRUE(supporter && bench);
-    ZrPersonAiComponent* ai = ZrPersonAiComponent::FindIn(supporter);
-    const ZrSceneGraphNode* head = supporter->GetSceneGraphNode(ZrString8("Bip01 Head"));
-    ASSERT_TRUE(ai && head);
-    ai->StopCurrentState(0);
+    GroundsVisitorsStillSupporter still;
+    ASSERT_TRUE(GroundsVisitorsHoldSupporterStill(grounds, still));
+    ZrSupporterEntity* supporter = still.m_pSupporter;
+    ZrEntity* bench = still.m_pBench;
+    ZrPersonAiComponent* ai = still.m_pAi;
+    const ZrSceneGraphNode* head = still.m_pHead;
     const auto levelUnit = [](f32 x, f32 y) {
         const f32 length = std::hypot(x, y);
         return std::make_pair(x / length, y / length);
@@ -480,19 +506,12 @@ TEST_F(GroundsVisitorsTest, ASupportersHeadPitchesDownOrUpToABenchCloseBelowOrAb
 {
     ZrSequenceManagerScope sequences;
     ZrGroundsScreenRun grounds;
-    ASSERT_TRUE(grounds.Load(true));
-    grounds.Step();
-    grounds.Step();
-    ZrLevel* level = grounds.m_kScreen->GetLevel();
-    ZrGameDirector* director = ZrGameDirector::FindInLevel(level);
-    ASSERT_TRUE(director);
-    auto* supporter = ZrRttiKindCast<ZrSupporterEntity>(director->GetEntity(ZrLabel8("Supporter")));
-    auto* bench = static_cast<ZrEntity*>(level->GetGameplayInterpreter()->TryGetLevelObject(ZrLabel8("SupportersBench")));
-    ASSERT_TRUE(supporter && bench);
-    ZrPersonAiComponent* ai = ZrPersonAiComponent::FindIn(supporter);
-    const ZrSceneGraphNode* head = supporter->GetSceneGraphNode(ZrString8("Bip01 Head"));
-    ASSERT_TRUE(ai && head);
-    ai->StopCurrentState(0);
+    GroundsVisitorsStillSupporter still;
+    ASSERT_TRUE(GroundsVisitorsHoldSupporterStill(grounds, still));
+    ZrSupporterEntity* supporter = still.m_pSupporter;
+    ZrEntity* bench = still.m_pBench;
+    ZrPersonAiComponent* ai = still.m_pAi;
+    const ZrSceneGraphNode* head = still.m_pHead;
     // The face's angle above the level, down negative.
     const auto facePitch = [&]() {
         const ZrMat3 r = head->GetWorldRotation();
