@@ -48,6 +48,9 @@ protected:
         ZrEventsManager::Instance()->ApplyPendingSubscriptions();
         m_pProviders.reset();
         m_pEvents.reset();
+        m_kEntities.clear();
+        // The club's database goes with the test: a later test of the process finds no user's squad of this one.
+        ZrTestUserClub::TearDown();
     }
 
     // A user club of n players whose skills are all base, energy 50 and preferred foot 0; one entity each, unless

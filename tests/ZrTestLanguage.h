@@ -41,6 +41,11 @@ inline bool ZrTestLoadLanguageFolders()
 class ZrTestSettingsSnapshot
 {
 public:
+    ZrTestSettingsSnapshot() = default;
+    // A test that stops at a failed assertion still gives the texts back.
+    ~ZrTestSettingsSnapshot() { Restore(); }
+    ZrTestSettingsSnapshot(const ZrTestSettingsSnapshot&) = delete;
+    ZrTestSettingsSnapshot& operator=(const ZrTestSettingsSnapshot&) = delete;
     void Take()
     {
         m_kValues.clear();

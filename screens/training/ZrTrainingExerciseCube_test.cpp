@@ -23,6 +23,7 @@
 #include "screens/training/ZrTrainingGuiDefinitions.h"
 #include "tests/ZrGuiLayoutFixture.h"
 #include "tests/ZrLogCapture.h"
+#include "tests/ZrTestExerciseDataScope.h"
 #include "training/ZrTrainingExerciseData.h"
 #include "training/ZrTrainingExercisesDataTypes.h"
 
@@ -176,20 +177,8 @@ TEST_F(TrainingExerciseCubeTest, TheBarsShowTheLevelsWhileTheDataSayTheExerciseT
               "<TrainingExerciseRole Name=\"\"><Skill_improvement stamina=\"0.2\"/></TrainingExerciseRole></Level>"
               "<Level Type=\"EXERCISE_LEVEL_HARD\"><TrainingExerciseRole Name=\"\"><Skill_improvement "
               "stamina=\"0.5\"/></TrainingExerciseRole></Level></exercise></config>");
-    // A game module an earlier test started keeps its own instance: this test reads its file into a fresh one and
-    // gives the module an unloaded one back, which loads on first use.
-    struct DataScope
-    {
-        bool m_bHadOne = ZrTrainingExerciseData::Instance() != nullptr;
-        ~DataScope()
-        {
-            ZrTrainingExerciseData::DestroyInstance();
-            if (m_bHadOne)
-                ZrTrainingExerciseData::CreateInstance();
-        }
-    } scope;
-    ZrTrainingExerciseData::DestroyInstance();
-    ZrTrainingExerciseData::CreateInstance();
+    // This test's file in a fresh instance, whatever an earlier test left.
+    const ZrTestExerciseDataScope data;
     ASSERT_NE(ZrTrainingExerciseData::Instance(), nullptr);
     ASSERT_TRUE(ZrTrainingExerciseData::Instance()->LoadExerciseData(ZrPath(u"TrainingInfo.xml")));
     const auto bar = [this](const char* name) { return ZrRttiKindCast<ZrGuiStatusIndicator>(Widget(name)); };

@@ -10,6 +10,7 @@
 #include "io/ZrTempFolderFixture.h"
 #include "tests/ZrLanguageFilterScope.h"
 #include "tests/ZrLogCapture.h"
+#include "tests/ZrTestLanguage.h"
 #include "tests/ZrObjectModelTestSupport.h"
 #include "training/ZrTrainingExerciseDefinition.h"
 #include "training/ZrTrainingExercisesDataTypes.h"
@@ -268,6 +269,9 @@ TEST(TrainingGuiDefinitionsFilesTest, TheShippedFilesReadCleanAndOfferEveryShipp
     ZrStartObjectModelForTests();
     ZrLogger::Create();
     const std::string data = BTV_GAMEDATA_SOURCE_DIR "/";
+    // The shipped texts stay for this test only: later tests in the process see the registered defaults.
+    ZrTestSettingsSnapshot texts;
+    texts.Take();
     {
         const ZrLanguageFilterScope language;
         ZrXmlDocManager::GetInstance()->FlushCache();

@@ -27,6 +27,7 @@
 #include "screens/training/ZrGuiTrainingTips.h"
 #include "screens/training/ZrInterfaceTrainingGroundRules.h"
 #include "tests/ZrGuiLayoutFixture.h"
+#include "tests/ZrTestExerciseDataScope.h"
 #include "training/ZrTrainingExerciseData.h"
 #include "training/ZrTrainingExercisesDataTypes.h"
 
@@ -136,11 +137,8 @@ TEST_F(TrainingMenuLayoutsTest, TheDetailRowsShowTheSkillsAndTheIntensityByTheLe
               "<config><exercise Name=\"Run\" Type=\"EXERCISE_TYPE_RUN\"><Level Type=\"EXERCISE_LEVEL_HARD\">"
               "<TrainingExerciseRole Name=\"\"><Skill_improvement stamina=\"0.5\"/></TrainingExerciseRole></Level>"
               "</exercise></config>");
-    ZrTrainingExerciseData::CreateInstance();
-    struct DataScope
-    {
-        ~DataScope() { ZrTrainingExerciseData::DestroyInstance(); }
-    } scope;
+    // This test's file in a fresh instance: an instance an earlier test left may hold other exercises.
+    const ZrTestExerciseDataScope data;
     ASSERT_NE(ZrTrainingExerciseData::Instance(), nullptr);
     ASSERT_TRUE(ZrTrainingExerciseData::Instance()->LoadExerciseData(ZrPath(u"TrainingInfo.xml")));
     ZrRefPtr<ZrGuiMovie> movie =
