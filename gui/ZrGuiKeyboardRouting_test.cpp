@@ -1,14 +1,16 @@
 // The GUI manager's keyboard routing: the front-most shown 2D interface whose movie has a widget that takes the focus
 // gets the keys: the arrows move the focus through its window's buttons by their places, Enter presses the focused
 // one; an interface in front takes the keys while it shows, and one without such a widget never does. A pad alone
-// walks the same road.
+// walks the same road. Keys another reader withholds press nothing.
 #include "gui/ZrGui2dInterface.h"
 
+#include "engine/gfx/EnGFxInputHandler.h"
 #include "engine/gfx/EnGFxMovie.h"
 #include "engine/main/EnInputDevice.h"
 #include "gui/ZrFlashMovie.h"
 #include "gui/ZrGui3dInterface.h"
 #include "gui/ZrGuiButton.h"
+#include "gui/ZrGuiCursorInterface.h"
 #include "gui/ZrGuiManager.h"
 #include "gui/ZrGuiMovie.h"
 #include "rtti/ZrRttiClass.h"
@@ -23,6 +25,7 @@
 namespace
 {
 constexpr u32 KEY_RETURN = ZrGuiHeldKeyboard::KEY_RETURN;
+constexpr u32 KEY_SPACE = ZrGuiHeldKeyboard::KEY_SPACE;
 constexpr u32 KEY_UP = ZrGuiHeldKeyboard::KEY_UP;
 constexpr u32 KEY_DOWN = ZrGuiHeldKeyboard::KEY_DOWN;
 
@@ -281,5 +284,60 @@ TEST_F(GuiKeyboardRoutingTest, APadAloneMovesTheFrontMenusFocusAndPressesItsButt
         EXPECT_EQ(m_kClicks.m_aNames, step.m_aClicks) << step.m_uButton;
         EXPECT_EQ(Focused(back.Get()), "First") << step.m_uButton;
     }
+    m_kSystem->SetPad(nullptr);
+}
+
+// Keys and pad buttons another reader of the frame takes (the hand on a training mini-game) press no focused button:
+// a press begun while they are withheld reaches the menu neither going down nor, after the withholding ended, coming
+// up; the keys not withheld still move and press; once given back they press again.
+TEST_F(GuiKeyboardRoutingTest, KeysAnotherReaderWithholdsNeverPressTheFocusedButtonTheOthersStillDo)
+{
+    EnPointer<HeldPad> pad(new HeldPad());
+    m_kSystem->SetPad(pad.Get());
+    ZrRefPtr<LayoutInterface> menu = OpenMenu();
+    EnGFxInputHandler* handler = ZrGuiManager::Get()->GetOverlayInputRouter()->GetHandler();
+    ASSERT_NE(handler, nullptr);
+    handler->SetWithheld({KEY_SPACE}, {EnInputGamePad::RDOWN});
+    const auto step = [&] {
+        ZrGuiManager::Get()->UpdateStep(0.04f);
+        m_kKeyboard->StorePreviousState();
+        pad->StorePreviousState();
+    };
+    // Space and the pad's A withheld; Enter and the arrows are the menu's.
+    for (bool down : {true, false}) {
+        m_kKeyboard->Set(KEY_SPACE, down);
+        pad->Set(EnInputGamePad::RDOWN, down);
+        step();
+    }
+    EXPECT_TRUE(m_kClicks.m_aNames.empty());
+    Press(KEY_DOWN);
+    EXPECT_EQ(Focused(menu.Get()), "Second");
+    Press(KEY_RETURN);
+    EXPECT_EQ(m_kClicks.m_aNames, std::vector<std::string>{"Second"});
+    // Pressed while withheld, let go after: the release is withheld too.
+    m_kKeyboard->Set(KEY_SPACE, true);
+    pad->Set(EnInputGamePad::RDOWN, true);
+    step();
+    handler->SetWithheld({}, {});
+    m_kKeyboard->Set(KEY_SPACE, false);
+    pad->Set(EnInputGamePad::RDOWN, false);
+    step();
+    EXPECT_EQ(m_kClicks.m_aNames, std::vector<std::string>{"Second"});
+    // Given back: Space and the pad's A press the focused button again.
+    Press(KEY_SPACE);
+    EXPECT_EQ(m_kClicks.m_aNames, (std::vector<std::string>{"Second", "Second"}));
+    for (bool down : {true, false}) {
+        pad->Set(EnInputGamePad::RDOWN, down);
+        step();
+    }
+    EXPECT_EQ(m_kClicks.m_aNames, (std::vector<std::string>{"Second", "Second", "Second"}));
+    // A press the menu saw keeps its release when the withholding starts while it is held.
+    m_kKeyboard->Set(KEY_RETURN, true);
+    step();
+    handler->SetWithheld({KEY_RETURN}, {});
+    m_kKeyboard->Set(KEY_RETURN, false);
+    step();
+    EXPECT_EQ(m_kClicks.m_aNames.size(), 4u) << "the press went down before the withholding, its release follows";
+    handler->SetWithheld({}, {});
     m_kSystem->SetPad(nullptr);
 }

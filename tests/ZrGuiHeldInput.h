@@ -12,6 +12,7 @@ class ZrGuiHeldKeyboard : public EnInputKeyboard
 public:
     // Engine key codes of the input system's keyboard.
     static constexpr u32 KEY_RETURN = 28;
+    static constexpr u32 KEY_SPACE = 57;
     static constexpr u32 KEY_UP = 121;
     static constexpr u32 KEY_LEFT = 123;
     static constexpr u32 KEY_RIGHT = 124;

@@ -7,6 +7,8 @@
 #include "engine/main/EnInputSystem.h"
 #include "platform/flash/ZrFxMovieView.h"
 
+#include <algorithm>
+
 namespace
 {
 // Engine key → Flash key, in the table's order; the first entry is {0, 0}. Keys not listed (apostrophe, grave,
@@ -148,6 +150,53 @@ bool EnGFxInputHandler::ProcessInput(EnGFxMovie* movie)
     return handled;
 }
 
+void EnGFxInputHandler::SetWithheld(const std::vector<u32>& keys, const std::vector<u32>& padButtons)
+{
+    m_kWithheldKeys = keys;
+    m_kWithheldPad = padButtons;
+}
+
+namespace
+{
+bool EnGFxInputListHolds(const std::vector<u32>& list, u32 code)
+{
+    return std::find(list.begin(), list.end(), code) != list.end();
+}
+
+void EnGFxInputListDrop(std::vector<u32>& list, u32 code)
+{
+    list.erase(std::remove(list.begin(), list.end(), code), list.end());
+}
+} // namespace
+
+bool EnGFxInputHandler::IsKeyWithheld(u32 key, bool down, bool wasDown)
+{
+    if (EnGFxInputListHolds(m_kSwallowedKeys, key)) {
+        if (!down)
+            EnGFxInputListDrop(m_kSwallowedKeys, key);
+        return true;
+    }
+    if (!down || !EnGFxInputListHolds(m_kWithheldKeys, key))
+        return false;
+    // A press the movie saw keeps its release; only its repeats stop.
+    if (!wasDown)
+        m_kSwallowedKeys.push_back(key);
+    return true;
+}
+
+bool EnGFxInputHandler::IsPadButtonWithheld(u32 button, bool pressed, bool released)
+{
+    if (EnGFxInputListHolds(m_kSwallowedPad, button)) {
+        if (released)
+            EnGFxInputListDrop(m_kSwallowedPad, button);
+        return true;
+    }
+    if (!pressed || !EnGFxInputListHolds(m_kWithheldPad, button))
+        return false;
+    m_kSwallowedPad.push_back(button);
+    return true;
+}
+
 bool EnGFxInputHandler::ProcessKey(EnGFxMovie* movie, const KeyEntry& entry)
 {
     EnInputKeyboard* keyboard = m_pkInputSystem->GetKeyboard();
@@ -157,6 +206,8 @@ bool EnGFxInputHandler::ProcessKey(EnGFxMovie* movie, const KeyEntry& entry)
     const u8 special = GetSpecialKeys(modifiers);
     const bool down = keyboard->IsKeyDown(entry.m_uKey);
     const bool wasDown = keyboard->WasKeyDown(entry.m_uKey);
+    if ((down || wasDown) && IsKeyWithheld(entry.m_uKey, down, wasDown))
+        return false;
     bool handled = false;
     if (entry.m_bEdge ? (down && !wasDown) : down) {
         if (Send(movie, ZrFxEvent::KEY_DOWN, entry.m_uFlashKey, special, 0, 0, 0)) {
@@ -201,6 +252,9 @@ bool EnGFxInputHandler::ProcessGamePad(EnGFxMovie* movie)
         };
         const bool second = entry.m_iSecondButton != NO_BUTTON;
         const u32 other = second ? static_cast<u32>(entry.m_iSecondButton) : 0;
+        if (IsPadButtonWithheld(entry.m_uButton, pad->IsButtonPressed(entry.m_uButton),
+                                pad->IsButtonReleased(entry.m_uButton)))
+            continue;
         if (downTest(entry.m_uButton) && (!second || downTest(other)))
             handled = Send(movie, ZrFxEvent::KEY_DOWN, entry.m_uFlashKey, 0, 0, 0, 0) || handled;
         if (pad->IsButtonReleased(entry.m_uButton) && (!second || pad->IsButtonReleased(other)) &&

@@ -51,6 +51,11 @@ public:
     void AddPadButton(u32 button, u32 flashKey, bool edge = true);
     void AddExtraKey(u32 key, u32 flashKey, bool edge = true);
 
+    // Keys (engine key codes) and pad buttons another reader of the frame takes for itself: a press begun while
+    // withheld reaches no movie, nor does its release, even after the withholding ended; a press the movie already
+    // saw still gets its release. Each call replaces the lists; empty lists withhold nothing.
+    void SetWithheld(const std::vector<u32>& keys, const std::vector<u32>& padButtons);
+
     // The character a handled key-down types: the key's own under the shift state (letters, digits and the
     // punctuation of the table), 0 for keys that type nothing.
     static u16 GetKeyCharacter(u32 flashKey, bool shift);
@@ -66,8 +71,16 @@ public:
     bool m_bMouseEnabled = false;
     bool m_bUserFlag = false;
     bool m_bKeysEnabled = false;
+    std::vector<u32> m_kWithheldKeys;
+    std::vector<u32> m_kWithheldPad;
+    // Presses that began withheld: their releases are withheld too.
+    std::vector<u32> m_kSwallowedKeys;
+    std::vector<u32> m_kSwallowedPad;
 
 protected:
+    // Whether the press or release of the key (or pad button) is another reader's: false lets it go to the movie.
+    bool IsKeyWithheld(u32 key, bool down, bool wasDown);
+    bool IsPadButtonWithheld(u32 button, bool pressed, bool released);
     // One key entry: its key-down, then its key-up; true when either was handled.
     bool ProcessKey(EnGFxMovie* movie, const KeyEntry& entry);
     bool Send(EnGFxMovie* movie, u32 type, u32 flashKey, u8 special, f32 x, f32 y, u32 button);

@@ -37,6 +37,8 @@
 #include "gui/ZrGuiWidget.h"
 #include "rtti/ZrRttiClass.h"
 #include "screens/training/ZrGuiTrainingSettings.h"
+#include "training/ZrTrainingExercise.h"
+#include "training/ZrTrainingExerciseComponent.h"
 #include "training/ZrTrainingExerciseManager.h"
 #include "training/ZrTrainingExercisesDataTypes.h"
 #include "training/ZrTrainingExercisesEligibilityRules.h"
@@ -1217,7 +1219,50 @@ void ZrGuiTrainingTips::UpdateMiniGameHand(const ZrTrainingMiniGameHand::Input& 
     m_kHand.SetFramed(camera ? ZrTrainingMiniGameHand::FindFramed(exercises, camera->GetTranslation(),
                                                                   camera->GetForward())
                              : nullptr);
-    m_kHand.Update(input);
+    ZrTrainingMiniGameHand::Input asked = input;
+    // The press on "Play" takes as the take trigger does.
+    asked.m_bTake = asked.m_bTake || m_bPlayAsked;
+    m_bPlayAsked = false;
+    m_kHand.Update(asked);
+    ShowPlayButtons();
+}
+
+const ZrTrainingExercise* ZrGuiTrainingTips::GetPlayOffered() const
+{
+    const ZrTrainingExerciseComponent* framed = m_kHand.GetFramed();
+    if (!framed || m_kHand.GetPlayer())
+        return nullptr;
+    for (const TipRecord& record : m_kTips) {
+        const ZrTrainingExercise* exercise = record.m_kExercise.Get();
+        if (exercise && ZrRttiKindCast<ZrTrainingExerciseComponent>(exercise->GetComponent()) == framed)
+            return exercise;
+    }
+    return nullptr;
+}
+
+bool ZrGuiTrainingTips::AskPlay(const ZrTrainingExercise* exercise)
+{
+    if (!exercise || exercise != GetPlayOffered())
+        return false;
+    m_bPlayAsked = true;
+    return true;
+}
+
+void ZrGuiTrainingTips::ShowPlayButtons()
+{
+    const ZrTrainingExercise* offered = GetPlayOffered();
+    for (TipRecord& record : m_kTips)
+        if (ZrGuiWidget* play = record.m_kMovie ? FindWidget(record.m_kMovie.Get(), "PlayButton") : nullptr) {
+            const bool show = offered && record.m_kExercise.Get() == offered;
+            if (play->IsVisible() != show)
+                play->SetVisible(show);
+        }
+}
+
+void ZrGuiTrainingTips::OnPlayClick(ZrGuiWidget* widget, i32)
+{
+    if (TipRecord* record = FindTipOfWidget(widget))
+        AskPlay(record->m_kExercise.Get());
 }
 
 void ZrGuiTrainingTips::Update()
@@ -1373,6 +1418,12 @@ void ZrGuiTrainingTips::BindTipButtons(ZrGuiMovie* movie, bool bind)
         BindCode(erase, ZrGuiButton::EVENT_CLICK, ZrBind<&ZrGuiTrainingTips::OnEraseRelease>(this), bind);
         BindCode(erase, ZrGuiButton::EVENT_518, ZrBind<&ZrGuiTrainingTips::OnEraseRelease>(this), bind);
         BindPointer(erase, over, out, bind);
+    }
+    if (ZrGuiWidget* play = FindWidget(movie, "PlayButton")) {
+        BindCode(play, ZrGuiButton::EVENT_CLICK, ZrBind<&ZrGuiTrainingTips::OnPlayClick>(this), bind);
+        BindPointer(play, over, out, bind);
+        if (bind)
+            play->SetVisible(false);
     }
     if (!FindWidget(movie, INTENSITY_BUTTONS[0]))
         return;

@@ -194,6 +194,12 @@ public:
     // it reads the frame's mini-game triggers; closing the tips gives the held player back.
     ZrTrainingMiniGameHand& GetMiniGameHand() { return m_kHand; }
     void UpdateMiniGameHand(const ZrTrainingMiniGameHand::Input& input);
+    // The exercise whose tip offers its "Play" button: the framed playable one while the hand holds nobody; null
+    // for none. Its tip's "PlayButton" shows, the others' are hidden.
+    const ZrTrainingExercise* GetPlayOffered() const;
+    // The "Play" button of the exercise's tip pressed: the next hand update takes a player of it, as the take
+    // trigger does. False (nothing asked) for an exercise whose tip offers no "Play".
+    bool AskPlay(const ZrTrainingExercise* exercise);
 
     //--- the tips' records
     // One tip movie of an exercise: the definitions it was made from, whether its panels must be filled again and
@@ -428,6 +434,9 @@ private:
     void OnEraseRelease(ZrGuiWidget* widget, i32 value);
     void OnControlOver(ZrGuiWidget* widget, i32 value);
     void OnControlOut(ZrGuiWidget* widget, i32 value);
+    void OnPlayClick(ZrGuiWidget* widget, i32 value);
+    // Each tip's "PlayButton" shown while its exercise is the one offered.
+    void ShowPlayButtons();
     void OnIntensityClick(ZrGuiWidget* widget, i32 value);
     void OnIntensityOver(ZrGuiWidget* widget, i32 value);
     void OnIntensityOut(ZrGuiWidget* widget, i32 value);
@@ -439,4 +448,6 @@ private:
     f32 m_fEraseStart = 0.0f;
     f32 m_fReleasedBar = -1.0f;
     ZrTrainingMiniGameHand m_kHand;
+    // A "Play" pressed since the last hand update.
+    bool m_bPlayAsked = false;
 };

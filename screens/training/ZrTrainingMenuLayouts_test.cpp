@@ -205,6 +205,7 @@ TEST_F(TrainingMenuLayoutsTest, TheTipMoviesHoldTheTipsWidgetsAndTheirPanelsFill
 {
     Expected widgets = {{"StatusIconButton", ZrGuiCheckBox::GetStaticRtti()},
                         {"EraseButton", ZrGuiStatusIconButton::GetStaticRtti()},
+                        {"PlayButton", ZrGuiButton::GetStaticRtti()},
                         {"Intensity1Button", ZrGuiButton::GetStaticRtti()},
                         {"Intensity2Button", ZrGuiCheckBox::GetStaticRtti()},
                         {"Intensity3Button", ZrGuiCheckBox::GetStaticRtti()},

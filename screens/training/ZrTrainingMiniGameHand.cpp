@@ -8,6 +8,9 @@
 #include "app/ZrInputTrigger.h"
 #include "career/entities/ZrPlayerBaseEntity.h"
 #include "core/ZrLogger.h"
+#include "engine/gfx/EnGFxInputHandler.h"
+#include "gui/ZrGuiCursorInterface.h"
+#include "gui/ZrGuiManager.h"
 #include "rtti/ZrRttiClass.h"
 #include "training/ZrTrainingExercise.h"
 #include "training/ZrTrainingExerciseComponent.h"
@@ -15,6 +18,7 @@
 #include "training/minigames/ZrTrainingDefuseBombComponent.h"
 
 #include <cmath>
+#include <vector>
 
 namespace
 {
@@ -50,6 +54,27 @@ f32 HandTurnOf(const ZrInputTriggerName& name)
     return best > 1.0f ? 1.0f : best;
 }
 
+// The keys and pad buttons of a trigger's button bindings, added to the lists.
+void HandButtonsOf(const ZrInputTriggerName& name, std::vector<u32>& keys, std::vector<u32>& padButtons)
+{
+    const ZrInputTrigger* trigger = name.Get();
+    for (u32 i = 0; trigger && i < trigger->GetBindingCount(); ++i) {
+        const ZrInputBinding* binding = trigger->GetBinding(i);
+        if (binding->GetKind() == ZrInputBinding::KIND_KEYBOARD_BUTTON)
+            keys.push_back(binding->m_uCode);
+        else if (binding->GetKind() == ZrInputBinding::KIND_GAME_PAD_BUTTON)
+            padButtons.push_back(binding->m_uCode);
+    }
+}
+
+// The 2D interfaces' keyboard handler: its presses are read past the triggers' channels.
+EnGFxInputHandler* HandWidgetKeys()
+{
+    ZrGuiManager* gui = ZrGuiManager::Get();
+    ZrGuiOverlayInputRouter* router = gui ? gui->GetOverlayInputRouter() : nullptr;
+    return router ? router->GetHandler() : nullptr;
+}
+
 f32 HandTurnPart(f32 value)
 {
     if (!std::isfinite(value) || value <= 0.0f)
@@ -83,6 +108,7 @@ void ZrTrainingMiniGameHand::ClaimSharedKeys(bool claim)
                     channel->SetEnabled(false);
                 }
         m_bClaimed = true;
+        WithholdWidgetKeys(false);
         return;
     }
     if ((!claim || !ownOn) && m_bClaimed) {
@@ -94,6 +120,7 @@ void ZrTrainingMiniGameHand::ClaimSharedKeys(bool claim)
         m_uClaimedBits = 0;
         m_bClaimed = false;
     }
+    WithholdWidgetKeys(false);
 }
 
 bool ZrTrainingMiniGameHand::IsPlayable(const ZrTrainingExerciseComponent* exercise)
@@ -222,8 +249,29 @@ void ZrTrainingMiniGameHand::Update(const Input& input)
     // Claimed at once on taking, so the readers after the hand in this frame miss the take press; kept one update
     // past the giving back, so none of this frame's or the next one's readers sees the leave press.
     const bool held = m_pPlayer != nullptr;
+    const bool took = held && !m_bHeldLastUpdate;
     ClaimSharedKeys(held || m_bHeldLastUpdate);
     m_bHeldLastUpdate = held;
+    if (took)
+        WithholdWidgetKeys(true);
+}
+
+void ZrTrainingMiniGameHand::WithholdWidgetKeys(bool took)
+{
+    EnGFxInputHandler* handler = HandWidgetKeys();
+    if (!handler || (!m_bClaimed && !m_bWithholding))
+        return;
+    std::vector<u32> keys, padButtons;
+    // A focused 2D widget gets the keys the hand does not use: Enter presses it while a player is held, but not on
+    // the update whose Enter took him.
+    if (m_bClaimed) {
+        for (const ZrInputTriggerName* name : {&s_kMiniGameLeft, &s_kMiniGameRight, &s_kMiniGameAction, &s_kMiniGameLeave})
+            HandButtonsOf(*name, keys, padButtons);
+        if (took)
+            HandButtonsOf(s_kMiniGameTake, keys, padButtons);
+    }
+    handler->SetWithheld(keys, padButtons);
+    m_bWithholding = !keys.empty() || !padButtons.empty();
 }
 
 void ZrTrainingMiniGameHand::UpdateHeld(const Input& input)

@@ -74,6 +74,9 @@ private:
     void UpdateHeld(const Input& input);
     void UpdateDefuser(const Input& input);
     void UpdateShooter(const Input& input);
+    // While the keys are claimed the 2D interfaces' focused widget does not get the hand's own keys and buttons
+    // (the turns, the action, the leave, and the take on the update it took); given back with the claim.
+    void WithholdWidgetKeys(bool took);
 
     ZrRefPtr<ZrTrainingExerciseComponent> m_kFramed;
     ZrRefPtr<ZrTrainingExerciseComponent> m_kExercise;
@@ -86,6 +89,8 @@ private:
     // The shared channels the claim switched off (bits), and whether it holds them.
     u32 m_uClaimedBits = 0;
     bool m_bClaimed = false;
+    // The 2D interfaces' handler withholds keys for the hand.
+    bool m_bWithholding = false;
     // The update after a give-back still claims the keys.
     bool m_bHeldLastUpdate = false;
     // The turns' last state: a silhouette steps once a press.

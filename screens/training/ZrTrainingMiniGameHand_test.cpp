@@ -9,9 +9,13 @@
 #include "app/ZrInputTrigger.h"
 #include "app/ZrLevel.h"
 #include "core/ZrLogger.h"
+#include "engine/gfx/EnGFxInputHandler.h"
 #include "engine/main/EnFrustum.h"
+#include "engine/main/EnInputDevice.h"
 #include "engine/main/EnNode.h"
 #include "engine/main/EnSystem.h"
+#include "gui/ZrGuiCursorInterface.h"
+#include "gui/ZrGuiManager.h"
 #include "scene/ZrSceneGraphNode.h"
 #include "screens/training/ZrGuiTrainingTips.h"
 #include "scene/ZrUpdateContext.h"
@@ -31,6 +35,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -352,6 +357,56 @@ TEST_F(MiniGameHandTest, TheTipsHandTakesTheDefuserTheLevelsCameraFramesAndClosi
     m_kLevel->SetActiveCamera(before.Get());
 }
 
+// The framed playable exercise's tip offers "Play" while nobody is held; pressing it takes the defuser at the next
+// hand update, as the take trigger does; once he is held no tip offers it, and a "Play" of a tip that offers none
+// asks nothing.
+TEST_F(MiniGameHandTest, TheFramedExercisesTipOffersPlayWhichTakesHisPlayerAtTheNextUpdate)
+{
+    ZrTrainingDefuseBombComponent* defuse = OpenBomb();
+    ZrRefPtr<ZrEntity> root(new ZrEntity());
+    ASSERT_TRUE(root->SetSceneObject(ZrRefPtr<ZrModel>(new ZrModel()).Get()));
+    root->SetTranslation(ZrVec3(10.0f, 0.0f, 0.0f));
+    ZrRefPtr<ZrTrainingExercise> exercise(new ZrTrainingExercise(
+        nullptr, Types::EXERCISE_TYPE_SUPERTRAINING_DEFUSE_BOMB, 1, Types::EXERCISE_LEVEL_SUPER, root.Get(), defuse));
+    ZrRefPtr<ZrGuiTrainingTips> tips(new ZrGuiTrainingTips());
+    tips->SetLevel(m_kLevel.Get());
+    ZrGuiTrainingTips::TipRecord record;
+    record.m_kExercise = exercise;
+    tips->AddTip(record);
+    ZrRefPtr<ZrCamera> camera(new ZrCamera());
+    camera->SetTranslation(ZrVec3(0.0f, 0.0f, 10.0f));
+    camera->LookAt(ZrVec3(-60.0f, 0.0f, 0.0f));
+    ZrRefPtr<ZrCamera> before(m_kLevel->GetRenderCamera());
+    m_kLevel->SetActiveCamera(camera.Get());
+    // Not framed: no "Play".
+    tips->UpdateMiniGameHand(Hand::Input());
+    EXPECT_EQ(tips->GetPlayOffered(), nullptr);
+    EXPECT_FALSE(tips->AskPlay(exercise.Get()));
+    tips->UpdateMiniGameHand(Hand::Input());
+    EXPECT_EQ(tips->GetMiniGameHand().GetPlayer(), nullptr) << "a refused Play asks nothing";
+    // Framed: its tip offers it; the press takes him at the next update.
+    camera->LookAt(ZrVec3(10.0f, 0.0f, 0.0f));
+    tips->UpdateMiniGameHand(Hand::Input());
+    EXPECT_EQ(tips->GetPlayOffered(), exercise.Get());
+    EXPECT_FALSE(tips->AskPlay(nullptr));
+    ASSERT_TRUE(tips->AskPlay(exercise.Get()));
+    EXPECT_EQ(tips->GetMiniGameHand().GetPlayer(), nullptr) << "taken by the hand's update";
+    Hand::Input action;
+    action.m_bAction = true;
+    tips->UpdateMiniGameHand(action);
+    EXPECT_EQ(tips->GetMiniGameHand().GetPlayer(), m_aPlayers[0]);
+    EXPECT_TRUE(defuse->IsHeld(m_aPlayers[0]));
+    EXPECT_EQ(tips->GetPlayOffered(), nullptr) << "held: no Play";
+    EXPECT_FALSE(tips->AskPlay(exercise.Get()));
+    // Given back: offered again.
+    Hand::Input leave;
+    leave.m_bLeave = true;
+    tips->UpdateMiniGameHand(leave);
+    EXPECT_EQ(tips->GetPlayOffered(), exercise.Get());
+    tips->Detach();
+    m_kLevel->SetActiveCamera(before.Get());
+}
+
 TEST_F(MiniGameHandTest, ThePointersGroundPointIsWhereTheCamerasRayThroughItMeetsTheGrass)
 {
     ZrRefPtr<ZrCamera> camera(new ZrCamera());
@@ -594,4 +649,34 @@ TEST_F(MiniGameTriggersTest, WhileTheHandClaimsItsKeysTheSharedTriggersStaySilen
     hand.ClaimSharedKeys(false);
     EXPECT_TRUE(menus->IsEnabled());
     ZrPlatformDetachVirtualPad(pad);
+}
+
+// While the hand claims its keys the 2D interfaces' focused widget does not get the hand's own: the turns', the
+// action's and the leave's keys and pad buttons are withheld from their keyboard handler, Enter and the pad's Y
+// (the take's, unused while he is held) are not; all given back with the claim.
+TEST_F(MiniGameTriggersTest, WhileTheHandClaimsItsKeysTheFocusedWidgetGetsOnlyTheOthers)
+{
+    const bool made = !ZrGuiManager::Get() && ZrGuiManager::Create();
+    ASSERT_NE(ZrGuiManager::Get(), nullptr);
+    EnGFxInputHandler* handler = ZrGuiManager::Get()->GetOverlayInputRouter()->GetHandler();
+    ASSERT_NE(handler, nullptr);
+    const auto sorted = [](std::vector<u32> codes) {
+        std::sort(codes.begin(), codes.end());
+        return codes;
+    };
+    {
+        Hand hand;
+        hand.ClaimSharedKeys(true);
+        EXPECT_EQ(sorted(handler->m_kWithheldKeys),
+                  sorted({Key("KEY_LEFT"), Key("KEY_RIGHT"), Key("KEY_SPACE"), Key("KEY_ESCAPE")}));
+        EXPECT_EQ(sorted(handler->m_kWithheldPad), sorted({EnInputGamePad::LLEFT, EnInputGamePad::LRIGHT,
+                                                           EnInputGamePad::RDOWN, EnInputGamePad::RRIGHT}));
+        hand.ClaimSharedKeys(false);
+        EXPECT_TRUE(handler->m_kWithheldKeys.empty());
+        EXPECT_TRUE(handler->m_kWithheldPad.empty());
+        hand.ClaimSharedKeys(true);
+    }
+    EXPECT_TRUE(handler->m_kWithheldKeys.empty()) << "a hand that goes gives them back";
+    if (made)
+        ZrGuiManager::Destroy();
 }
