@@ -38,11 +38,13 @@
 #include "tests/ZrObjectModelTestSupport.h"
 #include "tests/ZrStripTexel.h"
 #include "tests/ZrTestPortraitClub.h"
+#include "tests/ZrTestUserClub.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -73,6 +75,8 @@ protected:
     void SetUp() override
     {
         ZrStartObjectModelForTests();
+        // The HUD and the phases subscribe to the game's events: the test's own manager, whatever ran before.
+        m_pEvents = std::make_unique<ZrTestEventsScope>();
         ZrGuiGameFixture::SetUp();
         const std::string source = BTV_GAMEDATA_SOURCE_DIR;
         for (const char* file : ZR_TEST_HUD_FILES)
@@ -104,6 +108,7 @@ protected:
         // The cached textures belong to the device just gone.
         if (m_bOwnTextures)
             ZrTextureManager::Destroy();
+        m_pEvents.reset();
     }
     static std::string Strip() { return std::string(BTV_GAMEDATA_BUILD_DIR) + "/Flash/Strips/ToastIcon.dds"; }
     // The screen pixel of a stage point of the pop-up's movie.
@@ -123,6 +128,7 @@ protected:
     ZrRefPtr<ZrToastManager> m_kToasts;
     ZrRefPtr<ZrGuiInterfaceGameHUD> m_kHud;
     bool m_bOwnTextures = false;
+    std::unique_ptr<ZrTestEventsScope> m_pEvents;
 };
 } // namespace
 

@@ -30,9 +30,11 @@
 #include "io/ZrTempFolderFixture.h"
 #include "tests/ZrBuildingIconsFixture.h"
 #include "tests/ZrObjectModelTestSupport.h"
+#include "tests/ZrTestUserClub.h"
 #include "world/ZrWorldIconTypes.h"
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -57,6 +59,8 @@ protected:
     {
         // The object model first: what it starts outlives the fixture's engine scope.
         ZrStartObjectModelForTests();
+        // The world icons' clicks go through the game's events: the test's own manager, whatever ran before.
+        m_pEvents = std::make_unique<ZrTestEventsScope>();
         ZrBuildingIconsFixture::SetUp();
         m_kLevel = new ZrLevel();
         m_kToasts = new ZrToastManager();
@@ -74,6 +78,7 @@ protected:
         m_kToasts = nullptr;
         m_kLevel = nullptr;
         ZrBuildingIconsFixture::TearDown();
+        m_pEvents.reset();
     }
     ZrToast& Raise(ZrToast::Functions function, u32* executions)
     {
@@ -85,6 +90,7 @@ protected:
     ZrRefPtr<ZrLevel> m_kLevel;
     ZrRefPtr<ZrToastManager> m_kToasts;
     ZrRefPtr<ZrPlaygroundGuiManager> m_kGui;
+    std::unique_ptr<ZrTestEventsScope> m_pEvents;
 };
 } // namespace
 
