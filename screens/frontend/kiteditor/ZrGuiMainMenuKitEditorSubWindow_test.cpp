@@ -12,6 +12,7 @@
 #include "screens/frontend/kiteditor/ZrKitEditorPlayerEntityComponent.h"
 #include "tests/ZrKitEditorTestScript.h"
 #include "tests/ZrObjectModelTestSupport.h"
+#include "tests/ZrTestLanguage.h"
 
 #include <gtest/gtest.h>
 
@@ -335,6 +336,9 @@ TEST_F(KitEditorPageTest, TheBundledSettingsRead)
     ZrString16 text;
     text.FromUtf8(BTV_GAMEDATA_SOURCE_DIR "/Settings/Btv/Application/KitEditor.xml");
     const ZrPath path(text);
+    // Every setting the file changes comes back when the test ends, the face, logo and dressing ones too.
+    ZrTestSettingsSnapshot settings;
+    settings.Take();
     ASSERT_TRUE(ZrSettingsLoader::Load(path, ZrSettings::RIGHTS_CONFIG));
     std::vector<ZrColorAlpha> colors;
     Page::LoadSelectColors(colors);
