@@ -74,6 +74,7 @@ protected:
     void TearDown() override
     {
         ZrSettings::SetBool("ZR_SHOWRELATIONSHIP_ENABLED", ZrSettings::RIGHTS_CONFIG, false);
+        ZrSettings::SetFloat("ZR_SHOWRELATIONSHIP_CURSOR_REACTION_DISTANCE", ZrSettings::RIGHTS_CONFIG, 3.0f);
         for (const ZrRefPtr<ZrPlayerBaseEntity>& player : m_kPlayers)
             ZrGomapMessageManager::Get().SetPlanner(player.Get(), nullptr, nullptr);
         if (m_kDrag)
@@ -176,7 +177,6 @@ TEST_F(PlayerReactionTest, OneCarriedPlayerShowsTheOthersWithinTheReachTheirRela
     ZrSettings::SetFloat("ZR_SHOWRELATIONSHIP_CURSOR_REACTION_DISTANCE", ZrSettings::RIGHTS_CONFIG, 3.5f);
     Update();
     EXPECT_EQ(Take(), (Lines{"ShowRelationship>1<0", "ShowRelationship>2<0", "StopShowRelationship>3"}));
-    ZrSettings::SetFloat("ZR_SHOWRELATIONSHIP_CURSOR_REACTION_DISTANCE", ZrSettings::RIGHTS_CONFIG, 3.0f);
 }
 
 TEST_F(PlayerReactionTest, TwoCarriedPlayersStopEverySquadPlayerOncePerSelectionChangeAndNonePerUpdate)
