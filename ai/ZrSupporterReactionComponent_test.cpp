@@ -21,6 +21,7 @@
 #include "scene/ZrTagList.h"
 #include "screens/club/ZrDragAndDropComponent.h"
 #include "screens/club/ZrGuiInterfacePlayerIcons.h"
+#include "tests/ZrDragTestSupport.h"
 #include "tests/ZrObjectModelTestSupport.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
 #include "tests/ZrSceneTestSupport.h"
@@ -57,13 +58,6 @@ struct Highlights
     }
     std::vector<std::string> m_kLines;
 };
-
-void AcceptLift(void*, const ZrGomapMessageManager::Message& message,
-                std::vector<ZrGomapMessageManager::Attribute>* attributes)
-{
-    if (message.m_kMessage == ZrLabel8("SelectedForDragging"))
-        attributes->push_back(ZrGomapMessageManager::MakeFloatAttribute(ZrLabel8("Success"), 1.0f));
-}
 
 ZrRefPtr<ZrSceneObject> MakeSceneObject(ZrEntity* entity, std::initializer_list<const char*> tags = {})
 {
@@ -184,7 +178,7 @@ protected:
         ZrRefPtr<ZrPlayerBaseEntity> player(new ZrPlayerBaseEntity());
         m_kObjects.push_back(MakeSceneObject(player.Get()));
         player->SetPlayerIcons(ZrRefPtr<ZrGuiInterfacePlayerIcons>(new ZrGuiInterfacePlayerIcons()).Get());
-        ZrGomapMessageManager::Get().SetPlanner(player.Get(), &AcceptLift, nullptr);
+        ZrGomapMessageManager::Get().SetPlanner(player.Get(), &ZrTestAcceptLift, nullptr);
         drag->AddCandidate(player.Get());
         m_kPlayers.push_back(ZrRefPtr<ZrEntity>(player.Get()));
         return player.Get();

@@ -528,6 +528,8 @@ enum EGameClassIndex : u32
     CLASS_INDEX_ZrPlayerEntityReplayComponent = 0x04C5,
     CLASS_INDEX_ZrReplayTimeLineInterfaceFSM = 0x04C6,
     CLASS_INDEX_ZrReplayTimeLineEventFSM = 0x04C7,
+    // The grounds' squad players shown their relationship to the carried one (screens/match).
+    CLASS_INDEX_ZrPlayerReactionComponent = 0x04C8,
     // The club world's weather, season and navigation-mesh components (world/).
     CLASS_INDEX_ZrNavMeshManager = 0x0560,
     CLASS_INDEX_ZrWeatherLine = 0x0561,

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 TEST(ZrProcess, ExitEndsWithTheCode)
 {
@@ -43,6 +44,20 @@ TEST(ZrProcess, PhysicalMemoryFigures)
     EXPECT_GT(ZrProcess::GetAvailablePhysicalMemory(), 0u);
     ZrProcess::UpdateTotalPhysicalMemory();
     EXPECT_GT(ZrProcess::GetTotalPhysicalMemory(), 0u);
+}
+
+TEST(ZrProcess, TheResidentPeakGrowsByMemoryTouchedAndNeverFalls)
+{
+    const u64 before = ZrPlatformGetPeakResidentBytes();
+    ASSERT_GT(before, 0u);
+    // 64 MiB more than the peak so far, every page written: the peak takes at least most of it.
+    const size_t size = size_t(before) + (size_t(64) << 20);
+    std::vector<u8> touched(size, 1);
+    const u64 during = ZrPlatformGetPeakResidentBytes();
+    EXPECT_GE(during, before + (u64(48) << 20)) << touched[size / 2];
+    touched.clear();
+    touched.shrink_to_fit();
+    EXPECT_GE(ZrPlatformGetPeakResidentBytes(), during);
 }
 
 TEST(ZrProcess, NoDebuggerUnderTest)

@@ -1,5 +1,5 @@
-// ZrPlatformProcess: /proc/self/status for tracers, sysconf for memory, getrusage for page faults, getenv/setenv for
-// the environment, fork/exec and wait4 for child processes.
+// ZrPlatformProcess: /proc/self/status for tracers, sysconf for memory, getrusage for page faults and the resident
+// peak, getenv/setenv for the environment, fork/exec and wait4 for child processes.
 #include "platform/ZrPlatformProcess.h"
 
 #include <cstdio>
@@ -38,6 +38,15 @@ u64 ZrPlatformGetPageFaultCount()
     if (getrusage(RUSAGE_SELF, &usage) != 0)
         return 0;
     return static_cast<u64>(usage.ru_minflt) + static_cast<u64>(usage.ru_majflt);
+}
+
+u64 ZrPlatformGetPeakResidentBytes()
+{
+    rusage usage{};
+    if (getrusage(RUSAGE_SELF, &usage) != 0 || usage.ru_maxrss < 0)
+        return 0;
+    // Linux counts it in kibibytes.
+    return static_cast<u64>(usage.ru_maxrss) * 1024u;
 }
 
 bool ZrPlatformGetPhysicalPages(u64* totalPages, u64* availablePages, u64* pageSize)

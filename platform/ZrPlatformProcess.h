@@ -13,6 +13,9 @@ bool ZrPlatformGetPhysicalPages(u64* totalPages, u64* availablePages, u64* pageS
 // Page faults the process has taken so far (minor and major), for benchmarks that count first touches of memory;
 // 0 when the system will not tell.
 u64 ZrPlatformGetPageFaultCount();
+// The most resident memory the process has held at once so far, in bytes, for benchmarks that compare peaks; 0 when
+// the system will not tell.
+u64 ZrPlatformGetPeakResidentBytes();
 // The environment variable's UTF-8 value, or null when unset. The pointer is valid until the next set.
 const char* ZrPlatformGetEnvironment(const char* name);
 bool ZrPlatformSetEnvironment(const char* name, const char* value);

@@ -29,6 +29,7 @@
 #include "screens/club/ZrGuiInterfacePlayerIcons.h"
 #include "screens/club/ZrHighlightEffectController.h"
 #include "screens/training/ZrGuiTrainingTips.h"
+#include "tests/ZrDragTestSupport.h"
 #include "tests/ZrMemoryXmlFiles.h"
 #include "tests/ZrObjectModelTestSupport.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
@@ -51,14 +52,6 @@
 namespace
 {
 using Drag = ZrDragAndDropComponent;
-
-// Accepts every lift of the receivers it was set on.
-void AcceptLift(void*, const ZrGomapMessageManager::Message& message,
-                std::vector<ZrGomapMessageManager::Attribute>* attributes)
-{
-    if (message.m_kMessage.m_uValue == ZrLabel8("SelectedForDragging").m_uValue)
-        attributes->push_back(ZrGomapMessageManager::MakeFloatAttribute(ZrLabel8("Success"), 1.0f));
-}
 
 // Hears every message and answers none.
 void RefuseLift(void*, const ZrGomapMessageManager::Message&, std::vector<ZrGomapMessageManager::Attribute>*)
@@ -225,7 +218,7 @@ protected:
         const bool found = ZrPlayerBaseEntity::DynamicCast(player)->GetPlayerIcons()->GetLast(kind, &request);
         return found ? request.m_aValues[1] : 0xFFFFFFFFu;
     }
-    void Accept(ZrEntity* person) { ZrGomapMessageManager::Get().SetPlanner(person, &AcceptLift, nullptr); }
+    void Accept(ZrEntity* person) { ZrGomapMessageManager::Get().SetPlanner(person, &ZrTestAcceptLift, nullptr); }
     std::vector<ZrEntity*> Carried() const
     {
         std::vector<ZrEntity*> out;

@@ -233,6 +233,62 @@ TEST_F(MatchResultInterfaceTest, CancelBeforeTheDetailsClosesItLeavesNoHandlerAn
     EXPECT_EQ(cancel->GetHandlers().GetCount(516), 0u);
 }
 
+TEST_F(MatchResultInterfaceTest, TheFirstLegsRowShowsOnlyOnceThatLegWasPlayed)
+{
+    // The second leg of a two-legged final, its first leg the other way round on the day before.
+    const ZrDbRowRef division = ZrDivisionsDataTable::GetBound()->CreateRow();
+    ZrDivisionsDataTable::SetInterfaceName(division.m_uRecord, ZrString16(u"Northern Cup"));
+    ZrDivisionsDataTable::SetDivisionType(division.m_uRecord, 2);
+    const ZrDbRowRef round = ZrRoundsDataTable::GetBound()->CreateRow();
+    ZrRoundsDataTable::SetInterfaceName(round.m_uRecord, ZrString16(u"Final, leg %1"));
+    ZrRoundsDataTable::SetTotFixtures(round.m_uRecord, 2);
+    ZrRoundsDataTable::SetDivision(round.m_uRecord, division);
+    const ZrDbRowRef calendar = ZrCalendarsDataTable::GetBound()->CreateRow();
+    ZrCalendarsDataTable::SetDivision(calendar.m_uRecord, division);
+    const u32 first = m_pWorld->m_pData->GetCalendarMatchesTable()->CreateRow().m_uRecord;
+    ZrCalendarMatchesDataTable::SetCalendar(first, calendar);
+    ZrCalendarMatchesDataTable::SetDay(first, 1);
+    ZrCalendarMatchesDataTable::SetSquadHome(first, ZrDbRowRef::FromRecord(m_uAway));
+    ZrCalendarMatchesDataTable::SetSquadAway(first, ZrDbRowRef::FromRecord(m_uHome));
+    ZrCalendarMatchesDataTable::SetCalendar(m_uMatch, calendar);
+    ZrCalendarMatchesDataTable::SetDay(m_uMatch, 2);
+    ZrCalendarMatchesDataTable::SetOtherLeg(m_uMatch, ZrDbRowRef::FromRecord(first));
+    ZrCalendarMatchesDataTable::SetOtherLeg(first, ZrDbRowRef::FromRecord(m_uMatch));
+    Play();
+    struct Case
+    {
+        bool m_bFirstPlayed;
+        const char* m_pHome;
+        const char* m_pAway;
+    };
+    // The first leg's 3-1 for the away side of this match stands under this match's sides.
+    const Case cases[] = {{false, "", ""}, {true, "1", "3"}};
+    for (const Case& c : cases) {
+        if (c.m_bFirstPlayed) {
+            ZrCalendarMatchesDataTable::SetHomeScore(first, 3);
+            ZrCalendarMatchesDataTable::SetAwayScore(first, 1);
+        }
+        ASSERT_TRUE(Open()) << c.m_bFirstPlayed;
+        ZrGuiMovie* result = m_kGui->GetContent()->GetResultPage();
+        EXPECT_EQ(Text(result, "BottomMatchExtraTeam1"), c.m_pHome) << c.m_bFirstPlayed;
+        EXPECT_EQ(Text(result, "BottomMatchExtraTeam2"), c.m_pAway) << c.m_bFirstPlayed;
+        auto* letter = ZrRttiKindCast<ZrGuiLabel>(Find(result, "BottomMatchExtraSkillLabel"));
+        ASSERT_NE(letter, nullptr);
+        EXPECT_EQ(std::string(letter->GetTextKey().CStr()) == "ZR_GUI_FIRSTLEG_LETTER", c.m_bFirstPlayed);
+        EXPECT_EQ(Text(result, "TopMatchExtraTeam1"), "") << "no shoot-out";
+        ZrGuiManager::Get()->CloseInterface(m_kGui.Get());
+        ZrGuiManager::Get()->UpdateStep(0.04f);
+        m_kGui = nullptr;
+    }
+    // The letter has its text in both languages.
+    const std::string texts = ReadFile(std::string(BTV_GAMEDATA_SOURCE_DIR) + "/Settings/Language/Competitions.xml");
+    size_t count = 0;
+    for (size_t at = texts.find("name=\"ZR_GUI_FIRSTLEG_LETTER\""); at != std::string::npos;
+         at = texts.find("name=\"ZR_GUI_FIRSTLEG_LETTER\"", at + 1))
+        ++count;
+    EXPECT_EQ(count, 2u);
+}
+
 TEST_F(MatchResultInterfaceTest, ThePagesLoadInlineAndOnAWorkerToTheSameWidgets)
 {
     Play();

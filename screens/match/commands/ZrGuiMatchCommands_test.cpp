@@ -497,6 +497,52 @@ TEST_F(MatchCommandsInterfaceTest, ThePadAloneSelectsAPlayerAndBindsAPassToATeam
     m_kBall->SetOwnerPlayer(nullptr);
 }
 
+TEST_F(MatchCommandsInterfaceTest, ThePadAloneBindsARunToOpenGrassOnItsSecondButtonAndLeavingOrdersIt)
+{
+    G::Triggers enter, aDown, aUp, x, b;
+    enter.m_bEnter = true;
+    aDown.m_bPreselect = true;
+    aUp.m_bPrimary = true;
+    x.m_bSecondary = true;
+    b.m_bLeave = true;
+    ZrPlayerEntity* runner = User(7);
+    m_kGui->HandleTriggers(enter);
+    ASSERT_TRUE(m_kGui->IsCommandModeOpen());
+    m_kGui->OnEntityHovered(runner);
+    m_kGui->HandleTriggers(aDown);
+    m_kGui->HandleTriggers(aUp);
+    ASSERT_EQ(m_kGui->GetSelectedPlayer(), runner);
+    ASSERT_EQ(m_kGui->GetMode(), G::MODE_TARGETING);
+    m_kGui->OnEntityLeft(runner);
+
+    // The stick brings the cursor onto open grass ahead: without the ball nothing on A, the run on X.
+    const f32 ahead = m_pUser->GetAttackedGoal().m_fX > 0.0f ? 20.0f : -20.0f;
+    const ZrVec3 point(ahead, -12.0f, 0.0f);
+    m_kGui->OnCursorMoved(point);
+    ASSERT_TRUE(m_kGui->IsTargetValid());
+    EXPECT_EQ(m_kGui->GetContextCommand(0), ZrString8());
+    EXPECT_EQ(m_kGui->GetContextCommand(1), ZrString8("Run"));
+    m_kGui->HandleTriggers(aUp);
+    EXPECT_FALSE(m_kGui->GetSpot(u32(m_kGui->FindSpot(runner))).m_bBound) << "A binds nothing here";
+    EXPECT_EQ(m_kGui->GetMode(), G::MODE_TARGETING);
+    m_kGui->HandleTriggers(x);
+    const G::Spot& spot = m_kGui->GetSpot(u32(m_kGui->FindSpot(runner)));
+    ASSERT_TRUE(spot.m_bBound);
+    EXPECT_EQ(spot.m_kBound.m_strId, ZrString8("Run"));
+    ASSERT_NE(spot.m_kArrow, nullptr);
+    EXPECT_EQ(spot.m_kArrow->GetArrowType(), ZrArrowEntity::TYPE_GO_TO);
+    EXPECT_EQ(m_kGui->GetMode(), G::MODE_OPEN);
+
+    // B leaves command mode: he is ordered to run to the point once.
+    const u32 before = Count(runner);
+    m_kGui->HandleTriggers(b);
+    EXPECT_FALSE(m_kGui->IsCommandModeOpen());
+    EXPECT_EQ(Count(runner), before + 1);
+    EXPECT_EQ(Last(runner), ZrPlayerTasksComponent::ORDER_RUN);
+    EXPECT_FLOAT_EQ(Tasks(runner).GetLastOrder().m_kPoint.m_fX, point.m_fX);
+    EXPECT_FLOAT_EQ(Tasks(runner).GetLastOrder().m_kPoint.m_fY, point.m_fY);
+}
+
 // The interface's own pick, through a level camera 31 m before the players: the segment distance, then the
 // nearest player whose body on the screen passes within the reach of the cursor (a team-mate, an opponent, none
 // beyond the reach, none off the pitch, none without a camera or a window size), the held player kept within his
