@@ -38,7 +38,8 @@ const ZrFsmStateBase& Zr4thOfficialAiComponent::PlayingAnimationState()
 
 bool Zr4thOfficialAiComponent::UsesXmlAnimation(ZrLabel8 animation) const
 {
-    return ZrPersonAiComponent::UsesXmlAnimation(animation) && ZrRefereeAiComponent::PlaysOverUpperBody(*this, animation);
+    return ZrPersonAiComponent::UsesXmlAnimation(animation) &&
+           ZrRefereeAiComponent::PlaysOverUpperBody(*this, animation);
 }
 
 bool Zr4thOfficialAiComponent::GoToPositions(const std::vector<ZrVec3>& points, u32 speedIndex, const ZrVec3& lookAt)

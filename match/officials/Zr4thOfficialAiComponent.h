@@ -23,7 +23,8 @@ public:
     ZR_RTTI_DECLARE_VIRTUAL_CLASS();
 
 protected:
-    // Upper-body motions play on his animation component; others are recorded (ZrRefereeAiComponent::PlaysOverUpperBody).
+    // Upper-body motions play on his animation component; others are recorded
+    // (ZrRefereeAiComponent::PlaysOverUpperBody).
     bool UsesXmlAnimation(ZrLabel8 animation) const override;
 
 public:

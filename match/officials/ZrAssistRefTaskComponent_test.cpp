@@ -393,7 +393,8 @@ TEST(OfficialsAnimation, TheOfficialsPlayTheirGaitsTurnsAndSignalsOnTheirOwnAnim
     step(referee, refereeMotions);
     ASSERT_TRUE(referee->IsTurning());
     const ZrLabel8 turn = refereeMotions->GetCurrentAnimation();
-    EXPECT_TRUE(turn == ZrLabel8("TURN180FORWARDTOBACKWARD_RIGHT") || turn == ZrLabel8("TURN180FORWARDTOBACKWARD_LEFT"));
+    EXPECT_TRUE(turn == ZrLabel8("TURN180FORWARDTOBACKWARD_RIGHT") ||
+                turn == ZrLabel8("TURN180FORWARDTOBACKWARD_LEFT"));
     for (u32 i = 0; i < 60; ++i)
         step(referee, refereeMotions);
     EXPECT_FALSE(referee->IsTurning());

@@ -83,7 +83,8 @@ bool AttachOfficial(ZrEntity* object, ZrPersonAiComponent* ai)
 
 bool ZrAssistantRefereeAiComponent::UsesXmlAnimation(ZrLabel8 animation) const
 {
-    return ZrPersonAiComponent::UsesXmlAnimation(animation) && ZrRefereeAiComponent::PlaysOverUpperBody(*this, animation);
+    return ZrPersonAiComponent::UsesXmlAnimation(animation) &&
+           ZrRefereeAiComponent::PlaysOverUpperBody(*this, animation);
 }
 
 ZrAssistantRefereeAiComponent* ZrAssistantRefereeAiComponent::FindIn(const ZrComponentsTarget* entity)
