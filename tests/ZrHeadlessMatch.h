@@ -954,6 +954,7 @@ public:
     {
         return index < 2 ? m_akAssistants[index].Get() : nullptr;
     }
+    Zr4thOfficialEntity* GetFourthOfficial() const { return m_kFourth.Get(); }
     ZrMatchDecisionsDouble* GetDecisions() const { return m_kDecisions.Get(); }
     ZrMatchActionManager* GetActions() const { return m_kActions.Get(); }
     u32 GetSteps() const { return m_uSteps; }

@@ -5,12 +5,14 @@
 // where he is hidden); told to run, they show it where the run puts them, his pelvis far from where it stood, and that
 // place shows the grounds again: the skin follows the pose, not the figure file's bind pose. The middle of his face,
 // carried from the bind pose by the head bone that forward kinematics from the stance's keys places, shows his own
-// face's synthesised texture under the grounds' ambient light and sun, worked out, never read from a stored image.
+// face's synthesised texture under the grounds' ambient light and sun, worked out, never read from a stored image;
+// looking at a mark beside him, his drawn head turns and carries that face round to a camera on that side.
 #include "animation/ZrEngineControllerManager.h"
 #include "animation/ZrEngineControllerSequence.h"
 #include "animation/ZrPersonAnimationComponent.h"
 #include "ai/ZrGomapMessageManager.h"
 #include "ai/ZrPersonAiComponent.h"
+#include "app/ZrEntity.h"
 #include "core/ZrRefPtr.h"
 #include "career/entities/ZrPlayerBaseEntity.h"
 #include "career/entities/ZrPlayerDataComponent.h"
@@ -19,10 +21,13 @@
 #include "data/ZrSquadData.h"
 #include "engine/main/EnAVObject.h"
 #include "engine/main/EnLight.h"
+#include "engine/main/EnMatrix3.h"
+#include "engine/main/EnTransform.h"
 #include "engine/main/EnRenderStateProperties.h"
 #include "engine/mesh/EnMesh.h"
 #include "engine/mesh/EnSkinningMeshModifier.h"
 #include "rtti/ZrEventsManager.h"
+#include "scene/ZrModel.h"
 #include "scene/ZrSceneGraphNode.h"
 #include "screens/club/ZrDragAndDropComponent.h"
 #include "tests/ZrClubGroundsFrame.h"
@@ -98,6 +103,95 @@ f32 Apart(const EnPixelData* a, const EnPixelData* b, u32 x, u32 y)
         apart = std::max(apart, std::fabs(f32(Frame::Channel(a, x, y, c)) - f32(Frame::Channel(b, x, y, c))));
     return apart;
 }
+
+// Where his own face meets the camera's ray through the face's axis 3 cm under the head's centre (0 0 1.67 in the
+// figure's bind space), with the head bone drawn where the transform puts it: the camera-facing vertex of his near
+// head nearest that ray (below the hair's edge, above the chin and the collar), its place on the screen, its normal
+// in the bind pose, and the colour the device gives it: the global ambient as an 8-bit colour and the sun by N.L, each
+// by the material's colours, clamped, times his synthesised face texture sampled there.
+struct FaceOnTheRay
+{
+    f32 m_fX = 0.0f, m_fY = 0.0f;
+    f32 m_afLit[3] = {0.0f, 0.0f, 0.0f};
+    EnPoint3 m_kBindNormal;
+    f32 m_fOffRay = 1e9f;
+};
+
+bool WorkOutFaceOnTheRay(Frame& frame, ZrPersonEntity* player, const EnTransform& headBone, FaceOnTheRay& out)
+{
+    const ZrSceneGraphNode* hips = player->GetSceneGraphNode(ZrString8("Bip01"));
+    if (!hips || !hips->GetEngineObject())
+        return false;
+    EnAVObject* figure = hips->GetEngineObject();
+    while (figure->GetParent())
+        figure = figure->GetParent();
+    // His near head is his own face (the face loader's mesh, which the face collection put in the kit's plain head's
+    // place, skinned to the head bone alone): its bind-space vertices ride with the head bone from the bind pose.
+    auto* headMesh = EnDynamicCast<EnMesh>(figure->GetObjectByName(EnFixedString("L0_PlayerHead")));
+    auto* skin = headMesh ? static_cast<EnSkinningMeshModifier*>(
+                                headMesh->GetModifierByType(&EnSkinningMeshModifier::ms_RTTI))
+                          : nullptr;
+    if (!skin || skin->GetBoneCount() != 1u)
+        return false;
+    const EnTransform headFromBind = headBone * skin->GetSkinToBone(0);
+    const std::vector<f32> positions = ZrReadMeshStream(headMesh, "POSITION_BP", 3);
+    const std::vector<f32> normals = ZrReadMeshStream(headMesh, "NORMAL_BP", 3);
+    const std::vector<f32> uvs = ZrReadMeshStream(headMesh, "TEXCOORD", 2);
+    const size_t vertices = positions.size() / 3;
+    if (vertices == 0 || normals.size() != positions.size() || uvs.size() != vertices * 2)
+        return false;
+    const Frame::Projection projection = frame.CameraProjection();
+    const EnPoint3 middle = headFromBind.TransformPoint(EnPoint3(0.0f, 0.0f, 1.67f));
+    EnPoint3 ray = middle - projection.m_kEye;
+    ray.Normalize();
+    size_t best = vertices;
+    EnPoint3 position, normal;
+    for (size_t v = 0; v < vertices; ++v) {
+        const EnPoint3 p =
+            headFromBind.TransformPoint(EnPoint3(positions[v * 3], positions[v * 3 + 1], positions[v * 3 + 2]));
+        EnPoint3 n = headFromBind.m_kRotate * EnPoint3(normals[v * 3], normals[v * 3 + 1], normals[v * 3 + 2]);
+        n.Normalize();
+        EnPoint3 toEye = projection.m_kEye - p;
+        toEye.Normalize();
+        if (n.Dot(toEye) < 0.5f)
+            continue;
+        const EnPoint3 along = p - projection.m_kEye;
+        const EnPoint3 off = along - ray * along.Dot(ray);
+        if (off.Length() < out.m_fOffRay) {
+            out.m_fOffRay = off.Length();
+            best = v;
+            position = p;
+            normal = n;
+        }
+    }
+    if (best >= vertices)
+        return false;
+    out.m_kBindNormal = EnPoint3(normals[best * 3], normals[best * 3 + 1], normals[best * 3 + 2]);
+    out.m_kBindNormal.Normalize();
+    EnDirectionalLight* sun = EnDynamicCast<EnDirectionalLight>(Frame::FindLight(frame.GetLevel(), "Sun"));
+    EnLight* ambient = Frame::FindLight(frame.GetLevel(), "Ambient");
+    const auto* material = static_cast<const EnMaterialProperty*>(headMesh->GetProperty(EnProperty::MATERIAL));
+    const auto* record = ZrRttiKindCast<ZrPlayerBaseEntity>(player);
+    if (!sun || !ambient || !material || !record || !record->GetDataComponent())
+        return false;
+    const f32 nDotL = std::max(0.0f, -normal.Dot(sun->GetWorldDirection()));
+    ZrFaceTexture face;
+    if (!ZrSynthesiseFaceForTest(BTV_GAMEDATA_BUILD_DIR,
+                                 ZrFaceCoordsPathOf(record->GetDataComponent()->GetPlayerData().GetRecord()), face) ||
+        !projection.Project(position, out.m_fX, out.m_fY))
+        return false;
+    const EnColor a = ambient->GetAmbientColor(), d = sun->GetDiffuseColor();
+    const EnColor me = material->GetEmittance(), ma = material->GetAmbientColor(), md = material->GetDiffuseColor();
+    const f32 ambientColour[3] = {a.m_fR, a.m_fG, a.m_fB}, sunColour[3] = {d.m_fR, d.m_fG, d.m_fB};
+    const f32 emit[3] = {me.m_fR, me.m_fG, me.m_fB}, amb[3] = {ma.m_fR, ma.m_fG, ma.m_fB},
+              dif[3] = {md.m_fR, md.m_fG, md.m_fB};
+    for (u32 c = 0; c < 3; ++c) {
+        const f32 light = std::min(1.0f, emit[c] + amb[c] * std::floor(ambientColour[c] * 255.0f) / 255.0f +
+                                             dif[c] * nDotL * sunColour[c]);
+        out.m_afLit[c] = light * face.Sample(uvs[best * 2], uvs[best * 2 + 1], c);
+    }
+    return true;
+}
 } // namespace
 
 TEST(ZrPersonAnimationDrawn, APlayersSkinFollowsHisStanceAndThenHisRun)
@@ -162,9 +256,6 @@ TEST(ZrPersonAnimationDrawn, APlayersSkinFollowsHisStanceAndThenHisRun)
     const ZrSceneGraphNode* hips = player->GetSceneGraphNode(ZrString8("Bip01"));
     ASSERT_TRUE(hips && hips->GetEngineObject());
     EnAVObject* skeleton = hips->GetEngineObject();
-    EnAVObject* figure = skeleton;
-    while (figure->GetParent())
-        figure = figure->GetParent();
     // The bones the stance does not key keep their bind locals.
     std::map<std::string, EnTransform> locals, worlds;
     ZrBindLocals(skeleton, locals);
@@ -177,78 +268,15 @@ TEST(ZrPersonAnimationDrawn, APlayersSkinFollowsHisStanceAndThenHisRun)
     const EnPoint3 engineHead =
         player->GetSceneGraphNode(ZrString8("Bip01 Head"))->GetEngineObject()->GetWorldTransform().m_kTranslate;
     EXPECT_LT((engineHead - headBone.m_kTranslate).Length(), 1e-3f) << "the drawn head bone stands where the keys say";
-    // His near head is his own face (the face loader's mesh, which the face collection put in the kit's plain head's
-    // place, skinned to the head bone alone): its bind-space vertices ride with the head bone from the bind pose.
-    auto* headMesh = EnDynamicCast<EnMesh>(figure->GetObjectByName(EnFixedString("L0_PlayerHead")));
-    ASSERT_TRUE(headMesh);
-    auto* skin = static_cast<EnSkinningMeshModifier*>(headMesh->GetModifierByType(&EnSkinningMeshModifier::ms_RTTI));
-    ASSERT_TRUE(skin && skin->GetBoneCount() == 1u);
-    const EnTransform headFromBind = headBone * skin->GetSkinToBone(0);
-    const std::vector<f32> positions = ZrReadMeshStream(headMesh, "POSITION_BP", 3);
-    const std::vector<f32> normals = ZrReadMeshStream(headMesh, "NORMAL_BP", 3);
-    const std::vector<f32> uvs = ZrReadMeshStream(headMesh, "TEXCOORD", 2);
-    const size_t vertices = positions.size() / 3;
-    ASSERT_GT(vertices, 0u);
-    ASSERT_EQ(normals.size(), positions.size());
-    ASSERT_EQ(uvs.size(), vertices * 2);
-    // Of the vertices facing the camera, the one nearest its ray through the face's axis 3 cm under the head's centre
-    // (0 0 1.7 in the figure's bind space): below the hair's edge, above the chin and the collar.
-    const Frame::Projection projection = frame.CameraProjection();
-    const EnPoint3 middle = headFromBind.TransformPoint(EnPoint3(0.0f, 0.0f, 1.67f));
-    EnPoint3 ray = middle - projection.m_kEye;
-    ray.Normalize();
-    size_t best = vertices;
-    f32 bestOff = 1e9f;
-    EnPoint3 position, normal;
-    for (size_t v = 0; v < vertices; ++v) {
-        const EnPoint3 p =
-            headFromBind.TransformPoint(EnPoint3(positions[v * 3], positions[v * 3 + 1], positions[v * 3 + 2]));
-        EnPoint3 n = headFromBind.m_kRotate * EnPoint3(normals[v * 3], normals[v * 3 + 1], normals[v * 3 + 2]);
-        n.Normalize();
-        EnPoint3 toEye = projection.m_kEye - p;
-        toEye.Normalize();
-        if (n.Dot(toEye) < 0.5f)
-            continue;
-        const EnPoint3 along = p - projection.m_kEye;
-        const EnPoint3 off = along - ray * along.Dot(ray);
-        if (off.Length() < bestOff) {
-            bestOff = off.Length();
-            best = v;
-            position = p;
-            normal = n;
-        }
-    }
-    ASSERT_LT(best, vertices);
-    ASSERT_LT(bestOff, 0.03f) << "a vertex of his face lies on the ray";
-    // The device lights the vertex (the global ambient as an 8-bit colour, the sun by N.L, each by the material's
-    // colours, clamped) and multiplies the synthesised face texture sampled there.
-    EnDirectionalLight* sun = EnDynamicCast<EnDirectionalLight>(Frame::FindLight(frame.GetLevel(), "Sun"));
-    EnLight* ambient = Frame::FindLight(frame.GetLevel(), "Ambient");
-    ASSERT_TRUE(sun && ambient) << "the grounds' lights";
-    const auto* material = static_cast<const EnMaterialProperty*>(headMesh->GetProperty(EnProperty::MATERIAL));
-    ASSERT_TRUE(material);
-    const f32 nDotL = std::max(0.0f, -normal.Dot(sun->GetWorldDirection()));
-    const auto* record = ZrRttiKindCast<ZrPlayerBaseEntity>(player);
-    ASSERT_TRUE(record && record->GetDataComponent());
-    ZrFaceTexture face;
-    ASSERT_TRUE(ZrSynthesiseFaceForTest(BTV_GAMEDATA_BUILD_DIR,
-                                        ZrFaceCoordsPathOf(record->GetDataComponent()->GetPlayerData().GetRecord()),
-                                        face));
-    f32 hx = 0.0f, hy = 0.0f;
-    ASSERT_TRUE(projection.Project(position, hx, hy));
-    const EnColor a = ambient->GetAmbientColor(), d = sun->GetDiffuseColor();
-    const EnColor me = material->GetEmittance(), ma = material->GetAmbientColor(), md = material->GetDiffuseColor();
-    const f32 ambientColour[3] = {a.m_fR, a.m_fG, a.m_fB}, sunColour[3] = {d.m_fR, d.m_fG, d.m_fB};
-    const f32 emit[3] = {me.m_fR, me.m_fG, me.m_fB}, amb[3] = {ma.m_fR, ma.m_fG, ma.m_fB},
-              dif[3] = {md.m_fR, md.m_fG, md.m_fB};
-    f32 litColour[3] = {}, apartFromBehind = 0.0f;
-    for (u32 c = 0; c < 3; ++c) {
-        const f32 light = std::min(1.0f, emit[c] + amb[c] * std::floor(ambientColour[c] * 255.0f) / 255.0f +
-                                             dif[c] * nDotL * sunColour[c]);
-        litColour[c] = light * face.Sample(uvs[best * 2], uvs[best * 2 + 1], c);
-        apartFromBehind = std::max(apartFromBehind, std::fabs(f32(Frame::Channel(behind.Get(), u32(hx), u32(hy), c)) -
-                                                              litColour[c]));
-    }
+    FaceOnTheRay face;
+    ASSERT_TRUE(WorkOutFaceOnTheRay(frame, player, headBone, face));
+    ASSERT_LT(face.m_fOffRay, 0.03f) << "a vertex of his face lies on the ray";
+    const f32 hx = face.m_fX, hy = face.m_fY;
+    const f32* litColour = face.m_afLit;
+    f32 apartFromBehind = 0.0f;
+    for (u32 c = 0; c < 3; ++c)
+        apartFromBehind = std::max(apartFromBehind,
+                                   std::fabs(f32(Frame::Channel(behind.Get(), u32(hx), u32(hy), c)) - litColour[c]));
     ASSERT_GT(apartFromBehind, 40.0f) << "his lit face is not the sky behind his head";
     for (u32 c = 0; c < 3; ++c)
         EXPECT_NEAR(f32(Frame::Channel(standing.Get(), u32(hx), u32(hy), c)), litColour[c], 4.0f)
@@ -270,6 +298,74 @@ TEST(ZrPersonAnimationDrawn, APlayersSkinFollowsHisStanceAndThenHisRun)
     const f32 kneesStanding = std::hypot(stance[1].x - stance[2].x, stance[1].y - stance[2].y);
     const f32 kneesRunning = std::hypot(run[1].x - run[2].x, run[1].y - run[2].y);
     EXPECT_GT(std::fabs(kneesRunning - kneesStanding), 5.0f) << kneesStanding << " " << kneesRunning;
+}
+
+// A squad player on the grounds looks at a mark 6 m to his left at his head's height, drawn on the OpenGL device at
+// 1280 x 720 with the camera 2.5 m along that way from his head: his body keeps facing ahead while his drawn head bone
+// turns until its face points at the mark within a few degrees, and the camera, which before the turn met the side
+// of his head, now looks his face in the face: the pixel where its ray meets his face shows his synthesised face
+// texture, lit by the grounds' ambient light and sun, where the turned head bone carries it.
+TEST(ZrPersonAnimationDrawn, APlayersHeadTurnsToWhatHeLooksAtAndTheCameraThereSeesHisFace)
+{
+    ZrSequenceManagerScope sequences;
+    Frame frame;
+    ZrPersonEntity* player = nullptr;
+    StartGroundsWithPlayer(frame, player);
+    if (::testing::Test::IsSkipped() || ::testing::Test::HasFatalFailure())
+        return;
+    ZrPersonAnimationComponent* animation = player->GetAnimationComponent();
+    ZrPersonAiComponent* ai = ZrPersonAiComponent::FindIn(player);
+    ASSERT_TRUE(animation && animation->GetControllerManager() && ai);
+    const ZrSceneGraphNode* headNode = player->GetSceneGraphNode(ZrString8("Bip01 Head"));
+    ASSERT_TRUE(headNode && headNode->GetEngineObject());
+    // One frame poses his skeleton where he stands.
+    frame.Frame();
+    const ZrVec3 forward = player->GetForward();
+    const ZrVec3 left = player->GetLeft();
+    const EnPoint3 headAt = headNode->GetEngineObject()->GetWorldTransform().m_kTranslate;
+    // The face points along the head bone's negative second axis; its angle from his facing on the level, to his left
+    // positive.
+    const auto faceAngle = [&]() {
+        const EnPoint3 axis = headNode->GetEngineObject()->GetWorldTransform().m_kRotate.GetColumn(1);
+        const f32 fx = -axis.m_fX, fy = -axis.m_fY;
+        return std::atan2(forward.m_fX * fy - forward.m_fY * fx, forward.m_fX * fx + forward.m_fY * fy);
+    };
+    const f32 sideways = std::atan2(forward.m_fX * left.m_fY - forward.m_fY * left.m_fX,
+                                    forward.m_fX * left.m_fX + forward.m_fY * left.m_fY);
+    ASSERT_NEAR(std::fabs(sideways), 1.5707963f, 1e-3f);
+    const ZrVec3 eye(headAt.m_fX + left.m_fX * 2.5f, headAt.m_fY + left.m_fY * 2.5f, headAt.m_fZ);
+    ASSERT_TRUE(frame.Aim(eye, ZrVec3(headAt.m_fX, headAt.m_fY, headAt.m_fZ)));
+    EnPointer<EnPixelData> ahead(frame.Shoot("person_head_ahead"));
+    ASSERT_TRUE(ahead);
+    EXPECT_LT(std::fabs(faceAngle()), 0.09f) << "he looks ahead first";
+    // Looking ahead, the ray from the camera meets the side of his head: the face there points across it.
+    FaceOnTheRay side;
+    ASSERT_TRUE(WorkOutFaceOnTheRay(frame, player, headNode->GetEngineObject()->GetWorldTransform(), side));
+    EXPECT_LT(-side.m_kBindNormal.m_fY, 0.7f) << "no front of his face towards the camera yet";
+
+    ZrRefPtr<ZrEntity> mark(new ZrEntity());
+    ASSERT_TRUE(mark->SetSceneObject(ZrRefPtr<ZrModel>(new ZrModel()).Get()));
+    mark->SetTranslation(ZrVec3(headAt.m_fX + left.m_fX * 6.0f, headAt.m_fY + left.m_fY * 6.0f, headAt.m_fZ));
+    ASSERT_TRUE(ai->SetTargetToLookAt(mark.Get()));
+    for (u32 i = 0; i < 60; ++i)
+        frame.Frame();
+    EnPointer<EnPixelData> turned(frame.Shoot("person_head_turned"));
+    ASSERT_TRUE(turned);
+    const f32 angle = faceAngle();
+    EXPECT_NEAR(angle, sideways, 0.09f) << "his face points at the mark";
+    const ZrVec3 now = player->GetForward();
+    EXPECT_GT(now.m_fX * forward.m_fX + now.m_fY * forward.m_fY, 0.999f) << "his body keeps facing ahead";
+    // The camera's ray now meets the front of his face, which shows lit where the turned head bone carries it.
+    FaceOnTheRay face;
+    ASSERT_TRUE(WorkOutFaceOnTheRay(frame, player, headNode->GetEngineObject()->GetWorldTransform(), face));
+    ASSERT_LT(face.m_fOffRay, 0.03f) << "a vertex of his face lies on the ray";
+    EXPECT_GT(-face.m_kBindNormal.m_fY, 0.7f) << "the front of his face turned to the camera";
+    ASSERT_TRUE(face.m_fX >= 0.0f && face.m_fY >= 0.0f && face.m_fX < Frame::MATCH_WIDTH &&
+                face.m_fY < Frame::MATCH_HEIGHT);
+    for (u32 c = 0; c < 3; ++c)
+        EXPECT_NEAR(f32(Frame::Channel(turned.Get(), u32(face.m_fX), u32(face.m_fY), c)), face.m_afLit[c], 4.0f)
+            << "his face at " << face.m_fX << "," << face.m_fY << ", channel " << c;
+    ASSERT_TRUE(ai->SetTargetToLookAt(nullptr));
 }
 
 // The cursor lifts a squad player through the grounds' drag and drop on the OpenGL device at 1280 x 720: carried

@@ -36,6 +36,12 @@ const ZrFsmStateBase& Zr4thOfficialAiComponent::PlayingAnimationState()
     return s_kState;
 }
 
+bool Zr4thOfficialAiComponent::UsesXmlAnimation(ZrLabel8 animation) const
+{
+    return ZrPersonAiComponent::UsesXmlAnimation(animation) &&
+           ZrRefereeAiComponent::PlaysOverUpperBody(*this, animation);
+}
+
 bool Zr4thOfficialAiComponent::GoToPositions(const std::vector<ZrVec3>& points, u32 speedIndex, const ZrVec3& lookAt)
 {
     PersonStateData data;
@@ -53,9 +59,10 @@ bool Zr4thOfficialAiComponent::IsGoingToPosition() const
 
 bool Zr4thOfficialAiComponent::PlayAnimation(ZrLabel8 animation)
 {
-    RunAnimation(animation, ZrLabel8());
+    ZrRefereeAiComponent::PlayGaitOf(*this, STANCE);
+    RunAnimation(animation, ZrLabel8(), true);
     PersonStateData data;
-    data.m_fParameter = ANIMATION_LENGTH;
+    data.m_fParameter = ZrRefereeAiComponent::SignalLengthOf(*this, animation, ZrLabel8());
     return RequestState(PlayingAnimationState(), data, true);
 }
 
@@ -79,14 +86,17 @@ bool Zr4thOfficialAiComponent::RunGoingToPosition()
 {
     PersonStateData& data = GetStateData();
     if (data.m_kPath.empty()) {
+        ZrRefereeAiComponent::PlayGaitOf(*this, STANCE);
         OnStateFinished(false);
         return true;
     }
-    // The person AI's path-follow is not built yet: the officials' step towards the first point, forward.
-    if (ZrRefereeAiComponent::StepOfficial(ZrRttiKindCast<ZrEntity>(GetOwner()), data.m_kPath.front().m_vPosition,
-                                           data.m_uSpeedIndex <= 3 ? data.m_uSpeedIndex : 0u, GetFrameTime())) {
+    // The officials' step towards the first point, forward, at the gait his animation plays.
+    const u32 gait = data.m_uSpeedIndex <= 3 ? data.m_uSpeedIndex : 0u;
+    if (ZrRefereeAiComponent::StepOfficial(ZrRttiKindCast<ZrEntity>(GetOwner()), data.m_kPath.front().m_vPosition, gait,
+                                           GetFrameTime())) {
         data.m_kPath.erase(data.m_kPath.begin());
         if (data.m_kPath.empty()) {
+            ZrRefereeAiComponent::PlayGaitOf(*this, STANCE);
             if (data.m_kTargetPosition.m_fX != FLT_MAX) {
                 if (ZrEntity* entity = ZrRttiKindCast<ZrEntity>(GetOwner()))
                     entity->AddRotationAngle(-ZrRefereeAiComponent::AngleFrom(entity, data.m_kTargetPosition), 0.0f,
@@ -94,6 +104,8 @@ bool Zr4thOfficialAiComponent::RunGoingToPosition()
             }
             OnStateFinished(false);
         }
+    } else if (!IsTurningInPlace()) {
+        ZrRefereeAiComponent::PlayGaitOf(*this, gait);
     }
     return true;
 }

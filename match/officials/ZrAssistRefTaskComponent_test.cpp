@@ -1,6 +1,7 @@
 // The assistant referees' AI requests, gaits, places and arm signals, and the fourth official's walk, on the
-// headless match frame.
+// headless match frame; the match manager's officials on their own animation components.
 #include "tests/ZrHeadlessMatch.h"
+#include "tests/ZrLogCapture.h"
 
 #include "match/officials/ZrAssistRefTaskComponent.h"
 #include "match/officials/ZrAssistantRefereeAiComponent.h"
@@ -8,8 +9,10 @@
 #include "match/officials/ZrForthOffTaskComponent.h"
 #include "match/officials/ZrRefereeAiComponent.h"
 
+#include "animation/ZrPersonAnimationComponent.h"
 #include "app/ZrEntity.h"
 #include "core/ZrLabel.h"
+#include "core/ZrLogger.h"
 #include "core/ZrRefPtr.h"
 #include "core/ZrVec3.h"
 #include "match/ZrBallEntity.h"
@@ -26,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace
@@ -319,4 +323,123 @@ TEST(AssistantSignals, ASignalLastsAsLongAsItsMotionAndOneWithoutAMotionTheUsual
         referee->PlayAnimation(ZrLabel8(row.m_pcSignal));
         EXPECT_NEAR(referee->GetSignalLength(), row.m_fLength, 0.02f) << "the referee's " << row.m_pcSignal;
     }
+}
+
+// The match manager's officials, made around their skinned models, play on their own animation components: the
+// referee's card over his standing body and his run, then his half turn from running forward to running backward and
+// the backward run; an assistant's sideways run, his arm signal over his standing body and his half turn on his whole
+// body; the fourth official's walk and his board held up for as long as its motion lasts. Each stands again where his
+// move ends.
+TEST(OfficialsAnimation, TheOfficialsPlayTheirGaitsTurnsAndSignalsOnTheirOwnAnimationComponents)
+{
+    ZrSequenceManagerScope sequences;
+    ZrTestAnimationDatabase database;
+    ZrHeadlessMatch frame;
+    frame.UseMatchManager(true);
+    ASSERT_TRUE(frame.SetUp(3, false, 0, false, BTV_GAMEDATA_BUILD_DIR));
+    ASSERT_TRUE(database.Load());
+    ZrRefereeEntity* refereeEntity = frame.GetReferee();
+    ZrAssistantRefereeEntity* assistantEntity = frame.GetAssistant(0);
+    Zr4thOfficialEntity* fourthEntity = frame.GetFourthOfficial();
+    ASSERT_NE(refereeEntity, nullptr);
+    ASSERT_NE(assistantEntity, nullptr);
+    ASSERT_NE(fourthEntity, nullptr);
+    ZrRefereeAiComponent* referee = ZrRefereeAiComponent::FindIn(refereeEntity);
+    ZrAssistantRefereeAiComponent* assistant = ZrAssistantRefereeAiComponent::FindIn(assistantEntity);
+    Zr4thOfficialAiComponent* fourth = Zr4thOfficialAiComponent::FindIn(fourthEntity);
+    ASSERT_NE(referee, nullptr);
+    ASSERT_NE(assistant, nullptr);
+    ASSERT_NE(fourth, nullptr);
+    ZrPersonAnimationComponent* refereeMotions = referee->GetAnimationComponent();
+    ZrPersonAnimationComponent* assistantMotions = assistant->GetAnimationComponent();
+    ZrPersonAnimationComponent* fourthMotions = fourth->GetAnimationComponent();
+    ASSERT_NE(refereeMotions, nullptr);
+    ASSERT_NE(assistantMotions, nullptr);
+    ASSERT_NE(fourthMotions, nullptr);
+    // The game holds the database from its start; here it came after the set-up, so the components start now.
+    for (ZrPersonAnimationComponent* motions : {refereeMotions, assistantMotions, fourthMotions})
+        ASSERT_TRUE(motions->Activate());
+    const u32 mark = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    ZrUpdateContext context;
+    context.SetUpdateTimeDelta(0.04f);
+    f32 time = 100.0f;
+    const auto step = [&](ZrPersonAiComponent* ai, ZrPersonAnimationComponent* motions) {
+        time += 0.04f;
+        context.SetUpdateTime(time);
+        ai->Update(context);
+        motions->Update(context);
+    };
+
+    // The referee's card over his standing body.
+    referee->PlayAnimation(ZrLabel8("YELLOWCARD"));
+    EXPECT_EQ(refereeMotions->GetUpBodyAnimation(), ZrLabel8("YELLOWCARD"));
+    EXPECT_EQ(refereeMotions->GetCurrentAnimation(), ZrLabel8("STANCE"));
+    EXPECT_NEAR(referee->GetSignalLength(), 2.0f, 0.02f);
+    for (u32 i = 0; i < 100 && referee->IsPlayingAnimation(); ++i)
+        step(referee, refereeMotions);
+    EXPECT_FALSE(referee->IsPlayingAnimation());
+    // His run towards a point ahead, the stance once he is there.
+    const ZrVec3 at = refereeEntity->GetTranslation();
+    const ZrVec3 forward = refereeEntity->GetForward();
+    const auto ahead = [&](f32 metres) {
+        return ZrVec3(at.m_fX + forward.m_fX * metres, at.m_fY + forward.m_fY * metres, at.m_fZ);
+    };
+    referee->MoveTo(ahead(30.0f), ZrRefereeAiComponent::RUN);
+    for (u32 i = 0; i < 10; ++i)
+        step(referee, refereeMotions);
+    EXPECT_EQ(refereeMotions->GetCurrentAnimation(), ZrLabel8("RUN"));
+    // Sent back behind him he turns on his body, then runs backward.
+    referee->MoveTo(ahead(-20.0f), ZrRefereeAiComponent::RUN_BACKWARD);
+    step(referee, refereeMotions);
+    ASSERT_TRUE(referee->IsTurning());
+    const ZrLabel8 turn = refereeMotions->GetCurrentAnimation();
+    EXPECT_TRUE(turn == ZrLabel8("TURN180FORWARDTOBACKWARD_RIGHT") ||
+                turn == ZrLabel8("TURN180FORWARDTOBACKWARD_LEFT"));
+    for (u32 i = 0; i < 60; ++i)
+        step(referee, refereeMotions);
+    EXPECT_FALSE(referee->IsTurning());
+    EXPECT_EQ(refereeMotions->GetCurrentAnimation(), ZrLabel8("RUNBACKWARD"));
+    for (u32 i = 0; i < 2000 && referee->IsGoingToPosition(); ++i)
+        step(referee, refereeMotions);
+    EXPECT_FALSE(referee->IsGoingToPosition());
+    EXPECT_EQ(refereeMotions->GetCurrentAnimation(), ZrLabel8("STANCE"));
+
+    // The assistant's sideways run, his arm signal over his standing body, his half turn on his whole body.
+    const ZrVec3 side = assistantEntity->GetTranslation();
+    ASSERT_TRUE(assistant->GoToPosition(ZrVec3(side.m_fX + 8.0f, side.m_fY, side.m_fZ), 5));
+    for (u32 i = 0; i < 5; ++i)
+        step(assistant, assistantMotions);
+    EXPECT_EQ(assistantMotions->GetCurrentAnimation(), ZrLabel8("SLOWRUNSIDELEFT"));
+    assistant->PlaySignal(ZrLabel8("CALLCORNERLEFTARM"), ZrLabel8());
+    EXPECT_EQ(assistantMotions->GetUpBodyAnimation(), ZrLabel8("CALLCORNERLEFTARM"));
+    EXPECT_EQ(assistantMotions->GetCurrentAnimation(), ZrLabel8("STANCE"));
+    for (u32 i = 0; i < 100 && assistant->IsSignalling(); ++i)
+        step(assistant, assistantMotions);
+    EXPECT_FALSE(assistant->IsSignalling());
+    EXPECT_EQ(assistantMotions->GetUpBodyAnimation(), ZrLabel8()) << "the arm signal's motion is over";
+    assistant->PlaySignal(ZrLabel8("TURN180LEFT"), ZrLabel8());
+    EXPECT_EQ(assistantMotions->GetCurrentAnimation(), ZrLabel8("TURN180LEFT"));
+    EXPECT_NEAR(assistant->GetSignalLength(), 1.1f, 0.02f);
+    for (u32 i = 0; i < 100 && assistant->IsSignalling(); ++i)
+        step(assistant, assistantMotions);
+    EXPECT_FALSE(assistant->IsSignalling());
+    for (u32 i = 0; i < 5; ++i)
+        step(assistant, assistantMotions);
+    EXPECT_EQ(assistantMotions->GetCurrentAnimation(), ZrLabel8("STANCE"));
+
+    // The fourth official's walk and his board held up.
+    const ZrVec3 post = fourthEntity->GetTranslation();
+    ASSERT_TRUE(fourth->GoToPositions({ZrVec3(post.m_fX + 3.0f, post.m_fY, post.m_fZ)}, 0));
+    for (u32 i = 0; i < 5; ++i)
+        step(fourth, fourthMotions);
+    EXPECT_EQ(fourthMotions->GetCurrentAnimation(), ZrLabel8("WALK"));
+    ASSERT_TRUE(fourth->PlayAnimation(ZrLabel8("USEBOARD")));
+    EXPECT_EQ(fourthMotions->GetUpBodyAnimation(), ZrLabel8("USEBOARD"));
+    EXPECT_EQ(fourthMotions->GetCurrentAnimation(), ZrLabel8("STANCE"));
+    u32 held = 0;
+    for (; held < 100 && fourth->IsPlayingAnimation(); ++held)
+        step(fourth, fourthMotions);
+    EXPECT_NEAR(f32(held) * 0.04f, 1.5f, 0.05f) << "the board's motion's length";
+    const std::string errors = ZrTestLogTextAfter(ZrLogger::ERROR, mark);
+    EXPECT_TRUE(errors.empty()) << errors;
 }

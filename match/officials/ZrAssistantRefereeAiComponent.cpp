@@ -81,6 +81,12 @@ bool AttachOfficial(ZrEntity* object, ZrPersonAiComponent* ai)
     return ai->AttachToObject(object);
 }
 
+bool ZrAssistantRefereeAiComponent::UsesXmlAnimation(ZrLabel8 animation) const
+{
+    return ZrPersonAiComponent::UsesXmlAnimation(animation) &&
+           ZrRefereeAiComponent::PlaysOverUpperBody(*this, animation);
+}
+
 ZrAssistantRefereeAiComponent* ZrAssistantRefereeAiComponent::FindIn(const ZrComponentsTarget* entity)
 {
     return entity ? ZrRttiKindCast<ZrAssistantRefereeAiComponent>(entity->GetComponentByRtti(GetStaticRtti()))
@@ -158,7 +164,13 @@ bool ZrAssistantRefereeAiComponent::SetLocomotion(u32 mode)
 
 void ZrAssistantRefereeAiComponent::PlaySignal(ZrLabel8 animation, ZrLabel8 variant)
 {
-    RunAnimation(animation, variant);
+    const bool upperBody = ZrRefereeAiComponent::PlaysOverUpperBody(*this, animation);
+    ZrRefereeAiComponent::PlayGaitOf(*this, ASSIST_STANDING);
+    RunAnimation(animation, variant, true);
+    // A turn is a whole-body motion: his animation component plays it, his own turn follows it below.
+    ZrPersonAnimationComponent* motions = upperBody ? nullptr : GetAnimationComponent();
+    if (motions && TurnOf(animation) != 0.0f)
+        motions->PlayAnimation(animation, ZrLabel8());
     m_kSignal = animation;
     m_kSignalVariant = variant;
     ++m_uSignals;
@@ -175,6 +187,7 @@ void ZrAssistantRefereeAiComponent::Wait()
     if (IsInFsmState(WaitState()) || IsInFsmState(SignalState()))
         return;
     m_kLocomotion = ZrLabel8("standing");
+    ZrRefereeAiComponent::PlayGaitOf(*this, ASSIST_STANDING);
     RequestState(WaitState(), PersonStateData(), true);
 }
 
@@ -234,6 +247,7 @@ void ZrAssistantRefereeAiComponent::OnStateFinished(bool suppressFollowUp)
 void ZrAssistantRefereeAiComponent::FinishMove()
 {
     m_kLocomotion = ZrLabel8("standing");
+    ZrRefereeAiComponent::PlayGaitOf(*this, ASSIST_STANDING);
     if (!EnterQueuedState())
         RequestState(WaitState(), PersonStateData(), true);
 }
@@ -256,8 +270,10 @@ bool ZrAssistantRefereeAiComponent::RunGoingToPosition()
             return true;
         }
     }
-    if (!IsTurningInPlace() && speed < ASSIST_STANDING && GAIT_NAMES[speed][0])
+    if (!IsTurningInPlace() && speed < ASSIST_STANDING && GAIT_NAMES[speed][0]) {
         m_kLocomotion = ZrLabel8(GAIT_NAMES[speed]);
+        ZrRefereeAiComponent::PlayGaitOf(*this, speed);
+    }
     return true;
 }
 

@@ -1,7 +1,8 @@
 // ZrAssistantRefereeAiComponent: an assistant referee's person AI. It adds the "going to a position" task state that
 // walks him along a list of path points (forward gaits turn him to the point, sideways gaits keep him facing across
-// the pitch), the two movement requests his tasks use (GoToPosition, SetLocomotion) and his signals, which play for
-// a fixed time until the person animation plays them; when a signal ends his tasks are told. Game time only.
+// the pitch), the two movement requests his tasks use (GoToPosition, SetLocomotion) and his signals, which his
+// animation component plays (arm signals over his upper body, turns on his whole body) for as long as their motions
+// last; when a signal ends his tasks are told. Game time only.
 #pragma once
 
 #include "platform/ZrTypes.h"
@@ -26,11 +27,12 @@ public:
     ZR_RTTI_DECLARE_VIRTUAL_CLASS();
 
 protected:
-    // The match's people keep their recorded animation requests; their tasks play the animations.
-    bool UsesXmlAnimation(ZrLabel8) const override { return false; }
+    // Upper-body motions play on his animation component; others are recorded
+    // (ZrRefereeAiComponent::PlaysOverUpperBody).
+    bool UsesXmlAnimation(ZrLabel8 animation) const override;
 
 public:
-    // The match places its people itself: no root motion, and "wait" leaves the animation to the match's tasks.
+    // The match places its people itself: no root motion, and "wait" leaves the animation to his steps.
     bool WalksByRootMotion() const override { return false; }
     bool UpdateWait() override { return true; }
 
@@ -52,8 +54,8 @@ public:
     // The gait's name ("walking", "running_side_left", "standing"...).
     ZrLabel8 GetLocomotionName() const { return m_kLocomotion; }
 
-    // He stops and plays the arm signal (the second label its variant) for as long as its motion lasts, else for
-    // SIGNAL_LENGTH.
+    // He stops and plays the arm signal (the second label its variant) over his standing body, or a turn on his whole
+    // body, for as long as its motion lasts, else for SIGNAL_LENGTH.
     void PlaySignal(ZrLabel8 animation, ZrLabel8 variant);
     // The person AI's wait: nothing when he already waits.
     void Wait();

@@ -47,6 +47,30 @@ ZrRefereeAiComponent* ZrRefereeAiComponent::FindIn(const ZrComponentsTarget* ent
     return entity ? ZrRttiKindCast<ZrRefereeAiComponent>(entity->GetComponentByRtti(GetStaticRtti())) : nullptr;
 }
 
+bool ZrRefereeAiComponent::UsesXmlAnimation(ZrLabel8 animation) const
+{
+    return ZrPersonAiComponent::UsesXmlAnimation(animation) && PlaysOverUpperBody(*this, animation);
+}
+
+bool ZrRefereeAiComponent::PlaysOverUpperBody(const ZrPersonAiComponent& official, ZrLabel8 animation)
+{
+    const ZrPersonAnimationComponent* motions = official.GetAnimationComponent();
+    ZrLabel8 variant;
+    const ZrIds::AnimationRecord* record =
+        motions ? motions->FindAnimation(animation, motions->GetCharacterState(), ZrLabel8(), variant) : nullptr;
+    return record && (record->m_uFlags & ZrPersonAnimationComponent::FLAG_UP_BODY) != 0;
+}
+
+void ZrRefereeAiComponent::PlayGaitOf(ZrPersonAiComponent& official, u32 moveType)
+{
+    const ZrPersonAnimationComponent* motions = official.GetAnimationComponent();
+    if (!motions)
+        return;
+    const ZrLabel8 gait(moveType < STANCE ? ANIMATIONS[moveType] : "STANCE");
+    if (motions->GetCurrentAnimation() != gait)
+        official.PlaySpeedAnimation(std::min<u32>(moveType, STANCE));
+}
+
 bool ZrRefereeAiComponent::MoveTo(const ZrVec3& point, u32 moveType)
 {
     // A signal playing is completed first: the movement waits for its end.
@@ -118,7 +142,9 @@ f32 ZrRefereeAiComponent::SignalLengthOf(const ZrPersonAiComponent& official, Zr
 
 void ZrRefereeAiComponent::PlayAnimation(ZrLabel8 animation)
 {
-    RunAnimation(animation, ZrLabel8());
+    // He stands for his signal, which plays over his upper body.
+    PlayGaitOf(*this, STANCE);
+    RunAnimation(animation, ZrLabel8(), true);
     m_bGoing = false;
     m_kPath.clear();
     m_kLocomotion = ZrLabel8();
@@ -135,6 +161,7 @@ void ZrRefereeAiComponent::Wait()
     m_kPath.clear();
     m_kLocomotion = ZrLabel8();
     m_bAnimating = false;
+    PlayGaitOf(*this, STANCE);
 }
 
 ZrLabel8 ZrRefereeAiComponent::GetCurrentAnimation() const
@@ -185,13 +212,17 @@ bool ZrRefereeAiComponent::BackwardStep(const ZrVec3& target, f32 deltaTime)
         const f32 deviation = PI - std::fabs(AngleTo(target));
         if (deviation < PI / 8.0f && m_fTurnPlayed >= TURN_LENGTH * 0.5f) {
             m_bTurning = false;
-            RunAnimation(ZrLabel8("keep_same_state"), ZrLabel8());
+            RunAnimation(ZrLabel8("keep_same_state"), ZrLabel8(), true);
         }
         return false;
     }
     if (IsForwardLocomotion() && std::fabs(a) > 3.0f * PI / 8.0f) {
-        RunAnimation(ZrLabel8(a > 0.0f ? "TURN180FORWARDTOBACKWARD_RIGHT" : "TURN180FORWARDTOBACKWARD_LEFT"),
-                     ZrLabel8());
+        const bool right = a > 0.0f;
+        RunAnimation(ZrLabel8(right ? "TURN180FORWARDTOBACKWARD_RIGHT" : "TURN180FORWARDTOBACKWARD_LEFT"), ZrLabel8(),
+                     true);
+        // The turn plays on his body; his own steps turn him meanwhile.
+        if (ZrPersonAnimationComponent* motions = GetAnimationComponent())
+            motions->PlayTurn180ForwardToBackward(right);
         m_bTurning = true;
         m_fTurnPlayed = 0.0f;
         m_kLocomotion = ZrLabel8();
@@ -209,6 +240,7 @@ void ZrRefereeAiComponent::StepAlongPath(f32 deltaTime)
         return;
     if (m_kPath.empty()) {
         m_bGoing = false;
+        PlayGaitOf(*this, STANCE);
         return;
     }
     const ZrVec3 target = m_kPath.front();
@@ -233,11 +265,14 @@ void ZrRefereeAiComponent::StepAlongPath(f32 deltaTime)
         if (m_kPath.empty()) {
             m_bGoing = false;
             m_kLocomotion = ZrLabel8();
+            PlayGaitOf(*this, STANCE);
         }
         return;
     }
-    if (!m_bTurning)
+    if (!m_bTurning) {
         m_kLocomotion = ZrLabel8(ANIMATIONS[m_uMoveType]);
+        PlayGaitOf(*this, m_uMoveType);
+    }
 }
 
 void ZrRefereeAiComponent::Update(ZrUpdateContext& context)

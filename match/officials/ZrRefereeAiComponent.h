@@ -1,8 +1,8 @@
 // ZrRefereeAiComponent: the referee's locomotion. He runs to the points his tasks give (MoveTo) while facing the
 // play: forward, sideways with his body turned by limited steps, or backward, turning round first with the
-// turn-around animation when he was running forward away from the point. The person AI's own locomotion (paths,
-// speeds, animations) grows in its class; until then this component moves the referee itself at the move type's
-// pace and plays his signals for a fixed time, telling his tasks when one ends; game time only.
+// turn-around animation when he was running forward away from the point. This component moves the referee itself at
+// the move type's pace while his animation component plays the gait, the turn and the stance; his signals play over
+// his upper body for as long as their motions last, and his tasks are told when one ends; game time only.
 #pragma once
 
 #include "platform/ZrTypes.h"
@@ -22,11 +22,11 @@ public:
     ZR_RTTI_DECLARE_VIRTUAL_CLASS();
 
 protected:
-    // The match's people keep their recorded animation requests; their tasks play the animations.
-    bool UsesXmlAnimation(ZrLabel8) const override { return false; }
+    // His signals play over his upper body; whatever else he asks for is recorded (his own steps play his gaits).
+    bool UsesXmlAnimation(ZrLabel8 animation) const override;
 
 public:
-    // The match places its people itself: no root motion, and "wait" leaves the animation to the match's tasks.
+    // The match places its people itself: no root motion, and "wait" leaves the animation to the steps below.
     bool WalksByRootMotion() const override { return false; }
     bool UpdateWait() override { return true; }
 
@@ -80,6 +80,14 @@ public:
     static bool StepOfficial(ZrEntity* entity, const ZrVec3& target, u32 moveType, f32 deltaTime);
     // The body turned towards the point by at most the limit.
     void TurnTowards(const ZrVec3& point, f32 limit);
+
+    // Whether an official's animation of that name plays over his upper body: his animation component finds it in the
+    // database for his state as an upper-body one. The three officials' AIs take the database's road for these only:
+    // their own state machines hold their requests, so a whole-body one is theirs to play.
+    static bool PlaysOverUpperBody(const ZrPersonAiComponent& official, ZrLabel8 animation);
+    // The official's animation component plays the gait of the move type (STANCE and above: the stance) unless it
+    // plays it already; nothing without a component.
+    static void PlayGaitOf(ZrPersonAiComponent& official, u32 moveType);
 
     //--- signals and waiting (the tasks' run-animation requests)
     // How long a signal plays when its motion cannot tell.
