@@ -10,6 +10,7 @@
 #include "match/ZrBallEntity.h"
 #include "match/ZrPlayerEntity.h"
 #include "match/helpers/ZrMatchFormulas.h"
+#include "match/players/ZrMatchPlayerStates.h"
 #include "match/players/ai/ZrPlayerAiComponent.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiCoreClasses.h"
@@ -213,6 +214,7 @@ void ZrTrainingPassingComponent::Receive(Pair& pair, ZrPlayerBaseEntity* receive
         // Only the runner plays it on at once; a standing receiver keeps it until the runner calls for it.
         pair.m_bPassDue = !counted || StateOf(pair, receiver) == 2 || pair.m_bPassBack;
         pair.m_bPassBack = false;
+        RunOnWithBall(pair, receiver);
         return;
     }
     if (counted && partner &&
@@ -224,6 +226,17 @@ void ZrTrainingPassingComponent::Receive(Pair& pair, ZrPlayerBaseEntity* receive
     // Laid at the first player's feet, he passes at once.
     pair.m_bPassDue = !counted || pair.m_bPassBack;
     pair.m_bPassBack = false;
+    RunOnWithBall(pair, receiver);
+}
+
+void ZrTrainingPassingComponent::RunOnWithBall(Pair& pair, ZrPlayerBaseEntity* receiver)
+{
+    // A receiver who keeps the ball goes on with his speed and direction, the ball at his feet, until his partner
+    // calls for it.
+    if (pair.m_bPassDue)
+        return;
+    if (ZrPlayerAiComponent* ai = PasserAi(receiver); ai && ai->RequestContinue())
+        ++m_uRunOns;
 }
 
 bool ZrTrainingPassingComponent::OnCallPass(ZrEntity* entity)
@@ -237,8 +250,13 @@ bool ZrTrainingPassingComponent::OnCallPass(ZrEntity* entity)
     ZrPlayerBaseEntity* partner = first ? pair->m_pSecond : pair->m_pFirst;
     if ((first ? pair->m_uSecondState : pair->m_uFirstState) == 2)
         return true;
-    if (pair->m_pHolder == partner && pair->m_pReceiver == caller)
+    // Only a partner running on with the ball is asked; one still taking it or playing it is not.
+    const ZrPlayerAiComponent* ai = PasserAi(partner);
+    if (pair->m_pHolder == partner && pair->m_pReceiver == caller && !pair->m_bPassDue && ai &&
+        ai->IsInFsmState(ZrMatchPlayerStates::Ai(ZrMatchPlayerStates::AI_CONTINUING_WITH_SPEED_AND_DIRECTION))) {
         pair->m_bPassDue = true;
+        ++m_uCalledPasses;
+    }
     return true;
 }
 
