@@ -690,6 +690,7 @@ ZrPlayerBaseEntity* ZrTrainingPassingComponent::NearestInner(const ZrVec3& from,
 void ZrTrainingPassingComponent::ResetCircle()
 {
     m_pTarget = nullptr;
+    m_pNextTarget = nullptr;
     m_pCircleHolder = nullptr;
     m_bCirclePassDue = false;
     m_bCircleMeeting = false;
@@ -793,6 +794,16 @@ void ZrTrainingPassingComponent::PassInCircle()
             marker->MeetBall(ZrVec3{at.m_fX + (line.m_fX - at.m_fX) * part, at.m_fY + (line.m_fY - at.m_fY) * part,
                                     at.m_fZ});
         }
+    // The target's own passing roll: on success his next target is chosen now and he plays the ball on as it comes;
+    // on failure (his critical failure flag may be set by it) he takes it first and chooses on receiving it.
+    m_pNextTarget = nullptr;
+    if (ZrPlayerTrainingTasksComponent* target = PasserTasks(m_pTarget)) {
+        ++m_uTargetRolls;
+        if (target->RollPassingFailure()) {
+            m_pNextTarget = DrawPassTarget(m_pTarget, GetRandom().GetRandomNumber());
+            m_kNextTargetAt = m_pNextTarget ? m_pNextTarget->GetTranslation() : ZrVec3{0.0f, 0.0f, 0.0f};
+        }
+    }
 }
 
 void ZrTrainingPassingComponent::ReceiveInCircle(ZrPlayerBaseEntity* receiver)
@@ -803,13 +814,22 @@ void ZrTrainingPassingComponent::ReceiveInCircle(ZrPlayerBaseEntity* receiver)
     ++m_uReceptions;
     m_pCircleHolder = receiver;
     m_bCircleMeeting = false;
-    m_pTarget = DrawPassTarget(receiver, GetRandom().GetRandomNumber());
-    if (!m_pTarget) {
-        ResetCircle();
-        PlaceCircles();
-        return;
+    // A target chosen as the ball came to him (his passing roll succeeded) stands; else he chooses one now.
+    ZrPlayerBaseEntity* chosen = m_pNextTarget;
+    m_pNextTarget = nullptr;
+    if (chosen && chosen != receiver) {
+        m_pTarget = chosen;
+        m_kTargetAt = m_kNextTargetAt;
+        ++m_uPlayedOn;
+    } else {
+        m_pTarget = DrawPassTarget(receiver, GetRandom().GetRandomNumber());
+        if (!m_pTarget) {
+            ResetCircle();
+            PlaceCircles();
+            return;
+        }
+        m_kTargetAt = m_pTarget->GetTranslation();
     }
-    m_kTargetAt = m_pTarget->GetTranslation();
     m_bCirclePassDue = true;
     // The inner player nearest him goes for the ball.
     if (ZrPlayerBaseEntity* inner = NearestInner(receiver->GetTranslation(), receiver->GetTranslation()))

@@ -112,6 +112,13 @@ public:
     // next outer player when it hits the passer; null with fewer than two outer players.
     ZrPlayerBaseEntity* DrawPassTarget(const ZrPlayerBaseEntity* passer, u32 value) const;
     u32 GetInterceptionCount() const { return m_uInterceptions; }
+    // Pass targets' own passing rolls, and receptions played on to the target chosen while the ball came.
+    u32 GetTargetRollCount() const { return m_uTargetRolls; }
+    u32 GetPlayedOnCount() const { return m_uPlayedOn; }
+    // The player the ball in flight goes to, or the holder's target; null while none is.
+    ZrPlayerBaseEntity* GetPassTarget() const { return m_pTarget; }
+    // The next target chosen for the player the ball goes to; null while none is.
+    ZrPlayerBaseEntity* GetNextTarget() const { return m_pNextTarget; }
 
     // Passes kicked and receptions by the exercise's pairs and circles since it was made.
     u32 GetPassCount() const { return m_uPasses; }
@@ -174,6 +181,11 @@ private:
     ZrPlayerBaseEntity* m_pTarget = nullptr;
     ZrVec3 m_kTargetAt{0.0f, 0.0f, 0.0f};
     ZrPlayerBaseEntity* m_pLastKicker = nullptr;
+    // Chosen after the target's passing roll succeeded, with where he stood then.
+    ZrPlayerBaseEntity* m_pNextTarget = nullptr;
+    ZrVec3 m_kNextTargetAt{0.0f, 0.0f, 0.0f};
+    u32 m_uTargetRolls = 0;
+    u32 m_uPlayedOn = 0;
     bool m_bCirclePassDue = false;
     bool m_bCircleMeeting = false;
     ZrVec3 m_kCircleMeetPoint{0.0f, 0.0f, 0.0f};

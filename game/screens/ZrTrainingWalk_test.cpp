@@ -1074,3 +1074,64 @@ TEST_F(TrainingWalkTest, ALightPassingReceiverWhoKeepsTheBallRunsOnWithItUntilHi
     EXPECT_TRUE(checked);
     ASSERT_TRUE(grounds.m_kScreen->BeginUnload(true));
 }
+
+// Each pass of the circle rolls its target's passing: on success his next target is chosen while the ball comes and
+// he plays it there on receiving it; on failure he chooses on receiving it, and with every failure critical he holds
+// the critical failure from then on (with none critical he never does).
+TEST_F(TrainingWalkTest, AHardPassingCirclesTargetRollsHisPassingToPlayTheBallOnOrTakeItFirst)
+{
+    ZrSequenceManagerScope sequences;
+    ZrTestFixedSeedsScope seeds(1);
+    const u32 savedLimit = g_uPlayerCriticalFailureLimit;
+    for (const u32 limit : {0u, 100u}) {
+        SCOPED_TRACE(limit);
+        g_uPlayerCriticalFailureLimit = limit;
+        LoadNewCareer();
+        if (HasFatalFailure())
+            break;
+        ZrRandomizer::SeedAll();
+        ZrGroundsScreenRun grounds;
+        ASSERT_TRUE(grounds.LoadAndStepTwice());
+        ZrTrainingPassingComponent* passing =
+            StartWalkPassingSession(grounds.m_kScreen->GetLevel(), ZrTrainingDrills::LEVEL_HARD);
+        ASSERT_TRUE(passing) << ZrTestLogText(ZrLogger::ERROR);
+        u32 passes = 0;
+        u32 receptions = 0;
+        u32 playedOn = 0;
+        u32 chosenOnReceipt = 0;
+        u32 failedRolls = 0;
+        ZrPlayerBaseEntity* noted = nullptr;
+        for (u32 i = 0; i < 12000 && (playedOn < 2 || chosenOnReceipt < 2); ++i) {
+            grounds.Step();
+            if (passing->GetPassCount() != passes) {
+                passes = passing->GetPassCount();
+                EXPECT_EQ(passing->GetTargetRollCount(), passes) << "one roll a pass";
+                noted = passing->GetNextTarget();
+                ZrPlayerBaseEntity* target = passing->GetPassTarget();
+                ASSERT_NE(target, nullptr);
+                EXPECT_NE(noted, target) << "never his own target";
+                auto* footballer = ZrRttiKindCast<ZrPlayerEntity>(target);
+                if (!noted) {
+                    ++failedRolls;
+                    EXPECT_EQ(footballer->GetTrainingTasksComponent()->IsCriticalFailure(), limit == 0u);
+                }
+            }
+            if (passing->GetReceptionCount() != receptions) {
+                receptions = passing->GetReceptionCount();
+                if (noted) {
+                    EXPECT_EQ(passing->GetPassTarget(), noted) << "played on to the target chosen in flight";
+                    ++playedOn;
+                } else {
+                    ++chosenOnReceipt;
+                }
+                EXPECT_EQ(passing->GetPlayedOnCount(), playedOn);
+                noted = nullptr;
+            }
+        }
+        EXPECT_GE(playedOn, 2u) << "passes " << passes << " receptions " << receptions;
+        EXPECT_GE(chosenOnReceipt, 2u);
+        EXPECT_GE(failedRolls, 1u);
+        ASSERT_TRUE(grounds.m_kScreen->BeginUnload(true));
+    }
+    g_uPlayerCriticalFailureLimit = savedLimit;
+}
