@@ -9,6 +9,7 @@
 #include "ai/ZrGomapMessageManager.h"
 #include "ai/ZrPersonAiComponent.h"
 #include "ai/ZrStaffAiComponents.h"
+#include "animation/ZrEngineControllerSequence.h"
 #include "animation/ZrPersonAnimationComponent.h"
 #include "app/ZrLevel.h"
 #include "career/entities/ZrPlayerBaseEntity.h"
@@ -619,6 +620,11 @@ TEST_F(TrainingDayTest, ACoachGivenTheBenchPressWalksToItsHelpersPlaceAndHelpsTh
     f32 offPlace = -1.0f;
     const ZrPlayerEntity* partnerAtHelp = reinterpret_cast<const ZrPlayerEntity*>(1);
     bool pressedWithHim = false;
+    struct PressedSets
+    {
+        bool m_bMedium = false;
+        std::string m_strSequence;
+    } pressedSets;
     const auto lived = [&](ZrLevel* world, const std::vector<const ZrTrainingExerciseComponent*>& drills) {
         for (const ZrTrainingExerciseComponent* drill : drills)
             if (const auto* found = ZrRttiKindCast<const ZrTrainingMachineControlledComponent>(drill))
@@ -658,6 +664,13 @@ TEST_F(TrainingDayTest, ACoachGivenTheBenchPressWalksToItsHelpersPlaceAndHelpsTh
         pressedWithHim = pressedWithHim ||
                          (helped && animation && animation->GetCurrentAnimation() == ZrLabel8("BENCHEXERCISE") &&
                           player && player->GetCurrentAnimation() == ZrLabel8("GYMBENCHPRESS"));
+        if (pressedWithHim) {
+            // The medium level's press set, from its own file.
+            const ZrEngineControllerSequence* active = player->GetActiveSequence();
+            const ZrEngineSequenceData* data = active ? active->GetSequenceData() : nullptr;
+            pressedSets = {player->GetCurrentVariant() == ZrLabel8("medium"),
+                           data ? std::string(data->GetName().CStr()) : std::string()};
+        }
         return pressedWithHim;
     };
     TrainingDayOutcome outcome;
@@ -669,6 +682,8 @@ TEST_F(TrainingDayTest, ACoachGivenTheBenchPressWalksToItsHelpersPlaceAndHelpsTh
     EXPECT_LT(offPlace, 0.6f) << "he helped away from his place";
     EXPECT_EQ(partnerAtHelp, nullptr) << "he still kept the player as he started helping";
     EXPECT_TRUE(pressedWithHim) << "the player did not press while the coach helped";
+    EXPECT_TRUE(pressedSets.m_bMedium) << "the medium level's variant";
+    EXPECT_EQ(pressedSets.m_strSequence, "GYMBENCHPRESS_MEDIUM");
 }
 
 TEST_F(TrainingDayTest, AWholePointWonInARoundReleasesThePlayerThroughHisPlannerOnlyWithTheSwitchOn)
