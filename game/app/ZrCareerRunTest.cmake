@@ -140,11 +140,12 @@ endfunction()
 # The build's world with sessions of 60 minutes of level clock (4,500 steps a club day) instead of 120, so that the
 # careers that train take seconds: long enough for the squad's walk from the car park to the exercises (up to about
 # 50 minutes of the clock) and a round or more each.
+set(short_minutes 60)
 function(short_sessions)
   file(COPY ${WORLD}/ DESTINATION ${WORK}/short)
   file(WRITE ${WORK}/short/Settings/Btv/Application/ShortTraining.xml
        "<?xml version=\"1.0\" encoding=\"utf-8\"?><config><parameters><symbol "
-       "name=\"ZR_PLAYER_MAX_TRAINING_MINUTES_X_DAY\" type=\"float\">60</symbol></parameters></config>")
+       "name=\"ZR_PLAYER_MAX_TRAINING_MINUTES_X_DAY\" type=\"float\">${short_minutes}</symbol></parameters></config>")
   set(small ${WORK}/short PARENT_SCOPE)
 endfunction()
 
@@ -825,6 +826,16 @@ elseif(CASE STREQUAL "training")
      OR NOT first_trained)
     message(FATAL_ERROR "the career that trains holds the skills of one that does not (trained: ${first_trained}, "
                         "without: ${plain_trained}):\n${first_skills}")
+  endif()
+  # Read by another process, the log's rounds move the untrained save's skills to the trained save's.
+  get_filename_component(tests_folder "${GAME_TESTS}" DIRECTORY)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env HOME=${WORK}/check XDG_DATA_HOME=${WORK}/check
+                          "BTV_TRAINING_LOG_CHECK=${WORK}/first.log|${plain_slot}/MAINDB.GDB|${first_slot}/MAINDB.GDB|${short_minutes}"
+                          ${GAME_TESTS} --gtest_also_run_disabled_tests
+                          --gtest_filter=TrainingDayTest.DISABLED_ACareerRunsSavedSkillsAreItsUntrainedSkillsMovedByItsLoggedRounds
+                  WORKING_DIRECTORY ${tests_folder} RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT code EQUAL 0 OR NOT out MATCHES "\\[  PASSED  \\] 1 test")
+    message(FATAL_ERROR "the round log does not give the saved skills (${code}):\n${out}\n${err}")
   endif()
 elseif(CASE STREQUAL "trainingday")
   # A career whose club days live a plan of every drill the fresh grounds offer (shots, penalties, the keepers' drill,

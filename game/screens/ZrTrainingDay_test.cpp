@@ -73,12 +73,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <map>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -86,6 +90,34 @@ namespace
 {
 constexpr u32 kTrainingDayMaxSteps = 6000;
 constexpr u32 kStaminaSkill = 2;
+
+// One round of an entry applied by hand to a player's sixteen skills (bases: his base values): each improvement, and
+// with the switch each decrease, its amount the round's share of the day, through the range table; a group code
+// moves each skill of its group.
+void ApplyRoundByHand(ZrSkillsManager& skillsManager, const ZrTrainingExerciseData::Entry& entry, f32 share,
+                      const std::vector<f32>& bases, std::vector<f32>& skills)
+{
+    const auto apply = [&](u32 code, f32 percent) {
+        const u32 first = code < ZrSkillsManager::SKILL_COUNT ? code
+                          : code == ZrSkillsManager::CODE_PHYSICAL ? 0u
+                          : code == ZrSkillsManager::CODE_TECHNICAL ? 5u
+                          : code == ZrSkillsManager::CODE_TACTICAL ? 11u
+                                                                   : 0u;
+        const u32 last = code < ZrSkillsManager::SKILL_COUNT ? code + 1
+                         : code == ZrSkillsManager::CODE_PHYSICAL ? 5u
+                         : code == ZrSkillsManager::CODE_TECHNICAL ? 11u
+                                                                  : 16u;
+        for (u32 skill = first; skill < last && skill < skills.size() && skill < bases.size(); ++skill)
+            skills[skill] = skillsManager.ComputeNewSkillValue(bases[skill], skills[skill], percent * 0.01f);
+    };
+    for (const auto& gain : entry.m_kImprovements)
+        if (gain.m_uCode <= ZrSkillsManager::CODE_ALL)
+            apply(gain.m_uCode, gain.m_fAmount * share);
+    if (g_bSkillsDecreaseNotTrainedSkills)
+        for (const auto& loss : entry.m_kDecreases)
+            if (loss.m_uCode <= ZrSkillsManager::CODE_ALL)
+                apply(loss.m_uCode, -loss.m_fAmount * share);
+}
 
 // A setting held at a value while this lives, then given back its own.
 template <class T> class HeldSetting
@@ -222,20 +254,12 @@ protected:
         // and level, each amount the round's share of the day, through the range table.
         const f32 share = g_fTrainingLoopExercisesRoundUpdate / (g_fPlayerMaxTrainingMinutesXDay * 60.0f);
         std::map<const ZrPlayerBaseEntity*, std::vector<f32>> expected = before;
-        const auto apply = [&](const ZrPlayerBaseEntity* player, u32 code, f32 percent) {
-            const u32 first = code < ZrSkillsManager::SKILL_COUNT ? code
-                              : code == ZrSkillsManager::CODE_PHYSICAL ? 0u
-                              : code == ZrSkillsManager::CODE_TECHNICAL ? 5u
-                              : code == ZrSkillsManager::CODE_TACTICAL ? 11u
-                                                                       : 0u;
-            const u32 last = code < ZrSkillsManager::SKILL_COUNT ? code + 1
-                             : code == ZrSkillsManager::CODE_PHYSICAL ? 5u
-                             : code == ZrSkillsManager::CODE_TECHNICAL ? 11u
-                                                                      : 16u;
+        const auto basesOf = [](const ZrPlayerBaseEntity* player) {
+            std::vector<f32> bases;
             const ZrPlayerDataComponent* component = player->GetDataComponent();
-            for (u32 skill = first; skill < last; ++skill)
-                expected[player][skill] = skillsManager->ComputeNewSkillValue(
-                    component->GetBaseSkillValue(skill), expected[player][skill], percent * 0.01f);
+            for (u32 skill = 0; component && skill < ZrSkillsManager::SKILL_COUNT; ++skill)
+                bases.push_back(component->GetBaseSkillValue(skill));
+            return bases;
         };
         // Energy: each round of an entry with a cost takes it scaled by the round's share of the day, by what the
         // player's stamina (as trained up to that round) leaves and by the weather's factor of the day's heat.
@@ -259,13 +283,7 @@ protected:
                 data->FindEntry(round.m_kExercise, round.m_kRole, round.m_uLevel);
             if (!entry || !g_bSkillsChangeEnabled)
                 continue;
-            for (const auto& gain : entry->m_kImprovements)
-                if (gain.m_uCode <= ZrSkillsManager::CODE_ALL)
-                    apply(round.m_pPlayer, gain.m_uCode, gain.m_fAmount * share);
-            if (g_bSkillsDecreaseNotTrainedSkills)
-                for (const auto& loss : entry->m_kDecreases)
-                    if (loss.m_uCode <= ZrSkillsManager::CODE_ALL)
-                        apply(round.m_pPlayer, loss.m_uCode, -loss.m_fAmount * share);
+            ApplyRoundByHand(*skillsManager, *entry, share, basesOf(round.m_pPlayer), expected[round.m_pPlayer]);
         }
         // The day's mark: exactly the players with a round of an entry that counts as training.
         std::map<const ZrPlayerBaseEntity*, bool> trained;
@@ -797,4 +815,126 @@ TEST_F(TrainingDayTest, ATacticsLessonsSeatedPlayersTrainByTheirRecordedRounds)
             EXPECT_EQ(seated, std::min<u32>(u32(lesson->GetParticipants().size()), 6u));
         },
         everySeatedTrained, true);
+}
+
+namespace
+{
+// Per player id, from a saved main database: the sixteen base values and the skills they show (each a base raised
+// by the user player's offset), both in the skills manager's order; only the user's players.
+struct SavedSkills
+{
+    std::vector<f32> m_kBases;
+    std::vector<f32> m_kSkills;
+};
+std::map<u32, SavedSkills> ReadSavedSkills(const std::string& file)
+{
+    std::map<u32, SavedSkills> players;
+    std::ifstream in(file, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ZrDb* db = ZrDb::Create();
+    ZrMemStream stream(bytes.data(), u32(bytes.size()));
+    u16 revision = 0;
+    if (bytes.empty() || !db->Load(&stream, &revision)) {
+        ZrDb::Destroy(db);
+        return players;
+    }
+    const ZrDbTable* users = db->GetTable(u32(std::max(db->FindTable("UserPlayers"), 0)));
+    const ZrDbTable* all = db->GetTable(u32(std::max(db->FindTable("Players"), 0)));
+    const i32 firstOffset = users ? users->FindColumn("fSpeedOffset") : -1;
+    const i32 firstSkill = all ? all->FindColumn("iSpeed") : -1;
+    const i32 id = all ? all->FindColumn("uPlayerId") : -1;
+    const i32 user = all ? all->FindColumn("pUserPlayer") : -1;
+    struct Reading
+    {
+        const ZrDbTable* m_pUsers;
+        const ZrDbTable* m_pAll;
+        i32 m_iFirstOffset, m_iFirstSkill, m_iId, m_iUser;
+        std::map<u32, SavedSkills>* m_pPlayers;
+    } reading{users, all, firstOffset, firstSkill, id, user, &players};
+    if (users && all && firstOffset >= 0 && firstSkill >= 0 && id >= 0 && user >= 0)
+        all->ForEachRecord(
+            [](const ZrDbRowRef& row, void* data) {
+                auto* into = static_cast<Reading*>(data);
+                ZrDbValue value;
+                value.BindRecord(row.m_uRecord, into->m_pAll->GetColumn(u32(into->m_iUser)));
+                const u32 userRecord = value.IsNull() ? 0u : value.GetRecord();
+                if (!userRecord)
+                    return true;
+                value.BindRecord(row.m_uRecord, into->m_pAll->GetColumn(u32(into->m_iId)));
+                SavedSkills& player = (*into->m_pPlayers)[u32(value.GetUint())];
+                for (u32 skill = 0; skill < ZrSkillsManager::SKILL_COUNT; ++skill) {
+                    const u32 attribute = ZrPlayerDataComponent::AttributeOfSkill(skill);
+                    value.BindRecord(row.m_uRecord, into->m_pAll->GetColumn(u32(into->m_iFirstSkill) + attribute));
+                    const f32 base = f32(value.GetInt()) / 100.0f;
+                    value.BindRecord(userRecord, into->m_pUsers->GetColumn(u32(into->m_iFirstOffset) + attribute));
+                    const f32 offset = value.IsNull() ? 0.0f : value.GetFloat();
+                    player.m_kBases.push_back(base);
+                    player.m_kSkills.push_back(offset == 0.0f ? base : base * (1.0f + offset / 100.0f));
+                }
+                return true;
+            },
+            &reading);
+    ZrDb::Destroy(db);
+    return players;
+}
+} // namespace
+
+// The career run's own round log against its saves, in another process: BTV_TRAINING_LOG_CHECK names (parted by
+// '|') the log of a
+// run that trained, the main database of the same career's run that did not (its skills are where the trained run
+// started), the trained run's, and the day's training minutes of the run. Every user player's sixteen skills in the
+// trained save are the untrained save's moved by his logged rounds alone, each by its entry's amounts through the
+// range table. Run by the career case that makes those files.
+TEST_F(TrainingDayTest, DISABLED_ACareerRunsSavedSkillsAreItsUntrainedSkillsMovedByItsLoggedRounds)
+{
+    const char* paths = std::getenv("BTV_TRAINING_LOG_CHECK");
+    ASSERT_TRUE(paths) << "BTV_TRAINING_LOG_CHECK is not set";
+    std::vector<std::string> parts;
+    std::stringstream split(paths);
+    for (std::string part; std::getline(split, part, '|');)
+        parts.push_back(part);
+    ASSERT_EQ(parts.size(), 4u) << paths;
+    LoadNewCareer();
+    ASSERT_FALSE(HasFatalFailure());
+    ZrTrainingExerciseData data;
+    ASSERT_TRUE(data.LoadExerciseData()) << ZrTestLogText(ZrLogger::ERROR);
+    const std::map<u32, SavedSkills> untrained = ReadSavedSkills(parts[1]);
+    const std::map<u32, SavedSkills> trained = ReadSavedSkills(parts[2]);
+    ASSERT_FALSE(untrained.empty()) << parts[1];
+    ASSERT_EQ(trained.size(), untrained.size()) << parts[2];
+    const f32 share = g_fTrainingLoopExercisesRoundUpdate / (std::stof(parts[3]) * 60.0f);
+    ZrSkillsManager skillsManager;
+    std::map<u32, SavedSkills> expected = untrained;
+    std::ifstream log(parts[0]);
+    u32 rounds = 0;
+    std::set<u32> moved;
+    for (std::string line; std::getline(log, line);) {
+        unsigned day = 0, player = 0, exercise = 0, role = 0, level = 0;
+        float clock = 0.0f;
+        ASSERT_EQ(std::sscanf(line.c_str(), "day %u player %u exercise %x role %x level %u clock %f", &day, &player,
+                              &exercise, &role, &level, &clock),
+                  6)
+            << line;
+        ASSERT_TRUE(expected.count(player)) << "a round of a player outside the user's squad: " << line;
+        ZrLabel8 exerciseLabel, roleLabel;
+        exerciseLabel.m_uValue = exercise;
+        roleLabel.m_uValue = role;
+        const ZrTrainingExerciseData::Entry* entry = data.FindEntry(exerciseLabel, roleLabel, level);
+        ASSERT_TRUE(entry) << "a round of no entry: " << line;
+        ++rounds;
+        if (!g_bSkillsChangeEnabled)
+            continue;
+        ApplyRoundByHand(skillsManager, *entry, share, expected[player].m_kBases, expected[player].m_kSkills);
+        moved.insert(player);
+    }
+    EXPECT_GT(rounds, 0u) << parts[0];
+    EXPECT_GT(moved.size(), 1u);
+    for (const auto& [player, skills] : expected) {
+        const SavedSkills& saved = trained.at(player);
+        EXPECT_EQ(saved.m_kBases, skills.m_kBases) << "player " << player;
+        // Stored as offsets from the bases, the saved values may differ from the computed ones in their last bits.
+        for (u32 skill = 0; skill < ZrSkillsManager::SKILL_COUNT; ++skill)
+            EXPECT_NEAR(saved.m_kSkills[skill], skills.m_kSkills[skill], 1e-5f)
+                << "player " << player << ", skill " << skill << (moved.count(player) ? " (trained)" : "");
+    }
 }
