@@ -820,11 +820,12 @@ TEST_F(TrainingDayTest, ATacticsLessonsSeatedPlayersTrainByTheirRecordedRounds)
 namespace
 {
 // Per player id, from a saved main database: the sixteen base values and the skills they show (each a base raised
-// by the user player's offset), both in the skills manager's order; only the user's players.
+// by the user player's offset), both in the skills manager's order, and his training mark; only the user's players.
 struct SavedSkills
 {
     std::vector<f32> m_kBases;
     std::vector<f32> m_kSkills;
+    bool m_bTrainedLastDay = false;
 };
 std::map<u32, SavedSkills> ReadSavedSkills(const std::string& file)
 {
@@ -844,14 +845,15 @@ std::map<u32, SavedSkills> ReadSavedSkills(const std::string& file)
     const i32 firstSkill = all ? all->FindColumn("iSpeed") : -1;
     const i32 id = all ? all->FindColumn("uPlayerId") : -1;
     const i32 user = all ? all->FindColumn("pUserPlayer") : -1;
+    const i32 mark = users ? users->FindColumn("iHasTrainLastDay") : -1;
     struct Reading
     {
         const ZrDbTable* m_pUsers;
         const ZrDbTable* m_pAll;
-        i32 m_iFirstOffset, m_iFirstSkill, m_iId, m_iUser;
+        i32 m_iFirstOffset, m_iFirstSkill, m_iId, m_iUser, m_iMark;
         std::map<u32, SavedSkills>* m_pPlayers;
-    } reading{users, all, firstOffset, firstSkill, id, user, &players};
-    if (users && all && firstOffset >= 0 && firstSkill >= 0 && id >= 0 && user >= 0)
+    } reading{users, all, firstOffset, firstSkill, id, user, mark, &players};
+    if (users && all && firstOffset >= 0 && firstSkill >= 0 && id >= 0 && user >= 0 && mark >= 0)
         all->ForEachRecord(
             [](const ZrDbRowRef& row, void* data) {
                 auto* into = static_cast<Reading*>(data);
@@ -862,6 +864,8 @@ std::map<u32, SavedSkills> ReadSavedSkills(const std::string& file)
                     return true;
                 value.BindRecord(row.m_uRecord, into->m_pAll->GetColumn(u32(into->m_iId)));
                 SavedSkills& player = (*into->m_pPlayers)[u32(value.GetUint())];
+                value.BindRecord(userRecord, into->m_pUsers->GetColumn(u32(into->m_iMark)));
+                player.m_bTrainedLastDay = !value.IsNull() && value.GetInt() == 1;
                 for (u32 skill = 0; skill < ZrSkillsManager::SKILL_COUNT; ++skill) {
                     const u32 attribute = ZrPlayerDataComponent::AttributeOfSkill(skill);
                     value.BindRecord(row.m_uRecord, into->m_pAll->GetColumn(u32(into->m_iFirstSkill) + attribute));
@@ -884,7 +888,8 @@ std::map<u32, SavedSkills> ReadSavedSkills(const std::string& file)
 // run that trained, the main database of the same career's run that did not (its skills are where the trained run
 // started), the trained run's, and the day's training minutes of the run. Every user player's sixteen skills in the
 // trained save are the untrained save's moved by his logged rounds alone, each by its entry's amounts through the
-// range table. Run by the career case that makes those files.
+// range table, and the training mark is on exactly the players with a round that counts as training on the last
+// logged day. Run by the career case that makes those files.
 TEST_F(TrainingDayTest, DISABLED_ACareerRunsSavedSkillsAreItsUntrainedSkillsMovedByItsLoggedRounds)
 {
     const char* paths = std::getenv("BTV_TRAINING_LOG_CHECK");
@@ -908,6 +913,8 @@ TEST_F(TrainingDayTest, DISABLED_ACareerRunsSavedSkillsAreItsUntrainedSkillsMove
     std::ifstream log(parts[0]);
     u32 rounds = 0;
     std::set<u32> moved;
+    u32 lastDay = 0;
+    std::set<u32> trainedOnLastDay;
     for (std::string line; std::getline(log, line);) {
         unsigned day = 0, player = 0, exercise = 0, role = 0, level = 0;
         float clock = 0.0f;
@@ -922,6 +929,12 @@ TEST_F(TrainingDayTest, DISABLED_ACareerRunsSavedSkillsAreItsUntrainedSkillsMove
         const ZrTrainingExerciseData::Entry* entry = data.FindEntry(exerciseLabel, roleLabel, level);
         ASSERT_TRUE(entry) << "a round of no entry: " << line;
         ++rounds;
+        EXPECT_GE(day, lastDay) << "the days in order";
+        if (day != lastDay)
+            trainedOnLastDay.clear();
+        lastDay = day;
+        if (entry->m_bValidForTraining)
+            trainedOnLastDay.insert(player);
         if (!g_bSkillsChangeEnabled)
             continue;
         ApplyRoundByHand(skillsManager, *entry, share, expected[player].m_kBases, expected[player].m_kSkills);
@@ -932,6 +945,7 @@ TEST_F(TrainingDayTest, DISABLED_ACareerRunsSavedSkillsAreItsUntrainedSkillsMove
     for (const auto& [player, skills] : expected) {
         const SavedSkills& saved = trained.at(player);
         EXPECT_EQ(saved.m_kBases, skills.m_kBases) << "player " << player;
+        EXPECT_EQ(saved.m_bTrainedLastDay, trainedOnLastDay.count(player) == 1) << "the mark of player " << player;
         // Stored as offsets from the bases, the saved values may differ from the computed ones in their last bits.
         for (u32 skill = 0; skill < ZrSkillsManager::SKILL_COUNT; ++skill)
             EXPECT_NEAR(saved.m_kSkills[skill], skills.m_kSkills[skill], 1e-5f)
