@@ -149,6 +149,20 @@ function(short_sessions)
   set(small ${WORK}/short PARENT_SCOPE)
 endfunction()
 
+# Read by another process, a round log's rounds move the skills of the untrained run's save to those of the trained
+# run's save, and the trained save's marks are on the last logged day's players.
+function(expect_logged_skills log untrained trained)
+  get_filename_component(tests_folder "${GAME_TESTS}" DIRECTORY)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env HOME=${WORK}/check XDG_DATA_HOME=${WORK}/check
+                          "BTV_TRAINING_LOG_CHECK=${log}|${untrained}/MAINDB.GDB|${trained}/MAINDB.GDB|${short_minutes}"
+                          ${GAME_TESTS} --gtest_also_run_disabled_tests
+                          --gtest_filter=TrainingDayTest.DISABLED_ACareerRunsSavedSkillsAreItsUntrainedSkillsMovedByItsLoggedRounds
+                  WORKING_DIRECTORY ${tests_folder} RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT code EQUAL 0 OR NOT out MATCHES "\\[  PASSED  \\] 1 test")
+    message(FATAL_ERROR "the round log ${log} does not give the saved skills (${code}):\n${out}\n${err}")
+  endif()
+endfunction()
+
 # The players of the user's formation (the FormationsSettings row of type 2) in a save (zrdb): on its eleven places
 # on the pitch, each a player of the user's squad; fails naming the slot and what it found otherwise.
 function(expect_user_formation slot)
@@ -827,16 +841,7 @@ elseif(CASE STREQUAL "training")
     message(FATAL_ERROR "the career that trains holds the skills of one that does not (trained: ${first_trained}, "
                         "without: ${plain_trained}):\n${first_skills}")
   endif()
-  # Read by another process, the log's rounds move the untrained save's skills to the trained save's.
-  get_filename_component(tests_folder "${GAME_TESTS}" DIRECTORY)
-  execute_process(COMMAND ${CMAKE_COMMAND} -E env HOME=${WORK}/check XDG_DATA_HOME=${WORK}/check
-                          "BTV_TRAINING_LOG_CHECK=${WORK}/first.log|${plain_slot}/MAINDB.GDB|${first_slot}/MAINDB.GDB|${short_minutes}"
-                          ${GAME_TESTS} --gtest_also_run_disabled_tests
-                          --gtest_filter=TrainingDayTest.DISABLED_ACareerRunsSavedSkillsAreItsUntrainedSkillsMovedByItsLoggedRounds
-                  WORKING_DIRECTORY ${tests_folder} RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  if(NOT code EQUAL 0 OR NOT out MATCHES "\\[  PASSED  \\] 1 test")
-    message(FATAL_ERROR "the round log does not give the saved skills (${code}):\n${out}\n${err}")
-  endif()
+  expect_logged_skills(${WORK}/first.log "${plain_slot}" "${first_slot}")
 elseif(CASE STREQUAL "trainingday")
   # A career whose club days live a plan of every drill the fresh grounds offer (shots, penalties, the keepers' drill,
   # possession, passing, the long run, the sprint, a gym machine and a tactics lesson; those the squad runs out
@@ -866,7 +871,7 @@ elseif(CASE STREQUAL "trainingday")
        "</HeadlessTrainingPlan>")
   career(plain --new-career --club ${club} --days 5 --seed 3)
   last_slot(plain plain_slot)
-  career(first --new-career --club ${club} --days 5 --seed 3 --training)
+  career(first --new-career --club ${club} --days 5 --seed 3 --training --training-log ${WORK}/first.log)
   last_slot(first first_slot)
   career(second --new-career --club ${club} --days 5 --seed 3 --training)
   last_slot(second second_slot)
@@ -876,6 +881,7 @@ elseif(CASE STREQUAL "trainingday")
   if(plain_skills STREQUAL first_skills OR plain_trained OR NOT first_trained)
     message(FATAL_ERROR "the day of every drill trained nobody (trained: ${first_trained}):\n${first_skills}")
   endif()
+  expect_logged_skills(${WORK}/first.log "${plain_slot}" "${first_slot}")
 elseif(CASE STREQUAL "trainingresume")
   # A career that trains, stopped after its match day and continued into the next club day's session, saves as the
   # straight one.
