@@ -888,8 +888,8 @@ std::map<u32, SavedSkills> ReadSavedSkills(const std::string& file)
 // run that trained, the main database of the same career's run that did not (its skills are where the trained run
 // started), the trained run's, and the day's training minutes of the run. Every user player's sixteen skills in the
 // trained save are the untrained save's moved by his logged rounds alone, each by its entry's amounts through the
-// range table, and the training mark is on exactly the players with a round that counts as training on the last
-// logged day. Run by the career case that makes those files.
+// range table; a player who won a whole point has no later round that day; and the training mark is on exactly the
+// players with a round that counts as training on the last logged day. Run by the career case that makes those files.
 TEST_F(TrainingDayTest, DISABLED_ACareerRunsSavedSkillsAreItsUntrainedSkillsMovedByItsLoggedRounds)
 {
     const char* paths = std::getenv("BTV_TRAINING_LOG_CHECK");
@@ -915,6 +915,8 @@ TEST_F(TrainingDayTest, DISABLED_ACareerRunsSavedSkillsAreItsUntrainedSkillsMove
     std::set<u32> moved;
     u32 lastDay = 0;
     std::set<u32> trainedOnLastDay;
+    std::set<u32> released;
+    u32 releases = 0;
     for (std::string line; std::getline(log, line);) {
         unsigned day = 0, player = 0, exercise = 0, role = 0, level = 0;
         float clock = 0.0f;
@@ -930,18 +932,30 @@ TEST_F(TrainingDayTest, DISABLED_ACareerRunsSavedSkillsAreItsUntrainedSkillsMove
         ASSERT_TRUE(entry) << "a round of no entry: " << line;
         ++rounds;
         EXPECT_GE(day, lastDay) << "the days in order";
-        if (day != lastDay)
+        if (day != lastDay) {
             trainedOnLastDay.clear();
+            released.clear();
+        }
         lastDay = day;
+        EXPECT_FALSE(released.count(player)) << "a round after his release: " << line;
         if (entry->m_bValidForTraining)
             trainedOnLastDay.insert(player);
         if (!g_bSkillsChangeEnabled)
             continue;
+        const std::vector<f32> before = expected[player].m_kSkills;
         ApplyRoundByHand(skillsManager, *entry, share, expected[player].m_kBases, expected[player].m_kSkills);
         moved.insert(player);
+        // A whole point won releases him from the day's training.
+        for (u32 skill = 0; skill < ZrSkillsManager::SKILL_COUNT; ++skill)
+            if (g_bGameReleasePlayerAfterOnePointTrainingSkill &&
+                ZrSkillsManager::CountWholePoints(before[skill], expected[player].m_kSkills[skill]) > 0) {
+                released.insert(player);
+                ++releases;
+            }
     }
     EXPECT_GT(rounds, 0u) << parts[0];
     EXPECT_GT(moved.size(), 1u);
+    std::printf("%u rounds, %zu players trained, %u whole points won\n", rounds, moved.size(), releases);
     for (const auto& [player, skills] : expected) {
         const SavedSkills& saved = trained.at(player);
         EXPECT_EQ(saved.m_kBases, skills.m_kBases) << "player " << player;
