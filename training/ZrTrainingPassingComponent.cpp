@@ -10,6 +10,7 @@
 #include "match/ZrBallEntity.h"
 #include "match/ZrPlayerEntity.h"
 #include "match/helpers/ZrMatchFormulas.h"
+#include "match/players/ZrMatchPlayerStates.h"
 #include "match/players/ai/ZrPlayerAiComponent.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiCoreClasses.h"
@@ -213,6 +214,7 @@ void ZrTrainingPassingComponent::Receive(Pair& pair, ZrPlayerBaseEntity* receive
         // Only the runner plays it on at once; a standing receiver keeps it until the runner calls for it.
         pair.m_bPassDue = !counted || StateOf(pair, receiver) == 2 || pair.m_bPassBack;
         pair.m_bPassBack = false;
+        RunOnWithBall(pair, receiver);
         return;
     }
     if (counted && partner &&
@@ -224,6 +226,17 @@ void ZrTrainingPassingComponent::Receive(Pair& pair, ZrPlayerBaseEntity* receive
     // Laid at the first player's feet, he passes at once.
     pair.m_bPassDue = !counted || pair.m_bPassBack;
     pair.m_bPassBack = false;
+    RunOnWithBall(pair, receiver);
+}
+
+void ZrTrainingPassingComponent::RunOnWithBall(Pair& pair, ZrPlayerBaseEntity* receiver)
+{
+    // A receiver who keeps the ball goes on with his speed and direction, the ball at his feet, until his partner
+    // calls for it.
+    if (pair.m_bPassDue)
+        return;
+    if (ZrPlayerAiComponent* ai = PasserAi(receiver); ai && ai->RequestContinue())
+        ++m_uRunOns;
 }
 
 bool ZrTrainingPassingComponent::OnCallPass(ZrEntity* entity)
@@ -237,8 +250,13 @@ bool ZrTrainingPassingComponent::OnCallPass(ZrEntity* entity)
     ZrPlayerBaseEntity* partner = first ? pair->m_pSecond : pair->m_pFirst;
     if ((first ? pair->m_uSecondState : pair->m_uFirstState) == 2)
         return true;
-    if (pair->m_pHolder == partner && pair->m_pReceiver == caller)
+    // Only a partner running on with the ball is asked; one still taking it or playing it is not.
+    const ZrPlayerAiComponent* ai = PasserAi(partner);
+    if (pair->m_pHolder == partner && pair->m_pReceiver == caller && !pair->m_bPassDue && ai &&
+        ai->IsInFsmState(ZrMatchPlayerStates::Ai(ZrMatchPlayerStates::AI_CONTINUING_WITH_SPEED_AND_DIRECTION))) {
         pair->m_bPassDue = true;
+        ++m_uCalledPasses;
+    }
     return true;
 }
 
@@ -672,6 +690,7 @@ ZrPlayerBaseEntity* ZrTrainingPassingComponent::NearestInner(const ZrVec3& from,
 void ZrTrainingPassingComponent::ResetCircle()
 {
     m_pTarget = nullptr;
+    m_pNextTarget = nullptr;
     m_pCircleHolder = nullptr;
     m_bCirclePassDue = false;
     m_bCircleMeeting = false;
@@ -775,6 +794,16 @@ void ZrTrainingPassingComponent::PassInCircle()
             marker->MeetBall(ZrVec3{at.m_fX + (line.m_fX - at.m_fX) * part, at.m_fY + (line.m_fY - at.m_fY) * part,
                                     at.m_fZ});
         }
+    // The target's own passing roll: on success his next target is chosen now and he plays the ball on as it comes;
+    // on failure (his critical failure flag may be set by it) he takes it first and chooses on receiving it.
+    m_pNextTarget = nullptr;
+    if (ZrPlayerTrainingTasksComponent* target = PasserTasks(m_pTarget)) {
+        ++m_uTargetRolls;
+        if (target->RollPassingFailure()) {
+            m_pNextTarget = DrawPassTarget(m_pTarget, GetRandom().GetRandomNumber());
+            m_kNextTargetAt = m_pNextTarget ? m_pNextTarget->GetTranslation() : ZrVec3{0.0f, 0.0f, 0.0f};
+        }
+    }
 }
 
 void ZrTrainingPassingComponent::ReceiveInCircle(ZrPlayerBaseEntity* receiver)
@@ -785,13 +814,22 @@ void ZrTrainingPassingComponent::ReceiveInCircle(ZrPlayerBaseEntity* receiver)
     ++m_uReceptions;
     m_pCircleHolder = receiver;
     m_bCircleMeeting = false;
-    m_pTarget = DrawPassTarget(receiver, GetRandom().GetRandomNumber());
-    if (!m_pTarget) {
-        ResetCircle();
-        PlaceCircles();
-        return;
+    // A target chosen as the ball came to him (his passing roll succeeded) stands; else he chooses one now.
+    ZrPlayerBaseEntity* chosen = m_pNextTarget;
+    m_pNextTarget = nullptr;
+    if (chosen && chosen != receiver) {
+        m_pTarget = chosen;
+        m_kTargetAt = m_kNextTargetAt;
+        ++m_uPlayedOn;
+    } else {
+        m_pTarget = DrawPassTarget(receiver, GetRandom().GetRandomNumber());
+        if (!m_pTarget) {
+            ResetCircle();
+            PlaceCircles();
+            return;
+        }
+        m_kTargetAt = m_pTarget->GetTranslation();
     }
-    m_kTargetAt = m_pTarget->GetTranslation();
     m_bCirclePassDue = true;
     // The inner player nearest him goes for the ball.
     if (ZrPlayerBaseEntity* inner = NearestInner(receiver->GetTranslation(), receiver->GetTranslation()))

@@ -87,8 +87,8 @@ public:
     // "EventPlayerReady": his state becomes 0 and his pair starts when both are ready (their round timers start,
     // the pair's ball is made once at the first player's feet and he holds it and passes first); a player whose
     // pair cannot start stretches as the base's "EventPlayerReadyInQueue". "PassingEventBallReceived": his partner
-    // is to have it back at the next update. "PassingEventCallPass": a partner who kept the ball passes it to the
-    // caller at the next update.
+    // is to have it back at the next update. "PassingEventCallPass": a partner who kept the ball and runs on with it
+    // (his AI continuing with his speed and direction) passes it to the caller at the next update.
     bool OnExerciseEvent(ZrEntity* entity, ZrLabel8 event) override;
     void RestartExercise() override;
     void OnPause() override;
@@ -112,12 +112,22 @@ public:
     // next outer player when it hits the passer; null with fewer than two outer players.
     ZrPlayerBaseEntity* DrawPassTarget(const ZrPlayerBaseEntity* passer, u32 value) const;
     u32 GetInterceptionCount() const { return m_uInterceptions; }
+    // Pass targets' own passing rolls, and receptions played on to the target chosen while the ball came.
+    u32 GetTargetRollCount() const { return m_uTargetRolls; }
+    u32 GetPlayedOnCount() const { return m_uPlayedOn; }
+    // The player the ball in flight goes to, or the holder's target; null while none is.
+    ZrPlayerBaseEntity* GetPassTarget() const { return m_pTarget; }
+    // The next target chosen for the player the ball goes to; null while none is.
+    ZrPlayerBaseEntity* GetNextTarget() const { return m_pNextTarget; }
 
     // Passes kicked and receptions by the exercise's pairs and circles since it was made.
     u32 GetPassCount() const { return m_uPasses; }
     u32 GetReceptionCount() const { return m_uReceptions; }
     // Places moved by medium-level passes (a runner going or coming back).
     u32 GetShiftCount() const { return m_uShifts; }
+    // Receivers who kept the ball and ran on with it, and passes their partners called for and were given.
+    u32 GetRunOnCount() const { return m_uRunOns; }
+    u32 GetCalledPassCount() const { return m_uCalledPasses; }
 
 private:
     void JoinPair(ZrPlayerBaseEntity* player);
@@ -143,6 +153,7 @@ private:
     void PassMedium(Pair& pair, ZrPlayerTrainingTasksComponent& tasks);
     static u32& StateOf(Pair& pair, const ZrPlayerBaseEntity* player);
     void Receive(Pair& pair, ZrPlayerBaseEntity* receiver, bool counted);
+    void RunOnWithBall(Pair& pair, ZrPlayerBaseEntity* receiver);
     bool OnReceivedEvent(ZrEntity* entity);
     bool OnCallPass(ZrEntity* entity);
     void PlacePair(u32 k);
@@ -157,6 +168,8 @@ private:
     u32 m_uPasses = 0;
     u32 m_uReceptions = 0;
     u32 m_uShifts = 0;
+    u32 m_uRunOns = 0;
+    u32 m_uCalledPasses = 0;
     // The level clock of the last pair shift; unset below the players a shift needs.
     f32 m_fPairShiftTime = -3.4028235e38f;
     std::vector<CirclePlayer> m_kOuter;
@@ -168,6 +181,11 @@ private:
     ZrPlayerBaseEntity* m_pTarget = nullptr;
     ZrVec3 m_kTargetAt{0.0f, 0.0f, 0.0f};
     ZrPlayerBaseEntity* m_pLastKicker = nullptr;
+    // Chosen after the target's passing roll succeeded, with where he stood then.
+    ZrPlayerBaseEntity* m_pNextTarget = nullptr;
+    ZrVec3 m_kNextTargetAt{0.0f, 0.0f, 0.0f};
+    u32 m_uTargetRolls = 0;
+    u32 m_uPlayedOn = 0;
     bool m_bCirclePassDue = false;
     bool m_bCircleMeeting = false;
     ZrVec3 m_kCircleMeetPoint{0.0f, 0.0f, 0.0f};

@@ -140,12 +140,27 @@ endfunction()
 # The build's world with sessions of 60 minutes of level clock (4,500 steps a club day) instead of 120, so that the
 # careers that train take seconds: long enough for the squad's walk from the car park to the exercises (up to about
 # 50 minutes of the clock) and a round or more each.
+set(short_minutes 60)
 function(short_sessions)
   file(COPY ${WORLD}/ DESTINATION ${WORK}/short)
   file(WRITE ${WORK}/short/Settings/Btv/Application/ShortTraining.xml
        "<?xml version=\"1.0\" encoding=\"utf-8\"?><config><parameters><symbol "
-       "name=\"ZR_PLAYER_MAX_TRAINING_MINUTES_X_DAY\" type=\"float\">60</symbol></parameters></config>")
+       "name=\"ZR_PLAYER_MAX_TRAINING_MINUTES_X_DAY\" type=\"float\">${short_minutes}</symbol></parameters></config>")
   set(small ${WORK}/short PARENT_SCOPE)
+endfunction()
+
+# Read by another process, a round log's rounds move the skills of the untrained run's save to those of the trained
+# run's save, and the trained save's marks are on the last logged day's players.
+function(expect_logged_skills log untrained trained)
+  get_filename_component(tests_folder "${GAME_TESTS}" DIRECTORY)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env HOME=${WORK}/check XDG_DATA_HOME=${WORK}/check
+                          "BTV_TRAINING_LOG_CHECK=${log}|${untrained}/MAINDB.GDB|${trained}/MAINDB.GDB|${short_minutes}"
+                          ${GAME_TESTS} --gtest_also_run_disabled_tests
+                          --gtest_filter=TrainingDayTest.DISABLED_ACareerRunsSavedSkillsAreItsUntrainedSkillsMovedByItsLoggedRounds
+                  WORKING_DIRECTORY ${tests_folder} RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT code EQUAL 0 OR NOT out MATCHES "\\[  PASSED  \\] 1 test")
+    message(FATAL_ERROR "the round log ${log} does not give the saved skills (${code}):\n${out}\n${err}")
+  endif()
 endfunction()
 
 # The players of the user's formation (the FormationsSettings row of type 2) in a save (zrdb): on its eleven places
@@ -826,6 +841,7 @@ elseif(CASE STREQUAL "training")
     message(FATAL_ERROR "the career that trains holds the skills of one that does not (trained: ${first_trained}, "
                         "without: ${plain_trained}):\n${first_skills}")
   endif()
+  expect_logged_skills(${WORK}/first.log "${plain_slot}" "${first_slot}")
 elseif(CASE STREQUAL "trainingday")
   # A career whose club days live a plan of every drill the fresh grounds offer (shots, penalties, the keepers' drill,
   # possession, passing, the long run, the sprint, a gym machine and a tactics lesson; those the squad runs out
@@ -855,7 +871,7 @@ elseif(CASE STREQUAL "trainingday")
        "</HeadlessTrainingPlan>")
   career(plain --new-career --club ${club} --days 5 --seed 3)
   last_slot(plain plain_slot)
-  career(first --new-career --club ${club} --days 5 --seed 3 --training)
+  career(first --new-career --club ${club} --days 5 --seed 3 --training --training-log ${WORK}/first.log)
   last_slot(first first_slot)
   career(second --new-career --club ${club} --days 5 --seed 3 --training)
   last_slot(second second_slot)
@@ -865,6 +881,7 @@ elseif(CASE STREQUAL "trainingday")
   if(plain_skills STREQUAL first_skills OR plain_trained OR NOT first_trained)
     message(FATAL_ERROR "the day of every drill trained nobody (trained: ${first_trained}):\n${first_skills}")
   endif()
+  expect_logged_skills(${WORK}/first.log "${plain_slot}" "${first_slot}")
 elseif(CASE STREQUAL "trainingresume")
   # A career that trains, stopped after its match day and continued into the next club day's session, saves as the
   # straight one.

@@ -453,9 +453,11 @@ void ZrPlaygroundTestScreen::LogHeadlessTraining()
     std::string rounds;
     char line[160];
     for (const ZrTrainingExerciseManager::TrainedRound& round : m_pkTrainingExerciseManager->GetTrainedRounds()) {
+        // The player by his id, which a save read by another process names too (a record is this process's own).
         const ZrPlayerDataComponent* data = round.m_pPlayer ? round.m_pPlayer->GetDataComponent() : nullptr;
+        const u32 record = data ? data->GetPlayerData().GetRecord() : 0u;
         std::snprintf(line, sizeof(line), "player %u exercise %08x role %08x level %u clock %.3f\n",
-                      data ? data->GetUserPlayerRecord() : 0u, unsigned(round.m_kExercise.m_uValue),
+                      record ? ZrPlayersDataTable::GetPlayerId(record) : 0u, unsigned(round.m_kExercise.m_uValue),
                       unsigned(round.m_kRole.m_uValue), round.m_uLevel, double(round.m_fClock));
         rounds += line;
     }

@@ -9,6 +9,7 @@
 #include "ai/ZrGomapMessageManager.h"
 #include "ai/ZrPersonAiComponent.h"
 #include "ai/ZrStaffAiComponents.h"
+#include "animation/ZrEngineControllerSequence.h"
 #include "animation/ZrPersonAnimationComponent.h"
 #include "app/ZrLevel.h"
 #include "career/entities/ZrPlayerBaseEntity.h"
@@ -72,12 +73,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <map>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -85,6 +90,34 @@ namespace
 {
 constexpr u32 kTrainingDayMaxSteps = 6000;
 constexpr u32 kStaminaSkill = 2;
+
+// One round of an entry applied by hand to a player's sixteen skills (bases: his base values): each improvement, and
+// with the switch each decrease, its amount the round's share of the day, through the range table; a group code
+// moves each skill of its group.
+void ApplyRoundByHand(ZrSkillsManager& skillsManager, const ZrTrainingExerciseData::Entry& entry, f32 share,
+                      const std::vector<f32>& bases, std::vector<f32>& skills)
+{
+    const auto apply = [&](u32 code, f32 percent) {
+        const u32 first = code < ZrSkillsManager::SKILL_COUNT ? code
+                          : code == ZrSkillsManager::CODE_PHYSICAL ? 0u
+                          : code == ZrSkillsManager::CODE_TECHNICAL ? 5u
+                          : code == ZrSkillsManager::CODE_TACTICAL ? 11u
+                                                                   : 0u;
+        const u32 last = code < ZrSkillsManager::SKILL_COUNT ? code + 1
+                         : code == ZrSkillsManager::CODE_PHYSICAL ? 5u
+                         : code == ZrSkillsManager::CODE_TECHNICAL ? 11u
+                                                                  : 16u;
+        for (u32 skill = first; skill < last && skill < skills.size() && skill < bases.size(); ++skill)
+            skills[skill] = skillsManager.ComputeNewSkillValue(bases[skill], skills[skill], percent * 0.01f);
+    };
+    for (const auto& gain : entry.m_kImprovements)
+        if (gain.m_uCode <= ZrSkillsManager::CODE_ALL)
+            apply(gain.m_uCode, gain.m_fAmount * share);
+    if (g_bSkillsDecreaseNotTrainedSkills)
+        for (const auto& loss : entry.m_kDecreases)
+            if (loss.m_uCode <= ZrSkillsManager::CODE_ALL)
+                apply(loss.m_uCode, -loss.m_fAmount * share);
+}
 
 // A setting held at a value while this lives, then given back its own.
 template <class T> class HeldSetting
@@ -221,20 +254,12 @@ protected:
         // and level, each amount the round's share of the day, through the range table.
         const f32 share = g_fTrainingLoopExercisesRoundUpdate / (g_fPlayerMaxTrainingMinutesXDay * 60.0f);
         std::map<const ZrPlayerBaseEntity*, std::vector<f32>> expected = before;
-        const auto apply = [&](const ZrPlayerBaseEntity* player, u32 code, f32 percent) {
-            const u32 first = code < ZrSkillsManager::SKILL_COUNT ? code
-                              : code == ZrSkillsManager::CODE_PHYSICAL ? 0u
-                              : code == ZrSkillsManager::CODE_TECHNICAL ? 5u
-                              : code == ZrSkillsManager::CODE_TACTICAL ? 11u
-                                                                       : 0u;
-            const u32 last = code < ZrSkillsManager::SKILL_COUNT ? code + 1
-                             : code == ZrSkillsManager::CODE_PHYSICAL ? 5u
-                             : code == ZrSkillsManager::CODE_TECHNICAL ? 11u
-                                                                      : 16u;
+        const auto basesOf = [](const ZrPlayerBaseEntity* player) {
+            std::vector<f32> bases;
             const ZrPlayerDataComponent* component = player->GetDataComponent();
-            for (u32 skill = first; skill < last; ++skill)
-                expected[player][skill] = skillsManager->ComputeNewSkillValue(
-                    component->GetBaseSkillValue(skill), expected[player][skill], percent * 0.01f);
+            for (u32 skill = 0; component && skill < ZrSkillsManager::SKILL_COUNT; ++skill)
+                bases.push_back(component->GetBaseSkillValue(skill));
+            return bases;
         };
         // Energy: each round of an entry with a cost takes it scaled by the round's share of the day, by what the
         // player's stamina (as trained up to that round) leaves and by the weather's factor of the day's heat.
@@ -258,13 +283,7 @@ protected:
                 data->FindEntry(round.m_kExercise, round.m_kRole, round.m_uLevel);
             if (!entry || !g_bSkillsChangeEnabled)
                 continue;
-            for (const auto& gain : entry->m_kImprovements)
-                if (gain.m_uCode <= ZrSkillsManager::CODE_ALL)
-                    apply(round.m_pPlayer, gain.m_uCode, gain.m_fAmount * share);
-            if (g_bSkillsDecreaseNotTrainedSkills)
-                for (const auto& loss : entry->m_kDecreases)
-                    if (loss.m_uCode <= ZrSkillsManager::CODE_ALL)
-                        apply(round.m_pPlayer, loss.m_uCode, -loss.m_fAmount * share);
+            ApplyRoundByHand(*skillsManager, *entry, share, basesOf(round.m_pPlayer), expected[round.m_pPlayer]);
         }
         // The day's mark: exactly the players with a round of an entry that counts as training.
         std::map<const ZrPlayerBaseEntity*, bool> trained;
@@ -619,6 +638,11 @@ TEST_F(TrainingDayTest, ACoachGivenTheBenchPressWalksToItsHelpersPlaceAndHelpsTh
     f32 offPlace = -1.0f;
     const ZrPlayerEntity* partnerAtHelp = reinterpret_cast<const ZrPlayerEntity*>(1);
     bool pressedWithHim = false;
+    struct PressedSets
+    {
+        bool m_bMedium = false;
+        std::string m_strSequence;
+    } pressedSets;
     const auto lived = [&](ZrLevel* world, const std::vector<const ZrTrainingExerciseComponent*>& drills) {
         for (const ZrTrainingExerciseComponent* drill : drills)
             if (const auto* found = ZrRttiKindCast<const ZrTrainingMachineControlledComponent>(drill))
@@ -658,6 +682,13 @@ TEST_F(TrainingDayTest, ACoachGivenTheBenchPressWalksToItsHelpersPlaceAndHelpsTh
         pressedWithHim = pressedWithHim ||
                          (helped && animation && animation->GetCurrentAnimation() == ZrLabel8("BENCHEXERCISE") &&
                           player && player->GetCurrentAnimation() == ZrLabel8("GYMBENCHPRESS"));
+        if (pressedWithHim) {
+            // The medium level's press set, from its own file.
+            const ZrEngineControllerSequence* active = player->GetActiveSequence();
+            const ZrEngineSequenceData* data = active ? active->GetSequenceData() : nullptr;
+            pressedSets = {player->GetCurrentVariant() == ZrLabel8("medium"),
+                           data ? std::string(data->GetName().CStr()) : std::string()};
+        }
         return pressedWithHim;
     };
     TrainingDayOutcome outcome;
@@ -669,6 +700,8 @@ TEST_F(TrainingDayTest, ACoachGivenTheBenchPressWalksToItsHelpersPlaceAndHelpsTh
     EXPECT_LT(offPlace, 0.6f) << "he helped away from his place";
     EXPECT_EQ(partnerAtHelp, nullptr) << "he still kept the player as he started helping";
     EXPECT_TRUE(pressedWithHim) << "the player did not press while the coach helped";
+    EXPECT_TRUE(pressedSets.m_bMedium) << "the medium level's variant";
+    EXPECT_EQ(pressedSets.m_strSequence, "GYMBENCHPRESS_MEDIUM");
 }
 
 TEST_F(TrainingDayTest, AWholePointWonInARoundReleasesThePlayerThroughHisPlannerOnlyWithTheSwitchOn)
@@ -782,4 +815,154 @@ TEST_F(TrainingDayTest, ATacticsLessonsSeatedPlayersTrainByTheirRecordedRounds)
             EXPECT_EQ(seated, std::min<u32>(u32(lesson->GetParticipants().size()), 6u));
         },
         everySeatedTrained, true);
+}
+
+namespace
+{
+// Per player id, from a saved main database: the sixteen base values and the skills they show (each a base raised
+// by the user player's offset), both in the skills manager's order, and his training mark; only the user's players.
+struct SavedSkills
+{
+    std::vector<f32> m_kBases;
+    std::vector<f32> m_kSkills;
+    bool m_bTrainedLastDay = false;
+};
+std::map<u32, SavedSkills> ReadSavedSkills(const std::string& file)
+{
+    std::map<u32, SavedSkills> players;
+    std::ifstream in(file, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ZrDb* db = ZrDb::Create();
+    ZrMemStream stream(bytes.data(), u32(bytes.size()));
+    u16 revision = 0;
+    if (bytes.empty() || !db->Load(&stream, &revision)) {
+        ZrDb::Destroy(db);
+        return players;
+    }
+    const ZrDbTable* users = db->GetTable(u32(std::max(db->FindTable("UserPlayers"), 0)));
+    const ZrDbTable* all = db->GetTable(u32(std::max(db->FindTable("Players"), 0)));
+    const i32 firstOffset = users ? users->FindColumn("fSpeedOffset") : -1;
+    const i32 firstSkill = all ? all->FindColumn("iSpeed") : -1;
+    const i32 id = all ? all->FindColumn("uPlayerId") : -1;
+    const i32 user = all ? all->FindColumn("pUserPlayer") : -1;
+    const i32 mark = users ? users->FindColumn("iHasTrainLastDay") : -1;
+    struct Reading
+    {
+        const ZrDbTable* m_pUsers;
+        const ZrDbTable* m_pAll;
+        i32 m_iFirstOffset, m_iFirstSkill, m_iId, m_iUser, m_iMark;
+        std::map<u32, SavedSkills>* m_pPlayers;
+    } reading{users, all, firstOffset, firstSkill, id, user, mark, &players};
+    if (users && all && firstOffset >= 0 && firstSkill >= 0 && id >= 0 && user >= 0 && mark >= 0)
+        all->ForEachRecord(
+            [](const ZrDbRowRef& row, void* data) {
+                auto* into = static_cast<Reading*>(data);
+                ZrDbValue value;
+                value.BindRecord(row.m_uRecord, into->m_pAll->GetColumn(u32(into->m_iUser)));
+                const u32 userRecord = value.IsNull() ? 0u : value.GetRecord();
+                if (!userRecord)
+                    return true;
+                value.BindRecord(row.m_uRecord, into->m_pAll->GetColumn(u32(into->m_iId)));
+                SavedSkills& player = (*into->m_pPlayers)[u32(value.GetUint())];
+                value.BindRecord(userRecord, into->m_pUsers->GetColumn(u32(into->m_iMark)));
+                player.m_bTrainedLastDay = !value.IsNull() && value.GetInt() == 1;
+                for (u32 skill = 0; skill < ZrSkillsManager::SKILL_COUNT; ++skill) {
+                    const u32 attribute = ZrPlayerDataComponent::AttributeOfSkill(skill);
+                    value.BindRecord(row.m_uRecord, into->m_pAll->GetColumn(u32(into->m_iFirstSkill) + attribute));
+                    const f32 base = f32(value.GetInt()) / 100.0f;
+                    value.BindRecord(userRecord, into->m_pUsers->GetColumn(u32(into->m_iFirstOffset) + attribute));
+                    const f32 offset = value.IsNull() ? 0.0f : value.GetFloat();
+                    player.m_kBases.push_back(base);
+                    player.m_kSkills.push_back(offset == 0.0f ? base : base * (1.0f + offset / 100.0f));
+                }
+                return true;
+            },
+            &reading);
+    ZrDb::Destroy(db);
+    return players;
+}
+} // namespace
+
+// The career run's own round log against its saves, in another process: BTV_TRAINING_LOG_CHECK names (parted by
+// '|') the log of a
+// run that trained, the main database of the same career's run that did not (its skills are where the trained run
+// started), the trained run's, and the day's training minutes of the run. Every user player's sixteen skills in the
+// trained save are the untrained save's moved by his logged rounds alone, each by its entry's amounts through the
+// range table; a player who won a whole point has no later round that day; and the training mark is on exactly the
+// players with a round that counts as training on the last logged day. Run by the career case that makes those files.
+TEST_F(TrainingDayTest, DISABLED_ACareerRunsSavedSkillsAreItsUntrainedSkillsMovedByItsLoggedRounds)
+{
+    const char* paths = std::getenv("BTV_TRAINING_LOG_CHECK");
+    ASSERT_TRUE(paths) << "BTV_TRAINING_LOG_CHECK is not set";
+    std::vector<std::string> parts;
+    std::stringstream split(paths);
+    for (std::string part; std::getline(split, part, '|');)
+        parts.push_back(part);
+    ASSERT_EQ(parts.size(), 4u) << paths;
+    LoadNewCareer();
+    ASSERT_FALSE(HasFatalFailure());
+    ZrTrainingExerciseData data;
+    ASSERT_TRUE(data.LoadExerciseData()) << ZrTestLogText(ZrLogger::ERROR);
+    const std::map<u32, SavedSkills> untrained = ReadSavedSkills(parts[1]);
+    const std::map<u32, SavedSkills> trained = ReadSavedSkills(parts[2]);
+    ASSERT_FALSE(untrained.empty()) << parts[1];
+    ASSERT_EQ(trained.size(), untrained.size()) << parts[2];
+    const f32 share = g_fTrainingLoopExercisesRoundUpdate / (std::stof(parts[3]) * 60.0f);
+    ZrSkillsManager skillsManager;
+    std::map<u32, SavedSkills> expected = untrained;
+    std::ifstream log(parts[0]);
+    u32 rounds = 0;
+    std::set<u32> moved;
+    u32 lastDay = 0;
+    std::set<u32> trainedOnLastDay;
+    std::set<u32> released;
+    u32 releases = 0;
+    for (std::string line; std::getline(log, line);) {
+        unsigned day = 0, player = 0, exercise = 0, role = 0, level = 0;
+        float clock = 0.0f;
+        ASSERT_EQ(std::sscanf(line.c_str(), "day %u player %u exercise %x role %x level %u clock %f", &day, &player,
+                              &exercise, &role, &level, &clock),
+                  6)
+            << line;
+        ASSERT_TRUE(expected.count(player)) << "a round of a player outside the user's squad: " << line;
+        ZrLabel8 exerciseLabel, roleLabel;
+        exerciseLabel.m_uValue = exercise;
+        roleLabel.m_uValue = role;
+        const ZrTrainingExerciseData::Entry* entry = data.FindEntry(exerciseLabel, roleLabel, level);
+        ASSERT_TRUE(entry) << "a round of no entry: " << line;
+        ++rounds;
+        EXPECT_GE(day, lastDay) << "the days in order";
+        if (day != lastDay) {
+            trainedOnLastDay.clear();
+            released.clear();
+        }
+        lastDay = day;
+        EXPECT_FALSE(released.count(player)) << "a round after his release: " << line;
+        if (entry->m_bValidForTraining)
+            trainedOnLastDay.insert(player);
+        if (!g_bSkillsChangeEnabled)
+            continue;
+        const std::vector<f32> before = expected[player].m_kSkills;
+        ApplyRoundByHand(skillsManager, *entry, share, expected[player].m_kBases, expected[player].m_kSkills);
+        moved.insert(player);
+        // A whole point won releases him from the day's training.
+        for (u32 skill = 0; skill < ZrSkillsManager::SKILL_COUNT; ++skill)
+            if (g_bGameReleasePlayerAfterOnePointTrainingSkill &&
+                ZrSkillsManager::CountWholePoints(before[skill], expected[player].m_kSkills[skill]) > 0) {
+                released.insert(player);
+                ++releases;
+            }
+    }
+    EXPECT_GT(rounds, 0u) << parts[0];
+    EXPECT_GT(moved.size(), 1u);
+    std::printf("%u rounds, %zu players trained, %u whole points won\n", rounds, moved.size(), releases);
+    for (const auto& [player, skills] : expected) {
+        const SavedSkills& saved = trained.at(player);
+        EXPECT_EQ(saved.m_kBases, skills.m_kBases) << "player " << player;
+        EXPECT_EQ(saved.m_bTrainedLastDay, trainedOnLastDay.count(player) == 1) << "the mark of player " << player;
+        // Stored as offsets from the bases, the saved values may differ from the computed ones in their last bits.
+        for (u32 skill = 0; skill < ZrSkillsManager::SKILL_COUNT; ++skill)
+            EXPECT_NEAR(saved.m_kSkills[skill], skills.m_kSkills[skill], 1e-5f)
+                << "player " << player << ", skill " << skill << (moved.count(player) ? " (trained)" : "");
+    }
 }

@@ -22,6 +22,7 @@
 #include "match/ZrBallPhysicsActor.h"
 #include "match/ZrGameEvents.h"
 #include "match/ZrPlayerEntity.h"
+#include "match/players/ZrMatchPlayerStates.h"
 #include "match/players/ai/ZrPlayerAiComponent.h"
 #include "rtti/ZrEventMessage.h"
 #include "rtti/ZrEventsManager.h"
@@ -989,4 +990,148 @@ TEST_F(TrainingWalkTest, ALightPassingPairWaitingAloneSeesTheFirstPlayersRotateE
     ASSERT_NE(waiting(), second);
     EXPECT_NEAR(level->GetGameTimer()->GetSeconds() - rotated, 20.0f, 0.5f);
     ASSERT_TRUE(grounds.m_kScreen->BeginUnload(true));
+}
+
+// A light-level receiver whose return roll fails keeps the ball and runs on with it at his feet; his partner's call
+// is answered only while he runs on (a partner standing with the ball is not asked), and the called pass leaves him.
+TEST_F(TrainingWalkTest, ALightPassingReceiverWhoKeepsTheBallRunsOnWithItUntilHisPartnerCallsForIt)
+{
+    ZrSequenceManagerScope sequences;
+    ZrTestFixedSeedsScope seeds(1);
+    LoadNewCareer();
+    ASSERT_FALSE(HasFatalFailure());
+    ZrRandomizer::SeedAll();
+    ZrGroundsScreenRun grounds;
+    ASSERT_TRUE(grounds.LoadAndStepTwice());
+    ZrLevel* level = grounds.m_kScreen->GetLevel();
+    ZrTrainingPassingComponent* passing = StartWalkPassingSession(level, WALK_PLAN_LEVEL);
+    ASSERT_TRUE(passing) << ZrTestLogText(ZrLogger::ERROR);
+    namespace States = ZrMatchPlayerStates;
+    const auto runningOn = [](ZrPlayerBaseEntity* player) {
+        const ZrPlayerAiComponent* ai = player ? ZrPlayerEntity::GetPlayerAiComponent(ZrPlayerEntity::DynamicCast(player))
+                                               : nullptr;
+        return ai && ai->IsInFsmState(States::Ai(States::AI_CONTINUING_WITH_SPEED_AND_DIRECTION));
+    };
+    ZrPlayerBaseEntity* lastHolder = nullptr;
+    bool lastRunningOn = false;
+    u32 lastCalled = 0;
+    u32 carried = 0;
+    u32 calledLeft = 0;
+    bool pending = false;
+    for (u32 i = 0; i < 12000 && calledLeft < 2; ++i) {
+        grounds.Step();
+        if (passing->GetPairs().empty() || !passing->GetPairs()[0].m_spBall)
+            continue;
+        const ZrTrainingPassingComponent::Pair& pair = passing->GetPairs()[0];
+        const ZrVec3 at = pair.m_spBall->GetTranslation();
+        // A called pass leaves a holder who ran on with the ball, at the update after the call.
+        if (passing->GetCalledPassCount() != lastCalled) {
+            EXPECT_TRUE(lastRunningOn || runningOn(pair.m_pHolder)) << "the call found him running on";
+            pending = true;
+        } else if (pending && lastHolder && !pair.m_pHolder) {
+            EXPECT_TRUE(lastRunningOn) << "the called pass left a receiver running on";
+            pending = false;
+            ++calledLeft;
+        }
+        lastCalled = passing->GetCalledPassCount();
+        lastRunningOn = runningOn(pair.m_pHolder);
+        if (lastRunningOn) {
+            // The ball goes at his feet.
+            EXPECT_LE(Flat(at, pair.m_pHolder->GetTranslation()), ZrTrainingPassingComponent::RECEIVE_REACH);
+            ++carried;
+        }
+        lastHolder = pair.m_pHolder;
+    }
+    EXPECT_GE(passing->GetRunOnCount(), 2u) << "passes " << passing->GetPassCount();
+    EXPECT_GE(calledLeft, 2u) << "called " << passing->GetCalledPassCount() << " run on " << passing->GetRunOnCount();
+    EXPECT_GT(carried, 0u);
+    EXPECT_EQ(passing->GetCalledPassCount(), passing->GetRunOnCount()) << "each answered once";
+
+    // The call itself, at the next receiver running on: with him standing it is not answered, running on it is (the
+    // pass his partner's call already asked for is taken back first).
+    bool checked = false;
+    for (u32 i = 0; i < 12000 && !checked; ++i) {
+        grounds.Step();
+        if (passing->GetPairs().empty())
+            continue;
+        auto& pair = const_cast<ZrTrainingPassingComponent::Pair&>(passing->GetPairs()[0]);
+        if (!runningOn(pair.m_pHolder) || !pair.m_pReceiver)
+            continue;
+        pair.m_bPassDue = false;
+        ZrPlayerAiComponent* ai = ZrPlayerEntity::GetPlayerAiComponent(ZrPlayerEntity::DynamicCast(pair.m_pHolder));
+        ASSERT_TRUE(ai->RequestReadyPose());
+        ASSERT_TRUE(ai->IsInFsmState(States::Ai(States::AI_READY_POSE)));
+        const u32 called = passing->GetCalledPassCount();
+        EXPECT_TRUE(passing->OnExerciseEvent(pair.m_pReceiver, ZrLabel8("PassingEventCallPass")));
+        EXPECT_FALSE(pair.m_bPassDue) << "a standing holder is not asked";
+        EXPECT_EQ(passing->GetCalledPassCount(), called);
+        ASSERT_TRUE(ai->RequestContinue());
+        EXPECT_TRUE(passing->OnExerciseEvent(pair.m_pReceiver, ZrLabel8("PassingEventCallPass")));
+        EXPECT_TRUE(pair.m_bPassDue) << "one running on passes at the next update";
+        EXPECT_EQ(passing->GetCalledPassCount(), called + 1);
+        checked = true;
+    }
+    EXPECT_TRUE(checked);
+    ASSERT_TRUE(grounds.m_kScreen->BeginUnload(true));
+}
+
+// Each pass of the circle rolls its target's passing: on success his next target is chosen while the ball comes and
+// he plays it there on receiving it; on failure he chooses on receiving it, and with every failure critical he holds
+// the critical failure from then on (with none critical he never does).
+TEST_F(TrainingWalkTest, AHardPassingCirclesTargetRollsHisPassingToPlayTheBallOnOrTakeItFirst)
+{
+    ZrSequenceManagerScope sequences;
+    ZrTestFixedSeedsScope seeds(1);
+    const u32 savedLimit = g_uPlayerCriticalFailureLimit;
+    for (const u32 limit : {0u, 100u}) {
+        SCOPED_TRACE(limit);
+        g_uPlayerCriticalFailureLimit = limit;
+        LoadNewCareer();
+        if (HasFatalFailure())
+            break;
+        ZrRandomizer::SeedAll();
+        ZrGroundsScreenRun grounds;
+        ASSERT_TRUE(grounds.LoadAndStepTwice());
+        ZrTrainingPassingComponent* passing =
+            StartWalkPassingSession(grounds.m_kScreen->GetLevel(), ZrTrainingDrills::LEVEL_HARD);
+        ASSERT_TRUE(passing) << ZrTestLogText(ZrLogger::ERROR);
+        u32 passes = 0;
+        u32 receptions = 0;
+        u32 playedOn = 0;
+        u32 chosenOnReceipt = 0;
+        u32 failedRolls = 0;
+        ZrPlayerBaseEntity* noted = nullptr;
+        for (u32 i = 0; i < 12000 && (playedOn < 2 || chosenOnReceipt < 2); ++i) {
+            grounds.Step();
+            if (passing->GetPassCount() != passes) {
+                passes = passing->GetPassCount();
+                EXPECT_EQ(passing->GetTargetRollCount(), passes) << "one roll a pass";
+                noted = passing->GetNextTarget();
+                ZrPlayerBaseEntity* target = passing->GetPassTarget();
+                ASSERT_NE(target, nullptr);
+                EXPECT_NE(noted, target) << "never his own target";
+                auto* footballer = ZrRttiKindCast<ZrPlayerEntity>(target);
+                if (!noted) {
+                    ++failedRolls;
+                    EXPECT_EQ(footballer->GetTrainingTasksComponent()->IsCriticalFailure(), limit == 0u);
+                }
+            }
+            if (passing->GetReceptionCount() != receptions) {
+                receptions = passing->GetReceptionCount();
+                if (noted) {
+                    EXPECT_EQ(passing->GetPassTarget(), noted) << "played on to the target chosen in flight";
+                    ++playedOn;
+                } else {
+                    ++chosenOnReceipt;
+                }
+                EXPECT_EQ(passing->GetPlayedOnCount(), playedOn);
+                noted = nullptr;
+            }
+        }
+        EXPECT_GE(playedOn, 2u) << "passes " << passes << " receptions " << receptions;
+        EXPECT_GE(chosenOnReceipt, 2u);
+        EXPECT_GE(failedRolls, 1u);
+        ASSERT_TRUE(grounds.m_kScreen->BeginUnload(true));
+    }
+    g_uPlayerCriticalFailureLimit = savedLimit;
 }

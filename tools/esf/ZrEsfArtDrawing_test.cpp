@@ -437,6 +437,31 @@ TEST_F(ZrEsfArtDrawingTest, TheKitStandShowsItsLitGrey)
         EXPECT_NEAR(got[c], 255.0f * Lit(rim[c], 1.0f, -travel.m_fZ), 4.0f) << "rim channel " << c;
 }
 
+// The gym's bench press seen from above its foot: the pad's top shows its blue lit by the ambient light and the sun's
+// N.L, and the frame's legs below it their grey on the side that faces the sun.
+TEST_F(ZrEsfArtDrawingTest, TheBenchPressShowsItsLitPadAndFrame)
+{
+    if (!m_kRenderer.Make(WIDTH, HEIGHT))
+        GTEST_SKIP() << "no OpenGL device";
+    EnPoint3 travel(0.3f, 0.8f, -0.5f);
+    travel.Normalize();
+    ASSERT_TRUE(LoadAndFrame(u"Level\\Training\\Scenes\\BenchPress.esf", "BenchPress", travel, nullptr,
+                             EnPoint3(2.2f, -2.2f, 2.0f), EnPoint3(-0.2f, 0.0f, 0.5f)));
+    EnPointer<EnPixelData> shot(Shoot("bench_press"));
+    ASSERT_TRUE(shot);
+    f32 got[3];
+    // The pad's top (z 0.46), its half towards the camera, which the bar does not hide.
+    MeanOver(shot, EnPoint3(-0.1f, -0.08f, 0.461f), EnPoint3(0.5f, 0.0f, 0.0f), EnPoint3(0.0f, 0.16f, 0.0f), got);
+    const f32 pad[3] = {0.12f, 0.12f, 0.40f};
+    for (u32 c = 0; c < 3; ++c)
+        EXPECT_NEAR(got[c], 255.0f * Lit(pad[c], 1.0f, -travel.m_fZ), 4.0f) << "pad channel " << c;
+    // The legs' side towards -y, below the pad's overhang.
+    MeanOver(shot, EnPoint3(-0.3f, -0.126f, 0.05f), EnPoint3(0.6f, 0.0f, 0.0f), EnPoint3(0.0f, 0.0f, 0.2f), got);
+    const f32 frame[3] = {0.30f, 0.30f, 0.32f};
+    for (u32 c = 0; c < 3; ++c)
+        EXPECT_NEAR(got[c], 255.0f * Lit(frame[c], 1.0f, travel.m_fY), 4.0f) << "legs channel " << c;
+}
+
 // The footballer is skinned to his skeleton: in the bind pose his left arm hangs beside him; with the upper arm's
 // bone turned a quarter about the view's depth axis it points sideways, sleeve and forearm following their bones,
 // so the place where his hand hung shows the sky behind it and the skin lies along the raised arm, lit as it was

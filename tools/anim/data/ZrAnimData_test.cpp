@@ -47,6 +47,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -638,6 +639,27 @@ TEST_F(ZrAnimDataTest, TheDatabaseLoadsTheGeneratedDocumentsWithoutAWord)
             Sequence* flag = Load(file);
             ASSERT_TRUE(flag && flag->m_spData) << file;
             EXPECT_FLOAT_EQ(flag->m_spData->GetDuration(), 1.5f) << file;
+        }
+        // The bench press (a player's) and the help at it (a coach's): the light set (generic), the "medium" and
+        // the "hard" one in one step, each its own file, as long as the others, and no two alike.
+        for (const auto& bench : {std::make_pair("GYMBENCHPRESS", "Players"), std::make_pair("BENCHEXERCISE", "People")}) {
+            SCOPED_TRACE(bench.first);
+            const ZrIds::AnimationRecord* set = ids.FindRecord(ZrLabel8(bench.first), ZrLabel8(bench.second),
+                                                               ZrLabel8("male"), ZrLabel8("standing"));
+            ASSERT_NE(set, nullptr);
+            ASSERT_EQ(set->m_kSteps.size(), 1u);
+            std::vector<const Sequence*> sets;
+            for (const char* variant : {"generic", "medium", "hard"}) {
+                const std::vector<const ZrIds::SequenceEntry*> entries = set->m_kSteps[0].FindEntries(ZrLabel8(variant));
+                ASSERT_EQ(entries.size(), 1u) << variant;
+                const std::string file = ZrToUtf8(entries[0]->m_kFile).CStr();
+                const Sequence* one = Load(file);
+                ASSERT_TRUE(one && one->m_spData) << file;
+                EXPECT_FLOAT_EQ(one->m_spData->GetDuration(), 3.6f) << file;
+                for (const Sequence* other : sets)
+                    EXPECT_NE(other->m_kBytes, one->m_kBytes) << variant << " moves as another set";
+                sets.push_back(one);
+            }
         }
         const auto* kicks = ids.FindBallInteractionAnimations(ZrLabel8("BALL_KICK"), ZrLabel8(""));
         ASSERT_NE(kicks, nullptr);
