@@ -22,6 +22,7 @@
 #include "engine/dx9/EnDX9Renderer.h"
 #include "engine/main/EnSystem.h"
 #include "engine/sluice/EnSluiceScheduler.h"
+#include "engine/sluice/EnSluiceWorkerPool.h"
 #include "io/ZrFileSystem.h"
 #include "platform/ZrPlatformProcess.h"
 #include "platform/ZrPlatformWindow.h"
@@ -48,6 +49,31 @@
 
 namespace
 {
+// A test hook: with BTV_JOB_WORKERS set to a count, the engine's job pool keeps that many workers (0: its jobs run on
+// the thread that waits for them), so that window tests run side by side size it to the cores each one is given, as
+// they size the software renderer's threads, rather than to the whole machine: on a slot of two cores a window game
+// spent about a fifth of its processor time waking its one worker and putting it back to sleep. Results do not depend
+// on the worker count.
+void SizeJobPoolByHook()
+{
+    const char* text = ZrPlatformGetEnvironment("BTV_JOB_WORKERS");
+    if (!text || !*text)
+        return;
+    u32 count = 0;
+    if (!ZrEngineApplication::ParseJobWorkerCount(text, &count)) {
+        ZR_LOG_ERROR("BTV_JOB_WORKERS \"%s\" is no worker count from 0 to %u; the engine's job pool keeps its "
+                     "workers.\n",
+                     text, EnSluiceWorkerPool::MAX_WORKERS);
+        return;
+    }
+    EnSluiceScheduler* sluice = EnSluiceScheduler::Get();
+    if (!sluice || !sluice->SetWorkerCount(count)) {
+        ZR_LOG_ERROR("The engine's job pool could not be given %u workers (BTV_JOB_WORKERS).\n", count);
+        return;
+    }
+    std::printf("btv: the engine's job pool runs %u workers (BTV_JOB_WORKERS)\n", sluice->GetWorkerCount());
+}
+
 // The names scripts call, as registered.
 void BuildEngineApplication(ZrRttiGenericClass* type)
 {
@@ -128,6 +154,22 @@ ZrTaskJobSlot* s_pMainThreadTasks = nullptr;
 } // namespace
 
 bool ZrEngineApplication::s_bSkipsUnwatchedFrames = false;
+
+bool ZrEngineApplication::ParseJobWorkerCount(const char* text, u32* count)
+{
+    if (!text || !*text)
+        return false;
+    u32 value = 0;
+    for (const char* at = text; *at; ++at) {
+        if (*at < '0' || *at > '9')
+            return false;
+        value = value * 10 + u32(*at - '0');
+        if (value > EnSluiceWorkerPool::MAX_WORKERS)
+            return false;
+    }
+    *count = value;
+    return true;
+}
 
 ZrEngineApplication::ZrEngineApplication()
     : m_kRendererConfig(new ZrRendererConfigWin32()), m_fMinFrameRate(FLT_MAX), m_fMaxFrameRate(-FLT_MAX)
@@ -323,9 +365,12 @@ bool ZrEngineApplication::Initialize()
     // Frames nobody watches bring the engine's job pool only small batches, and each one woke every idle worker of
     // a pool sized to the host: a headless season spent about two fifths of its processor time waking and yielding
     // them. Its jobs run on the thread that waits for them instead; results do not depend on the worker count.
-    if (s_bSkipsUnwatchedFrames && ZrPlatformVideoIsHeadless())
+    if (s_bSkipsUnwatchedFrames && ZrPlatformVideoIsHeadless()) {
         if (EnSluiceScheduler* sluice = EnSluiceScheduler::Get(); sluice && !sluice->SetParallel(false))
             ZR_LOG_WARNING("%s", "The engine's job pool keeps its workers in a run without a display.\n");
+    } else {
+        SizeJobPoolByHook();
+    }
     m_kFrameTimer.Start();
     m_kRenderTimer.Start();
     return true;

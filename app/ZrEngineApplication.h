@@ -101,6 +101,9 @@ public:
     // session asks for them.
     // Off by default, so that in-process tests of the loop keep their drawn frames.
     static void SetSkipsUnwatchedFrames(bool skips) { s_bSkipsUnwatchedFrames = skips; }
+    // The job pool's worker count a test asks for in BTV_JOB_WORKERS: decimal digits alone, up to the pool's most;
+    // false for anything else.
+    static bool ParseJobWorkerCount(const char* text, u32* count);
     // Whether this frame is drawn: always unless the program skips unwatched frames; then with automatic
     // screenshots, or in a window that is shown (neither minimised nor hidden).
     bool DrawsFrames() const;

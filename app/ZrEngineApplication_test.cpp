@@ -277,6 +277,26 @@ TEST_F(ZrEngineApplicationTest, SteadyFramesAllocateNothing)
     m_pApp->DetachAllScreens();
 }
 
+TEST(ZrEngineApplicationJobWorkersTest, OnlyDecimalCountsUpToThePoolsMostAreTaken)
+{
+    const struct
+    {
+        const char* m_pText;
+        bool m_bTaken;
+        u32 m_uCount;
+    } cases[] = {{"0", true, 0},      {"2", true, 2},       {"64", true, 64},   {"007", true, 7},
+                 {"65", false, 0},    {"4294967297", false, 0}, {"", false, 0}, {"-1", false, 0},
+                 {"+2", false, 0},    {"2x", false, 0},     {" 2", false, 0},   {"abc", false, 0}};
+    for (const auto& c : cases) {
+        u32 count = 99;
+        EXPECT_EQ(ZrEngineApplication::ParseJobWorkerCount(c.m_pText, &count), c.m_bTaken) << c.m_pText;
+        EXPECT_EQ(count, c.m_bTaken ? c.m_uCount : 99u) << c.m_pText;
+    }
+    u32 count = 99;
+    EXPECT_FALSE(ZrEngineApplication::ParseJobWorkerCount(nullptr, &count));
+    EXPECT_EQ(count, 99u);
+}
+
 TEST(ZrApplicationReflectionTest, ScriptNamesAreRegisteredAndCallable)
 {
     ZrTestStartSceneFramework();

@@ -3,7 +3,7 @@
 # language question through the Direct3D 10 2D canvas as Direct3D 9 draws it: once the loading interface has gone,
 # the main menu's background scene lit behind it, the question's panel blended over that scene by the theme's alpha,
 # the Confirm button in its fill colour with its caption's glyphs (strokes with gaps between them, not one block of
-# ink).
+# ink). Its engine's job pool runs the workers BTV_JOB_WORKERS asks for, when the test's environment sets it.
 # The window's quit request ends btv with 0. Screenshots go into the build tree as PNG files.
 import os
 import sys
@@ -71,6 +71,11 @@ try:
     text = open(log.name).read()
     if "ZrRendererManagerDx10::ApplyGamma not implemented yet" not in text or "running Direct3D 9" in text:
         fail("btv did not run on Direct3D 10; see %s" % log.name)
+    # The engine's job pool as the test's environment sized it (the window tests give it their slots but one).
+    workers = os.environ.get("BTV_JOB_WORKERS")
+    said = re.findall(r"the engine's job pool runs (\d+) workers", text)
+    if workers is not None and said != [workers]:
+        fail("BTV_JOB_WORKERS=%s, yet btv said its job pool runs %s workers" % (workers, said or "no"))
     print("PASS", flush=True)
 finally:
     kill_session()

@@ -1,23 +1,23 @@
 # ZrMatchPlayedWindowTest: a user's match day played in 3D in a window of an X server of the test's own, from the load
-# page to the next club day, as a person watches it. A career's first day is played without a display; the person loads
-# its save through the main menu; the match day's pre-match panel offers the 3D match and its Play starts it; the match
-# runs with its commands bar and its clock bar reading 0 and 0; the first goal turns the scoring side's figure from 0 to
-# 1 and its replay follows, which Escape ends, and play resumes; half time comes, then the second half's kick-off; full
-# time opens the results page, whose Cancel ends the day, and the next club-grounds day opens with its HUD; the day's
-# save, read by the project's dump tool, holds the shown score, each goal in the minute the trace saw it scored, eleven
-# starters and the bench. The first goal's announcement shows the scorer's shirt number and short name and the goal's
-# text, each as wide as FreeType inks it. On the next day club information's row of a user's scorer (of a starter when
-# the user's side scored none) opens his statistics over it: his live portrait drawn in its picture, and the history's
-# season row with his one cap and his goals. With "keys" or "pad" the same road runs without the pointer: the load page,
-# the panel's Play, the replays' end and the results' Cancel by the arrows, Return and Escape, or by the virtual pad's
-# directions, A, B and Start (the next day's statistics are the pointer's road). In play the ball's window place (the
-# trace's projection through the active camera) stands in the window's middle 60 % in at least nine frames of ten. A
-# match day that ends without a goal is followed by the next one: btv quits, the club day between is lived without a
-# display, and the person loads its save and plays that match day the same way, up to five match days, until a goal has
-# been followed to its replay. The match runs at ZR_GAME_MATCH_TIME_SCALE 16 on fixed steps of 0.04 s of game time, so
-# that a whole match fits in the test's minutes and its course does not follow the frame rate; the test waits on the
-# match screen's trace (ZR_GAME_MATCH_TRACE_FILE: a line each drawn frame), never on times. Screenshots go into the
-# build tree as PNG files.
+# page to the next club day, as a person watches it. A career's first day is played without a display (from a fixed
+# seed); the person loads its save through the main menu; the match day's pre-match panel offers the 3D match and its
+# Play starts it; the match runs with its commands bar and its clock bar reading 0 and 0; the first goal turns the
+# scoring side's figure from 0 to 1 and its replay follows, which Escape ends, and play resumes; half time comes, then
+# the second half's kick-off; full time opens the results page, whose Cancel ends the day, and the next club-grounds day
+# opens with its HUD; the day's save, read by the project's dump tool, holds the shown score, each goal in the minute
+# the trace saw it scored, eleven starters and the bench. The first goal's announcement shows the scorer's shirt number
+# and short name and the goal's text, each as wide as FreeType inks it. On the next day club information's row of a
+# user's scorer (of a starter when the user's side scored none) opens his statistics over it: his live portrait drawn in
+# its picture, and the history's season row with his one cap and his goals. With "keys" or "pad" the same road runs
+# without the pointer: the load page, the panel's Play, the replays' end and the results' Cancel by the arrows, Return
+# and Escape, or by the virtual pad's directions, A, B and Start (the next day's statistics are the pointer's road). In
+# play the ball's window place (the trace's projection through the active camera) stands in the window's middle 60 % in
+# at least nine frames of ten. A match day that ends without a goal is followed by the next one: btv quits, the club day
+# between is lived without a display, and the person loads its save and plays that match day the same way, up to five
+# match days, until a goal has been followed to its replay. The match runs at ZR_GAME_MATCH_TIME_SCALE 16 on fixed steps
+# of 0.04 s of game time, so that a whole match fits in the test's minutes and its course does not follow the frame
+# rate; the test waits on the match screen's trace (ZR_GAME_MATCH_TRACE_FILE: a line each drawn frame), never on times.
+# Screenshots go into the build tree as PNG files.
 # python3 ZrMatchPlayedWindowTest.py BTV WORLD GAMEDATA WORK [keys|pad]
 import os
 import re
@@ -53,6 +53,19 @@ install_script(globals(), "ZrRoadWindowTest.py")
 install_script(globals(), "ZrKeysWindowTest.py")
 # The match days the road plays at most until one of them has scored.
 MATCH_DAYS = 5
+# The first day's career seed: its first match day has scored within its first minutes in the window by every
+# device (later goals came on one device and not on another), which spares the road a whole match day; a change to
+# the match's play may end it without a goal, and the next match day follows then.
+FIRST_DAY_SEED = 5
+
+
+def play_first_day(world):
+    """The first day from the seed without a display; only its save stays, so that the load page lists the match
+    day alone."""
+    first_day["slot"] = headless_career(1, seed=FIRST_DAY_SEED)
+    for folder in saves():
+        if not folder.endswith("Save%d" % first_day["slot"]):
+            shutil.rmtree(folder)
 
 # The screen's states and the match's codes the trace names.
 PLAYING = 6

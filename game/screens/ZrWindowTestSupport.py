@@ -331,10 +331,10 @@ def hud_shown(rows):
         (hud_button_live(rows, "PlayBtn") or hud_button_live(rows, "FastBtn"))
 
 
-def headless_career(days):
+def headless_career(days, seed=None):
     """A new career played for days without a display in the session's home and game data (as the career runs
-    do); ends with its summary's last save slot."""
-    output = headless_career_text(days)
+    do), from the seed when given; ends with its summary's last save slot."""
+    output = headless_career_text(days, seed=seed)
     found = re.search(r"Last save: slot ([0-9])", output)
     if not found:
         fail("the headless career of %d days names no last save:\n%s" % (days, output[-2000:]))
@@ -678,15 +678,17 @@ def install_script(namespace, script):
     exec(compile(ast.Module(body=nodes, type_ignores=[]), path, "exec"), namespace)
 
 
-def headless_career_text(days, continued=False):
+def headless_career_text(days, continued=False, seed=None):
     """A new career (or, continued, the latest saved one) played for days without a display in the session's home
-    and game data, as headless_career plays it; its output (the summary with the season engine's table) once it
-    ended with 0."""
+    and game data, as headless_career plays it, its generators seeded from the seed when given; its output (the
+    summary with the season engine's table) once it ended with 0."""
     run_env = dict(os.environ, HOME=os.path.join(WORK, "home"), XDG_DATA_HOME=os.path.join(WORK, "home"),
                    XDG_RUNTIME_DIR=os.path.join(WORK, "runtime"))
     for name in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"):
         run_env.pop(name, None)
-    done = subprocess.run([BTV, "-w", WORLD, "--continue" if continued else "--new-career", "--days", str(days)],
+    seeded = [] if seed is None else ["--seed", str(seed)]
+    done = subprocess.run([BTV, "-w", WORLD, "--continue" if continued else "--new-career", "--days", str(days)] +
+                          seeded,
                           cwd=os.path.join(WORK, "gamedata"),
                           env=run_env, capture_output=True, text=True, timeout=900)
     if done.returncode != 0 or "Career summary\n" not in done.stdout:
