@@ -30,7 +30,8 @@ struct ZrTestAnimationDatabase
     bool m_bMade = false;
     bool Load()
     {
-        m_bMade = ZrIds::CreateInstance() != nullptr;
+        // A second load keeps the first one's ownership.
+        m_bMade = ZrIds::CreateInstance() != nullptr || m_bMade;
         if (!ZrIds::Instance()->AreAnimationsLoaded())
             ZrIds::Instance()->Create();
         return ZrIds::Instance()->AreAnimationsLoaded();
