@@ -198,6 +198,8 @@ public:
     bool PullTrajectoryRecords();
     bool IsTrajectoryPending() const { return m_bPending; }
     bool IsShotFlag() const { return m_bShotFlag; }
+    // The keeper's save ends the shot's travel.
+    void ClearShotFlag() { m_bShotFlag = false; }
     // Reachable record i (phases 1 and 2); false for an empty list or i past the last.
     bool GetMotionRecordAt(u32 index, ZrMotionRecord& out) const;
     bool GetTrajectoryRecordAt(u32 index, ZrMotionRecord& out) const;

@@ -1522,6 +1522,21 @@ bool ZrTeamComponent::GetControlEstimate(ZrPlayerEntity* player, ZrVec3& point, 
     return true;
 }
 
+bool ZrTeamComponent::IsKeeperForLooseBall(const ZrPlayerEntity* keeper) const
+{
+    const ZrMatchActivity* match = Match();
+    const ZrBallEntity* ball = match ? match->GetBall() : nullptr;
+    const ZrPitchUtility* pitches = ZrPitchUtility::Instance();
+    if (!keeper || !ball || !pitches || ball->GetOwnerPlayer() || ball->IsShot() || m_akInterceptors.empty() ||
+        m_akInterceptors.front().m_pPlayer != keeper)
+        return false;
+    // A high ball is his to catch, not to run onto.
+    if (ball->GetTranslation().m_fZ > 0.5f)
+        return false;
+    const ZrVec3& point = m_akInterceptors.front().m_kPoint;
+    return pitches->IsInsideBox(match->GetPitchId(), m_bSideFlag, ZrVec3(point.m_fX, point.m_fY, 0.0f), 0.3f, true);
+}
+
 void ZrTeamComponent::RefreshKickedBallReactions()
 {
     m_kControlCandidates.clear();

@@ -290,6 +290,9 @@ public:
         out = m_akInterceptors;
         return !out.empty();
     }
+    // The side lets its goalkeeper take a free ball that is no shot and stays low when he heads its race for it
+    // and meets it inside his own box (0.3 m grown).
+    bool IsKeeperForLooseBall(const ZrPlayerEntity* keeper) const;
     // 100 times the attribute's normalised value, 85 without player data.
     static f32 GetPlayingAttribute(const ZrPlayerEntity* player, u32 attribute);
     // On the pitch in one of the outfield lines (1 to 3).

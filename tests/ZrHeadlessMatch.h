@@ -71,6 +71,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <functional>
 #include <utility>
 #include <string>
 #include <vector>
@@ -766,6 +767,8 @@ public:
             return Fail("the bundled pitches could not be read");
         if (m_bWorldRows && !TakeWorldRows(gamedataFolder))
             return false;
+        if (m_kInDataFolder && !m_kInDataFolder())
+            return Fail("the data folder's own set-up failed");
         m_kLevel = new ZrLevel();
         if (!LoadStadium())
             return false;
@@ -840,6 +843,9 @@ public:
     // each in his own face, number and name: each side's first entry is a first-role goalkeeper, the next thirteen
     // the squad's other players in its order (off: no row, the plain footballer).
     void UseWorldRows(bool on) { m_bWorldRows = on; }
+    // Run once the data folder is entered, before the level and the match are made (as the game loads its
+    // databases before a match).
+    void RunInDataFolder(std::function<bool()> step) { m_kInDataFolder = std::move(step); }
     // The row of the side's entry (null without world rows).
     ZrPlayerData GetRow(u32 side, u32 entry) const
     {
@@ -1239,6 +1245,7 @@ private:
     ZrRefPtr<ZrMatchSetup> m_kDescription;
     bool m_bByManager = false;
     bool m_bWorldRows = false;
+    std::function<bool()> m_kInDataFolder;
     ZrSquadData m_akSquads[2];
     ZrPlayerData m_aakRows[2][PLAYERS_PER_SIDE];
     bool m_bOnWorkers = false;

@@ -30,7 +30,8 @@ struct ZrTestAnimationDatabase
     bool m_bMade = false;
     bool Load()
     {
-        m_bMade = ZrIds::CreateInstance() != nullptr;
+        // A second load keeps the first one's ownership.
+        m_bMade = ZrIds::CreateInstance() != nullptr || m_bMade;
         if (!ZrIds::Instance()->AreAnimationsLoaded())
             ZrIds::Instance()->Create();
         return ZrIds::Instance()->AreAnimationsLoaded();
@@ -79,8 +80,12 @@ class ZrTestAnimatedMatch
 {
 public:
     // The frame with its own decisions detached, the database loaded, the step set and the line-up placed.
-    bool SetUp(u32 seed, f32 step)
+    // With databaseFirst the database is loaded before the ball is made, so that its flights know how high a
+    // player reaches, as in the game.
+    bool SetUp(u32 seed, f32 step, bool databaseFirst = false)
     {
+        if (databaseFirst)
+            m_kFrame.RunInDataFolder([this] { return m_kIds.Load(); });
         if (!m_kFrame.SetUp(seed, false, 0, false, BTV_GAMEDATA_BUILD_DIR) || !m_kFrame.DetachDecisions() ||
             !m_kIds.Load())
             return false;

@@ -363,6 +363,9 @@ private:
     void EndDuelState();
     bool RunSave();
     bool RunCrossSave();
+    // The dribbler's step: towards the trick's point once its time has come (running), else the dribble's point
+    // (at its speed, running for a run), on along his facing once there.
+    void StepDribble(i32 kind, f32 trickTime, const ZrVec3& trickPoint);
     bool RunSmother();
     bool RunReadyToSavePose();
     // Entered at once, or queued while busy; the data replaced in place when the state is current.

@@ -1,6 +1,6 @@
 // ZrPlayerAiComponent's duel states, in least form: the marker in "doing a tackle-challenge" carries out at the touch
 // the outcome the match's duel component decided (the ball won, the foul, the defender beaten or falling); the carrier
-// in "doing a dribbling" keeps the duel's dribble check running. Before a tackle is due the marker approaches: in the
+// in "doing a dribbling" keeps the duel's dribble check running and runs on with the ball towards his dribble point. Before a tackle is due the marker approaches: in the
 // carrier's way he stands there facing him (the crouched movement's blends are not built), else he runs after a point
 // ahead of him. The tackle and trick animations and the alignments are not built.
 #include "match/players/ai/ZrPlayerAiComponent.h"
@@ -28,6 +28,9 @@ namespace
 // A duel ends this long after its tackle time.
 constexpr f32 kDuelExpireAfterTackle = 3.0f;
 constexpr f32 DUEL_PI = 3.14159265f;
+// The dribbler is at his point within this, and then carries on this far along his facing.
+constexpr f32 kDribbleArrivalDistance = 0.5f;
+constexpr f32 kDribbleCarryOn = 3.0f;
 
 ZrTackleDribblingComponent* DuelOf(const ZrPlayerEntity* player)
 {
@@ -227,10 +230,48 @@ bool ZrPlayerAiComponent::RunDribbling()
             EndDuelState();
         return true;
     }
-    duel->GetTrickRecord();
+    const ZrTackleDribblingComponent::Trick* trick = duel->GetTrickRecord();
     if (!duel->IsDuelActive() || GetGameTime() - GetTimeEntered() > g_fMatchTacklingDribblingTimeout) {
         duel->EndDuel();
         EndDuelState();
+        return true;
     }
+    if (trick)
+        StepDribble(trick->m_iKind, trick->m_fTime, trick->m_vTarget);
+    else
+        StepDribble(ZrTackleDribblingComponent::KIND_NONE, ZrTackleDribblingComponent::UNSET,
+                    ZrVec3(ZrTackleDribblingComponent::UNSET, ZrTackleDribblingComponent::UNSET,
+                           ZrTackleDribblingComponent::UNSET));
     return true;
+}
+
+void ZrPlayerAiComponent::StepDribble(i32 kind, f32 trickTime, const ZrVec3& trickPoint)
+{
+    // The carrier goes on with the ball while the duel lasts: the defender's tackle is decided only while he moves.
+    // The trick animations' own phase is not played here; a trick's point is run to like a dribble's.
+    if (!HasBallAtFeet())
+        return;
+    const PersonStateData& data = GetStateData();
+    const f32 now = GetGameTime();
+    ZrVec3 target = data.m_kTargetPosition;
+    u32 speed = data.m_uSpeedIndex == 2 ? 2u : 1u;
+    if (kind == ZrTackleDribblingComponent::KIND_RUN)
+        speed = 2;
+    const bool due = trickTime != ZrTackleDribblingComponent::UNSET && now + 0.5f * GetFrameTime() >= trickTime;
+    if (due && trickPoint.m_fX != ZrTackleDribblingComponent::UNSET) {
+        target = trickPoint;
+        speed = 2;
+    }
+    const ZrVec3 me = GetOwnerPosition();
+    const bool unset = !(std::fabs(target.m_fX) < 1.0e6f) || !(std::fabs(target.m_fY) < 1.0e6f);
+    const f32 dx = target.m_fX - me.m_fX, dy = target.m_fY - me.m_fY;
+    // Without a point, or once at it, he carries on the way he faces.
+    if (unset || dx * dx + dy * dy < kDribbleArrivalDistance * kDribbleArrivalDistance) {
+        const ZrEntity* owner = GetOwner() ? ZrRttiKindCast<ZrEntity>(GetOwner()) : nullptr;
+        const ZrVec3 f = owner ? owner->GetForward() : ZrVec3(1.0f, 0.0f, 0.0f);
+        target = ZrVec3(me.m_fX + f.m_fX * kDribbleCarryOn, me.m_fY + f.m_fY * kDribbleCarryOn, me.m_fZ);
+    }
+    target.m_fZ = me.m_fZ;
+    if (!MoveTowards(target, speed, false))
+        SetGait(speed);
 }

@@ -437,7 +437,8 @@ bool ZrPlayerTasksComponent::RunHoldingBall()
         ChooseDefaultTask(false);
         return true;
     }
-    if (frame.m_uState != 4)
+    // Caught, play is held until the ball has left his hands.
+    if (frame.m_uState != 4 && frame.m_uState != 6)
         return true;
     // 3. The release when it finds a target, else back into his box, then facing the pitch.
     if (FindGoalkeeperRelease()) {

@@ -1,6 +1,7 @@
 // ZrPlayerTasksComponent: the goalkeeper in his goal: "is in goal" by match state, the keeper's decision (hold,
-// advance, save, smother) on an owned ball and on a shot, the classification of a shot by where its line crosses the
-// goal line, the clear-run test, the positioning between ball and goal and the save and smother entries.
+// advance, save, cross save, smother, clear, run to the ball) on an owned ball, a shot and a free ball, the
+// classification of a shot by where its line crosses the goal line, the clear-run test, the positioning between ball
+// and goal, the save entries and states, the save's end (caught or parried) and the ball in his hands.
 #include "match/players/tasks/ZrPlayerTasksComponent.h"
 
 #include "core/ZrLabel.h"
@@ -12,6 +13,9 @@
 #include "match/ZrPlayerEntity.h"
 #include "match/ZrTeamComponent.h"
 #include "match/helpers/ZrMatchPositioning.h"
+#include "match/passing/ZrPassCalculation.h"
+#include "animation/ZrPersonAnimationComponent.h"
+#include "core/ZrLogger.h"
 #include "match/players/ZrMatchPlayerStates.h"
 #include "match/players/ai/ZrPlayerAiComponent.h"
 #include "platform/ZrTypes.h"
@@ -33,6 +37,14 @@ constexpr f32 GK_CORRIDOR_HALF_WIDTH = 2.0f;
 constexpr f32 GK_FAR_OFFSET = -3.0f;
 constexpr f32 GK_CLOSE_OFFSET = -1.5f;
 constexpr f32 GK_SWITCH_RANGE = 25.0f;
+constexpr u32 GK_GOALKEEPING_ATTRIBUTE = 10;
+constexpr u32 GK_DEFLECTION_KICK = 4;
+constexpr f32 GK_CLOSE_SHOT_DISTANCE = 11.0f;
+constexpr f32 GK_DEFLECT_OVER_BAR_Z = 2.0f;
+constexpr f32 GK_DEFLECT_HIGH_OFFSET = 1.0f;
+constexpr f32 GK_DEFLECT_SPEED_DAMP = 0.3f;
+// An opponent reaching the loose ball sooner than this makes the keeper clear it rather than run to it.
+constexpr f32 GK_THREAT_TIME = 2.5f;
 
 f32 FlatDistance(const ZrVec3& a, const ZrVec3& b)
 {
@@ -150,22 +162,133 @@ ZrPlayerTasksComponent::EGoalkeeperDecision ZrPlayerTasksComponent::DecideGoalke
             return FlatDistance(ownerAt, m_pPlayer->GetTranslation()) < GK_SMOTHER_DISTANCE ? GK_SMOTHER : GK_ADVANCE;
         return GK_HOLD_POSITION;
     }
-    // A free ball: a shot meets a save when its end lies in the box and the kicker is no team-mate.
-    if (!ball->IsShotFlag())
-        return GK_HOLD_POSITION;
+    // A free ball. A flagged shot whose predicted end lies in the box is saved when no team-mate struck it.
     const EShotClass shot = ClassifyShot();
-    if (shot == SHOT_WIDE || shot == SHOT_HARMLESS || shot == SHOT_EASY)
-        return GK_HOLD_POSITION;
-    ZrVec3 point = ball->GetTranslation();
+    if (ball->IsShotFlag()) {
+        if (shot == SHOT_WIDE)
+            return GK_HOLD_POSITION;
+        if (shot == SHOT_ON_TARGET || shot == SHOT_DIFFICULT) {
+            const bool inside = pitches->IsInsideBox(pitch, side, PredictedBallPoint(*ball), GK_BOX_MARGIN, true);
+            const ZrPlayerEntity* kicker = ball->GetLastToucher();
+            const ZrPlayerTasksComponent* kickerTasks = kicker ? kicker->GetTasksComponent() : nullptr;
+            if (kickerTasks && kickerTasks->GetTeam() == m_pTeam) {
+                if (!inside)
+                    return GK_HOLD_POSITION;
+            } else if (inside) {
+                return GK_SAVE;
+            }
+        }
+    }
+    return DecideGoalkeeperOnFreeBall(shot);
+}
+
+ZrVec3 ZrPlayerTasksComponent::PredictedBallPoint(const ZrBallEntity& ball)
+{
+    // The ball keeps no limit on its predicted flight: the last reachable record is its predicted point.
     ZrMotionRecord last;
-    if (ball->GetReachableCount() > 0 && ball->GetMotionRecordAt(ball->GetReachableCount() - 1, last))
-        point = last.m_kPosition;
-    const bool inside = pitches->IsInsideBox(pitch, side, point, GK_BOX_MARGIN, true);
-    const ZrPlayerEntity* kicker = ball->GetLastToucher();
-    const ZrPlayerTasksComponent* kickerTasks = kicker ? kicker->GetTasksComponent() : nullptr;
-    if (kickerTasks && kickerTasks->GetTeam() == m_pTeam)
+    if (ball.GetReachableCount() > 0 && ball.GetMotionRecordAt(ball.GetReachableCount() - 1, last))
+        return last.m_kPosition;
+    return ball.GetTranslation();
+}
+
+ZrPlayerTasksComponent::EGoalkeeperDecision ZrPlayerTasksComponent::DecideGoalkeeperOnFreeBall(EShotClass shot) const
+{
+    const ZrBallEntity* ball = m_pMatchActivity->GetBall();
+    const ZrPitchUtility* pitches = ZrPitchUtility::Instance();
+    const ZrPitchInfo* info = pitches->FindPitch(m_pMatchActivity->GetPitchId());
+    const ZrTeamComponent* opponents = m_pTeam->GetOpponent();
+    const u32 state = m_pMatchActivity->GetMatchState();
+    const bool side = state == 4 ? m_pTeam->GetSideFlag() : !m_pTeam->GetSideFlag();
+    const ZrLabel8 pitch = m_pMatchActivity->GetPitchId();
+    if (!info)
         return GK_HOLD_POSITION;
-    return inside ? GK_SAVE : GK_HOLD_POSITION;
+    std::vector<ZrTeamComponent::Interceptor> own;
+    const bool hasOwn = m_pTeam->GetInterceptors(own);
+    // The loose ball his side leaves to him.
+    if (m_pTeam->IsKeeperForLooseBall(m_pPlayer)) {
+        const ZrPlayerEntity* designated = m_pTeam->GetReceiver();
+        if (designated == m_pPlayer) {
+            std::vector<ZrTeamComponent::Interceptor> theirs;
+            const bool threat = opponents && opponents->GetInterceptors(theirs) && theirs.front().m_pPlayer &&
+                                theirs.front().m_fTime - m_fTime < GK_THREAT_TIME;
+            return threat ? GK_CLEAR : GK_RUN_TO_BALL;
+        }
+        if (designated)
+            return GK_HOLD_POSITION;
+        return hasOwn && own.front().m_pPlayer == m_pPlayer ? GK_CLEAR : GK_HOLD_POSITION;
+    }
+    // Where the flight ends: only balls coming into his part of the pitch concern him.
+    const ZrVec3 predicted = PredictedBallPoint(*ball);
+    const u32 zone = pitches->GetPitchZone(pitch, side, predicted);
+    if (zone < 5)
+        return GK_HOLD_POSITION;
+    const f32 depth = info->m_afDimensions[ZrPitchInfo::BOX_LENGTH];
+    const ZrVec3& goal = m_pTeam->GetOwnGoal();
+    const ZrVec3& dir = m_pTeam->GetAttackDirection();
+    if (zone != 7) {
+        // A ball passing the middle of his box in time, and near enough to it.
+        const ZrVec3 middle(goal.m_fX + dir.m_fX * 0.5f * depth, goal.m_fY + dir.m_fY * 0.5f * depth, 0.0f);
+        const ZrVec3 from = ball->GetTranslation();
+        const f32 ux = predicted.m_fX - from.m_fX, uy = predicted.m_fY - from.m_fY;
+        const f32 length2 = ux * ux + uy * uy;
+        f32 t = length2 > 0.0f ? ((middle.m_fX - from.m_fX) * ux + (middle.m_fY - from.m_fY) * uy) / length2 : 0.0f;
+        t = std::clamp(t, 0.0f, 1.0f);
+        const ZrVec3 nearest(from.m_fX + ux * t, from.m_fY + uy * t, 0.0f);
+        bool found = false;
+        f32 best = FLT_MAX;
+        ZrMotionRecord closest;
+        for (u32 i = 0; i < ball->GetTrajectoryCount(); ++i) {
+            ZrMotionRecord r;
+            if (!ball->GetTrajectoryRecordAt(i, r))
+                continue;
+            const f32 d = FlatDistance(r.m_kPosition, nearest);
+            if (d < best) {
+                best = d;
+                closest = r;
+                found = true;
+            }
+        }
+        if (!found || closest.m_fTime <= m_fTime || FlatDistance(closest.m_kPosition, middle) > 0.5f * depth)
+            return GK_HOLD_POSITION;
+    }
+    // The race: he must be in it, inside his box, and no opponent well placed before him.
+    if (!hasOwn)
+        return GK_HOLD_POSITION;
+    const ZrPlayerAiComponent* ai = ZrPlayerEntity::GetPlayerAiComponent(m_pPlayer);
+    const bool catching = ai && ai->IsInFsmState(ZrMatchPlayerStates::Ai(AI_DOING_A_SAVE_FROM_A_CROSS_BALL)) &&
+                          ai->GetStateData().m_uFlag != 0;
+    const ZrTeamComponent::Interceptor* mine = nullptr;
+    for (const ZrTeamComponent::Interceptor& entry : own)
+        if (entry.m_pPlayer == m_pPlayer) {
+            mine = &entry;
+            break;
+        }
+    if (!mine)
+        return GK_HOLD_POSITION;
+    if (mine != &own.front()) {
+        if (catching)
+            return GK_CROSS_SAVE;
+        const f32 six = info->m_afDimensions[ZrPitchInfo::SIX_YARDS_BOX_LENGTH];
+        if (!(FlatDistance(mine->m_kPoint, goal) < six))
+            return GK_HOLD_POSITION;
+    }
+    if (!pitches->IsInsideBox(pitch, side, ZrVec3(mine->m_kPoint.m_fX, mine->m_kPoint.m_fY, 0.0f), GK_BOX_MARGIN,
+                              true))
+        return GK_HOLD_POSITION;
+    if (catching)
+        return GK_CROSS_SAVE;
+    std::vector<ZrTeamComponent::Interceptor> theirs;
+    if (opponents)
+        opponents->GetInterceptors(theirs);
+    for (const ZrTeamComponent::Interceptor& entry : theirs) {
+        if (!entry.m_pPlayer || !(entry.m_fTime < mine->m_fTime))
+            continue;
+        if (FlatDistance(entry.m_kPoint, goal) < 0.5f * depth || !IsRunClearToGoal(entry.m_pPlayer))
+            return GK_HOLD_POSITION;
+        return GK_ADVANCE;
+    }
+    // The race's entries carry no mark of their own, so none is counted among the opponents passed over.
+    return shot == SHOT_WIDE ? GK_HOLD_POSITION : GK_CROSS_SAVE;
 }
 
 ZrVec3 ZrPlayerTasksComponent::ComputeGoalkeeperPosition(bool stayOnLine) const
@@ -252,14 +375,218 @@ void ZrPlayerTasksComponent::DispatchGoalkeeperDecision(EGoalkeeperDecision deci
     case GK_SAVE:
         StartSave();
         break;
+    case GK_CROSS_SAVE:
+        StartCrossSave();
+        break;
     case GK_SMOTHER:
         StartSmotherSave();
         break;
+    case GK_CLEAR:
+        ClearBall();
+        break;
+    case GK_RUN_TO_BALL:
+        GoalkeeperGoToBall();
+        break;
     default:
-        // The cross save, the clearance and the run to a loose ball come with the keeper's ball states.
         PositionInGoal(true);
         break;
     }
+}
+
+f32 ZrPlayerTasksComponent::ComputeSaveStartTime() const
+{
+    const ZrBallEntity* ball = m_pMatchActivity ? m_pMatchActivity->GetBall() : nullptr;
+    if (!ball || !m_pPlayer || ball->GetTrajectoryCount() == 0)
+        return 0.0f;
+    // Close shots are met sooner; the ball is taken as seen otherwise.
+    const u32 mode = FlatDistance(m_pPlayer->GetTranslation(), ball->GetTranslation()) <= GK_CLOSE_SHOT_DISTANCE ? 0u : 1u;
+    const f32 skill = ZrTeamComponent::GetPlayingAttribute(m_pPlayer, GK_GOALKEEPING_ATTRIBUTE);
+    return ball->GetClock() + ZrMatchPositioning::GetGoalkeeperActionDelay(skill, mode);
+}
+
+bool ZrPlayerTasksComponent::StartCrossSave()
+{
+    ZrPlayerAiComponent* ai = m_pPlayer ? ZrPlayerEntity::GetPlayerAiComponent(m_pPlayer) : nullptr;
+    if (!ai)
+        return false;
+    m_fSaveValue = ComputeSaveStartTime();
+    const bool catchIt =
+        ZrMatchPositioning::CatchesCross(ZrTeamComponent::GetPlayingAttribute(m_pPlayer, GK_GOALKEEPING_ATTRIBUTE));
+    ai->RequestCrossSave(catchIt, m_fSaveValue);
+    ChangeTask(Task(TASK_CROSS_SAVE), false);
+    return true;
+}
+
+bool ZrPlayerTasksComponent::HandleKeeperBallLabel()
+{
+    const ZrPlayerAiComponent* ai = m_pPlayer ? ZrPlayerEntity::GetPlayerAiComponent(m_pPlayer) : nullptr;
+    if (!ai)
+        return false;
+    const ZrLabel8 held = ai->GetBallAttachment();
+    if (held == BallInHandsLabel()) {
+        if (!m_pTeam || !m_pTeam->IsInPossession() || m_pMatchActivity->GetMatchState() != 6)
+            TakeBallInHands();
+        return false;
+    }
+    if (held == BallLabel()) {
+        TakeBallAtFeet();
+        return true;
+    }
+    return false;
+}
+
+bool ZrPlayerTasksComponent::IsSaveOver(bool caught)
+{
+    ZrBallEntity* ball = m_pMatchActivity ? m_pMatchActivity->GetBall() : nullptr;
+    ZrPlayerAiComponent* ai = m_pPlayer ? ZrPlayerEntity::GetPlayerAiComponent(m_pPlayer) : nullptr;
+    if (!ball || !ai)
+        return true;
+    const u32 state = m_pMatchActivity->GetMatchState();
+    if (state == 4 || state == 40 || state == 41)
+        ball->ClearShotFlag();
+    // Someone else's ball is not his to take.
+    const ZrEntity* owner = ball->GetOwnerPlayer();
+    if (owner && owner != m_pPlayer)
+        return true;
+    if (caught) {
+        if (ZrPersonAnimationComponent* animation = ZrPersonAnimationComponent::FindIn(m_pPlayer))
+            animation->SetBallInHands(true);
+        ai->SetBallAttachment(BallInHandsLabel());
+        ball->SetOwnerPlayer(m_pPlayer);
+        ball->SetLastTouchPlayer(m_pPlayer);
+        ++m_uSaves;
+        ReportMatchAction(15, false);
+        return true;
+    }
+    m_bBallStruck = true;
+    m_uLastKickKind = GK_DEFLECTION_KICK;
+    m_fLastKickPower = 10.0f;
+    ++m_uSaves;
+    DeflectBall();
+    ChooseDefaultTask(false);
+    ReportMatchAction(16, false);
+    return true;
+}
+
+void ZrPlayerTasksComponent::DeflectBall()
+{
+    ZrBallEntity* ball = m_pMatchActivity ? m_pMatchActivity->GetBall() : nullptr;
+    const ZrPitchUtility* pitches = ZrPitchUtility::Instance();
+    const ZrPitchInfo* info = pitches && m_pMatchActivity ? pitches->FindPitch(m_pMatchActivity->GetPitchId()) : nullptr;
+    if (!ball || !m_pTeam || !m_pPlayer || !info)
+        return;
+    const u32 state = m_pMatchActivity->GetMatchState();
+    if (state == 8 || state == 23)
+        return;
+    ZrVec3 n = m_pTeam->GetAttackDirection();
+    if (m_pMatchActivity->IsPenaltyShootOut())
+        n = ZrVec3(-n.m_fX, -n.m_fY, 0.0f);
+    const ZrVec3 at = ball->GetTranslation();
+    const f32 crossbar = info->m_afDimensions[ZrPitchInfo::GOAL_HIGH];
+    ZrVec3 d(n.m_fX, n.m_fY, 0.0f);
+    f32 height = at.m_fZ;
+    if (at.m_fZ > GK_DEFLECT_OVER_BAR_Z) {
+        // Tipped over: behind him, above the bar.
+        const ZrVec3 f = m_pPlayer->GetForward();
+        d = ZrVec3(-f.m_fX, -f.m_fY, 0.0f);
+        height = std::max(at.m_fZ + GK_DEFLECT_HIGH_OFFSET, crossbar + GK_DEFLECT_HIGH_OFFSET);
+    } else {
+        // Parried back out: the ball's way in mirrored about the way out of the goal.
+        const ZrVec3 v(at.m_fX - ball->GetPreviousPosition().m_fX, at.m_fY - ball->GetPreviousPosition().m_fY, 0.0f);
+        const ZrVec3 back(-v.m_fX, -v.m_fY, 0.0f);
+        const f32 along = back.m_fX * n.m_fX + back.m_fY * n.m_fY;
+        if (along > 0.0f) {
+            d = ZrVec3(2.0f * along * n.m_fX - back.m_fX, 2.0f * along * n.m_fY - back.m_fY, 0.0f);
+            const f32 length = std::sqrt(d.m_fX * d.m_fX + d.m_fY * d.m_fY);
+            d = length > 0.0f ? ZrVec3(d.m_fX / length, d.m_fY / length, 0.0f) : ZrVec3(n.m_fX, n.m_fY, 0.0f);
+        }
+    }
+    const f32 reach = ball->GetSpeed() * GK_DEFLECT_SPEED_DAMP;
+    const ZrVec3 target(at.m_fX + d.m_fX * reach, at.m_fY + d.m_fY * reach, height);
+    ball->SetOwnerPlayer(nullptr);
+    ball->SetLastTouchPlayer(m_pPlayer);
+    ZrPassCalculation::KickBallToTarget(this, ball, target, ZrVec3(0.0f, 0.0f, 0.0f), height, 1.0f, false, true, false,
+                                        true);
+    AddMatchScore(5);
+    m_pTargetPlayer = m_pTeam->FindNearestPlayer(target, m_pPlayer);
+    AfterKick(false);
+}
+
+void ZrPlayerTasksComponent::TakeBallInHands()
+{
+    if (!m_pTeam || !m_pMatchActivity)
+        return;
+    m_pTeam->ClearWall();
+    for (ZrTeamComponent* team : {m_pTeam, m_pTeam->GetOpponent()}) {
+        if (!team)
+            continue;
+        team->SetFocusPlayer(nullptr);
+        team->SetReceiver(nullptr);
+        team->ClearTeamOrders(m_pPlayer);
+    }
+    m_pTeam->SetInPossession(true);
+    if (m_pTeam->GetOpponent())
+        m_pTeam->GetOpponent()->SetInPossession(false);
+    if (m_pMatchActivity->GetMatchState() != 6)
+        m_pMatchActivity->ChangeMatchStateChecked(6);
+}
+
+void ZrPlayerTasksComponent::TakeBallAtFeet()
+{
+    if (!m_pTeam || !m_pMatchActivity)
+        return;
+    const u32 state = m_pMatchActivity->GetMatchState();
+    if (state == 4 || state == 45) {
+        ChangeTask(Task(TASK_CONTROL_BALL), false);
+        if (!m_pTeam->IsInPossession()) {
+            m_pTeam->SetInPossession(true);
+            if (ZrTeamComponent* other = m_pTeam->GetOpponent()) {
+                other->SetInPossession(false);
+                other->SetReceiver(nullptr);
+            }
+        }
+    }
+}
+
+void ZrPlayerTasksComponent::DistributeFromHands()
+{
+    const ZrBallEntity* ball = m_pMatchActivity ? m_pMatchActivity->GetBall() : nullptr;
+    const ZrPitchUtility* pitches = ZrPitchUtility::Instance();
+    if (!ball || !pitches || !m_pTeam)
+        return;
+    // Inside his box he holds it and looks for the release; elsewhere the holding state walks him back in.
+    m_pTeam->SetInPossession(true);
+    if (m_pTeam->GetOpponent())
+        m_pTeam->GetOpponent()->SetInPossession(false);
+    ChangeTask(Task(TASK_HOLDING_BALL), false);
+}
+
+bool ZrPlayerTasksComponent::GoalkeeperGoToBall()
+{
+    const ZrBallEntity* ball = m_pMatchActivity ? m_pMatchActivity->GetBall() : nullptr;
+    const ZrPitchUtility* pitches = ZrPitchUtility::Instance();
+    if (!ball || !pitches || !m_pPlayer)
+        return false;
+    if (ShouldLeaveBall()) {
+        ChangeTask(Task(TASK_LEAVE_THE_BALL), false);
+        return true;
+    }
+    if (IsInFsmState(Task(TASK_FALLING)))
+        return false;
+    const ZrVec3 f = m_pPlayer->GetForward();
+    const ZrVec3 b = ball->GetTranslation();
+    const ZrVec3 probe(b.m_fX + 5.0f * f.m_fX, b.m_fY + 5.0f * f.m_fY, 0.0f);
+    if (!pitches->IsInsidePitch(m_pMatchActivity->GetPitchId(), probe, 0.18f))
+        return ClearBall();
+    ZrVec3 target = b;
+    f32 time = 0.0f;
+    if (!GetBallTarget(target, time))
+        target = b;
+    if (RequestBallRun(ZrVec3(target.m_fX, target.m_fY, 0.0f), 2, true)) {
+        m_bSlowApproach = false;
+        ChangeTask(Task(TASK_RUN_TO_THE_BALL), false);
+    }
+    return true;
 }
 
 bool ZrPlayerTasksComponent::RunIsInGoal()
@@ -276,8 +603,30 @@ bool ZrPlayerTasksComponent::RunIsInGoal()
             UpdateTacticalPosition();
         return true;
     }
+    const ZrPlayerAiComponent* ai = m_pPlayer ? ZrPlayerEntity::GetPlayerAiComponent(m_pPlayer) : nullptr;
+    if (state == 6) {
+        // The caught ball: held and released from his hands; once it has left them play goes on.
+        if (ai && ai->GetBallAttachment() == BallInHandsLabel()) {
+            DistributeFromHands();
+            return true;
+        }
+        if (m_pTeam && m_pTeam->IsInPossession()) {
+            const ZrBallEntity* ball = m_pMatchActivity->GetBall();
+            const ZrPitchUtility* pitches = ZrPitchUtility::Instance();
+            if (ball && pitches &&
+                !pitches->IsInsidePitch(m_pMatchActivity->GetPitchId(), ball->GetTranslation(), 0.18f))
+                ZR_LOG_ERROR("Ball is off the pitch and in goalies hands, please report\n");
+            // The training variant of the held state has no match of its own here: play goes on in open play.
+            m_pMatchActivity->ChangeMatchStateChecked(4);
+        }
+        PositionInGoal(true);
+        return true;
+    }
     if (state == 4 || state == 40 || state == 41 || (state >= 37 && state <= 39)) {
         DispatchGoalkeeperDecision(DecideGoalkeeperAction());
+        // A ball come to him without a save: at his feet he plays it, in his hands he holds it.
+        if (IsInFsmState(Task(TASK_IS_IN_GOAL)) && state == 4)
+            HandleKeeperBallLabel();
         return true;
     }
     PositionInGoal(true);
@@ -287,6 +636,9 @@ bool ZrPlayerTasksComponent::RunIsInGoal()
 bool ZrPlayerTasksComponent::RunSave()
 {
     if (!m_pTeam || !m_pMatchActivity)
+        return true;
+    // The ball in his hands gives his side the ball, which ends the save below; at his feet he plays on.
+    if (HandleKeeperBallLabel())
         return true;
     if (m_pTeam->IsInPossession()) {
         ChooseDefaultTask(false);
@@ -305,6 +657,9 @@ bool ZrPlayerTasksComponent::RunSmotherSave()
 {
     if (!m_pTeam || !m_pMatchActivity)
         return true;
+    // The ball in his hands gives his side the ball, which ends the save below; at his feet he plays on.
+    if (HandleKeeperBallLabel())
+        return true;
     if (m_pTeam->IsInPossession()) {
         ChooseDefaultTask(false);
         PositionInGoal(true);
@@ -312,6 +667,36 @@ bool ZrPlayerTasksComponent::RunSmotherSave()
     }
     const EGoalkeeperDecision decision = DecideGoalkeeperAction();
     if (decision == GK_SMOTHER)
+        return true;
+    ChooseDefaultTask(false);
+    DispatchGoalkeeperDecision(decision);
+    return true;
+}
+
+bool ZrPlayerTasksComponent::RunCrossSave()
+{
+    if (!m_pTeam || !m_pMatchActivity)
+        return true;
+    // The ball in his hands gives his side the ball, which ends the save below; at his feet he plays on.
+    if (HandleKeeperBallLabel())
+        return true;
+    if (m_pTeam->IsInPossession()) {
+        ChooseDefaultTask(false);
+        PositionInGoal(true);
+        return true;
+    }
+    ZrPlayerAiComponent* ai = m_pPlayer ? ZrPlayerEntity::GetPlayerAiComponent(m_pPlayer) : nullptr;
+    if (!ai)
+        return true;
+    // The save's movement runs or has touched the ball; otherwise it is asked for again.
+    if (!ai->IsInFsmState(Ai(AI_DOING_A_SAVE_FROM_A_CROSS_BALL)) && !ai->IsInKickState() && !ai->IsInReceiveState()) {
+        const bool catchIt =
+            ZrMatchPositioning::CatchesCross(ZrTeamComponent::GetPlayingAttribute(m_pPlayer, GK_GOALKEEPING_ATTRIBUTE));
+        ai->RequestCrossSave(catchIt, m_fSaveValue);
+        return true;
+    }
+    const EGoalkeeperDecision decision = DecideGoalkeeperAction();
+    if (decision == GK_CROSS_SAVE)
         return true;
     ChooseDefaultTask(false);
     DispatchGoalkeeperDecision(decision);

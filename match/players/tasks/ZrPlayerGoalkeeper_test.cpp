@@ -1,7 +1,9 @@
 // The goalkeeper in his goal: an opponent dribbling in the box within 10 m of the goal point is smothered whatever
 // the corridor; one farther out with a clear run is advanced at, or smothered when he is within 10 m of the keeper,
 // and the advance goes at most 5 m out towards the ball; a team-mate's ball is held; shots are classed by where
-// their line crosses the goal line and by their speed; "is in goal" starts the smother.
+// their line crosses the goal line and by their speed; "is in goal" starts the smother; a free ball left to him is run
+// to or cleared, a flight into his box met by a cross save unless an opponent is there first; a caught ball holds
+// play until it has left his hands.
 #include "match/players/tasks/ZrPlayerTasksComponent.h"
 
 #include "career/entities/ZrPlayerDataComponent.h"
@@ -193,4 +195,96 @@ TEST_F(GoalkeeperTest, AShotIsClassedByWhereItsLineCrossesTheGoalLineAndByItsSpe
     EXPECT_EQ(Keeper().ClassifyShot(), Tasks::SHOT_EASY);
     m_kBall->SetTranslation(ZrVec3(0.0f, 0.0f, 0.1f));
     EXPECT_EQ(Keeper().ClassifyShot(), Tasks::SHOT_HARMLESS);
+}
+
+TEST_F(GoalkeeperTest, AFreeBallIsRunToOrClearedWhenLeftToHimAndAFlightIntoHisBoxIsMetByACrossSave)
+{
+    using Entry = ZrTeamComponent::Interceptor;
+    const auto entry = [](ZrPlayerEntity* player, f32 x, f32 y, f32 time) {
+        Entry e;
+        e.m_pPlayer = player;
+        e.m_kPoint = ZrVec3(x, y, 0.0f);
+        e.m_fTime = time;
+        return e;
+    };
+    struct Case
+    {
+        const char* m_pWhat;
+        f32 m_fHeight;
+        std::vector<Entry> m_kOwn;
+        std::vector<Entry> m_kTheirs;
+        ZrPlayerEntity* m_pReceiver;
+        Tasks::EGoalkeeperDecision m_eDecision;
+    };
+    const Case cases[] = {
+        // A rolling ball he heads the race for, inside his box.
+        {"his to run to", 0.1f, {entry(m_pKeeper, -47.0f, 0.0f, 1.0f)}, {}, m_pKeeper, Tasks::GK_RUN_TO_BALL},
+        {"his, an opponent soon there", 0.1f, {entry(m_pKeeper, -47.0f, 0.0f, 1.0f)},
+         {entry(m_pForward, -46.0f, 0.0f, 2.0f)}, m_pKeeper, Tasks::GK_CLEAR},
+        {"nobody's", 0.1f, {entry(m_pKeeper, -47.0f, 0.0f, 1.0f)}, {}, nullptr, Tasks::GK_CLEAR},
+        {"a team-mate's", 0.1f, {entry(m_pKeeper, -47.0f, 0.0f, 1.0f)}, {}, m_pDefender, Tasks::GK_HOLD_POSITION},
+        // A flight into his box.
+        {"flight, he is first", 1.0f, {entry(m_pKeeper, -50.0f, 0.0f, 1.0f)}, {}, nullptr, Tasks::GK_CROSS_SAVE},
+        {"flight, a clear opponent first far out", 1.0f, {entry(m_pKeeper, -50.0f, 0.0f, 1.0f)},
+         {entry(m_pForward, -38.0f, 0.0f, 0.5f)}, nullptr, Tasks::GK_ADVANCE},
+        {"flight, an opponent first near the goal", 1.0f, {entry(m_pKeeper, -50.0f, 0.0f, 1.0f)},
+         {entry(m_pForward, -46.0f, 0.0f, 0.5f)}, nullptr, Tasks::GK_HOLD_POSITION},
+        {"flight, an opponent later", 1.0f, {entry(m_pKeeper, -50.0f, 0.0f, 1.0f)},
+         {entry(m_pForward, -46.0f, 0.0f, 1.5f)}, nullptr, Tasks::GK_CROSS_SAVE},
+        {"flight, not in the race", 1.0f, {entry(m_pDefender, -50.0f, 0.0f, 1.0f)}, {}, nullptr,
+         Tasks::GK_HOLD_POSITION},
+        {"flight, second near his goal", 1.0f,
+         {entry(m_pDefender, -44.0f, 0.0f, 0.8f), entry(m_pKeeper, -49.0f, 0.0f, 1.0f)}, {}, nullptr,
+         Tasks::GK_CROSS_SAVE},
+        {"flight, second beyond the six-yard box", 1.0f,
+         {entry(m_pDefender, -44.0f, 0.0f, 0.8f), entry(m_pKeeper, -45.0f, 0.0f, 1.0f)}, {}, nullptr,
+         Tasks::GK_HOLD_POSITION},
+        {"no race at all", 1.0f, {}, {}, nullptr, Tasks::GK_HOLD_POSITION},
+    };
+    m_pForward->SetTranslation(ZrVec3(-30.0f, -20.0f, 0.0f));
+    for (const Case& c : cases) {
+        Shot(0.0f, c.m_fHeight, 12.0f);
+        m_kTeams[0]->SetInterceptors(c.m_kOwn);
+        m_kTeams[1]->SetInterceptors(c.m_kTheirs);
+        m_kTeams[0]->SetReceiver(c.m_pReceiver);
+        EXPECT_EQ(Keeper().DecideGoalkeeperAction(), c.m_eDecision) << c.m_pWhat;
+    }
+    // A flight ending in midfield is none of his.
+    m_kBall->ClearTrajectory();
+    m_kBall->SetTranslation(ZrVec3(0.0f, 0.0f, 1.0f));
+    m_kTeams[0]->SetInterceptors({entry(m_pKeeper, -50.0f, 0.0f, 1.0f)});
+    m_kTeams[0]->SetReceiver(nullptr);
+    EXPECT_EQ(Keeper().DecideGoalkeeperAction(), Tasks::GK_HOLD_POSITION);
+    // "is in goal" starts the cross save.
+    Shot(0.0f, 1.0f, 12.0f);
+    Keeper().ChangeTask(Task(TASK_IS_IN_GOAL), false);
+    Keeper().RunIsInGoal();
+    EXPECT_TRUE(Keeper().IsInFsmState(Task(TASK_CROSS_SAVE)));
+}
+
+TEST_F(GoalkeeperTest, ACaughtBallHoldsPlayInHisHandsUntilItHasLeftThemAndPlayGoesOn)
+{
+    Shot(0.0f, 1.0f, 12.0f);
+    Keeper().ChangeTask(Task(TASK_CROSS_SAVE), false);
+    ASSERT_TRUE(Keeper().IsSaveOver(true));
+    ZrPlayerAiComponent* ai = ZrPlayerEntity::GetPlayerAiComponent(m_pKeeper);
+    EXPECT_EQ(m_kBall->GetOwnerPlayer(), m_pKeeper);
+    EXPECT_EQ(ai->GetBallAttachment(), Tasks::BallInHandsLabel());
+    EXPECT_EQ(Keeper().GetSaveCount(), 1u);
+    // The save state takes it for his side and holds play, then ends.
+    Keeper().RunCrossSave();
+    EXPECT_EQ(m_kMatch->GetMatchState(), 6u);
+    EXPECT_TRUE(m_kTeams[0]->IsInPossession());
+    EXPECT_FALSE(m_kTeams[1]->IsInPossession());
+    EXPECT_FALSE(Keeper().IsInFsmState(Task(TASK_CROSS_SAVE)));
+    // In his goal with it in his hands he holds it for the release.
+    Keeper().ChangeTask(Task(TASK_IS_IN_GOAL), false);
+    Keeper().RunIsInGoal();
+    EXPECT_TRUE(Keeper().IsInFsmState(Task(TASK_HOLDING_BALL)));
+    EXPECT_EQ(m_kMatch->GetMatchState(), 6u);
+    // Gone from his hands: play goes on.
+    ai->ReleaseBall();
+    Keeper().ChangeTask(Task(TASK_IS_IN_GOAL), false);
+    Keeper().RunIsInGoal();
+    EXPECT_EQ(m_kMatch->GetMatchState(), 4u);
 }

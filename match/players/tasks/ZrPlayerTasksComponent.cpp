@@ -81,6 +81,7 @@ void ZrPlayerTasksComponent::BindStates()
             {TASK_SAVE, &ZrPlayerTasksComponent::RunSave},
             {TASK_SHOOT, &ZrPlayerTasksComponent::RunShoot},
             {TASK_SMOTHER_SAVE, &ZrPlayerTasksComponent::RunSmotherSave},
+            {TASK_CROSS_SAVE, &ZrPlayerTasksComponent::RunCrossSave},
             {TASK_MARKING, &ZrPlayerTasksComponent::Marking},
             {TASK_MISS_THE_BALL, &ZrPlayerTasksComponent::RunMissTheBall},
             {TASK_REACTING_TO_QUICK_TURN, &ZrPlayerTasksComponent::RunReactingToQuickTurn},

@@ -1178,10 +1178,18 @@ public:
     // "save" and "smother save" keep while the decision holds, else the default task and the new decision.
     bool RunSave();
     bool RunSmotherSave();
+    // "cross save" keeps while the decision holds and asks for the movement again when it has ended untouched.
+    bool RunCrossSave();
     // An opponent's ball in the box: smothered within 10 m of the goal point (or of the keeper with a clear run),
-    // advanced at with a clear run, else held; a free shot on target whose end lies in the box is saved. The cross
-    // saves, clearances and loose-ball runs come with the keeper's ball states (hold).
+    // advanced at with a clear run, else held; a flagged shot on target whose end lies in the box is saved; any
+    // other free ball goes to the loose-ball and race steps.
     EGoalkeeperDecision DecideGoalkeeperAction() const;
+    // A free ball without a save: the loose ball his side leaves to him is run to or cleared; a flight ending in
+    // his part of the pitch that he heads the race for (or meets near his goal) is met with a cross save unless an
+    // opponent with a clear run gets there first (advance) or a nearer one does (hold).
+    EGoalkeeperDecision DecideGoalkeeperOnFreeBall(EShotClass shot) const;
+    // The last reachable record's position, else the ball's.
+    static ZrVec3 PredictedBallPoint(const ZrBallEntity& ball);
     // The ball in flight by its predicted end and where its line crosses the keeper's goal line.
     EShotClass ClassifyShot() const;
     // No opponent but a goalkeeper within 2 m of the corridor from behind the player's ball to the goal he attacks.
@@ -1191,7 +1199,27 @@ public:
     bool PositionInGoal(bool stayOnLine);
     bool StartSave();
     bool StartSmotherSave();
+    // The cross save with the keeper's catch answer and his reaction delay on the ball's clock.
+    bool StartCrossSave();
+    // The ball's clock plus the keeper's reaction delay (close shot within 11 m, else a seen ball); 0 without a flight.
+    f32 ComputeSaveStartTime() const;
     void DispatchGoalkeeperDecision(EGoalkeeperDecision decision);
+    // The save's touch: the shot's flag cleared; caught, the ball in his hands (action 15); else parried (action 16)
+    // and back to his default task. Always over.
+    bool IsSaveOver(bool caught);
+    // A parried ball: over the bar when it comes high, else mirrored back out of the goal, at 0.3 of its speed.
+    void DeflectBall();
+    // His side has the ball, both sides' orders stop and play is held (state 6).
+    void TakeBallInHands();
+    // At his feet in open play he controls it and his side has it.
+    void TakeBallAtFeet();
+    // In the held state: his side has it and he holds it for the release.
+    void DistributeFromHands();
+    // His run to a loose ball, or a clearance when the ball lies at the pitch's edge ahead of him.
+    bool GoalkeeperGoToBall();
+    // The ball in his hands is taken for his side (false: the caller goes on); at his feet he controls it (true).
+    bool HandleKeeperBallLabel();
+    u32 GetSaveCount() const { return m_uSaves; }
     f32 GetSaveValue() const { return m_fSaveValue; }
 
     //--- shooting
@@ -1429,6 +1457,7 @@ private:
     bool m_bTargetIsPosition = false;
     bool m_bLoftedPass = false;
     bool m_bBallStruck = false;
+    u32 m_uSaves = 0;
     ZrPlayerEntity* m_pLastPasser = nullptr;
     ZrVec3 m_vIncomingPassPoint = ZrVec3(0.0f, 0.0f, 0.0f);
     bool m_bIncomingPassToPoint = false;

@@ -140,8 +140,7 @@ bool ZrPlayerTasksComponent::OnBallTouched(u32 kind, u32 detail)
     }
     case TOUCH_SAVE_HIT:
     case TOUCH_SAVE_HOLD:
-        // The save's end is the goalkeeper's.
-        return true;
+        return IsSaveOver(kind == TOUCH_SAVE_HOLD);
     default:
         return false;
     }
@@ -180,9 +179,10 @@ bool ZrPlayerTasksComponent::ExecuteKick(u32 kind, f32 power)
     }
     const bool owned = ball->GetOwnerPlayer() == m_pPlayer;
     if (owned) {
-        ball->SetOwnerPlayer(nullptr);
+        // From his state and his animation both: a kick from the hands left the animation holding the ball.
         if (ZrPlayerAiComponent* ai = ZrPlayerEntity::GetPlayerAiComponent(m_pPlayer))
-            ai->SetBallAttachment(ZrLabel8());
+            ai->ReleaseBall();
+        ball->SetOwnerPlayer(nullptr);
     }
     ball->SetLastTouchPlayer(m_pPlayer);
     bool kicked = false;
