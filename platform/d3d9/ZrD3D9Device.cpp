@@ -316,6 +316,10 @@ struct ZrD3D9SharedBytes
     size_t m_uSize = 0;
     u32 m_uUsers = 0;
     u8* m_pBytes = nullptr;
+    // The zeros that fresh surfaces read; large ones are fresh pages, which cost no memory while untouched.
+    bool m_bZeros = false;
+    // The mapping's length, 0 for a heap block.
+    size_t m_uMapped = 0;
 };
 
 namespace
@@ -354,14 +358,6 @@ u64 SharedBytesKey(const u8* bytes, size_t size)
     return key ^ (key >> 32);
 }
 
-bool AreSharedBytesZeros(const u8* bytes, size_t size)
-{
-    for (size_t i = 0; i < size; ++i)
-        if (bytes[i])
-            return false;
-    return true;
-}
-
 // The block of these pixels (null: zeros) with one more user, made from adopt (taken over, may be null) when none
 // exists; null when memory is refused. The caller holds the pool's lock.
 ZrD3D9SharedBytes* JoinSharedBytes(u64 key, const u8* bytes, size_t size, u8* adopt)
@@ -369,23 +365,30 @@ ZrD3D9SharedBytes* JoinSharedBytes(u64 key, const u8* bytes, size_t size, u8* ad
     auto range = SharedPool().m_kBlocks.equal_range(key);
     for (auto it = range.first; it != range.second; ++it) {
         ZrD3D9SharedBytes* block = it->second;
-        if (block->m_uSize == size &&
-            (bytes ? std::memcmp(block->m_pBytes, bytes, size) == 0 : AreSharedBytesZeros(block->m_pBytes, size))) {
+        if (block->m_uSize == size && (bytes ? std::memcmp(block->m_pBytes, bytes, size) == 0 : block->m_bZeros)) {
             ++block->m_uUsers;
             return block;
         }
     }
-    u8* own = adopt ? adopt : new (std::nothrow) u8[size]();
-    ZrD3D9SharedBytes* block = own ? new (std::nothrow) ZrD3D9SharedBytes : nullptr;
-    if (!block) {
-        if (own != adopt)
-            delete[] own;
+    ZrD3D9SharedBytes* block = new (std::nothrow) ZrD3D9SharedBytes;
+    if (!block)
+        return nullptr;
+    // The address sanitizer watches heap blocks' edges, not a mapping's.
+    if (!adopt && size >= MAPPED_SURFACE_BYTES && !ZR_ASAN) {
+        const size_t page = ZrPlatformGetPageSize();
+        block->m_uMapped = (size + page - 1) / page * page;
+        block->m_pBytes = static_cast<u8*>(ZrPlatformReserveMemory(block->m_uMapped, false));
+    } else {
+        block->m_pBytes = adopt ? adopt : new (std::nothrow) u8[size]();
+    }
+    if (!block->m_pBytes) {
+        delete block;
         return nullptr;
     }
     block->m_uKey = key;
     block->m_uSize = size;
     block->m_uUsers = 1;
-    block->m_pBytes = own;
+    block->m_bZeros = !bytes;
     SharedPool().m_kBlocks.emplace(key, block);
     if (!adopt)
         s_uSurfaceMemory.fetch_add(size);
@@ -405,7 +408,10 @@ void LeaveSharedBytes(ZrD3D9SharedBytes* block)
             break;
         }
     s_uSurfaceMemory.fetch_sub(block->m_uSize);
-    delete[] block->m_pBytes;
+    if (block->m_uMapped)
+        ZrPlatformReleaseMemory(block->m_pBytes, block->m_uMapped);
+    else
+        delete[] block->m_pBytes;
     delete block;
 }
 } // namespace
