@@ -514,13 +514,15 @@ ZrD3D9Surface::ZrD3D9Surface(ZrD3D9Device* device, const D3DSURFACE_DESC& desc, 
     : ZrD3D9Object(ZR_D3D9_OBJECT_SURFACE, device), m_kDesc(desc), m_pContainer(container)
 {
     m_uPitch = ZrD3D9FormatPitch(desc.Format, desc.Width);
-    // Only targets may stay untouched: other surfaces are filled at once, on fresh pages each fault in turn.
     const bool target = (desc.Usage & (D3DUSAGE_RENDERTARGET | D3DUSAGE_DEPTHSTENCIL)) != 0;
+    const bool dynamic = (desc.Usage & D3DUSAGE_DYNAMIC) != 0;
     // Texture levels that the program fills once and then only samples or copies: many hold pixels equal to
     // another's, and some are never written.
-    m_bShares = container && !target && !(desc.Usage & D3DUSAGE_DYNAMIC);
+    m_bShares = container && !target && !dynamic;
     const size_t size = size_t(m_uPitch) * ZrD3D9FormatRows(desc.Format, desc.Height);
-    if (!(m_bShares ? m_kBytes.AllocateSharedZeros(size) : m_kBytes.Allocate(size, target)))
+    // Targets and dynamic textures may stay untouched, or be written a part at a time (a glyph cache): on fresh
+    // pages only what is written costs memory.
+    if (!(m_bShares ? m_kBytes.AllocateSharedZeros(size) : m_kBytes.Allocate(size, target || dynamic)))
         ZrD3D9Log("IDirect3DSurface9> no memory for %u x %u pixels", desc.Width, desc.Height);
 }
 

@@ -397,6 +397,43 @@ TEST(ZrD3D9Test, ALargeRenderTargetStartsZeroedAndKeepsWhatIsClearedIntoIt)
     d3d->Release();
 }
 
+// A large dynamic texture lies on fresh pages, as a target does: it reads zeros, and keeps what a lock of a part
+// wrote and nothing else.
+TEST(ZrD3D9Test, ALargeDynamicTextureStartsZeroedAndKeepsWhatIsWrittenIntoIt)
+{
+    Scope scope;
+    IDirect3D9* d3d = Direct3DCreate9(D3D_SDK_VERSION);
+    IDirect3DDevice9* device = MakeDevice(d3d, 8, 4);
+    for (const u32 side : {16u, 512u, 1024u}) {
+        IDirect3DTexture9* texture = nullptr;
+        ASSERT_EQ(D3D_OK, device->CreateTexture(side, side, 1, D3DUSAGE_DYNAMIC, D3DFMT_A8, D3DPOOL_DEFAULT, &texture,
+                                                nullptr));
+        const RECT part{LONG(side / 2), LONG(side / 2), LONG(side / 2 + 2), LONG(side / 2 + 1)};
+        D3DLOCKED_RECT locked{};
+        ASSERT_EQ(D3D_OK, texture->LockRect(0, &locked, &part, 0));
+        static_cast<u8*>(locked.pBits)[0] = 0x5A;
+        static_cast<u8*>(locked.pBits)[1] = 0xA5;
+        texture->UnlockRect(0);
+        ASSERT_EQ(D3D_OK, texture->LockRect(0, &locked, nullptr, D3DLOCK_READONLY));
+        u32 set = 0, sum = 0;
+        for (u32 y = 0; y < side; ++y)
+            for (u32 x = 0; x < side; ++x) {
+                const u8 v = static_cast<const u8*>(locked.pBits)[y * u32(locked.Pitch) + x];
+                set += v != 0;
+                sum += v;
+            }
+        const u8* middle = static_cast<const u8*>(locked.pBits) + (side / 2) * u32(locked.Pitch) + side / 2;
+        EXPECT_EQ(0x5A, middle[0]) << side;
+        EXPECT_EQ(0xA5, middle[1]) << side;
+        EXPECT_EQ(2u, set) << side;
+        EXPECT_EQ(0x5Au + 0xA5u, sum) << side;
+        texture->UnlockRect(0);
+        texture->Release();
+    }
+    device->Release();
+    d3d->Release();
+}
+
 TEST_P(ZrD3D9DeviceTest, BuffersOfAnotherDeviceAreRefusedAndLeaveNothingBoundToDraw)
 {
     IDirect3D9* d3d = Direct3DCreate9(D3D_SDK_VERSION);
