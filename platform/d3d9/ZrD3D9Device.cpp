@@ -520,9 +520,9 @@ ZrD3D9Surface::ZrD3D9Surface(ZrD3D9Device* device, const D3DSURFACE_DESC& desc, 
     // another's, and some are never written.
     m_bShares = container && !target && !dynamic;
     const size_t size = size_t(m_uPitch) * ZrD3D9FormatRows(desc.Format, desc.Height);
-    // Targets and dynamic textures may stay untouched, or be written a part at a time (a glyph cache): on fresh
-    // pages only what is written costs memory.
-    if (!(m_bShares ? m_kBytes.AllocateSharedZeros(size) : m_kBytes.Allocate(size, target || dynamic)))
+    // Only targets may stay untouched: other surfaces are filled soon, and a heap block spares the page faults of
+    // fresh pages (dynamic textures of a season are made by the thousand).
+    if (!(m_bShares ? m_kBytes.AllocateSharedZeros(size) : m_kBytes.Allocate(size, target)))
         ZrD3D9Log("IDirect3DSurface9> no memory for %u x %u pixels", desc.Width, desc.Height);
 }
 

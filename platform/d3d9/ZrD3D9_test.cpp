@@ -397,8 +397,7 @@ TEST(ZrD3D9Test, ALargeRenderTargetStartsZeroedAndKeepsWhatIsClearedIntoIt)
     d3d->Release();
 }
 
-// A large dynamic texture lies on fresh pages, as a target does: it reads zeros, and keeps what a lock of a part
-// wrote and nothing else.
+// A dynamic texture of any size reads zeros, and keeps what a lock of a part wrote and nothing else.
 TEST(ZrD3D9Test, ALargeDynamicTextureStartsZeroedAndKeepsWhatIsWrittenIntoIt)
 {
     Scope scope;
