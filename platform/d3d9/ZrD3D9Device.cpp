@@ -341,24 +341,40 @@ ZrD3D9SharedPool& SharedPool()
     return *pool;
 }
 
-// Of the size and the pixels (null: zeros); equal pixels of one size give one key.
+u64 MixSharedKey(u64 key, u64 word)
+{
+    key = (key ^ word) * 0x100000001B3ull;
+    return key ^ (key >> 29);
+}
+
+// Of the size and the pixels; equal pixels of one size give one key. Four lanes, so that the multiplications of
+// neighbouring words overlap.
 u64 SharedBytesKey(const u8* bytes, size_t size)
 {
-    u64 key = 0x9E3779B97F4A7C15ull ^ u64(size);
+    u64 lanes[4] = {0x9E3779B97F4A7C15ull ^ u64(size), 0xC2B2AE3D27D4EB4Full, 0x165667B19E3779F9ull,
+                    0x27D4EB2F165667C5ull};
     size_t i = 0;
-    for (; i + 8 <= size; i += 8) {
-        u64 word = 0;
-        if (bytes)
-            std::memcpy(&word, bytes + i, 8);
-        key = (key ^ word) * 0x100000001B3ull;
-        key ^= key >> 29;
+    for (; i + 32 <= size; i += 32) {
+        u64 words[4];
+        std::memcpy(words, bytes + i, 32);
+        for (u32 k = 0; k < 4; ++k)
+            lanes[k] = MixSharedKey(lanes[k], words[k]);
     }
     for (; i < size; ++i)
-        key = (key ^ (bytes ? bytes[i] : 0)) * 0x100000001B3ull;
+        lanes[0] = MixSharedKey(lanes[0], bytes[i]);
+    u64 key = lanes[0];
+    for (u32 k = 1; k < 4; ++k)
+        key = MixSharedKey(key, lanes[k]);
     return key ^ (key >> 32);
 }
 
-// The block of these pixels (null: zeros) with one more user, made from adopt (taken over, may be null) when none
+// The zeros of a size have a key of their own: fresh surfaces find them without reading any pixels.
+u64 SharedZerosKey(size_t size)
+{
+    return MixSharedKey(0x5A17E5C0DE5EED00ull, u64(size));
+}
+
+// The block of these pixels (null: zeros, under their own key) with one more user, made from adopt (taken over, may be null) when none
 // exists; null when memory is refused. The caller holds the pool's lock.
 ZrD3D9SharedBytes* JoinSharedBytes(u64 key, const u8* bytes, size_t size, u8* adopt)
 {
@@ -462,7 +478,7 @@ bool ZrD3D9SurfaceBytes::AllocateSharedZeros(size_t size)
         return true;
     {
         std::lock_guard<std::mutex> lock(SharedPool().m_kLock);
-        m_pShared = JoinSharedBytes(SharedBytesKey(nullptr, size), nullptr, size, nullptr);
+        m_pShared = JoinSharedBytes(SharedZerosKey(size), nullptr, size, nullptr);
     }
     if (!m_pShared)
         return false;

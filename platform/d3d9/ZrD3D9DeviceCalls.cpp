@@ -1040,8 +1040,9 @@ HRESULT ZrD3D9Device::CreateTexture(UINT width, UINT height, UINT levels, DWORD 
     // Initial bytes of a format without a known block size cannot be laid out: the texture starts empty.
     if (bytes && ZrD3D9FormatBlock(format, &bw, &bh, &blockBytes)) {
         ZrD3D9Surface* level = made->Level(0, 0);
-        u8* bits = level->WritableBits();
         const u32 rows = (height + bh - 1) / bh, rowBytes = (width + bw - 1) / bw * blockBytes;
+        // Rows as long as the level's leave none of its fresh zeros to keep.
+        u8* bits = level->WritableBits(rowBytes != level->Pitch());
         for (u32 r = 0; bits && r < rows; ++r)
             std::memcpy(bits + size_t(r) * level->Pitch(), static_cast<const u8*>(bytes) + size_t(r) * rowBytes,
                         rowBytes);
