@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <unordered_map>
 
 //-----------------------------------------------------------------------------
 // log, counters, hooks, module
@@ -308,20 +309,144 @@ template class ZrD3D9Object<IDirect3DStateBlock9>;
 //-----------------------------------------------------------------------------
 // surfaces
 //-----------------------------------------------------------------------------
+// One block of settled pixels and the surfaces that read it.
+struct ZrD3D9SharedBytes
+{
+    u64 m_uKey = 0;
+    size_t m_uSize = 0;
+    u32 m_uUsers = 0;
+    u8* m_pBytes = nullptr;
+    // The zeros that fresh surfaces read; large ones are fresh pages, which cost no memory while untouched.
+    bool m_bZeros = false;
+    // The mapping's length, 0 for a heap block.
+    size_t m_uMapped = 0;
+};
+
 namespace
 {
 // Below this a heap block is cheaper than a mapping of its own.
 constexpr size_t MAPPED_SURFACE_BYTES = size_t(64) << 10;
+
+std::atomic<u64> s_uSurfaceMemory{0};
+// Every shared block by its key; surfaces settle and copy on any thread.
+struct ZrD3D9SharedPool
+{
+    std::mutex m_kLock;
+    std::unordered_multimap<u64, ZrD3D9SharedBytes*> m_kBlocks;
+};
+// Never destroyed: a texture that another file's static object holds may go after this file's statics.
+ZrD3D9SharedPool& SharedPool()
+{
+    static ZrD3D9SharedPool* pool = new ZrD3D9SharedPool;
+    return *pool;
+}
+
+u64 MixSharedKey(u64 key, u64 word)
+{
+    key = (key ^ word) * 0x100000001B3ull;
+    return key ^ (key >> 29);
+}
+
+// Of the size and the pixels; equal pixels of one size give one key. Four lanes, so that the multiplications of
+// neighbouring words overlap.
+u64 SharedBytesKey(const u8* bytes, size_t size)
+{
+    u64 lanes[4] = {0x9E3779B97F4A7C15ull ^ u64(size), 0xC2B2AE3D27D4EB4Full, 0x165667B19E3779F9ull,
+                    0x27D4EB2F165667C5ull};
+    size_t i = 0;
+    for (; i + 32 <= size; i += 32) {
+        u64 words[4];
+        std::memcpy(words, bytes + i, 32);
+        for (u32 k = 0; k < 4; ++k)
+            lanes[k] = MixSharedKey(lanes[k], words[k]);
+    }
+    for (; i < size; ++i)
+        lanes[0] = MixSharedKey(lanes[0], bytes[i]);
+    u64 key = lanes[0];
+    for (u32 k = 1; k < 4; ++k)
+        key = MixSharedKey(key, lanes[k]);
+    return key ^ (key >> 32);
+}
+
+// The zeros of a size have a key of their own: fresh surfaces find them without reading any pixels.
+u64 SharedZerosKey(size_t size)
+{
+    return MixSharedKey(0x5A17E5C0DE5EED00ull, u64(size));
+}
+
+// The block of these pixels (null: zeros, under their own key) with one more user, made from adopt (taken over, may be null) when none
+// exists; null when memory is refused. The caller holds the pool's lock.
+ZrD3D9SharedBytes* JoinSharedBytes(u64 key, const u8* bytes, size_t size, u8* adopt)
+{
+    auto range = SharedPool().m_kBlocks.equal_range(key);
+    for (auto it = range.first; it != range.second; ++it) {
+        ZrD3D9SharedBytes* block = it->second;
+        if (block->m_uSize == size && (bytes ? std::memcmp(block->m_pBytes, bytes, size) == 0 : block->m_bZeros)) {
+            ++block->m_uUsers;
+            return block;
+        }
+    }
+    ZrD3D9SharedBytes* block = new (std::nothrow) ZrD3D9SharedBytes;
+    if (!block)
+        return nullptr;
+    // The address sanitizer watches heap blocks' edges, not a mapping's.
+    if (!adopt && size >= MAPPED_SURFACE_BYTES && !ZR_ASAN) {
+        const size_t page = ZrPlatformGetPageSize();
+        block->m_uMapped = (size + page - 1) / page * page;
+        block->m_pBytes = static_cast<u8*>(ZrPlatformReserveMemory(block->m_uMapped, false));
+    } else {
+        block->m_pBytes = adopt ? adopt : new (std::nothrow) u8[size]();
+    }
+    if (!block->m_pBytes) {
+        delete block;
+        return nullptr;
+    }
+    block->m_uKey = key;
+    block->m_uSize = size;
+    block->m_uUsers = 1;
+    block->m_bZeros = !bytes;
+    SharedPool().m_kBlocks.emplace(key, block);
+    if (!adopt)
+        s_uSurfaceMemory.fetch_add(size);
+    return block;
+}
+
+void LeaveSharedBytes(ZrD3D9SharedBytes* block)
+{
+    ZrD3D9SharedPool& pool = SharedPool();
+    std::lock_guard<std::mutex> lock(pool.m_kLock);
+    if (--block->m_uUsers)
+        return;
+    auto range = pool.m_kBlocks.equal_range(block->m_uKey);
+    for (auto it = range.first; it != range.second; ++it)
+        if (it->second == block) {
+            pool.m_kBlocks.erase(it);
+            break;
+        }
+    s_uSurfaceMemory.fetch_sub(block->m_uSize);
+    if (block->m_uMapped)
+        ZrPlatformReleaseMemory(block->m_pBytes, block->m_uMapped);
+    else
+        delete[] block->m_pBytes;
+    delete block;
+}
 } // namespace
+
+u64 ZrD3D9SurfaceMemory() { return s_uSurfaceMemory.load(); }
 
 ZrD3D9SurfaceBytes::~ZrD3D9SurfaceBytes() { Free(); }
 
 void ZrD3D9SurfaceBytes::Free()
 {
-    if (m_uMapped)
+    if (m_pShared)
+        LeaveSharedBytes(m_pShared);
+    else if (m_uMapped)
         ZrPlatformReleaseMemory(m_pBytes, m_uMapped);
     else
         delete[] m_pBytes;
+    if (!m_pShared && m_pBytes)
+        s_uSurfaceMemory.fetch_sub(m_uSize);
+    m_pShared = nullptr;
     m_pBytes = nullptr;
     m_uSize = 0;
     m_uMapped = 0;
@@ -342,17 +467,92 @@ bool ZrD3D9SurfaceBytes::Allocate(size_t size, bool mapped)
         m_pBytes = new (std::nothrow) u8[size]();
     }
     m_uSize = m_pBytes ? size : 0;
+    s_uSurfaceMemory.fetch_add(m_uSize);
     return m_pBytes != nullptr;
+}
+
+bool ZrD3D9SurfaceBytes::AllocateSharedZeros(size_t size)
+{
+    Free();
+    if (size == 0)
+        return true;
+    {
+        std::lock_guard<std::mutex> lock(SharedPool().m_kLock);
+        m_pShared = JoinSharedBytes(SharedZerosKey(size), nullptr, size, nullptr);
+    }
+    if (!m_pShared)
+        return false;
+    m_pBytes = m_pShared->m_pBytes;
+    m_uSize = size;
+    return true;
+}
+
+u8* ZrD3D9SurfaceBytes::Writable(bool keep)
+{
+    if (!m_pShared)
+        return m_pBytes;
+    u8* own = new (std::nothrow) u8[m_uSize];
+    if (!own) {
+        ZrD3D9Log("IDirect3DSurface9> no memory to write %zu shared bytes", m_uSize);
+        return nullptr;
+    }
+    if (keep)
+        std::memcpy(own, m_pBytes, m_uSize);
+    LeaveSharedBytes(m_pShared);
+    m_pShared = nullptr;
+    m_pBytes = own;
+    s_uSurfaceMemory.fetch_add(m_uSize);
+    return m_pBytes;
+}
+
+void ZrD3D9SurfaceBytes::Settle()
+{
+    // Mapped pages stay as they are: only targets have them, and their pages cost nothing until touched.
+    if (m_pShared || m_uMapped || !m_pBytes)
+        return;
+    const u64 key = SharedBytesKey(m_pBytes, m_uSize);
+    ZrD3D9SharedBytes* block;
+    {
+        std::lock_guard<std::mutex> lock(SharedPool().m_kLock);
+        block = JoinSharedBytes(key, m_pBytes, m_uSize, m_pBytes);
+    }
+    if (!block)
+        return;
+    if (block->m_pBytes != m_pBytes) {
+        delete[] m_pBytes;
+        s_uSurfaceMemory.fetch_sub(m_uSize);
+    }
+    m_pShared = block;
+    m_pBytes = block->m_pBytes;
 }
 
 ZrD3D9Surface::ZrD3D9Surface(ZrD3D9Device* device, const D3DSURFACE_DESC& desc, IUnknown* container)
     : ZrD3D9Object(ZR_D3D9_OBJECT_SURFACE, device), m_kDesc(desc), m_pContainer(container)
 {
     m_uPitch = ZrD3D9FormatPitch(desc.Format, desc.Width);
-    // Only targets may stay untouched: other surfaces are filled at once, on fresh pages each fault in turn.
     const bool target = (desc.Usage & (D3DUSAGE_RENDERTARGET | D3DUSAGE_DEPTHSTENCIL)) != 0;
-    if (!m_kBytes.Allocate(size_t(m_uPitch) * ZrD3D9FormatRows(desc.Format, desc.Height), target))
+    const bool dynamic = (desc.Usage & D3DUSAGE_DYNAMIC) != 0;
+    // Texture levels that the program fills once and then only samples or copies: many hold pixels equal to
+    // another's, and some are never written.
+    m_bShares = container && !target && !dynamic;
+    const size_t size = size_t(m_uPitch) * ZrD3D9FormatRows(desc.Format, desc.Height);
+    // Only targets may stay untouched: other surfaces are filled soon, and a heap block spares the page faults of
+    // fresh pages (dynamic textures of a season are made by the thousand).
+    if (!(m_bShares ? m_kBytes.AllocateSharedZeros(size) : m_kBytes.Allocate(size, target)))
         ZrD3D9Log("IDirect3DSurface9> no memory for %u x %u pixels", desc.Width, desc.Height);
+}
+
+u8* ZrD3D9Surface::WritableBits(bool keep)
+{
+    if (m_bShares && m_kBytes.IsShared() && m_uWrites < 3)
+        ++m_uWrites;
+    return m_kBytes.Writable(keep);
+}
+
+void ZrD3D9Surface::SettleBits()
+{
+    if (m_bShares && m_uWrites < 3)
+        m_kBytes.Settle();
 }
 
 ZrD3D9Surface::~ZrD3D9Surface()
@@ -412,10 +612,16 @@ HRESULT ZrD3D9Surface::LockRect(D3DLOCKED_RECT* locked, const RECT* rect, DWORD 
     u32 bw, bh, bytes;
     if (!ZrD3D9FormatBlock(m_kDesc.Format, &bw, &bh, &bytes))
         return D3DERR_INVALIDCALL;
+    // Even a read-only lock gets pixels of its own: a program that writes through it changes no other surface.
+    const bool readOnly = (flags & D3DLOCK_READONLY) != 0;
+    m_bShareAgain = readOnly && m_kBytes.IsShared();
+    u8* bits = readOnly ? m_kBytes.Writable() : WritableBits();
+    if (!bits)
+        return E_OUTOFMEMORY;
     locked->Pitch = INT(m_uPitch);
-    locked->pBits = m_kBytes.data() + size_t(y / bh) * m_uPitch + size_t(x / bw) * bytes;
+    locked->pBits = bits + size_t(y / bh) * m_uPitch + size_t(x / bw) * bytes;
     m_bLocked = true;
-    m_bLockReadOnly = (flags & D3DLOCK_READONLY) != 0;
+    m_bLockReadOnly = readOnly;
     m_bLockPart = rect != nullptr;
     if (rect)
         m_kLockPart = *rect;
@@ -427,8 +633,13 @@ HRESULT ZrD3D9Surface::UnlockRect()
     if (!m_bLocked)
         return D3DERR_INVALIDCALL;
     m_bLocked = false;
-    if (m_bLockReadOnly)
+    if (m_bLockReadOnly) {
+        if (m_bShareAgain)
+            m_kBytes.Settle();
+        m_bShareAgain = false;
         return D3D_OK;
+    }
+    SettleBits();
     // The GPU copy takes only the parts written since it was made current, while every write named its part.
     if (!m_bLockPart) {
         MarkMemoryNewer();

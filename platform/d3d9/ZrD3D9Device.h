@@ -30,8 +30,12 @@ bool ZrD3D9WritePixel(D3DFORMAT format, u32 argb, u8* pixel);
 
 class ZrD3D9Device;
 
+struct ZrD3D9SharedBytes;
+
 // A surface's zeroed pixels. Large mapped ones are fresh pages that the system maps on first touch: a target nobody
 // draws into (every target of a headless run) costs neither resident memory nor the time to clear it.
+// Settled pixels are shared: surfaces whose settled pixels are equal hold one block, and a write first takes a copy
+// of its own, so each surface still reads and writes as if it had its own pixels.
 class ZrD3D9SurfaceBytes
 {
 public:
@@ -41,7 +45,15 @@ public:
     ZrD3D9SurfaceBytes& operator=(const ZrD3D9SurfaceBytes&) = delete;
     // Any previous bytes go; false (and no bytes) when the memory is refused. mapped: pages of their own if large.
     bool Allocate(size_t size, bool mapped);
-    u8* data() const { return m_pBytes; }
+    // Zeroed pixels shared with every other zeroed surface of the size until the first write.
+    bool AllocateSharedZeros(size_t size);
+    const u8* data() const { return m_pBytes; }
+    // The pixels for a write: a shared block is first copied into bytes of its own (keep false: the caller writes
+    // every byte, nothing is copied). Null (logged) when the memory for the copy is refused.
+    u8* Writable(bool keep = true);
+    // The pixels will stay as they are for a while: they join the block of equal pixels, or start one.
+    void Settle();
+    bool IsShared() const { return m_pShared != nullptr; }
     size_t size() const { return m_uSize; }
     bool empty() const { return m_uSize == 0; }
 
@@ -51,6 +63,7 @@ private:
     size_t m_uSize = 0;
     // The mapping's length, 0 for a heap block.
     size_t m_uMapped = 0;
+    ZrD3D9SharedBytes* m_pShared = nullptr; // m_pBytes are its bytes
 };
 
 // Reference counting and QueryInterface for one interface; objects are deleted at zero.
@@ -107,7 +120,12 @@ public:
     HRESULT UnlockRect() override;
 
     const D3DSURFACE_DESC& Desc() const { return m_kDesc; }
-    u8* Bits() { return m_kBytes.data(); }
+    const u8* Bits() const { return m_kBytes.data(); }
+    // The pixels for a write (see ZrD3D9SurfaceBytes::Writable); a texture level written more than twice stops
+    // sharing, as its pixels keep changing. Null (logged) when memory is refused.
+    u8* WritableBits(bool keep = true);
+    // A write through the device's calls is over: a level of a texture that is not written often shares its pixels.
+    void SettleBits();
     u32 Pitch() const { return m_uPitch; }
     u32 Size() const { return u32(m_kBytes.size()); }
     IUnknown* Container() const { return m_pContainer; }
@@ -138,6 +156,11 @@ private:
     ZrD3D9SurfaceBytes m_kBytes;
     u32 m_uPitch = 0;
     IUnknown* m_pContainer;
+    // A texture level that is neither a target nor dynamic.
+    bool m_bShares = false;
+    u32 m_uWrites = 0;
+    // A read-only lock copied shared pixels: they are shared again at its unlock.
+    bool m_bShareAgain = false;
     bool m_bLocked = false;
     bool m_bLockReadOnly = false;
     bool m_bLockPart = false; // the lock named a rectangle: m_kLockPart

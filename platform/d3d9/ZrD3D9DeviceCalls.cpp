@@ -75,8 +75,11 @@ void FillDepth(ZrD3D9Surface* surface, const RECT& r, DWORD flags, float z, DWOR
                                       DWORD(D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL)
                                 : (flags & D3DCLEAR_ZBUFFER) != 0;
     const size_t pixelBytes = (format == D3DFMT_D16 || format == D3DFMT_D16_LOCKABLE) ? 2 : 4;
+    u8* bits = surface->WritableBits();
+    if (!bits)
+        return;
     for (LONG y = r.top; y < r.bottom; ++y) {
-        u8* row = surface->Bits() + size_t(y) * surface->Pitch();
+        u8* row = bits + size_t(y) * surface->Pitch();
         if (uniform && y > r.top) {
             const u8* first = surface->Bits() + size_t(r.top) * surface->Pitch();
             std::memcpy(row + size_t(r.left) * pixelBytes, first + size_t(r.left) * pixelBytes,
@@ -452,13 +455,16 @@ void ZrD3D9Device::ClearInMemory(const RECT& rect, DWORD flags, D3DCOLOR color, 
             if (!ZrD3D9WritePixel(target->Desc().Format, color, pixel) ||
                 !ZrD3D9FormatBlock(target->Desc().Format, &bw, &bh, &bytes))
                 continue;
+            u8* bits = target->WritableBits();
+            if (!bits)
+                continue;
             // One row pixel by pixel, the others copied from it: a full-screen clear every frame stays cheap.
-            u8* first = target->Bits() + size_t(r.top) * target->Pitch() + size_t(r.left) * bytes;
+            u8* first = bits + size_t(r.top) * target->Pitch() + size_t(r.left) * bytes;
             const size_t span = size_t(r.right - r.left) * bytes;
             for (LONG x = r.left; x < r.right; ++x)
                 std::memcpy(first + size_t(x - r.left) * bytes, pixel, bytes);
             for (LONG y = r.top + 1; y < r.bottom; ++y)
-                std::memcpy(target->Bits() + size_t(y) * target->Pitch() + size_t(r.left) * bytes, first, span);
+                std::memcpy(bits + size_t(y) * target->Pitch() + size_t(r.left) * bytes, first, span);
             target->MarkMemoryNewer();
         }
     }
@@ -1035,8 +1041,10 @@ HRESULT ZrD3D9Device::CreateTexture(UINT width, UINT height, UINT levels, DWORD 
     if (bytes && ZrD3D9FormatBlock(format, &bw, &bh, &blockBytes)) {
         ZrD3D9Surface* level = made->Level(0, 0);
         const u32 rows = (height + bh - 1) / bh, rowBytes = (width + bw - 1) / bw * blockBytes;
-        for (u32 r = 0; r < rows; ++r)
-            std::memcpy(level->Bits() + size_t(r) * level->Pitch(), static_cast<const u8*>(bytes) + size_t(r) * rowBytes,
+        // Rows as long as the level's leave none of its fresh zeros to keep.
+        u8* bits = level->WritableBits(rowBytes != level->Pitch());
+        for (u32 r = 0; bits && r < rows; ++r)
+            std::memcpy(bits + size_t(r) * level->Pitch(), static_cast<const u8*>(bytes) + size_t(r) * rowBytes,
                         rowBytes);
     }
     ResourceCreated(pool, false);
@@ -1182,10 +1190,14 @@ bool ZrD3D9Device::StretchInMemory(ZrD3D9Surface* source, const RECT& s, ZrD3D9S
     if (!ZrD3D9FormatBlock(sf, &bw, &bh, &sbytes) || bw != 1 || !ZrD3D9FormatBlock(df, &bw, &bh, &dbytes) || bw != 1)
         return false;
     const LONG dw = d.right - d.left, dh = d.bottom - d.top, sw = s.right - s.left, sh = s.bottom - s.top;
+    // Before the source is read: a surface copied into itself then reads its own pixels.
+    u8* dbits = dest->WritableBits();
+    if (!dbits)
+        return false;
     for (LONG y = 0; y < dh; ++y) {
         const LONG sy = s.top + LONG(i64(y) * sh / dh);
         const u8* srow = source->Bits() + size_t(sy) * source->Pitch();
-        u8* drow = dest->Bits() + size_t(d.top + y) * dest->Pitch();
+        u8* drow = dbits + size_t(d.top + y) * dest->Pitch();
         for (LONG x = 0; x < dw; ++x) {
             const LONG sx = s.left + LONG(i64(x) * sw / dw);
             if (sf == df) {
@@ -1237,7 +1249,11 @@ HRESULT ZrD3D9Device::UpdateTexture(IDirect3DBaseTexture9* source, IDirect3DBase
             ZrD3D9Surface* to = d->Level(face, level);
             if (from->Size() != to->Size())
                 return D3DERR_INVALIDCALL;
-            std::memcpy(to->Bits(), from->Bits(), to->Size());
+            u8* bits = to->WritableBits(false);
+            if (!bits)
+                return E_OUTOFMEMORY;
+            std::memcpy(bits, from->Bits(), to->Size());
+            to->SettleBits();
             to->MarkMemoryNewer();
             to->m_bGpuNewer = false;
         }
@@ -1265,10 +1281,16 @@ HRESULT ZrD3D9Device::UpdateSurface(IDirect3DSurface9* source, const RECT* sourc
         return D3DERR_INVALIDCALL;
     SyncToMemory(d);
     const u32 rows = (u32(h) + bh - 1) / bh, rowBytes = (u32(w) + bw - 1) / bw * bytes;
+    // A copy of the whole surface needs none of the old pixels.
+    const bool whole = dp.x == 0 && dp.y == 0 && u32(w) == d->Desc().Width && u32(h) == d->Desc().Height;
+    u8* bits = d->WritableBits(!whole);
+    if (!bits)
+        return E_OUTOFMEMORY;
     for (u32 r = 0; r < rows; ++r)
-        std::memcpy(d->Bits() + size_t(dp.y / LONG(bh) + r) * d->Pitch() + size_t(dp.x / LONG(bw)) * bytes,
+        std::memcpy(bits + size_t(dp.y / LONG(bh) + r) * d->Pitch() + size_t(dp.x / LONG(bw)) * bytes,
                     s->Bits() + size_t(sr.top / LONG(bh) + r) * s->Pitch() + size_t(sr.left / LONG(bw)) * bytes,
                     rowBytes);
+    d->SettleBits();
     d->MarkMemoryNewer();
     d->m_bGpuNewer = false;
     return D3D_OK;
@@ -1283,7 +1305,10 @@ HRESULT ZrD3D9Device::GetRenderTargetData(IDirect3DSurface9* renderTarget, IDire
         s->Desc().Height != d->Desc().Height)
         return D3DERR_INVALIDCALL;
     SyncToMemory(s);
-    std::memcpy(d->Bits(), s->Bits(), d->Size());
+    u8* bits = d->WritableBits(false);
+    if (!bits)
+        return E_OUTOFMEMORY;
+    std::memcpy(bits, s->Bits(), d->Size());
     Record(ZR_D3D9_CALL_GET_RENDER_TARGET_DATA, d->Desc().Width, d->Desc().Height);
     return D3D_OK;
 }

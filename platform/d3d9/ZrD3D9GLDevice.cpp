@@ -973,6 +973,9 @@ public:
         const GlFormat* f = FindGl(surface->Desc().Format);
         if (!f || f->m_bCompressed || ZrD3D9IsDepthFormat(surface->Desc().Format) || !MakeCurrent())
             return;
+        u8* bits = surface->WritableBits(false);
+        if (!bits)
+            return;
         BindFramebuffer(GL_READ_FRAMEBUFFER, m_uReadFbo);
         AttachOnce(m_kReadAttached, GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, surface);
         if (!m_kReadAttached.m_bReadBufferSet) {
@@ -980,7 +983,7 @@ public:
             m_kReadAttached.m_bReadBufferSet = true;
         }
         ZR_GL(glReadPixels)(0, 0, GLsizei(surface->Desc().Width), GLsizei(surface->Desc().Height), f->m_eFormatGl,
-                            f->m_eType, surface->Bits());
+                            f->m_eType, bits);
         surface->m_bMemoryNewer = false;
     }
 

@@ -118,6 +118,8 @@ enum EZrD3D9ObjectKind : u32
 u32 ZrD3D9LiveObjects(EZrD3D9ObjectKind kind);
 // Releases made on another thread than the one that created the device (each is also logged once).
 u32 ZrD3D9OffThreadReleases();
+// Bytes that surfaces' pixels hold in memory, process-wide; settled texture levels with equal pixels count once.
+u64 ZrD3D9SurfaceMemory();
 
 // Where the device interface's messages go: one line each; stderr until the engine installs its log.
 using ZrD3D9LogFunction = void (*)(const char* line);

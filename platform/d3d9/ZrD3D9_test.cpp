@@ -397,6 +397,42 @@ TEST(ZrD3D9Test, ALargeRenderTargetStartsZeroedAndKeepsWhatIsClearedIntoIt)
     d3d->Release();
 }
 
+// A dynamic texture of any size reads zeros, and keeps what a lock of a part wrote and nothing else.
+TEST(ZrD3D9Test, ALargeDynamicTextureStartsZeroedAndKeepsWhatIsWrittenIntoIt)
+{
+    Scope scope;
+    IDirect3D9* d3d = Direct3DCreate9(D3D_SDK_VERSION);
+    IDirect3DDevice9* device = MakeDevice(d3d, 8, 4);
+    for (const u32 side : {16u, 512u, 1024u}) {
+        IDirect3DTexture9* texture = nullptr;
+        ASSERT_EQ(D3D_OK, device->CreateTexture(side, side, 1, D3DUSAGE_DYNAMIC, D3DFMT_A8, D3DPOOL_DEFAULT, &texture,
+                                                nullptr));
+        const RECT part{LONG(side / 2), LONG(side / 2), LONG(side / 2 + 2), LONG(side / 2 + 1)};
+        D3DLOCKED_RECT locked{};
+        ASSERT_EQ(D3D_OK, texture->LockRect(0, &locked, &part, 0));
+        static_cast<u8*>(locked.pBits)[0] = 0x5A;
+        static_cast<u8*>(locked.pBits)[1] = 0xA5;
+        texture->UnlockRect(0);
+        ASSERT_EQ(D3D_OK, texture->LockRect(0, &locked, nullptr, D3DLOCK_READONLY));
+        u32 set = 0, sum = 0;
+        for (u32 y = 0; y < side; ++y)
+            for (u32 x = 0; x < side; ++x) {
+                const u8 v = static_cast<const u8*>(locked.pBits)[y * u32(locked.Pitch) + x];
+                set += v != 0;
+                sum += v;
+            }
+        const u8* middle = static_cast<const u8*>(locked.pBits) + (side / 2) * u32(locked.Pitch) + side / 2;
+        EXPECT_EQ(0x5A, middle[0]) << side;
+        EXPECT_EQ(0xA5, middle[1]) << side;
+        EXPECT_EQ(2u, set) << side;
+        EXPECT_EQ(0x5Au + 0xA5u, sum) << side;
+        texture->UnlockRect(0);
+        texture->Release();
+    }
+    device->Release();
+    d3d->Release();
+}
+
 TEST_P(ZrD3D9DeviceTest, BuffersOfAnotherDeviceAreRefusedAndLeaveNothingBoundToDraw)
 {
     IDirect3D9* d3d = Direct3DCreate9(D3D_SDK_VERSION);
@@ -528,6 +564,138 @@ TEST_P(ZrD3D9DeviceTest, ARecordedStateBlockHoldsOnlyTheStatesItsRecordingSet)
     ASSERT_EQ(D3D_OK, device->Reset(&p));
     EXPECT_EQ(D3DERR_INVALIDCALL, device->EndStateBlock(&none));
     EXPECT_EQ(u32(D3DCULL_CCW), state(D3DRS_CULLMODE)) << "the reset's default";
+    device->Release();
+    d3d->Release();
+}
+
+namespace
+{
+constexpr u32 SHARE_EDGE = 64;
+constexpr u64 SHARE_BYTES = u64(SHARE_EDGE) * SHARE_EDGE * 4;
+
+std::vector<u8> LevelPixels(IDirect3DTexture9* texture)
+{
+    std::vector<u8> pixels(SHARE_BYTES);
+    D3DLOCKED_RECT locked{};
+    EXPECT_EQ(D3D_OK, texture->LockRect(0, &locked, nullptr, D3DLOCK_READONLY));
+    for (u32 y = 0; locked.pBits && y < SHARE_EDGE; ++y)
+        std::memcpy(pixels.data() + y * SHARE_EDGE * 4, static_cast<const u8*>(locked.pBits) + y * u32(locked.Pitch),
+                    SHARE_EDGE * 4);
+    texture->UnlockRect(0);
+    return pixels;
+}
+
+void WriteLevel(IDirect3DTexture9* texture, const std::vector<u8>& pixels)
+{
+    D3DLOCKED_RECT locked{};
+    ASSERT_EQ(D3D_OK, texture->LockRect(0, &locked, nullptr, 0));
+    for (u32 y = 0; y < SHARE_EDGE; ++y)
+        std::memcpy(static_cast<u8*>(locked.pBits) + y * u32(locked.Pitch), pixels.data() + y * SHARE_EDGE * 4,
+                    SHARE_EDGE * 4);
+    texture->UnlockRect(0);
+}
+} // namespace
+
+// Texture levels filled with equal pixels hold one copy between them, both as the renderer fills them on 9Ex (the
+// default pool, copied from system memory) and on plain Direct3D 9 (the managed pool, written through locks); each
+// level still reads its own pixels through locks and across a reset, and a write changes only the level written.
+TEST_P(ZrD3D9DeviceTest, TextureLevelsWithEqualPixelsShareOneCopyAndAWriteChangesOnlyItsOwn)
+{
+    std::vector<u8> pattern(SHARE_BYTES), other(SHARE_BYTES), zeros(SHARE_BYTES, 0);
+    for (u64 i = 0; i < SHARE_BYTES; ++i) {
+        pattern[i] = u8(i * 13 + 5);
+        other[i] = u8(i * 7 + 200);
+    }
+    for (const bool ex : {true, false}) {
+        SCOPED_TRACE(ex ? "9Ex" : "plain");
+        const u64 start = ZrD3D9SurfaceMemory();
+        IDirect3D9Ex* d3dEx = nullptr;
+        IDirect3D9* d3d = nullptr;
+        if (ex) {
+            ASSERT_EQ(D3D_OK, Direct3DCreate9Ex(D3D_SDK_VERSION, &d3dEx));
+            d3d = d3dEx;
+        } else {
+            d3d = Direct3DCreate9(D3D_SDK_VERSION);
+        }
+        IDirect3DDevice9* device = Make(d3d, 32, 32);
+        ASSERT_TRUE(device);
+        const D3DPOOL pool = ex ? D3DPOOL_DEFAULT : D3DPOOL_MANAGED;
+        const u64 before = ZrD3D9SurfaceMemory();
+        IDirect3DTexture9* textures[4] = {};
+        for (IDirect3DTexture9*& texture : textures)
+            ASSERT_EQ(D3D_OK, device->CreateTexture(SHARE_EDGE, SHARE_EDGE, 1, 0, D3DFMT_A8R8G8B8, pool, &texture,
+                                                    nullptr));
+        // Fresh levels read zeros, one block of them between the four.
+        EXPECT_LE(ZrD3D9SurfaceMemory(), before + SHARE_BYTES);
+        if (ex) {
+            HANDLE bytes = pattern.data();
+            IDirect3DTexture9* system = nullptr;
+            ASSERT_EQ(D3D_OK, device->CreateTexture(SHARE_EDGE, SHARE_EDGE, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM,
+                                                    &system, &bytes));
+            IDirect3DDevice9Ex* deviceEx = nullptr;
+            ASSERT_EQ(D3D_OK, device->QueryInterface(IID_IDirect3DDevice9Ex, reinterpret_cast<void**>(&deviceEx)));
+            IDirect3DSurface9* from = nullptr;
+            ASSERT_EQ(D3D_OK, system->GetSurfaceLevel(0, &from));
+            for (u32 i = 0; i < 3; ++i) {
+                IDirect3DSurface9* to = nullptr;
+                ASSERT_EQ(D3D_OK, textures[i]->GetSurfaceLevel(0, &to));
+                EXPECT_EQ(D3D_OK, deviceEx->UpdateSurface(from, nullptr, to, nullptr));
+                to->Release();
+            }
+            from->Release();
+            system->Release();
+            deviceEx->Release();
+        } else {
+            for (u32 i = 0; i < 3; ++i)
+                WriteLevel(textures[i], pattern);
+        }
+        // The three equal levels and the fourth's zeros: two blocks, where each level of its own would take four.
+        EXPECT_LE(ZrD3D9SurfaceMemory(), before + 2 * SHARE_BYTES);
+        for (u32 i = 0; i < 4; ++i)
+            EXPECT_TRUE(LevelPixels(textures[i]) == (i < 3 ? pattern : zeros)) << i;
+        // Reading did not keep copies.
+        EXPECT_LE(ZrD3D9SurfaceMemory(), before + 2 * SHARE_BYTES);
+        WriteLevel(textures[1], other);
+        WriteLevel(textures[3], pattern);
+        EXPECT_LE(ZrD3D9SurfaceMemory(), before + 2 * SHARE_BYTES);
+        // A reset keeps 9Ex's default pool and plain Direct3D 9's managed pool.
+        D3DPRESENT_PARAMETERS p = Parameters(48, 40);
+        EXPECT_EQ(D3D_OK, device->Reset(&p));
+        for (u32 i = 0; i < 4; ++i)
+            EXPECT_TRUE(LevelPixels(textures[i]) == (i == 1 ? other : pattern)) << i;
+        for (IDirect3DTexture9* texture : textures)
+            texture->Release();
+        device->Release();
+        d3d->Release();
+        EXPECT_EQ(start, ZrD3D9SurfaceMemory());
+    }
+}
+
+// A level written again and again stops sharing: each write would otherwise copy and compare the whole level.
+TEST_P(ZrD3D9DeviceTest, ALevelWrittenOftenKeepsItsOwnPixels)
+{
+    std::vector<u8> pixels(SHARE_BYTES, 0);
+    IDirect3D9* d3d = Direct3DCreate9(D3D_SDK_VERSION);
+    IDirect3DDevice9* device = Make(d3d, 32, 32);
+    const u64 start = ZrD3D9SurfaceMemory();
+    IDirect3DTexture9* written = nullptr;
+    IDirect3DTexture9* twin = nullptr;
+    ASSERT_EQ(D3D_OK, device->CreateTexture(SHARE_EDGE, SHARE_EDGE, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &written,
+                                            nullptr));
+    ASSERT_EQ(D3D_OK, device->CreateTexture(SHARE_EDGE, SHARE_EDGE, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &twin,
+                                            nullptr));
+    for (u32 round = 1; round <= 5; ++round) {
+        for (u64 i = 0; i < SHARE_BYTES; ++i)
+            pixels[i] = u8(i * round + round);
+        WriteLevel(twin, pixels);
+        WriteLevel(written, pixels);
+        // The two equal levels hold one block after their first two writes, each its own after that.
+        EXPECT_EQ(start + (round <= 2 ? 1 : 2) * SHARE_BYTES, ZrD3D9SurfaceMemory()) << round;
+        EXPECT_TRUE(LevelPixels(written) == pixels) << round;
+        EXPECT_TRUE(LevelPixels(twin) == pixels) << round;
+    }
+    written->Release();
+    twin->Release();
     device->Release();
     d3d->Release();
 }
