@@ -638,6 +638,7 @@ TEST_F(TrainingDayTest, ACoachGivenTheBenchPressWalksToItsHelpersPlaceAndHelpsTh
     f32 offPlace = -1.0f;
     const ZrPlayerEntity* partnerAtHelp = reinterpret_cast<const ZrPlayerEntity*>(1);
     bool pressedWithHim = false;
+    ZrLabel8 helpVariant;
     struct PressedSets
     {
         bool m_bMedium = false;
@@ -676,6 +677,7 @@ TEST_F(TrainingDayTest, ACoachGivenTheBenchPressWalksToItsHelpersPlaceAndHelpsTh
             }
             const auto* ai = ZrRttiKindCast<ZrCoachAiComponent>(coach->GetAiComponent());
             partnerAtHelp = ai ? ai->GetBenchPartner() : partnerAtHelp;
+            helpVariant = animation->GetCurrentVariant();
         }
         // The player's next press set runs while the coach helps.
         const ZrPersonAnimationComponent* player = ZrPersonAnimationComponent::FindIn(bench->GetMachines()[0].m_pPlayer);
@@ -702,6 +704,8 @@ TEST_F(TrainingDayTest, ACoachGivenTheBenchPressWalksToItsHelpersPlaceAndHelpsTh
     EXPECT_TRUE(pressedWithHim) << "the player did not press while the coach helped";
     EXPECT_TRUE(pressedSets.m_bMedium) << "the medium level's variant";
     EXPECT_EQ(pressedSets.m_strSequence, "GYMBENCHPRESS_MEDIUM");
+    // He spots as often as the medium set presses, though he starts between two sets.
+    EXPECT_EQ(helpVariant, ZrLabel8("medium")) << "the help plays another level's set";
 }
 
 TEST_F(TrainingDayTest, AWholePointWonInARoundReleasesThePlayerThroughHisPlannerOnlyWithTheSwitchOn)
