@@ -51,6 +51,7 @@
 #include "tests/ZrGroundsPeopleFixture.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrSequenceManagerScope.h"
+#include "tests/ZrTestWhenAsked.h"
 #include "tests/ZrTrainingDayPlan.h"
 #include "training/ZrHeadlessTrainingPlan.h"
 #include "training/ZrTrainingActivity.h"
@@ -888,13 +889,26 @@ std::map<u32, SavedSkills> ReadSavedSkills(const std::string& file)
 } // namespace
 
 // The career run's own round log against its saves, in another process: BTV_TRAINING_LOG_CHECK names (parted by
-// '|') the log of a
-// run that trained, the main database of the same career's run that did not (its skills are where the trained run
-// started), the trained run's, and the day's training minutes of the run. Every user player's sixteen skills in the
-// trained save are the untrained save's moved by his logged rounds alone, each by its entry's amounts through the
-// range table; a player who won a whole point has no later round that day; and the training mark is on exactly the
-// players with a round that counts as training on the last logged day. Run by the career case that makes those files.
-TEST_F(TrainingDayTest, DISABLED_ACareerRunsSavedSkillsAreItsUntrainedSkillsMovedByItsLoggedRounds)
+// '|') the log of a run that trained, the main database of the same career's run that did not (its skills are where
+// the trained run started), the trained run's, and the day's training minutes of the run. Every user player's sixteen
+// skills in the trained save are the untrained save's moved by his logged rounds alone, each by its entry's amounts
+// through the range table; a player who won a whole point has no later round that day; and the training mark is on
+// exactly the players with a round that counts as training on the last logged day. Run by the career case that makes
+// those files: only a process given them holds it, so that no other run (nor ctest's list) sees a test it cannot run.
+namespace
+{
+class TrainingDayCareerLogCheck : public TrainingDayTest
+{
+    void TestBody() override;
+};
+
+[[maybe_unused]] const bool s_bTrainingDayCareerLogCheckHeld =
+    ZrRegisterTestWhenAsked<TrainingDayTest, TrainingDayCareerLogCheck>(
+        "BTV_TRAINING_LOG_CHECK", "TrainingDayTest", "ACareerRunsSavedSkillsAreItsUntrainedSkillsMovedByItsLoggedRounds",
+        __FILE__, __LINE__);
+} // namespace
+
+void TrainingDayCareerLogCheck::TestBody()
 {
     const char* paths = std::getenv("BTV_TRAINING_LOG_CHECK");
     ASSERT_TRUE(paths) << "BTV_TRAINING_LOG_CHECK is not set";
