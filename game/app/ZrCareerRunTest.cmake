@@ -155,8 +155,8 @@ function(expect_logged_skills log untrained trained)
   get_filename_component(tests_folder "${GAME_TESTS}" DIRECTORY)
   execute_process(COMMAND ${CMAKE_COMMAND} -E env HOME=${WORK}/check XDG_DATA_HOME=${WORK}/check
                           "BTV_TRAINING_LOG_CHECK=${log}|${untrained}/MAINDB.GDB|${trained}/MAINDB.GDB|${short_minutes}"
-                          ${GAME_TESTS} --gtest_also_run_disabled_tests
-                          --gtest_filter=TrainingDayTest.DISABLED_ACareerRunsSavedSkillsAreItsUntrainedSkillsMovedByItsLoggedRounds
+                          ${GAME_TESTS}
+                          --gtest_filter=TrainingDayTest.ACareerRunsSavedSkillsAreItsUntrainedSkillsMovedByItsLoggedRounds
                   WORKING_DIRECTORY ${tests_folder} RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(NOT code EQUAL 0 OR NOT out MATCHES "\\[  PASSED  \\] 1 test")
     message(FATAL_ERROR "the round log ${log} does not give the saved skills (${code}):\n${out}\n${err}")
