@@ -206,7 +206,7 @@ TEST_F(MiniGameHandTest, TheReportSaysWhomTheHandTakesHowHisRoundOrShotEndsAndWh
     Step(Hand::Input());
     ASSERT_EQ(defuse->GetBombs()[0].m_uDefused, 1u);
     expected += line(defuse->GetLevelClock(),
-                     "exercise " + bomb + ": player " + player + " (held) defuses his bomb, round 1: 1 defused, 0 exploded");
+                     "exercise " + bomb + " bomb 0: player " + player + " (held) defuses his bomb, round 1: 1 defused, 0 exploded");
     EXPECT_EQ(capture.Lines(), expected);
     Hand::Input leave;
     leave.m_bLeave = true;

@@ -224,10 +224,11 @@ void ZrTrainingDefuseBombComponent::ReportRoundEnd(const Bomb& bomb, const char*
 {
     if (!ZrMiniGameReport::IsEnabled())
         return;
-    ZrMiniGameReport::Say(GetLevelClock(), "exercise %08x: player %u%s %s, round %u: %u defused, %u exploded",
-                          unsigned(GetExerciseLabel().m_uValue), ZrMiniGameReport::PlayerRecord(bomb.m_pPlayer),
-                          bomb.m_bHeld ? " (held)" : "", end, bomb.m_uDefused + bomb.m_uExplosions, bomb.m_uDefused,
-                          bomb.m_uExplosions);
+    // The score is the bomb's: a bomb keeps its rounds across the players who take it.
+    ZrMiniGameReport::Say(GetLevelClock(), "exercise %08x bomb %u: player %u%s %s, round %u: %u defused, %u exploded",
+                          unsigned(GetExerciseLabel().m_uValue), unsigned(&bomb - m_kBombs.data()),
+                          ZrMiniGameReport::PlayerRecord(bomb.m_pPlayer), bomb.m_bHeld ? " (held)" : "", end,
+                          bomb.m_uDefused + bomb.m_uExplosions, bomb.m_uDefused, bomb.m_uExplosions);
 }
 
 void ZrTrainingDefuseBombComponent::Explode(Bomb& bomb)

@@ -380,7 +380,7 @@ TEST_F(DefuseBombTest, EachRoundsEndIsReportedWithTheScoreSoFar)
     auto line = [&](f32 clock, const char* end, u32 defused, u32 exploded) {
         char text[256];
         std::snprintf(text, sizeof(text),
-                      "btv minigame: clock %.3f: exercise %08x: player %u %s, round %u: %u defused, %u exploded\n",
+                      "btv minigame: clock %.3f: exercise %08x bomb 0: player %u %s, round %u: %u defused, %u exploded\n",
                       double(clock), exercise, record, end, defused + exploded, defused, exploded);
         return std::string(text);
     };
