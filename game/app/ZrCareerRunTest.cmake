@@ -5,7 +5,8 @@
 # Direct3D 9 (same save parts); two runs of one seed against each other and against another seed; three days that
 # train against three that do not (the squad's skills in the saves, zrdb) and against a run of the same seed (their
 # round logs alike), and
-# against two of them continued for one (same save parts); a whole season
+# against two of them continued for one (same save parts); club days whose bomb defusing reports each round's end
+# alike in two runs of one seed; a whole season
 # on the small world (generated here with zrworld into a copy of the build's data folder) continued into the next;
 # two seasons, straight and continued from the first season's end, across the turn; a whole season of the build's
 # world. A missing level document and a save folder that cannot be made end with one line naming the cause; a save
@@ -49,7 +50,7 @@ endfunction()
 function(career home)
   file(MAKE_DIRECTORY ${WORK}/${home})
   execute_process(COMMAND ${CMAKE_COMMAND} -E env HOME=${WORK}/${home} XDG_DATA_HOME=${WORK}/${home}
-                          XDG_RUNTIME_DIR=${WORK}/runtime --unset=DISPLAY --unset=WAYLAND_DISPLAY
+                          XDG_RUNTIME_DIR=${WORK}/runtime --unset=DISPLAY --unset=WAYLAND_DISPLAY ${career_env}
                           ${BTV} -w ${small} ${ARGN} WORKING_DIRECTORY ${GAMEDATA} TIMEOUT 900
                   RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(NOT code EQUAL 0 OR NOT out MATCHES "Career summary\n")
@@ -882,6 +883,76 @@ elseif(CASE STREQUAL "trainingday")
     message(FATAL_ERROR "the day of every drill trained nobody (trained: ${first_trained}):\n${first_skills}")
   endif()
   expect_logged_skills(${WORK}/first.log "${plain_slot}" "${first_slot}")
+elseif(CASE STREQUAL "minigameday")
+  # A career whose club days place the bomb defusing on the main pitch, its players chosen by the headless plan and
+  # played by their AI: with the mini-game report on, each bomb round's end is one line at the level clock naming
+  # the exercise, the bomb, the player and the bomb's score so far, each line one round on from that bomb's last;
+  # two runs of one seed say the same lines and save the same, each reported player trained in that exercise by the
+  # round log, and a run without the report says none.
+  short_sessions()
+  file(WRITE ${WORK}/short/Scripts/Gameplay/TrainingExercises/HeadlessTrainingPlan.xml
+       "<?xml version=\"1.0\" encoding=\"utf-8\"?><HeadlessTrainingPlan>"
+       "<Exercise Type=\"EXERCISE_TYPE_SUPERTRAINING_DEFUSE_BOMB\" Level=\"EXERCISE_LEVEL_LIGHT\" "
+       "Category=\"LOCATION_CATEGORY_MAIN_PITCH\" Slot=\"1\"><Role Name=\"\"/></Exercise>"
+       "</HeadlessTrainingPlan>")
+  career(quiet --new-career --club ${club} --days 1 --seed 3 --training)
+  if(errors MATCHES "btv minigame: ")
+    message(FATAL_ERROR "a run without the mini-game report said its lines:\n${errors}")
+  endif()
+  set(career_env BTV_MINIGAME_REPORT=1)
+  foreach(run first second)
+    career(${run} --new-career --club ${club} --days 3 --seed 3 --training --training-log ${WORK}/${run}.log)
+    last_slot(${run} ${run}_slot)
+    string(REGEX MATCHALL "btv minigame: [^\n]*\n" ${run}_lines "${errors}")
+  endforeach()
+  compare_saves("${first_slot}" "${second_slot}" TRUE)
+  if(NOT first_lines OR NOT first_lines STREQUAL second_lines)
+    message(FATAL_ERROR "the mini-game reports of one seed are empty or differ:\n${first_lines}\nagainst:\n"
+                        "${second_lines}")
+  endif()
+  file(READ ${WORK}/first.log log)
+  # Each bomb's score so far, "<bomb>=<defused>:<exploded>", one more of the ending at each of its lines of a day.
+  set(scores "")
+  string(CONCAT form "^btv minigame: clock [0-9]+\\.[0-9][0-9][0-9]: exercise ([0-9a-f]+) bomb ([0-9]+): player "
+         "([0-9]+) (defuses his bomb|lets his bomb explode), round ([0-9]+): ([0-9]+) defused, ([0-9]+) exploded\n$")
+  foreach(line IN LISTS first_lines)
+    if(NOT line MATCHES "${form}")
+      message(FATAL_ERROR "a mini-game report line of another form: ${line}")
+    endif()
+    set(exercise ${CMAKE_MATCH_1})
+    set(bomb ${CMAKE_MATCH_2})
+    set(player ${CMAKE_MATCH_3})
+    set(end "${CMAKE_MATCH_4}")
+    set(round ${CMAKE_MATCH_5})
+    set(defused ${CMAKE_MATCH_6})
+    set(exploded ${CMAKE_MATCH_7})
+    set(last_defused 0)
+    set(last_exploded 0)
+    if(scores MATCHES "(^|;)${bomb}=([0-9]+):([0-9]+)")
+      list(REMOVE_ITEM scores "${bomb}=${CMAKE_MATCH_2}:${CMAKE_MATCH_3}")
+      # A club day's grounds make their bombs anew: a first round starts the count again.
+      if(NOT round EQUAL 1)
+        set(last_defused ${CMAKE_MATCH_2})
+        set(last_exploded ${CMAKE_MATCH_3})
+      endif()
+    endif()
+    if(end STREQUAL "defuses his bomb")
+      math(EXPR last_defused "${last_defused} + 1")
+    else()
+      math(EXPR last_exploded "${last_exploded} + 1")
+    endif()
+    math(EXPR sum "${defused} + ${exploded}")
+    if(NOT defused EQUAL last_defused OR NOT exploded EQUAL last_exploded OR NOT round EQUAL sum)
+      message(FATAL_ERROR "bomb ${bomb}'s score does not follow its last line's (${last_defused} defused, "
+                          "${last_exploded} exploded after this round): ${line}")
+    endif()
+    list(APPEND scores "${bomb}=${defused}:${exploded}")
+    if(NOT log MATCHES "day [0-9]+ player ${player} exercise ${exercise} ")
+      message(FATAL_ERROR "player ${player} of the report trained no round of exercise ${exercise} by the log:\n${log}")
+    endif()
+  endforeach()
+  list(LENGTH first_lines count)
+  message(STATUS "${count} bomb rounds reported alike by both runs")
 elseif(CASE STREQUAL "trainingresume")
   # A career that trains, stopped after its match day and continued into the next club day's session, saves as the
   # straight one.
