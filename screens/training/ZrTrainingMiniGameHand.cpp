@@ -225,7 +225,7 @@ bool ZrTrainingMiniGameHand::Take()
     m_kExercise = exercise;
     m_pPlayer = player;
     ZrMiniGameReport::Say(exercise->GetLevelClock(), "the hand takes player %u in exercise %08x",
-                          ZrMiniGameReport::PlayerRecord(player), unsigned(exercise->GetExerciseLabel().m_uValue));
+                          ZrMiniGameReport::PlayerId(player), unsigned(exercise->GetExerciseLabel().m_uValue));
     m_bPointerSeen = false;
     m_bAiming = false;
     m_bLeftWasOn = false;
@@ -238,7 +238,7 @@ void ZrTrainingMiniGameHand::Leave()
     ZrTrainingExerciseComponent* exercise = m_kExercise.Get();
     if (exercise && m_pPlayer)
         ZrMiniGameReport::Say(exercise->GetLevelClock(), "the hand gives back player %u in exercise %08x",
-                              ZrMiniGameReport::PlayerRecord(m_pPlayer), unsigned(exercise->GetExerciseLabel().m_uValue));
+                              ZrMiniGameReport::PlayerId(m_pPlayer), unsigned(exercise->GetExerciseLabel().m_uValue));
     if (exercise && m_pPlayer && exercise->IsParticipant(m_pPlayer)) {
         if (auto* defuse = ZrRttiKindCast<ZrTrainingDefuseBombComponent>(exercise))
             defuse->SetHeld(m_pPlayer, false);

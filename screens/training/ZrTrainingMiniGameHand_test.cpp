@@ -193,7 +193,7 @@ TEST_F(MiniGameHandTest, TheReportSaysWhomTheHandTakesHowHisRoundOrShotEndsAndWh
     };
     ZrTrainingDefuseBombComponent* defuse = OpenBomb();
     const std::string bomb = hex(defuse->GetExerciseLabel().m_uValue);
-    const std::string player = std::to_string(ZrMiniGameReport::PlayerRecord(m_aPlayers[0]));
+    const std::string player = std::to_string(ZrMiniGameReport::PlayerId(m_aPlayers[0]));
     m_pHand->SetFramed(defuse);
     Hand::Input take;
     take.m_bTake = true;
@@ -222,7 +222,7 @@ TEST_F(MiniGameHandTest, TheReportSaysWhomTheHandTakesHowHisRoundOrShotEndsAndWh
     m_kDefuse = nullptr;
     ZrTestSilhouetteRange* range = OpenRange();
     ASSERT_EQ(range->GetShooter(), m_aPlayers[0]);
-    const std::string shooter = std::to_string(ZrMiniGameReport::PlayerRecord(range->GetShooter()));
+    const std::string shooter = std::to_string(ZrMiniGameReport::PlayerId(range->GetShooter()));
     m_pHand->SetFramed(range);
     ASSERT_TRUE(m_pHand->Take());
     expected += line(range->GetLevelClock(),

@@ -2,6 +2,7 @@
 
 #include "career/entities/ZrPlayerBaseEntity.h"
 #include "career/entities/ZrPlayerDataComponent.h"
+#include "data/ZrDataTables.h"
 #include "platform/ZrPlatformProcess.h"
 
 #include <cstdarg>
@@ -37,10 +38,11 @@ void ZrMiniGameReport::Say(f32 clock, const char* format, ...)
     std::fflush(stderr);
 }
 
-u32 ZrMiniGameReport::PlayerRecord(const ZrPlayerBaseEntity* player)
+u32 ZrMiniGameReport::PlayerId(const ZrPlayerBaseEntity* player)
 {
     const ZrPlayerDataComponent* data = player ? player->GetDataComponent() : nullptr;
-    return data ? data->GetUserPlayerRecord() : 0u;
+    const u32 record = data ? data->GetPlayerData().GetRecord() : 0u;
+    return record ? ZrPlayersDataTable::GetPlayerId(record) : 0u;
 }
 
 void ZrMiniGameReport::SetCaptureForTests(std::string* capture)

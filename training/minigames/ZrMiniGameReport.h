@@ -17,8 +17,8 @@ public:
     static bool IsEnabled();
     // One line "btv minigame: clock <seconds>: <text>".
     static void Say(f32 clock, const char* format, ...);
-    // The player's row in the user players' table (0 without one), as the training log names him.
-    static u32 PlayerRecord(const ZrPlayerBaseEntity* player);
+    // The player's id (0 without his data), as the training log names him.
+    static u32 PlayerId(const ZrPlayerBaseEntity* player);
     // Lines go to the string instead of the error stream while it is set; null ends the capture.
     static void SetCaptureForTests(std::string* capture);
 };

@@ -295,7 +295,7 @@ bool ZrPunishmentShotSilhouetteComponent::OnExerciseEvent(ZrEntity* entity, ZrLa
         if (ZrPlayerTrainingTasksComponent* tasks = ZrPlayerTrainingTasksComponent::FindIn(m_pShooter))
             tasks->KickBall(m_vAim, 0.0f, 1.0f, false, true);
         ZrMiniGameReport::Say(GetLevelClock(), "exercise %08x: player %u%s shoots ball %u of %u at silhouette %d",
-                              unsigned(GetExerciseLabel().m_uValue), ZrMiniGameReport::PlayerRecord(m_pShooter),
+                              unsigned(GetExerciseLabel().m_uValue), ZrMiniGameReport::PlayerId(m_pShooter),
                               m_pShooter == m_pHeld ? " (held)" : "", m_uNextBall + 1, unsigned(m_kBalls.size()),
                               int(target));
         ++m_uNextBall;

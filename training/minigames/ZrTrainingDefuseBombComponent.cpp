@@ -227,7 +227,7 @@ void ZrTrainingDefuseBombComponent::ReportRoundEnd(const Bomb& bomb, const char*
     // The score is the bomb's: a bomb keeps its rounds across the players who take it.
     ZrMiniGameReport::Say(GetLevelClock(), "exercise %08x bomb %u: player %u%s %s, round %u: %u defused, %u exploded",
                           unsigned(GetExerciseLabel().m_uValue), unsigned(&bomb - m_kBombs.data()),
-                          ZrMiniGameReport::PlayerRecord(bomb.m_pPlayer), bomb.m_bHeld ? " (held)" : "", end,
+                          ZrMiniGameReport::PlayerId(bomb.m_pPlayer), bomb.m_bHeld ? " (held)" : "", end,
                           bomb.m_uDefused + bomb.m_uExplosions, bomb.m_uDefused, bomb.m_uExplosions);
 }
 

@@ -376,7 +376,7 @@ TEST_F(DefuseBombTest, EachRoundsEndIsReportedWithTheScoreSoFar)
     const std::string& said = capture->Lines();
     ZrPlayerEntity* player = Arrive();
     const unsigned exercise = unsigned(m_kDefuse->GetExerciseLabel().m_uValue);
-    const u32 record = ZrMiniGameReport::PlayerRecord(player);
+    const u32 record = ZrMiniGameReport::PlayerId(player);
     auto line = [&](f32 clock, const char* end, u32 defused, u32 exploded) {
         char text[256];
         std::snprintf(text, sizeof(text),
