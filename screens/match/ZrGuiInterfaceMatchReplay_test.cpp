@@ -4,14 +4,23 @@
 // detaching switches the replay off; a clip that does not load fails the initialisation.
 #include "screens/match/ZrGuiInterfaceMatchReplay.h"
 
+#include "animation/ZrReplayTimeLineComponent.h"
 #include "animation/ZrReplayTimeLineManager.h"
+#include "animation/ZrReplayTimeLineManagerComponent.h"
+#include "app/ZrEntity.h"
+#include "app/ZrLevel.h"
 #include "gui/ZrFlashOverlayMovie.h"
 #include "gui/ZrGuiButton.h"
 #include "gui/ZrGuiCheckBox.h"
 #include "gui/ZrGuiSlider.h"
 #include "match/ZrGameEvents.h"
+#include "match/ZrMatchActivity.h"
+#include "match/ZrMatchReplayManager.h"
 #include "rtti/ZrEventsManager.h"
+#include "scene/ZrSceneObject.h"
+#include "scene/ZrUpdateContext.h"
 #include "tests/ZrGuiLayoutFixture.h"
+#include "tests/ZrObjectModelTestSupport.h"
 #include "tests/ZrTestMatchDay.h"
 
 #include <gtest/gtest.h>
@@ -46,7 +55,14 @@ protected:
         ZrReplayTimeLineManager::Destroy();
         ZrGuiLayoutFixture::TearDown();
     }
-    static void OnStop(void* self, const ZrEventMessage&) { ++static_cast<MatchReplayBarTest*>(self)->m_uStops; }
+    static void OnStop(void* self, const ZrEventMessage&)
+    {
+        auto* test = static_cast<MatchReplayBarTest*>(self);
+        ++test->m_uStops;
+        // As the match screen does on the event.
+        if (test->m_kReplays)
+            test->m_kReplays->StopReplay();
+    }
 
     ZrGuiInterfaceMatchReplay& Open()
     {
@@ -69,6 +85,77 @@ protected:
     ZrEventsManager* m_pEvents = nullptr;
     ZrRefPtr<ZrGuiInterfaceMatchReplay> m_kBar;
     u32 m_uStops = 0;
+    ZrRefPtr<ZrMatchReplayManager> m_kReplays;
+};
+
+// A match level headless: the activity with the keeper of the time lines, a ball whose x the test moves by the
+// activity's time while the match runs, the replay manager, and the bar updated after the clock as the GUI manager
+// does.
+class MatchReplayBarPlaybackTest : public MatchReplayBarTest
+{
+protected:
+    static constexpr f32 STEP = 0.04f;
+    void SetUp() override
+    {
+        MatchReplayBarTest::SetUp();
+        ZrStartObjectModelForTests();
+        m_kLevel = new ZrLevel();
+        m_kActivity = new ZrMatchActivity();
+        m_kLineKeeper = new ZrReplayTimeLineManagerComponent();
+        ASSERT_TRUE(m_kActivity->AttachComponent(m_kLineKeeper.Get()));
+        ASSERT_TRUE(m_kLevel->AttachActivity(m_kActivity.Get()));
+        m_kBall = new ZrEntity();
+        m_kBall->SetName(ZrString8("Ball"));
+        ZrRefPtr<ZrSceneObject> object(new ZrSceneObject());
+        ZrRefPtr<ZrSceneObject::Descriptor> descriptor(new ZrSceneObject::Descriptor());
+        ASSERT_TRUE(object->StreamInit(descriptor.Get(), nullptr));
+        ASSERT_TRUE(m_kBall->SetSceneObject(object.Get()));
+        m_kBallLine = new ZrReplayTimeLineComponent();
+        m_kBallLine->SetTimeLineType(ZrReplayTimeLineComponent::TIME_LINE_TRANSFORM);
+        ASSERT_TRUE(m_kBall->AttachComponent(m_kBallLine.Get()));
+        ASSERT_TRUE(m_kActivity->AttachEntity(m_kBall.Get()));
+        if (!m_kBallLine->GetInterface())
+            m_kBallLine->StartTimeLine();
+        m_kReplays = new ZrMatchReplayManager();
+        ASSERT_TRUE(m_kLevel->AttachComponent(m_kReplays.Get()));
+        ZrTestDispatchEvents();
+    }
+    void TearDown() override
+    {
+        m_kBar = nullptr;
+        m_kActivity->DetachAllEntities();
+        m_kLevel->DetachAll();
+        ZrTestDispatchEvents();
+        m_kReplays = nullptr;
+        m_kBallLine = nullptr;
+        m_kBall = nullptr;
+        m_kLineKeeper = nullptr;
+        m_kActivity = nullptr;
+        m_kLevel = nullptr;
+        MatchReplayBarTest::TearDown();
+    }
+    void Step()
+    {
+        ZrUpdateContext context;
+        context.SetUpdateTimeDelta(STEP);
+        const bool running = m_kActivity->IsRunning();
+        if (running) {
+            m_kBall->SetTranslation(ZrVec3(0.5f * m_kActivity->GetActivityTime(), 0.0f, 0.0f));
+            m_kActivity->Update(context);
+        }
+        m_kReplays->Update(context);
+        m_pLines->Update(context, nullptr, running);
+        if (m_kBar)
+            m_kBar->Update();
+        ZrTestDispatchEvents();
+    }
+    f32 BallX() const { return m_kBall->GetTranslation().m_fX; }
+
+    ZrRefPtr<ZrLevel> m_kLevel;
+    ZrRefPtr<ZrMatchActivity> m_kActivity;
+    ZrRefPtr<ZrReplayTimeLineManagerComponent> m_kLineKeeper;
+    ZrRefPtr<ZrEntity> m_kBall;
+    ZrRefPtr<ZrReplayTimeLineComponent> m_kBallLine;
 };
 } // namespace
 
@@ -221,4 +308,69 @@ TEST_F(MatchReplayBarTest, AClipThatDoesNotLoadFailsTheInitialisation)
     EXPECT_FALSE(m_kBar->Initialise());
     EXPECT_NE(m_kBar->GetStatus(), ZrGuiInterface::LOADED);
     EXPECT_FALSE(m_kBar->GetClip());
+}
+
+TEST_F(MatchReplayBarPlaybackTest, TheBarPausesTheReplayItsSliderMovesTheBallAndItsCloseReturnsToLivePlay)
+{
+    ZrGuiInterfaceMatchReplay& bar = Open();
+    for (u32 i = 0; i < 250; ++i)
+        Step();
+    const f32 liveX = BallX();
+    ASSERT_GT(liveX, 4.0f);
+    m_kReplays->StartReplay(false);
+    bar.SetVisible(true);
+    for (u32 i = 0; i < 10; ++i)
+        Step();
+    ASSERT_EQ(m_pLines->GetMode(), ZrReplayTimeLineManager::MODE_PLAYING);
+    ASSERT_FALSE(m_kActivity->IsRunning());
+    const f32 liveTime = m_kActivity->GetActivityTime();
+    EXPECT_TRUE(bar.IsEnabled());
+    EXPECT_EQ(ClipFrame(), 1u);
+    EXPECT_EQ(bar.GetSlider()->GetValue(), i32(1000.0f * m_pLines->GetPosition()));
+    EXPECT_LT(BallX(), liveX) << "the ball is shown back in the replay";
+
+    // Pause, then the slider at a quarter and at three quarters: the ball stands where the replay was then.
+    bar.GetToggle()->SetChecked(false);
+    Step();
+    ASSERT_EQ(m_pLines->GetMode(), ZrReplayTimeLineManager::MODE_PAUSED);
+    f32 shown[2] = {};
+    const i32 values[2] = {250, 750};
+    for (u32 k = 0; k < 2; ++k) {
+        bar.GetSlider()->SetValue(values[k]);
+        for (u32 i = 0; i < 3; ++i)
+            Step();
+        EXPECT_FLOAT_EQ(m_pLines->GetPosition(), f32(values[k]) / 1000.0f);
+        shown[k] = BallX();
+        // The test sets the ball from the time before the activity's step: one step's motion behind.
+        EXPECT_NEAR(shown[k], 0.5f * (m_kLineKeeper->GetReplayTime() - STEP), 1e-3f) << values[k];
+        Step();
+        EXPECT_EQ(BallX(), shown[k]) << "paused, the ball holds";
+        EXPECT_EQ(m_pLines->GetMode(), ZrReplayTimeLineManager::MODE_PAUSED);
+    }
+    EXPECT_GT(shown[1], shown[0]);
+    EXPECT_EQ(m_kActivity->GetActivityTime(), liveTime) << "the match does not run while the bar moves the replay";
+
+    // Play again from three quarters, then close: the stop is asked once and live play goes on where it stopped.
+    bar.GetToggle()->SetChecked(true);
+    Step();
+    Step();
+    EXPECT_EQ(m_pLines->GetMode(), ZrReplayTimeLineManager::MODE_PLAYING);
+    EXPECT_GT(m_pLines->GetPosition(), 0.75f);
+    EXPECT_GT(BallX(), shown[1]);
+    auto* close = ZrRttiKindCast<ZrGuiButton>(bar.GetBar()->FindChildByName(ZrConstString8("closeButton"), true));
+    ASSERT_TRUE(close);
+    close->OnEvent(ZrGuiButton::EVENT_CLICK, nullptr, 0);
+    ZrTestDispatchEvents();
+    EXPECT_EQ(m_uStops, 1u);
+    for (u32 i = 0; i < 3 && m_pLines->GetMode() != ZrReplayTimeLineManager::MODE_LIVE; ++i)
+        Step();
+    Step();
+    EXPECT_EQ(m_pLines->GetMode(), ZrReplayTimeLineManager::MODE_LIVE);
+    EXPECT_FALSE(m_kReplays->IsReplaying());
+    EXPECT_TRUE(m_kActivity->IsRunning());
+    EXPECT_FALSE(bar.IsEnabled());
+    EXPECT_FALSE(ClipShown());
+    EXPECT_EQ(ClipFrame(), 0u);
+    EXPECT_GE(m_kActivity->GetActivityTime(), liveTime);
+    EXPECT_LE(m_kActivity->GetActivityTime(), liveTime + 2.0f * STEP);
 }
