@@ -69,8 +69,9 @@ void ZrSlowMotionEffect::StepConstants::Update(ZrUpdateContext& context)
 void ZrSlowMotionEffect::StepConstants::Advance(f32 seconds)
 {
     const f32 most = std::max(0.0f, g_fSlowMotionAmountMaxSpeed * std::max(0.0f, seconds));
-    const f32 change = std::clamp(m_fTargetAmount - m_fCurrentAmount, -most, most);
-    m_fCurrentAmount += change;
+    const f32 gap = m_fTargetAmount - m_fCurrentAmount;
+    // Within reach the target itself, so that no rounding leaves the effect a hair from its end.
+    m_fCurrentAmount = std::fabs(gap) <= most ? m_fTargetAmount : m_fCurrentAmount + (gap > 0.0f ? most : -most);
 }
 
 bool ZrSlowMotionEffect::AccumulationConstants::SetConstants(ZrPostProcessingClick* click, u32 frameCount, u32 width,
@@ -119,6 +120,15 @@ void ZrSlowMotionEffect::SetAmount(f32 amount)
     m_fAmount = amount;
     for (const ZrRefPtr<StepConstants>& step : m_aSteps)
         step->SetTargetAmount(amount);
+}
+
+void ZrSlowMotionEffect::Follow(bool slowMotion)
+{
+    const bool built = !m_aSteps.empty() && GetClickCount() != 0;
+    // Built at amount 0 and then raised, so the passes ease in rather than start at full strength.
+    SetAmount(slowMotion && built ? 1.0f : 0.0f);
+    const bool easing = built && m_aSteps[0]->GetCurrentAmount() > 0.0f;
+    SetEnabled(slowMotion || easing);
 }
 
 void ZrSlowMotionEffect::ReleaseResources()

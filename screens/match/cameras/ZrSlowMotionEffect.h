@@ -64,6 +64,9 @@ public:
     // The strength from 0 (sharp) to 1; every pass eases toward it.
     void SetAmount(f32 amount);
     f32 GetAmount() const { return m_fAmount; }
+    // Once per frame with whether slow motion runs: eases in from the sharp picture once the passes exist, eases out
+    // after it, and switches itself off once out, so that the sharp picture costs no passes.
+    void Follow(bool slowMotion);
     // The base's reasons, or a step count or radius setting unlike the last build's.
     bool NeedsRebuild() { return IsDirty(); }
     void ReleaseResources() override;

@@ -10,7 +10,10 @@
 #include "engine/frame/EnRenderedTexture.h"
 #include "engine/material/EnMaterial.h"
 #include "scene/ZrUpdateContext.h"
+#include "app/ZrLevel.h"
+#include "match/ZrMatchActivity.h"
 #include "tests/EnTestEngineScope.h"
+#include "tests/ZrHeadlessMatch.h"
 #include "tests/ZrTestSystemStart.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +21,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -216,4 +220,90 @@ TEST(SlowMotionStillsTest, TheStillsFollowFastWhileTheCameraMovesAndSlowlyWhileI
         EXPECT_FLOAT_EQ(SlowMotionFloatAt(decay, 0), c.m_fDecay);
     }
     EXPECT_FALSE(stills->IsFirstFrame());
+}
+
+TEST_F(SlowMotionEffectTest, FollowingSlowMotionItEasesInOnceBuiltEasesOutAfterAndThenSwitchesOff)
+{
+    ZrRefPtr<ZrSlowMotionEffect> effect(new ZrSlowMotionEffect());
+    ZrUpdateContext context;
+    context.SetUpdateTimeDelta(0.1f);
+    effect->Follow(false);
+    EXPECT_FALSE(effect->IsEnabled()) << "no slow motion: no passes";
+    effect->Follow(true);
+    EXPECT_TRUE(effect->IsEnabled());
+    EXPECT_EQ(effect->GetAmount(), 0.0f) << "not built yet";
+    // The manager's rebuild, then the frames.
+    effect->ReleaseResources();
+    ASSERT_NE(effect->UpdateClicks(m_spOutput), nullptr);
+    ASSERT_EQ(effect->GetStepConstants()[0]->GetCurrentAmount(), 0.0f);
+    f32 shown = 0.0f;
+    for (u32 frame = 0; frame < 3; ++frame) {
+        effect->Follow(true);
+        effect->Update(context);
+        const f32 now = effect->GetStepConstants()[0]->GetCurrentAmount();
+        EXPECT_GT(now, shown) << frame;
+        shown = now;
+    }
+    EXPECT_FLOAT_EQ(shown, 0.6f);
+    u32 frames = 0;
+    while (effect->IsEnabled() && frames < 20) {
+        effect->Follow(false);
+        effect->Update(context);
+        ++frames;
+    }
+    EXPECT_FALSE(effect->IsEnabled());
+    EXPECT_EQ(effect->GetStepConstants()[0]->GetCurrentAmount(), 0.0f);
+    // 0.6 down at 0.2 a frame: three frames (a fourth when single precision leaves a hair), then one sees it out.
+    EXPECT_GE(frames, 4u);
+    EXPECT_LE(frames, 5u);
+}
+
+// The effect's frame work beside a match that plays: one run plain, one with the effect following slow motion on and
+// off every 100 steps, updated with the level's camera at every step and drawn on the recording device. Both play the
+// same match: the same steps, the same actions at the same times and places, the same end.
+TEST_F(SlowMotionEffectTest, AMatchPlaysTheSameCourseWhileTheEffectFollowsSlowMotionAndDraws)
+{
+    constexpr u32 MOST_STEPS = 200000;
+    std::vector<u8> actions[2];
+    u32 steps[2] = {}, states[2] = {}, times[2] = {}, drawn = 0;
+    for (u32 run = 0; run < 2; ++run) {
+        ZrHeadlessMatch frame;
+        ASSERT_TRUE(frame.SetUp(11, false, 8, true, BTV_GAMEDATA_BUILD_DIR));
+        ZrMatchActivity& match = *frame.GetMatch();
+        ZrRefPtr<ZrSlowMotionEffect> effect(new ZrSlowMotionEffect());
+        ZrUpdateContext context;
+        context.SetUpdateTimeDelta(0.02f);
+        bool over = false;
+        while (frame.GetSteps() < MOST_STEPS && !over) {
+            frame.Step();
+            over = match.GetMatchState() == ZrMatchActivity::STATE_MATCH_OVER &&
+                   !match.GetOfficials()->IsReportDelayRunning();
+            if (run == 0)
+                continue;
+            const bool wasEnabled = effect->IsEnabled();
+            effect->Follow((frame.GetSteps() / 100) % 2 == 1);
+            if (effect->IsEnabled() != wasEnabled || effect->NeedsRebuild()) {
+                effect->ReleaseResources();
+                ASSERT_NE(effect->UpdateClicks(m_spOutput), nullptr);
+            }
+            context.SetCamera(frame.GetLevel()->GetActiveCamera());
+            effect->Update(context);
+            // Drawn every 25th step: the recording device keeps what it is asked to draw.
+            for (u32 i = 0; frame.GetSteps() % 25 == 0 && i < effect->GetClickCount(); ++i) {
+                effect->GetClick(i)->Render(frame.GetSteps());
+                ++drawn;
+            }
+        }
+        ASSERT_TRUE(over) << run;
+        actions[run] = frame.ActionLogBytes();
+        steps[run] = frame.GetSteps();
+        states[run] = match.GetMatchState();
+        times[run] = match.GetMatchTime();
+    }
+    EXPECT_GT(drawn, 200u) << "the effect drew beside the match";
+    ASSERT_FALSE(actions[0].empty());
+    EXPECT_EQ(actions[1], actions[0]);
+    EXPECT_EQ(steps[1], steps[0]);
+    EXPECT_EQ(states[1], states[0]);
+    EXPECT_EQ(times[1], times[0]);
 }
