@@ -27,11 +27,11 @@ namespace
 {
 constexpr u32 SLOW_WIDTH = 1280;
 constexpr u32 SLOW_HEIGHT = 720;
-constexpr u32 SQUARE = 80;
+constexpr u32 SLOW_SQUARE = 80;
 
 bool SlowMotionBoardWhite(u32 x, u32 y)
 {
-    return ((x / SQUARE) + (y / SQUARE)) % 2 == 0;
+    return ((x / SLOW_SQUARE) + (y / SLOW_SQUARE)) % 2 == 0;
 }
 
 class SlowMotionEffectDrawnTest : public testing::Test
