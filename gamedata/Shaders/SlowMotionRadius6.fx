@@ -16,8 +16,8 @@ texture SourceTexture;
 sampler2D SourceSampler = sampler_state
 {
     Texture = <SourceTexture>;
-    MinFilter = Linear;
-    MagFilter = Linear;
+    MinFilter = Point;
+    MagFilter = Point;
     MipFilter = None;
     AddressU = Clamp;
     AddressV = Clamp;
@@ -28,8 +28,8 @@ texture StillTexture;
 sampler2D StillSampler = sampler_state
 {
     Texture = <StillTexture>;
-    MinFilter = Linear;
-    MagFilter = Linear;
+    MinFilter = Point;
+    MagFilter = Point;
     MipFilter = None;
     AddressU = Clamp;
     AddressV = Clamp;
