@@ -2,6 +2,7 @@
 #include "screens/match/ZrGuiInterfaceMatchReplay.h"
 
 #include "animation/ZrReplayTimeLineManager.h"
+#include "app/ZrGameClassIndex.h"
 #include "core/ZrLogger.h"
 #include "core/ZrPath.h"
 #include "core/ZrString.h"
@@ -12,14 +13,23 @@
 #include "gui/ZrGuiSlider.h"
 #include "match/ZrGameEvents.h"
 #include "platform/flash/ZrFxMovieView.h"
-#include "rtti/ZrRttiClass.h"
 #include "rtti/ZrEventsManager.h"
+#include "rtti/ZrRttiClass.h"
+#include "rtti/ZrRttiManager.h"
 
 namespace
 {
 // Above the match HUD's overlays, so the clip's frame marks the whole picture.
 constexpr i32 REPLAY_CLIP_DEPTH = 60;
+
+void BuildMatchReplayBar(ZrRttiGenericClass* type)
+{
+    ZrRttiRegisterMethod<ZrGuiInterfaceMatchReplay, &ZrGuiInterfaceMatchReplay::IsEnabled>(type, "IsEnabled");
+}
 } // namespace
+
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrGuiInterfaceMatchReplay, "ZrGuiInterfaceMatchReplay", ZrGui2dInterface,
+                             RTTI_MODULE_GAME, CLASS_INDEX_ZrGuiInterfaceMatchReplay, 6, BuildMatchReplayBar)
 
 const char16_t* const ZrGuiInterfaceMatchReplay::BAR_LAYOUT = u"Flash\\Gui\\MatchReplay\\ReplayBar.xml";
 const char16_t* const ZrGuiInterfaceMatchReplay::CLIP_MOVIE = u"./Flash/HUD/ReplayClip.swf";

@@ -18,6 +18,8 @@ class ZrLevel;
 class ZrGuiInterfaceMatchReplay : public ZrGui2dInterface
 {
 public:
+    ZR_RTTI_DECLARE_VIRTUAL_CLASS();
+
     static const char16_t* const BAR_LAYOUT;
     static const char16_t* const CLIP_MOVIE;
 
@@ -37,7 +39,7 @@ public:
     // The bar at the bottom, centred; the clip over the whole window.
     void ResetScale() override;
 
-    // Whether the bar movie shows.
+    // Whether the bar movie shows; the script method "IsEnabled".
     bool IsEnabled() const;
     void OnClose();
 

@@ -13,10 +13,14 @@
 #include "gui/ZrGuiButton.h"
 #include "gui/ZrGuiCheckBox.h"
 #include "gui/ZrGuiSlider.h"
+#include "core/ZrLibraryModule.h"
+#include "game/app/ZrAppScreensModule.h"
 #include "match/ZrGameEvents.h"
 #include "match/ZrMatchActivity.h"
 #include "match/ZrMatchReplayManager.h"
 #include "rtti/ZrEventsManager.h"
+#include "rtti/ZrRttiClass.h"
+#include "rtti/ZrRttiManager.h"
 #include "scene/ZrSceneObject.h"
 #include "scene/ZrUpdateContext.h"
 #include "tests/ZrGuiLayoutFixture.h"
@@ -373,4 +377,17 @@ TEST_F(MatchReplayBarPlaybackTest, TheBarPausesTheReplayItsSliderMovesTheBallAnd
     EXPECT_EQ(ClipFrame(), 0u);
     EXPECT_GE(m_kActivity->GetActivityTime(), liveTime);
     EXPECT_LE(m_kActivity->GetActivityTime(), liveTime + 2.0f * STEP);
+}
+
+TEST_F(MatchReplayBarTest, ItIsAClassOfTheGameWhoseScriptMethodIsEnabledAnswersWhetherTheBarShows)
+{
+    ZrLibraryModule::Start(GetApplicationModule());
+    const auto* type =
+        static_cast<const ZrRttiGenericClass*>(ZrRttiManager::GetRttiByName("ZrGuiInterfaceMatchReplay"));
+    ASSERT_EQ(type, ZrGuiInterfaceMatchReplay::GetStaticRtti());
+    EXPECT_TRUE(ZrRttiClass::IsKindOf(type, ZrGui2dInterface::GetStaticRtti()));
+    ASSERT_EQ(type->m_uMethodCount, 1u);
+    EXPECT_EQ(ZrRttiClass::FindMethodIndex(type->m_uMethodCount, type->m_pMethods, "IsEnabled"), 0);
+    ZrGuiInterfaceMatchReplay& bar = Open();
+    EXPECT_EQ(bar.GetRtti(), type);
 }
