@@ -41,6 +41,7 @@ class ZrMatchPlayerRatingsManager;
 class ZrMatchPlayerStatisticalManager;
 class ZrMatchReplayManager;
 class ZrMatchSlowMotionManager;
+class ZrSlowMotionEffect;
 class ZrMatchSupporterManager;
 class ZrMatchCameraManager;
 class ZrMatchGuiManager;
@@ -100,6 +101,9 @@ public:
     bool Unload(bool all) override;
     void OnSwitchCompleted() override;
     void Update(ZrUpdateContext& context) override;
+    // Drawn only: the slow-motion effect joins the post-processing chain and follows slow motion on and off.
+    void FollowSlowMotionEffect();
+    ZrSlowMotionEffect* GetSlowMotionEffect() const { return m_kSlowMotionEffect.Get(); }
     void HandleInput(ZrInputManager* input) override;
     void ToggleGameHud() override;
     // The trace line of the drawn frame, when ZR_GAME_MATCH_TRACE_FILE names a file.
@@ -362,6 +366,8 @@ protected:
     ZrRefPtr<ZrMatchActionManager> m_kActionManager;
     ZrRefPtr<ZrMatchCommandManager> m_kCommandManager;
     ZrRefPtr<ZrMatchSlowMotionManager> m_kSlowMotionManager;
+    // Made with the first frame that has a renderer; it follows the slow-motion manager.
+    ZrRefPtr<ZrSlowMotionEffect> m_kSlowMotionEffect;
     ZrRefPtr<ZrMatchMoodManager> m_kMoodManager;
     ZrRefPtr<ZrMatchInvestigator> m_kInvestigator;
     ZrRefPtr<ZrMatchReplayManager> m_kReplayManager;
