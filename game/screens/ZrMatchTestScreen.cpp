@@ -442,7 +442,7 @@ void ZrMatchTestScreen::Update(ZrUpdateContext& context)
     ZrBtvScreen::Update(context);
     if (ZrReplayTimeLineManager* replay = ZrReplayTimeLineManager::Instance())
         replay->Update(context, context.GetCamera(), !IsLogicPaused());
-    UpdateUnattended(context.GetRealTime());
+    UpdateUnattended(context.GetRealCycles());
     ZrMatchActivity* activity = GetMatchActivity();
     switch (m_eInternalState) {
     case INTERNAL_STATE_PRESENTATION:
