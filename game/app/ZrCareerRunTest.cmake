@@ -12,7 +12,7 @@
 # world. A missing level document and a save folder that cannot be made end with one line naming the cause; a save
 # killed half-way is passed over by the continue. A first match day played in the 3D match engine shows its result
 # in the summary and in a career continued from its save, and the same day on a game clock raised 16 times saves the
-# same. A career continued from its set-up's save alone presents
+# same, after a long load too. A career continued from its set-up's save alone presents
 # its own squad, and every save of a career with a match day holds the user's formation with eleven players of his
 # squad (zrdb, -DZRDB, reads the saves).
 # cmake -DBTV=... -DZRWORLD=... -DGAMEDATA=dir -DWORLD=dir -DWORK=dir -DFIXTURES=dir -DCASE=name -P ZrCareerRunTest.cmake
@@ -755,54 +755,38 @@ elseif(CASE STREQUAL "matchin3d")
 elseif(CASE STREQUAL "matchscaled")
   # The first match day's 3D match on the game clock raised 16 times (as the window's road plays it: fixed steps of
   # 0.04 s, sixteen a frame once the match starts) saves byte for byte what it saves at the plain clock: the scale
-  # set at the kick-off's frame must not turn that frame's step into one of 0.64 s.
-  foreach(scale 1 16)
-    file(COPY ${WORLD}/ DESTINATION ${WORK}/scale${scale})
-    file(WRITE ${WORK}/scale${scale}/Settings/Btv/Application/MatchScale.xml
+  # set at the kick-off's frame must not turn that frame's step into one of 0.64 s. So does the raised clock after
+  # a long load (the first screen switch held until frame 6196, as on a loaded machine): the fades and the stadium's
+  # unattended showing, timed on the real clock, must last as many steps however long the program ran before.
+  foreach(run scale1 scale16 late16)
+    set(scale 16)
+    set(hold 0)
+    if(run STREQUAL "scale1")
+      set(scale 1)
+    elseif(run STREQUAL "late16")
+      set(hold 6196)
+    endif()
+    file(COPY ${WORLD}/ DESTINATION ${WORK}/${run})
+    file(WRITE ${WORK}/${run}/Settings/Btv/Application/MatchScale.xml
          "<?xml version=\"1.0\" encoding=\"utf-8\"?><config><parameters>"
          "<symbol name=\"ZR_GAME_MATCH_TIME_SCALE\" type=\"float\">${scale}</symbol>"
          "<symbol name=\"ZR_ENGINE_APP_ENABLE_FIXED_TIME_STEP_MODE\" type=\"bool\">true</symbol>"
-         "<symbol name=\"ZR_ENGINE_APP_SUBSTEP_TIME_LIMIT\" type=\"float\">0.04</symbol></parameters></config>")
-    set(small ${WORK}/scale${scale})
-    career(scale${scale} --new-career --club ${club} --days 2 --match-engine 3d --seed 11)
+         "<symbol name=\"ZR_ENGINE_APP_SUBSTEP_TIME_LIMIT\" type=\"float\">0.04</symbol>"
+         "<symbol name=\"ZR_LAUNCHPAD_SWITCH_HOLD_UNTIL_FRAME\" type=\"uint\">${hold}</symbol></parameters></config>")
+    set(small ${WORK}/${run})
+    career(${run} --new-career --club ${club} --days 2 --match-engine 3d --seed 11)
     if(NOT output MATCHES "Last results:\n    (2013-08-10  [^\n]+ [0-9]+-[0-9]+  [^\n]+)\n")
-      message(FATAL_ERROR "the 3D match day at the clock's scale ${scale} without its result:\n${output}")
+      message(FATAL_ERROR "the 3D match day of ${run} without its result:\n${output}")
     endif()
-    set(result${scale} "${CMAKE_MATCH_1}")
-    last_slot(scale${scale} slot${scale})
+    set(result_${run} "${CMAKE_MATCH_1}")
+    last_slot(${run} slot_${run})
   endforeach()
-  # A known fault still open: after a long load (a loaded machine) the raised clock's match can part from the plain
-  # one late in play without any random draw (about one run in eight under load); the raised clock plays once more
-  # then, and only a second parting fails, so that a parting on every run is still caught. The first is printed.
-  set(parted FALSE)
-  file(GLOB parts RELATIVE "${slot1}" "${slot1}/*")
-  foreach(part ${parts})
-    if(NOT part STREQUAL "E737DA3E.DAT" AND NOT part STREQUAL "4135FBA4.DAT")
-      execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files "${slot1}/${part}" "${slot16}/${part}"
-                      RESULT_VARIABLE code)
-      if(NOT code EQUAL 0)
-        set(parted TRUE)
-      endif()
+  foreach(run scale16 late16)
+    if(NOT result_scale1 STREQUAL result_${run})
+      message(FATAL_ERROR "${run} played another match: ${result_${run}} against ${result_scale1}")
     endif()
+    compare_saves("${slot_scale1}" "${slot_${run}}" TRUE)
   endforeach()
-  if(parted OR NOT result1 STREQUAL result16)
-    message(STATUS "matchscaled: the raised clock's first match parted from the plain one (${result16} against "
-                   "${result1}); played once more")
-    file(COPY ${WORLD}/ DESTINATION ${WORK}/again16)
-    file(COPY ${WORK}/scale16/Settings/Btv/Application/MatchScale.xml
-         DESTINATION ${WORK}/again16/Settings/Btv/Application)
-    set(small ${WORK}/again16)
-    career(again16 --new-career --club ${club} --days 2 --match-engine 3d --seed 11)
-    if(NOT output MATCHES "Last results:\n    (2013-08-10  [^\n]+ [0-9]+-[0-9]+  [^\n]+)\n")
-      message(FATAL_ERROR "the 3D match day at the clock's scale 16 without its result:\n${output}")
-    endif()
-    set(result16 "${CMAKE_MATCH_1}")
-    last_slot(again16 slot16)
-  endif()
-  if(NOT result1 STREQUAL result16)
-    message(FATAL_ERROR "the raised clock played another match: ${result16} against ${result1}")
-  endif()
-  compare_saves("${slot1}" "${slot16}" TRUE)
 elseif(CASE STREQUAL "determinism")
   career(first --new-career --club ${club} --days 6)
   last_slot(first first_slot)

@@ -463,7 +463,7 @@ void ZrMatchTestScreen::Update(ZrUpdateContext& context)
     FollowSlowMotionEffect();
     if (ZrReplayTimeLineManager* replay = ZrReplayTimeLineManager::Instance())
         replay->Update(context, context.GetCamera(), !IsLogicPaused());
-    UpdateUnattended(context.GetRealTime());
+    UpdateUnattended(context.GetRealCycles());
     ZrMatchActivity* activity = GetMatchActivity();
     switch (m_eInternalState) {
     case INTERNAL_STATE_PRESENTATION:

@@ -12,6 +12,7 @@
 #include "core/ZrTask.h"
 #include "data/ZrMatchSetup.h"
 #include "game/screens/ZrBtvScreen.h"
+#include "platform/ZrTypes.h"
 #include "rtti/ZrTaskContext.h"
 
 #include <atomic>
@@ -218,7 +219,7 @@ public:
     // The day has faded in: a pre-match menu nobody can answer leaves the match to the simulation, once the stadium
     // has been shown for ZR_MATCH_UNATTENDED_SHOW_SECONDS of real time (the result does not depend on it).
     void OnDayFadedIn();
-    void UpdateUnattended(f32 realTime);
+    void UpdateUnattended(u64 realCycles);
     // Whether the match went to the simulation because nobody could choose before it.
     bool IsUnattended() const { return m_bUnattended; }
     bool IsUnattendedMatch() const { return m_bUnattendedMatch; }
@@ -349,7 +350,9 @@ public:
     bool m_bUnattendedMatch = false;
     bool m_bUnattendedSkipPosted = false;
     bool m_bPreMatchOffered = false;
-    f32 m_fUnattendedSince = -1.0f;
+    // The real clock's cycles when the unattended wait began.
+    u64 m_uUnattendedSince = 0;
+    bool m_bUnattendedSinceTaken = false;
     i32 m_iEditorMode = 3;
     i32 m_eSeasonOutcome = SEASON_OUTCOME_NONE;
     i32 m_bSkipped = 0;
