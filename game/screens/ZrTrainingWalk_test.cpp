@@ -63,6 +63,9 @@ class TrainingWalkTest : public ZrGroundsPeopleFixture
 {
 protected:
     TrainingWalkTest() : ZrGroundsPeopleFixture(u"Scripts\\Gameplay\\People") {}
+    // A new career's grounds loaded from the reseeded generators and stepped twice, with the walk's passing session
+    // started at the given level; null after a fatal failure.
+    ZrTrainingPassingComponent* StartNewCareerPassing(ZrGroundsScreenRun& grounds, u32 passingLevel);
 };
 
 f32 Flat(const ZrVec3& a, const ZrVec3& b)
@@ -99,7 +102,29 @@ ZrTrainingPassingComponent* StartWalkPassingSession(ZrLevel* level, u32 passingL
         passing->SetExerciseLevel(passingLevel);
     return passing;
 }
+
+// Compared by their bits, so that two runs of one seed are alike to the last bit.
+bool WalkRunsAlikeBitForBit(const std::vector<f32>& a, const std::vector<f32>& b)
+{
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](f32 x, f32 y) { return std::memcmp(&x, &y, sizeof x) == 0; });
+}
 } // namespace
+
+ZrTrainingPassingComponent* TrainingWalkTest::StartNewCareerPassing(ZrGroundsScreenRun& grounds, u32 passingLevel)
+{
+    ZrTrainingPassingComponent* passing = nullptr;
+    [&]() {
+        LoadNewCareer();
+        if (HasFatalFailure())
+            return;
+        ZrRandomizer::SeedAll();
+        ASSERT_TRUE(grounds.LoadAndStepTwice());
+        passing = StartWalkPassingSession(grounds.m_kScreen->GetLevel(), passingLevel);
+        ASSERT_TRUE(passing) << ZrTestLogText(ZrLogger::ERROR);
+    }();
+    return passing;
+}
 
 TEST_F(TrainingWalkTest, EachAssignedPlayerWalksToHisRolesHotSpotJoinsHisExerciseThereAndGetsItsRoundsTwiceAlike)
 {
@@ -283,9 +308,7 @@ TEST_F(TrainingWalkTest, EachAssignedPlayerWalksToHisRolesHotSpotJoinsHisExercis
     run(second, std::min(joined, 500u), again);
     ASSERT_LE(second.size(), first.size());
     first.resize(second.size());
-    EXPECT_TRUE(std::equal(first.begin(), first.end(), second.begin(), [](f32 a, f32 b) {
-        return std::memcmp(&a, &b, sizeof a) == 0;
-    })) << "the same seed walks them alike bit for bit";
+    EXPECT_TRUE(WalkRunsAlikeBitForBit(first, second)) << "the same seed walks them alike bit for bit";
 }
 
 // A session's assignments are the career's: the next load of the grounds finds them, and the players assigned there
@@ -556,24 +579,19 @@ TEST_F(TrainingWalkTest, APassingPairsBallLeavesThePasserAndReachesTheReceiverAl
         u32 m_uReceptions = 0;
     };
     const auto run = [&](Run& out, u32 limit) {
-        LoadNewCareer();
-        if (HasFatalFailure())
-            return;
-        ZrRandomizer::SeedAll();
         ZrGroundsScreenRun grounds;
-        ASSERT_TRUE(grounds.Load());
+        ZrTrainingPassingComponent* passing = StartNewCareerPassing(grounds, WALK_PLAN_LEVEL);
+        if (!passing)
+            return;
         ZrRefPtr<ZrPlaygroundTestScreen>& screen = grounds.m_kScreen;
         const auto step = [&]() { grounds.Step(); };
         ZrLevel* level = screen->GetLevel();
-        step();
-        step();
         // Both scenes of the grounds stand, named as the pitches name them.
         for (const char* name : {"StadiumPhysics", "TrainingPhysics"}) {
             auto* scene = ZrRttiKindCast<ZrPhysicsSceneComponent>(level->GetComponentByName(ZrString8(name)));
             ASSERT_TRUE(scene && scene->GetPhysicsScene()) << name << ZrTestLogText(ZrLogger::ERROR);
         }
         ZrTrainingExerciseManager* manager = ZrTrainingExerciseManager::FindInLevel(level);
-        ZrTrainingPassingComponent* passing = StartWalkPassingSession(level, WALK_PLAN_LEVEL);
         ASSERT_TRUE(manager && passing) << ZrTestLogText(ZrLogger::ERROR);
         // Pair 0's ball: where each pass left from, how far it ran from its passer, where it was taken.
         ZrPlayerBaseEntity* lastHolder = nullptr;
@@ -638,9 +656,7 @@ TEST_F(TrainingWalkTest, APassingPairsBallLeavesThePasserAndReachesTheReceiverAl
     EXPECT_EQ(first.m_uPasses, second.m_uPasses);
     EXPECT_EQ(first.m_uReceptions, second.m_uReceptions);
     ASSERT_EQ(first.m_kBalls.size(), second.m_kBalls.size());
-    EXPECT_TRUE(std::equal(first.m_kBalls.begin(), first.m_kBalls.end(), second.m_kBalls.begin(), [](f32 a, f32 b) {
-        return std::memcmp(&a, &b, sizeof a) == 0;
-    })) << "the same seed moves the balls alike bit for bit";
+    EXPECT_TRUE(WalkRunsAlikeBitForBit(first.m_kBalls, second.m_kBalls)) << "the same seed moves the balls alike bit for bit";
 }
 
 // The medium level's pairs: one of the two runs. A pass to a standing partner goes lofted into the space before him,
@@ -659,15 +675,10 @@ TEST_F(TrainingWalkTest, AMediumPassingPairsRunnerMovesAndItsPassesGoLoftedAndAl
         u32 m_uShifts = 0;
     };
     const auto run = [&](Run& out, u32 limit) {
-        LoadNewCareer();
-        if (HasFatalFailure())
-            return;
-        ZrRandomizer::SeedAll();
         ZrGroundsScreenRun grounds;
-        ASSERT_TRUE(grounds.LoadAndStepTwice());
-        ZrLevel* level = grounds.m_kScreen->GetLevel();
-        ZrTrainingPassingComponent* passing = StartWalkPassingSession(level, ZrTrainingDrills::LEVEL_MEDIUM);
-        ASSERT_TRUE(passing) << ZrTestLogText(ZrLogger::ERROR);
+        ZrTrainingPassingComponent* passing = StartNewCareerPassing(grounds, ZrTrainingDrills::LEVEL_MEDIUM);
+        if (!passing)
+            return;
         ZrPlayerBaseEntity* lastHolder = nullptr;
         f32 peak = 0.0f;
         u32 lofted = 0;
@@ -720,13 +731,8 @@ TEST_F(TrainingWalkTest, AMediumPassingPairsRunnerMovesAndItsPassesGoLoftedAndAl
     EXPECT_EQ(first.m_uPasses, second.m_uPasses);
     EXPECT_EQ(first.m_uReceptions, second.m_uReceptions);
     EXPECT_EQ(first.m_uShifts, second.m_uShifts);
-    const auto same = [](const std::vector<f32>& a, const std::vector<f32>& b) {
-        return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](f32 x, f32 y) {
-                   return std::memcmp(&x, &y, sizeof x) == 0;
-               });
-    };
-    EXPECT_TRUE(same(first.m_kAims, second.m_kAims)) << "the same seed deviates the aims alike";
-    EXPECT_TRUE(same(first.m_kBalls, second.m_kBalls)) << "the same seed moves the balls alike bit for bit";
+    EXPECT_TRUE(WalkRunsAlikeBitForBit(first.m_kAims, second.m_kAims)) << "the same seed deviates the aims alike";
+    EXPECT_TRUE(WalkRunsAlikeBitForBit(first.m_kBalls, second.m_kBalls)) << "the same seed moves the balls alike bit for bit";
 }
 
 // The hard level's circles: the passers join the outer circle and every third one the inner, the outer radius shrinks
@@ -745,15 +751,10 @@ TEST_F(TrainingWalkTest, AHardPassingCirclesBallGoesAcrossItAndItsInterceptorSwa
         u32 m_uInterceptions = 0;
     };
     const auto run = [&](Run& out, u32 limit, u32 passingLevel) {
-        LoadNewCareer();
-        if (HasFatalFailure())
-            return;
-        ZrRandomizer::SeedAll();
         ZrGroundsScreenRun grounds;
-        ASSERT_TRUE(grounds.LoadAndStepTwice());
-        ZrLevel* level = grounds.m_kScreen->GetLevel();
-        ZrTrainingPassingComponent* passing = StartWalkPassingSession(level, passingLevel);
-        ASSERT_TRUE(passing) << ZrTestLogText(ZrLogger::ERROR);
+        ZrTrainingPassingComponent* passing = StartNewCareerPassing(grounds, passingLevel);
+        if (!passing)
+            return;
         std::vector<ZrPlayerBaseEntity*> innerBefore;
         ZrPlayerBaseEntity* lastHolder = nullptr;
         u32 taken = 0;
@@ -824,9 +825,7 @@ TEST_F(TrainingWalkTest, AHardPassingCirclesBallGoesAcrossItAndItsInterceptorSwa
     EXPECT_EQ(first.m_uReceptions, second.m_uReceptions);
     EXPECT_EQ(first.m_uInterceptions, second.m_uInterceptions);
     ASSERT_EQ(first.m_kBalls.size(), second.m_kBalls.size());
-    EXPECT_TRUE(std::equal(first.m_kBalls.begin(), first.m_kBalls.end(), second.m_kBalls.begin(), [](f32 a, f32 b) {
-        return std::memcmp(&a, &b, sizeof a) == 0;
-    })) << "the same seed moves the ball alike bit for bit";
+    EXPECT_TRUE(WalkRunsAlikeBitForBit(first.m_kBalls, second.m_kBalls)) << "the same seed moves the ball alike bit for bit";
 }
 
 // A passer of the circle who holds a critical failure falls backwards as he kicks; with no critical failure possible
@@ -845,17 +844,10 @@ TEST_F(TrainingWalkTest, AHardPassingCirclesPasserWithACriticalFailureFallsAsHeK
     for (const Case& c : {Case{0u, true}, Case{100u, false}}) {
         SCOPED_TRACE(c.m_uLimit);
         g_uPlayerCriticalFailureLimit = c.m_uLimit;
-        LoadNewCareer();
-        if (HasFatalFailure())
-            break;
-        ZrRandomizer::SeedAll();
         ZrGroundsScreenRun grounds;
-        ASSERT_TRUE(grounds.Load());
-        ZrLevel* level = grounds.m_kScreen->GetLevel();
-        grounds.Step();
-        grounds.Step();
-        ZrTrainingPassingComponent* passing = StartWalkPassingSession(level, ZrTrainingDrills::LEVEL_HARD);
-        ASSERT_TRUE(passing) << ZrTestLogText(ZrLogger::ERROR);
+        ZrTrainingPassingComponent* passing = StartNewCareerPassing(grounds, ZrTrainingDrills::LEVEL_HARD);
+        if (!passing)
+            break;
         u32 falls = 0;
         u32 passes = 0;
         bool rolled = false;
@@ -900,17 +892,10 @@ TEST_F(TrainingWalkTest, AHardPassingCirclesLeaverStopsTheOthersRoundsUntilTheRe
 {
     ZrSequenceManagerScope sequences;
     ZrTestFixedSeedsScope seeds(1);
-    LoadNewCareer();
-    if (HasFatalFailure())
-        return;
-    ZrRandomizer::SeedAll();
     ZrGroundsScreenRun grounds;
-    ASSERT_TRUE(grounds.Load());
-    ZrLevel* level = grounds.m_kScreen->GetLevel();
-    grounds.Step();
-    grounds.Step();
-    ZrTrainingPassingComponent* passing = StartWalkPassingSession(level, ZrTrainingDrills::LEVEL_HARD);
-    ASSERT_TRUE(passing) << ZrTestLogText(ZrLogger::ERROR);
+    ZrTrainingPassingComponent* passing = StartNewCareerPassing(grounds, ZrTrainingDrills::LEVEL_HARD);
+    if (!passing)
+        return;
     const auto allTimed = [&]() {
         for (const auto& participant : passing->GetParticipants())
             if (participant.second == FLT_MAX)
@@ -998,14 +983,10 @@ TEST_F(TrainingWalkTest, ALightPassingReceiverWhoKeepsTheBallRunsOnWithItUntilHi
 {
     ZrSequenceManagerScope sequences;
     ZrTestFixedSeedsScope seeds(1);
-    LoadNewCareer();
-    ASSERT_FALSE(HasFatalFailure());
-    ZrRandomizer::SeedAll();
     ZrGroundsScreenRun grounds;
-    ASSERT_TRUE(grounds.LoadAndStepTwice());
-    ZrLevel* level = grounds.m_kScreen->GetLevel();
-    ZrTrainingPassingComponent* passing = StartWalkPassingSession(level, WALK_PLAN_LEVEL);
-    ASSERT_TRUE(passing) << ZrTestLogText(ZrLogger::ERROR);
+    ZrTrainingPassingComponent* passing = StartNewCareerPassing(grounds, WALK_PLAN_LEVEL);
+    if (!passing)
+        return;
     namespace States = ZrMatchPlayerStates;
     const auto runningOn = [](ZrPlayerBaseEntity* player) {
         const ZrPlayerAiComponent* ai = player ? ZrPlayerEntity::GetPlayerAiComponent(ZrPlayerEntity::DynamicCast(player))
@@ -1086,15 +1067,10 @@ TEST_F(TrainingWalkTest, AHardPassingCirclesTargetRollsHisPassingToPlayTheBallOn
     for (const u32 limit : {0u, 100u}) {
         SCOPED_TRACE(limit);
         g_uPlayerCriticalFailureLimit = limit;
-        LoadNewCareer();
-        if (HasFatalFailure())
-            break;
-        ZrRandomizer::SeedAll();
         ZrGroundsScreenRun grounds;
-        ASSERT_TRUE(grounds.LoadAndStepTwice());
-        ZrTrainingPassingComponent* passing =
-            StartWalkPassingSession(grounds.m_kScreen->GetLevel(), ZrTrainingDrills::LEVEL_HARD);
-        ASSERT_TRUE(passing) << ZrTestLogText(ZrLogger::ERROR);
+        ZrTrainingPassingComponent* passing = StartNewCareerPassing(grounds, ZrTrainingDrills::LEVEL_HARD);
+        if (!passing)
+            break;
         u32 passes = 0;
         u32 receptions = 0;
         u32 playedOn = 0;
