@@ -109,6 +109,22 @@ bool WalkRunsAlikeBitForBit(const std::vector<f32>& a, const std::vector<f32>& b
     return a.size() == b.size() &&
            std::equal(a.begin(), a.end(), b.begin(), [](f32 x, f32 y) { return std::memcmp(&x, &y, sizeof x) == 0; });
 }
+
+// What a run of a passing drill recorded: its ball's path and its counts.
+struct WalkPassingRun
+{
+    std::vector<f32> m_kBalls;
+    u32 m_uPasses = 0;
+    u32 m_uReceptions = 0;
+};
+
+void ExpectWalkPassingRunsAlike(const WalkPassingRun& first, const WalkPassingRun& second, const char* balls)
+{
+    EXPECT_EQ(first.m_uPasses, second.m_uPasses);
+    EXPECT_EQ(first.m_uReceptions, second.m_uReceptions);
+    EXPECT_EQ(first.m_kBalls.size(), second.m_kBalls.size());
+    EXPECT_TRUE(WalkRunsAlikeBitForBit(first.m_kBalls, second.m_kBalls)) << balls;
+}
 } // namespace
 
 ZrTrainingPassingComponent* TrainingWalkTest::StartNewCareerPassing(ZrGroundsScreenRun& grounds, u32 passingLevel)
@@ -572,12 +588,7 @@ TEST_F(TrainingWalkTest, APassingPairsBallLeavesThePasserAndReachesTheReceiverAl
     ZrSequenceManagerScope sequences;
     // Each run reseeds the generators from the same fixed seeds, not the clock.
     ZrTestFixedSeedsScope seeds(1);
-    struct Run
-    {
-        std::vector<f32> m_kBalls;
-        u32 m_uPasses = 0;
-        u32 m_uReceptions = 0;
-    };
+    using Run = WalkPassingRun;
     const auto run = [&](Run& out, u32 limit) {
         ZrGroundsScreenRun grounds;
         ZrTrainingPassingComponent* passing = StartNewCareerPassing(grounds, WALK_PLAN_LEVEL);
@@ -653,10 +664,7 @@ TEST_F(TrainingWalkTest, APassingPairsBallLeavesThePasserAndReachesTheReceiverAl
     if (HasFatalFailure())
         return;
     run(second, 6000);
-    EXPECT_EQ(first.m_uPasses, second.m_uPasses);
-    EXPECT_EQ(first.m_uReceptions, second.m_uReceptions);
-    ASSERT_EQ(first.m_kBalls.size(), second.m_kBalls.size());
-    EXPECT_TRUE(WalkRunsAlikeBitForBit(first.m_kBalls, second.m_kBalls)) << "the same seed moves the balls alike bit for bit";
+    ExpectWalkPassingRunsAlike(first, second, "the same seed moves the balls alike bit for bit");
 }
 
 // The medium level's pairs: one of the two runs. A pass to a standing partner goes lofted into the space before him,
@@ -666,12 +674,9 @@ TEST_F(TrainingWalkTest, AMediumPassingPairsRunnerMovesAndItsPassesGoLoftedAndAl
 {
     ZrSequenceManagerScope sequences;
     ZrTestFixedSeedsScope seeds(1);
-    struct Run
+    struct Run : WalkPassingRun
     {
-        std::vector<f32> m_kBalls;
         std::vector<f32> m_kAims;
-        u32 m_uPasses = 0;
-        u32 m_uReceptions = 0;
         u32 m_uShifts = 0;
     };
     const auto run = [&](Run& out, u32 limit) {
@@ -728,11 +733,9 @@ TEST_F(TrainingWalkTest, AMediumPassingPairsRunnerMovesAndItsPassesGoLoftedAndAl
     if (HasFatalFailure())
         return;
     run(second, 8000);
-    EXPECT_EQ(first.m_uPasses, second.m_uPasses);
-    EXPECT_EQ(first.m_uReceptions, second.m_uReceptions);
     EXPECT_EQ(first.m_uShifts, second.m_uShifts);
     EXPECT_TRUE(WalkRunsAlikeBitForBit(first.m_kAims, second.m_kAims)) << "the same seed deviates the aims alike";
-    EXPECT_TRUE(WalkRunsAlikeBitForBit(first.m_kBalls, second.m_kBalls)) << "the same seed moves the balls alike bit for bit";
+    ExpectWalkPassingRunsAlike(first, second, "the same seed moves the balls alike bit for bit");
 }
 
 // The hard level's circles: the passers join the outer circle and every third one the inner, the outer radius shrinks
@@ -743,11 +746,8 @@ TEST_F(TrainingWalkTest, AHardPassingCirclesBallGoesAcrossItAndItsInterceptorSwa
 {
     ZrSequenceManagerScope sequences;
     ZrTestFixedSeedsScope seeds(1);
-    struct Run
+    struct Run : WalkPassingRun
     {
-        std::vector<f32> m_kBalls;
-        u32 m_uPasses = 0;
-        u32 m_uReceptions = 0;
         u32 m_uInterceptions = 0;
     };
     const auto run = [&](Run& out, u32 limit, u32 passingLevel) {
@@ -821,11 +821,8 @@ TEST_F(TrainingWalkTest, AHardPassingCirclesBallGoesAcrossItAndItsInterceptorSwa
     if (HasFatalFailure())
         return;
     run(second, 8000, ZrTrainingExercisesDataTypes::EXERCISE_LEVEL_SUPER);
-    EXPECT_EQ(first.m_uPasses, second.m_uPasses);
-    EXPECT_EQ(first.m_uReceptions, second.m_uReceptions);
     EXPECT_EQ(first.m_uInterceptions, second.m_uInterceptions);
-    ASSERT_EQ(first.m_kBalls.size(), second.m_kBalls.size());
-    EXPECT_TRUE(WalkRunsAlikeBitForBit(first.m_kBalls, second.m_kBalls)) << "the same seed moves the ball alike bit for bit";
+    ExpectWalkPassingRunsAlike(first, second, "the same seed moves the ball alike bit for bit");
 }
 
 // A passer of the circle who holds a critical failure falls backwards as he kicks; with no critical failure possible
