@@ -106,8 +106,9 @@ ZrTrainingPassingComponent* StartWalkPassingSession(ZrLevel* level, u32 passingL
 // Compared by their bits, so that two runs of one seed are alike to the last bit.
 bool WalkRunsAlikeBitForBit(const std::vector<f32>& a, const std::vector<f32>& b)
 {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](f32 x, f32 y) { return std::memcmp(&x, &y, sizeof x) == 0; });
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](f32 x, f32 y) {
+               return std::memcmp(&x, &y, sizeof x) == 0;
+           });
 }
 
 // What a run of a passing drill recorded: its ball's path and its counts.
