@@ -73,9 +73,26 @@ f32 Flat(const ZrVec3& a, const ZrVec3& b)
     return std::hypot(a.m_fX - b.m_fX, a.m_fY - b.m_fY);
 }
 
-// The headless plan's session started on the loaded grounds, each assigned player set down a metre from his hot
-// spot so that he joins soon; the plan's passing exercise (its level first set to the given one unless it is
-// WALK_PLAN_LEVEL).
+// Each squad player the plan assigned, his AI reset and set down a metre from his role's hot spot so that he joins
+// soon.
+std::vector<ZrPlayerEntity*> SetAssignedByTheirHotSpots(ZrTrainingExerciseManager* manager, ZrUserSquadManager* squad)
+{
+    std::vector<ZrPlayerEntity*> players;
+    for (u32 i = 0; i < squad->GetNumPlayers(); ++i) {
+        auto* player = ZrRttiKindCast<ZrPlayerEntity>(squad->GetPlayerAt(i));
+        const ZrTrainingExerciseRole* role = player ? manager->GetAssignedTrainingExerciseRoleOfPlayer(player) : nullptr;
+        if (!role)
+            continue;
+        const ZrVec3 spot = role->GetHotSpot()->GetSceneGraphRoot()->GetWorldTranslation();
+        player->GetAiComponent()->Reset();
+        player->SetTranslation(ZrVec3(spot.m_fX + 1.0f, spot.m_fY, player->GetTranslation().m_fZ));
+        players.push_back(player);
+    }
+    return players;
+}
+
+// The headless plan's session started on the loaded grounds, its players set by their hot spots; the plan's passing
+// exercise (its level first set to the given one unless it is WALK_PLAN_LEVEL).
 const u32 WALK_PLAN_LEVEL = ~0u;
 ZrTrainingPassingComponent* StartWalkPassingSession(ZrLevel* level, u32 passingLevel)
 {
@@ -87,14 +104,8 @@ ZrTrainingPassingComponent* StartWalkPassingSession(ZrLevel* level, u32 passingL
         plan.StartSession(level) <= 10u)
         return nullptr;
     ZrTrainingPassingComponent* passing = nullptr;
-    for (u32 i = 0; i < squad->GetNumPlayers(); ++i) {
-        auto* player = ZrRttiKindCast<ZrPlayerEntity>(squad->GetPlayerAt(i));
-        const ZrTrainingExerciseRole* role = player ? manager->GetAssignedTrainingExerciseRoleOfPlayer(player) : nullptr;
-        if (!role)
-            continue;
-        const ZrVec3 spot = role->GetHotSpot()->GetSceneGraphRoot()->GetWorldTranslation();
-        player->GetAiComponent()->Reset();
-        player->SetTranslation(ZrVec3(spot.m_fX + 1.0f, spot.m_fY, player->GetTranslation().m_fZ));
+    for (ZrPlayerEntity* player : SetAssignedByTheirHotSpots(manager, squad)) {
+        const ZrTrainingExerciseRole* role = manager->GetAssignedTrainingExerciseRoleOfPlayer(player);
         if (auto* component = ZrRttiKindCast<ZrTrainingPassingComponent>(role->GetTrainingExercise()->GetComponent()))
             passing = component;
     }
@@ -475,17 +486,7 @@ void TrainingWalkAfterJoiningTest::Run(AfterJoining after)
     ZrHeadlessTrainingPlan plan;
     ASSERT_TRUE(plan.Load(ZrPath(u"Scripts\\Gameplay\\TrainingExercises\\HeadlessTrainingPlan.xml")));
     ASSERT_GT(plan.StartSession(level), 10u);
-    std::vector<ZrPlayerEntity*> players;
-    for (u32 i = 0; i < squad->GetNumPlayers(); ++i) {
-        auto* player = ZrRttiKindCast<ZrPlayerEntity>(squad->GetPlayerAt(i));
-        const ZrTrainingExerciseRole* role = player ? manager->GetAssignedTrainingExerciseRoleOfPlayer(player) : nullptr;
-        if (!role)
-            continue;
-        const ZrVec3 spot = role->GetHotSpot()->GetSceneGraphRoot()->GetWorldTranslation();
-        player->GetAiComponent()->Reset();
-        player->SetTranslation(ZrVec3(spot.m_fX + 1.0f, spot.m_fY, player->GetTranslation().m_fZ));
-        players.push_back(player);
-    }
+    const std::vector<ZrPlayerEntity*> players = SetAssignedByTheirHotSpots(manager, squad);
     ASSERT_FALSE(players.empty());
     const auto joined = [&]() {
         return std::all_of(players.begin(), players.end(),
