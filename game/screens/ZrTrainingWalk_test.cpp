@@ -75,7 +75,8 @@ f32 Flat(const ZrVec3& a, const ZrVec3& b)
 
 // Each squad player the plan assigned, his AI reset and set down a metre from his role's hot spot so that he joins
 // soon.
-std::vector<ZrPlayerEntity*> SetAssignedByTheirHotSpots(ZrTrainingExerciseManager* manager, ZrUserSquadManager* squad)
+std::vector<ZrPlayerEntity*> SetAssignedByTheirHotSpots(ZrTrainingExerciseManager* manager,
+                                                        ZrUserSquadManager* squad)
 {
     std::vector<ZrPlayerEntity*> players;
     for (u32 i = 0; i < squad->GetNumPlayers(); ++i) {
