@@ -8,7 +8,7 @@
 #include "animation/ZrPlayerAnimationComponent.h"
 #include "career/entities/ZrPlayerDataComponent.h"
 #include "data/ZrPlayerData.h"
-#include "engine/main/EnNode.h"
+#include "engine/main/EnPoint3.h"
 #include "engine/main/EnSystem.h"
 #include "io/ZrFileSystem.h"
 #include "match/ZrPlayerEntity.h"
@@ -17,13 +17,13 @@
 #include "rtti/ZrRttiArg.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrScriptObject.h"
-#include "scene/ZrModel.h"
 #include "scene/ZrSceneGraphNode.h"
 #include "scene/ZrUpdateContext.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrSceneTestSupport.h"
 #include "tests/ZrTestCareerClub.h"
 #include "tests/ZrTestHeardTraining.h"
+#include "tests/ZrTestNamedNode.h"
 #include "training/ZrTrainingActivity.h"
 #include "training/ZrTrainingExercise.h"
 #include "training/ZrTrainingExerciseComponent.h"
@@ -147,14 +147,7 @@ TEST_F(CoachTrainingTest, TheBenchHelpWalksToTheBenchWaitsForThePartnerAndPlaysT
     const auto makeBench = [&](const char* name, const char* node) {
         ZrRefPtr<ZrEntity> bench(new ZrEntity());
         bench->SetName(ZrString8(name));
-        ZrRefPtr<ZrModel> model(new ZrModel());
-        bench->SetSceneObject(model.Get());
-        auto* root = EnDynamicCast<EnNode>(bench->GetSceneGraphRoot()->GetEngineObject());
-        auto* child = new EnNode;
-        child->SetName(EnFixedString(node));
-        child->SetTranslate(EnPoint3(1.5f, 0.0f, 0.0f));
-        root->AttachChild(child);
-        root->Update(0.0f);
+        ZrTestAddNamedNode(bench.Get(), node, EnPoint3(1.5f, 0.0f, 0.0f));
         EXPECT_TRUE(m_kTraining->AttachEntity(bench.Get()));
         return bench;
     };

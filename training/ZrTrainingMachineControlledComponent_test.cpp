@@ -6,18 +6,18 @@
 #include "ai/ZrPersonAiComponent.h"
 #include "ai/ZrStaffAiComponents.h"
 #include "app/ZrLevel.h"
-#include "engine/main/EnNode.h"
+#include "engine/main/EnPoint3.h"
 #include "engine/main/EnSystem.h"
 #include "match/ZrPlayerEntity.h"
 #include "rtti/ZrRttiClass.h"
 #include "scene/ZrSceneGraphNode.h"
-#include "scene/ZrModel.h"
 #include "scene/ZrSceneObject.h"
 #include "scene/ZrUpdateContext.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
 #include "tests/ZrSceneTestSupport.h"
 #include "tests/ZrTestCareerClub.h"
 #include "tests/ZrTestExerciseLocation.h"
+#include "tests/ZrTestNamedNode.h"
 #include "training/ZrTrainingActivity.h"
 #include "training/ZrTrainingDrills.h"
 #include "training/ZrTrainingExercisesDataTypes.h"
@@ -187,15 +187,7 @@ TEST_F(MachinesTest, OnlyABenchWithAHelpersPlaceTakesACoachWhoHelpsItsPlayerAndF
     if (!EnIsEngineStarted())
         EnEngineStartup();
     ZrEntity* machine = gym->GetMachines()[0].m_pMachine;
-    ZrRefPtr<ZrModel> model(new ZrModel());
-    machine->SetSceneObject(model.Get());
-    auto* root = EnDynamicCast<EnNode>(machine->GetSceneGraphRoot()->GetEngineObject());
-    ASSERT_TRUE(root);
-    auto* place = new EnNode;
-    place->SetName(EnFixedString("D_Bip01_CoachGround"));
-    place->SetTranslate(EnPoint3(-1.1f, 0.0f, 0.0f));
-    root->AttachChild(place);
-    root->Update(0.0f);
+    ASSERT_TRUE(ZrTestAddNamedNode(machine, "D_Bip01_CoachGround", EnPoint3(-1.1f, 0.0f, 0.0f)));
     EXPECT_TRUE(gym->IsCoachRequired());
     ASSERT_TRUE(gym->SetCoach(coach.Get()));
     EXPECT_EQ(gym->GetCoach(), coach.Get());

@@ -52,6 +52,7 @@ protected:
     }
     void TearDown() override
     {
+        m_kTraining = nullptr;
         ZrTestCareerClub::TearDown();
         m_pFiles.reset();
         ZrXmlDocManager::GetInstance()->FlushCache();
@@ -62,6 +63,41 @@ protected:
     ZrRefPtr<ZrSkillsManager> m_kSkills;
     ZrRefPtr<ZrEnergyManager> m_kEnergy;
     ZrRefPtr<ZrInjuryManager> m_kInjuries;
+
+    // The rounds of the exercises below: three loaded squad players under the skills and energy managers, the
+    // weather's energy factor held at 1, the process's training data read and a training activity in the level. The
+    // players are made unlike (the second's skills lowered, the third's raised) so that their bands and stamina differ.
+    void BeginUnlikePlayersRounds()
+    {
+        MakeSquad(3);
+        Attach(m_kSkills);
+        Attach(m_kEnergy);
+        Deliver(&g_kEventGamePlayersLoaded);
+        ASSERT_TRUE(ZrSettings::SetBool("ZR_ENERGY_SKIP_WEATHER", ZrSettings::RIGHTS_CONFIG, true));
+        ASSERT_TRUE(ZrSettings::SetFloat("ZR_ENERGY_SKIP_WEATHER_VALUE", ZrSettings::RIGHTS_CONFIG, 1.0f));
+        // The exercises read the process's training data.
+        m_bOwnData = ZrTrainingExerciseData::CreateInstance() != nullptr;
+        ASSERT_TRUE(ZrTrainingExerciseData::Instance()->LoadExerciseData(ZrPath(u"TrainingInfo.xml")));
+        m_kTraining = new ZrTrainingActivity();
+        ASSERT_TRUE(m_kLevel->AttachActivity(m_kTraining.Get()));
+        const f32 scales[] = {1.0f, 0.6f, 1.3f};
+        for (u32 p = 0; p < 3; ++p) {
+            ZrPlayerDataComponent* data = Entity(p)->GetDataComponent();
+            for (u32 skill = 0; skill < ZrSkillsManager::SKILL_COUNT; ++skill)
+                data->SetSkillValue(skill, std::clamp(data->GetSkillValue(skill) * scales[p], 0.1f, 1.0f));
+        }
+    }
+    void EndUnlikePlayersRounds()
+    {
+        m_kLevel->DetachActivity(m_kTraining.Get());
+        if (m_bOwnData)
+            ZrTrainingExerciseData::DestroyInstance();
+        ZrSettings::SetBool("ZR_ENERGY_SKIP_WEATHER", ZrSettings::RIGHTS_CONFIG, false);
+        ZrSettings::SetFloat("ZR_ENERGY_SKIP_WEATHER_VALUE", ZrSettings::RIGHTS_CONFIG, 0.7f);
+    }
+
+    ZrRefPtr<ZrTrainingActivity> m_kTraining;
+    bool m_bOwnData = false;
 };
 } // namespace
 
@@ -146,6 +182,19 @@ f32 ExpectedSkill(f32 base, f32 current, f32 delta)
     const f32 band = 0.1f * (1.0f - base);
     return std::clamp(std::clamp(current + delta, base - band, base + band), 0.1f, 1.0f);
 }
+
+// Every skill of the player after one round of the entry by the formula, its decreases left out.
+void ExpectImprovedSkills(const ZrPlayerDataComponent* data, const ZrTrainingExerciseData::Entry& entry, f32 share,
+                          f32 (&expected)[ZrSkillsManager::SKILL_COUNT])
+{
+    for (u32 skill = 0; skill < ZrSkillsManager::SKILL_COUNT; ++skill)
+        expected[skill] = data->GetSkillValue(skill);
+    for (const auto& gain : entry.m_kImprovements) {
+        ASSERT_LT(gain.m_uCode, ZrSkillsManager::SKILL_COUNT) << "one skill per improvement";
+        expected[gain.m_uCode] = ExpectedSkill(data->GetBaseSkillValue(gain.m_uCode), expected[gain.m_uCode],
+                                               gain.m_fAmount * share * 0.01f);
+    }
+}
 } // namespace
 
 // Rounds of the long run's three levels, run through an exercise for three players of unlike skills: each round
@@ -154,29 +203,14 @@ f32 ExpectedSkill(f32 base, f32 current, f32 delta)
 // tenth) times that share, in whole percent, the weather left out (its factor set to 1).
 TEST_F(TrainingRoundTest, EachRoundAnExerciseRunsMovesSkillsAndEnergyByTheFormulaForEachPlayerAndLevel)
 {
-    MakeSquad(3);
-    Attach(m_kSkills);
-    Attach(m_kEnergy);
-    Deliver(&g_kEventGamePlayersLoaded);
-    ASSERT_TRUE(ZrSettings::SetBool("ZR_ENERGY_SKIP_WEATHER", ZrSettings::RIGHTS_CONFIG, true));
-    ASSERT_TRUE(ZrSettings::SetFloat("ZR_ENERGY_SKIP_WEATHER_VALUE", ZrSettings::RIGHTS_CONFIG, 1.0f));
-    // The exercises read the process's training data.
-    const bool own = ZrTrainingExerciseData::CreateInstance() != nullptr;
-    ASSERT_TRUE(ZrTrainingExerciseData::Instance()->LoadExerciseData(ZrPath(u"TrainingInfo.xml")));
-    ZrRefPtr<ZrTrainingActivity> training(new ZrTrainingActivity());
-    ASSERT_TRUE(m_kLevel->AttachActivity(training.Get()));
+    BeginUnlikePlayersRounds();
+    if (HasFatalFailure())
+        return;
     ZrRefPtr<ZrTestHeardExercise> exercise(new ZrTestHeardExercise());
-    ASSERT_TRUE(training->AttachComponent(exercise.Get()));
+    ASSERT_TRUE(m_kTraining->AttachComponent(exercise.Get()));
     exercise->SetExerciseLabel(ZrLabel8("LongRun"));
-
-    // Unlike players: the second's skills lowered, the third's raised, so that the band and stamina differ.
-    const f32 scales[] = {1.0f, 0.6f, 1.3f};
-    for (u32 p = 0; p < 3; ++p) {
-        ZrPlayerDataComponent* data = Entity(p)->GetDataComponent();
-        for (u32 skill = 0; skill < ZrSkillsManager::SKILL_COUNT; ++skill)
-            data->SetSkillValue(skill, std::clamp(data->GetSkillValue(skill) * scales[p], 0.1f, 1.0f));
+    for (u32 p = 0; p < 3; ++p)
         ASSERT_TRUE(exercise->AddPlayer(Entity(p), ZrLabel8()));
-    }
     const f32 share = 200.0f / (120.0f * 60.0f);
     u32 checked = 0, moved = 0;
     for (u32 level : {u32(ZrTrainingExercisesDataTypes::EXERCISE_LEVEL_LIGHT),
@@ -193,13 +227,9 @@ TEST_F(TrainingRoundTest, EachRoundAnExerciseRunsMovesSkillsAndEnergyByTheFormul
             // Two rounds each: the second starts from what the first left.
             for (u32 round = 0; round < 2; ++round) {
                 f32 expected[ZrSkillsManager::SKILL_COUNT];
-                for (u32 skill = 0; skill < ZrSkillsManager::SKILL_COUNT; ++skill)
-                    expected[skill] = data->GetSkillValue(skill);
-                for (const auto& gain : entry->m_kImprovements) {
-                    ASSERT_LT(gain.m_uCode, ZrSkillsManager::SKILL_COUNT) << "one skill per improvement";
-                    expected[gain.m_uCode] = ExpectedSkill(data->GetBaseSkillValue(gain.m_uCode),
-                                                           expected[gain.m_uCode], gain.m_fAmount * share * 0.01f);
-                }
+                ExpectImprovedSkills(data, *entry, share, expected);
+                if (HasFatalFailure())
+                    return;
                 const f32 lacking = std::clamp(1.0f - data->GetSkillValue(2), 0.1f, 1.0f);
                 const f32 energyBefore = player->GetEnergy();
                 const f32 energy = energyBefore - entry->m_fEnergy * lacking * 100.0f * share;
@@ -216,12 +246,8 @@ TEST_F(TrainingRoundTest, EachRoundAnExerciseRunsMovesSkillsAndEnergyByTheFormul
     }
     EXPECT_EQ(checked, 18u);
     EXPECT_GT(moved, 9u) << "most rounds move the trained skill (a player at his band's edge stays)";
-    training->DetachComponent(exercise.Get());
-    m_kLevel->DetachActivity(training.Get());
-    if (own)
-        ZrTrainingExerciseData::DestroyInstance();
-    ZrSettings::SetBool("ZR_ENERGY_SKIP_WEATHER", ZrSettings::RIGHTS_CONFIG, false);
-    ZrSettings::SetFloat("ZR_ENERGY_SKIP_WEATHER_VALUE", ZrSettings::RIGHTS_CONFIG, 0.7f);
+    m_kTraining->DetachComponent(exercise.Get());
+    EndUnlikePlayersRounds();
 }
 
 namespace
@@ -247,22 +273,10 @@ template <class T> ZrRefPtr<ZrTrainingExerciseComponent> MakeRoundExercise()
 // switch that lowers them), and take the entry's energy cost as for the long run.
 TEST_F(TrainingRoundTest, ThePassingPossessionMachinesAndTacticsRoundsMoveSkillsAndEnergyByTheFormulaOfTheirEntries)
 {
-    MakeSquad(3);
-    Attach(m_kSkills);
-    Attach(m_kEnergy);
-    Deliver(&g_kEventGamePlayersLoaded);
-    ASSERT_TRUE(ZrSettings::SetBool("ZR_ENERGY_SKIP_WEATHER", ZrSettings::RIGHTS_CONFIG, true));
-    ASSERT_TRUE(ZrSettings::SetFloat("ZR_ENERGY_SKIP_WEATHER_VALUE", ZrSettings::RIGHTS_CONFIG, 1.0f));
-    const bool own = ZrTrainingExerciseData::CreateInstance() != nullptr;
-    ASSERT_TRUE(ZrTrainingExerciseData::Instance()->LoadExerciseData(ZrPath(u"TrainingInfo.xml")));
-    ZrRefPtr<ZrTrainingActivity> training(new ZrTrainingActivity());
-    ASSERT_TRUE(m_kLevel->AttachActivity(training.Get()));
-    const f32 scales[] = {1.0f, 0.6f, 1.3f};
-    for (u32 p = 0; p < 3; ++p) {
-        ZrPlayerDataComponent* data = Entity(p)->GetDataComponent();
-        for (u32 skill = 0; skill < ZrSkillsManager::SKILL_COUNT; ++skill)
-            data->SetSkillValue(skill, std::clamp(data->GetSkillValue(skill) * scales[p], 0.1f, 1.0f));
-    }
+    BeginUnlikePlayersRounds();
+    if (HasFatalFailure())
+        return;
+    ZrTrainingActivity* training = m_kTraining.Get();
     const RoundCase cases[] = {
         {"passing", &MakeRoundExercise<ZrTrainingPassingComponent>, "Passing", ""},
         {"possession attacker", &MakeRoundExercise<ZrTrainingPossessionComponent>, "Possession", "Attack"},
@@ -299,14 +313,9 @@ TEST_F(TrainingRoundTest, ThePassingPossessionMachinesAndTacticsRoundsMoveSkills
                     ZrPlayerDataComponent* data = player->GetDataComponent();
                     for (u32 round = 0; round < 2; ++round) {
                         f32 expected[ZrSkillsManager::SKILL_COUNT];
-                        for (u32 skill = 0; skill < ZrSkillsManager::SKILL_COUNT; ++skill)
-                            expected[skill] = data->GetSkillValue(skill);
-                        for (const auto& gain : entry->m_kImprovements) {
-                            ASSERT_LT(gain.m_uCode, ZrSkillsManager::SKILL_COUNT) << "one skill per improvement";
-                            expected[gain.m_uCode] = ExpectedSkill(data->GetBaseSkillValue(gain.m_uCode),
-                                                                   expected[gain.m_uCode],
-                                                                   gain.m_fAmount * share * 0.01f);
-                        }
+                        ExpectImprovedSkills(data, *entry, share, expected);
+                        if (HasFatalFailure())
+                            return;
                         for (const auto& loss : entry->m_kDecreases) {
                             ASSERT_LT(loss.m_uCode, ZrSkillsManager::SKILL_COUNT) << "one skill per decrease";
                             if (lowers)
@@ -338,9 +347,5 @@ TEST_F(TrainingRoundTest, ThePassingPossessionMachinesAndTacticsRoundsMoveSkills
         }
         g_bSkillsDecreaseNotTrainedSkills = ownSwitch;
     }
-    m_kLevel->DetachActivity(training.Get());
-    if (own)
-        ZrTrainingExerciseData::DestroyInstance();
-    ZrSettings::SetBool("ZR_ENERGY_SKIP_WEATHER", ZrSettings::RIGHTS_CONFIG, false);
-    ZrSettings::SetFloat("ZR_ENERGY_SKIP_WEATHER_VALUE", ZrSettings::RIGHTS_CONFIG, 0.7f);
+    EndUnlikePlayersRounds();
 }

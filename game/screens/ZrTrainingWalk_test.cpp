@@ -63,6 +63,9 @@ class TrainingWalkTest : public ZrGroundsPeopleFixture
 {
 protected:
     TrainingWalkTest() : ZrGroundsPeopleFixture(u"Scripts\\Gameplay\\People") {}
+    // A new career's grounds loaded from the reseeded generators and stepped twice, with the walk's passing session
+    // started at the given level; null after a fatal failure.
+    ZrTrainingPassingComponent* StartNewCareerPassing(ZrGroundsScreenRun& grounds, u32 passingLevel);
 };
 
 f32 Flat(const ZrVec3& a, const ZrVec3& b)
@@ -70,9 +73,27 @@ f32 Flat(const ZrVec3& a, const ZrVec3& b)
     return std::hypot(a.m_fX - b.m_fX, a.m_fY - b.m_fY);
 }
 
-// The headless plan's session started on the loaded grounds, each assigned player set down a metre from his hot
-// spot so that he joins soon; the plan's passing exercise (its level first set to the given one unless it is
-// WALK_PLAN_LEVEL).
+// Each squad player the plan assigned, his AI reset and set down a metre from his role's hot spot so that he joins
+// soon.
+std::vector<ZrPlayerEntity*> SetAssignedByTheirHotSpots(ZrTrainingExerciseManager* manager,
+                                                        ZrUserSquadManager* squad)
+{
+    std::vector<ZrPlayerEntity*> players;
+    for (u32 i = 0; i < squad->GetNumPlayers(); ++i) {
+        auto* player = ZrRttiKindCast<ZrPlayerEntity>(squad->GetPlayerAt(i));
+        const ZrTrainingExerciseRole* role = player ? manager->GetAssignedTrainingExerciseRoleOfPlayer(player) : nullptr;
+        if (!role)
+            continue;
+        const ZrVec3 spot = role->GetHotSpot()->GetSceneGraphRoot()->GetWorldTranslation();
+        player->GetAiComponent()->Reset();
+        player->SetTranslation(ZrVec3(spot.m_fX + 1.0f, spot.m_fY, player->GetTranslation().m_fZ));
+        players.push_back(player);
+    }
+    return players;
+}
+
+// The headless plan's session started on the loaded grounds, its players set by their hot spots; the plan's passing
+// exercise (its level first set to the given one unless it is WALK_PLAN_LEVEL).
 const u32 WALK_PLAN_LEVEL = ~0u;
 ZrTrainingPassingComponent* StartWalkPassingSession(ZrLevel* level, u32 passingLevel)
 {
@@ -84,14 +105,8 @@ ZrTrainingPassingComponent* StartWalkPassingSession(ZrLevel* level, u32 passingL
         plan.StartSession(level) <= 10u)
         return nullptr;
     ZrTrainingPassingComponent* passing = nullptr;
-    for (u32 i = 0; i < squad->GetNumPlayers(); ++i) {
-        auto* player = ZrRttiKindCast<ZrPlayerEntity>(squad->GetPlayerAt(i));
-        const ZrTrainingExerciseRole* role = player ? manager->GetAssignedTrainingExerciseRoleOfPlayer(player) : nullptr;
-        if (!role)
-            continue;
-        const ZrVec3 spot = role->GetHotSpot()->GetSceneGraphRoot()->GetWorldTranslation();
-        player->GetAiComponent()->Reset();
-        player->SetTranslation(ZrVec3(spot.m_fX + 1.0f, spot.m_fY, player->GetTranslation().m_fZ));
+    for (ZrPlayerEntity* player : SetAssignedByTheirHotSpots(manager, squad)) {
+        const ZrTrainingExerciseRole* role = manager->GetAssignedTrainingExerciseRoleOfPlayer(player);
         if (auto* component = ZrRttiKindCast<ZrTrainingPassingComponent>(role->GetTrainingExercise()->GetComponent()))
             passing = component;
     }
@@ -99,7 +114,46 @@ ZrTrainingPassingComponent* StartWalkPassingSession(ZrLevel* level, u32 passingL
         passing->SetExerciseLevel(passingLevel);
     return passing;
 }
+
+// Compared by their bits, so that two runs of one seed are alike to the last bit.
+bool WalkRunsAlikeBitForBit(const std::vector<f32>& a, const std::vector<f32>& b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](f32 x, f32 y) {
+               return std::memcmp(&x, &y, sizeof x) == 0;
+           });
+}
+
+// What a run of a passing drill recorded: its ball's path and its counts.
+struct WalkPassingRun
+{
+    std::vector<f32> m_kBalls;
+    u32 m_uPasses = 0;
+    u32 m_uReceptions = 0;
+};
+
+void ExpectWalkPassingRunsAlike(const WalkPassingRun& first, const WalkPassingRun& second, const char* balls)
+{
+    EXPECT_EQ(first.m_uPasses, second.m_uPasses);
+    EXPECT_EQ(first.m_uReceptions, second.m_uReceptions);
+    EXPECT_EQ(first.m_kBalls.size(), second.m_kBalls.size());
+    EXPECT_TRUE(WalkRunsAlikeBitForBit(first.m_kBalls, second.m_kBalls)) << balls;
+}
 } // namespace
+
+ZrTrainingPassingComponent* TrainingWalkTest::StartNewCareerPassing(ZrGroundsScreenRun& grounds, u32 passingLevel)
+{
+    ZrTrainingPassingComponent* passing = nullptr;
+    [&]() {
+        LoadNewCareer();
+        if (HasFatalFailure())
+            return;
+        ZrRandomizer::SeedAll();
+        ASSERT_TRUE(grounds.LoadAndStepTwice());
+        passing = StartWalkPassingSession(grounds.m_kScreen->GetLevel(), passingLevel);
+        ASSERT_TRUE(passing) << ZrTestLogText(ZrLogger::ERROR);
+    }();
+    return passing;
+}
 
 TEST_F(TrainingWalkTest, EachAssignedPlayerWalksToHisRolesHotSpotJoinsHisExerciseThereAndGetsItsRoundsTwiceAlike)
 {
@@ -283,9 +337,7 @@ TEST_F(TrainingWalkTest, EachAssignedPlayerWalksToHisRolesHotSpotJoinsHisExercis
     run(second, std::min(joined, 500u), again);
     ASSERT_LE(second.size(), first.size());
     first.resize(second.size());
-    EXPECT_TRUE(std::equal(first.begin(), first.end(), second.begin(), [](f32 a, f32 b) {
-        return std::memcmp(&a, &b, sizeof a) == 0;
-    })) << "the same seed walks them alike bit for bit";
+    EXPECT_TRUE(WalkRunsAlikeBitForBit(first, second)) << "the same seed walks them alike bit for bit";
 }
 
 // A session's assignments are the career's: the next load of the grounds finds them, and the players assigned there
@@ -435,17 +487,7 @@ void TrainingWalkAfterJoiningTest::Run(AfterJoining after)
     ZrHeadlessTrainingPlan plan;
     ASSERT_TRUE(plan.Load(ZrPath(u"Scripts\\Gameplay\\TrainingExercises\\HeadlessTrainingPlan.xml")));
     ASSERT_GT(plan.StartSession(level), 10u);
-    std::vector<ZrPlayerEntity*> players;
-    for (u32 i = 0; i < squad->GetNumPlayers(); ++i) {
-        auto* player = ZrRttiKindCast<ZrPlayerEntity>(squad->GetPlayerAt(i));
-        const ZrTrainingExerciseRole* role = player ? manager->GetAssignedTrainingExerciseRoleOfPlayer(player) : nullptr;
-        if (!role)
-            continue;
-        const ZrVec3 spot = role->GetHotSpot()->GetSceneGraphRoot()->GetWorldTranslation();
-        player->GetAiComponent()->Reset();
-        player->SetTranslation(ZrVec3(spot.m_fX + 1.0f, spot.m_fY, player->GetTranslation().m_fZ));
-        players.push_back(player);
-    }
+    const std::vector<ZrPlayerEntity*> players = SetAssignedByTheirHotSpots(manager, squad);
     ASSERT_FALSE(players.empty());
     const auto joined = [&]() {
         return std::all_of(players.begin(), players.end(),
@@ -549,31 +591,21 @@ TEST_F(TrainingWalkTest, APassingPairsBallLeavesThePasserAndReachesTheReceiverAl
     ZrSequenceManagerScope sequences;
     // Each run reseeds the generators from the same fixed seeds, not the clock.
     ZrTestFixedSeedsScope seeds(1);
-    struct Run
-    {
-        std::vector<f32> m_kBalls;
-        u32 m_uPasses = 0;
-        u32 m_uReceptions = 0;
-    };
+    using Run = WalkPassingRun;
     const auto run = [&](Run& out, u32 limit) {
-        LoadNewCareer();
-        if (HasFatalFailure())
-            return;
-        ZrRandomizer::SeedAll();
         ZrGroundsScreenRun grounds;
-        ASSERT_TRUE(grounds.Load());
+        ZrTrainingPassingComponent* passing = StartNewCareerPassing(grounds, WALK_PLAN_LEVEL);
+        if (!passing)
+            return;
         ZrRefPtr<ZrPlaygroundTestScreen>& screen = grounds.m_kScreen;
         const auto step = [&]() { grounds.Step(); };
         ZrLevel* level = screen->GetLevel();
-        step();
-        step();
         // Both scenes of the grounds stand, named as the pitches name them.
         for (const char* name : {"StadiumPhysics", "TrainingPhysics"}) {
             auto* scene = ZrRttiKindCast<ZrPhysicsSceneComponent>(level->GetComponentByName(ZrString8(name)));
             ASSERT_TRUE(scene && scene->GetPhysicsScene()) << name << ZrTestLogText(ZrLogger::ERROR);
         }
         ZrTrainingExerciseManager* manager = ZrTrainingExerciseManager::FindInLevel(level);
-        ZrTrainingPassingComponent* passing = StartWalkPassingSession(level, WALK_PLAN_LEVEL);
         ASSERT_TRUE(manager && passing) << ZrTestLogText(ZrLogger::ERROR);
         // Pair 0's ball: where each pass left from, how far it ran from its passer, where it was taken.
         ZrPlayerBaseEntity* lastHolder = nullptr;
@@ -635,12 +667,7 @@ TEST_F(TrainingWalkTest, APassingPairsBallLeavesThePasserAndReachesTheReceiverAl
     if (HasFatalFailure())
         return;
     run(second, 6000);
-    EXPECT_EQ(first.m_uPasses, second.m_uPasses);
-    EXPECT_EQ(first.m_uReceptions, second.m_uReceptions);
-    ASSERT_EQ(first.m_kBalls.size(), second.m_kBalls.size());
-    EXPECT_TRUE(std::equal(first.m_kBalls.begin(), first.m_kBalls.end(), second.m_kBalls.begin(), [](f32 a, f32 b) {
-        return std::memcmp(&a, &b, sizeof a) == 0;
-    })) << "the same seed moves the balls alike bit for bit";
+    ExpectWalkPassingRunsAlike(first, second, "the same seed moves the balls alike bit for bit");
 }
 
 // The medium level's pairs: one of the two runs. A pass to a standing partner goes lofted into the space before him,
@@ -650,24 +677,16 @@ TEST_F(TrainingWalkTest, AMediumPassingPairsRunnerMovesAndItsPassesGoLoftedAndAl
 {
     ZrSequenceManagerScope sequences;
     ZrTestFixedSeedsScope seeds(1);
-    struct Run
+    struct Run : WalkPassingRun
     {
-        std::vector<f32> m_kBalls;
         std::vector<f32> m_kAims;
-        u32 m_uPasses = 0;
-        u32 m_uReceptions = 0;
         u32 m_uShifts = 0;
     };
     const auto run = [&](Run& out, u32 limit) {
-        LoadNewCareer();
-        if (HasFatalFailure())
-            return;
-        ZrRandomizer::SeedAll();
         ZrGroundsScreenRun grounds;
-        ASSERT_TRUE(grounds.LoadAndStepTwice());
-        ZrLevel* level = grounds.m_kScreen->GetLevel();
-        ZrTrainingPassingComponent* passing = StartWalkPassingSession(level, ZrTrainingDrills::LEVEL_MEDIUM);
-        ASSERT_TRUE(passing) << ZrTestLogText(ZrLogger::ERROR);
+        ZrTrainingPassingComponent* passing = StartNewCareerPassing(grounds, ZrTrainingDrills::LEVEL_MEDIUM);
+        if (!passing)
+            return;
         ZrPlayerBaseEntity* lastHolder = nullptr;
         f32 peak = 0.0f;
         u32 lofted = 0;
@@ -717,16 +736,9 @@ TEST_F(TrainingWalkTest, AMediumPassingPairsRunnerMovesAndItsPassesGoLoftedAndAl
     if (HasFatalFailure())
         return;
     run(second, 8000);
-    EXPECT_EQ(first.m_uPasses, second.m_uPasses);
-    EXPECT_EQ(first.m_uReceptions, second.m_uReceptions);
     EXPECT_EQ(first.m_uShifts, second.m_uShifts);
-    const auto same = [](const std::vector<f32>& a, const std::vector<f32>& b) {
-        return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](f32 x, f32 y) {
-                   return std::memcmp(&x, &y, sizeof x) == 0;
-               });
-    };
-    EXPECT_TRUE(same(first.m_kAims, second.m_kAims)) << "the same seed deviates the aims alike";
-    EXPECT_TRUE(same(first.m_kBalls, second.m_kBalls)) << "the same seed moves the balls alike bit for bit";
+    EXPECT_TRUE(WalkRunsAlikeBitForBit(first.m_kAims, second.m_kAims)) << "the same seed deviates the aims alike";
+    ExpectWalkPassingRunsAlike(first, second, "the same seed moves the balls alike bit for bit");
 }
 
 // The hard level's circles: the passers join the outer circle and every third one the inner, the outer radius shrinks
@@ -737,23 +749,15 @@ TEST_F(TrainingWalkTest, AHardPassingCirclesBallGoesAcrossItAndItsInterceptorSwa
 {
     ZrSequenceManagerScope sequences;
     ZrTestFixedSeedsScope seeds(1);
-    struct Run
+    struct Run : WalkPassingRun
     {
-        std::vector<f32> m_kBalls;
-        u32 m_uPasses = 0;
-        u32 m_uReceptions = 0;
         u32 m_uInterceptions = 0;
     };
     const auto run = [&](Run& out, u32 limit, u32 passingLevel) {
-        LoadNewCareer();
-        if (HasFatalFailure())
-            return;
-        ZrRandomizer::SeedAll();
         ZrGroundsScreenRun grounds;
-        ASSERT_TRUE(grounds.LoadAndStepTwice());
-        ZrLevel* level = grounds.m_kScreen->GetLevel();
-        ZrTrainingPassingComponent* passing = StartWalkPassingSession(level, passingLevel);
-        ASSERT_TRUE(passing) << ZrTestLogText(ZrLogger::ERROR);
+        ZrTrainingPassingComponent* passing = StartNewCareerPassing(grounds, passingLevel);
+        if (!passing)
+            return;
         std::vector<ZrPlayerBaseEntity*> innerBefore;
         ZrPlayerBaseEntity* lastHolder = nullptr;
         u32 taken = 0;
@@ -820,13 +824,8 @@ TEST_F(TrainingWalkTest, AHardPassingCirclesBallGoesAcrossItAndItsInterceptorSwa
     if (HasFatalFailure())
         return;
     run(second, 8000, ZrTrainingExercisesDataTypes::EXERCISE_LEVEL_SUPER);
-    EXPECT_EQ(first.m_uPasses, second.m_uPasses);
-    EXPECT_EQ(first.m_uReceptions, second.m_uReceptions);
     EXPECT_EQ(first.m_uInterceptions, second.m_uInterceptions);
-    ASSERT_EQ(first.m_kBalls.size(), second.m_kBalls.size());
-    EXPECT_TRUE(std::equal(first.m_kBalls.begin(), first.m_kBalls.end(), second.m_kBalls.begin(), [](f32 a, f32 b) {
-        return std::memcmp(&a, &b, sizeof a) == 0;
-    })) << "the same seed moves the ball alike bit for bit";
+    ExpectWalkPassingRunsAlike(first, second, "the same seed moves the ball alike bit for bit");
 }
 
 // A passer of the circle who holds a critical failure falls backwards as he kicks; with no critical failure possible
@@ -845,17 +844,10 @@ TEST_F(TrainingWalkTest, AHardPassingCirclesPasserWithACriticalFailureFallsAsHeK
     for (const Case& c : {Case{0u, true}, Case{100u, false}}) {
         SCOPED_TRACE(c.m_uLimit);
         g_uPlayerCriticalFailureLimit = c.m_uLimit;
-        LoadNewCareer();
-        if (HasFatalFailure())
-            break;
-        ZrRandomizer::SeedAll();
         ZrGroundsScreenRun grounds;
-        ASSERT_TRUE(grounds.Load());
-        ZrLevel* level = grounds.m_kScreen->GetLevel();
-        grounds.Step();
-        grounds.Step();
-        ZrTrainingPassingComponent* passing = StartWalkPassingSession(level, ZrTrainingDrills::LEVEL_HARD);
-        ASSERT_TRUE(passing) << ZrTestLogText(ZrLogger::ERROR);
+        ZrTrainingPassingComponent* passing = StartNewCareerPassing(grounds, ZrTrainingDrills::LEVEL_HARD);
+        if (!passing)
+            break;
         u32 falls = 0;
         u32 passes = 0;
         bool rolled = false;
@@ -900,17 +892,10 @@ TEST_F(TrainingWalkTest, AHardPassingCirclesLeaverStopsTheOthersRoundsUntilTheRe
 {
     ZrSequenceManagerScope sequences;
     ZrTestFixedSeedsScope seeds(1);
-    LoadNewCareer();
-    if (HasFatalFailure())
-        return;
-    ZrRandomizer::SeedAll();
     ZrGroundsScreenRun grounds;
-    ASSERT_TRUE(grounds.Load());
-    ZrLevel* level = grounds.m_kScreen->GetLevel();
-    grounds.Step();
-    grounds.Step();
-    ZrTrainingPassingComponent* passing = StartWalkPassingSession(level, ZrTrainingDrills::LEVEL_HARD);
-    ASSERT_TRUE(passing) << ZrTestLogText(ZrLogger::ERROR);
+    ZrTrainingPassingComponent* passing = StartNewCareerPassing(grounds, ZrTrainingDrills::LEVEL_HARD);
+    if (!passing)
+        return;
     const auto allTimed = [&]() {
         for (const auto& participant : passing->GetParticipants())
             if (participant.second == FLT_MAX)
@@ -998,14 +983,10 @@ TEST_F(TrainingWalkTest, ALightPassingReceiverWhoKeepsTheBallRunsOnWithItUntilHi
 {
     ZrSequenceManagerScope sequences;
     ZrTestFixedSeedsScope seeds(1);
-    LoadNewCareer();
-    ASSERT_FALSE(HasFatalFailure());
-    ZrRandomizer::SeedAll();
     ZrGroundsScreenRun grounds;
-    ASSERT_TRUE(grounds.LoadAndStepTwice());
-    ZrLevel* level = grounds.m_kScreen->GetLevel();
-    ZrTrainingPassingComponent* passing = StartWalkPassingSession(level, WALK_PLAN_LEVEL);
-    ASSERT_TRUE(passing) << ZrTestLogText(ZrLogger::ERROR);
+    ZrTrainingPassingComponent* passing = StartNewCareerPassing(grounds, WALK_PLAN_LEVEL);
+    if (!passing)
+        return;
     namespace States = ZrMatchPlayerStates;
     const auto runningOn = [](ZrPlayerBaseEntity* player) {
         const ZrPlayerAiComponent* ai = player ? ZrPlayerEntity::GetPlayerAiComponent(ZrPlayerEntity::DynamicCast(player))
@@ -1086,15 +1067,10 @@ TEST_F(TrainingWalkTest, AHardPassingCirclesTargetRollsHisPassingToPlayTheBallOn
     for (const u32 limit : {0u, 100u}) {
         SCOPED_TRACE(limit);
         g_uPlayerCriticalFailureLimit = limit;
-        LoadNewCareer();
-        if (HasFatalFailure())
-            break;
-        ZrRandomizer::SeedAll();
         ZrGroundsScreenRun grounds;
-        ASSERT_TRUE(grounds.LoadAndStepTwice());
-        ZrTrainingPassingComponent* passing =
-            StartWalkPassingSession(grounds.m_kScreen->GetLevel(), ZrTrainingDrills::LEVEL_HARD);
-        ASSERT_TRUE(passing) << ZrTestLogText(ZrLogger::ERROR);
+        ZrTrainingPassingComponent* passing = StartNewCareerPassing(grounds, ZrTrainingDrills::LEVEL_HARD);
+        if (!passing)
+            break;
         u32 passes = 0;
         u32 receptions = 0;
         u32 playedOn = 0;
