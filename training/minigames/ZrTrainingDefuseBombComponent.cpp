@@ -6,6 +6,8 @@
 #include "animation/ZrSimpleAnimationComponent.h"
 #include "app/ZrEntity.h"
 #include "app/ZrGameClassIndex.h"
+#include "app/ZrGameTimer.h"
+#include "app/ZrLevel.h"
 #include "career/entities/ZrPlayerBaseEntity.h"
 #include "core/ZrSettings.h"
 #include "core/ZrString.h"
@@ -77,6 +79,7 @@ bool ZrTrainingDefuseBombComponent::OnTargetAttach()
     if (!ZrTrainingExerciseComponent::OnTargetAttach())
         return false;
     m_kBombs.clear();
+    m_fLastLevelClock = GetLevelClock();
     for (ZrEntity* object : FindLocationObjects("BombDiffuse")) {
         Bomb bomb;
         bomb.m_pObject = object;
@@ -99,6 +102,20 @@ const ZrTrainingDefuseBombComponent::Bomb* ZrTrainingDefuseBombComponent::FindBo
     const ZrPlayerBaseEntity* player) const
 {
     return const_cast<ZrTrainingDefuseBombComponent*>(this)->FindBomb(player);
+}
+
+void ZrTrainingDefuseBombComponent::AdvanceMotionClock()
+{
+    const f32 level = GetLevelClock();
+    const ZrLevel* owner = FindOwnerLevel();
+    const ZrGameTimer* timer = owner ? owner->GetGameTimer() : nullptr;
+    const f32 factor = timer ? timer->GetTimeFactor() : 1.0f;
+    // The players' runs, turns and jumps take the level's update time; at the club grounds' factor the calendar's
+    // seconds would end a round before a runner could reach the spark.
+    const f32 step = level - m_fLastLevelClock;
+    if (factor > 0.0f && step > 0.0f)
+        m_fMotionClock += step / factor;
+    m_fLastLevelClock = level;
 }
 
 bool ZrTrainingDefuseBombComponent::IsBurning(const Bomb& bomb) const
@@ -366,7 +383,7 @@ bool ZrTrainingDefuseBombComponent::OnExerciseEvent(ZrEntity* entity, ZrLabel8 e
     Bomb* bomb = FindBomb(player);
     if (!bomb)
         return ZrTrainingExerciseComponent::OnExerciseEvent(entity, event);
-    const f32 now = GetLevelClock();
+    const f32 now = m_fMotionClock;
     if (event == g_kDefuseReady) {
         for (const Participant& participant : GetParticipants())
             if (participant.first == player && participant.second == FLT_MAX)
@@ -406,9 +423,10 @@ bool ZrTrainingDefuseBombComponent::OnExerciseEvent(ZrEntity* entity, ZrLabel8 e
 
 void ZrTrainingDefuseBombComponent::Update(ZrUpdateContext&)
 {
+    AdvanceMotionClock();
     if (GetParticipants().empty())
         return;
-    const f32 now = GetLevelClock();
+    const f32 now = m_fMotionClock;
     for (Bomb& bomb : m_kBombs) {
         if (bomb.m_bActive && bomb.m_pPlayer)
             UpdateBomb(bomb, now);
