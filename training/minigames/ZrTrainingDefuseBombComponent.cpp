@@ -67,6 +67,8 @@ ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrTrainingDefuseBombComponent, "ZrTrainingDefuseBom
                              ZrTrainingExerciseComponent, RTTI_MODULE_GAME, CLASS_INDEX_ZrTrainingDefuseBombComponent,
                              6, nullptr)
 
+const f32 ZrTrainingDefuseBombComponent::CHASE_STEP_SECONDS = 0.04f;
+
 ZrTrainingDefuseBombComponent::ZrTrainingDefuseBombComponent()
 {
     SetName(ZrString8("TrainingDefuseBombComponent"));
@@ -427,11 +429,17 @@ void ZrTrainingDefuseBombComponent::Update(ZrUpdateContext&)
     if (GetParticipants().empty())
         return;
     const f32 now = m_fMotionClock;
-    for (Bomb& bomb : m_kBombs) {
-        if (bomb.m_bActive && bomb.m_pPlayer)
-            UpdateBomb(bomb, now);
-        // A jump asked while none could start is not kept for later.
-        bomb.m_bHandJump = false;
+    // The steps fall on whole multiples of the step; a quarter step early still counts, as the clock's float steps
+    // wander a little around them.
+    const f32 reached = now + 0.25f * CHASE_STEP_SECONDS;
+    if (reached >= m_fNextChaseStep) {
+        m_fNextChaseStep = (std::floor(reached / CHASE_STEP_SECONDS) + 1.0f) * CHASE_STEP_SECONDS;
+        for (Bomb& bomb : m_kBombs) {
+            if (bomb.m_bActive && bomb.m_pPlayer)
+                UpdateBomb(bomb, now);
+            // A jump asked while none could start is not kept for later.
+            bomb.m_bHandJump = false;
+        }
     }
     UpdateRounds();
 }

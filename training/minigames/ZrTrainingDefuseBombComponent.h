@@ -80,6 +80,9 @@ public:
     // The seconds the players have moved for: the level clock's steps divided by its time factor. The rounds run
     // on it, so a round lasts as long for the runner whatever the calendar's speed.
     f32 GetMotionClock() const { return m_fMotionClock; }
+    // The bombs' rounds step at most once an update and at most once in this much of the motion clock, so that a
+    // turn's limit means as much at any frame rate.
+    static const f32 CHASE_STEP_SECONDS;
     bool IsBurning(const Bomb& bomb) const;
     // The world position of the bomb's spark (the bomb's own without a "Spark" node).
     static ZrVec3 GetSparkPosition(const Bomb& bomb);
@@ -105,4 +108,6 @@ private:
     std::vector<Bomb> m_kBombs;
     f32 m_fMotionClock = 0.0f;
     f32 m_fLastLevelClock = 0.0f;
+    // The motion clock's time of the next chase step.
+    f32 m_fNextChaseStep = CHASE_STEP_SECONDS;
 };

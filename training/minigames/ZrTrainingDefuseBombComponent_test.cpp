@@ -143,7 +143,7 @@ TEST_F(DefuseBombTest, WalkingOntoTheSparkDefusesEvenAfterTheJumpsTime)
     EXPECT_FLOAT_EQ(Bomb().m_fRoundStart, m_kDefuse->GetMotionClock());
 }
 
-// The update's length and the club's time factor of one run of the chase.
+// The club's time factor and the update's length of one run of the chase.
 struct DefuseRunCase
 {
     ZrGameTimer::EGameTimeFactor m_eFactor;
@@ -155,11 +155,15 @@ struct DefuseRunCase
 TEST_F(DefuseBombTest, AtTheClubGroundsFactorARunnerReachesTheSparkAndTheRoundRunsAsAtOne)
 {
     const f32 speed = 4.0f;
+    // The finer frames come last: the rounds before end on a whole step of the chase.
     const DefuseRunCase cases[] = {{ZrGameTimer::GAME_TIME_FACTOR_NORMAL, 0.04f},
-                                   {ZrGameTimer::GAME_TIME_FACTOR_REALISTIC, 0.04f}};
-    u32 landings[2] = {};
-    ZrVec3 landed[2];
-    for (u32 c = 0; c < 2; ++c) {
+                                   {ZrGameTimer::GAME_TIME_FACTOR_REALISTIC, 0.04f},
+                                   {ZrGameTimer::GAME_TIME_FACTOR_NORMAL, 0.02f},
+                                   {ZrGameTimer::GAME_TIME_FACTOR_REALISTIC, 0.01f}};
+    const u32 count = sizeof(cases) / sizeof(cases[0]);
+    f32 landings[count] = {};
+    ZrVec3 landed[count];
+    for (u32 c = 0; c < count; ++c) {
         ZrGameTimer* timer = m_kLevel->GetGameTimer();
         timer->SetGameTimeFactor(cases[c].m_eFactor);
         ZrPlayerEntity* player = m_aPlayers[0];
@@ -172,7 +176,7 @@ TEST_F(DefuseBombTest, AtTheClubGroundsFactorARunnerReachesTheSparkAndTheRoundRu
         player->SetRotationAngle(0.0f, 0.0f, 0.0f, 1.0f);
         ASSERT_TRUE(m_kDefuse->OnExerciseEvent(player, DEFUSE_READY));
         const f32 start = m_kDefuse->GetMotionClock();
-        for (u32 i = 1; i <= 400 && !landings[c]; ++i) {
+        for (u32 i = 1; i <= 1600 && landings[c] == 0.0f; ++i) {
             timer->AddSeconds(cases[c].m_fUpdateSeconds * timer->GetTimeFactor());
             m_kDefuse->Update(m_kContext);
             ASSERT_EQ(Bomb().m_uExplosions, 0u) << "case " << c << " update " << i;
@@ -189,19 +193,22 @@ TEST_F(DefuseBombTest, AtTheClubGroundsFactorARunnerReachesTheSparkAndTheRoundRu
                 player->SetTranslation(ZrVec3(at.m_fX + forward.m_fX * reach, at.m_fY + forward.m_fY * reach, 0.0f));
                 EXPECT_TRUE(m_kDefuse->OnExerciseEvent(player, ZrLabel8("ground_hit")));
                 EXPECT_TRUE(m_kDefuse->OnExerciseEvent(player, DEFUSE_JUMP));
-                landings[c] = i;
+                landings[c] = m_kDefuse->GetMotionClock() - start;
                 landed[c] = player->GetTranslation();
-                EXPECT_GT(m_kDefuse->GetMotionClock() - start, 1.0f) << "he ran for more than a second";
+                EXPECT_GT(landings[c], 1.0f) << "case " << c << ": he ran for more than a second";
             }
         }
-        ASSERT_NE(landings[c], 0u) << "case " << c << ": he never jumped";
+        ASSERT_NE(landings[c], 0.0f) << "case " << c << ": he never jumped";
         EXPECT_EQ(Bomb().m_uDefused, 1u) << "case " << c;
         EXPECT_FALSE(m_kDefuse->IsBurning(Bomb())) << "case " << c;
         EXPECT_EQ(LastAnimation(player), DEFUSE_SUCCEED) << "case " << c;
     }
-    EXPECT_EQ(landings[0], landings[1]);
-    EXPECT_NEAR(landed[0].m_fX, landed[1].m_fX, 1e-4f);
-    EXPECT_NEAR(landed[0].m_fY, landed[1].m_fY, 1e-4f);
+    // The jump comes within one frame of the first run's, where his forward met the spark as then.
+    for (u32 c = 1; c < count; ++c) {
+        EXPECT_NEAR(landings[c], landings[0], cases[c].m_fUpdateSeconds + 1e-3f) << "case " << c;
+        EXPECT_NEAR(landed[c].m_fX, landed[0].m_fX, 1e-3f) << "case " << c;
+        EXPECT_NEAR(landed[c].m_fY, landed[0].m_fY, 1e-3f) << "case " << c;
+    }
 }
 
 TEST_F(DefuseBombTest, AJumpLandingTooFarLetsTheBombExplodeAndTheExhaustedPlayerStartsAgain)
@@ -381,7 +388,7 @@ TEST_F(DefuseBombTest, TheHandsJumpStartsOnlyWhereTheExerciseCouldJump)
         Face(player, quarter);
         player->SetTranslation(ZrVec3(10.0f, 2.0f, 0.0f));
         if (!row.m_bJumps) {
-            Step(0.01f);
+            Step(0.05f);
             EXPECT_NE(LastAnimation(player), DEFUSE_JUMP) << row.m_pName;
         }
         EXPECT_TRUE(m_kDefuse->RemovePlayer(player, false)) << row.m_pName;
