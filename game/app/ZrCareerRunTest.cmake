@@ -936,7 +936,9 @@ elseif(CASE STREQUAL "minigameday")
     endif()
   endforeach()
   list(LENGTH first_lines count)
-  message(STATUS "${count} bomb rounds reported alike by both runs")
+  string(REGEX MATCHALL "defuses his bomb" defuses "${first_lines}")
+  list(LENGTH defuses defused)
+  message(STATUS "${count} bomb rounds reported alike by both runs, ${defused} of them defused")
 elseif(CASE STREQUAL "trainingresume")
   # A career that trains, stopped after its match day and continued into the next club day's session, saves as the
   # straight one.

@@ -6,6 +6,8 @@
 #include "animation/ZrSimpleAnimationComponent.h"
 #include "app/ZrEntity.h"
 #include "app/ZrGameClassIndex.h"
+#include "app/ZrGameTimer.h"
+#include "app/ZrLevel.h"
 #include "career/entities/ZrPlayerBaseEntity.h"
 #include "core/ZrSettings.h"
 #include "core/ZrString.h"
@@ -65,6 +67,8 @@ ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrTrainingDefuseBombComponent, "ZrTrainingDefuseBom
                              ZrTrainingExerciseComponent, RTTI_MODULE_GAME, CLASS_INDEX_ZrTrainingDefuseBombComponent,
                              6, nullptr)
 
+const f32 ZrTrainingDefuseBombComponent::CHASE_STEP_SECONDS = 0.04f;
+
 ZrTrainingDefuseBombComponent::ZrTrainingDefuseBombComponent()
 {
     SetName(ZrString8("TrainingDefuseBombComponent"));
@@ -77,6 +81,7 @@ bool ZrTrainingDefuseBombComponent::OnTargetAttach()
     if (!ZrTrainingExerciseComponent::OnTargetAttach())
         return false;
     m_kBombs.clear();
+    m_fLastLevelClock = GetLevelClock();
     for (ZrEntity* object : FindLocationObjects("BombDiffuse")) {
         Bomb bomb;
         bomb.m_pObject = object;
@@ -99,6 +104,20 @@ const ZrTrainingDefuseBombComponent::Bomb* ZrTrainingDefuseBombComponent::FindBo
     const ZrPlayerBaseEntity* player) const
 {
     return const_cast<ZrTrainingDefuseBombComponent*>(this)->FindBomb(player);
+}
+
+void ZrTrainingDefuseBombComponent::AdvanceMotionClock()
+{
+    const f32 level = GetLevelClock();
+    const ZrLevel* owner = FindOwnerLevel();
+    const ZrGameTimer* timer = owner ? owner->GetGameTimer() : nullptr;
+    const f32 factor = timer ? timer->GetTimeFactor() : 1.0f;
+    // The players' runs, turns and jumps take the level's update time; at the club grounds' factor the calendar's
+    // seconds would end a round before a runner could reach the spark.
+    const f32 step = level - m_fLastLevelClock;
+    if (factor > 0.0f && step > 0.0f)
+        m_fMotionClock += step / factor;
+    m_fLastLevelClock = level;
 }
 
 bool ZrTrainingDefuseBombComponent::IsBurning(const Bomb& bomb) const
@@ -366,7 +385,7 @@ bool ZrTrainingDefuseBombComponent::OnExerciseEvent(ZrEntity* entity, ZrLabel8 e
     Bomb* bomb = FindBomb(player);
     if (!bomb)
         return ZrTrainingExerciseComponent::OnExerciseEvent(entity, event);
-    const f32 now = GetLevelClock();
+    const f32 now = m_fMotionClock;
     if (event == g_kDefuseReady) {
         for (const Participant& participant : GetParticipants())
             if (participant.first == player && participant.second == FLT_MAX)
@@ -406,14 +425,21 @@ bool ZrTrainingDefuseBombComponent::OnExerciseEvent(ZrEntity* entity, ZrLabel8 e
 
 void ZrTrainingDefuseBombComponent::Update(ZrUpdateContext&)
 {
+    AdvanceMotionClock();
     if (GetParticipants().empty())
         return;
-    const f32 now = GetLevelClock();
-    for (Bomb& bomb : m_kBombs) {
-        if (bomb.m_bActive && bomb.m_pPlayer)
-            UpdateBomb(bomb, now);
-        // A jump asked while none could start is not kept for later.
-        bomb.m_bHandJump = false;
+    const f32 now = m_fMotionClock;
+    // The steps fall on whole multiples of the step; a quarter step early still counts, as the clock's float steps
+    // wander a little around them.
+    const f32 reached = now + 0.25f * CHASE_STEP_SECONDS;
+    if (reached >= m_fNextChaseStep) {
+        m_fNextChaseStep = (std::floor(reached / CHASE_STEP_SECONDS) + 1.0f) * CHASE_STEP_SECONDS;
+        for (Bomb& bomb : m_kBombs) {
+            if (bomb.m_bActive && bomb.m_pPlayer)
+                UpdateBomb(bomb, now);
+            // A jump asked while none could start is not kept for later.
+            bomb.m_bHandJump = false;
+        }
     }
     UpdateRounds();
 }

@@ -37,6 +37,7 @@ public:
         bool m_bExploded = false;
         // Lit at a round's start, out when the spark is stamped on; a fuse with its sequence also burns out.
         bool m_bLit = false;
+        // On the motion clock.
         f32 m_fRoundStart = 0.0f;
         // What the exercise last made him play, until that animation's end is heard.
         ZrLabel8 m_kPlaying;
@@ -76,6 +77,12 @@ public:
 
     const std::vector<Bomb>& GetBombs() const { return m_kBombs; }
     const Bomb* FindBombOf(const ZrPlayerBaseEntity* player) const;
+    // The seconds the players have moved for: the level clock's steps divided by its time factor. The rounds run
+    // on it, so a round lasts as long for the runner whatever the calendar's speed.
+    f32 GetMotionClock() const { return m_fMotionClock; }
+    // The bombs' rounds step at most once an update and at most once in this much of the motion clock, so that a
+    // turn's limit means as much at any frame rate.
+    static const f32 CHASE_STEP_SECONDS;
     bool IsBurning(const Bomb& bomb) const;
     // The world position of the bomb's spark (the bomb's own without a "Spark" node).
     static ZrVec3 GetSparkPosition(const Bomb& bomb);
@@ -86,6 +93,7 @@ public:
 
 private:
     Bomb* FindBomb(const ZrPlayerBaseEntity* player);
+    void AdvanceMotionClock();
     void UpdateBomb(Bomb& bomb, f32 now);
     // The chase of the spark: the exercise's turn and jump, or the person's.
     void ChaseSpark(Bomb& bomb, f32 t);
@@ -98,4 +106,8 @@ private:
     void ReportRoundEnd(const Bomb& bomb, const char* end) const;
 
     std::vector<Bomb> m_kBombs;
+    f32 m_fMotionClock = 0.0f;
+    f32 m_fLastLevelClock = 0.0f;
+    // The motion clock's time of the next chase step.
+    f32 m_fNextChaseStep = CHASE_STEP_SECONDS;
 };

@@ -44,6 +44,8 @@ protected:
         ZrTestCareerClub::SetUp();
         ZrTestStartSceneFramework();
         ZrStartSceneForTests();
+        // A factor of 1: the seconds the tests add are the round's.
+        m_kLevel->GetGameTimer()->SetGameTimeFactor(ZrGameTimer::GAME_TIME_FACTOR_REALISTIC);
         m_kTraining = new ZrTrainingActivity();
         ASSERT_TRUE(m_kLevel->AttachActivity(m_kTraining.Get()));
         m_pLocation = std::make_unique<ZrTestExerciseLocation>(m_kTraining.Get());
@@ -138,7 +140,75 @@ TEST_F(DefuseBombTest, WalkingOntoTheSparkDefusesEvenAfterTheJumpsTime)
     // The scene ends: a new round with the fuse lit again.
     EXPECT_TRUE(m_kDefuse->OnExerciseEvent(player, DEFUSE_SUCCEED));
     EXPECT_TRUE(m_kDefuse->IsBurning(Bomb()));
-    EXPECT_FLOAT_EQ(Bomb().m_fRoundStart, m_kDefuse->GetLevelClock());
+    EXPECT_FLOAT_EQ(Bomb().m_fRoundStart, m_kDefuse->GetMotionClock());
+}
+
+// The club's time factor and the update's length of one run of the chase.
+struct DefuseRunCase
+{
+    ZrGameTimer::EGameTimeFactor m_eFactor;
+    f32 m_fUpdateSeconds;
+};
+
+// A runner standing in for his run and jump animations: each update he goes forward at a run's speed for the
+// update's time; once he jumps he lands where his forward reaches the spark's distance.
+TEST_F(DefuseBombTest, AtTheClubGroundsFactorARunnerReachesTheSparkAndTheRoundRunsAsAtOne)
+{
+    const f32 speed = 4.0f;
+    // The finer frames come last: the rounds before end on a whole step of the chase.
+    const DefuseRunCase cases[] = {{ZrGameTimer::GAME_TIME_FACTOR_NORMAL, 0.04f},
+                                   {ZrGameTimer::GAME_TIME_FACTOR_REALISTIC, 0.04f},
+                                   {ZrGameTimer::GAME_TIME_FACTOR_NORMAL, 0.02f},
+                                   {ZrGameTimer::GAME_TIME_FACTOR_REALISTIC, 0.01f}};
+    const u32 count = sizeof(cases) / sizeof(cases[0]);
+    f32 landings[count] = {};
+    ZrVec3 landed[count];
+    for (u32 c = 0; c < count; ++c) {
+        ZrGameTimer* timer = m_kLevel->GetGameTimer();
+        timer->SetGameTimeFactor(cases[c].m_eFactor);
+        ZrPlayerEntity* player = m_aPlayers[0];
+        if (c > 0) {
+            ASSERT_TRUE(m_kDefuse->RemovePlayer(player, false));
+        }
+        ASSERT_TRUE(m_kDefuse->AddPlayer(player, ZrLabel8()));
+        // 8.9 m from the spark, facing away from it by 0.46 rad: a run of more than a second before any jump.
+        player->SetTranslation(ZrVec3(2.0f, 0.0f, 0.0f));
+        player->SetRotationAngle(0.0f, 0.0f, 0.0f, 1.0f);
+        ASSERT_TRUE(m_kDefuse->OnExerciseEvent(player, DEFUSE_READY));
+        const f32 start = m_kDefuse->GetMotionClock();
+        for (u32 i = 1; i <= 1600 && landings[c] == 0.0f; ++i) {
+            timer->AddSeconds(cases[c].m_fUpdateSeconds * timer->GetTimeFactor());
+            m_kDefuse->Update(m_kContext);
+            ASSERT_EQ(Bomb().m_uExplosions, 0u) << "case " << c << " update " << i;
+            const ZrLabel8 playing = LastAnimation(player);
+            const ZrVec3 at = player->GetTranslation();
+            const ZrVec3 forward = player->GetForward();
+            if (playing == DEFUSE_RUN) {
+                player->SetTranslation(ZrVec3(at.m_fX + forward.m_fX * speed * cases[c].m_fUpdateSeconds,
+                                              at.m_fY + forward.m_fY * speed * cases[c].m_fUpdateSeconds, 0.0f));
+            } else if (playing == DEFUSE_JUMP) {
+                const ZrVec3 spark = ZrTrainingDefuseBombComponent::GetSparkPosition(Bomb());
+                const f32 reach = std::sqrt((spark.m_fX - at.m_fX) * (spark.m_fX - at.m_fX) +
+                                            (spark.m_fY - at.m_fY) * (spark.m_fY - at.m_fY));
+                player->SetTranslation(ZrVec3(at.m_fX + forward.m_fX * reach, at.m_fY + forward.m_fY * reach, 0.0f));
+                EXPECT_TRUE(m_kDefuse->OnExerciseEvent(player, ZrLabel8("ground_hit")));
+                EXPECT_TRUE(m_kDefuse->OnExerciseEvent(player, DEFUSE_JUMP));
+                landings[c] = m_kDefuse->GetMotionClock() - start;
+                landed[c] = player->GetTranslation();
+                EXPECT_GT(landings[c], 1.0f) << "case " << c << ": he ran for more than a second";
+            }
+        }
+        ASSERT_NE(landings[c], 0.0f) << "case " << c << ": he never jumped";
+        EXPECT_EQ(Bomb().m_uDefused, 1u) << "case " << c;
+        EXPECT_FALSE(m_kDefuse->IsBurning(Bomb())) << "case " << c;
+        EXPECT_EQ(LastAnimation(player), DEFUSE_SUCCEED) << "case " << c;
+    }
+    // The jump comes within one frame of the first run's, where his forward met the spark as then.
+    for (u32 c = 1; c < count; ++c) {
+        EXPECT_NEAR(landings[c], landings[0], cases[c].m_fUpdateSeconds + 1e-3f) << "case " << c;
+        EXPECT_NEAR(landed[c].m_fX, landed[0].m_fX, 1e-3f) << "case " << c;
+        EXPECT_NEAR(landed[c].m_fY, landed[0].m_fY, 1e-3f) << "case " << c;
+    }
 }
 
 TEST_F(DefuseBombTest, AJumpLandingTooFarLetsTheBombExplodeAndTheExhaustedPlayerStartsAgain)
@@ -164,7 +234,7 @@ TEST_F(DefuseBombTest, AJumpLandingTooFarLetsTheBombExplodeAndTheExhaustedPlayer
     ZrLabel8 end;
     for (u32 i = 0; i < 120; ++i) {
         Step(0.1f);
-        const f32 t = m_kDefuse->GetLevelClock() - Bomb().m_fRoundStart;
+        const f32 t = m_kDefuse->GetMotionClock() - Bomb().m_fRoundStart;
         if (Bomb().m_uExplosions > 0 && explodedAt < 0.0f)
             explodedAt = t;
         if (LastAnimation(player) == DEFUSE_DODGE || LastAnimation(player) == DEFUSE_BLOWN)
@@ -204,7 +274,7 @@ TEST_F(DefuseBombTest, ABlastRoundBlowsHimUpAtTheExplosion)
         for (u32 i = 0; i < 100 && last != DEFUSE_BLOWN; ++i) {
             Step(0.1f);
             last = LastAnimation(player);
-            const f32 t = m_kDefuse->GetLevelClock() - Bomb().m_fRoundStart;
+            const f32 t = m_kDefuse->GetMotionClock() - Bomb().m_fRoundStart;
             if (last == DEFUSE_BLOWN) {
                 EXPECT_GT(t, g_fTrainingDefuseBombExplodingTime);
             }
@@ -318,7 +388,7 @@ TEST_F(DefuseBombTest, TheHandsJumpStartsOnlyWhereTheExerciseCouldJump)
         Face(player, quarter);
         player->SetTranslation(ZrVec3(10.0f, 2.0f, 0.0f));
         if (!row.m_bJumps) {
-            Step(0.01f);
+            Step(0.05f);
             EXPECT_NE(LastAnimation(player), DEFUSE_JUMP) << row.m_pName;
         }
         EXPECT_TRUE(m_kDefuse->RemovePlayer(player, false)) << row.m_pName;
