@@ -33,15 +33,6 @@
 
 namespace
 {
-bool WriteFile(const char* path, const u8* data, u64 size)
-{
-    FILE* f = std::fopen(path, "wb");
-    if (!f)
-        return false;
-    bool ok = std::fwrite(data, 1, size, f) == size;
-    return std::fclose(f) == 0 && ok;
-}
-
 // The engine's messages go to its rings only: show them when a command fails.
 void PrintLog()
 {
@@ -559,7 +550,8 @@ int Build(const char* description, const char* out)
     ZrMemStream stream;
     if (!builder.Run(root.Get()))
         PrintLog();
-    else if (!db->Save(&stream) || !WriteFile(out, stream.GetData(), stream.GetSize())) {
+    else if (!db->Save(&stream) ||
+             !ZrToolWriteFile(out, std::vector<u8>(stream.GetData(), stream.GetData() + stream.GetSize()))) {
         PrintLog();
         std::fprintf(stderr, "zrdb: cannot write %s\n", out);
     } else

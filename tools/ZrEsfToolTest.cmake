@@ -1,4 +1,5 @@
 # ZrEsfToolTest: drives zresf end to end for CTest. A good description is written twice and must give the same bytes;
+# a third run over a file already holding them leaves it untouched (its old time stays), so a build skips its readers;
 # a broken one is refused with one line naming the reason its text announces ("zresf refuses with "...""), and no file.
 # cmake -DZRESF=... -DDESCRIPTION=... -DWORK=dir [-DDATA=data folder] [-DEXPECT_FAILURE=1] -P ZrEsfToolTest.cmake
 file(REMOVE_RECURSE ${WORK})
@@ -30,4 +31,16 @@ file(SHA256 ${WORK}/first.esf first)
 file(SHA256 ${WORK}/second.esf second)
 if(NOT result EQUAL 0 OR NOT first STREQUAL second)
   message(FATAL_ERROR "two runs over one description wrote different files")
+endif()
+# The first file is set back to a time long past; writing the same bytes over it must leave that time.
+execute_process(COMMAND touch -d @86400 ${WORK}/first.esf RESULT_VARIABLE result)
+file(TIMESTAMP ${WORK}/first.esf before "%s" UTC)
+if(NOT result EQUAL 0 OR NOT before STREQUAL "86400")
+  message(FATAL_ERROR "cannot set the first file's time (${result}, ${before})")
+endif()
+execute_process(COMMAND ${ZRESF} ${DESCRIPTION} first.esf ${DATA} WORKING_DIRECTORY ${WORK} RESULT_VARIABLE result)
+file(TIMESTAMP ${WORK}/first.esf after "%s" UTC)
+file(SHA256 ${WORK}/first.esf again)
+if(NOT result EQUAL 0 OR NOT after STREQUAL before OR NOT again STREQUAL first OR EXISTS ${WORK}/first.esf.tmp)
+  message(FATAL_ERROR "a run over a file holding its bytes rewrote it (${result}, time ${after})")
 endif()

@@ -1,12 +1,10 @@
 // ZrTexTool: the zrtex command; paints the textures of a small XML description (tools/tex/ZrTexDescription.h) and
 // writes them as DDS files below an output folder, the same bytes for the same description. Nothing is written
-// unless the whole description reads; each file goes through the texture utilities' writer (a temporary name and a
-// rename), and the stamp comes last.
+// unless the whole description reads; each file is the texture utilities' DDS bytes, written through the tools' writer
+// (a temporary name and a rename; a file already holding them stays), and the stamp comes last.
 //
 // zrtex DESCRIPTION.xml OUTDIR [STAMP]
 #include "core/ZrLogger.h"
-#include "core/ZrPath.h"
-#include "core/ZrString.h"
 #include "engine/frame/EnPixelData.h"
 #include "engine/main/EnSystem.h"
 #include "render/baking/ZrTextureUtils.h"
@@ -54,9 +52,8 @@ int Run(const char* description, const std::string& out, const char* stamp)
     }
     for (size_t i = 0; i < textures.size(); ++i) {
         const std::string relative = ZrTexDescription::OutputPath(textures[i].m_strName);
-        ZrString16 path;
-        path.FromUtf8((out + "/" + relative).c_str());
-        if (!MakeFolders(out, relative) || !ZrTextureUtils::SaveTexture(ZrPath(path), files[i])) {
+        const std::vector<u8> bytes = ZrTextureUtils::BuildDds(*files[i]);
+        if (bytes.empty() || !MakeFolders(out, relative) || !ZrToolWriteFile(out + "/" + relative, bytes)) {
             std::fprintf(stderr, "zrtex: cannot write %s/%s\n", out.c_str(), relative.c_str());
             return 1;
         }

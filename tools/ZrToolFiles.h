@@ -7,6 +7,7 @@
 #include "core/ZrXmlReader.h"
 #include "platform/ZrPlatformFile.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -42,10 +43,22 @@ inline bool ZrToolReadFile(const char* path, std::string* out, const char** reas
     return ok;
 }
 
+// Whether the path is a regular file holding exactly these bytes.
+inline bool ZrToolFileHolds(const std::string& path, const u8* bytes, u64 count)
+{
+    std::string existing;
+    return ZrToolReadFile(path.c_str(), &existing) && existing.size() == count &&
+           std::equal(bytes, bytes + count, existing.begin(), [](u8 a, char b) { return a == u8(b); });
+}
+
 // Writes the bytes whole through a temporary file beside the target, so that a failed write leaves no half file
-// under the output's name and an earlier good file stays until the new one is complete.
+// under the output's name and an earlier good file stays until the new one is complete. A target that already holds
+// these bytes is left as it is: a relinked tool then touches no file, so the build skips what reads it, and a game
+// running on the build's data never sees it replaced.
 inline bool ZrToolWriteFile(const std::string& path, const std::vector<u8>& bytes)
 {
+    if (ZrToolFileHolds(path, bytes.data(), bytes.size()))
+        return true;
     const std::string temporary = path + ".tmp";
     FILE* f = std::fopen(temporary.c_str(), "wb");
     if (!f)

@@ -13,6 +13,7 @@
 //   seek10_silent  the same without sound
 //   corrupt_frames theora_only of key frames, each damaged: frame numbers but no picture
 #include "platform/video/ZrVideoOggWriter.h"
+#include "tools/ZrToolFiles.h"
 
 #include <cmath>
 #include <cstdio>
@@ -152,21 +153,6 @@ bool Write(const Recipe& recipe, std::vector<u8>& bytes)
         return false;
     return writer.Finish(bytes);
 }
-
-// Written beside the output and renamed over it, so an interrupted build leaves no half file.
-bool Save(const std::vector<u8>& bytes, const char* path)
-{
-    const std::string temporary = std::string(path) + ".tmp";
-    std::FILE* file = std::fopen(temporary.c_str(), "wb");
-    if (!file)
-        return false;
-    const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() && std::fflush(file) == 0;
-    if (std::fclose(file) != 0 || !ok) {
-        std::remove(temporary.c_str());
-        return false;
-    }
-    return std::rename(temporary.c_str(), path) == 0;
-}
 } // namespace
 
 int main(int argc, char** argv)
@@ -183,7 +169,7 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "zrvideo: the encoder refused %s\n", argv[1]);
             return 1;
         }
-        if (!Save(bytes, argv[2])) {
+        if (!ZrToolWriteFile(argv[2], bytes)) {
             std::fprintf(stderr, "zrvideo: cannot write %s\n", argv[2]);
             return 1;
         }

@@ -8,7 +8,7 @@
 // the description's year. One description, one boxes file and one seed give the same bytes on every run. The three
 // images are written beside their places and renamed over them only once all three are written and every place can
 // take its image; a rename that fails puts the older set back. A failed or interrupted run never leaves a half image,
-// nor a new image beside an older one of another seed.
+// nor a new image beside an older one of another seed; a set already holding the same bytes is left untouched.
 #include "core/ZrLogger.h"
 #include "core/ZrXmlNode.h"
 #include "core/ZrXmlReader.h"
@@ -226,20 +226,30 @@ int Generate(const char* descriptionPath, u32 seed, const char* outDir, const st
         db = ZrDb::Create();
     int result = ZrWorldWriter::Write(world, dbs) ? 0 : 1;
     std::string paths[ZrDataSchema::DATABASE_COUNT];
-    u32 written = 0;
+    ZrMemStream images[ZrDataSchema::DATABASE_COUNT];
+    bool unchanged = true;
     for (u32 d = 0; d < ZrDataSchema::DATABASE_COUNT && result == 0; ++d) {
         // "./DB/Main.zrdb": the file name after the last separator.
         const char* name = std::strrchr(ZrDataSchema::GetFileName(ZrDataSchema::EDatabase(d)), '/') + 1;
         paths[d] = std::string(outDir) + "/" + name;
-        ZrMemStream stream;
-        if (!dbs[d]->Save(&stream) || !WriteFile(TemporaryOf(paths[d]), stream.GetData(), stream.GetSize())) {
+        if (!dbs[d]->Save(&images[d])) {
+            std::fprintf(stderr, "zrworld: cannot write %s\n", TemporaryOf(paths[d]).c_str());
+            result = 1;
+        }
+        unchanged = unchanged && result == 0 && ZrToolFileHolds(paths[d], images[d].GetData(), images[d].GetSize());
+    }
+    // A set already in place with these bytes stays: no place is ever empty for a game reading it, and the build
+    // skips what reads it.
+    u32 written = 0;
+    for (u32 d = 0; d < ZrDataSchema::DATABASE_COUNT && result == 0 && !unchanged; ++d) {
+        if (!WriteFile(TemporaryOf(paths[d]), images[d].GetData(), images[d].GetSize())) {
             std::fprintf(stderr, "zrworld: cannot write %s\n", TemporaryOf(paths[d]).c_str());
             result = 1;
         } else {
             ++written;
         }
     }
-    if (result == 0 && !ReplaceAll(paths, ZrDataSchema::DATABASE_COUNT))
+    if (result == 0 && !unchanged && !ReplaceAll(paths, ZrDataSchema::DATABASE_COUNT))
         result = 1;
     for (u32 d = 0; d < written && result != 0; ++d)
         std::remove(TemporaryOf(paths[d]).c_str());

@@ -1,8 +1,8 @@
 # ZrWorldToolTest: runs zrworld for CTest. Cases: one seed twice gives byte-identical images and another seed other
-# ones; the small world generates; a broken description is refused without leaving images behind; btv, started in
-# gamedata/ and moved to the generated images (and a copy of the pitch boxes) with "-w", binds the default world,
-# parses the boxes and prints its counts; a failed write keeps the older set whole; scales past the nation limit and
-# FIFOs as inputs are refused at once with one line.
+# ones; a rerun over a set holding the same bytes leaves it untouched; the small world generates; a broken description
+# is refused without leaving images behind; btv, started in gamedata/ and moved to the generated images (and a copy of
+# the pitch boxes) with "-w", binds the default world, parses the boxes and prints its counts; a failed write keeps the
+# older set whole; scales past the nation limit and FIFOs as inputs are refused at once with one line.
 # cmake -DZRWORLD=... -DWORLDS=dir -DWORK=dir -DCASE=name [-DBTV=... -DGAMEDATA=dir] -P ZrWorldToolTest.cmake
 file(REMOVE_RECURSE ${WORK})
 set(images FormationsSettings.zrdb Training.zrdb Main.zrdb)
@@ -37,6 +37,32 @@ if(CASE STREQUAL "SameSeedSameBytes")
                   RESULT_VARIABLE same)
   if(same EQUAL 0)
     message(FATAL_ERROR "another seed gave the same main image")
+  endif()
+elseif(CASE STREQUAL "SameSetStaysUntouched")
+  # A rerun over a set holding its bytes leaves every image and its time (set long past) as they were; another seed
+  # replaces them.
+  generate(${WORLDS}/Small.xml 1 ${WORK}/out)
+  foreach(image ${images})
+    execute_process(COMMAND touch -d @86400 ${WORK}/out/${image} RESULT_VARIABLE result)
+    if(NOT result EQUAL 0)
+      message(FATAL_ERROR "cannot set the time of ${image}")
+    endif()
+  endforeach()
+  generate(${WORLDS}/Small.xml 1 ${WORK}/out)
+  foreach(image ${images})
+    file(TIMESTAMP ${WORK}/out/${image} time "%s" UTC)
+    if(NOT time STREQUAL "86400")
+      message(FATAL_ERROR "a rerun with the same bytes rewrote ${image} (time ${time})")
+    endif()
+  endforeach()
+  file(GLOB left ${WORK}/out/*.tmp ${WORK}/out/*.old)
+  if(left)
+    message(FATAL_ERROR "a rerun left files beside the set: ${left}")
+  endif()
+  generate(${WORLDS}/Small.xml 2 ${WORK}/out)
+  file(TIMESTAMP ${WORK}/out/Main.zrdb time "%s" UTC)
+  if(time STREQUAL "86400")
+    message(FATAL_ERROR "another seed left the older main image")
   endif()
 elseif(CASE STREQUAL "SmallWorld")
   generate(${WORLDS}/Small.xml 1 ${WORK}/small)
