@@ -73,6 +73,9 @@ protected:
         m_kParameters.spSystemDesc.Release();
         m_kLibrary.Stop();
         ZrD3D10ResetHooks();
+        // A manager on the OpenGL device leaves that device kind chosen for every later enumeration.
+        ZrD3D10SetDeviceKind(ZR_D3D10_DEVICE_RECORDING);
+        ZrD3D9SetDeviceKind(ZR_D3D9_DEVICE_RECORDING);
     }
     bool Prepare() { return ZrRendererManagerDx10::PrepareDx10CreationParameters(m_kParameters, *m_kConfig); }
     u32 Count(u32 level, const char* text) const { return ZrTestCountLogAfter(level, m_uMark, text); }
