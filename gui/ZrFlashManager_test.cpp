@@ -39,9 +39,9 @@
 #include "tests/ZrSceneFrameworkTestStart.h"
 
 #include "tests/ZrRecordingManagerScope.h"
+#include "tests/ZrTestD3D10Library.h"
 #include "tests/ZrTestPng.h"
 
-#include "engine/d3d10/EnD3D10Library.h"
 #include "engine/d3d10/EnD3D10Renderer.h"
 #include "platform/d3d10/ZrD3D10Hooks.h"
 #include "render/ZrBakingCanvasDx10.h"
@@ -842,7 +842,7 @@ protected:
         ZrPlatformSetOpenGLWindows(false);
         ASSERT_NE(m_pWindow, nullptr);
         ZrD3D10SetDeviceKind(ZR_D3D10_DEVICE_GL);
-        EnD3D10Library::LibraryStartup();
+        m_kLibrary.Start();
         EnD3D10Renderer::CreationParameters p;
         p.m_bCreateDefaultSwapChain = true;
         p.m_eDepthStencilFormat = DXGI_FORMAT_D24_UNORM_S8_UINT;
@@ -864,7 +864,7 @@ protected:
         EXPECT_EQ(ZrFlashCanvasSink::Get().GetCoverageTextureCount(), 0u);
         ZrBakingCanvas::DestroyInstance();
         m_spRenderer.Release();
-        EnD3D10Library::LibraryShutdown();
+        m_kLibrary.Stop();
         ZrD3D10SetDeviceKind(ZR_D3D10_DEVICE_RECORDING);
         ZrD3D10ResetHooks();
         if (m_pWindow)
@@ -903,6 +903,7 @@ protected:
     bool m_bVideo = false;
     ZrPlatformWindow* m_pWindow = nullptr;
     EnPointer<EnD3D10Renderer> m_spRenderer;
+    ZrTestD3D10Library m_kLibrary;
 };
 } // namespace
 

@@ -2,7 +2,6 @@
 // refused allocation, the modes written into the render-state manager's working descriptions (and refused ones
 // leaving them), the count check and the draws' device calls; on the OpenGL device a strip and a blended quad read
 // back against their computed colours, and source and dynamic textures sampled through their views.
-#include "engine/d3d10/EnD3D10Library.h"
 #include "engine/d3d10/EnD3D10RenderStateManager.h"
 #include "engine/d3d10/EnD3D10Renderer.h"
 #include "engine/d3d10/EnD3D10TextureData.h"
@@ -14,6 +13,7 @@
 #include "platform/d3d10/ZrD3D10Hooks.h"
 #include "render/ZrBakingCanvasDx10.h"
 #include "tests/EnTestEngineScope.h"
+#include "tests/ZrTestD3D10Library.h"
 #include "tests/ZrTestPng.h"
 
 #include <gtest/gtest.h>
@@ -36,7 +36,7 @@ protected:
     {
         ZrBakingCanvas::DestroyInstance();
         m_spRenderer.Release();
-        EnD3D10Library::LibraryShutdown();
+        m_kLibrary.Stop();
         ZrD3D10SetDeviceKind(ZR_D3D10_DEVICE_RECORDING);
         if (m_pkWindow)
             ZrPlatformDestroyWindow(m_pkWindow);
@@ -61,7 +61,7 @@ protected:
                 return false;
             ZrD3D10SetDeviceKind(ZR_D3D10_DEVICE_GL);
         }
-        EnD3D10Library::LibraryStartup();
+        m_kLibrary.Start();
         EnD3D10Renderer::CreationParameters p;
         p.m_bCreateDefaultSwapChain = true;
         p.m_eDepthStencilFormat = DXGI_FORMAT_D24_UNORM_S8_UINT;
@@ -84,6 +84,7 @@ protected:
     EnPointer<EnD3D10Renderer> m_spRenderer;
     ZrBakingCanvasDx10* m_pkCanvas = nullptr;
     bool m_bVideo = false;
+    ZrTestD3D10Library m_kLibrary;
     ZrPlatformWindow* m_pkWindow = nullptr;
 };
 

@@ -7,7 +7,6 @@
 #include "core/ZrColor.h"
 #include "core/ZrLogger.h"
 #include "core/ZrSettings.h"
-#include "engine/d3d10/EnD3D10Library.h"
 #include "engine/d3d10/EnD3D10SystemDesc.h"
 #include "platform/d3d10/ZrD3D10Hooks.h"
 #include "platform/ZrPlatformWindow.h"
@@ -19,6 +18,7 @@
 #include "scene/ZrBakingCanvas.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
+#include "tests/ZrTestD3D10Library.h"
 
 #include <gtest/gtest.h>
 
@@ -54,7 +54,7 @@ protected:
         ZrTestStartSceneFramework();
         ZrD3D10ResetHooks();
         ZrD3D9SetDeviceKind(ZR_D3D9_DEVICE_RECORDING);
-        EnD3D10Library::LibraryStartup();
+        m_kLibrary.Start();
         m_kConfig = new ZrRendererConfigWin32();
         m_kConfig->m_eType = ZrRendererConfig::RENDERER_TYPE_DX10;
         m_kConfig->m_uWidth = 800;
@@ -71,8 +71,11 @@ protected:
     {
         ZrRendererManager::Destroy();
         m_kParameters.spSystemDesc.Release();
-        EnD3D10Library::LibraryShutdown();
+        m_kLibrary.Stop();
         ZrD3D10ResetHooks();
+        // A manager on the OpenGL device leaves that device kind chosen for every later enumeration.
+        ZrD3D10SetDeviceKind(ZR_D3D10_DEVICE_RECORDING);
+        ZrD3D9SetDeviceKind(ZR_D3D9_DEVICE_RECORDING);
     }
     bool Prepare() { return ZrRendererManagerDx10::PrepareDx10CreationParameters(m_kParameters, *m_kConfig); }
     u32 Count(u32 level, const char* text) const { return ZrTestCountLogAfter(level, m_uMark, text); }
@@ -80,6 +83,7 @@ protected:
     ZrRefPtr<ZrRendererConfigWin32> m_kConfig;
     ZrDx10CreationParameters m_kParameters;
     u32 m_uMark = 0;
+    ZrTestD3D10Library m_kLibrary;
 };
 } // namespace
 
