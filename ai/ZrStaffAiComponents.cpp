@@ -182,7 +182,8 @@ const ZrFsmStateBase& ZrCoachAiComponent::BenchHelpState()
     return s_kState;
 }
 
-bool ZrCoachAiComponent::HelpAtTheBench(ZrPlayerEntity* partner, ZrEntity* bench, bool immediate)
+bool ZrCoachAiComponent::HelpAtTheBench(ZrPlayerEntity* partner, ZrEntity* bench, ZrLabel8 setVariant,
+                                        bool immediate)
 {
     ZrTransform ground;
     if (!partner || !FindNodeTransform(bench, "D_Bip01_CoachGround", ground)) {
@@ -199,6 +200,7 @@ bool ZrCoachAiComponent::HelpAtTheBench(ZrPlayerEntity* partner, ZrEntity* bench
     if (!RequestState(BenchHelpState(), data, immediate))
         return false;
     m_pBenchPartner = partner;
+    m_kBenchVariant = setVariant;
     return true;
 }
 
@@ -238,9 +240,10 @@ bool ZrCoachAiComponent::UpdateBenchHelp()
         return true;
     if (ZrPlayerAnimationComponent* own = ZrPlayerAnimationComponent::FindIn(GetOwner()))
         own->SetStrengthFactor(m_pBenchPartner->GetAnimationFrequency(0));
-    const ZrLabel8 variant = partner ? partner->GetCurrentVariant() : ZrLabel8();
-    if (RunAnimation(ZrLabel8("BENCHEXERCISE"), variant, true))
+    if (RunAnimation(ZrLabel8("BENCHEXERCISE"), m_kBenchVariant, true)) {
         m_pBenchPartner = nullptr;
+        m_kBenchVariant = ZrLabel8();
+    }
     return true;
 }
 
@@ -248,6 +251,7 @@ void ZrCoachAiComponent::StopCurrentState(u32 value)
 {
     // A stopped bench help does not resume.
     m_pBenchPartner = nullptr;
+    m_kBenchVariant = ZrLabel8();
     ZrPlayerAiComponent::StopCurrentState(value);
 }
 

@@ -35,13 +35,16 @@ public:
     void SetBenchPartner(ZrPlayerEntity* partner) { m_pBenchPartner = partner; }
     ZrPlayerEntity* GetBenchPartner() const { return m_pBenchPartner; }
     // "helping with the bench": he walks to the bench's "D_Bip01_CoachGround", facing along its first axis; there he
-    // waits for the end of the animation the partner is playing, then plays "BENCHEXERCISE" with the partner's
-    // variant, his animation's strength factor the partner's, and forgets the partner. Without a partner or a bench
-    // the state ends as states end.
+    // waits for the end of the animation the partner is playing, then plays "BENCHEXERCISE" in the variant of the
+    // partner's sets, his animation's strength factor the partner's, and forgets the partner. Without a partner or a
+    // bench the state ends as states end.
     static const ZrFsmStateBase& BenchHelpState();
-    // The state asked for with the partner and the bench; false, with one line, without either or when the bench has
-    // no "D_Bip01_CoachGround".
-    bool HelpAtTheBench(ZrPlayerEntity* partner, ZrEntity* bench, bool immediate);
+    // The state asked for with the partner, the bench and the variant the partner's sets play (the bench's level):
+    // the help starts between two sets, where what the partner plays is no set, so it cannot be read from him then.
+    // False, with one line, without a partner or a bench, or when the bench has no "D_Bip01_CoachGround".
+    bool HelpAtTheBench(ZrPlayerEntity* partner, ZrEntity* bench, ZrLabel8 setVariant, bool immediate);
+    // The variant his help plays; empty when he helps nobody.
+    ZrLabel8 GetBenchVariant() const { return m_kBenchVariant; }
     bool UpdateBenchHelp();
 
     // Script method, from his animation as he strikes the ball: "GoalkeeperTrainingEventCoachShotDone" to a
@@ -73,6 +76,7 @@ protected:
 private:
     ZrTrainingExerciseComponent* m_pExercise = nullptr;
     ZrPlayerEntity* m_pBenchPartner = nullptr;
+    ZrLabel8 m_kBenchVariant;
 };
 
 // The physiotherapist and doctor: each examination, exercise or massage is one of fourteen states. He stands up

@@ -79,6 +79,12 @@ void ZrReplayTimeLineManager::SetMode(i32 mode)
     m_iMode = mode;
 }
 
+void ZrReplayTimeLineManager::SetPosition(f32 position)
+{
+    // NaN fails both tests and lands at 0.
+    m_fPosition = position > 0.0f ? (position < 1.0f ? position : 1.0f) : 0.0f;
+}
+
 void ZrReplayTimeLineManager::StartRecording()
 {
     for (ZrRefPtr<ZrReplayTimeLineManagerComponent>& component : m_kComponents)

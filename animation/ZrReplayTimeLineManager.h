@@ -37,6 +37,11 @@ public:
     void SetMode(i32 mode);
     bool IsModeChangePending() const { return m_bModeChangePending; }
     f32 GetPosition() const { return m_fPosition; }
+    // A paused replay is moved to the fraction (held within 0 to 1); the next update shows it there.
+    void SetPosition(f32 position);
+    // While set, a playing replay shows its clip without the bar.
+    void SetBarHidden(bool hidden) { m_bBarHidden = hidden; }
+    bool IsBarHidden() const { return m_bBarHidden; }
     f32 GetRecordedTime() const { return m_fRecordedTime; }
     // When false, a playback loops instead of returning to live.
     void SetReturnToLiveAtEnd(bool back) { m_bReturnToLiveAtEnd = back; }
@@ -71,6 +76,7 @@ private:
     f32 m_fPosition = 0.0f;
     f32 m_fRecordedTime = 0.0f;
     bool m_bReturnToLiveAtEnd = true;
+    bool m_bBarHidden = false;
     bool m_bModeChangePending = false;
     bool m_bRecording = false;
     i32 m_iLoopRestartCountdown = -1;

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace
 {
 struct Heard
@@ -227,4 +229,28 @@ TEST_F(ReplayTimeLineManagerTest, APlaybackJustPastItsEndReturnsAndALoopTellsOfI
     events->DispatchQueuedMessages();
     EXPECT_EQ(heard.m_uCount, 1u) << "once a restart";
     events->Unsubscribe(&g_kEventEngineMatchReplayLoopRestart, listener);
+}
+
+TEST_F(ReplayTimeLineManagerTest, APausedPlaybackStaysWhereThePositionIsSetHeldWithinTheReplay)
+{
+    m_pManager->StartRecording();
+    for (u32 i = 0; i < 4; ++i)
+        Step(0.5f);
+    m_pManager->SetMode(ZrReplayTimeLineManager::MODE_PLAYING);
+    Step(0.5f);
+    m_pManager->SetMode(ZrReplayTimeLineManager::MODE_PAUSED);
+    const struct
+    {
+        f32 m_fSet, m_fHeld;
+    } cases[] = {{0.4f, 0.4f}, {-0.5f, 0.0f}, {1.5f, 1.0f}, {std::nanf(""), 0.0f}, {0.999f, 0.999f}};
+    for (const auto& c : cases) {
+        m_pManager->SetPosition(c.m_fSet);
+        Step(0.5f);
+        Step(0.5f);
+        EXPECT_FLOAT_EQ(m_pManager->GetPosition(), c.m_fHeld) << c.m_fSet << ": paused, the clock does not move it";
+        EXPECT_EQ(m_pManager->GetMode(), ZrReplayTimeLineManager::MODE_PAUSED);
+    }
+    EXPECT_FALSE(m_pManager->IsBarHidden());
+    m_pManager->SetBarHidden(true);
+    EXPECT_TRUE(m_pManager->IsBarHidden());
 }

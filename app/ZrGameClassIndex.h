@@ -644,6 +644,7 @@ enum EGameClassIndex : u32
     // The screens around the match (screens/match).
     CLASS_INDEX_ZrGuiInterfacePreMatch = 0x07A3,
     CLASS_INDEX_ZrGuiInterfaceMatchResult = 0x07A4,
+    CLASS_INDEX_ZrGuiInterfaceMatchReplay = 0x07A5,
     // The club grounds' people and components (ai): 0x0800 to 0x08FF, taken in order.
     CLASS_INDEX_ZrSupporterReactionComponent = 0x0800,
     CLASS_INDEX_ZrJournalistAiComponent = 0x0801,

@@ -3,88 +3,20 @@
 // (bar 3x) and HDR at bloom quality 2 with tone mapping (bar 10x), against the reference frame of a clear and one
 // full-screen textured quad in raw device calls, in wall time. Run by hand.
 #include "core/ZrSettings.h"
-#include "engine/frame/EnRenderFrame.h"
-#include "engine/frame/EnRenderTargetGroup.h"
 #include "render/ZrFxaaEffect.h"
 #include "render/postprocessing/ZrHighDynamicRangeEffect.h"
 #include "tests/EnBenchReferenceFrame.h"
-#include "tests/EnGameEffectsScope.h"
-#include "tests/EnOffscreenRenderer.h"
-#include "tests/EnTestEngineScope.h"
-#include "tests/ZrSceneFrameworkTestStart.h"
+#include "tests/ZrPostProcessingEffectBench.h"
 
 #include <benchmark/benchmark.h>
 
-#include <optional>
 #include <string>
 
 namespace
 {
-constexpr u32 EFFECT_WIDTH = 1280;
-constexpr u32 EFFECT_HEIGHT = 720;
-
-struct EffectBench
-{
-    EffectBench()
-    {
-        // The engine scope after the scene framework, which started the engine, so the scope never stops it.
-        ZrTestStartSceneFramework();
-        m_kEngine.emplace();
-        m_kEffects.emplace(m_kRenderer);
-        if (m_kRenderer.Make(EFFECT_WIDTH, EFFECT_HEIGHT))
-            m_bReady = m_kEffects->Load((std::string(BTV_GAMEDATA_BUILD_DIR) + "/Shaders").c_str());
-    }
-    ~EffectBench()
-    {
-        m_kEffects.reset();
-        ZrSettings::SetUintUnsafe("ZR_FXAA_QUALITY", 1);
-        ZrSettings::SetUintUnsafe("ZR_BLOOM_QUALITY", 2);
-    }
-    bool Ready() const { return m_bReady; }
-
-    // One frame: the scene clear into the effect's input, the effect's clicks as slot 4 draws them, presented.
-    void Frame(ZrPostProcessingEffect& effect, EnViewRenderClick& scene)
-    {
-        EnDX9Renderer* renderer = m_kRenderer.Get();
-        if (!renderer->BeginFrame())
-            return;
-        const u32 frame = renderer->GetFrameCount();
-        scene.Render(frame);
-        for (u32 i = 0; i < effect.GetClickCount(); ++i) {
-            EnRenderClick* click = effect.GetClick(i);
-            if (!click->GetValidator() || click->GetValidator()->ValidateClick(click, frame))
-                click->Render(frame);
-        }
-        if (renderer->GetCurrentRenderTargetGroup())
-            renderer->EndUsingRenderTargetGroup();
-        renderer->EndFrame();
-        renderer->DisplayFrame();
-    }
-
-    void Run(benchmark::State& state, ZrPostProcessingEffect& effect)
-    {
-        effect.SetEnabled(true);
-        EnRenderTargetGroup* input = effect.UpdateClicks(m_kRenderer.Get()->GetDefaultRenderTargetGroup());
-        if (!input) {
-            state.SkipWithError("the effect has no input");
-            return;
-        }
-        EnViewRenderClick scene;
-        scene.SetRenderTargetGroup(input);
-        scene.SetClearMode(EnRenderer::CLEAR_ALL);
-        scene.SetUseRendererBackgroundColor(false);
-        scene.SetBackgroundColor(EnColorA(0.5f, 0.4f, 0.3f, 1.0f));
-        // The first frame compiles the programs.
-        Frame(effect, scene);
-        for (auto _ : state)
-            Frame(effect, scene);
-    }
-
-    std::optional<EnTestEngineScope> m_kEngine;
-    EnOffscreenRenderer m_kRenderer;
-    std::optional<EnGameEffectsScope> m_kEffects;
-    bool m_bReady = false;
-};
+using EffectBench = ZrPostProcessingEffectBench;
+constexpr u32 EFFECT_WIDTH = ZR_EFFECT_BENCH_WIDTH;
+constexpr u32 EFFECT_HEIGHT = ZR_EFFECT_BENCH_HEIGHT;
 
 void BM_FxaaQuality1FrameOnGL(benchmark::State& state)
 {

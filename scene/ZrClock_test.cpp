@@ -1,10 +1,14 @@
-// ZrClock and ZrUpdateContext tests: whole-cycle advances, pause, reset, and the context's times and frame id.
+// ZrClock and ZrUpdateContext tests: whole-cycle advances, pause, reset, and the context's times, real cycles and
+// frame id.
 #include "scene/ZrClock.h"
 
 #include "scene/ZrUpdateContext.h"
 #include "tests/ZrObjectModelTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
 
 TEST(ZrClockTest, AdvancesInWholeCycles)
 {
@@ -91,6 +95,49 @@ TEST(ZrUpdateContextTest, SubStepsFillTheTimesAndFramesCountOnce)
     EXPECT_EQ(context.GetUpdateTimeDelta(), 0.25f);
     EXPECT_EQ(context.GetRealTime(), 0.875f);
     EXPECT_EQ(context.GetRealTimeDelta(), 0.125f);
+    EXPECT_EQ(context.GetRealCycles(), real.GetCycles());
+    EXPECT_EQ(context.GetRealCycles(), 2625000u);
     // The engine's process sees the same update time.
     EXPECT_EQ(context.GetUpdateProcess()->GetTime(), 1.75f);
+}
+
+TEST(ZrUpdateContextTest, RealCyclesFollowTheRealClockExactlyAndASetTimeRounded)
+{
+    ZrStartObjectModelForTests();
+    // The real clock's own count, however long it ran: a span between two sub-steps is the same at any age, where
+    // the float seconds lose bits as they grow.
+    for (const u64 before : {0ull, 3000000ull * 250, 3000000ull * 100000}) {
+        ZrClock game;
+        ZrClock real;
+        real.m_uTotalCycles = before;
+        ZrUpdateContext context;
+        context.AdvanceSubStep(game, real, 0.04f);
+        const u64 first = context.GetRealCycles();
+        for (int i = 0; i < 12; ++i)
+            context.AdvanceSubStep(game, real, 0.04f);
+        EXPECT_EQ(first, before + 119999u) << before;
+        EXPECT_EQ(context.GetRealCycles() - first, 12u * 119999u) << before;
+    }
+    struct Row
+    {
+        float time;
+        u64 cycles;
+    };
+    const Row rows[] = {
+        {0.0f, 0u},
+        {10.25f, 30750000u},
+        // 0.05 as a float is a little above 0.05: the count rounds to the nearest cycle.
+        {0.05f, 150000u},
+        {-1.0f, 0u},
+        {std::numeric_limits<float>::quiet_NaN(), 0u},
+        {-std::numeric_limits<float>::infinity(), 0u},
+        {std::numeric_limits<float>::infinity(), ~u64(0)},
+        {std::numeric_limits<float>::max(), ~u64(0)},
+    };
+    for (const Row& r : rows) {
+        ZrUpdateContext context;
+        context.SetRealTime(r.time);
+        EXPECT_EQ(context.GetRealCycles(), r.cycles) << r.time;
+        EXPECT_TRUE(context.GetRealTime() == r.time || (std::isnan(r.time) && std::isnan(context.GetRealTime())));
+    }
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/mesh/EnMeshUpdateProcess.h"
+#include "platform/ZrTypes.h"
 #include "rtti/ZrRttiObject.h"
 
 class ZrCamera;
@@ -33,7 +34,11 @@ public:
     float GetUpdateTimeDelta() const { return m_fUpdateTimeDelta; }
     void SetUpdateTimeDelta(float delta) { m_fUpdateTimeDelta = delta; }
     float GetRealTime() const { return m_fRealTime; }
-    void SetRealTime(float time) { m_fRealTime = time; }
+    // Also sets the real cycles to the time's (rounded; 0 for a negative time or NaN).
+    void SetRealTime(float time);
+    // The real time in whole clock cycles: a span between two of them is the same however long the clock had run
+    // before, where the float time loses bits as it grows.
+    u64 GetRealCycles() const { return m_uRealCycles; }
     float GetRealTimeDelta() const { return m_fRealTimeDelta; }
     void SetRealTimeDelta(float delta) { m_fRealTimeDelta = delta; }
     // Grows once per rendered frame, whatever the number of sub-steps.
@@ -53,4 +58,5 @@ private:
     float m_fUpdateTimeDelta = 0.0f;
     float m_fRealTime = 0.0f;
     float m_fRealTimeDelta = 0.0f;
+    u64 m_uRealCycles = 0;
 };

@@ -113,6 +113,7 @@ protected:
             m_bLanguageSnapshotTaken = true;
         }
         ZrTestLoadLanguageFolders();
+        m_kLanguageSnapshot.Loaded();
     }
 #endif
     static ZrFxNodeInfo Node(ZrGuiMovie* movie, const char* path)

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
@@ -37,7 +38,9 @@ inline bool ZrTestLoadLanguageFolders()
 }
 
 // The settings' values as text, taken before a test loads language files and written back after it: the texts a
-// language file gives would otherwise stay for every later test in the process.
+// language file gives would otherwise stay for every later test in the process. After Loaded, only the keys the
+// loads changed or created are given back, so a value the test's fixture set before the load and empties itself is
+// not brought back behind it.
 class ZrTestSettingsSnapshot
 {
 public:
@@ -49,6 +52,8 @@ public:
     void Take()
     {
         m_kValues.clear();
+        m_kLoaded.clear();
+        m_bLoaded = false;
         ZrSettings::Lock();
         for (u32 b = 0; b < ZrSettings::BUCKET_COUNT; ++b)
             for (const ZrSettingsRecord* r = ZrSettings::GetBucket(b); r; r = r->m_pNext) {
@@ -60,12 +65,36 @@ public:
         ZrSettings::Unlock();
         m_bTaken = true;
     }
+    // Called after each load: the keys whose value now differs from the taken one, or which the taken values lack,
+    // join those Restore gives back.
+    void Loaded()
+    {
+        if (!m_bTaken)
+            return;
+        std::map<std::string, const std::u16string*> taken;
+        for (const Value& value : m_kValues)
+            taken[value.m_strKey] = &value.m_strText;
+        ZrSettings::Lock();
+        for (u32 b = 0; b < ZrSettings::BUCKET_COUNT; ++b)
+            for (const ZrSettingsRecord* r = ZrSettings::GetBucket(b); r; r = r->m_pNext) {
+                ZrString16 text;
+                if (!ZrSettings::FormatRecord(r, &text))
+                    continue;
+                const auto found = taken.find(r->m_pKey);
+                if (found == taken.end() || *found->second != std::u16string(text.CStr(), text.Length()))
+                    m_kLoaded.insert(r->m_pKey);
+            }
+        ZrSettings::Unlock();
+        m_bLoaded = true;
+    }
     // Writes back only the values that changed since Take.
     void Restore()
     {
         if (!m_bTaken)
             return;
         for (const Value& value : m_kValues) {
+            if (m_bLoaded && !m_kLoaded.count(value.m_strKey))
+                continue;
             std::u16string now;
             ZrSettings::Lock();
             const ZrSettingsRecord* r = ZrSettings::FindLocked(value.m_strKey.c_str());
@@ -89,7 +118,8 @@ public:
         for (u32 b = 0; b < ZrSettings::BUCKET_COUNT; ++b)
             for (const ZrSettingsRecord* r = ZrSettings::GetBucket(b); r; r = r->m_pNext) {
                 const u32 type = r->m_uFlags & ZrSettings::TYPE_MASK;
-                if ((type == ZrSettings::TYPE_UCS2 || type == ZrSettings::TYPE_ASCII) && !known.count(r->m_pKey))
+                if ((type == ZrSettings::TYPE_UCS2 || type == ZrSettings::TYPE_ASCII) && !known.count(r->m_pKey) &&
+                    (!m_bLoaded || m_kLoaded.count(r->m_pKey)))
                     created.emplace_back(r->m_pKey, type);
             }
         ZrSettings::Unlock();
@@ -97,6 +127,8 @@ public:
             ZrSettings::SetFromText(key.first.c_str(), ZrSettings::GetTypeName(key.second), ZrConstString16(u""),
                                     ZrSettings::RIGHTS_MASK);
         m_kValues.clear();
+        m_kLoaded.clear();
+        m_bLoaded = false;
         m_bTaken = false;
     }
 
@@ -108,5 +140,7 @@ private:
         std::u16string m_strText;
     };
     std::vector<Value> m_kValues;
+    std::set<std::string> m_kLoaded;
+    bool m_bLoaded = false;
     bool m_bTaken = false;
 };

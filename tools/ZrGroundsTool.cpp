@@ -256,10 +256,14 @@ bool ReadGrounds(const std::string& groundsPath, const std::string& buildings, c
     std::vector<std::string> scenes;
     CollectBuildingEntities(level.Get(), places, scenes);
     for (size_t i = 0; i < places.size(); ++i) {
-        if (places[i].second.size() != 3 || scenes[i].empty()) {
-            error = levelPath + ": the building \"" + places[i].first + "\" has no translation or scene file";
+        if (places[i].second.size() != 3) {
+            error = levelPath + ": the building \"" + places[i].first + "\" has no translation";
             return false;
         }
+        // A building whose look is an upgrade's version switched in elsewhere keeps no obstacle of its own: the
+        // people train inside it.
+        if (scenes[i].empty())
+            continue;
         const std::string description = buildings + "/" + scenes[i] + ".xml";
         ZrRefPtr<ZrXmlNode> building = ParseFile(description, error);
         if (!building)

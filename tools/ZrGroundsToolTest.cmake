@@ -1,6 +1,6 @@
 # ZrGroundsToolTest: drives zrgrounds for CTest: two runs over the grounds' descriptions write the same bytes, the
-# seeds run writes the reader's seeds, and a level document naming a building without a description writes nothing
-# and fails.
+# seeds run writes the reader's seeds, a level document naming a building without a description (or a building
+# without a place) writes nothing and fails, and a building whose model names no scene file adds no obstacle.
 # cmake -DZRGROUNDS=... -DGROUNDS=Riverside.xml -DBUILDINGS=dir -DLEVEL=Playground_Riverside.xml -DWORK=dir -P ...
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/seeds)
@@ -26,5 +26,24 @@ execute_process(COMMAND ${ZRGROUNDS} ${GROUNDS} ${BUILDINGS} ${WORK}/Level.xml $
                 ERROR_QUIET)
 if(result EQUAL 0 OR EXISTS ${WORK}/none.bin)
   message(FATAL_ERROR "zrgrounds wrote a graph for a building without a description (${result})")
+endif()
+file(WRITE ${WORK}/Bare.xml "<stream/>")
+file(WRITE ${WORK}/Unbuilt.xml "<stream><object class=\"ZrBuildingEntity\" name=\"Hall\"><translation value=\"0 0 0\"/><scene_object class=\"ZrBuildingModel\"/></object></stream>")
+foreach(run Bare Unbuilt)
+  execute_process(COMMAND ${ZRGROUNDS} ${GROUNDS} ${BUILDINGS} ${WORK}/${run}.xml ${WORK}/${run}.bin RESULT_VARIABLE result
+                  OUTPUT_QUIET ERROR_VARIABLE errors)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "zrgrounds failed on ${run} (${result}): ${errors}")
+  endif()
+endforeach()
+execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${WORK}/Bare.bin ${WORK}/Unbuilt.bin RESULT_VARIABLE differ)
+if(NOT differ EQUAL 0)
+  message(FATAL_ERROR "a building without a scene file changed the graph")
+endif()
+file(WRITE ${WORK}/Unplaced.xml "<stream><object class=\"ZrBuildingEntity\" name=\"Hall\"><scene_object class=\"ZrBuildingModel\"/></object></stream>")
+execute_process(COMMAND ${ZRGROUNDS} ${GROUNDS} ${BUILDINGS} ${WORK}/Unplaced.xml ${WORK}/unplaced.bin
+                RESULT_VARIABLE result ERROR_QUIET)
+if(result EQUAL 0 OR EXISTS ${WORK}/unplaced.bin)
+  message(FATAL_ERROR "zrgrounds wrote a graph for a building without a place (${result})")
 endif()
 file(REMOVE_RECURSE ${WORK})

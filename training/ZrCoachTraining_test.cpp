@@ -137,8 +137,8 @@ TEST_F(CoachTrainingTest, StoppingTheCoachInTheMiddleOfTheBenchHelpForgetsThePar
 }
 
 // The bench help: refused without a partner or a bench with the coach's node; otherwise he walks to that node, waits
-// there for the end of what the partner plays, then plays "BENCHEXERCISE" with the partner's variant and forgets
-// the partner; a help whose partner is gone ends at its next update.
+// there for the end of what the partner plays, then plays "BENCHEXERCISE" in the variant of the partner's sets (not
+// what the partner plays between them) and forgets the partner; a help whose partner is gone ends at its next update.
 TEST_F(CoachTrainingTest, TheBenchHelpWalksToTheBenchWaitsForThePartnerAndPlaysTheExerciseOnce)
 {
     ZrStartSceneForTests();
@@ -171,14 +171,17 @@ TEST_F(CoachTrainingTest, TheBenchHelpWalksToTheBenchWaitsForThePartnerAndPlaysT
     ASSERT_TRUE(partnerAnimation);
     m_pAi->SetExerciseComponent(m_kExercise.Get());
     const u32 warned = ZrTestCountLog(ZrLogger::WARNING, "the bench help needs");
-    EXPECT_FALSE(m_pAi->HelpAtTheBench(nullptr, bench.Get(), true));
-    EXPECT_FALSE(m_pAi->HelpAtTheBench(partner.Get(), nullptr, true));
-    EXPECT_FALSE(m_pAi->HelpAtTheBench(partner.Get(), plain.Get(), true)) << "no node for the coach";
+    const ZrLabel8 sets("medium");
+    EXPECT_FALSE(m_pAi->HelpAtTheBench(nullptr, bench.Get(), sets, true));
+    EXPECT_FALSE(m_pAi->HelpAtTheBench(partner.Get(), nullptr, sets, true));
+    EXPECT_FALSE(m_pAi->HelpAtTheBench(partner.Get(), plain.Get(), sets, true)) << "no node for the coach";
     EXPECT_EQ(ZrTestCountLog(ZrLogger::WARNING, "the bench help needs"), warned + 3u);
     EXPECT_EQ(m_pAi->GetBenchPartner(), nullptr);
-    ASSERT_TRUE(m_pAi->HelpAtTheBench(partner.Get(), bench.Get(), true));
+    EXPECT_TRUE(m_pAi->GetBenchVariant().IsEmpty()) << "refused, yet kept";
+    ASSERT_TRUE(m_pAi->HelpAtTheBench(partner.Get(), bench.Get(), sets, true));
     EXPECT_TRUE(m_pAi->IsInFsmState(ZrCoachAiComponent::BenchHelpState()));
     EXPECT_EQ(m_pAi->GetBenchPartner(), partner.Get());
+    EXPECT_EQ(m_pAi->GetBenchVariant(), sets);
     ZrUpdateContext context;
     f32 now = 0.0f;
     const auto step = [&]() {
@@ -210,13 +213,15 @@ TEST_F(CoachTrainingTest, TheBenchHelpWalksToTheBenchWaitsForThePartnerAndPlaysT
     }
     step();
     EXPECT_EQ(m_pAi->GetLastAnimation(), ZrLabel8("BENCHEXERCISE")) << "the step after the partner's end";
-    EXPECT_EQ(m_pAi->GetLastAnimationState(), partnerAnimation->GetCurrentVariant());
+    ASSERT_NE(partnerAnimation->GetCurrentVariant(), sets) << "the partner between two sets plays no set";
+    EXPECT_EQ(m_pAi->GetLastAnimationState(), sets) << "the help follows the partner's sets";
     EXPECT_EQ(m_pAi->GetBenchPartner(), nullptr) << "the help started: the partner is forgotten";
+    EXPECT_TRUE(m_pAi->GetBenchVariant().IsEmpty());
     const ZrPlayerAnimationComponent* own = ZrPlayerAnimationComponent::FindIn(m_kEntity.Get());
     ASSERT_TRUE(own) << "the coach's animation is a footballer's";
     EXPECT_FLOAT_EQ(own->GetFactors().m_fStrength, std::min(partner->GetAnimationFrequency(0), 0.3f));
     // A second help whose partner goes away ends at once.
-    ASSERT_TRUE(m_pAi->HelpAtTheBench(partner.Get(), bench.Get(), true));
+    ASSERT_TRUE(m_pAi->HelpAtTheBench(partner.Get(), bench.Get(), ZrLabel8("hard"), true));
     m_pAi->SetBenchPartner(nullptr);
     step();
     EXPECT_FALSE(m_pAi->IsInFsmState(ZrCoachAiComponent::BenchHelpState()));

@@ -193,7 +193,7 @@ void ZrTrainingMachineControlledComponent::CallCoachTo(Machine& machine, ZrPlaye
     auto* partner = ZrRttiKindCast<ZrPlayerEntity>(player);
     if (!ai || !partner || ai->GetBenchPartner() || !MachineHasHelperPlace(machine.m_pMachine))
         return;
-    ai->HelpAtTheBench(partner, machine.m_pMachine, false);
+    ai->HelpAtTheBench(partner, machine.m_pMachine, VariantOfLevel(GetExerciseLevel()), false);
 }
 
 void ZrTrainingMachineControlledComponent::ReleaseCoachFrom(const ZrPlayerBaseEntity* player)

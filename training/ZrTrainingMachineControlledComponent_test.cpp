@@ -210,10 +210,12 @@ TEST_F(MachinesTest, OnlyABenchWithAHelpersPlaceTakesACoachWhoHelpsItsPlayerAndF
     ASSERT_TRUE(gym->OnExerciseEvent(m_kPlayers[0], ZrTrainingDrills::READY));
     EXPECT_EQ(ai->GetBenchPartner(), m_kPlayers[0]);
     EXPECT_TRUE(ai->IsInFsmState(ZrCoachAiComponent::BenchHelpState()));
+    EXPECT_EQ(ai->GetBenchVariant(), ZrLabel8("medium")) << "his help follows another level's sets";
 
     // He leaves: the coach forgets him (no help for a player gone) and the next, now on the bench, is helped.
     ASSERT_TRUE(gym->RemovePlayer(m_kPlayers[0], true));
     EXPECT_EQ(ai->GetBenchPartner(), nullptr);
+    EXPECT_TRUE(ai->GetBenchVariant().IsEmpty());
     ASSERT_TRUE(gym->OnExerciseEvent(m_kPlayers[1], ZrTrainingDrills::READY));
     EXPECT_EQ(ai->GetBenchPartner(), m_kPlayers[1]);
 

@@ -102,6 +102,9 @@ ZR_SETTING_UCS2(s_kGameLoadingFailed, "ZR_BTV_GAME_LOADING_FAILED", APP_TEXT, u"
 ZR_SETTING_BOOL(s_bOnScreenDebug, "ZR_LAUNCHPAD_ENABLE_ON_SCREEN_DEBUG", APP_TUNABLE, true);
 ZR_SETTING_BOOL(s_bDebugPanel, "ZR_LAUNCHPAD_ENABLE_DEBUG_PANEL", APP_TUNABLE, true);
 ZR_SETTING_UINT(s_uGomapGraphMaxMemory, "ZR_GAMEPLAY_GOMAP_GRAPH_MANAGER_MAX_MEMORY", APP_TUNABLE, 500000);
+// A screen switch waits between the screens until the application has run this many frames (0: it does not): the
+// long load of a loaded machine, for the runs that must play alike after one.
+ZR_SETTING_UINT(s_uSwitchHoldUntilFrame, "ZR_LAUNCHPAD_SWITCH_HOLD_UNTIL_FRAME", APP_TUNABLE, 0);
 
 const char* const kCrashTextKeys[] = {
     "ZR_LAUNCHPAD_CRASH_FORM_TITLE",      "ZR_LAUNCHPAD_CRASH_WE_ARE_SORRY_LABEL",
@@ -843,7 +846,7 @@ void ZrBtvApp::SwitchDetachScreens()
         m_bResetManagersOnSwitch = false;
     }
     --m_iSwitchCountdown;
-    if (m_iSwitchCountdown <= 0 && IsScriptPreloadingDone())
+    if (m_iSwitchCountdown <= 0 && IsScriptPreloadingDone() && GetFrameCount() >= s_uSwitchHoldUntilFrame)
         m_eSwitchState = SWITCH_STATE_ATTACH;
 }
 

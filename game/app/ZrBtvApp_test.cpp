@@ -128,6 +128,8 @@ public:
     using ZrBtvApp::SubscribeHandlers;
     using ZrBtvApp::PreloadScriptsJob;
     using ZrBtvApp::ResetManagersBetweenScreens;
+    // One frame more on the application's count, as the end of a frame makes it.
+    void CountFrame() { ++m_uFrameCount; }
     // Drops the pending request: the machine idles without loading it.
     void DropRequest()
     {
@@ -276,6 +278,38 @@ TEST_F(ZrBtvAppTest, WithoutScriptPreloadingThereIsNoWorkflowAndTheDetachStateNe
     const std::vector<App::ESwitchState> states = RunToIdle();
     EXPECT_EQ(Count(states, App::SWITCH_STATE_DETACH), 2u) << "only its own two steps";
     EXPECT_EQ(states.back(), App::SWITCH_STATE_IDLE);
+}
+
+TEST_F(ZrBtvAppTest, AHeldSwitchWaitsBetweenTheScreensUntilItsFrameAndThenLoadsAsEver)
+{
+    ReachIdle();
+    ASSERT_TRUE(ZrSettings::SetUint("ZR_LAUNCHPAD_SWITCH_HOLD_UNTIL_FRAME", ZrSettings::RIGHTS_CONFIG, 40));
+    ASSERT_TRUE(m_pApp->RequestScreenByClass(ZrTestGameScreenA::GetStaticRtti(), true));
+    // One step a frame: the machine leaves its detach state at the frame named, not before.
+    std::vector<App::ESwitchState> states;
+    u64 left = 0;
+    while (states.size() < 200) {
+        const App::ESwitchState before = m_pApp->GetSwitchState();
+        states.push_back(Step());
+        if (before == App::SWITCH_STATE_DETACH && states.back() != App::SWITCH_STATE_DETACH && left == 0)
+            left = m_pApp->GetFrameCount();
+        if (states.back() == App::SWITCH_STATE_IDLE)
+            break;
+        m_pApp->CountFrame();
+    }
+    ZrSettings::SetUint("ZR_LAUNCHPAD_SWITCH_HOLD_UNTIL_FRAME", ZrSettings::RIGHTS_CONFIG, 0);
+    EXPECT_EQ(left, 40u);
+    EXPECT_GE(Count(states, App::SWITCH_STATE_DETACH), 30u);
+    EXPECT_EQ(states.back(), App::SWITCH_STATE_IDLE);
+    EXPECT_EQ(ZrTestCountIn(Warnings(), "Screen completed loading $ ZrTestGameScreenA"), 1u) << Warnings();
+
+    // Past its frame the hold is spent: the next switch takes only its own two detach steps.
+    ASSERT_TRUE(ZrSettings::SetUint("ZR_LAUNCHPAD_SWITCH_HOLD_UNTIL_FRAME", ZrSettings::RIGHTS_CONFIG, 40));
+    ASSERT_TRUE(m_pApp->RequestScreenByClass(ZrTestGameScreenB::GetStaticRtti(), true));
+    const std::vector<App::ESwitchState> next = RunToIdle();
+    ZrSettings::SetUint("ZR_LAUNCHPAD_SWITCH_HOLD_UNTIL_FRAME", ZrSettings::RIGHTS_CONFIG, 0);
+    EXPECT_EQ(Count(next, App::SWITCH_STATE_DETACH), 2u);
+    EXPECT_EQ(next.back(), App::SWITCH_STATE_IDLE);
 }
 
 TEST_F(ZrBtvAppTest, ASecondRequestInOneStepIsRefusedAndSetsOnlyTheResetFlag)

@@ -5,13 +5,14 @@
 # Direct3D 9 (same save parts); two runs of one seed against each other and against another seed; three days that
 # train against three that do not (the squad's skills in the saves, zrdb) and against a run of the same seed (their
 # round logs alike), and
-# against two of them continued for one (same save parts); a whole season
+# against two of them continued for one (same save parts); club days whose bomb defusing reports each round's end
+# alike in two runs of one seed; a whole season
 # on the small world (generated here with zrworld into a copy of the build's data folder) continued into the next;
 # two seasons, straight and continued from the first season's end, across the turn; a whole season of the build's
 # world. A missing level document and a save folder that cannot be made end with one line naming the cause; a save
 # killed half-way is passed over by the continue. A first match day played in the 3D match engine shows its result
 # in the summary and in a career continued from its save, and the same day on a game clock raised 16 times saves the
-# same. A career continued from its set-up's save alone presents
+# same, after a long load too. A career continued from its set-up's save alone presents
 # its own squad, and every save of a career with a match day holds the user's formation with eleven players of his
 # squad (zrdb, -DZRDB, reads the saves).
 # cmake -DBTV=... -DZRWORLD=... -DGAMEDATA=dir -DWORLD=dir -DWORK=dir -DFIXTURES=dir -DCASE=name -P ZrCareerRunTest.cmake
@@ -49,7 +50,7 @@ endfunction()
 function(career home)
   file(MAKE_DIRECTORY ${WORK}/${home})
   execute_process(COMMAND ${CMAKE_COMMAND} -E env HOME=${WORK}/${home} XDG_DATA_HOME=${WORK}/${home}
-                          XDG_RUNTIME_DIR=${WORK}/runtime --unset=DISPLAY --unset=WAYLAND_DISPLAY
+                          XDG_RUNTIME_DIR=${WORK}/runtime --unset=DISPLAY --unset=WAYLAND_DISPLAY ${career_env}
                           ${BTV} -w ${small} ${ARGN} WORKING_DIRECTORY ${GAMEDATA} TIMEOUT 900
                   RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(NOT code EQUAL 0 OR NOT out MATCHES "Career summary\n")
@@ -155,8 +156,8 @@ function(expect_logged_skills log untrained trained)
   get_filename_component(tests_folder "${GAME_TESTS}" DIRECTORY)
   execute_process(COMMAND ${CMAKE_COMMAND} -E env HOME=${WORK}/check XDG_DATA_HOME=${WORK}/check
                           "BTV_TRAINING_LOG_CHECK=${log}|${untrained}/MAINDB.GDB|${trained}/MAINDB.GDB|${short_minutes}"
-                          ${GAME_TESTS} --gtest_also_run_disabled_tests
-                          --gtest_filter=TrainingDayTest.DISABLED_ACareerRunsSavedSkillsAreItsUntrainedSkillsMovedByItsLoggedRounds
+                          ${GAME_TESTS}
+                          --gtest_filter=TrainingDayTest.ACareerRunsSavedSkillsAreItsUntrainedSkillsMovedByItsLoggedRounds
                   WORKING_DIRECTORY ${tests_folder} RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(NOT code EQUAL 0 OR NOT out MATCHES "\\[  PASSED  \\] 1 test")
     message(FATAL_ERROR "the round log ${log} does not give the saved skills (${code}):\n${out}\n${err}")
@@ -754,54 +755,38 @@ elseif(CASE STREQUAL "matchin3d")
 elseif(CASE STREQUAL "matchscaled")
   # The first match day's 3D match on the game clock raised 16 times (as the window's road plays it: fixed steps of
   # 0.04 s, sixteen a frame once the match starts) saves byte for byte what it saves at the plain clock: the scale
-  # set at the kick-off's frame must not turn that frame's step into one of 0.64 s.
-  foreach(scale 1 16)
-    file(COPY ${WORLD}/ DESTINATION ${WORK}/scale${scale})
-    file(WRITE ${WORK}/scale${scale}/Settings/Btv/Application/MatchScale.xml
+  # set at the kick-off's frame must not turn that frame's step into one of 0.64 s. So does the raised clock after
+  # a long load (the first screen switch held until frame 6196, as on a loaded machine): the fades and the stadium's
+  # unattended showing, timed on the real clock, must last as many steps however long the program ran before.
+  foreach(run scale1 scale16 late16)
+    set(scale 16)
+    set(hold 0)
+    if(run STREQUAL "scale1")
+      set(scale 1)
+    elseif(run STREQUAL "late16")
+      set(hold 6196)
+    endif()
+    file(COPY ${WORLD}/ DESTINATION ${WORK}/${run})
+    file(WRITE ${WORK}/${run}/Settings/Btv/Application/MatchScale.xml
          "<?xml version=\"1.0\" encoding=\"utf-8\"?><config><parameters>"
          "<symbol name=\"ZR_GAME_MATCH_TIME_SCALE\" type=\"float\">${scale}</symbol>"
          "<symbol name=\"ZR_ENGINE_APP_ENABLE_FIXED_TIME_STEP_MODE\" type=\"bool\">true</symbol>"
-         "<symbol name=\"ZR_ENGINE_APP_SUBSTEP_TIME_LIMIT\" type=\"float\">0.04</symbol></parameters></config>")
-    set(small ${WORK}/scale${scale})
-    career(scale${scale} --new-career --club ${club} --days 2 --match-engine 3d --seed 11)
+         "<symbol name=\"ZR_ENGINE_APP_SUBSTEP_TIME_LIMIT\" type=\"float\">0.04</symbol>"
+         "<symbol name=\"ZR_LAUNCHPAD_SWITCH_HOLD_UNTIL_FRAME\" type=\"uint\">${hold}</symbol></parameters></config>")
+    set(small ${WORK}/${run})
+    career(${run} --new-career --club ${club} --days 2 --match-engine 3d --seed 11)
     if(NOT output MATCHES "Last results:\n    (2013-08-10  [^\n]+ [0-9]+-[0-9]+  [^\n]+)\n")
-      message(FATAL_ERROR "the 3D match day at the clock's scale ${scale} without its result:\n${output}")
+      message(FATAL_ERROR "the 3D match day of ${run} without its result:\n${output}")
     endif()
-    set(result${scale} "${CMAKE_MATCH_1}")
-    last_slot(scale${scale} slot${scale})
+    set(result_${run} "${CMAKE_MATCH_1}")
+    last_slot(${run} slot_${run})
   endforeach()
-  # A known fault still open: after a long load (a loaded machine) the raised clock's match can part from the plain
-  # one late in play without any random draw (about one run in eight under load); the raised clock plays once more
-  # then, and only a second parting fails, so that a parting on every run is still caught. The first is printed.
-  set(parted FALSE)
-  file(GLOB parts RELATIVE "${slot1}" "${slot1}/*")
-  foreach(part ${parts})
-    if(NOT part STREQUAL "E737DA3E.DAT" AND NOT part STREQUAL "4135FBA4.DAT")
-      execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files "${slot1}/${part}" "${slot16}/${part}"
-                      RESULT_VARIABLE code)
-      if(NOT code EQUAL 0)
-        set(parted TRUE)
-      endif()
+  foreach(run scale16 late16)
+    if(NOT result_scale1 STREQUAL result_${run})
+      message(FATAL_ERROR "${run} played another match: ${result_${run}} against ${result_scale1}")
     endif()
+    compare_saves("${slot_scale1}" "${slot_${run}}" TRUE)
   endforeach()
-  if(parted OR NOT result1 STREQUAL result16)
-    message(STATUS "matchscaled: the raised clock's first match parted from the plain one (${result16} against "
-                   "${result1}); played once more")
-    file(COPY ${WORLD}/ DESTINATION ${WORK}/again16)
-    file(COPY ${WORK}/scale16/Settings/Btv/Application/MatchScale.xml
-         DESTINATION ${WORK}/again16/Settings/Btv/Application)
-    set(small ${WORK}/again16)
-    career(again16 --new-career --club ${club} --days 2 --match-engine 3d --seed 11)
-    if(NOT output MATCHES "Last results:\n    (2013-08-10  [^\n]+ [0-9]+-[0-9]+  [^\n]+)\n")
-      message(FATAL_ERROR "the 3D match day at the clock's scale 16 without its result:\n${output}")
-    endif()
-    set(result16 "${CMAKE_MATCH_1}")
-    last_slot(again16 slot16)
-  endif()
-  if(NOT result1 STREQUAL result16)
-    message(FATAL_ERROR "the raised clock played another match: ${result16} against ${result1}")
-  endif()
-  compare_saves("${slot1}" "${slot16}" TRUE)
 elseif(CASE STREQUAL "determinism")
   career(first --new-career --club ${club} --days 6)
   last_slot(first first_slot)
@@ -882,6 +867,76 @@ elseif(CASE STREQUAL "trainingday")
     message(FATAL_ERROR "the day of every drill trained nobody (trained: ${first_trained}):\n${first_skills}")
   endif()
   expect_logged_skills(${WORK}/first.log "${plain_slot}" "${first_slot}")
+elseif(CASE STREQUAL "minigameday")
+  # A career whose club days place the bomb defusing on the main pitch, its players chosen by the headless plan and
+  # played by their AI: with the mini-game report on, each bomb round's end is one line at the level clock naming
+  # the exercise, the bomb, the player and the bomb's score so far, each line one round on from that bomb's last;
+  # two runs of one seed say the same lines and save the same, each reported player trained in that exercise by the
+  # round log, and a run without the report says none.
+  short_sessions()
+  file(WRITE ${WORK}/short/Scripts/Gameplay/TrainingExercises/HeadlessTrainingPlan.xml
+       "<?xml version=\"1.0\" encoding=\"utf-8\"?><HeadlessTrainingPlan>"
+       "<Exercise Type=\"EXERCISE_TYPE_SUPERTRAINING_DEFUSE_BOMB\" Level=\"EXERCISE_LEVEL_LIGHT\" "
+       "Category=\"LOCATION_CATEGORY_MAIN_PITCH\" Slot=\"1\"><Role Name=\"\"/></Exercise>"
+       "</HeadlessTrainingPlan>")
+  career(quiet --new-career --club ${club} --days 1 --seed 3 --training)
+  if(errors MATCHES "btv minigame: ")
+    message(FATAL_ERROR "a run without the mini-game report said its lines:\n${errors}")
+  endif()
+  set(career_env BTV_MINIGAME_REPORT=1)
+  foreach(run first second)
+    career(${run} --new-career --club ${club} --days 3 --seed 3 --training --training-log ${WORK}/${run}.log)
+    last_slot(${run} ${run}_slot)
+    string(REGEX MATCHALL "btv minigame: [^\n]*\n" ${run}_lines "${errors}")
+  endforeach()
+  compare_saves("${first_slot}" "${second_slot}" TRUE)
+  if(NOT first_lines OR NOT first_lines STREQUAL second_lines)
+    message(FATAL_ERROR "the mini-game reports of one seed are empty or differ:\n${first_lines}\nagainst:\n"
+                        "${second_lines}")
+  endif()
+  file(READ ${WORK}/first.log log)
+  # Each bomb's score so far, "<bomb>=<defused>:<exploded>", one more of the ending at each of its lines of a day.
+  set(scores "")
+  string(CONCAT form "^btv minigame: clock [0-9]+\\.[0-9][0-9][0-9]: exercise ([0-9a-f]+) bomb ([0-9]+): player "
+         "([0-9]+) (defuses his bomb|lets his bomb explode), round ([0-9]+): ([0-9]+) defused, ([0-9]+) exploded\n$")
+  foreach(line IN LISTS first_lines)
+    if(NOT line MATCHES "${form}")
+      message(FATAL_ERROR "a mini-game report line of another form: ${line}")
+    endif()
+    set(exercise ${CMAKE_MATCH_1})
+    set(bomb ${CMAKE_MATCH_2})
+    set(player ${CMAKE_MATCH_3})
+    set(end "${CMAKE_MATCH_4}")
+    set(round ${CMAKE_MATCH_5})
+    set(defused ${CMAKE_MATCH_6})
+    set(exploded ${CMAKE_MATCH_7})
+    set(last_defused 0)
+    set(last_exploded 0)
+    if(scores MATCHES "(^|;)${bomb}=([0-9]+):([0-9]+)")
+      list(REMOVE_ITEM scores "${bomb}=${CMAKE_MATCH_2}:${CMAKE_MATCH_3}")
+      # A club day's grounds make their bombs anew: a first round starts the count again.
+      if(NOT round EQUAL 1)
+        set(last_defused ${CMAKE_MATCH_2})
+        set(last_exploded ${CMAKE_MATCH_3})
+      endif()
+    endif()
+    if(end STREQUAL "defuses his bomb")
+      math(EXPR last_defused "${last_defused} + 1")
+    else()
+      math(EXPR last_exploded "${last_exploded} + 1")
+    endif()
+    math(EXPR sum "${defused} + ${exploded}")
+    if(NOT defused EQUAL last_defused OR NOT exploded EQUAL last_exploded OR NOT round EQUAL sum)
+      message(FATAL_ERROR "bomb ${bomb}'s score does not follow its last line's (${last_defused} defused, "
+                          "${last_exploded} exploded after this round): ${line}")
+    endif()
+    list(APPEND scores "${bomb}=${defused}:${exploded}")
+    if(NOT log MATCHES "day [0-9]+ player ${player} exercise ${exercise} ")
+      message(FATAL_ERROR "player ${player} of the report trained no round of exercise ${exercise} by the log:\n${log}")
+    endif()
+  endforeach()
+  list(LENGTH first_lines count)
+  message(STATUS "${count} bomb rounds reported alike by both runs")
 elseif(CASE STREQUAL "trainingresume")
   # A career that trains, stopped after its match day and continued into the next club day's session, saves as the
   # straight one.

@@ -11,6 +11,7 @@
 #include "career/managers/ZrTimeManagementComponent.h"
 #include "career/save/ZrSaveGamePart.h"
 #include "core/ZrLogger.h"
+#include "data/ZrDataTable.h"
 #include "data/ZrDataTables.h"
 #include "data/ZrSquadData.h"
 #include "core/ZrSettings.h"
@@ -152,6 +153,8 @@ ZrBtvScreen::SquadLook ZrBtvScreen::MakeSquadLook(const ZrSquadData& squad)
     const ZrDbRowRef nation = town.IsEmpty() ? ZrDbRowRef{0, 0} : ZrTownsDataTable::GetNation(town.m_uRecord);
     const i8 style = nation.IsEmpty() ? 0 : ZrNationsDataTable::GetBuildingsStyle(nation.m_uRecord);
     look.m_uBuildingsStyle = style < 0 ? 0 : u32(style);
+    const i32 row = ZrDataTable::GetRecordIndex(squad.GetRecord());
+    look.m_uSquadRow = row > 0 ? u32(row) : 0;
     ZrColor first;
     ZrColor second;
     squad.GetKitClashColours(&first, &second, 0);
@@ -196,6 +199,9 @@ ZrBtvScreen::LevelRequest ZrBtvScreen::MakeLevelRequest(const SquadLook& squad, 
     const f32 white[3] = {1.0f, 1.0f, 1.0f};
     add("Color01", FormatColor(squad.m_bHasColors ? squad.m_aColor01 : white));
     add("Color02", FormatColor(squad.m_bHasColors ? squad.m_aColor02 : white));
+    ZrString16 row;
+    row.SetNumber(i32(squad.m_uSquadRow));
+    add("SquadRowId", row);
     add("DbgTrainingEnabled", Bool16(false));
     request.m_bFollowableBuildings = (flags & LEVEL_FOLLOWABLE_BUILDINGS) != 0;
     request.m_bDropShadowGenerators = (flags & LEVEL_DROP_SHADOW_GENERATORS) != 0;

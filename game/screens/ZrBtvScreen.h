@@ -45,6 +45,8 @@ public:
     struct SquadLook
     {
         u32 m_uBuildingsStyle = 0;
+        // The squad's row index in its table, which the club's items in its colours name; 0 without a squad.
+        u32 m_uSquadRow = 0;
         ZrString8 m_strLogoCode;
         bool m_bHasColors = false;
         f32 m_aColor01[3] = {1.0f, 1.0f, 1.0f};

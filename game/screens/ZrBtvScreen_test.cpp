@@ -75,6 +75,7 @@ TEST(ZrBtvScreen, LevelLoaderTable)
     EXPECT_EQ(LoaderParameter(plain, "DefaultBuildingActivityEnabled"), "false");
     EXPECT_EQ(LoaderParameter(plain, "SquadLogoCode"), ZrBtvScreen::DEFAULT_LOGO_CODE);
     EXPECT_EQ(LoaderParameter(plain, "Color01"), "255,255,255");
+    EXPECT_EQ(LoaderParameter(plain, "SquadRowId"), "0") << "no squad: the first row";
     EXPECT_FALSE(plain.m_bDropShadowGenerators);
     EXPECT_EQ(ZrToUtf8(plain.m_strShaderDirectory).CStr(), std::string("/ZrPlaygroundTestScreen-0-0-2-3/"));
 
@@ -85,7 +86,9 @@ TEST(ZrBtvScreen, LevelLoaderTable)
     squad.m_aColor01[2] = 0.0f;
     squad.m_strLogoCode = "0x1234";
     squad.m_uBuildingsStyle = 9;
+    squad.m_uSquadRow = 37;
     ZrBtvScreen::LevelRequest coloured = LoaderRequest(0, 12, squad);
+    EXPECT_EQ(LoaderParameter(coloured, "SquadRowId"), "37");
     EXPECT_EQ(LoaderParameter(coloured, "Color01"), "255,127,0");
     EXPECT_EQ(LoaderParameter(coloured, "SquadLogoCode"), "0x1234");
     EXPECT_EQ(LoaderParameter(coloured, "LocationFile"), "Location_Mittel.xml");

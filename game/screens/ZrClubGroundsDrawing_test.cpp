@@ -27,6 +27,7 @@
 #include "tests/ZrClubGroundsFrame.h"
 #include "tests/ZrDxt1Mean.h"
 #include "tests/ZrLogCapture.h"
+#include "tests/ZrTestWhenAsked.h"
 #include "world/buildings/ZrBuildingEntity.h"
 #include "world/buildings/ZrBuildingModel.h"
 
@@ -479,8 +480,20 @@ TEST(ZrClubGroundsDrawing, TheMediaRoomsRadioShowsTheAudioConsolesMovieWhileTheR
 // The parity frame of one renderer, drawn by the parity test below in a process of its own ($BTV_PARITY_RENDERER
 // "dx10" or "dx9"): the grounds with FXAA off and without the trees (neither has a Direct3D 10 form), the sun's
 // shadows and the atmosphere's sky included, checked against their formulas; then the shadow casters' count and the
-// frame (its B, G, R, X bytes) written to $BTV_PARITY_SHOT. Run only by the parity test.
-TEST(ZrClubGroundsDrawing, DISABLED_TheParityFrameOfOneRenderer)
+// frame (its B, G, R, X bytes) written to $BTV_PARITY_SHOT. Run only by the parity test: only its process holds it.
+namespace
+{
+class ZrClubGroundsParityFrame : public testing::Test
+{
+    void TestBody() override;
+};
+
+[[maybe_unused]] const bool s_bClubGroundsParityFrameHeld =
+    ZrRegisterTestWhenAsked<testing::Test, ZrClubGroundsParityFrame>(
+        "BTV_PARITY_RENDERER", "ZrClubGroundsDrawing", "TheParityFrameOfOneRenderer", __FILE__, __LINE__);
+} // namespace
+
+void ZrClubGroundsParityFrame::TestBody()
 {
     const char* renderer = std::getenv("BTV_PARITY_RENDERER");
     const char* out = std::getenv("BTV_PARITY_SHOT");
@@ -562,8 +575,7 @@ TEST(ZrClubGroundsDrawing, TheGroundsThroughDirect3D10MatchThemThroughDirect3D9)
         const std::string path = folder + "/" + renderers[run] + ".shot";
         std::filesystem::remove(path);
         i32 code = -1;
-        ASSERT_TRUE(ZrPlatformRunProcess({self, "--gtest_also_run_disabled_tests",
-                                          "--gtest_filter=ZrClubGroundsDrawing.DISABLED_TheParityFrameOfOneRenderer"},
+        ASSERT_TRUE(ZrPlatformRunProcess({self, "--gtest_filter=ZrClubGroundsDrawing.TheParityFrameOfOneRenderer"},
                                          nullptr,
                                          {std::string("BTV_PARITY_RENDERER=") + renderers[run],
                                           "BTV_PARITY_SHOT=" + path},

@@ -6,6 +6,8 @@
 #include "app/ZrCamera.h"
 #include "app/ZrGameTimer.h"
 #include "app/ZrLevel.h"
+#include "app/ZrPostProcessingManager.h"
+#include "app/ZrRendererManager.h"
 #include "career/club/ZrEndOfSeasonContent.h"
 #include "career/entities/ZrUserSquadUtilities.h"
 #include "core/ZrLogger.h"
@@ -48,6 +50,7 @@
 #include "screens/match/ZrGuiInterfacePreMatch.h"
 #include "screens/match/ZrGuiInterfaceTacticalEditor.h"
 #include "screens/match/cameras/ZrMatchCameraManager.h"
+#include "screens/match/cameras/ZrSlowMotionEffect.h"
 #include "screens/match/ZrMatchGuiManager.h"
 #include "screens/match/ZrMatchPlayerLabelsManager.h"
 
@@ -351,6 +354,9 @@ bool ZrMatchTestScreen::Unload(bool all)
     m_kInGameMenu = nullptr;
     if (m_kSlowMotionManager)
         DetachComponent(m_kSlowMotionManager.Get());
+    if (m_kSlowMotionEffect && ZrPostProcessingManager::Get())
+        ZrPostProcessingManager::Get()->RemoveEffect(m_kSlowMotionEffect.Get());
+    m_kSlowMotionEffect = nullptr;
     m_kActionManager = nullptr;
     m_kCommandManager = nullptr;
     m_kSlowMotionManager = nullptr;
@@ -434,15 +440,30 @@ void ZrMatchTestScreen::ToggleGameHud()
         m_kHud->SetVisible(!m_kHud->IsVisible());
 }
 
+void ZrMatchTestScreen::FollowSlowMotionEffect()
+{
+    // Headless there is no frame for the effect to draw.
+    ZrPostProcessingManager* post = ZrPostProcessingManager::Get();
+    if (!post || !ZrRendererManager::Get() || !m_kSlowMotionManager)
+        return;
+    if (!m_kSlowMotionEffect) {
+        m_kSlowMotionEffect = new ZrSlowMotionEffect();
+        m_kSlowMotionEffect->SetAmount(0.0f);
+        post->AddEffect(m_kSlowMotionEffect.Get());
+    }
+    m_kSlowMotionEffect->Follow(m_kSlowMotionManager->IsActive());
+}
+
 void ZrMatchTestScreen::Update(ZrUpdateContext& context)
 {
     if (!m_bReady)
         return;
     m_fUpdateTime = context.GetUpdateTime();
     ZrBtvScreen::Update(context);
+    FollowSlowMotionEffect();
     if (ZrReplayTimeLineManager* replay = ZrReplayTimeLineManager::Instance())
         replay->Update(context, context.GetCamera(), !IsLogicPaused());
-    UpdateUnattended(context.GetRealTime());
+    UpdateUnattended(context.GetRealCycles());
     ZrMatchActivity* activity = GetMatchActivity();
     switch (m_eInternalState) {
     case INTERNAL_STATE_PRESENTATION:

@@ -12,6 +12,7 @@
 #include "core/ZrTask.h"
 #include "data/ZrMatchSetup.h"
 #include "game/screens/ZrBtvScreen.h"
+#include "platform/ZrTypes.h"
 #include "rtti/ZrTaskContext.h"
 
 #include <atomic>
@@ -41,6 +42,7 @@ class ZrMatchPlayerRatingsManager;
 class ZrMatchPlayerStatisticalManager;
 class ZrMatchReplayManager;
 class ZrMatchSlowMotionManager;
+class ZrSlowMotionEffect;
 class ZrMatchSupporterManager;
 class ZrMatchCameraManager;
 class ZrMatchGuiManager;
@@ -100,6 +102,9 @@ public:
     bool Unload(bool all) override;
     void OnSwitchCompleted() override;
     void Update(ZrUpdateContext& context) override;
+    // Drawn only: the slow-motion effect joins the post-processing chain and follows slow motion on and off.
+    void FollowSlowMotionEffect();
+    ZrSlowMotionEffect* GetSlowMotionEffect() const { return m_kSlowMotionEffect.Get(); }
     void HandleInput(ZrInputManager* input) override;
     void ToggleGameHud() override;
     // The trace line of the drawn frame, when ZR_GAME_MATCH_TRACE_FILE names a file.
@@ -214,7 +219,7 @@ public:
     // The day has faded in: a pre-match menu nobody can answer leaves the match to the simulation, once the stadium
     // has been shown for ZR_MATCH_UNATTENDED_SHOW_SECONDS of real time (the result does not depend on it).
     void OnDayFadedIn();
-    void UpdateUnattended(f32 realTime);
+    void UpdateUnattended(u64 realCycles);
     // Whether the match went to the simulation because nobody could choose before it.
     bool IsUnattended() const { return m_bUnattended; }
     bool IsUnattendedMatch() const { return m_bUnattendedMatch; }
@@ -345,7 +350,9 @@ public:
     bool m_bUnattendedMatch = false;
     bool m_bUnattendedSkipPosted = false;
     bool m_bPreMatchOffered = false;
-    f32 m_fUnattendedSince = -1.0f;
+    // The real clock's cycles when the unattended wait began.
+    u64 m_uUnattendedSince = 0;
+    bool m_bUnattendedSinceTaken = false;
     i32 m_iEditorMode = 3;
     i32 m_eSeasonOutcome = SEASON_OUTCOME_NONE;
     i32 m_bSkipped = 0;
@@ -362,6 +369,8 @@ protected:
     ZrRefPtr<ZrMatchActionManager> m_kActionManager;
     ZrRefPtr<ZrMatchCommandManager> m_kCommandManager;
     ZrRefPtr<ZrMatchSlowMotionManager> m_kSlowMotionManager;
+    // Made with the first frame that has a renderer; it follows the slow-motion manager.
+    ZrRefPtr<ZrSlowMotionEffect> m_kSlowMotionEffect;
     ZrRefPtr<ZrMatchMoodManager> m_kMoodManager;
     ZrRefPtr<ZrMatchInvestigator> m_kInvestigator;
     ZrRefPtr<ZrMatchReplayManager> m_kReplayManager;

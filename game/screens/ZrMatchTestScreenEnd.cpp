@@ -38,6 +38,7 @@
 #include "match/ZrMatchPlayerStatisticalManager.h"
 #include "match/ZrPlayerEntity.h"
 #include "match/ZrTeamComponent.h"
+#include "scene/ZrClock.h"
 #include "season/ZrDivision.h"
 #include "season/ZrDivisionManager.h"
 #include "screens/match/ZrGuiInterfaceMatchHUD.h"
@@ -604,16 +605,22 @@ void ZrMatchTestScreen::OnDayFadedIn()
         return;
     ZR_LOG(ZrLogger::DEBUG, "%s", "Nobody can choose before the match: it is simulated\n");
     m_bUnattended = true;
-    m_fUnattendedSince = -1.0f;
+    m_bUnattendedSinceTaken = false;
 }
 
-void ZrMatchTestScreen::UpdateUnattended(f32 realTime)
+void ZrMatchTestScreen::UpdateUnattended(u64 realCycles)
 {
     if (!m_bUnattended || m_bUnattendedSkipPosted || m_bSkipped)
         return;
-    if (m_fUnattendedSince < 0.0f)
-        m_fUnattendedSince = realTime;
-    if (realTime - m_fUnattendedSince < g_fMatchUnattendedShowSeconds)
+    if (!m_bUnattendedSinceTaken) {
+        m_uUnattendedSince = realCycles;
+        m_bUnattendedSinceTaken = true;
+    }
+    // Whole cycles: the stadium shows for the same updates however long the program ran before the day.
+    const f64 shown = realCycles > m_uUnattendedSince
+                          ? static_cast<f64>(realCycles - m_uUnattendedSince) / ZrClock::CYCLES_PER_SECOND
+                          : 0.0;
+    if (shown < static_cast<f64>(g_fMatchUnattendedShowSeconds))
         return;
     m_bUnattendedSkipPosted = true;
     // A career run asked for the 3D match: nobody watches, the match engine plays it to its whistle.

@@ -2424,6 +2424,41 @@ TEST_F(MatchScreenTest, ReplayStatesRunOnTheLevelsReplayManager)
 
 // The replay a goal brings in a match nobody watches plays once and gives the match back (the looping one waited
 // for good for a stop nobody gives); in a watched match it is the one that loops until the user stops it.
+TEST_F(MatchScreenTest, TheUnattendedStadiumShowsForTheSameUpdatesHoweverLongTheRealClockRanBefore)
+{
+    // The real clock's frames of 0.04 s (119,999 cycles); 100 of them fall just short of 4 s, 5 just short of 0.2 s.
+    const f32 kept = ZrSettings::GetFloatUnsafe("ZR_MATCH_UNATTENDED_SHOW_SECONDS");
+    ZrRefPtr<BareMatchScreen> screen(new BareMatchScreen(false));
+    // A state whose skip changes nothing but its mark: only the moment of the request counts here.
+    screen->SetInternalState(ZrMatchTestScreen::INTERNAL_STATE_RESULT);
+    const struct
+    {
+        f32 seconds;
+        u32 updates;
+    } rows[] = {{4.0f, 101}, {0.2f, 6}};
+    for (const auto& row : rows) {
+        ZrSettings::SetFloat("ZR_MATCH_UNATTENDED_SHOW_SECONDS", ZrSettings::RIGHTS_CONFIG, row.seconds);
+        // Up to some eleven hours of frames before the day.
+        for (u64 before = 0; before < 1000000; before += 9973) {
+            screen->m_bUnattended = true;
+            screen->m_bUnattendedSinceTaken = false;
+            screen->m_bUnattendedSkipPosted = false;
+            screen->m_bSkipped = 0;
+            u64 cycles = before * 119999u;
+            screen->UpdateUnattended(cycles);
+            u32 updates = 0;
+            while (!screen->m_bUnattendedSkipPosted && updates < 1000) {
+                cycles += 119999u;
+                screen->UpdateUnattended(cycles);
+                ++updates;
+            }
+            Dispatch();
+            EXPECT_EQ(updates, row.updates) << row.seconds << " s after " << before << " frames";
+        }
+    }
+    ZrSettings::SetFloat("ZR_MATCH_UNATTENDED_SHOW_SECONDS", ZrSettings::RIGHTS_CONFIG, kept);
+}
+
 TEST_F(MatchScreenTest, AGoalsReplayInAnUnattendedMatchPlaysOnceAndInAWatchedOneLoops)
 {
     for (bool unattended : {true, false}) {

@@ -46,6 +46,7 @@
 #include "tests/ZrTestBuildWorld.h"
 #include "tests/ZrInkMeasure.h"
 #include "tests/ZrLogCapture.h"
+#include "tests/ZrTestWhenAsked.h"
 #include "tests/ZrTestLanguage.h"
 #include "render/trees/ZrTreesManager.h"
 #include "ai/ZrGomapSchedule.h"
@@ -378,8 +379,21 @@ TEST_F(PlaygroundHudDrawnTest, TheHudOverTheGroundsThroughDirect3D10MatchesItThr
 // in a process of its own, the fixture having started that renderer first: the market opened over the grounds as
 // its building's button opens it (FXAA off, no forests), the screen running as the game starts it (its camera
 // controllers too), the grounds' interface controller flying the camera to the market's panel, a 3D movie placed
-// on its model; its B, G, R, X bytes written to $BTV_PARITY_SHOT. Run only by the parity test.
-TEST_F(PlaygroundHudDrawnTest, DISABLED_TheMarketFrameOfOneRenderer)
+// on its model; its B, G, R, X bytes written to $BTV_PARITY_SHOT. Run only by the parity test: only its process
+// holds it.
+namespace
+{
+class PlaygroundHudMarketParityFrame : public PlaygroundHudDrawnTest
+{
+    void TestBody() override;
+};
+
+[[maybe_unused]] const bool s_bPlaygroundHudMarketParityFrameHeld =
+    ZrRegisterTestWhenAsked<PlaygroundHudDrawnTest, PlaygroundHudMarketParityFrame>(
+        "BTV_PARITY_RENDERER", "PlaygroundHudDrawnTest", "TheMarketFrameOfOneRenderer", __FILE__, __LINE__);
+} // namespace
+
+void PlaygroundHudMarketParityFrame::TestBody()
 {
     const char* out = std::getenv("BTV_PARITY_SHOT");
     ASSERT_TRUE(out && std::getenv("BTV_PARITY_RENDERER")) << "run by the parity test";
@@ -459,8 +473,7 @@ TEST_F(PlaygroundHudDrawnTest, TheMarketOverTheGroundsThroughDirect3D10MatchesIt
         const std::string path = folder + "/" + renderers[run] + ".shot";
         std::filesystem::remove(path);
         i32 code = -1;
-        ASSERT_TRUE(ZrPlatformRunProcess({self, "--gtest_also_run_disabled_tests",
-                                          "--gtest_filter=PlaygroundHudDrawnTest.DISABLED_TheMarketFrameOfOneRenderer"},
+        ASSERT_TRUE(ZrPlatformRunProcess({self, "--gtest_filter=PlaygroundHudDrawnTest.TheMarketFrameOfOneRenderer"},
                                          nullptr,
                                          {std::string("BTV_PARITY_RENDERER=") + renderers[run],
                                           "BTV_PARITY_SHOT=" + path},

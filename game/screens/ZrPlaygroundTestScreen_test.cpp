@@ -117,6 +117,7 @@
 #include "scene/ZrEngineUtils.h"
 #include "scene/ZrGameplayInterpreter.h"
 #include "scene/ZrMesh.h"
+#include "data/ZrDataDatabase.h"
 #include "scene/ZrModel.h"
 #include "scene/ZrPickResults.h"
 #include "scene/ZrSceneGraph.h"
@@ -1183,6 +1184,28 @@ TEST_F(PlaygroundScreenTest, TheBuildingsAreTheirModelsLitAsTheGroundsAndOpenAnd
 // The grounds' upgradable pieces stand as the club owns them: of each piece only the owned version's scene instance
 // is switched on (the first versions for a new career), its model placed at the instance's spot and lit by the
 // grounds' lights; owning the next version switches the instances over, and the lights light the new version.
+// The level loader carries the row of the user's squad, which the club's items in his colours name: his squad's
+// look names his row in the squads' table and the request carries it once.
+TEST_F(PlaygroundScreenTest, TheUsersSquadsLookNamesHisRowAndTheLevelRequestCarriesIt)
+{
+    const u32 user = ZrTestFirstPlayedLeagueSquad();
+    ASSERT_NE(user, 0u);
+    const i32 row = ZrDataTable::GetRecordIndex(user);
+    ASSERT_GE(row, 0);
+    ASSERT_EQ(ZrDataDatabase::Instance()->GetSquadsTable()->GetRowAt(u32(row)).m_uRecord, user);
+    const ZrBtvScreen::SquadLook look = ZrBtvScreen::MakeSquadLook(ZrSquadData(user));
+    EXPECT_EQ(look.m_uSquadRow, u32(row));
+    const ZrBtvScreen::LevelRequest request = ZrBtvScreen::MakeLevelRequest(look, "ZrPlaygroundTestScreen", 0, 0, 0, 0, 12);
+    u32 carried = 0;
+    for (const auto& [key, value] : request.m_kParameters)
+        if (key == "SquadRowId") {
+            ++carried;
+            EXPECT_EQ(std::string(ZrToUtf8(value).CStr()), std::to_string(row));
+        }
+    EXPECT_EQ(carried, 1u);
+    EXPECT_EQ(ZrBtvScreen::MakeSquadLook(ZrSquadData(0)).m_uSquadRow, 0u) << "no squad: the first row";
+}
+
 TEST_F(PlaygroundScreenTest, TheOwnedVersionOfEachUpgradablePieceStandsOnTheGrounds)
 {
     ZrRefPtr<ZrPlaygroundTestScreen> screen = LoadScreen(ZrBtvScreen::NO_SAVE_SLOT);

@@ -11,6 +11,7 @@
 #include "rtti/ZrEventsManager.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiCoreClasses.h"
+#include "scene/ZrClock.h"
 #include "scene/ZrUpdateContext.h"
 
 #include <algorithm>
@@ -199,19 +200,20 @@ void ZrScreenTransitionLevelComponent::StartFade(i32 direction)
         return;
     }
     m_eDirection = direction;
-    m_fStartTime = 0.0f;
-    m_fCurrentTime = 0.0f;
+    m_uStartCycles = 0;
+    m_uCurrentCycles = 0;
     m_bRestart = true;
 }
 
 void ZrScreenTransitionLevelComponent::Update(ZrUpdateContext& context)
 {
-    const f32 now = context.GetRealTime();
+    // Whole cycles: a fade ends at the same update however long the program ran before it.
+    const u64 now = context.GetRealCycles();
     if (m_bRestart) {
-        m_fStartTime = now;
+        m_uStartCycles = now;
         m_bRestart = false;
     }
-    m_fCurrentTime = now;
+    m_uCurrentCycles = now;
 }
 
 f32 ZrScreenTransitionLevelComponent::GetProgress() const
@@ -219,7 +221,10 @@ f32 ZrScreenTransitionLevelComponent::GetProgress() const
     // A fade time of 0 or less (the main menu's) is complete at once rather than 0/0.
     if (!(m_fFadeTime > 0.0f))
         return 1.0f;
-    const f32 p = (m_fCurrentTime - m_fStartTime) / (m_fFadeTime * 0.001f);
+    const f64 elapsed = m_uCurrentCycles > m_uStartCycles
+                            ? static_cast<f64>(m_uCurrentCycles - m_uStartCycles) / ZrClock::CYCLES_PER_SECOND
+                            : 0.0;
+    const f32 p = static_cast<f32>(elapsed / (static_cast<f64>(m_fFadeTime) * 0.001));
     return std::clamp(p, 0.0f, 1.0f);
 }
 

@@ -6,6 +6,7 @@
 #include "core/ZrColor.h"
 #include "core/ZrDelegateList.h"
 #include "engine/frame/EnRenderFrame.h"
+#include "platform/ZrTypes.h"
 #include "scene/ZrComponent.h"
 #include "scene/ZrDescriptor.h"
 
@@ -106,8 +107,9 @@ private:
     i32 m_iFadeAnim = 0;
     ZrColor m_kFadeColor{0.0f, 0.0f, 0.0f};
     f32 m_fFadeTime = 1000.0f;
-    f32 m_fStartTime = 0.0f;
-    f32 m_fCurrentTime = 0.0f;
+    // Real clock cycles at the fade's first update and its latest.
+    u64 m_uStartCycles = 0;
+    u64 m_uCurrentCycles = 0;
     f32 m_fAlpha = 0.0f;
     bool m_bOverInterface = true;
     bool m_bRestart = false;

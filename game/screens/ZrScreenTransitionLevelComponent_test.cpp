@@ -1,10 +1,11 @@
 // ZrScreenTransitionLevelComponent_test: a fade's opacity over real time, its one end event, the early end of an
-// interrupted fade, a repeated start and a fade time of 0.
+// interrupted fade, a repeated start, a fade time of 0 and a fade's length at any age of the real clock.
 #include "game/screens/ZrScreenTransitionLevelComponent.h"
 
 #include "app/ZrLevel.h"
 #include "engine/main/EnSystem.h"
 #include "match/ZrGameEvents.h"
+#include "scene/ZrClock.h"
 #include "scene/ZrUpdateContext.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrObjectModelTestSupport.h"
@@ -140,4 +141,46 @@ TEST_F(ZrFadeTest, RenderClickAdvancesTheFade)
     click->PerformRendering(2);
     EXPECT_EQ(click->GetNumObjectsDrawn(), 1u);
     EXPECT_NEAR(click->GetLastAlpha(), 0.5f, 1e-5f);
+}
+
+TEST_F(ZrFadeTest, AFadeTakesTheSameUpdatesHoweverLongTheRealClockRanBefore)
+{
+    // Steps of the real clock as the application makes them (a frame of 0.04 s, or one of its 16 sub-steps on a
+    // raised game clock), and fades whose length is close to a whole number of steps: 12 steps of 0.04 s are
+    // 1,439,988 cycles, just short of 0.48 s.
+    struct Row
+    {
+        f32 step;
+        f32 milliseconds;
+        u32 updates;
+    };
+    const Row rows[] = {{0.04f, 480.0f, 13}, {0.04f, 500.0f, 13}, {0.0025f, 480.0f, 193}};
+    for (const Row& row : rows) {
+        ZrClock clock;
+        clock.Advance(row.step);
+        const u64 cyclesPerStep = clock.GetCycles();
+        // Up to some eleven hours of frames before the fade.
+        for (u64 before = 0; before < 1000000; before += 9973) {
+            ZrClock game;
+            ZrClock real;
+            real.m_uTotalCycles = before * 119999u;
+            ZrUpdateContext context;
+            context.AdvanceSubStep(game, real, row.step);
+            m_kFade->SetFadeTime(row.milliseconds);
+            m_kFade->StartFade(ZrScreenTransitionLevelComponent::FADE_IN);
+            m_kFade->Update(context);
+            m_kFade->AdvanceFade();
+            u32 updates = 0;
+            while (m_kFade->IsFading() && updates < 1000) {
+                context.AdvanceSubStep(game, real, row.step);
+                m_kFade->Update(context);
+                m_kFade->AdvanceFade();
+                ++updates;
+            }
+            ZrEventsManager::Instance()->DispatchQueuedMessages();
+            EXPECT_EQ(updates, row.updates) << "step " << row.step << " (" << cyclesPerStep << " cycles), fade "
+                                            << row.milliseconds << " ms, after " << before << " frames";
+        }
+    }
+    EXPECT_EQ(Count(&g_kEventGameScreenFadeinCompleted), 3u * 101u);
 }

@@ -56,7 +56,9 @@
 #include "rtti/ZrRttiClass.h"
 #include "scene/ZrMaterial.h"
 #include "scene/ZrMesh.h"
+#include "match/ZrGameEvents.h"
 #include "scene/ZrModel.h"
+#include "scene/ZrTagList.h"
 #include "scene/ZrUpdateContext.h"
 #include "screens/club/ZrGuiCameraController.h"
 #include "screens/club/ZrGuiRegisteredInterfaces.h"
@@ -65,6 +67,8 @@
 #include "screens/training/ZrGuiTrainingSettings.h"
 #include "screens/training/ZrGuiTrainingTips.h"
 #include "world/buildings/ZrBuildingEntity.h"
+#include "world/buildings/ZrBuildingModel.h"
+#include "world/buildings/ZrBuildingsContextComponent.h"
 #include "screens/training/ZrInterfaceTrainingGroundRules.h"
 #include "club/squad/ZrUserSquadManager.h"
 #include "gui/ZrGuiMultiIcon.h"
@@ -814,6 +818,63 @@ TEST_F(TrainingBuildingScreenTest, EachOpenAirScreenHangsItsMenusAtItsPanelAndFl
 
 // The grounds that go while the gymnasium's screen is open take their objects with them: the screen lets go of its
 // cubes, its sectors and the level's exercise manager, and its close afterwards touches none of them.
+// The gymnasium is a building of the grounds: its screen, once complete, asks the buildings' context to open it under
+// the screens' own source and, closing, withdraws that request, so the building closes again and no request of the
+// screen's stays behind. A pitch names no building: its screen leaves every building as it was.
+TEST_F(TrainingBuildingScreenTest, TheGymnasiumsScreenKeepsItsBuildingOpenWhileUpAndClosesItAfter)
+{
+    ASSERT_NO_FATAL_FAILURE(LoadGrounds());
+    ZrLevel* level = m_kScreen->GetLevel();
+    ZrBuildingEntity* building = ZrBuildingEntity::FindInLevel(level, ZrString8("Gymnasium"));
+    ASSERT_TRUE(building && building->GetBuildingModel());
+    EXPECT_TRUE(ZrTagList::HasTag(building->GetTags(), ZrLabel8("Interactable")));
+    ZrBuildingsContextComponent* context = ZrBuildingsContextComponent::FindInLevel(level);
+    ASSERT_TRUE(context);
+    const u32 source = ZrLabel8("Interface").m_uValue;
+    const auto state = [&] {
+        for (u32 i = 0; i < 3; ++i)
+            building->GetBuildingModel()->StepState();
+        return building->GetOpenState();
+    };
+    EXPECT_EQ(state(), u32(ZrBuildingEntity::OPEN_STATE_CLOSED));
+
+    ASSERT_NO_FATAL_FAILURE(OpenGym());
+    EXPECT_TRUE(m_kGym->HasRequestedBuilding());
+    EXPECT_EQ(m_kGym->FindBuilding(), building);
+    Step();
+    EXPECT_TRUE(context->HasOpenRequest(building, source));
+    EXPECT_EQ(state(), u32(ZrBuildingEntity::OPEN_STATE_OPEN));
+
+    ZrGuiManager::Get()->CloseInterface(m_kGym.Get());
+    for (u32 i = 0; i < 5; ++i)
+        Step();
+    EXPECT_FALSE(m_kGym->HasRequestedBuilding());
+    EXPECT_FALSE(context->HasOpenRequest(building, source));
+    EXPECT_FALSE(context->HasCloseRequest(building, source)) << "the close withdrew the open and stands on its own";
+    EXPECT_EQ(state(), u32(ZrBuildingEntity::OPEN_STATE_CLOSED));
+
+    // Another source opens it while the screen comes and goes: the screen's close leaves that open alone.
+    ZrEventMessage other(&g_kEventGameOpenBuildingRequest, building);
+    other.SetParameter(ZrLabel8("Elsewhere").m_uValue);
+    ASSERT_TRUE(ZrEventsManager::Instance()->PostMessage(other));
+    ASSERT_NO_FATAL_FAILURE(OpenGym());
+    ZrGuiManager::Get()->CloseInterface(m_kGym.Get());
+    for (u32 i = 0; i < 5; ++i)
+        Step();
+    EXPECT_TRUE(context->HasOpenRequest(building, ZrLabel8("Elsewhere").m_uValue));
+    EXPECT_EQ(state(), u32(ZrBuildingEntity::OPEN_STATE_OPEN));
+
+    // The main pitch's screen asks for its "BigPitch", which the grounds have as no building.
+    ZrRefPtr<ZrGuiInterfaceTraining> pitch;
+    ASSERT_NO_FATAL_FAILURE(OpenTrainingScreen(ZrTrainingExercisesDataTypes::LOCATION_CATEGORY_MAIN_PITCH, pitch));
+    EXPECT_STREQ(pitch->GetBuildingName().CStr(), "BigPitch");
+    EXPECT_EQ(pitch->FindBuilding(), nullptr);
+    ZrGuiManager::Get()->CloseInterface(pitch.Get());
+    for (u32 i = 0; i < 5; ++i)
+        Step();
+    EXPECT_EQ(state(), u32(ZrBuildingEntity::OPEN_STATE_OPEN)) << "the gymnasium untouched";
+}
+
 TEST_F(TrainingBuildingScreenTest, TheGroundsGoingWhileTheGymnasiumIsOpenLeaveItNothingOfTheirsToClose)
 {
     ASSERT_NO_FATAL_FAILURE(LoadGrounds());
@@ -1945,18 +2006,27 @@ TEST_F(TrainingBuildingScreenTest, AGymnasiumExercisePlacedByThePointerGetsItsGr
         status->GetFlashProperty(ZrGuiWidget::PROPERTY_TEXT, text);
     ASSERT_EQ(text.GetType(), ZrFlashValue::TYPE_STRING);
     EXPECT_FALSE(text.GetString().IsEmpty()) << "the exercise's name";
-    const ZrGuiTrainingTips::TipsGroundEntity* ground = nullptr;
+    ZrGuiTrainingTips::TipsGroundEntity* ground = nullptr;
     for (const ZrRefPtr<ZrEntity>& entity : tips->GetTipEntities())
         if (auto* each = ZrRttiKindCast<ZrGuiTrainingTips::TipsGroundEntity>(entity.Get()); each && each->GetMovie() == tip->m_kMovie.Get())
             ground = each;
     ASSERT_TRUE(ground);
     EXPECT_EQ(ground->GetActivity(), tips->GetTipsActivity());
     ASSERT_TRUE(ground->GetModel());
-    // The label names the gymnasium's target volume, no building entity: nothing closes it, its tip shows.
-    ZrSceneObject* labelled = m_kScreen->GetLevel()->FindEntityByName(ZrString8("Gymnasium"));
-    ASSERT_TRUE(labelled);
-    EXPECT_FALSE(ZrBuildingEntity::DynamicCast(labelled->GetEntity()));
-    EXPECT_TRUE(ground->GetModel()->Prop_GetVisible());
+    // The label names the gymnasium's building: closed with its screen, the tip hides; opened, it shows.
+    ZrBuildingEntity* building = ZrBuildingEntity::FindInLevel(m_kScreen->GetLevel(), ZrString8("Gymnasium"));
+    ASSERT_TRUE(building && building->GetBuildingModel());
+    const auto settle = [&] {
+        for (u32 i = 0; i < 3; ++i)
+            building->GetBuildingModel()->StepState();
+        ground->Refresh();
+    };
+    settle();
+    EXPECT_EQ(building->GetOpenState(), u32(ZrBuildingEntity::OPEN_STATE_CLOSED));
+    EXPECT_FALSE(ground->GetModel()->Prop_GetVisible()) << "in the closed gymnasium";
+    building->SetBuildingOpen(true);
+    settle();
+    EXPECT_TRUE(ground->GetModel()->Prop_GetVisible()) << "in the open gymnasium";
     const ZrVec3 at = ground->GetModel()->Prop_GetTranslation();
     const ZrVec3 place = m_pExercises->GetSlotRecord(GYM, slot)->m_kTransform.m_vTranslation;
     EXPECT_FLOAT_EQ(at.m_fX, place.m_fX);

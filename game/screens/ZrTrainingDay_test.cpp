@@ -51,6 +51,7 @@
 #include "tests/ZrGroundsPeopleFixture.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrSequenceManagerScope.h"
+#include "tests/ZrTestWhenAsked.h"
 #include "tests/ZrTrainingDayPlan.h"
 #include "training/ZrHeadlessTrainingPlan.h"
 #include "training/ZrTrainingActivity.h"
@@ -638,6 +639,7 @@ TEST_F(TrainingDayTest, ACoachGivenTheBenchPressWalksToItsHelpersPlaceAndHelpsTh
     f32 offPlace = -1.0f;
     const ZrPlayerEntity* partnerAtHelp = reinterpret_cast<const ZrPlayerEntity*>(1);
     bool pressedWithHim = false;
+    ZrLabel8 helpVariant;
     struct PressedSets
     {
         bool m_bMedium = false;
@@ -676,6 +678,7 @@ TEST_F(TrainingDayTest, ACoachGivenTheBenchPressWalksToItsHelpersPlaceAndHelpsTh
             }
             const auto* ai = ZrRttiKindCast<ZrCoachAiComponent>(coach->GetAiComponent());
             partnerAtHelp = ai ? ai->GetBenchPartner() : partnerAtHelp;
+            helpVariant = animation->GetCurrentVariant();
         }
         // The player's next press set runs while the coach helps.
         const ZrPersonAnimationComponent* player = ZrPersonAnimationComponent::FindIn(bench->GetMachines()[0].m_pPlayer);
@@ -702,6 +705,8 @@ TEST_F(TrainingDayTest, ACoachGivenTheBenchPressWalksToItsHelpersPlaceAndHelpsTh
     EXPECT_TRUE(pressedWithHim) << "the player did not press while the coach helped";
     EXPECT_TRUE(pressedSets.m_bMedium) << "the medium level's variant";
     EXPECT_EQ(pressedSets.m_strSequence, "GYMBENCHPRESS_MEDIUM");
+    // He spots as often as the medium set presses, though he starts between two sets.
+    EXPECT_EQ(helpVariant, ZrLabel8("medium")) << "the help plays another level's set";
 }
 
 TEST_F(TrainingDayTest, AWholePointWonInARoundReleasesThePlayerThroughHisPlannerOnlyWithTheSwitchOn)
@@ -884,13 +889,26 @@ std::map<u32, SavedSkills> ReadSavedSkills(const std::string& file)
 } // namespace
 
 // The career run's own round log against its saves, in another process: BTV_TRAINING_LOG_CHECK names (parted by
-// '|') the log of a
-// run that trained, the main database of the same career's run that did not (its skills are where the trained run
-// started), the trained run's, and the day's training minutes of the run. Every user player's sixteen skills in the
-// trained save are the untrained save's moved by his logged rounds alone, each by its entry's amounts through the
-// range table; a player who won a whole point has no later round that day; and the training mark is on exactly the
-// players with a round that counts as training on the last logged day. Run by the career case that makes those files.
-TEST_F(TrainingDayTest, DISABLED_ACareerRunsSavedSkillsAreItsUntrainedSkillsMovedByItsLoggedRounds)
+// '|') the log of a run that trained, the main database of the same career's run that did not (its skills are where
+// the trained run started), the trained run's, and the day's training minutes of the run. Every user player's sixteen
+// skills in the trained save are the untrained save's moved by his logged rounds alone, each by its entry's amounts
+// through the range table; a player who won a whole point has no later round that day; and the training mark is on
+// exactly the players with a round that counts as training on the last logged day. Run by the career case that makes
+// those files: only a process given them holds it, so that no other run (nor ctest's list) sees a test it cannot run.
+namespace
+{
+class TrainingDayCareerLogCheck : public TrainingDayTest
+{
+    void TestBody() override;
+};
+
+[[maybe_unused]] const bool s_bTrainingDayCareerLogCheckHeld =
+    ZrRegisterTestWhenAsked<TrainingDayTest, TrainingDayCareerLogCheck>(
+        "BTV_TRAINING_LOG_CHECK", "TrainingDayTest", "ACareerRunsSavedSkillsAreItsUntrainedSkillsMovedByItsLoggedRounds",
+        __FILE__, __LINE__);
+} // namespace
+
+void TrainingDayCareerLogCheck::TestBody()
 {
     const char* paths = std::getenv("BTV_TRAINING_LOG_CHECK");
     ASSERT_TRUE(paths) << "BTV_TRAINING_LOG_CHECK is not set";

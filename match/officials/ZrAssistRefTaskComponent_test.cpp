@@ -395,7 +395,16 @@ TEST(OfficialsAnimation, TheOfficialsPlayTheirGaitsTurnsAndSignalsOnTheirOwnAnim
     const ZrLabel8 turn = refereeMotions->GetCurrentAnimation();
     EXPECT_TRUE(turn == ZrLabel8("TURN180FORWARDTOBACKWARD_RIGHT") ||
                 turn == ZrLabel8("TURN180FORWARDTOBACKWARD_LEFT"));
-    for (u32 i = 0; i < 60; ++i)
+    // The turn's end tells his body to keep its state and start its sequence again, once.
+    u32 restarts = 0;
+    u32 turnSteps = 0;
+    for (; turnSteps < 60 && referee->IsTurning(); ++turnSteps) {
+        restarts = refereeMotions->GetCharacterStateRestarts();
+        step(referee, refereeMotions);
+    }
+    ASSERT_FALSE(referee->IsTurning());
+    EXPECT_EQ(refereeMotions->GetCharacterStateRestarts(), restarts + 1);
+    for (u32 i = turnSteps; i < 60; ++i)
         step(referee, refereeMotions);
     EXPECT_FALSE(referee->IsTurning());
     EXPECT_EQ(refereeMotions->GetCurrentAnimation(), ZrLabel8("RUNBACKWARD"));

@@ -213,6 +213,9 @@ bool ZrRefereeAiComponent::BackwardStep(const ZrVec3& target, f32 deltaTime)
         if (deviation < PI / 8.0f && m_fTurnPlayed >= TURN_LENGTH * 0.5f) {
             m_bTurning = false;
             RunAnimation(ZrLabel8("keep_same_state"), ZrLabel8(), true);
+            // The turn ends on his body: his state kept, its sequence starts again.
+            if (ZrPersonAnimationComponent* motions = GetAnimationComponent())
+                motions->SetCharacterState(ZrLabel8("keep_same_state"));
         }
         return false;
     }

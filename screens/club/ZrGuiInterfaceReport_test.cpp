@@ -3,6 +3,8 @@
 #include "screens/club/ZrGuiInterfaceReport.h"
 
 #include "core/ZrLibraryModule.h"
+#include "core/ZrSettings.h"
+#include "core/ZrXmlDocManager.h"
 #include "data/ZrDataTables.h"
 #include "data/ZrNonplayerData.h"
 #include "gui/ZrGuiButton.h"
@@ -16,6 +18,7 @@
 #include "gui/ZrGuiPanel.h"
 #include "gui/ZrGuiStatusIndicator.h"
 #include "gui/ZrGuiWindow.h"
+#include "tests/ZrGuiLayoutFixture.h"
 #include "tests/ZrTestCompetitions.h"
 
 #include <gtest/gtest.h>
@@ -202,4 +205,42 @@ TEST_F(ReportTest, TabButtonsSwitchThePanelsAndAnyOtherNameKeepsThem)
     m_pClose->OnEvent(ZrGuiButton::EVENT_CLICK, &value, 1);
     EXPECT_EQ(m_pClose->GetHandlers().GetCount(ZrGuiButton::EVENT_CLICK), 0u) << "closed: handlers removed";
     EXPECT_EQ(m_pTabs->GetChoiceHandlerCount(), 0u);
+}
+
+namespace
+{
+// The bundled language files loaded as the game loads them, in a working folder of their own.
+class ReportLanguageTest : public ZrGuiLayoutFixture
+{
+protected:
+    void TearDown() override
+    {
+        ZrSettings::SetStringValue("ZR_CORE_LANGUAGE", ZrSettings::RIGHTS_USER, ZrConstString8("EN"));
+        ZrXmlDocManager::GetInstance()->GetFilter().ClearConditions();
+        ZrGuiLayoutFixture::TearDown();
+    }
+};
+} // namespace
+
+TEST_F(ReportLanguageTest, TheOverallTitleReadsItsTextInBothLanguages)
+{
+    const struct
+    {
+        const char* m_pLanguage;
+        const char* m_pTitle;
+    } cases[] = {{"EN", "Overall performance"}, {"FR", "Performance globale"}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(ZrSettings::SetStringValue("ZR_CORE_LANGUAGE", ZrSettings::RIGHTS_USER, ZrConstString8(c.m_pLanguage)));
+        LoadLanguageTexts();
+        ZrRefPtr<ZrGuiWindow> root(new ZrGuiWindow());
+        ZrGuiLabel* title = new ZrGuiLabel();
+        title->SetName(ZrString8("OverallTitle"));
+        root->AddChild(title);
+        ZrRefPtr<ZrGuiInterfaceReport> report(new ZrGuiInterfaceReport(nullptr));
+        report->Bind(root.Get());
+        ZrRefPtr<ZrGuiButton> right(new ZrGuiButton());
+        right->SetName(ZrString8("RightTabButton"));
+        report->OnTabChanged(nullptr, right.Get());
+        EXPECT_EQ(ReportUtf8(title->GetText()), c.m_pTitle) << c.m_pLanguage;
+    }
 }

@@ -387,6 +387,10 @@ i32 ZrGuiMainMenuCommandSettingsSubWindow::Update()
 void ZrGuiMainMenuCommandSettingsSubWindow::ApplyKeys()
 {
     for (u32 slot = 0; slot < 10; ++slot) {
+        // Without its trigger's binding a slot holds no key read from anywhere: saving its empty key would bind
+        // key 0 over the trigger's own key on the next start.
+        if (!m_akSlots[slot].m_pBinding)
+            continue;
         WriteField(m_akSlots[slot].m_pBinding, m_akSlots[slot].m_uField, m_akSlots[slot].m_uKey);
         ZrSettings::SetInt(SlotKey(slot).c_str(), ZrSettings::RIGHTS_INSTALL, i32(m_akSlots[slot].m_uKey));
     }

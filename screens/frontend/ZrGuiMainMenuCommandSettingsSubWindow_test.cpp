@@ -269,3 +269,30 @@ TEST_F(CommandPageTest, DefaultsGiveBackTheKeysThePageShowedFirst)
         EXPECT_EQ(KeyText(slot), texts[slot]) << "slot " << slot;
     }
 }
+
+// Opened with no triggers (the input manager not made yet), the page has no key for its slots and saves none, so a
+// later start with the triggers shows their own keys instead of key 0.
+TEST_F(CommandPageTest, APageOpenedBeforeTheTriggersExistSavesNoKeys)
+{
+    ZrInputManager::Destroy();
+    for (u32 slot = 0; slot < 10; ++slot)
+        ASSERT_TRUE(ZrSettings::SetInt(("ZR_GROUND_ORBIT_CAMERA_KEY_" + std::to_string(slot)).c_str(),
+                                       ZrSettings::RIGHTS_INSTALL, -1));
+    // A legend key other than its binding's makes the page write its keys out at start.
+    ASSERT_TRUE(ZrSettings::SetInt("ZR_LEGEND_SHORTCUT_KEY", ZrSettings::RIGHTS_INSTALL, 64));
+    ZrGuiMainMenuCommandSettingsSubWindow* page = Page();
+    for (u32 slot = 0; slot < 10; ++slot) {
+        i32 saved = 0;
+        ASSERT_TRUE(ZrSettings::GetValue32(("ZR_GROUND_ORBIT_CAMERA_KEY_" + std::to_string(slot)).c_str(),
+                                           ZrSettings::RIGHTS_MASK, &saved));
+        EXPECT_EQ(saved, -1) << "slot " << slot;
+    }
+    Click("confirmButton");
+    EXPECT_EQ(page->Update(), 5);
+    for (u32 slot = 0; slot < 10; ++slot) {
+        i32 saved = 0;
+        ASSERT_TRUE(ZrSettings::GetValue32(("ZR_GROUND_ORBIT_CAMERA_KEY_" + std::to_string(slot)).c_str(),
+                                           ZrSettings::RIGHTS_MASK, &saved));
+        EXPECT_EQ(saved, -1) << "slot " << slot << " after confirm";
+    }
+}

@@ -12,15 +12,11 @@
 #include "screens/club/ZrPlaygroundGuiManager.h"
 #include "screens/match/commands/ZrGuiMatchCommands.h"
 #include "screens/match/ZrGuiInterfaceMatchHUD.h"
+#include "screens/match/ZrGuiInterfaceMatchReplay.h"
 #include "screens/match/ZrGuiInterfaceTeamsPresentation.h"
 
 class ZrMatchCameraManager;
 class ZrMatchCameraTransition;
-
-// The replay bar.
-class ZrGuiInterfaceMatchReplay : public ZrGuiInterface
-{
-};
 
 class ZrMatchGuiManager : public ZrCommonGuiManager
 {

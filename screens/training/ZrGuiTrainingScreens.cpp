@@ -53,6 +53,7 @@
 #include "training/ZrTrainingExerciseData.h"
 #include "training/ZrTrainingExerciseManager.h"
 #include "training/ZrTrainingExercisesDataTypes.h"
+#include "world/buildings/ZrBuildingEntity.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -101,6 +102,20 @@ void PostTipsEvent(ZrEventId* id)
 {
     ZrEventMessage message(id, nullptr);
     message.SetPriority(i32(0x80000000u));
+    ZrEventsManager* events = ZrEventsManager::Instance();
+    if (!events || !events->PostMessage(message))
+        ZR_LOG_WARNING("%s", "Cannot queue a new message while shutting down.\n");
+}
+
+// A screen keeps its building open while it is up: the buildings' context counts the request under the screens'
+// own source, so the screen's close withdraws only its own open.
+const ZrLabel8 SOURCE_TRAINING_INTERFACE("Interface");
+
+void PostTrainingBuildingRequest(bool open, ZrBuildingEntity* building)
+{
+    ZrEventMessage message(open ? &g_kEventGameOpenBuildingRequest : &g_kEventGameCloseBuildingRequest, building);
+    message.SetPriority(0);
+    message.SetParameter(SOURCE_TRAINING_INTERFACE.m_uValue);
     ZrEventsManager* events = ZrEventsManager::Instance();
     if (!events || !events->PostMessage(message))
         ZR_LOG_WARNING("%s", "Cannot queue a new message while shutting down.\n");
@@ -944,6 +959,20 @@ void ZrGuiInterfaceTrainingCommon::ReleaseMenuMovies()
     m_kListMovie = nullptr;
 }
 
+ZrBuildingEntity* ZrGuiInterfaceTrainingCommon::FindBuilding() const
+{
+    return ZrBuildingEntity::FindInLevel(GetLevel(), GetBuildingName());
+}
+
+void ZrGuiInterfaceTrainingCommon::RequestBuilding(bool open)
+{
+    // A close without its open would stand as a close of its own and keep the building shut for everyone.
+    if (open == m_bBuildingRequested)
+        return;
+    m_bBuildingRequested = open;
+    PostTrainingBuildingRequest(open, FindBuilding());
+}
+
 void ZrGuiInterfaceTrainingBase::MarkCompleted()
 {
     ZrLevel* level = GetLevel();
@@ -981,6 +1010,7 @@ void ZrGuiInterfaceTrainingBase::MarkCompleted()
     if (m_kSectors)
         m_kSectors->SetVisible(true);
     ShowSlotExercises();
+    RequestBuilding(true);
     BindMenuWidgets(true);
     ShowCategoryMenu(true);
     FillMenuButtons(0);
@@ -1014,6 +1044,7 @@ void ZrGuiInterfaceTrainingBase::Detach()
     m_kSectors = nullptr;
     CloseMenus();
     PostTipsEvent(&g_kEventGameUpdateTrainingTipsInterface);
+    RequestBuilding(false);
     ZrGuiInterfaceTrainingCommon::Detach();
     ReleaseMenuMovies();
 }
@@ -1780,6 +1811,17 @@ const char* PitchPanelPrefix(u32 location)
 }
 } // namespace
 
+ZrString8 ZrGuiInterfaceTraining::GetBuildingName() const
+{
+    switch (GetLocation()) {
+    case ZrTrainingExercisesDataTypes::LOCATION_CATEGORY_MAIN_PITCH: return ZrString8("BigPitch");
+    case ZrTrainingExercisesDataTypes::LOCATION_CATEGORY_SMALL_PITCH: return ZrString8("SmallPitch");
+    case ZrTrainingExercisesDataTypes::LOCATION_CATEGORY_GOALKEEPER_PITCH: return ZrString8("GoaliePitch");
+    case ZrTrainingExercisesDataTypes::LOCATION_CATEGORY_RUNNING_TRACK: return ZrString8("RunningTrack");
+    default: return ZrString8();
+    }
+}
+
 ZrString8 ZrGuiInterfaceTraining::GetPanelName() const
 {
     const char* prefix = PitchPanelPrefix(GetLocation());
@@ -1883,6 +1925,7 @@ void ZrGuiInterfaceTraining::BuildAreaHighlights()
 
 void ZrGuiInterfaceTraining::MarkCompleted()
 {
+    RequestBuilding(true);
     HangMenusAtPanel();
     SetCubeLevel(GetLevel());
     BuildAreaHighlights();
@@ -1908,6 +1951,7 @@ void ZrGuiInterfaceTraining::Detach()
     m_kSectors = nullptr;
     CloseMenus();
     PostTipsEvent(&g_kEventGameUpdateTrainingTipsInterface);
+    RequestBuilding(false);
     ZrGuiInterfaceTrainingCommon::Detach();
     ReleaseMenuMovies();
 }

@@ -28,6 +28,7 @@
 #include <memory>
 #include <vector>
 
+class ZrBuildingEntity;
 class ZrGuiButton;
 class ZrGuiButtonGroup;
 class ZrGuiCheckBox;
@@ -214,6 +215,12 @@ public:
     // The panel volume the menus hang at and the camera point the camera flies to; none by default.
     virtual ZrString8 GetPanelName() const { return ZrString8(); }
     virtual const char* GetCameraPointName() const { return ""; }
+    // The level object the screen keeps open while it is up; none by default.
+    virtual ZrString8 GetBuildingName() const { return ZrString8(); }
+    // The level's building entity of that name; null when the level has none or the object is no building.
+    ZrBuildingEntity* FindBuilding() const;
+    // True from the completion's open request until the close's request withdraws it.
+    bool HasRequestedBuilding() const { return m_bBuildingRequested; }
     // Showing flies the camera to the camera point and pushes the screen modal, once per change.
     void SetVisible(bool visible) override;
     // The category buttons' clicks open their categories, the list's clicks choose, the close buttons go back and
@@ -227,6 +234,8 @@ public:
 
 protected:
     void PlayTrainingSound(i32 kind);
+    // The open request at completion, the close at closing; each once, a close only after its open.
+    void RequestBuilding(bool open);
     // The worker's part: the category menu by its path, then the exercise list (none for an empty path).
     void LoadMenuMovies(const ZrString16& listPath);
     // At completion: both menus join the window's items once (the list first, so the menu shows at the panel) with
@@ -301,6 +310,7 @@ private:
     // The erase boxes of the menu and of the list, bound in keyboard-and-mouse mode.
     ZrGuiCheckBox* m_apErase[2] = {nullptr, nullptr};
     bool m_bShown = false;
+    bool m_bBuildingRequested = false;
 };
 
 class ZrGuiInterfaceTrainingBase : public ZrGuiInterfaceTrainingCommon
@@ -365,6 +375,7 @@ public:
     // The building's panel volume: its label + "ActivityPanel"; its camera point by the location.
     ZrString8 GetPanelName() const override;
     const char* GetCameraPointName() const override { return CameraPointName(GetLocation()); }
+    ZrString8 GetBuildingName() const override { return m_strBuildingLabel; }
     // The building screen of a building location (gymnasium, locker room, physiotherapist, clinic); null for others.
     static ZrGuiInterfaceTrainingBase* CreateForLocation(u32 location);
     // The building's 3D menu description ("Interfaces\\Gym.xml" and so on) and its camera point; null elsewhere.
@@ -506,6 +517,8 @@ public:
     // by "ActivityPanel" and "ActivityCamera"; empty for no pitch.
     ZrString8 GetPanelName() const override;
     const char* GetCameraPointName() const override;
+    // "BigPitch", "SmallPitch", "GoaliePitch" or "RunningTrack"; empty for no pitch.
+    ZrString8 GetBuildingName() const override;
     // The opening: the level's exercise manager (unless one was given), the categories of the location's
     // definitions asked of it, and the location's sector group; then the job loads the two menus. False, logged, for
     // a location that is no pitch or definitions that cannot be read.

@@ -1009,10 +1009,7 @@ bool ZrGuiTrainingTips::CreateIndoorTip(ZrTrainingExercise* exercise)
     const i32 version =
         upgrades ? i32(upgrades->GetUpgradeVersion(ZrTrainingExercisesDataTypes::GetBuildingUpgradeType(category))) : 0;
     ZrString8 label;
-    ZrSceneObject* labelled = level && parser.GetBuildingLabel(label) && !label.IsEmpty()
-                                  ? level->FindEntityByName(label)
-                                  : nullptr;
-    ZrBuildingEntity* building = labelled ? ZrBuildingEntity::DynamicCast(labelled->GetEntity()) : nullptr;
+    ZrBuildingEntity* building = parser.GetBuildingLabel(label) ? ZrBuildingEntity::FindInLevel(level, label) : nullptr;
 
     ZrString16 ground;
     if (parser.GetTipsBoxMovie(version, i32(slot), ground) && !ground.IsEmpty()) {

@@ -14,6 +14,7 @@
 #include "rtti/ZrRttiClass.h"
 #include "training/ZrTrainingExercise.h"
 #include "training/ZrTrainingExerciseComponent.h"
+#include "training/minigames/ZrMiniGameReport.h"
 #include "training/minigames/ZrPunishmentShotSilhouetteComponent.h"
 #include "training/minigames/ZrTrainingDefuseBombComponent.h"
 
@@ -223,6 +224,8 @@ bool ZrTrainingMiniGameHand::Take()
         return false;
     m_kExercise = exercise;
     m_pPlayer = player;
+    ZrMiniGameReport::Say(exercise->GetLevelClock(), "the hand takes player %u in exercise %08x",
+                          ZrMiniGameReport::PlayerId(player), unsigned(exercise->GetExerciseLabel().m_uValue));
     m_bPointerSeen = false;
     m_bAiming = false;
     m_bLeftWasOn = false;
@@ -233,6 +236,9 @@ bool ZrTrainingMiniGameHand::Take()
 void ZrTrainingMiniGameHand::Leave()
 {
     ZrTrainingExerciseComponent* exercise = m_kExercise.Get();
+    if (exercise && m_pPlayer)
+        ZrMiniGameReport::Say(exercise->GetLevelClock(), "the hand gives back player %u in exercise %08x",
+                              ZrMiniGameReport::PlayerId(m_pPlayer), unsigned(exercise->GetExerciseLabel().m_uValue));
     if (exercise && m_pPlayer && exercise->IsParticipant(m_pPlayer)) {
         if (auto* defuse = ZrRttiKindCast<ZrTrainingDefuseBombComponent>(exercise))
             defuse->SetHeld(m_pPlayer, false);

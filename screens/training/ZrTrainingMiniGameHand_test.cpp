@@ -22,6 +22,7 @@
 #include "tests/ZrInputTestSupport.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrMemoryXmlFiles.h"
+#include "tests/ZrMiniGameReportCapture.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
 #include "tests/ZrSceneTestSupport.h"
 #include "tests/ZrTestCareerClub.h"
@@ -31,12 +32,14 @@
 #include "training/ZrTrainingExercise.h"
 #include "training/ZrTrainingExercisesDataTypes.h"
 #include "training/minigames/ZrTrainingBombPassingComponent.h"
+#include "training/minigames/ZrMiniGameReport.h"
 #include "training/minigames/ZrTrainingDefuseBombComponent.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -171,6 +174,70 @@ TEST_F(MiniGameHandTest, TakingNeedsAFramedPlayableExerciseWithAPlayerAndEveryLe
     ASSERT_TRUE(defuse->IsHeld(m_aPlayers[1]));
     m_pHand.reset();
     EXPECT_FALSE(defuse->IsHeld(m_aPlayers[1]));
+}
+
+// With the report on, the hand's taking and giving back, the held defuser's round end and the held shooter's shot
+// each say one line at the level clock of their update, naming the player as the training log does.
+TEST_F(MiniGameHandTest, TheReportSaysWhomTheHandTakesHowHisRoundOrShotEndsAndWhomItGivesBack)
+{
+    ZrMiniGameReportCapture capture;
+    auto line = [](f32 clock, const std::string& text) {
+        char stamp[64];
+        std::snprintf(stamp, sizeof(stamp), "btv minigame: clock %.3f: ", double(clock));
+        return stamp + text + "\n";
+    };
+    auto hex = [](u32 value) {
+        char text[16];
+        std::snprintf(text, sizeof(text), "%08x", unsigned(value));
+        return std::string(text);
+    };
+    ZrTrainingDefuseBombComponent* defuse = OpenBomb();
+    const std::string bomb = hex(defuse->GetExerciseLabel().m_uValue);
+    const std::string player = std::to_string(ZrMiniGameReport::PlayerId(m_aPlayers[0]));
+    m_pHand->SetFramed(defuse);
+    Hand::Input take;
+    take.m_bTake = true;
+    const f32 took = defuse->GetLevelClock();
+    Step(take);
+    ASSERT_EQ(m_pHand->GetPlayer(), m_aPlayers[0]);
+    std::string expected = line(took, "the hand takes player " + player + " in exercise " + bomb);
+    EXPECT_EQ(capture.Lines(), expected);
+    m_aPlayers[0]->SetTranslation(ZrVec3(10.0f, 3.95f, 0.0f));
+    Step(Hand::Input());
+    ASSERT_EQ(defuse->GetBombs()[0].m_uDefused, 1u);
+    expected += line(defuse->GetLevelClock(),
+                     "exercise " + bomb + " bomb 0: player " + player + " (held) defuses his bomb, round 1: 1 defused, 0 exploded");
+    EXPECT_EQ(capture.Lines(), expected);
+    Hand::Input leave;
+    leave.m_bLeave = true;
+    const f32 left = defuse->GetLevelClock();
+    Step(leave);
+    ASSERT_EQ(m_pHand->GetPlayer(), nullptr);
+    expected += line(left, "the hand gives back player " + player + " in exercise " + bomb);
+    EXPECT_EQ(capture.Lines(), expected);
+    Step(Hand::Input());
+    EXPECT_EQ(capture.Lines(), expected) << "nothing more once he is given back";
+    // The held shooter's shot names the ball and the silhouette he aims at.
+    ASSERT_TRUE(defuse->RemovePlayer(m_aPlayers[0], false));
+    m_kDefuse = nullptr;
+    ZrTestSilhouetteRange* range = OpenRange();
+    ASSERT_EQ(range->GetShooter(), m_aPlayers[0]);
+    const std::string shooter = std::to_string(ZrMiniGameReport::PlayerId(range->GetShooter()));
+    m_pHand->SetFramed(range);
+    ASSERT_TRUE(m_pHand->Take());
+    expected += line(range->GetLevelClock(),
+                     "the hand takes player " + shooter + " in exercise " + hex(range->GetExerciseLabel().m_uValue));
+    Hand::Input right;
+    right.m_fRight = 1.0f;
+    Step(right);
+    ASSERT_GE(range->GetHandTarget(), 0);
+    EXPECT_TRUE(range->OnExerciseEvent(m_aPlayers[0], HAND_READY));
+    EXPECT_TRUE(range->OnExerciseEvent(m_aPlayers[0], HAND_SHOT));
+    expected += line(range->GetLevelClock(), "exercise " + hex(range->GetExerciseLabel().m_uValue) + ": player " +
+                                                 shooter + " (held) shoots ball 1 of " +
+                                                 std::to_string(range->GetBalls().size()) + " at silhouette " +
+                                                 std::to_string(range->GetHandTarget()));
+    EXPECT_EQ(capture.Lines(), expected);
 }
 
 TEST_F(MiniGameHandTest, TheKeysAndThePointerTurnTheDefuserAndTheActionJumpsOnlyWhereAJumpCanStart)

@@ -1,5 +1,6 @@
 // ZrPunishmentShotSilhouetteComponent: the silhouettes' rise and fall, the queue and the series of shots.
 #include "training/minigames/ZrPunishmentShotSilhouetteComponent.h"
+#include "training/minigames/ZrMiniGameReport.h"
 
 #include "ai/ZrPersonAiComponent.h"
 #include "app/ZrEntity.h"
@@ -293,6 +294,10 @@ bool ZrPunishmentShotSilhouetteComponent::OnExerciseEvent(ZrEntity* entity, ZrLa
         m_vAim.m_fZ = f32(GetRandom().Next() % 10) * 0.1f + g_fPunishmentShotSilhouetteShotMinZ;
         if (ZrPlayerTrainingTasksComponent* tasks = ZrPlayerTrainingTasksComponent::FindIn(m_pShooter))
             tasks->KickBall(m_vAim, 0.0f, 1.0f, false, true);
+        ZrMiniGameReport::Say(GetLevelClock(), "exercise %08x: player %u%s shoots ball %u of %u at silhouette %d",
+                              unsigned(GetExerciseLabel().m_uValue), ZrMiniGameReport::PlayerId(m_pShooter),
+                              m_pShooter == m_pHeld ? " (held)" : "", m_uNextBall + 1, unsigned(m_kBalls.size()),
+                              int(target));
         ++m_uNextBall;
         if (m_uNextBall >= m_kBalls.size()) {
             if (ZrPersonAiComponent* ai = ZrPersonAiComponent::FindIn(m_pShooter))

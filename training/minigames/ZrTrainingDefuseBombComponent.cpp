@@ -1,5 +1,6 @@
 // ZrTrainingDefuseBombComponent: the bombs' table, a round's chase of the spark and its ends.
 #include "training/minigames/ZrTrainingDefuseBombComponent.h"
+#include "training/minigames/ZrMiniGameReport.h"
 
 #include "ai/ZrPersonAiComponent.h"
 #include "animation/ZrSimpleAnimationComponent.h"
@@ -212,6 +213,24 @@ void ZrTrainingDefuseBombComponent::StopFuse(Bomb& bomb)
         bomb.m_pFuse->StopSequence();
 }
 
+void ZrTrainingDefuseBombComponent::Defuse(Bomb& bomb)
+{
+    StopFuse(bomb);
+    ++bomb.m_uDefused;
+    ReportRoundEnd(bomb, "defuses his bomb");
+}
+
+void ZrTrainingDefuseBombComponent::ReportRoundEnd(const Bomb& bomb, const char* end) const
+{
+    if (!ZrMiniGameReport::IsEnabled())
+        return;
+    // The score is the bomb's: a bomb keeps its rounds across the players who take it.
+    ZrMiniGameReport::Say(GetLevelClock(), "exercise %08x bomb %u: player %u%s %s, round %u: %u defused, %u exploded",
+                          unsigned(GetExerciseLabel().m_uValue), unsigned(&bomb - m_kBombs.data()),
+                          ZrMiniGameReport::PlayerId(bomb.m_pPlayer), bomb.m_bHeld ? " (held)" : "", end,
+                          bomb.m_uDefused + bomb.m_uExplosions, bomb.m_uDefused, bomb.m_uExplosions);
+}
+
 void ZrTrainingDefuseBombComponent::Explode(Bomb& bomb)
 {
     // A bomb without a ready sound goes off silently.
@@ -221,6 +240,7 @@ void ZrTrainingDefuseBombComponent::Explode(Bomb& bomb)
             player->Play();
     bomb.m_bExploded = true;
     ++bomb.m_uExplosions;
+    ReportRoundEnd(bomb, "lets his bomb explode");
 }
 
 void ZrTrainingDefuseBombComponent::UpdateBomb(Bomb& bomb, f32 now)
@@ -270,7 +290,7 @@ void ZrTrainingDefuseBombComponent::ChaseSpark(Bomb& bomb, f32 t)
     const f32 distance = DefuseDistance(spark, at);
     const bool askedJump = bomb.m_bHandJump;
     if (distance < g_fTrainingDefuseBombMaxRadiusWalking) {
-        StopFuse(bomb);
+        Defuse(bomb);
         Play(bomb, g_kDefuseSucceed);
     } else if (t < g_fTrainingDefuseBombStopJumpTime && distance < g_fTrainingDefuseBombMaxRadiusToJump &&
                (!bomb.m_bHeld || askedJump)) {
@@ -359,7 +379,7 @@ bool ZrTrainingDefuseBombComponent::OnExerciseEvent(ZrEntity* entity, ZrLabel8 e
     if (event == g_kDefuseLanded) {
         if (IsBurning(*bomb) &&
             DefuseDistance(GetSparkPosition(*bomb), player->GetTranslation()) < g_fTrainingDefuseBombMaxRadiusDefused)
-            StopFuse(*bomb);
+            Defuse(*bomb);
         return true;
     }
     // The ends of what he played.

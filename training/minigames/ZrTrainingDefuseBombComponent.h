@@ -41,6 +41,8 @@ public:
         // What the exercise last made him play, until that animation's end is heard.
         ZrLabel8 m_kPlaying;
         u32 m_uExplosions = 0;
+        // Rounds won by stamping the spark out.
+        u32 m_uDefused = 0;
         // Held by the person: his turn and his jump replace the exercise's own choices.
         bool m_bHeld = false;
         f32 m_fHandTurn = 0.0f;
@@ -90,7 +92,10 @@ private:
     void Play(Bomb& bomb, ZrLabel8 animation);
     void RestartFuse(Bomb& bomb, f32 now);
     void StopFuse(Bomb& bomb);
+    // The spark stamped out: the round won.
+    void Defuse(Bomb& bomb);
     void Explode(Bomb& bomb);
+    void ReportRoundEnd(const Bomb& bomb, const char* end) const;
 
     std::vector<Bomb> m_kBombs;
 };

@@ -7,18 +7,23 @@
 #include "engine/main/EnSystem.h"
 #include "scene/ZrSceneGraphNode.h"
 #include "scene/ZrUpdateContext.h"
+#include "platform/ZrPlatformProcess.h"
+#include "tests/ZrMiniGameReportCapture.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
 #include "tests/ZrSceneTestSupport.h"
 #include "tests/ZrTestCareerClub.h"
 #include "tests/ZrTestExerciseLocation.h"
 #include "training/ZrTrainingActivity.h"
 #include "training/ZrTrainingExercisesDataTypes.h"
+#include "training/minigames/ZrMiniGameReport.h"
 
 #include <gtest/gtest.h>
 
 #include <cfloat>
 #include <cmath>
+#include <cstdio>
 #include <memory>
+#include <string>
 
 namespace
 {
@@ -361,4 +366,40 @@ TEST_F(DefuseBombTest, TheJumpsLandingKeyReachesTheBombThroughThePlayersAi)
     EXPECT_TRUE(m_kTraining->MovePlayerToExercise(player, nullptr));
     EXPECT_EQ(Bomb().m_pPlayer, nullptr);
     EXPECT_FALSE(ai->SendExerciseEvent(ZrLabel8("ground_hit")));
+}
+
+// With the report on, each round's end says who ended it how and the score so far, at the level clock of that update:
+// a road waits on these lines instead of on a time.
+TEST_F(DefuseBombTest, EachRoundsEndIsReportedWithTheScoreSoFar)
+{
+    std::unique_ptr<ZrMiniGameReportCapture> capture = std::make_unique<ZrMiniGameReportCapture>();
+    const std::string& said = capture->Lines();
+    ZrPlayerEntity* player = Arrive();
+    const unsigned exercise = unsigned(m_kDefuse->GetExerciseLabel().m_uValue);
+    const u32 record = ZrMiniGameReport::PlayerId(player);
+    auto line = [&](f32 clock, const char* end, u32 defused, u32 exploded) {
+        char text[256];
+        std::snprintf(text, sizeof(text),
+                      "btv minigame: clock %.3f: exercise %08x bomb 0: player %u %s, round %u: %u defused, %u exploded\n",
+                      double(clock), exercise, record, end, defused + exploded, defused, exploded);
+        return std::string(text);
+    };
+    Step(0.1f);
+    EXPECT_EQ(said, "") << "nothing while the round runs";
+    player->SetTranslation(ZrVec3(10.0f, 3.95f, 0.0f));
+    Step(0.1f);
+    ASSERT_EQ(Bomb().m_uDefused, 1u);
+    std::string expected = line(m_kDefuse->GetLevelClock(), "defuses his bomb", 1, 0);
+    EXPECT_EQ(said, expected);
+    EXPECT_TRUE(m_kDefuse->OnExerciseEvent(player, DEFUSE_SUCCEED));
+    player->SetTranslation(ZrVec3(0.0f, -20.0f, 0.0f));
+    for (u32 i = 0; i < 120 && Bomb().m_uExplosions == 0; ++i)
+        Step(0.1f);
+    ASSERT_EQ(Bomb().m_uExplosions, 1u);
+    expected += line(m_kDefuse->GetLevelClock(), "lets his bomb explode", 1, 1);
+    for (u32 i = 0; i < 20; ++i)
+        Step(0.1f);
+    EXPECT_EQ(said, expected) << "one line a round";
+    capture.reset();
+    EXPECT_EQ(ZrMiniGameReport::IsEnabled(), ZrPlatformGetEnvironment("BTV_MINIGAME_REPORT") != nullptr);
 }

@@ -5,6 +5,7 @@
 #include "app/ZrErrorContext.h"
 #include "app/ZrGameClassIndex.h"
 #include "app/ZrGameStream.h"
+#include "app/ZrLevel.h"
 #include "core/ZrLogger.h"
 #include "core/ZrXmlNode.h"
 #include "match/ZrGameEvents.h"
@@ -16,6 +17,7 @@
 #include "engine/main/EnDynamicEffect.h"
 #include "engine/main/EnNode.h"
 #include "scene/ZrDynamicEffect.h"
+#include "scene/ZrGameplayInterpreter.h"
 #include "scene/ZrScene.h"
 #include "scene/ZrSceneNames.h"
 #include "scene/ZrSceneObject.h"
@@ -361,6 +363,12 @@ ZrBuildingEntity* ZrBuildingEntity::DynamicCast(ZrObject* object)
     if (!object || !ZrRttiClass::IsKindOf(object->GetRtti(), GetStaticRtti()))
         return nullptr;
     return static_cast<ZrBuildingEntity*>(object);
+}
+
+ZrBuildingEntity* ZrBuildingEntity::FindInLevel(const ZrLevel* level, const ZrString8& name)
+{
+    const ZrGameplayInterpreter* names = level && !name.IsEmpty() ? level->GetGameplayInterpreter() : nullptr;
+    return names ? DynamicCast(names->TryGetLevelObject(ZrLabel8(name))) : nullptr;
 }
 
 ZrBuildingEntity* ZrBuildingEntity::DynamicCast(const ZrEventMessage& message)

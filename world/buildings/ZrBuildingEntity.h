@@ -14,6 +14,7 @@
 #include <vector>
 
 class ZrBuildingModel;
+class ZrLevel;
 class ZrEventMessage;
 
 class ZrBuildingEntity : public ZrEntity
@@ -69,6 +70,9 @@ public:
     // The object when it is a building entity (or a subclass); null otherwise.
     static ZrBuildingEntity* DynamicCast(ZrObject* object);
     static ZrBuildingEntity* DynamicCast(const ZrEventMessage& message);
+    // The level's object of that name when it is a building: a building is found by its own name, not by its
+    // model's. Null without a level, a name or such a building.
+    static ZrBuildingEntity* FindInLevel(const ZrLevel* level, const ZrString8& name);
 
     // The scene object when it is a building model; null otherwise.
     ZrBuildingModel* GetBuildingModel() const;

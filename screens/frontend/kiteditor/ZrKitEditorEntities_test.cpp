@@ -203,20 +203,21 @@ TEST_F(KitEditorEntityUpdateTest, WithoutIdleAnimationsOnlyStancePlaysAfterEachP
     ZrRefPtr<E> player = MakePlayer();
     EXPECT_TRUE(player->GetIdleAnimations().empty());
     ZrRandUint twin(player->m_kRandom.m_iState);
-    f32 elapsed = 0.0f, nextStance = 0.0f;
+    // The pause counted down step by step in floats: a pause of a whole number of steps then ends on the step the
+    // player's own countdown ends, whatever seed the shared randomizer gave him.
+    f32 left = 0.0f;
     u32 plays = 0;
     for (u32 step = 0; step < 400; ++step) {
-        const bool due = elapsed >= nextStance - 1e-4f;
+        const bool due = left <= 0.0f;
         Step(player.Get(), 0.05f);
         if (due) {
             ASSERT_EQ(m_kAi->GetAnimationCount(), ++plays) << step;
             EXPECT_EQ(m_kAi->GetLastAnimation(), ZrLabel8("STANCE"));
-            const f32 pause = 2.0f + static_cast<f32>(twin.Next() % 10000) * 3.0f / 10000.0f;
-            nextStance = elapsed + pause;
+            left = 2.0f + static_cast<f32>(twin.Next() % 10000) * 3.0f / 10000.0f;
         } else {
             ASSERT_EQ(m_kAi->GetAnimationCount(), plays) << step;
         }
-        elapsed += 0.05f;
+        left -= 0.05f;
     }
     EXPECT_GE(plays, 4u);
 }
