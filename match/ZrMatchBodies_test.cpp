@@ -38,7 +38,7 @@ constexpr f32 BODY_STEP = 0.04f;
 class MatchBodies : public ZrTestAnimatedMatch
 {
 public:
-    bool SetUp(u32 seed) { return ZrTestAnimatedMatch::SetUp(seed, BODY_STEP); }
+    bool SetUp(u32 seed) { return ZrTestAnimatedMatch::SetUp(seed, BODY_STEP, true); }
     void Run(f32 seconds)
     {
         const u32 steps = u32(seconds / BODY_STEP + 0.5f);

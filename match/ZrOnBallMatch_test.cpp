@@ -40,7 +40,7 @@ constexpr f32 ONBALL_STEP = 0.04f;
 class OnBallMatch : public ZrTestAnimatedMatch
 {
 public:
-    bool SetUp(u32 seed) { return ZrTestAnimatedMatch::SetUp(seed, ONBALL_STEP); }
+    bool SetUp(u32 seed) { return ZrTestAnimatedMatch::SetUp(seed, ONBALL_STEP, true); }
 };
 
 struct OnBallOutcome
