@@ -3,7 +3,7 @@
 # is refused without leaving images behind; btv, started in gamedata/ and moved to the generated images (and a copy of
 # the pitch boxes) with "-w", binds the default world, parses the boxes and prints its counts; a failed write keeps the
 # older set whole; scales past the nation limit and FIFOs as inputs are refused at once with one line; a replacement
-# renames each new image straight over its older one.
+# renames each new image straight over its older one, and a failed rename puts the older set back.
 # cmake -DZRWORLD=... -DWORLDS=dir -DWORK=dir -DCASE=name [-DBTV=... -DGAMEDATA=dir] -P ZrWorldToolTest.cmake
 file(REMOVE_RECURSE ${WORK})
 set(images FormationsSettings.zrdb Training.zrdb Main.zrdb)
@@ -157,6 +157,41 @@ elseif(CASE STREQUAL "ReplacementKeepsEveryImageInPlace")
   file(GLOB left ${WORK}/out/*.tmp ${WORK}/out/*.old)
   if(left)
     message(FATAL_ERROR "the replacement left files behind: ${left}")
+  endif()
+elseif(CASE STREQUAL "FailedRenamePutsTheOldSetBack")
+  # The tracer makes the last image's rename fail: the two images already replaced get their older ones back, and
+  # nothing new or kept is left beside the set.
+  find_program(STRACE strace)
+  if(NOT STRACE)
+    message(STATUS "SKIPPED: no tracer to fail a rename")
+    return()
+  endif()
+  generate(${WORLDS}/Small.xml 1 ${WORK}/out)
+  file(GLOB before RELATIVE ${WORK}/out ${WORK}/out/*)
+  foreach(image ${images})
+    file(SHA256 ${WORK}/out/${image} before_${image})
+  endforeach()
+  execute_process(COMMAND ${STRACE} -f -qq -o ${WORK}/trace -e trace=rename,renameat,renameat2
+                          -e inject=rename,renameat,renameat2:error=EACCES:when=3
+                          ${ZRWORLD} ${WORLDS}/Small.xml 2 ${WORK}/out
+                  RESULT_VARIABLE result ERROR_VARIABLE errors)
+  if(NOT EXISTS ${WORK}/trace OR errors MATCHES "ptrace|inject")
+    message(STATUS "SKIPPED: the tracer cannot fail a rename here:\n${errors}")
+    return()
+  endif()
+  file(READ ${WORK}/trace trace)
+  if(result EQUAL 0 OR NOT errors MATCHES "zrworld: cannot replace [^\n]*out/Main.zrdb" OR NOT trace MATCHES "INJECTED")
+    message(FATAL_ERROR "zrworld did not fail on the failed rename (${result}):\n${errors}\n${trace}")
+  endif()
+  foreach(image ${images})
+    file(SHA256 ${WORK}/out/${image} after)
+    if(NOT after STREQUAL before_${image})
+      message(FATAL_ERROR "a failed rename left a new ${image}")
+    endif()
+  endforeach()
+  file(GLOB after RELATIVE ${WORK}/out ${WORK}/out/*)
+  if(NOT after STREQUAL before)
+    message(FATAL_ERROR "a failed rename left out/ otherwise: ${after} (was ${before})")
   endif()
 elseif(CASE STREQUAL "FolderInTheWayKeepsTheOldSet")
   # A folder where the last image goes: nothing is renamed, the older set stays whole and alone.
