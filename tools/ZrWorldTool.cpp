@@ -6,9 +6,10 @@
 // folder. Skills lean on the role weights of the simulation configuration beside the boxes file
 // (../Simulation/Configuration.xml), and each squad's captain is the one the game's own rule chooses at the start of
 // the description's year. One description, one boxes file and one seed give the same bytes on every run. The three
-// images are written beside their places and renamed over them only once all three are written and every place can
-// take its image; a rename that fails puts the older set back. A failed or interrupted run never leaves a half image,
-// nor a new image beside an older one of another seed; a set already holding the same bytes is left untouched.
+// images are written beside their places and each is renamed straight over its older one only once all three are
+// written and every place can take its image, so a running game never finds a place empty; a rename that fails puts
+// the older set back. A failed or interrupted run never leaves a half image, nor a new image beside an older one of
+// another seed; a set already holding the same bytes is left untouched.
 #include "core/ZrLogger.h"
 #include "core/ZrXmlNode.h"
 #include "core/ZrXmlReader.h"
@@ -44,8 +45,10 @@ std::string PreviousOf(const std::string& path)
 }
 
 // Moves the written temporaries over their places as one set: every place is checked first (a folder or anything
-// else that is no regular file cannot be replaced), the older images move aside, and a rename that fails puts every
-// place back as it was. False, with one line, when the set was not replaced.
+// else that is no regular file cannot be replaced), each older image is kept under a second name (a hard link, or a
+// copy where links are refused) while it stays in its place, and each new image is renamed straight over its older
+// one, so a game opening an image finds one at every moment. A rename that fails renames the kept images back over
+// their places. False, with one line, when the set was not replaced.
 bool ReplaceAll(const std::string* paths, u32 count)
 {
     namespace fs = std::filesystem;
@@ -58,14 +61,24 @@ bool ReplaceAll(const std::string* paths, u32 count)
         }
     }
     bool hadPrevious[ZrDataSchema::DATABASE_COUNT] = {};
-    u32 moved = 0, placed = 0;
+    u32 kept = 0, placed = 0;
     bool ok = true;
-    for (; moved < count; ++moved) {
+    for (; kept < count; ++kept) {
         std::error_code error;
-        hadPrevious[moved] = fs::exists(fs::symlink_status(paths[moved], error));
-        ok = !hadPrevious[moved] || std::rename(paths[moved].c_str(), PreviousOf(paths[moved]).c_str()) == 0;
+        hadPrevious[kept] = fs::exists(fs::symlink_status(paths[kept], error));
+        if (!hadPrevious[kept])
+            continue;
+        // A second name left by an interrupted run would stop the link.
+        const std::string previous = PreviousOf(paths[kept]);
+        fs::remove(previous, error);
+        fs::create_hard_link(paths[kept], previous, error);
+        if (error) {
+            error.clear();
+            ok = fs::copy_file(paths[kept], previous, fs::copy_options::overwrite_existing, error) && !error;
+        }
         if (!ok) {
-            std::fprintf(stderr, "zrworld: cannot replace %s\n", paths[moved].c_str());
+            std::fprintf(stderr, "zrworld: cannot replace %s: its older image cannot be kept\n", paths[kept].c_str());
+            fs::remove(previous, error);
             break;
         }
     }
@@ -76,17 +89,20 @@ bool ReplaceAll(const std::string* paths, u32 count)
             break;
         }
     }
-    for (u32 d = 0; d < moved; ++d) {
-        if (ok) {
-            if (hadPrevious[d])
-                std::remove(PreviousOf(paths[d]).c_str());
+    for (u32 d = 0; d < kept; ++d) {
+        if (!hadPrevious[d])
+            continue;
+        if (ok || d >= placed) {
+            std::remove(PreviousOf(paths[d]).c_str());
             continue;
         }
-        // The new image goes back to its temporary name (removed by the caller), the older one to its place.
-        if (d < placed)
-            std::rename(paths[d].c_str(), TemporaryOf(paths[d]).c_str());
-        if (hadPrevious[d])
-            std::rename(PreviousOf(paths[d]).c_str(), paths[d].c_str());
+        // The older image is renamed back over the new one, so the place never stands empty.
+        std::rename(PreviousOf(paths[d]).c_str(), paths[d].c_str());
+    }
+    // A new image with no older one to take its place back goes, so no new image stays beside an older set.
+    for (u32 d = 0; !ok && d < placed; ++d) {
+        if (!hadPrevious[d])
+            std::remove(paths[d].c_str());
     }
     return ok;
 }

@@ -2,7 +2,8 @@
 # ones; a rerun over a set holding the same bytes leaves it untouched; the small world generates; a broken description
 # is refused without leaving images behind; btv, started in gamedata/ and moved to the generated images (and a copy of
 # the pitch boxes) with "-w", binds the default world, parses the boxes and prints its counts; a failed write keeps the
-# older set whole; scales past the nation limit and FIFOs as inputs are refused at once with one line.
+# older set whole; scales past the nation limit and FIFOs as inputs are refused at once with one line; a replacement
+# renames each new image straight over its older one, and a failed rename puts the older set back.
 # cmake -DZRWORLD=... -DWORLDS=dir -DWORK=dir -DCASE=name [-DBTV=... -DGAMEDATA=dir] -P ZrWorldToolTest.cmake
 file(REMOVE_RECURSE ${WORK})
 set(images FormationsSettings.zrdb Training.zrdb Main.zrdb)
@@ -124,6 +125,73 @@ elseif(CASE STREQUAL "FailedWriteKeepsTheOldSet")
   file(GLOB left ${WORK}/out/*.tmp)
   if(NOT left STREQUAL "${WORK}/out/Main.zrdb.tmp")
     message(FATAL_ERROR "a failed run left temporary files: ${left}")
+  endif()
+elseif(CASE STREQUAL "ReplacementKeepsEveryImageInPlace")
+  # A game may open an image while another seed replaces the set: each new image is renamed straight over its older
+  # one, so no image is ever renamed away or removed from its place. The run is traced for the calls that name files.
+  find_program(STRACE strace)
+  if(NOT STRACE)
+    message(STATUS "SKIPPED: no tracer to watch the renames")
+    return()
+  endif()
+  generate(${WORLDS}/Small.xml 1 ${WORK}/out)
+  execute_process(COMMAND ${STRACE} -f -qq -o ${WORK}/trace -e trace=rename,renameat,renameat2,unlink,unlinkat
+                          ${ZRWORLD} ${WORLDS}/Small.xml 2 ${WORK}/out
+                  RESULT_VARIABLE result ERROR_VARIABLE errors)
+  if(NOT EXISTS ${WORK}/trace OR errors MATCHES "ptrace")
+    message(STATUS "SKIPPED: the tracer cannot watch here:\n${errors}")
+    return()
+  endif()
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "zrworld failed under the tracer (${result}):\n${errors}")
+  endif()
+  file(READ ${WORK}/trace trace)
+  foreach(image ${images})
+    if(NOT trace MATCHES "rename[a-z0-9]*\\([^\n]*\"[^\"\n]*/${image}.tmp\", [^\n]*\"[^\"\n]*/${image}\"")
+      message(FATAL_ERROR "${image}.tmp was not renamed over ${image}:\n${trace}")
+    endif()
+    if(trace MATCHES "(rename|unlink)[a-z0-9]*\\(([A-Z_0-9]+, )?\"[^\"\n]*/${image}\"[,)]")
+      message(FATAL_ERROR "${image} left its place during the replacement:\n${trace}")
+    endif()
+  endforeach()
+  file(GLOB left ${WORK}/out/*.tmp ${WORK}/out/*.old)
+  if(left)
+    message(FATAL_ERROR "the replacement left files behind: ${left}")
+  endif()
+elseif(CASE STREQUAL "FailedRenamePutsTheOldSetBack")
+  # The tracer makes the last image's rename fail: the two images already replaced get their older ones back, and
+  # nothing new or kept is left beside the set.
+  find_program(STRACE strace)
+  if(NOT STRACE)
+    message(STATUS "SKIPPED: no tracer to fail a rename")
+    return()
+  endif()
+  generate(${WORLDS}/Small.xml 1 ${WORK}/out)
+  file(GLOB before RELATIVE ${WORK}/out ${WORK}/out/*)
+  foreach(image ${images})
+    file(SHA256 ${WORK}/out/${image} before_${image})
+  endforeach()
+  execute_process(COMMAND ${STRACE} -f -qq -o ${WORK}/trace -e trace=rename,renameat,renameat2
+                          -e inject=rename,renameat,renameat2:error=EACCES:when=3
+                          ${ZRWORLD} ${WORLDS}/Small.xml 2 ${WORK}/out
+                  RESULT_VARIABLE result ERROR_VARIABLE errors)
+  if(NOT EXISTS ${WORK}/trace OR errors MATCHES "ptrace|inject")
+    message(STATUS "SKIPPED: the tracer cannot fail a rename here:\n${errors}")
+    return()
+  endif()
+  file(READ ${WORK}/trace trace)
+  if(result EQUAL 0 OR NOT errors MATCHES "zrworld: cannot replace [^\n]*out/Main.zrdb" OR NOT trace MATCHES "INJECTED")
+    message(FATAL_ERROR "zrworld did not fail on the failed rename (${result}):\n${errors}\n${trace}")
+  endif()
+  foreach(image ${images})
+    file(SHA256 ${WORK}/out/${image} after)
+    if(NOT after STREQUAL before_${image})
+      message(FATAL_ERROR "a failed rename left a new ${image}")
+    endif()
+  endforeach()
+  file(GLOB after RELATIVE ${WORK}/out ${WORK}/out/*)
+  if(NOT after STREQUAL before)
+    message(FATAL_ERROR "a failed rename left out/ otherwise: ${after} (was ${before})")
   endif()
 elseif(CASE STREQUAL "FolderInTheWayKeepsTheOldSet")
   # A folder where the last image goes: nothing is renamed, the older set stays whole and alone.
