@@ -3,11 +3,11 @@
 // system-memory-only streams and the lock policies.
 #include "engine/d3d10/EnD3D10DataStream.h"
 
-#include "engine/d3d10/EnD3D10Library.h"
 #include "engine/d3d10/EnD3D10Renderer.h"
 #include "platform/d3d10/ZrD3D10Hooks.h"
 #include "tests/EnStreamRoundTrip.h"
 #include "tests/EnTestEngineScope.h"
+#include "tests/ZrTestD3D10Library.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +23,7 @@ protected:
     void SetUp() override
     {
         ZrD3D10ResetHooks();
-        EnD3D10Library::LibraryStartup();
+        m_kLibrary.Start();
         ASSERT_TRUE(EnD3D10Renderer::Create(EnD3D10Renderer::CreationParameters(), m_spRenderer));
         m_pDevice = m_spRenderer->GetD3DDevice();
         ASSERT_NE(nullptr, dynamic_cast<EnD3D10DataStreamFactory*>(EnDataStreamFactory::Get()));
@@ -33,7 +33,7 @@ protected:
     {
         m_spRenderer.Release();
         EXPECT_EQ(nullptr, EnDataStreamFactory::Get()) << "the renderer's factory goes with it";
-        EnD3D10Library::LibraryShutdown();
+        m_kLibrary.Stop();
         ZrD3D10ResetHooks();
         for (u32 k = 0; k < ZR_D3D10_OBJECT_KIND_COUNT; ++k)
             EXPECT_EQ(0u, ZrD3D10LiveObjects(EZrD3D10ObjectKind(k))) << "kind " << k;
@@ -74,6 +74,7 @@ protected:
     }
 
     EnTestEngineScope m_kEngine;
+    ZrTestD3D10Library m_kLibrary;
     EnPointer<EnD3D10Renderer> m_spRenderer;
     ID3D10Device* m_pDevice = nullptr;
     EnDataStreamElementSet m_kFloat4;

@@ -1,10 +1,10 @@
 // EnD3D10DeviceState_test: the device-state cache on the recording device: repeated states make no call, only
 // changed sampler slots are passed, trailing null constant buffers are not, and every reference is let go.
 #include "engine/d3d10/EnD3D10DeviceState.h"
-#include "engine/d3d10/EnD3D10Library.h"
 #include "engine/d3d10/EnD3D10Renderer.h"
 #include "platform/d3d10/ZrD3D10Hooks.h"
 #include "tests/EnTestEngineScope.h"
+#include "tests/ZrTestD3D10Library.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@ protected:
     void SetUp() override
     {
         ZrD3D10ResetHooks();
-        EnD3D10Library::LibraryStartup();
+        m_kLibrary.Start();
         ASSERT_TRUE(EnD3D10Renderer::Create(EnD3D10Renderer::CreationParameters(), m_spRenderer));
         m_pDevice = m_spRenderer->GetD3DDevice();
         m_pState = std::make_unique<EnD3D10DeviceState>(m_pDevice);
@@ -28,7 +28,7 @@ protected:
     {
         m_pState.reset();
         m_spRenderer.Release();
-        EnD3D10Library::LibraryShutdown();
+        m_kLibrary.Stop();
         ZrD3D10ResetHooks();
         for (u32 k = 0; k < ZR_D3D10_OBJECT_KIND_COUNT; ++k)
             EXPECT_EQ(0u, ZrD3D10LiveObjects(EZrD3D10ObjectKind(k))) << "kind " << k;
@@ -64,6 +64,7 @@ protected:
     }
 
     EnTestEngineScope m_kEngine;
+    ZrTestD3D10Library m_kLibrary;
     EnPointer<EnD3D10Renderer> m_spRenderer;
     ID3D10Device* m_pDevice = nullptr;
     std::unique_ptr<EnD3D10DeviceState> m_pState;

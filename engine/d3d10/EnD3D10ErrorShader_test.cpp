@@ -6,7 +6,6 @@
 #include "engine/d3d10/EnD3D10DeviceState.h"
 #include "engine/d3d10/EnD3D10MeshMaterialBinding.h"
 #include "engine/d3d10/EnD3D10RenderStateManager.h"
-#include "engine/d3d10/EnD3D10Library.h"
 #include "engine/d3d10/EnD3D10Renderer.h"
 #include "engine/d3d10/EnD3D10ShaderProgram.h"
 #include "engine/main/EnRenderObject.h"
@@ -18,6 +17,7 @@
 #include "platform/d3d10/ZrD3D10Hooks.h"
 #include "tests/EnShaderTablesScope.h"
 #include "tests/EnTestEngineScope.h"
+#include "tests/ZrTestD3D10Library.h"
 #include "tests/ZrTestPng.h"
 
 #include <gtest/gtest.h>
@@ -37,7 +37,7 @@ class EnD3D10ErrorShaderTest : public testing::Test
 protected:
     void StartRenderer()
     {
-        EnD3D10Library::LibraryStartup();
+        m_kLibrary.Start();
         ASSERT_TRUE(EnD3D10Renderer::Create(EnD3D10Renderer::CreationParameters(), m_spRenderer));
         m_kTables.emplace(); // after the renderer, whose shader factory it finds
     }
@@ -45,7 +45,7 @@ protected:
     {
         m_kTables.reset();
         m_spRenderer.Release();
-        EnD3D10Library::LibraryShutdown();
+        m_kLibrary.Stop();
         ZrD3D10SetDeviceKind(ZR_D3D10_DEVICE_RECORDING);
         if (m_pkWindow)
             ZrPlatformDestroyWindow(m_pkWindow);
@@ -56,6 +56,7 @@ protected:
             EXPECT_EQ(0u, ZrD3D10LiveObjects(EZrD3D10ObjectKind(k))) << "kind " << k;
     }
     EnTestEngineScope m_kEngine;
+    ZrTestD3D10Library m_kLibrary;
     EnPointer<EnD3D10Renderer> m_spRenderer;
     std::optional<EnShaderTablesScope> m_kTables;
     bool m_bVideo = false;

@@ -3,11 +3,11 @@
 // in the same run, on the recording device. Run by hand.
 #include "engine/d3d10/EnD3D10GPUProgramCache.h"
 
-#include "engine/d3d10/EnD3D10Library.h"
 #include "engine/d3d10/EnD3D10Renderer.h"
 #include "engine/d3d10/EnD3D10ShaderProgram.h"
 #include "platform/d3d10/ZrD3D10Hooks.h"
 #include "tests/EnTestEngineScope.h"
+#include "tests/ZrTestD3D10Library.h"
 
 #include <benchmark/benchmark.h>
 
@@ -41,7 +41,7 @@ struct CacheBench
     CacheBench()
     {
         ZrD3D10ResetHooks();
-        EnD3D10Library::LibraryStartup();
+        m_kLibrary.Start();
         EnD3D10Renderer::Create(EnD3D10Renderer::CreationParameters(), m_spRenderer);
         m_kRoot = std::filesystem::temp_directory_path() / ("btv_d3d10cachebench_" + std::to_string(getpid()));
         std::filesystem::remove_all(m_kRoot);
@@ -52,7 +52,7 @@ struct CacheBench
     ~CacheBench()
     {
         m_spRenderer.Release();
-        EnD3D10Library::LibraryShutdown();
+        m_kLibrary.Stop();
         std::filesystem::remove_all(m_kRoot);
     }
     EnPointer<EnD3D10GPUProgramCache> Make(bool bLoad) const
@@ -81,6 +81,7 @@ struct CacheBench
     }
 
     EnTestEngineScope m_kEngine;
+    ZrTestD3D10Library m_kLibrary;
     EnPointer<EnD3D10Renderer> m_spRenderer;
     std::filesystem::path m_kRoot;
     std::vector<std::string> m_kTexts, m_kNames;

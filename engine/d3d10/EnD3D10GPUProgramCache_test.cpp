@@ -2,12 +2,12 @@
 // failed, a locked cache, the source dump's names and a cut file, on the recording device.
 #include "engine/d3d10/EnD3D10GPUProgramCache.h"
 
-#include "engine/d3d10/EnD3D10Library.h"
 #include "engine/d3d10/EnD3D10Renderer.h"
 #include "engine/d3d10/EnD3D10ShaderProgram.h"
 #include "platform/d3d10/ZrD3D10Hooks.h"
 #include "tests/EnTestEngineScope.h"
 #include "tests/ZrLogCapture.h"
+#include "tests/ZrTestD3D10Library.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +35,7 @@ protected:
     void SetUp() override
     {
         ZrD3D10ResetHooks();
-        EnD3D10Library::LibraryStartup();
+        m_kLibrary.Start();
         ASSERT_TRUE(EnD3D10Renderer::Create(EnD3D10Renderer::CreationParameters(), m_spRenderer));
         m_kRoot = std::filesystem::temp_directory_path() / ("btv_d3d10cache_" + std::to_string(getpid()));
         std::filesystem::remove_all(m_kRoot);
@@ -44,7 +44,7 @@ protected:
     void TearDown() override
     {
         m_spRenderer.Release();
-        EnD3D10Library::LibraryShutdown();
+        m_kLibrary.Stop();
         std::filesystem::remove_all(m_kRoot);
         for (u32 k = 0; k < ZR_D3D10_OBJECT_KIND_COUNT; ++k)
             EXPECT_EQ(0u, ZrD3D10LiveObjects(EZrD3D10ObjectKind(k))) << "kind " << k;
@@ -103,6 +103,7 @@ protected:
     }
 
     EnTestEngineScope m_kEngine;
+    ZrTestD3D10Library m_kLibrary;
     EnPointer<EnD3D10Renderer> m_spRenderer;
     std::filesystem::path m_kRoot;
 };

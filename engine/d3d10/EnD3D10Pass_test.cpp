@@ -6,7 +6,6 @@
 
 #include "engine/d3d10/EnD3D10DeviceState.h"
 #include "engine/d3d10/EnD3D10FragmentShader.h"
-#include "engine/d3d10/EnD3D10Library.h"
 #include "engine/d3d10/EnD3D10Renderer.h"
 #include "engine/d3d10/EnD3D10ShaderProgram.h"
 #include "engine/main/EnTexturingProperty.h"
@@ -14,6 +13,7 @@
 #include "platform/d3d10/ZrD3D10Hooks.h"
 #include "tests/EnShaderTablesScope.h"
 #include "tests/EnTestEngineScope.h"
+#include "tests/ZrTestD3D10Library.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +36,7 @@ protected:
     void SetUp() override
     {
         ZrD3D10ResetHooks();
-        EnD3D10Library::LibraryStartup();
+        m_kLibrary.Start();
         ASSERT_TRUE(EnD3D10Renderer::Create(EnD3D10Renderer::CreationParameters(), m_spRenderer));
         m_kTables.emplace(); // after the renderer, whose shader factory it finds
     }
@@ -44,7 +44,7 @@ protected:
     {
         m_kTables.reset();
         m_spRenderer.Release();
-        EnD3D10Library::LibraryShutdown();
+        m_kLibrary.Stop();
         ZrD3D10ResetHooks();
         for (u32 k = 0; k < ZR_D3D10_OBJECT_KIND_COUNT; ++k)
             EXPECT_EQ(0u, ZrD3D10LiveObjects(EZrD3D10ObjectKind(k))) << "kind " << k;
@@ -59,6 +59,7 @@ protected:
         return kOut;
     }
     EnTestEngineScope m_kEngine;
+    ZrTestD3D10Library m_kLibrary;
     EnPointer<EnD3D10Renderer> m_spRenderer;
     std::optional<EnShaderTablesScope> m_kTables;
 };

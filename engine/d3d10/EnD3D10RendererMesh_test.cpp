@@ -8,7 +8,6 @@
 #include "engine/d3d10/EnD3D10Error.h"
 #include "engine/d3d10/EnD3D10ErrorShader.h"
 #include "engine/d3d10/EnD3D10FragmentShader.h"
-#include "engine/d3d10/EnD3D10Library.h"
 #include "engine/d3d10/EnD3D10Pass.h"
 #include "engine/d3d10/EnD3D10Renderer.h"
 #include "engine/frame/EnDevImageConverter.h"
@@ -39,6 +38,7 @@
 #include "platform/d3d10/ZrD3D10Hooks.h"
 #include "tests/EnDdsTestFiles.h"
 #include "tests/EnTestEngineScope.h"
+#include "tests/ZrTestD3D10Library.h"
 #include "tests/ZrTestPng.h"
 
 #include <gtest/gtest.h>
@@ -81,7 +81,7 @@ protected:
         m_spRenderer.Release();
         if (m_bOwnTables)
             EnShaderConstantMap::DestroyPredefinedMappings();
-        EnD3D10Library::LibraryShutdown();
+        m_kLibrary.Stop();
         ZrD3D10SetDeviceKind(ZR_D3D10_DEVICE_RECORDING);
         if (m_pkWindow)
             ZrPlatformDestroyWindow(m_pkWindow);
@@ -94,7 +94,7 @@ protected:
     // A renderer with a TARGET_WIDTH x TARGET_HEIGHT chain (in the window when there is one).
     bool StartRenderer()
     {
-        EnD3D10Library::LibraryStartup();
+        m_kLibrary.Start();
         // The constant maps' predefined values (the material library makes them in the game).
         if (EnShaderConstantMap::GetPredefinedMappingCount() == 0) {
             EnShaderConstantMap::CreatePredefinedMappings();
@@ -221,6 +221,7 @@ protected:
     }
 
     EnTestEngineScope m_kEngine;
+    ZrTestD3D10Library m_kLibrary;
     EnPointer<EnD3D10Renderer> m_spRenderer;
     bool m_bVideo = false;
     bool m_bOwnTables = false;

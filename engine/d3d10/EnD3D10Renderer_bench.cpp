@@ -1,12 +1,12 @@
 // EnD3D10Renderer_bench: one Direct3D 10 renderer frame on the OpenGL device (begin, bind and clear the default
 // group, end, present), 1280 x 720, offscreen; the reference is BM_DX9RendererFrameOnGL, the same frame through the
 // Direct3D 9 renderer in the same run. Run by hand.
-#include "engine/d3d10/EnD3D10Library.h"
 #include "engine/d3d10/EnD3D10Renderer.h"
 
 #include "platform/ZrPlatformWindow.h"
 #include "platform/d3d10/ZrD3D10Hooks.h"
 #include "tests/EnTestEngineScope.h"
+#include "tests/ZrTestD3D10Library.h"
 
 #include <benchmark/benchmark.h>
 
@@ -26,7 +26,7 @@ struct GlD3D10Renderer
         if (!m_pWindow)
             return;
         ZrD3D10SetDeviceKind(ZR_D3D10_DEVICE_GL);
-        EnD3D10Library::LibraryStartup();
+        m_kLibrary.Start();
         EnD3D10Renderer::CreationParameters p;
         p.m_bCreateDefaultSwapChain = true;
         p.m_eDepthStencilFormat = DXGI_FORMAT_D24_UNORM_S8_UINT;
@@ -42,7 +42,7 @@ struct GlD3D10Renderer
     ~GlD3D10Renderer()
     {
         m_spRenderer.Release();
-        EnD3D10Library::LibraryShutdown();
+        m_kLibrary.Stop();
         ZrD3D10SetDeviceKind(ZR_D3D10_DEVICE_RECORDING);
         if (m_pWindow)
             ZrPlatformDestroyWindow(m_pWindow);
@@ -50,6 +50,7 @@ struct GlD3D10Renderer
             ZrPlatformVideoStop();
     }
     EnTestEngineScope m_kEngine;
+    ZrTestD3D10Library m_kLibrary;
     bool m_bVideo = false;
     ZrPlatformWindow* m_pWindow = nullptr;
     EnPointer<EnD3D10Renderer> m_spRenderer;

@@ -4,7 +4,6 @@
 #include "engine/d3d10/EnCubeMapDepthStencilBuffer.h"
 #include "engine/d3d10/EnD3D10BufferData.h"
 #include "engine/d3d10/EnD3D10Error.h"
-#include "engine/d3d10/EnD3D10Library.h"
 #include "engine/d3d10/EnD3D10Renderer.h"
 #include "engine/d3d10/EnD3D10TextureData.h"
 #include "engine/frame/EnDynamicTexture.h"
@@ -17,6 +16,7 @@
 #include "platform/ZrPlatformWindow.h"
 #include "platform/d3d10/ZrD3D10Hooks.h"
 #include "tests/EnTestEngineScope.h"
+#include "tests/ZrTestD3D10Library.h"
 
 #include <gtest/gtest.h>
 
@@ -38,12 +38,12 @@ protected:
     void SetUp() override
     {
         ZrD3D10ResetHooks();
-        EnD3D10Library::LibraryStartup();
+        m_kLibrary.Start();
     }
     void TearDown() override
     {
         m_spRenderer.Release();
-        EnD3D10Library::LibraryShutdown();
+        m_kLibrary.Stop();
         ZrD3D10ResetHooks();
         for (u32 k = 0; k < ZR_D3D10_OBJECT_KIND_COUNT; ++k)
             EXPECT_EQ(0u, ZrD3D10LiveObjects(EZrD3D10ObjectKind(k))) << "kind " << k;
@@ -76,6 +76,7 @@ protected:
     }
 
     EnTestEngineScope m_kEngine;
+    ZrTestD3D10Library m_kLibrary;
     EnPointer<EnD3D10Renderer> m_spRenderer;
 };
 
@@ -761,6 +762,21 @@ TEST_F(EnD3D10RendererTest, OnTheOpenGLDeviceAFrameClearsAndPresentsIntoTheWindo
     ZrD3D10SetDeviceKind(ZR_D3D10_DEVICE_GL);
     std::vector<u8> presented;
     ZrD3D10GetHooks().m_pPresentedPixels = &presented;
+    // A failed ASSERT returns early: the renderer, the hook, the window and the video still go, so later tests
+    // find the recording device and no window open.
+    struct GlWindowGuard
+    {
+        EnPointer<EnD3D10Renderer>& m_rspRenderer;
+        ZrPlatformWindow* m_pkWindow;
+        ~GlWindowGuard()
+        {
+            m_rspRenderer.Release();
+            ZrD3D10GetHooks().m_pPresentedPixels = nullptr;
+            ZrD3D10SetDeviceKind(ZR_D3D10_DEVICE_RECORDING);
+            ZrPlatformDestroyWindow(m_pkWindow);
+            ZrPlatformVideoStop();
+        }
+    } kGuard{m_spRenderer, window};
     {
         EnD3D10Renderer::CreationParameters p = WithChain();
         p.m_kSwapChainDesc.BufferDesc.Width = 64;
@@ -781,11 +797,6 @@ TEST_F(EnD3D10RendererTest, OnTheOpenGLDeviceAFrameClearsAndPresentsIntoTheWindo
         ASSERT_EQ(64u * 32u * 4u, presented.size());
         for (u32 c = 0; c < 3; ++c)
             EXPECT_NEAR(expected[c], presented[(16 * 64 + 32) * 4 + c], 2) << c;
-        m_spRenderer.Release();
     }
-    ZrD3D10GetHooks().m_pPresentedPixels = nullptr;
-    ZrD3D10SetDeviceKind(ZR_D3D10_DEVICE_RECORDING);
-    ZrPlatformDestroyWindow(window);
-    ZrPlatformVideoStop();
 }
 } // namespace

@@ -6,7 +6,6 @@
 
 #include "engine/d3d10/EnD3D10DeviceState.h"
 #include "engine/d3d10/EnD3D10FragmentShader.h"
-#include "engine/d3d10/EnD3D10Library.h"
 #include "engine/d3d10/EnD3D10Renderer.h"
 #include "engine/d3d10/EnD3D10ShaderProgram.h"
 #include "engine/frame/EnRenderView.h"
@@ -30,6 +29,7 @@
 #include "tests/EnTestEngineScope.h"
 #include "tests/EnTestShadowManager.h"
 #include "tests/EnTestSkinStreams.h"
+#include "tests/ZrTestD3D10Library.h"
 
 #include <gtest/gtest.h>
 
@@ -48,7 +48,7 @@ protected:
     void SetUp() override
     {
         ZrD3D10ResetHooks();
-        EnD3D10Library::LibraryStartup();
+        m_kLibrary.Start();
         ASSERT_TRUE(EnD3D10Renderer::Create(EnD3D10Renderer::CreationParameters(), m_spRenderer));
         m_pkFactory = new EnShaderFactory();
         m_pkFactory->IncRefCount();
@@ -68,7 +68,7 @@ protected:
         EnShaderFactory::SetInstance(nullptr);
         m_pkFactory->DecRefCount();
         m_spRenderer.Release();
-        EnD3D10Library::LibraryShutdown();
+        m_kLibrary.Stop();
         ZrD3D10ResetHooks();
         for (u32 k = 0; k < ZR_D3D10_OBJECT_KIND_COUNT; ++k)
             EXPECT_EQ(0u, ZrD3D10LiveObjects(EZrD3D10ObjectKind(k))) << "kind " << k;
@@ -84,6 +84,7 @@ protected:
     }
 
     EnTestEngineScope m_kEngine;
+    ZrTestD3D10Library m_kLibrary;
     EnPointer<EnD3D10Renderer> m_spRenderer;
     EnShaderFactory* m_pkFactory = nullptr;
     bool m_bOwnTables = false;

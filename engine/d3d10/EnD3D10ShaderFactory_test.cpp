@@ -2,14 +2,15 @@
 // -1, two threads asking for one unknown shader, a failure without a report, making it current twice, and the
 // program directories it forwards.
 #include "engine/d3d10/EnD3D10ShaderFactory.h"
-
 #include "engine/d3d10/EnD3D10Library.h"
+
 #include "engine/d3d10/EnD3D10Renderer.h"
 #include "engine/d3d10/EnD3D10ShaderProgram.h"
 #include "engine/main/EnShaderLibraryBase.h"
 #include "engine/material/EnShader.h"
 #include "platform/d3d10/ZrD3D10Hooks.h"
 #include "tests/EnTestEngineScope.h"
+#include "tests/ZrTestD3D10Library.h"
 
 #include <gtest/gtest.h>
 
@@ -58,7 +59,7 @@ protected:
     {
         ZrD3D10ResetHooks();
         EnShaderFactory::SetInstance(nullptr);
-        EnD3D10Library::LibraryStartup();
+        m_kLibrary.Start();
         ASSERT_TRUE(EnD3D10Renderer::Create(EnD3D10Renderer::CreationParameters(), m_spRenderer));
         m_pkFactory = EnD3D10ShaderFactory::GetInstance();
         ASSERT_NE(nullptr, m_pkFactory);
@@ -73,13 +74,16 @@ protected:
             m_pkFactory->RemoveAllShaders(), m_pkFactory->RemoveAllLibraries();
         m_spLibrary = nullptr;
         m_spRenderer.Release();
-        EnD3D10Library::LibraryShutdown();
+        m_kLibrary.Stop();
         ZrD3D10ResetHooks();
-        EXPECT_EQ(nullptr, EnShaderFactory::GetInstance()) << "the library's factory goes with it";
+        // The factory goes with the library, and comes back only when the library ran before the test.
+        EXPECT_EQ(EnD3D10Library::IsLibraryStarted(), EnShaderFactory::GetInstance() != nullptr)
+            << "the library's factory goes with it";
         for (u32 k = 0; k < ZR_D3D10_OBJECT_KIND_COUNT; ++k)
             EXPECT_EQ(0u, ZrD3D10LiveObjects(EZrD3D10ObjectKind(k))) << "kind " << k;
     }
     EnTestEngineScope m_kEngine;
+    ZrTestD3D10Library m_kLibrary;
     EnPointer<EnD3D10Renderer> m_spRenderer;
     EnD3D10ShaderFactory* m_pkFactory = nullptr;
     EnPointer<CountingLibrary> m_spLibrary;

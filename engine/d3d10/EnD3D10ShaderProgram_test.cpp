@@ -1,11 +1,11 @@
 // EnD3D10ShaderProgram tests: programs by name, compilers by extension, directories, compile errors through the
 // shader factory, reflection's buffer names, re-creation and the stream-output stride, on the recording device.
-#include "engine/d3d10/EnD3D10Library.h"
 #include "engine/d3d10/EnD3D10Renderer.h"
 #include "engine/d3d10/EnD3D10ShaderProgram.h"
 #include "engine/material/shader/EnShaderFactory.h"
 #include "platform/d3d10/ZrD3D10Hooks.h"
 #include "tests/EnTestEngineScope.h"
+#include "tests/ZrTestD3D10Library.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +35,7 @@ protected:
     void SetUp() override
     {
         ZrD3D10ResetHooks();
-        EnD3D10Library::LibraryStartup();
+        m_kLibrary.Start();
         ASSERT_TRUE(EnD3D10Renderer::Create(EnD3D10Renderer::CreationParameters(), m_spRenderer));
         m_pkShaderFactory = new EnShaderFactory();
         m_pkShaderFactory->IncRefCount();
@@ -49,12 +49,13 @@ protected:
             EnShaderFactory::SetInstance(nullptr);
         m_pkShaderFactory->DecRefCount();
         m_spRenderer.Release();
-        EnD3D10Library::LibraryShutdown();
+        m_kLibrary.Stop();
         ZrD3D10ResetHooks();
         for (u32 k = 0; k < ZR_D3D10_OBJECT_KIND_COUNT; ++k)
             EXPECT_EQ(0u, ZrD3D10LiveObjects(EZrD3D10ObjectKind(k))) << "kind " << k;
     }
     EnTestEngineScope m_kEngine;
+    ZrTestD3D10Library m_kLibrary;
     EnPointer<EnD3D10Renderer> m_spRenderer;
     EnShaderFactory* m_pkShaderFactory = nullptr;
 };

@@ -8,6 +8,7 @@
 #include "engine/mesh/EnDataStream.h"
 #include "platform/d3d10/ZrD3D10Hooks.h"
 #include "tests/EnTestEngineScope.h"
+#include "tests/ZrTestD3D10Library.h"
 
 #include <gtest/gtest.h>
 
@@ -21,16 +22,17 @@ protected:
     void SetUp() override
     {
         ZrD3D10ResetHooks();
-        EnD3D10Library::LibraryStartup();
+        m_kLibrary.Start();
     }
     void TearDown() override
     {
-        EnD3D10Library::LibraryShutdown();
+        m_kLibrary.Stop();
         ZrD3D10ResetHooks();
         for (u32 k = 0; k < ZR_D3D10_OBJECT_KIND_COUNT; ++k)
             EXPECT_EQ(0u, ZrD3D10LiveObjects(EZrD3D10ObjectKind(k))) << "kind " << k;
     }
     EnTestEngineScope m_kEngine;
+    ZrTestD3D10Library m_kLibrary;
 };
 
 TEST_F(EnD3D10Test, AnErrorKeepsItsCodeAndTextAndTheRendererShowsIt)
