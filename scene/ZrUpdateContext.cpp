@@ -51,9 +51,7 @@ ZrUpdateContext::~ZrUpdateContext()
 void ZrUpdateContext::SetRealTime(float time)
 {
     m_fRealTime = time;
-    const double cycles = static_cast<double>(time) * ZrClock::CYCLES_PER_SECOND;
-    // Past 2^64 cycles (some 194,000 years) the count stays at its largest.
-    m_uRealCycles = !(cycles > 0.0) ? 0 : cycles < 18446744073709549568.0 ? static_cast<u64>(cycles + 0.5) : ~u64(0);
+    m_uRealCycles = ZrClock::CyclesOf(time);
 }
 
 void ZrUpdateContext::AdvanceSubStep(ZrClock& gameClock, ZrClock& realClock, float step)
