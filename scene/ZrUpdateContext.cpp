@@ -48,6 +48,18 @@ ZrUpdateContext::~ZrUpdateContext()
     ZrAllocator::Free(m_pUpdateProcess);
 }
 
+void ZrUpdateContext::SetUpdateTime(float time)
+{
+    m_pUpdateProcess->SetTime(time);
+    m_uUpdateCycles = ZrClock::CyclesOf(time);
+}
+
+void ZrUpdateContext::RestoreUpdateTime(float time, u64 cycles)
+{
+    m_pUpdateProcess->SetTime(time);
+    m_uUpdateCycles = cycles;
+}
+
 void ZrUpdateContext::SetRealTime(float time)
 {
     m_fRealTime = time;
@@ -59,6 +71,7 @@ void ZrUpdateContext::AdvanceSubStep(ZrClock& gameClock, ZrClock& realClock, flo
     gameClock.Advance(step);
     realClock.Advance(step);
     m_pUpdateProcess->SetTime(gameClock.GetSeconds());
+    m_uUpdateCycles = gameClock.GetCycles();
     m_fUpdateTimeDelta = gameClock.GetDeltaSec();
     m_fRealTime = realClock.GetSeconds();
     m_fRealTimeDelta = realClock.GetDeltaSec();
