@@ -75,7 +75,7 @@ void ZrAiAgentEntityHighlightedManager::Highlight(ZrAiAgentEntity* agent, u64 no
 
 void ZrAiAgentEntityHighlightedManager::Update(ZrUpdateContext& context)
 {
-    m_uLastUpdateCycles = ZrClock::CyclesOf(context.GetUpdateTime());
+    m_uLastUpdateCycles = context.GetUpdateCycles();
     ZrInputEventsManager* input = ZrInputEventsManager::Instance();
     if (!input)
         return;
