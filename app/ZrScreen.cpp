@@ -102,10 +102,11 @@ bool ZrScreen::BeginUnload(bool all)
 void ZrScreen::UpdateStep(ZrUpdateContext& context)
 {
     const f32 updateTime = context.GetUpdateTime();
+    const u64 updateCycles = context.GetUpdateCycles();
     m_fScreenTime += context.GetUpdateTimeDelta();
     context.SetUpdateTime(m_fScreenTime);
     // The screens read their keys through the input manager; without one (headless tools) they get null.
     HandleInput(ZrInputManager::Instance());
     Update(context);
-    context.SetUpdateTime(updateTime);
+    context.RestoreUpdateTime(updateTime, updateCycles);
 }

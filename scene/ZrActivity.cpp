@@ -133,6 +133,7 @@ void ZrActivity::PostUpdateEntities(ZrUpdateContext&) {}
 void ZrActivity::Update(ZrUpdateContext& context)
 {
     const float levelTime = context.GetUpdateTime();
+    const u64 levelCycles = context.GetUpdateCycles();
     const float levelDelta = context.GetUpdateTimeDelta();
     if (m_bUsesRealTime)
         context.SetUpdateTimeDelta(context.GetRealTimeDelta());
@@ -146,7 +147,7 @@ void ZrActivity::Update(ZrUpdateContext& context)
             entity->Update(context);
     });
     PostUpdateEntities(context);
-    context.SetUpdateTime(levelTime);
+    context.RestoreUpdateTime(levelTime, levelCycles);
     context.SetUpdateTimeDelta(levelDelta);
 }
 

@@ -36,6 +36,13 @@ void ZrClock::Advance(float dt)
     m_fDeltaSec = static_cast<float>(static_cast<double>(added) / CYCLES_PER_SECOND);
 }
 
+u64 ZrClock::CyclesOf(float seconds)
+{
+    const double cycles = static_cast<double>(seconds) * CYCLES_PER_SECOND;
+    // Past 2^64 cycles (some 194,000 years) the count stays at its largest.
+    return !(cycles > 0.0) ? 0 : cycles < 18446744073709549568.0 ? static_cast<u64>(cycles + 0.5) : ~u64(0);
+}
+
 void ZrClock::Reset()
 {
     m_uTotalCycles = 0;

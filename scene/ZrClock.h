@@ -11,6 +11,9 @@ public:
 
     static constexpr double CYCLES_PER_SECOND = 3000000.0;
 
+    // Seconds as whole cycles, rounded; 0 for a negative time or NaN, the largest count past 2^64 cycles.
+    static u64 CyclesOf(float seconds);
+
     // Adds scale × dt, truncated to whole cycles; the delta is the time actually added. Paused: delta 0 only.
     void Advance(float dt);
     // Total and delta to 0; scale and pause stay.

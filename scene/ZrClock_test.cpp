@@ -141,3 +141,25 @@ TEST(ZrUpdateContextTest, RealCyclesFollowTheRealClockExactlyAndASetTimeRounded)
         EXPECT_TRUE(context.GetRealTime() == r.time || (std::isnan(r.time) && std::isnan(context.GetRealTime())));
     }
 }
+
+TEST(ZrUpdateContextTest, UpdateCyclesFollowTheGameClockAndComeBackExactAfterANestedTime)
+{
+    ZrStartObjectModelForTests();
+    for (const u64 before : {0ull, 3000000ull * 65536, 3000000ull * 1048576 + 7}) {
+        ZrClock game;
+        ZrClock real;
+        game.m_uTotalCycles = before;
+        ZrUpdateContext context;
+        context.AdvanceSubStep(game, real, 0.04f);
+        EXPECT_EQ(context.GetUpdateCycles(), before + 119999u) << before;
+        // A screen or an activity sets its own time for its update, then puts the outer one back.
+        const f32 outerTime = context.GetUpdateTime();
+        const u64 outerCycles = context.GetUpdateCycles();
+        context.SetUpdateTime(2.5f);
+        EXPECT_EQ(context.GetUpdateCycles(), 7500000u) << before;
+        context.RestoreUpdateTime(outerTime, outerCycles);
+        EXPECT_EQ(context.GetUpdateTime(), outerTime) << before;
+        EXPECT_EQ(context.GetUpdateCycles(), before + 119999u) << before;
+        EXPECT_EQ(context.GetUpdateCycles(), game.GetCycles()) << before;
+    }
+}

@@ -48,12 +48,22 @@ ZrUpdateContext::~ZrUpdateContext()
     ZrAllocator::Free(m_pUpdateProcess);
 }
 
+void ZrUpdateContext::SetUpdateTime(float time)
+{
+    m_pUpdateProcess->SetTime(time);
+    m_uUpdateCycles = ZrClock::CyclesOf(time);
+}
+
+void ZrUpdateContext::RestoreUpdateTime(float time, u64 cycles)
+{
+    m_pUpdateProcess->SetTime(time);
+    m_uUpdateCycles = cycles;
+}
+
 void ZrUpdateContext::SetRealTime(float time)
 {
     m_fRealTime = time;
-    const double cycles = static_cast<double>(time) * ZrClock::CYCLES_PER_SECOND;
-    // Past 2^64 cycles (some 194,000 years) the count stays at its largest.
-    m_uRealCycles = !(cycles > 0.0) ? 0 : cycles < 18446744073709549568.0 ? static_cast<u64>(cycles + 0.5) : ~u64(0);
+    m_uRealCycles = ZrClock::CyclesOf(time);
 }
 
 void ZrUpdateContext::AdvanceSubStep(ZrClock& gameClock, ZrClock& realClock, float step)
@@ -61,6 +71,7 @@ void ZrUpdateContext::AdvanceSubStep(ZrClock& gameClock, ZrClock& realClock, flo
     gameClock.Advance(step);
     realClock.Advance(step);
     m_pUpdateProcess->SetTime(gameClock.GetSeconds());
+    m_uUpdateCycles = gameClock.GetCycles();
     m_fUpdateTimeDelta = gameClock.GetDeltaSec();
     m_fRealTime = realClock.GetSeconds();
     m_fRealTimeDelta = realClock.GetDeltaSec();

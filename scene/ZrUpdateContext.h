@@ -30,7 +30,13 @@ public:
     void AdvanceSubStep(ZrClock& gameClock, ZrClock& realClock, float step);
 
     float GetUpdateTime() const { return m_pUpdateProcess->GetTime(); }
-    void SetUpdateTime(float time) { m_pUpdateProcess->SetTime(time); }
+    // Also sets the update cycles to the time's (rounded, as SetRealTime does).
+    void SetUpdateTime(float time);
+    // The update time in whole clock cycles, exact when a clock advanced it: spans between two stay the same however
+    // long the clock had run.
+    u64 GetUpdateCycles() const { return m_uUpdateCycles; }
+    // Puts back a time and its cycles taken before a nested clock set its own: the float alone would round them.
+    void RestoreUpdateTime(float time, u64 cycles);
     float GetUpdateTimeDelta() const { return m_fUpdateTimeDelta; }
     void SetUpdateTimeDelta(float delta) { m_fUpdateTimeDelta = delta; }
     float GetRealTime() const { return m_fRealTime; }
@@ -59,4 +65,5 @@ private:
     float m_fRealTime = 0.0f;
     float m_fRealTimeDelta = 0.0f;
     u64 m_uRealCycles = 0;
+    u64 m_uUpdateCycles = 0;
 };

@@ -17,8 +17,14 @@
 #include "game/app/ZrCareerRun.h"
 #include "game/screens/ZrMatchTestScreen.h"
 #include "game/screens/ZrScreenTransitionLevelComponent.h"
+#include "gui/ZrFlashManager.h"
+#include "gui/ZrFlashMovie.h"
+#include "gui/ZrGuiManager.h"
+#include "gui/ZrGuiMovie.h"
 #include "rtti/ZrEventsManager.h"
 #include "scene/ZrUpdateContext.h"
+#include "screens/match/ZrGuiInterfaceTeamsPresentation.h"
+#include "screens/match/ZrMatchGuiManager.h"
 
 #include <fstream>
 #include <iterator>
@@ -84,6 +90,18 @@ public:
             fade->GetRenderClick()->PerformRendering(context.GetFrameId());
         context.IncFrameId();
         ZrTestDispatchEvents();
+    }
+    // A frame as the window makes it: the screen's frame, the movies, then the interfaces. The teams presentation's
+    // movie is first taken to its last frame, as a person waits for its end.
+    void WindowFrame(ZrUpdateContext& context)
+    {
+        if (ZrMatchGuiManager* gui = ZrMatchGuiManager::FindInLevel(GetLevel()))
+            if (ZrGuiInterfaceTeamsPresentation* teams = gui->GetTeamsPresentation())
+                if (teams->GetLayout() && teams->GetLayout()->GetFlashMovie() && !teams->IsFinished())
+                    teams->GetLayout()->GetFlashMovie()->GotoFrame(239);
+        Frame(context);
+        ZrFlashManager::Get()->Update(false);
+        ZrGuiManager::Get()->UpdateStep(0.04f);
     }
 
     ZrDate m_kDay;

@@ -13,6 +13,7 @@
 #include "game/flow/ZrGameDirector.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiManager.h"
+#include "scene/ZrClock.h"
 #include "scene/ZrPickResults.h"
 #include "scene/ZrSceneObject.h"
 #include "scene/ZrUpdateContext.h"
@@ -51,17 +52,17 @@ void ZrAiAgentEntityHighlightedManager::OnEntityDeactivated(ZrEntity* entity)
     auto at = std::find(m_vHighlighted.begin(), m_vHighlighted.end(), entity);
     if (at != m_vHighlighted.end())
         m_vHighlighted.erase(at);
-    m_kHighlightTimes.erase(entity);
+    m_kHighlightCycles.erase(entity);
 }
 
-f32 ZrAiAgentEntityHighlightedManager::GetTime() const
+u64 ZrAiAgentEntityHighlightedManager::GetCycles() const
 {
     if (ZrEngineApplication* application = ZrEngineApplication::Instance())
-        return application->GetUpdateTime();
-    return m_fLastUpdateTime;
+        return application->GetGameClock().GetCycles();
+    return m_uLastUpdateCycles;
 }
 
-void ZrAiAgentEntityHighlightedManager::Highlight(ZrAiAgentEntity* agent, f32 now)
+void ZrAiAgentEntityHighlightedManager::Highlight(ZrAiAgentEntity* agent, u64 now)
 {
     if (m_vHighlighted.empty() || m_vHighlighted.back() != agent) {
         auto at = std::find(m_vHighlighted.begin(), m_vHighlighted.end(), agent);
@@ -69,12 +70,12 @@ void ZrAiAgentEntityHighlightedManager::Highlight(ZrAiAgentEntity* agent, f32 no
             m_vHighlighted.erase(at);
         m_vHighlighted.push_back(agent);
     }
-    m_kHighlightTimes[agent] = now;
+    m_kHighlightCycles[agent] = now;
 }
 
 void ZrAiAgentEntityHighlightedManager::Update(ZrUpdateContext& context)
 {
-    m_fLastUpdateTime = context.GetUpdateTime();
+    m_uLastUpdateCycles = context.GetUpdateCycles();
     ZrInputEventsManager* input = ZrInputEventsManager::Instance();
     if (!input)
         return;
@@ -93,7 +94,7 @@ void ZrAiAgentEntityHighlightedManager::Update(ZrUpdateContext& context)
             break;
         hovered.push_back(agent);
     }
-    const f32 now = GetTime();
+    const u64 now = GetCycles();
     // Farthest first, so that the nearest ends up the most recent.
     for (auto it = hovered.rbegin(); it != hovered.rend(); ++it)
         Highlight(*it, now);
@@ -103,9 +104,11 @@ ZrAiAgentEntity* ZrAiAgentEntityHighlightedManager::GetHighlightedEntity(ZrAiAge
                                                                          ZrLabel8 group, f32 window, f32 radius,
                                                                          const CandidateSet* candidates)
 {
-    if (!manager)
+    // A negative window lets nobody in, as no hover can be later than now.
+    if (!manager || window < 0.0f)
         return nullptr;
-    const f32 now = manager->GetTime();
+    const u64 now = manager->GetCycles();
+    const u64 windowCycles = ZrClock::CyclesOf(window);
     ZrVec3 eye(0.0f, 0.0f, 0.0f), direction(0.0f, 0.0f, 0.0f);
     if (radius > 0.0f) {
         ZrLevel* level = manager->GetLevel();
@@ -126,11 +129,11 @@ ZrAiAgentEntity* ZrAiAgentEntityHighlightedManager::GetHighlightedEntity(ZrAiAge
         ZrAiAgentEntity* agent = *it;
         if (candidates && candidates->find(agent) == candidates->end())
             continue;
-        auto time = manager->m_kHighlightTimes.find(agent);
-        if (time == manager->m_kHighlightTimes.end())
+        auto time = manager->m_kHighlightCycles.find(agent);
+        if (time == manager->m_kHighlightCycles.end())
             continue;
         // The list is in hover order: nothing older can be inside the window.
-        if (time->second + window < now)
+        if (now > time->second && now - time->second > windowCycles)
             return nullptr;
         if (!agent->IsInGroup(group))
             continue;

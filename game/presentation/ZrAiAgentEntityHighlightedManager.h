@@ -6,6 +6,7 @@
 
 #include "scene/ZrComponent.h"
 #include "core/ZrLabel.h"
+#include "platform/ZrTypes.h"
 
 #include <unordered_map>
 #include <unordered_set>
@@ -37,16 +38,17 @@ public:
                                                  f32 window, f32 radius, const CandidateSet* candidates = nullptr);
 
     const std::vector<ZrAiAgentEntity*>& GetHighlighted() const { return m_vHighlighted; }
-    // The application time: the engine application's game clock, else the last update's time (tests, tools).
-    f32 GetTime() const;
+    // The application time in whole cycles: the engine application's game clock, else the last update's time
+    // (tests, tools). Cycles keep the window exact however long the game ran, where a float time loses bits.
+    u64 GetCycles() const;
 
 private:
     static void OnEntityDeactivatedCallback(void* self, void* entity, void* unused);
-    void Highlight(ZrAiAgentEntity* agent, f32 now);
+    void Highlight(ZrAiAgentEntity* agent, u64 now);
 
     // Not counted: the game director tells when an entity leaves.
     std::vector<ZrAiAgentEntity*> m_vHighlighted;
-    std::unordered_map<const ZrEntity*, f32> m_kHighlightTimes;
+    std::unordered_map<const ZrEntity*, u64> m_kHighlightCycles;
     ZrComponentsTarget* m_pDirectorLevel = nullptr;
-    f32 m_fLastUpdateTime = 0.0f;
+    u64 m_uLastUpdateCycles = 0;
 };

@@ -162,6 +162,36 @@ TEST_F(HighlightedAgentsTest, TheWindowTheGroupAndTheNearerOfOneFrame)
     EXPECT_EQ(m_kManager->GetHighlighted(), (std::vector<ZrAiAgentEntity*>{far, near, press}));
 }
 
+TEST_F(HighlightedAgentsTest, TheWindowEndsAtTheSameSpanHoweverLongTheGameRan)
+{
+    ZrAiAgentEntity* anna = NewAgent("Staff", ZrVec3(0.0f, 5.0f, 0.0f));
+    // Far into the clock a float time steps by 1/8 s (2^20 s) or 1/2 s (2^22 s): a window added to it rounded up to
+    // the next step and kept a person highlighted past it.
+    const struct
+    {
+        f32 m_fHover;
+        f32 m_fNow;
+        f32 m_fWindow;
+        bool m_bIn;
+    } rows[] = {
+        {1.0f, 1.5f, 0.3f, false},
+        {1.0f, 1.5f, 0.6f, true},
+        {1048576.0f, 1048576.125f, 0.1f, false},
+        {1048576.0f, 1048576.125f, 0.15f, true},
+        {4194304.0f, 4194304.5f, 0.3f, false},
+        {4194304.0f, 4194304.5f, 0.6f, true},
+        {4194304.0f, 4194305.0f, 0.8f, false},
+        // A negative window lets nobody in, even at the hover's own update.
+        {4194304.0f, 4194304.0f, -0.1f, false},
+    };
+    for (const auto& row : rows) {
+        Frame({ObjectOf(anna)}, row.m_fHover);
+        Frame({}, row.m_fNow);
+        EXPECT_EQ(Query("Staff", row.m_fWindow, 0.0f), row.m_bIn ? anna : nullptr)
+            << row.m_fHover << " " << row.m_fNow << " " << row.m_fWindow;
+    }
+}
+
 TEST_F(HighlightedAgentsTest, TheRadiusKeepsOnlyAgentsNearTheCursorLine)
 {
     ZrRefPtr<ZrCamera> camera(new ZrCamera());

@@ -174,18 +174,11 @@ public:
         m_pApplication.reset();
         m_pFrame.reset();
     }
-    // One frame as the window makes it: the screen's step, the movies, the interfaces, then (when drawn) the
-    // renderer manager's frame and (unless held back for a read-back) its display. The teams presentation is taken to its last frame, as a person
-    // waits for its end.
+    // One frame as the window makes it, then (when drawn) the renderer manager's frame and (unless held back for a
+    // read-back) its display.
     void Step(bool draw, bool display = true)
     {
-        if (ZrMatchGuiManager* gui = m_kScreen->GetMatchGuiManager())
-            if (ZrGuiInterfaceTeamsPresentation* teams = gui->GetTeamsPresentation())
-                if (teams->GetLayout() && teams->GetLayout()->GetFlashMovie() && !teams->IsFinished())
-                    teams->GetLayout()->GetFlashMovie()->GotoFrame(239);
-        m_kScreen->Frame(m_kContext);
-        ZrFlashManager::Get()->Update(false);
-        ZrGuiManager::Get()->UpdateStep(0.04f);
+        m_kScreen->WindowFrame(m_kContext);
         if (draw && m_bDrawn) {
             ZrRendererManager::Get()->RenderFrame();
             if (display)

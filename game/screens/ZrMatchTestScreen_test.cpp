@@ -415,15 +415,8 @@ protected:
     // runs on the wall's clock here: each step takes it to its last frame, as a person waits for its end.
     void Frames(DayMatchScreen* screen, u32 count)
     {
-        for (u32 f = 0; f < count; ++f) {
-            if (ZrMatchGuiManager* gui = ZrMatchGuiManager::FindInLevel(screen->GetLevel()))
-                if (ZrGuiInterfaceTeamsPresentation* teams = gui->GetTeamsPresentation())
-                    if (teams->GetLayout() && teams->GetLayout()->GetFlashMovie() && !teams->IsFinished())
-                        teams->GetLayout()->GetFlashMovie()->GotoFrame(239);
-            screen->Frame(m_kContext);
-            ZrFlashManager::Get()->Update(false);
-            ZrGuiManager::Get()->UpdateStep(0.04f);
-        }
+        for (u32 f = 0; f < count; ++f)
+            screen->WindowFrame(m_kContext);
     }
     // Whether the day's end has saved: its post-phase skip is sent after the save.
     bool DaySaved() const
@@ -2422,8 +2415,6 @@ TEST_F(MatchScreenTest, ReplayStatesRunOnTheLevelsReplayManager)
     EXPECT_FALSE(replays->IsReplaying());
 }
 
-// The replay a goal brings in a match nobody watches plays once and gives the match back (the looping one waited
-// for good for a stop nobody gives); in a watched match it is the one that loops until the user stops it.
 TEST_F(MatchScreenTest, TheUnattendedStadiumShowsForTheSameUpdatesHoweverLongTheRealClockRanBefore)
 {
     // The real clock's frames of 0.04 s (119,999 cycles); 100 of them fall just short of 4 s, 5 just short of 0.2 s.
@@ -2459,6 +2450,8 @@ TEST_F(MatchScreenTest, TheUnattendedStadiumShowsForTheSameUpdatesHoweverLongThe
     ZrSettings::SetFloat("ZR_MATCH_UNATTENDED_SHOW_SECONDS", ZrSettings::RIGHTS_CONFIG, kept);
 }
 
+// The replay a goal brings in a match nobody watches plays once and gives the match back (the looping one waited
+// for good for a stop nobody gives); in a watched match it is the one that loops until the user stops it.
 TEST_F(MatchScreenTest, AGoalsReplayInAnUnattendedMatchPlaysOnceAndInAWatchedOneLoops)
 {
     for (bool unattended : {true, false}) {

@@ -18,11 +18,11 @@
 #include "media/audio/ZrDesignerEventSimplePlayer.h"
 #include "platform/sound/ZrSoundEventSystem.h"
 #include "rtti/ZrRttiClass.h"
+#include "scene/ZrClock.h"
 #include "scene/ZrSceneGraphNode.h"
 #include "scene/ZrUpdateContext.h"
 
 #include <algorithm>
-#include <cfloat>
 #include <cstdio>
 #include <cstring>
 
@@ -799,7 +799,7 @@ void ZrDesignerEventManager::RemoveUpdatableLater(ZrAudioUpdatable* updatable)
 
 void ZrDesignerEventManager::ProcessUpdatables(ZrUpdateContext& context)
 {
-    m_fLastUpdateTime = context.GetUpdateTime();
+    m_uLastUpdateCycles = context.GetUpdateCycles();
     if (m_pEventSystem) {
         std::vector<ZrRefPtr<ZrAudioUpdatable>> pending;
         pending.swap(m_kPendingRemovals);
@@ -848,16 +848,17 @@ void ZrDesignerEventManager::Update(ZrUpdateContext& context)
         up = m_pListenerCamera->GetWorldUp();
         const ZrVec3 direction = m_pListenerCamera->GetWorldDirection();
         forward = ZrVec3(-direction.m_fX, -direction.m_fY, -direction.m_fZ);
-        const f32 now = context.GetUpdateTime();
-        const f32 dt = now - m_fLastListenerTime;
-        if (dt >= FLT_EPSILON) {
-            const f32 inverse = 1.0f / dt;
+        // Whole cycles: far into the clock a float time steps coarser than a frame and the speed jumps.
+        const u64 now = context.GetUpdateCycles();
+        if (now > m_uLastListenerCycles) {
+            const f32 inverse =
+                static_cast<f32>(ZrClock::CYCLES_PER_SECOND / static_cast<f64>(now - m_uLastListenerCycles));
             velocity = ZrVec3((position.m_fX - m_vLastListenerPosition.m_fX) * inverse,
                               (position.m_fY - m_vLastListenerPosition.m_fY) * inverse,
                               (position.m_fZ - m_vLastListenerPosition.m_fZ) * inverse);
         }
         m_vLastListenerPosition = position;
-        m_fLastListenerTime = now;
+        m_uLastListenerCycles = now;
     }
     const ZrSound::Vector p = ToSound(position), v = ToSound(velocity), f = ToSound(forward), u = ToSound(up);
     m_pEventSystem->set3DListenerAttributes(0, &p, &v, &f, &u);

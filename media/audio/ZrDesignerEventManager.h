@@ -150,7 +150,8 @@ public:
     static u32 TakeUpdateTurn();
     static u32 GetUpdateTurn() { return s_uCurrentTurn; }
     // The update time of the last ProcessUpdatables: what a start outside an update counts from.
-    f32 GetLastUpdateTime() const { return m_fLastUpdateTime; }
+    // The last update's time in clock cycles.
+    u64 GetLastUpdateCycles() const { return m_uLastUpdateCycles; }
 
     // The camera the listener follows, not held: its screen clears it before the camera goes. The changed flag tells
     // the screens the listener was placed anew.
@@ -201,8 +202,8 @@ private:
     ZrVec3 m_vWalkListenerPosition = ZrVec3(0.0f, 0.0f, 0.0f);
     bool m_bListenerChanged = false;
     ZrVec3 m_vLastListenerPosition = ZrVec3(0.0f, 0.0f, 0.0f);
-    f32 m_fLastListenerTime = 0.0f;
-    f32 m_fLastUpdateTime = 0.0f;
+    u64 m_uLastListenerCycles = 0;
+    u64 m_uLastUpdateCycles = 0;
     ZrRefPtr<ZrDesignerEventComplexPlayerConfigurator> m_kRootConfigurator;
     ZrMutex m_kDynamicSoundLock;
     std::unordered_map<ZrAudioDynamicSound*, ZrRefPtr<ZrAudioDynamicSound>> m_kDynamicSounds;

@@ -9,11 +9,11 @@
 #include "media/audio/ZrDesignerEventModifier.h"
 #include "platform/sound/ZrSoundTypes.h"
 #include "rtti/ZrRttiClass.h"
+#include "scene/ZrClock.h"
 #include "scene/ZrSceneGraphNode.h"
 #include "scene/ZrSceneObject.h"
 #include "scene/ZrUpdateContext.h"
 
-#include <cfloat>
 #include <cstring>
 
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrDesignerEventSimplePlayer, "ZrDesignerEventSimplePlayer", ZrRefObject,
@@ -185,7 +185,7 @@ void ZrDesignerEventSimplePlayer::Play()
 {
     Wake();
     ZrDesignerEventManager* manager = ZrDesignerEventManager::Get();
-    StartPlay(manager ? manager->GetLastUpdateTime() : 0.0f, false);
+    StartPlay(manager ? manager->GetLastUpdateCycles() : 0, false);
 }
 
 void ZrDesignerEventSimplePlayer::Stop()
@@ -291,21 +291,24 @@ void ZrDesignerEventSimplePlayer::ApplyMoreParameters(bool all)
         attached.m_kParameter->Apply(m_kInstance.Get(), all);
 }
 
-void ZrDesignerEventSimplePlayer::StartPlay(f32 now, bool resume)
+void ZrDesignerEventSimplePlayer::StartPlay(u64 now, bool resume)
 {
-    const f32 offset = resume ? now - m_fStartTime : 0.0f;
+    // Whole cycles, so that a resumed loop picks up where it would be however long the game ran.
+    const f32 offset = resume && now > m_uStartCycles
+                           ? static_cast<f32>(static_cast<f64>(now - m_uStartCycles) / ZrClock::CYCLES_PER_SECOND)
+                           : 0.0f;
     const bool looping = IsLooping();
     if (AllBlocked()) {
         if (looping) {
             m_bHeldBack = true;
-            m_fStartTime = now;
+            m_uStartCycles = now;
         }
         return;
     }
     if (m_fHearingDistanceSquared > 0.0f && !IsInRange()) {
         if (looping) {
             m_bOutOfRange = true;
-            m_fStartTime = now;
+            m_uStartCycles = now;
         }
         return;
     }
@@ -336,7 +339,7 @@ void ZrDesignerEventSimplePlayer::Update(ZrUpdateContext& context)
     if (!m_kInstance)
         return;
     // A callback below may drop the last outside reference: the manager's walk holds one while this runs.
-    const f32 now = context.GetUpdateTime();
+    const u64 now = context.GetUpdateCycles();
     if (m_uFlags & FLAG_PLAY_AUTO) {
         if (IsLooping() && m_fHearingDistanceSquared > 0.0f) {
             m_uFlags &= ~FLAG_PLAY_AUTO;
@@ -371,7 +374,7 @@ void ZrDesignerEventSimplePlayer::Update(ZrUpdateContext& context)
         WaitForTurn(!m_bWaitingForTurn);
 }
 
-void ZrDesignerEventSimplePlayer::UpdateAttributes(f32 now, bool allParameters)
+void ZrDesignerEventSimplePlayer::UpdateAttributes(u64 now, bool allParameters)
 {
     if (!m_kInstance || !m_kInstance->HasHandle()) {
         if (!m_bHeldBack && !m_bOutOfRange && !m_bWaitingForRange && !m_bStartedByRange)
@@ -385,8 +388,9 @@ void ZrDesignerEventSimplePlayer::UpdateAttributes(f32 now, bool allParameters)
         ZrVec3 velocity(0.0f, 0.0f, 0.0f);
         // Standing still gives zero without the division: the difference is zero.
         const bool moved = std::memcmp(&position, &m_vLastPosition, sizeof(ZrVec3)) != 0;
-        if (moved && !(m_uMotion & MOTION_NOT_MOVING) && now - m_fLastUpdateTime >= FLT_EPSILON) {
-            const f32 inverse = 1.0f / (now - m_fLastUpdateTime);
+        if (moved && !(m_uMotion & MOTION_NOT_MOVING) && now > m_uLastUpdateCycles) {
+            const f32 inverse =
+                static_cast<f32>(ZrClock::CYCLES_PER_SECOND / static_cast<f64>(now - m_uLastUpdateCycles));
             velocity = ZrVec3((position.m_fX - m_vLastPosition.m_fX) * inverse,
                               (position.m_fY - m_vLastPosition.m_fY) * inverse,
                               (position.m_fZ - m_vLastPosition.m_fZ) * inverse);
@@ -395,7 +399,7 @@ void ZrDesignerEventSimplePlayer::UpdateAttributes(f32 now, bool allParameters)
         if (!m_kInstance->Holds3DAttributes(position, velocity) && m_kInstance->IsActive())
             m_kInstance->Set3DAttributes(position, velocity);
         m_vLastPosition = position;
-        m_fLastUpdateTime = now;
+        m_uLastUpdateCycles = now;
     }
     if (m_uFlags & FLAG_ATTACHED_PARAMETERS)
         ApplyParameters(allParameters);

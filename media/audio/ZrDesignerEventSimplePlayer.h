@@ -94,8 +94,8 @@ private:
     bool CanWaitForTurn() const;
     void WaitForTurn(bool wait);
     void Wake() { if (m_bWaitingForTurn) WaitForTurn(false); }
-    void StartPlay(f32 now, bool resume);
-    void UpdateAttributes(f32 now, bool allParameters);
+    void StartPlay(u64 now, bool resume);
+    void UpdateAttributes(u64 now, bool allParameters);
     void ApplyParameters(bool all);
     void ApplyMoreParameters(bool all);
     bool IsInRange() const;
@@ -126,7 +126,7 @@ private:
     bool m_bReportedOutOfRange = false;
     bool m_bWaitingForTurn = false;
     u32 m_uMotion = 0;
-    f32 m_fLastUpdateTime = 0.0f;
+    u64 m_uLastUpdateCycles = 0;
     ZrVec3 m_vLastPosition = ZrVec3(0.0f, 0.0f, 0.0f);
     const ZrVec3* m_pPositionSource = nullptr;
     // One per parameter name (the label's value as the key), in the order added; a list, as a player has few and
@@ -142,7 +142,7 @@ private:
     ZrDesignerEvent* m_pEvent = nullptr;
     ZrDesignerEventComplexPlayerConfigurator* m_pConfigurator = nullptr;
     ZrVec3 m_vOffset = ZrVec3(0.0f, 0.0f, 0.0f);
-    f32 m_fStartTime = 0.0f;
+    u64 m_uStartCycles = 0;
 
 public:
     ZrString8 m_strName;

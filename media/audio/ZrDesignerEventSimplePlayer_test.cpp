@@ -8,6 +8,7 @@
 #include "media/audio/ZrDesignerEventManager.h"
 #include "media/audio/ZrDesignerEventProject.h"
 #include "platform/sound/ZrSoundEventSystem.h"
+#include "scene/ZrClock.h"
 #include "scene/ZrSceneGraph.h"
 #include "scene/ZrSceneGraphNode.h"
 #include "scene/ZrSceneObject.h"
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <cmath>
 #include <functional>
 
 namespace
@@ -188,6 +190,45 @@ TEST_F(SimplePlayerTest, UpdatesUnderFltEpsilonApartGiveVelocityZero)
     Step(0.1);
     EXPECT_EQ(Attribute(shot.Get(), true).x, 0.0f);
     EXPECT_FLOAT_EQ(Attribute(shot.Get(), false).x, 3.0f);
+}
+
+// Far into the game clock a float time steps by 1/128 s (2^16 s) or 1/8 s (2^20 s): a speed taken over the
+// difference of two such times jumped between frames. Counted in cycles, both speeds hold steady.
+TEST_F(SimplePlayerTest, TheOwnersAndTheListenersSpeedsHoldHoweverLongTheGameRan)
+{
+    const struct
+    {
+        f64 m_dOffset;
+    } rows[] = {{1.0}, {65536.0}, {1048576.0}};
+    for (const auto& row : rows) {
+        ZrClock game, real;
+        game.m_uTotalCycles = static_cast<u64>(row.m_dOffset * ZrClock::CYCLES_PER_SECOND);
+        real.m_uTotalCycles = game.m_uTotalCycles;
+        Place(m_kOwner.Get(), 0.0f, 0.0f);
+        Place(m_kListener.Get(), 0.0f, 0.0f);
+        ZrUpdateContext context;
+        context.AdvanceSubStep(game, real, 0.04f);
+        m_pAudio->Update(context);
+        ZrRefPtr<ZrDesignerEventSimplePlayer> shot = Player("oneshot", 0.0f, m_kOwner.Get());
+        shot->Play();
+        ASSERT_TRUE(shot->IsPlaying()) << row.m_dOffset;
+        // The player's first update only takes the owner's place.
+        context.AdvanceSubStep(game, real, 0.04f);
+        m_pAudio->Update(context);
+        for (int frame = 1; frame <= 6; ++frame) {
+            Place(m_kOwner.Get(), 0.4f * static_cast<f32>(frame), 0.0f);
+            Place(m_kListener.Get(), 0.0f, 0.2f * static_cast<f32>(frame));
+            context.AdvanceSubStep(game, real, 0.04f);
+            m_pAudio->Update(context);
+            // A step of 0.04 s is 119,999 cycles: the speeds are a hair over 10 and 5.
+            EXPECT_NEAR(Attribute(shot.Get(), true).x, 10.0f, 1e-3f) << row.m_dOffset << " frame " << frame;
+            ZrSound::Vector position{0, 0, 0}, velocity{0, 0, 0};
+            m_pAudio->GetEventSystem()->get3DListenerAttributes(0, &position, &velocity, nullptr, nullptr);
+            EXPECT_NEAR(std::fabs(velocity.x) + std::fabs(velocity.y) + std::fabs(velocity.z), 5.0f, 1e-3f)
+                << row.m_dOffset << " frame " << frame;
+        }
+        shot->Stop();
+    }
 }
 
 // A player standing still sends nothing new, yet a new handle of its instance hears the position at once.
