@@ -593,7 +593,7 @@ protected:
         f32 entry = 0.0f, exit = 0.0f;
         ASSERT_TRUE(editor->GetRecords()->GetMatchTimes(substitute, &entry, &exit));
         EXPECT_GT(entry, 0.0f);
-        EXPECT_LE(entry, f32(activity->GetMatchTime()));
+        EXPECT_LE(entry, activity->GetMatchClock());
         auto* field = ZrRttiKindCast<ZrGuiListContainer>(
             editor->GetSubstitutionsLayout()->FindChildByName(ZrConstString8("MatchPlayersList"), true));
         ASSERT_NE(field, nullptr);
