@@ -1181,9 +1181,6 @@ TEST_F(PlaygroundScreenTest, TheBuildingsAreTheirModelsLitAsTheGroundsAndOpenAnd
     ASSERT_TRUE(screen->BeginUnload(true));
 }
 
-// The grounds' upgradable pieces stand as the club owns them: of each piece only the owned version's scene instance
-// is switched on (the first versions for a new career), its model placed at the instance's spot and lit by the
-// grounds' lights; owning the next version switches the instances over, and the lights light the new version.
 // The level loader carries the row of the user's squad, which the club's items in his colours name: his squad's
 // look names his row in the squads' table and the request carries it once.
 TEST_F(PlaygroundScreenTest, TheUsersSquadsLookNamesHisRowAndTheLevelRequestCarriesIt)
@@ -1206,6 +1203,51 @@ TEST_F(PlaygroundScreenTest, TheUsersSquadsLookNamesHisRowAndTheLevelRequestCarr
     EXPECT_EQ(ZrBtvScreen::MakeSquadLook(ZrSquadData(0)).m_uSquadRow, 0u) << "no squad: the first row";
 }
 
+// The grounds of a career with its database hold the user's club item: the clothing rack at its spot, its shirts in
+// the first colour of his squad's second kit, its frame in steel.
+TEST_F(PlaygroundScreenTest, TheUsersClubItemStandsOnTheGroundsInHisSquadsColours)
+{
+    ZrRefPtr<ZrPlaygroundTestScreen> screen = LoadScreen(ZrBtvScreen::NO_SAVE_SLOT);
+    ASSERT_TRUE(screen);
+    ZrLevel* level = screen->GetLevel();
+    ZrActivity* main = level->GetMainActivity();
+    const ZrString8 name(ZrBtvScreen::CLUB_ITEM_NAME);
+    ZrEntity* item = main ? main->FindEntityByName(name) : nullptr;
+    ASSERT_NE(item, nullptr);
+    const ZrVec3 at = item->GetTranslation();
+    EXPECT_NEAR(at.m_fX, ZrBtvScreen::CLUB_ITEM_SPOT[0], 1e-4f);
+    EXPECT_NEAR(at.m_fY, ZrBtvScreen::CLUB_ITEM_SPOT[1], 1e-4f);
+    ZrModel* model = dynamic_cast<ZrModel*>(item->GetSceneObject());
+    ASSERT_NE(model, nullptr);
+    const ZrSquadData squad(ZrTestFirstPlayedLeagueSquad());
+    ASSERT_FALSE(squad.IsNull());
+    // The level's squad row names the user's squad.
+    const ZrDbRowRef named =
+        ZrDataDatabase::Instance()->GetSquadsTable()->GetRowAt(ZrBtvScreen::MakeSquadLook(squad).m_uSquadRow);
+    ASSERT_EQ(named.m_uRecord, squad.GetRecord());
+    const ZrDataBlock kit = ZrSquadsDataTable::GetKit2(squad.GetRecord());
+    ASSERT_TRUE(kit.m_pBytes && kit.m_uLength >= 10);
+    const ZrColor shirts = ZrSquadData::DecodeKitColour(kit.m_pBytes + 8);
+    const struct
+    {
+        const char* m_szMesh;
+        ZrColor m_kColour;
+    } cases[] = {{"L0_ClothingRackKit", shirts}, {"L1_ClothingRackKit", shirts},
+                 {"L0_ClothingRack", ZrColor(0.55f, 0.56f, 0.58f)}};
+    for (const auto& c : cases) {
+        ZrMesh* mesh = model->GetMeshByName(ZrString8(c.m_szMesh));
+        ASSERT_TRUE(mesh && mesh->GetMaterial()) << c.m_szMesh;
+        const ZrColor colour = mesh->GetMaterial()->GetDiffuseColor();
+        EXPECT_NEAR(colour.m_fR, c.m_kColour.m_fR, 1e-5f) << c.m_szMesh;
+        EXPECT_NEAR(colour.m_fG, c.m_kColour.m_fG, 1e-5f) << c.m_szMesh;
+        EXPECT_NEAR(colour.m_fB, c.m_kColour.m_fB, 1e-5f) << c.m_szMesh;
+    }
+    EXPECT_EQ(model->GetMeshByName(ZrString8("L0_EnvItem2")), nullptr) << "only the rack stands";
+}
+
+// The grounds' upgradable pieces stand as the club owns them: of each piece only the owned version's scene instance
+// is switched on (the first versions for a new career), its model placed at the instance's spot and lit by the
+// grounds' lights; owning the next version switches the instances over, and the lights light the new version.
 TEST_F(PlaygroundScreenTest, TheOwnedVersionOfEachUpgradablePieceStandsOnTheGrounds)
 {
     ZrRefPtr<ZrPlaygroundTestScreen> screen = LoadScreen(ZrBtvScreen::NO_SAVE_SLOT);
