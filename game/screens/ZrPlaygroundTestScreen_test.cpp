@@ -65,6 +65,7 @@
 #include "club/ZrBuildingActivityManager.h"
 #include "club/squad/ZrUserSquadManager.h"
 #include "club/upgrades/ZrEnvironmentUpgradeManager.h"
+#include "club/upgrades/ZrPlaygroundUpgradeSequence.h"
 #include "core/ZrLogger.h"
 #include "core/ZrMat3.h"
 #include "core/ZrPerfTimer.h"
@@ -1243,6 +1244,64 @@ TEST_F(PlaygroundScreenTest, TheUsersClubItemStandsOnTheGroundsInHisSquadsColour
         EXPECT_NEAR(colour.m_fB, c.m_kColour.m_fB, 1e-5f) << c.m_szMesh;
     }
     EXPECT_EQ(model->GetMeshByName(ZrString8("L0_EnvItem2")), nullptr) << "only the rack stands";
+}
+
+// The gymnasium's upgrade, once it waits for the user, ends its wait on a click on the grounds' object it names, the
+// gymnasium building (whose model draws nothing of its own), and not on a click on the standing version's model.
+TEST_F(PlaygroundScreenTest, AClickOnTheGymnasiumBuildingEndsTheWaitOfItsUpgrade)
+{
+    ZrRefPtr<ZrPlaygroundTestScreen> screen = LoadScreen(ZrBtvScreen::NO_SAVE_SLOT);
+    ASSERT_EQ(screen->GetState(), ZrScreen::LOADED) << ZrTestLogText(ZrLogger::ERROR);
+    ZrLevel* level = screen->GetLevel();
+    ZrEnvironmentUpgradeManager* upgrades = ZrEnvironmentUpgradeManager::FindInLevel(level);
+    ASSERT_TRUE(upgrades && upgrades->GetSequence());
+    const u32 gym = ENVIRONMENT_UPGRADE_TYPE_GYMNASIUM;
+    ZrObject* building = upgrades->FindUpgradeObject(gym);
+    ASSERT_TRUE(ZrRttiKindCast<ZrBuildingEntity>(building)) << "the gymnasium's upgrade names its building";
+    EXPECT_EQ(std::string(building->GetName().CStr()), "Gymnasium");
+    const ZrEnvironmentUpgradeDefinitions::UpgradeItem* item = nullptr;
+    u32 branch = 0;
+    u8 number = 0;
+    for (u32 b = 0; b < INVALID_BRANCH && !item; ++b)
+        for (u8 n = 1; n < 32 && !item; ++n) {
+            const auto* definition = upgrades->GetDefinitions().FindLevelDefinition(b, n);
+            if (!definition)
+                break;
+            for (const auto& candidate : definition->m_kUpgradeItems)
+                if (candidate.m_eType == gym && !item) {
+                    item = &candidate;
+                    branch = b;
+                    number = n;
+                }
+        }
+    ASSERT_NE(item, nullptr);
+    // The level camera runs once the screen switch is over: the camera flies to the gymnasium.
+    if (ZrCamera* camera = level->GetActiveCamera())
+        camera->SetRunning(true);
+    upgrades->ApplyUpgrade(branch, item, number);
+    ZrPlaygroundUpgradeSequence* sequence = upgrades->GetSequence();
+    ZrUpdateContext update;
+    std::string passed;
+    for (u32 i = 0; i < 2000 && sequence->GetState() != &ZrPlaygroundUpgradeSequence::STATE_WAIT_PERFORM_UPGRADE; ++i) {
+        update.SetUpdateTimeDelta(0.02f);
+        update.SetRealTime(update.GetRealTime() + 0.02f);
+        screen->Update(update);
+        ZrEventsManager::Instance()->DispatchQueuedMessages();
+        update.IncFrameId();
+        const char* name = sequence->IsIdle() ? "idle" : sequence->GetState()->m_pName;
+        if (passed.size() < 400 && (passed.empty() || passed.rfind(name) != passed.size() - std::strlen(name) - 1))
+            passed += std::string(name) + " ";
+    }
+    ASSERT_EQ(sequence->GetState(), &ZrPlaygroundUpgradeSequence::STATE_WAIT_PERFORM_UPGRADE) << passed;
+    ZrEntity* shed = nullptr;
+    if (ZrActivity* main = level->GetMainActivity())
+        shed = main->FindEntityByName(ZrString8("Gymnasium_ShedModel"));
+    ASSERT_NE(shed, nullptr);
+    sequence->OnEntityClicked(shed);
+    EXPECT_EQ(sequence->GetState(), &ZrPlaygroundUpgradeSequence::STATE_WAIT_PERFORM_UPGRADE) << "the shed's model";
+    sequence->OnEntityClicked(building);
+    EXPECT_NE(sequence->GetState(), &ZrPlaygroundUpgradeSequence::STATE_WAIT_PERFORM_UPGRADE);
+    ASSERT_TRUE(screen->BeginUnload(true));
 }
 
 // The grounds' upgradable pieces stand as the club owns them: of each piece only the owned version's scene instance
