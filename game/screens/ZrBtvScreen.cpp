@@ -11,10 +11,14 @@
 #include "career/managers/ZrTimeManagementComponent.h"
 #include "career/save/ZrSaveGamePart.h"
 #include "core/ZrLogger.h"
+#include "app/ZrEntity.h"
+#include "app/ZrLevel.h"
+#include "data/ZrDataDatabase.h"
 #include "data/ZrDataTable.h"
 #include "data/ZrDataTables.h"
 #include "data/ZrSquadData.h"
 #include "core/ZrSettings.h"
+#include "world/ZrEntityFactory.h"
 #include "app/ZrApplication.h"
 #include "app/ZrProcessStart.h"
 #include "game/app/ZrAppScreensClassIndex.h"
@@ -32,6 +36,7 @@
 #include "rtti/ZrRttiCoreClasses.h"
 #include "rtti/ZrRttiEnumeratorType.h"
 #include "rtti/ZrRttiManager.h"
+#include "scene/ZrModel.h"
 #include "scene/ZrParameterTable.h"
 #include "scene/ZrScene.h"
 
@@ -336,11 +341,41 @@ bool ZrBtvScreen::LoadLevel(const SquadLook& squad, ZrBtvScreen* screen, u32 fla
         return false;
     }
     level->AttachLoadedScene(stream.GetScene(), &helpers);
+    if (playground < PLAYGROUND_SMALL_STADIUM)
+        AttachClubItem(level, parameters.Get());
     screen->OnLevelLoaded();
     level->NotifyLoaded();
     ZrGameApplication::LoadPreloadList(ZrPath(request.m_pPreloadList));
     if (ZrCamera* camera = level->GetActiveCamera())
         camera->SetRunning(false);
+    return true;
+}
+
+bool ZrBtvScreen::AttachClubItem(ZrLevel* level, const ZrParameterTable* parameters)
+{
+    // The item's colours come from the squads' table: a level loaded without the database has no item.
+    ZrDataDatabase* data = ZrDataDatabase::Instance();
+    if (!level || !parameters || !data || !data->GetSquadsTable() || !data->GetSquadsTable()->IsBound())
+        return false;
+    ZrRefPtr<ZrParameterTable> table(new ZrParameterTable());
+    ZrString16 row(u"0");
+    parameters->GetParam(ZrString8("SquadRowId"), &row, nullptr);
+    table->SetParam(ZrString8("squadRowId"), row);
+    table->SetParam(ZrString8("itemType"), ZrString16(u"0"));
+    const ZrRefPtr<ZrObject> made =
+        ZrEntityFactory::CreateAndInitialize(ZrPath(CLUB_ITEM_FILE), table.Get(), ZrModel::GetStaticRtti(), nullptr);
+    ZrModel* model = dynamic_cast<ZrModel*>(made.Get());
+    if (!model) {
+        ZR_LOG_WARNING("The grounds have no club item: %s does not load\n", ZrToUtf8(ZrPath(CLUB_ITEM_FILE)).CStr());
+        return false;
+    }
+    ZrRefPtr<ZrEntity> item(new ZrEntity());
+    item->SetName(ZrString8(CLUB_ITEM_NAME));
+    if (!item->SetSceneObject(model) || !level->Attach(item.Get())) {
+        ZR_LOG_WARNING("%s", "Cannot attach the club item to the grounds\n");
+        return false;
+    }
+    item->SetTranslation(ZrVec3(CLUB_ITEM_SPOT[0], CLUB_ITEM_SPOT[1], CLUB_ITEM_SPOT[2]));
     return true;
 }
 

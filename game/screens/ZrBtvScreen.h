@@ -14,6 +14,7 @@
 #include <vector>
 
 class ZrGameTimer;
+class ZrParameterTable;
 class ZrSquadData;
 
 class ZrBtvScreen : public ZrLevelScreen
@@ -129,6 +130,12 @@ public:
     // the level camera waits for the end of the screen switch. False (one line) when the document cannot be read.
     static bool LoadLevel(const SquadLook& squad, ZrBtvScreen* screen, u32 flags, u32 playground, u32 weather,
                           u32 season, u32 hour);
+    // The user's club item on the grounds (the clothing rack in the squad's colours, of the parameters'
+    // "SquadRowId"), attached at its spot in the lockers room; false without the database or when it cannot load.
+    static bool AttachClubItem(ZrLevel* level, const ZrParameterTable* parameters);
+    static constexpr const char* CLUB_ITEM_NAME = "UserClubItem";
+    static constexpr const char16_t* CLUB_ITEM_FILE = u"Object\\Common\\ClubItems\\XML\\ClubItem.xml";
+    static constexpr f32 CLUB_ITEM_SPOT[3] = {-48.0f, -60.5f, 0.0f};
     // The attach helpers of a request, in the loader's order.
     static void MakeAttachHelpers(const LevelRequest& request, ZrBtvScreen* screen, ZrLevel::AttachHelpers& out);
     // Called by the level loader right after the document's objects joined the level; its answer is not used.

@@ -65,6 +65,7 @@
 #include "club/ZrBuildingActivityManager.h"
 #include "club/squad/ZrUserSquadManager.h"
 #include "club/upgrades/ZrEnvironmentUpgradeManager.h"
+#include "club/upgrades/ZrPlaygroundUpgradeSequence.h"
 #include "core/ZrLogger.h"
 #include "core/ZrMat3.h"
 #include "core/ZrPerfTimer.h"
@@ -1181,9 +1182,6 @@ TEST_F(PlaygroundScreenTest, TheBuildingsAreTheirModelsLitAsTheGroundsAndOpenAnd
     ASSERT_TRUE(screen->BeginUnload(true));
 }
 
-// The grounds' upgradable pieces stand as the club owns them: of each piece only the owned version's scene instance
-// is switched on (the first versions for a new career), its model placed at the instance's spot and lit by the
-// grounds' lights; owning the next version switches the instances over, and the lights light the new version.
 // The level loader carries the row of the user's squad, which the club's items in his colours name: his squad's
 // look names his row in the squads' table and the request carries it once.
 TEST_F(PlaygroundScreenTest, TheUsersSquadsLookNamesHisRowAndTheLevelRequestCarriesIt)
@@ -1206,6 +1204,109 @@ TEST_F(PlaygroundScreenTest, TheUsersSquadsLookNamesHisRowAndTheLevelRequestCarr
     EXPECT_EQ(ZrBtvScreen::MakeSquadLook(ZrSquadData(0)).m_uSquadRow, 0u) << "no squad: the first row";
 }
 
+// The grounds of a career with its database hold the user's club item: the clothing rack at its spot, its shirts in
+// the first colour of his squad's second kit, its frame in steel.
+TEST_F(PlaygroundScreenTest, TheUsersClubItemStandsOnTheGroundsInHisSquadsColours)
+{
+    ZrRefPtr<ZrPlaygroundTestScreen> screen = LoadScreen(ZrBtvScreen::NO_SAVE_SLOT);
+    ASSERT_TRUE(screen);
+    ZrLevel* level = screen->GetLevel();
+    ZrActivity* main = level->GetMainActivity();
+    const ZrString8 name(ZrBtvScreen::CLUB_ITEM_NAME);
+    ZrEntity* item = main ? main->FindEntityByName(name) : nullptr;
+    ASSERT_NE(item, nullptr);
+    const ZrVec3 at = item->GetTranslation();
+    EXPECT_NEAR(at.m_fX, ZrBtvScreen::CLUB_ITEM_SPOT[0], 1e-4f);
+    EXPECT_NEAR(at.m_fY, ZrBtvScreen::CLUB_ITEM_SPOT[1], 1e-4f);
+    ZrModel* model = dynamic_cast<ZrModel*>(item->GetSceneObject());
+    ASSERT_NE(model, nullptr);
+    const ZrSquadData squad(ZrTestFirstPlayedLeagueSquad());
+    ASSERT_FALSE(squad.IsNull());
+    // The level's squad row names the user's squad.
+    const ZrDbRowRef named =
+        ZrDataDatabase::Instance()->GetSquadsTable()->GetRowAt(ZrBtvScreen::MakeSquadLook(squad).m_uSquadRow);
+    ASSERT_EQ(named.m_uRecord, squad.GetRecord());
+    const ZrDataBlock kit = ZrSquadsDataTable::GetKit2(squad.GetRecord());
+    ASSERT_TRUE(kit.m_pBytes && kit.m_uLength >= 10);
+    const ZrColor shirts = ZrSquadData::DecodeKitColour(kit.m_pBytes + 8);
+    const struct
+    {
+        const char* m_szMesh;
+        ZrColor m_kColour;
+    } cases[] = {{"L0_ClothingRackKit", shirts}, {"L1_ClothingRackKit", shirts},
+                 {"L0_ClothingRack", ZrColor(0.55f, 0.56f, 0.58f)}};
+    for (const auto& c : cases) {
+        ZrMesh* mesh = model->GetMeshByName(ZrString8(c.m_szMesh));
+        ASSERT_TRUE(mesh && mesh->GetMaterial()) << c.m_szMesh;
+        const ZrColor colour = mesh->GetMaterial()->GetDiffuseColor();
+        EXPECT_NEAR(colour.m_fR, c.m_kColour.m_fR, 1e-5f) << c.m_szMesh;
+        EXPECT_NEAR(colour.m_fG, c.m_kColour.m_fG, 1e-5f) << c.m_szMesh;
+        EXPECT_NEAR(colour.m_fB, c.m_kColour.m_fB, 1e-5f) << c.m_szMesh;
+    }
+    EXPECT_EQ(model->GetMeshByName(ZrString8("L0_EnvItem2")), nullptr) << "only the rack stands";
+}
+
+// The gymnasium's upgrade, once it waits for the user, ends its wait on a click on the grounds' object it names, the
+// gymnasium building (whose model draws nothing of its own), and not on a click on the standing version's model.
+TEST_F(PlaygroundScreenTest, AClickOnTheGymnasiumBuildingEndsTheWaitOfItsUpgrade)
+{
+    ZrRefPtr<ZrPlaygroundTestScreen> screen = LoadScreen(ZrBtvScreen::NO_SAVE_SLOT);
+    ASSERT_EQ(screen->GetState(), ZrScreen::LOADED) << ZrTestLogText(ZrLogger::ERROR);
+    ZrLevel* level = screen->GetLevel();
+    ZrEnvironmentUpgradeManager* upgrades = ZrEnvironmentUpgradeManager::FindInLevel(level);
+    ASSERT_TRUE(upgrades && upgrades->GetSequence());
+    const u32 gym = ENVIRONMENT_UPGRADE_TYPE_GYMNASIUM;
+    ZrObject* building = upgrades->FindUpgradeObject(gym);
+    ASSERT_TRUE(ZrRttiKindCast<ZrBuildingEntity>(building)) << "the gymnasium's upgrade names its building";
+    EXPECT_EQ(std::string(building->GetName().CStr()), "Gymnasium");
+    const ZrEnvironmentUpgradeDefinitions::UpgradeItem* item = nullptr;
+    u32 branch = 0;
+    u8 number = 0;
+    for (u32 b = 0; b < INVALID_BRANCH && !item; ++b)
+        for (u8 n = 1; n < 32 && !item; ++n) {
+            const auto* definition = upgrades->GetDefinitions().FindLevelDefinition(b, n);
+            if (!definition)
+                break;
+            for (const auto& candidate : definition->m_kUpgradeItems)
+                if (candidate.m_eType == gym && !item) {
+                    item = &candidate;
+                    branch = b;
+                    number = n;
+                }
+        }
+    ASSERT_NE(item, nullptr);
+    // The level camera runs once the screen switch is over: the camera flies to the gymnasium.
+    if (ZrCamera* camera = level->GetActiveCamera())
+        camera->SetRunning(true);
+    upgrades->ApplyUpgrade(branch, item, number);
+    ZrPlaygroundUpgradeSequence* sequence = upgrades->GetSequence();
+    ZrUpdateContext update;
+    std::string passed;
+    for (u32 i = 0; i < 2000 && sequence->GetState() != &ZrPlaygroundUpgradeSequence::STATE_WAIT_PERFORM_UPGRADE; ++i) {
+        update.SetUpdateTimeDelta(0.02f);
+        update.SetRealTime(update.GetRealTime() + 0.02f);
+        screen->Update(update);
+        ZrEventsManager::Instance()->DispatchQueuedMessages();
+        update.IncFrameId();
+        const char* name = sequence->IsIdle() ? "idle" : sequence->GetState()->m_pName;
+        if (passed.size() < 400 && (passed.empty() || passed.rfind(name) != passed.size() - std::strlen(name) - 1))
+            passed += std::string(name) + " ";
+    }
+    ASSERT_EQ(sequence->GetState(), &ZrPlaygroundUpgradeSequence::STATE_WAIT_PERFORM_UPGRADE) << passed;
+    ZrEntity* shed = nullptr;
+    if (ZrActivity* main = level->GetMainActivity())
+        shed = main->FindEntityByName(ZrString8("Gymnasium_ShedModel"));
+    ASSERT_NE(shed, nullptr);
+    sequence->OnEntityClicked(shed);
+    EXPECT_EQ(sequence->GetState(), &ZrPlaygroundUpgradeSequence::STATE_WAIT_PERFORM_UPGRADE) << "the shed's model";
+    sequence->OnEntityClicked(building);
+    EXPECT_NE(sequence->GetState(), &ZrPlaygroundUpgradeSequence::STATE_WAIT_PERFORM_UPGRADE);
+    ASSERT_TRUE(screen->BeginUnload(true));
+}
+
+// The grounds' upgradable pieces stand as the club owns them: of each piece only the owned version's scene instance
+// is switched on (the first versions for a new career), its model placed at the instance's spot and lit by the
+// grounds' lights; owning the next version switches the instances over, and the lights light the new version.
 TEST_F(PlaygroundScreenTest, TheOwnedVersionOfEachUpgradablePieceStandsOnTheGrounds)
 {
     ZrRefPtr<ZrPlaygroundTestScreen> screen = LoadScreen(ZrBtvScreen::NO_SAVE_SLOT);
