@@ -983,4 +983,48 @@ TEST_F(PersonRootMotionTest, APersonWhoseAiPlacesHimKeepsHisSkeletonOnHimThrough
         ASSERT_EQ(p.m_kAnimation->GetCurrentAnimation(), ZrLabel8("WALK")) << "step " << i;
     }
 }
+
+// A person whose AI leaves him to his gait's root motion and keeps whatever plays.
+class CarriedWaitingAi : public AI
+{
+public:
+    bool UpdateWait() override { return true; }
+};
+
+// The root motion a placing AI drops is kept for whoever asks: taken step by step through a looped walk, it adds up
+// to the way the same walk carries a person who takes his root motion, while the placed one stays put; what was taken
+// is not given again.
+TEST_F(PersonRootMotionTest, TheRootMotionAPlacingAiDropsAddsUpToTheWayTheSameGaitCarriesAnother)
+{
+    m_kContext.SetUpdateTime(0.0f);
+    const ZrVec3 start(2.0f, 4.0f, 0.0f);
+    Person& carried = MakeSkeletonPerson(start, new CarriedWaitingAi());
+    ASSERT_TRUE(carried.m_kAnimation->MovesByRootMotion());
+    ASSERT_TRUE(carried.m_kAnimation->PlayWalk());
+    for (u32 i = 0; i < 100; ++i)
+        Step(carried);
+    const ZrVec3 end = carried.m_kAgent->GetTranslation();
+    const ZrVec3 way(end.m_fX - start.m_fX, end.m_fY - start.m_fY, end.m_fZ - start.m_fZ);
+    ASSERT_GT(std::hypot(way.m_fX, way.m_fY), 1.0f) << "the walk carried him";
+    EXPECT_EQ(carried.m_kAnimation->TakeDroppedRootTravel().m_fX, 0.0f) << "taken root motion is never dropped";
+
+    Person& placed = MakeSkeletonPerson(start, new PlacedPersonAi());
+    ASSERT_FALSE(placed.m_kAnimation->MovesByRootMotion());
+    ASSERT_TRUE(placed.m_kAnimation->PlayWalk());
+    ZrVec3 dropped(0.0f, 0.0f, 0.0f);
+    for (u32 i = 0; i < 100; ++i) {
+        Step(placed);
+        const ZrVec3 d = placed.m_kAnimation->TakeDroppedRootTravel();
+        dropped = ZrVec3(dropped.m_fX + d.m_fX, dropped.m_fY + d.m_fY, dropped.m_fZ + d.m_fZ);
+        const ZrVec3 again = placed.m_kAnimation->TakeDroppedRootTravel();
+        ASSERT_EQ(again.m_fX, 0.0f) << "step " << i;
+        ASSERT_EQ(again.m_fY, 0.0f) << "step " << i;
+        const ZrVec3 at = placed.m_kAgent->GetTranslation();
+        ASSERT_NEAR(at.m_fX, start.m_fX, 1e-5f) << "step " << i;
+        ASSERT_NEAR(at.m_fY, start.m_fY, 1e-5f) << "step " << i;
+    }
+    EXPECT_NEAR(dropped.m_fX, way.m_fX, 1e-3f);
+    EXPECT_NEAR(dropped.m_fY, way.m_fY, 1e-3f);
+    EXPECT_NEAR(dropped.m_fZ, way.m_fZ, 1e-3f);
+}
 } // namespace PersonLocomotionTests

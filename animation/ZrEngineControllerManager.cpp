@@ -670,8 +670,25 @@ void ZrEngineControllerManager::TakeRootMotion()
     const EnTransform pending = m_pAccumRoot->GetLocalTransform();
     if (pending == EnTransform())
         return;
-    // Not taken, the placement stays as it was put and the skeleton starts again from it.
+    if (!m_bTakeRootMotion) {
+        // Not taken, the placement stays as it was put and the skeleton starts again from it; its travel is kept
+        // for an owner that asks for it.
+        const ZrTransform frame = AccumRootFrame();
+        const ZrTransform moved = m_kAccum * frame * ZrTransform::FromEngine(pending) * frame.Inverse();
+        const ZrVec3 from = m_kAccum.GetTranslation(), to = moved.GetTranslation();
+        m_vDroppedTravel = ZrVec3(m_vDroppedTravel.m_fX + to.m_fX - from.m_fX,
+                                  m_vDroppedTravel.m_fY + to.m_fY - from.m_fY,
+                                  m_vDroppedTravel.m_fZ + to.m_fZ - from.m_fZ);
+    }
     SetAccumTransform(m_bTakeRootMotion ? GetAccumTransform() : m_kAccum);
+}
+
+ZrVec3 ZrEngineControllerManager::TakeDroppedTravel()
+{
+    AnimationLock lock;
+    const ZrVec3 travel = m_vDroppedTravel;
+    m_vDroppedTravel = ZrVec3(0.0f, 0.0f, 0.0f);
+    return travel;
 }
 
 //-----------------------------------------------------------------------------

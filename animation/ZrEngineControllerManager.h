@@ -9,6 +9,7 @@
 #include "core/ZrMutex.h"
 #include "core/ZrRefPtr.h"
 #include "core/ZrString.h"
+#include "core/ZrVec3.h"
 #include "engine/animation/EnControllerManager.h"
 #include "platform/ZrTypes.h"
 #include "rtti/ZrRefObject.h"
@@ -202,6 +203,9 @@ public:
     // Moves the root motion gathered on the accumulation root onto the node (the entity), the skeleton staying put;
     // when the root motion is not taken (the owner's AI places him), drops it, so the node stays where it was put.
     void TakeRootMotion();
+    // The travel of the root motion dropped since the last call, in the placement's frame (the node's parent), and
+    // zero from then on: an owner whose AI places him may still let one motion carry him by it.
+    ZrVec3 TakeDroppedTravel();
     // Whether the gaits' root motion moves the node (true by default); only a cumulative manager gathers it.
     void SetRootMotionTaken(bool taken) { m_bTakeRootMotion = taken; }
     bool IsRootMotionTaken() const { return m_bCumulative && m_bTakeRootMotion; }
@@ -245,6 +249,7 @@ private:
     u32 m_uUpdates = 0;
     EnNode* m_pAccumRoot = nullptr; // held by the node's engine tree
     ZrTransform m_kAccum;
+    ZrVec3 m_vDroppedTravel{0.0f, 0.0f, 0.0f};
 };
 
 // The running sequences of an object condensed into sums, so that the replay recorder tells cheaply whether the set

@@ -191,6 +191,11 @@ bool ZrPersonAnimationComponent::MovesByRootMotion() const
     return m_kManager && m_kManager->IsRootMotionTaken();
 }
 
+ZrVec3 ZrPersonAnimationComponent::TakeDroppedRootTravel()
+{
+    return m_kManager ? m_kManager->TakeDroppedTravel() : ZrVec3(0.0f, 0.0f, 0.0f);
+}
+
 bool ZrPersonAnimationComponent::Deactivate()
 {
     if (!m_kManager)

@@ -11,6 +11,7 @@
 #include "core/ZrLabel.h"
 #include "core/ZrRandomizer.h"
 #include "core/ZrRefPtr.h"
+#include "core/ZrVec3.h"
 #include "data/ZrPlayerData.h"
 #include "platform/ZrTypes.h"
 #include "scene/ZrFsmComponent.h"
@@ -425,6 +426,9 @@ public:
     void SetRootMotion(bool on);
     // Whether the playing manager is cumulative, so that the gaits move the entity.
     bool MovesByRootMotion() const;
+    // The travel of the root motion his AI dropped since the last call (zero without a manager); see
+    // ZrEngineControllerManager::TakeDroppedTravel.
+    ZrVec3 TakeDroppedRootTravel();
     bool HasRootMotion() const { return m_bRootMotion; }
     f32 GetAnimationSpeedFrequency() const { return m_fSpeed; }
 

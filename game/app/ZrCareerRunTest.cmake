@@ -939,6 +939,10 @@ elseif(CASE STREQUAL "minigameday")
   string(REGEX MATCHALL "defuses his bomb" defuses "${first_lines}")
   list(LENGTH defuses defused)
   message(STATUS "${count} bomb rounds reported alike by both runs, ${defused} of them defused")
+  # Their runs and jumps carry the players to the sparks: some rounds end stamped out.
+  if(defused EQUAL 0)
+    message(FATAL_ERROR "no bomb round of the headless players was defused:\n${first_lines}")
+  endif()
 elseif(CASE STREQUAL "trainingresume")
   # A career that trains, stopped after its match day and continued into the next club day's session, saves as the
   # straight one.

@@ -3,6 +3,7 @@
 #include "training/minigames/ZrMiniGameReport.h"
 
 #include "ai/ZrPersonAiComponent.h"
+#include "animation/ZrPersonAnimationComponent.h"
 #include "animation/ZrSimpleAnimationComponent.h"
 #include "app/ZrEntity.h"
 #include "app/ZrGameClassIndex.h"
@@ -262,6 +263,32 @@ void ZrTrainingDefuseBombComponent::Explode(Bomb& bomb)
     ReportRoundEnd(bomb, "lets his bomb explode");
 }
 
+void ZrTrainingDefuseBombComponent::CarryByMotion(Bomb& bomb)
+{
+    ZrPlayerBaseEntity* player = bomb.m_pPlayer;
+    ZrPersonAnimationComponent* animation = player ? ZrPersonAnimationComponent::FindIn(player) : nullptr;
+    if (!animation || animation->MovesByRootMotion())
+        return;
+    const ZrVec3 travel = animation->TakeDroppedRootTravel();
+    if (bomb.m_kPlaying != g_kDefuseRun && bomb.m_kPlaying != g_kDefuseJump)
+        return;
+    if (!std::isfinite(travel.m_fX) || !std::isfinite(travel.m_fY) || (travel.m_fX == 0.0f && travel.m_fY == 0.0f))
+        return;
+    const ZrVec3 at = player->GetTranslation();
+    if (bomb.m_kPlaying == g_kDefuseRun) {
+        player->SetTranslation(ZrVec3(at.m_fX + travel.m_fX, at.m_fY + travel.m_fY, at.m_fZ));
+        return;
+    }
+    const f32 length = std::sqrt(travel.m_fX * travel.m_fX + travel.m_fY * travel.m_fY);
+    const f32 x = bomb.m_vJumpTarget.m_fX - at.m_fX, y = bomb.m_vJumpTarget.m_fY - at.m_fY;
+    const f32 left = std::sqrt(x * x + y * y);
+    if (left <= length) {
+        player->SetTranslation(ZrVec3(bomb.m_vJumpTarget.m_fX, bomb.m_vJumpTarget.m_fY, at.m_fZ));
+        return;
+    }
+    player->SetTranslation(ZrVec3(at.m_fX + x / left * length, at.m_fY + y / left * length, at.m_fZ));
+}
+
 void ZrTrainingDefuseBombComponent::UpdateBomb(Bomb& bomb, f32 now)
 {
     ZrPlayerBaseEntity* player = bomb.m_pPlayer;
@@ -316,8 +343,10 @@ void ZrTrainingDefuseBombComponent::ChaseSpark(Bomb& bomb, f32 t)
         const ZrVec3 forward = player->GetForward();
         const f32 cosine = ((spark.m_fX - at.m_fX) * forward.m_fX + (spark.m_fY - at.m_fY) * forward.m_fY) /
                            (distance * std::sqrt(forward.m_fX * forward.m_fX + forward.m_fY * forward.m_fY) + FLT_MIN);
-        if (cosine > g_fTrainingDefuseBombMinSparkCosine)
+        if (cosine > g_fTrainingDefuseBombMinSparkCosine) {
+            bomb.m_vJumpTarget = spark;
             Play(bomb, g_kDefuseJump);
+        }
     }
     if (!bomb.m_bHeld) {
         TurnTowards(player, spark, g_fTrainingDefuseBombRotationSpeed);
@@ -396,6 +425,8 @@ bool ZrTrainingDefuseBombComponent::OnExerciseEvent(ZrEntity* entity, ZrLabel8 e
         return true;
     }
     if (event == g_kDefuseLanded) {
+        // The jump's travel up to its landing first.
+        CarryByMotion(*bomb);
         if (IsBurning(*bomb) &&
             DefuseDistance(GetSparkPosition(*bomb), player->GetTranslation()) < g_fTrainingDefuseBombMaxRadiusDefused)
             Defuse(*bomb);
@@ -428,6 +459,9 @@ void ZrTrainingDefuseBombComponent::Update(ZrUpdateContext&)
     AdvanceMotionClock();
     if (GetParticipants().empty())
         return;
+    for (Bomb& bomb : m_kBombs)
+        if (bomb.m_bActive && bomb.m_pPlayer)
+            CarryByMotion(bomb);
     const f32 now = m_fMotionClock;
     // The steps fall on whole multiples of the step; a quarter step early still counts, as the clock's float steps
     // wander a little around them.

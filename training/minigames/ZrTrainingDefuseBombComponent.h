@@ -50,6 +50,8 @@ public:
         bool m_bHandAimed = false;
         ZrVec3 m_vHandAim{0.0f, 0.0f, 0.0f};
         bool m_bHandJump = false;
+        // Where his jump leaps to: the spark where he took off.
+        ZrVec3 m_vJumpTarget{0.0f, 0.0f, 0.0f};
     };
 
     ZrTrainingDefuseBombComponent();
@@ -95,6 +97,9 @@ private:
     Bomb* FindBomb(const ZrPlayerBaseEntity* player);
     void AdvanceMotionClock();
     void UpdateBomb(Bomb& bomb, f32 now);
+    // His AI places him and drops his motions' root travel: his run carries him by it all the same, his jump as far
+    // straight towards the spark he took off at, never past it (what any other motion travelled is dropped).
+    void CarryByMotion(Bomb& bomb);
     // The chase of the spark: the exercise's turn and jump, or the person's.
     void ChaseSpark(Bomb& bomb, f32 t);
     void Play(Bomb& bomb, ZrLabel8 animation);
