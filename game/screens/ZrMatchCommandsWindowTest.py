@@ -734,13 +734,19 @@ try:
     # The charge refills slowly (over 3000 s of play rather than 10), so that what a command spent stays to be read.
     settings["ZR_MATCH_COMMANDS_COOLDOWN_SEC"] = ("float", "3000")
     settings["ZR_GAME_MATCH_TRACE_FILE"] = ("ucs2", TRACE)
+    # Command mode's slow-motion blur stays at nothing and mixes in no still, so that the circles keep the colours
+    # the road reads (the effect's own drawing tests check the blur).
+    settings["ZR_SLOW_MOTION_AMOUNT_MAX_SPEED"] = ("float", "0")
+    settings["ZR_SLOW_MOTION_CURRENT_STILL_WEIGHT"] = ("float", "0")
     os.environ["BTV_VIRTUAL_PAD"] = PAD_FEED
     try:
         start_session(["--new-career", "--days", "2", "--match-engine", "3d", "--seed", "11"], settings=settings,
                       prepare=lambda world: open(PAD_FEED, "w").close())
     finally:
         os.environ.pop("BTV_VIRTUAL_PAD")
-    rows = wait_for("the commands bar over the 3D match", bar_shown, 600, "match-commands")
+    # The match screen's trace tells when play runs; only then are shots taken for the bar.
+    wait_trace("the 3D match playing", lambda l: l.state == PLAYING, 600, "match-playing")
+    rows = wait_for("the commands bar over the 3D match", bar_shown, 120, "match-commands")
     print("the commands bar shows its eight command icons at the bottom centre", flush=True)
     # The charge starts full: the charge bar's middle row in the charge colour from end to end, from the bar's first
     # frame on.
