@@ -21,6 +21,7 @@
 #include "match/ZrMatchActivity.h"
 #include "tests/EnTestEngineScope.h"
 #include "tests/ZrHeadlessMatch.h"
+#include "tests/ZrSceneTestSupport.h"
 #include "tests/ZrTestSystemStart.h"
 
 #include <gtest/gtest.h>
@@ -338,6 +339,8 @@ ZrRefPtr<ZrSlowMotionEffect::Descriptor> LoadSlowMotionDescriptor(const char* xm
 
 TEST_F(SlowMotionEffectTest, TheEffectAndItsDescriptorAreReflectedAndTheAmountIsStoredOnlyUnlikeFullStrength)
 {
+    // The module's classes are registered by the object model's start.
+    ZrStartSceneForTests();
     const struct
     {
         const char* m_pName;
