@@ -645,6 +645,9 @@ enum EGameClassIndex : u32
     CLASS_INDEX_ZrGuiInterfacePreMatch = 0x07A3,
     CLASS_INDEX_ZrGuiInterfaceMatchResult = 0x07A4,
     CLASS_INDEX_ZrGuiInterfaceMatchReplay = 0x07A5,
+    // The slow-motion post-processing effect (screens/match/cameras).
+    CLASS_INDEX_ZrSlowMotionEffect = 0x07A6,
+    CLASS_INDEX_ZrSlowMotionEffect_Descriptor = 0x07A7,
     // The club grounds' people and components (ai): 0x0800 to 0x08FF, taken in order.
     CLASS_INDEX_ZrSupporterReactionComponent = 0x0800,
     CLASS_INDEX_ZrJournalistAiComponent = 0x0801,

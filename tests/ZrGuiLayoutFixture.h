@@ -64,6 +64,11 @@ protected:
     void TearDown() override
     {
         m_kLanguageSnapshot.Restore();
+        // The language texts' filter conditions go with them, unless the filter held conditions before.
+        if (m_bLanguageConditionsAdded)
+            if (ZrXmlDocManager* documents = ZrXmlDocManager::GetInstance())
+                documents->GetFilter().ClearConditions();
+        m_bLanguageConditionsAdded = false;
         ZrFlashManager::Destroy();
         ZrSettings::SetString16Value("ZR_GUI_FONT_MAP", ZrSettings::RIGHTS_LANGUAGE, ZrConstString16(u""));
         // A layout a test rewrote must not reach the next test from the documents' cache.
@@ -111,6 +116,8 @@ protected:
         if (!m_bLanguageSnapshotTaken) {
             m_kLanguageSnapshot.Take();
             m_bLanguageSnapshotTaken = true;
+            ZrXmlDocManager* documents = ZrXmlDocManager::GetInstance();
+            m_bLanguageConditionsAdded = documents && documents->GetFilter().GetConditionCount() == 0;
         }
         ZrTestLoadLanguageFolders();
         m_kLanguageSnapshot.Loaded();
@@ -126,6 +133,7 @@ protected:
     std::optional<EnTestEngineScope> m_kEngine;
     ZrTestSettingsSnapshot m_kLanguageSnapshot;
     bool m_bLanguageSnapshotTaken = false;
+    bool m_bLanguageConditionsAdded = false;
 };
 
 // The test driver's game side for a movie that no window shows: the pointer goes straight into the movie's view as

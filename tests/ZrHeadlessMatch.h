@@ -763,7 +763,9 @@ public:
         m_bFolderChanged = ZrFileSystem::SetCurrentDir(ZrPath(folder.CStr()), true);
         if (!m_bFolderChanged)
             return Fail("the data folder could not be entered");
-        if (!m_kDocuments.IsReady() || !ZrPitchUtility::CreateInstance() || !ZrPitchUtility::Instance()->LoadPitches())
+        // The pitches an earlier start left (the application module's) are read again from this folder.
+        if (!m_kDocuments.IsReady() || (!ZrPitchUtility::Instance() && !ZrPitchUtility::CreateInstance()) ||
+            !ZrPitchUtility::Instance()->LoadPitches())
             return Fail("the bundled pitches could not be read");
         if (m_bWorldRows && !TakeWorldRows(gamedataFolder))
             return false;

@@ -216,7 +216,6 @@ protected:
     void TearDown() override
     {
         ZrSettings::SetStringValue("ZR_CORE_LANGUAGE", ZrSettings::RIGHTS_USER, ZrConstString8("EN"));
-        ZrXmlDocManager::GetInstance()->GetFilter().ClearConditions();
         ZrGuiLayoutFixture::TearDown();
     }
 };

@@ -13,8 +13,6 @@
 #include "gui/ZrGuiButton.h"
 #include "gui/ZrGuiCheckBox.h"
 #include "gui/ZrGuiSlider.h"
-#include "core/ZrLibraryModule.h"
-#include "game/app/ZrAppScreensModule.h"
 #include "match/ZrGameEvents.h"
 #include "match/ZrMatchActivity.h"
 #include "match/ZrMatchReplayManager.h"
@@ -25,6 +23,7 @@
 #include "scene/ZrUpdateContext.h"
 #include "tests/ZrGuiLayoutFixture.h"
 #include "tests/ZrObjectModelTestSupport.h"
+#include "tests/ZrSceneTestSupport.h"
 #include "tests/ZrTestMatchDay.h"
 
 #include <gtest/gtest.h>
@@ -381,7 +380,9 @@ TEST_F(MatchReplayBarPlaybackTest, TheBarPausesTheReplayItsSliderMovesTheBallAnd
 
 TEST_F(MatchReplayBarTest, ItIsAClassOfTheGameWhoseScriptMethodIsEnabledAnswersWhetherTheBarShows)
 {
-    ZrLibraryModule::Start(GetApplicationModule());
+    // The object model's start registers the module's classes; the whole application module would leave its services
+    // (the pitches among them) for the tests after this one.
+    ZrStartSceneForTests();
     const auto* type =
         static_cast<const ZrRttiGenericClass*>(ZrRttiManager::GetRttiByName("ZrGuiInterfaceMatchReplay"));
     ASSERT_EQ(type, ZrGuiInterfaceMatchReplay::GetStaticRtti());

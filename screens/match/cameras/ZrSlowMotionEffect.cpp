@@ -2,17 +2,26 @@
 #include "screens/match/cameras/ZrSlowMotionEffect.h"
 
 #include "app/ZrCamera.h"
+#include "app/ZrGameClassIndex.h"
+#include "app/ZrGameStream.h"
 #include "core/ZrLogger.h"
 #include "core/ZrSettings.h"
+#include "core/ZrXmlNode.h"
 #include "engine/frame/EnRenderedTexture.h"
 #include "engine/frame/EnRenderer.h"
 #include "engine/material/EnMaterial.h"
 #include "engine/material/EnSingleShaderMaterial.h"
+#include "rtti/ZrRttiClass.h"
 #include "scene/ZrUpdateContext.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
+
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrSlowMotionEffect, "ZrSlowMotionEffect", ZrPostProcessingEffect, RTTI_MODULE_GAME,
+                             CLASS_INDEX_ZrSlowMotionEffect, 6, nullptr)
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrSlowMotionEffect::Descriptor, "ZrSlowMotionEffect::Descriptor", ZrDescriptor,
+                             RTTI_MODULE_GAME, CLASS_INDEX_ZrSlowMotionEffect_Descriptor, 6, nullptr)
 
 ZR_SETTING_UINT(g_uSlowMotionBlurNumSteps, "ZR_SLOW_MOTION_BLUR_NUM_STEPS", ZrSettings::CATEGORY_TUNABLE, 2);
 ZR_SETTING_UINT(g_uSlowMotionBlurRadius, "ZR_SLOW_MOTION_BLUR_RADIUS", ZrSettings::CATEGORY_TUNABLE, 6);
@@ -33,6 +42,45 @@ ZR_SETTING_FLOAT(g_fSlowMotionCameraMovementDecay, "ZR_SLOW_MOTION_CAMERA_MOVEME
                  ZrSettings::CATEGORY_TUNABLE, 0.625f);
 // Per second.
 ZR_SETTING_FLOAT(g_fSlowMotionTimeDecay, "ZR_SLOW_MOTION_TIME_DECAY", ZrSettings::CATEGORY_TUNABLE, 4.0f);
+
+namespace
+{
+const ZrConstString16 SLOW_MOTION_ATTRIBUTE_AMOUNT(u"amount");
+} // namespace
+
+bool ZrSlowMotionEffect::Descriptor::StreamLoadAttributes(ZrGameStream& stream)
+{
+    if (!ZrDescriptor::StreamLoadAttributes(stream))
+        return false;
+    ZrXmlNode* node = stream.GetCurrentLoadNode();
+    // An absent amount keeps the full strength; a present one must read.
+    return !node || !node->FindAttributeValue(SLOW_MOTION_ATTRIBUTE_AMOUNT) ||
+           stream.ReadFloatAttribute(node, SLOW_MOTION_ATTRIBUTE_AMOUNT, m_fAmount);
+}
+
+bool ZrSlowMotionEffect::Descriptor::StreamSaveAttributes(ZrGameStream& stream)
+{
+    if (!ZrDescriptor::StreamSaveAttributes(stream))
+        return false;
+    ZrXmlNode* node = stream.GetCurrentSaveNode();
+    if (node && m_fAmount != 1.0f)
+        ZrGameStream::WriteFloatAttribute(node, SLOW_MOTION_ATTRIBUTE_AMOUNT, m_fAmount);
+    return true;
+}
+
+bool ZrSlowMotionEffect::StreamInit(ZrDescriptor* descriptor, ZrErrorContext* context)
+{
+    if (!ZrPostProcessingEffect::StreamInit(descriptor, context))
+        return false;
+    if (descriptor && ZrRttiClass::IsKindOf(descriptor->GetRtti(), Descriptor::GetStaticRtti()))
+        SetAmount(static_cast<const Descriptor*>(descriptor)->m_fAmount);
+    return true;
+}
+
+void ZrSlowMotionEffect::CreateDescriptor(ZrRefPtr<ZrDescriptor>& out)
+{
+    out = new Descriptor();
+}
 
 namespace
 {

@@ -10,12 +10,15 @@
 #include "engine/frame/EnRenderTargetGroup.h"
 #include "render/ZrPostProcessingClick.h"
 #include "render/ZrPostProcessingEffect.h"
+#include "scene/ZrDescriptor.h"
 #include "platform/ZrTypes.h"
 
 #include <vector>
 
 class EnMaterial;
 class EnRenderedTexture;
+class ZrErrorContext;
+class ZrGameStream;
 class ZrUpdateContext;
 
 class ZrSlowMotionEffect : public ZrPostProcessingEffect
@@ -58,8 +61,25 @@ public:
         ZrVec3 m_vLastCamera{0.0f, 0.0f, 0.0f};
     };
 
+    // Its one field, the amount the effect starts with; stored only when unlike the full strength.
+    class Descriptor : public ZrDescriptor
+    {
+    public:
+        ZR_RTTI_DECLARE_VIRTUAL_CLASS();
+
+        bool StreamLoadAttributes(ZrGameStream& stream) override;
+        bool StreamSaveAttributes(ZrGameStream& stream) override;
+
+        f32 m_fAmount = 1.0f;
+    };
+
     ZrSlowMotionEffect();
     ~ZrSlowMotionEffect() override;
+    ZR_RTTI_DECLARE_VIRTUAL_CLASS();
+
+    // The base's values, then the descriptor's amount.
+    bool StreamInit(ZrDescriptor* descriptor, ZrErrorContext* context) override;
+    void CreateDescriptor(ZrRefPtr<ZrDescriptor>& out) override;
 
     // The strength from 0 (sharp) to 1; every pass eases toward it.
     void SetAmount(f32 amount);

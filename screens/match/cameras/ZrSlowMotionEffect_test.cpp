@@ -1,10 +1,17 @@
 // ZrSlowMotionEffect tests on the recording device: the targets and passes built for 2, 1 and 3 steps (which
 // target each pass reads and writes), the blur material named by the radius, a step count or radius change asking
 // for a rebuild, the constants of each pass, the amount's bounded easing and the stills' decay from time and
-// camera movement.
+// camera movement; the effect's and its descriptor's reflection and the stored amount.
 #include "screens/match/cameras/ZrSlowMotionEffect.h"
 
+#include "app/ZrGameClassIndex.h"
+#include "app/ZrGameStream.h"
 #include "core/ZrRefPtr.h"
+#include "core/ZrXmlNode.h"
+#include "core/ZrXmlReader.h"
+#include "rtti/ZrRttiClass.h"
+#include "rtti/ZrRttiGenericType.h"
+#include "rtti/ZrRttiManager.h"
 #include "core/ZrSettings.h"
 #include "engine/frame/EnRecordingRenderer.h"
 #include "engine/frame/EnRenderedTexture.h"
@@ -14,6 +21,7 @@
 #include "match/ZrMatchActivity.h"
 #include "tests/EnTestEngineScope.h"
 #include "tests/ZrHeadlessMatch.h"
+#include "tests/ZrSceneTestSupport.h"
 #include "tests/ZrTestSystemStart.h"
 
 #include <gtest/gtest.h>
@@ -306,4 +314,96 @@ TEST_F(SlowMotionEffectTest, AMatchPlaysTheSameCourseWhileTheEffectFollowsSlowMo
     EXPECT_EQ(steps[1], steps[0]);
     EXPECT_EQ(states[1], states[0]);
     EXPECT_EQ(times[1], times[0]);
+}
+
+namespace
+{
+// Null when the text does not parse or an attribute does not read.
+ZrRefPtr<ZrSlowMotionEffect::Descriptor> LoadSlowMotionDescriptor(const char* xml)
+{
+    ZrRefPtr<ZrXmlNode> node = ZrXmlReader::ParseBytes(reinterpret_cast<const u8*>(xml), u32(std::strlen(xml)), nullptr);
+    if (!node)
+        return ZrRefPtr<ZrSlowMotionEffect::Descriptor>();
+    ZrRefPtr<ZrDescriptor> made;
+    ZrRefPtr<ZrSlowMotionEffect>(new ZrSlowMotionEffect())->CreateDescriptor(made);
+    if (!made || !ZrRttiClass::IsKindOf(made->GetRtti(), ZrSlowMotionEffect::Descriptor::GetStaticRtti()))
+        return ZrRefPtr<ZrSlowMotionEffect::Descriptor>();
+    ZrRefPtr<ZrSlowMotionEffect::Descriptor> descriptor(static_cast<ZrSlowMotionEffect::Descriptor*>(made.Get()));
+    ZrGameStream stream;
+    stream.PushLoadNode(node.Get());
+    const bool loaded = descriptor->StreamLoadAttributes(stream) && descriptor->StreamLoad(stream);
+    stream.PopLoadNode();
+    return loaded ? descriptor : ZrRefPtr<ZrSlowMotionEffect::Descriptor>();
+}
+} // namespace
+
+TEST_F(SlowMotionEffectTest, TheEffectAndItsDescriptorAreReflectedAndTheAmountIsStoredOnlyUnlikeFullStrength)
+{
+    // The module's classes are registered by the object model's start.
+    ZrStartSceneForTests();
+    const struct
+    {
+        const char* m_pName;
+        const char* m_pParent;
+        u32 m_uIndex;
+    } classes[] = {
+        {"ZrSlowMotionEffect", "ZrPostProcessingEffect", CLASS_INDEX_ZrSlowMotionEffect},
+        {"ZrSlowMotionEffect::Descriptor", "ZrDescriptor", CLASS_INDEX_ZrSlowMotionEffect_Descriptor},
+    };
+    for (const auto& c : classes) {
+        const ZrRttiGenericClass* kind = ZrRttiAsClass(ZrRttiManager::GetRttiByName(c.m_pName));
+        ASSERT_NE(kind, nullptr) << c.m_pName;
+        ASSERT_NE(kind->GetParent(), nullptr) << c.m_pName;
+        EXPECT_STREQ(kind->GetParent()->GetName(), c.m_pParent) << c.m_pName;
+        EXPECT_EQ(ZrRttiTypeIdModule(kind->GetTypeId()), u32(RTTI_MODULE_GAME)) << c.m_pName;
+        EXPECT_EQ(ZrRttiTypeIdClassIndex(kind->GetTypeId()), c.m_uIndex) << c.m_pName;
+    }
+    EXPECT_STREQ(ZrRefPtr<ZrSlowMotionEffect>(new ZrSlowMotionEffect())->GetRtti()->GetName(), "ZrSlowMotionEffect");
+
+    // The amount read, absent (full strength) and unreadable.
+    const struct
+    {
+        const char* m_pXml;
+        bool m_bLoads;
+        f32 m_fAmount;
+        bool m_bWritten;
+    } cases[] = {
+        {R"(<effect amount="0.25"/>)", true, 0.25f, true},
+        {R"(<effect/>)", true, 1.0f, false},
+        {R"(<effect amount="1"/>)", true, 1.0f, false},
+        {R"(<effect amount="0"/>)", true, 0.0f, true},
+        {R"(<effect amount="strong"/>)", false, 0.0f, false},
+    };
+    for (const auto& c : cases) {
+        ZrRefPtr<ZrSlowMotionEffect::Descriptor> descriptor = LoadSlowMotionDescriptor(c.m_pXml);
+        ASSERT_EQ(bool(descriptor), c.m_bLoads) << c.m_pXml;
+        if (!descriptor)
+            continue;
+        EXPECT_FLOAT_EQ(descriptor->m_fAmount, c.m_fAmount) << c.m_pXml;
+
+        // The effect starts with the descriptor's amount, and so does every pass built after.
+        ZrRefPtr<ZrSlowMotionEffect> made(new ZrSlowMotionEffect());
+        ASSERT_TRUE(made->StreamInit(descriptor.Get(), nullptr)) << c.m_pXml;
+        EXPECT_FLOAT_EQ(made->GetAmount(), c.m_fAmount) << c.m_pXml;
+        ASSERT_NE(made->UpdateClicks(m_spOutput), nullptr) << c.m_pXml;
+        for (const auto& step : made->GetStepConstants()) {
+            EXPECT_FLOAT_EQ(step->GetTargetAmount(), c.m_fAmount) << c.m_pXml;
+            EXPECT_FLOAT_EQ(step->GetCurrentAmount(), c.m_fAmount) << c.m_pXml;
+        }
+        made->ReleaseResources();
+
+        ZrGameStream stream;
+        ZrRefPtr<ZrXmlNode> out = ZrXmlNode::CreateNode(nullptr, ZrConstString16(u"effect"));
+        stream.PushSaveNode(out.Get());
+        ASSERT_TRUE(descriptor->StreamSaveAttributes(stream)) << c.m_pXml;
+        stream.PopSaveNode();
+        EXPECT_EQ(out->FindAttributeValue(ZrConstString16(u"amount")) != nullptr, c.m_bWritten) << c.m_pXml;
+        if (c.m_bWritten) {
+            ZrRefPtr<ZrSlowMotionEffect::Descriptor> again(new ZrSlowMotionEffect::Descriptor());
+            stream.PushLoadNode(out.Get());
+            ASSERT_TRUE(again->StreamLoadAttributes(stream)) << c.m_pXml;
+            stream.PopLoadNode();
+            EXPECT_FLOAT_EQ(again->m_fAmount, c.m_fAmount) << c.m_pXml;
+        }
+    }
 }
