@@ -152,7 +152,8 @@ TEST(DefendingMatchTest, AShotOnTargetIsMetByTheKeepersSaveAndEndsCaughtParriedO
     {
         f32 m_fDistance;
         f32 m_fOffset;
-    } starts[] = {{16.0f, 0.0f}, {20.0f, 4.0f}, {24.0f, -3.0f}};
+    } starts[] = {{16.0f, 0.0f}, {20.0f, 4.0f}, {24.0f, -3.0f}, {35.0f, 0.0f}};
+    // The near shots beat him before he is down (his late save leaves a ball in the net alone); the long one he meets.
     u32 saves = 0;
     for (const auto& start : starts) {
         SCOPED_TRACE(testing::Message() << start.m_fDistance << " m out, " << start.m_fOffset << " m aside");

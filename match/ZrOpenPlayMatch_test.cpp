@@ -52,20 +52,13 @@ struct DuelTally
     std::vector<u8> m_kRecord;
 };
 
-class OpenPlayDuels
+class OpenPlayDuels : public ZrTestAnimatedMatch
 {
 public:
-    bool SetUp(u32 seed)
+    bool SetUp(u32 seed, bool databaseFirst = false)
     {
-        if (!m_kFrame.SetUp(seed, false, 0, false, BTV_GAMEDATA_BUILD_DIR) || !m_kFrame.DetachDecisions() ||
-            !m_kIds.Load())
-            return false;
-        m_kFrame.SetStep(DUEL_STEP);
-        ZrTestPlaceLineUp442(Match());
-        return true;
+        return ZrTestAnimatedMatch::SetUp(seed, DUEL_STEP, databaseFirst);
     }
-    ZrMatchActivity& Match() { return *m_kFrame.GetMatch(); }
-    ZrPlayerEntity* Player(u32 side, u32 index) { return Match().GetTeam(side).m_kPlayers[index].Get(); }
     ZrMatchActionManager& Actions() { return *m_kFrame.GetActions(); }
 
     // One frame: the level's update, then the stand-ins' steps.
@@ -172,10 +165,6 @@ private:
     }
     // The challenger's close-in is the test's; every other player moves by his own gait.
     static void Walk(ZrPlayerEntity& player) { Challenge(player); }
-
-    // The database the execution layer picks its kicks from.
-    ZrTestAnimationDatabase m_kIds;
-    ZrHeadlessMatch m_kFrame;
 };
 
 template <typename T> void Put(std::vector<u8>& out, const T& value)
@@ -286,14 +275,16 @@ TEST(OpenPlayMatchTest, MarkersChallengeCarriersByTheirOwnTasksTheDuelsEndInTack
 namespace
 {
 // A forward clear on goal 16 m out shoots by his own decision: "shoot", his execution layer's kick from the feet
-// (the generated animation database's), and at its touch key the strike as a shot at the goal (action 0); the flight ends in the goal (a goal) or in the keeper's hands.
-std::vector<u8> PlayShot(u32 seed, std::string& tasks, bool& shot, u32& logged, ZrVec3& end, bool& crossed,
-                         bool& saved, u32& goals)
+// (the generated animation database's), and at its touch key the strike as a shot at the goal (action 0); the flight
+// ends in the goal (a goal) or in the keeper's hands. With databaseFirst the ball's flights know how high a player
+// reaches, as in the game (the keeper then dives for it).
+std::vector<u8> PlayShot(u32 seed, bool databaseFirst, std::string& tasks, bool& shot, u32& logged, ZrVec3& end,
+                         bool& crossed, bool& saved, u32& goals)
 {
     std::vector<u8> record;
     OpenPlayDuels game;
     // A match that did not set up has no players to read: the case ends here.
-    const bool setUp = game.SetUp(seed);
+    const bool setUp = game.SetUp(seed, databaseFirst);
     EXPECT_TRUE(setUp);
     if (!setUp || ::testing::Test::HasFatalFailure())
         return record;
@@ -302,6 +293,12 @@ std::vector<u8> PlayShot(u32 seed, std::string& tasks, bool& shot, u32& logged, 
     home.SetInPossession(true);
     match.GetTeamComponent(1)->SetInPossession(false);
     const f32 forward = home.GetAttackedGoal().m_fX > home.GetOwnGoal().m_fX ? 1.0f : -1.0f;
+    const ZrPitchInfo* pitch = ZrPitchUtility::Instance()->FindPitch(match.GetPitchId());
+    EXPECT_NE(pitch, nullptr);
+    if (!pitch)
+        return record;
+    const f32 halfGoal = 0.5f * pitch->m_afDimensions[ZrPitchInfo::GOAL_WIDTH];
+    const f32 bar = pitch->m_afDimensions[ZrPitchInfo::GOAL_HIGH];
     // The defenders stand off the corridor; the keeper in his goal.
     for (u32 p = 1; p < 11; ++p)
         game.Player(1, p)->SetTranslation(ZrVec3(forward * (10.0f + 3.0f * f32(p)), -30.0f, 0.0f));
@@ -323,10 +320,11 @@ std::vector<u8> PlayShot(u32 seed, std::string& tasks, bool& shot, u32& logged, 
             ZrPlayerEntity::GetPlayerAiComponent(striker)->IsInFsmState(Ai(AI_HITTING_THE_BALL)))
             tasks += "|(hitting)";
         shot = shot || match.GetBall()->IsShot();
-        const f32 ballX = match.GetBall()->GetTranslation().m_fX;
-        crossed = crossed || std::fabs(ballX) >= std::fabs(home.GetAttackedGoal().m_fX);
-        saved = saved || match.GetBall()->GetOwnerPlayer() == game.Player(1, 0);
         const ZrVec3 at = match.GetBall()->GetTranslation();
+        // Over the line between the posts and under the bar (a ball out wide or over is no goal), before any save.
+        crossed = crossed || (!saved && std::fabs(at.m_fX) >= std::fabs(home.GetAttackedGoal().m_fX) &&
+                              std::fabs(at.m_fY - home.GetAttackedGoal().m_fY) < halfGoal && at.m_fZ <= bar);
+        saved = saved || match.GetBall()->GetOwnerPlayer() == game.Player(1, 0);
         Put(record, at.m_fX);
         Put(record, at.m_fY);
         Put(record, at.m_fZ);
@@ -343,23 +341,27 @@ std::vector<u8> PlayShot(u32 seed, std::string& tasks, bool& shot, u32& logged, 
 
 TEST(OpenPlayMatchTest, AForwardClearOnGoalShootsByHisOwnDecisionAndScoresAlikeEachRun)
 {
-    std::string tasks;
-    bool shot = false;
-    u32 logged = 0;
-    ZrVec3 end;
-    bool crossed = false, saved = false;
-    u32 goals = 0;
-    const std::vector<u8> first = PlayShot(1234, tasks, shot, logged, end, crossed, saved, goals);
-    std::printf("Shot: tasks %s, shot %d, logged %u, crossed %d saved %d, ball at %.2f, %.2f, %.2f\n", tasks.c_str(),
-                shot, logged, crossed, saved, end.m_fX, end.m_fY, end.m_fZ);
-    EXPECT_NE(tasks.find("|shoot"), std::string::npos) << tasks;
-    EXPECT_NE(tasks.find("|(hitting)"), std::string::npos) << "struck by his own kick: " << tasks;
-    EXPECT_TRUE(shot);
-    EXPECT_EQ(logged, 1u);
-    EXPECT_TRUE(crossed || saved) << "the flight ends at the goal line or in the keeper's hands";
-    EXPECT_EQ(goals, crossed ? 1u : 0u) << "a shot over the line between the posts is a goal";
-    std::string again;
-    const std::vector<u8> second = PlayShot(1234, again, shot, logged, end, crossed, saved, goals);
-    EXPECT_EQ(first, second);
+    // The database loaded after the ball is made, and before it, as in the game.
+    for (const bool databaseFirst : {false, true}) {
+        SCOPED_TRACE(databaseFirst ? "database first" : "ball first");
+        std::string tasks;
+        bool shot = false;
+        u32 logged = 0;
+        ZrVec3 end;
+        bool crossed = false, saved = false;
+        u32 goals = 0;
+        const std::vector<u8> first = PlayShot(1234, databaseFirst, tasks, shot, logged, end, crossed, saved, goals);
+        std::printf("Shot (%s): tasks %s, shot %d, logged %u, crossed %d saved %d, ball at %.2f, %.2f, %.2f\n",
+                    databaseFirst ? "database first" : "ball first", tasks.c_str(), shot, logged, crossed, saved,
+                    end.m_fX, end.m_fY, end.m_fZ);
+        EXPECT_NE(tasks.find("|shoot"), std::string::npos) << tasks;
+        EXPECT_NE(tasks.find("|(hitting)"), std::string::npos) << "struck by his own kick: " << tasks;
+        EXPECT_TRUE(shot);
+        EXPECT_EQ(logged, 1u);
+        EXPECT_TRUE(crossed || saved) << "the flight ends in the goal or in the keeper's hands";
+        EXPECT_EQ(goals, crossed ? 1u : 0u) << "a shot over the line between the posts is a goal";
+        std::string again;
+        const std::vector<u8> second = PlayShot(1234, databaseFirst, again, shot, logged, end, crossed, saved, goals);
+        EXPECT_EQ(first, second);
+    }
 }
-

@@ -45,6 +45,8 @@ constexpr f32 GK_DEFLECT_HIGH_OFFSET = 1.0f;
 constexpr f32 GK_DEFLECT_SPEED_DAMP = 0.3f;
 // An opponent reaching the loose ball sooner than this makes the keeper clear it rather than run to it.
 constexpr f32 GK_THREAT_TIME = 2.5f;
+// How far past a goal line the ball is out of play, as the officials judge it.
+constexpr f32 GK_BALL_OUT_MARGIN = 0.18f;
 
 f32 FlatDistance(const ZrVec3& a, const ZrVec3& b)
 {
@@ -440,6 +442,12 @@ bool ZrPlayerTasksComponent::IsSaveOver(bool caught)
     ZrBallEntity* ball = m_pMatchActivity ? m_pMatchActivity->GetBall() : nullptr;
     ZrPlayerAiComponent* ai = m_pPlayer ? ZrPlayerEntity::GetPlayerAiComponent(m_pPlayer) : nullptr;
     if (!ball || !ai)
+        return true;
+    // A ball already past a goal line is out of play (in his goal, a goal): his late save does not touch it, or the
+    // officials would judge the ball where he holds it.
+    const ZrPitchUtility* pitches = ZrPitchUtility::Instance();
+    if (pitches && pitches->FindPitch(m_pMatchActivity->GetPitchId()) &&
+        pitches->IsBeyondAnyGoalLine(m_pMatchActivity->GetPitchId(), ball->GetTranslation(), GK_BALL_OUT_MARGIN))
         return true;
     const u32 state = m_pMatchActivity->GetMatchState();
     if (state == 4 || state == 40 || state == 41)

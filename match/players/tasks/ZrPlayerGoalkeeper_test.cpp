@@ -288,3 +288,39 @@ TEST_F(GoalkeeperTest, ACaughtBallHoldsPlayInHisHandsUntilItHasLeftThemAndPlayGo
     Keeper().RunIsInGoal();
     EXPECT_EQ(m_kMatch->GetMatchState(), 4u);
 }
+
+TEST_F(GoalkeeperTest, ALateSaveLeavesABallAlreadyPastTheGoalLineToTheOfficials)
+{
+    // His goal line is at x = -52.5; the officials call a ball out 0.18 m past it.
+    struct Case
+    {
+        ZrVec3 m_kBall;
+        bool m_bCaught;
+        bool m_bTouched;
+    };
+    const Case cases[] = {
+        {ZrVec3(-52.3f, 0.0f, 1.0f), true, true},    // in front of the line: caught
+        {ZrVec3(-52.3f, 0.0f, 1.0f), false, true},   // in front of the line: parried
+        {ZrVec3(-52.6f, 1.0f, 1.0f), true, true},    // on the line, not yet out: caught
+        {ZrVec3(-53.5f, 3.0f, 0.7f), true, false},   // a metre into the goal
+        {ZrVec3(-53.5f, 3.0f, 0.7f), false, false},  // a metre into the goal, parried
+        {ZrVec3(-53.5f, 10.0f, 1.0f), true, false},  // past the line wide of the post
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.m_kBall.m_fX << ", " << c.m_kBall.m_fY << " caught " << c.m_bCaught);
+        Shot(c.m_kBall.m_fY, c.m_kBall.m_fZ, 12.0f);
+        m_kBall->SetTranslation(c.m_kBall);
+        m_kMatch->SetMatchState(4);
+        ZrPlayerAiComponent* ai = ZrPlayerEntity::GetPlayerAiComponent(m_pKeeper);
+        ai->ReleaseBall();
+        const u32 saves = Keeper().GetSaveCount();
+        Keeper().ChangeTask(Task(TASK_CROSS_SAVE), false);
+        EXPECT_TRUE(Keeper().IsSaveOver(c.m_bCaught));
+        EXPECT_EQ(Keeper().GetSaveCount(), saves + (c.m_bTouched ? 1u : 0u));
+        EXPECT_EQ(m_kBall->GetOwnerPlayer() == m_pKeeper, c.m_bTouched && c.m_bCaught);
+        if (!c.m_bTouched) {
+            EXPECT_EQ(m_kBall->GetTranslation().m_fX, c.m_kBall.m_fX) << "the ball is left where it is";
+            EXPECT_NE(ai->GetBallAttachment(), Tasks::BallInHandsLabel());
+        }
+    }
+}
