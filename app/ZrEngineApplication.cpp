@@ -71,7 +71,7 @@ void SizeJobPoolByHook()
         ZR_LOG_ERROR("The engine's job pool could not be given %u workers (BTV_JOB_WORKERS).\n", count);
         return;
     }
-    std::printf("btv: the engine's job pool runs %u workers (BTV_JOB_WORKERS)\n", sluice->GetWorkerCount());
+    std::printf("btv jobs: the engine's job pool runs %u workers (BTV_JOB_WORKERS)\n", sluice->GetWorkerCount());
 }
 
 // The names scripts call, as registered.
