@@ -505,7 +505,15 @@ def play_match_day(day, device):
                     "next-day")
     if tip_shown(rows):
         if BY_KEYS:
-            device.press("back")
+            # The box is drawn a few frames before it reads keys: a press it has not read is pressed again, and only
+            # while the box still shows after the game's own wait, so no press reaches the grounds behind it.
+            for attempt in range(6):
+                device.press("back")
+                game_wait(2)
+                rows = shot("next-day-tip-%d" % attempt)
+                if not tip_shown(rows):
+                    break
+                print("the tip still shows after Escape %d" % (attempt + 1), flush=True)
             rows = wait_for("the HUD of the next day after Escape closed the tip",
                             lambda r: not tip_shown(r) and hud_shown(r), 120, "next-day-hud")
         else:
