@@ -17,6 +17,7 @@
 #include "scene/ZrTransform.h"
 #include "scene/ZrUpdateContext.h"
 #include "tests/ZrObjectModelTestSupport.h"
+#include "tests/ZrReplayMatchLevel.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
 #include "tests/ZrTestMatchDay.h"
 
@@ -54,27 +55,12 @@ protected:
         ZrReplayTimeLineManager::Create();
         m_pLines = ZrReplayTimeLineManager::Instance();
         // As the match screen makes it: the keeper of the time lines joins before the activity does.
-        m_kLevel = new ZrLevel();
-        m_kActivity = new ZrMatchActivity();
-        m_kLineKeeper = new ZrReplayTimeLineManagerComponent();
-        ASSERT_TRUE(m_kActivity->AttachComponent(m_kLineKeeper.Get()));
-        ASSERT_TRUE(m_kLevel->AttachActivity(m_kActivity.Get()));
-        ASSERT_EQ(m_kLineKeeper->GetActivity(), m_kActivity.Get());
         m_kBall = new ScriptedBall();
-        m_kBall->SetName(ZrString8("Ball"));
-        ZrRefPtr<ZrSceneObject> object(new ZrSceneObject());
-        ZrRefPtr<ZrSceneObject::Descriptor> descriptor(new ZrSceneObject::Descriptor());
-        ASSERT_TRUE(object->StreamInit(descriptor.Get(), nullptr));
-        ASSERT_TRUE(m_kBall->SetSceneObject(object.Get()));
-        m_kBallLine = new ZrReplayTimeLineComponent();
-        m_kBallLine->SetTimeLineType(ZrReplayTimeLineComponent::TIME_LINE_TRANSFORM);
-        ASSERT_TRUE(m_kBall->AttachComponent(m_kBallLine.Get()));
-        ASSERT_TRUE(m_kActivity->AttachEntity(m_kBall.Get()));
-        if (!m_kBallLine->GetInterface())
-            m_kBallLine->StartTimeLine();
+        ZrBuildReplayMatchLevel(m_kLevel, m_kActivity, m_kLineKeeper, *m_kBall, m_kBallLine, m_kReplays);
+        if (HasFatalFailure())
+            return;
+        ASSERT_EQ(m_kLineKeeper->GetActivity(), m_kActivity.Get());
         ASSERT_NE(m_kBallLine->GetInterface(), nullptr);
-        m_kReplays = new ZrMatchReplayManager();
-        ASSERT_TRUE(m_kLevel->AttachComponent(m_kReplays.Get()));
         m_kStops.m_pEvents = ZrEventsManager::Instance();
         m_kStops.m_pEvents->Subscribe(&g_kEventGameMatchReplayStop, m_kStops.Delegate());
         ZrTestDispatchEvents();

@@ -14,6 +14,7 @@
 #include "tests/EnGameEffectsScope.h"
 #include "tests/EnOffscreenRenderer.h"
 #include "tests/EnTestEngineScope.h"
+#include "tests/ZrEffectDrawingFrame.h"
 
 #include <gtest/gtest.h>
 
@@ -41,40 +42,16 @@ protected:
     ~ZrFxaaEffectDrawingTest() override { ZrSettings::SetUintUnsafe("ZR_FXAA_QUALITY", 1); }
     // The game's effect files, reachable by name through the shader factory as the renderer manager makes them.
     bool LoadShaders() { return m_kEffects.Load((std::string(BTV_GAMEDATA_SOURCE_DIR) + "/Shaders").c_str()); }
-    EnSourceTexture* Scene()
-    {
-        m_spPattern = new EnPixelData(WIDTH, HEIGHT, EnPixelFormat::RGBA32, 1, 1);
-        for (u32 y = 0; y < HEIGHT; ++y)
-            for (u32 x = 0; x < WIDTH; ++x) {
-                u8* p = m_spPattern->GetPixels(0) + (size_t(y) * WIDTH + x) * 4;
-                const u8 v = IsWhite(x, y) ? 255 : 0;
-                p[0] = p[1] = p[2] = v;
-                p[3] = 255;
-            }
-        const EnTexture::FormatPreferences prefs{EnTexture::LAYOUT_COLOR_32, EnTexture::ALPHA_FORMAT_SMOOTH,
-                                                 EnTexture::MIPMAP_NO};
-        return EnSourceTexture::Create(m_spPattern, prefs);
-    }
+    EnSourceTexture* Scene() { return ZrEffectDrawingFrame::MakePattern(m_spPattern, WIDTH, HEIGHT, IsWhite); }
     // The scene blitted into what the effect answers, then the effect's clicks, as slot 4 draws them.
     // Into the frame, or into the given texture's group, then copied into the frame; the frame is read back.
     EnPointer<EnPixelData> Draw(ZrFxaaEffect& effect, const char* shot, EnRenderTargetGroup* output = nullptr,
                                 EnRenderedTexture* outputTexture = nullptr)
     {
         EnDX9Renderer* renderer = m_kRenderer.Get();
-        EnPointer<EnSourceTexture> source = Scene();
-        EnRenderTargetGroup* input = effect.UpdateClicks(output ? output : renderer->GetDefaultRenderTargetGroup());
-        EnPointer<ZrPostProcessingClick> scene =
-            new ZrPostProcessingClick("Scene", EnSingleShaderMaterial::Create("Blit", false), 1.0f, 1.0f);
-        scene->SetTexture(0, source);
-        scene->SetRenderTargetGroup(input);
-        if (!input || !renderer->BeginFrame())
+        ZrEffectDrawingFrame frame;
+        if (!frame.DrawEffect(renderer, effect, Scene(), output))
             return nullptr;
-        scene->Render(1);
-        for (u32 i = 0; i < effect.GetClickCount(); ++i) {
-            EnRenderClick* click = effect.GetClick(i);
-            if (!click->GetValidator() || click->GetValidator()->ValidateClick(click, 1))
-                click->Render(1);
-        }
         if (outputTexture) {
             EnPointer<ZrPostProcessingClick> show =
                 new ZrPostProcessingClick("Show", EnSingleShaderMaterial::Create("Blit", false), 1.0f, 1.0f);
@@ -82,17 +59,7 @@ protected:
             show->SetRenderTargetGroup(renderer->GetDefaultRenderTargetGroup());
             show->Render(1);
         }
-        if (renderer->GetCurrentRenderTargetGroup() != renderer->GetDefaultRenderTargetGroup()) {
-            renderer->EndUsingRenderTargetGroup();
-            renderer->BeginUsingDefaultRenderTargetGroup(0);
-        }
-        EnPointer<EnPixelData> pixels = renderer->TakeScreenShot(nullptr, nullptr);
-        if (const char* dir = std::getenv("BTV_DX9_SHOT_DIR"))
-            renderer->SaveScreenShot((std::string(dir) + "/" + shot).c_str(), 1);
-        renderer->EndUsingRenderTargetGroup();
-        renderer->EndFrame();
-        renderer->DisplayFrame();
-        return pixels;
+        return ZrEffectDrawingFrame::Finish(renderer, shot);
     }
 
     EnTestEngineScope m_kEngine;

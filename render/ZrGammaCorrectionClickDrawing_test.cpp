@@ -9,6 +9,7 @@
 #include "tests/EnGameEffectsScope.h"
 #include "tests/EnOffscreenRenderer.h"
 #include "tests/EnTestEngineScope.h"
+#include "tests/ZrEffectDrawingFrame.h"
 
 #include <gtest/gtest.h>
 
@@ -38,13 +39,7 @@ protected:
         renderer->BeginUsingDefaultRenderTargetGroup(EnRenderer::CLEAR_ALL);
         click->Render(1);
         blendOpAfter = renderer->GetRenderStateCache()->GetRenderState(D3DRS_BLENDOP);
-        EnPointer<EnPixelData> pixels = renderer->TakeScreenShot(nullptr, nullptr);
-        if (const char* dir = std::getenv("BTV_DX9_SHOT_DIR"))
-            renderer->SaveScreenShot((std::string(dir) + "/" + shot).c_str(), 1);
-        renderer->EndUsingRenderTargetGroup();
-        renderer->EndFrame();
-        renderer->DisplayFrame();
-        return pixels;
+        return ZrEffectDrawingFrame::Finish(renderer, shot);
     }
 
     EnTestEngineScope m_kEngine;

@@ -38,6 +38,7 @@
 #include "screens/match/ZrGuiInterfaceTeamsPresentation.h"
 #include "screens/match/ZrMatchGuiManager.h"
 #include "scene/ZrUpdateContext.h"
+#include "tests/EnBenchVariedFrame.h"
 #include "tests/ZrClubGroundsFrame.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrTestBuildWorld.h"
@@ -47,7 +48,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -237,11 +237,7 @@ void BM_MatchPlayedFrameOnGL(benchmark::State& state)
     // Time only a frame that shows the match: a picture of one flat colour would time nothing.
     EnPointer<EnPixelData> shot(match.GetFrame()->Shoot("match_played_frame_bench",
                                                          [&match](bool display) { match.Step(true, display); }));
-    u32 varied = 0;
-    for (u32 y = 0; shot && y < shot->GetHeight(); y += 20)
-        for (u32 x = 0; x < shot->GetWidth(); x += 20)
-            varied += std::memcmp(shot->GetPixels() + (size_t(y) * shot->GetWidth() + x) * 4, shot->GetPixels(), 3) != 0;
-    if (varied < 100) {
+    if (!EnBenchFrameIsVaried(shot)) {
         state.SkipWithError("the frame shows one flat colour");
         return;
     }

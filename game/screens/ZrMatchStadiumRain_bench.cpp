@@ -11,12 +11,10 @@
 #include "scene/ZrSceneGraphNode.h"
 #include "scene/ZrSceneObject.h"
 #include "tests/EnBenchReferenceFrame.h"
+#include "tests/EnBenchVariedFrame.h"
 #include "tests/ZrClubGroundsFrame.h"
 
 #include <benchmark/benchmark.h>
-
-#include <cstddef>
-#include <cstring>
 
 namespace
 {
@@ -63,11 +61,7 @@ void BM_MatchStadiumRainFrameOnGL(benchmark::State& state)
     state.counters["particles"] = live;
     // A second renderer manager of one process draws one flat colour: time only a frame that shows the stadium.
     const EnPixelData* shot = frame.Shoot("match_stadium_rain_bench");
-    u32 varied = 0;
-    for (u32 y = 0; shot && y < shot->GetHeight(); y += 20)
-        for (u32 x = 0; x < shot->GetWidth(); x += 20)
-            varied += std::memcmp(shot->GetPixels() + (size_t(y) * shot->GetWidth() + x) * 4, shot->GetPixels(), 3) != 0;
-    if (varied < 100) {
+    if (!EnBenchFrameIsVaried(shot)) {
         state.SkipWithError("the frame shows one flat colour");
         return;
     }

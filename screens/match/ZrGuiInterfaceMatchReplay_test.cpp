@@ -23,6 +23,7 @@
 #include "scene/ZrUpdateContext.h"
 #include "tests/ZrGuiLayoutFixture.h"
 #include "tests/ZrObjectModelTestSupport.h"
+#include "tests/ZrReplayMatchLevel.h"
 #include "tests/ZrSceneTestSupport.h"
 #include "tests/ZrTestMatchDay.h"
 
@@ -102,25 +103,10 @@ protected:
     {
         MatchReplayBarTest::SetUp();
         ZrStartObjectModelForTests();
-        m_kLevel = new ZrLevel();
-        m_kActivity = new ZrMatchActivity();
-        m_kLineKeeper = new ZrReplayTimeLineManagerComponent();
-        ASSERT_TRUE(m_kActivity->AttachComponent(m_kLineKeeper.Get()));
-        ASSERT_TRUE(m_kLevel->AttachActivity(m_kActivity.Get()));
         m_kBall = new ZrEntity();
-        m_kBall->SetName(ZrString8("Ball"));
-        ZrRefPtr<ZrSceneObject> object(new ZrSceneObject());
-        ZrRefPtr<ZrSceneObject::Descriptor> descriptor(new ZrSceneObject::Descriptor());
-        ASSERT_TRUE(object->StreamInit(descriptor.Get(), nullptr));
-        ASSERT_TRUE(m_kBall->SetSceneObject(object.Get()));
-        m_kBallLine = new ZrReplayTimeLineComponent();
-        m_kBallLine->SetTimeLineType(ZrReplayTimeLineComponent::TIME_LINE_TRANSFORM);
-        ASSERT_TRUE(m_kBall->AttachComponent(m_kBallLine.Get()));
-        ASSERT_TRUE(m_kActivity->AttachEntity(m_kBall.Get()));
-        if (!m_kBallLine->GetInterface())
-            m_kBallLine->StartTimeLine();
-        m_kReplays = new ZrMatchReplayManager();
-        ASSERT_TRUE(m_kLevel->AttachComponent(m_kReplays.Get()));
+        ZrBuildReplayMatchLevel(m_kLevel, m_kActivity, m_kLineKeeper, *m_kBall, m_kBallLine, m_kReplays);
+        if (HasFatalFailure())
+            return;
         ZrTestDispatchEvents();
     }
     void TearDown() override

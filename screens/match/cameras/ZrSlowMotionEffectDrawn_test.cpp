@@ -8,14 +8,13 @@
 #include "engine/frame/EnDevImageConverter.h"
 #include "engine/frame/EnImageConverter.h"
 #include "engine/frame/EnPixelData.h"
-#include "engine/frame/EnRenderTargetGroup.h"
 #include "engine/frame/EnRenderedTexture.h"
 #include "engine/frame/EnSourceTexture.h"
-#include "engine/material/EnSingleShaderMaterial.h"
 #include "scene/ZrUpdateContext.h"
 #include "tests/EnGameEffectsScope.h"
 #include "tests/EnOffscreenRenderer.h"
 #include "tests/EnTestEngineScope.h"
+#include "tests/ZrEffectDrawingFrame.h"
 
 #include <gtest/gtest.h>
 
@@ -40,47 +39,17 @@ protected:
     bool LoadShaders() { return m_kEffects.Load((std::string(BTV_GAMEDATA_SOURCE_DIR) + "/Shaders").c_str()); }
     EnSourceTexture* Board()
     {
-        m_spBoard = new EnPixelData(SLOW_WIDTH, SLOW_HEIGHT, EnPixelFormat::RGBA32, 1, 1);
-        for (u32 y = 0; y < SLOW_HEIGHT; ++y)
-            for (u32 x = 0; x < SLOW_WIDTH; ++x) {
-                u8* p = m_spBoard->GetPixels(0) + (size_t(y) * SLOW_WIDTH + x) * 4;
-                p[0] = p[1] = p[2] = SlowMotionBoardWhite(x, y) ? 255 : 0;
-                p[3] = 255;
-            }
-        const EnTexture::FormatPreferences prefs{EnTexture::LAYOUT_COLOR_32, EnTexture::ALPHA_FORMAT_SMOOTH,
-                                                 EnTexture::MIPMAP_NO};
-        return EnSourceTexture::Create(m_spBoard, prefs);
+        return ZrEffectDrawingFrame::MakePattern(m_spBoard, SLOW_WIDTH, SLOW_HEIGHT, SlowMotionBoardWhite);
     }
     // The board into the effect's input, then every click of the effect that its validator lets draw, as the
     // post-processing stage draws them; the frame read back.
     EnPointer<EnPixelData> Draw(ZrSlowMotionEffect& effect, const char* shot)
     {
         EnDX9Renderer* renderer = m_kRenderer.Get();
-        EnPointer<EnSourceTexture> board = Board();
-        EnRenderTargetGroup* input = effect.UpdateClicks(renderer->GetDefaultRenderTargetGroup());
-        EnPointer<ZrPostProcessingClick> scene =
-            new ZrPostProcessingClick("Scene", EnSingleShaderMaterial::Create("Blit", false), 1.0f, 1.0f);
-        scene->SetTexture(0, board);
-        scene->SetRenderTargetGroup(input);
-        if (!input || !renderer->BeginFrame())
+        ZrEffectDrawingFrame frame;
+        if (!frame.DrawEffect(renderer, effect, Board()))
             return nullptr;
-        scene->Render(1);
-        for (u32 i = 0; i < effect.GetClickCount(); ++i) {
-            EnRenderClick* click = effect.GetClick(i);
-            if (!click->GetValidator() || click->GetValidator()->ValidateClick(click, 1))
-                click->Render(1);
-        }
-        if (renderer->GetCurrentRenderTargetGroup() != renderer->GetDefaultRenderTargetGroup()) {
-            renderer->EndUsingRenderTargetGroup();
-            renderer->BeginUsingDefaultRenderTargetGroup(0);
-        }
-        EnPointer<EnPixelData> pixels = renderer->TakeScreenShot(nullptr, nullptr);
-        if (const char* dir = std::getenv("BTV_DX9_SHOT_DIR"))
-            renderer->SaveScreenShot((std::string(dir) + "/" + shot).c_str(), 1);
-        renderer->EndUsingRenderTargetGroup();
-        renderer->EndFrame();
-        renderer->DisplayFrame();
-        return pixels;
+        return ZrEffectDrawingFrame::Finish(renderer, shot);
     }
     f64 Mean(EnPixelData* shot) const
     {
