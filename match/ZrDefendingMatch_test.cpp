@@ -13,7 +13,6 @@
 #include "match/ZrMatchActivity.h"
 #include "match/ZrPitchUtility.h"
 #include "match/ZrPlayerEntity.h"
-#include "match/ZrPlayerPositionComponent.h"
 #include "match/ZrTeamComponent.h"
 #include "match/players/ZrMatchPlayerStates.h"
 #include "match/players/ZrTackleDribblingComponent.h"
@@ -49,22 +48,6 @@ struct KeeperRun
     u32 m_uBadStateChanges = 0;
 };
 
-// Everybody but the one at his open-play place, facing the goal his side attacks.
-void PlaceForOpenPlay(ZrTestAnimatedMatch& game, const ZrPlayerEntity* except)
-{
-    for (u32 side = 0; side < 2; ++side) {
-        ZrTeamComponent& team = game.Team(side);
-        const f32 angle = team.GetAttackedGoal().m_fX > team.GetOwnGoal().m_fX ? 0.0f : 3.14159265f;
-        for (u32 i = 0; i < 11; ++i) {
-            ZrPlayerEntity* player = game.Player(side, i);
-            ZrPlayerPositionComponent* position = player->GetPositionComponent();
-            if (player != except && position->CalculateTargetPosition(&team))
-                player->SetTranslation(position->GetTarget());
-            player->SetRotationAngle(angle, 0.0f, 0.0f, 1.0f);
-        }
-    }
-}
-
 // Side 0's forward at the distance from the goal side 0 attacks, sideways by the offset, shoots at once.
 KeeperRun PlayShotAtKeeper(f32 distance, f32 offset, f32 seconds)
 {
@@ -85,7 +68,7 @@ KeeperRun PlayShotAtKeeper(f32 distance, f32 offset, f32 seconds)
     EXPECT_NE(keeper, nullptr);
     if (!keeper)
         return run;
-    PlaceForOpenPlay(game, shooter);
+    game.PlaceForOpenPlay(shooter);
     shooter->SetTranslation(ZrVec3(goal.m_fX - forward * distance, goal.m_fY + offset, 0.0f));
     // Nobody of the defending side but the keeper between the shooter and the goal.
     for (u32 i = 0; i < 11; ++i) {
@@ -187,7 +170,7 @@ TEST(DefendingMatchTest, AChallengedCarrierDribblesOnWithTheBallAndTheMarkersTac
     const f32 forward = own.GetAttackedGoal().m_fX > own.GetOwnGoal().m_fX ? 1.0f : -1.0f;
     ZrPlayerEntity* carrier = game.Player(0, 6);
     ZrPlayerEntity* marker = game.Player(1, 6);
-    PlaceForOpenPlay(game, carrier);
+    game.PlaceForOpenPlay(carrier);
     carrier->SetTranslation(ZrVec3(0.0f, 10.0f, 0.0f));
     marker->SetTranslation(ZrVec3(forward * 4.0f, 10.0f, 0.0f));
     marker->SetRotationAngle(forward > 0.0f ? 3.14159265f : 0.0f, 0.0f, 0.0f, 1.0f);

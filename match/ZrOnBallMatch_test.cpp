@@ -17,7 +17,6 @@
 #include "match/ZrMatchActivity.h"
 #include "match/ZrPitchUtility.h"
 #include "match/ZrPlayerEntity.h"
-#include "match/ZrPlayerPositionComponent.h"
 #include "match/ZrTeamComponent.h"
 #include "match/players/ZrMatchPlayerStates.h"
 #include "match/players/ai/ZrPlayerAiComponent.h"
@@ -95,17 +94,7 @@ OnBallOutcome PlayOnBall(u32 seed, const OnBallStart& start, f32 seconds)
     game.Team(start.m_uSide).SetInPossession(true);
     game.Team(1 - start.m_uSide).SetInPossession(false);
     match.SetMatchState(4);
-    for (u32 side = 0; side < 2; ++side) {
-        ZrTeamComponent& team = game.Team(side);
-        const f32 angle = team.GetAttackedGoal().m_fX > team.GetOwnGoal().m_fX ? 0.0f : 3.14159265f;
-        for (u32 i = 0; i < 11; ++i) {
-            ZrPlayerEntity* player = game.Player(side, i);
-            ZrPlayerPositionComponent* position = player->GetPositionComponent();
-            if (player != carrier && position->CalculateTargetPosition(&team))
-                player->SetTranslation(position->GetTarget());
-            player->SetRotationAngle(angle, 0.0f, 0.0f, 1.0f);
-        }
-    }
+    game.PlaceForOpenPlay(carrier);
     for (u32 side = 0; side < 2; ++side)
         for (u32 i = 0; i < 11; ++i)
             game.Player(side, i)->GetTasksComponent()->ChooseDefaultTask(false);

@@ -1,7 +1,7 @@
 // ZrTestAnimatedMatch: what the headless match tests with the generated animation database share: the database held
 // for the test's life (ZrTestAnimationDatabase), both sides placed in the 4-4-2, every player's and the ball's position
 // as bytes, a player's task name, and ZrTestAnimatedMatch, a frame set up so at a fixed step with its errors and
-// warnings logged since.
+// warnings logged since, which places everybody at his open-play place.
 #pragma once
 
 #include "platform/ZrTypes.h"
@@ -99,6 +99,21 @@ public:
     ZrPlayerEntity* Player(u32 side, u32 index) { return Match().GetTeam(side).m_kPlayers[index].Get(); }
     ZrHeadlessMatch& Frame() { return m_kFrame; }
     std::vector<u8> Positions() { return ZrTestMatchPositionBytes(Match()); }
+    // Everybody but the one at his open-play place, facing the goal his side attacks.
+    void PlaceForOpenPlay(const ZrPlayerEntity* except)
+    {
+        for (u32 side = 0; side < 2; ++side) {
+            ZrTeamComponent& team = Team(side);
+            const f32 angle = team.GetAttackedGoal().m_fX > team.GetOwnGoal().m_fX ? 0.0f : 3.14159265f;
+            for (u32 i = 0; i < 11; ++i) {
+                ZrPlayerEntity* player = Player(side, i);
+                ZrPlayerPositionComponent* position = player->GetPositionComponent();
+                if (player != except && position->CalculateTargetPosition(&team))
+                    player->SetTranslation(position->GetTarget());
+                player->SetRotationAngle(angle, 0.0f, 0.0f, 1.0f);
+            }
+        }
+    }
     std::string Errors() const { return ZrTestLogTextAfter(ZrLogger::ERROR, m_uLogStart); }
     std::string Warnings() const { return ZrTestLogTextAfter(ZrLogger::WARNING, m_uLogStart); }
 

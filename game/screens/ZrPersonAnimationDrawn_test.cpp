@@ -76,6 +76,20 @@ void StartGroundsWithPlayer(Frame& frame, ZrPersonEntity*& player)
     ASSERT_TRUE(player);
 }
 
+// The sequence manager and the grounds' frame for the test's life, started with the squad's first player.
+struct GroundsWithPlayer
+{
+    ZrSequenceManagerScope m_kSequences;
+    Frame m_kFrame;
+    ZrPersonEntity* m_pPlayer = nullptr;
+    // False when the test ends here: skipped without an OpenGL device, or failed.
+    bool Start()
+    {
+        StartGroundsWithPlayer(m_kFrame, m_pPlayer);
+        return !::testing::Test::IsSkipped() && !::testing::Test::HasFatalFailure();
+    }
+};
+
 // While it lives, the person's planner accepts being selected for dragging.
 struct AcceptingPlannerScope
 {
@@ -307,12 +321,11 @@ TEST(ZrPersonAnimationDrawn, APlayersSkinFollowsHisStanceAndThenHisRun)
 // texture, lit by the grounds' ambient light and sun, where the turned head bone carries it.
 TEST(ZrPersonAnimationDrawn, APlayersHeadTurnsToWhatHeLooksAtAndTheCameraThereSeesHisFace)
 {
-    ZrSequenceManagerScope sequences;
-    Frame frame;
-    ZrPersonEntity* player = nullptr;
-    StartGroundsWithPlayer(frame, player);
-    if (::testing::Test::IsSkipped() || ::testing::Test::HasFatalFailure())
+    GroundsWithPlayer grounds;
+    if (!grounds.Start())
         return;
+    Frame& frame = grounds.m_kFrame;
+    ZrPersonEntity* player = grounds.m_pPlayer;
     ZrPersonAnimationComponent* animation = player->GetAnimationComponent();
     ZrPersonAiComponent* ai = ZrPersonAiComponent::FindIn(player);
     ASSERT_TRUE(animation && animation->GetControllerManager() && ai);
@@ -374,12 +387,11 @@ TEST(ZrPersonAnimationDrawn, APlayersHeadTurnsToWhatHeLooksAtAndTheCameraThereSe
 // lands and stands in his stance on the ground where he was dropped, his figure shown there.
 TEST(ZrPersonAnimationDrawn, ALiftedPlayerHangsOverTheCursorAndStandsWhereHeIsDropped)
 {
-    ZrSequenceManagerScope sequences;
-    Frame frame;
-    ZrPersonEntity* player = nullptr;
-    StartGroundsWithPlayer(frame, player);
-    if (::testing::Test::IsSkipped() || ::testing::Test::HasFatalFailure())
+    GroundsWithPlayer grounds;
+    if (!grounds.Start())
         return;
+    Frame& frame = grounds.m_kFrame;
+    ZrPersonEntity* player = grounds.m_pPlayer;
     ZrPersonAnimationComponent* animation = player->GetAnimationComponent();
     ASSERT_TRUE(animation && animation->GetControllerManager());
     // The drag and drop the grounds' screen attaches to its level (its components file names it).
@@ -471,12 +483,11 @@ TEST(ZrPersonAnimationDrawn, ALiftedPlayerHangsOverTheCursorAndStandsWhereHeIsDr
 // there once he has landed.
 TEST(ZrPersonAnimationDrawn, APlayerDroppedBesideTheExerciseAreaIsPutDownOnItsOutlinePointNearestThePointer)
 {
-    ZrSequenceManagerScope sequences;
-    Frame frame;
-    ZrPersonEntity* player = nullptr;
-    StartGroundsWithPlayer(frame, player);
-    if (::testing::Test::IsSkipped() || ::testing::Test::HasFatalFailure())
+    GroundsWithPlayer grounds;
+    if (!grounds.Start())
         return;
+    Frame& frame = grounds.m_kFrame;
+    ZrPersonEntity* player = grounds.m_pPlayer;
     ZrPersonAnimationComponent* animation = player->GetAnimationComponent();
     ASSERT_TRUE(animation);
     const ZrEntity* south =

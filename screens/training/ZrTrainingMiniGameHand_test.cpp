@@ -102,6 +102,29 @@ protected:
         EXPECT_TRUE(m_kDefuse->OnExerciseEvent(m_aPlayers[0], HAND_READY));
         return m_kDefuse.Get();
     }
+    // The bomb's exercise, its root at the bomb, and a tips window on the level holding its tip; held in this
+    // order so that the window goes first.
+    struct BombTip
+    {
+        ZrTrainingDefuseBombComponent* m_pDefuse = nullptr;
+        ZrRefPtr<ZrEntity> m_kRoot;
+        ZrRefPtr<ZrTrainingExercise> m_kExercise;
+        ZrRefPtr<ZrGuiTrainingTips> m_kTips;
+    };
+    void OpenBombTip(BombTip& bomb)
+    {
+        bomb.m_pDefuse = OpenBomb();
+        bomb.m_kRoot = new ZrEntity();
+        ASSERT_TRUE(bomb.m_kRoot->SetSceneObject(ZrRefPtr<ZrModel>(new ZrModel()).Get()));
+        bomb.m_kRoot->SetTranslation(ZrVec3(10.0f, 0.0f, 0.0f));
+        bomb.m_kExercise = new ZrTrainingExercise(nullptr, Types::EXERCISE_TYPE_SUPERTRAINING_DEFUSE_BOMB, 1,
+                                                  Types::EXERCISE_LEVEL_SUPER, bomb.m_kRoot.Get(), bomb.m_pDefuse);
+        bomb.m_kTips = new ZrGuiTrainingTips();
+        bomb.m_kTips->SetLevel(m_kLevel.Get());
+        ZrGuiTrainingTips::TipRecord record;
+        record.m_kExercise = bomb.m_kExercise;
+        bomb.m_kTips->AddTip(record);
+    }
     // A range at (20, 0) with five silhouettes 2 m apart along +y, both players queued.
     ZrTestSilhouetteRange* OpenRange()
     {
@@ -389,17 +412,12 @@ TEST_F(MiniGameHandTest, TheCameraFramesThePlayableExerciseNearestWhereItLooks)
 
 TEST_F(MiniGameHandTest, TheTipsHandTakesTheDefuserTheLevelsCameraFramesAndClosingGivesHimBack)
 {
-    ZrTrainingDefuseBombComponent* defuse = OpenBomb();
-    ZrRefPtr<ZrEntity> root(new ZrEntity());
-    ASSERT_TRUE(root->SetSceneObject(ZrRefPtr<ZrModel>(new ZrModel()).Get()));
-    root->SetTranslation(ZrVec3(10.0f, 0.0f, 0.0f));
-    ZrRefPtr<ZrTrainingExercise> exercise(new ZrTrainingExercise(
-        nullptr, Types::EXERCISE_TYPE_SUPERTRAINING_DEFUSE_BOMB, 1, Types::EXERCISE_LEVEL_SUPER, root.Get(), defuse));
-    ZrRefPtr<ZrGuiTrainingTips> tips(new ZrGuiTrainingTips());
-    tips->SetLevel(m_kLevel.Get());
-    ZrGuiTrainingTips::TipRecord record;
-    record.m_kExercise = exercise;
-    tips->AddTip(record);
+    BombTip bomb;
+    OpenBombTip(bomb);
+    if (HasFatalFailure())
+        return;
+    ZrTrainingDefuseBombComponent* defuse = bomb.m_pDefuse;
+    const ZrRefPtr<ZrGuiTrainingTips>& tips = bomb.m_kTips;
     Hand::Input take;
     take.m_bTake = true;
     // The camera looking at the far end of the grounds: nothing is framed, nothing taken.
@@ -431,17 +449,13 @@ TEST_F(MiniGameHandTest, TheTipsHandTakesTheDefuserTheLevelsCameraFramesAndClosi
 // asks nothing.
 TEST_F(MiniGameHandTest, TheFramedExercisesTipOffersPlayWhichTakesHisPlayerAtTheNextUpdate)
 {
-    ZrTrainingDefuseBombComponent* defuse = OpenBomb();
-    ZrRefPtr<ZrEntity> root(new ZrEntity());
-    ASSERT_TRUE(root->SetSceneObject(ZrRefPtr<ZrModel>(new ZrModel()).Get()));
-    root->SetTranslation(ZrVec3(10.0f, 0.0f, 0.0f));
-    ZrRefPtr<ZrTrainingExercise> exercise(new ZrTrainingExercise(
-        nullptr, Types::EXERCISE_TYPE_SUPERTRAINING_DEFUSE_BOMB, 1, Types::EXERCISE_LEVEL_SUPER, root.Get(), defuse));
-    ZrRefPtr<ZrGuiTrainingTips> tips(new ZrGuiTrainingTips());
-    tips->SetLevel(m_kLevel.Get());
-    ZrGuiTrainingTips::TipRecord record;
-    record.m_kExercise = exercise;
-    tips->AddTip(record);
+    BombTip bomb;
+    OpenBombTip(bomb);
+    if (HasFatalFailure())
+        return;
+    ZrTrainingDefuseBombComponent* defuse = bomb.m_pDefuse;
+    const ZrRefPtr<ZrTrainingExercise>& exercise = bomb.m_kExercise;
+    const ZrRefPtr<ZrGuiTrainingTips>& tips = bomb.m_kTips;
     ZrRefPtr<ZrCamera> camera(new ZrCamera());
     camera->SetTranslation(ZrVec3(0.0f, 0.0f, 10.0f));
     camera->LookAt(ZrVec3(-60.0f, 0.0f, 0.0f));

@@ -641,58 +641,57 @@ bool ZrPlayerTasksComponent::RunIsInGoal()
     return true;
 }
 
-bool ZrPlayerTasksComponent::RunSave()
+namespace
 {
-    if (!m_pTeam || !m_pMatchActivity)
+// Before a save's own step: no match, the ball taken in his hands or at his feet, or his side on the ball, which
+// sends him back to his default task and his place in goal. True when the step is over.
+bool SaveEndsBeforeItsStep(ZrPlayerTasksComponent& tasks)
+{
+    ZrTeamComponent* team = tasks.GetTeam();
+    if (!team || !tasks.GetMatchActivity())
         return true;
     // The ball in his hands gives his side the ball, which ends the save below; at his feet he plays on.
-    if (HandleKeeperBallLabel())
+    if (tasks.HandleKeeperBallLabel())
         return true;
-    if (m_pTeam->IsInPossession()) {
-        ChooseDefaultTask(false);
-        PositionInGoal(true);
+    if (team->IsInPossession()) {
+        tasks.ChooseDefaultTask(false);
+        tasks.PositionInGoal(true);
         return true;
     }
-    const EGoalkeeperDecision decision = DecideGoalkeeperAction();
-    if (decision == GK_SAVE)
+    return false;
+}
+
+// The save goes on while the decision is still the one it runs; else the default task and the new decision.
+void KeepSaveWhileDecided(ZrPlayerTasksComponent& tasks, ZrPlayerTasksComponent::EGoalkeeperDecision kept)
+{
+    const ZrPlayerTasksComponent::EGoalkeeperDecision decision = tasks.DecideGoalkeeperAction();
+    if (decision == kept)
+        return;
+    tasks.ChooseDefaultTask(false);
+    tasks.DispatchGoalkeeperDecision(decision);
+}
+} // namespace
+
+bool ZrPlayerTasksComponent::RunSave()
+{
+    if (SaveEndsBeforeItsStep(*this))
         return true;
-    ChooseDefaultTask(false);
-    DispatchGoalkeeperDecision(decision);
+    KeepSaveWhileDecided(*this, GK_SAVE);
     return true;
 }
 
 bool ZrPlayerTasksComponent::RunSmotherSave()
 {
-    if (!m_pTeam || !m_pMatchActivity)
+    if (SaveEndsBeforeItsStep(*this))
         return true;
-    // The ball in his hands gives his side the ball, which ends the save below; at his feet he plays on.
-    if (HandleKeeperBallLabel())
-        return true;
-    if (m_pTeam->IsInPossession()) {
-        ChooseDefaultTask(false);
-        PositionInGoal(true);
-        return true;
-    }
-    const EGoalkeeperDecision decision = DecideGoalkeeperAction();
-    if (decision == GK_SMOTHER)
-        return true;
-    ChooseDefaultTask(false);
-    DispatchGoalkeeperDecision(decision);
+    KeepSaveWhileDecided(*this, GK_SMOTHER);
     return true;
 }
 
 bool ZrPlayerTasksComponent::RunCrossSave()
 {
-    if (!m_pTeam || !m_pMatchActivity)
+    if (SaveEndsBeforeItsStep(*this))
         return true;
-    // The ball in his hands gives his side the ball, which ends the save below; at his feet he plays on.
-    if (HandleKeeperBallLabel())
-        return true;
-    if (m_pTeam->IsInPossession()) {
-        ChooseDefaultTask(false);
-        PositionInGoal(true);
-        return true;
-    }
     ZrPlayerAiComponent* ai = m_pPlayer ? ZrPlayerEntity::GetPlayerAiComponent(m_pPlayer) : nullptr;
     if (!ai)
         return true;
@@ -703,10 +702,6 @@ bool ZrPlayerTasksComponent::RunCrossSave()
         ai->RequestCrossSave(catchIt, m_fSaveValue);
         return true;
     }
-    const EGoalkeeperDecision decision = DecideGoalkeeperAction();
-    if (decision == GK_CROSS_SAVE)
-        return true;
-    ChooseDefaultTask(false);
-    DispatchGoalkeeperDecision(decision);
+    KeepSaveWhileDecided(*this, GK_CROSS_SAVE);
     return true;
 }
