@@ -148,8 +148,9 @@ TEST(DefendingMatchTest, AShotOnTargetIsMetByTheKeepersSaveAndEndsCaughtParriedO
         EXPECT_TRUE(first.m_bSaveMovement) << "and his movement into a save";
         EXPECT_TRUE(first.m_uSaves > 0 || first.m_uGoals > 0 || first.m_uStopState != 4)
             << "the shot ended: saved, scored or out of play";
-        if (first.m_bCaught)
+        if (first.m_bCaught) {
             EXPECT_TRUE(first.m_bHeldState) << "a caught ball holds play";
+        }
         saves += first.m_uSaves;
         EXPECT_EQ(first.m_kErrors, "");
         EXPECT_EQ(first.m_uBadStateChanges, 0u);
