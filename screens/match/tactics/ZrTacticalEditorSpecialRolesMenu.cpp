@@ -1,4 +1,4 @@
-// ZrTacticalEditorSpecialRolesMenu: the captain and dead-ball takers page.
+// ZrTacticalEditorSpecialRolesMenu: four job slots over the working tactic's set-piece takers.
 #include "screens/match/tactics/ZrTacticalEditorSpecialRolesMenu.h"
 
 #include "core/ZrColor.h"
@@ -108,7 +108,7 @@ void ZrTacticalEditorSpecialRolesMenu::BindHandlers(bool bind)
 
 void ZrTacticalEditorSpecialRolesMenu::OnBack()
 {
-    // The substitutions page reuses this movie and expects its AutoPick button back.
+    // Show hid AutoPick; the substitutions page draws from the same movie and needs it.
     if (auto* pick = FindQuiet<ZrGuiButton>("AutoPick")) {
         pick->SetDisabled(false);
         pick->SetVisible(true);
@@ -243,7 +243,7 @@ void ZrTacticalEditorSpecialRolesMenu::SelectRoleRow(i32 row)
 
 void ZrTacticalEditorSpecialRolesMenu::HighlightRolePiece(i32 row, bool on)
 {
-    // A pinned token ignores highlight changes, so the selection shows through the ring colour.
+    // SetHighlight does nothing on a fixed token; its ring colour still marks the pick.
     ZrTacticalEditorPitch* pitch = GetEditor() ? GetEditor()->GetPitch() : nullptr;
     ZrMovableObject* token = pitch && row >= 0 ? pitch->GetPiece(RoleOfRow(row)) : nullptr;
     if (!token)
@@ -314,7 +314,7 @@ void ZrTacticalEditorSpecialRolesMenu::OnMouseWheel(f32 wheel)
 {
     if (!IsVisible() || m_bOverDetails || wheel == 0.0f)
         return;
-    // Moving the bar from code raises no position event, so the slots are refreshed here.
+    // SetPosition does not call OnScroll.
     const i32 first = std::clamp(m_iFirstRow + (wheel < 0.0f ? 1 : -1), 0, ROWS - SLOTS);
     if (first == m_iFirstRow)
         return;

@@ -1,4 +1,5 @@
-// ZrTacticalEditorSpecialRolesMenu: the tactical editor's captain and dead-ball takers page.
+// ZrTacticalEditorSpecialRolesMenu: the editor page where the manager hands out the armband and the free kicks,
+// corners, throw-ins and penalty, four jobs in view at a time.
 #pragma once
 
 #include "platform/ZrTypes.h"

@@ -1,4 +1,4 @@
-// ZrTacticalEditorSpecialRolesMenu driven through its real movie inside a squad's tactical editor.
+// The set-piece takers page on a small movie with its widgets, opened in a squad's editor.
 #include "screens/match/tactics/ZrTacticalEditorSpecialRolesMenu.h"
 
 #include "core/ZrColor.h"
@@ -133,7 +133,7 @@ protected:
 };
 } // namespace
 
-TEST_F(TacticalEditorSpecialRolesTest, RowOrderAndScrollLimit)
+TEST_F(TacticalEditorSpecialRolesTest, ScrollingRunsFromTheArmbandToTheThrowInsAndStopsThere)
 {
     OpenMenu(1);
     EXPECT_EQ(SlotRole(1), "ZR_GUI_TEAM_SPECIAL_ROLE_CAPTAIN");
@@ -151,7 +151,7 @@ TEST_F(TacticalEditorSpecialRolesTest, RowOrderAndScrollLimit)
     EXPECT_EQ(SlotRole(1), "ZR_GUI_TEAM_SPECIAL_ROLE_CAPTAIN");
 }
 
-TEST_F(TacticalEditorSpecialRolesTest, OnePlayerHoldsTwoRolesAndClearingTheSelectedSlotDeselectsIt)
+TEST_F(TacticalEditorSpecialRolesTest, AStrikerTakesPenaltiesAndFreeKicksAndTheCrossEmptiesHisSlot)
 {
     OpenMenu(1);
     Press(Widget<ZrGuiRadioButton>("playerSlotButton2"));
@@ -173,7 +173,7 @@ TEST_F(TacticalEditorSpecialRolesTest, OnePlayerHoldsTwoRolesAndClearingTheSelec
     EXPECT_TRUE(Widget<ZrGuiRadioButton>("CloseButton3")->IsDisabledFlag());
 }
 
-TEST_F(TacticalEditorSpecialRolesTest, CaptainLockedInMatchAndWheelIgnoredOverDetails)
+TEST_F(TacticalEditorSpecialRolesTest, DuringPlayTheArmbandStaysAndTheWheelLeavesTheSlotsAlone)
 {
     OpenMenu(2);
     const u32 captain = m_pMenu->GetRolePlayer(ZrFormationData::SET_PIECE_CAPTAIN);
@@ -193,7 +193,7 @@ TEST_F(TacticalEditorSpecialRolesTest, CaptainLockedInMatchAndWheelIgnoredOverDe
     EXPECT_EQ(m_pMenu->GetFirstRow(), 0);
 }
 
-TEST_F(TacticalEditorSpecialRolesTest, SelectedRowRecoloursItsTokenRing)
+TEST_F(TacticalEditorSpecialRolesTest, ThePickedSlotsTokenWearsTheSelectionColour)
 {
     ZrSettings::SetRgb("ZR_GAME_MOVABLE_OBJECT_MAIN_SELECTED_COLOR", ZrSettings::RIGHTS_MASK, ZrColor(1.0f, 0.5f, 0.0f));
     OpenMenu(1);
