@@ -19,10 +19,11 @@
 # circle in the selected colour),
 # the pointer on open grass and the right button binding the run there (his circle in the bound colour, the run's
 # arrow from him towards the point), Space handing it over (the charge bar down by the run's cost), then his circle
-# in the executing colour while the arrow from him to the point shortens as he runs; by the keys alone the arrows
-# bring the focus to the offside trap's button and Return runs that team command, which spends its charge; the
-# window's quit request then ends btv with 0. The run's world gives each circle state a colour of its own (all are
-# white by default) and a slow refill of the charge.
+# in the executing colour while the arrow from him to the point shortens as he runs; by the keys alone, in normal
+# play with the bar shown, the arrows bring the focus to the offside trap's button and Return runs that team
+# command, which spends its charge; the window's quit request then ends btv with 0. The run's world gives each
+# circle state a colour of its own (all are white by default) and a slow refill of the charge; each command is
+# given in play once the charge covers its cost, since a try given up after spending leaves less.
 # Screenshots go into the build tree as PNG files.
 # python3 ZrMatchCommandsWindowTest.py BTV WORLD GAMEDATA WORK
 import math
@@ -338,8 +339,7 @@ def road_attempt(attempt):
     """One try of the pointer's road from normal play; True when he carried the run out, False (logged) when this
     player's run could not be seen through (no arrow, no executing colour within the bound of shots, or the colour
     gone for good before the arrow shortened)."""
-    rows = wait_for("normal play before the pointer's try %d" % attempt, lambda r: bar_shown(r) and checked(r), 60,
-                    "pointer-normal-play")
+    rows = charge_for("the pointer's try %d" % attempt, RUN_COST, "pointer-normal-play")
     charge_before = charge_fraction(rows)
     print("pointer's try %d: the charge before it at %.3f" % (attempt, charge_before), flush=True)
     press("space")
@@ -550,6 +550,7 @@ PASS_ATTEMPTS = 8
 PASS_MATES = 8
 AT_BALL = 40
 CARRIER_RING = 20
+PASS_COST = 0.25
 
 
 def leave_pass_try(attempt, why):
@@ -602,7 +603,7 @@ def pad_pass():
     him (the context command there): the passer's circle in the bound colour. B leaves command mode, handing the
     pass over."""
     for attempt in range(1, PASS_ATTEMPTS + 1):
-        wait_for("normal play before the pad's pass", lambda r: bar_shown(r) and checked(r), 60, "pad-pass-normal")
+        charge_for("the pad's pass, try %d" % attempt, PASS_COST, "pad-pass-normal")
         # The newest traced frame (not an older one read late) shows a player of the user's team with the ball.
         lines = trace_lines()
         wait_trace("the user's team holding the ball in play before the pad's pass, try %d" % attempt,
@@ -726,13 +727,99 @@ def mouse_road():
     fail("in %d tries by the pointer no player carried his bound run out (arrow and executing colour)" %
          ROAD_ATTEMPTS)
 
+# The match state of open play; a restart or a goal hides the bar (its interface gives the keys to the match HUD's
+# buttons meanwhile) until play is open again.
+OPEN_PLAY = 4
+# Left presses made with the bar shown: the bar holds ten nodes that take the focus (the eight buttons and the
+# play/pause box among them), so from wherever the focus stands the leftmost pressable button is within reach.
+FOCUS_PRESSES = 12
+# How long a road waits in play for the charge to refill to a command's cost, at this run's cooldown.
+CHARGE_WAIT = 300
+
+
+def in_play(rows):
+    """Normal play: the bar shown with its play/pause box checked."""
+    return bar_shown(rows) and checked(rows)
+
+
+def back_in_play(what, name):
+    """Normal play with the bar shown, waited on the match trace when play has stopped (a restart or a goal hides the
+    bar; a goal's replay loops until the menu key ends it); the shot of the bar."""
+    rows = shot(name)
+    if in_play(rows):
+        return rows
+    lines = trace_lines()
+    print("%s: play stopped (%s); waiting for open play" % (what, lines[-1] if lines else "no trace line"), flush=True)
+    wait_trace("open play again for %s" % what, lambda l: l.state == PLAYING and l.code == OPEN_PLAY, 300, name,
+               len(lines))
+    return wait_for("the bar in normal play for %s" % what, in_play, 60, name)
+
+
+def charge_for(what, cost, name):
+    """Normal play with the charge covering the cost: a try given up after spending its charge leaves less for the
+    next step, and the charge refills in play at this run's cooldown. The shot of the bar."""
+    back_in_play(what, name)
+    rows = wait_for("the charge covering the %.2f of %s" % (cost, what),
+                    lambda r: in_play(r) and charge_fraction(r) >= cost + 0.01, CHARGE_WAIT, name)
+    print("%s: the charge at %.3f covers its %.2f" % (what, charge_fraction(rows), cost), flush=True)
+    return rows
+
+
+def keys_road():
+    """By the keys alone: the arrows move the focus along the bar's buttons (over the match HUD's, which are the
+    pointer's) to the offside trap's (slot 0), and Return runs that team command, which spends its charge. The
+    button takes the focus only while it can be pressed: in normal play, with the bar shown and the charge covering
+    its cost. A press under which play stopped does not count: the HUD took it."""
+    rows = charge_for("the offside trap by the keys", OFFSIDE_COST, "keys-normal-play")
+    if states(rows)[0] != "on":
+        fail("the offside trap's button cannot be pressed with the charge at %.3f: %s" %
+             (charge_fraction(rows), states(rows)))
+    presses, focus = 0, None
+    limit = guard(300)
+    while presses < FOCUS_PRESSES and focus != 0:
+        press("Left")
+        settle(frames=5)
+        rows = shot("focus")
+        if not in_play(rows):
+            if limit.expired():
+                fail("play kept stopping under the keys' arrows (%s)" % limit.tell())
+            back_in_play("the keys' next arrow", "keys-normal-play")
+            continue
+        presses += 1
+        focus = focused_slot(rows)
+    if focus != 0:
+        lines = trace_lines()
+        fail("%d arrows with the bar shown did not bring the keys' focus to the offside trap's button (focus on %s; "
+             "the buttons %s, the charge %.3f; traced %s)" % (presses, focus, states(rows), charge_fraction(rows),
+                                                              lines[-1] if lines else "no trace line"))
+    print("%d arrows brought the keys' focus to the offside trap's button" % presses, flush=True)
+    spent = charge_fraction(rows)
+    for _ in range(3):
+        press("Return")
+        rows = wait_for("the offside trap run by Return, its charge spent (or play stopped)",
+                        lambda r: not in_play(r) or charge_fraction(r) < spent - 0.1, 60, "offside-trap")
+        if not in_play(rows):
+            rows = back_in_play("the offside trap by Return", "offside-trap")
+        if charge_fraction(rows) < spent - 0.1:
+            print("Return ran the offside trap: the charge from %.3f to %.3f" % (spent, charge_fraction(rows)),
+                  flush=True)
+            return
+        # Play stopped under Return before the bar took it: the focus stays on the button for the next one.
+        if focused_slot(rows) != 0:
+            fail("the keys' focus left the offside trap's button while play stopped (focus on %s)" %
+                 focused_slot(rows))
+    fail("Return did not run the offside trap: play stopped under each of three")
+
+
 try:
     if len(set(ICONS)) != 8:
         fail("the command strip's eight frames are not eight colours: %s" % ICONS)
     settings = {"ZR_GAME_MATCH_COMMANDS_SPOT_COLOR_" + state: ("rgb", " ".join("%g" % v for v in rgb))
                 for state, rgb in SPOT_COLOURS.items()}
-    # The charge refills slowly (over 3000 s of play rather than 10), so that what a command spent stays to be read.
-    settings["ZR_MATCH_COMMANDS_COOLDOWN_SEC"] = ("float", "3000")
+    # The charge refills slowly (over 450 s of play rather than 10), so that what a command spent stays to be read
+    # (a pointer's try reads it a few seconds of play apart), yet what a try given up spent comes back within about
+    # a minute of play for the next step (command mode holds the refill).
+    settings["ZR_MATCH_COMMANDS_COOLDOWN_SEC"] = ("float", "450")
     settings["ZR_GAME_MATCH_TRACE_FILE"] = ("ucs2", TRACE)
     # Command mode's slow-motion blur stays at nothing and mixes in no still, so that the circles keep the colours
     # the road reads (the effect's own drawing tests check the blur).
@@ -777,22 +864,7 @@ try:
     pad_road()
     pad_pass()
     mouse_road()
-    # By the keys alone: the arrows move the focus along the bar's buttons (over the match HUD's, which are the
-    # pointer's) to the offside trap's (slot 0), and Return runs that team command, which spends its charge.
-    for _ in range(12):
-        press("Left")
-        settle(frames=5)
-        rows = shot("focus")
-        if focused_slot(rows) == 0:
-            break
-    if focused_slot(rows) != 0:
-        fail("the arrows did not bring the keys' focus to the offside trap's button (focus on %s)" % focused_slot(rows))
-    print("the arrows brought the keys' focus to the offside trap's button", flush=True)
-    press("Return")
-    spent = charge_fraction(rows)
-    wait_for("the offside trap run by Return, its charge spent",
-             lambda r: bar_shown(r) and charge_fraction(r) < spent - 0.1, 60, "offside-trap")
-    print("Return ran the offside trap: the charge fell", flush=True)
+    keys_road()
     end_session()
     print("passed: screenshots in %s" % WORK, flush=True)
 finally:
