@@ -730,8 +730,8 @@ def mouse_road():
 # The match state of open play; a restart or a goal hides the bar (its interface gives the keys to the match HUD's
 # buttons meanwhile) until play is open again.
 OPEN_PLAY = 4
-# Left presses made with the bar shown: the bar holds ten nodes that take the focus (the eight buttons and the
-# play/pause box among them), so from wherever the focus stands the leftmost pressable button is within reach.
+# Left presses made with the bar shown: nine of its nodes take the focus (the eight buttons and the play/pause box),
+# so from wherever the focus stands the leftmost pressable button is within reach.
 FOCUS_PRESSES = 12
 # How long a road waits in play for the charge to refill to a command's cost, at this run's cooldown.
 CHARGE_WAIT = 300
