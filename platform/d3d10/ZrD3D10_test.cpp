@@ -10,6 +10,8 @@
 #include <GL/glcorearb.h>
 
 #include <array>
+#include <dirent.h>
+#include <fstream>
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
@@ -1504,6 +1506,33 @@ TEST_P(ZrD3D10FrameTest, WhatAnotherThreadLetsGoIsDeletedOnTheDevicesOwnThread)
     for (IUnknown* o : std::initializer_list<IUnknown*>{rtv, target, raster, secondView, secondMap, cb, secondVb,
                                                          layout, second, vs, psCode, vsCode})
         o->Release();
+}
+
+// The tests' software renderer draws on the thread that calls it: a drawing thread of its own could still write into a
+// frame's fence after the caller had freed it (a heap a later allocation found corrupted).
+TEST_P(ZrD3D10FrameTest, TheSoftwareRendererRunsNoDrawingThreadOfItsOwn)
+{
+    ID3D10Texture2D* target = Texture(4, 4, DXGI_FORMAT_R8G8B8A8_UNORM, D3D10_USAGE_DEFAULT, D3D10_BIND_RENDER_TARGET, 0);
+    ID3D10RenderTargetView* rtv = nullptr;
+    ASSERT_EQ(S_OK, m_pDevice->CreateRenderTargetView(target, nullptr, &rtv));
+    const float grey[4] = {0.5f, 0.5f, 0.5f, 1};
+    m_pDevice->ClearRenderTargetView(rtv, grey);
+    EXPECT_EQ(0xFF808080u, Pixel(target, 3, 3));
+    std::vector<std::string> drawing;
+    if (DIR* tasks = opendir("/proc/self/task"))
+    {
+        while (dirent* task = readdir(tasks))
+        {
+            std::ifstream comm(std::string("/proc/self/task/") + task->d_name + "/comm");
+            std::string name;
+            if (task->d_name[0] != '.' && std::getline(comm, name) && name.rfind("llvmpipe", 0) == 0)
+                drawing.push_back(name);
+        }
+        closedir(tasks);
+    }
+    EXPECT_TRUE(drawing.empty()) << drawing.size() << " drawing threads, the first " << drawing.front();
+    rtv->Release();
+    target->Release();
 }
 
 // A cube of six 2 x 2 faces, each texel its own colour, sampled by direction: each of the 24 columns of the target
