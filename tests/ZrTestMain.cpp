@@ -35,10 +35,10 @@ int main(int argc, char** argv)
 {
     // Tests never show a window or a message box, display or not: SDL's driver that shows nothing.
     ZrPlatformSetEnvironment("SDL_VIDEODRIVER", "dummy");
-    // ctest gives a unit test one slot: the software renderer draws on one thread, not on one per core in every
-    // drawn test beside the others at once.
+    // ctest gives a unit test one slot: the software renderer draws on the test's own thread, with no threads of its
+    // own, which may write into a frame's fence after the test's thread has freed it.
     if (!ZrPlatformGetEnvironment("LP_NUM_THREADS"))
-        ZrPlatformSetEnvironment("LP_NUM_THREADS", "1");
+        ZrPlatformSetEnvironment("LP_NUM_THREADS", "0");
     // Earlier tests of one process leave threads running (the core's workers, timers): a forked death-test child
     // could wait for a lock or a join that no copied thread will ever give. The child runs the binary afresh.
     // Fixtures whose child must see the parent's set-up (the crash tests) ask for the fast style themselves.

@@ -427,6 +427,11 @@ try:
     inside_panel(rows, "modifyMainClip", "team hub")
     # The club's crest stands on his right at his chest's height, in the 2D crest's colours (its field drawn nowhere
     # before: a code's shape past the logo's eight slabs showed none, and the logo's light left it nearly black).
+    # The crest's movie draws the club's code into its picture on frames of its own: on a slow machine the first
+    # frames of the hub showed it still in another look, with the footballer already dressed.
+    if crest_beside(rows, field)[0] < 150:
+        rows = wait_for("crest in its field's colour %s beside the footballer on the team hub" % (field,),
+                        lambda r: crest_beside(r, field)[0] >= 150, 30, "hub-crest")
     n, middle, top, bottom, left, right = figure(rows)
     count, crest_x, crest_y = crest_beside(rows, field)
     print("team hub: %d points of the crest's field %s right of him, about (%.0f, %.0f)" % (count, field, crest_x,

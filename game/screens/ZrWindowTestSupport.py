@@ -48,10 +48,30 @@ def fail(text):
     if "log" in globals():
         try:
             with open(log.name, errors="replace") as lines:
-                print("the end of btv's log:\n" + "".join(lines.readlines()[-40:]), flush=True)
+                every = lines.readlines()
+            print("the end of btv's log:\n" + "".join(every[-40:]), flush=True)
+            print_crash_frames(every)
         except OSError:
             pass
     raise SystemExit(1)
+
+
+def print_crash_frames(lines):
+    """btv's own frames of a crash its log tells ("btv(+0x...)"), named with their files and lines by addr2line from
+    the build's binary, so that a crash seen once on another machine tells where it stood; nothing when the log tells
+    no crash or addr2line is missing."""
+    crashed = [i for i, line in enumerate(lines) if line.startswith("btv: crashed with signal")]
+    if not crashed or not shutil.which("addr2line"):
+        return
+    offsets = re.findall(r"btv\(\+(0x[0-9a-f]+)\)", "".join(lines[crashed[-1]:]))
+    if not offsets:
+        return
+    # A frame's address is its return address: the call stands a byte before it.
+    calls = ["0x%x" % (int(o, 16) - 1) for o in offsets]
+    found = subprocess.run(["addr2line", "-C", "-f", "-i", "-p", "-e", BTV] + calls, capture_output=True, text=True,
+                           timeout=120)
+    if found.returncode == 0 and found.stdout.strip():
+        print("btv's frames of the crash:\n" + found.stdout, flush=True)
 
 
 def print_stacks(pid):

@@ -13,6 +13,7 @@
 #include <GL/glcorearb.h>
 
 #include <algorithm>
+#include <atomic>
 #include <iterator>
 #include <cctype>
 #include <cstdint>
@@ -233,6 +234,7 @@ public:
 
     void DoClearTarget(ZrD3D10TargetView* view, const float color[4]) override
     {
+        TakeReleases();
         ZrD3D10Texture* t = view->Texture();
         D3D10_RENDER_TARGET_VIEW_DESC d;
         view->GetDesc(&d);
@@ -252,6 +254,7 @@ public:
     }
     void DoClearDepth(ZrD3D10DepthView* view, UINT flags, float depth, UINT8 stencil) override
     {
+        TakeReleases();
         ZrD3D10Texture* t = view->Texture();
         if (!Realize(t))
         {
@@ -277,6 +280,7 @@ public:
 
     void SyncToMemory(ZrD3D10Texture* t) override
     {
+        TakeReleases();
         if (!t->m_bGpuNewer || !t->m_uGlTexture || !MakeCurrent())
             return;
         const GlFormat f = GlFormatOf(t->Desc().Format);
@@ -297,17 +301,16 @@ public:
         t->m_bMemoryNewer = false;
     }
 
+    // GL objects and the device's own tables are touched on the context's thread only: what another thread lets go
+    // waits there for the context's next clear, draw, read-back or present.
     void TextureGone(ZrD3D10Texture* t) override
     {
         if (!t->m_uGlTexture)
             return;
-        // The name may come back for another texture: the draw framebuffer attaches that one anew.
-        for (DrawPoint& point : m_akDrawPoints)
-            if (point.m_uTexture == t->m_uGlTexture)
-                point = DrawPoint{~0u, -1, -1};
-        // GL objects go on the context's thread only; elsewhere the name is left to the context's end.
-        if (std::this_thread::get_id() == m_kThread && MakeCurrent())
-            glDeleteTextures(1, &t->m_uGlTexture);
+        if (OnThread())
+            DeleteTexture(t->m_uGlTexture);
+        else
+            Leave(&Releases::m_kTextures, GLuint(t->m_uGlTexture));
         t->m_uGlTexture = 0;
     }
 
@@ -315,9 +318,13 @@ public:
     {
         if (!b->m_uGlBuffer)
             return;
-        // As with textures: on the context's thread only, elsewhere the store stays to the context's end.
-        if (std::this_thread::get_id() == m_kThread && MakeCurrent())
-            glDeleteBuffers(1, &b->m_uGlBuffer);
+        if (OnThread())
+        {
+            if (MakeCurrent())
+                glDeleteBuffers(1, &b->m_uGlBuffer);
+        }
+        else
+            Leave(&Releases::m_kBuffers, GLuint(b->m_uGlBuffer));
         b->m_uGlBuffer = 0;
     }
 
@@ -327,27 +334,15 @@ public:
     {
         if (programType != ZR_D3DX_PROGRAM_VERTEX && programType != ZR_D3DX_PROGRAM_PIXEL)
             return;
-        const bool vertex = programType == ZR_D3DX_PROGRAM_VERTEX;
-        const bool here = std::this_thread::get_id() == m_kThread;
-        for (auto it = m_kPrograms.begin(); it != m_kPrograms.end();)
-        {
-            if ((vertex ? it->first.first : it->first.second) != serial)
-            {
-                ++it;
-                continue;
-            }
-            if (here && it->second.m_uId && MakeCurrent())
-            {
-                // A program still in use would live on until the next draw; every draw names its own.
-                glUseProgram(0);
-                glDeleteProgram(it->second.m_uId);
-            }
-            it = m_kPrograms.erase(it);
-        }
+        if (OnThread())
+            DropPrograms(programType == ZR_D3DX_PROGRAM_VERTEX, serial);
+        else
+            Leave(&Releases::m_kShaders, std::pair<bool, u64>(programType == ZR_D3DX_PROGRAM_VERTEX, serial));
     }
 
     void DoPresent(ZrD3D10SwapChain* chain, UINT syncInterval) override
     {
+        TakeReleases();
         HWND window = chain->Desc().OutputWindow;
         auto* sdl = window ? static_cast<SDL_Window*>(ZrPlatformGetNativeWindow(window)) : nullptr;
         ZrD3D10Texture* back = chain->Buffer();
@@ -394,6 +389,7 @@ public:
 
     void DoDraw(const ZrD3D10DrawCall& draw) override
     {
+        TakeReleases();
         ZrD3D10VertexShader* vs = BoundVertexShader();
         if (!vs || !MakeCurrent())
             return;
@@ -471,6 +467,67 @@ private:
         if (SDL_GL_GetCurrentContext() != m_kGl.m_pContext || SDL_GL_GetCurrentWindow() != m_kGl.m_pWindow)
             SDL_GL_MakeCurrent(m_kGl.m_pWindow, m_kGl.m_pContext);
         return true;
+    }
+    bool OnThread() const { return std::this_thread::get_id() == m_kThread; }
+
+    // What other threads let go, for the context's thread to delete.
+    struct Releases
+    {
+        std::vector<GLuint> m_kTextures, m_kBuffers;
+        std::vector<std::pair<bool, u64>> m_kShaders; // (vertex, serial)
+    };
+    template <class T>
+    void Leave(std::vector<T> Releases::*list, T what)
+    {
+        std::lock_guard<std::mutex> lock(m_kReleasesLock);
+        (m_kReleases.*list).push_back(what);
+        m_bReleasesWaiting.store(true);
+    }
+    // The releases other threads left, deleted here; on the context's thread, before a call looks anything up.
+    void TakeReleases()
+    {
+        if (!m_bReleasesWaiting.load() || !OnThread())
+            return;
+        Releases taken;
+        {
+            std::lock_guard<std::mutex> lock(m_kReleasesLock);
+            std::swap(taken, m_kReleases);
+            m_bReleasesWaiting.store(false);
+        }
+        for (GLuint texture : taken.m_kTextures)
+            DeleteTexture(texture);
+        if (!taken.m_kBuffers.empty() && MakeCurrent())
+            glDeleteBuffers(GLsizei(taken.m_kBuffers.size()), taken.m_kBuffers.data());
+        for (const auto& shader : taken.m_kShaders)
+            DropPrograms(shader.first, shader.second);
+    }
+    void DeleteTexture(GLuint texture)
+    {
+        // The name may come back for another texture: the draw framebuffer attaches that one anew.
+        for (DrawPoint& point : m_akDrawPoints)
+            if (point.m_uTexture == texture)
+                point = DrawPoint{~0u, -1, -1};
+        if (MakeCurrent())
+            glDeleteTextures(1, &texture);
+    }
+    // The programs linked with the shader of this serial.
+    void DropPrograms(bool vertex, u64 serial)
+    {
+        for (auto it = m_kPrograms.begin(); it != m_kPrograms.end();)
+        {
+            if ((vertex ? it->first.first : it->first.second) != serial)
+            {
+                ++it;
+                continue;
+            }
+            if (it->second.m_uId && MakeCurrent())
+            {
+                // A program still in use would live on until the next draw; every draw names its own.
+                glUseProgram(0);
+                glDeleteProgram(it->second.m_uId);
+            }
+            it = m_kPrograms.erase(it);
+        }
     }
 
     // The texture's GL form, made and filled from memory when memory is newer; false for what stays in memory.
@@ -1009,6 +1066,9 @@ private:
 
     GlWindow m_kGl;
     std::thread::id m_kThread = std::this_thread::get_id();
+    std::mutex m_kReleasesLock;
+    Releases m_kReleases;
+    std::atomic<bool> m_bReleasesWaiting{false};
     GLuint m_uVao = 0;
     std::map<std::pair<u64, u64>, Program> m_kPrograms;
     std::map<std::string, GLuint> m_kSamplers;

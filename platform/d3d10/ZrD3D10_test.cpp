@@ -10,12 +10,15 @@
 #include <GL/glcorearb.h>
 
 #include <array>
+#include <dirent.h>
+#include <fstream>
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 #include <memory>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -1380,6 +1383,156 @@ TEST_P(ZrD3D10FrameTest, AStripDrawsWithItsConstantsTextureAndSampler)
     for (IUnknown* o : std::initializer_list<IUnknown*>{rtv, target, raster, point, bcView, bc, mapView, map, cb, vb,
                                                          layout, ps, vs, psCode, vsCode})
         o->Release();
+}
+
+// A shader, a texture and a vertex buffer let go on another thread (a loader's) leave their OpenGL objects alone
+// there: the device's own thread deletes them at its next call, and the device draws on. The recording device has no
+// OpenGL objects and draws on alike.
+TEST_P(ZrD3D10FrameTest, WhatAnotherThreadLetsGoIsDeletedOnTheDevicesOwnThread)
+{
+    ID3D10Blob* vsCode = CompileText(DRAW_VS, "vs_4_0");
+    ID3D10Blob* psCode = CompileText(DRAW_PS, "ps_4_0");
+    ASSERT_TRUE(vsCode && psCode);
+    ID3D10VertexShader* vs = nullptr;
+    ID3D10PixelShader* ps = nullptr;
+    ID3D10PixelShader* second = nullptr;
+    ASSERT_EQ(S_OK, m_pDevice->CreateVertexShader(vsCode->GetBufferPointer(), vsCode->GetBufferSize(), &vs));
+    ASSERT_EQ(S_OK, m_pDevice->CreatePixelShader(psCode->GetBufferPointer(), psCode->GetBufferSize(), &ps));
+    ASSERT_EQ(S_OK, m_pDevice->CreatePixelShader(psCode->GetBufferPointer(), psCode->GetBufferSize(), &second));
+    const D3D10_INPUT_ELEMENT_DESC elements[] = {
+        {"POSITION", 0, DXGI_FORMAT_R32G32_FLOAT, 0, 0, D3D10_INPUT_PER_VERTEX_DATA, 0},
+        {"COLOR", 0, DXGI_FORMAT_R8G8B8A8_UNORM, 0, D3D10_APPEND_ALIGNED_ELEMENT, D3D10_INPUT_PER_VERTEX_DATA, 0}};
+    ID3D10InputLayout* layout = nullptr;
+    ASSERT_EQ(S_OK, m_pDevice->CreateInputLayout(elements, 2, vsCode->GetBufferPointer(), vsCode->GetBufferSize(),
+                                                 &layout));
+    struct Vertex
+    {
+        float x, y;
+        u32 color;
+    };
+    const Vertex strip[] = {{-1, 1, 0xFFFFFFFF}, {1, 1, 0xFFFFFFFF}, {-1, -1, 0xFFFFFFFF}, {1, -1, 0xFFFFFFFF}};
+    D3D10_BUFFER_DESC vbDesc{sizeof strip, D3D10_USAGE_DEFAULT, D3D10_BIND_VERTEX_BUFFER, 0, 0};
+    D3D10_SUBRESOURCE_DATA vbData{strip, 0, 0};
+    ID3D10Buffer* vb = nullptr;
+    ID3D10Buffer* secondVb = nullptr;
+    ASSERT_EQ(S_OK, m_pDevice->CreateBuffer(&vbDesc, &vbData, &vb));
+    ASSERT_EQ(S_OK, m_pDevice->CreateBuffer(&vbDesc, &vbData, &secondVb));
+    const float constants[8] = {1, 1, 1, 1, 0, 0, 0, 0};
+    D3D10_BUFFER_DESC cbDesc{sizeof constants, D3D10_USAGE_DEFAULT, D3D10_BIND_CONSTANT_BUFFER, 0, 0};
+    D3D10_SUBRESOURCE_DATA cbData{constants, 0, 0};
+    ID3D10Buffer* cb = nullptr;
+    ASSERT_EQ(S_OK, m_pDevice->CreateBuffer(&cbDesc, &cbData, &cb));
+    const u32 red = 0xFF0000FF, green = 0xFF00FF00;
+    D3D10_TEXTURE2D_DESC mapDesc{1, 1, 1, 1, DXGI_FORMAT_R8G8B8A8_UNORM, {1, 0}, D3D10_USAGE_IMMUTABLE,
+                                 D3D10_BIND_SHADER_RESOURCE, 0, 0};
+    D3D10_SUBRESOURCE_DATA redData{&red, 4, 0}, greenData{&green, 4, 0};
+    ID3D10Texture2D* map = nullptr;
+    ID3D10Texture2D* secondMap = nullptr;
+    ASSERT_EQ(S_OK, m_pDevice->CreateTexture2D(&mapDesc, &redData, &map));
+    ASSERT_EQ(S_OK, m_pDevice->CreateTexture2D(&mapDesc, &greenData, &secondMap));
+    ID3D10ShaderResourceView* mapView = nullptr;
+    ID3D10ShaderResourceView* secondView = nullptr;
+    ASSERT_EQ(S_OK, m_pDevice->CreateShaderResourceView(map, nullptr, &mapView));
+    ASSERT_EQ(S_OK, m_pDevice->CreateShaderResourceView(secondMap, nullptr, &secondView));
+    D3D10_RASTERIZER_DESC rsDesc{D3D10_FILL_SOLID, D3D10_CULL_NONE, 0, 0, 0, 0, 1, 0, 0, 0};
+    ID3D10RasterizerState* raster = nullptr;
+    ASSERT_EQ(S_OK, m_pDevice->CreateRasterizerState(&rsDesc, &raster));
+    ID3D10Texture2D* target = Texture(4, 4, DXGI_FORMAT_R8G8B8A8_UNORM, D3D10_USAGE_DEFAULT, D3D10_BIND_RENDER_TARGET, 0);
+    ID3D10RenderTargetView* rtv = nullptr;
+    ASSERT_EQ(S_OK, m_pDevice->CreateRenderTargetView(target, nullptr, &rtv));
+
+    const bool gl = GetParam() == ZR_D3D10_DEVICE_GL;
+    const float black[4] = {0, 0, 0, 1};
+    const UINT stride = sizeof(Vertex), offset = 0;
+    m_pDevice->OMSetRenderTargets(1, &rtv, nullptr);
+    const D3D10_VIEWPORT viewport{0, 0, 4, 4, 0, 1};
+    m_pDevice->RSSetViewports(1, &viewport);
+    m_pDevice->RSSetState(raster);
+    m_pDevice->IASetInputLayout(layout);
+    m_pDevice->IASetPrimitiveTopology(D3D10_PRIMITIVE_TOPOLOGY_TRIANGLESTRIP);
+    m_pDevice->VSSetShader(vs);
+    m_pDevice->VSSetConstantBuffers(0, 1, &cb);
+    const auto draw = [&](ID3D10PixelShader* shader, ID3D10Buffer* vertices, ID3D10ShaderResourceView* view) {
+        m_pDevice->ClearRenderTargetView(rtv, black);
+        m_pDevice->PSSetShader(shader);
+        m_pDevice->IASetVertexBuffers(0, 1, &vertices, &stride, &offset);
+        m_pDevice->PSSetShaderResources(1, 1, &view);
+        m_pDevice->Draw(4, 0);
+    };
+    draw(ps, vb, mapView);
+    // What the draw used, as OpenGL names it: its program, the vertex buffer and the sampled texture.
+    GLint program = 0, buffer = 0, texture = 0;
+    if (gl)
+    {
+        glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+        glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &buffer);
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &texture);
+        ASSERT_TRUE(program && buffer && texture);
+        EXPECT_EQ(red, Pixel(target, 1, 1));
+    }
+    // Unbound, then let go on another thread: their last references go there.
+    m_pDevice->PSSetShader(nullptr);
+    ID3D10Buffer* noBuffer = nullptr;
+    m_pDevice->IASetVertexBuffers(0, 1, &noBuffer, &stride, &offset);
+    ID3D10ShaderResourceView* noView = nullptr;
+    m_pDevice->PSSetShaderResources(1, 1, &noView);
+    std::thread([&] {
+        for (IUnknown* o : std::initializer_list<IUnknown*>{mapView, map, vb, ps})
+            o->Release();
+    }).join();
+    if (gl)
+    {
+        EXPECT_TRUE(glIsProgram(GLuint(program)) && glIsBuffer(GLuint(buffer)) && glIsTexture(GLuint(texture)))
+            << "kept until the device's own thread takes them";
+        EXPECT_EQ(GLenum(GL_NO_ERROR), glGetError());
+    }
+    // The next call on the device's thread deletes them; the device draws on with the others.
+    draw(second, secondVb, secondView);
+    if (gl)
+    {
+        EXPECT_FALSE(glIsProgram(GLuint(program))) << "the program of the pair with the shader let go";
+        EXPECT_FALSE(glIsBuffer(GLuint(buffer))) << "the vertex buffer let go";
+        EXPECT_FALSE(glIsTexture(GLuint(texture))) << "the texture let go";
+        EXPECT_EQ(green, Pixel(target, 1, 1));
+    }
+    m_pDevice->OMSetRenderTargets(0, nullptr, nullptr);
+    m_pDevice->VSSetShader(nullptr);
+    m_pDevice->PSSetShader(nullptr);
+    m_pDevice->VSSetConstantBuffers(0, 1, &noBuffer);
+    m_pDevice->IASetVertexBuffers(0, 1, &noBuffer, &stride, &offset);
+    m_pDevice->IASetInputLayout(nullptr);
+    m_pDevice->PSSetShaderResources(1, 1, &noView);
+    m_pDevice->RSSetState(nullptr);
+    for (IUnknown* o : std::initializer_list<IUnknown*>{rtv, target, raster, secondView, secondMap, cb, secondVb,
+                                                         layout, second, vs, psCode, vsCode})
+        o->Release();
+}
+
+// The tests' software renderer draws on the thread that calls it: a drawing thread of its own could still write into a
+// frame's fence after the caller had freed it (a heap a later allocation found corrupted).
+TEST_P(ZrD3D10FrameTest, TheSoftwareRendererRunsNoDrawingThreadOfItsOwn)
+{
+    ID3D10Texture2D* target = Texture(4, 4, DXGI_FORMAT_R8G8B8A8_UNORM, D3D10_USAGE_DEFAULT, D3D10_BIND_RENDER_TARGET, 0);
+    ID3D10RenderTargetView* rtv = nullptr;
+    ASSERT_EQ(S_OK, m_pDevice->CreateRenderTargetView(target, nullptr, &rtv));
+    const float grey[4] = {0.5f, 0.5f, 0.5f, 1};
+    m_pDevice->ClearRenderTargetView(rtv, grey);
+    EXPECT_EQ(0xFF808080u, Pixel(target, 3, 3));
+    std::vector<std::string> drawing;
+    if (DIR* tasks = opendir("/proc/self/task"))
+    {
+        while (dirent* task = readdir(tasks))
+        {
+            std::ifstream comm(std::string("/proc/self/task/") + task->d_name + "/comm");
+            std::string name;
+            if (task->d_name[0] != '.' && std::getline(comm, name) && name.rfind("llvmpipe", 0) == 0)
+                drawing.push_back(name);
+        }
+        closedir(tasks);
+    }
+    EXPECT_TRUE(drawing.empty()) << drawing.size() << " drawing threads, the first " << drawing.front();
+    rtv->Release();
+    target->Release();
 }
 
 // A cube of six 2 x 2 faces, each texel its own colour, sampled by direction: each of the 24 columns of the target
