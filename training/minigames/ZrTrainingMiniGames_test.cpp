@@ -8,6 +8,7 @@
 #include "training/ZrTrainingActivity.h"
 #include "training/ZrTrainingExerciseComponent.h"
 #include "training/ZrTrainingExercisesDataTypes.h"
+#include "animation/ZrSimpleAnimationComponent.h"
 #include "app/ZrGameTimer.h"
 #include "app/ZrLevel.h"
 #include "engine/main/EnNode.h"
@@ -273,14 +274,17 @@ TEST_F(MiniGamesFrameTest, ThePitchsPunishmentsAndSuperTrainingsAreMadeOfTheirCl
             ZrPlayerEntity* player = players.Player(ZrVec3(30.0f, -6.0f, 0.0f));
             EXPECT_EQ(component->AddPlayer(player, ZrLabel8()), kind.m_bTakes) << kind.m_pClass;
             EXPECT_EQ(component->IsParticipant(player), kind.m_bTakes) << kind.m_pClass;
-            // The bombs' model: each spark 3 m along +y from its bomb at the fuse's end.
+            // The bombs' model: each spark 6 m along +y from its bomb at the fuse's end, and a fuse that burns.
             if (auto* defuse = ZrRttiKindCast<ZrTrainingDefuseBombComponent>(component)) {
                 ASSERT_EQ(defuse->GetBombs().size(), 2u);
                 for (const ZrTrainingDefuseBombComponent::Bomb& bomb : defuse->GetBombs()) {
                     const ZrVec3 at = bomb.m_pObject->GetTranslation();
                     const ZrVec3 spark = ZrTrainingDefuseBombComponent::GetSparkPosition(bomb);
                     EXPECT_NEAR(spark.m_fX - at.m_fX, 0.0f, 1e-4f);
-                    EXPECT_NEAR(spark.m_fY - at.m_fY, 3.0f, 1e-4f);
+                    EXPECT_NEAR(spark.m_fY - at.m_fY, 6.0f, 1e-4f);
+                    ASSERT_NE(bomb.m_pFuse, nullptr);
+                    EXPECT_EQ(bomb.m_pFuse->GetSequencePath(ZrLabel8("generic_sequence")),
+                              ZrPath(u"Anim\\Props\\Bomb_Fuse.kf"));
                 }
             }
             component->RemovePlayer(player, true);
