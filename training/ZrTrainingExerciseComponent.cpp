@@ -167,6 +167,8 @@ void ZrTrainingExerciseComponent::AdvanceMotionClock()
     const ZrLevel* owner = FindOwnerLevel();
     const ZrGameTimer* timer = owner ? owner->GetGameTimer() : nullptr;
     const f32 factor = timer ? timer->GetTimeFactor() : 1.0f;
+    // The players' runs, turns and jumps take the level's update time; at the club grounds' factor the calendar's
+    // seconds would end a round before a runner could play it.
     const f32 step = level - m_fMotionLevelClock;
     if (factor > 0.0f && step > 0.0f)
         m_fMotionClock += step / factor;
