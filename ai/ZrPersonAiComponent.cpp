@@ -1012,6 +1012,7 @@ bool ZrPersonAiComponent::RunAnimation(ZrLabel8 animation, ZrLabel8 state, bool 
             return false;
         return PlayUpBodyDefinition(animation, resolved, entry);
     }
+    m_vTravelTowards = ZrVec3(FLT_MAX, FLT_MAX, FLT_MAX);
     if (entry->m_uFlags & ZrPersonAnimationComponent::FLAG_FORCED)
         return StartXmlAnimation(animation, resolved);
     PersonStateData data;
@@ -1035,6 +1036,7 @@ bool ZrPersonAiComponent::StartXmlAnimation(ZrLabel8 animation, ZrLabel8 special
     if (!PrepareXmlAnimation())
         return false;
     m_bXmlStarted = true;
+    DropRootTravel();
     if (StartAnimationDefinition(m_kStateData.m_kAnimation, m_kStateData.m_kSpecial, m_kStateData.m_pDefinition)) {
         m_kStateData.m_uFlag = 1;
         m_bStateLocked = true;
@@ -1115,9 +1117,12 @@ bool ZrPersonAiComponent::UpdateXmlAnimation()
         if (!PrepareXmlAnimation())
             return true;
         m_bXmlStarted = true;
+        // What his earlier motions travelled is not this one's.
+        DropRootTravel();
     }
     std::vector<ZrPathNode::Point>& path = m_kStateData.m_kPath;
     if (!path.empty()) {
+        DropRootTravel();
         // The animation's point first, reached exactly.
         const ZrVec3 target = path.front().m_vPosition;
         if (MoveAlongPath(true)) {
@@ -1134,6 +1139,7 @@ bool ZrPersonAiComponent::UpdateXmlAnimation()
         if (!path.empty())
             return true;
     }
+    CarryByDroppedTravel();
     const ZrIds::AnimationRecord* definition = m_kStateData.m_pDefinition;
     if (definition && (definition->m_bLoops || definition->m_bAnimationStoppable))
         return UpdateLoopedXmlAnimation();
@@ -2269,6 +2275,39 @@ bool ZrPersonAiComponent::AdvanceOnPath()
         PlaySpeedAnimation(m_kStateData.m_uSpeedIndex);
     AdvanceWithoutRootMotion();
     return false;
+}
+
+void ZrPersonAiComponent::DropRootTravel()
+{
+    if (ZrPersonAnimationComponent* animation = GetAnimationComponent())
+        animation->TakeDroppedRootTravel();
+}
+
+void ZrPersonAiComponent::CarryByDroppedTravel()
+{
+    ZrPersonAnimationComponent* animation = GetAnimationComponent();
+    ZrEntity* owner = GetOwnerEntity();
+    if (!animation || !owner || animation->MovesByRootMotion())
+        return;
+    const ZrVec3 travel = animation->TakeDroppedRootTravel();
+    if (!IsPlayingXmlAnimation() || !m_bXmlStarted || !m_kStateData.m_kPath.empty() || m_bHalted)
+        return;
+    if (!std::isfinite(travel.m_fX) || !std::isfinite(travel.m_fY) || (travel.m_fX == 0.0f && travel.m_fY == 0.0f))
+        return;
+    const ZrVec3 at = owner->GetTranslation();
+    if (!HasPointSet(m_vTravelTowards)) {
+        owner->SetTranslation(ZrVec3(at.m_fX + travel.m_fX, at.m_fY + travel.m_fY, at.m_fZ));
+        return;
+    }
+    const f32 length = std::sqrt(travel.m_fX * travel.m_fX + travel.m_fY * travel.m_fY);
+    const f32 x = m_vTravelTowards.m_fX - at.m_fX;
+    const f32 y = m_vTravelTowards.m_fY - at.m_fY;
+    const f32 left = std::sqrt(x * x + y * y);
+    if (left <= length) {
+        owner->SetTranslation(ZrVec3(m_vTravelTowards.m_fX, m_vTravelTowards.m_fY, at.m_fZ));
+        return;
+    }
+    owner->SetTranslation(ZrVec3(at.m_fX + x / left * length, at.m_fY + y / left * length, at.m_fZ));
 }
 
 void ZrPersonAiComponent::AdvanceWithoutRootMotion()

@@ -277,6 +277,14 @@ public:
     // them), a forced one started at once, any other through "xml loaded state". Where the XML animations are not
     // used (the match's people, a name the database lacks) the request is only recorded and taken.
     bool RunAnimation(ZrLabel8 animation, ZrLabel8 state, bool immediate = false);
+    // A person his AI places (his root motion dropped) is carried by the travel of the database animation he plays
+    // where he stands, once it has started and he walks no way to its point: his gaits and turns move him by his AI's
+    // own steps, so their travel stays dropped. His update carries him; one who must stand where the motion has
+    // brought him so far (an event of the motion) asks for it.
+    void CarryByDroppedTravel();
+    // The travel of the animation he plays next goes straight towards the point, never past it (the same length);
+    // the next full-body animation asked of him lets it go.
+    void SetTravelTowards(const ZrVec3& point) { m_vTravelTowards = point; }
     // Starts the XML state at once with the animation; false when it cannot be prepared.
     bool StartXmlAnimation(ZrLabel8 animation, ZrLabel8 special);
     // Resolves the current request's definition and applies its pre-conditions; false (and the state finished)
@@ -584,6 +592,8 @@ private:
     void BlockedWayCheck();
     // Without root motion (no cumulative manager) the person steps along at his gait's database speed.
     void AdvanceWithoutRootMotion();
+    // The travel his motions dropped so far is let go.
+    void DropRootTravel();
     void TurnBy(f32 angle);
     bool HasPointSet(const ZrVec3& point) const { return point.m_fX != FLT_MAX; }
 
@@ -658,6 +668,8 @@ private:
     u32 m_uAnimationEnds = 0;
     u32 m_uFailedAnimations = 0;
     bool m_bXmlStarted = false;
+    // Where the travel of the playing animation is steered to; unset: along its own way.
+    ZrVec3 m_vTravelTowards{FLT_MAX, FLT_MAX, FLT_MAX};
     ZrPath m_kCaughtObjectPath;
     ZrRefPtr<ZrDesignerEventComplexPlayerConfigurator> m_kSoundObject;
     // Loaded for him, so his update runs it (a sound component runs its own).

@@ -1027,4 +1027,74 @@ TEST_F(PersonRootMotionTest, TheRootMotionAPlacingAiDropsAddsUpToTheWayTheSameGa
     EXPECT_NEAR(dropped.m_fY, way.m_fY, 1e-3f);
     EXPECT_NEAR(dropped.m_fZ, way.m_fZ, 1e-3f);
 }
+
+// A run in place whose root motion goes 2 m along his facing each one-second cycle, as the training's runs and jumps
+// carry theirs; read before any animation component is made.
+void AddDash(ZrPersonAnimationTestData& data)
+{
+    namespace R = ZrPersonAnimationTestRecords;
+    data.AddRecords(R::Record("DASH", "", R::Step("DASH", true)), true);
+    data.Sequence("DASH", 1.0f, true, {}, 2.0f);
+}
+
+// The way a person goes in the steps, from where he stood.
+ZrVec3 Way(const ZrVec3& from, const ZrVec3& to)
+{
+    return ZrVec3(to.m_fX - from.m_fX, to.m_fY - from.m_fY, 0.0f);
+}
+
+// A person his AI places is carried by the travel of the database animation he plays where he stands as far as one
+// whose root motion is taken; the walk he played before it does not add its way; a set point steers the travel
+// straight to it and stops him on it; his skeleton stays on him.
+TEST_F(PersonRootMotionTest, APlacedPersonIsCarriedByTheTravelOfTheAnimationHePlaysWhereHeStands)
+{
+    AddDash(m_kData);
+    m_kContext.SetUpdateTime(0.0f);
+    const ZrVec3 start(2.0f, 4.0f, 0.0f);
+    const u32 steps = 40;
+    Person& carried = MakeSkeletonPerson(start, new CarriedWaitingAi());
+    ASSERT_TRUE(carried.m_kAnimation->MovesByRootMotion());
+    ASSERT_TRUE(carried.m_kAi->RunAnimation(ZrLabel8("DASH"), ZrLabel8()));
+    for (u32 i = 0; i < steps; ++i)
+        Step(carried);
+    ASSERT_TRUE(carried.m_kAi->IsPlayingXmlAnimation());
+    const ZrVec3 way = Way(start, carried.m_kAgent->GetTranslation());
+    ASSERT_GT(std::hypot(way.m_fX, way.m_fY), 2.0f) << "the dash carried the one who takes his root motion";
+
+    // The side point 1 m off his way: the steered one ends on it.
+    const ZrVec3 side(start.m_fX - way.m_fY / std::hypot(way.m_fX, way.m_fY),
+                      start.m_fY + way.m_fX / std::hypot(way.m_fX, way.m_fY), 0.0f);
+    struct PlacedCase
+    {
+        const char* m_pName;
+        bool m_bWalkFirst;
+        bool m_bSteered;
+    };
+    const PlacedCase cases[] = {{"dashing", false, false}, {"dashing after a walk", true, false},
+                                {"dashing steered", false, true}};
+    for (const PlacedCase& c : cases) {
+        Person& placed = MakeSkeletonPerson(start, new PlacedPersonAi());
+        ASSERT_FALSE(placed.m_kAnimation->MovesByRootMotion());
+        if (c.m_bWalkFirst) {
+            ASSERT_TRUE(placed.m_kAnimation->PlayWalk());
+            for (u32 i = 0; i < 25; ++i)
+                Step(placed);
+        }
+        ASSERT_TRUE(placed.m_kAi->RunAnimation(ZrLabel8("DASH"), ZrLabel8())) << c.m_pName;
+        if (c.m_bSteered)
+            placed.m_kAi->SetTravelTowards(side);
+        for (u32 i = 0; i < steps; ++i)
+            Step(placed);
+        ASSERT_TRUE(placed.m_kAi->IsPlayingXmlAnimation()) << c.m_pName;
+        const ZrVec3 at = placed.m_kAgent->GetTranslation();
+        const ZrVec3 expected = c.m_bSteered ? side : ZrVec3(start.m_fX + way.m_fX, start.m_fY + way.m_fY, 0.0f);
+        EXPECT_NEAR(at.m_fX, expected.m_fX, 1e-3f) << c.m_pName;
+        EXPECT_NEAR(at.m_fY, expected.m_fY, 1e-3f) << c.m_pName;
+        EXPECT_NEAR(at.m_fZ, start.m_fZ, 1e-5f) << c.m_pName;
+        const ZrVec3 skeleton = SkeletonAt(placed);
+        EXPECT_NEAR(skeleton.m_fX, at.m_fX, 1e-4f) << c.m_pName;
+        EXPECT_NEAR(skeleton.m_fY, at.m_fY, 1e-4f) << c.m_pName;
+        EXPECT_EQ(placed.m_kAnimation->TakeDroppedRootTravel().m_fX, 0.0f) << c.m_pName << ": his AI took it all";
+    }
+}
 } // namespace PersonLocomotionTests

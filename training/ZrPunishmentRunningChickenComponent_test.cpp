@@ -1,15 +1,23 @@
 // ZrPunishmentRunningChickenComponent: the chickens' homes and circuits, six chasers at most, a removed chaser's
-// chicken going back to the free ones, and the leaps' outcomes.
+// chicken going back to the free ones, the leaps' outcomes, and the chase's run carrying the chaser to his chicken.
 #include "training/ZrPunishmentRunningChickenComponent.h"
 
+#include "ai/ZrPersonAiComponent.h"
+#include "animation/ZrEngineControllerManager.h"
+#include "animation/ZrPersonAnimationComponent.h"
+#include "app/ZrGameTimer.h"
 #include "app/ZrLevel.h"
 #include "core/ZrRandomizer.h"
 #include "match/ZrPlayerEntity.h"
 #include "scene/ZrModel.h"
+#include "scene/ZrUpdateContext.h"
 #include "tests/ZrLogCapture.h"
+#include "tests/ZrMemoryXmlFiles.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
 #include "tests/ZrSceneTestSupport.h"
 #include "tests/ZrTestCareerClub.h"
+#include "tests/ZrTestGeneratedAnimations.h"
+#include "tests/ZrTestPlayerSkeleton.h"
 #include "tests/ZrTestVecNear.h"
 #include "training/ZrPlayerTrainingTasksComponent.h"
 #include "training/ZrTrainingActivity.h"
@@ -64,11 +72,14 @@ protected:
         m_kLevel->DetachActivity(m_kTraining.Get());
         ZrTestCareerClub::TearDown();
     }
-    ZrPlayerEntity* Join()
+    // With a skeleton, his motions have a way to travel.
+    ZrPlayerEntity* Join(bool skeleton = false)
     {
         m_kPlayers.push_back(ZrRefPtr<ZrPlayerEntity>(new ZrPlayerEntity()));
         ZrPlayerEntity* player = m_kPlayers.back().Get();
         EXPECT_TRUE(player->SetSceneObject(ZrRefPtr<ZrModel>(new ZrModel()).Get()));
+        if (skeleton)
+            ZrTestAddPlayerSkeleton(player);
         EXPECT_TRUE(player->PostCreate());
         EXPECT_TRUE(m_kTraining->AttachEntity(player));
         return player;
@@ -194,4 +205,45 @@ TEST_F(RunningChickenTest, ChickensThatCannotBeMadeLeaveThePunishmentEmptyWithOn
     EXPECT_EQ(ZrTestCountLog(ZrLogger::WARNING, "the chickens cannot be made"), before + 1);
     EXPECT_EQ(m_kPunishment->GetChickenCount(), 0u);
     EXPECT_FALSE(m_kPunishment->AddPlayer(Join(), ZrLabel8()));
+}
+
+TEST_F(RunningChickenTest, OnTheGeneratedDataTheChasersRunCarriesHimToHisChickenWhereHeLeaps)
+{
+    ZrTestXmlDocumentsScope documents;
+    ZrMemoryXmlFiles files;
+    ZrTestGeneratedAnimations animations;
+    ASSERT_TRUE(animations.Load(files)) << "the generated database, and no other test's";
+    m_kPunishment->SetStartPosition(ZrVec3(0.0f, 0.0f, 0.0f), ZrVec3(1.0f, 0.0f, 0.0f));
+    ZrPlayerEntity* player = Join(true);
+    ZrPersonAnimationComponent* animation = player->GetAnimationComponent();
+    ASSERT_NE(animation, nullptr);
+    ASSERT_TRUE(animation->Activate());
+    ASSERT_FALSE(animation->MovesByRootMotion()) << "his AI places him";
+    ASSERT_TRUE(m_kTraining->MovePlayerToExercise(player, m_kPunishment.Get()));
+    Chickens::Chicken* chicken = m_kPunishment->FindChasedChicken(player);
+    ASSERT_NE(chicken, nullptr);
+    // 8 m behind his chicken, facing it; the chicken stays where it is (its AI is not run).
+    const ZrVec3 target = chicken->m_kEntity->GetTranslation();
+    player->SetTranslation(ZrVec3(target.m_fX - 8.0f, target.m_fY, target.m_fZ));
+    player->SetRotationAngle(0.0f, 0.0f, 0.0f, 1.0f);
+    ASSERT_TRUE(m_kPunishment->OnExerciseEvent(player, ZrLabel8("EventPlayerReady")));
+    ZrPersonAiComponent* ai = ZrPersonAiComponent::FindIn(player);
+    ZrUpdateContext context;
+    bool leapt = false;
+    for (u32 step = 0; step < 200 && !leapt; ++step) {
+        m_kLevel->GetGameTimer()->AddSeconds(0.04f);
+        context.SetUpdateTimeDelta(0.04f);
+        context.SetUpdateTime(context.GetUpdateTime() + 0.04f);
+        ai->Update(context);
+        animation->Update(context);
+        if (ZrEngineControllerManager* manager = player->GetControllerManager())
+            manager->Update(context);
+        m_kPunishment->Update(context);
+        leapt = ai->GetLastAnimation() == ZrLabel8("TRAININGCHICKENJUMP");
+    }
+    const ZrVec3 at = player->GetTranslation();
+    EXPECT_TRUE(leapt) << "he never came near his chicken, standing at " << at.m_fX << " " << at.m_fY;
+    EXPECT_LT(std::hypot(at.m_fX - target.m_fX, at.m_fY - target.m_fY), 2.0f) << "the leap starts within 2 m";
+    animation->Deactivate();
+    EXPECT_TRUE(m_kTraining->MovePlayerToExercise(player, nullptr));
 }

@@ -118,6 +118,7 @@ ZrTrainingExerciseComponent::~ZrTrainingExerciseComponent() = default;
 bool ZrTrainingExerciseComponent::OnTargetAttach()
 {
     const bool attached = ZrActivityComponent::OnTargetAttach();
+    m_fMotionLevelClock = GetLevelClock();
     if (!m_pExercise)
         return attached;
     if (const ZrTrainingExerciseDefinition::TypeDefinition* type = FindTypeDefinition()) {
@@ -158,6 +159,20 @@ f32 ZrTrainingExerciseComponent::GetLevelClock() const
     const ZrLevel* level = FindOwnerLevel();
     const ZrGameTimer* timer = level ? level->GetGameTimer() : nullptr;
     return timer ? timer->GetSeconds() : 0.0f;
+}
+
+void ZrTrainingExerciseComponent::AdvanceMotionClock()
+{
+    const f32 level = GetLevelClock();
+    const ZrLevel* owner = FindOwnerLevel();
+    const ZrGameTimer* timer = owner ? owner->GetGameTimer() : nullptr;
+    const f32 factor = timer ? timer->GetTimeFactor() : 1.0f;
+    // The players' runs, turns and jumps take the level's update time; at the club grounds' factor the calendar's
+    // seconds would end a round before a runner could play it.
+    const f32 step = level - m_fMotionLevelClock;
+    if (factor > 0.0f && step > 0.0f)
+        m_fMotionClock += step / factor;
+    m_fMotionLevelClock = level;
 }
 
 bool ZrTrainingExerciseComponent::RemovePlayer(ZrPlayerBaseEntity* player, bool)

@@ -101,6 +101,11 @@ public:
     void ClearPendingInjury(ZrPlayerBaseEntity* player);
     // The level clock (game seconds) of the level the owner activity runs in; 0 without one.
     f32 GetLevelClock() const;
+    // The seconds the players have moved for since the attach: the level clock's steps each over the time factor of
+    // its update (a paused clock or a factor of 0 adds nothing). The mini-games whose rounds are spans of what the
+    // players do on the pitch time them on it, so that a round lasts as long for a runner at the club grounds'
+    // speed of the calendar as at any other; the training rounds keep the level clock.
+    f32 GetMotionClock() const { return m_fMotionClock; }
     // The level of the owner activity; null while not attached.
     ZrLevel* FindOwnerLevel() const;
     // The player's training tasks go to the position facing the direction, in the mode of the urgency of the
@@ -171,6 +176,9 @@ public:
     bool OnTargetDetach(bool bulk) override;
 
 protected:
+    // Brings the motion clock up to the level clock, at the factor of now; a mini-game timed on it calls this first
+    // in each update.
+    void AdvanceMotionClock();
     // The chicken entity of ZR_PUNISHMENT_CHICKEN_MODEL_PATH created and initialised through the entity factory; null
     // when it cannot be made (the factory names why).
     virtual ZrRefPtr<ZrPersonEntity> CreateChicken();
@@ -202,4 +210,6 @@ private:
     ZrVec3 m_kGoalDirection{0.0f, 0.0f, 0.0f};
     bool m_bGoalSet = false;
     ZrRefPtr<ZrPersonEntity> m_kCoach;
+    f32 m_fMotionClock = 0.0f;
+    f32 m_fMotionLevelClock = 0.0f;
 };

@@ -872,7 +872,7 @@ elseif(CASE STREQUAL "minigameday")
   # played by their AI: with the mini-game report on, each bomb round's end is one line at the level clock naming
   # the exercise, the bomb, the player and the bomb's score so far, each line one round on from that bomb's last;
   # two runs of one seed say the same lines and save the same, each reported player trained in that exercise by the
-  # round log, and a run without the report says none.
+  # round log, some rounds defused and some not, and a run without the report says none.
   short_sessions()
   file(WRITE ${WORK}/short/Scripts/Gameplay/TrainingExercises/HeadlessTrainingPlan.xml
        "<?xml version=\"1.0\" encoding=\"utf-8\"?><HeadlessTrainingPlan>"
@@ -939,9 +939,13 @@ elseif(CASE STREQUAL "minigameday")
   string(REGEX MATCHALL "defuses his bomb" defuses "${first_lines}")
   list(LENGTH defuses defused)
   message(STATUS "${count} bomb rounds reported alike by both runs, ${defused} of them defused")
-  # Their runs and jumps carry the players to the sparks: some rounds end stamped out.
+  # Their runs and jumps carry the players to the sparks: some rounds end stamped out; the sparks burning along their
+  # fuses outrun others.
   if(defused EQUAL 0)
     message(FATAL_ERROR "no bomb round of the headless players was defused:\n${first_lines}")
+  endif()
+  if(defused EQUAL count)
+    message(FATAL_ERROR "every bomb round of the headless players was defused:\n${first_lines}")
   endif()
 elseif(CASE STREQUAL "trainingresume")
   # A career that trains, stopped after its match day and continued into the next club day's session, saves as the

@@ -352,6 +352,8 @@ private:
         f32 m_fDuration = 0.0f;
         bool m_bLoop = true;
         std::vector<std::pair<f32, Euler>> m_kKeys;
+        // Where the node stands at each key (metres, its parent's frame): all keys or none carry one.
+        std::vector<EnPoint3> m_kTranslations;
         std::vector<std::pair<f32, std::string>> m_kTexts;
     };
 
@@ -381,13 +383,18 @@ private:
             f32 time = 0.0f;
             if (Name(child) == "key") {
                 Euler rotation{0.0f, 0.0f, 0.0f};
-                if (!CheckAttributes(child, {"time", "rotation"}, m_strError) ||
+                f32 at[3] = {0.0f, 0.0f, 0.0f};
+                if (!CheckAttributes(child, {"time", "rotation", "translation"}, m_strError) ||
                     !FloatsAttribute(child, "time", &time, 1, true, m_strError) ||
-                    !FloatsAttribute(child, "rotation", rotation.data(), 3, true, m_strError))
+                    !FloatsAttribute(child, "rotation", rotation.data(), 3, true, m_strError) ||
+                    !FloatsAttribute(child, "translation", at, 3, false, m_strError))
                     return false;
                 if (time < 0.0f || time > prop.m_fDuration ||
                     (!prop.m_kKeys.empty() && !(time > prop.m_kKeys.back().first)))
                     return Fail(m_strError, child, "keys rise in time within the duration");
+                std::string given;
+                if (Attribute(child, "translation", given))
+                    prop.m_kTranslations.push_back(EnPoint3(at[0], at[1], at[2]));
                 prop.m_kKeys.emplace_back(time, rotation);
             } else if (Name(child) == "text") {
                 std::string name;
@@ -404,6 +411,8 @@ private:
         }
         if (prop.m_kKeys.size() < 2)
             return Fail(m_strError, element, "a prop needs two keys at least");
+        if (!prop.m_kTranslations.empty() && prop.m_kTranslations.size() != prop.m_kKeys.size())
+            return Fail(m_strError, element, "all of a prop's keys or none give a \"translation\"");
         m_kProps.push_back(std::move(prop));
         return true;
     }
@@ -427,6 +436,15 @@ private:
             rotations[k].m_kQuat = Rotation(prop.m_kKeys[k].second);
         }
         evaluator->SetRotKeys(rotations, n, EnAnimationKey::LINEAR);
+        if (!prop.m_kTranslations.empty()) {
+            auto* positions = static_cast<EnPosKey*>(
+                EnAnimationKey::GetCell(EnAnimationKey::POINT3_KEY, EnAnimationKey::LINEAR).m_pfnNewArray(n));
+            for (u32 k = 0; k < n; ++k) {
+                positions[k].m_fTime = prop.m_kKeys[k].first;
+                positions[k].m_kValue = prop.m_kTranslations[k];
+            }
+            evaluator->SetPosKeys(positions, n, EnAnimationKey::LINEAR);
+        }
         EnQuatTransform pose;
         pose.SetScale(1.0f);
         evaluator->SetPoseValue(pose);

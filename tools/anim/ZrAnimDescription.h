@@ -27,6 +27,7 @@
 //     <prop path="Anim\Props\ClubFlag_Wave.kf" node="D_Flag" duration="4" cycle="loop">   a prop's node turned
 //       <key time="0" rotation="x y z"/> <text time="1" name="flap"/>      through its keys (degrees, as poses)
 //     </prop>                                          with its text keys between "start" and "end"; no record
+//                                  (translation="x y z" on every key or none: where the node stands, its parent's frame)
 //   </motions>
 // Every motion takes "path" (its ".kf" data path; default "Anim\Common\<label>.kf"), "targets" (people, players,
 // goalkeepers), "states" (character states, default "standing"), "type" (flag words), "ball" ("YES" writes a ball

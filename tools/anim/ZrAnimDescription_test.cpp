@@ -211,6 +211,9 @@ TEST_F(ZrAnimDescriptionTest, BrokenDescriptionsAreRefusedWithTheirReason)
         {"<motions base_frequency=\"1\"><prop path=\"Anim\\P.kf\" node=\"N\" duration=\"1\"><key time=\"0\" rotation=\"0 0 0\"/>"
          "<key time=\"1\" rotation=\"0 0 9\"/><text time=\"2\" name=\"late\"/></prop></motions>",
          "within the duration"},
+        {"<motions base_frequency=\"1\"><prop path=\"Anim\\P.kf\" node=\"N\" duration=\"1\"><key time=\"0\" rotation=\"0 0 0\" "
+         "translation=\"0 1 0\"/><key time=\"1\" rotation=\"0 0 0\"/></prop></motions>",
+         "all of a prop's keys or none"},
         {"<motions base_frequency=\"1\"><prop path=\"Anim\\P.kf\" node=\"N\" duration=\"1\" cycle=\"bounce\"/></motions>",
          "\"cycle\""},
         {"<motions base_frequency=\"1\"><prop path=\"Anim\\P.xml\" node=\"N\" duration=\"1\"/></motions>", "\".kf\""},
@@ -339,6 +342,39 @@ TEST_F(ZrAnimDescriptionTest, APropsMotionKeysItsNodesTurnAndItsTextKeys)
     for (u32 i = 0; i < keys->GetKeyCount(); ++i)
         names.push_back(std::to_string(keys->GetKeys()[i].GetTime()).substr(0, 3) + keys->GetKeys()[i].GetText().GetString());
     EXPECT_EQ(names, std::vector<std::string>({"0.0start", "1.0flap", "3.0back", "4.0end"}));
+}
+
+// A prop's keys that say where its node stands move the node through those points as well as turning it.
+TEST_F(ZrAnimDescriptionTest, APropsKeyedTranslationsMoveItsNodeThroughThem)
+{
+    const char* text = "<motions base_frequency=\"1\"><prop path=\"Anim\\Props\\Slide.kf\" node=\"D_Mark\" duration=\"2\" "
+                       "cycle=\"clamp\"><key time=\"0\" rotation=\"0 0 0\" translation=\"0 3 0.05\"/>"
+                       "<key time=\"1.5\" rotation=\"0 0 0\" translation=\"0.6 1.2 0.05\"/>"
+                       "<key time=\"2\" rotation=\"0 0 0\" translation=\"0 0 0.05\"/></prop></motions>";
+    std::vector<ZrAnimDescription::OutputFile> out;
+    std::string error;
+    ASSERT_TRUE(ZrAnimDescription::Build(m_kSkeleton, text, out, error)) << error;
+    const auto file = std::find_if(out.begin(), out.end(), [](const ZrAnimDescription::OutputFile& f) {
+        return f.m_strPath == "Anim\\Props\\Slide.kf";
+    });
+    ASSERT_NE(file, out.end());
+    EnStream stream;
+    ASSERT_TRUE(stream.LoadFromMemory(file->m_kBytes.data(), u32(file->m_kBytes.size())));
+    auto* sequence = EnDynamicCast<EnSequenceData>(stream.GetTopObjects().GetAt(0));
+    ASSERT_TRUE(sequence);
+    EXPECT_EQ(sequence->GetCycleType(), EnSequenceData::CLAMP);
+    auto* evaluator = EnDynamicCast<EnTransformEvaluator>(sequence->GetEvaluatorAt(0));
+    ASSERT_TRUE(evaluator);
+    ASSERT_EQ(evaluator->GetKeyCount(0), 3u);
+    const auto* positions = static_cast<const EnPosKey*>(evaluator->GetKeyArray(0));
+    const f32 expected[3][4] = {{0.0f, 0.0f, 3.0f, 0.05f}, {1.5f, 0.6f, 1.2f, 0.05f}, {2.0f, 0.0f, 0.0f, 0.05f}};
+    for (u32 k = 0; k < 3; ++k) {
+        EXPECT_EQ(positions[k].m_fTime, expected[k][0]) << k;
+        EXPECT_EQ(positions[k].m_kValue.m_fX, expected[k][1]) << k;
+        EXPECT_EQ(positions[k].m_kValue.m_fY, expected[k][2]) << k;
+        EXPECT_EQ(positions[k].m_kValue.m_fZ, expected[k][3]) << k;
+    }
+    ASSERT_EQ(evaluator->GetKeyCount(1), 3u) << "its turn keyed beside";
 }
 
 // A move's variant is the move keyed otherwise: its own file of the same length whose sequence is named by the file

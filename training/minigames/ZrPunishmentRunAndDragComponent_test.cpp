@@ -1,14 +1,22 @@
-// The run and drag: the same 20 m at every level with no slowing down, the dragging run's animation, and a runner
-// through only once he is more than half a metre past the line.
+// The run and drag: the same 20 m at every level with no slowing down, the dragging run's animation, a runner
+// through only once he is more than half a metre past the line, and the dragging run carrying him there.
 #include "training/minigames/ZrPunishmentRunAndDragComponent.h"
 
 #include "ai/ZrPersonAiComponent.h"
+#include "animation/ZrEngineControllerManager.h"
+#include "animation/ZrPersonAnimationComponent.h"
+#include "app/ZrGameTimer.h"
+#include "app/ZrLevel.h"
+#include "core/ZrMath.h"
 #include "match/ZrPlayerEntity.h"
 #include "scene/ZrModel.h"
 #include "scene/ZrUpdateContext.h"
+#include "tests/ZrMemoryXmlFiles.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
 #include "tests/ZrSceneTestSupport.h"
 #include "tests/ZrTestCareerClub.h"
+#include "tests/ZrTestGeneratedAnimations.h"
+#include "tests/ZrTestPlayerSkeleton.h"
 #include "training/ZrTrainingActivity.h"
 #include "training/ZrTrainingExercisesDataTypes.h"
 
@@ -45,11 +53,14 @@ protected:
         m_kLevel->DetachActivity(m_kTraining.Get());
         ZrTestCareerClub::TearDown();
     }
-    ZrPlayerEntity* Join()
+    // With a skeleton, his motions have a way to travel.
+    ZrPlayerEntity* Join(bool skeleton = false)
     {
         m_kPlayers.push_back(ZrRefPtr<ZrPlayerEntity>(new ZrPlayerEntity()));
         ZrPlayerEntity* player = m_kPlayers.back().Get();
         EXPECT_TRUE(player->SetSceneObject(ZrRefPtr<ZrModel>(new ZrModel()).Get()));
+        if (skeleton)
+            ZrTestAddPlayerSkeleton(player);
         EXPECT_TRUE(player->PostCreate());
         EXPECT_TRUE(m_kTraining->AttachEntity(player));
         player->SetTranslation(ZrVec3(10.0f, 5.0f, 0.0f));
@@ -96,4 +107,43 @@ TEST_F(RunAndDragTest, ARunnerIsThroughOnlyMoreThanHalfAMetrePastTheLine)
     EXPECT_FALSE(m_kRun->IsLineRunning()) << "0.6 m past the line";
     ASSERT_EQ(m_kRun->GetComingBack().size(), 1u);
     EXPECT_EQ(m_kRun->GetComingBack()[0].m_kRunners[0].first, runner);
+}
+
+TEST_F(RunAndDragTest, OnTheGeneratedDataTheDraggingRunCarriesTheRunnerAcrossTheLine)
+{
+    ZrTestXmlDocumentsScope documents;
+    ZrMemoryXmlFiles files;
+    ZrTestGeneratedAnimations animations;
+    ASSERT_TRUE(animations.Load(files)) << "the generated database, and no other test's";
+    ZrPlayerEntity* runner = Join(true);
+    ZrPersonAnimationComponent* animation = runner->GetAnimationComponent();
+    ASSERT_NE(animation, nullptr);
+    ASSERT_TRUE(animation->Activate());
+    ASSERT_FALSE(animation->MovesByRootMotion()) << "his AI places him";
+    // Facing the line, 20 m up +y.
+    runner->SetRotationAngle(-ZrMath::HALF_PI, 0.0f, 0.0f, 1.0f);
+    m_kRun->OnExerciseEvent(runner, ZrLabel8("EventPlayerReady"));
+    ASSERT_TRUE(m_kRun->IsLineRunning());
+    ZrPersonAiComponent* ai = ZrPersonAiComponent::FindIn(runner);
+    ZrUpdateContext context;
+    f32 seconds = 0.0f;
+    for (u32 step = 0; step < 500 && m_kRun->IsLineRunning(); ++step) {
+        m_kLevel->GetGameTimer()->AddSeconds(0.04f);
+        context.SetUpdateTimeDelta(0.04f);
+        context.SetUpdateTime(context.GetUpdateTime() + 0.04f);
+        ai->Update(context);
+        animation->Update(context);
+        if (ZrEngineControllerManager* manager = runner->GetControllerManager())
+            manager->Update(context);
+        m_kRun->Update(context);
+        seconds += 0.04f;
+    }
+    EXPECT_FALSE(m_kRun->IsLineRunning()) << "he never crossed the line, standing at y "
+                                          << runner->GetTranslation().m_fY;
+    const ZrVec3 at = runner->GetTranslation();
+    EXPECT_GT(at.m_fY, 25.5f);
+    EXPECT_NEAR(at.m_fX, 10.0f, 0.5f) << "straight up his way";
+    // The dragging run's 2.4 m a 0.8 s cycle: 3 m a second.
+    EXPECT_NEAR(seconds, 20.5f / 3.0f, 0.5f);
+    animation->Deactivate();
 }

@@ -127,7 +127,7 @@ void ZrPunishmentShotSilhouetteComponent::SetStartPosition(const ZrVec3& positio
             m_kTargets.push_back(target);
             SetTargetAngle(i32(m_kTargets.size() - 1), g_fPunishmentShotSilhouetteMinRotation);
         }
-    m_fTargetStateStart = GetLevelClock();
+    m_fTargetStateStart = GetMotionClock();
     m_iCurrentTarget = DrawTarget();
     m_uTargetState = TARGET_RISING;
     for (u32 i = 0; f32(i) < g_fPunishmentShotSilhouetteBallsCount; ++i) {
@@ -316,7 +316,10 @@ bool ZrPunishmentShotSilhouetteComponent::OnExerciseEvent(ZrEntity* entity, ZrLa
 
 void ZrPunishmentShotSilhouetteComponent::Update(ZrUpdateContext&)
 {
-    const f32 now = GetLevelClock();
+    // The silhouettes rise, stand and fall for the shooter's eyes: at the club grounds' speed of the calendar a
+    // silhouette would stand for less than one shot.
+    AdvanceMotionClock();
+    const f32 now = GetMotionClock();
     const f32 length = g_fPunishmentShotSilhouetteAnimationLength;
     const f32 up = g_fPunishmentShotSilhouetteStayingUpTimeDuration;
     const f32 lying = g_fPunishmentShotSilhouetteMinRotation;

@@ -100,6 +100,7 @@ private:
     ZrPlayerBaseEntity* m_pShooter = nullptr;
     u32 m_uNextBall = 0;
     u32 m_uTargetState = TARGET_RISING;
+    // On the motion clock.
     f32 m_fTargetStateStart = 0.0f;
     i32 m_iCurrentTarget = NO_TARGET;
     ZrPlayerBaseEntity* m_pHeld = nullptr;

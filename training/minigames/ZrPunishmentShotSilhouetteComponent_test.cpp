@@ -43,6 +43,8 @@ protected:
         ZrTestCareerClub::SetUp();
         ZrTestStartSceneFramework();
         ZrStartSceneForTests();
+        // A factor of 1: the seconds the tests add are the silhouettes'.
+        m_kLevel->GetGameTimer()->SetGameTimeFactor(ZrGameTimer::GAME_TIME_FACTOR_REALISTIC);
         m_kTraining = new ZrTrainingActivity();
         ASSERT_TRUE(m_kLevel->AttachActivity(m_kTraining.Get()));
         m_pLocation = std::make_unique<ZrTestExerciseLocation>(m_kTraining.Get());

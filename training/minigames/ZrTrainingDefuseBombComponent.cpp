@@ -3,12 +3,9 @@
 #include "training/minigames/ZrMiniGameReport.h"
 
 #include "ai/ZrPersonAiComponent.h"
-#include "animation/ZrPersonAnimationComponent.h"
 #include "animation/ZrSimpleAnimationComponent.h"
 #include "app/ZrEntity.h"
 #include "app/ZrGameClassIndex.h"
-#include "app/ZrGameTimer.h"
-#include "app/ZrLevel.h"
 #include "career/entities/ZrPlayerBaseEntity.h"
 #include "core/ZrSettings.h"
 #include "core/ZrString.h"
@@ -82,7 +79,6 @@ bool ZrTrainingDefuseBombComponent::OnTargetAttach()
     if (!ZrTrainingExerciseComponent::OnTargetAttach())
         return false;
     m_kBombs.clear();
-    m_fLastLevelClock = GetLevelClock();
     for (ZrEntity* object : FindLocationObjects("BombDiffuse")) {
         Bomb bomb;
         bomb.m_pObject = object;
@@ -105,20 +101,6 @@ const ZrTrainingDefuseBombComponent::Bomb* ZrTrainingDefuseBombComponent::FindBo
     const ZrPlayerBaseEntity* player) const
 {
     return const_cast<ZrTrainingDefuseBombComponent*>(this)->FindBomb(player);
-}
-
-void ZrTrainingDefuseBombComponent::AdvanceMotionClock()
-{
-    const f32 level = GetLevelClock();
-    const ZrLevel* owner = FindOwnerLevel();
-    const ZrGameTimer* timer = owner ? owner->GetGameTimer() : nullptr;
-    const f32 factor = timer ? timer->GetTimeFactor() : 1.0f;
-    // The players' runs, turns and jumps take the level's update time; at the club grounds' factor the calendar's
-    // seconds would end a round before a runner could reach the spark.
-    const f32 step = level - m_fLastLevelClock;
-    if (factor > 0.0f && step > 0.0f)
-        m_fMotionClock += step / factor;
-    m_fLastLevelClock = level;
 }
 
 bool ZrTrainingDefuseBombComponent::IsBurning(const Bomb& bomb) const
@@ -263,32 +245,6 @@ void ZrTrainingDefuseBombComponent::Explode(Bomb& bomb)
     ReportRoundEnd(bomb, "lets his bomb explode");
 }
 
-void ZrTrainingDefuseBombComponent::CarryByMotion(Bomb& bomb)
-{
-    ZrPlayerBaseEntity* player = bomb.m_pPlayer;
-    ZrPersonAnimationComponent* animation = player ? ZrPersonAnimationComponent::FindIn(player) : nullptr;
-    if (!animation || animation->MovesByRootMotion())
-        return;
-    const ZrVec3 travel = animation->TakeDroppedRootTravel();
-    if (bomb.m_kPlaying != g_kDefuseRun && bomb.m_kPlaying != g_kDefuseJump)
-        return;
-    if (!std::isfinite(travel.m_fX) || !std::isfinite(travel.m_fY) || (travel.m_fX == 0.0f && travel.m_fY == 0.0f))
-        return;
-    const ZrVec3 at = player->GetTranslation();
-    if (bomb.m_kPlaying == g_kDefuseRun) {
-        player->SetTranslation(ZrVec3(at.m_fX + travel.m_fX, at.m_fY + travel.m_fY, at.m_fZ));
-        return;
-    }
-    const f32 length = std::sqrt(travel.m_fX * travel.m_fX + travel.m_fY * travel.m_fY);
-    const f32 x = bomb.m_vJumpTarget.m_fX - at.m_fX, y = bomb.m_vJumpTarget.m_fY - at.m_fY;
-    const f32 left = std::sqrt(x * x + y * y);
-    if (left <= length) {
-        player->SetTranslation(ZrVec3(bomb.m_vJumpTarget.m_fX, bomb.m_vJumpTarget.m_fY, at.m_fZ));
-        return;
-    }
-    player->SetTranslation(ZrVec3(at.m_fX + x / left * length, at.m_fY + y / left * length, at.m_fZ));
-}
-
 void ZrTrainingDefuseBombComponent::UpdateBomb(Bomb& bomb, f32 now)
 {
     ZrPlayerBaseEntity* player = bomb.m_pPlayer;
@@ -344,8 +300,10 @@ void ZrTrainingDefuseBombComponent::ChaseSpark(Bomb& bomb, f32 t)
         const f32 cosine = ((spark.m_fX - at.m_fX) * forward.m_fX + (spark.m_fY - at.m_fY) * forward.m_fY) /
                            (distance * std::sqrt(forward.m_fX * forward.m_fX + forward.m_fY * forward.m_fY) + FLT_MIN);
         if (cosine > g_fTrainingDefuseBombMinSparkCosine) {
-            bomb.m_vJumpTarget = spark;
             Play(bomb, g_kDefuseJump);
+            // He leaps at the spark he took off at, as far as the jump carries him and never past it.
+            if (ZrPersonAiComponent* ai = ZrPersonAiComponent::FindIn(player))
+                ai->SetTravelTowards(spark);
         }
     }
     if (!bomb.m_bHeld) {
@@ -414,7 +372,7 @@ bool ZrTrainingDefuseBombComponent::OnExerciseEvent(ZrEntity* entity, ZrLabel8 e
     Bomb* bomb = FindBomb(player);
     if (!bomb)
         return ZrTrainingExerciseComponent::OnExerciseEvent(entity, event);
-    const f32 now = m_fMotionClock;
+    const f32 now = GetMotionClock();
     if (event == g_kDefuseReady) {
         for (const Participant& participant : GetParticipants())
             if (participant.first == player && participant.second == FLT_MAX)
@@ -426,7 +384,8 @@ bool ZrTrainingDefuseBombComponent::OnExerciseEvent(ZrEntity* entity, ZrLabel8 e
     }
     if (event == g_kDefuseLanded) {
         // The jump's travel up to its landing first.
-        CarryByMotion(*bomb);
+        if (ZrPersonAiComponent* ai = ZrPersonAiComponent::FindIn(player))
+            ai->CarryByDroppedTravel();
         if (IsBurning(*bomb) &&
             DefuseDistance(GetSparkPosition(*bomb), player->GetTranslation()) < g_fTrainingDefuseBombMaxRadiusDefused)
             Defuse(*bomb);
@@ -459,10 +418,7 @@ void ZrTrainingDefuseBombComponent::Update(ZrUpdateContext&)
     AdvanceMotionClock();
     if (GetParticipants().empty())
         return;
-    for (Bomb& bomb : m_kBombs)
-        if (bomb.m_bActive && bomb.m_pPlayer)
-            CarryByMotion(bomb);
-    const f32 now = m_fMotionClock;
+    const f32 now = GetMotionClock();
     // The steps fall on whole multiples of the step; a quarter step early still counts, as the clock's float steps
     // wander a little around them.
     const f32 reached = now + 0.25f * CHASE_STEP_SECONDS;

@@ -37,7 +37,7 @@ public:
         bool m_bExploded = false;
         // Lit at a round's start, out when the spark is stamped on; a fuse with its sequence also burns out.
         bool m_bLit = false;
-        // On the motion clock.
+        // On the motion clock: the rounds are spans of the chase.
         f32 m_fRoundStart = 0.0f;
         // What the exercise last made him play, until that animation's end is heard.
         ZrLabel8 m_kPlaying;
@@ -50,8 +50,6 @@ public:
         bool m_bHandAimed = false;
         ZrVec3 m_vHandAim{0.0f, 0.0f, 0.0f};
         bool m_bHandJump = false;
-        // Where his jump leaps to: the spark where he took off.
-        ZrVec3 m_vJumpTarget{0.0f, 0.0f, 0.0f};
     };
 
     ZrTrainingDefuseBombComponent();
@@ -79,9 +77,6 @@ public:
 
     const std::vector<Bomb>& GetBombs() const { return m_kBombs; }
     const Bomb* FindBombOf(const ZrPlayerBaseEntity* player) const;
-    // The seconds the players have moved for: the level clock's steps divided by its time factor. The rounds run
-    // on it, so a round lasts as long for the runner whatever the calendar's speed.
-    f32 GetMotionClock() const { return m_fMotionClock; }
     // The bombs' rounds step at most once an update and at most once in this much of the motion clock, so that a
     // turn's limit means as much at any frame rate.
     static const f32 CHASE_STEP_SECONDS;
@@ -95,11 +90,7 @@ public:
 
 private:
     Bomb* FindBomb(const ZrPlayerBaseEntity* player);
-    void AdvanceMotionClock();
     void UpdateBomb(Bomb& bomb, f32 now);
-    // His AI places him and drops his motions' root travel: his run carries him by it all the same, his jump as far
-    // straight towards the spark he took off at, never past it (what any other motion travelled is dropped).
-    void CarryByMotion(Bomb& bomb);
     // The chase of the spark: the exercise's turn and jump, or the person's.
     void ChaseSpark(Bomb& bomb, f32 t);
     void Play(Bomb& bomb, ZrLabel8 animation);
@@ -111,8 +102,6 @@ private:
     void ReportRoundEnd(const Bomb& bomb, const char* end) const;
 
     std::vector<Bomb> m_kBombs;
-    f32 m_fMotionClock = 0.0f;
-    f32 m_fLastLevelClock = 0.0f;
     // The motion clock's time of the next chase step.
     f32 m_fNextChaseStep = CHASE_STEP_SECONDS;
 };

@@ -1,5 +1,6 @@
 // The mini-games' frame: each class is reflected in the game module under its parent and made by name (the two
-// bases never are), and a location without a start object lays nothing out and makes no coach.
+// bases never are), a location without a start object lays nothing out and makes no coach, and the rounds timed on
+// the players' motion last their set seconds at the club grounds' speed of the calendar.
 #include "tests/ZrSceneFrameworkTestStart.h"
 #include "tests/ZrSceneTestSupport.h"
 #include "tests/ZrTestCareerClub.h"
@@ -7,6 +8,14 @@
 #include "training/ZrTrainingActivity.h"
 #include "training/ZrTrainingExerciseComponent.h"
 #include "training/ZrTrainingExercisesDataTypes.h"
+#include "animation/ZrSimpleAnimationComponent.h"
+#include "app/ZrGameTimer.h"
+#include "app/ZrLevel.h"
+#include "engine/main/EnNode.h"
+#include "engine/main/EnSystem.h"
+#include "scene/ZrSceneGraphNode.h"
+#include "scene/ZrUpdateContext.h"
+#include "tests/ZrTestSilhouetteRange.h"
 #include "training/minigames/ZrPhysiotherapyExerciseComponent.h"
 #include "training/minigames/ZrTrainingDefuseBombComponent.h"
 #include "training/minigames/ZrTrainingViceComponent.h"
@@ -24,6 +33,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -264,14 +274,17 @@ TEST_F(MiniGamesFrameTest, ThePitchsPunishmentsAndSuperTrainingsAreMadeOfTheirCl
             ZrPlayerEntity* player = players.Player(ZrVec3(30.0f, -6.0f, 0.0f));
             EXPECT_EQ(component->AddPlayer(player, ZrLabel8()), kind.m_bTakes) << kind.m_pClass;
             EXPECT_EQ(component->IsParticipant(player), kind.m_bTakes) << kind.m_pClass;
-            // The bombs' model: each spark 3 m along +y from its bomb at the fuse's end.
+            // The bombs' model: each spark 6 m along +y from its bomb at the fuse's end, and a fuse that burns.
             if (auto* defuse = ZrRttiKindCast<ZrTrainingDefuseBombComponent>(component)) {
                 ASSERT_EQ(defuse->GetBombs().size(), 2u);
                 for (const ZrTrainingDefuseBombComponent::Bomb& bomb : defuse->GetBombs()) {
                     const ZrVec3 at = bomb.m_pObject->GetTranslation();
                     const ZrVec3 spark = ZrTrainingDefuseBombComponent::GetSparkPosition(bomb);
                     EXPECT_NEAR(spark.m_fX - at.m_fX, 0.0f, 1e-4f);
-                    EXPECT_NEAR(spark.m_fY - at.m_fY, 3.0f, 1e-4f);
+                    EXPECT_NEAR(spark.m_fY - at.m_fY, 6.0f, 1e-4f);
+                    ASSERT_NE(bomb.m_pFuse, nullptr);
+                    EXPECT_EQ(bomb.m_pFuse->GetSequencePath(ZrLabel8("generic_sequence")),
+                              ZrPath(u"Anim\\Props\\Bomb_Fuse.kf"));
                 }
             }
             component->RemovePlayer(player, true);
@@ -281,4 +294,109 @@ TEST_F(MiniGamesFrameTest, ThePitchsPunishmentsAndSuperTrainingsAreMadeOfTheirCl
         m_kLevel->DetachComponent(manager.Get());
     }
     ZrXmlDocManager::GetInstance()->FlushCache();
+}
+
+namespace
+{
+// A round of a mini-game timed on its players' motion, and the setting that gives its length.
+enum EMotionRound : u32
+{
+    ROUND_BOMB_FUSE,
+    ROUND_SILHOUETTE_RISE,
+    ROUND_SILHOUETTE_STAND,
+    ROUND_SILHOUETTE_FALL,
+};
+
+struct MotionRoundCase
+{
+    const char* m_pName;
+    EMotionRound m_eRound;
+    const f32* m_pLength;
+};
+
+// The object's node of that name at the local position.
+void AddNode(ZrEntity* object, const char* name, const ZrVec3& at)
+{
+    auto* root = EnDynamicCast<EnNode>(object->GetSceneGraphRoot()->GetEngineObject());
+    auto* node = new EnNode;
+    node->SetName(EnFixedString(name));
+    root->AttachChild(node);
+    object->GetSceneGraphNode(ZrString8(name))->SetLocalTranslation(at);
+}
+} // namespace
+
+TEST_F(MiniGamesFrameTest, AtTheClubGroundsSpeedEachRoundTimedOnTheMotionLastsItsSetSecondsOfIt)
+{
+    const MotionRoundCase cases[] = {
+        {"a bomb's fuse", ROUND_BOMB_FUSE, &g_fTrainingDefuseBombExplodingTime},
+        {"a silhouette's rise", ROUND_SILHOUETTE_RISE, &g_fPunishmentShotSilhouetteAnimationLength},
+        {"a silhouette's stand", ROUND_SILHOUETTE_STAND, &g_fPunishmentShotSilhouetteStayingUpTimeDuration},
+        {"a silhouette's fall", ROUND_SILHOUETTE_FALL, &g_fPunishmentShotSilhouetteAnimationLength},
+    };
+    // Frames of 0.04 s: each adds the grounds' factor times that to the calendar.
+    const f32 frame = 0.04f;
+    ZrGameTimer* timer = m_kLevel->GetGameTimer();
+    timer->SetGameTimeFactor(ZrGameTimer::GAME_TIME_FACTOR_NORMAL);
+    ASSERT_EQ(timer->GetTimeFactor(), 20.0f);
+    ZrUpdateContext context;
+    for (const MotionRoundCase& c : cases) {
+        ZrTestExerciseLocation location(m_kTraining.Get());
+        ZrRefPtr<ZrTrainingDefuseBombComponent> defuse;
+        ZrRefPtr<ZrTestSilhouetteRange> range;
+        ZrTrainingExerciseComponent* game = nullptr;
+        if (c.m_eRound == ROUND_BOMB_FUSE) {
+            ZrEntity* bomb = location.Add("BombDiffuse01", ZrVec3(10.0f, 0.0f, 0.0f));
+            AddNode(bomb, "D_Bip01_Ground", ZrVec3(-2.0f, 0.0f, 0.0f));
+            AddNode(bomb, "Spark", ZrVec3(0.0f, 4.0f, 0.0f));
+            defuse = new ZrTrainingDefuseBombComponent();
+            ASSERT_TRUE(location.Attach(defuse.Get(), Types::EXERCISE_TYPE_SUPERTRAINING_DEFUSE_BOMB,
+                                        Types::EXERCISE_LEVEL_SUPER));
+            game = defuse.Get();
+        } else {
+            location.Add("TrainingExerciseStartPosition", ZrVec3(10.0f, 0.0f, 0.0f));
+            AddNode(location.Add("ShootingTargets01", ZrVec3(20.0f, 0.0f, 0.0f)), "D_Target01", ZrVec3(0.0f, 0.0f, 0.0f));
+            range = new ZrTestSilhouetteRange();
+            ASSERT_TRUE(location.Attach(range.Get(), Types::EXERCISE_TYPE_PUNISHMENT_SILHOUETTE_TARGETING, 0));
+            game = range.Get();
+        }
+        // The state the round runs in, read after each update.
+        auto inRound = [&]() {
+            switch (c.m_eRound) {
+            case ROUND_BOMB_FUSE:
+                return defuse->GetBombs()[0].m_uExplosions == 0;
+            case ROUND_SILHOUETTE_RISE:
+                return range->GetTargetState() == ZrTestSilhouetteRange::TARGET_RISING;
+            case ROUND_SILHOUETTE_STAND:
+                return range->GetTargetState() == ZrTestSilhouetteRange::TARGET_UP;
+            default:
+                return range->GetTargetState() == ZrTestSilhouetteRange::TARGET_FALLING;
+            }
+        };
+        auto update = [&]() {
+            timer->AddSeconds(frame * timer->GetTimeFactor());
+            game->Update(context);
+        };
+        if (c.m_eRound == ROUND_BOMB_FUSE) {
+            // He stands well away from his spark: the fuse burns its whole round.
+            ZrPlayerEntity* player = location.Player(ZrVec3(0.0f, -20.0f, 0.0f));
+            ASSERT_TRUE(defuse->AddPlayer(player, ZrLabel8()));
+            player->SetTranslation(ZrVec3(0.0f, -20.0f, 0.0f));
+            ASSERT_TRUE(defuse->OnExerciseEvent(player, ZrLabel8("EventPlayerReady")));
+        }
+        // Up to the round's start (the rise starts at the attach).
+        for (u32 i = 0; i < 4000 && !inRound(); ++i)
+            update();
+        ASSERT_TRUE(inRound()) << c.m_pName;
+        const f32 motionStart = c.m_eRound == ROUND_BOMB_FUSE ? defuse->GetBombs()[0].m_fRoundStart
+                                                             : game->GetMotionClock();
+        const f32 levelStart = game->GetLevelClock();
+        for (u32 i = 0; i < 4000 && inRound(); ++i)
+            update();
+        ASSERT_FALSE(inRound()) << c.m_pName << " never ended";
+        const f32 motion = game->GetMotionClock() - motionStart;
+        // Ended on the first frame past its length.
+        EXPECT_GE(motion, *c.m_pLength - 1e-3f) << c.m_pName;
+        EXPECT_LE(motion, *c.m_pLength + frame + 1e-3f) << c.m_pName;
+        EXPECT_NEAR(game->GetLevelClock() - levelStart, 20.0f * motion, 20.0f * frame) << c.m_pName;
+    }
 }
