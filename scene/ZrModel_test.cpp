@@ -1,6 +1,7 @@
 // ZrModel tests: mesh LOD masks and visibility contexts, names and render priorities, loading meshes from scene
 // files, the LOD choice with hysteresis and as roots move every way they can, attaching and detaching meshes and
-// engine objects, the descriptor's LOD table, the mesh loaders' descriptors and the bit reader.
+// engine objects, the descriptor's LOD table, the mesh loaders' descriptors and the bit reader; a skinned model's
+// skins on its own bones, those its collections keep bound once they are done.
 #include "scene/ZrModel.h"
 
 #include "app/ZrCamera.h"
