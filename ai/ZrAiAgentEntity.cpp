@@ -41,6 +41,8 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <functional>
+#include <utility>
 
 
 namespace
@@ -629,6 +631,17 @@ void ZrAiAgentEntity::UpdateFade(f32 time)
 namespace
 {
 const ZrLabel8 DEFAULT_VISUAL_MODE("Default");
+
+// The mode's model, made now when it waits for its first use.
+void MakePendingModel(ZrAiAgentEntity::VisualMode& record)
+{
+    if (!record.m_fMakeModel)
+        return;
+    // Taken out first: a maker runs once, whatever it does.
+    const std::function<ZrRefPtr<ZrSceneObject>()> maker = std::move(record.m_fMakeModel);
+    record.m_fMakeModel = nullptr;
+    record.m_kModel = maker();
+}
 } // namespace
 
 bool ZrAiAgentEntity::ResolveFsmPart(const ZrStringBase8& text, bool ai, ZrRefPtr<ZrFsmComponent>& out) const
@@ -667,6 +680,7 @@ bool ZrAiAgentEntity::RegisterVisualMode(ZrLabel8 mode, const ZrStringBase8& ai,
     const ZrString8 narrow = ZrNarrow(model);
     const auto registered = m_kVisualModes.find(ZrLabel8(narrow.CStr()).m_uValue);
     if (registered != m_kVisualModes.end()) {
+        MakePendingModel(registered->second);
         modelPart = registered->second.m_kModel;
     } else if (!narrow.IsEmpty()) {
         ZrRefPtr<ZrObject> loaded =
@@ -685,6 +699,20 @@ bool ZrAiAgentEntity::RegisterVisualModeModel(ZrLabel8 mode, const ZrStringBase8
     if (!ResolveFsmPart(ai, true, aiPart) || !ResolveFsmPart(animation, false, animationPart))
         return false;
     return AddVisualMode(mode, aiPart.Get(), animationPart.Get(), held.Get());
+}
+
+bool ZrAiAgentEntity::RegisterVisualModeModelMaker(ZrLabel8 mode, std::function<ZrRefPtr<ZrSceneObject>()> maker)
+{
+    if (!maker || !AddVisualMode(mode, nullptr, nullptr, nullptr))
+        return false;
+    m_kVisualModes[mode.m_uValue].m_fMakeModel = std::move(maker);
+    return true;
+}
+
+bool ZrAiAgentEntity::IsVisualModeModelPending(ZrLabel8 mode) const
+{
+    const auto found = m_kVisualModes.find(mode.m_uValue);
+    return found != m_kVisualModes.end() && found->second.m_fMakeModel != nullptr;
 }
 
 bool ZrAiAgentEntity::AddVisualMode(ZrLabel8 mode, ZrFsmComponent* ai, ZrFsmComponent* animation,
@@ -711,6 +739,8 @@ bool ZrAiAgentEntity::GetVisualModeParts(ZrLabel8 mode, ZrFsmComponent** ai, ZrF
     const auto found = m_kVisualModes.find(mode.m_uValue);
     if (found == m_kVisualModes.end())
         return false;
+    if (model)
+        MakePendingModel(found->second);
     if (ai)
         *ai = found->second.m_kAiComponent.Get();
     if (animation)
@@ -748,6 +778,7 @@ void ZrAiAgentEntity::PushVisualMode(ZrLabel8 mode, bool immediate)
     const auto found = m_kVisualModes.find(mode.m_uValue);
     if (found == m_kVisualModes.end())
         return;
+    MakePendingModel(found->second);
     VisualMode entry = found->second;
     if (!m_aVisualModeStack.empty()) {
         const VisualMode& top = m_aVisualModeStack.back();

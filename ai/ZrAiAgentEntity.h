@@ -11,6 +11,7 @@
 #include "core/ZrVec3.h"
 #include "scene/ZrMesh.h"
 
+#include <functional>
 #include <unordered_map>
 #include <vector>
 
@@ -60,6 +61,8 @@ public:
         ZrRefPtr<ZrFsmComponent> m_kAiComponent;
         ZrRefPtr<ZrFsmComponent> m_kAnimationComponent;
         ZrRefPtr<ZrSceneObject> m_kModel;
+        // Makes the model at the mode's first use, while none is made yet.
+        std::function<ZrRefPtr<ZrSceneObject>()> m_fMakeModel;
     };
     enum EVisualModeOperation : u8
     {
@@ -150,6 +153,12 @@ public:
                             const ZrString16& model);
     bool RegisterVisualModeModel(ZrLabel8 mode, const ZrStringBase8& ai, const ZrStringBase8& animation,
                                  ZrSceneObject* model);
+    // A look that may never be shown is made only at the mode's first use (set, pushed, or its parts asked for), by
+    // the maker, once; a maker that gives no model leaves the mode without one. False, and nothing changed, when the
+    // label is registered or without a maker.
+    bool RegisterVisualModeModelMaker(ZrLabel8 mode, std::function<ZrRefPtr<ZrSceneObject>()> maker);
+    // Whether the mode's model is still to be made (false for an unknown mode).
+    bool IsVisualModeModelPending(ZrLabel8 mode) const;
     // False, and nothing changed, when the label is registered.
     bool AddVisualMode(ZrLabel8 mode, ZrFsmComponent* ai, ZrFsmComponent* animation, ZrSceneObject* model);
     bool HasVisualMode(ZrLabel8 mode) const;
@@ -245,7 +254,8 @@ protected:
     ZrRefPtr<ZrFsmComponent> m_kAnimationComponent;
 
 private:
-    std::unordered_map<u32, VisualMode> m_kVisualModes;
+    // Mutable: a mode's model made at its first use, even by a reader, is still the same mode.
+    mutable std::unordered_map<u32, VisualMode> m_kVisualModes;
     std::vector<VisualMode> m_aVisualModeStack;
     ZrLabel8 m_kPendingVisualMode;
     void RunTimedModeRequest(f32 time);

@@ -5,7 +5,8 @@
 // person's new components take over the old ones' state and kept ones rebind to a new model; around a model switch
 // the place is left and entered again and the fade records follow the model; a swap out and back within a components
 // pass keeps the first components; scripts see the seven methods; a timed mode request takes the current mode
-// again once its time has passed; a switched-in model is lit by the lights of the one it replaces.
+// again once its time has passed; a switched-in model is lit by the lights of the one it replaces; a look made on
+// first use is made once, when the mode is first used or its model asked for.
 #include "ai/ZrAiAgentEntity.h"
 
 #include "ai/ZrPersonAiComponent.h"
@@ -64,6 +65,53 @@ protected:
     ZrRefPtr<ZrModel> m_kSecondModel;
 };
 } // namespace
+
+TEST_F(AgentVisualModesTest, ALookMadeOnFirstUseIsMadeOnceWhenTheModeIsFirstShownOrAskedFor)
+{
+    u32 made = 0;
+    ZrRefPtr<ZrModel> outfit = m_kSecondModel;
+    const auto maker = [&made, outfit]() -> ZrRefPtr<ZrSceneObject> {
+        ++made;
+        return ZrRefPtr<ZrSceneObject>(outfit.Get());
+    };
+    ASSERT_TRUE(m_kAgent->RegisterVisualModeModelMaker(ZrLabel8("Out"), maker));
+    EXPECT_FALSE(m_kAgent->RegisterVisualModeModelMaker(ZrLabel8("Out"), maker)) << "a label is registered once";
+    EXPECT_FALSE(m_kAgent->RegisterVisualModeModelMaker(ZrLabel8("None"), nullptr)) << "a look needs its maker";
+    EXPECT_FALSE(m_kAgent->HasVisualMode(ZrLabel8("None")));
+    EXPECT_EQ(made, 0u) << "registering makes nothing";
+    EXPECT_TRUE(m_kAgent->IsVisualModeModelPending(ZrLabel8("Out")));
+    EXPECT_FALSE(m_kAgent->IsVisualModeModelPending(ZrLabel8("Unknown")));
+    // Asking for the parts without the model makes nothing either.
+    ZrFsmComponent* ai = nullptr;
+    ASSERT_TRUE(m_kAgent->GetVisualModeParts(ZrLabel8("Out"), &ai, nullptr, nullptr));
+    EXPECT_EQ(made, 0u);
+
+    // Shown twice, made once; the agent wears it and takes his own model back under another mode.
+    ASSERT_TRUE(m_kAgent->RegisterVisualModeModel(ZrLabel8("Own"), ZrString8(), ZrString8(), m_kFirstModel.Get()));
+    m_kAgent->SetVisualMode(ZrLabel8("Own"), true);
+    m_kAgent->PushVisualMode(ZrLabel8("Out"), true);
+    EXPECT_EQ(made, 1u);
+    EXPECT_FALSE(m_kAgent->IsVisualModeModelPending(ZrLabel8("Out")));
+    EXPECT_EQ(m_kAgent->GetSceneObject(), m_kSecondModel.Get());
+    m_kAgent->PopVisualMode(true);
+    EXPECT_EQ(m_kAgent->GetSceneObject(), m_kFirstModel.Get());
+    m_kAgent->SetVisualMode(ZrLabel8("Out"), true);
+    EXPECT_EQ(made, 1u);
+    EXPECT_EQ(m_kAgent->GetSceneObject(), m_kSecondModel.Get());
+
+    // Asking for the model makes it; a maker that gives nothing leaves the mode without a model, once.
+    u32 empty = 0;
+    ASSERT_TRUE(m_kAgent->RegisterVisualModeModelMaker(ZrLabel8("Empty"), [&empty]() {
+        ++empty;
+        return ZrRefPtr<ZrSceneObject>();
+    }));
+    ZrSceneObject* model = m_kFirstModel.Get();
+    ASSERT_TRUE(m_kAgent->GetVisualModeParts(ZrLabel8("Empty"), nullptr, nullptr, &model));
+    EXPECT_EQ(model, nullptr);
+    ASSERT_TRUE(m_kAgent->GetVisualModeParts(ZrLabel8("Empty"), nullptr, nullptr, &model));
+    EXPECT_EQ(empty, 1u);
+    EXPECT_FALSE(m_kAgent->IsVisualModeModelPending(ZrLabel8("Empty")));
+}
 
 TEST_F(AgentVisualModesTest, PushesInheritWhatTheyLeaveEmptyAndTheBottomEntryStays)
 {

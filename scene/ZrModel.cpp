@@ -388,10 +388,13 @@ bool ZrModel::Initialize(ZrDescriptor* descriptor, ZrErrorContext* context)
 
 bool ZrModel::LoadCollections(Descriptor* descriptor, ZrErrorContext* context)
 {
-    for (size_t i = descriptor->m_kCollections.size(); i-- > 0;)
-        if (descriptor->m_kCollections[i] && !descriptor->m_kCollections[i]->LoadInto(this, context))
-            return false;
-    return true;
+    m_bLoadingCollections = true;
+    bool loaded = true;
+    for (size_t i = descriptor->m_kCollections.size(); loaded && i-- > 0;)
+        loaded = !descriptor->m_kCollections[i] || descriptor->m_kCollections[i]->LoadInto(this, context);
+    m_bLoadingCollections = false;
+    OnCollectionsLoaded();
+    return loaded;
 }
 
 void ZrModel::Update(ZrUpdateContext& context)
@@ -727,6 +730,28 @@ void ZrSkinnedModel::InitMeshLodMasks(ZrMesh* mesh)
         return;
     if (!m_spLodController)
         m_spLodController = FindLodController(root->GetEngineObject(), 0);
+    if (IsLoadingCollections()) {
+        m_aSkinsToBind.push_back(ZrRefPtr<ZrMesh>(mesh));
+        return;
+    }
+    BindSkinToBones(mesh);
+}
+
+void ZrSkinnedModel::OnCollectionsLoaded()
+{
+    std::vector<ZrRefPtr<ZrMesh>> meshes;
+    meshes.swap(m_aSkinsToBind);
+    // In the order they came; one a collection took away again is not the model's any more.
+    for (const ZrRefPtr<ZrMesh>& mesh : meshes)
+        if (mesh->GetModel() == this)
+            BindSkinToBones(mesh.Get());
+}
+
+void ZrSkinnedModel::BindSkinToBones(ZrMesh* mesh)
+{
+    ZrSceneGraphNode* root = GetSceneGraphRoot();
+    if (!root)
+        return;
     EnMesh* engine = EnDynamicCast<EnMesh>(mesh->GetEngineObject());
     auto* modifier = engine ? static_cast<EnSkinningMeshModifier*>(
                                   engine->GetModifierByType(&EnSkinningMeshModifier::ms_RTTI))

@@ -173,6 +173,10 @@ protected:
     // A graph read from the model's file with the model's LOD ranges: each of its meshes whose name carries a level
     // ("L0_", "L1_", ...) is listed, seen and casting shadows at that level only, so that one level draws at a time.
     void AdoptGraphLevelMeshes();
+    // Whether the model's collections are filling it now (what one adds another may take away again).
+    bool IsLoadingCollections() const { return m_bLoadingCollections; }
+    // Once the collections have filled the model, whether they succeeded or not.
+    virtual void OnCollectionsLoaded() {}
 
 private:
     bool LoadCollections(Descriptor* descriptor, ZrErrorContext* context);
@@ -190,6 +194,7 @@ private:
     ZrRefPtr<ZrSceneGraph> m_kOwnGraph;
     std::map<u32, ZrRefPtr<ZrMesh>> m_kMeshes;
     bool m_bCollectionsPending = false;
+    bool m_bLoadingCollections = false;
     // The meshes AdoptGraphLevelMeshes listed (also held by the mesh set).
     std::vector<ZrMesh*> m_aAdoptedMeshes;
     // What the LOD choice of every frame reads, together, so that a model costs it one cache line or two.
@@ -213,13 +218,21 @@ public:
     ~ZrSkinnedModel() override;
 
     void Update(ZrUpdateContext& context) override;
-    // The defaults, then the mesh's skinning modifier rebound to the bones of the model's graph by name.
+    // The defaults, then the mesh's skinning modifier rebound to the bones of the model's graph by name; while the
+    // collections fill the model, once they are done, and only for the meshes they kept (a player's collections
+    // detach most of the variant parts they cloned).
     void InitMeshLodMasks(ZrMesh* mesh) override;
     u32 SetVisibleLod(u32 lod) override;
     EnSkinningLODController* GetSkinningLodController() const;
 
+protected:
+    void OnCollectionsLoaded() override;
+
 private:
+    void BindSkinToBones(ZrMesh* mesh);
+
     EnPointer<EnSkinningLODController> m_spLodController;
+    std::vector<ZrRefPtr<ZrMesh>> m_aSkinsToBind;
 };
 
 class ZrTargetVolume : public ZrSceneObject

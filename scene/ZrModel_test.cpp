@@ -1,6 +1,7 @@
 // ZrModel tests: mesh LOD masks and visibility contexts, names and render priorities, loading meshes from scene
 // files, the LOD choice with hysteresis and as roots move every way they can, attaching and detaching meshes and
-// engine objects, the descriptor's LOD table, the mesh loaders' descriptors and the bit reader.
+// engine objects, the descriptor's LOD table, the mesh loaders' descriptors and the bit reader; a skinned model's
+// skins on its own bones, those its collections keep bound once they are done.
 #include "scene/ZrModel.h"
 
 #include "app/ZrCamera.h"
@@ -43,7 +44,9 @@
 #include <cfloat>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -850,6 +853,82 @@ TEST_F(ModelTest, SkinnedMeshesFollowTheModelsSkeleton)
     EXPECT_EQ(model->GetCurrentLod(), 0u);
     See(*model, 15.0f);
     EXPECT_EQ(controller->GetRequestedBoneLOD(), 1u);
+}
+
+namespace
+{
+// A collection that runs a step on the model it fills, as a script would.
+class StepCollection : public ZrMeshCollection
+{
+public:
+    explicit StepCollection(std::function<bool(ZrModel*)> step) : m_fStep(std::move(step)) {}
+    bool LoadInto(ZrModel* model, ZrErrorContext* context) override
+    {
+        return m_fStep(model) && ZrMeshCollection::LoadInto(model, context);
+    }
+    std::function<bool(ZrModel*)> m_fStep;
+};
+
+// A skinned mesh whose two bones belong to another file's skeleton.
+EnMesh* ForeignSkin(const char* name, EnNode* otherHip, EnNode* otherKnee, EnSkinningMeshModifier** out)
+{
+    EnMesh* engine = KitMesh(name);
+    auto* modifier = new EnSkinningMeshModifier(2);
+    modifier->SetBone(0, otherHip);
+    modifier->SetBone(1, otherKnee);
+    modifier->SetRootBoneParent(otherHip);
+    EnTestAddSkinStreams(engine, 3, 2);
+    engine->AddModifierAt(0, modifier, true);
+    *out = modifier;
+    return engine;
+}
+} // namespace
+
+TEST_F(ModelTest, TheCollectionsKeptSkinsFollowTheModelsSkeletonOnceTheyAreDone)
+{
+    ZrRefPtr<ZrSkinnedModel> model(new ZrSkinnedModel);
+    EnNode* hip = KitNode("Hip");
+    hip->AttachChild(KitNode("Knee"));
+    ZrRefPtr<ZrSceneGraph> skeleton(new ZrSceneGraph(hip));
+    ASSERT_TRUE(model->AttachSceneGraph(skeleton.Get()));
+    EnPointer<EnNode> otherHip = KitNode("Hip");
+    EnNode* otherKnee = KitNode("Knee");
+    otherHip->AttachChild(otherKnee);
+    EnSkinningMeshModifier* kept = nullptr;
+    EnSkinningMeshModifier* dropped = nullptr;
+    ZrRefPtr<ZrMesh> legs(new ZrMesh(ForeignSkin("Legs", otherHip, otherKnee, &kept), false, false));
+    ZrRefPtr<ZrMesh> gloves(new ZrMesh(ForeignSkin("Gloves", otherHip, otherKnee, &dropped), false, false));
+
+    // The collections fill the model from the last: the parts come first, then the choice takes the gloves away.
+    // While they run, no skin is bound yet.
+    EnAVObject* boundDuringChoice = nullptr;
+    ZrRefPtr<ZrModel::Descriptor> descriptor(new ZrModel::Descriptor());
+    descriptor->m_kCollections.push_back(ZrRefPtr<ZrMeshCollection>(new StepCollection([&](ZrModel* into) {
+        boundDuringChoice = kept->GetBone(0);
+        return into->DetachMesh(gloves.Get());
+    })));
+    descriptor->m_kCollections.push_back(ZrRefPtr<ZrMeshCollection>(new StepCollection([&](ZrModel* into) {
+        return into->AttachMesh(legs.Get(), nullptr, true) && into->AttachMesh(gloves.Get(), nullptr, true);
+    })));
+    ZrErrorContext errors;
+    ASSERT_TRUE(model->StreamInit(descriptor.Get(), &errors)) << errors.GetErrorText().CStr();
+    EXPECT_EQ(boundDuringChoice, otherHip.Get());
+
+    // The kept skin is on the model's bones; the one taken away was never bound.
+    EnAVObject* root = model->GetSceneGraphRoot()->GetEngineObject();
+    EXPECT_EQ(kept->GetBone(0), hip);
+    EXPECT_EQ(kept->GetBone(1), hip->GetAt(0));
+    EXPECT_EQ(kept->GetRootBoneParent(), root);
+    EXPECT_EQ(dropped->GetBone(0), otherHip.Get());
+    EXPECT_EQ(dropped->GetRootBoneParent(), otherHip.Get());
+    EXPECT_EQ(legs->GetModel(), model.Get());
+    EXPECT_EQ(gloves->GetModel(), nullptr);
+
+    // A skin attached after the collections is bound at once, as before.
+    EnSkinningMeshModifier* later = nullptr;
+    ZrRefPtr<ZrMesh> boots(new ZrMesh(ForeignSkin("Boots", otherHip, otherKnee, &later), false, false));
+    ASSERT_TRUE(model->AttachMesh(boots.Get(), nullptr, true));
+    EXPECT_EQ(later->GetBone(0), hip);
 }
 
 TEST_F(ModelTest, TargetVolumesAreFoundByTagAndDistance)

@@ -27,6 +27,7 @@
 #include "scene/ZrActivity.h"
 #include "scene/ZrModel.h"
 #include "scene/ZrParameterTable.h"
+#include "scene/ZrSceneObject.h"
 #include "screens/club/ZrPlaygroundGuiManager.h"
 #include "screens/club/ZrPresentationPlayerDress.h"
 #include "world/ZrEntityFactory.h"
@@ -207,17 +208,20 @@ namespace
 constexpr u32 OUTFIT_VARIANTS = 4;
 const char16_t* const OUTFIT_MODEL_PATH = u"Character\\Player\\Common\\XML\\PlayerOutfitModel.xml";
 
-// The player's visual mode "Outside": the outfit model, warm, outdoors, fashionable.
+// The player's visual mode "Outside": the outfit model, warm, outdoors, fashionable. His outfit is drawn from the
+// dress pool now, with the squad's, but dressed only when he first goes out in it: a squad that spends its day in
+// its kit builds no outfits.
 void RegisterOutfit(ZrPlayerBaseEntity* entity, const ZrPlayerData& player)
 {
     ZrRefPtr<ZrParameterTable> table(new ZrParameterTable());
     ZrEntityFactory::FillPlayerNormalDressParamTable(table.Get(), player, OUTFIT_VARIANTS,
                                                      ZrEntityFactory::WARM_WEATHER, ZrEntityFactory::LOCATION_OUTDOOR,
                                                      ZrEntityFactory::DRESSING_FASHIONABLE);
-    ZrRefPtr<ZrObject> outfit = ZrEntityFactory::CreateFromStream(table.Get(), ZrPath(OUTFIT_MODEL_PATH),
-                                                                  ZrModel::GetStaticRtti(), nullptr);
-    entity->RegisterVisualModeModel(ZrLabel8("Outside"), ZrString8(), ZrString8(),
-                                    ZrRttiKindCast<ZrModel>(outfit.Get()));
+    entity->RegisterVisualModeModelMaker(ZrLabel8("Outside"), [table]() -> ZrRefPtr<ZrSceneObject> {
+        ZrRefPtr<ZrObject> outfit = ZrEntityFactory::CreateFromStream(table.Get(), ZrPath(OUTFIT_MODEL_PATH),
+                                                                      ZrModel::GetStaticRtti(), nullptr);
+        return ZrRefPtr<ZrSceneObject>(ZrRttiKindCast<ZrModel>(outfit.Get()));
+    });
 }
 } // namespace
 

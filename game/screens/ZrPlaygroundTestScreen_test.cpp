@@ -1474,7 +1474,9 @@ TEST_F(PlaygroundScreenTest, TheGroundsMakeTheSquadsPlayersStandingOnTheTraining
         ZrPresentationPlayerDress::Colours kit;
         ASSERT_TRUE(material && ZrPresentationPlayerDress::GetKitColours(data, kit)) << i;
         EXPECT_EQ(material->GetDiffuseColor(), EnColor(kit.m_kShirt.m_fR, kit.m_kShirt.m_fG, kit.m_kShirt.m_fB)) << i;
-        // Off the pitch he wears the outfit model his row names (his visual mode "Outside"), one set kept.
+        // Off the pitch he wears the outfit model his row names (his visual mode "Outside"), one set kept; it is
+        // dressed only once he goes out in it (or it is asked for), not with the squad.
+        EXPECT_TRUE(player->IsVisualModeModelPending(ZrLabel8("Outside"))) << i;
         ZrSceneObject* outfit = nullptr;
         ASSERT_TRUE(player->GetVisualModeParts(ZrLabel8("Outside"), nullptr, nullptr, &outfit)) << i;
         auto* outfitModel = ZrRttiKindCast<ZrModel>(outfit);
