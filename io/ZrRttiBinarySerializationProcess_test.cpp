@@ -578,6 +578,7 @@ TEST_F(ZrRttiBinaryTest, DamagedStreamsAreRefusedWithALogLine)
         {"root outside", 16, 4096, "lies outside"},
         {"root index", 12, 7, nullptr},
         {"root elements past a base part", 8, IdOf(ZrRefObject::GetStaticRtti()), "the root's element 1"},
+        {"untyped root of billions", 8, IdOf(ZrRttiType<void>::Get()), "lies outside"},
     };
     for (const Row& row : rows) {
         std::vector<u8> bytes = good;
@@ -588,6 +589,8 @@ TEST_F(ZrRttiBinaryTest, DamagedStreamsAreRefusedWithALogLine)
             SetWord(bytes, into.m_uAt, KIND_REFERENCE);
         if (std::string(row.m_pName) == "root elements past a base part")
             SetWord(bytes, 20, 2);
+        if (std::string(row.m_pName) == "untyped root of billions")
+            SetWord(bytes, 20, 0xFF7E0002);
         const u32 mark = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
         ReadResult read = Read(bytes);
         EXPECT_EQ(read.m_pRoot, nullptr) << row.m_pName;

@@ -1,11 +1,14 @@
 // ZrBakeDescription_fuzz: libFuzzer target for bake descriptions held in memory: an object stream document of
 // baking options, texture bakers with their layers and baked-texture loaders. Whatever the text, a failed load
-// leaves the stream idle; every baker that loads gives a key, a size estimate and an effective size of at least 4
-// within the largest bake, and a loader without the bake manager gives no texture. Built with BTV_FUZZ.
+// leaves the stream idle; every baker that loads gives a key, a size estimate, an effective size of at least 4
+// within the largest bake and colours drawn within 0..1, and a loader without the bake manager gives no texture.
+// Built with BTV_FUZZ.
 #include "app/ZrGameStream.h"
+#include "core/ZrColor.h"
 #include "core/ZrXmlDocManager.h"
 #include "render/baking/ZrBakedTextureLoader.h"
 #include "render/baking/ZrTextureBaker.h"
+#include "scene/ZrTextureLayer.h"
 #include "scene/ZrScene.h"
 #include "tests/ZrFuzzCheck.h"
 #include "tests/ZrMemoryXmlFiles.h"
@@ -16,8 +19,21 @@
 
 namespace
 {
+bool WithinNoneAndFull(const ZrColorAlpha& c)
+{
+    for (f32 v : {c.m_fR, c.m_fG, c.m_fB, c.m_fA})
+        if (!(v >= 0.0f && v <= 1.0f))
+            return false;
+    return true;
+}
+
 void CheckBaker(const ZrTextureBaker& baker)
 {
+    // Whatever the description says, a bake draws channels within 0..1, as its key names them.
+    ZR_FUZZ_CHECK(WithinNoneAndFull(baker.GetBakedBackgroundColor()));
+    for (u32 i = 0; i < baker.GetLayerCount(); ++i)
+        if (const auto* layer = dynamic_cast<const ZrDefaultTextureLayer*>(baker.GetLayer(i)))
+            ZR_FUZZ_CHECK(WithinNoneAndFull(layer->GetDrawnColor()));
     ZrString16 key;
     ZrBakedTextureLoader::MakeKey(baker, key);
     ZR_FUZZ_CHECK(!key.IsEmpty());

@@ -82,6 +82,8 @@ public:
     static u32 GetMaxHeight();
 
     const ZrColorAlpha& GetBackgroundColor() const { return m_kData.m_kBackgroundColor; }
+    // The background baked and keyed: each channel within 0..1 (the renderer would wrap a channel past them).
+    ZrColorAlpha GetBakedBackgroundColor() const { return ZrColorAlpha(m_kData.m_kBackgroundColor).Clamp(); }
     void SetBackgroundColor(f32 r, f32 g, f32 b, f32 a)
     {
         m_kData.m_kBackgroundColor = ZrColorAlpha(r, g, b, a);

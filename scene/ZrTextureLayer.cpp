@@ -166,8 +166,7 @@ void ZrDefaultTextureLayer::GetKey(ZrString8& key) const
         text.Append(ZrToUtf8(m_kTexturePath));
         text.Append(" ");
     }
-    ZrColorAlpha color = m_kColor;
-    color.Clamp();
+    const ZrColorAlpha color = GetDrawnColor();
     const f32 channels[4] = {color.m_fR, color.m_fG, color.m_fB, color.m_fA};
     char number[16];
     for (u32 i = 0; i < 4; ++i) {
@@ -198,7 +197,7 @@ bool ZrDefaultTextureLayer::Draw(ZrBakingCanvas* canvas, f32 x, f32 y, f32 width
     canvas->SetAlphaBlending(true);
     canvas->SetBlendFunctions(m_eSrcBlend, m_eDstBlend);
     canvas->SetAlphaBlendFunctions(m_eAlphaSrcBlend, m_eAlphaDstBlend);
-    const ZrColorAlpha& c = m_kColor;
+    const ZrColorAlpha c = GetDrawnColor();
     const f32 corners[4][4] = {{x, y, 0, 0}, {x, y + height, 0, 1}, {x + width, y, 1, 0}, {x + width, y + height, 1, 1}};
     if (m_kTexture) {
         if (ZrBakingCanvas::TexturedVertex* vertices = canvas->AllocateTexturedVertices(4)) {

@@ -83,6 +83,8 @@ public:
     ZrMaterial::BlendFunc GetAlphaDstBlendFunc() const { return m_eAlphaDstBlend; }
     void SetColor(const ZrColorAlpha& color) { m_kColor = color; }
     ZrColorAlpha GetColor() const { return m_kColor; }
+    // The colour drawn and keyed: each channel within 0..1, so that a key never names two different bakes.
+    ZrColorAlpha GetDrawnColor() const { return ZrColorAlpha(m_kColor).Clamp(); }
     // The texture baker's layers built in code load for the end of the load.
     void SetLoadFlags() { m_uLoadFlags = ZrTextureManager::LT_FLUSH_END_LOAD; }
     u32 GetLoadFlags() const { return m_uLoadFlags; }

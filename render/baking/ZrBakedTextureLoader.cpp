@@ -138,9 +138,7 @@ bool ZrBakedTextureLoader::StreamInit(ZrDescriptor* descriptor, ZrErrorContext* 
 
 void ZrBakedTextureLoader::MakeKey(const ZrTextureBaker& baker, ZrString16& key)
 {
-    // A description may hold any float; the key takes channels in 0..1.
-    ZrColorAlpha c = baker.GetBackgroundColor();
-    c.Clamp();
+    const ZrColorAlpha c = baker.GetBakedBackgroundColor();
     static const char* const QUALITY_TAGS[] = {" dq", " hq", " hq+"};
     const u32 quality = baker.GetQuality() <= ZrBakingOptions::QUALITY_HIGHEST ? u32(baker.GetQuality()) : 0;
     char head[128];

@@ -31,6 +31,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -132,6 +133,37 @@ TEST_F(ZrBakedTextureLoaderTest, TheKeyNamesSizeColourFormatQualityAndLayers)
     EXPECT_EQ(std::string(ZrToUtf8(key).CStr()).substr(0, 30), "256x256 255;255;255;0 dxt5 hq\n");
     baker->SetFormat(ZrBakingOptions::FORMAT_RGBA);
     EXPECT_EQ(ZrBakedTextureLoader::EstimateSize(*baker), 256u * 256 * 4 / 3 * 4);
+}
+
+TEST_F(ZrBakedTextureLoaderTest, TheKeyHoldsEachChannelWithinNoneAndFull)
+{
+    ZrTestStartSceneFramework();
+    const f32 nan = std::numeric_limits<f32>::quiet_NaN();
+    struct Row
+    {
+        ZrColorAlpha m_kColor;
+        const char* m_pChannels;
+    };
+    const Row rows[] = {
+        {{-1, 0, 4, 1}, "0;0;255;255"},
+        {{2, -0.0001f, 0.5f, -3}, "255;0;127;0"},
+        {{nan, 1e30f, -1e30f, 1}, "0;255;0;255"},
+        {{0.2f, 0.4f, 0.6f, 0.8f}, "51;102;153;204"},
+    };
+    for (const Row& row : rows) {
+        ZrRefPtr<ZrTextureBaker> baker(new ZrTextureBaker);
+        baker->SetSize(64, 64);
+        baker->SetBackgroundColor(row.m_kColor.m_fR, row.m_kColor.m_fG, row.m_kColor.m_fB, row.m_kColor.m_fA);
+        ZrRefPtr<ZrDefaultTextureLayer> layer(new ZrDefaultTextureLayer);
+        layer->SetColor(row.m_kColor);
+        baker->AddLayer(layer.Get());
+        ZrString16 key;
+        ZrBakedTextureLoader::MakeKey(*baker, key);
+        const std::string channels = row.m_pChannels;
+        EXPECT_EQ(std::string(ZrToUtf8(key).CStr()),
+                  "64x64 " + channels + " dxt1c dq\n\t" + channels + " src_alpha, inv_src_alpha, one, inv_src_alpha")
+            << channels;
+    }
 }
 
 TEST_F(ZrBakedTextureLoaderTest, AKitSequenceBakesIntoTheCacheAndLoadsItAfterARestart)

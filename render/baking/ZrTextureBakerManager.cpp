@@ -39,7 +39,7 @@ u32 FloorLog2(u32 value)
 // The background of a bake: alpha 1 for a format without alpha.
 EnColorA BakeBackground(const ZrBakingOptions& options)
 {
-    const ZrColorAlpha& c = options.GetBackgroundColor();
+    const ZrColorAlpha c = options.GetBakedBackgroundColor();
     EnColorA color;
     color.m_fR = c.GetR();
     color.m_fG = c.GetG();

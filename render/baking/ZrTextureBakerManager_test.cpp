@@ -1,5 +1,5 @@
 // ZrTextureBakerManager tests: the level arithmetic, layered bakes drawn level by level on the OpenGL device (texels
-// checked after DXT decoding), the border in every level, the same bakes on the recording device (its target binds,
+// checked after DXT decoding), the border in every level, colour channels past their ends baked at them, the same bakes on the recording device (its target binds,
 // draws and read-backs recorded), the cube-map export, and the Direct3D 10 manager under a Direct3D 10 renderer.
 #include "render/baking/ZrTextureBakerManager.h"
 #include "render/baking/ZrTextureBakerManagerDx10.h"
@@ -14,16 +14,20 @@
 #include "platform/d3d9/ZrD3D9Hooks.h"
 #include "render/ZrRendererManagerDx9.h"
 #include "render/ZrSceneBaker.h"
+#include "render/baking/ZrBakedTextureLoader.h"
 #include "render/baking/ZrTextureBaker.h"
 #include "render/baking/ZrTextureUtils.h"
 #include "rtti/ZrRttiClass.h"
 #include "tests/ZrBakeDeviceFixture.h"
+#include "tests/ZrTestDdsPicture.h"
 #include "tests/ZrTestDirect3D10KindRenderer.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace
@@ -149,6 +153,62 @@ TEST_F(ZrTextureBakerManagerTest, ABorderIsInTheOutermostPixelsOfEveryLevel)
     ASSERT_TRUE(baked);
     EXPECT_EQ(Texel(baked, 0, 0, 0, 3), 0);
     EXPECT_EQ(Texel(baked, 0, 15, 15, 1), 0);
+}
+
+// A channel below none or above full bakes as none or full, the texels and the key alike: a bake whose colours lie
+// within 0..1 gives the same bytes. Left, a grey picture tinted by the layer's colour; right, the background.
+TEST_F(ZrTextureBakerManagerTest, ChannelsBelowNoneOrAboveFullBakeAsNoneOrFull)
+{
+    if (!Start(true))
+        GTEST_SKIP() << "no video for the OpenGL device";
+    std::vector<u8> grey(16 * 16 * 4);
+    for (u32 y = 0; y < 16; ++y)
+        for (u32 x = 0; x < 16; ++x) {
+            u8* t = &grey[(y * 16 + x) * 4];
+            t[0] = t[1] = t[2] = x < 8 ? 128 : 0;
+            t[3] = x < 8 ? 255 : 0;
+        }
+    ASSERT_TRUE(ZrTestSaveDds(Work() / "Textures" / "Grey.dds", 16, 16, 1, grey.data()));
+    const auto bake = [](const ZrColorAlpha& background, const ZrColorAlpha& tint, ZrString16& key) {
+        ZrRefPtr<ZrTextureBaker> baker(new ZrTextureBaker);
+        baker->SetSize(16, 16);
+        baker->SetFormat(ZrBakingOptions::FORMAT_RGBA);
+        baker->SetBackgroundColor(background.m_fR, background.m_fG, background.m_fB, background.m_fA);
+        ZrRefPtr<ZrDefaultTextureLayer> layer(new ZrDefaultTextureLayer);
+        layer->SetTexturePath(ZrPath(u"Textures\\Grey"));
+        layer->SetColor(tint);
+        layer->SetLoadFlags();
+        layer->LoadResources(nullptr);
+        baker->AddLayer(layer.Get());
+        ZrBakedTextureLoader::MakeKey(*baker, key);
+        return ZrTextureBakerManager::Get()->BakeToPixelData(baker.Get());
+    };
+    struct Row
+    {
+        ZrColorAlpha m_kBackground, m_kTint;
+        ZrColorAlpha m_kHeldBackground, m_kHeldTint;
+        u8 m_auLeft[4], m_auRight[4];
+    };
+    const Row rows[] = {
+        {{-1, 0.5f, 4, 1}, {2, 0.5f, -1, 1}, {0, 0.5f, 1, 1}, {1, 0.5f, 0, 1}, {128, 64, 0, 255}, {0, 127, 255, 255}},
+        {{0.25f, -0.5f, 1.5f, 3}, {4, 4, 4, 4}, {0.25f, 0, 1, 1}, {1, 1, 1, 1}, {128, 128, 128, 255}, {63, 0, 255, 255}},
+    };
+    for (const Row& row : rows) {
+        ZrString16 key, heldKey;
+        EnPointer<EnPixelData> baked = bake(row.m_kBackground, row.m_kTint, key);
+        EnPointer<EnPixelData> held = bake(row.m_kHeldBackground, row.m_kHeldTint, heldKey);
+        ASSERT_TRUE(baked && held);
+        EXPECT_EQ(ZrToUtf8(key), ZrToUtf8(heldKey));
+        for (u32 c = 0; c < 4; ++c) {
+            EXPECT_NEAR(Texel(baked, 0, 4, 8, c), row.m_auLeft[c], 1) << "left, channel " << c;
+            EXPECT_NEAR(Texel(baked, 0, 12, 8, c), row.m_auRight[c], 1) << "right, channel " << c;
+        }
+        EXPECT_EQ(std::memcmp(baked->GetPixels(0, 0), held->GetPixels(0, 0), 16 * 16 * 4), 0);
+        if (const char* dir = std::getenv("BTV_BAKE_SHOT_DIR"))
+            ZrTextureUtils::SaveTexture(
+                ZrPath(ZrString16().FromUtf8((std::string(dir) + "/held" + std::to_string(&row - rows) + ".dds").c_str())),
+                baked);
+    }
 }
 
 // A bordered 256 x 128 bake over an opaque background yields its 9 levels on Direct3D 10 as on Direct3D 9, each

@@ -350,14 +350,18 @@ std::vector<u8> ZrTextureUtils::BuildDds(const EnPixelData& data)
     Put(out, 16, data.GetWidth(0));
     Put(out, 28, levels);
     Put(out, 76, 32);
-    Put(out, 80, fourCC ? 0x4 : 0x41);
     Put(out, 84, fourCC);
-    if (!fourCC) {
+    if (fourCC) {
+        Put(out, 80, 0x4);
+    } else {
+        // The layout's own masks: a bake's read-back is blue first, and red-first masks would swap its red and blue.
+        const u32 alpha = format.GetMask(EnPixelFormat::COMP_ALPHA);
+        Put(out, 80, alpha ? 0x41 : 0x40);
         Put(out, 88, format.m_uBitsPerPixel);
-        Put(out, 92, 0xFF);
-        Put(out, 96, 0xFF00);
-        Put(out, 100, 0xFF0000);
-        Put(out, 104, 0xFF000000);
+        Put(out, 92, format.GetMask(EnPixelFormat::COMP_RED));
+        Put(out, 96, format.GetMask(EnPixelFormat::COMP_GREEN));
+        Put(out, 100, format.GetMask(EnPixelFormat::COMP_BLUE));
+        Put(out, 104, alpha);
     }
     Put(out, 108, 0x401008);
     Put(out, 112, faces == 6 ? 0xFE00 : 0);

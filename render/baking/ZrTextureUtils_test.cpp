@@ -1,5 +1,5 @@
-// ZrTextureUtils tests: the block fit and its mask, the source readers, the libsquish flags, the DDS header and
-// writer, the replacement pictures and the pixel-data swap.
+// ZrTextureUtils tests: the block fit and its mask, the source readers, the libsquish flags, the DDS header (its
+// layout's masks) and writer, the replacement pictures and the pixel-data swap.
 #include "render/baking/ZrTextureUtils.h"
 
 #include "app/ZrTexture.h"
@@ -362,6 +362,49 @@ TEST_F(ZrTextureUtilsTest, WrittenFilesReadBackThroughTheDdsReader)
                 EXPECT_NEAR(p[c], colour[c], 8) << "channel " << c;
             // DXT3 keeps the alpha's top nibble, which the decoder widens by 17.
             EXPECT_EQ(p[3], k.uAlpha);
+        }
+    }
+}
+
+// An uncompressed file names its layout's masks, so a bake read back blue first keeps its red red.
+TEST_F(ZrTextureUtilsTest, UncompressedFilesNameTheirLayoutsMasksAndReadBackInTheirColours)
+{
+    struct Row
+    {
+        const EnPixelFormat* m_pFormat;
+        u32 m_uFlags;
+        u32 m_auMasks[4];
+        std::vector<u8> m_kPixel;
+    };
+    const Row rows[] = {
+        {&EnPixelFormat::RGBA32, 0x41, {0xFF, 0xFF00, 0xFF0000, 0xFF000000}, {200, 100, 10, 128}},
+        {&EnPixelFormat::BGRA32, 0x41, {0xFF0000, 0xFF00, 0xFF, 0xFF000000}, {10, 100, 200, 128}},
+        {&EnPixelFormat::RGB24, 0x40, {0xFF, 0xFF00, 0xFF0000, 0}, {200, 100, 10}},
+        {&EnPixelFormat::BGR24, 0x40, {0xFF0000, 0xFF00, 0xFF, 0}, {10, 100, 200}},
+    };
+    EnDdsImageFileReader reader;
+    EnPointer<EnDevImageConverter> converter(new EnDevImageConverter);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << u32(row.m_pFormat->m_uBitsPerPixel) << " bits, red mask "
+                                        << row.m_auMasks[0]);
+        EnPointer<EnPixelData> source = Solid(4, 4, *row.m_pFormat, row.m_kPixel, 0, 1);
+        const std::vector<u8> dds = ZrTextureUtils::BuildDds(*source);
+        ASSERT_EQ(dds.size(), 128u + source->GetTotalSize());
+        EXPECT_EQ(Word(dds, 80), row.m_uFlags);
+        EXPECT_EQ(Word(dds, 88), u32(row.m_pFormat->m_uBitsPerPixel));
+        for (u32 c = 0; c < 4; ++c)
+            EXPECT_EQ(Word(dds, 92 + 4 * c), row.m_auMasks[c]) << "channel " << c;
+        EnMemoryByteStream stream(dds.data(), u32(dds.size()));
+        EnPointer<EnPixelData> read(reader.ReadFile(stream, nullptr));
+        ASSERT_TRUE(read);
+        EnPointer<EnPixelData> rgba(converter->ConvertPixelData(*read, EnPixelFormat::RGBA32, nullptr, false));
+        ASSERT_TRUE(rgba);
+        EXPECT_EQ(read->GetNumMipmapLevels(), 3u);
+        for (const u8* p : {rgba->GetPixels(0, 0), rgba->GetPixels(2, 0)}) {
+            EXPECT_EQ(p[0], 200);
+            EXPECT_EQ(p[1], 100);
+            EXPECT_EQ(p[2], 10);
+            EXPECT_EQ(p[3], row.m_uFlags == 0x41 ? 128 : 255);
         }
     }
 }
