@@ -1164,6 +1164,37 @@ bool EntryParametersNamed(const std::string& kText, const char* pcEntry)
     }
     return true;
 }
+
+// glslang's HLSL front end crashes on a postfix "++" or "--" inside a braced initializer ("float n = {1++};"): false
+// when a list after '=' holds either (no initializer steps a value).
+bool InitializerListsWithoutSteps(const std::string& kText)
+{
+    u32 uDepth = 0;
+    char cLast = 0;
+    for (size_t i = 0; i < kText.size(); ++i) {
+        const char c = kText[i];
+        if (c == '"') {
+            for (++i; i < kText.size() && kText[i] != '"'; ++i)
+                if (kText[i] == '\\')
+                    ++i;
+            cLast = '"';
+            continue;
+        }
+        if (uDepth == 0) {
+            if (c == '{' && cLast == '=')
+                uDepth = 1;
+            if (!std::isspace(static_cast<unsigned char>(c)))
+                cLast = c;
+        } else if (c == '{') {
+            ++uDepth;
+        } else if (c == '}') {
+            --uDepth;
+        } else if ((c == '+' || c == '-') && i + 1 < kText.size() && kText[i + 1] == c) {
+            return false;
+        }
+    }
+    return true;
+}
 } // namespace
 
 std::string ZrD3DXRewriteCallArguments(const char* pcText, u32 uLength)
@@ -1418,6 +1449,10 @@ bool ZrD3DXCompileShaderText(const char* pcText, u32 uLength, const char* pcEntr
     ScalarizeOneComponentTypes(kSource);
     if (!EntryParametersNamed(kSource, pcEntry)) {
         kResult.m_kLog += std::string("error: every parameter of ") + pcEntry + "() needs a name\n";
+        return false;
+    }
+    if (!InitializerListsWithoutSteps(kSource)) {
+        kResult.m_kLog += "error: \"++\" or \"--\" in an initializer list\n";
         return false;
     }
     // The flag's packing stands first; "#line" keeps the text's line numbers.

@@ -1,5 +1,5 @@
 // ZrD3DXShaderCompile tests: profiles, the DX9-style texture reads, reflection of what a program reads, macros,
-// refused texts and the rewrite of narrowing call arguments.
+// refused texts (steps inside initializer lists among them) and the rewrite of narrowing call arguments.
 #include "platform/d3d9/ZrD3DXShaderCompile.h"
 
 #include <gtest/gtest.h>
@@ -240,6 +240,28 @@ TEST(ZrD3DXShaderCompileTest, LimitsAndErrorsFail)
     EXPECT_NE(k.m_kLog.find("ps_2_0"), std::string::npos) << k.m_kLog;
     EXPECT_FALSE(Compile("float4 Main() : COLOR0 { return float4(1, 1, 1 1); }\n", "ps_2_0", k));
     EXPECT_NE(k.m_kLog.find("ERROR"), std::string::npos) << k.m_kLog;
+}
+
+TEST(ZrD3DXShaderCompileTest, AStepInsideAnInitializerListIsRefusedAndLoopsStillStep)
+{
+    const struct
+    {
+        const char* m_pcText;
+        bool m_bCompiles;
+    } CASES[] = {
+        {"static const float k[2] = {1++, 2};\nfloat4 Main() : COLOR0 { return k[0]; }\n", false},
+        {"float4 Main() : COLOR0 { float2 v = {1, 2--}; return v.x; }\n", false},
+        {"float4 Main() : COLOR0 { float2 v = {(1)++, 2}; return v.x; }\n", false},
+        {"static const float k[2] = {1, 2};\nfloat4 Main() : COLOR0 { float s = 0; for (int i = 0; i < 2; i++) "
+         "{ s += k[i]; } return s; }\n",
+         true},
+    };
+    for (const auto& c : CASES) {
+        ZrD3DXShaderCompileResult k;
+        EXPECT_EQ(c.m_bCompiles, Compile(c.m_pcText, "ps_3_0", k)) << c.m_pcText << k.m_kLog;
+        if (!c.m_bCompiles)
+            EXPECT_NE(k.m_kLog.find("in an initializer list"), std::string::npos) << k.m_kLog;
+    }
 }
 
 TEST(ZrD3DXShaderCompileTest, IncludesAndInterfaceSemantics)
