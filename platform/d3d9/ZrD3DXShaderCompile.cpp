@@ -1461,6 +1461,23 @@ bool StepsOnlyVariables(const std::string& kText, EShLanguage eStage, const char
                 break;
             uStart = uOwner;
         }
+        // Moved after another operand's end ("a b++"), the step would be that one's postfix step again: two operands
+        // in a row stand only after a keyword, a statement's head or a cast.
+        const size_t uAhead = Before(uStart);
+        if (uAhead != std::string::npos) {
+            bool bJunk = kText[uAhead] == ']' || (kText[uAhead] == ')' && !OpensStatementOrCast(kText, uAhead));
+            if (IsWord(kText[uAhead])) {
+                size_t uWord = uAhead + 1;
+                while (uWord > 0 && IsWord(kText[uWord - 1]))
+                    --uWord;
+                const std::string kWord = kText.substr(uWord, uAhead + 1 - uWord);
+                bJunk = kWord != "return" && kWord != "else" && kWord != "do" && kWord != "case";
+            }
+            if (bJunk) {
+                kLog += "error: ++ or -- on an operand that follows another\n";
+                return false;
+            }
+        }
         kMoved[i] = kMoved[i + 1] = ' ';
         kInserts.push_back({uStart, c});
         bAfterStep = true;

@@ -262,6 +262,8 @@ TEST(ZrD3DXShaderCompileTest, StepsOfWhatIsNoVariableFailAndStepsOfVariablesComp
          true},
         {"float4 Main() : COLOR0 { float2 v = 0; v.x++; float a[2] = {0, 0}; a[1]--; return v.x + a[1]; }\n", true},
         {"float4 Main() : COLOR0 { return sin(1) ++(2); }\n", false},
+        {"float4 Main() : COLOR0 { int2 n = {_ _++, 1}; return n.x; }\n", false},
+        {"float4 Main() : COLOR0 { float a = 1; return (float)a++ + a; }\n", true},
         {"float4 Main() : COLOR0 { int i = 0; return ++i; }\n", true},
         {"float4 Main() : COLOR0 { float a = 1; if (a > 0) --a; while (a < 3) ++a; return a; }\n", true},
         {"float4 Main() : COLOR0 { float a = 1; return (float)++a; }\n", true},
