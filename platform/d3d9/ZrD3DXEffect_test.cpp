@@ -364,7 +364,8 @@ TEST(ZrD3DXEffectParseTest, RefusesAnythingElseWithItsLine)
 
 TEST(ZrD3DXEffectTest, AFloatReadAsAnIntStopsAtTheEndsOfAnInt)
 {
-    const char* text = "float Big < float far = 1e39; > = 3e38;\nfloat Low = -1e30;\nfloat Half = -2.5;\nint Count = 5;";
+    const char* text =
+        "float Big < float far = 1e39; > = 3e38;\nfloat Low = -1e30;\nfloat Half = -2.5;\nint Count = 5;";
     ID3DXEffectCompiler* compiler = nullptr;
     ID3DXBuffer* log = nullptr;
     ASSERT_EQ(D3D_OK, D3DXCreateEffectCompiler(text, UINT(std::strlen(text)), nullptr, nullptr, 0, &compiler, &log))

@@ -1311,6 +1311,53 @@ struct Parsed
     }
 };
 
+// glslang's HLSL front end crashes in mul() when it must shorten a matrix of one column (after a shorter vector) or
+// of one row (before one): false when the text calls mul() and names such a matrix ("float4x1", "matrix<float, 1,
+// 3>"), whatever the call's arguments, since their types are not known before the parse.
+bool MulWithoutOneLineMatrices(const std::string& kText)
+{
+    auto IsWord = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
+    bool bMul = false, bOneLine = false;
+    for (size_t i = 0; i < kText.size();) {
+        if (!IsWord(kText[i])) {
+            ++i;
+            continue;
+        }
+        size_t j = i;
+        while (j < kText.size() && IsWord(kText[j]))
+            ++j;
+        const std::string kWord = kText.substr(i, j - i);
+        if (kWord == "mul") {
+            bMul = true;
+        } else if (kWord == "matrix") {
+            // matrix<type, rows, columns>
+            std::string kArgs;
+            size_t k = j;
+            while (k < kText.size() && kText[k] != '>' && kText[k] != ';' && kArgs.size() < 64)
+                if (!std::isspace(static_cast<unsigned char>(kText[k++])))
+                    kArgs += kText[k - 1];
+            const size_t uRows = kArgs.find(',');
+            const size_t uColumns = uRows == std::string::npos ? uRows : kArgs.find(',', uRows + 1);
+            if (uColumns != std::string::npos) {
+                const std::string kRows = kArgs.substr(uRows + 1, uColumns - uRows - 1);
+                const std::string kColumns = kArgs.substr(uColumns + 1);
+                if ((kRows == "1") != (kColumns == "1"))
+                    bOneLine = true;
+            }
+        } else if (kWord.size() >= 4 && kWord[kWord.size() - 2] == 'x') {
+            static const char* const TYPES[] = {"float", "half", "double", "int", "uint", "bool", "dword"};
+            const std::string kBase = kWord.substr(0, kWord.size() - 3);
+            const char cRows = kWord[kWord.size() - 3], cColumns = kWord.back();
+            const bool bShape = cRows >= '1' && cRows <= '4' && cColumns >= '1' && cColumns <= '4';
+            if (bShape && (cRows == '1') != (cColumns == '1') &&
+                std::any_of(std::begin(TYPES), std::end(TYPES), [&](const char* pc) { return kBase == pc; }))
+                bOneLine = true;
+        }
+        i = j;
+    }
+    return !(bMul && bOneLine);
+}
+
 // Whether the bracket that closes at uClose holds an if, while, for or switch statement's head or a cast to a
 // built-in type ("(float2)").
 bool OpensStatementOrCast(const std::string& kText, size_t uClose)
@@ -1603,6 +1650,10 @@ bool ZrD3DXCompileShaderText(const char* pcText, u32 uLength, const char* pcEntr
         kResult.m_kLog += std::string("error: every parameter of ") + pcEntry + "() needs a name\n";
         return false;
     }
+    if (!MulWithoutOneLineMatrices(kSource)) {
+        kResult.m_kLog += "error: mul() beside a matrix of one row or one column\n";
+        return false;
+    }
     if (!StepsOnlyVariables(kSource, eStage, pcEntry, DX9_MESSAGES, false, kResult.m_kLog))
         return false;
     // The flag's packing stands first; "#line" keeps the text's line numbers.
@@ -1817,6 +1868,10 @@ bool ZrD3DXCompileShaderTextSM4(const char* pcText, u32 uLength, const char* pcE
         return false;
     if ((kOptions.m_uFlags & 0x8) != 0) // D3D10_SHADER_PACK_MATRIX_ROW_MAJOR
         kSource = "#pragma pack_matrix(row_major)\n#line 1\n" + kSource;
+    if (!MulWithoutOneLineMatrices(kSource)) {
+        kLog += "error: mul() beside a matrix of one row or one column\n";
+        return false;
+    }
     if (!StepsOnlyVariables(kSource, eStage, pcEntry, eMessages, true, kLog))
         return false;
     Parsed kParsed;

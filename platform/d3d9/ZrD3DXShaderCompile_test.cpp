@@ -1,5 +1,6 @@
 // ZrD3DXShaderCompile tests: profiles, the DX9-style texture reads, reflection of what a program reads, macros,
-// refused texts (steps of what is no variable among them) and the rewrite of narrowing call arguments.
+// refused texts (steps of what is no variable and mul() beside one-line matrices among them) and the rewrite of
+// narrowing call arguments.
 #include "platform/d3d9/ZrD3DXShaderCompile.h"
 
 #include <gtest/gtest.h>
@@ -273,6 +274,28 @@ TEST(ZrD3DXShaderCompileTest, StepsOfWhatIsNoVariableFailAndStepsOfVariablesComp
         EXPECT_EQ(c.m_bCompiles, Compile(c.m_pcText, "ps_3_0", k)) << c.m_pcText << k.m_kLog;
         if (!c.m_bCompiles)
             EXPECT_NE(k.m_kLog.find("error"), std::string::npos) << k.m_kLog;
+    }
+}
+
+TEST(ZrD3DXShaderCompileTest, MulBesideAMatrixOfOneRowOrColumnIsRefused)
+{
+    const struct
+    {
+        const char* m_pcText;
+        bool m_bCompiles;
+    } CASES[] = {
+        {"float4x1 M;\nfloat4 Main(float2 p : TEXCOORD0) : COLOR0 { return mul(p, M); }\n", false},
+        {"float1x3 M;\nfloat4 Main(float2 p : TEXCOORD0) : COLOR0 { return mul(M, p); }\n", false},
+        {"matrix<float, 4, 1> M;\nfloat4 Main(float2 p : TEXCOORD0) : COLOR0 { return mul(p, M); }\n", false},
+        {"float4x1 M;\nfloat4 Main(float2 p : TEXCOORD0) : COLOR0 { return M._m00 + p.x; }\n", true},
+        {"float4x4 M;\nfloat4 Main(float3 p : TEXCOORD0) : COLOR0 { return mul(p, M); }\n", true},
+        {"float2x2 M;\nfloat4 Main(float2 p : TEXCOORD0) : COLOR0 { return mul(p, M).xyxy; }\n", true},
+    };
+    for (const auto& c : CASES) {
+        ZrD3DXShaderCompileResult k;
+        EXPECT_EQ(c.m_bCompiles, Compile(c.m_pcText, "ps_3_0", k)) << c.m_pcText << k.m_kLog;
+        if (!c.m_bCompiles)
+            EXPECT_NE(k.m_kLog.find("mul() beside a matrix of one row or one column"), std::string::npos) << k.m_kLog;
     }
 }
 
