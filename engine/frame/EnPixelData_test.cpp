@@ -121,6 +121,10 @@ TEST_F(EnPixelDataTest, ACubeTravelsWholeAndDamagedTablesAreRefused)
         {&kSecond, EnBytes().Put(u32(0)).Put(u32(1)).Put(u32(60)), "level size"},
         {&kSecond, EnBytes().Put(u32(2)).Put(u32(65536)).Put(u32(60)), "level size"},
         {&kFaces, EnBytes().Put(u32(0xFFFFFF00)).Put(u32(6)), "pixel data bytes"},
+        {&kSecond, EnBytes().Put(u32(3)).Put(u32(1)).Put(u32(60)), "does not halve"},
+        {&kSecond, EnBytes().Put(u32(2)).Put(u32(2)).Put(u32(60)), "does not halve"},
+        // The second level's 8 bytes would start 2 bytes before the third level.
+        {&kSecond, EnBytes().Put(u32(2)).Put(u32(1)).Put(u32(66)), "larger than its bytes"},
     };
     for (const auto& kCase : akCases) {
         std::vector<u8> kDamaged = kFile;

@@ -73,9 +73,13 @@ void EnPersistentSrcTextureRendererData::StreamLoad(EnStream& kStream)
         kStream.Read(m_uSecondSize);
     kStream.Read(uFaces);
     kStream.Read(m_uPlatform);
+    // A level's bytes run from its offset to the next one's: an offset below the one before would give it a span
+    // that wraps past the end of the pixels.
     for (u32 i = 0; i < uLevels && !kStream.HasFailed(); ++i)
         if (puTables[2 * uLevels + i] > uFaceSize)
             kStream.SetDamaged("mipmap level offset beyond the face size");
+        else if (i > 0 && puTables[2 * uLevels + i] < puTables[2 * uLevels + i - 1])
+            kStream.SetDamaged("mipmap level offset below the one before");
     if (kStream.CheckRoom(u64(uFaceSize) * uFaces, "texture pixels")) {
         AllocateData(uLevels, uFaces, uFaceSize);
         std::memcpy(m_puWidths, puTables, sizeof(u32) * 3 * size_t(uLevels));

@@ -96,21 +96,27 @@ TEST_F(EnPersistentSrcTextureRendererDataTest, OldFilesAndEquality)
 
 TEST_F(EnPersistentSrcTextureRendererDataTest, DamagedLevelTablesFail)
 {
-    std::vector<u8> kGood = EnLegacyFixtures::TextureData20_1_0_3();
+    const std::vector<u8> kGood = EnLegacyFixtures::TextureData20_1_0_3();
+    // Two levels, 4 by 4 at 0 and 2 by 2 at 64, in 80 bytes.
+    EnPointer<EnPersistentSrcTextureRendererData> spChain(MipChain(4, 2, 1, 4));
+    const std::vector<u8> kChain = EnSaveObjects({spChain});
     struct Case
     {
         const char* pcWhat;
+        const std::vector<u8>* pkFile;
         EnBytes kFrom, kTo;
     };
-    // The level count (1) and the level offset (0) of the fixture's record.
+    // The level count (1) and the level offset (0) of the fixture's record; the chain's first level.
     const Case CASES[] = {
-        {"more levels than the data holds", EnBytes().Put(u32(1)).Put(u32(4)).Put(u32(2)),
+        {"more levels than the data holds", &kGood, EnBytes().Put(u32(1)).Put(u32(4)).Put(u32(2)),
          EnBytes().Put(u32(0x00100000)).Put(u32(4)).Put(u32(2))},
-        {"offset beyond the face size", EnBytes().Put(u32(2)).Put(u32(2)).Put(u32(0)).Put(u32(16)),
+        {"offset beyond the face size", &kGood, EnBytes().Put(u32(2)).Put(u32(2)).Put(u32(0)).Put(u32(16)),
          EnBytes().Put(u32(2)).Put(u32(2)).Put(u32(17)).Put(u32(16))},
+        {"offset below the one before", &kChain, EnBytes().Put(u32(4)).Put(u32(4)).Put(u32(0)).Put(u32(2)),
+         EnBytes().Put(u32(4)).Put(u32(4)).Put(u32(70)).Put(u32(2))},
     };
     for (const Case& c : CASES) {
-        std::vector<u8> k = kGood;
+        std::vector<u8> k = *c.pkFile;
         auto it = std::search(k.begin(), k.end(), c.kFrom.m_k.begin(), c.kFrom.m_k.end());
         ASSERT_NE(it, k.end()) << c.pcWhat;
         std::copy(c.kTo.m_k.begin(), c.kTo.m_k.end(), it);

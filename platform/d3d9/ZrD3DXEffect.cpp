@@ -47,6 +47,17 @@ struct EffectValue
     bool IsTexture() const { return m_uType >= 5 && m_uType <= 9; }
     bool IsSampler() const { return m_uType >= 10 && m_uType <= 14; }
     u32 Count() const { return u32(m_kWords.size()); }
+    // A float as an int: one beyond an int stops at its end and NaN is 0, where a plain cast is undefined.
+    static i32 ToInt(float f)
+    {
+        if (!(f == f))
+            return 0;
+        if (f >= 2147483648.0f)
+            return 2147483647;
+        if (f < -2147483648.0f)
+            return -2147483647 - 1;
+        return i32(f);
+    }
     // One value from a float, and the value as float or integer, by the parameter's type.
     u32 FromFloat(float f) const
     {
@@ -55,7 +66,7 @@ struct EffectValue
             std::memcpy(&u, &f, 4);
             return u;
         }
-        return m_uType == 1 ? u32(f != 0.0f) : u32(i32(f));
+        return m_uType == 1 ? u32(f != 0.0f) : u32(ToInt(f));
     }
     u32 FromInt(i32 i) const { return m_uType == 3 ? FromFloat(float(i)) : m_uType == 1 ? u32(i != 0) : u32(i); }
     float AsFloat(u32 i) const
@@ -67,7 +78,7 @@ struct EffectValue
         }
         return float(i32(m_kWords[i]));
     }
-    i32 AsInt(u32 i) const { return m_uType == 3 ? i32(AsFloat(i)) : i32(m_kWords[i]); }
+    i32 AsInt(u32 i) const { return m_uType == 3 ? ToInt(AsFloat(i)) : i32(m_kWords[i]); }
 };
 
 void FillValue(EffectValue& v, const ZrD3DXEffectValueDecl& d)

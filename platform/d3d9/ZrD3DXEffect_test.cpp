@@ -1,6 +1,7 @@
-// ZrD3DXEffect tests: the effect subset's reader (description, blanked HLSL, refusals with their lines), effects on
-// the recording device through a recording state manager (pass contents, registers, changed-only commits, use,
-// validation, loss and reset, the compiler), and the game's "Blit" and "Gamma" drawn by the OpenGL device.
+// ZrD3DXEffect tests: the effect subset's reader (description, blanked HLSL, refusals with their lines), floats read
+// as ints, effects on the recording device through a recording state manager (pass contents, registers, changed-only
+// commits, use, validation, loss and reset, the compiler), and the game's "Blit" and "Gamma" drawn by the OpenGL
+// device.
 #include "platform/ZrPlatformWindow.h"
 #include "platform/d3d9/ZrD3D9Hooks.h"
 #include "platform/d3d9/ZrD3DXEffect.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -341,6 +343,10 @@ TEST(ZrD3DXEffectParseTest, RefusesAnythingElseWithItsLine)
         {"float f = 1", "unfinished initializer"},
         {"technique T { pass P { ZEnable = true; }", "expected a pass"},
         {"", "empty effect"},
+        {"int E < int e = 3e66; >;", "annotation \"e\" is out of the int range"},
+        {"float f < int e = 2147483648; >;", "out of the int range"},
+        {"int n = 1e10;", "initializer of \"n\" is out of the int range"},
+        {"int2 v = {1, -3e9};", "out of the int range"},
     };
     for (const auto& c : CASES) {
         ZrD3DXEffectDescription d;
@@ -354,6 +360,44 @@ TEST(ZrD3DXEffectParseTest, RefusesAnythingElseWithItsLine)
     ZrD3DXEffectDescription d;
     std::string errors;
     EXPECT_FALSE(ZrD3DXParseEffect(huge.data(), u32(huge.size()), d, errors));
+}
+
+TEST(ZrD3DXEffectTest, AFloatReadAsAnIntStopsAtTheEndsOfAnInt)
+{
+    const char* text =
+        "float Big < float far = 1e39; > = 3e38;\nfloat Low = -1e30;\nfloat Half = -2.5;\nint Count = 5;";
+    ID3DXEffectCompiler* compiler = nullptr;
+    ID3DXBuffer* log = nullptr;
+    ASSERT_EQ(D3D_OK, D3DXCreateEffectCompiler(text, UINT(std::strlen(text)), nullptr, nullptr, 0, &compiler, &log))
+        << (log ? static_cast<const char*>(log->GetBufferPointer()) : "");
+    const INT most = 2147483647, least = -2147483647 - 1;
+    const struct
+    {
+        D3DXHANDLE m_hValue;
+        float m_fSet; // 0: the value as the file gives it
+        INT m_iExpected;
+    } CASES[] = {
+        {compiler->GetParameterByName(nullptr, "Big"), 0, most},
+        {compiler->GetAnnotationByName(compiler->GetParameterByName(nullptr, "Big"), "far"), 0, most},
+        {compiler->GetParameterByName(nullptr, "Low"), 0, least},
+        {compiler->GetParameterByName(nullptr, "Half"), 0, -2},
+        {compiler->GetParameterByName(nullptr, "Count"), 0, 5},
+        {compiler->GetParameterByName(nullptr, "Count"), 1e20f, most},
+        {compiler->GetParameterByName(nullptr, "Count"), -1e20f, least},
+        {compiler->GetParameterByName(nullptr, "Count"), std::nanf(""), 0},
+        {compiler->GetParameterByName(nullptr, "Count"), -7.9f, -7},
+    };
+    for (size_t i = 0; i < sizeof CASES / sizeof CASES[0]; ++i) {
+        ASSERT_NE(nullptr, CASES[i].m_hValue) << i;
+        if (CASES[i].m_fSet != 0)
+            EXPECT_EQ(D3D_OK, compiler->SetFloat(CASES[i].m_hValue, CASES[i].m_fSet)) << i;
+        INT value = 1;
+        EXPECT_EQ(D3D_OK, compiler->GetInt(CASES[i].m_hValue, &value)) << i;
+        EXPECT_EQ(CASES[i].m_iExpected, value) << i;
+    }
+    compiler->Release();
+    if (log)
+        log->Release();
 }
 
 // The effect rules that need no pixels, on both devices.

@@ -1164,6 +1164,7 @@ bool EntryParametersNamed(const std::string& kText, const char* pcEntry)
     }
     return true;
 }
+
 } // namespace
 
 std::string ZrD3DXRewriteCallArguments(const char* pcText, u32 uLength)
@@ -1310,6 +1311,235 @@ struct Parsed
     }
 };
 
+// glslang's HLSL front end crashes in mul() when it must shorten a matrix of one column (after a shorter vector) or
+// of one row (before one): false when the text calls mul() and names such a matrix ("float4x1", "matrix<float, 1,
+// 3>"), whatever the call's arguments, since their types are not known before the parse.
+bool MulWithoutOneLineMatrices(const std::string& kText)
+{
+    auto IsWord = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
+    bool bMul = false, bOneLine = false;
+    for (size_t i = 0; i < kText.size();) {
+        if (!IsWord(kText[i])) {
+            ++i;
+            continue;
+        }
+        size_t j = i;
+        while (j < kText.size() && IsWord(kText[j]))
+            ++j;
+        const std::string kWord = kText.substr(i, j - i);
+        if (kWord == "mul") {
+            bMul = true;
+        } else if (kWord == "matrix") {
+            // matrix<type, rows, columns>
+            std::string kArgs;
+            size_t k = j;
+            while (k < kText.size() && kText[k] != '>' && kText[k] != ';' && kArgs.size() < 64)
+                if (!std::isspace(static_cast<unsigned char>(kText[k++])))
+                    kArgs += kText[k - 1];
+            const size_t uRows = kArgs.find(',');
+            const size_t uColumns = uRows == std::string::npos ? uRows : kArgs.find(',', uRows + 1);
+            if (uColumns != std::string::npos) {
+                const std::string kRows = kArgs.substr(uRows + 1, uColumns - uRows - 1);
+                const std::string kColumns = kArgs.substr(uColumns + 1);
+                if ((kRows == "1") != (kColumns == "1"))
+                    bOneLine = true;
+            }
+        } else if (kWord.size() >= 4 && kWord[kWord.size() - 2] == 'x') {
+            static const char* const TYPES[] = {"float", "half", "double", "int", "uint", "bool", "dword"};
+            const std::string kBase = kWord.substr(0, kWord.size() - 3);
+            const char cRows = kWord[kWord.size() - 3], cColumns = kWord.back();
+            const bool bShape = cRows >= '1' && cRows <= '4' && cColumns >= '1' && cColumns <= '4';
+            if (bShape && (cRows == '1') != (cColumns == '1') &&
+                std::any_of(std::begin(TYPES), std::end(TYPES), [&](const char* pc) { return kBase == pc; }))
+                bOneLine = true;
+        }
+        i = j;
+    }
+    return !(bMul && bOneLine);
+}
+
+// Whether the bracket that closes at uClose holds an if, while, for or switch statement's head or a cast to a
+// built-in type ("(float2)").
+bool OpensStatementOrCast(const std::string& kText, size_t uClose)
+{
+    auto IsWord = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
+    size_t uOpen = uClose;
+    for (u32 uDepth = 0;; --uOpen) {
+        if (kText[uOpen] == ')')
+            ++uDepth;
+        else if (kText[uOpen] == '(' && --uDepth == 0)
+            break;
+        if (uOpen == 0)
+            return false;
+    }
+    size_t uEnd = uOpen;
+    while (uEnd > 0 && std::isspace(static_cast<unsigned char>(kText[uEnd - 1])))
+        --uEnd;
+    size_t uStart = uEnd;
+    while (uStart > 0 && IsWord(kText[uStart - 1]))
+        --uStart;
+    const std::string kBefore = kText.substr(uStart, uEnd - uStart);
+    if (kBefore == "if" || kBefore == "while" || kBefore == "for" || kBefore == "switch")
+        return true;
+    // A name before the bracket makes it a call, unless it is a keyword that ends no operand.
+    if (!kBefore.empty() && kBefore != "return" && kBefore != "else" && kBefore != "do" && kBefore != "case")
+        return false;
+    std::string kInside = kText.substr(uOpen + 1, uClose - uOpen - 1);
+    kInside.erase(std::remove_if(kInside.begin(), kInside.end(),
+                                 [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }),
+                  kInside.end());
+    static const char* const TYPES[] = {"float", "half", "double", "int", "uint", "bool", "dword"};
+    for (const char* pcType : TYPES) {
+        const size_t uLength = std::strlen(pcType);
+        if (kInside.compare(0, uLength, pcType) != 0)
+            continue;
+        const std::string kShape = kInside.substr(uLength);
+        if (kShape.empty() || (kShape.size() == 1 && kShape[0] >= '1' && kShape[0] <= '4') ||
+            (kShape.size() == 3 && kShape[0] >= '1' && kShape[0] <= '4' && kShape[1] == 'x' && kShape[2] >= '1' &&
+             kShape[2] <= '4'))
+            return true;
+    }
+    return false;
+}
+
+// glslang's HLSL front end crashes where a postfix "++" or "--" steps what is no variable ("1++", "F()++", a constant
+// or undeclared name) as an argument, a returned value or an element of an initializer list, while it reports the
+// prefix form as an error. The text with each postfix step moved before its operand (lines kept) is parsed first: its
+// errors are the text's, and a text it passes steps only variables. False, with the log, when it fails or a step's
+// operand cannot be found.
+bool StepsOnlyVariables(const std::string& kText, EShLanguage eStage, const char* pcEntry, EShMessages eMessages,
+                        bool bSM4, std::string& kLog)
+{
+    auto IsWord = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
+    auto IsSpace = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+    // The last character before at that is not a space, or npos.
+    auto Before = [&](size_t at) {
+        while (at > 0 && IsSpace(kText[at - 1]))
+            --at;
+        return at > 0 ? at - 1 : std::string::npos;
+    };
+    std::string kMoved = kText;
+    std::vector<std::pair<size_t, char>> kInserts; // where each step goes, and its sign
+    bool bAfterStep = false;
+    for (size_t i = 0; i + 1 < kText.size(); ++i) {
+        const char c = kText[i];
+        if (c == '"') {
+            for (++i; i < kText.size() && kText[i] != '"' && kText[i] != '\n'; ++i)
+                if (kText[i] == '\\')
+                    ++i;
+            bAfterStep = false;
+            continue;
+        }
+        if (c == '#' && (i == 0 || kText[i - 1] == '\n')) {
+            while (i + 1 < kText.size() && kText[i + 1] != '\n')
+                ++i;
+            continue;
+        }
+        if ((c != '+' && c != '-') || kText[i + 1] != c) {
+            if (!IsSpace(c))
+                bAfterStep = false;
+            continue;
+        }
+        // Postfix after an operand's end, unless an operand follows: then it is the prefix of that one after a
+        // keyword ("return ++i"), a statement's head ("if (a) ++i") or a cast ("(int)++i"); other junk ("F() ++b")
+        // is moved as a postfix step, so that it is refused.
+        const size_t uLast = Before(i);
+        size_t uNext = i + 2;
+        while (uNext < kText.size() && IsSpace(kText[uNext]))
+            ++uNext;
+        const bool bAfterOperand =
+            uLast != std::string::npos && (IsWord(kText[uLast]) || kText[uLast] == ')' || kText[uLast] == ']');
+        const bool bBeforeOperand = uNext < kText.size() && (IsWord(kText[uNext]) || kText[uNext] == '(');
+        bool bPostfix = bAfterOperand;
+        if (bAfterOperand && bBeforeOperand) {
+            size_t uWord = uLast + 1;
+            while (uWord > 0 && IsWord(kText[uWord - 1]))
+                --uWord;
+            const std::string kWord = kText.substr(uWord, uLast + 1 - uWord);
+            if (IsWord(kText[uLast]))
+                bPostfix = kWord != "return" && kWord != "else" && kWord != "do" && kWord != "case";
+            else if (kText[uLast] == ')')
+                bPostfix = !OpensStatementOrCast(kText, uLast);
+        }
+        if (bAfterStep || !bPostfix) {
+            // A step right after a postfix step steps its value, never a variable.
+            if (bAfterStep) {
+                kLog += "error: a value stepped twice by ++ or --\n";
+                return false;
+            }
+            ++i;
+            continue;
+        }
+        // The operand: a name, a call or a bracketed expression, then any ".member" or "[index]" after it.
+        size_t uStart = uLast;
+        for (;;) {
+            size_t j = uStart;
+            if (kText[j] == ')' || kText[j] == ']') {
+                const char cOpen = kText[j] == ')' ? '(' : '[';
+                u32 uDepth = 0;
+                for (;; --j) {
+                    if (kText[j] == ')' || kText[j] == ']')
+                        ++uDepth;
+                    else if ((kText[j] == '(' || kText[j] == '[') && --uDepth == 0)
+                        break;
+                    if (j == 0) {
+                        kLog += "error: ++ or -- after an unbalanced bracket\n";
+                        return false;
+                    }
+                }
+                uStart = j;
+                const size_t uPrev = Before(j);
+                if (uPrev != std::string::npos &&
+                    (IsWord(kText[uPrev]) || (cOpen == '[' && (kText[uPrev] == ')' || kText[uPrev] == ']')))) {
+                    uStart = uPrev;
+                    continue;
+                }
+                break;
+            }
+            while (j > 0 && IsWord(kText[j - 1]))
+                --j;
+            uStart = j;
+            const size_t uPrev = Before(j);
+            if (uPrev == std::string::npos || kText[uPrev] != '.')
+                break;
+            const size_t uOwner = Before(uPrev);
+            if (uOwner == std::string::npos ||
+                !(IsWord(kText[uOwner]) || kText[uOwner] == ')' || kText[uOwner] == ']'))
+                break;
+            uStart = uOwner;
+        }
+        // Moved after another operand's end ("a b++"), the step would be that one's postfix step again: two operands
+        // in a row stand only after a keyword, a statement's head or a cast.
+        const size_t uAhead = Before(uStart);
+        if (uAhead != std::string::npos) {
+            bool bJunk = kText[uAhead] == ']' || (kText[uAhead] == ')' && !OpensStatementOrCast(kText, uAhead));
+            if (IsWord(kText[uAhead])) {
+                size_t uWord = uAhead + 1;
+                while (uWord > 0 && IsWord(kText[uWord - 1]))
+                    --uWord;
+                const std::string kWord = kText.substr(uWord, uAhead + 1 - uWord);
+                bJunk = kWord != "return" && kWord != "else" && kWord != "do" && kWord != "case";
+            }
+            if (bJunk) {
+                kLog += "error: ++ or -- on an operand that follows another\n";
+                return false;
+            }
+        }
+        kMoved[i] = kMoved[i + 1] = ' ';
+        kInserts.push_back({uStart, c});
+        bAfterStep = true;
+        ++i;
+    }
+    if (kInserts.empty())
+        return true;
+    std::sort(kInserts.begin(), kInserts.end(),
+              [](const std::pair<size_t, char>& a, const std::pair<size_t, char>& b) { return a.first > b.first; });
+    for (const auto& [uAt, cSign] : kInserts)
+        kMoved.insert(uAt, std::string(2, cSign) + " ");
+    Parsed kCheck;
+    return kCheck.Run(kMoved, eStage, pcEntry, kLog, eMessages, bSM4);
+}
+
 // The text with the macros defined and the includes served.
 bool Preprocess(const char* pcText, u32 uLength, EShLanguage eStage, const char* pcEntry,
                 const ZrD3DXShaderMacro* pkMacros, const ZrD3DXShaderCompileOptions& kOptions, EShMessages eMessages,
@@ -1420,6 +1650,12 @@ bool ZrD3DXCompileShaderText(const char* pcText, u32 uLength, const char* pcEntr
         kResult.m_kLog += std::string("error: every parameter of ") + pcEntry + "() needs a name\n";
         return false;
     }
+    if (!MulWithoutOneLineMatrices(kSource)) {
+        kResult.m_kLog += "error: mul() beside a matrix of one row or one column\n";
+        return false;
+    }
+    if (!StepsOnlyVariables(kSource, eStage, pcEntry, DX9_MESSAGES, false, kResult.m_kLog))
+        return false;
     // The flag's packing stands first; "#line" keeps the text's line numbers.
     if (bRowMajor)
         kSource = "#pragma pack_matrix(row_major)\n#line 1\n" + kSource;
@@ -1632,6 +1868,12 @@ bool ZrD3DXCompileShaderTextSM4(const char* pcText, u32 uLength, const char* pcE
         return false;
     if ((kOptions.m_uFlags & 0x8) != 0) // D3D10_SHADER_PACK_MATRIX_ROW_MAJOR
         kSource = "#pragma pack_matrix(row_major)\n#line 1\n" + kSource;
+    if (!MulWithoutOneLineMatrices(kSource)) {
+        kLog += "error: mul() beside a matrix of one row or one column\n";
+        return false;
+    }
+    if (!StepsOnlyVariables(kSource, eStage, pcEntry, eMessages, true, kLog))
+        return false;
     Parsed kParsed;
     if (!kParsed.Run(kSource, eStage, pcEntry, kLog, eMessages, true))
         return false;

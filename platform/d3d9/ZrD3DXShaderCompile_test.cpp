@@ -1,5 +1,6 @@
 // ZrD3DXShaderCompile tests: profiles, the DX9-style texture reads, reflection of what a program reads, macros,
-// refused texts and the rewrite of narrowing call arguments.
+// refused texts (steps of what is no variable and mul() beside one-line matrices among them) and the rewrite of
+// narrowing call arguments.
 #include "platform/d3d9/ZrD3DXShaderCompile.h"
 
 #include <gtest/gtest.h>
@@ -240,6 +241,62 @@ TEST(ZrD3DXShaderCompileTest, LimitsAndErrorsFail)
     EXPECT_NE(k.m_kLog.find("ps_2_0"), std::string::npos) << k.m_kLog;
     EXPECT_FALSE(Compile("float4 Main() : COLOR0 { return float4(1, 1, 1 1); }\n", "ps_2_0", k));
     EXPECT_NE(k.m_kLog.find("ERROR"), std::string::npos) << k.m_kLog;
+}
+
+TEST(ZrD3DXShaderCompileTest, StepsOfWhatIsNoVariableFailAndStepsOfVariablesCompile)
+{
+    const struct
+    {
+        const char* m_pcText;
+        bool m_bCompiles;
+    } CASES[] = {
+        {"static const float k[2] = {1++, 2};\nfloat4 Main() : COLOR0 { return k[0]; }\n", false},
+        {"float4 Main() : COLOR0 { return sin(1++); }\n", false},
+        {"float g;\nfloat4 Main() : COLOR0 { return g++; }\n", false},
+        {"float4 Main() : COLOR0 { return h--; }\n", false},
+        {"float F() { return 1; }\nfloat4 Main() : COLOR0 { return F()++; }\n", false},
+        {"float4 Main() : COLOR0 { float a = 1; return a++--; }\n", false},
+        {"static const float k[2] = {1, 2};\nfloat4 Main() : COLOR0 { float s = 0; for (int i = 0; i < 2; i++) "
+         "{ s += k[i]; } return s; }\n",
+         true},
+        {"float4 Main() : COLOR0 { float a = 1; float2 v = {a++, a--}; if (a > 0) ++a; return v.x + sin(a++); }\n",
+         true},
+        {"float4 Main() : COLOR0 { float2 v = 0; v.x++; float a[2] = {0, 0}; a[1]--; return v.x + a[1]; }\n", true},
+        {"float4 Main() : COLOR0 { return sin(1) ++(2); }\n", false},
+        {"float4 Main() : COLOR0 { int2 n = {_ _++, 1}; return n.x; }\n", false},
+        {"float4 Main() : COLOR0 { float a = 1; return (float)a++ + a; }\n", true},
+        {"float4 Main() : COLOR0 { int i = 0; return ++i; }\n", true},
+        {"float4 Main() : COLOR0 { float a = 1; if (a > 0) --a; while (a < 3) ++a; return a; }\n", true},
+        {"float4 Main() : COLOR0 { float a = 1; return (float)++a; }\n", true},
+    };
+    for (const auto& c : CASES) {
+        ZrD3DXShaderCompileResult k;
+        EXPECT_EQ(c.m_bCompiles, Compile(c.m_pcText, "ps_3_0", k)) << c.m_pcText << k.m_kLog;
+        if (!c.m_bCompiles)
+            EXPECT_NE(k.m_kLog.find("error"), std::string::npos) << k.m_kLog;
+    }
+}
+
+TEST(ZrD3DXShaderCompileTest, MulBesideAMatrixOfOneRowOrColumnIsRefused)
+{
+    const struct
+    {
+        const char* m_pcText;
+        bool m_bCompiles;
+    } CASES[] = {
+        {"float4x1 M;\nfloat4 Main(float2 p : TEXCOORD0) : COLOR0 { return mul(p, M); }\n", false},
+        {"float1x3 M;\nfloat4 Main(float2 p : TEXCOORD0) : COLOR0 { return mul(M, p); }\n", false},
+        {"matrix<float, 4, 1> M;\nfloat4 Main(float2 p : TEXCOORD0) : COLOR0 { return mul(p, M); }\n", false},
+        {"float4x1 M;\nfloat4 Main(float2 p : TEXCOORD0) : COLOR0 { return M._m00 + p.x; }\n", true},
+        {"float4x4 M;\nfloat4 Main(float3 p : TEXCOORD0) : COLOR0 { return mul(p, M); }\n", true},
+        {"float2x2 M;\nfloat4 Main(float2 p : TEXCOORD0) : COLOR0 { return mul(p, M).xyxy; }\n", true},
+    };
+    for (const auto& c : CASES) {
+        ZrD3DXShaderCompileResult k;
+        EXPECT_EQ(c.m_bCompiles, Compile(c.m_pcText, "ps_3_0", k)) << c.m_pcText << k.m_kLog;
+        if (!c.m_bCompiles)
+            EXPECT_NE(k.m_kLog.find("mul() beside a matrix of one row or one column"), std::string::npos) << k.m_kLog;
+    }
 }
 
 TEST(ZrD3DXShaderCompileTest, IncludesAndInterfaceSemantics)
