@@ -195,6 +195,7 @@ TEST(OnBallMatchTest, AnOrderedRunEndsAndPlayGoesOnWhetherTheRunnerHasTheBallOrN
         {true, 12.0f, 6.0f, "the carrier runs with the ball into space"},
         {true, 4.0f, 0.0f, "the carrier runs a few steps on"},
         {false, 15.0f, -8.0f, "a team-mate without the ball runs into space"},
+        {false, 6.0f, 0.0f, "a team-mate without the ball runs a few steps on"},
     };
     for (const OrderedRunCase& c : cases) {
         SCOPED_TRACE(c.m_pWhat);
