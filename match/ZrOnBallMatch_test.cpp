@@ -226,6 +226,7 @@ TEST(OnBallMatchTest, AnOrderedRunEndsAndPlayGoesOnWhetherTheRunnerHasTheBallOrN
         ZrPlayerTasksComponent& tasks = *runner->GetTasksComponent();
         tasks.OrderRun(point, true);
         ASSERT_TRUE(tasks.IsInFsmState(Task(TASK_ORDER_RUN)));
+        EXPECT_TRUE(tasks.IsUserCommandActive()) << "his circle shows the command carried out";
 
         // The run ends within its time, and the ball leaves the man who held it when the run ended.
         constexpr f32 RUN_BOUND = 20.0f;
@@ -243,6 +244,7 @@ TEST(OnBallMatchTest, AnOrderedRunEndsAndPlayGoesOnWhetherTheRunnerHasTheBallOrN
                 holderAtEnd = ball.GetOwnerPlayer();
                 ballAtEnd = ball.GetTranslation();
                 EXPECT_FALSE(tasks.IsRunOrder()) << "the order is over once his run is";
+                EXPECT_FALSE(tasks.IsUserCommandActive()) << "his circle no longer shows the command";
                 const ZrVec3 at = runner->GetTranslation();
                 std::printf("%s: %.1f m short of his point, ball with %s\n", c.m_pWhat,
                             std::sqrt((at.m_fX - point.m_fX) * (at.m_fX - point.m_fX) +
