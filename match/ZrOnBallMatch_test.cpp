@@ -25,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -174,4 +175,98 @@ TEST(OnBallMatchTest, CarriersPassCarryAndShootByTheirOwnDecisionsAlikeEachRun)
         EXPECT_EQ(first.m_kPositions, second.m_kPositions) << "the same positions";
     }
     EXPECT_GE(shots, 1u) << "shots on goal by the players' own decisions";
+}
+
+namespace
+{
+// A run the user orders in open play: who runs, where to, and how long play may wait for the ball to move on.
+struct OrderedRunCase
+{
+    bool m_bCarrier;
+    f32 m_fAhead;
+    f32 m_fAcross;
+    const char* m_pWhat;
+};
+} // namespace
+
+TEST(OnBallMatchTest, AnOrderedRunEndsAndPlayGoesOnWhetherTheRunnerHasTheBallOrNot)
+{
+    const OrderedRunCase cases[] = {
+        {true, 12.0f, 6.0f, "the carrier runs with the ball into space"},
+        {true, 4.0f, 0.0f, "the carrier runs a few steps on"},
+        {false, 15.0f, -8.0f, "a team-mate without the ball runs into space"},
+        {false, 6.0f, 0.0f, "a team-mate without the ball runs a few steps on"},
+    };
+    for (const OrderedRunCase& c : cases) {
+        SCOPED_TRACE(c.m_pWhat);
+        OnBallMatch game;
+        ASSERT_TRUE(game.SetUp(1234));
+        ZrMatchActivity& match = game.Match();
+        ZrBallEntity& ball = *match.GetBall();
+        ZrVec3 spot;
+        ZrPitchUtility::Instance()->GetKickOffPosition(match.GetPitchId(), spot);
+        ZrPlayerEntity* carrier = game.Player(0, 6);
+        const ZrTeamComponent& own = game.Team(0);
+        const f32 forward = own.GetAttackedGoal().m_fX > own.GetOwnGoal().m_fX ? 1.0f : -1.0f;
+        carrier->SetTranslation(ZrVec3(spot.m_fX, spot.m_fY, 0.0f));
+        ball.SetTranslation(carrier->GetTranslation());
+        ball.SetOwnerPlayer(carrier);
+        ZrPlayerEntity::GetPlayerAiComponent(carrier)->SetBallAttachment(ZrPlayerTasksComponent::BallLabel());
+        game.Team(0).SetInPossession(true);
+        game.Team(1).SetInPossession(false);
+        match.SetMatchState(4);
+        game.PlaceForOpenPlay(carrier);
+        for (u32 side = 0; side < 2; ++side)
+            for (u32 i = 0; i < 11; ++i)
+                game.Player(side, i)->GetTasksComponent()->ChooseDefaultTask(false);
+
+        ZrPlayerEntity* runner = c.m_bCarrier ? carrier : game.Player(0, 9);
+        const ZrVec3 from = runner->GetTranslation();
+        const ZrVec3 point(from.m_fX + forward * c.m_fAhead, from.m_fY + c.m_fAcross, 0.0f);
+        ZrPlayerTasksComponent& tasks = *runner->GetTasksComponent();
+        tasks.OrderRun(point, true);
+        ASSERT_TRUE(tasks.IsInFsmState(Task(TASK_ORDER_RUN)));
+        EXPECT_TRUE(tasks.IsUserCommandActive()) << "his circle shows the command carried out";
+
+        // The run ends within its time, and the ball leaves the man who held it when the run ended.
+        constexpr f32 RUN_BOUND = 20.0f;
+        constexpr f32 PLAY_ON_BOUND = 20.0f;
+        f32 clock = 0.0f;
+        f32 ended = -1.0f;
+        ZrPlayerEntity* holderAtEnd = nullptr;
+        ZrVec3 ballAtEnd;
+        bool playedOn = false;
+        while (clock < RUN_BOUND + PLAY_ON_BOUND && match.GetMatchState() == 4) {
+            game.Frame().Step();
+            clock += ONBALL_STEP;
+            if (ended < 0.0f && !tasks.IsInFsmState(Task(TASK_ORDER_RUN))) {
+                ended = clock;
+                holderAtEnd = ball.GetOwnerPlayer();
+                ballAtEnd = ball.GetTranslation();
+                EXPECT_FALSE(tasks.IsRunOrder()) << "the order is over once his run is";
+                EXPECT_FALSE(tasks.IsUserCommandActive()) << "his circle no longer shows the command";
+                const ZrVec3 at = runner->GetTranslation();
+                std::printf("%s: %.1f m short of his point, ball with %s\n", c.m_pWhat,
+                            std::sqrt((at.m_fX - point.m_fX) * (at.m_fX - point.m_fX) +
+                                      (at.m_fY - point.m_fY) * (at.m_fY - point.m_fY)),
+                            holderAtEnd == runner ? "him" : holderAtEnd ? "another" : "nobody");
+            }
+            if (ended < 0.0f && clock > RUN_BOUND)
+                break;
+            if (ended >= 0.0f) {
+                const ZrVec3 at = ball.GetTranslation();
+                const f32 dx = at.m_fX - ballAtEnd.m_fX;
+                const f32 dy = at.m_fY - ballAtEnd.m_fY;
+                if (ball.GetOwnerPlayer() != holderAtEnd || dx * dx + dy * dy > 25.0f) {
+                    playedOn = true;
+                    break;
+                }
+            }
+        }
+        std::printf("%s: run ended at %.2f s, play went on by %.2f s, state %u\n", c.m_pWhat, ended, clock,
+                    match.GetMatchState());
+        EXPECT_GE(ended, 0.0f) << "the run ended within " << RUN_BOUND << " s";
+        EXPECT_TRUE(playedOn || match.GetMatchState() != 4) << "the ball moved on or play stopped";
+        EXPECT_EQ(game.Errors(), "");
+    }
 }

@@ -128,6 +128,8 @@ bool ZrPlayerTasksComponent::ReactToAiStateFinished()
         if (m_pMatchActivity && m_pMatchActivity->GetMatchState() == 23)
             m_pMatchActivity->SetMatchState(m_pMatchActivity->GetPreviousState());
         ChooseDefaultTask(false);
+    } else if (IsInFsmState(Task(TASK_ORDER_RUN))) {
+        ReactToOrderRunFinished();
     } else if (IsInFsmState(Task(TASK_DRIBBLE_BALL)) || IsInFsmState(Task(TASK_WAIT_TACKLE_CHALLENGE_MATCH)) ||
                IsInFsmState(Task(TASK_WAIT_PASS)) || IsInFsmState(Task(TASK_AWAY_FROM_THE_BALL))) {
         return false;

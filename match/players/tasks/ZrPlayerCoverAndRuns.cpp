@@ -41,6 +41,8 @@ constexpr f32 ORDER_RUN_PROBE_RADIUS = 1.0f;
 constexpr f32 ORDER_RUN_SHOT_RANGE = 11.0f;
 constexpr f32 ORDER_RUN_NEAR_POINT = 3.0f;
 constexpr f32 ORDER_RUN_OFFSIDE_BIAS = -3.0f;
+// An ordered runner this near his point has arrived.
+constexpr f32 ORDER_RUN_ARRIVED = 2.5f;
 constexpr f32 TRAP_BEHIND = 1.5f;
 constexpr f32 TRAP_STEP_SLACK = 0.5f;
 constexpr f32 TRAP_STEP = 20.0f;
@@ -421,6 +423,12 @@ bool ZrPlayerTasksComponent::UpdateOrderRun()
             m_bRunOrder = false;
             return true;
         }
+        // Held at his point with the ball he would stand there for good, and the whole match with him.
+        if (GroundDistance(position, m_vRunPoint) < ORDER_RUN_ARRIVED) {
+            m_bRunOrder = false;
+            ChooseDefaultTask(false);
+            return true;
+        }
         RequestMove(m_vRunPoint, GetOrderRunSpeed(m_vRunPoint), true);
         return true;
     }
@@ -445,6 +453,22 @@ bool ZrPlayerTasksComponent::UpdateOrderRun()
     if (!MoveTo(m_vRunPoint, false) || !IsMovingToTarget())
         RequestMove(m_vMoveTarget, 3, true);
     return true;
+}
+
+void ZrPlayerTasksComponent::ReactToOrderRunFinished()
+{
+    if (!m_pPlayer)
+        return;
+    if (m_pTeam && HoldsBall(m_pPlayer) && !m_pTeam->IsInPossession()) {
+        m_pTeam->SetInPossession(true);
+        if (ZrTeamComponent* opponent = m_pTeam->GetOpponent())
+            opponent->SetInPossession(false);
+    }
+    // Still on his way: the move goes on.
+    if (GroundDistance(m_pPlayer->GetTranslation(), m_vRunPoint) >= ORDER_RUN_ARRIVED)
+        return;
+    ChooseDefaultTask(false);
+    m_bRunOrder = false;
 }
 
 //-----------------------------------------------------------------------------

@@ -253,6 +253,30 @@ TEST_F(CoverAndRunsTest, TheRunOrderMakesOrderRunCurrentAndItEndsOutsidePlayOrOf
     EXPECT_FALSE(Tasks(runner).IsRunOrder());
 }
 
+TEST_F(CoverAndRunsTest, AnOrderedRunsMoveEndingAtThePointHandsHimBackToHisOwnGame)
+{
+    m_kTeams[0]->SetInPossession(true);
+    m_kTeams[1]->SetInPossession(false);
+    struct Case
+    {
+        ZrVec3 m_kAt;
+        bool m_bEnds;
+        const char* m_pWhat;
+    };
+    const Case cases[] = {
+        {ZrVec3(29.0f, 9.0f, 0.0f), true, "at his point"},
+        {ZrVec3(27.8f, 10.0f, 0.0f), true, "just within reach of it"},
+        {ZrVec3(20.0f, 10.0f, 0.0f), false, "still on his way"},
+    };
+    for (const Case& c : cases) {
+        ZrPlayerEntity* runner = Add(0, c.m_kAt, 3);
+        Tasks(runner).OrderRun(ZrVec3(30.0f, 10.0f, 0.0f), true);
+        Tasks(runner).OnAiStateFinished();
+        EXPECT_EQ(!Tasks(runner).IsInFsmState(Task(TASK_ORDER_RUN)), c.m_bEnds) << c.m_pWhat;
+        EXPECT_EQ(!Tasks(runner).IsRunOrder(), c.m_bEnds) << c.m_pWhat;
+    }
+}
+
 TEST_F(CoverAndRunsTest, TheBackLineStepsUpTowardsTheMostAdvancedOpponentWhileTheTrapIsOn)
 {
     // Two midfielders put the midfield line at x = -10.

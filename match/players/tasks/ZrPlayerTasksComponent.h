@@ -1322,6 +1322,8 @@ public:
 private:
     // The AI-finished table's row for the current task; false for a row that ends without the common ending.
     bool ReactToAiStateFinished();
+    // His ordered run's move ended: at the point the order is over and his own game takes him (and the ball) on.
+    void ReactToOrderRunFinished();
     // The common ending, unless the reaction already gave the AI another state than the finished one.
     void FinishAiStateCommonly(const ZrFsmStateBase* finished, f32 entered);
     // The push-touch after the refusals; the stumble's push leaves his movement and his task alone.
