@@ -3,9 +3,11 @@
 // models and the creation job of a handler.
 #include "world/ZrEntityFactory.h"
 
+#include "ai/ZrAiAgentSetupManager.h"
 #include "ai/ZrPersonAiComponent.h"
 #include "animation/ZrReplayTimeLineComponent.h"
 #include "app/ZrEntity.h"
+#include "core/ZrString.h"
 #include "data/ZrDataTable.h"
 #include "data/ZrPlayerData.h"
 #include "engine/main/EnSystem.h"
@@ -468,4 +470,36 @@ TEST_F(EntityFactoryCreationTest, AHandlersJobMakesTheEntityWhenItRuns)
     ASSERT_TRUE(entity);
     EXPECT_EQ(entity->GetName(), ZrConstString8("GreenMower"));
     EXPECT_EQ(static_cast<ZrTestFactoryEntity*>(entity.Get())->m_uPostCreates, 1u);
+}
+
+// Off the pitch a player dresses for the day: warm clothes on a warm dry day, cold-weather clothes on a cold or wet
+// one, warm when nobody knows the weather.
+TEST(EntityFactoryOutsideDressTest, ThePlayersClothesFollowTheDaysWeather)
+{
+    EXPECT_EQ(ZrEntityFactory::GetOutsideDressWeather(nullptr), ZrEntityFactory::WARM_WEATHER);
+    const struct
+    {
+        const char16_t* m_pWord;
+        ZrEntityFactory::WeatherType m_eWeather;
+    } days[] = {
+        {u"", ZrEntityFactory::WARM_WEATHER},
+        {u"Warm", ZrEntityFactory::WARM_WEATHER},
+        {u"Cold", ZrEntityFactory::COLD_WEATHER},
+        {u"Rainy", ZrEntityFactory::COLD_WEATHER},
+    };
+    for (const auto& day : days) {
+        ZrRefPtr<ZrAiAgentSetupManager> setups(new ZrAiAgentSetupManager());
+        setups->SetWeatherWord(ZrString16(day.m_pWord));
+        EXPECT_EQ(ZrEntityFactory::GetOutsideDressWeather(setups.Get()), day.m_eWeather)
+            << ZrNarrow(ZrString16(day.m_pWord)).CStr();
+        // The day's clothes are the weather bit of the dressing word.
+        ZrPlayerFactory::DestroyPendingJobs();
+        ZrRefPtr<ZrParameterTable> table(new ZrParameterTable());
+        ZrEntityFactory::FillPlayerNormalDressParamTable(table.Get(), ZrPlayerData(), 1,
+                                                         ZrEntityFactory::GetOutsideDressWeather(setups.Get()),
+                                                         ZrEntityFactory::LOCATION_OUTDOOR,
+                                                         ZrEntityFactory::DRESSING_FASHIONABLE);
+        EXPECT_EQ(Param(*table, "dressingMode"),
+                  day.m_eWeather == ZrEntityFactory::WARM_WEATHER ? "0x1C00" : "0x1400");
+    }
 }
