@@ -405,6 +405,9 @@ TEST_F(EntityFactoryCreationTest, ScriptsSeeTheLoaderTheTableFillersAndTheEnumer
         "function mower()\n"
         "  return ZrEntityFactory!CreateFromStream(ZrPath('Props.xml'), 'ZrTestFactoryEntity', nil, nil)\n"
         "end\n"
+        "function weather(setups)\n"
+        "  return ZrEntityFactory!GetOutsideDressWeather(setups) * 10 + ZrEntityFactory!GetOutsideDressWeather(nil)\n"
+        "end\n"
         "function nothing()\n"
         "  return ZrEntityFactory!CreateFromStream(ZrPath('Props.xml'), 'ZrNoSuchThing', nil, nil) == nil\n"
         "end\n";
@@ -453,6 +456,15 @@ TEST_F(EntityFactoryCreationTest, ScriptsSeeTheLoaderTheTableFillersAndTheEnumer
 
     ASSERT_TRUE(object->CallFunction("nothing", nullptr, 0, ZrRttiType<bool>::Get(), &result));
     EXPECT_TRUE(*static_cast<bool*>(ZrRttiArg::GetData(&result)));
+
+    // A cold day's set-ups dress the squad for the cold; nobody knowing the weather dresses it warm.
+    ZrRefPtr<ZrAiAgentSetupManager> setups(new ZrAiAgentSetupManager());
+    setups->SetWeatherWord(ZrString16(u"Cold"));
+    ZrAiAgentSetupManager* cold = setups.Get();
+    ZrRttiArg::SetResult(ZrRttiType<ZrAiAgentSetupManager*>::Get(), &argument, &cold);
+    ASSERT_TRUE(object->CallFunction("weather", &argument, 1, ZrRttiType<i32>::Get(), &result));
+    EXPECT_EQ(*static_cast<i32*>(ZrRttiArg::GetData(&result)),
+              i32(ZrEntityFactory::COLD_WEATHER) * 10 + i32(ZrEntityFactory::WARM_WEATHER));
 }
 
 // A handler's job runs once (as a worker's task would) and keeps what it made until the handler goes.
