@@ -169,11 +169,11 @@ public:
 
     // The grounds at the hour (noon by default; a night hour loads the night's time document) in a weather (0 clear
     // sky, 4 storm) loaded, rendering and shadowing, the check camera active; false (the reason logged) otherwise.
-    bool LoadGrounds(u32 hour = 12, u32 weather = 0)
+    // With a database loaded, the squad's look names whose club item stands in the clubhouse.
+    bool LoadGrounds(u32 hour = 12, u32 weather = 0, const ZrBtvScreen::SquadLook& squad = ZrBtvScreen::SquadLook())
     {
         m_kScreen = new Screen();
-        if (!m_kScreen->Load(nullptr) ||
-            !ZrBtvScreen::LoadLevel(ZrBtvScreen::SquadLook(), m_kScreen.Get(), 0, 0, weather, 0, hour))
+        if (!m_kScreen->Load(nullptr) || !ZrBtvScreen::LoadLevel(squad, m_kScreen.Get(), 0, 0, weather, 0, hour))
             return false;
         ZrLevel* level = m_kScreen->GetLevel();
         level->StartRendering();

@@ -2,6 +2,7 @@
 // models, the creation jobs, and the variable tables of players and vehicles.
 #include "world/ZrEntityFactory.h"
 
+#include "ai/ZrAiAgentSetupManager.h"
 #include "animation/ZrReplayTimeLineComponent.h"
 #include "app/ZrEntity.h"
 #include "app/ZrEsfManager.h"
@@ -76,6 +77,7 @@ void BuildEntityFactory(ZrRttiGenericClass* type)
                                       loaderArgs, 4);
     ZrRttiRegisterStaticFunction<&C::FillPlayerEntityParameterTable>(type, "FillPlayerEntityParameterTable");
     ZrRttiRegisterStaticFunction<&C::FillPlayerNormalDressParamTable>(type, "FillPlayerNormalDressParamTable");
+    ZrRttiRegisterStaticFunction<&C::GetOutsideDressWeather>(type, "GetOutsideDressWeather");
     ZrRttiRegisterStaticFunction<&C::FillPlayerTrainingDressesParameters>(type,
                                                                           "FillPlayerTrainingDressesParameters");
     ZrRttiRegisterStaticFunction<&C::FillVehicleParameterTable>(type, "FillVehicleParameterTable");
@@ -398,6 +400,13 @@ void ZrEntityFactory::FillPlayerEntityParameterTable(ZrParameterTable* table, co
         return;
     Set(table, "entityClass", ZrString16().FromUtf8(className));
     Set(table, "playerRowId", FormatPlayerRowId(player));
+}
+
+ZrEntityFactory::WeatherType ZrEntityFactory::GetOutsideDressWeather(ZrAiAgentSetupManager* setups)
+{
+    if (!setups || setups->GetWeatherWord().IsEmpty() || setups->GetWeatherWord() == ZrString16(u"Warm"))
+        return WARM_WEATHER;
+    return COLD_WEATHER;
 }
 
 void ZrEntityFactory::FillPlayerNormalDressParamTable(ZrParameterTable* table, const ZrPlayerData& player, u32 count,

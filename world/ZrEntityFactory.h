@@ -22,6 +22,7 @@ class ZrModel;
 class ZrObject;
 class ZrParameterTable;
 class ZrPlayerData;
+class ZrAiAgentSetupManager;
 class ZrRefereeEntity;
 class ZrRttiGenericClass;
 class ZrTaskContext;
@@ -180,6 +181,9 @@ public:
                                                 WeatherType weather, LocationType location, DressingType dressing);
     static void FillPlayerTrainingDressesParameters(ZrParameterTable* table, const ZrPlayerData& player,
                                                     const PlayerCreationData& data);
+    // The clothes of the day off the pitch: cold-weather clothes unless the grounds' day is warm and dry (a wet day
+    // is a cold one for what a player puts on); warm when there is no set-up manager or it knows no weather.
+    static WeatherType GetOutsideDressWeather(ZrAiAgentSetupManager* setups);
     // "VehicleColor" (a reference to the stream's colour_NN variable, NN = index + 1) and "Time" ("Day", "Night").
     static void FillVehicleParameterTable(ZrParameterTable* table, i32 colorIndex, bool night);
 

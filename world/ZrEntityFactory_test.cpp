@@ -3,9 +3,11 @@
 // models and the creation job of a handler.
 #include "world/ZrEntityFactory.h"
 
+#include "ai/ZrAiAgentSetupManager.h"
 #include "ai/ZrPersonAiComponent.h"
 #include "animation/ZrReplayTimeLineComponent.h"
 #include "app/ZrEntity.h"
+#include "core/ZrString.h"
 #include "data/ZrDataTable.h"
 #include "data/ZrPlayerData.h"
 #include "engine/main/EnSystem.h"
@@ -403,6 +405,9 @@ TEST_F(EntityFactoryCreationTest, ScriptsSeeTheLoaderTheTableFillersAndTheEnumer
         "function mower()\n"
         "  return ZrEntityFactory!CreateFromStream(ZrPath('Props.xml'), 'ZrTestFactoryEntity', nil, nil)\n"
         "end\n"
+        "function weather(setups)\n"
+        "  return ZrEntityFactory!GetOutsideDressWeather(setups) * 10 + ZrEntityFactory!GetOutsideDressWeather(nil)\n"
+        "end\n"
         "function nothing()\n"
         "  return ZrEntityFactory!CreateFromStream(ZrPath('Props.xml'), 'ZrNoSuchThing', nil, nil) == nil\n"
         "end\n";
@@ -451,6 +456,15 @@ TEST_F(EntityFactoryCreationTest, ScriptsSeeTheLoaderTheTableFillersAndTheEnumer
 
     ASSERT_TRUE(object->CallFunction("nothing", nullptr, 0, ZrRttiType<bool>::Get(), &result));
     EXPECT_TRUE(*static_cast<bool*>(ZrRttiArg::GetData(&result)));
+
+    // A cold day's set-ups dress the squad for the cold; nobody knowing the weather dresses it warm.
+    ZrRefPtr<ZrAiAgentSetupManager> setups(new ZrAiAgentSetupManager());
+    setups->SetWeatherWord(ZrString16(u"Cold"));
+    ZrAiAgentSetupManager* cold = setups.Get();
+    ZrRttiArg::SetResult(ZrRttiType<ZrAiAgentSetupManager*>::Get(), &argument, &cold);
+    ASSERT_TRUE(object->CallFunction("weather", &argument, 1, ZrRttiType<i32>::Get(), &result));
+    EXPECT_EQ(*static_cast<i32*>(ZrRttiArg::GetData(&result)),
+              i32(ZrEntityFactory::COLD_WEATHER) * 10 + i32(ZrEntityFactory::WARM_WEATHER));
 }
 
 // A handler's job runs once (as a worker's task would) and keeps what it made until the handler goes.
@@ -468,4 +482,36 @@ TEST_F(EntityFactoryCreationTest, AHandlersJobMakesTheEntityWhenItRuns)
     ASSERT_TRUE(entity);
     EXPECT_EQ(entity->GetName(), ZrConstString8("GreenMower"));
     EXPECT_EQ(static_cast<ZrTestFactoryEntity*>(entity.Get())->m_uPostCreates, 1u);
+}
+
+// Off the pitch a player dresses for the day: warm clothes on a warm dry day, cold-weather clothes on a cold or wet
+// one, warm when nobody knows the weather.
+TEST(EntityFactoryOutsideDressTest, ThePlayersClothesFollowTheDaysWeather)
+{
+    EXPECT_EQ(ZrEntityFactory::GetOutsideDressWeather(nullptr), ZrEntityFactory::WARM_WEATHER);
+    const struct
+    {
+        const char16_t* m_pWord;
+        ZrEntityFactory::WeatherType m_eWeather;
+    } days[] = {
+        {u"", ZrEntityFactory::WARM_WEATHER},
+        {u"Warm", ZrEntityFactory::WARM_WEATHER},
+        {u"Cold", ZrEntityFactory::COLD_WEATHER},
+        {u"Rainy", ZrEntityFactory::COLD_WEATHER},
+    };
+    for (const auto& day : days) {
+        ZrRefPtr<ZrAiAgentSetupManager> setups(new ZrAiAgentSetupManager());
+        setups->SetWeatherWord(ZrString16(day.m_pWord));
+        EXPECT_EQ(ZrEntityFactory::GetOutsideDressWeather(setups.Get()), day.m_eWeather)
+            << ZrNarrow(ZrString16(day.m_pWord)).CStr();
+        // The day's clothes are the weather bit of the dressing word.
+        ZrPlayerFactory::DestroyPendingJobs();
+        ZrRefPtr<ZrParameterTable> table(new ZrParameterTable());
+        ZrEntityFactory::FillPlayerNormalDressParamTable(table.Get(), ZrPlayerData(), 1,
+                                                         ZrEntityFactory::GetOutsideDressWeather(setups.Get()),
+                                                         ZrEntityFactory::LOCATION_OUTDOOR,
+                                                         ZrEntityFactory::DRESSING_FASHIONABLE);
+        EXPECT_EQ(Param(*table, "dressingMode"),
+                  day.m_eWeather == ZrEntityFactory::WARM_WEATHER ? "0x1C00" : "0x1400");
+    }
 }

@@ -208,14 +208,15 @@ namespace
 constexpr u32 OUTFIT_VARIANTS = 4;
 const char16_t* const OUTFIT_MODEL_PATH = u"Character\\Player\\Common\\XML\\PlayerOutfitModel.xml";
 
-// The player's visual mode "Outside": the outfit model, warm, outdoors, fashionable. His outfit is drawn from the
-// dress pool now, with the squad's, but dressed only when he first goes out in it: a squad that spends its day in
-// its kit builds no outfits.
-void RegisterOutfit(ZrPlayerBaseEntity* entity, const ZrPlayerData& player)
+// The player's visual mode "Outside": the outfit model for the day's weather, outdoors, fashionable. His outfit is
+// drawn from the dress pool now, with the squad's, but dressed only when he first goes out in it: a squad that spends
+// its day in its kit builds no outfits.
+void RegisterOutfit(ZrPlayerBaseEntity* entity, const ZrPlayerData& player, ZrAiAgentSetupManager* setups)
 {
     ZrRefPtr<ZrParameterTable> table(new ZrParameterTable());
     ZrEntityFactory::FillPlayerNormalDressParamTable(table.Get(), player, OUTFIT_VARIANTS,
-                                                     ZrEntityFactory::WARM_WEATHER, ZrEntityFactory::LOCATION_OUTDOOR,
+                                                     ZrEntityFactory::GetOutsideDressWeather(setups),
+                                                     ZrEntityFactory::LOCATION_OUTDOOR,
                                                      ZrEntityFactory::DRESSING_FASHIONABLE);
     entity->RegisterVisualModeModelMaker(ZrLabel8("Outside"), [table]() -> ZrRefPtr<ZrSceneObject> {
         ZrRefPtr<ZrObject> outfit = ZrEntityFactory::CreateFromStream(table.Get(), ZrPath(OUTFIT_MODEL_PATH),
@@ -264,7 +265,7 @@ ZrPlayerBaseEntity* ZrPlayerFactory::CreatePlayer(ZrLevel* level, const ZrUserPl
     ZrAiAgentSetupManager* setups = ZrAiAgentSetupManager::FindInLevel(level);
     const ZrPath stream = setups ? setups->GetAiAgentSetupStreamPath(setup) : ZrPath();
     if (entity->GetSceneObject() && stream.IsValid() && !stream.IsEmpty())
-        RegisterOutfit(entity.Get(), ZrPlayerData(record));
+        RegisterOutfit(entity.Get(), ZrPlayerData(record), setups);
     if (ZrGameDirector* director = ZrGameDirector::FindInLevel(level)) {
         if (director->RegisterEntity(entity.Get(), entity->GetGroups()))
             director->ActivateEntity(entity.Get(), true);

@@ -13,6 +13,8 @@
 #include "core/ZrLogger.h"
 #include "app/ZrEntity.h"
 #include "app/ZrLevel.h"
+#include "scene/ZrActivity.h"
+#include "scene/ZrEffect.h"
 #include "data/ZrDataDatabase.h"
 #include "data/ZrDataTable.h"
 #include "data/ZrDataTables.h"
@@ -376,6 +378,19 @@ bool ZrBtvScreen::AttachClubItem(ZrLevel* level, const ZrParameterTable* paramet
         return false;
     }
     item->SetTranslation(ZrVec3(CLUB_ITEM_SPOT[0], CLUB_ITEM_SPOT[1], CLUB_ITEM_SPOT[2]));
+    // Come after the level's lights were linked, the rack would stand unlit, black: the lights that light the
+    // clubhouse it stands in light it too.
+    ZrActivity* main = level->GetMainActivity();
+    ZrEntity* house = main ? main->FindEntityByName(ZrString8(CLUB_ITEM_HOUSE)) : nullptr;
+    ZrSceneObject* houseModel = house ? house->GetSceneObject() : nullptr;
+    for (u32 i = 0; houseModel && i < level->GetSceneObjectCount(); ++i) {
+        ZrSceneObject* object = level->GetSceneObject(i);
+        if (!object || !ZrRttiClass::IsKindOf(object->GetRtti(), ZrEffect::GetStaticRtti()))
+            continue;
+        auto* light = static_cast<ZrEffect*>(object);
+        if (light->IsAffectedObject(houseModel) && !light->IsAffectedObject(model))
+            light->AttachAffectedObject(model);
+    }
     return true;
 }
 

@@ -136,6 +136,8 @@ public:
     static constexpr const char* CLUB_ITEM_NAME = "UserClubItem";
     static constexpr const char16_t* CLUB_ITEM_FILE = u"Object\\Common\\ClubItems\\XML\\ClubItem.xml";
     static constexpr f32 CLUB_ITEM_SPOT[3] = {-48.0f, -60.5f, 0.0f};
+    // The building the item stands in, whose lights light it.
+    static constexpr const char* CLUB_ITEM_HOUSE = "Clubhouse";
     // The attach helpers of a request, in the loader's order.
     static void MakeAttachHelpers(const LevelRequest& request, ZrBtvScreen* screen, ZrLevel::AttachHelpers& out);
     // Called by the level loader right after the document's objects joined the level; its answer is not used.

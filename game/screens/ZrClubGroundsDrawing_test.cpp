@@ -6,6 +6,10 @@
 #include "app/ZrEntity.h"
 #include "app/ZrRendererManager.h"
 #include "core/ZrSettings.h"
+#include "data/ZrDataDatabase.h"
+#include "data/ZrSquadData.h"
+#include "data/ZrDataTables.h"
+#include "game/screens/ZrBtvScreen.h"
 #include "engine/frame/EnRenderFrame.h"
 #include "engine/main/EnLight.h"
 #include "engine/main/EnNode.h"
@@ -27,6 +31,7 @@
 #include "tests/ZrClubGroundsFrame.h"
 #include "tests/ZrDxt1Mean.h"
 #include "tests/ZrLogCapture.h"
+#include "tests/ZrTestBuildWorld.h"
 #include "tests/ZrTestWhenAsked.h"
 #include "world/buildings/ZrBuildingEntity.h"
 #include "world/buildings/ZrBuildingModel.h"
@@ -329,6 +334,47 @@ TEST(ZrClubGroundsDrawing, EveryBuildingsWallAndTheSwitchedInHallShowTheirLitBri
     for (u32 c = 0; c < 3; ++c)
         EXPECT_NEAR(got[c], 255.0f * std::min(1.0f, brick[c] * lit) * texel[c], 4.0f) << "hall channel " << c;
     EXPECT_TRUE(hall->Disable());
+}
+
+// In a career the clubhouse holds the user's club item: the clothing rack's shirts show his squad's shirt colour (the
+// first colour of its second kit), lit by the lights that light the clubhouse.
+TEST(ZrClubGroundsDrawing, TheUsersClothingRackShowsHisSquadsShirtsInTheOpenClubhouse)
+{
+    Frame frame;
+    if (!frame.StartRenderer())
+        GTEST_SKIP() << "no OpenGL device";
+    ZrTestLoadBuildWorld(kData);
+    const ZrSquadData squad(ZrTestFirstPlayedLeagueSquad());
+    ASSERT_FALSE(squad.IsNull());
+    ASSERT_TRUE(frame.LoadGrounds(12, 0, ZrBtvScreen::MakeSquadLook(squad)));
+    ZrLevel* level = frame.GetLevel();
+    ZrEntity* item = level->GetMainActivity()->FindEntityByName(ZrString8(ZrBtvScreen::CLUB_ITEM_NAME));
+    ASSERT_TRUE(item) << "the club item stands";
+    ZrBuildingEntity* clubhouse =
+        ZrBuildingEntity::DynamicCast(level->GetMainActivity()->FindEntityByName(ZrString8("Clubhouse")));
+    ASSERT_TRUE(clubhouse);
+    clubhouse->SetBuildingOpen(true);
+    for (u32 i = 0; i < 40; ++i)
+        frame.Frame();
+    const ZrDataBlock kit = ZrSquadsDataTable::GetKit2(squad.GetRecord());
+    ASSERT_TRUE(kit.m_pBytes && kit.m_uLength >= 10);
+    const ZrColor shirts = ZrSquadData::DecodeKitColour(kit.m_pBytes + 8);
+    const f32 x = ZrBtvScreen::CLUB_ITEM_SPOT[0], front = ZrBtvScreen::CLUB_ITEM_SPOT[1] - 0.02f - 0.001f, z = 1.2f;
+    ASSERT_TRUE(frame.Aim(ZrVec3(x, front - 1.6f, z), ZrVec3(x, front, z)));
+    EnPointer<EnPixelData> shot(frame.Shoot("club_grounds_clothing_rack"));
+    ASSERT_TRUE(shot);
+    const Frame::Projection p = frame.CameraProjection();
+    f32 got[3] = {};
+    MeanOverWall(shot, p, x - 0.15f, x + 0.15f, front, z - 0.2f, z + 0.2f, got);
+    // The shirts' face looks south, away from the clubhouse's lamp north of it, and the clubhouse keeps the sun off
+    // it: the grounds' ambient light alone, as the device gets it in 8 bits, lights the squad's colour.
+    EnLight* ambient = Frame::FindLight(level, "Ambient");
+    ASSERT_TRUE(ambient);
+    const f32 shade = std::floor(ambient->GetAmbientColor().m_fR * 255.0f) / 255.0f;
+    const f32 colour[3] = {shirts.m_fR, shirts.m_fG, shirts.m_fB};
+    for (u32 c = 0; c < 3; ++c)
+        EXPECT_NEAR(got[c], 255.0f * colour[c] * shade, 4.0f) << "shirt channel " << c;
+    EXPECT_GT(got[0], 20.0f) << "lit, not black";
 }
 
 // At night the grounds' moon (the night's time document's light where the sun stands) and the ambient light light

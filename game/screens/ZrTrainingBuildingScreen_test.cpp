@@ -875,6 +875,52 @@ TEST_F(TrainingBuildingScreenTest, TheGymnasiumsScreenKeepsItsBuildingOpenWhileU
     EXPECT_EQ(state(), u32(ZrBuildingEntity::OPEN_STATE_OPEN)) << "the gymnasium untouched";
 }
 
+// The lockers room, the physiotherapist's office and the psychology clinic are buildings too: each room's screen
+// keeps its own open while it is up, closes it after, and leaves the other rooms shut.
+TEST_F(TrainingBuildingScreenTest, EachTrainingRoomsScreenKeepsItsOwnBuildingOpenWhileUp)
+{
+    ASSERT_NO_FATAL_FAILURE(LoadGrounds());
+    ZrLevel* level = m_kScreen->GetLevel();
+    using Types = ZrTrainingExercisesDataTypes;
+    const struct
+    {
+        u32 m_uLocation;
+        const char* m_pBuilding;
+    } rooms[] = {{Types::LOCATION_CATEGORY_LOCKER_ROOM, "LockerRoom"},
+                 {Types::LOCATION_CATEGORY_PHYSIOTHERAPIST_OFFICE, "PhysiotherapistOffice"},
+                 {Types::LOCATION_CATEGORY_PSYCHOLOGY_CLINIC, "PsychologyClinic"}};
+    const auto state = [](ZrBuildingEntity* building) {
+        for (u32 i = 0; i < 3; ++i)
+            building->GetBuildingModel()->StepState();
+        return building->GetOpenState();
+    };
+    for (const auto& room : rooms) {
+        ZrBuildingEntity* building = ZrBuildingEntity::FindInLevel(level, ZrString8(room.m_pBuilding));
+        ASSERT_TRUE(building && building->GetBuildingModel()) << room.m_pBuilding;
+        EXPECT_TRUE(ZrTagList::HasTag(building->GetTags(), ZrLabel8("Interactable"))) << room.m_pBuilding;
+        EXPECT_EQ(state(building), u32(ZrBuildingEntity::OPEN_STATE_CLOSED)) << room.m_pBuilding;
+    }
+    for (const auto& room : rooms) {
+        ZrBuildingEntity* building = ZrBuildingEntity::FindInLevel(level, ZrString8(room.m_pBuilding));
+        ZrRefPtr<ZrGuiInterfaceTrainingBase> screen;
+        ASSERT_NO_FATAL_FAILURE(OpenTrainingScreen(room.m_uLocation, screen));
+        EXPECT_STREQ(screen->GetBuildingName().CStr(), room.m_pBuilding);
+        EXPECT_EQ(screen->FindBuilding(), building) << room.m_pBuilding;
+        Step();
+        EXPECT_EQ(state(building), u32(ZrBuildingEntity::OPEN_STATE_OPEN)) << room.m_pBuilding;
+        for (const auto& other : rooms)
+            if (other.m_pBuilding != room.m_pBuilding)
+                EXPECT_EQ(state(ZrBuildingEntity::FindInLevel(level, ZrString8(other.m_pBuilding))),
+                          u32(ZrBuildingEntity::OPEN_STATE_CLOSED))
+                    << other.m_pBuilding << " while " << room.m_pBuilding << " is up";
+        ZrGuiManager::Get()->CloseInterface(screen.Get());
+        for (u32 i = 0; i < 5; ++i)
+            Step();
+        EXPECT_FALSE(screen->HasRequestedBuilding()) << room.m_pBuilding;
+        EXPECT_EQ(state(building), u32(ZrBuildingEntity::OPEN_STATE_CLOSED)) << room.m_pBuilding;
+    }
+}
+
 TEST_F(TrainingBuildingScreenTest, TheGroundsGoingWhileTheGymnasiumIsOpenLeaveItNothingOfTheirsToClose)
 {
     ASSERT_NO_FATAL_FAILURE(LoadGrounds());

@@ -28,7 +28,9 @@ end
 
 function CreatePlaygroundPlayer(setup, objectFile, player, setups, context)
   local outside = ZrParameterTable()
-  ZrEntityFactory!FillPlayerNormalDressParamTable(outside, player, OUTSIDE_VARIANTS, ZrEntityFactory!WARM_WEATHER,
+  -- Dressed for the day's weather: cold-weather clothes on a cold or wet day.
+  ZrEntityFactory!FillPlayerNormalDressParamTable(outside, player, OUTSIDE_VARIANTS,
+                                                  ZrEntityFactory!GetOutsideDressWeather(setups),
                                                   ZrEntityFactory!LOCATION_OUTDOOR,
                                                   ZrEntityFactory!DRESSING_FASHIONABLE)
   ZrPlayerFactory!SetupPlaygroundPlayerCreationTasks(setup, objectFile, PlayerTable(player), DRESSES,
