@@ -126,10 +126,18 @@ bool ZrPlayerTasksComponent::RunPassTheBall()
         return true;
     const ZrLabel8 pitch = m_pMatchActivity->GetPitchId();
     const u32 state = m_pMatchActivity->GetMatchState();
+    const bool idle = ai->IsInFsmState(Ai(AI_READY_POSE)) ||
+                      ai->IsInFsmState(Ai(AI_CONTINUING_WITH_SPEED_AND_DIRECTION)) ||
+                      ai->IsInFsmState(ZrPersonAiComponent::WaitState());
     ZrVec3 target = m_vTargetPosition;
     if (m_pTargetPlayer && !m_bTargetIsPosition)
         target = ZrPlayerPositionComponent::GetTargetPosition(*m_pTargetPlayer, 1.0f);
     if (!ball->GetOwnerPlayer()) {
+        // The keeper's throw or kick has left his hands: the hold of play is over, which his own task ends.
+        if (state == 6) {
+            ChooseDefaultTask(false);
+            return true;
+        }
         if (!IsPassPending()) {
             // The ball went where no pass can reach it: his AI plans afresh for his own game.
             if (!ai->IsInFsmState(Ai(AI_HITTING_THE_BALL)) && !ai->IsInFsmState(Ai(AI_HOOKING_THE_BALL)))
@@ -146,8 +154,9 @@ bool ZrPlayerTasksComponent::RunPassTheBall()
             at.m_fY = at.m_fY > pitches->GetPitchCenterY(pitch) ? lineHigh + 1.0f : lineLow - 1.0f;
             m_pPlayer->SetTranslation(at);
         }
-        if (ai->GetBallAttachment() == BallInHandsLabel() && ai->GetCurrentAction() != ZrLabel8("HANDLONGPASS") &&
-            !IsFacingPoint(target, PASS_HANDS_FACING))
+        // A throw from the hands is aimed before it starts; a turn asked for later would stop it.
+        if (idle && ai->GetBallAttachment() == BallInHandsLabel() &&
+            ai->GetCurrentAction() != ZrLabel8("HANDLONGPASS") && !IsFacingPoint(target, PASS_HANDS_FACING))
             TurnTowardsPoint(target);
         if (!HoldsBall(m_pPlayer)) {
             RunOnAfterLosingBall();
@@ -164,9 +173,6 @@ bool ZrPlayerTasksComponent::RunPassTheBall()
         return true;
     }
     const bool holds = HoldsBall(m_pPlayer);
-    const bool idle = ai->IsInFsmState(Ai(AI_READY_POSE)) ||
-                      ai->IsInFsmState(Ai(AI_CONTINUING_WITH_SPEED_AND_DIRECTION)) ||
-                      ai->IsInFsmState(ZrPersonAiComponent::WaitState());
     if (state == 29 || state == 32) {
         pitches->MoveInside(pitch, m_vTargetPosition, 2.0f);
         if (!holds) {
@@ -175,10 +181,14 @@ bool ZrPlayerTasksComponent::RunPassTheBall()
                 ChoosePass(false);
             return true;
         }
-        if (state == 29 && !IsFacingPoint(target, PASS_THROW_FACING))
+        if (state == 29 && idle && !IsFacingPoint(target, PASS_THROW_FACING))
             TurnTowardsPoint(target);
     }
-    // His kick is still to come, or his AI is busy on a plan it refreshes.
+    // While he holds the ball his kick is still to come: nothing here may cut across it (a keeper holds play until
+    // the ball leaves his hands).
+    if (holds)
+        return true;
+    // His AI is busy on a plan it refreshes.
     if (AllowsBallAction(GetLocomotion()) || (!idle && ai->IsPlanRefresh()))
         return true;
     if (ai->IsPlanRefresh()) {

@@ -1225,6 +1225,9 @@ public:
     void TakeBallInHands();
     // At his feet in open play he controls it and his side has it.
     void TakeBallAtFeet();
+    // With the ball in his hands beyond his box shrunk by 0.2 m, he and the ball are moved back to that line (a
+    // keeper may not carry it out). True when he was moved.
+    bool KeepHolderInBox();
     // In the held state: his side has it and he holds it for the release.
     void DistributeFromHands();
     // His run to a loose ball, or a clearance when the ball lies at the pitch's edge ahead of him.
