@@ -3,9 +3,9 @@
 // most 25 times a second of fixed steps, over the players in turn, skipped by a side without players; the set-piece
 // takers and the queries player code asks: the nearest player, the controller, the lines, the wall, offside against
 // the second-last defender, the own goal's visibility, the sweeper, the sliding tackle and the held ball; the side's
-// phase of play (defending only in open play without the ball); the
-// executors of the user's commands; the tactical evaluations (the rolls, pressing, the support player, the team-mate
-// near a point, the lanes and the close supporter).
+// phase of play (defending only in open play without the ball); the executors of the user's commands; the
+// tactical evaluations (the rolls, pressing, the support player, the team-mate near a point, the lanes and the close
+// supporter).
 #include "match/ZrTeamComponent.h"
 
 #include "core/ZrPath.h"

@@ -299,7 +299,7 @@ ZrVec3 ZrPlayerTasksComponent::ComputeGoalkeeperPosition(bool stayOnLine) const
 {
     const ZrBallEntity* ball = m_pMatchActivity ? m_pMatchActivity->GetBall() : nullptr;
     const ZrPitchUtility* pitches = ZrPitchUtility::Instance();
-    const ZrPitchInfo* pitch = pitches && m_pMatchActivity ? pitches->FindPitch(m_pMatchActivity->GetPitchId()) : nullptr;
+    const ZrPitchInfo* pitch = ball && pitches ? pitches->FindPitch(m_pMatchActivity->GetPitchId()) : nullptr;
     if (!m_pTeam || !ball || !pitch)
         return m_vPosition;
     // The defended goal for the positioning formula. The record names no far anchor nor the two lengths: the anchor
@@ -563,7 +563,7 @@ bool ZrPlayerTasksComponent::KeepHolderInBox()
     ZrBallEntity* ball = m_pMatchActivity ? m_pMatchActivity->GetBall() : nullptr;
     const ZrPlayerAiComponent* ai = m_pPlayer ? ZrPlayerEntity::GetPlayerAiComponent(m_pPlayer) : nullptr;
     const ZrPitchUtility* pitches = ZrPitchUtility::Instance();
-    const ZrPitchInfo* pitch = pitches && m_pMatchActivity ? pitches->FindPitch(m_pMatchActivity->GetPitchId()) : nullptr;
+    const ZrPitchInfo* pitch = ball && pitches ? pitches->FindPitch(m_pMatchActivity->GetPitchId()) : nullptr;
     if (!ball || !ai || !pitch || !m_pTeam || ai->GetBallAttachment() != BallInHandsLabel())
         return false;
     // His own box: the side whose goal line centre is his goal's.
