@@ -349,10 +349,20 @@ void ZrTeamComponent::RefreshTeamInfo()
 
 void ZrTeamComponent::Update(ZrUpdateContext& context)
 {
+    UpdatePhaseValue();
     RefreshTeamInfo();
     CallRestart();
     if (m_kUpdateGate.Tick(context.GetUpdateTimeDelta()))
         RunAnalysisTick();
+}
+
+void ZrTeamComponent::UpdatePhaseValue()
+{
+    const ZrMatchActivity* match = Match();
+    if (!match || match->GetMatchState() != 4)
+        m_uPhaseValue = PHASE_NO_PLAY;
+    else
+        m_uPhaseValue = m_bInPossession ? PHASE_ATTACKING : PHASE_DEFENDING;
 }
 
 void ZrTeamComponent::CallRestart()

@@ -132,10 +132,19 @@ public:
     // The instructions' tackling style: 0 light, 1 normal, 2 hard.
     u32 GetTacklingStyle() const { return m_uTacklingStyle; }
     void SetTacklingStyle(u32 style) { m_uTacklingStyle = style; }
-    // The phase value of the side's match record: cards need 8 or more.
+    // The side's phase of play, the value the duels' cards read (they need 8 or more): a referee books only a side
+    // that fouls while defending in open play.
+    enum EPlayPhase : u32
+    {
+        PHASE_NO_PLAY = 0,
+        PHASE_ATTACKING = 4,
+        PHASE_DEFENDING = 8,
+    };
     u32 GetPhaseValue() const { return m_uPhaseValue; }
     void SetPhaseValue(u32 value) { m_uPhaseValue = value; }
-    bool IsPhaseBelowEight() const { return m_uPhaseValue < 8; }
+    bool IsPhaseBelowEight() const { return m_uPhaseValue < PHASE_DEFENDING; }
+    // The phase from the match state (4, open play) and the possession flag; no play without a match. Each update.
+    void UpdatePhaseValue();
 
     //--- named players (not owned; null when none)
     // The receiver is the side's designated player (the one the ball is meant for).

@@ -2,9 +2,10 @@
 // one side and the receiver of the side without it cleared; goals of play and of the shoot-out; the analysis at
 // most 25 times a second of fixed steps, over the players in turn, skipped by a side without players; the set-piece
 // takers and the queries player code asks: the nearest player, the controller, the lines, the wall, offside against
-// the second-last defender, the own goal's visibility, the sweeper, the sliding tackle and the held ball; the
-// executors of the user's commands; the tactical evaluations (the rolls, pressing, the support player, the team-mate
-// near a point, the lanes and the close supporter).
+// the second-last defender, the own goal's visibility, the sweeper, the sliding tackle and the held ball; the side's
+// phase of play (defending only in open play without the ball); the executors of the user's commands; the
+// tactical evaluations (the rolls, pressing, the support player, the team-mate near a point, the lanes and the close
+// supporter).
 #include "match/ZrTeamComponent.h"
 
 #include "core/ZrPath.h"
@@ -224,6 +225,35 @@ TEST_F(TeamMatchTest, ASideWithoutPlayersSkipsItsTick)
     EXPECT_EQ(m_kTeams[1]->GetAnalysisIndex(), 0u);
     EXPECT_FALSE(m_kTeams[1]->IsFullCycleDone());
     EXPECT_EQ(m_kTeams[1]->GetPlayer(0), nullptr);
+}
+
+TEST_F(TeamMatchTest, OnlyTheSideDefendingInOpenPlayIsInThePhaseThatEarnsCards)
+{
+    using Team = ZrTeamComponent;
+    const struct
+    {
+        u32 m_uMatchState;
+        bool m_bInPossession;
+        u32 m_uPhase;
+    } rows[] = {
+        {0, false, Team::PHASE_NO_PLAY},       {0, true, Team::PHASE_NO_PLAY},
+        {4, false, Team::PHASE_DEFENDING},     {4, true, Team::PHASE_ATTACKING},
+        {14, false, Team::PHASE_NO_PLAY},      {17, false, Team::PHASE_NO_PLAY},
+        {34, false, Team::PHASE_NO_PLAY},      {4, false, Team::PHASE_DEFENDING},
+    };
+    m_kContext.SetUpdateTimeDelta(0.04f);
+    for (const auto& row : rows) {
+        m_kMatch->SetMatchState(row.m_uMatchState);
+        m_kTeams[0]->SetInPossession(row.m_bInPossession);
+        m_kTeams[0]->Update(m_kContext);
+        EXPECT_EQ(m_kTeams[0]->GetPhaseValue(), row.m_uPhase) << row.m_uMatchState << " " << row.m_bInPossession;
+        EXPECT_EQ(m_kTeams[0]->IsPhaseBelowEight(), row.m_uPhase < 8u) << row.m_uMatchState;
+    }
+    // A side outside a match plays no phase.
+    ZrTeamComponent alone(0);
+    alone.SetPhaseValue(Team::PHASE_DEFENDING);
+    alone.UpdatePhaseValue();
+    EXPECT_EQ(alone.GetPhaseValue(), u32(Team::PHASE_NO_PLAY));
 }
 
 namespace

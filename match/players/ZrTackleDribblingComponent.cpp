@@ -662,14 +662,15 @@ void ZrTackleDribblingComponent::RecordFoul()
     m_kFoul.m_kInjury = ZrLabel8();
     m_kFoul.m_iCard = ChooseCard(GatherCardInput());
     ++m_uFouls;
-    // The foul, then its card, into the action log by the defender; the officials restart from it.
-    if (ZrPlayerTasksComponent* tasks = DuelTasks(m_pDefender)) {
+    // The foul into the action log by the defender; the officials restart from it, then the referee shows the card
+    // (his showing logs it).
+    ZrPlayerTasksComponent* tasks = DuelTasks(m_pDefender);
+    if (tasks)
         tasks->ReportMatchAction(34, false);
-        if (m_kFoul.m_iCard != CARD_NONE)
-            tasks->ReportMatchAction(m_kFoul.m_iCard == CARD_RED ? 38u : 37u, false);
-    }
     if (ZrOfficialsComponent* officials = m_pMatch ? m_pMatch->GetOfficials() : nullptr)
         officials->OnFoul(m_pDefender, m_kFoul.m_vPosition);
+    if (tasks && m_kFoul.m_iCard != CARD_NONE)
+        tasks->TakeCardForFoul(m_kFoul.m_iCard == CARD_YELLOW);
 }
 
 ZrTackleDribblingComponent::CardInput ZrTackleDribblingComponent::GatherCardInput() const

@@ -2,6 +2,7 @@
 // exactly below 50, a back tackle's strength lead of exactly 10 does not fell the defender, a slide the defender wins
 // always fells the attacker, both teams in momentum apply +10 and -5 after their error line, the foul is drawn at
 // 15 % in the box and 30 % elsewhere and is certain when forced; the red card needs every one of its conditions; a
+// duel's foul books the defender (his card wait, play held for the card) only while his side defends in open play; a
 // succeeded trick with a slide stops the duel with "Wrong combination!"; the trick choice by creativity and distance,
 // the double scissors' failed placement, the dribbling candidates off the pitch and their tie; a player who leaves the
 // match mid-duel ends it without an outcome; the attacker's reaction by the tackle and its outcome; the challenge
@@ -348,6 +349,82 @@ TEST_F(TackleDribblingTest, ARedCardNeedsEveryOneOfItsConditions)
     Duel::CardInput none = red;
     none.m_bPhaseBelowEight = true;
     EXPECT_EQ(m_kDuel->ChooseCard(none), Duel::CARD_NONE);
+}
+
+TEST_F(TackleDribblingTest, ADuelFoulBooksTheDefenderOnlyWhileHisSideDefendsInOpenPlay)
+{
+    ZrTeamComponent& defenders = *m_kTeams[1];
+    // His forward turned away from the goal he attacks: the tackle's kind and a roll decide the card.
+    ZrVec3 away(1.0f, 0.0f, 0.0f);
+    for (f32 angle : {0.0f, 1.5707964f, 3.1415927f, -1.5707964f}) {
+        m_pAttacker->SetRotationAngle(angle, 0.0f, 0.0f, 1.0f);
+        away = m_pAttacker->GetForward();
+        if (away.m_fX < -0.9f)
+            break;
+    }
+    ASSERT_LT(away.m_fX, -0.9f);
+    const struct
+    {
+        const char* m_pName;
+        u32 m_uPhase;
+        i32 m_iTackle;
+        u32 m_uRollBelow; // a yellow card for a roll below this; 0: never
+    } rows[] = {
+        {"a slide while defending", ZrTeamComponent::PHASE_DEFENDING, Duel::TACKLE_SLIDE, 50},
+        {"a back tackle while defending", ZrTeamComponent::PHASE_DEFENDING, Duel::TACKLE_BACK, 20},
+        {"a forward tackle while defending", ZrTeamComponent::PHASE_DEFENDING, Duel::TACKLE_FORWARD, 0},
+        {"a side tackle while defending", ZrTeamComponent::PHASE_DEFENDING, Duel::TACKLE_SIDE, 0},
+        {"a slide with the ball", ZrTeamComponent::PHASE_ATTACKING, Duel::TACKLE_SLIDE, 0},
+        {"a slide out of play", ZrTeamComponent::PHASE_NO_PLAY, Duel::TACKLE_SLIDE, 0},
+    };
+    for (const auto& row : rows) {
+        u32 cards = 0;
+        for (u32 seed = 1; seed <= 12; ++seed) {
+            m_kMatch->SetMatchState(4);
+            ZrPlayerTasksComponent& tasks = *m_pDefender->GetTasksComponent();
+            tasks.ChooseDefaultTask(false);
+            defenders.SetPhaseValue(row.m_uPhase);
+            m_kDuel->ResetDuel();
+            m_kDuel->SeedRandom(seed);
+            const bool card = row.m_uRollBelow > 0 && NextDuelRoll(*m_kDuel) < row.m_uRollBelow;
+            Duel::Meeting& meeting = m_kDuel->GetMeetingRecord();
+            meeting.m_iTackleType = row.m_iTackle;
+            meeting.m_vPosition = ZrVec3(1.0f, 0.0f, 0.0f);
+            meeting.m_fTime = 2.0f;
+            m_kDuel->RecordFoul();
+            EXPECT_TRUE(m_kDuel->HasFoulRecord()) << row.m_pName;
+            EXPECT_EQ(m_kDuel->GetFoulRecord().m_iCard, card ? Duel::CARD_YELLOW : Duel::CARD_NONE) << row.m_pName;
+            EXPECT_EQ(tasks.IsInFsmState(Task(TASK_WAIT_FOR_CARD)), card) << row.m_pName << " " << seed;
+            EXPECT_EQ(m_kMatch->GetMatchState(), card ? 17u : 4u) << row.m_pName << " " << seed;
+            if (card)
+                EXPECT_EQ(m_kMatch->GetBookedPlayer(), m_pDefender) << row.m_pName;
+            cards += card ? 1u : 0u;
+        }
+        if (row.m_uRollBelow > 0)
+            EXPECT_TRUE(cards > 0 && cards < 12) << row.m_pName << ": the roll decides, " << cards;
+    }
+    // Through on goal in the box, facing it, brought down from the side: red while defending, nothing otherwise.
+    for (f32 angle : {0.0f, 1.5707964f, 3.1415927f, -1.5707964f}) {
+        m_pAttacker->SetRotationAngle(angle, 0.0f, 0.0f, 1.0f);
+        if (m_pAttacker->GetForward().m_fX > 0.9f)
+            break;
+    }
+    m_pAttacker->SetTranslation(ZrVec3(45.0f, 0.0f, 0.0f));
+    m_pDefender->SetTranslation(ZrVec3(44.0f, 1.0f, 0.0f));
+    for (u32 phase : {u32(ZrTeamComponent::PHASE_DEFENDING), u32(ZrTeamComponent::PHASE_ATTACKING)}) {
+        m_kMatch->SetMatchState(4);
+        m_pDefender->GetTasksComponent()->ChooseDefaultTask(false);
+        defenders.SetPhaseValue(phase);
+        m_kDuel->ResetDuel();
+        m_kDuel->GetMeetingRecord().m_iTackleType = Duel::TACKLE_SIDE;
+        m_kDuel->GetMeetingRecord().m_vPosition = ZrVec3(45.0f, 0.0f, 0.0f);
+        m_kDuel->GetMeetingRecord().m_fTime = 2.0f;
+        m_kDuel->RecordFoul();
+        const bool red = phase >= 8;
+        EXPECT_EQ(m_kDuel->GetFoulRecord().m_iCard, red ? Duel::CARD_RED : Duel::CARD_NONE) << phase;
+        EXPECT_EQ(m_pDefender->GetTasksComponent()->IsInFsmState(Task(TASK_WAIT_FOR_CARD)), red) << phase;
+        EXPECT_EQ(m_kMatch->GetMatchState(), red ? 17u : 4u) << phase;
+    }
 }
 
 TEST_F(TackleDribblingTest, ASucceededTrickWithASlideStopsTheDuelWithItsErrorLine)

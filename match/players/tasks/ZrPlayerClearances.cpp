@@ -437,6 +437,7 @@ bool ZrPlayerTasksComponent::RunHoldingBall()
         ChooseDefaultTask(false);
         return true;
     }
+    KeepHolderInBox();
     // Caught, play is held until the ball has left his hands.
     if (frame.m_uState != 4 && frame.m_uState != 6)
         return true;

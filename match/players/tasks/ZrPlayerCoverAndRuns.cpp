@@ -1,4 +1,5 @@
-// ZrPlayerTasksComponent: covering a team-mate's intercept point, the ordered runs, the hold-up and the offside trap.
+// ZrPlayerTasksComponent: "clear", covering a team-mate's intercept point, the ordered runs, the hold-up and the
+// offside trap.
 #include "match/players/tasks/ZrPlayerTasksComponent.h"
 
 #include "animation/ZrPersonAnimationComponent.h"
@@ -7,6 +8,7 @@
 #include "match/ZrBallEntity.h"
 #include "match/ZrMatchActivity.h"
 #include "match/ZrPitchUtility.h"
+#include "match/ZrPlayerDecisionSettings.h"
 #include "match/ZrPlayerEntity.h"
 #include "match/ZrTeamComponent.h"
 #include "match/players/ZrMatchPlayerStates.h"
@@ -35,6 +37,8 @@ constexpr f32 COVER_MIN = 1.75f;
 constexpr f32 COVER_MAX = 3.5f;
 constexpr f32 COVER_SHARE = 0.2f;
 constexpr f32 COVER_HANDOVER = 1.5f;
+// A clearing player farther than this from where he meets the ball gives it up.
+constexpr f32 CLEAR_REACH = 25.0f;
 constexpr f32 ORDER_RUN_TURN = 0.3926991f;
 constexpr f32 ORDER_RUN_PROBE = 5.0f;
 constexpr f32 ORDER_RUN_PROBE_RADIUS = 1.0f;
@@ -72,6 +76,29 @@ bool IsOnBallForCover(const ZrPlayerTasksComponent* tasks)
 }
 
 
+// The team-mates a clearing player leaves the ball to when they meet it first.
+bool IsOnBallForClear(const ZrPlayerTasksComponent* tasks)
+{
+    return IsInTask(tasks, {TASK_QUICK_PASS_THE_BALL, TASK_RUN_TO_THE_BALL, TASK_MISS_THE_BALL,
+                            TASK_COVER_INTERCEPT_POINT, TASK_QUICK_HEAD_THE_BALL, TASK_PASS_THE_BALL,
+                            TASK_RECEIVE_THE_BALL, TASK_SAVE, TASK_SMOTHER_SAVE, TASK_CROSS_SAVE, TASK_CLEAR,
+                            TASK_SHOOT});
+}
+
+// The opponents who may beat a clearing player to the ball.
+bool IsGoingForBallAgainstClear(const ZrPlayerTasksComponent* tasks)
+{
+    return IsInTask(tasks, {TASK_QUICK_PASS_THE_BALL, TASK_RUN_TO_THE_BALL, TASK_QUICK_HEAD_THE_BALL,
+                            TASK_RECEIVE_THE_BALL, TASK_PASS_THE_BALL, TASK_CLEAR, TASK_SHOOT});
+}
+
+// The AI has nothing under way: standing ready, running on or waiting.
+bool IsAiIdle(const ZrPlayerAiComponent& ai)
+{
+    return ai.IsInFsmState(Ai(AI_READY_POSE)) || ai.IsInFsmState(Ai(AI_CONTINUING_WITH_SPEED_AND_DIRECTION)) ||
+           ai.IsInFsmState(ZrPersonAiComponent::WaitState());
+}
+
 // The active player of either side nearest the point, other than the one asking.
 bool IsAnyoneNear(const ZrMatchActivity& match, const ZrPlayerEntity* self, const ZrVec3& point, f32 radius)
 {
@@ -103,6 +130,95 @@ void ZrPlayerTasksComponent::OrderOffsideTrap()
 void ZrPlayerTasksComponent::SlowDownAndFinish()
 {
     ChooseDefaultTask(false);
+}
+
+//-----------------------------------------------------------------------------
+// Clearing
+//-----------------------------------------------------------------------------
+
+bool ZrPlayerTasksComponent::Clear()
+{
+    m_iSpeedIndex = 3;
+    ZrPlayerAiComponent* ai = m_pPlayer ? ZrPlayerEntity::GetPlayerAiComponent(m_pPlayer) : nullptr;
+    const ZrBallEntity* ball = m_pMatchActivity ? m_pMatchActivity->GetBall() : nullptr;
+    const ZrPitchUtility* pitches = ZrPitchUtility::Instance();
+    if (!ai || !ball || !pitches || !m_pTeam)
+        return true;
+    // A ball over a line or play stopped leaves nothing to clear.
+    if (!pitches->IsInsidePitch(m_pMatchActivity->GetPitchId(), ball->GetTranslation(), 0.18f) ||
+        m_pMatchActivity->GetMatchState() != 4) {
+        SlowDownAndFinish();
+        return true;
+    }
+    if (IsAiIdle(*ai)) {
+        if (!IsDangerClose() || !ClearBall())
+            GoForBall();
+        return true;
+    }
+    const ZrPlayerEntity* owner = ball->GetOwnerPlayer();
+    if (owner) {
+        // He has it at his feet or in his hands: the clearance his AI carries out goes on.
+        if (owner != m_pPlayer || !HoldsBall(m_pPlayer))
+            SlowDownAndFinish();
+        return true;
+    }
+    const ZrPersonAnimationComponent* animation = ZrPersonAnimationComponent::FindIn(m_pPlayer);
+    if (animation && animation->IsControllingBall()) {
+        StartReceiving();
+        return true;
+    }
+    ZrVec3 meeting;
+    f32 time = 0.0f;
+    if (GetMeetingPoint(meeting, time)) {
+        MoveTo(meeting, false);
+        if (meeting.m_fZ < g_fPlayerChestCatchBallLimit) {
+            for (u32 i = 0; i < m_pTeam->GetPlayerCount(); ++i) {
+                const ZrPlayerEntity* mate = m_pTeam->GetPlayer(i);
+                const ZrPlayerTasksComponent* tasks = mate && mate != m_pPlayer ? mate->GetTasksComponent() : nullptr;
+                if (!IsOnBallForClear(tasks))
+                    continue;
+                ZrVec3 theirs;
+                f32 theirTime = 0.0f;
+                if (tasks->GetMeetingPoint(theirs, theirTime) && theirTime < time && time - m_fTime > 0.3f) {
+                    // The team-mate meets it first: a high ball he may still win in the air, else it is his.
+                    if (theirs.m_fZ >= g_fPlayerChestCatchBallLimit)
+                        OnBallContactPlanned(theirTime);
+                    else
+                        SlowDownAndFinish();
+                    return true;
+                }
+                if (tasks->IsInFsmState(Task(TASK_COVER_INTERCEPT_POINT))) {
+                    SlowDownAndFinish();
+                    return true;
+                }
+            }
+        }
+        if (const ZrTeamComponent* opponents = m_pTeam->GetOpponent()) {
+            for (u32 i = 0; i < opponents->GetPlayerCount(); ++i) {
+                const ZrPlayerEntity* rival = opponents->GetPlayer(i);
+                const ZrPlayerTasksComponent* tasks = rival ? rival->GetTasksComponent() : nullptr;
+                ZrVec3 theirs;
+                f32 theirTime = 0.0f;
+                if (IsGoingForBallAgainstClear(tasks) && tasks->GetMeetingPoint(theirs, theirTime) &&
+                    theirTime < time) {
+                    OnBallContactPlanned(theirTime);
+                    return true;
+                }
+            }
+        }
+        if (ZrPitchUtility::SquaredDistanceXY(meeting, m_pPlayer->GetTranslation()) > CLEAR_REACH * CLEAR_REACH) {
+            SlowDownAndFinish();
+            return true;
+        }
+    }
+    // Without a contact under way there is no clearance; a waiting AI with one strikes it now.
+    if (!ai->IsContactPlanValid()) {
+        SlowDownAndFinish();
+        return true;
+    }
+    if (ai->IsInFsmState(ZrPersonAiComponent::WaitState()))
+        ClearBall();
+    return true;
 }
 
 //-----------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 // Covering, ordered runs, the hold-up and the offside trap in placed situations: the cover distance's bounds, who
 // covers whom and where, the run's gait by its turn and a player in its way, and where the back line steps up for the
-// trap.
+// trap; "clear" (who meets the ball first, a ball gone out of play) and "pass the ball" (a pass that can no longer
+// reach, the thrower beyond the touch line).
 #include "match/players/tasks/ZrPlayerTasksComponent.h"
 
 #include "career/entities/ZrPlayerDataComponent.h"
@@ -412,5 +413,154 @@ TEST_F(CoverAndRunsTest, AHoldWithoutAHoldUpOrderGivesWayToTheDefaultTaskAndAnOr
         if (!c.m_bHolds) {
             EXPECT_TRUE(Tasks(holder).IsInFsmState(Task(TASK_ATTACK))) << c.m_pWhat;
         }
+    }
+}
+
+TEST_F(CoverAndRunsTest, AClearingPlayerLeavesTheBallToWhoeverMeetsItFirstAndGoesOnWhileHeDoes)
+{
+    enum EOutcome
+    {
+        GOES_ON,
+        GIVES_UP,
+        COVERS,
+    };
+    struct Case
+    {
+        const char* m_pWhat;
+        ZrVec3 m_kBall;
+        u32 m_uState;
+        bool m_bOpponentHasIt;
+        f32 m_fMateTime; // the team-mate running to the ball meets it then; negative: none
+        f32 m_fMateHeight;
+        f32 m_fRivalTime; // the opponent running to the ball meets it then; negative: none
+        ZrVec3 m_kMeeting; // where he meets it, at 2 s
+        EOutcome m_eOutcome;
+    };
+    const ZrVec3 ball(-25.0f, 5.0f, 0.11f);
+    const ZrVec3 near(-22.0f, 5.0f, 0.2f);
+    const Case cases[] = {
+        {"he meets it first", ball, 4, false, 3.0f, 0.2f, -1.0f, near, GOES_ON},
+        {"nobody else goes for it", ball, 4, false, -1.0f, 0.0f, -1.0f, near, GOES_ON},
+        {"the ball over the touch line", ZrVec3(-25.0f, 36.0f, 0.11f), 4, false, -1.0f, 0.0f, -1.0f, near, GIVES_UP},
+        {"play stopped for a free kick", ball, 14, false, -1.0f, 0.0f, -1.0f, near, GIVES_UP},
+        {"an opponent has it at his feet", ball, 4, true, -1.0f, 0.0f, -1.0f, near, GIVES_UP},
+        {"a team-mate meets the low ball first", ball, 4, false, 1.0f, 0.2f, -1.0f, near, GIVES_UP},
+        {"a team-mate meets it first in the air", ball, 4, false, 1.0f, 2.0f, -1.0f, near, COVERS},
+        {"an opponent meets it first", ball, 4, false, -1.0f, 0.0f, 1.0f, near, COVERS},
+        {"the meeting point beyond 25 m", ball, 4, false, -1.0f, 0.0f, -1.0f, ZrVec3(2.0f, 5.0f, 0.2f), GIVES_UP},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.m_pWhat);
+        m_kMatch->DetachAllComponents(false);
+        m_kPlayers.clear();
+        ASSERT_TRUE(ZrTestMakeMatchSides(m_kMatch, m_kTeams));
+        m_kMatch->SetBall(m_kBall.Get());
+        m_kMatch->SetMatchState(4);
+        m_kBall->SetOwnerPlayer(nullptr);
+        m_kBall->SetTranslation(c.m_kBall);
+        ZrPlayerEntity* clearer = Add(0, ZrVec3(-24.0f, 5.0f, 0.0f), 1);
+        ZrPlayerEntity* mate = Add(0, ZrVec3(-18.0f, 8.0f, 0.0f), 2);
+        ZrPlayerEntity* rival = Add(1, ZrVec3(-15.0f, -8.0f, 0.0f), 3);
+        if (c.m_fMateTime >= 0.0f)
+            SendToBall(mate, ZrVec3(-21.0f, 5.0f, c.m_fMateHeight), c.m_fMateTime);
+        if (c.m_fRivalTime >= 0.0f)
+            SendToBall(rival, ZrVec3(-21.0f, 5.0f, 0.2f), c.m_fRivalTime);
+        if (c.m_bOpponentHasIt)
+            ASSERT_TRUE(m_kBall->SetOwnerPlayer(rival));
+        // His AI is on its way to the ball with a planned kick.
+        ZrPlayerAiComponent& ai = AiOf(clearer);
+        ai.EnterStateNow(Ai(AI_GOING_TO_TAKE_THE_BALL), ZrPersonAiComponent::PersonStateData());
+        ai.GetContactPlan().m_uActionLabel = ZrLabel8("kick");
+        ai.GetContactPlan().m_uTrajectoryIndex = 0;
+        ai.GetContactPlan().m_vContactPoint = c.m_kMeeting;
+        ai.GetContactPlan().m_fContactTime = 2.0f;
+        Tasks(clearer).ChangeTask(Task(TASK_CLEAR), false);
+        m_kMatch->SetMatchState(c.m_uState);
+        Tasks(clearer).Clear();
+        EXPECT_EQ(Tasks(clearer).IsInFsmState(Task(TASK_CLEAR)), c.m_eOutcome == GOES_ON);
+        EXPECT_EQ(Tasks(clearer).IsInFsmState(Task(TASK_COVER_INTERCEPT_POINT)), c.m_eOutcome == COVERS);
+        EXPECT_EQ(Tasks(clearer).GetSpeedIndex(), 3);
+        if (c.m_eOutcome == GOES_ON) {
+            const ZrVec3& target = Tasks(clearer).GetMoveTarget();
+            EXPECT_NEAR(target.m_fX, c.m_kMeeting.m_fX, 1e-4f) << "he heads where he meets it";
+            EXPECT_NEAR(target.m_fY, c.m_kMeeting.m_fY, 1e-4f);
+        }
+    }
+    // With his AI idle and no danger near his goal he goes for the ball.
+    ZrPlayerEntity* idle = Add(0, ZrVec3(10.0f, -5.0f, 0.0f), 2);
+    m_kMatch->SetMatchState(4);
+    m_kBall->SetOwnerPlayer(nullptr);
+    m_kBall->SetTranslation(ZrVec3(14.0f, -5.0f, 0.11f));
+    AiOf(idle).EnterStateNow(Ai(AI_READY_POSE), ZrPersonAiComponent::PersonStateData());
+    Tasks(idle).ChangeTask(Task(TASK_CLEAR), false);
+    const u32 before = Tasks(idle).GetGoForBallCount();
+    Tasks(idle).Clear();
+    EXPECT_EQ(Tasks(idle).GetGoForBallCount(), before + 1);
+}
+
+TEST_F(CoverAndRunsTest, APasserWhoseBallIsGoneOrOutGivesUpThePassAndAThrowerStandsBeyondTheLine)
+{
+    struct Case
+    {
+        const char* m_pWhat;
+        u32 m_uState;
+        ZrVec3 m_kBall;
+        bool m_bOwns;
+        bool m_bOrdered;
+        bool m_bStays;
+    };
+    const Case cases[] = {
+        {"the free ball over the line, no pass ordered", 4, ZrVec3(-10.0f, 36.0f, 0.11f), false, false, false},
+        {"the free ball over the line, the pass ordered", 4, ZrVec3(-10.0f, 36.0f, 0.11f), false, true, true},
+        {"the free ball on the pitch, his AI busy with it", 4, ZrVec3(-10.0f, 20.0f, 0.11f), false, false, true},
+        {"the ball his but no longer at his feet", 4, ZrVec3(-10.0f, 20.0f, 0.11f), true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.m_pWhat);
+        m_kMatch->DetachAllComponents(false);
+        m_kPlayers.clear();
+        ASSERT_TRUE(ZrTestMakeMatchSides(m_kMatch, m_kTeams));
+        m_kMatch->SetBall(m_kBall.Get());
+        m_kMatch->SetMatchState(c.m_uState);
+        m_kBall->SetOwnerPlayer(nullptr);
+        m_kBall->SetTranslation(c.m_kBall);
+        ZrPlayerEntity* passer = Add(0, ZrVec3(-10.0f, 20.0f, 0.0f), 2);
+        ZrPlayerEntity* receiver = Add(0, ZrVec3(5.0f, 10.0f, 0.0f), 3);
+        if (c.m_bOwns)
+            ASSERT_TRUE(m_kBall->SetOwnerPlayer(passer));
+        ZrPlayerAiComponent& ai = AiOf(passer);
+        ai.EnterStateNow(Ai(AI_PASSING_THE_BALL), ZrPersonAiComponent::PersonStateData());
+        ai.SetBallAttachment(ZrLabel8());
+        ai.SetPlanRefresh(true);
+        Tasks(passer).SetPassCandidate(receiver, receiver->GetTranslation(), false, 0);
+        Tasks(passer).ChangeTask(Task(TASK_PASS_THE_BALL), false);
+        Tasks(passer).SetPassOrdered(c.m_bOrdered);
+        Tasks(passer).RunPassTheBall();
+        EXPECT_EQ(Tasks(passer).IsInFsmState(Task(TASK_PASS_THE_BALL)), c.m_bStays);
+    }
+    // A throw-in: the thrower inside the pitch stands a metre beyond the touch line on his side of the centre.
+    for (f32 y : {30.0f, -30.0f}) {
+        m_kMatch->DetachAllComponents(false);
+        m_kPlayers.clear();
+        ASSERT_TRUE(ZrTestMakeMatchSides(m_kMatch, m_kTeams));
+        m_kMatch->SetBall(m_kBall.Get());
+        m_kMatch->SetMatchState(29);
+        ZrPlayerEntity* thrower = Add(0, ZrVec3(-10.0f, y, 0.0f), 2);
+        ZrPlayerEntity* receiver = Add(0, ZrVec3(-5.0f, 0.0f, 0.0f), 3);
+        m_kBall->SetTranslation(thrower->GetTranslation());
+        ASSERT_TRUE(m_kBall->SetOwnerPlayer(thrower));
+        AiOf(thrower).EnterStateNow(Ai(AI_DOING_AN_HAND_THROW_IN), ZrPersonAiComponent::PersonStateData());
+        AiOf(thrower).SetBallAttachment(ZrLabel8("ball_in_hands"));
+        Tasks(thrower).SetPassCandidate(receiver, receiver->GetTranslation(), false, 0);
+        Tasks(thrower).ChangeTask(Task(TASK_PASS_THE_BALL), false);
+        Tasks(thrower).RunPassTheBall();
+        const ZrPitchUtility* pitches = ZrPitchUtility::Instance();
+        const f32 line = y > 0.0f ? std::fmax(pitches->GetPitchFloatG(m_kMatch->GetPitchId()),
+                                              pitches->GetPitchFloatH(m_kMatch->GetPitchId()))
+                                  : std::fmin(pitches->GetPitchFloatG(m_kMatch->GetPitchId()),
+                                              pitches->GetPitchFloatH(m_kMatch->GetPitchId()));
+        EXPECT_NEAR(thrower->GetTranslation().m_fY, y > 0.0f ? line + 1.0f : line - 1.0f, 1e-4f) << y;
+        EXPECT_FLOAT_EQ(thrower->GetTranslation().m_fX, -10.0f) << y;
+        EXPECT_TRUE(Tasks(thrower).IsInFsmState(Task(TASK_PASS_THE_BALL))) << "he still holds it: " << y;
     }
 }

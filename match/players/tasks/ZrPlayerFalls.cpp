@@ -178,12 +178,19 @@ bool ZrPlayerTasksComponent::RunFouling()
             yellow = false;
         m_pFoulVictim = nullptr;
     }
+    TakeCardForFoul(yellow);
+    return true;
+}
+
+void ZrPlayerTasksComponent::TakeCardForFoul(bool yellow)
+{
+    if (!m_pPlayer || !m_pMatchActivity)
+        return;
     m_pMatchActivity->RegisterCard(m_pPlayer, yellow ? 1 : 2);
     ArmTimer(TIMER_WAIT_CARD, g_fGameMatchWaitcardTime);
     m_iMatchScore -= 5;
     m_pMatchActivity->ChangeMatchStateChecked(CARD_STATE);
     ChangeTask(Task(TASK_WAIT_FOR_CARD), false);
-    return true;
 }
 
 void ZrPlayerTasksComponent::ReactToFirstCard()

@@ -33,6 +33,8 @@ constexpr f32 GK_SMOTHER_DISTANCE = 10.0f;
 constexpr f32 GK_EASY_SPEED = 15.0f;
 constexpr f32 GK_BOX_MARGIN = 0.3f;
 constexpr f32 GK_SHOT_BOX_MARGIN = 0.2f;
+// A keeper with the ball in his hands keeps it this far inside his box.
+constexpr f32 GK_HOLD_BOX_MARGIN = 0.2f;
 constexpr f32 GK_CORRIDOR_HALF_WIDTH = 2.0f;
 constexpr f32 GK_FAR_OFFSET = -3.0f;
 constexpr f32 GK_CLOSE_OFFSET = -1.5f;
@@ -297,7 +299,7 @@ ZrVec3 ZrPlayerTasksComponent::ComputeGoalkeeperPosition(bool stayOnLine) const
 {
     const ZrBallEntity* ball = m_pMatchActivity ? m_pMatchActivity->GetBall() : nullptr;
     const ZrPitchUtility* pitches = ZrPitchUtility::Instance();
-    const ZrPitchInfo* pitch = pitches && m_pMatchActivity ? pitches->FindPitch(m_pMatchActivity->GetPitchId()) : nullptr;
+    const ZrPitchInfo* pitch = ball && pitches ? pitches->FindPitch(m_pMatchActivity->GetPitchId()) : nullptr;
     if (!m_pTeam || !ball || !pitch)
         return m_vPosition;
     // The defended goal for the positioning formula. The record names no far anchor nor the two lengths: the anchor
@@ -556,12 +558,50 @@ void ZrPlayerTasksComponent::TakeBallAtFeet()
     }
 }
 
+bool ZrPlayerTasksComponent::KeepHolderInBox()
+{
+    ZrBallEntity* ball = m_pMatchActivity ? m_pMatchActivity->GetBall() : nullptr;
+    const ZrPlayerAiComponent* ai = m_pPlayer ? ZrPlayerEntity::GetPlayerAiComponent(m_pPlayer) : nullptr;
+    const ZrPitchUtility* pitches = ZrPitchUtility::Instance();
+    const ZrPitchInfo* pitch = ball && pitches ? pitches->FindPitch(m_pMatchActivity->GetPitchId()) : nullptr;
+    if (!ball || !ai || !pitch || !m_pTeam || ai->GetBallAttachment() != BallInHandsLabel())
+        return false;
+    // His own box: the side whose goal line centre is his goal's.
+    const ZrVec3& own = m_pTeam->GetOwnGoal();
+    const ZrVec3& c0 = pitch->GetSidePoint(0, ZrPitchInfo::SIDE_GOAL_LINE_CENTRE);
+    const ZrVec3& c1 = pitch->GetSidePoint(1, ZrPitchInfo::SIDE_GOAL_LINE_CENTRE);
+    const u32 side = ZrPitchUtility::DistanceXY(c0, own) <= ZrPitchUtility::DistanceXY(c1, own) ? 0u : 1u;
+    const ZrVec3& o = pitch->GetSidePoint(side, ZrPitchInfo::SIDE_GOAL_LINE_CENTRE);
+    const ZrVec3& d = pitch->GetSidePoint(side, ZrPitchInfo::SIDE_DIRECTION);
+    const ZrVec3 at = ball->GetTranslation();
+    const f32 x = at.m_fX - o.m_fX;
+    const f32 y = at.m_fY - o.m_fY;
+    const f32 along = x * d.m_fX + y * d.m_fY;
+    const f32 across = x * d.m_fY - y * d.m_fX;
+    const f32 length = pitch->m_afDimensions[ZrPitchInfo::BOX_LENGTH] - GK_HOLD_BOX_MARGIN;
+    const f32 half = pitch->m_afDimensions[ZrPitchInfo::BOX_WIDTH] * 0.5f - GK_HOLD_BOX_MARGIN;
+    const f32 keptAlong = std::clamp(along, GK_HOLD_BOX_MARGIN, std::max(GK_HOLD_BOX_MARGIN, length));
+    const f32 keptAcross = std::clamp(across, -std::max(0.0f, half), std::max(0.0f, half));
+    if (keptAlong == along && keptAcross == across)
+        return false;
+    // Back to where the ball would be 0.2 m inside his box; the ball in his hands comes with him.
+    const f32 dAlong = keptAlong - along;
+    const f32 dAcross = keptAcross - across;
+    const f32 dx = dAlong * d.m_fX + dAcross * d.m_fY;
+    const f32 dy = dAlong * d.m_fY - dAcross * d.m_fX;
+    const ZrVec3 p = m_pPlayer->GetTranslation();
+    m_pPlayer->SetTranslation(ZrVec3(p.m_fX + dx, p.m_fY + dy, p.m_fZ));
+    ball->SetTranslation(ZrVec3(at.m_fX + dx, at.m_fY + dy, at.m_fZ));
+    return true;
+}
+
 void ZrPlayerTasksComponent::DistributeFromHands()
 {
     const ZrBallEntity* ball = m_pMatchActivity ? m_pMatchActivity->GetBall() : nullptr;
     const ZrPitchUtility* pitches = ZrPitchUtility::Instance();
     if (!ball || !pitches || !m_pTeam)
         return;
+    KeepHolderInBox();
     // Inside his box he holds it and looks for the release; elsewhere the holding state walks him back in.
     m_pTeam->SetInPossession(true);
     if (m_pTeam->GetOpponent())
@@ -624,9 +664,10 @@ bool ZrPlayerTasksComponent::RunIsInGoal()
             if (ball && pitches &&
                 !pitches->IsInsidePitch(m_pMatchActivity->GetPitchId(), ball->GetTranslation(), 0.18f))
                 ZR_LOG_ERROR("Ball is off the pitch and in goalies hands, please report\n");
-            // The training variant of the held state has no match of its own here: play goes on in open play.
-            m_pMatchActivity->ChangeMatchStateChecked(4);
         }
+        // The training variant of the held state has no match of its own here: play goes on in open play. It goes
+        // on also when the opponents won his throw: held on, the match would never end.
+        m_pMatchActivity->ChangeMatchStateChecked(4);
         PositionInGoal(true);
         return true;
     }
@@ -650,6 +691,7 @@ bool SaveEndsBeforeItsStep(ZrPlayerTasksComponent& tasks)
     ZrTeamComponent* team = tasks.GetTeam();
     if (!team || !tasks.GetMatchActivity())
         return true;
+    tasks.KeepHolderInBox();
     // The ball in his hands gives his side the ball, which ends the save below; at his feet he plays on.
     if (tasks.HandleKeeperBallLabel())
         return true;

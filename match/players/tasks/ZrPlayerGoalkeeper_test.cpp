@@ -3,7 +3,7 @@
 // and the advance goes at most 5 m out towards the ball; a team-mate's ball is held; shots are classed by where
 // their line crosses the goal line and by their speed; "is in goal" starts the smother; a free ball left to him is run
 // to or cleared, a flight into his box met by a cross save unless an opponent is there first; a caught ball holds
-// play until it has left his hands.
+// play until it has left his hands; a ball in his hands is kept 0.2 m inside his box, and he with it.
 #include "match/players/tasks/ZrPlayerTasksComponent.h"
 
 #include "career/entities/ZrPlayerDataComponent.h"
@@ -287,6 +287,17 @@ TEST_F(GoalkeeperTest, ACaughtBallHoldsPlayInHisHandsUntilItHasLeftThemAndPlayGo
     Keeper().ChangeTask(Task(TASK_IS_IN_GOAL), false);
     Keeper().RunIsInGoal();
     EXPECT_EQ(m_kMatch->GetMatchState(), 4u);
+    // So it does when the opponents won his throw while play was held.
+    ASSERT_TRUE(Keeper().IsSaveOver(true));
+    Keeper().RunCrossSave();
+    ASSERT_EQ(m_kMatch->GetMatchState(), 6u);
+    ai->ReleaseBall();
+    Carry(m_pForward, ZrVec3(-30.0f, 0.0f, 0.0f));
+    m_kTeams[0]->SetInPossession(false);
+    m_kTeams[1]->SetInPossession(true);
+    Keeper().ChangeTask(Task(TASK_IS_IN_GOAL), false);
+    Keeper().RunIsInGoal();
+    EXPECT_EQ(m_kMatch->GetMatchState(), 4u);
 }
 
 TEST_F(GoalkeeperTest, ALateSaveLeavesABallAlreadyPastTheGoalLineToTheOfficials)
@@ -322,5 +333,53 @@ TEST_F(GoalkeeperTest, ALateSaveLeavesABallAlreadyPastTheGoalLineToTheOfficials)
             EXPECT_EQ(m_kBall->GetTranslation().m_fX, c.m_kBall.m_fX) << "the ball is left where it is";
             EXPECT_NE(ai->GetBallAttachment(), Tasks::BallInHandsLabel());
         }
+    }
+}
+
+TEST_F(GoalkeeperTest, AKeeperWithTheBallInHisHandsIsKeptInsideHisBox)
+{
+    const ZrPitchInfo* pitch = ZrPitchUtility::Instance()->FindPitch(m_kMatch->GetPitchId());
+    ASSERT_NE(pitch, nullptr);
+    const f32 line = -52.5f;
+    const f32 front = line + pitch->m_afDimensions[ZrPitchInfo::BOX_LENGTH];
+    const f32 side = pitch->m_afDimensions[ZrPitchInfo::BOX_WIDTH] * 0.5f;
+    struct Case
+    {
+        const char* m_pWhat;
+        ZrVec3 m_kBall;
+        bool m_bInHands;
+        ZrVec3 m_kKept;
+    };
+    const Case cases[] = {
+        {"inside his box", ZrVec3(line + 8.0f, 3.0f, 1.0f), true, ZrVec3(line + 8.0f, 3.0f, 1.0f)},
+        {"just inside the margin", ZrVec3(front - 0.25f, 0.0f, 1.0f), true, ZrVec3(front - 0.25f, 0.0f, 1.0f)},
+        {"beyond the front line", ZrVec3(front + 1.5f, -4.0f, 1.0f), true, ZrVec3(front - 0.2f, -4.0f, 1.0f)},
+        {"beyond a side line", ZrVec3(line + 6.0f, side + 2.0f, 1.0f), true, ZrVec3(line + 6.0f, side - 0.2f, 1.0f)},
+        {"beyond the other side line", ZrVec3(line + 6.0f, -side - 2.0f, 1.0f), true,
+         ZrVec3(line + 6.0f, -side + 0.2f, 1.0f)},
+        {"behind his goal line", ZrVec3(line - 0.5f, 1.0f, 1.0f), true, ZrVec3(line + 0.2f, 1.0f, 1.0f)},
+        {"out at a corner of the box", ZrVec3(front + 3.0f, side + 3.0f, 1.0f), true,
+         ZrVec3(front - 0.2f, side - 0.2f, 1.0f)},
+        {"at his feet outside the box", ZrVec3(front + 3.0f, 0.0f, 0.11f), false, ZrVec3(front + 3.0f, 0.0f, 0.11f)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.m_pWhat);
+        // He stands half a metre behind the ball he holds.
+        const ZrVec3 keeper(c.m_kBall.m_fX - 0.5f, c.m_kBall.m_fY, 0.0f);
+        m_pKeeper->SetTranslation(keeper);
+        m_kBall->SetTranslation(c.m_kBall);
+        ASSERT_TRUE(m_kBall->SetOwnerPlayer(m_pKeeper));
+        ZrPlayerEntity::GetPlayerAiComponent(m_pKeeper)->SetBallAttachment(c.m_bInHands ? Tasks::BallInHandsLabel()
+                                                                                        : Tasks::BallLabel());
+        const bool moved = Keeper().KeepHolderInBox();
+        const ZrVec3 ball = m_kBall->GetTranslation();
+        EXPECT_NEAR(ball.m_fX, c.m_kKept.m_fX, 1e-4f);
+        EXPECT_NEAR(ball.m_fY, c.m_kKept.m_fY, 1e-4f);
+        EXPECT_FLOAT_EQ(ball.m_fZ, c.m_kKept.m_fZ) << "the ball's height stays";
+        EXPECT_EQ(moved, ball.m_fX != c.m_kBall.m_fX || ball.m_fY != c.m_kBall.m_fY);
+        const ZrVec3 at = m_pKeeper->GetTranslation();
+        EXPECT_NEAR(at.m_fX - keeper.m_fX, ball.m_fX - c.m_kBall.m_fX, 1e-4f) << "he moves as far as the ball";
+        EXPECT_NEAR(at.m_fY - keeper.m_fY, ball.m_fY - c.m_kBall.m_fY, 1e-4f);
+        EXPECT_FALSE(Keeper().KeepHolderInBox()) << "once inside he stays";
     }
 }

@@ -1,6 +1,6 @@
 // ZrPlayerTasksComponent: the on-ball states built so far: "control ball" (the possession taken, then the decision),
-// "turn pass the ball" (the turn before a pass, then the decision at once), "hold ball" (the goalkeeper faces the
-// pitch first) and the run on after the ball has left him.
+// "turn pass the ball" (the turn before a pass, then the decision at once), "pass the ball" (the pass carried out),
+// "hold ball" (the goalkeeper faces the pitch first) and the run on after the ball has left him.
 #include "match/players/tasks/ZrPlayerTasksComponent.h"
 
 #include "animation/ZrPersonAnimationComponent.h"
@@ -23,6 +23,9 @@ namespace
 // He passes without turning once he faces the target within 80 degrees.
 constexpr f32 TURN_PASS_FACING = 1.3962634f;
 constexpr f32 RUN_ON_DISTANCE = 5.0f;
+// A pass from the hands is aimed within 30 degrees, a throw-in within 10.
+constexpr f32 PASS_HANDS_FACING = 0.5235988f;
+constexpr f32 PASS_THROW_FACING = 0.17453293f;
 } // namespace
 
 bool ZrPlayerTasksComponent::RunControlBall()
@@ -99,6 +102,101 @@ bool ZrPlayerTasksComponent::RunTurnPassTheBall()
     }
     ChangeTask(Task(TASK_CONTROL_BALL), false);
     DecideWithBall();
+    return true;
+}
+
+bool ZrPlayerTasksComponent::IsPassPending() const
+{
+    if (m_bPassOrdered || m_bOrderPassToTarget || IsBusyWithUninterruptibleAction())
+        return true;
+    if (!m_pMatchActivity || m_pMatchActivity->GetMatchState() != 4)
+        return true;
+    const ZrBallEntity* ball = m_pMatchActivity->GetBall();
+    const ZrPitchUtility* pitches = ZrPitchUtility::Instance();
+    return ball && pitches && pitches->IsInsidePitch(m_pMatchActivity->GetPitchId(), ball->GetTranslation(), 0.18f);
+}
+
+bool ZrPlayerTasksComponent::RunPassTheBall()
+{
+    using namespace ZrMatchPlayerStates;
+    ZrPlayerAiComponent* ai = m_pPlayer ? ZrPlayerEntity::GetPlayerAiComponent(m_pPlayer) : nullptr;
+    const ZrBallEntity* ball = m_pMatchActivity ? m_pMatchActivity->GetBall() : nullptr;
+    const ZrPitchUtility* pitches = ZrPitchUtility::Instance();
+    if (!ai || !ball || !pitches)
+        return true;
+    const ZrLabel8 pitch = m_pMatchActivity->GetPitchId();
+    const u32 state = m_pMatchActivity->GetMatchState();
+    const bool idle = ai->IsInFsmState(Ai(AI_READY_POSE)) ||
+                      ai->IsInFsmState(Ai(AI_CONTINUING_WITH_SPEED_AND_DIRECTION)) ||
+                      ai->IsInFsmState(ZrPersonAiComponent::WaitState());
+    ZrVec3 target = m_vTargetPosition;
+    if (m_pTargetPlayer && !m_bTargetIsPosition)
+        target = ZrPlayerPositionComponent::GetTargetPosition(*m_pTargetPlayer, 1.0f);
+    if (!ball->GetOwnerPlayer()) {
+        // The keeper's throw or kick has left his hands: the hold of play is over, which his own task ends.
+        if (state == 6) {
+            ChooseDefaultTask(false);
+            return true;
+        }
+        if (!IsPassPending()) {
+            // The ball went where no pass can reach it: his AI plans afresh for his own game.
+            if (!ai->IsInFsmState(Ai(AI_HITTING_THE_BALL)) && !ai->IsInFsmState(Ai(AI_HOOKING_THE_BALL)))
+                ai->SetNextPlanTime(0.0f);
+            ChooseDefaultTask(false);
+            return true;
+        }
+    } else {
+        if (state == 29 && pitches->IsInsidePitch(pitch, m_pPlayer->GetTranslation(), 0.18f)) {
+            // The thrower stands a metre beyond the touch line on his side of the pitch.
+            ZrVec3 at = m_pPlayer->GetTranslation();
+            const f32 lineHigh = std::fmax(pitches->GetPitchFloatG(pitch), pitches->GetPitchFloatH(pitch));
+            const f32 lineLow = std::fmin(pitches->GetPitchFloatG(pitch), pitches->GetPitchFloatH(pitch));
+            at.m_fY = at.m_fY > pitches->GetPitchCenterY(pitch) ? lineHigh + 1.0f : lineLow - 1.0f;
+            m_pPlayer->SetTranslation(at);
+        }
+        // A throw from the hands is aimed before it starts; a turn asked for later would stop it.
+        if (idle && ai->GetBallAttachment() == BallInHandsLabel() &&
+            ai->GetCurrentAction() != ZrLabel8("HANDLONGPASS") && !IsFacingPoint(target, PASS_HANDS_FACING))
+            TurnTowardsPoint(target);
+        if (!HoldsBall(m_pPlayer)) {
+            RunOnAfterLosingBall();
+            ChooseDefaultTask(false);
+            return true;
+        }
+        if (!m_bPassOrdered && TryShot())
+            return true;
+    }
+    if (ai->GetCurrentAction() == ZrLabel8("DRIBBLINGTRICK"))
+        return true;
+    if (state == 10 && !pitches->IsInsidePitch(pitch, ball->GetTranslation(), 0.18f)) {
+        ChooseDefaultTask(false);
+        return true;
+    }
+    const bool holds = HoldsBall(m_pPlayer);
+    if (state == 29 || state == 32) {
+        pitches->MoveInside(pitch, m_vTargetPosition, 2.0f);
+        if (!holds) {
+            if ((ai->IsInFsmState(Ai(AI_READY_POSE)) || ai->IsInFsmState(ZrPersonAiComponent::WaitState())) &&
+                ai->IsPlanRefresh())
+                ChoosePass(false);
+            return true;
+        }
+        if (state == 29 && idle && !IsFacingPoint(target, PASS_THROW_FACING))
+            TurnTowardsPoint(target);
+    }
+    // While he holds the ball his kick is still to come: nothing here may cut across it (a keeper holds play until
+    // the ball leaves his hands).
+    if (holds)
+        return true;
+    // His AI is busy on a plan it refreshes.
+    if (AllowsBallAction(GetLocomotion()) || (!idle && ai->IsPlanRefresh()))
+        return true;
+    if (ai->IsPlanRefresh()) {
+        ChoosePass(false);
+        return true;
+    }
+    RequestMove(m_vMoveTarget, 3, false);
+    GoForBall();
     return true;
 }
 

@@ -134,6 +134,8 @@ void ZrPlayerTasksComponent::BindStates()
             {TASK_ORDER_HOLD, &ZrPlayerTasksComponent::OrderHold},
             {TASK_WAIT_RECEIVE, &ZrPlayerTasksComponent::WaitReceive},
             {TASK_WAIT_PASS, &ZrPlayerTasksComponent::WaitPass},
+            {TASK_CLEAR, &ZrPlayerTasksComponent::Clear},
+            {TASK_PASS_THE_BALL, &ZrPlayerTasksComponent::RunPassTheBall},
         };
         bool bound[TASK_STATE_COUNT] = {};
         bound[TASK_NULL_TASK] = bound[TASK_STANDING_UP] = bound[TASK_IN_TRAINING] = true;

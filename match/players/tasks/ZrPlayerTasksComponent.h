@@ -246,6 +246,18 @@ public:
     bool UpdateOrderRun();
     const ZrVec3& GetRunPoint() const { return m_vRunPoint; }
     bool IsRunOrder() const { return m_bRunOrder; }
+    // "pass the ball": a free ball no pass can still reach (out of play, none ordered) gives his default task; with
+    // the ball a thrower stands beyond the touch line, a pass from the hands is aimed first, a ball gone from him
+    // sends him on, and an open shot is taken unless the pass was ordered; a throw-in's target stays 2 m inside;
+    // once no kick can start he passes again on a refreshed plan, else goes after the ball.
+    bool RunPassTheBall();
+    // The pass still has a way to go: ordered, an uninterruptible action, outside open play, or the ball on the
+    // pitch.
+    bool IsPassPending() const;
+    // "clear": a ball over a line or play stopped ends it; an idle AI clears at once in danger, else goes for the
+    // ball; a team-mate meeting a low ball first takes it over (a high one is contested), so does an opponent
+    // meeting it first; a meeting point beyond 25 m or no contact under way ends it; a waiting AI strikes it.
+    bool Clear();
     // "wait receive": in play, with the ball free or passed to a point, a receiver 3 m or more from his stored ball
     // point moves to meet it (5 m short of a ball nearer it, by the attacked goal unless the point is his own ball);
     // otherwise the default task.
@@ -1213,6 +1225,9 @@ public:
     void TakeBallInHands();
     // At his feet in open play he controls it and his side has it.
     void TakeBallAtFeet();
+    // With the ball in his hands beyond his box shrunk by 0.2 m, he and the ball are moved back to that line (a
+    // keeper may not carry it out). True when he was moved.
+    bool KeepHolderInBox();
     // In the held state: his side has it and he holds it for the release.
     void DistributeFromHands();
     // His run to a loose ball, or a clearance when the ball lies at the pitch's edge ahead of him.
@@ -1296,6 +1311,9 @@ public:
     bool RunFalling();
     bool RunGettingUp();
     bool RunFouling();
+    // The referee books him for his foul: the card shown, the card wait, the match score down by five, play held
+    // for the card (state 17) and "wait for card".
+    void TakeCardForFoul(bool yellow);
     // The player leaves the match hurt: his line becomes the left-hurt one, his side chooses its set-piece takers
     // again (its user's choices kept) and the opposing side rebuilds its marking.
     void LeaveMatch();
