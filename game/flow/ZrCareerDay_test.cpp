@@ -390,6 +390,8 @@ TEST_F(CareerDayTest, TheClubGroundsDocumentReadsWithTheLoadersParameters)
         "PhysiotherapistOfficeTrainingExerciseSectors", "PsychologyClinicTrainingExerciseSectors",
         // The gymnasium's world button: its owner and its anchor over the hall.
         "GymnasiumBuilding", "Gymnasium_IconAnchor",
+        // The other training rooms, which their screens open and close.
+        "LockerRoom", "PhysiotherapistOffice", "PsychologyClinic",
         // The training buildings' panels and the cameras their screens fly to.
         "GymnasiumActivityPanel", "GymnasiumPanelCamera", "LockerRoomActivityPanel", "TrainingPanelCamera",
         "PhysiotherapistOfficeActivityPanel", "PhysioPanelCamera", "PsychologyClinicActivityPanel", "ClinicPanelCamera",
