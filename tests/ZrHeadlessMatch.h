@@ -744,6 +744,10 @@ public:
             EnEngineStartup();
         if (!ZrEventsManager::Instance())
             ZrEventsManager::Create();
+        // What earlier users of the process left queued goes first: the players' announcements, all of one priority,
+        // then come out of an empty queue in one order in every run, so each player stands where he does in a fresh
+        // process.
+        ZrEventsManager::Instance()->DispatchQueuedMessages();
         // The fourth official's board loads its digit textures, as the game's start-up makes the manager.
         if (!ZrTextureManager::IsInitialized()) {
             m_bMadeTextureManager = ZrTextureManager::Create();

@@ -16,6 +16,7 @@
 #include "scene/ZrModel.h"
 #include "scene/ZrSceneGraph.h"
 #include "match/ZrMatchActivity.h"
+#include "rtti/ZrEventsManager.h"
 #include "scene/ZrTagList.h"
 #include "scene/ZrUpdateContext.h"
 #include "screens/match/cameras/ZrMatchCameraController.h"
@@ -155,6 +156,10 @@ protected:
         m_kCamera->DetachAllComponents(false);
         m_kLevel->DetachAllComponents(false);
         ZrSettings::SetUint("ZR_MATCH_CAMERA_DEFAULT", ZrSettings::RIGHTS_CONFIG, 4);
+        // The match's posts of its state changes go with the test: left queued, they would reorder the equal
+        // announcements of a later match's players (and so which player stands where).
+        if (ZrEventsManager* events = ZrEventsManager::Instance())
+            events->DispatchQueuedMessages();
     }
     // The new state, then one update of dt.
     void State(u32 state, f32 dt = 0.0f)
