@@ -1075,19 +1075,23 @@ u32 ZrD3DXProgramTypeOfProfile(const char* pcProfile)
 
 namespace
 {
+bool IsHlslWordChar(char c)
+{
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+}
+
 // glslang's HLSL front end crashes on mul() with a one-component vector ("float1"): such types become the scalar
 // they stand for (Direct3D 9 treats them alike), padded so that columns and lines stay.
 void ScalarizeOneComponentTypes(std::string& kText)
 {
     static const char* const TYPES[] = {"float1", "half1", "double1", "int1", "uint1", "bool1", "dword1"};
-    auto IsWord = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
     for (size_t i = 0; i < kText.size();) {
-        if (!IsWord(kText[i])) {
+        if (!IsHlslWordChar(kText[i])) {
             ++i;
             continue;
         }
         size_t j = i;
-        while (j < kText.size() && IsWord(kText[j]))
+        while (j < kText.size() && IsHlslWordChar(kText[j]))
             ++j;
         for (const char* pc : TYPES)
             if (kText.compare(i, j - i, pc) == 0)
@@ -1100,12 +1104,11 @@ void ScalarizeOneComponentTypes(std::string& kText)
 // false when a definition or declaration of the entry has one (a lone "void" is no parameter).
 bool EntryParametersNamed(const std::string& kText, const char* pcEntry)
 {
-    auto IsWord = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
     const std::string kEntry = pcEntry ? pcEntry : "";
     if (kEntry.empty())
         return true;
     for (size_t at = kText.find(kEntry); at != std::string::npos; at = kText.find(kEntry, at + 1)) {
-        if ((at > 0 && IsWord(kText[at - 1])) || (at + kEntry.size() < kText.size() && IsWord(kText[at + kEntry.size()])))
+        if ((at > 0 && IsHlslWordChar(kText[at - 1])) || (at + kEntry.size() < kText.size() && IsHlslWordChar(kText[at + kEntry.size()])))
             continue;
         size_t i = at + kEntry.size();
         while (i < kText.size() && std::isspace(static_cast<unsigned char>(kText[i])))
@@ -1118,7 +1121,7 @@ bool EntryParametersNamed(const std::string& kText, const char* pcEntry)
         while (p > 0 && std::isspace(static_cast<unsigned char>(kText[p - 1])))
             --p;
         size_t q = p;
-        while (q > 0 && IsWord(kText[q - 1]))
+        while (q > 0 && IsHlslWordChar(kText[q - 1]))
             --q;
         const std::string kBefore = kText.substr(q, p - q);
         if (kBefore.empty() || kBefore == "return" || kBefore == "else" || kBefore == "do" || kBefore == "case")
@@ -1129,7 +1132,7 @@ bool EntryParametersNamed(const std::string& kText, const char* pcEntry)
         std::string kFirstWord, kWord;
         for (++i; i < kText.size(); ++i) {
             const char c = kText[i];
-            if (IsWord(c)) {
+            if (IsHlslWordChar(c)) {
                 if (!bInWord && bCounting && uDepth == 0) {
                     ++uWords;
                     kWord.clear();
@@ -1316,15 +1319,14 @@ struct Parsed
 // 3>"), whatever the call's arguments, since their types are not known before the parse.
 bool MulWithoutOneLineMatrices(const std::string& kText)
 {
-    auto IsWord = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
     bool bMul = false, bOneLine = false;
     for (size_t i = 0; i < kText.size();) {
-        if (!IsWord(kText[i])) {
+        if (!IsHlslWordChar(kText[i])) {
             ++i;
             continue;
         }
         size_t j = i;
-        while (j < kText.size() && IsWord(kText[j]))
+        while (j < kText.size() && IsHlslWordChar(kText[j]))
             ++j;
         const std::string kWord = kText.substr(i, j - i);
         if (kWord == "mul") {
@@ -1362,7 +1364,6 @@ bool MulWithoutOneLineMatrices(const std::string& kText)
 // built-in type ("(float2)").
 bool OpensStatementOrCast(const std::string& kText, size_t uClose)
 {
-    auto IsWord = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
     size_t uOpen = uClose;
     for (u32 uDepth = 0;; --uOpen) {
         if (kText[uOpen] == ')')
@@ -1376,7 +1377,7 @@ bool OpensStatementOrCast(const std::string& kText, size_t uClose)
     while (uEnd > 0 && std::isspace(static_cast<unsigned char>(kText[uEnd - 1])))
         --uEnd;
     size_t uStart = uEnd;
-    while (uStart > 0 && IsWord(kText[uStart - 1]))
+    while (uStart > 0 && IsHlslWordChar(kText[uStart - 1]))
         --uStart;
     const std::string kBefore = kText.substr(uStart, uEnd - uStart);
     if (kBefore == "if" || kBefore == "while" || kBefore == "for" || kBefore == "switch")
@@ -1410,7 +1411,6 @@ bool OpensStatementOrCast(const std::string& kText, size_t uClose)
 bool StepsOnlyVariables(const std::string& kText, EShLanguage eStage, const char* pcEntry, EShMessages eMessages,
                         bool bSM4, std::string& kLog)
 {
-    auto IsWord = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
     auto IsSpace = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
     // The last character before at that is not a space, or npos.
     auto Before = [&](size_t at) {
@@ -1448,15 +1448,15 @@ bool StepsOnlyVariables(const std::string& kText, EShLanguage eStage, const char
         while (uNext < kText.size() && IsSpace(kText[uNext]))
             ++uNext;
         const bool bAfterOperand =
-            uLast != std::string::npos && (IsWord(kText[uLast]) || kText[uLast] == ')' || kText[uLast] == ']');
-        const bool bBeforeOperand = uNext < kText.size() && (IsWord(kText[uNext]) || kText[uNext] == '(');
+            uLast != std::string::npos && (IsHlslWordChar(kText[uLast]) || kText[uLast] == ')' || kText[uLast] == ']');
+        const bool bBeforeOperand = uNext < kText.size() && (IsHlslWordChar(kText[uNext]) || kText[uNext] == '(');
         bool bPostfix = bAfterOperand;
         if (bAfterOperand && bBeforeOperand) {
             size_t uWord = uLast + 1;
-            while (uWord > 0 && IsWord(kText[uWord - 1]))
+            while (uWord > 0 && IsHlslWordChar(kText[uWord - 1]))
                 --uWord;
             const std::string kWord = kText.substr(uWord, uLast + 1 - uWord);
-            if (IsWord(kText[uLast]))
+            if (IsHlslWordChar(kText[uLast]))
                 bPostfix = kWord != "return" && kWord != "else" && kWord != "do" && kWord != "case";
             else if (kText[uLast] == ')')
                 bPostfix = !OpensStatementOrCast(kText, uLast);
@@ -1490,13 +1490,13 @@ bool StepsOnlyVariables(const std::string& kText, EShLanguage eStage, const char
                 uStart = j;
                 const size_t uPrev = Before(j);
                 if (uPrev != std::string::npos &&
-                    (IsWord(kText[uPrev]) || (cOpen == '[' && (kText[uPrev] == ')' || kText[uPrev] == ']')))) {
+                    (IsHlslWordChar(kText[uPrev]) || (cOpen == '[' && (kText[uPrev] == ')' || kText[uPrev] == ']')))) {
                     uStart = uPrev;
                     continue;
                 }
                 break;
             }
-            while (j > 0 && IsWord(kText[j - 1]))
+            while (j > 0 && IsHlslWordChar(kText[j - 1]))
                 --j;
             uStart = j;
             const size_t uPrev = Before(j);
@@ -1504,7 +1504,7 @@ bool StepsOnlyVariables(const std::string& kText, EShLanguage eStage, const char
                 break;
             const size_t uOwner = Before(uPrev);
             if (uOwner == std::string::npos ||
-                !(IsWord(kText[uOwner]) || kText[uOwner] == ')' || kText[uOwner] == ']'))
+                !(IsHlslWordChar(kText[uOwner]) || kText[uOwner] == ')' || kText[uOwner] == ']'))
                 break;
             uStart = uOwner;
         }
@@ -1513,9 +1513,9 @@ bool StepsOnlyVariables(const std::string& kText, EShLanguage eStage, const char
         const size_t uAhead = Before(uStart);
         if (uAhead != std::string::npos) {
             bool bJunk = kText[uAhead] == ']' || (kText[uAhead] == ')' && !OpensStatementOrCast(kText, uAhead));
-            if (IsWord(kText[uAhead])) {
+            if (IsHlslWordChar(kText[uAhead])) {
                 size_t uWord = uAhead + 1;
-                while (uWord > 0 && IsWord(kText[uWord - 1]))
+                while (uWord > 0 && IsHlslWordChar(kText[uWord - 1]))
                     --uWord;
                 const std::string kWord = kText.substr(uWord, uAhead + 1 - uWord);
                 bJunk = kWord != "return" && kWord != "else" && kWord != "do" && kWord != "case";
