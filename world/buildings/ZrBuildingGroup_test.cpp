@@ -287,7 +287,9 @@ TEST(ZrBuildingGroupGrounds, TheLoungesFurnitureKeepsItsOffsetsAsTheLoungeMoves)
                 ++lamps;
                 EXPECT_TRUE(frame.GetLevel()->IsAttached(lamp)) << name;
                 EXPECT_TRUE(lamp->IsAffectedObject(building->GetSceneObject())) << name;
-                EXPECT_EQ(lamp->GetAffectedObjectCount(), members) << name;
+                // The clubhouse's lamp lights the user's clothing rack beside it too.
+                const u32 lit = members + (std::strcmp(name, "Clubhouse") == 0 ? 1u : 0u);
+                EXPECT_EQ(lamp->GetAffectedObjectCount(), lit) << name;
                 continue;
             }
             ZrEntity* entity = ZrEntity::DynamicCast(member.Get());
