@@ -741,6 +741,9 @@ protected:
             manager->SetFilterEnabled(false);
             manager->FlushCache();
         }
+        // The load names the application after its first argument ("btv"): the saves of later tests in this
+        // process would go to that application's folder.
+        ZrCommandLine::ReleaseApplicationName();
         ZrTempFolderFixture::TearDown();
     }
     ZrString16 Load(const char16_t* windowSwitch)

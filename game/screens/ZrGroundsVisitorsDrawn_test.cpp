@@ -43,6 +43,22 @@ bool VisitorsDrawnLoadPaths(ZrLevel* level)
                                         ZrPath(u"Environment\\Playground01\\NavMesh\\script\\Mesh"));
 }
 
+// The path graph and the people's behaviours the tests load are process-wide: gone again when a test ends, as
+// before it, for the tests after it (a drop on the grounds lands on the graph's nearest point while one is loaded).
+struct VisitorsDrawnRestore
+{
+    bool m_bHadPaths = ZrPath3DManager::Get() != nullptr;
+    VisitorsDrawnRestore() = default;
+    VisitorsDrawnRestore(const VisitorsDrawnRestore&) = delete;
+    VisitorsDrawnRestore& operator=(const VisitorsDrawnRestore&) = delete;
+    ~VisitorsDrawnRestore()
+    {
+        ZrGomapSpecsLibrary::Instance().Clear();
+        if (!m_bHadPaths)
+            ZrPath3DManager::Destroy();
+    }
+};
+
 f32 VisitorsDrawnApart(const Rgb& a, const Rgb& b)
 {
     f32 apart = 0.0f;
@@ -92,6 +108,7 @@ void VisitorsDrawnShootChest(Frame& frame, const ZrEntity* person, const char* n
 TEST(ZrGroundsVisitorsDrawn, AVisitorSittingOnTheSupportersBenchStandsOutOfTheGroundsBesideTheBenchsBlueFrame)
 {
     ZrSequenceManagerScope sequences;
+    VisitorsDrawnRestore restore;
     Frame frame;
     if (!frame.StartRenderer())
         GTEST_SKIP() << "no OpenGL device";
@@ -173,6 +190,7 @@ TEST(ZrGroundsVisitorsDrawn, AVisitorSittingOnTheSupportersBenchStandsOutOfTheGr
 TEST(ZrGroundsVisitorsDrawn, TheCoachSentToTheStaffBenchSitsFacingThePitchHisShirtSeenBesideTheBenchsBlueSeat)
 {
     ZrSequenceManagerScope sequences;
+    VisitorsDrawnRestore restore;
     Frame frame;
     if (!frame.StartRenderer())
         GTEST_SKIP() << "no OpenGL device";
