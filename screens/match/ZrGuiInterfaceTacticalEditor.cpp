@@ -24,7 +24,7 @@
 #include "screens/match/tactics/ZrTacticalEditorPlayerListsPanel.h"
 #include "screens/match/tactics/ZrTacticalEditorPlayerOptionsPanel.h"
 #include "screens/match/tactics/ZrTacticalEditorSecondaryMenu.h"
-#include "screens/match/tactics/ZrTacticalEditorSpecialRolesMenu.h"
+#include "screens/match/tactics/ZrTacticalEditorTakersMenu.h"
 #include "screens/match/tactics/ZrTacticalEditorSubPanel.h"
 #include "screens/match/tactics/ZrTacticalEditorWarningBox.h"
 

@@ -27,7 +27,7 @@
 #include "screens/match/tactics/ZrTacticalEditorPitch.h"
 #include "screens/match/tactics/ZrTacticalEditorPlayerOptionsPanel.h"
 #include "screens/match/tactics/ZrTacticalEditorSecondaryMenu.h"
-#include "screens/match/tactics/ZrTacticalEditorSpecialRolesMenu.h"
+#include "screens/match/tactics/ZrTacticalEditorTakersMenu.h"
 #include "screens/match/tactics/ZrTacticalEditorWarningBox.h"
 #include "tests/ZrGuiDrawnFixture.h"
 #include "tests/ZrGuiHeldInput.h"

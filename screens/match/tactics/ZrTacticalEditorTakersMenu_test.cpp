@@ -1,5 +1,5 @@
 // The set-piece takers page on a small movie with its widgets, opened in a squad's editor.
-#include "screens/match/tactics/ZrTacticalEditorSpecialRolesMenu.h"
+#include "screens/match/tactics/ZrTacticalEditorTakersMenu.h"
 
 #include "core/ZrColor.h"
 #include "core/ZrSettings.h"

@@ -1,5 +1,6 @@
-// ZrTacticalEditorSpecialRolesMenu: four job slots over the working tactic's set-piece takers.
-#include "screens/match/tactics/ZrTacticalEditorSpecialRolesMenu.h"
+// ZrTacticalEditorTakersMenu.cpp: `ZrTacticalEditorSpecialRolesMenu`'s four job slots over the working tactic's
+// set-piece takers.
+#include "screens/match/tactics/ZrTacticalEditorTakersMenu.h"
 
 #include "core/ZrColor.h"
 #include "core/ZrLogger.h"

@@ -1,5 +1,5 @@
-// ZrTacticalEditorSpecialRolesMenu: the editor page where the manager hands out the armband and the free kicks,
-// corners, throw-ins and penalty, four jobs in view at a time.
+// ZrTacticalEditorTakersMenu.h: `ZrTacticalEditorSpecialRolesMenu` (name kept as registered), the editor page where
+// the manager hands out the armband and the free kicks, corners, throw-ins and penalty, four jobs in view at a time.
 #pragma once
 
 #include "platform/ZrTypes.h"
