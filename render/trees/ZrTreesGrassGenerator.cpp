@@ -11,7 +11,7 @@
 #include "render/trees/ZrTreesConfiguration.h"
 #include "render/trees/ZrTreesCullingThread.h"
 #include "render/trees/ZrTreesForest.h"
-#include "render/trees/ZrTreesGrassPiece.h"
+#include "render/trees/ZrTreesGrassPatch.h"
 #include "render/trees/ZrTreesManager.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiManager.h"

@@ -15,7 +15,7 @@
 #include "platform/d3d9/ZrD3DX.h"
 #include "render/trees/CGrassRI.h"
 #include "render/trees/ZrTreesGrassGenerator.h"
-#include "render/trees/ZrTreesGrassPiece.h"
+#include "render/trees/ZrTreesGrassPatch.h"
 #include "render/trees/ZrTreesGrassTexel.h"
 #include "render/trees/ZrTreesManager.h"
 #include "tests/EnTestEngineScope.h"

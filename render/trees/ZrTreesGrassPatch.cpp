@@ -1,5 +1,6 @@
-// ZrTreesGrassPiece: the grass patch's reflected classes, its two flags and its hand-over to the grass generator.
-#include "render/trees/ZrTreesGrassPiece.h"
+// ZrTreesGrassPatch.cpp: `ZrTreesGrassPiece`, the grass patch's reflected classes, its two flags and its hand-over
+// to the grass generator.
+#include "render/trees/ZrTreesGrassPatch.h"
 
 #include "app/ZrGameStream.h"
 #include "core/ZrXmlNode.h"

@@ -1,6 +1,7 @@
-// ZrTreesGrassPiece (name kept as registered: levels make it by this name): a patch of grass a level designer places
-// to feed the grass map: the first mesh of its model gives height, density, size, type and tint A ("isFromTexture"
-// false) or tint B (true); "calculateExtents" makes its mesh's bounds the map's. Ready after its first update.
+// ZrTreesGrassPatch.h: `ZrTreesGrassPiece` (name kept as registered: levels make it by this name), a patch of
+// grass a level designer places to feed the grass map: the first mesh of its model gives height, density, size, type
+// and tint A ("isFromTexture" false) or tint B (true); "calculateExtents" makes its mesh's bounds the map's. Ready
+// after its first update.
 #pragma once
 
 #include "app/ZrEntity.h"
