@@ -59,6 +59,17 @@ protected:
         m_kMatch = nullptr;
         ZrTestDataWorld::TearDown();
     }
+    // Empty sides again for a table's next case, the ball theirs, in the match state given.
+    bool FreshSides(u32 state)
+    {
+        m_kMatch->DetachAllComponents(false);
+        m_kPlayers.clear();
+        if (!ZrTestMakeMatchSides(m_kMatch, m_kTeams))
+            return false;
+        m_kMatch->SetBall(m_kBall.Get());
+        m_kMatch->SetMatchState(state);
+        return true;
+    }
     ZrPlayerEntity* Add(u32 side, const ZrVec3& at, u32 line)
     {
         ZrRefPtr<ZrPlayerEntity> player(new ZrPlayerEntity());
@@ -144,11 +155,7 @@ TEST_F(CoverAndRunsTest, ADefenderFartherFromTheMeetingPointCoversTheTeamMateGoi
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.m_pWhat);
-        m_kMatch->DetachAllComponents(false);
-        m_kPlayers.clear();
-        ASSERT_TRUE(ZrTestMakeMatchSides(m_kMatch, m_kTeams));
-        m_kMatch->SetBall(m_kBall.Get());
-        m_kMatch->SetMatchState(4);
+        ASSERT_TRUE(FreshSides(4));
         m_kTeams[0]->SetInPossession(false);
         ZrPlayerEntity* defender = Add(0, c.m_kDefender, 1);
         ZrPlayerEntity* mate = Add(0, c.m_kMate, 1);
@@ -451,11 +458,7 @@ TEST_F(CoverAndRunsTest, AClearingPlayerLeavesTheBallToWhoeverMeetsItFirstAndGoe
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.m_pWhat);
-        m_kMatch->DetachAllComponents(false);
-        m_kPlayers.clear();
-        ASSERT_TRUE(ZrTestMakeMatchSides(m_kMatch, m_kTeams));
-        m_kMatch->SetBall(m_kBall.Get());
-        m_kMatch->SetMatchState(4);
+        ASSERT_TRUE(FreshSides(4));
         m_kBall->SetOwnerPlayer(nullptr);
         m_kBall->SetTranslation(c.m_kBall);
         ZrPlayerEntity* clearer = Add(0, ZrVec3(-24.0f, 5.0f, 0.0f), 1);
@@ -517,11 +520,7 @@ TEST_F(CoverAndRunsTest, APasserWhoseBallIsGoneOrOutGivesUpThePassAndAThrowerSta
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.m_pWhat);
-        m_kMatch->DetachAllComponents(false);
-        m_kPlayers.clear();
-        ASSERT_TRUE(ZrTestMakeMatchSides(m_kMatch, m_kTeams));
-        m_kMatch->SetBall(m_kBall.Get());
-        m_kMatch->SetMatchState(c.m_uState);
+        ASSERT_TRUE(FreshSides(c.m_uState));
         m_kBall->SetOwnerPlayer(nullptr);
         m_kBall->SetTranslation(c.m_kBall);
         ZrPlayerEntity* passer = Add(0, ZrVec3(-10.0f, 20.0f, 0.0f), 2);
@@ -540,11 +539,7 @@ TEST_F(CoverAndRunsTest, APasserWhoseBallIsGoneOrOutGivesUpThePassAndAThrowerSta
     }
     // A throw-in: the thrower inside the pitch stands a metre beyond the touch line on his side of the centre.
     for (f32 y : {30.0f, -30.0f}) {
-        m_kMatch->DetachAllComponents(false);
-        m_kPlayers.clear();
-        ASSERT_TRUE(ZrTestMakeMatchSides(m_kMatch, m_kTeams));
-        m_kMatch->SetBall(m_kBall.Get());
-        m_kMatch->SetMatchState(29);
+        ASSERT_TRUE(FreshSides(29));
         ZrPlayerEntity* thrower = Add(0, ZrVec3(-10.0f, y, 0.0f), 2);
         ZrPlayerEntity* receiver = Add(0, ZrVec3(-5.0f, 0.0f, 0.0f), 3);
         m_kBall->SetTranslation(thrower->GetTranslation());
