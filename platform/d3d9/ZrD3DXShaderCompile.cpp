@@ -1080,11 +1080,9 @@ bool IsHlslWordChar(char c)
     return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
 }
 
-// glslang's HLSL front end crashes on mul() with a one-component vector ("float1"): such types become the scalar
-// they stand for (Direct3D 9 treats them alike), padded so that columns and lines stay.
-void ScalarizeOneComponentTypes(std::string& kText)
+// Calls fn(begin, end) for each run of word letters in the text, in order; fn may change letters but not the size.
+template <class Fn> void ForEachHlslWord(const std::string& kText, Fn fn)
 {
-    static const char* const TYPES[] = {"float1", "half1", "double1", "int1", "uint1", "bool1", "dword1"};
     for (size_t i = 0; i < kText.size();) {
         if (!IsHlslWordChar(kText[i])) {
             ++i;
@@ -1093,11 +1091,21 @@ void ScalarizeOneComponentTypes(std::string& kText)
         size_t j = i;
         while (j < kText.size() && IsHlslWordChar(kText[j]))
             ++j;
+        fn(i, j);
+        i = j;
+    }
+}
+
+// glslang's HLSL front end crashes on mul() with a one-component vector ("float1"): such types become the scalar
+// they stand for (Direct3D 9 treats them alike), padded so that columns and lines stay.
+void ScalarizeOneComponentTypes(std::string& kText)
+{
+    static const char* const TYPES[] = {"float1", "half1", "double1", "int1", "uint1", "bool1", "dword1"};
+    ForEachHlslWord(kText, [&](size_t i, size_t j) {
         for (const char* pc : TYPES)
             if (kText.compare(i, j - i, pc) == 0)
                 kText[j - 1] = ' ';
-        i = j;
-    }
+    });
 }
 
 // glslang's HLSL front end crashes on an entry point with an unnamed parameter ("float4 Ps(float2) : COLOR0"):
@@ -1320,14 +1328,7 @@ struct Parsed
 bool MulWithoutOneLineMatrices(const std::string& kText)
 {
     bool bMul = false, bOneLine = false;
-    for (size_t i = 0; i < kText.size();) {
-        if (!IsHlslWordChar(kText[i])) {
-            ++i;
-            continue;
-        }
-        size_t j = i;
-        while (j < kText.size() && IsHlslWordChar(kText[j]))
-            ++j;
+    ForEachHlslWord(kText, [&](size_t i, size_t j) {
         const std::string kWord = kText.substr(i, j - i);
         if (kWord == "mul") {
             bMul = true;
@@ -1355,8 +1356,7 @@ bool MulWithoutOneLineMatrices(const std::string& kText)
                 std::any_of(std::begin(TYPES), std::end(TYPES), [&](const char* pc) { return kBase == pc; }))
                 bOneLine = true;
         }
-        i = j;
-    }
+    });
     return !(bMul && bOneLine);
 }
 
