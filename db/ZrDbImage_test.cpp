@@ -28,9 +28,11 @@ namespace
 using Bytes = std::vector<u8>;
 
 // How often the text occurs in the warning ring.
-u32 Logged(const char* text)
+// Counted among the warnings after the message numbered sequence: the ring keeps only its latest records, so a count
+// over the whole ring stops growing once earlier tests of this process have filled it.
+u32 LoggedAfter(u32 sequence, const char* text)
 {
-    return ZrTestCountLog(ZrLogger::WARNING, text);
+    return ZrTestCountLogAfter(ZrLogger::WARNING, sequence, text);
 }
 
 class DbImageTest : public testing::Test
@@ -334,9 +336,9 @@ TEST_F(DbImageTest, HeaderRefusals)
         {promised, "ZrDb::Load: Stream seems corrupted"},
     };
     for (const Row& row : rows) {
-        u32 before = Logged(row.message);
+        u32 before = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
         EXPECT_FALSE(Load(m_pOther, row.bytes)) << row.message;
-        EXPECT_EQ(Logged(row.message), before + 1) << row.message;
+        EXPECT_EQ(LoggedAfter(before, row.message), 1u) << row.message;
     }
 }
 
@@ -410,10 +412,10 @@ TEST_F(DbImageTest, DamagedImagesAreRefused)
     };
     // The reference field's place: after the null bits (8 nullable columns, 1 byte), name, wide, bin (258), f.
     for (const auto& [what, bytes] : damaged) {
-        u32 before = Logged("Stream seems corrupted");
+        u32 before = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
         EXPECT_FALSE(Load(m_pOther, bytes)) << what;
         EXPECT_EQ(m_pOther->GetTableCount(), 0u) << what;
-        EXPECT_EQ(Logged("Stream seems corrupted"), before + 1) << what;
+        EXPECT_EQ(LoggedAfter(before, "Stream seems corrupted"), 1u) << what;
     }
     // The untouched image still loads.
     EXPECT_TRUE(Load(m_pOther, image));

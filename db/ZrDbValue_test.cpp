@@ -341,11 +341,19 @@ ZrDbIndex* MakeCounting(ZrDbIndexDesc* d, ZrDbTable* t)
 {
     return new CountingIndex(d, t);
 }
+// Hash indexes count their calls while it lives; the program's own come back for the later tests of this process,
+// however a test ends.
+struct CountingHashIndexes
+{
+    CountingHashIndexes() { ZrDbIndex::SetFactory(ZrDbIndex::INDEX_KIND_HASH_MULTI, MakeCounting); }
+    ~CountingHashIndexes() { ZrDbIndex::SetFactory(ZrDbIndex::INDEX_KIND_HASH_MULTI, m_pInstalled); }
+    ZrDbIndex::Factory m_pInstalled = ZrDbIndex::GetFactory(ZrDbIndex::INDEX_KIND_HASH_MULTI);
+};
 } // namespace
 
 TEST_F(DbValueTest, RecordWritesEraseAndInsertTheColumnsIndexes)
 {
-    ZrDbIndex::SetFactory(ZrDbIndex::INDEX_KIND_HASH_MULTI, MakeCounting);
+    CountingHashIndexes counting;
     ZrDbColumn* a = Add(4);
     ZrDbColumn* b = Add(4);
     ZrDbRowRef row, other;
@@ -436,7 +444,7 @@ TEST_F(DbValueTest, SetDateFromADateAndTheFieldWriters)
 // CopyValueInto is CopyValue framed by the destination's callbacks: a record cell leaves and re-enters its indexes.
 TEST_F(DbValueTest, CopyValueIntoRunsTheDestinationsCallbacks)
 {
-    ZrDbIndex::SetFactory(ZrDbIndex::INDEX_KIND_HASH_MULTI, MakeCounting);
+    CountingHashIndexes counting;
     ZrDbColumn* number = Add(4);
     ZrDbColumn* text = Add(225);
     ZrDbRowRef from, to;
@@ -480,5 +488,4 @@ TEST_F(DbValueTest, CopyValueIntoRunsTheDestinationsCallbacks)
     EXPECT_NE(ZrDbLoadU32(words.m_kRef.m_pValue), ZrDbLoadU32(nothing.m_kRef.m_pValue));
     ZrDbValue unbound;
     EXPECT_FALSE(ZrDbValue::CopyValueInto(source.GetRef(), &unbound));
-    ZrDbIndex::SetFactory(ZrDbIndex::INDEX_KIND_HASH_MULTI, nullptr);
 }
