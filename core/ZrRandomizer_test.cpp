@@ -140,9 +140,10 @@ TEST_F(ZrRandomizerTest, ThirteenGeneratorsNewestFirstWithConstructionStates)
     ASSERT_EQ(names.size(), 13u);
     for (size_t i = 0; i < 13; ++i)
         EXPECT_EQ(names[i], NAMES[12 - i]);
-    // Constructed in order from the construction state 198762345, each one step further (unless an earlier
-    // test of this process has seeded them already).
-    if (states[12] == ZrRandNext(198762345)) {
+    // Constructed in order from the construction state 198762345, each one step further; earlier tests of this
+    // process may have seeded or drawn from them.
+    const testing::UnitTest* run = testing::UnitTest::GetInstance();
+    if (run->successful_test_count() + run->failed_test_count() + run->skipped_test_count() == 0) {
         i32 expected = 198762345;
         for (size_t i = 13; i-- > 0;) {
             expected = ZrRandNext(expected);

@@ -88,7 +88,8 @@ TEST_F(ZrSettingsTest, RegisteredKeysHaveTheirTypeAndDefault)
         EXPECT_EQ(ZrSettings::GetType(row.m_pKey), row.m_uType);
         const ZrSettingsRecord* record = ZrSettings::Find(row.m_pKey);
         ASSERT_NE(record, nullptr);
-        EXPECT_EQ(record->m_uFlags & ~(ZrSettings::RIGHTS_MASK << ZrSettings::WRITER_SHIFT),
+        // An earlier test of this process may have written a text, which the record then owns.
+        EXPECT_EQ(record->m_uFlags & ~(ZrSettings::RIGHTS_MASK << ZrSettings::WRITER_SHIFT | ZrSettings::OWNED_TEXT),
                   row.m_uCategory << 5 | row.m_uType);
         EXPECT_STREQ(record->m_pKey, row.m_pKey);
     }
