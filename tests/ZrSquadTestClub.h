@@ -9,6 +9,7 @@
 #include "tests/ZrTestCareerClub.h"
 
 #include <set>
+#include <string>
 
 class ZrSquadTestClub : public ZrTestCareerClub
 {
@@ -48,10 +49,14 @@ protected:
         const bool own = ZrXmlDocManager::GetInstance() == nullptr;
         EXPECT_TRUE(!own || ZrXmlDocManager::Create());
         {
+            // A name of its own each time: the object model's document manager keeps what it read by name.
+            static u32 s_uCalls = 0;
+            const std::string number = std::to_string(++s_uCalls);
+            const std::u16string name = u"Buildings" + std::u16string(number.begin(), number.end()) + u".xml";
             ZrMemoryXmlFiles files;
-            files.Set(u"Buildings.xml", xml);
+            files.Set(name, xml);
             Attach(buildings);
-            EXPECT_TRUE(buildings->LoadDefinitions(ZrPath(u"Buildings.xml")));
+            EXPECT_TRUE(buildings->LoadDefinitions(ZrPath(name.c_str())));
             buildings->Initialise(nullptr);
         }
         if (own)

@@ -12,6 +12,7 @@
 #include "tests/ZrLanguageFilterScope.h"
 #include "tests/ZrMemoryXmlFiles.h"
 #include "tests/ZrSquadTestClub.h"
+#include "tests/ZrTestLanguage.h"
 
 #include <fstream>
 #include <sstream>
@@ -141,6 +142,9 @@ TEST_F(TraitsTest, TheBundledTextsNameEveryTraitKey)
     std::ifstream file(std::string(BTV_GAMEDATA_SOURCE_DIR) + "/Settings/Language/PlayerTraits.xml", std::ios::binary);
     std::stringstream bytes;
     bytes << file.rdbuf();
+    // The file's texts are given back after the test, for the later tests of this process.
+    ZrTestSettingsSnapshot texts;
+    texts.Take();
     const bool own = ZrXmlDocManager::GetInstance() == nullptr;
     ASSERT_TRUE(!own || ZrXmlDocManager::Create());
     {
@@ -149,6 +153,7 @@ TEST_F(TraitsTest, TheBundledTextsNameEveryTraitKey)
         // The file holds both languages' blocks, filtered as the game filters it.
         const ZrLanguageFilterScope filter;
         ASSERT_TRUE(ZrSettingsLoader::Load(ZrPath(u"LanguagePlayerTraits.xml"), ZrSettings::RIGHTS_LANGUAGE));
+        texts.Loaded();
     }
     if (own)
         ZrXmlDocManager::Destroy();
