@@ -16,6 +16,7 @@
 #include "rtti/ZrTaskContext.h"
 #include "core/ZrTaskScheduler.h"
 #include "core/ZrTaskWorkflow.h"
+#include "core/ZrXmlDocManager.h"
 #include "core/ZrPerfTimer.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
 #include "world/ZrPersonEntity.h"
@@ -40,8 +41,9 @@ protected:
     {
         ZrTempFolderFixture::SetUp();
         ZrStartObjectModelForTests();
+        // The documents stay cached by path for the process, and the tests write files of the same names.
+        ZrXmlDocManager::GetInstance()->FlushCache();
     }
-    // Each test its own folder: the XML documents stay cached by path for the process.
     void Write(const char* folder, const char* name, const std::string& body)
     {
         WriteFile(Work() / folder / name,

@@ -32,6 +32,7 @@ const char* const PLANNER_LUA = R"(
 Trace = 0
 function Note(code) Trace = Trace * 10 + code return true end
 function GetTrace() return Trace end
+function ResetTrace() Trace = 0 return Trace end
 G1 = {}
 function G1.Terminate(owner, gomap, goal) return Note(1) end
 function G1.Fulfilled(owner, gomap, goal) return Note(2) end
@@ -194,6 +195,10 @@ protected:
             ZrPath(ZrString16().FromUtf8(("Scripts/Gameplay/" + folder).c_str())));
         ASSERT_NE(ZrGomapSpecsLibrary::Instance().FindBehaviour(ZrLabel8("Wide")), nullptr);
         m_kGomap = new ZrGomap("Test");
+        // The script stays loaded for the process, its trace with it.
+        ZrRefPtr<ZrScriptObject> script = ZrGameplayScript::GetScript(ZrPath(u"Planner.lua"));
+        ZrRttiArg answer;
+        ASSERT_TRUE(script && script->CallFunction("ResetTrace", nullptr, 0, ZrRttiType<u32>::Get(), &answer));
         m_uSequence = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
     }
     void TearDown() override
@@ -683,6 +688,9 @@ TEST_F(GomapPlannerTest, TheCacheCountsRequestsAndATrimDropsTheMostRequestedGrap
     BuiltBehaviour split(Spec("Split"), m_kGomap.Get());
     ZrGomapGraphManager::Create();
     ZrGomapGraphManager* manager = ZrGomapGraphManager::Get();
+    // The cache lives for the process: the graphs earlier tests built go, then their request records.
+    manager->Trim(0);
+    manager->Trim(0);
     ZrGomapStatusEffects one, other;
     one.SetEffect(ZrGomapStatusEffect{ZrLabel8("FlagA"), true, false, STATUS_EFFECT_SCOPE_GOMAP});
     other.SetEffect(ZrGomapStatusEffect{ZrLabel8("FlagB"), true, false, STATUS_EFFECT_SCOPE_GOMAP});
