@@ -57,7 +57,9 @@ protected:
         ZrPlatformSetEnvironment("HOME", (m_kRoot / "home").c_str());
         ZrPlatformSetEnvironment("XDG_DATA_HOME", (m_kRoot / "data").c_str());
         ZrFileSystem::ShutdownDrives();
-        // Disk only, whatever registered itself at start-up; archive tests register their reader again.
+        // Disk only, whatever registered itself at start-up; archive tests register their reader again. The start-up's
+        // reader comes back after the test, for the later tests of this process.
+        m_pArchives = ZrFileSystem::GetArchives();
         ZrFileSystem::SetArchives(nullptr);
         ASSERT_TRUE(ZrFileSystem::InitDrives());
     }
@@ -65,7 +67,7 @@ protected:
     void TearDown() override
     {
         ZrFileSystem::ShutdownDrives();
-        ZrFileSystem::SetArchives(nullptr);
+        ZrFileSystem::SetArchives(m_pArchives);
         ZrPath::SetBaseDirectory(ZrPath(u"disk:\\"));
         std::filesystem::current_path(m_kOriginal);
         std::filesystem::remove_all(m_kRoot);
@@ -115,6 +117,7 @@ protected:
 
     std::filesystem::path m_kRoot;
     std::filesystem::path m_kOriginal;
+    ZrFileSystem::Archives* m_pArchives = nullptr;
     std::string m_strHome;
     std::string m_strData;
     u32 m_uLogMark = 0;

@@ -24,7 +24,9 @@ protected:
     void SetUp() override
     {
         ZrTestCareerClub::SetUp();
-        ASSERT_TRUE(ZrXmlDocManager::Create());
+        // The object model's document manager, when an earlier test of this process started one, stays up.
+        m_bOwnDocuments = ZrXmlDocManager::GetInstance() == nullptr;
+        ASSERT_TRUE(!m_bOwnDocuments || ZrXmlDocManager::Create());
         std::ifstream file(std::string(BTV_GAMEDATA_SOURCE_DIR) + "/Scripts/Injuries/InjuriesInfo.xml",
                            std::ios::binary);
         std::stringstream bytes;
@@ -37,7 +39,8 @@ protected:
         ZrSettings::SetUint("ZR_INJURY_INJURY_CHANCE_OFFSET", ZrSettings::RIGHTS_CONFIG, 0);
         ZrTestCareerClub::TearDown();
         m_pFiles.reset();
-        ZrXmlDocManager::Destroy();
+        if (m_bOwnDocuments)
+            ZrXmlDocManager::Destroy();
     }
     // A training round of every exercise kind for every player.
     void TrainEveryone()
@@ -75,6 +78,7 @@ protected:
     u32 StoredInjuries() const { return Rows(m_pData->GetUserPlayersInjuriesTable()); }
 
     std::unique_ptr<ZrMemoryXmlFiles> m_pFiles;
+    bool m_bOwnDocuments = false;
     ZrRefPtr<ZrSkillsManager> m_kSkills;
     ZrRefPtr<ZrEnergyManager> m_kEnergy;
     ZrRefPtr<ZrInjuryManager> m_kInjuries;
