@@ -11,6 +11,7 @@
 #include "game/screens/ZrPlaygroundTestScreen.h"
 
 #include "ai/ZrGomapSchedule.h"
+#include "ai/ZrPersonAiComponent.h"
 #include "app/ZrCamera.h"
 #include "app/ZrInputEventsManager.h"
 #include "app/ZrLevel.h"
@@ -77,6 +78,8 @@
 #include "data/ZrDataDatabase.h"
 #include "io/ZrFileStream.h"
 #include "world/ZrWorldIconTypes.h"
+#include "career/dialogue/ZrDialogueComponent.h"
+#include "match/ZrPlayerEntity.h"
 #include "club/squad/ZrUserSquadManager.h"
 #include "gui/ZrGuiMultiIcon.h"
 #include "screens/training/ZrTrainingExerciseCube.h"
@@ -1938,6 +1941,50 @@ TEST_F(TrainingBuildingDrawnTest, TheGroundRulesBarsFollowAMovedSliderAtOnceAndC
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(exitCode, 0) << text.substr(text.size() > 4000 ? text.size() - 4000 : 0);
     EXPECT_NE(text.find("[  PASSED  ] 1 test"), std::string::npos) << "the other process ran the check";
+}
+
+// The ground rules confirmed while the manager talks with a player (the talk opens the screen): the player talked to
+// shows his mood change and issues at his data component's next update, the other players nothing new.
+TEST_F(TrainingBuildingScreenTest, RulesConfirmedDuringATalkHaveThePlayerTalkedToShowHowHeTakesThem)
+{
+    ASSERT_NO_FATAL_FAILURE(LoadGrounds());
+    ZrLevel* level = m_kScreen->GetLevel();
+    const ZrUserSquadManager* players = ZrUserSquadManager::FindInLevel(level);
+    ASSERT_TRUE(players && players->GetNumPlayers() >= 2);
+    auto* talked = ZrPlayerEntity::DynamicCast(players->GetPlayerAt(0));
+    ZrPlayerBaseEntity* other = players->GetPlayerAt(1);
+    ASSERT_TRUE(talked && talked->GetDataComponent() && other && other->GetDataComponent());
+    auto* dialogue = static_cast<ZrDialogueComponent*>(level->GetComponentByRtti(ZrDialogueComponent::GetStaticRtti()));
+    ASSERT_TRUE(dialogue);
+    // He is willing to talk, as his planner answers a willing player's "TryDialogue".
+    ZrPersonAiComponent* ai = ZrPersonAiComponent::FindIn(talked);
+    ASSERT_TRUE(ai);
+    ai->SetAcceptsDialogue(true);
+    ASSERT_TRUE(dialogue->StartDialogue(talked)) << ZrTestLogText(ZrLogger::ERROR);
+    ASSERT_EQ(dialogue->GetDialoguePerson(), talked);
+    for (ZrPlayerBaseEntity* player : {static_cast<ZrPlayerBaseEntity*>(talked), other})
+        player->GetDataComponent()->ShowMoodEffects(false, false, false);
+
+    ZrRefPtr<ZrInterfaceTrainingGroundRules> rules(new ZrInterfaceTrainingGroundRules(level));
+    rules->SetCameraController(m_pGui->GetCameraController());
+    ASSERT_TRUE(ZrGuiManager::Get()->OpenInterface(rules.Get()));
+    rules->SetOpenedFromDialogue(true);
+    for (u32 i = 0; i < 20 && rules->GetStatus() != ZrGuiInterface::COMPLETED; ++i)
+        Step();
+    ASSERT_EQ(rules->GetStatus(), ZrGuiInterface::COMPLETED) << ZrTestLogText(ZrLogger::ERROR);
+    rules->OnConfirm();
+    const ZrPlayerDataComponent* data = talked->GetDataComponent();
+    EXPECT_TRUE(data->IsShowingMoodChange());
+    EXPECT_TRUE(data->IsShowingIssues());
+    EXPECT_FALSE(data->IsRefreshingMoodIcon());
+    EXPECT_FALSE(other->GetDataComponent()->IsShowingMoodChange() || other->GetDataComponent()->IsShowingIssues() ||
+                 other->GetDataComponent()->IsRefreshingMoodIcon())
+        << "only the player talked to";
+    EXPECT_FALSE(rules->IsOpenedFromDialogue()) << "the screen forgets the talk";
+    for (u32 i = 0; i < 5; ++i)
+        Step();
+    EXPECT_FALSE(ZrGuiManager::Get()->IsOpen(rules.Get()));
+    dialogue->EndDialogue();
 }
 
 // The gymnasium's screen hides the grounds' training tips while it is open and shows them again once closed. With
