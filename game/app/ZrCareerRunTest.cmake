@@ -3,10 +3,9 @@
 # cause. Careers on the build's world: ten days with match days; a career of twenty days against one of ten continued
 # for ten in another process (same save parts); ten days with "dx10" in the user's settings against the same on
 # Direct3D 9 (same save parts); two runs of one seed against each other and against another seed; three days that
-# train against three that do not (the squad's skills in the saves, zrdb) and against a run of the same seed (their
-# round logs alike), and
-# against two of them continued for one (same save parts); club days whose bomb defusing reports each round's end
-# alike in two runs of one seed; a whole season
+# train against three that do not (the squad's skills in the saves, zrdb; the ground rules alike) and against a run
+# of the same seed (their round logs alike), and against two of them continued for one (same save parts); club days
+# whose bomb defusing reports each round's end alike in two runs of one seed; a whole season
 # on the small world (generated here with zrworld into a copy of the build's data folder) continued into the next;
 # two seasons, straight and continued from the first season's end, across the turn; a whole season of the build's
 # world. A missing level document and a save folder that cannot be made end with one line naming the cause; a save
@@ -240,6 +239,16 @@ function(squad_skills slot skills trained)
   endforeach()
   set(${skills} "${all}" PARENT_SCOPE)
   set(${trained} "${who}" PARENT_SCOPE)
+endfunction()
+
+# The ground rules' rows (Behavior) of a save's database (zrdb), one line each.
+function(behavior_rows slot rows)
+  execute_process(COMMAND ${ZRDB} dump "${slot}/MAINDB.GDB" OUTPUT_FILE ${WORK}/behavior.txt RESULT_VARIABLE code)
+  file(STRINGS ${WORK}/behavior.txt lines REGEX "^    row [0-9]+: uBadBehaTypeViolence=")
+  if(NOT code EQUAL 0 OR NOT lines)
+    message(FATAL_ERROR "zrdb could not dump the ground rules from ${slot} (${code})")
+  endif()
+  set(${rows} "${lines}" PARENT_SCOPE)
 endfunction()
 
 # The final table of a season in output: the season's year, every club of the league, each line's matches and points
@@ -827,6 +836,12 @@ elseif(CASE STREQUAL "training")
                         "without: ${plain_trained}):\n${first_skills}")
   endif()
   expect_logged_skills(${WORK}/first.log "${plain_slot}" "${first_slot}")
+  # Nobody sets the ground rules in a headless career: the one that trains keeps the new career's rules.
+  behavior_rows("${plain_slot}" plain_rules)
+  behavior_rows("${first_slot}" first_rules)
+  if(NOT first_rules STREQUAL plain_rules OR NOT first_rules MATCHES "row 1: uBadBehaTypeViolence=66 uBadBehaTypeLateness=17 [^;]*uBadBehaTypeNoCare=18 uBadBehaTypeNoRespect=34")
+    message(FATAL_ERROR "the ground rules of the career that trains:\n${first_rules}\nagainst:\n${plain_rules}")
+  endif()
 elseif(CASE STREQUAL "trainingday")
   # A career whose club days live a plan of every drill the fresh grounds offer (shots, penalties, the keepers' drill,
   # possession, passing, the long run, the sprint, a gym machine and a tactics lesson; those the squad runs out

@@ -341,7 +341,8 @@ TEST_F(CareerDayTest, TheClubGroundsDocumentReadsWithTheLoadersParameters)
                                          "GamesRoomBuilding", "MediaRoomBuilding", "NewsKioskBuilding",
                                          "InfirmaryBuilding", "MainPitchGround",
                                          "TrainingPitchGround", "GoaliePitchGround", "TrainingPitch_WhistleAnchor",
-                                         "TrainingPitch_EraseAnchor", "TrainingPitch_FreeTimeAnchor"};
+                                         "TrainingPitch_EraseAnchor", "TrainingPitch_FreeTimeAnchor",
+                                         "TrainingGroundRules_IconAnchor"};
     for (const char* place : {"Clubhouse", "Canteen", "Lounge", "Terrace", "GamesRoom", "MediaRoom", "NewsKiosk",
                               "Infirmary", "MainPitch", "TrainingPitch", "GoaliePitch"})
         expected.push_back(std::string(place) + "_IconAnchor");

@@ -902,7 +902,8 @@ TEST_F(PlaygroundScreenTest, TheGroundsGetOneIconPerBuildingAtItsAnchorAndTheClu
         u32 m_uKind;
         bool m_bWorkPhaseOnly;
         const char* m_pOwner; // the level entity the icon belongs to, or none
-        const char* m_pFrame; // the setting of the frame its button shows, after "ZR_GUI_MI_WORLD_ICON_"
+        const char* m_pFrame; // the setting of the frame its button shows, after "ZR_GUI_MI_WORLD_ICON_" (none: the
+                              // interface button's own look)
     } expected[] = {
         {W::CLUBINFO_ID, "Clubhouse_IconAnchor", B::KIND_BUILDING, false, "ClubhouseBuilding", "CLUB_INFO"},
         {W::TRAINING_SCHEDULER_ID, "Canteen_IconAnchor", B::KIND_BUILDING, false, "CanteenBuilding", "SCHEDULER"},
@@ -912,6 +913,7 @@ TEST_F(PlaygroundScreenTest, TheGroundsGetOneIconPerBuildingAtItsAnchorAndTheClu
         {W::MARKET_ID, "MediaRoom_IconAnchor", B::KIND_BUILDING, false, "MediaRoomBuilding", "MARKET"},
         {W::NEWSKIOSK_BUILDING_ID, "NewsKiosk_IconAnchor", B::KIND_BUILDING, false, "NewsKioskBuilding", "NEWSPAPER"},
         {W::INJURIES_LIST_ID, "Infirmary_IconAnchor", B::KIND_BUILDING, false, "InfirmaryBuilding", "INJURIES"},
+        {W::RULES_ID, "TrainingGroundRules_IconAnchor", B::KIND_INTERFACE, false, nullptr, nullptr},
         {W::GYM_ID, "Gymnasium_IconAnchor", B::KIND_BUILDING, false, "GymnasiumBuilding", "GYMNASIUM"},
         {W::BIG_PITCH_ID, "MainPitch_IconAnchor", B::KIND_OUTDOOR_INTERFACE, true, "MainPitchGround", "MAIN_PITCH"},
         {W::SMALLPITCH_ID, "TrainingPitch_IconAnchor", B::KIND_OUTDOOR_INTERFACE,
@@ -953,8 +955,10 @@ TEST_F(PlaygroundScreenTest, TheGroundsGetOneIconPerBuildingAtItsAnchorAndTheClu
         }
         auto* iconButton = ZrRttiKindCast<ZrGuiIconButton>(entry->m_pButton);
         ASSERT_TRUE(iconButton) << row.m_pAnchor;
-        const std::string frame = std::string("ZR_GUI_MI_WORLD_ICON_") + row.m_pFrame;
-        EXPECT_EQ(iconButton->GetIconIndex(), ZrSettings::GetUintUnsafe(frame.c_str())) << row.m_pAnchor;
+        if (row.m_pFrame) {
+            const std::string frame = std::string("ZR_GUI_MI_WORLD_ICON_") + row.m_pFrame;
+            EXPECT_EQ(iconButton->GetIconIndex(), ZrSettings::GetUintUnsafe(frame.c_str())) << row.m_pAnchor;
+        }
     }
     // As many building buttons as the definitions name building icons.
     u32 defined = 0;

@@ -11,6 +11,7 @@
 #include "game/screens/ZrPlaygroundTestScreen.h"
 
 #include "ai/ZrGomapSchedule.h"
+#include "ai/ZrPersonAiComponent.h"
 #include "app/ZrCamera.h"
 #include "app/ZrInputEventsManager.h"
 #include "app/ZrLevel.h"
@@ -70,6 +71,15 @@
 #include "world/buildings/ZrBuildingModel.h"
 #include "world/buildings/ZrBuildingsContextComponent.h"
 #include "screens/training/ZrInterfaceTrainingGroundRules.h"
+#include "screens/training/ZrGuiInterfaceTrainingScheduler.h"
+#include "screens/club/ZrGuiInterfaceBuildingIcons.h"
+#include "career/entities/ZrPlayerBaseEntity.h"
+#include "career/entities/ZrPlayerDataComponent.h"
+#include "data/ZrDataDatabase.h"
+#include "io/ZrFileStream.h"
+#include "world/ZrWorldIconTypes.h"
+#include "career/dialogue/ZrDialogueComponent.h"
+#include "match/ZrPlayerEntity.h"
 #include "club/squad/ZrUserSquadManager.h"
 #include "gui/ZrGuiMultiIcon.h"
 #include "screens/training/ZrTrainingExerciseCube.h"
@@ -1686,11 +1696,77 @@ TEST_F(TrainingBuildingDrawnTest, TheMainPitchsAreaSelectionIsDrawnInTheFitRefus
         Step();
 }
 
-// The ground rules opened on the grounds, seen from their panel camera: the lateness
-// slider moved two steps right changes both bars at once to the preview's values while Behavior keeps the loaded
-// rules; Confirm writes them.
+namespace
+{
+// Set in the process the next test starts on itself: the parent's data folder, whose saves it loads, and the
+// sliders' levels it expects ("violence respect carelessness lateness").
+constexpr const char* RULES_SAVE_CHILD_DATA = "ZR_TEST_RULES_SAVE_DATA";
+constexpr const char* RULES_SAVE_CHILD_LEVELS = "ZR_TEST_RULES_SAVE_LEVELS";
+// And the exercise ids of the training rows the scheduler saved, each followed by a space.
+constexpr const char* RULES_SAVE_CHILD_SCHEDULE = "ZR_TEST_RULES_SAVE_SCHEDULE";
+
+// The exercise ids of the training rows the schedule's slot holds (each followed by a space), read into a database
+// of its own.
+std::string ScheduledExerciseIds(const std::filesystem::path& file)
+{
+    std::string ids;
+    ZrDataDatabase::DestroyInstance();
+    ZrDataDatabase::CreateInstance();
+    ZrDataDatabase* data = ZrDataDatabase::Instance();
+    ZrFileStream stream(ZrPath(file.u16string().c_str()), ZrFileStream::READ_ONLY);
+    u32 version = 0;
+    if (!stream.IsOpened() || !data->LoadTrainDb(&stream, version) || !data->BindTrainTables())
+        return ids;
+    ZrDataTable* exercises = data->GetTrainingExercisesTable();
+    for (u32 slot = 0; slot < exercises->GetRowCount(); ++slot)
+        if (const ZrDbRowRef row = exercises->GetRowAt(slot); row.m_uRecord)
+            ids += std::to_string(ZrTrainingExercisesDataTable::GetExerciseId(row.m_uRecord)) + " ";
+    return ids;
+}
+} // namespace
+
+// The ground rules opened from the rules board's world icon on the grounds, seen from their panel camera: the
+// lateness slider (the career's rules leave violence strict already) moved two steps right changes both bars at once
+// to the preview's values while Behavior keeps the loaded rules; Confirm writes them and touches no player's data.
+// The scheduler's Save writes the training slot; the day's save loaded by another process of the game shows the
+// confirmed rules on the sliders, and that process reads the saved training rows from the slot.
 TEST_F(TrainingBuildingDrawnTest, TheGroundRulesBarsFollowAMovedSliderAtOnceAndConfirmWritesTheRules)
 {
+    const char* parentData = ZrPlatformGetEnvironment(RULES_SAVE_CHILD_DATA);
+    const char* wanted = ZrPlatformGetEnvironment(RULES_SAVE_CHILD_LEVELS);
+    if (parentData && *parentData && wanted) {
+        // The other process: the parent's saves copied into this one's data folder, then loaded.
+        std::error_code error;
+        std::filesystem::create_directories(Data(), error);
+        std::filesystem::copy(parentData, Data(), std::filesystem::copy_options::recursive, error);
+        ASSERT_FALSE(error) << error.message();
+        u32 levels[4] = {};
+        ASSERT_EQ(std::sscanf(wanted, "%u %u %u %u", &levels[0], &levels[1], &levels[2], &levels[3]), 4);
+        ASSERT_NO_FATAL_FAILURE(LoadLanguage());
+        ASSERT_NO_FATAL_FAILURE(LoadGrounds(0));
+        const i32 board = m_pGui->GetWorldIcon(ZrWorldIconTypes::RULES_ID);
+        ASSERT_NE(board, ZrPlaygroundGuiManager::NO_ICON);
+        m_pGui->OnWorldIconClicked(nullptr, board);
+        ZrRefPtr<ZrInterfaceTrainingGroundRules> rules(
+            ZrRttiKindCast<ZrInterfaceTrainingGroundRules>(m_pGui->GetLastOpenedScreen()));
+        ASSERT_TRUE(rules);
+        for (u32 i = 0; i < 20 && rules->GetStatus() != ZrGuiInterface::COMPLETED; ++i)
+            Step();
+        ASSERT_EQ(rules->GetStatus(), ZrGuiInterface::COMPLETED) << ZrTestLogText(ZrLogger::ERROR);
+        for (u32 i = 0; i < 4; ++i)
+            EXPECT_EQ(rules->GetSliderLevel(i), levels[i]) << "slider " << i;
+        ZrGuiManager::Get()->CloseInterface(rules.Get());
+        for (u32 i = 0; i < 3; ++i)
+            Step();
+        rules = nullptr;
+        ASSERT_TRUE(m_kScreen->BeginUnload(true));
+        m_kScreen = nullptr;
+        ZrEventsManager::Instance()->DispatchQueuedMessages();
+        const char* schedule = ZrPlatformGetEnvironment(RULES_SAVE_CHILD_SCHEDULE);
+        ASSERT_TRUE(schedule && *schedule);
+        EXPECT_EQ(ScheduledExerciseIds(Saves() / "Save4" / "TRAINDB.GDB"), schedule) << "the saved training rows";
+        return;
+    }
     ZrLevel* level = nullptr;
     ASSERT_NO_FATAL_FAILURE(LoadRenderedGrounds(level));
     const ZrBehaviorData behavior;
@@ -1701,10 +1777,24 @@ TEST_F(TrainingBuildingDrawnTest, TheGroundRulesBarsFollowAMovedSliderAtOnceAndC
     ASSERT_EQ(ZrInterfaceTrainingGroundRules::DecodeRuleValue(loaded[ZrBehaviorData::BADBEHA_TYPE_LATENESS - 1]), 0u)
         << "the career starts without a lateness rule";
 
-    // Opened as the grounds' GUI manager opens it per click (the grounds' icon definitions name no rules icon).
-    ZrRefPtr<ZrInterfaceTrainingGroundRules> rules(new ZrInterfaceTrainingGroundRules(level));
-    rules->SetCameraController(m_pGui->GetCameraController());
-    ASSERT_TRUE(ZrGuiManager::Get()->OpenInterface(rules.Get()));
+    // The rules board's button, pressed and clicked as its movie reports them, opens the ground rules.
+    ZrGuiInterfaceBuildingIcons* icons = m_pGui->GetBuildingIcons();
+    ASSERT_TRUE(icons);
+    const ZrGuiInterfaceBuildingIcons::BuildingIconsData* board =
+        icons->FindEntry(m_pGui->GetWorldIcon(ZrWorldIconTypes::RULES_ID));
+    ASSERT_TRUE(board && board->m_pButton) << "the rules board's button";
+    {
+        ZrFlashValue left;
+        left.SetNumber(0.0f);
+        auto* button = ZrRttiKindCast<ZrGuiButton>(board->m_pButton);
+        ASSERT_TRUE(button);
+        button->OnEvent(ZrGuiButton::EVENT_PRESS, &left, 1);
+        button->OnEvent(ZrGuiButton::EVENT_CLICK, &left, 1);
+    }
+    ZrRefPtr<ZrInterfaceTrainingGroundRules> rules(
+        ZrRttiKindCast<ZrInterfaceTrainingGroundRules>(m_pGui->GetLastOpenedScreen()));
+    ASSERT_TRUE(rules) << "the board opened the ground rules";
+    EXPECT_FALSE(rules->IsOpenedFromDialogue());
     for (u32 i = 0; i < 20 && rules->GetStatus() != ZrGuiInterface::COMPLETED; ++i)
         Step();
     ASSERT_EQ(rules->GetStatus(), ZrGuiInterface::COMPLETED) << ZrTestLogText(ZrLogger::ERROR);
@@ -1783,12 +1873,118 @@ TEST_F(TrainingBuildingDrawnTest, TheGroundRulesBarsFollowAMovedSliderAtOnceAndC
     EXPECT_NEAR(coherence, previewCoherence, 3.0f / 255.0f + 2.0f / 400.0f) << "the previewed coherence";
     EXPECT_NEAR(severity, previewSeverity, 3.0f / 255.0f + 2.0f / 400.0f) << "the previewed severity";
 
+    // Each squad player's data component's requests before Confirm: opened from the board, Confirm changes none.
+    const ZrUserSquadManager* players = ZrUserSquadManager::FindInLevel(level);
+    ASSERT_TRUE(players && players->GetNumPlayers() > 0);
+    const auto requests = [players] {
+        std::vector<u32> flags;
+        for (u32 i = 0; i < players->GetNumPlayers(); ++i) {
+            const ZrPlayerBaseEntity* player = players->GetPlayerAt(i);
+            const ZrPlayerDataComponent* data = player ? player->GetDataComponent() : nullptr;
+            flags.push_back(data ? u32(data->IsShowingMoodChange()) | u32(data->IsShowingIssues()) << 1 |
+                                       u32(data->IsRefreshingMoodIcon()) << 2
+                                 : 8u);
+        }
+        return flags;
+    };
+    const std::vector<u32> untouched = requests();
     rules->OnConfirm();
     std::vector<u8> confirmed = loaded;
     confirmed[ZrBehaviorData::BADBEHA_TYPE_LATENESS - 1] = ZrInterfaceTrainingGroundRules::EncodeRuleValue(2);
     EXPECT_EQ(codes(), confirmed);
     EXPECT_FLOAT_EQ(squad.GetRulesSeverity(), previewSeverity);
     EXPECT_FLOAT_EQ(squad.GetRulesCoherence(), previewCoherence);
+    EXPECT_EQ(requests(), untouched) << "no player's data component touched";
+    for (u32 i = 0; i < 5; ++i)
+        Step();
+    EXPECT_FALSE(ZrGuiManager::Get()->IsOpen(rules.Get())) << "Confirm closes";
+    std::string levels;
+    for (u32 i = 0; i < 4; ++i)
+        levels += (i ? " " : "") + std::to_string(rules->GetSliderLevel(i));
+    rules = nullptr;
+
+    // The scheduler from the canteen's button: Save writes the career's training rows into the training slot.
+    std::string scheduled;
+    {
+        ZrDataTable* table = ZrDataDatabase::Instance()->GetTrainingExercisesTable();
+        for (u32 slot = 0; slot < table->GetRowCount(); ++slot)
+            if (const ZrDbRowRef row = table->GetRowAt(slot); row.m_uRecord)
+                scheduled += std::to_string(ZrTrainingExercisesDataTable::GetExerciseId(row.m_uRecord)) + " ";
+    }
+    ASSERT_FALSE(scheduled.empty()) << "the career's training has its first exercise";
+    m_pGui->OnWorldIconClicked(nullptr, m_pGui->GetWorldIcon(ZrWorldIconTypes::TRAINING_SCHEDULER_ID));
+    ZrRefPtr<ZrGuiInterfaceTrainingScheduler> scheduler(
+        ZrRttiKindCast<ZrGuiInterfaceTrainingScheduler>(m_pGui->GetLastOpenedScreen()));
+    ASSERT_TRUE(scheduler);
+    for (u32 i = 0; i < 20 && scheduler->GetStatus() != ZrGuiInterface::COMPLETED; ++i)
+        Step();
+    ASSERT_EQ(scheduler->GetStatus(), ZrGuiInterface::COMPLETED) << ZrTestLogText(ZrLogger::ERROR);
+    ASSERT_TRUE(scheduler->OnSave()) << ZrTestLogText(ZrLogger::ERROR);
+    EXPECT_EQ(m_pExercises->GetSaveSlot(), 4);
+    EXPECT_TRUE(std::filesystem::exists(Saves() / "Save4" / "TRAINDB.GDB"));
+    for (u32 i = 0; i < 5; ++i)
+        Step();
+    scheduler = nullptr;
+
+    // The day's save, then another process loading it.
+    ASSERT_TRUE(ZrSaveGameHelper::Instance()->SaveGameInSlot(0, m_kScreen.Get()));
+    const testing::TestInfo* self = testing::UnitTest::GetInstance()->current_test_info();
+    const std::string output = (Work() / "other-process.txt").string();
+    i32 exitCode = -1;
+    f64 cpu = 0.0;
+    ASSERT_TRUE(ZrPlatformRunProcess(
+        {"/proc/self/exe", std::string("--gtest_filter=") + self->test_suite_name() + "." + self->name()}, nullptr,
+        {std::string(RULES_SAVE_CHILD_DATA) + "=" + Data().string(), std::string(RULES_SAVE_CHILD_LEVELS) + "=" + levels,
+         std::string(RULES_SAVE_CHILD_SCHEDULE) + "=" + scheduled},
+        output.c_str(), &exitCode, &cpu));
+    std::ifstream in(output);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(exitCode, 0) << text.substr(text.size() > 4000 ? text.size() - 4000 : 0);
+    EXPECT_NE(text.find("[  PASSED  ] 1 test"), std::string::npos) << "the other process ran the check";
+}
+
+// The ground rules confirmed while the manager talks with a player (the talk opens the screen): the player talked to
+// shows his mood change and issues at his data component's next update, the other players nothing new.
+TEST_F(TrainingBuildingScreenTest, RulesConfirmedDuringATalkHaveThePlayerTalkedToShowHowHeTakesThem)
+{
+    ASSERT_NO_FATAL_FAILURE(LoadGrounds());
+    ZrLevel* level = m_kScreen->GetLevel();
+    const ZrUserSquadManager* players = ZrUserSquadManager::FindInLevel(level);
+    ASSERT_TRUE(players && players->GetNumPlayers() >= 2);
+    auto* talked = ZrPlayerEntity::DynamicCast(players->GetPlayerAt(0));
+    ZrPlayerBaseEntity* other = players->GetPlayerAt(1);
+    ASSERT_TRUE(talked && talked->GetDataComponent() && other && other->GetDataComponent());
+    auto* dialogue = static_cast<ZrDialogueComponent*>(level->GetComponentByRtti(ZrDialogueComponent::GetStaticRtti()));
+    ASSERT_TRUE(dialogue);
+    // He is willing to talk, as his planner answers a willing player's "TryDialogue".
+    ZrPersonAiComponent* ai = ZrPersonAiComponent::FindIn(talked);
+    ASSERT_TRUE(ai);
+    ai->SetAcceptsDialogue(true);
+    ASSERT_TRUE(dialogue->StartDialogue(talked)) << ZrTestLogText(ZrLogger::ERROR);
+    ASSERT_EQ(dialogue->GetDialoguePerson(), talked);
+    for (ZrPlayerBaseEntity* player : {static_cast<ZrPlayerBaseEntity*>(talked), other})
+        player->GetDataComponent()->ShowMoodEffects(false, false, false);
+
+    ZrRefPtr<ZrInterfaceTrainingGroundRules> rules(new ZrInterfaceTrainingGroundRules(level));
+    rules->SetCameraController(m_pGui->GetCameraController());
+    ASSERT_TRUE(ZrGuiManager::Get()->OpenInterface(rules.Get()));
+    rules->SetOpenedFromDialogue(true);
+    for (u32 i = 0; i < 20 && rules->GetStatus() != ZrGuiInterface::COMPLETED; ++i)
+        Step();
+    ASSERT_EQ(rules->GetStatus(), ZrGuiInterface::COMPLETED) << ZrTestLogText(ZrLogger::ERROR);
+    rules->OnConfirm();
+    const ZrPlayerDataComponent* data = talked->GetDataComponent();
+    EXPECT_TRUE(data->IsShowingMoodChange());
+    EXPECT_TRUE(data->IsShowingIssues());
+    EXPECT_FALSE(data->IsRefreshingMoodIcon());
+    EXPECT_FALSE(other->GetDataComponent()->IsShowingMoodChange() || other->GetDataComponent()->IsShowingIssues() ||
+                 other->GetDataComponent()->IsRefreshingMoodIcon())
+        << "only the player talked to";
+    EXPECT_FALSE(rules->IsOpenedFromDialogue()) << "the screen forgets the talk";
+    for (u32 i = 0; i < 5; ++i)
+        Step();
+    EXPECT_FALSE(ZrGuiManager::Get()->IsOpen(rules.Get()));
+    dialogue->EndDialogue();
 }
 
 // The gymnasium's screen hides the grounds' training tips while it is open and shows them again once closed. With

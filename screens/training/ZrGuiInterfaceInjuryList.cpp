@@ -187,8 +187,13 @@ ZrString16 ZrGuiInterfaceInjuryList::DaysText(u32 units, u32 perDay)
 
 u32 ZrGuiInterfaceInjuryList::CurrentUnits(const ZrInjuryManager& manager, const ZrPlayerBaseEntity* player)
 {
+    return CurrentUnitsOf(manager.CopyPlayerInjuries(player));
+}
+
+u32 ZrGuiInterfaceInjuryList::CurrentUnitsOf(const std::vector<ZrInjuryManager::CopiedInjury>& injuries)
+{
     u32 best = 0, units = 0;
-    for (const ZrInjuryManager::CopiedInjury& injury : manager.CopyPlayerInjuries(player))
+    for (const ZrInjuryManager::CopiedInjury& injury : injuries)
         if (injury.m_uOrdering > best) {
             best = injury.m_uOrdering;
             units = injury.m_uUnitsLeft;

@@ -4,6 +4,7 @@
 // in a physiotherapy treatment exercise.
 #pragma once
 
+#include "career/managers/ZrInjuryManager.h"
 #include "core/ZrRefPtr.h"
 #include "core/ZrString.h"
 #include "core/ZrTask.h"
@@ -14,7 +15,6 @@
 class ZrGuiButton;
 class ZrGuiScrollingList;
 class ZrGuiWidget;
-class ZrInjuryManager;
 class ZrPlayerBaseEntity;
 class ZrTrainingExerciseManager;
 
@@ -61,6 +61,9 @@ public:
     static ZrString16 DaysText(u32 units, u32 perDay);
     // The units left of the player's current injury: the first entry with the highest ordering value above 0.
     static u32 CurrentUnits(const ZrInjuryManager& manager, const ZrPlayerBaseEntity* player);
+    // Of one player's records, the units left of the one with the highest ordering value above 0 (the first of
+    // equals); 0 without one.
+    static u32 CurrentUnitsOf(const std::vector<ZrInjuryManager::CopiedInjury>& injuries);
 
     const std::vector<Row>& GetRows() const { return m_aRows; }
     const std::vector<ZrRefPtr<ZrPlayerBaseEntity>>& GetPlayers() const { return m_aPlayers; }

@@ -76,6 +76,29 @@ TEST_F(InjuryListTest, DaysTextsAreTheDaysAndTheirHalfRoundedUp)
             << row.m_uUnits << " at " << row.m_uPerDay;
 }
 
+TEST_F(InjuryListTest, ThePlayersCurrentInjuryIsHisRecordWithTheHighestOrderingTheFirstOfEquals)
+{
+    using C = ZrInjuryManager::CopiedInjury;
+    const auto record = [](u32 ordering, u32 units) {
+        C injury;
+        injury.m_uOrdering = ordering;
+        injury.m_uUnitsLeft = units;
+        return injury;
+    };
+    struct Row
+    {
+        std::vector<C> m_aRecords;
+        u32 m_uUnits;
+    };
+    const Row rows[] = {{{record(2, 100), record(5, 300)}, 300},
+                        {{record(5, 300), record(2, 100)}, 300},
+                        {{record(3, 100), record(3, 200)}, 100},
+                        {{record(0, 100)}, 0},
+                        {{}, 0}};
+    for (const Row& row : rows)
+        EXPECT_EQ(ZrGuiInterfaceInjuryList::CurrentUnitsOf(row.m_aRecords), row.m_uUnits) << row.m_aRecords.size();
+}
+
 TEST_F(InjuryListTest, OneRowPerPlayerWithHisCurrentInjurysDays)
 {
     // The list's empty text: shown while nobody is listed.

@@ -4,6 +4,9 @@
 
 #include "app/ZrGameClassIndex.h"
 #include "app/ZrInputTrigger.h"
+#include "app/ZrLevel.h"
+#include "career/dialogue/ZrDialogueComponent.h"
+#include "career/entities/ZrPlayerDataComponent.h"
 #include "club/settings/ZrNeighbourFeatureSettings.h"
 #include "club/squad/ZrVicesManager.h"
 #include "core/ZrColor.h"
@@ -20,6 +23,7 @@
 #include "gui/ZrGuiSlider.h"
 #include "gui/ZrGuiStatusIndicator.h"
 #include "gui/ZrGuiWindow.h"
+#include "match/ZrPlayerEntity.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiGenericType.h"
 #include "scene/ZrSceneObject.h"
@@ -415,7 +419,17 @@ void ZrInterfaceTrainingGroundRules::Close()
 void ZrInterfaceTrainingGroundRules::OnConfirm()
 {
     ApplySliders();
-    // The talk that opened the screen is the dialogue's; the screen only forgets it came from one.
+    // Set during a talk: the player talked to shows how he takes the new rules (his mood change and issues) at
+    // his data component's next update.
+    if (m_bOpenedFromDialogue) {
+        ZrLevel* level = GetLevel();
+        auto* talk = level ? static_cast<ZrDialogueComponent*>(level->GetComponentByRtti(
+                                 ZrDialogueComponent::GetStaticRtti()))
+                           : nullptr;
+        if (ZrPlayerEntity* player = talk ? ZrPlayerEntity::DynamicCast(talk->GetDialoguePerson()) : nullptr)
+            if (ZrPlayerDataComponent* data = player->GetDataComponent())
+                data->ShowMoodEffects(true, true, false);
+    }
     m_bOpenedFromDialogue = false;
     Close();
 }
