@@ -9,9 +9,9 @@
 #include "career/managers/ZrTimeManagementComponent.h"
 #include "career/managers/ZrWeatherManager.h"
 #include "core/ZrSettings.h"
-#include "core/ZrXmlDocManager.h"
 #include "tests/ZrMemoryXmlFiles.h"
 #include "tests/ZrTestCareerClub.h"
+#include "tests/ZrTestDocuments.h"
 
 #include <fstream>
 #include <sstream>
@@ -24,9 +24,7 @@ protected:
     void SetUp() override
     {
         ZrTestCareerClub::SetUp();
-        // The object model's document manager, when an earlier test of this process started one, stays up.
-        m_bOwnDocuments = ZrXmlDocManager::GetInstance() == nullptr;
-        ASSERT_TRUE(!m_bOwnDocuments || ZrXmlDocManager::Create());
+        ASSERT_TRUE(m_kDocuments.Start());
         std::ifstream file(std::string(BTV_GAMEDATA_SOURCE_DIR) + "/Scripts/Injuries/InjuriesInfo.xml",
                            std::ios::binary);
         std::stringstream bytes;
@@ -39,8 +37,7 @@ protected:
         ZrSettings::SetUint("ZR_INJURY_INJURY_CHANCE_OFFSET", ZrSettings::RIGHTS_CONFIG, 0);
         ZrTestCareerClub::TearDown();
         m_pFiles.reset();
-        if (m_bOwnDocuments)
-            ZrXmlDocManager::Destroy();
+        m_kDocuments.Stop();
     }
     // A training round of every exercise kind for every player.
     void TrainEveryone()
@@ -78,7 +75,7 @@ protected:
     u32 StoredInjuries() const { return Rows(m_pData->GetUserPlayersInjuriesTable()); }
 
     std::unique_ptr<ZrMemoryXmlFiles> m_pFiles;
-    bool m_bOwnDocuments = false;
+    ZrTestDocuments m_kDocuments;
     ZrRefPtr<ZrSkillsManager> m_kSkills;
     ZrRefPtr<ZrEnergyManager> m_kEnergy;
     ZrRefPtr<ZrInjuryManager> m_kInjuries;

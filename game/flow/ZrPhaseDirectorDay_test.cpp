@@ -40,6 +40,7 @@
 #include "tests/ZrAudioTestSupport.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrObjectModelTestSupport.h"
+#include "tests/ZrTestDocuments.h"
 #include "tests/ZrTestUserClub.h"
 
 #include <gtest/gtest.h>
@@ -85,7 +86,7 @@ protected:
         ZrTempFolderFixture::SetUp();
         if (!EnIsEngineStarted())
             EnEngineStartup();
-        ASSERT_TRUE(ZrXmlDocManager::Create());
+        ASSERT_TRUE(m_kDocuments.Start());
         m_pEvents = std::make_unique<ZrTestEventsScope>();
         // The gameplay scripts are found under the working folder, as the game's are.
         const std::filesystem::path shipped = std::filesystem::path(BTV_GAMEDATA_SOURCE_DIR) / "Scripts/Gameplay";
@@ -115,7 +116,7 @@ protected:
             ZrStopAudioForTests();
         m_pEvents.reset();
         ZrGomapSpecsLibrary::Instance().Clear();
-        ZrXmlDocManager::Destroy();
+        m_kDocuments.Stop();
         ZrTempFolderFixture::TearDown();
     }
 
@@ -261,6 +262,7 @@ protected:
         m_bAudio = true;
     }
 
+    ZrTestDocuments m_kDocuments;
     std::unique_ptr<ZrTestEventsScope> m_pEvents;
     ZrRefPtr<ZrLevel> m_kLevel;
     bool m_bAudio = false;

@@ -8,7 +8,6 @@
 #include "engine/main/EnSystem.h"
 #include "core/ZrLibraryModule.h"
 #include "core/ZrString.h"
-#include "core/ZrXmlDocManager.h"
 #include "core/ZrXmlNode.h"
 #include "core/ZrXmlReader.h"
 #include "game/flow/ZrPhaseSetupEvent.h"
@@ -30,6 +29,7 @@
 #include "tests/ZrAudioTestSupport.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrObjectModelTestSupport.h"
+#include "tests/ZrTestDocuments.h"
 #include "tests/ZrTestRttiStream.h"
 #include "tests/ZrTestUserClub.h"
 #include "world/ZrPersistentComponentLoader.h"
@@ -73,7 +73,7 @@ protected:
         // The fade's render click is an engine object.
         if (!EnIsEngineStarted())
             EnEngineStartup();
-        ASSERT_TRUE(ZrXmlDocManager::Create());
+        ASSERT_TRUE(m_kDocuments.Start());
         m_pEvents = std::make_unique<ZrTestEventsScope>();
         // A folder already read is not read again: the library keeps the schedules for the whole run.
         ASSERT_TRUE(ZrGomapSchedulesLibrary::Get().Load(GamedataPath("Scripts/Gameplay/Schedules")));
@@ -95,7 +95,7 @@ protected:
         m_kLevel->DetachAllComponents(false);
         ZrEventsManager::Instance()->ApplyPendingSubscriptions();
         m_pEvents.reset();
-        ZrXmlDocManager::Destroy();
+        m_kDocuments.Stop();
     }
     // A phase director on the level with the bundled calendar; with a fade when asked.
     ZrPhaseDirector* Attach(bool withFade)
@@ -131,6 +131,7 @@ protected:
     }
 
     std::unique_ptr<ZrTestEventsScope> m_pEvents;
+    ZrTestDocuments m_kDocuments;
     ZrRefPtr<ZrGameTimer> m_kTimer;
     ZrRefPtr<ZrLevel> m_kLevel;
     ZrRefPtr<ZrPhaseDirector> m_kPhases;
