@@ -3,6 +3,7 @@
 #include "app/ZrProcessStart.h"
 
 #include "app/ZrApplication.h"
+#include "core/ZrBadFile.h"
 #include "core/ZrCommandLine.h"
 #include "core/ZrLogger.h"
 #include "core/ZrProductIdentity.h"
@@ -84,7 +85,10 @@ TEST(ZrProcessStartTest, RunOrderMessagesAndResultForEveryAnswer)
     ZrProcessModules modules;
     modules.m_pInitializeAll = ModulesUp;
     modules.m_pShutdownAll = ModulesDown;
+    // A damaged file or a run failure told by an earlier test of this process would stand for the start's own.
+    ZrForgetBadFiles();
     for (const Row& r : rows) {
+        ZrClearRunFailure();
         s_strTrace.clear();
         s_bModulesStart = r.m_bModulesStart;
         ZrCommandLine commandLine;
