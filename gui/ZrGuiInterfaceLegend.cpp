@@ -37,17 +37,19 @@ ZrInputChannel* LegendChannel(const char* name)
 // A 16-bit text setting as 8-bit text (low 8 bits of each unit); empty, with the settings' line, when missing.
 ZrString8 LegendText(const ZrString16& key)
 {
+    // The texts come from the language files: read as the other texts are, with any writer's rights (a read
+    // without the language files' rights would end the game).
     ZrString8 name;
     name.FromString16(key);
     ZrString8 text;
     if (ZrSettings::GetType(name.CStr()) == ZrSettings::TYPE_ASCII) {
         ZrStringBase8 view;
-        if (ZrSettings::GetValue64(name.CStr(), ZrSettings::RIGHTS_CONFIG, &view))
+        if (ZrSettings::GetValue64(name.CStr(), ZrSettings::RIGHTS_MASK, &view))
             text = ZrString8(view);
         return text;
     }
     ZrStringBase16 view;
-    if (ZrSettings::GetValue64(name.CStr(), ZrSettings::RIGHTS_CONFIG, &view))
+    if (ZrSettings::GetValue64(name.CStr(), ZrSettings::RIGHTS_MASK, &view))
         text.FromString16(view);
     return text;
 }

@@ -45,10 +45,12 @@ protected:
         ZrStartSceneForTests();
         ZrTempFolderFixture::SetUp();
         ZrXmlDocManager::GetInstance()->FlushCache();
+        // The game's texts come from its language files; a configuration file may give one too.
         for (const char* key : {"A", "B", "C"})
-            ZrSettings::SetString16Value((std::string("ZR_TEST_LEGEND_") + key).c_str(), ZrSettings::RIGHTS_CONFIG,
+            ZrSettings::SetString16Value((std::string("ZR_TEST_LEGEND_") + key).c_str(),
+                                         key[0] == 'C' ? ZrSettings::RIGHTS_CONFIG : ZrSettings::RIGHTS_LANGUAGE,
                                          ZrConstString16(key[0] == 'A' ? u"Alpha" : key[0] == 'B' ? u"Beta" : u"Gamma"));
-        ZrSettings::SetString16Value("ZR_TEST_LEGEND_TEXT_1", ZrSettings::RIGHTS_CONFIG, ZrConstString16(u"one"));
+        ZrSettings::SetString16Value("ZR_TEST_LEGEND_TEXT_1", ZrSettings::RIGHTS_LANGUAGE, ZrConstString16(u"one"));
         ZrSettings::SetString16Value("ZR_TEST_LEGEND_TEXT_2", ZrSettings::RIGHTS_CONFIG, ZrConstString16(u"two"));
         ZrSettings::SetUint("ZR_TEST_LEGEND_ICON_1", ZrSettings::RIGHTS_CONFIG, 7);
         ZrSettings::SetUint("ZR_TEST_LEGEND_ICON_2", ZrSettings::RIGHTS_CONFIG, 12);
