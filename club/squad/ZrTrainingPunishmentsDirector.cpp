@@ -229,7 +229,7 @@ void ZrTrainingPunishmentsDirector::ReadBrokenRules(ViolationRecord& record, u32
         // A player without a name in the database is told by his entity's.
         if (name.Length() == 0)
             name = record.m_pPlayer->GetName();
-        // Kept at warning level: the lower levels are dropped, and the manager's rules are worth finding in a report.
+        // At warning level, the lowest the log keeps.
         ZR_LOG_WARNING("ZrTrainingPunishmentsDirector: %s broke the %s rule, punished at %s\n", name.CStr(), rule.m_pName,
                        ZrInterfaceTrainingGroundRules::GetStrictnessTextKey(i32(level)));
     }
