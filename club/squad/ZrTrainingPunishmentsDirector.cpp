@@ -23,6 +23,7 @@
 #include "rtti/ZrRttiCoreClasses.h"
 #include "rtti/ZrRttiEnumeratorType.h"
 #include "scene/ZrUpdateContext.h"
+#include "screens/training/ZrInterfaceTrainingGroundRules.h"
 #include "training/ZrTrainingExerciseManager.h"
 
 #include <algorithm>
@@ -67,6 +68,20 @@ void BuildPunishmentsDirector(ZrRttiGenericClass* type)
     for (const ViolationName& row : VIOLATION_NAMES)
         ZrRttiRegisterConstant(type, row.m_pName, &row.m_uValue, &s_kViolationsType);
 }
+
+// The ground rule each recorded violation breaks; the addictions break none.
+struct BrokenRule
+{
+    u32 m_uBit;
+    i32 m_eKind;
+    const char* m_pName;
+};
+const BrokenRule BROKEN_RULES[] = {
+    {ZrTrainingPunishmentsDirector::VIOLENTBEHAVIOUR, ZrBehaviorData::BADBEHA_TYPE_VIOLENCE, "violence"},
+    {ZrTrainingPunishmentsDirector::RESPECTOFTHETEAM, ZrBehaviorData::BADBEHA_TYPE_NORESPECT, "respect"},
+    {ZrTrainingPunishmentsDirector::NOCARE, ZrBehaviorData::BADBEHA_TYPE_NOCARE, "carelessness"},
+    {ZrTrainingPunishmentsDirector::LATENESS, ZrBehaviorData::BADBEHA_TYPE_LATENESS, "lateness"},
+};
 
 // The player's PlayerViolations row, made when missing; 0 without the table.
 u32 ViolationsRowOf(u32 playerRecord)
@@ -165,10 +180,14 @@ void ZrTrainingPunishmentsDirector::SetViolation(ZrPlayerBaseEntity* player, Vio
 {
     if (!player)
         return;
-    if (ViolationRecord* record = FindRecordToChange(player))
+    ViolationRecord* record = FindRecordToChange(player);
+    if (record) {
         record->m_uViolations |= bits;
-    else
+    } else {
         m_lViolationRecords.push_back(ViolationRecord{player, u32(bits)});
+        record = &m_lViolationRecords.back();
+    }
+    ReadBrokenRules(*record, bits);
     const u32 playerRecord = ZrPlayerRecordOf(player);
     const u32 row = bits != 0 ? ViolationsRowOf(playerRecord) : 0;
     if (row == 0)
@@ -195,6 +214,25 @@ void ZrTrainingPunishmentsDirector::SetViolation(ZrPlayerBaseEntity* player, Vio
     // The column keeps 8 bits: the addiction bits above 128 do not reach it.
     D::SetViolatedRule(day.m_uRecord, u8(bits));
     D::SetPunishment(day.m_uRecord, UNPUNISHED);
+}
+
+void ZrTrainingPunishmentsDirector::ReadBrokenRules(ViolationRecord& record, u32 bits)
+{
+    const ZrBehaviorData rules;
+    for (const BrokenRule& rule : BROKEN_RULES) {
+        if ((bits & rule.m_uBit) == 0)
+            continue;
+        const u32 level = ZrInterfaceTrainingGroundRules::DecodeRuleValue(rules.GetRule(rule.m_eKind));
+        record.m_auRuleLevels[rule.m_eKind] = u8(level);
+        const ZrPlayerDataComponent* data = record.m_pPlayer->GetDataComponent();
+        ZrString8 name = data && data->HasPlayer() ? ZrNarrow(data->GetPlayerData().GetFullName()) : ZrString8();
+        // A player without a name in the database is told by his entity's.
+        if (name.Length() == 0)
+            name = record.m_pPlayer->GetName();
+        // At warning level, the lowest the log keeps.
+        ZR_LOG_WARNING("ZrTrainingPunishmentsDirector: %s broke the %s rule, punished at %s\n", name.CStr(), rule.m_pName,
+                       ZrInterfaceTrainingGroundRules::GetStrictnessTextKey(i32(level)));
+    }
 }
 
 void ZrTrainingPunishmentsDirector::ClearViolation(ZrPlayerBaseEntity* player, Violations bits)

@@ -1,12 +1,13 @@
 // ZrTrainingPunishmentsDirector: records each player's open violations of the day (and every violation in the
 // PlayerViolations and PlayerDailyViolations rows), checks the time of arrival, times the punishment exercises
-// (served, on hold, over-punishment) and grades the oldest unpunished violation when an exercise ends. It is the
-// club's source of punishments.
+// (served, on hold, over-punishment) and grades the oldest unpunished violation when an exercise ends. Each violation
+// of a ground rule reads how strictly the training rules punish it. It is the club's source of punishments.
 #pragma once
 
 #include "ai/ZrDirector.h"
 #include "core/ZrDate.h"
 #include "core/ZrRefPtr.h"
+#include "data/ZrBehaviorData.h"
 #include "rtti/ZrRttiGenericType.h"
 #include "screens/club/ZrClubPlayerState.h"
 
@@ -61,6 +62,8 @@ public:
         f32 m_fHoldTime = 0.0f;
         u32 m_uStatus = 0;
         i32 m_iExerciseState = EXERCISE_NONE;
+        // By bad-behaviour type: the training rule's strictness (0 none to 3 strict) when he last broke it.
+        u8 m_auRuleLevels[ZrBehaviorData::TYPE_COUNT] = {};
     };
     struct Arrival
     {
@@ -113,6 +116,8 @@ private:
     ViolationRecord* FindRecordToChange(const ZrPlayerBaseEntity* player);
     bool IsPunishmentExercise(ZrPlayerBaseEntity* player, u32 exercise) const;
     void ClearBadBehaviorType(const ZrPlayerBaseEntity* player) const;
+    // The strictness of each ground rule the bits break, kept on the record and logged once per rule.
+    static void ReadBrokenRules(ViolationRecord& record, u32 bits);
 
     std::vector<ViolationRecord> m_lViolationRecords;
     std::vector<Arrival> m_lArrivals;

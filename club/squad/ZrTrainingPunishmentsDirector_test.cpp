@@ -1,9 +1,12 @@
-// ZrTrainingPunishmentsDirector_test: violations and their rows, the arrival check, the exercise states with their
-// grading, and the director as the club's punishment source.
+// ZrTrainingPunishmentsDirector_test: violations and their rows, the strictness of the rules they break, the arrival
+// check, the exercise states with their grading, and the director as the club's punishment source.
 #include "club/squad/ZrTrainingPunishmentsDirector.h"
 
 #include "ai/ZrGomap.h"
 #include "club/toasts/ZrToastManager.h"
+#include "data/ZrBehaviorData.h"
+#include "data/ZrDataTables.h"
+#include "screens/training/ZrInterfaceTrainingGroundRules.h"
 #include "screens/club/ZrClubPlayerState.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrSquadTestClub.h"
@@ -82,6 +85,73 @@ TEST_F(PunishmentsTest, AViolationCountsItsRuleAndWritesAnUnpunishedDailyRow)
     // A null player changes nothing.
     m_kPunishments->SetViolation(nullptr, D::NOCARE);
     EXPECT_FALSE(m_kPunishments->IsGuilty(nullptr, D::NOCARE));
+}
+
+// Each violation reads the training rule it breaks: one line naming the player, the rule and its strictness, the level
+// kept on his record; the manager's rules of a match or of free time do not count, and an addiction breaks no rule.
+TEST_F(PunishmentsTest, AViolationLogsTheStrictnessOfTheTrainingRuleItBreaks)
+{
+    using B = ZrBehaviorData;
+    using Rules = ZrInterfaceTrainingGroundRules;
+    const B behavior;
+    behavior.ResetRules();
+    struct Row
+    {
+        D::Violations m_eBits;
+        i32 m_eKind;
+        const char* m_pRule;
+        u32 m_uLevel;
+    };
+    const Row rows[] = {
+        {D::VIOLENTBEHAVIOUR, B::BADBEHA_TYPE_VIOLENCE, "violence", 3},
+        {D::RESPECTOFTHETEAM, B::BADBEHA_TYPE_NORESPECT, "respect", 1},
+        {D::NOCARE, B::BADBEHA_TYPE_NOCARE, "carelessness", 0},
+        {D::LATENESS, B::BADBEHA_TYPE_LATENESS, "lateness", 2},
+    };
+    for (const Row& row : rows) {
+        behavior.SetTrainingRule(Rules::EncodeRuleValue(row.m_uLevel), row.m_eKind);
+        // The match's and free time's rules of the kind say otherwise.
+        for (i32 activity : {B::BADBEHA_ACTIVITY_MATCH, B::BADBEHA_ACTIVITY_FREE})
+            behavior.SetRule(activity, row.m_eKind, Rules::EncodeRuleValue(3 - row.m_uLevel));
+    }
+    ZrPlayersDataTable::SetFirstName(m_kPlayers[1], ZrString16(u"Oskar"));
+    ZrPlayersDataTable::SetSurname(m_kPlayers[1], ZrString16(u"Vellmar"));
+    const std::string name = "Oskar Vellmar";
+    for (const Row& row : rows) {
+        ZrPlayerBaseEntity* player = SquadEntity(1);
+        const u32 start = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+        m_kPunishments->SetViolation(player, row.m_eBits);
+        const std::string line = name + " broke the " + row.m_pRule + " rule, punished at " +
+                                 Rules::GetStrictnessTextKey(i32(row.m_uLevel)) + "\n";
+        EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::WARNING, start, line), 1u) << ZrTestLogTextAfter(ZrLogger::WARNING, start);
+        EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::WARNING, start, " broke the "), 1u) << "one line a rule";
+        EXPECT_EQ(m_kPunishments->FindRecord(player)->m_auRuleLevels[row.m_eKind], row.m_uLevel) << row.m_pRule;
+    }
+
+    // Two rules broken at once: a line each. An addiction alone: none, and no level kept.
+    u32 start = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    m_kPunishments->SetViolation(SquadEntity(2), D::Violations(D::LATENESS | D::VIOLENTBEHAVIOUR | D::PARTYADDICTION));
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::WARNING, start, " broke the "), 2u);
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::WARNING, start,
+                                  std::string(SquadEntity(2)->GetName().CStr()) + " broke the lateness rule"),
+              1u)
+        << "a player without a name is told by his entity's";
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::WARNING, start, "lateness rule, punished at ZR_GUI_STRICTNESS_NORMAL"), 1u);
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::WARNING, start, "violence rule, punished at ZR_GUI_STRICTNESS_STRICT"), 1u);
+    start = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    m_kPunishments->SetViolation(SquadEntity(3), D::PARTYADDICTION);
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::WARNING, start, " broke the "), 0u);
+    for (u8 level : m_kPunishments->FindRecord(SquadEntity(3))->m_auRuleLevels)
+        EXPECT_EQ(level, 0u);
+
+    // A stricter rule confirmed later is what the next violation reads; the rows it writes are the same either way.
+    behavior.SetTrainingRule(Rules::EncodeRuleValue(3), B::BADBEHA_TYPE_LATENESS);
+    start = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    m_kPunishments->SetViolation(SquadEntity(1), D::LATENESS);
+    EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::WARNING, start, "lateness rule, punished at ZR_GUI_STRICTNESS_STRICT"), 1u);
+    EXPECT_EQ(m_kPunishments->FindRecord(SquadEntity(1))->m_auRuleLevels[B::BADBEHA_TYPE_LATENESS], 3u);
+    EXPECT_EQ(ZrPlayerViolationsDataTable::GetLateness(ViolationsRow(1)), 2u);
+    EXPECT_EQ(ZrPlayerViolationsDataTable::GetTotViolations(ViolationsRow(1)), 5u);
 }
 
 TEST_F(PunishmentsTest, ClearingRemovesOnlyTheGivenBits)

@@ -72,11 +72,13 @@
 #include "core/ZrSettings.h"
 #include "core/ZrSettingsLoader.h"
 #include "data/ZrDataServiceHolder.h"
+#include "data/ZrBehaviorData.h"
 #include "data/ZrDataTables.h"
 #include "data/ZrPlayerData.h"
 #include "gui/ZrGuiMultiIcon.h"
 #include "data/ZrUserPersonData.h"
 #include "data/ZrSquadData.h"
+#include "data/ZrStatusData.h"
 #include "data/ZrUserPlayer.h"
 #include "data/ZrUserSquadData.h"
 #include "engine/dx9/EnDX9Renderer.h"
@@ -138,6 +140,7 @@
 #include "screens/club/ZrGuiInterfaceGameHUD.h"
 #include "screens/club/ZrGuiInterfacePlayerIcons.h"
 #include "screens/training/ZrGuiTrainingScreens.h"
+#include "screens/training/ZrInterfaceTrainingGroundRules.h"
 #include "screens/match/ZrPlayerIconEntity.h"
 #include "screens/club/ZrGuiInterfaceReport.h"
 #include "screens/club/ZrGuiMainMenu.h"
@@ -153,6 +156,7 @@
 #include "tests/ZrTestBuildWorld.h"
 #include "tests/ZrTestFileBytes.h"
 #include "tests/ZrTestHeadlessRun.h"
+#include "tests/ZrTestLateArrival.h"
 #include "world/ZrPeopleEntities.h"
 #include "world/ZrWorldIconTypes.h"
 #include "world/buildings/ZrBuildingEntity.h"
@@ -731,6 +735,61 @@ TEST_F(PlaygroundScreenTest, WithTheAutomaticSkipThreeDaysPassSavingIntoRotating
         for (const ZrEventId* id : {&g_kEventGamePhaseSkip, &g_kEventGameEndOfPlaygroundDay,
                                     &g_kEventGamePostPhaseSkip, &g_kEventGameContinueGame})
             EXPECT_EQ(Count(m_kSeen, id), 3u);
+        app.DetachAllScreens();
+        app.SubscribeHandlers(false);
+        ZrEventsManager::Instance()->ApplyPendingSubscriptions();
+    }
+    ZrSettings::SetBoolUnsafe("ZR_GAME_PLAYGROUND_SKIP_MATCHES", false);
+    ZrGuiManager::Destroy();
+}
+
+// A club day on which the manager makes the lateness rule stricter (the training rules as the ground rules' Confirm
+// writes them): a player late that day before the change is punished as the career's rule says, none; on the next
+// club day, continued from that day's save, a late player is punished at the stricter level.
+TEST_F(PlaygroundScreenTest, OnTheClubDayAfterTheLatenessRuleIsMadeStricterALatePlayerIsPunishedAtTheStricterLevel)
+{
+    using Rules = ZrInterfaceTrainingGroundRules;
+    ZrSettings::SetBoolUnsafe("ZR_DEBUG_AUTOMATIC_PLAYGROUND_SKIP", true);
+    ZrSettings::SetBoolUnsafe("ZR_GAME_PLAYGROUND_SKIP_MATCHES", true);
+    ZrGuiManager::Create();
+    {
+        StepApp app;
+        app.SubscribeHandlers(true);
+        ZrEventsManager::Instance()->ApplyPendingSubscriptions();
+        ZrUpdateContext context;
+        app.Frame(context);
+        app.DropRequest();
+        app.LaunchNewGame();
+        // The days the check ran on: 0 before it ran, then the first day, then the next.
+        std::vector<u32> days;
+        ZrPlaygroundTestScreen* current = nullptr;
+        for (u32 frame = 0; frame < 3000 && days.size() < 2; ++frame) {
+            app.Frame(context);
+            ZrPlaygroundTestScreen* screen = app.GetPlayground();
+            ZrLevel* level = screen && screen != current && screen->IsRunning() ? screen->GetLevel() : nullptr;
+            const ZrUserSquadManager* squad = ZrUserSquadManager::FindInLevel(level);
+            if (!squad || squad->GetNumPlayers() < 2)
+                continue;
+            current = screen;
+            ZrDate today;
+            ASSERT_TRUE(ZrStatusData::GetCurrentDate(&today));
+            const ZrBehaviorData behavior;
+            if (days.empty()) {
+                ASSERT_EQ(Rules::DecodeRuleValue(behavior.GetRule(ZrBehaviorData::BADBEHA_TYPE_LATENESS)), 0u)
+                    << "the career starts without a lateness rule";
+                EXPECT_EQ(ZrTestLateArrivalLines(level, Rules::GetStrictnessTextKey(0)), 1u)
+                    << ZrTestLogText(ZrLogger::WARNING);
+                behavior.SetTrainingRule(Rules::EncodeRuleValue(2), ZrBehaviorData::BADBEHA_TYPE_LATENESS);
+            } else {
+                EXPECT_GT(today.Date(), days.back()) << "a later day";
+                EXPECT_EQ(Rules::DecodeRuleValue(behavior.GetRule(ZrBehaviorData::BADBEHA_TYPE_LATENESS)), 2u)
+                    << "the day's save kept the stricter rule";
+                EXPECT_EQ(ZrTestLateArrivalLines(level, Rules::GetStrictnessTextKey(2)), 1u)
+                    << ZrTestLogText(ZrLogger::WARNING);
+            }
+            days.push_back(today.Date());
+        }
+        EXPECT_EQ(days.size(), 2u) << "two club days ran with a squad on the grounds: " << ZrTestLogText(ZrLogger::ERROR);
         app.DetachAllScreens();
         app.SubscribeHandlers(false);
         ZrEventsManager::Instance()->ApplyPendingSubscriptions();

@@ -92,6 +92,7 @@
 #include "tests/ZrStripTexel.h"
 #include "tests/ZrTestBuildWorld.h"
 #include "tests/ZrTestDrawnInterfaces.h"
+#include "tests/ZrTestLateArrival.h"
 #include "training/ZrTrainingExercise.h"
 #include "training/ZrTrainingExerciseData.h"
 #include "training/ZrTrainingExerciseManager.h"
@@ -1728,8 +1729,10 @@ std::string ScheduledExerciseIds(const std::filesystem::path& file)
 // The ground rules opened from the rules board's world icon on the grounds, seen from their panel camera: the
 // lateness slider (the career's rules leave violence strict already) moved two steps right changes both bars at once
 // to the preview's values while Behavior keeps the loaded rules; Confirm writes them and touches no player's data.
-// The scheduler's Save writes the training slot; the day's save loaded by another process of the game shows the
-// confirmed rules on the sliders, and that process reads the saved training rows from the slot.
+// A player late before then is punished as the loaded rule says (none), one late after it as the confirmed rule says
+// (normal). The scheduler's Save writes the training slot; the day's save loaded by another process of the game shows
+// the confirmed rules on the sliders, a player late there is punished at the confirmed level, and that process reads
+// the saved training rows from the slot.
 TEST_F(TrainingBuildingDrawnTest, TheGroundRulesBarsFollowAMovedSliderAtOnceAndConfirmWritesTheRules)
 {
     const char* parentData = ZrPlatformGetEnvironment(RULES_SAVE_CHILD_DATA);
@@ -1755,6 +1758,9 @@ TEST_F(TrainingBuildingDrawnTest, TheGroundRulesBarsFollowAMovedSliderAtOnceAndC
         ASSERT_EQ(rules->GetStatus(), ZrGuiInterface::COMPLETED) << ZrTestLogText(ZrLogger::ERROR);
         for (u32 i = 0; i < 4; ++i)
             EXPECT_EQ(rules->GetSliderLevel(i), levels[i]) << "slider " << i;
+        const char* lateness = ZrInterfaceTrainingGroundRules::GetStrictnessTextKey(i32(levels[3]));
+        EXPECT_EQ(ZrTestLateArrivalLines(m_kScreen->GetLevel(), lateness), 1u)
+            << "a late player is punished as the confirmed lateness rule says: " << ZrTestLogText(ZrLogger::WARNING);
         ZrGuiManager::Get()->CloseInterface(rules.Get());
         for (u32 i = 0; i < 3; ++i)
             Step();
@@ -1888,6 +1894,8 @@ TEST_F(TrainingBuildingDrawnTest, TheGroundRulesBarsFollowAMovedSliderAtOnceAndC
         return flags;
     };
     const std::vector<u32> untouched = requests();
+    EXPECT_EQ(ZrTestLateArrivalLines(level, "ZR_GUI_STRICTNESS_NONE"), 1u)
+        << "before Confirm a late player is punished as the loaded rule says: " << ZrTestLogText(ZrLogger::WARNING);
     rules->OnConfirm();
     std::vector<u8> confirmed = loaded;
     confirmed[ZrBehaviorData::BADBEHA_TYPE_LATENESS - 1] = ZrInterfaceTrainingGroundRules::EncodeRuleValue(2);
@@ -1895,6 +1903,8 @@ TEST_F(TrainingBuildingDrawnTest, TheGroundRulesBarsFollowAMovedSliderAtOnceAndC
     EXPECT_FLOAT_EQ(squad.GetRulesSeverity(), previewSeverity);
     EXPECT_FLOAT_EQ(squad.GetRulesCoherence(), previewCoherence);
     EXPECT_EQ(requests(), untouched) << "no player's data component touched";
+    EXPECT_EQ(ZrTestLateArrivalLines(level, "ZR_GUI_STRICTNESS_NORMAL"), 1u)
+        << "after Confirm a late player is punished as the confirmed rule says: " << ZrTestLogText(ZrLogger::WARNING);
     for (u32 i = 0; i < 5; ++i)
         Step();
     EXPECT_FALSE(ZrGuiManager::Get()->IsOpen(rules.Get())) << "Confirm closes";
