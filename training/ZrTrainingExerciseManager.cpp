@@ -14,6 +14,7 @@
 #include "career/entities/ZrPlayerBaseEntity.h"
 #include "career/entities/ZrPlayerDataComponent.h"
 #include "career/managers/ZrManagerSupport.h"
+#include "club/squad/ZrUserSquadManager.h"
 #include "club/squad/ZrVicesManager.h"
 #include "club/settings/ZrClubManagerSettings.h"
 #include "club/upgrades/ZrEnvironmentUpgradeManager.h"
@@ -43,6 +44,7 @@
 #include "scene/ZrSceneObject.h"
 #include "scene/ZrUpdateContext.h"
 #include "training/ZrExerciseRootTransformHandler.h"
+#include "training/ZrExerciseUtilities.h"
 #include "training/ZrExerciseUtilities.h"
 #include "training/ZrTrainingActivity.h"
 #include "training/ZrTrainingExercise.h"
@@ -924,6 +926,7 @@ ZrTrainingExercise* ZrTrainingExerciseManager::ChangeExerciseLevel(ZrTrainingExe
     const u8 newSlot = SlotForNewLevel(category, slot, type, exercise.GetExerciseLevel(), level);
     if (!LevelDefinitionExists(category, type, level, newSlot))
         return nullptr;
+    const std::vector<std::pair<ZrPlayerBaseEntity*, ZrLabel8>> assigned = AssignedPlayersOfExercise(exercise);
     // Those the new footprint covers (the old exercise among them when it overlaps), by first slot.
     std::vector<u8> slots;
     ComputeSlots(type, level, category, newSlot, slots);
@@ -939,7 +942,54 @@ ZrTrainingExercise* ZrTrainingExerciseManager::ChangeExerciseLevel(ZrTrainingExe
     for (const ZrRefPtr<ZrTrainingExercise>& old : covered)
         DeleteExercise(*old);
     AddToSchedule(*made, type, level, category, newSlot);
+    if (assigned.empty())
+        return made.Get();
+    constexpr u32 ROLE_NUMBERS = 9;
+    u32 capacity[ROLE_NUMBERS] = {};
+    for (const auto& entry : made->GetRoles()) {
+        const ZrLabel8 role = entry.second.GetTrainingExerciseRoleLabel();
+        const u32 number = ZrTrainingExerciseRole::GetRoleIndex(role);
+        if (number < ROLE_NUMBERS)
+            capacity[number] = m_kEligibilityRules.CalculateMaxNumPersons(type, level, role);
+    }
+    ZrTrainingActivity* activity = ZrTrainingActivity::FindInLevel(GetLevel());
+    for (const auto& [player, role] : assigned) {
+        const u32 number = made->FindRole(role) ? ZrTrainingExerciseRole::GetRoleIndex(role) : ROLE_NUMBERS;
+        if (number >= ROLE_NUMBERS || capacity[number] == 0)
+            continue;
+        --capacity[number];
+        AssignPlayerToTrainingExercise(player, made->GetTrainingExerciseId(), role);
+        if (ZrPlayerEntity* footballer = ZrPlayerEntity::DynamicCast(player); activity && footballer)
+            activity->MovePlayerToExerciseRole(
+                footballer, ZrRttiKindCast<ZrTrainingExerciseComponent>(made->GetComponent()), role);
+        ZrExerciseUtilities::PersonStartedExercise(player, made.Get());
+    }
     return made.Get();
+}
+
+std::vector<std::pair<ZrPlayerBaseEntity*, ZrLabel8>>
+ZrTrainingExerciseManager::AssignedPlayersOfExercise(const ZrTrainingExercise& exercise) const
+{
+    std::vector<std::pair<ZrPlayerBaseEntity*, ZrLabel8>> assigned;
+    const ZrUserSquadManager* squad = ZrUserSquadManager::FindInLevel(GetLevel());
+    const ZrPlayerTrainingsDataTable* table = ZrPlayerTrainingsDataTable::GetBound();
+    if (!squad || !table)
+        return assigned;
+    for (const auto& entry : exercise.GetRoles()) {
+        const ZrLabel8 role = entry.second.GetTrainingExerciseRoleLabel();
+        for (u32 slot = 0; slot < table->GetRowCount(); ++slot) {
+            const u32 record = table->GetRowAt(slot).m_uRecord;
+            if (!record || !ZrPlayerTrainingsDataTable::GetActive(record) ||
+                ZrPlayerTrainingsDataTable::GetExerciseId(record) != exercise.GetTrainingExerciseId() ||
+                ZrPlayerTrainingsDataTable::GetRole(record) != role.m_uValue ||
+                ZrPlayerTrainingsDataTable::GetIntensity(record) != exercise.GetExerciseLevel())
+                continue;
+            if (ZrPlayerBaseEntity* player =
+                    squad->FindEntityOfPlayerRecord(ZrPlayerTrainingsDataTable::GetPlayer(record).m_uRecord))
+                assigned.emplace_back(player, role);
+        }
+    }
+    return assigned;
 }
 
 const ZrTrainingExerciseRole* ZrTrainingExerciseManager::FindTrainingExerciseRoleBasedOnHotSpot(const ZrEntity* hotSpot) const

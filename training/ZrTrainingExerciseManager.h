@@ -190,7 +190,12 @@ public:
     // The training screens' level change: a new exercise of the level replaces the old one and those its footprint
     // covers. The new one is made first, so that when it cannot be, the old one stays whole with its row; null then,
     // and for the same level or a level without a placement.
+    // The players assigned to the old exercise follow it into their roles of the new one, as many to a role as its
+    // eligibility rules allow at the new level, in the order they were found.
     ZrTrainingExercise* ChangeExerciseLevel(ZrTrainingExercise& exercise, u32 type, u32 level);
+    // The players of the level's squad whose active assignment names the exercise, a role of it and its level, role
+    // by role in the exercise's order, each with his role's label.
+    std::vector<std::pair<ZrPlayerBaseEntity*, ZrLabel8>> AssignedPlayersOfExercise(const ZrTrainingExercise& exercise) const;
     // Null for an id the map does not hold.
     ZrTrainingExercise* FindExercise(u32 id) const;
     // The first exercise by id of the current training with that type and level whose row places it at the
