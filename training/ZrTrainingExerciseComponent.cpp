@@ -128,6 +128,10 @@ ZrTrainingExerciseComponent::~ZrTrainingExerciseComponent()
 bool ZrTrainingExerciseComponent::OnTargetAttach()
 {
     const bool attached = ZrActivityComponent::OnTargetAttach();
+    ZrComponentsTarget* owner = GetOwner();
+    m_pOwnerActivity = owner && ZrRttiClass::IsKindOf(owner->GetRtti(), ZrActivity::GetStaticRtti())
+                           ? static_cast<ZrActivity*>(owner)
+                           : nullptr;
     m_fMotionLevelClock = GetLevelClock();
     if (!m_pExercise)
         return attached;
@@ -159,7 +163,12 @@ const ZrTrainingExerciseDefinition::TypeDefinition* ZrTrainingExerciseComponent:
 ZrLevel* ZrTrainingExerciseComponent::FindOwnerLevel() const
 {
     ZrComponentsTarget* owner = GetOwner();
-    if (!owner || !ZrRttiClass::IsKindOf(owner->GetRtti(), ZrActivity::GetStaticRtti()))
+    if (!owner)
+        return nullptr;
+    // The activity the attach found, while it still owns the exercise: each update's clock asks no class.
+    if (owner == m_pOwnerActivity)
+        return m_pOwnerActivity->GetLevel();
+    if (!ZrRttiClass::IsKindOf(owner->GetRtti(), ZrActivity::GetStaticRtti()))
         return nullptr;
     return static_cast<ZrActivity*>(owner)->GetLevel();
 }
@@ -197,6 +206,7 @@ bool ZrTrainingExerciseComponent::RemovePlayer(ZrPlayerBaseEntity* player, bool)
     m_kParticipants.erase(std::remove_if(m_kParticipants.begin(), m_kParticipants.end(),
                                          [player](const Participant& p) { return p.first == player; }),
                           m_kParticipants.end());
+    RecountEarliestRound();
     // The person AI keeps no pending target yet, so there is no target to clear.
     ZrPlayerEntity* footballer = ZrPlayerEntity::DynamicCast(player);
     if (footballer && ZrPlayerEntity::GetPlayerAnimationComponent(footballer))
@@ -245,6 +255,7 @@ bool ZrTrainingExerciseComponent::AddParticipant(ZrPlayerBaseEntity* player)
     if (!player || IsParticipant(player))
         return false;
     m_kParticipants.emplace_back(player, GetLevelClock());
+    RecountEarliestRound();
     return true;
 }
 
@@ -282,11 +293,15 @@ bool ZrTrainingExerciseComponent::UpdateExerciseRound(ZrPlayerBaseEntity* player
 void ZrTrainingExerciseComponent::UpdateRounds()
 {
     const f32 now = GetLevelClock();
+    const auto due = [now](f32 last) { return now - last > g_fTrainingLoopExercisesRoundUpdate; };
+    // Most updates have no round due: the oldest last round tells, and they make no list.
+    if (!due(m_fEarliestRound))
+        return;
     // A round may take a participant out (an injury): walk the players of a copy, in join order.
     std::vector<ZrPlayerBaseEntity*> players;
     players.reserve(m_kParticipants.size());
     for (const Participant& participant : m_kParticipants)
-        if (now - participant.second > g_fTrainingLoopExercisesRoundUpdate)
+        if (due(participant.second))
             players.push_back(participant.first);
     for (ZrPlayerBaseEntity* player : players) {
         if (!IsParticipant(player))
@@ -296,6 +311,14 @@ void ZrTrainingExerciseComponent::UpdateRounds()
             if (participant.first == player)
                 participant.second = now;
     }
+    RecountEarliestRound();
+}
+
+void ZrTrainingExerciseComponent::RecountEarliestRound()
+{
+    m_fEarliestRound = FLT_MAX;
+    for (const Participant& participant : m_kParticipants)
+        m_fEarliestRound = std::min(m_fEarliestRound, participant.second);
 }
 
 void ZrTrainingExerciseComponent::StopRoundTimers()
@@ -303,6 +326,7 @@ void ZrTrainingExerciseComponent::StopRoundTimers()
     // now - FLT_MAX is never above the round length.
     for (Participant& participant : m_kParticipants)
         participant.second = FLT_MAX;
+    m_fEarliestRound = FLT_MAX;
 }
 
 void ZrTrainingExerciseComponent::ResetRoundTimers()
@@ -310,6 +334,7 @@ void ZrTrainingExerciseComponent::ResetRoundTimers()
     const f32 now = GetLevelClock();
     for (Participant& participant : m_kParticipants)
         participant.second = now;
+    RecountEarliestRound();
 }
 
 bool ZrTrainingExerciseComponent::ConfirmInjury(ZrPlayerBaseEntity* player)
@@ -324,7 +349,7 @@ bool ZrTrainingExerciseComponent::ConfirmInjury(ZrPlayerBaseEntity* player)
     return true;
 }
 
-void ZrTrainingExerciseComponent::RollInjuryRisk(ZrPlayerBaseEntity* player)
+void ZrTrainingExerciseComponent::RollInjuryRisk(ZrPlayerBaseEntity* player, f32 bonus)
 {
     ZrInjuryManager* injuries = FindLevelComponent<ZrInjuryManager>(FindOwnerLevel());
     const ZrTrainingExerciseData* data = ZrTrainingExerciseData::Instance();
@@ -332,7 +357,7 @@ void ZrTrainingExerciseComponent::RollInjuryRisk(ZrPlayerBaseEntity* player)
         return;
     if (const ZrTrainingExerciseData::Entry* entry =
             data->FindEntry(m_kExerciseLabel, GetPlayerRole(player), m_uExerciseLevel))
-        injuries->ComputeTrainingInjury(entry->ToRound(), player, 0.0f);
+        injuries->ComputeTrainingInjury(entry->ToRound(), player, bonus);
 }
 
 void ZrTrainingExerciseComponent::ClearPendingInjury(ZrPlayerBaseEntity* player)
@@ -366,6 +391,7 @@ bool ZrTrainingExerciseComponent::AddParticipantAt(ZrPlayerBaseEntity* player, f
     if (!AddParticipant(player))
         return false;
     m_kParticipants.back().second = lastRound;
+    RecountEarliestRound();
     return true;
 }
 
@@ -374,6 +400,7 @@ bool ZrTrainingExerciseComponent::StopRoundTimer(ZrPlayerBaseEntity* player)
     for (Participant& participant : m_kParticipants)
         if (participant.first == player) {
             participant.second = FLT_MAX;
+            RecountEarliestRound();
             return true;
         }
     return false;
@@ -384,6 +411,7 @@ bool ZrTrainingExerciseComponent::StartRoundTimer(ZrPlayerBaseEntity* player)
     for (Participant& participant : m_kParticipants)
         if (participant.first == player) {
             participant.second = GetLevelClock();
+            RecountEarliestRound();
             return true;
         }
     return false;
@@ -722,6 +750,7 @@ void ZrTrainingExerciseComponent::HoldCoach(ZrPersonEntity* coach)
 
 bool ZrTrainingExerciseComponent::OnTargetDetach(bool bulk)
 {
+    m_pOwnerActivity = nullptr;
     if (m_kContactSource) {
         m_kContactSource->GetContactDelegates().Remove(ZrDelegate(this, &ZrTrainingExerciseComponent::OnSceneContact));
         m_kContactSource = nullptr;

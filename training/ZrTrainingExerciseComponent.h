@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+class ZrActivity;
 class ZrBallEntity;
 class ZrEntity;
 class ZrLevel;
@@ -105,8 +106,9 @@ public:
     // A pending injury of the player, confirmed by a draw from 1 to 100 below
     // ZR_TRAINING_INJURY_CONFIRMATION_PERCENTAGE; false without the injury manager or a pending injury.
     bool ConfirmInjury(ZrPlayerBaseEntity* player);
-    // Roll an injury risk of this exercise for the player, drop his pending injury; nothing without the manager.
-    void RollInjuryRisk(ZrPlayerBaseEntity* player);
+    // Roll an injury risk of this exercise for the player (the bonus in per cent raises the chance), drop his pending
+    // injury; nothing without the manager.
+    void RollInjuryRisk(ZrPlayerBaseEntity* player, f32 bonus = 0.0f);
     void ClearPendingInjury(ZrPlayerBaseEntity* player);
     // The level clock (game seconds) of the level the owner activity runs in; 0 without one.
     f32 GetLevelClock() const;
@@ -205,6 +207,8 @@ protected:
     // A ball made for the exercise joins its balls (CreateBall does it for the balls it makes).
     void KeepBall(ZrBallEntity* ball);
     static void OnSceneContact(void* self, void* scene, void* record);
+    // The oldest last round of the participants, after every change of theirs.
+    void RecountEarliestRound();
     // The actors the player brought into the heard scene leave it.
     void RemovePlayerFromContacts(ZrPlayerBaseEntity* player);
     // Brings the motion clock up to the level clock, at the factor of now; a mini-game timed on it calls this first
@@ -228,6 +232,11 @@ protected:
 private:
     u32 m_uExerciseType = 59;
     std::vector<Participant> m_kParticipants;
+    // The oldest of their last rounds (FLT_MAX without a timer running), so that an update with no round due asks
+    // nobody.
+    f32 m_fEarliestRound = FLT_MAX;
+    // The owner activity the attach found (not counted: it holds the exercise); trusted only while still the owner.
+    ZrActivity* m_pOwnerActivity = nullptr;
     bool m_bPaused = false;
     bool m_bVisible = true;
     ZrRandUint m_kRandom;
