@@ -892,3 +892,17 @@ TEST_F(ExerciseContactsTest, TheExerciseHearsTheScenesContactsOnceUntilItIsDetac
     EXPECT_FALSE(m_kExercise->OwnsBall(m_kBall.Get()));
     scene->DetachAllPhysicsObjects();
 }
+
+TEST_F(ExerciseContactsTest, ALonePlayerOfASingleQueueIsToldHeIsReadyAndTwoAreSentToTheirPlaces)
+{
+    using Heard = std::vector<std::pair<ZrEntity*, ZrLabel8>>;
+    const ZrVec3 start(5.0f, 0.0f, 0.0f), step(2.0f, 0.0f, 0.0f), facing(0.0f, 1.0f, 0.0f);
+    m_kExercise->PlaceQueue({Footballer(0)}, start, step, facing, true, false);
+    EXPECT_EQ(m_kExercise->m_kHeard, (Heard{{Footballer(0), ZrLabel8("EventPlayerReady")}}));
+    m_kExercise->m_kHeard.clear();
+    m_kExercise->PlaceQueue({Footballer(0), Footballer(1)}, start, step, facing, true, false);
+    EXPECT_TRUE(m_kExercise->m_kHeard.empty()) << "two in the queue: sent, not ready at once";
+    m_kExercise->PauseExercise();
+    m_kExercise->PlaceQueue({Footballer(0)}, start, step, facing, true, false);
+    EXPECT_TRUE(m_kExercise->m_kHeard.empty()) << "paused: nothing";
+}
