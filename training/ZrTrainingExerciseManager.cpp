@@ -3,6 +3,7 @@
 
 #include "app/ZrComponentsTarget.h"
 #include "ai/ZrPathFinderUtility.h"
+#include "ai/ZrAiAgentEntity.h"
 #include "ai/ZrGomap.h"
 #include "ai/ZrGomapAttributesMap.h"
 #include "ai/ZrGomapMessageManager.h"
@@ -1029,9 +1030,34 @@ void ZrTrainingExerciseManager::RemoveExercise(ZrTrainingExercise& exercise)
         return;
     // The map's reference goes last: the exercise lives through its own destruction.
     const ZrRefPtr<ZrTrainingExercise> keep(&exercise);
+    AnnounceExerciseGoing(exercise);
     DestroyExercise(exercise);
     DropExerciseRoles(exercise.GetTrainingExerciseId());
     m_kExercises.erase(exercise.GetTrainingExerciseId());
+}
+
+void ZrTrainingExerciseManager::AnnounceExerciseGoing(ZrTrainingExercise& exercise)
+{
+    ZrLevel* level = GetLevel();
+    const ZrGameplayInterpreter* objects = level ? level->GetGameplayInterpreter() : nullptr;
+    const ZrRefPtr<ZrGomapAttributesMap> data(new ZrGomapAttributesMap());
+    const ZrTrainingExerciseDefinition* location = GetDefinition(exercise.GetLocationCategory());
+    if (location && location->m_kBuildingLabel.m_uValue != 0 && objects)
+        if (auto* building = ZrRttiKindCast<ZrEntity>(objects->TryGetLevelObject(location->m_kBuildingLabel)))
+            data->SetAttributeVirtual(ZrLabel8("BuildingLabel"), building);
+    data->SetAttributeVirtual(ZrLabel8("TrainingExercise"), &exercise);
+    // The people of the exercise leave it: the squad, the coaches, and the two carers when the grounds have them.
+    const ZrLabel8 message("TrainingExerciseBeingDeletedAndUnassigned");
+    ZrGomapMessageManager& gomaps = ZrGomapMessageManager::Get();
+    const ZrDirector* director = ZrFindLevelGameDirector(level);
+    gomaps.BroadcastSynchronizedGomapMessage(director, this, ZrLabel8("Players"), message, data.Get());
+    gomaps.BroadcastSynchronizedGomapMessage(director, this, ZrLabel8("Coach"), message, data.Get());
+    for (const char* carer : {"Psychologist", "Physiotherapist"}) {
+        const auto* agent = objects ? ZrRttiKindCast<ZrAiAgentEntity>(objects->TryGetLevelObject(ZrLabel8(carer)))
+                                    : nullptr;
+        if (agent && agent->GetGomap())
+            gomaps.DeliverToGomaps(agent, this, message, data.Get());
+    }
 }
 
 void ZrTrainingExerciseManager::DeleteExercise(ZrTrainingExercise& exercise)

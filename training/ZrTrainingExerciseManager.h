@@ -206,8 +206,13 @@ public:
     void StoreExercise(ZrTrainingExercise* exercise);
     // Takes the instance out of the world (ZR_GAME_TRAINING_EXERCISE_DELETED first); map and row stay.
     void DestroyExercise(ZrTrainingExercise& exercise);
-    // Destroys the instance and drops it from the map; nothing when the map does not hold its id.
+    // Tells its people to leave it ("TrainingExerciseBeingDeletedAndUnassigned" with the exercise and its building),
+    // destroys the instance and drops it from the map; nothing when the map does not hold its id. The assignments
+    // stay.
     void RemoveExercise(ZrTrainingExercise& exercise);
+    // The leave message to the squad's players and the coaches of the game director, then to the psychologist and
+    // the physiotherapist when the level has them.
+    void AnnounceExerciseGoing(ZrTrainingExercise& exercise);
     // RemoveExercise and its row of the current training; nothing without the row.
     void DeleteExercise(ZrTrainingExercise& exercise);
     // Every placed exercise of the current training in the category, with its row.
