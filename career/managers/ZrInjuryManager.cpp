@@ -537,7 +537,7 @@ void ZrInjuryManager::InjurePlayerRandomly(ZrPlayerBaseEntity* player, bool duri
 
 bool ZrInjuryManager::ComputeFreeTimeInjuryDetection(ZrPlayerBaseEntity* player)
 {
-    // A player whose planner says so (his free time is spent where nobody gets hurt) is passed over.
+    // A player whose planner keeps him out of free-time injuries is passed over.
     if (!player || m_uFitPlayers <= MIN_FIT_PLAYERS - 1 || IsPlayerIll(player))
         return false;
     if (const ZrGomap* gomap = player->GetGomap())

@@ -244,7 +244,7 @@ protected:
     std::vector<const ZrEventId*> m_kSeen;
 };
 
-// The shipped exercise definitions with the long run made of the test exercise, in the test's folder.
+// The shipped exercise file with the long run made of the test exercise, written in the test's folder.
 std::string WriteTestExerciseDefinitions(const std::filesystem::path& folder)
 {
     std::ifstream shipped(std::string(BTV_GAMEDATA_SOURCE_DIR) +
@@ -270,7 +270,7 @@ public:
 };
 } // namespace
 
-// The test exercise, made by the definitions' class name.
+// The test exercise, made by the class name the exercise file gives.
 ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrTestExerciseComponent, "ZrTestExerciseComponent", ZrTrainingExerciseComponent,
                              RTTI_MODULE_GAME, 0x0541, 6, nullptr)
 
