@@ -748,8 +748,9 @@ protected:
     }
     static ZrRefPtr<ZrPhysicsActor> BodyOf(ZrEntity* entity)
     {
-        if (!entity->GetSceneGraphRoot())
+        if (!entity->GetSceneGraphRoot()) {
             EXPECT_TRUE(entity->SetSceneObject(ZrRefPtr<ZrModel>(new ZrModel()).Get()));
+        }
         ZrRefPtr<ZrPhysicsActor> body(new ZrPhysicsActor());
         EXPECT_TRUE(body->SetTargetEntity(entity, nullptr));
         return body;
