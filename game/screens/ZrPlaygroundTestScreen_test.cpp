@@ -230,6 +230,53 @@ protected:
         ZrEventsManager::Instance()->ApplyPendingSubscriptions();
         return screen;
     }
+    // The new career's grounds loaded with the squad's players arrived: its training activity, exercise manager and
+    // squad.
+    struct TrainingGrounds
+    {
+        ZrRefPtr<ZrPlaygroundTestScreen> m_kScreen;
+        ZrLevel* m_pLevel = nullptr;
+        ZrTrainingActivity* m_pTraining = nullptr;
+        ZrTrainingExerciseManager* m_pManager = nullptr;
+        ZrUserSquadManager* m_pSquad = nullptr;
+
+        bool IsReady() const { return m_pTraining && m_pManager && m_pSquad; }
+        // The squad's first n footballers, each attached to the training and moved into the exercise; fewer when one
+        // cannot be.
+        std::vector<ZrPlayerEntity*> Join(ZrTrainingExerciseComponent* exercise, u32 n) const
+        {
+            std::vector<ZrPlayerEntity*> players;
+            for (u32 i = 0; i < n; ++i) {
+                auto* player = ZrRttiKindCast<ZrPlayerEntity>(m_pSquad->GetPlayerAt(i));
+                if (!player || !m_pTraining->AttachEntity(player) || !m_pTraining->MovePlayerToExercise(player, exercise))
+                    break;
+                players.push_back(player);
+            }
+            return players;
+        }
+        // One update of the screen by the fixed 0.04 s step.
+        void Step(ZrUpdateContext& update) const
+        {
+            update.SetUpdateTimeDelta(0.04f);
+            update.SetRealTime(update.GetRealTime() + 0.04f);
+            m_kScreen->Update(update);
+            update.IncFrameId();
+        }
+    };
+    static TrainingGrounds LoadTrainingGrounds()
+    {
+        TrainingGrounds grounds;
+        grounds.m_kScreen = LoadScreen(ZrBtvScreen::NO_SAVE_SLOT);
+        EXPECT_EQ(grounds.m_kScreen->GetState(), ZrScreen::LOADED) << ZrTestLogText(ZrLogger::ERROR);
+        if (grounds.m_kScreen->GetState() != ZrScreen::LOADED)
+            return grounds;
+        ZrEventsManager::Instance()->DispatchQueuedMessages();
+        grounds.m_pLevel = grounds.m_kScreen->GetLevel();
+        grounds.m_pTraining = ZrTrainingActivity::FindInLevel(grounds.m_pLevel);
+        grounds.m_pManager = ZrTrainingExerciseManager::FindInLevel(grounds.m_pLevel);
+        grounds.m_pSquad = ZrUserSquadManager::FindInLevel(grounds.m_pLevel);
+        return grounds;
+    }
     static u32 Count(const std::vector<const ZrEventId*>& seen, const ZrEventId* id)
     {
         u32 n = 0;
@@ -3307,28 +3354,19 @@ TEST_F(PlaygroundScreenTest, ThePresidentCarriesHisRowAndHisAnswerListStandsBesi
 // last), each setting his trained-last-day mark.
 TEST_F(PlaygroundScreenTest, ThePlacedPassingExerciseRunsFiveRoundsForItsPairsOver1010SecondsOfTheLevelClock)
 {
-    ZrRefPtr<ZrPlaygroundTestScreen> screen = LoadScreen(ZrBtvScreen::NO_SAVE_SLOT);
-    ASSERT_EQ(screen->GetState(), ZrScreen::LOADED) << ZrTestLogText(ZrLogger::ERROR);
-    ZrEventsManager::Instance()->DispatchQueuedMessages();
-    ZrLevel* level = screen->GetLevel();
-    ZrTrainingActivity* training = ZrTrainingActivity::FindInLevel(level);
-    ZrTrainingExerciseManager* manager = ZrTrainingExerciseManager::FindInLevel(level);
-    ZrUserSquadManager* squad = ZrUserSquadManager::FindInLevel(level);
-    ASSERT_TRUE(training && manager && squad);
+    const TrainingGrounds grounds = LoadTrainingGrounds();
+    ASSERT_TRUE(grounds.IsReady());
+    ZrLevel* level = grounds.m_pLevel;
+    ZrTrainingActivity* training = grounds.m_pTraining;
+    ZrTrainingExerciseManager* manager = grounds.m_pManager;
     ASSERT_NE(manager->FindExercise(1), nullptr);
     auto* passing = ZrRttiKindCast<ZrTrainingPassingComponent>(manager->FindExercise(1)->GetComponent());
     ASSERT_NE(passing, nullptr);
     EXPECT_EQ(passing->GetExerciseLabel(), ZrLabel8("Passing"));
     EXPECT_EQ(passing->GetPitchLabel(), ZrLabel8("BigPitch")) << "slot 4 of the main pitch";
 
-    std::vector<ZrPlayerEntity*> players;
-    for (u32 i = 0; i < 4; ++i) {
-        auto* player = ZrRttiKindCast<ZrPlayerEntity>(squad->GetPlayerAt(i));
-        ASSERT_TRUE(player) << i;
-        ASSERT_TRUE(training->AttachEntity(player)) << i;
-        ASSERT_TRUE(training->MovePlayerToExercise(player, passing)) << i;
-        players.push_back(player);
-    }
+    const std::vector<ZrPlayerEntity*> players = grounds.Join(passing, 4);
+    ASSERT_EQ(players.size(), 4u);
     ASSERT_EQ(passing->GetPairs().size(), 2u);
     for (ZrPlayerEntity* player : players)
         ASSERT_TRUE(player->GetTrainingTasksComponent()) << "the tasks report arrival";
@@ -3345,10 +3383,7 @@ TEST_F(PlaygroundScreenTest, ThePlacedPassingExerciseRunsFiveRoundsForItsPairsOv
     ZrUpdateContext update;
     std::vector<u32> rounds(players.size(), 0);
     while (clock->GetSeconds() - start < 1010.0f) {
-        update.SetUpdateTimeDelta(0.04f);
-        update.SetRealTime(update.GetRealTime() + 0.04f);
-        screen->Update(update);
-        update.IncFrameId();
+        grounds.Step(update);
         for (u32 i = 0; i < players.size(); ++i)
             if (ZrUserPlayersDataTable::GetHasTrainLastDay(record(players[i])) == 1) {
                 ++rounds[i];
@@ -3359,7 +3394,7 @@ TEST_F(PlaygroundScreenTest, ThePlacedPassingExerciseRunsFiveRoundsForItsPairsOv
         EXPECT_EQ(rounds[i], 5u) << i;
     for (ZrPlayerEntity* player : players)
         EXPECT_TRUE(training->DetachEntity(player));
-    ASSERT_TRUE(screen->BeginUnload(true));
+    ASSERT_TRUE(grounds.m_kScreen->BeginUnload(true));
 }
 
 // The headless career's session on the grounds: the new career's squad is fit; the shipped plan's long run, sprint
@@ -3367,14 +3402,13 @@ TEST_F(PlaygroundScreenTest, ThePlacedPassingExerciseRunsFiveRoundsForItsPairsOv
 // exercise, the first on the long run; the next day's plan keeps the same exercises and moves the same players.
 TEST_F(PlaygroundScreenTest, TheHeadlessPlanPutsTheFitSquadIntoItsExercisesAndKeepsThemTheNextDay)
 {
-    ZrRefPtr<ZrPlaygroundTestScreen> screen = LoadScreen(ZrBtvScreen::NO_SAVE_SLOT);
-    ASSERT_EQ(screen->GetState(), ZrScreen::LOADED) << ZrTestLogText(ZrLogger::ERROR);
-    ZrEventsManager::Instance()->DispatchQueuedMessages();
-    ZrLevel* level = screen->GetLevel();
-    ZrTrainingActivity* training = ZrTrainingActivity::FindInLevel(level);
-    ZrTrainingExerciseManager* manager = ZrTrainingExerciseManager::FindInLevel(level);
-    ZrUserSquadManager* squad = ZrUserSquadManager::FindInLevel(level);
-    ASSERT_TRUE(training && manager && squad);
+    const TrainingGrounds grounds = LoadTrainingGrounds();
+    ASSERT_TRUE(grounds.IsReady());
+    ZrRefPtr<ZrPlaygroundTestScreen> screen = grounds.m_kScreen;
+    ZrLevel* level = grounds.m_pLevel;
+    ZrTrainingActivity* training = grounds.m_pTraining;
+    ZrTrainingExerciseManager* manager = grounds.m_pManager;
+    ZrUserSquadManager* squad = grounds.m_pSquad;
     ASSERT_GT(squad->GetNumPlayers(), 10u);
     // The new career's squad is fit on its first day.
     for (u32 i = 0; i < squad->GetNumPlayers(); ++i)
@@ -3459,16 +3493,15 @@ TEST_F(PlaygroundScreenTest, ATrainingDayRunsItsRoundsAndTheSavedScheduleComesBa
         EXPECT_NE(ZrRttiKindCast<ZrTestExerciseComponent>(longRun->GetComponent()), nullptr);
     };
 
-    ZrRefPtr<ZrPlaygroundTestScreen> screen = LoadScreen(ZrBtvScreen::NO_SAVE_SLOT);
-    ASSERT_EQ(screen->GetState(), ZrScreen::LOADED) << ZrTestLogText(ZrLogger::ERROR);
-    ZrEventsManager::Instance()->DispatchQueuedMessages();
-    ZrLevel* level = screen->GetLevel();
-    ZrTrainingActivity* training = ZrTrainingActivity::FindInLevel(level);
-    ZrTrainingExerciseManager* manager = ZrTrainingExerciseManager::FindInLevel(level);
-    ZrUserSquadManager* squad = ZrUserSquadManager::FindInLevel(level);
+    TrainingGrounds grounds = LoadTrainingGrounds();
+    ASSERT_TRUE(grounds.IsReady());
+    ZrLevel* level = grounds.m_pLevel;
+    ZrTrainingActivity* training = grounds.m_pTraining;
+    ZrTrainingExerciseManager* manager = grounds.m_pManager;
+    ZrUserSquadManager* squad = grounds.m_pSquad;
     auto* energy = static_cast<ZrEnergyManager*>(level->GetComponentByRtti(ZrEnergyManager::GetStaticRtti()));
     auto* skills = static_cast<ZrSkillsManager*>(level->GetComponentByRtti(ZrSkillsManager::GetStaticRtti()));
-    ASSERT_TRUE(training && manager && squad && energy && skills);
+    ASSERT_TRUE(energy && skills);
     // A new career: one current training, and its passing exercise made and placed in the same set-up.
     ASSERT_EQ(ZrTrainingsDataTable::GetBound()->GetLiveRowCount(), 1u);
     EXPECT_TRUE(ZrTrainingsDataTable::GetName(ZrTrainingsDataTable::GetBound()->GetRowAt(0).m_uRecord) ==
@@ -3488,14 +3521,8 @@ TEST_F(PlaygroundScreenTest, ATrainingDayRunsItsRoundsAndTheSavedScheduleComesBa
     ASSERT_TRUE(entry->HasEnergyCost());
     const ZrExerciseRound round = entry->ToRound();
 
-    std::vector<ZrPlayerEntity*> players;
-    for (u32 i = 0; i < 3; ++i) {
-        auto* player = ZrRttiKindCast<ZrPlayerEntity>(squad->GetPlayerAt(i));
-        ASSERT_TRUE(player) << i;
-        ASSERT_TRUE(training->AttachEntity(player)) << i;
-        ASSERT_TRUE(training->MovePlayerToExercise(player, run)) << i;
-        players.push_back(player);
-    }
+    const std::vector<ZrPlayerEntity*> players = grounds.Join(run, 3);
+    ASSERT_EQ(players.size(), 3u);
     const auto record = [](ZrPlayerEntity* player) { return player->GetDataComponent()->GetUserPlayerRecord(); };
     for (ZrPlayerEntity* player : players)
         ZrUserPlayersDataTable::SetHasTrainLastDay(record(player), 0);
@@ -3527,10 +3554,7 @@ TEST_F(PlaygroundScreenTest, ATrainingDayRunsItsRoundsAndTheSavedScheduleComesBa
         std::vector<Values> before;
         for (ZrPlayerEntity* player : players)
             before.push_back(read(player));
-        update.SetUpdateTimeDelta(0.04f);
-        update.SetRealTime(update.GetRealTime() + 0.04f);
-        screen->Update(update);
-        update.IncFrameId();
+        grounds.Step(update);
         for (u32 i = 0; i < players.size(); ++i) {
             if (ZrUserPlayersDataTable::GetHasTrainLastDay(record(players[i])) != 1)
                 continue;
@@ -3570,11 +3594,12 @@ TEST_F(PlaygroundScreenTest, ATrainingDayRunsItsRoundsAndTheSavedScheduleComesBa
         const ZrPlayerDataComponent* data = squad->GetPlayerAt(i)->GetDataComponent();
         EXPECT_EQ(ZrUserPlayersDataTable::GetHasTrainLastDay(data->GetUserPlayerRecord()), 0) << i;
     }
-    ASSERT_TRUE(ZrSaveGameHelper::Instance()->SaveGameInSlot(1, screen.Get())) << ZrTestLogText(ZrLogger::ERROR);
+    ASSERT_TRUE(ZrSaveGameHelper::Instance()->SaveGameInSlot(1, grounds.m_kScreen.Get()))
+        << ZrTestLogText(ZrLogger::ERROR);
     for (ZrPlayerEntity* player : players)
         EXPECT_TRUE(training->DetachEntity(player));
-    ASSERT_TRUE(screen->BeginUnload(true));
-    screen = nullptr;
+    ASSERT_TRUE(grounds.m_kScreen->BeginUnload(true));
+    grounds.m_kScreen = nullptr;
 
     // The next set-up from the day's save, with nothing of the schedule left in memory.
     ZrTrainingExercisesDataTable* table = ZrTrainingExercisesDataTable::GetBound();
