@@ -327,3 +327,20 @@ TEST_F(TrainingAssignmentsTest, APlayerStartingAndEndingAPitchExerciseEntersAndL
     m_kDirector->m_kOnPlayerExitsBuilding.Remove(ZrDelegate(&heard, &Heard::Leave));
     m_kLevel->GetGameplayInterpreter()->UnregisterObject(building.Get(), nullptr);
 }
+
+TEST_F(TrainingAssignmentsTest, ADeletedExerciseTellsTheSquadToLeaveItAndKeepsTheirAssignments)
+{
+    m_pManager->AssignPlayerToTrainingExercise(Entity(1), PASSING_ID, m_kRole);
+    ZrRefPtr<ZrTrainingExercise> passing(m_pManager->FindExercise(PASSING_ID));
+    ASSERT_TRUE(passing);
+    m_pManager->DeleteExercise(*passing);
+    EXPECT_EQ(m_pManager->FindExercise(PASSING_ID), nullptr);
+    for (u32 i = 0; i < 3; ++i)
+        EXPECT_EQ(Received(i, "TrainingExerciseBeingDeletedAndUnassigned"), 1u) << i;
+    ASSERT_EQ(Rows().size(), 1u);
+    EXPECT_TRUE(Trainings::GetActive(Rows()[0])) << "the assignment stays";
+    // The phase skip only takes the other instances out: nobody is told.
+    Deliver(&g_kEventGamePhaseSkip);
+    for (u32 i = 0; i < 3; ++i)
+        EXPECT_EQ(Received(i, "TrainingExerciseBeingDeletedAndUnassigned"), 1u) << i;
+}

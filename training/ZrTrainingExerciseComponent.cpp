@@ -30,7 +30,12 @@
 #include "match/ZrPitchUtility.h"
 #include "match/ZrPlayerDecisionSettings.h"
 #include "match/ZrPlayerEntity.h"
+#include "match/ZrTeamComponent.h"
 #include "match/players/ai/ZrPlayerAiComponent.h"
+#include "physics/ZrPhysicsActor.h"
+#include "physics/ZrPhysicsContactPair.h"
+#include "physics/ZrPhysicsObjectsComponent.h"
+#include "physics/ZrPhysicsScene.h"
 #include "rtti/ZrRttiClass.h"
 #include "rtti/ZrRttiCoreClasses.h"
 #include "rtti/ZrRttiGenericType.h"
@@ -113,11 +118,20 @@ ZrRandUint& ZrTrainingExerciseComponent::GetRandom()
     return m_kRandom;
 }
 
-ZrTrainingExerciseComponent::~ZrTrainingExerciseComponent() = default;
+ZrTrainingExerciseComponent::~ZrTrainingExerciseComponent()
+{
+    // A component let go without its detach must not stay among the scene's listeners.
+    if (m_kContactSource)
+        m_kContactSource->GetContactDelegates().Remove(ZrDelegate(this, &ZrTrainingExerciseComponent::OnSceneContact));
+}
 
 bool ZrTrainingExerciseComponent::OnTargetAttach()
 {
     const bool attached = ZrActivityComponent::OnTargetAttach();
+    ZrComponentsTarget* owner = GetOwner();
+    m_pOwnerActivity = owner && ZrRttiClass::IsKindOf(owner->GetRtti(), ZrActivity::GetStaticRtti())
+                           ? static_cast<ZrActivity*>(owner)
+                           : nullptr;
     m_fMotionLevelClock = GetLevelClock();
     if (!m_pExercise)
         return attached;
@@ -149,7 +163,12 @@ const ZrTrainingExerciseDefinition::TypeDefinition* ZrTrainingExerciseComponent:
 ZrLevel* ZrTrainingExerciseComponent::FindOwnerLevel() const
 {
     ZrComponentsTarget* owner = GetOwner();
-    if (!owner || !ZrRttiClass::IsKindOf(owner->GetRtti(), ZrActivity::GetStaticRtti()))
+    if (!owner)
+        return nullptr;
+    // The activity the attach found, while it still owns the exercise: each update's clock asks no class.
+    if (owner == m_pOwnerActivity)
+        return m_pOwnerActivity->GetLevel();
+    if (!ZrRttiClass::IsKindOf(owner->GetRtti(), ZrActivity::GetStaticRtti()))
         return nullptr;
     return static_cast<ZrActivity*>(owner)->GetLevel();
 }
@@ -187,6 +206,7 @@ bool ZrTrainingExerciseComponent::RemovePlayer(ZrPlayerBaseEntity* player, bool)
     m_kParticipants.erase(std::remove_if(m_kParticipants.begin(), m_kParticipants.end(),
                                          [player](const Participant& p) { return p.first == player; }),
                           m_kParticipants.end());
+    RecountEarliestRound();
     // The person AI keeps no pending target yet, so there is no target to clear.
     ZrPlayerEntity* footballer = ZrPlayerEntity::DynamicCast(player);
     if (footballer && ZrPlayerEntity::GetPlayerAnimationComponent(footballer))
@@ -197,6 +217,7 @@ bool ZrTrainingExerciseComponent::RemovePlayer(ZrPlayerBaseEntity* player, bool)
     // The animation keeps no frequency modifiers yet: waiting is all there is to reset.
     if (ZrPersonAiComponent* ai = ZrPersonAiComponent::FindIn(player))
         ai->GoWait(true);
+    RemovePlayerFromContacts(player);
     return true;
 }
 
@@ -234,6 +255,7 @@ bool ZrTrainingExerciseComponent::AddParticipant(ZrPlayerBaseEntity* player)
     if (!player || IsParticipant(player))
         return false;
     m_kParticipants.emplace_back(player, GetLevelClock());
+    RecountEarliestRound();
     return true;
 }
 
@@ -271,11 +293,15 @@ bool ZrTrainingExerciseComponent::UpdateExerciseRound(ZrPlayerBaseEntity* player
 void ZrTrainingExerciseComponent::UpdateRounds()
 {
     const f32 now = GetLevelClock();
+    const auto due = [now](f32 last) { return now - last > g_fTrainingLoopExercisesRoundUpdate; };
+    // Most updates have no round due: the oldest last round tells, and they make no list.
+    if (!due(m_fEarliestRound))
+        return;
     // A round may take a participant out (an injury): walk the players of a copy, in join order.
     std::vector<ZrPlayerBaseEntity*> players;
     players.reserve(m_kParticipants.size());
     for (const Participant& participant : m_kParticipants)
-        if (now - participant.second > g_fTrainingLoopExercisesRoundUpdate)
+        if (due(participant.second))
             players.push_back(participant.first);
     for (ZrPlayerBaseEntity* player : players) {
         if (!IsParticipant(player))
@@ -285,6 +311,14 @@ void ZrTrainingExerciseComponent::UpdateRounds()
             if (participant.first == player)
                 participant.second = now;
     }
+    RecountEarliestRound();
+}
+
+void ZrTrainingExerciseComponent::RecountEarliestRound()
+{
+    m_fEarliestRound = FLT_MAX;
+    for (const Participant& participant : m_kParticipants)
+        m_fEarliestRound = std::min(m_fEarliestRound, participant.second);
 }
 
 void ZrTrainingExerciseComponent::StopRoundTimers()
@@ -292,6 +326,7 @@ void ZrTrainingExerciseComponent::StopRoundTimers()
     // now - FLT_MAX is never above the round length.
     for (Participant& participant : m_kParticipants)
         participant.second = FLT_MAX;
+    m_fEarliestRound = FLT_MAX;
 }
 
 void ZrTrainingExerciseComponent::ResetRoundTimers()
@@ -299,6 +334,7 @@ void ZrTrainingExerciseComponent::ResetRoundTimers()
     const f32 now = GetLevelClock();
     for (Participant& participant : m_kParticipants)
         participant.second = now;
+    RecountEarliestRound();
 }
 
 bool ZrTrainingExerciseComponent::ConfirmInjury(ZrPlayerBaseEntity* player)
@@ -313,7 +349,7 @@ bool ZrTrainingExerciseComponent::ConfirmInjury(ZrPlayerBaseEntity* player)
     return true;
 }
 
-void ZrTrainingExerciseComponent::RollInjuryRisk(ZrPlayerBaseEntity* player)
+void ZrTrainingExerciseComponent::RollInjuryRisk(ZrPlayerBaseEntity* player, f32 bonus)
 {
     ZrInjuryManager* injuries = FindLevelComponent<ZrInjuryManager>(FindOwnerLevel());
     const ZrTrainingExerciseData* data = ZrTrainingExerciseData::Instance();
@@ -321,7 +357,7 @@ void ZrTrainingExerciseComponent::RollInjuryRisk(ZrPlayerBaseEntity* player)
         return;
     if (const ZrTrainingExerciseData::Entry* entry =
             data->FindEntry(m_kExerciseLabel, GetPlayerRole(player), m_uExerciseLevel))
-        injuries->ComputeTrainingInjury(entry->ToRound(), player, 0.0f);
+        injuries->ComputeTrainingInjury(entry->ToRound(), player, bonus);
 }
 
 void ZrTrainingExerciseComponent::ClearPendingInjury(ZrPlayerBaseEntity* player)
@@ -355,6 +391,7 @@ bool ZrTrainingExerciseComponent::AddParticipantAt(ZrPlayerBaseEntity* player, f
     if (!AddParticipant(player))
         return false;
     m_kParticipants.back().second = lastRound;
+    RecountEarliestRound();
     return true;
 }
 
@@ -363,6 +400,7 @@ bool ZrTrainingExerciseComponent::StopRoundTimer(ZrPlayerBaseEntity* player)
     for (Participant& participant : m_kParticipants)
         if (participant.first == player) {
             participant.second = FLT_MAX;
+            RecountEarliestRound();
             return true;
         }
     return false;
@@ -373,6 +411,7 @@ bool ZrTrainingExerciseComponent::StartRoundTimer(ZrPlayerBaseEntity* player)
     for (Participant& participant : m_kParticipants)
         if (participant.first == player) {
             participant.second = GetLevelClock();
+            RecountEarliestRound();
             return true;
         }
     return false;
@@ -485,7 +524,156 @@ ZrRefPtr<ZrBallEntity> ZrTrainingExerciseComponent::CreateBall(const ZrPath& des
         return ball;
     ball->Teleport(position);
     PlaceInExercise(ball.Get());
+    KeepBall(ball.Get());
     return ball;
+}
+
+void ZrTrainingExerciseComponent::KeepBall(ZrBallEntity* ball)
+{
+    if (ball && !OwnsBall(ball))
+        m_kBalls.emplace_back(ball);
+}
+
+bool ZrTrainingExerciseComponent::OwnsBall(const ZrBallEntity* ball) const
+{
+    return ball && std::any_of(m_kBalls.begin(), m_kBalls.end(),
+                               [ball](const ZrRefPtr<ZrBallEntity>& held) { return held.Get() == ball; });
+}
+
+void ZrTrainingExerciseComponent::RemoveBall(ZrBallEntity* ball)
+{
+    if (!OwnsBall(ball))
+        return;
+    const ZrRefPtr<ZrBallEntity> keep(ball);
+    m_kBalls.erase(std::remove_if(m_kBalls.begin(), m_kBalls.end(),
+                                  [ball](const ZrRefPtr<ZrBallEntity>& held) { return held.Get() == ball; }),
+                   m_kBalls.end());
+    // An exercise may have let its ball go itself: only one still in the activity is detached.
+    ZrActivity* activity = ZrRttiKindCast<ZrActivity>(static_cast<ZrObject*>(GetOwner()));
+    if (activity && ball->GetActivity() == activity)
+        activity->DetachEntity(ball);
+}
+
+void ZrTrainingExerciseComponent::RemoveAllBalls()
+{
+    while (!m_kBalls.empty())
+        RemoveBall(m_kBalls.front().Get());
+}
+
+bool ZrTrainingExerciseComponent::ListenToContacts(ZrEntity* entity)
+{
+    const ZrPhysicsObjectsComponent* objects = entity ? ZrPhysicsObjectsComponent::FindIn(entity) : nullptr;
+    if (m_kContactSource || !objects)
+        return false;
+    for (u32 i = 0; i < objects->GetPhysicsObjectCount(); ++i) {
+        const ZrPhysicsActor* actor = ZrRttiKindCast<ZrPhysicsActor>(objects->GetPhysicsObject(i));
+        if (actor && actor->GetPhysicsScene()) {
+            m_kContactSource = actor->GetPhysicsScene();
+            m_kContactSource->GetContactDelegates().Add(ZrDelegate(this, &ZrTrainingExerciseComponent::OnSceneContact));
+            return true;
+        }
+    }
+    return false;
+}
+
+void ZrTrainingExerciseComponent::AddPlayerToContacts(ZrPlayerBaseEntity* player)
+{
+    const ZrPhysicsObjectsComponent* objects = player ? ZrPhysicsObjectsComponent::FindIn(player) : nullptr;
+    if (!m_kContactSource || !objects)
+        return;
+    for (u32 i = 0; i < objects->GetPhysicsObjectCount(); ++i) {
+        ZrPhysicsObject* object = objects->GetPhysicsObject(i);
+        if (ZrRttiKindCast<ZrPhysicsActor>(object) && !object->GetPhysicsScene() &&
+            m_kContactSource->AttachPhysicsObject(object))
+            m_kContactActors.emplace_back(player, ZrRefPtr<ZrPhysicsObject>(object));
+    }
+}
+
+void ZrTrainingExerciseComponent::RemovePlayerFromContacts(ZrPlayerBaseEntity* player)
+{
+    for (auto it = m_kContactActors.begin(); it != m_kContactActors.end();) {
+        if (it->first != player) {
+            ++it;
+            continue;
+        }
+        if (ZrPhysicsScene* scene = it->second->GetPhysicsScene())
+            scene->DetachPhysicsObject(it->second.Get());
+        it = m_kContactActors.erase(it);
+    }
+}
+
+void ZrTrainingExerciseComponent::OnSceneContact(void* self, void*, void* record)
+{
+    if (self && record)
+        static_cast<ZrTrainingExerciseComponent*>(self)->OnContact(*static_cast<const ZrPhysicsContactPair*>(record));
+}
+
+void ZrTrainingExerciseComponent::OnContact(const ZrPhysicsContactPair& pair)
+{
+    const ZrPhysicsActor* actors[2] = {pair.GetActor0(), pair.GetActor1()};
+    ZrPlayerEntity* players[2] = {nullptr, nullptr};
+    ZrBallEntity* balls[2] = {nullptr, nullptr};
+    for (u32 i = 0; i < 2; ++i) {
+        ZrEntity* entity = actors[i] ? actors[i]->GetTargetEntity() : nullptr;
+        players[i] = ZrPlayerEntity::DynamicCast(entity);
+        balls[i] = players[i] ? nullptr : ZrRttiKindCast<ZrBallEntity>(entity);
+    }
+    if (!IsParticipant(players[0]) && !OwnsBall(balls[0]) && !IsParticipant(players[1]) && !OwnsBall(balls[1]))
+        return;
+    if (players[0] && players[1]) {
+        OnExerciseEvent(players[0], ZrLabel8("EventPlayerPlayerCollision"));
+        return;
+    }
+    for (u32 i = 0; i < 2; ++i)
+        if (players[i] && balls[i ^ 1]) {
+            if (!ZrTeamComponent::IsHoldingBall(players[i]))
+                OnExerciseEvent(players[i], ZrLabel8("EventPlayerBallCollision"));
+            return;
+        }
+    if (balls[0] && balls[1])
+        return;
+    for (u32 i = 0; i < 2; ++i) {
+        const ZrPhysicsActor* other = actors[i ^ 1];
+        const bool unclassified = other && !players[i ^ 1] && !balls[i ^ 1];
+        if (balls[i] && unclassified) {
+            const bool posts = ZrTagList::ContainsName(other->GetTags(), ZrConstString8("Posts01")) ||
+                               ZrTagList::ContainsName(other->GetTags(), ZrConstString8("Posts02"));
+            if (posts && !m_kParticipants.empty())
+                OnExerciseEvent(m_kParticipants.front().first, ZrLabel8("EventBallGoalCollision"));
+            return;
+        }
+        if (players[i] && unclassified && ZrTagList::ContainsName(other->GetTags(), ZrConstString8("GoalBody"))) {
+            if (HasGoal())
+                PushOutOfGoal(*players[i], pair);
+            return;
+        }
+    }
+}
+
+void ZrTrainingExerciseComponent::PushOutOfGoal(ZrPlayerEntity& player, const ZrPhysicsContactPair& pair)
+{
+    f32 best = -1.0f;
+    ZrVec3 normal{0.0f, 0.0f, 0.0f};
+    for (u32 s = 0; s < pair.GetShapePairCount(); ++s) {
+        const ZrPhysicsContactPair::ShapePair* shapes = pair.GetShapePair(s);
+        for (u32 p = 0; shapes && p < shapes->GetPatchCount(); ++p) {
+            const ZrPhysicsContactPair::ContactPatch* patch = shapes->GetPatch(p);
+            for (u32 k = 0; patch && k < patch->GetPointCount(); ++k) {
+                const f32 depth = std::fabs(patch->GetPoint(k)->GetSeparation());
+                if (depth >= best + FLT_EPSILON) {
+                    best = depth;
+                    normal = patch->GetNormal();
+                }
+            }
+        }
+    }
+    if (best <= 0.0f)
+        return;
+    // The report's normals point from the pair's second actor to its first: towards the player when he is first.
+    const bool first = pair.GetActor0() && pair.GetActor0()->GetTargetEntity() == &player;
+    const f32 away = first ? best : -best;
+    const ZrVec3 at = player.GetTranslation();
+    player.SetTranslation(ZrVec3(at.m_fX + normal.m_fX * away, at.m_fY + normal.m_fY * away, at.m_fZ));
 }
 
 void ZrTrainingExerciseComponent::SetCoachIdle()
@@ -562,6 +750,12 @@ void ZrTrainingExerciseComponent::HoldCoach(ZrPersonEntity* coach)
 
 bool ZrTrainingExerciseComponent::OnTargetDetach(bool bulk)
 {
+    m_pOwnerActivity = nullptr;
+    if (m_kContactSource) {
+        m_kContactSource->GetContactDelegates().Remove(ZrDelegate(this, &ZrTrainingExerciseComponent::OnSceneContact));
+        m_kContactSource = nullptr;
+    }
+    RemoveAllBalls();
     if (m_kCoach) {
         const ZrRefPtr<ZrPersonEntity> coach(m_kCoach);
         HoldCoach(nullptr);

@@ -19,11 +19,16 @@
 #include <utility>
 #include <vector>
 
+class ZrActivity;
 class ZrBallEntity;
 class ZrEntity;
 class ZrLevel;
 class ZrPersonEntity;
+class ZrPhysicsContactPair;
+class ZrPhysicsObject;
+class ZrPhysicsScene;
 class ZrPlayerBaseEntity;
+class ZrPlayerEntity;
 class ZrTrainingExercise;
 class ZrUpdateContext;
 
@@ -62,6 +67,11 @@ public:
     // "EventPlayerReadyInQueue" stretches a player (true); anything else is the exercise's (false here).
     virtual bool OnExerciseEvent(ZrEntity* entity, ZrLabel8 event);
     virtual void OnPause() {}
+    // A contact of the listened scene: players and balls of the exercise raise its events ("EventPlayerPlayerCollision"
+    // for the pair's first player, "EventPlayerBallCollision" unless the player carries the ball,
+    // "EventBallGoalCollision" for the first participant when a ball meets "Posts01" or "Posts02"); a player in
+    // "GoalBody" is pushed out of the goal while the exercise has one.
+    virtual void OnContact(const ZrPhysicsContactPair& pair);
 
     // The kit its players wear (a ZrPlayerMeshCollection::DressingMode), the standard training uniform by default.
     u32 GetDressingMode() const { return m_uDressingMode; }
@@ -96,8 +106,9 @@ public:
     // A pending injury of the player, confirmed by a draw from 1 to 100 below
     // ZR_TRAINING_INJURY_CONFIRMATION_PERCENTAGE; false without the injury manager or a pending injury.
     bool ConfirmInjury(ZrPlayerBaseEntity* player);
-    // Roll an injury risk of this exercise for the player, drop his pending injury; nothing without the manager.
-    void RollInjuryRisk(ZrPlayerBaseEntity* player);
+    // Roll an injury risk of this exercise for the player (the bonus in per cent raises the chance), drop his pending
+    // injury; nothing without the manager.
+    void RollInjuryRisk(ZrPlayerBaseEntity* player, f32 bonus = 0.0f);
     void ClearPendingInjury(ZrPlayerBaseEntity* player);
     // The level clock (game seconds) of the level the owner activity runs in; 0 without one.
     f32 GetLevelClock() const;
@@ -144,6 +155,23 @@ public:
     // physical on the exercise's pitch with ZR_PRIORITY_BALL_FREE, else controlled with ZR_PRIORITY_BALL_CONTROLLED;
     // teleported to the position and placed in the exercise. Null (with the ball's own line) when it cannot be made.
     virtual ZrRefPtr<ZrBallEntity> CreateBall(const ZrPath& description, bool free, const ZrVec3& position);
+    // The balls the exercise made and still holds.
+    bool OwnsBall(const ZrBallEntity* ball) const;
+    // The ball leaves the exercise and, when it is still there, the owner activity.
+    void RemoveBall(ZrBallEntity* ball);
+    void RemoveAllBalls();
+
+    //--- contacts
+    // Once: the physics scene of the entity's first physical actor in one reports its contacts to OnContact; false
+    // when a scene is heard already or the entity has no such actor.
+    bool ListenToContacts(ZrEntity* entity);
+    ZrPhysicsScene* GetContactSource() const { return m_kContactSource.Get(); }
+    // The player's physical actors that are in no scene join the heard one, so that their contacts reach the
+    // exercise; they leave it with him (RemovePlayer).
+    void AddPlayerToContacts(ZrPlayerBaseEntity* player);
+    // The player stands out of the goal frame by the pair's deepest point: along its patch's normal on the ground,
+    // turned away from the frame, as deep as the point; his height stays.
+    void PushOutOfGoal(ZrPlayerEntity& player, const ZrPhysicsContactPair& pair);
     // The coach of the description file, made in the user squad's kit colours ("Color01", "Color02"), attached to
     // the owner activity, placed in the exercise at the position with the value stored as his coach type, and serving
     // this exercise; false (one line) when he cannot be made or attached. A set-up label is not read yet (no
@@ -176,6 +204,13 @@ public:
     bool OnTargetDetach(bool bulk) override;
 
 protected:
+    // A ball made for the exercise joins its balls (CreateBall does it for the balls it makes).
+    void KeepBall(ZrBallEntity* ball);
+    static void OnSceneContact(void* self, void* scene, void* record);
+    // The oldest last round of the participants, after every change of theirs.
+    void RecountEarliestRound();
+    // The actors the player brought into the heard scene leave it.
+    void RemovePlayerFromContacts(ZrPlayerBaseEntity* player);
     // Brings the motion clock up to the level clock, at the factor of now; a mini-game timed on it calls this first
     // in each update.
     void AdvanceMotionClock();
@@ -197,6 +232,11 @@ protected:
 private:
     u32 m_uExerciseType = 59;
     std::vector<Participant> m_kParticipants;
+    // The oldest of their last rounds (FLT_MAX without a timer running), so that an update with no round due asks
+    // nobody.
+    f32 m_fEarliestRound = FLT_MAX;
+    // The owner activity the attach found (not counted: it holds the exercise); trusted only while still the owner.
+    ZrActivity* m_pOwnerActivity = nullptr;
     bool m_bPaused = false;
     bool m_bVisible = true;
     ZrRandUint m_kRandom;
@@ -210,6 +250,10 @@ private:
     ZrVec3 m_kGoalDirection{0.0f, 0.0f, 0.0f};
     bool m_bGoalSet = false;
     ZrRefPtr<ZrPersonEntity> m_kCoach;
+    std::vector<ZrRefPtr<ZrBallEntity>> m_kBalls;
+    ZrRefPtr<ZrPhysicsScene> m_kContactSource;
+    // The actors a player brought into the heard scene, with him.
+    std::vector<std::pair<ZrPlayerBaseEntity*, ZrRefPtr<ZrPhysicsObject>>> m_kContactActors;
     f32 m_fMotionClock = 0.0f;
     f32 m_fMotionLevelClock = 0.0f;
 };

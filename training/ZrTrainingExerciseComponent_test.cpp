@@ -18,11 +18,19 @@
 #include "core/ZrXmlReader.h"
 #include "data/ZrDataTables.h"
 #include "data/ZrPlayerData.h"
+#include "animation/ZrPersonAnimationComponent.h"
+#include "match/ZrBallEntity.h"
 #include "match/ZrGameEvents.h"
 #include "match/ZrPitchUtility.h"
 #include "match/ZrPlayerEntity.h"
 #include "match/players/ai/ZrPlayerAiComponent.h"
+#include "physics/ZrPhysicsActor.h"
+#include "physics/ZrPhysicsContactPair.h"
+#include "physics/ZrPhysicsObjectsComponent.h"
+#include "physics/ZrPhysicsScene.h"
 #include "rtti/ZrRttiClass.h"
+#include "scene/ZrModel.h"
+#include "scene/ZrTagList.h"
 #include "scene/ZrUpdateContext.h"
 #include "tests/ZrMemoryXmlFiles.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
@@ -646,4 +654,256 @@ TEST_F(ExerciseBaseOperationsTest, PassingPairsStartWhenBothAreReadyAndOnlyThenT
     EXPECT_TRUE(m_kTraining->DetachEntity(Footballer(2)));
     EXPECT_TRUE(passing->GetParticipants().empty());
     m_kTraining->DetachComponent(passing.Get());
+}
+
+namespace
+{
+// The test exercise, hearing its events in order.
+class HeardExerciseComponent : public ZrTestExerciseComponent
+{
+public:
+    bool OnExerciseEvent(ZrEntity* entity, ZrLabel8 event) override
+    {
+        m_kHeard.emplace_back(entity, event);
+        return true;
+    }
+    void Keep(ZrBallEntity* ball) { KeepBall(ball); }
+    std::vector<std::pair<ZrEntity*, ZrLabel8>> m_kHeard;
+};
+
+template <class T> void PutBytes(std::vector<u8>& bytes, const T& value)
+{
+    const size_t at = bytes.size();
+    bytes.resize(at + sizeof value);
+    std::memcpy(bytes.data() + at, &value, sizeof value);
+}
+
+// A report record of the two actors as the physics scene keeps it: touching, one shape pair with one patch of the
+// normal holding a point of each separation.
+std::vector<u8> ContactRecord(const ZrPhysicsActor* first, const ZrPhysicsActor* second, const ZrVec3& normal,
+                              const std::vector<f32>& separations)
+{
+    std::vector<u8> bytes;
+    PutBytes(bytes, first);
+    PutBytes(bytes, second);
+    for (u32 i = 0; i < 6; ++i)
+        PutBytes(bytes, 0.0f);
+    PutBytes(bytes, u32(ZrPhysicsContactPair::CF_NOTIFY_ON_START_TOUCH | ZrPhysicsContactPair::CF_NOTIFY_ON_TOUCH));
+    PutBytes(bytes, u32(1));
+    PutBytes(bytes, u32(4)); // the shape pair follows its table
+    PutBytes(bytes, static_cast<const ZrPhysicsShape*>(nullptr));
+    PutBytes(bytes, static_cast<const ZrPhysicsShape*>(nullptr));
+    PutBytes(bytes, u32(1));
+    PutBytes(bytes, u32(4)); // the patch follows its table
+    PutBytes(bytes, normal.m_fX);
+    PutBytes(bytes, normal.m_fY);
+    PutBytes(bytes, normal.m_fZ);
+    PutBytes(bytes, u32(separations.size()));
+    for (u32 k = 0; k < separations.size(); ++k)
+        PutBytes(bytes, u32(4 * separations.size() + ZrPhysicsContactPair::POINT_BYTES * k));
+    for (f32 separation : separations) {
+        for (u32 i = 0; i < 3; ++i)
+            PutBytes(bytes, 0.0f);
+        PutBytes(bytes, separation);
+        PutBytes(bytes, 0.0f);
+    }
+    return bytes;
+}
+
+const ZrPhysicsContactPair& AsPair(const std::vector<u8>& bytes)
+{
+    return *reinterpret_cast<const ZrPhysicsContactPair*>(bytes.data());
+}
+
+// Players' and balls' bodies, and the goal's frame.
+class ExerciseContactsTest : public ExerciseBaseOperationsTest
+{
+protected:
+    void SetUp() override
+    {
+        ExerciseBaseOperationsTest::SetUp();
+        m_kExercise = new HeardExerciseComponent();
+        m_kBall = new ZrBallEntity();
+        ASSERT_TRUE(m_kBall->SetSceneObject(ZrRefPtr<ZrModel>(new ZrModel()).Get()));
+        m_kExercise->Keep(m_kBall.Get());
+        for (u32 i = 0; i < 3; ++i)
+            m_kBodies.push_back(BodyOf(Footballer(i)));
+        m_kBallBody = BodyOf(m_kBall.Get());
+        for (const char* tag : {"Posts01", "Posts02", "GoalBody", "Net"}) {
+            ZrRefPtr<ZrPhysicsActor> frame(new ZrPhysicsActor());
+            ZrTagList tags;
+            ZrTagList::Append(tags, ZrString8(tag));
+            frame->SetTags(tags);
+            m_kFrames.push_back(frame);
+        }
+    }
+    void TearDown() override
+    {
+        for (ZrRefPtr<ZrPhysicsActor>& body : m_kBodies)
+            body->SetTargetEntity(nullptr, nullptr);
+        if (m_kBallBody)
+            m_kBallBody->SetTargetEntity(nullptr, nullptr);
+        m_kExercise = nullptr;
+        ExerciseBaseOperationsTest::TearDown();
+    }
+    static ZrRefPtr<ZrPhysicsActor> BodyOf(ZrEntity* entity)
+    {
+        if (!entity->GetSceneGraphRoot()) {
+            EXPECT_TRUE(entity->SetSceneObject(ZrRefPtr<ZrModel>(new ZrModel()).Get()));
+        }
+        ZrRefPtr<ZrPhysicsActor> body(new ZrPhysicsActor());
+        EXPECT_TRUE(body->SetTargetEntity(entity, nullptr));
+        return body;
+    }
+    void Contact(const ZrPhysicsActor* first, const ZrPhysicsActor* second)
+    {
+        m_kExercise->OnContact(AsPair(ContactRecord(first, second, ZrVec3(1.0f, 0.0f, 0.0f), {-0.1f})));
+    }
+    const ZrPhysicsActor* Frame(const char* tag) const
+    {
+        for (const ZrRefPtr<ZrPhysicsActor>& frame : m_kFrames)
+            if (ZrTagList::ContainsName(frame->GetTags(), ZrString8(tag)))
+                return frame.Get();
+        return nullptr;
+    }
+
+    ZrRefPtr<HeardExerciseComponent> m_kExercise;
+    ZrRefPtr<ZrBallEntity> m_kBall;
+    std::vector<ZrRefPtr<ZrPhysicsActor>> m_kBodies;
+    ZrRefPtr<ZrPhysicsActor> m_kBallBody;
+    std::vector<ZrRefPtr<ZrPhysicsActor>> m_kFrames;
+};
+} // namespace
+
+TEST_F(ExerciseContactsTest, ContactsOfItsPlayersAndBallsRaiseTheExercisesEvents)
+{
+    using Heard = std::vector<std::pair<ZrEntity*, ZrLabel8>>;
+    const ZrLabel8 players("EventPlayerPlayerCollision"), ball("EventPlayerBallCollision"),
+        goal("EventBallGoalCollision");
+    // Nobody of the exercise and none of its balls: nothing, whoever touches.
+    ZrRefPtr<ZrBallEntity> stray(new ZrBallEntity());
+    ZrRefPtr<ZrPhysicsActor> strayBody = BodyOf(stray.Get());
+    Contact(m_kBodies[0].Get(), m_kBodies[1].Get());
+    Contact(strayBody.Get(), Frame("Posts01"));
+    Contact(m_kBodies[2].Get(), strayBody.Get());
+    EXPECT_TRUE(m_kExercise->m_kHeard.empty());
+    // Its ball on the posts before anybody joined: nothing.
+    Contact(m_kBallBody.Get(), Frame("Posts01"));
+    Contact(Frame("Posts02"), m_kBallBody.Get());
+    EXPECT_TRUE(m_kExercise->m_kHeard.empty());
+    strayBody->SetTargetEntity(nullptr, nullptr);
+
+    ASSERT_TRUE(m_kExercise->AddPlayer(Footballer(1), ZrLabel8()));
+    ASSERT_TRUE(m_kExercise->AddPlayer(Footballer(0), ZrLabel8()));
+    const struct
+    {
+        const char* m_pName;
+        const ZrPhysicsActor* m_pFirst;
+        const ZrPhysicsActor* m_pSecond;
+        Heard m_kHeard;
+    } cases[] = {
+        {"two players: the first of the pair", m_kBodies[2].Get(), m_kBodies[0].Get(), {{Footballer(2), players}}},
+        {"the same the other way", m_kBodies[0].Get(), m_kBodies[2].Get(), {{Footballer(0), players}}},
+        {"a player and the ball", m_kBallBody.Get(), m_kBodies[0].Get(), {{Footballer(0), ball}}},
+        {"the ball on either post: the first participant", m_kBallBody.Get(), Frame("Posts02"),
+         {{Footballer(1), goal}}},
+        {"the posts first", Frame("Posts01"), m_kBallBody.Get(), {{Footballer(1), goal}}},
+        {"the ball in the net", m_kBallBody.Get(), Frame("Net"), {}},
+        {"two balls", m_kBallBody.Get(), m_kBallBody.Get(), {}},
+    };
+    for (const auto& c : cases) {
+        m_kExercise->m_kHeard.clear();
+        Contact(c.m_pFirst, c.m_pSecond);
+        EXPECT_EQ(m_kExercise->m_kHeard, c.m_kHeard) << c.m_pName;
+    }
+
+    // A player already carrying the ball, at his feet or in his hands, raises nothing on touching it.
+    ZrRefPtr<ZrPersonAnimationComponent> animation(new ZrPersonAnimationComponent());
+    ASSERT_TRUE(Footballer(0)->AddVisualMode(ZrLabel8("Carrying"), nullptr, animation.Get(), nullptr));
+    Footballer(0)->SetVisualMode(ZrLabel8("Carrying"), true);
+    for (const char* held : {"ball", "ball_in_hands", "head"}) {
+        animation->SetObjectLabel(ZrLabel8(held));
+        m_kExercise->m_kHeard.clear();
+        Contact(m_kBodies[0].Get(), m_kBallBody.Get());
+        EXPECT_EQ(m_kExercise->m_kHeard.size(), std::strcmp(held, "head") == 0 ? 1u : 0u) << held;
+    }
+}
+
+TEST_F(ExerciseContactsTest, APlayerInTheGoalFrameIsPushedOutByTheDeepestPointAndKeepsHisHeight)
+{
+    ZrPlayerEntity* player = Footballer(0);
+    ASSERT_TRUE(m_kExercise->AddPlayer(player, ZrLabel8()));
+    const ZrVec3 at(10.0f, 5.0f, 0.7f);
+    const ZrVec3 normal(0.6f, 0.8f, 0.5f);
+    const std::vector<f32> points = {-0.1f, -0.3f, -0.3f + 1e-8f, -0.2f};
+    // Without a goal the exercise leaves him where he is.
+    player->SetTranslation(at);
+    m_kExercise->OnContact(AsPair(ContactRecord(m_kBodies[0].Get(), Frame("GoalBody"), normal, points)));
+    EXPECT_EQ(player->GetTranslation().m_fX, at.m_fX);
+    m_kExercise->SetGoal(ZrVec3(52.5f, 0.0f, 0.0f), ZrVec3(-1.0f, 0.0f, 0.0f));
+    // The normal points from the pair's second body to its first: away from the frame when he is first.
+    const struct
+    {
+        bool m_bPlayerFirst;
+        f32 m_fSign;
+    } cases[] = {{true, 1.0f}, {false, -1.0f}};
+    for (const auto& c : cases) {
+        player->SetTranslation(at);
+        const std::vector<u8> record =
+            c.m_bPlayerFirst ? ContactRecord(m_kBodies[0].Get(), Frame("GoalBody"), normal, points)
+                             : ContactRecord(Frame("GoalBody"), m_kBodies[0].Get(), normal, points);
+        m_kExercise->OnContact(AsPair(record));
+        const ZrVec3 out = player->GetTranslation();
+        EXPECT_NEAR(out.m_fX, at.m_fX + c.m_fSign * 0.6f * 0.3f, 1e-5f) << c.m_bPlayerFirst;
+        EXPECT_NEAR(out.m_fY, at.m_fY + c.m_fSign * 0.8f * 0.3f, 1e-5f) << c.m_bPlayerFirst;
+        EXPECT_EQ(out.m_fZ, at.m_fZ) << "his height stays";
+    }
+    EXPECT_TRUE(m_kExercise->m_kHeard.empty());
+}
+
+TEST_F(ExerciseContactsTest, TheExerciseHearsTheScenesContactsOnceUntilItIsDetached)
+{
+    ZrRefPtr<ZrPhysicsScene> scene(new ZrPhysicsScene());
+    ASSERT_TRUE(scene->AttachPhysicsObject(m_kBallBody.Get()));
+    ZrRefPtr<ZrEntity> nothing(new ZrEntity());
+    EXPECT_FALSE(m_kExercise->ListenToContacts(nothing.Get())) << "no physical body";
+    EXPECT_FALSE(m_kExercise->ListenToContacts(Footballer(2))) << "a body in no scene";
+    ASSERT_TRUE(m_kExercise->ListenToContacts(m_kBall.Get()));
+    EXPECT_EQ(m_kExercise->GetContactSource(), scene.Get());
+    EXPECT_FALSE(m_kExercise->ListenToContacts(m_kBall.Get())) << "once";
+    EXPECT_EQ(scene->GetContactDelegates().GetCount(), 1u);
+
+    // A joining player's body in no scene comes into the heard one, and leaves it with him.
+    ASSERT_TRUE(m_kExercise->AddPlayer(Footballer(0), ZrLabel8()));
+    m_kExercise->AddPlayerToContacts(Footballer(0));
+    EXPECT_EQ(m_kBodies[0]->GetPhysicsScene(), scene.Get());
+    ASSERT_TRUE(m_kExercise->AddPlayer(Footballer(1), ZrLabel8()));
+    const std::vector<u8> record = ContactRecord(m_kBodies[0].Get(), m_kBodies[1].Get(), ZrVec3(1.0f, 0.0f, 0.0f), {});
+    scene->GetContactDelegates().Invoke2Pointers(scene.Get(), const_cast<u8*>(record.data()));
+    ASSERT_EQ(m_kExercise->m_kHeard.size(), 1u);
+    EXPECT_EQ(m_kExercise->m_kHeard[0].first, Footballer(0));
+    EXPECT_TRUE(m_kExercise->RemovePlayer(Footballer(0), false));
+    EXPECT_EQ(m_kBodies[0]->GetPhysicsScene(), nullptr);
+
+    // Attached and detached, it hears no more and lets its balls go.
+    ASSERT_TRUE(m_kTraining->AttachComponent(m_kExercise.Get()));
+    ASSERT_TRUE(m_kTraining->DetachComponent(m_kExercise.Get()));
+    EXPECT_EQ(m_kExercise->GetContactSource(), nullptr);
+    EXPECT_EQ(scene->GetContactDelegates().GetCount(), 0u);
+    EXPECT_FALSE(m_kExercise->OwnsBall(m_kBall.Get()));
+    scene->DetachAllPhysicsObjects();
+}
+
+TEST_F(ExerciseContactsTest, ALonePlayerOfASingleQueueIsToldHeIsReadyAndTwoAreSentToTheirPlaces)
+{
+    using Heard = std::vector<std::pair<ZrEntity*, ZrLabel8>>;
+    const ZrVec3 start(5.0f, 0.0f, 0.0f), step(2.0f, 0.0f, 0.0f), facing(0.0f, 1.0f, 0.0f);
+    m_kExercise->PlaceQueue({Footballer(0)}, start, step, facing, true, false);
+    EXPECT_EQ(m_kExercise->m_kHeard, (Heard{{Footballer(0), ZrLabel8("EventPlayerReady")}}));
+    m_kExercise->m_kHeard.clear();
+    m_kExercise->PlaceQueue({Footballer(0), Footballer(1)}, start, step, facing, true, false);
+    EXPECT_TRUE(m_kExercise->m_kHeard.empty()) << "two in the queue: sent, not ready at once";
+    m_kExercise->PauseExercise();
+    m_kExercise->PlaceQueue({Footballer(0)}, start, step, facing, true, false);
+    EXPECT_TRUE(m_kExercise->m_kHeard.empty()) << "paused: nothing";
 }

@@ -3,6 +3,7 @@
 
 #include "app/ZrComponentsTarget.h"
 #include "ai/ZrPathFinderUtility.h"
+#include "ai/ZrAiAgentEntity.h"
 #include "ai/ZrGomap.h"
 #include "ai/ZrGomapAttributesMap.h"
 #include "ai/ZrGomapMessageManager.h"
@@ -14,6 +15,7 @@
 #include "career/entities/ZrPlayerBaseEntity.h"
 #include "career/entities/ZrPlayerDataComponent.h"
 #include "career/managers/ZrManagerSupport.h"
+#include "club/squad/ZrUserSquadManager.h"
 #include "club/squad/ZrVicesManager.h"
 #include "club/settings/ZrClubManagerSettings.h"
 #include "club/upgrades/ZrEnvironmentUpgradeManager.h"
@@ -43,6 +45,7 @@
 #include "scene/ZrSceneObject.h"
 #include "scene/ZrUpdateContext.h"
 #include "training/ZrExerciseRootTransformHandler.h"
+#include "training/ZrExerciseUtilities.h"
 #include "training/ZrExerciseUtilities.h"
 #include "training/ZrTrainingActivity.h"
 #include "training/ZrTrainingExercise.h"
@@ -924,6 +927,7 @@ ZrTrainingExercise* ZrTrainingExerciseManager::ChangeExerciseLevel(ZrTrainingExe
     const u8 newSlot = SlotForNewLevel(category, slot, type, exercise.GetExerciseLevel(), level);
     if (!LevelDefinitionExists(category, type, level, newSlot))
         return nullptr;
+    const std::vector<std::pair<ZrPlayerBaseEntity*, ZrLabel8>> assigned = AssignedPlayersOfExercise(exercise);
     // Those the new footprint covers (the old exercise among them when it overlaps), by first slot.
     std::vector<u8> slots;
     ComputeSlots(type, level, category, newSlot, slots);
@@ -939,7 +943,54 @@ ZrTrainingExercise* ZrTrainingExerciseManager::ChangeExerciseLevel(ZrTrainingExe
     for (const ZrRefPtr<ZrTrainingExercise>& old : covered)
         DeleteExercise(*old);
     AddToSchedule(*made, type, level, category, newSlot);
+    if (assigned.empty())
+        return made.Get();
+    constexpr u32 ROLE_NUMBERS = 9;
+    u32 capacity[ROLE_NUMBERS] = {};
+    for (const auto& entry : made->GetRoles()) {
+        const ZrLabel8 role = entry.second.GetTrainingExerciseRoleLabel();
+        const u32 number = ZrTrainingExerciseRole::GetRoleIndex(role);
+        if (number < ROLE_NUMBERS)
+            capacity[number] = m_kEligibilityRules.CalculateMaxNumPersons(type, level, role);
+    }
+    ZrTrainingActivity* activity = ZrTrainingActivity::FindInLevel(GetLevel());
+    for (const auto& [player, role] : assigned) {
+        const u32 number = made->FindRole(role) ? ZrTrainingExerciseRole::GetRoleIndex(role) : ROLE_NUMBERS;
+        if (number >= ROLE_NUMBERS || capacity[number] == 0)
+            continue;
+        --capacity[number];
+        AssignPlayerToTrainingExercise(player, made->GetTrainingExerciseId(), role);
+        if (ZrPlayerEntity* footballer = ZrPlayerEntity::DynamicCast(player); activity && footballer)
+            activity->MovePlayerToExerciseRole(
+                footballer, ZrRttiKindCast<ZrTrainingExerciseComponent>(made->GetComponent()), role);
+        ZrExerciseUtilities::PersonStartedExercise(player, made.Get());
+    }
     return made.Get();
+}
+
+std::vector<std::pair<ZrPlayerBaseEntity*, ZrLabel8>>
+ZrTrainingExerciseManager::AssignedPlayersOfExercise(const ZrTrainingExercise& exercise) const
+{
+    std::vector<std::pair<ZrPlayerBaseEntity*, ZrLabel8>> assigned;
+    const ZrUserSquadManager* squad = ZrUserSquadManager::FindInLevel(GetLevel());
+    const ZrPlayerTrainingsDataTable* table = ZrPlayerTrainingsDataTable::GetBound();
+    if (!squad || !table)
+        return assigned;
+    for (const auto& entry : exercise.GetRoles()) {
+        const ZrLabel8 role = entry.second.GetTrainingExerciseRoleLabel();
+        for (u32 slot = 0; slot < table->GetRowCount(); ++slot) {
+            const u32 record = table->GetRowAt(slot).m_uRecord;
+            if (!record || !ZrPlayerTrainingsDataTable::GetActive(record) ||
+                ZrPlayerTrainingsDataTable::GetExerciseId(record) != exercise.GetTrainingExerciseId() ||
+                ZrPlayerTrainingsDataTable::GetRole(record) != role.m_uValue ||
+                ZrPlayerTrainingsDataTable::GetIntensity(record) != exercise.GetExerciseLevel())
+                continue;
+            if (ZrPlayerBaseEntity* player =
+                    squad->FindEntityOfPlayerRecord(ZrPlayerTrainingsDataTable::GetPlayer(record).m_uRecord))
+                assigned.emplace_back(player, role);
+        }
+    }
+    return assigned;
 }
 
 const ZrTrainingExerciseRole* ZrTrainingExerciseManager::FindTrainingExerciseRoleBasedOnHotSpot(const ZrEntity* hotSpot) const
@@ -979,9 +1030,34 @@ void ZrTrainingExerciseManager::RemoveExercise(ZrTrainingExercise& exercise)
         return;
     // The map's reference goes last: the exercise lives through its own destruction.
     const ZrRefPtr<ZrTrainingExercise> keep(&exercise);
+    AnnounceExerciseGoing(exercise);
     DestroyExercise(exercise);
     DropExerciseRoles(exercise.GetTrainingExerciseId());
     m_kExercises.erase(exercise.GetTrainingExerciseId());
+}
+
+void ZrTrainingExerciseManager::AnnounceExerciseGoing(ZrTrainingExercise& exercise)
+{
+    ZrLevel* level = GetLevel();
+    const ZrGameplayInterpreter* objects = level ? level->GetGameplayInterpreter() : nullptr;
+    const ZrRefPtr<ZrGomapAttributesMap> data(new ZrGomapAttributesMap());
+    const ZrTrainingExerciseDefinition* location = GetDefinition(exercise.GetLocationCategory());
+    if (location && location->m_kBuildingLabel.m_uValue != 0 && objects)
+        if (auto* building = ZrRttiKindCast<ZrEntity>(objects->TryGetLevelObject(location->m_kBuildingLabel)))
+            data->SetAttributeVirtual(ZrLabel8("BuildingLabel"), building);
+    data->SetAttributeVirtual(ZrLabel8("TrainingExercise"), &exercise);
+    // The people of the exercise leave it: the squad, the coaches, and the two carers when the grounds have them.
+    const ZrLabel8 message("TrainingExerciseBeingDeletedAndUnassigned");
+    ZrGomapMessageManager& gomaps = ZrGomapMessageManager::Get();
+    const ZrDirector* director = ZrFindLevelGameDirector(level);
+    gomaps.BroadcastSynchronizedGomapMessage(director, this, ZrLabel8("Players"), message, data.Get());
+    gomaps.BroadcastSynchronizedGomapMessage(director, this, ZrLabel8("Coach"), message, data.Get());
+    for (const char* carer : {"Psychologist", "Physiotherapist"}) {
+        const auto* agent = objects ? ZrRttiKindCast<ZrAiAgentEntity>(objects->TryGetLevelObject(ZrLabel8(carer)))
+                                    : nullptr;
+        if (agent && agent->GetGomap())
+            gomaps.DeliverToGomaps(agent, this, message, data.Get());
+    }
 }
 
 void ZrTrainingExerciseManager::DeleteExercise(ZrTrainingExercise& exercise)

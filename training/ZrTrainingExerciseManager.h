@@ -190,7 +190,12 @@ public:
     // The training screens' level change: a new exercise of the level replaces the old one and those its footprint
     // covers. The new one is made first, so that when it cannot be, the old one stays whole with its row; null then,
     // and for the same level or a level without a placement.
+    // The players assigned to the old exercise follow it into their roles of the new one, as many to a role as its
+    // eligibility rules allow at the new level, in the order they were found.
     ZrTrainingExercise* ChangeExerciseLevel(ZrTrainingExercise& exercise, u32 type, u32 level);
+    // The players of the level's squad whose active assignment names the exercise, a role of it and its level, role
+    // by role in the exercise's order, each with his role's label.
+    std::vector<std::pair<ZrPlayerBaseEntity*, ZrLabel8>> AssignedPlayersOfExercise(const ZrTrainingExercise& exercise) const;
     // Null for an id the map does not hold.
     ZrTrainingExercise* FindExercise(u32 id) const;
     // The first exercise by id of the current training with that type and level whose row places it at the
@@ -201,8 +206,13 @@ public:
     void StoreExercise(ZrTrainingExercise* exercise);
     // Takes the instance out of the world (ZR_GAME_TRAINING_EXERCISE_DELETED first); map and row stay.
     void DestroyExercise(ZrTrainingExercise& exercise);
-    // Destroys the instance and drops it from the map; nothing when the map does not hold its id.
+    // Tells its people to leave it ("TrainingExerciseBeingDeletedAndUnassigned" with the exercise and its building),
+    // destroys the instance and drops it from the map; nothing when the map does not hold its id. The assignments
+    // stay.
     void RemoveExercise(ZrTrainingExercise& exercise);
+    // The leave message to the squad's players and the coaches of the game director, then to the psychologist and
+    // the physiotherapist when the level has them.
+    void AnnounceExerciseGoing(ZrTrainingExercise& exercise);
     // RemoveExercise and its row of the current training; nothing without the row.
     void DeleteExercise(ZrTrainingExercise& exercise);
     // Every placed exercise of the current training in the category, with its row.

@@ -2,6 +2,8 @@
 // settings name, and the start of a playground day clears every squad player's trained-last-day mark.
 #include "training/ZrTrainingExerciseManager.h"
 
+#include "club/squad/ZrUserSquadManager.h"
+
 #include "app/ZrEntity.h"
 #include "core/ZrPath.h"
 #include "career/managers/ZrSkillsManager.h"
@@ -930,4 +932,45 @@ TEST_F(TrainingExerciseCreationTest, ALevelChangeReplacesTheExerciseOnlyOnceTheN
     const u32 row = rows->GetRowAt(0).m_uRecord ? rows->GetRowAt(0).m_uRecord : rows->GetRowAt(1).m_uRecord;
     EXPECT_EQ(ZrTrainingExercisesDataTable::GetExerciseId(row), 2u);
     EXPECT_EQ(ZrTrainingExercisesDataTable::GetExerciseLevel(row), i8(Types::EXERCISE_LEVEL_MEDIUM));
+}
+
+TEST_F(TrainingExerciseCreationTest, AtALevelChangeTheAssignedPlayersFollowIntoTheRolesTheNewLevelHasRoomFor)
+{
+    MakeSquad(3);
+    ZrRefPtr<ZrUserSquadManager> squad;
+    Attach(squad);
+    for (u32 i = 0; i < 3; ++i)
+        squad->OnSinglePlayerLoaded(Entity(i));
+    m_pFiles->Set(u"Roles.xml", R"(<?xml version="1.0" encoding="utf-8"?>
+<stream>
+  <object class="ZrEntity" name="TrainingExerciseHotSpot01" tag="Role=Attack"><scene_object class="ZrSceneObject"/></object>
+  <object class="ZrEntity" name="PassingRoot"><scene_object class="ZrSceneObject"/><attachment id="TrainingExerciseHotSpot01"/></object>
+</stream>)");
+    Define("ZrTestExerciseComponent", u"Roles.xml");
+    const ZrLabel8 attack("Attack");
+    ZrTrainingExercisesEligibilityRules::EligibilityRules two;
+    two.m_kLevels = {Types::EXERCISE_LEVEL_MEDIUM};
+    two.m_uMaxPersons = 2;
+    ASSERT_TRUE(m_pManager->GetTrainingExercisesEligibilityRules().AddRule(Types::EXERCISE_TYPE_PASSING, attack, two));
+    ZrRefPtr<ZrTrainingExercise> old(
+        m_pManager->AddExercise(Types::EXERCISE_TYPE_PASSING, Types::EXERCISE_LEVEL_LIGHT, PITCH, 3));
+    ASSERT_TRUE(old);
+    for (u32 i = 0; i < 3; ++i)
+        m_pManager->AssignPlayerToTrainingExercise(Entity(i), old->GetTrainingExerciseId(), attack);
+    using Assigned = std::vector<std::pair<ZrPlayerBaseEntity*, ZrLabel8>>;
+    EXPECT_EQ(m_pManager->AssignedPlayersOfExercise(*old),
+              (Assigned{{Entity(0), attack}, {Entity(1), attack}, {Entity(2), attack}}));
+    ZrEventsManager::Instance()->DispatchQueuedMessages();
+
+    HeardEvents started{&g_kEventGamePersonStartedExercise};
+    ZrTrainingExercise* changed =
+        m_pManager->ChangeExerciseLevel(*old, Types::EXERCISE_TYPE_PASSING, Types::EXERCISE_LEVEL_MEDIUM);
+    ASSERT_NE(changed, nullptr);
+    ZrEventsManager::Instance()->DispatchQueuedMessages();
+    // The medium level takes two attackers: the first two follow, each starting it; the third stays behind.
+    EXPECT_EQ(m_pManager->AssignedPlayersOfExercise(*changed), (Assigned{{Entity(0), attack}, {Entity(1), attack}}));
+    EXPECT_EQ(m_pManager->GetAssignedTrainingExerciseOfPlayer(Entity(0)), changed);
+    EXPECT_NE(m_pManager->GetAssignedTrainingExerciseOfPlayer(Entity(2)), changed);
+    EXPECT_EQ(started.Count(&g_kEventGamePersonStartedExercise), 2u);
+    ASSERT_TRUE(m_kLevel->DetachComponent(squad.Get()));
 }

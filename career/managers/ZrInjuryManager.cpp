@@ -2,6 +2,8 @@
 // of the current injuries and the questions of the club screens.
 #include "career/managers/ZrInjuryManager.h"
 
+#include "ai/ZrGomap.h"
+#include "ai/ZrGomapAttributesMap.h"
 #include "ai/ZrGomapMessageManager.h"
 #include "app/ZrGameClassIndex.h"
 #include "app/ZrLevel.h"
@@ -535,9 +537,12 @@ void ZrInjuryManager::InjurePlayerRandomly(ZrPlayerBaseEntity* player, bool duri
 
 bool ZrInjuryManager::ComputeFreeTimeInjuryDetection(ZrPlayerBaseEntity* player)
 {
-    // The agents' "SkipFreeTimeInjury" attribute joins with the agents' planner.
+    // A player whose planner keeps him out of free-time injuries is passed over.
     if (!player || m_uFitPlayers <= MIN_FIT_PLAYERS - 1 || IsPlayerIll(player))
         return false;
+    if (const ZrGomap* gomap = player->GetGomap())
+        if (gomap->GetAttributes()->GetAttributeBool(ZrLabel8("SkipFreeTimeInjury")))
+            return false;
     const f32 chance = ComputeFreeTimeChance(player);
     const f32 roll = m_kChanceGenerator.GetRandomFloat() * 100.0f;
     if (!(roll < chance))

@@ -5,6 +5,8 @@
 #include "core/ZrLogger.h"
 #include "core/ZrPath.h"
 #include "core/ZrXmlDocManager.h"
+#include "ai/ZrGomap.h"
+#include "ai/ZrGomapAttributesMap.h"
 #include "ai/ZrGomapMessageManager.h"
 #include "career/managers/ZrTimeManagementComponent.h"
 #include "core/ZrSettings.h"
@@ -469,6 +471,24 @@ TEST_F(InjuryDaysTest, FreeTimeIllnessesWaitForTheSecondDayAndStopAtElevenFit)
         EXPECT_FALSE(injuries->ComputeFreeTimeInjuryDetection(entry.m_kEntity.Get()));
         injuries->SetFitPlayers(11);
     }
+}
+
+TEST_F(InjuryDaysTest, APlayerWhosePlannerSkipsFreeTimeInjuriesIsNeverTakenIllInHisFreeTime)
+{
+    MakeSquad(14);
+    ZrInjuryManager* injuries = Manager();
+    Deliver(&g_kEventGamePlayersLoaded);
+    ZrSettings::SetUint("ZR_INJURY_INJURY_CHANCE_OFFSET", ZrSettings::RIGHTS_CONFIG, 1000);
+    injuries->SetFitPlayers(14);
+    ASSERT_NE(Entity(0)->GetGomap(), nullptr);
+    Entity(0)->GetGomap()->GetAttributes()->SetAttributeBool(ZrLabel8("SkipFreeTimeInjury"), true);
+    Entity(1)->GetGomap()->GetAttributes()->SetAttributeBool(ZrLabel8("SkipFreeTimeInjury"), false);
+    // Every roll hits: only the player his planner keeps out of harm is passed over.
+    EXPECT_FALSE(injuries->ComputeFreeTimeInjuryDetection(Entity(0)));
+    EXPECT_FALSE(injuries->IsPlayerIll(Entity(0)));
+    EXPECT_TRUE(injuries->ComputeFreeTimeInjuryDetection(Entity(1)));
+    EXPECT_TRUE(injuries->IsPlayerIll(Entity(1)));
+    EXPECT_TRUE(injuries->ComputeFreeTimeInjuryDetection(Entity(2))) << "no attribute: rolled as before";
 }
 
 TEST_F(InjuryDaysTest, AClubDayStartedBeforeItsPlayersArriveKeepsTheStoredInjuriesAndRollsThen)

@@ -23,7 +23,10 @@
 #include "rtti/ZrRttiCoreClasses.h"
 #include "rtti/ZrRttiEnumeratorType.h"
 #include "scene/ZrUpdateContext.h"
+#include "match/ZrPlayerEntity.h"
 #include "screens/training/ZrInterfaceTrainingGroundRules.h"
+#include "training/ZrTrainingActivity.h"
+#include "training/ZrTrainingExerciseComponent.h"
 #include "training/ZrTrainingExerciseManager.h"
 
 #include <algorithm>
@@ -474,6 +477,20 @@ void ZrTrainingPunishmentsDirector::Update(ZrUpdateContext& context)
     Advance(context.GetUpdateTimeDelta() * (timer ? timer->GetTimeFactor() : 1.0f));
 }
 
+namespace
+{
+// An over-punished player's injury chance is raised by this many per cent.
+constexpr f32 OVER_PUNISHED_INJURY_BONUS = 100.0f;
+
+// The exercise the player is in, when the training activity holds him.
+ZrTrainingExerciseComponent* CurrentExerciseOf(ZrPlayerBaseEntity* player)
+{
+    auto* training = player ? ZrRttiKindCast<ZrTrainingActivity>(player->GetActivity()) : nullptr;
+    ZrPlayerEntity* footballer = ZrPlayerEntity::DynamicCast(player);
+    return training && footballer ? training->GetPlayerExercise(footballer) : nullptr;
+}
+} // namespace
+
 void ZrTrainingPunishmentsDirector::Advance(f32 dt)
 {
     const f32 punishment = f32(g_uPunishmentTimeMinutes) * 60.0f;
@@ -516,10 +533,14 @@ void ZrTrainingPunishmentsDirector::Advance(f32 dt)
                 return;
             }
             record.m_fSegmentTime += dt;
-            // The exercise-injury risk needs the training activity's current exercise, which comes with the
-            // training exercises; the next check comes one extra period later.
-            if (record.m_fPerformedTime + record.m_fSegmentTime >= extra + punishment + onHold)
+            // Punished past his time, the player risks an injury in his exercise at each extra period, unless one
+            // is already waiting for him there; the next check comes one extra period later.
+            if (record.m_fPerformedTime + record.m_fSegmentTime >= extra + punishment + onHold) {
+                if (injuries && !injuries->HasPendingInjury(record.m_pPlayer))
+                    if (ZrTrainingExerciseComponent* exercise = CurrentExerciseOf(record.m_pPlayer))
+                        exercise->RollInjuryRisk(record.m_pPlayer, OVER_PUNISHED_INJURY_BONUS);
                 record.m_fPerformedTime -= extra;
+            }
         }
     }
 }

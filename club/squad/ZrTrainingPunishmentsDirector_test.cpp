@@ -3,14 +3,27 @@
 #include "club/squad/ZrTrainingPunishmentsDirector.h"
 
 #include "ai/ZrGomap.h"
+#include "career/managers/ZrInjuryManager.h"
 #include "club/toasts/ZrToastManager.h"
+#include "core/ZrSettings.h"
+#include "core/ZrXmlDocManager.h"
 #include "data/ZrBehaviorData.h"
 #include "data/ZrDataTables.h"
+#include "match/ZrPlayerEntity.h"
 #include "screens/training/ZrInterfaceTrainingGroundRules.h"
 #include "screens/club/ZrClubPlayerState.h"
 #include "tests/ZrLogCapture.h"
+#include "tests/ZrMemoryXmlFiles.h"
 #include "tests/ZrSquadTestClub.h"
+#include "tests/ZrTestExerciseComponent.h"
+#include "training/ZrTrainingActivity.h"
+#include "training/ZrTrainingExerciseData.h"
 #include "training/ZrTrainingExerciseManager.h"
+#include "training/ZrTrainingExercisesDataTypes.h"
+
+#include <fstream>
+#include <sstream>
+#include <string>
 
 namespace
 {
@@ -307,4 +320,88 @@ TEST_F(PunishmentsTest, ExerciseEventsReachTheDirectorAndItAnswersTheClubsPunish
     ZrArray<ZrUserPlayerData*> innocent;
     state.ListPunishedTeammates(&free, &guilty, &innocent);
     EXPECT_EQ(guilty.Count() + innocent.Count(), 1u);
+}
+
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrTestExerciseComponent, "ZrTestExerciseComponent", ZrTrainingExerciseComponent,
+                             RTTI_MODULE_GAME, 0x0541, 6, nullptr)
+
+namespace
+{
+std::string ReadGameFile(const char* relative)
+{
+    std::ifstream file(std::string(BTV_GAMEDATA_SOURCE_DIR) + relative, std::ios::binary);
+    std::stringstream bytes;
+    bytes << file.rdbuf();
+    return bytes.str();
+}
+} // namespace
+
+// Punished past his time, a player in a long run (whose entry can injure) risks an injury there once each extra
+// period, with the chance raised by 100 per cent: a roll that always hits; a player in no exercise risks nothing.
+TEST_F(PunishmentsTest, AnOverPunishedPlayerRisksAnInjuryInHisExerciseEachExtraPeriod)
+{
+    const bool ownDocuments = ZrXmlDocManager::GetInstance() == nullptr;
+    ASSERT_TRUE(!ownDocuments || ZrXmlDocManager::Create());
+    {
+        ZrMemoryXmlFiles files;
+        files.Set(u"InjuriesInfo.xml", ReadGameFile("/Scripts/Injuries/InjuriesInfo.xml"));
+        files.Set(u"TrainingInfo.xml", ReadGameFile("/Scripts/Gameplay/TrainingExercises/TrainingInfo.xml"));
+        const bool ownData = ZrTrainingExerciseData::Instance() == nullptr;
+        if (ownData)
+            ZrTrainingExerciseData::CreateInstance();
+        ZrTrainingExerciseData::Instance()->Clear();
+        ASSERT_TRUE(ZrTrainingExerciseData::Instance()->LoadExerciseData(ZrPath(u"TrainingInfo.xml")));
+        ZrRefPtr<ZrInjuryManager> injuries;
+        Attach(injuries);
+        ASSERT_TRUE(injuries->AreDefinitionsLoaded());
+        injuries->SetFitPlayers(20);
+
+        ZrRefPtr<ZrTrainingActivity> training(new ZrTrainingActivity());
+        ASSERT_TRUE(m_kLevel->AttachActivity(training.Get()));
+        ZrRefPtr<ZrTestExerciseComponent> run(new ZrTestExerciseComponent());
+        run->SetExerciseType(ZrTrainingExercisesDataTypes::EXERCISE_TYPE_RUN);
+        run->SetExerciseLabel(ZrLabel8("LongRun"));
+        ASSERT_TRUE(training->AttachComponent(run.Get()));
+        ZrRefPtr<ZrPlayerEntity> runners[2];
+        for (u32 i = 0; i < 2; ++i) {
+            runners[i] = new ZrPlayerEntity();
+            ASSERT_TRUE(runners[i]->BuildComponents());
+            runners[i]->GetDataComponent()->SetPlayerData(ZrPlayerData(m_kPlayers[i]));
+            ASSERT_TRUE(training->AttachEntity(runners[i].Get()));
+            m_kPunishments->SetViolation(runners[i].Get(), D::NOCARE);
+            m_kPunishments->OnExerciseStarted(runners[i].Get(), PUNISHMENT_EXERCISE);
+        }
+        ASSERT_TRUE(training->MovePlayerToExercise(runners[0].Get(), run.Get()));
+
+        const f32 punishment = f32(ZrSettings::GetUintUnsafe("ZR_TRAINING_PUNISHMENTS_PUNISHMENT_TIME_MINUTES")) * 60.0f;
+        const f32 onHold =
+            f32(ZrSettings::GetUintUnsafe("ZR_TRAINING_PUNISHMENTS_PUNISHMENT_ON_HOLD_TIME_MINUTES")) * 60.0f;
+        const f32 extra =
+            f32(ZrSettings::GetUintUnsafe("ZR_TRAINING_PUNISHMENTS_OVERPUNISHMENT_EXTRA_TIME_MINUTES")) * 60.0f;
+        m_kPunishments->Advance(punishment + 1.0f);
+        m_kPunishments->Advance(onHold + 1.0f);
+        ASSERT_NE(m_kPunishments->FindRecord(runners[0].Get())->m_uStatus & D::STATUS_OVER_PUNISHED, 0u);
+        EXPECT_FALSE(injuries->HasPendingInjury(runners[0].Get())) << "not before the extra period";
+        m_kPunishments->Advance(extra + onHold);
+        EXPECT_TRUE(injuries->HasPendingInjury(runners[0].Get()));
+        EXPECT_FALSE(injuries->HasPendingInjury(runners[1].Get())) << "in no exercise";
+        // Each extra period rolls again once nothing waits for him.
+        injuries->RemovePendingInjuries(runners[0].Get());
+        m_kPunishments->Advance(extra * 0.5f);
+        EXPECT_FALSE(injuries->HasPendingInjury(runners[0].Get())) << "within the period";
+        m_kPunishments->Advance(extra * 0.5f);
+        EXPECT_TRUE(injuries->HasPendingInjury(runners[0].Get()));
+
+        for (ZrRefPtr<ZrPlayerEntity>& runner : runners)
+            EXPECT_TRUE(training->DetachEntity(runner.Get()));
+        ASSERT_TRUE(training->DetachComponent(run.Get()));
+        m_kLevel->DetachActivity(training.Get());
+        ASSERT_TRUE(m_kLevel->DetachComponent(injuries.Get()));
+        if (ownData)
+            ZrTrainingExerciseData::DestroyInstance();
+        else
+            ZrTrainingExerciseData::Instance()->Clear();
+    }
+    if (ownDocuments)
+        ZrXmlDocManager::Destroy();
 }

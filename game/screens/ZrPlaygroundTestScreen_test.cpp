@@ -12,7 +12,11 @@
 #include "animation/ZrPersonAnimationComponent.h"
 #include "animation/ZrSimpleAnimationComponent.h"
 #include "match/ZrPlayerEntity.h"
+#include "career/managers/ZrEnergyManager.h"
+#include "career/managers/ZrSkillsManager.h"
+#include "tests/ZrTestExerciseComponent.h"
 #include "training/ZrHeadlessTrainingPlan.h"
+#include "training/ZrTrainingExerciseData.h"
 #include "training/ZrPlayerTrainingTasksComponent.h"
 #include "training/ZrTrainingActivity.h"
 #include "training/ZrTrainingExercise.h"
@@ -168,6 +172,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -228,6 +234,53 @@ protected:
         ZrEventsManager::Instance()->ApplyPendingSubscriptions();
         return screen;
     }
+    // The new career's grounds loaded with the squad's players arrived: its training activity, exercise manager and
+    // squad.
+    struct TrainingGrounds
+    {
+        ZrRefPtr<ZrPlaygroundTestScreen> m_kScreen;
+        ZrLevel* m_pLevel = nullptr;
+        ZrTrainingActivity* m_pTraining = nullptr;
+        ZrTrainingExerciseManager* m_pManager = nullptr;
+        ZrUserSquadManager* m_pSquad = nullptr;
+
+        bool IsReady() const { return m_pTraining && m_pManager && m_pSquad; }
+        // The squad's first n footballers, each attached to the training and moved into the exercise; fewer when one
+        // cannot be.
+        std::vector<ZrPlayerEntity*> Join(ZrTrainingExerciseComponent* exercise, u32 n) const
+        {
+            std::vector<ZrPlayerEntity*> players;
+            for (u32 i = 0; i < n; ++i) {
+                auto* player = ZrRttiKindCast<ZrPlayerEntity>(m_pSquad->GetPlayerAt(i));
+                if (!player || !m_pTraining->AttachEntity(player) || !m_pTraining->MovePlayerToExercise(player, exercise))
+                    break;
+                players.push_back(player);
+            }
+            return players;
+        }
+        // One update of the screen by the fixed 0.04 s step.
+        void Step(ZrUpdateContext& update) const
+        {
+            update.SetUpdateTimeDelta(0.04f);
+            update.SetRealTime(update.GetRealTime() + 0.04f);
+            m_kScreen->Update(update);
+            update.IncFrameId();
+        }
+    };
+    static TrainingGrounds LoadTrainingGrounds()
+    {
+        TrainingGrounds grounds;
+        grounds.m_kScreen = LoadScreen(ZrBtvScreen::NO_SAVE_SLOT);
+        EXPECT_EQ(grounds.m_kScreen->GetState(), ZrScreen::LOADED) << ZrTestLogText(ZrLogger::ERROR);
+        if (grounds.m_kScreen->GetState() != ZrScreen::LOADED)
+            return grounds;
+        ZrEventsManager::Instance()->DispatchQueuedMessages();
+        grounds.m_pLevel = grounds.m_kScreen->GetLevel();
+        grounds.m_pTraining = ZrTrainingActivity::FindInLevel(grounds.m_pLevel);
+        grounds.m_pManager = ZrTrainingExerciseManager::FindInLevel(grounds.m_pLevel);
+        grounds.m_pSquad = ZrUserSquadManager::FindInLevel(grounds.m_pLevel);
+        return grounds;
+    }
     static u32 Count(const std::vector<const ZrEventId*>& seen, const ZrEventId* id)
     {
         u32 n = 0;
@@ -242,6 +295,24 @@ protected:
     std::vector<const ZrEventId*> m_kSeen;
 };
 
+// The shipped exercise file with the long run made of the test exercise, written in the test's folder.
+std::string WriteTestExerciseDefinitions(const std::filesystem::path& folder)
+{
+    std::ifstream shipped(std::string(BTV_GAMEDATA_SOURCE_DIR) +
+                          "/Scripts/Gameplay/TrainingExercises/TrainingExerciseDefinitions.xml");
+    std::stringstream bytes;
+    bytes << shipped.rdbuf();
+    std::string text = bytes.str();
+    const std::string longRun = "Class=\"ZrTrainingLongRunComponent\"";
+    const size_t at = text.find(longRun);
+    if (at == std::string::npos)
+        return std::string();
+    text.replace(at, longRun.size(), "Class=\"ZrTestExerciseComponent\"");
+    const std::filesystem::path file = folder / "TestTrainingExerciseDefinitions.xml";
+    std::ofstream(file, std::ios::binary) << text;
+    return file.string();
+}
+
 // The application stepped headless, asked for its club-grounds screen.
 class StepApp : public ZrTestStepApp
 {
@@ -249,6 +320,10 @@ public:
     ZrPlaygroundTestScreen* GetPlayground() const { return FindScreen<ZrPlaygroundTestScreen>(); }
 };
 } // namespace
+
+// The test exercise, made by the class name the exercise file gives.
+ZR_RTTI_DEFINE_VIRTUAL_CLASS(ZrTestExerciseComponent, "ZrTestExerciseComponent", ZrTrainingExerciseComponent,
+                             RTTI_MODULE_GAME, 0x0541, 6, nullptr)
 
 TEST_F(PlaygroundScreenTest, ANewCareerIsBuiltFromThePersistentComponentsAndLoadedAfterTheDirector)
 {
@@ -3342,28 +3417,19 @@ TEST_F(PlaygroundScreenTest, ThePresidentCarriesHisRowAndHisAnswerListStandsBesi
 // last), each setting his trained-last-day mark.
 TEST_F(PlaygroundScreenTest, ThePlacedPassingExerciseRunsFiveRoundsForItsPairsOver1010SecondsOfTheLevelClock)
 {
-    ZrRefPtr<ZrPlaygroundTestScreen> screen = LoadScreen(ZrBtvScreen::NO_SAVE_SLOT);
-    ASSERT_EQ(screen->GetState(), ZrScreen::LOADED) << ZrTestLogText(ZrLogger::ERROR);
-    ZrEventsManager::Instance()->DispatchQueuedMessages();
-    ZrLevel* level = screen->GetLevel();
-    ZrTrainingActivity* training = ZrTrainingActivity::FindInLevel(level);
-    ZrTrainingExerciseManager* manager = ZrTrainingExerciseManager::FindInLevel(level);
-    ZrUserSquadManager* squad = ZrUserSquadManager::FindInLevel(level);
-    ASSERT_TRUE(training && manager && squad);
+    const TrainingGrounds grounds = LoadTrainingGrounds();
+    ASSERT_TRUE(grounds.IsReady());
+    ZrLevel* level = grounds.m_pLevel;
+    ZrTrainingActivity* training = grounds.m_pTraining;
+    ZrTrainingExerciseManager* manager = grounds.m_pManager;
     ASSERT_NE(manager->FindExercise(1), nullptr);
     auto* passing = ZrRttiKindCast<ZrTrainingPassingComponent>(manager->FindExercise(1)->GetComponent());
     ASSERT_NE(passing, nullptr);
     EXPECT_EQ(passing->GetExerciseLabel(), ZrLabel8("Passing"));
     EXPECT_EQ(passing->GetPitchLabel(), ZrLabel8("BigPitch")) << "slot 4 of the main pitch";
 
-    std::vector<ZrPlayerEntity*> players;
-    for (u32 i = 0; i < 4; ++i) {
-        auto* player = ZrRttiKindCast<ZrPlayerEntity>(squad->GetPlayerAt(i));
-        ASSERT_TRUE(player) << i;
-        ASSERT_TRUE(training->AttachEntity(player)) << i;
-        ASSERT_TRUE(training->MovePlayerToExercise(player, passing)) << i;
-        players.push_back(player);
-    }
+    const std::vector<ZrPlayerEntity*> players = grounds.Join(passing, 4);
+    ASSERT_EQ(players.size(), 4u);
     ASSERT_EQ(passing->GetPairs().size(), 2u);
     for (ZrPlayerEntity* player : players)
         ASSERT_TRUE(player->GetTrainingTasksComponent()) << "the tasks report arrival";
@@ -3380,10 +3446,7 @@ TEST_F(PlaygroundScreenTest, ThePlacedPassingExerciseRunsFiveRoundsForItsPairsOv
     ZrUpdateContext update;
     std::vector<u32> rounds(players.size(), 0);
     while (clock->GetSeconds() - start < 1010.0f) {
-        update.SetUpdateTimeDelta(0.04f);
-        update.SetRealTime(update.GetRealTime() + 0.04f);
-        screen->Update(update);
-        update.IncFrameId();
+        grounds.Step(update);
         for (u32 i = 0; i < players.size(); ++i)
             if (ZrUserPlayersDataTable::GetHasTrainLastDay(record(players[i])) == 1) {
                 ++rounds[i];
@@ -3394,7 +3457,7 @@ TEST_F(PlaygroundScreenTest, ThePlacedPassingExerciseRunsFiveRoundsForItsPairsOv
         EXPECT_EQ(rounds[i], 5u) << i;
     for (ZrPlayerEntity* player : players)
         EXPECT_TRUE(training->DetachEntity(player));
-    ASSERT_TRUE(screen->BeginUnload(true));
+    ASSERT_TRUE(grounds.m_kScreen->BeginUnload(true));
 }
 
 // The headless career's session on the grounds: the new career's squad is fit; the shipped plan's long run, sprint
@@ -3402,14 +3465,13 @@ TEST_F(PlaygroundScreenTest, ThePlacedPassingExerciseRunsFiveRoundsForItsPairsOv
 // exercise, the first on the long run; the next day's plan keeps the same exercises and moves the same players.
 TEST_F(PlaygroundScreenTest, TheHeadlessPlanPutsTheFitSquadIntoItsExercisesAndKeepsThemTheNextDay)
 {
-    ZrRefPtr<ZrPlaygroundTestScreen> screen = LoadScreen(ZrBtvScreen::NO_SAVE_SLOT);
-    ASSERT_EQ(screen->GetState(), ZrScreen::LOADED) << ZrTestLogText(ZrLogger::ERROR);
-    ZrEventsManager::Instance()->DispatchQueuedMessages();
-    ZrLevel* level = screen->GetLevel();
-    ZrTrainingActivity* training = ZrTrainingActivity::FindInLevel(level);
-    ZrTrainingExerciseManager* manager = ZrTrainingExerciseManager::FindInLevel(level);
-    ZrUserSquadManager* squad = ZrUserSquadManager::FindInLevel(level);
-    ASSERT_TRUE(training && manager && squad);
+    const TrainingGrounds grounds = LoadTrainingGrounds();
+    ASSERT_TRUE(grounds.IsReady());
+    ZrRefPtr<ZrPlaygroundTestScreen> screen = grounds.m_kScreen;
+    ZrLevel* level = grounds.m_pLevel;
+    ZrTrainingActivity* training = grounds.m_pTraining;
+    ZrTrainingExerciseManager* manager = grounds.m_pManager;
+    ZrUserSquadManager* squad = grounds.m_pSquad;
     ASSERT_GT(squad->GetNumPlayers(), 10u);
     // The new career's squad is fit on its first day.
     for (u32 i = 0; i < squad->GetNumPlayers(); ++i)
@@ -3445,4 +3507,181 @@ TEST_F(PlaygroundScreenTest, TheHeadlessPlanPutsTheFitSquadIntoItsExercisesAndKe
         }
     }
     ASSERT_TRUE(screen->BeginUnload(true));
+}
+
+// A training day on the club grounds, headless: the new career's schedule is its passing exercise; three squad
+// players on a long run of the test exercise get exactly five rounds over 1,010 s of level clock at 0.04 s steps,
+// each round moving their energy and skills as the career managers do for the long run's entry and marking them
+// trained; the phase skip takes the exercises out and keeps their rows, the next day's start clears every mark, and
+// the day's save sets both up again at their slots, in this process and in one that starts afresh.
+TEST_F(PlaygroundScreenTest, ATrainingDayRunsItsRoundsAndTheSavedScheduleComesBackAtTheNextSetUp)
+{
+    using Types = ZrTrainingExercisesDataTypes;
+    const char* const definitionsKey = "ZR_TRAININGEXERCISEMANGER_TRAINING_EXERCISE_DEFINITIONS_PATH";
+    const std::string definitions = WriteTestExerciseDefinitions(Work());
+    ASSERT_FALSE(definitions.empty());
+    ASSERT_TRUE(ZrSettings::SetString16Value(definitionsKey, ZrSettings::RIGHTS_CONFIG,
+                                             ZrTestUtf8Path(definitions).ToString16()));
+    struct DefinitionsBack
+    {
+        const char* m_pKey;
+        ~DefinitionsBack()
+        {
+            ZrSettings::SetString16Value(
+                m_pKey, ZrSettings::RIGHTS_CONFIG,
+                ZrString16(u"Scripts\\Gameplay\\TrainingExercises\\TrainingExerciseDefinitions.xml"));
+        }
+    } back{definitionsKey};
+    const ZrTrainingExercisesDataTable* rows = nullptr;
+    // Each set-up's schedule: the passing at main-pitch slot 4 (id 1) and, once added, the long run at the track's
+    // slot 1 (id 2), made of their classes.
+    const auto checkSchedule = [&](ZrTrainingExerciseManager* manager, bool run) {
+        ZrTrainingExercise* passing = manager->FindExercise(1);
+        ASSERT_NE(passing, nullptr);
+        EXPECT_EQ(passing->GetExerciseType(), Types::EXERCISE_TYPE_PASSING);
+        EXPECT_EQ(passing->GetExerciseLevel(), Types::EXERCISE_LEVEL_LIGHT);
+        EXPECT_EQ(passing->GetLocationCategory(), Types::LOCATION_CATEGORY_MAIN_PITCH);
+        EXPECT_EQ(passing->GetLocationSlots(), (std::vector<u8>{4}));
+        EXPECT_NE(ZrRttiKindCast<ZrTrainingPassingComponent>(passing->GetComponent()), nullptr);
+        EXPECT_EQ(manager->GetExerciseCount(), run ? 2u : 1u);
+        rows = ZrTrainingExercisesDataTable::GetBound();
+        ASSERT_TRUE(rows);
+        EXPECT_EQ(rows->GetLiveRowCount(), run ? 2u : 1u);
+        if (!run)
+            return;
+        ZrTrainingExercise* longRun = manager->FindExercise(2);
+        ASSERT_NE(longRun, nullptr);
+        EXPECT_EQ(longRun->GetLocationCategory(), Types::LOCATION_CATEGORY_RUNNING_TRACK);
+        EXPECT_EQ(longRun->GetLocationSlots(), (std::vector<u8>{1}));
+        EXPECT_NE(ZrRttiKindCast<ZrTestExerciseComponent>(longRun->GetComponent()), nullptr);
+    };
+
+    TrainingGrounds grounds = LoadTrainingGrounds();
+    ASSERT_TRUE(grounds.IsReady());
+    ZrLevel* level = grounds.m_pLevel;
+    ZrTrainingActivity* training = grounds.m_pTraining;
+    ZrTrainingExerciseManager* manager = grounds.m_pManager;
+    ZrUserSquadManager* squad = grounds.m_pSquad;
+    auto* energy = static_cast<ZrEnergyManager*>(level->GetComponentByRtti(ZrEnergyManager::GetStaticRtti()));
+    auto* skills = static_cast<ZrSkillsManager*>(level->GetComponentByRtti(ZrSkillsManager::GetStaticRtti()));
+    ASSERT_TRUE(energy && skills);
+    // A new career: one current training, and its passing exercise made and placed in the same set-up.
+    ASSERT_EQ(ZrTrainingsDataTable::GetBound()->GetLiveRowCount(), 1u);
+    EXPECT_TRUE(ZrTrainingsDataTable::GetName(ZrTrainingsDataTable::GetBound()->GetRowAt(0).m_uRecord) ==
+                u"CurrentTraining");
+    checkSchedule(manager, false);
+
+    ZrTrainingExercise* placed = manager->AddExercise(Types::EXERCISE_TYPE_RUN, Types::EXERCISE_LEVEL_LIGHT,
+                                                      Types::LOCATION_CATEGORY_RUNNING_TRACK, 1);
+    ASSERT_NE(placed, nullptr);
+    checkSchedule(manager, true);
+    auto* run = ZrRttiKindCast<ZrTestExerciseComponent>(placed->GetComponent());
+    ASSERT_NE(run, nullptr);
+    EXPECT_EQ(run->GetOwner(), training);
+    const ZrTrainingExerciseData::Entry* entry =
+        ZrTrainingExerciseData::Instance()->FindEntry(ZrLabel8("LongRun"), ZrLabel8(), Types::EXERCISE_LEVEL_LIGHT);
+    ASSERT_NE(entry, nullptr);
+    ASSERT_TRUE(entry->HasEnergyCost());
+    const ZrExerciseRound round = entry->ToRound();
+
+    const std::vector<ZrPlayerEntity*> players = grounds.Join(run, 3);
+    ASSERT_EQ(players.size(), 3u);
+    const auto record = [](ZrPlayerEntity* player) { return player->GetDataComponent()->GetUserPlayerRecord(); };
+    for (ZrPlayerEntity* player : players)
+        ZrUserPlayersDataTable::SetHasTrainLastDay(record(player), 0);
+
+    struct Values
+    {
+        f32 m_afSkills[ZrPlayerData::SKILL_COUNT];
+        f32 m_fEnergy;
+    };
+    const auto read = [](ZrPlayerEntity* player) {
+        Values values{};
+        for (u32 skill = 0; skill < ZrPlayerData::SKILL_COUNT; ++skill)
+            values.m_afSkills[skill] = player->GetDataComponent()->GetSkillValue(skill);
+        values.m_fEnergy = ZrEnergyManager::GetEnergy(player);
+        return values;
+    };
+    ZrGameTimer* clock = level->GetGameTimer();
+    ASSERT_TRUE(clock);
+    EXPECT_EQ(clock->GetTimeFactor(), 20.0f);
+    // The squad's rest over the day is the energy manager's own: held off, each round's energy is the round's alone.
+    const char* const restKey = "ZR_GAME_ENERGYMANAGER_UPDATE_SECONDS";
+    const u32 rest = ZrSettings::GetUintUnsafe(restKey);
+    ZrSettings::SetUintUnsafe(restKey, 0xFFFFFFFFu);
+    const f32 start = clock->GetSeconds();
+    ZrUpdateContext update;
+    std::vector<u32> rounds(players.size(), 0);
+    const u32 stamina = entry->m_kImprovements.at(0).m_uCode;
+    while (clock->GetSeconds() - start < 1010.0f) {
+        std::vector<Values> before;
+        for (ZrPlayerEntity* player : players)
+            before.push_back(read(player));
+        grounds.Step(update);
+        for (u32 i = 0; i < players.size(); ++i) {
+            if (ZrUserPlayersDataTable::GetHasTrainLastDay(record(players[i])) != 1)
+                continue;
+            ++rounds[i];
+            ZrUserPlayersDataTable::SetHasTrainLastDay(record(players[i]), 0);
+            // The round did what the managers do with the entry from where he stood: put back and done by hand.
+            const Values after = read(players[i]);
+            EXPECT_GE(after.m_afSkills[stamina], before[i].m_afSkills[stamina]) << i;
+            EXPECT_LT(after.m_fEnergy, before[i].m_fEnergy) << i;
+            for (u32 skill = 0; skill < ZrPlayerData::SKILL_COUNT; ++skill)
+                players[i]->GetDataComponent()->SetSkillValue(skill, before[i].m_afSkills[skill]);
+            energy->SetEnergy(players[i], before[i].m_fEnergy, false);
+            energy->ConsumeTrainingEnergy(players[i], round);
+            skills->OnExerciseRoundUpdate(round, players[i]);
+            const Values byHand = read(players[i]);
+            for (u32 skill = 0; skill < ZrPlayerData::SKILL_COUNT; ++skill)
+                EXPECT_FLOAT_EQ(after.m_afSkills[skill], byHand.m_afSkills[skill]) << i << " " << skill;
+            EXPECT_FLOAT_EQ(after.m_fEnergy, byHand.m_fEnergy) << i;
+        }
+    }
+    ZrSettings::SetUintUnsafe(restKey, rest);
+    EXPECT_EQ(rounds, (std::vector<u32>{5, 5, 5}));
+
+    // The phase skip: no exercise stands, the rows stay; the players stay in the training, in no exercise.
+    for (ZrPlayerEntity* player : players)
+        ZrUserPlayersDataTable::SetHasTrainLastDay(record(player), 1);
+    ZrEventsManager::Instance()->PostMessage(ZrEventMessage(&g_kEventGamePhaseSkip, nullptr));
+    ZrEventsManager::Instance()->DispatchQueuedMessages();
+    EXPECT_EQ(manager->GetExerciseCount(), 0u);
+    EXPECT_EQ(ZrTrainingExercisesDataTable::GetBound()->GetLiveRowCount(), 2u);
+    for (ZrPlayerEntity* player : players)
+        EXPECT_EQ(training->GetPlayerExercise(player), nullptr);
+    // The next day's start clears every squad player's trained mark.
+    ZrEventsManager::Instance()->PostMessage(ZrEventMessage(&g_kEventGameStartOfPlaygroundDay, nullptr));
+    ZrEventsManager::Instance()->DispatchQueuedMessages();
+    for (u32 i = 0; i < squad->GetNumPlayers(); ++i) {
+        const ZrPlayerDataComponent* data = squad->GetPlayerAt(i)->GetDataComponent();
+        EXPECT_EQ(ZrUserPlayersDataTable::GetHasTrainLastDay(data->GetUserPlayerRecord()), 0) << i;
+    }
+    ASSERT_TRUE(ZrSaveGameHelper::Instance()->SaveGameInSlot(1, grounds.m_kScreen.Get()))
+        << ZrTestLogText(ZrLogger::ERROR);
+    for (ZrPlayerEntity* player : players)
+        EXPECT_TRUE(training->DetachEntity(player));
+    ASSERT_TRUE(grounds.m_kScreen->BeginUnload(true));
+    grounds.m_kScreen = nullptr;
+
+    // The next set-up from the day's save, with nothing of the schedule left in memory.
+    ZrTrainingExercisesDataTable* table = ZrTrainingExercisesDataTable::GetBound();
+    for (u32 slot = 0; slot < table->GetRowCount(); ++slot)
+        if (const ZrDbRowRef row = table->GetRowAt(slot); row.m_uRecord)
+            table->DeleteRow(row);
+    ASSERT_EQ(table->GetLiveRowCount(), 0u);
+    ZrRefPtr<ZrPlaygroundTestScreen> next = LoadScreen(1);
+    ASSERT_EQ(next->GetState(), ZrScreen::LOADED) << ZrTestLogText(ZrLogger::ERROR);
+    checkSchedule(ZrTrainingExerciseManager::FindInLevel(next->GetLevel()), true);
+    ASSERT_TRUE(next->BeginUnload(true));
+    next = nullptr;
+
+    // As a process that starts afresh: the game's databases as shipped, then the day's save.
+    ZrTestLoadBuildWorld(kPlaygroundWorld);
+    ZrSaveGameHelper::Instance()->SetCurrentSlot(ZrSaveGameHelper::NO_SLOT);
+    ASSERT_EQ(ZrTrainingExercisesDataTable::GetBound()->GetLiveRowCount(), 0u);
+    ZrRefPtr<ZrPlaygroundTestScreen> fresh = LoadScreen(1);
+    ASSERT_EQ(fresh->GetState(), ZrScreen::LOADED) << ZrTestLogText(ZrLogger::ERROR);
+    checkSchedule(ZrTrainingExerciseManager::FindInLevel(fresh->GetLevel()), true);
+    ASSERT_TRUE(fresh->BeginUnload(true));
 }
