@@ -86,6 +86,21 @@
 #include "training/ZrTrainingExerciseData.h"
 #include "training/ZrTrainingExerciseManager.h"
 #include "training/ZrTrainingExercisesDataTypes.h"
+#include "ai/ZrGomapDefinitions.h"
+#include "career/entities/ZrPlayerDataComponent.h"
+#include "game/presentation/ZrInputEventsPickerComponent.h"
+#include "match/ZrPlayerEntity.h"
+#include "scene/ZrSceneGraphNode.h"
+#include "screens/club/ZrDragAndDropComponent.h"
+#include "tests/ZrGroundsCarrySlotsScope.h"
+#include "tests/ZrPhysicsFileTestSupport.h"
+#include "tests/ZrSequenceManagerScope.h"
+#include "training/ZrTrainingActivity.h"
+#include "training/ZrTrainingExerciseComponent.h"
+#include "training/ZrTrainingExerciseRole.h"
+#include "training/ZrTrainingExercisesEligibilityRules.h"
+#include "app/ZrGameTimer.h"
+#include "career/entities/ZrPlayerBaseEntity.h"
 
 #include <gtest/gtest.h>
 
@@ -1684,6 +1699,275 @@ TEST_F(TrainingBuildingDrawnTest, TheMainPitchsAreaSelectionIsDrawnInTheFitRefus
     ZrGuiManager::Get()->CloseInterface(pitch.Get());
     for (u32 i = 0; i < 3; ++i)
         Step();
+}
+
+// A new career's grounds drawn at 1280 x 720: on the main pitch's screen the passing drill chosen from its list is
+// laid by the pointer over the fourth sector (its area starts on the first row), its area selection drawn in the fit
+// colour over the free area and in the delete colour beside its cube once laid; after Close its tip stands with its
+// name and a red counter; a squad player lifted from the grounds by the pointer and put down on the drill's hot spot
+// is assigned to its role, the counter turns to assigned, and within a minute of the level's clock he stands in the
+// drill; the save holds his PlayerTrainings row.
+TEST_F(TrainingBuildingDrawnTest, APassingDrillLaidByThePointerTakesASquadPlayerDraggedOntoItWhoJoinsItAndIsSaved)
+{
+    constexpr u32 PITCH = ZrTrainingExercisesDataTypes::LOCATION_CATEGORY_MAIN_PITCH;
+    ZrSequenceManagerScope sequences;
+    // The passing drill's ball joins the pitch's physics scene.
+    ZrTestPhysicsScope physics;
+    ASSERT_TRUE(physics.Start());
+    // The people's behaviours, read as the game reads them, gone again after.
+    struct Behaviours
+    {
+        ~Behaviours() { ZrGomapSpecsLibrary::Instance().Clear(); }
+    } behaviours;
+    ASSERT_TRUE(ZrGomapSpecsLibrary::Instance().Load(ZrPath(u"Scripts\\Gameplay")));
+    // The grounds' own configuration (the carry slots, the selection colours), put back after.
+    ZrGroundsCarrySlotsScope capacity;
+    struct Colours
+    {
+        ZrColor m_kSelect = g_kColourTrainingSelect, m_kErase = g_kColourTrainingDelete,
+                m_kSuggestion = g_kColourTrainingSuggestion;
+        ~Colours()
+        {
+            g_kColourTrainingSelect = m_kSelect;
+            g_kColourTrainingDelete = m_kErase;
+            g_kColourTrainingSuggestion = m_kSuggestion;
+        }
+    } colours;
+    ASSERT_TRUE(
+        ZrSettingsLoader::Load(ZrPath(u"Settings\\Btv\\Application\\ClubGrounds.xml"), ZrSettings::RIGHTS_CONFIG));
+    ASSERT_GT(ZrSettings::GetUintUnsafe("ZR_UINT_MAX_NUM_DRAG_ENTITIES"), 0u);
+    ZrLevel* level = nullptr;
+    ASSERT_NO_FATAL_FAILURE(LoadRenderedGrounds(level));
+    ZrRefPtr<ZrGuiInterfaceTraining> pitch;
+    ASSERT_NO_FATAL_FAILURE(OpenTrainingScreen(PITCH, pitch));
+
+    // The passing drill from the list.
+    const ZrTrainingGuiExercise* chosen = nullptr;
+    for (i32 k = 0; !chosen && k < i32(pitch->GetCategories().size()); ++k) {
+        ASSERT_TRUE(pitch->OpenCategory(k));
+        for (u32 row = 0; !chosen && row < pitch->GetRows().size(); ++row) {
+            pitch->SelectExercise(i32(row));
+            const ZrTrainingGuiExercise* each = pitch->GetChosenExercise();
+            if (each && each->m_uType == u32(ZrTrainingExercisesDataTypes::EXERCISE_TYPE_PASSING))
+                chosen = each;
+        }
+    }
+    ASSERT_TRUE(chosen) << "the passing drill in the main pitch's list";
+    ASSERT_EQ(pitch->GetMode(), Screen::TRAINING_MODE_PLACE);
+    constexpr u8 WANTED = 4;
+    ASSERT_GE(pitch->GetSlotCount(), WANTED);
+    u8 anchor = WANTED - 1;
+    ASSERT_TRUE(pitch->FitExerciseAtSlot(*chosen, &anchor)) << "it fits from the fourth sector";
+    ASSERT_EQ(m_pExercises->GetTrainingExerciseInSlotLocation(PITCH, u8(anchor + 1)), nullptr) << "a free area";
+
+    ZrCamera* camera = level->GetActiveCamera();
+    ASSERT_TRUE(camera);
+    const auto rgb = [](const ZrColor& c) {
+        const auto byte = [](f32 v) { return u32(std::lround(std::min(std::max(v, 0.0f), 1.0f) * 255.0f)); };
+        return byte(c.GetR()) << 16 | byte(c.GetG()) << 8 | byte(c.GetB());
+    };
+    // The pointer over a sector, the camera above the selection; its centre's pixel, projected, in the kind's colour.
+    // east: how far east of the centre the pixel is read (clear of a cube standing on the sector).
+    const auto pointAndShoot = [&](u8 slot, u32 kind, const ZrColor& colour, const char* name, f32 east) {
+        SCOPED_TRACE(name);
+        const ZrVec3 ground = m_pExercises->GetSlotRecord(PITCH, u8(slot + 1))->m_kTransform.m_vTranslation;
+        ASSERT_EQ(pitch->PickSlotAt(ground), slot) << "the ray from the camera picks its sector";
+        ZrInputEventsManager::Instance()->GetEventList(ZrInputEventsManager::ON_CURSOR_MOVED).Fire(959, nullptr,
+                                                                                                   ground);
+        ZrTrainingSectorHighlighter* highlighter = pitch->GetHighlighter();
+        ASSERT_EQ(highlighter->GetShownKind(), kind);
+        ASSERT_TRUE(highlighter->GetShownModel());
+        const ZrVec3 centre = highlighter->GetShownModel()->Prop_GetTranslation();
+        camera->SetActiveController(nullptr);
+        camera->SetTranslation(ZrVec3(centre.m_fX, centre.m_fY - 2.0f, centre.m_fZ + 25.0f));
+        camera->LookAt(centre);
+        EnPointer<EnPixelData> shot(Shoot(name));
+        ASSERT_TRUE(shot);
+        f32 fx = 0.0f, fy = 0.0f;
+        ASSERT_TRUE(ProjectionOf(camera).Project(EnPoint3(centre.m_fX + east, centre.m_fY, centre.m_fZ), fx, fy));
+        ASSERT_TRUE(fx >= 0.0f && fy >= 0.0f && fx < 1280.0f && fy < 720.0f);
+        const u32 x = u32(fx), y = u32(fy);
+        const u32 got = u32(ZrClubGroundsFrame::Channel(shot.Get(), x, y, 0)) << 16 |
+                        u32(ZrClubGroundsFrame::Channel(shot.Get(), x, y, 1)) << 8 |
+                        ZrClubGroundsFrame::Channel(shot.Get(), x, y, 2);
+        EXPECT_TRUE(NearColour(got, rgb(colour))) << "the selection's centre at " << x << "," << y;
+    };
+    ASSERT_NO_FATAL_FAILURE(
+        pointAndShoot(WANTED - 1, ZrTrainingSectorHighlighter::KIND_FIT, g_kColourTrainingSelect, "passing_fits", 0.0f));
+    EXPECT_EQ(pitch->GetHighlightedSlot(), anchor);
+    // The click lays it there.
+    ZrInputEventsManager::Instance()->GetEventList(ZrInputEventsManager::ON_ENTITY_CLICKED)
+        .Fire(959, nullptr, m_pExercises->GetSlotRecord(PITCH, WANTED)->m_kTransform.m_vTranslation);
+    ZrTrainingExercise* drill = m_pExercises->GetTrainingExerciseInSlotLocation(PITCH, u8(anchor + 1));
+    ASSERT_TRUE(drill) << ZrTestLogText(ZrLogger::ERROR);
+    EXPECT_EQ(drill->GetExerciseType(), chosen->m_uType);
+    const u32 drillId = drill->GetTrainingExerciseId();
+    // Over the occupied area, in erase mode: the delete colour beside the drill's cube; back to choosing without
+    // erasing.
+    pitch->EnterEraseMode();
+    pitch->ClearHighlight();
+    ASSERT_NO_FATAL_FAILURE(pointAndShoot(anchor, ZrTrainingSectorHighlighter::KIND_ERASE, g_kColourTrainingDelete,
+                                          "passing_occupied", 3.5f));
+    pitch->LeaveEraseMode();
+    EXPECT_EQ(m_pExercises->FindExercise(drillId), drill);
+
+    // Closed: the tip stands beside the drill with its name and a red counter.
+    ZrGuiManager::Get()->CloseInterface(pitch.Get());
+    for (u32 i = 0; i < 5; ++i)
+        Step(true);
+    EXPECT_FALSE(ZrGuiManager::Get()->IsOpen(pitch.Get()));
+    auto* tips = ZrGuiTrainingTips::DynamicCast(m_pGui->GetInterface(ZrPlaygroundGuiManager::INTERFACE_TRAINING_TIPS));
+    ASSERT_TRUE(tips);
+    EXPECT_TRUE(tips->AreTipsVisible());
+    const ZrGuiTrainingTips::TipRecord* tip = tips->FindTip(drill);
+    ASSERT_TRUE(tip && tip->m_kMovie) << ZrTestLogText(ZrLogger::ERROR);
+    ZrGuiMovie* movie = tip->m_kMovie.Get();
+    const auto widget = [&movie](const std::string& name) {
+        return ZrRttiKindCast<ZrGuiWidget>(movie->FindChildByName(ZrString8(name.c_str()), true));
+    };
+    ZrFlashValue text;
+    ASSERT_TRUE(widget("StatusIconButton"));
+    if (!widget("StatusIconButton")->GetWaitingProperty(ZrGuiWidget::PROPERTY_TEXT, text))
+        widget("StatusIconButton")->GetFlashProperty(ZrGuiWidget::PROPERTY_TEXT, text);
+    ASSERT_EQ(text.GetType(), ZrFlashValue::TYPE_STRING);
+    EXPECT_EQ(ZrNarrow(text.GetString()),
+              ZrNarrow(chosen->m_strShortName.IsEmpty() ? chosen->m_strName : chosen->m_strShortName));
+    const ZrGuiTrainingTips::PanelNames panel = ZrGuiTrainingTips::DefaultPanelNames();
+    const auto counted = [&](u32 frame) {
+        std::vector<std::string> names = {panel.m_strBigCounter};
+        for (const std::string& pattern : {panel.m_strNineElement, panel.m_strElevenElement})
+            for (u32 i = 1; i <= 11; ++i) {
+                std::string name = pattern;
+                name.replace(name.find("%1"), 2, std::to_string(i));
+                names.push_back(name);
+            }
+        u32 n = 0;
+        for (const std::string& name : names) {
+            auto* icon = ZrRttiKindCast<ZrGuiMultiIcon>(widget(name));
+            n += icon && icon->IsVisible() && icon->GetCurrentIcon() == i32(frame) ? 1u : 0u;
+        }
+        return n;
+    };
+    EXPECT_GE(counted(g_uGuiMiTrainingCounterRed), 1u) << "nobody there yet";
+    EXPECT_EQ(counted(g_uGuiMiTrainingCounterSelected), 0u);
+
+    // The fit squad player nearest its hot spot, lifted by the pointer's click on him and put down on the spot.
+    ASSERT_EQ(drill->GetRoles().size(), 1u);
+    const ZrTrainingExerciseRole* role = &drill->GetRoles().begin()->second;
+    ZrEntity* spot = role->GetHotSpot();
+    ASSERT_TRUE(spot && spot->GetSceneObject());
+    const ZrSceneGraphNode* node = spot->GetSceneGraphRoot();
+    const ZrVec3 target = node ? node->GetWorldTranslation() : spot->GetTranslation();
+    ZrUserSquadManager* squad = ZrUserSquadManager::FindInLevel(level);
+    ASSERT_TRUE(squad);
+    const ZrTrainingExercisesEligibilityRules& rules = m_pExercises->GetTrainingExercisesEligibilityRules();
+    const auto flat = [](const ZrVec3& a, const ZrVec3& b) { return std::hypot(a.m_fX - b.m_fX, a.m_fY - b.m_fY); };
+    ZrPlayerBaseEntity* player = nullptr;
+    for (u32 i = 0; i < squad->GetNumPlayers(); ++i) {
+        ZrPlayerBaseEntity* candidate = squad->GetPlayerAt(i);
+        const ZrPlayerDataComponent* data = candidate ? candidate->GetDataComponent() : nullptr;
+        const auto* rule = data ? rules.FindRulesForPlayer(drill->GetExerciseType(), drill->GetExerciseLevel(),
+                                                           role->GetTrainingExerciseRoleLabel(), data->GetPlayerData())
+                                : nullptr;
+        if (rule && !rule->m_bInjuryRequired && candidate->GetEnergy() >= rule->m_fMinEnergy &&
+            candidate->GetSceneObject() &&
+            (!player || flat(candidate->GetTranslation(), target) < flat(player->GetTranslation(), target)))
+            player = candidate;
+    }
+    ASSERT_TRUE(player) << "a fit squad player";
+    auto* footballer = ZrRttiKindCast<ZrPlayerEntity>(player);
+    ASSERT_TRUE(footballer);
+    m_kScreen->SetLogicPause(false);
+    auto* drag = static_cast<ZrDragAndDropComponent*>(level->GetComponentByRtti(ZrDragAndDropComponent::GetStaticRtti()));
+    auto* picker = static_cast<ZrInputEventsPickerComponent*>(
+        level->GetComponentByRtti(ZrInputEventsPickerComponent::GetStaticRtti()));
+    ASSERT_TRUE(drag && picker);
+    ZrInputEventsManager* input = ZrInputEventsManager::Instance();
+    for (u32 i = 0; i < 5; ++i)
+        Step(true);
+    ZrUpdateContext pick;
+    pick.SetCamera(camera);
+    ZrInputEventsManager::Input frame;
+    const auto pointer = [&](const ZrVec3& world, const ZrVec3& eyeOffset, bool click) {
+        camera->SetActiveController(nullptr);
+        camera->SetTranslation(ZrVec3(world.m_fX + eyeOffset.m_fX, world.m_fY + eyeOffset.m_fY,
+                                      world.m_fZ + eyeOffset.m_fZ));
+        camera->LookAt(ZrVec3(world.m_fX + eyeOffset.m_fZ * 0.05f, world.m_fY, world.m_fZ));
+        f32 x = 0.0f, y = 0.0f;
+        EXPECT_TRUE(camera->WorldPointToScreenPoint(world, x, y));
+        picker->SetCursorOverride(x, 1.0f - y);
+        picker->Update(pick);
+        frame = ZrInputEventsManager::Input();
+        frame.m_fX = x * 1280.0f;
+        frame.m_fY = (1.0f - y) * 720.0f;
+        frame.m_bLeftPressed = frame.m_bLeftReleased = click;
+        input->Step(frame);
+        Step(true);
+    };
+    const auto chest = [&]() {
+        const ZrVec3 at = player->GetTranslation();
+        return ZrVec3(at.m_fX, at.m_fY, at.m_fZ + 1.2f);
+    };
+    const ZrVec3 front(0.0f, -6.0f, 0.2f);
+    pointer(chest(), front, false);
+    ASSERT_FALSE(input->GetEntityRayHits().empty()) << "the pointer's ray meets him";
+    EXPECT_EQ(input->GetEntityRayHits()[0].m_pSceneObject, player->GetSceneObject());
+    pointer(chest(), front, true);
+    ASSERT_EQ(drag->GetCarried().size(), 1u) << "the click lifts him";
+    EXPECT_EQ(drag->GetCarried()[0].Get(), player);
+    const ZrVec3 above(0.0f, -4.0f, 24.0f);
+    pointer(target, above, false);
+    pointer(target, above, false);
+    pointer(target, above, true);
+    ASSERT_TRUE(drag->GetCarried().empty()) << "the click puts him down";
+    ASSERT_TRUE(drag->FindDropRecord(player));
+    EXPECT_EQ(drag->FindDropRecord(player)->m_kTarget.Get(), spot) << "on the hot spot";
+    input->ClearPickingState();
+    // The drop ends once he has landed.
+    for (u32 i = 0; i < 100 && !m_pExercises->GetAssignedTrainingExerciseOfPlayer(player); ++i)
+        Step(true);
+    // The tip fills again at its next pass.
+    for (u32 i = 0; i < 3; ++i)
+        Step(true);
+    EXPECT_EQ(m_pExercises->GetAssignedTrainingExerciseOfPlayer(player), drill) << "the manager lists him";
+    EXPECT_EQ(m_pExercises->GetAssignedTrainingExerciseRoleOfPlayer(player), role) << "in that role";
+    EXPECT_EQ(counted(g_uGuiMiTrainingCounterSelected), 1u) << "his counter assigned";
+
+    // Within 60 s of the level's clock he stands in the drill, at its place.
+    ZrTrainingActivity* training = ZrTrainingActivity::FindInLevel(level);
+    ASSERT_TRUE(training && level->GetGameTimer());
+    const f32 start = level->GetGameTimer()->GetSeconds();
+    while (!training->GetPlayerExercise(footballer) && level->GetGameTimer()->GetSeconds() - start < 60.0f)
+        Step(true);
+    ASSERT_TRUE(training->GetPlayerExercise(footballer))
+        << "he joined within 60 s; at " << player->GetTranslation().m_fX << "," << player->GetTranslation().m_fY
+        << " spot " << target.m_fX << "," << target.m_fY;
+    EXPECT_EQ(training->GetPlayerExercise(footballer)->GetTrainingExercise(), drill);
+    EXPECT_LT(flat(player->GetTranslation(), target), 15.0f) << "in his pair's place by the drill";
+
+    // The save holds his row: a new career has none, the save loaded gives it back.
+    // Each active row of the drill: its role and whether it names a player.
+    const auto rowsOfTheDrill = [drillId]() {
+        std::vector<std::pair<bool, u32>> rows;
+        const ZrPlayerTrainingsDataTable* table = ZrPlayerTrainingsDataTable::GetBound();
+        for (u32 slot = 0; table && slot < table->GetRowCount(); ++slot)
+            if (const ZrDbRowRef row = table->GetRowAt(slot);
+                row.m_uRecord && ZrPlayerTrainingsDataTable::GetExerciseId(row.m_uRecord) == drillId &&
+                ZrPlayerTrainingsDataTable::GetActive(row.m_uRecord))
+                rows.emplace_back(ZrPlayerTrainingsDataTable::GetPlayer(row.m_uRecord).m_uRecord != 0,
+                                  ZrPlayerTrainingsDataTable::GetRole(row.m_uRecord));
+        return rows;
+    };
+    const std::vector<std::pair<bool, u32>> saved = rowsOfTheDrill();
+    ASSERT_EQ(saved.size(), 1u) << "his PlayerTrainings row";
+    EXPECT_TRUE(saved[0].first);
+    ASSERT_TRUE(ZrSaveGameHelper::Instance()->SaveGameInSlot(0, m_kScreen.Get())) << ZrTestLogText(ZrLogger::ERROR);
+    m_kScreen->BeginUnload(true);
+    m_kScreen = nullptr;
+    ZrTestLoadBuildWorld(BTV_GAMEDATA_BUILD_DIR);
+    EXPECT_TRUE(rowsOfTheDrill().empty());
+    ASSERT_TRUE(ZrSaveGameHelper::Instance()->LoadGame(0, nullptr)) << ZrTestLogText(ZrLogger::ERROR);
+    EXPECT_EQ(rowsOfTheDrill(), saved);
 }
 
 // The ground rules opened on the grounds, seen from their panel camera: the lateness
