@@ -18,6 +18,7 @@
 #include "career/managers/ZrSkillsManager.h"
 #include "club/progress/ZrChallenge.h"
 #include "club/progress/ZrChallengeManager.h"
+#include "club/progress/ZrTutorialTipManager.h"
 #include "club/upgrades/ZrEnvironmentUpgradeManager.h"
 #include "core/ZrLibraryModule.h"
 #include "core/ZrRandomizer.h"
@@ -52,6 +53,7 @@
 #include "io/ZrTempFolderFixture.h"
 #include "media/audio/ZrDesignerEventComplexPlayerConfigurator.h"
 #include "media/audio/ZrDesignerEventSimplePlayer.h"
+#include "rtti/ZrEventMessage.h"
 #include "rtti/ZrEventsManager.h"
 #include "rtti/ZrRttiClass.h"
 #include "scene/ZrMaterial.h"
@@ -61,6 +63,7 @@
 #include "scene/ZrTagList.h"
 #include "scene/ZrUpdateContext.h"
 #include "screens/club/ZrGuiCameraController.h"
+#include "screens/club/ZrGuiInterfacePlayerIcons.h"
 #include "screens/club/ZrGuiRegisteredInterfaces.h"
 #include "screens/club/ZrPlaygroundGuiManager.h"
 #include "screens/training/ZrGuiTrainingScreens.h"
@@ -1701,12 +1704,20 @@ TEST_F(TrainingBuildingDrawnTest, TheMainPitchsAreaSelectionIsDrawnInTheFitRefus
         Step();
 }
 
+namespace
+{
+void RecordTutorialTopic(void* object, void* tip, void*)
+{
+    static_cast<std::vector<std::string>*>(object)->push_back(static_cast<ZrTutorialTip*>(tip)->m_strTopic.CStr());
+}
+} // namespace
+
 // A new career's grounds drawn at 1280 x 720: on the main pitch's screen the passing drill chosen from its list is
 // laid by the pointer over the fourth sector (its area starts on the first row), its area selection drawn in the fit
 // colour over the free area and in the delete colour beside its cube once laid; after Close its tip stands with its
-// name and a red counter; a squad player lifted from the grounds by the pointer and put down on the drill's hot spot
+// name and a red counter, and its status button's click opens the tips' tutorial tip; a squad player lifted from the grounds by the pointer and put down on the drill's hot spot
 // is assigned to its role, the counter turns to assigned, and within a minute of the level's clock he stands in the
-// drill; the save holds his PlayerTrainings row.
+// drill, and clearing the tips takes his participant's icon away; the save holds his PlayerTrainings row.
 TEST_F(TrainingBuildingDrawnTest, APassingDrillLaidByThePointerTakesASquadPlayerDraggedOntoItWhoJoinsItAndIsSaved)
 {
     constexpr u32 PITCH = ZrTrainingExercisesDataTypes::LOCATION_CATEGORY_MAIN_PITCH;
@@ -1850,6 +1861,15 @@ TEST_F(TrainingBuildingDrawnTest, APassingDrillLaidByThePointerTakesASquadPlayer
     };
     EXPECT_GE(counted(g_uGuiMiTrainingCounterRed), 1u) << "nobody there yet";
     EXPECT_EQ(counted(g_uGuiMiTrainingCounterSelected), 0u);
+    // The status button's click with 1 opens the tips' tutorial tip of the shipped tips.
+    auto* tutorial = static_cast<ZrTutorialTipManager*>(level->GetComponentByRtti(ZrTutorialTipManager::GetStaticRtti()));
+    ASSERT_TRUE(tutorial);
+    std::vector<std::string> opened;
+    const ZrDelegate listener(&opened, &RecordTutorialTopic);
+    tutorial->m_kTipOpenedDelegates.Add(listener);
+    tips->OnStatusClicked(drill, 1, widget("StatusIconButton"));
+    tutorial->m_kTipOpenedDelegates.Remove(listener);
+    EXPECT_EQ(opened, std::vector<std::string>{"ZR_TIP_TRAINING_TIPS_TOPIC"});
 
     // The fit squad player nearest its hot spot, lifted by the pointer's click on him and put down on the spot.
     ASSERT_EQ(drill->GetRoles().size(), 1u);
@@ -1944,6 +1964,20 @@ TEST_F(TrainingBuildingDrawnTest, APassingDrillLaidByThePointerTakesASquadPlayer
         << " spot " << target.m_fX << "," << target.m_fY;
     EXPECT_EQ(training->GetPlayerExercise(footballer)->GetTrainingExercise(), drill);
     EXPECT_LT(flat(player->GetTranslation(), target), 15.0f) << "in his pair's place by the drill";
+    // Clearing the tips hides them and takes his participant's icon away; updating them shows them again.
+    ZrGuiInterfacePlayerIcons* icons = player->GetPlayerIcons();
+    ASSERT_TRUE(icons);
+    icons->Clear();
+    ZrEventsManager* events = ZrEventsManager::Instance();
+    ASSERT_TRUE(events->PostMessage(ZrEventMessage(&g_kEventGameClearTrainingTipsInterface, nullptr)));
+    events->DispatchQueuedMessages();
+    EXPECT_FALSE(tips->AreTipsVisible());
+    ZrGuiInterfacePlayerIcons::Request removal{};
+    ASSERT_TRUE(icons->GetLast(ZrGuiInterfacePlayerIcons::REQUEST_REMOVE_ICON, &removal));
+    EXPECT_EQ(removal.m_aValues[0], 12u) << "the participant's icon";
+    ASSERT_TRUE(events->PostMessage(ZrEventMessage(&g_kEventGameUpdateTrainingTipsInterface, nullptr)));
+    events->DispatchQueuedMessages();
+    EXPECT_TRUE(tips->AreTipsVisible());
 
     // The save holds his row: a new career has none, the save loaded gives it back.
     // Each active row of the drill: its role and whether it names a player.
