@@ -48,6 +48,8 @@
 #include "gui/ZrGuiWindow.h"
 #include "gui/ZrGuiLabel.h"
 #include "gui/ZrGuiManager.h"
+#include "training/ZrTrainingExerciseDefinition.h"
+#include "gui/ZrGuiStatusIndicator.h"
 #include "gui/ZrGuiMovie.h"
 #include "io/ZrFileSystem.h"
 #include "io/ZrTempFolderFixture.h"
@@ -720,6 +722,77 @@ TEST_F(TrainingBuildingScreenTest, TheMainPitchHighlightsWhereTheExerciseFitsPla
     for (u32 i = 0; i < 3; ++i)
         Step();
     EXPECT_EQ(counted(g_uGuiMiTrainingCounterSelected), 1u) << ZrTestLogText(ZrLogger::ERROR);
+}
+
+// On a new career's grounds the medium button of a light passing drill's tip changes the drill's level through the
+// exercise manager: the slot holds it at the medium level, its row reads medium, and the pitch's screen opened
+// again shows its cube's intensity bar at the medium level's share; a locked intensity refuses with the refusal
+// sound.
+TEST_F(TrainingBuildingScreenTest, TheMediumButtonOfALightDrillsTipMakesItMediumInItsRowAndOnItsCube)
+{
+    using Types = ZrTrainingExercisesDataTypes;
+    constexpr u32 PITCH = Types::LOCATION_CATEGORY_MAIN_PITCH;
+    ASSERT_NO_FATAL_FAILURE(LoadGrounds());
+    auto* tips = ZrGuiTrainingTips::DynamicCast(m_pGui->GetInterface(ZrPlaygroundGuiManager::INTERFACE_TRAINING_TIPS));
+    ASSERT_TRUE(tips);
+    u8 slot = 0;
+    for (u8 s = 1; !slot && m_pExercises->GetSlotRecord(PITCH, s); ++s)
+        if (!m_pExercises->GetTrainingExerciseInSlotLocation(PITCH, s))
+            slot = s;
+    ASSERT_NE(slot, 0u) << "a free sector";
+    ZrTrainingExercise* light =
+        m_pExercises->AddExercise(Types::EXERCISE_TYPE_PASSING, Types::EXERCISE_LEVEL_LIGHT, PITCH, slot);
+    ASSERT_TRUE(light) << ZrTestLogText(ZrLogger::ERROR);
+    for (u32 i = 0; i < 3; ++i)
+        Step();
+    ASSERT_TRUE(tips->FindTip(light));
+    // Locked, the level stays and the refusal sounds.
+    ZrTrainingExerciseDefinition::TypeDefinition* passing =
+        m_pExercises->GetDefinition(PITCH)->GetTypeDefinition(Types::EXERCISE_TYPE_PASSING);
+    ASSERT_TRUE(passing);
+    const ZrGuiTrainingTips::TipRecord* tip = tips->FindTip(light);
+    ZrGuiWidget* button = ZrRttiKindCast<ZrGuiWidget>(tip->m_kMovie->FindChildByName(ZrString8("Intensity2Button"), true));
+    ASSERT_TRUE(button);
+    ZrFlashValue zero;
+    zero.SetNumber(0.0f);
+    passing->m_bIntensityLocked = true;
+    button->OnEvent(ZrGuiCheckBox::EVENT_CLICK, &zero, 1);
+    ZrEventsManager::Instance()->DispatchQueuedMessages();
+    EXPECT_EQ(tips->GetLastSound(), i32(ZrGuiTrainingTips::SOUND_DISABLED));
+    EXPECT_EQ(m_pExercises->GetTrainingExerciseInSlotLocation(PITCH, slot), light);
+    passing->m_bIntensityLocked = false;
+
+    button->OnEvent(ZrGuiCheckBox::EVENT_CLICK, &zero, 1);
+    ZrEventsManager::Instance()->DispatchQueuedMessages();
+    ZrTrainingExercise* medium = m_pExercises->GetTrainingExerciseInSlotLocation(PITCH, slot);
+    ASSERT_TRUE(medium) << ZrTestLogText(ZrLogger::ERROR);
+    EXPECT_EQ(medium->GetExerciseLevel(), u32(Types::EXERCISE_LEVEL_MEDIUM));
+    EXPECT_EQ(m_pExercises->GetTrainingExerciseInSlotLocation(PITCH, slot), medium);
+    const ZrDbRowRef row = ZrTrainingExerciseManager::ExerciseRowOfId(medium->GetTrainingExerciseId());
+    ASSERT_NE(row.m_uRecord, 0u);
+    EXPECT_EQ(ZrTrainingExercisesDataTable::GetExerciseLevel(row.m_uRecord), i8(Types::EXERCISE_LEVEL_MEDIUM))
+        << "its row reads medium";
+    for (u32 i = 0; i < 3; ++i)
+        Step();
+    EXPECT_TRUE(tips->FindTip(medium)) << "its tip follows it";
+
+    ZrRefPtr<ZrGuiInterfaceTraining> pitch;
+    ASSERT_NO_FATAL_FAILURE(OpenTrainingScreen(PITCH, pitch));
+    ZrTrainingExerciseCube* cube = pitch->GetSlotCube(u8(slot - 1));
+    ASSERT_TRUE(cube && cube->GetMovie());
+    auto* bar = ZrRttiKindCast<ZrGuiStatusIndicator>(cube->GetMovie()->FindChildByName(ZrString8("IntensityBar"), true));
+    ASSERT_TRUE(bar);
+    const ZrTrainingExerciseData* data = ZrTrainingExerciseData::Instance();
+    ASSERT_TRUE(data);
+    const auto share = [&](u32 level) {
+        return bar->ValueForFraction(ZrGuiExerciseDefinitions::IntensityFraction(
+            level, data->GetIntensity(level, Types::EXERCISE_TYPE_PASSING)));
+    };
+    ASSERT_NE(share(Types::EXERCISE_LEVEL_MEDIUM), share(Types::EXERCISE_LEVEL_LIGHT));
+    EXPECT_EQ(bar->GetValue(), share(Types::EXERCISE_LEVEL_MEDIUM)) << "its cube at the medium level";
+    ZrGuiManager::Get()->CloseInterface(pitch.Get());
+    for (u32 i = 0; i < 5; ++i)
+        Step();
 }
 
 // The main pitch's screen hangs its category menu (with the page buttons and tabs) and its exercise list at
