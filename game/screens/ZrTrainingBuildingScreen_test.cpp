@@ -15,6 +15,8 @@
 #include "app/ZrInputEventsManager.h"
 #include "app/ZrLevel.h"
 #include "app/ZrTextureManager.h"
+#include "career/managers/ZrInjuryManager.h"
+#include "career/settings/ZrCareerIconSettings.h"
 #include "career/managers/ZrSkillsManager.h"
 #include "club/progress/ZrChallenge.h"
 #include "club/progress/ZrChallengeManager.h"
@@ -71,6 +73,7 @@
 #include "screens/training/ZrGuiTrainingScreens.h"
 #include "screens/training/ZrGuiTrainingSettings.h"
 #include "screens/training/ZrGuiTrainingTips.h"
+#include "world/ZrDragAndDropEligibilityRules.h"
 #include "world/buildings/ZrBuildingEntity.h"
 #include "world/buildings/ZrBuildingModel.h"
 #include "world/buildings/ZrBuildingsContextComponent.h"
@@ -1790,7 +1793,8 @@ void RecordTutorialTopic(void* object, void* tip, void*)
 // colour over the free area and in the delete colour beside its cube once laid; after Close its tip stands with its
 // name and a red counter, and its status button's click opens the tips' tutorial tip; a squad player lifted from the grounds by the pointer and put down on the drill's hot spot
 // is assigned to its role, the counter turns to assigned, and within a minute of the level's clock he stands in the
-// drill, and clearing the tips takes his participant's icon away; the save holds his PlayerTrainings row.
+// drill, and clearing the tips takes his participant's icon away; an injured player without energy shows the
+// no-energy reason over the hot spot and is not put down there; the save holds the first one's PlayerTrainings row.
 TEST_F(TrainingBuildingDrawnTest, APassingDrillLaidByThePointerTakesASquadPlayerDraggedOntoItWhoJoinsItAndIsSaved)
 {
     constexpr u32 PITCH = ZrTrainingExercisesDataTypes::LOCATION_CATEGORY_MAIN_PITCH;
@@ -1955,21 +1959,29 @@ TEST_F(TrainingBuildingDrawnTest, APassingDrillLaidByThePointerTakesASquadPlayer
     ASSERT_TRUE(squad);
     const ZrTrainingExercisesEligibilityRules& rules = m_pExercises->GetTrainingExercisesEligibilityRules();
     const auto flat = [](const ZrVec3& a, const ZrVec3& b) { return std::hypot(a.m_fX - b.m_fX, a.m_fY - b.m_fY); };
-    ZrPlayerBaseEntity* player = nullptr;
-    for (u32 i = 0; i < squad->GetNumPlayers(); ++i) {
-        ZrPlayerBaseEntity* candidate = squad->GetPlayerAt(i);
-        const ZrPlayerDataComponent* data = candidate ? candidate->GetDataComponent() : nullptr;
-        const auto* rule = data ? rules.FindRulesForPlayer(drill->GetExerciseType(), drill->GetExerciseLevel(),
-                                                           role->GetTrainingExerciseRoleLabel(), data->GetPlayerData())
-                                : nullptr;
-        if (rule && !rule->m_bInjuryRequired && candidate->GetEnergy() >= rule->m_fMinEnergy &&
-            candidate->GetSceneObject() &&
-            (!player || flat(candidate->GetTranslation(), target) < flat(player->GetTranslation(), target)))
-            player = candidate;
-    }
+    // The fit player nearest the spot now (the squad walks its day), but for one left out.
+    const auto nearestFit = [&](const ZrPlayerBaseEntity* except) {
+        ZrPlayerBaseEntity* nearest = nullptr;
+        for (u32 i = 0; i < squad->GetNumPlayers(); ++i) {
+            ZrPlayerBaseEntity* candidate = squad->GetPlayerAt(i);
+            const ZrPlayerDataComponent* data = candidate ? candidate->GetDataComponent() : nullptr;
+            const auto* rule = data ? rules.FindRulesForPlayer(drill->GetExerciseType(), drill->GetExerciseLevel(),
+                                                               role->GetTrainingExerciseRoleLabel(),
+                                                               data->GetPlayerData())
+                                    : nullptr;
+            if (candidate != except && rule && !rule->m_bInjuryRequired &&
+                candidate->GetEnergy() >= rule->m_fMinEnergy && candidate->GetSceneObject() &&
+                (!nearest || flat(candidate->GetTranslation(), target) < flat(nearest->GetTranslation(), target)))
+                nearest = candidate;
+        }
+        return nearest;
+    };
+    ZrPlayerBaseEntity* player = nearestFit(nullptr);
     ASSERT_TRUE(player) << "a fit squad player";
-    auto* footballer = ZrRttiKindCast<ZrPlayerEntity>(player);
+    ZrPlayerEntity* footballer = ZrRttiKindCast<ZrPlayerEntity>(player);
     ASSERT_TRUE(footballer);
+    // The screen runs as the game runs it: the level's components active, its logic on.
+    ASSERT_TRUE(m_kScreen->StartRunning()) << ZrTestLogText(ZrLogger::ERROR);
     m_kScreen->SetLogicPause(false);
     auto* drag = static_cast<ZrDragAndDropComponent*>(level->GetComponentByRtti(ZrDragAndDropComponent::GetStaticRtti()));
     auto* picker = static_cast<ZrInputEventsPickerComponent*>(
@@ -2002,13 +2014,13 @@ TEST_F(TrainingBuildingDrawnTest, APassingDrillLaidByThePointerTakesASquadPlayer
         return ZrVec3(at.m_fX, at.m_fY, at.m_fZ + 1.2f);
     };
     const ZrVec3 front(0.0f, -6.0f, 0.2f);
+    const ZrVec3 above(0.0f, -4.0f, 24.0f);
     pointer(chest(), front, false);
     ASSERT_FALSE(input->GetEntityRayHits().empty()) << "the pointer's ray meets him";
     EXPECT_EQ(input->GetEntityRayHits()[0].m_pSceneObject, player->GetSceneObject());
     pointer(chest(), front, true);
     ASSERT_EQ(drag->GetCarried().size(), 1u) << "the click lifts him";
-    EXPECT_EQ(drag->GetCarried()[0].Get(), player);
-    const ZrVec3 above(0.0f, -4.0f, 24.0f);
+    ASSERT_EQ(drag->GetCarried()[0].Get(), player);
     pointer(target, above, false);
     pointer(target, above, false);
     pointer(target, above, true);
@@ -2052,6 +2064,82 @@ TEST_F(TrainingBuildingDrawnTest, APassingDrillLaidByThePointerTakesASquadPlayer
     events->DispatchQueuedMessages();
     EXPECT_TRUE(tips->AreTipsVisible());
 
+    // Another squad player, far from him, lifted, then injured and out of energy while carried: over the hot spot of
+    // the career's other passing drill he shows the no-energy reason (the last of his two), and the click there
+    // leaves him carried and unassigned.
+    ZrTrainingExercise* other = nullptr;
+    for (u8 k = 1; !other && m_pExercises->GetSlotRecord(PITCH, k); ++k)
+        if (ZrTrainingExercise* held = m_pExercises->GetTrainingExerciseInSlotLocation(PITCH, k);
+            held && held != drill && held->GetRoles().size() == 1 &&
+            held->GetExerciseType() == drill->GetExerciseType() && held->GetExerciseLevel() == drill->GetExerciseLevel())
+            other = held;
+    ASSERT_TRUE(other) << "the career's other passing drill";
+    ZrEntity* otherSpot = other->GetRoles().begin()->second.GetHotSpot();
+    ASSERT_TRUE(otherSpot);
+    const ZrSceneGraphNode* otherNode = otherSpot->GetSceneGraphRoot();
+    const ZrVec3 otherTarget = otherNode ? otherNode->GetWorldTranslation() : otherSpot->GetTranslation();
+    ZrPlayerBaseEntity* tired = nullptr;
+    for (u32 i = 0; i < squad->GetNumPlayers(); ++i) {
+        ZrPlayerBaseEntity* candidate = squad->GetPlayerAt(i);
+        const ZrPlayerDataComponent* data = candidate ? candidate->GetDataComponent() : nullptr;
+        if (candidate != player && data && candidate->GetSceneObject() &&
+            rules.FindRulesForPlayer(drill->GetExerciseType(), drill->GetExerciseLevel(),
+                                     role->GetTrainingExerciseRoleLabel(), data->GetPlayerData()) &&
+            (!tired || flat(candidate->GetTranslation(), target) > flat(tired->GetTranslation(), target)))
+            tired = candidate;
+    }
+    ASSERT_TRUE(tired);
+    const auto tiredChest = [&]() {
+        const ZrVec3 at = tired->GetTranslation();
+        return ZrVec3(at.m_fX, at.m_fY, at.m_fZ + 1.2f);
+    };
+    // Seen from the side where nobody stands before him, the pointer rests on him till whoever it passed over
+    // before is forgotten.
+    ZrVec3 side = front;
+    for (const ZrVec3& each : {front, ZrVec3(6.0f, 0.0f, 0.2f), ZrVec3(-6.0f, 0.0f, 0.2f), ZrVec3(0.0f, 6.0f, 0.2f)}) {
+        pointer(tiredChest(), each, false);
+        const auto& hits = input->GetEntityRayHits();
+        side = each;
+        if (!hits.empty() && hits[0].m_pSceneObject == tired->GetSceneObject())
+            break;
+    }
+    for (u32 i = 0; i < 50; ++i)
+        pointer(tiredChest(), side, false);
+    ASSERT_FALSE(input->GetEntityRayHits().empty());
+    ASSERT_EQ(input->GetEntityRayHits()[0].m_pSceneObject, tired->GetSceneObject()) << "the pointer's ray meets him first";
+    pointer(tiredChest(), side, true);
+    ASSERT_EQ(drag->GetCarried().size(), 1u) << "the click lifts him";
+    ASSERT_EQ(drag->GetCarried()[0].Get(), tired);
+    auto* injuries = static_cast<ZrInjuryManager*>(level->GetComponentByRtti(ZrInjuryManager::GetStaticRtti()));
+    ASSERT_TRUE(injuries);
+    ZrInjuryManager::InjuredPlayer injury;
+    injury.m_kEntity = tired;
+    injury.m_uUnitsToInjuryEnd = 4;
+    injury.m_uTotalInjuryUnits = 4;
+    injuries->AddInjuredPlayer(injury);
+    tired->GetDataComponent()->SetEnergy(0.0f);
+    ASSERT_TRUE(injuries->IsPlayerInjured(tired));
+    pointer(otherTarget, above, false);
+    pointer(otherTarget, above, false);
+    EXPECT_EQ(drag->GetIneligibleFlags(tired),
+              u32(ZrDragAndDropEligibilityRules::FLAG_INJURED | ZrDragAndDropEligibilityRules::FLAG_NO_ENERGY));
+    ZrGuiInterfacePlayerIcons::Request feedback{};
+    ASSERT_TRUE(tired->GetPlayerIcons()->GetLast(ZrGuiInterfacePlayerIcons::REQUEST_DRAG_FEEDBACK_ICON, &feedback));
+    EXPECT_EQ(feedback.m_aValues[1], g_uGuiMiActivityNotDroppableBecauseNoEnergy) << "the no-energy frame";
+    pointer(otherTarget, above, true);
+    for (u32 i = 0; i < 5; ++i)
+        Step(true);
+    EXPECT_EQ(drag->GetCarried().size(), 1u) << "still carried";
+    EXPECT_EQ(m_pExercises->GetAssignedTrainingExerciseOfPlayer(tired), nullptr) << "not assigned";
+    // Put down on the ground beside the pitch.
+    const ZrVec3 beside(otherTarget.m_fX + 8.0f, otherTarget.m_fY - 8.0f, otherTarget.m_fZ);
+    pointer(beside, above, false);
+    pointer(beside, above, false);
+    pointer(beside, above, true);
+    input->ClearPickingState();
+    for (u32 i = 0; i < 100 && drag->FindDropRecord(tired); ++i)
+        Step(true);
+    ASSERT_TRUE(drag->GetCarried().empty()) << "put down on the ground";
     // The save holds his row: a new career has none, the save loaded gives it back.
     // Each active row of the drill: its role and whether it names a player.
     const auto rowsOfTheDrill = [drillId]() {

@@ -76,8 +76,11 @@ public:
     ZrDragAndDropComponent(const ZrDragAndDropComponent&) = delete;
     ZrDragAndDropComponent& operator=(const ZrDragAndDropComponent&) = delete;
 
-    // Computes the carry formation, subscribes to the input events manager's lists and the level's objects, and
-    // loads the eligibility rules.
+    // Attached to its level it starts (and detached it stops), as it does when activated again: it computes the
+    // carry formation, subscribes to the input events manager's lists and the level's objects, and loads the
+    // eligibility rules.
+    bool OnTargetAttach() override;
+    bool OnTargetDetach(bool bulk) override;
     bool OnActivate() override;
     bool OnDeactivate(bool bulk) override;
     // Modes, the current handler's choice and the selection notice; then the carry step with the update's time.
@@ -172,6 +175,8 @@ protected:
     virtual bool ReadCursor(f32& x, f32& y) const;
 
 private:
+    void Start();
+    void Stop();
     bool Passes(ZrEntity* entity, const Mode& mode, const EntityList& choice) const;
     const Mode* CurrentMode() const;
     void ClearChoiceAndHovered();

@@ -17,6 +17,9 @@
 #include "career/settings/ZrCareerIconSettings.h"
 #include "career/settings/ZrCareerWorldSettings.h"
 #include "club/progress/ZrStatisticsTracker.h"
+#include "core/ZrSettings.h"
+#include "core/ZrString.h"
+#include "core/ZrXmlDocManager.h"
 #include "club/upgrades/ZrDesiresIconsComponent.h"
 #include "game/flow/ZrGameDirector.h"
 #include "match/ZrGameEvents.h"
@@ -37,6 +40,7 @@
 #include "tests/ZrTestUserClub.h"
 #include "training/ZrTrainingExercise.h"
 #include "training/ZrTrainingExerciseManager.h"
+#include "world/ZrDragAndDropEligibilityRules.h"
 #include "world/ZrMeshBoundaryComponent.h"
 #include "world/ZrPlaceComponent.h"
 #include "world/ZrTrainingDropGroups.h"
@@ -727,6 +731,33 @@ TEST_F(DragAndDropTest, APressOnTheTrainingTipsPutsDownOnlyWhileTheirInputIsFree
     input->Step(frame);
     EXPECT_TRUE(Carried().empty());
     EXPECT_TRUE(m_kDrag->IsDropped(person));
+}
+
+// Attached to a level, with nothing else to start it (the grounds never tell a level's component more), the drag
+// and drop has its carry formation, its eligibility rules and the level's ground, which it lets go when detached.
+TEST_F(DragAndDropTest, AttachedToALevelItStartsWithItsFormationRulesAndGroundAndDetachedLetsThemGo)
+{
+    m_kXml.Set(u"StartRules.xml",
+               R"(<GameplaySpecs><Rule Target="TrainingExerciseHotSpot" Injured="Refuse"/></GameplaySpecs>)");
+    ZrXmlDocManager::GetInstance()->FlushCache();
+    const ZrString16 rulesPath(g_kDragAndDropEligibilityRulesPath);
+    ZrSettings::SetString16Value("ZR_DRAG_AND_DROP_ELIGIBILITY_RULES_PATH", ZrSettings::RIGHTS_CONFIG,
+                                 ZrConstString16(u"StartRules.xml"));
+    ZrRefPtr<ZrLevel> level(new ZrLevel());
+    ZrRefPtr<ZrSceneObject> ground = MakeSceneObject(nullptr, "GroundHeight");
+    ASSERT_TRUE(level->AttachEntity(ground.Get()));
+    ZrRefPtr<Drag> drag(new Drag());
+    ASSERT_TRUE(level->AttachComponent(drag.Get()));
+    ZrSettings::SetString16Value("ZR_DRAG_AND_DROP_ELIGIBILITY_RULES_PATH", ZrSettings::RIGHTS_CONFIG, rulesPath);
+    EXPECT_EQ(drag->GetCarryOffsets().size(), Drag::ComputeCarryFormation().size()) << "five carry slots and the top";
+    EXPECT_EQ(drag->GetGroundHeight(), ground.Get());
+    ZrEntity* spot = AddTagged({"HotSpot", "TrainingExerciseHotSpot"});
+    const ZrDragAndDropEligibilityRules::Rule* rule = drag->GetEligibilityRules().FindRule(spot);
+    ASSERT_TRUE(rule);
+    EXPECT_EQ(rule->m_eInjured, u32(ZrDragAndDropEligibilityRules::INJURED_REFUSE));
+    ASSERT_TRUE(level->DetachComponent(drag.Get()));
+    EXPECT_EQ(drag->GetGroundHeight(), nullptr) << "the level let go";
+    level->DetachAllComponents(false);
 }
 
 TEST_F(DragAndDropTest, TheCursorPointStopsAtNearerCollidablesAndTheGroundObjectIsTracked)
