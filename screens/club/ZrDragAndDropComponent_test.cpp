@@ -418,11 +418,15 @@ TEST_F(DragAndDropTest, TheHoveredPlayerGlowsSelectableOnlyWithRoomAndLeavingPeo
     hover();
     ASSERT_EQ(m_kDrag->GetHovered().size(), 1u);
     EXPECT_EQ(m_kHighlights->GetShownStyle(first), u32(H::STYLE_SELECTABLE));
-    // With no carry slots he may not be taken.
+    // With no carry slots he may not be taken: his planner would let him, the click lifts nobody.
     g_uUintMaxNumDragEntities = 0;
     hover();
     EXPECT_EQ(m_kHighlights->GetShownStyle(first), u32(H::STYLE_NON_SELECTABLE));
     EXPECT_FALSE(m_kHighlights->HasRequest(first, H::STYLE_SELECTABLE));
+    Accept(first);
+    m_kDrag->OnEntityClicked(first);
+    m_kDrag->Step(0.0f);
+    EXPECT_TRUE(Carried().empty()) << "nobody lifted";
     // The cursor moves to the other player: the first stops glowing.
     g_uUintMaxNumDragEntities = 5;
     SetUnderCursor({{second, ZrVec3(2.0f, 0.0f, 0.0f)}});
