@@ -337,44 +337,33 @@ bool ZrDragAndDropComponent::OnTargetAttach()
 {
     if (!ZrLevelComponent::OnTargetAttach())
         return false;
-    // A level's component is never told that an owner entered the world: it starts with its level, or the grounds
-    // would carry without a formation and put anybody down anywhere.
-    Start();
+    // A level's component is never told that an owner entered the world: the rules come with the level, or the
+    // grounds would put anybody down anywhere.
+    LoadEligibilityRules();
     return true;
-}
-
-bool ZrDragAndDropComponent::OnTargetDetach(bool bulk)
-{
-    Stop();
-    return ZrLevelComponent::OnTargetDetach(bulk);
 }
 
 bool ZrDragAndDropComponent::OnActivate()
 {
     const bool ok = ZrLevelComponent::OnActivate();
-    Start();
+    m_aCarryOffsets = ComputeCarryFormation();
+    Subscribe(true);
+    LoadEligibilityRules();
     return ok;
 }
 
 bool ZrDragAndDropComponent::OnDeactivate(bool bulk)
 {
-    Stop();
-    return ZrLevelComponent::OnDeactivate(bulk);
-}
-
-void ZrDragAndDropComponent::Start()
-{
-    m_aCarryOffsets = ComputeCarryFormation();
-    Subscribe(true);
-    // A bad or missing rules file says so and leaves no rules: everyone may be put down anywhere.
-    m_kEligibilityRules.Load(ZrPath(ZrString16(g_kDragAndDropEligibilityRulesPath)));
-}
-
-void ZrDragAndDropComponent::Stop()
-{
     Subscribe(false);
     if (m_pInputScope)
         m_pInputScope->Pop();
+    return ZrLevelComponent::OnDeactivate(bulk);
+}
+
+void ZrDragAndDropComponent::LoadEligibilityRules()
+{
+    // A bad or missing rules file says so and leaves no rules: everyone may be put down anywhere.
+    m_kEligibilityRules.Load(ZrPath(ZrString16(g_kDragAndDropEligibilityRulesPath)));
 }
 
 void ZrDragAndDropComponent::Subscribe(bool on)

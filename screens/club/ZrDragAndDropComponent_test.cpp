@@ -738,8 +738,8 @@ TEST_F(DragAndDropTest, APressOnTheTrainingTipsPutsDownOnlyWhileTheirInputIsFree
 }
 
 // Attached to a level, with nothing else to start it (the grounds never tell a level's component more), the drag
-// and drop has its carry formation, its eligibility rules and the level's ground, which it lets go when detached.
-TEST_F(DragAndDropTest, AttachedToALevelItStartsWithItsFormationRulesAndGroundAndDetachedLetsThemGo)
+// and drop has its eligibility rules.
+TEST_F(DragAndDropTest, AttachedToALevelItHasItsEligibilityRules)
 {
     m_kXml.Set(u"StartRules.xml",
                R"(<GameplaySpecs><Rule Target="TrainingExerciseHotSpot" Injured="Refuse"/></GameplaySpecs>)");
@@ -748,19 +748,13 @@ TEST_F(DragAndDropTest, AttachedToALevelItStartsWithItsFormationRulesAndGroundAn
     ZrSettings::SetString16Value("ZR_DRAG_AND_DROP_ELIGIBILITY_RULES_PATH", ZrSettings::RIGHTS_CONFIG,
                                  ZrConstString16(u"StartRules.xml"));
     ZrRefPtr<ZrLevel> level(new ZrLevel());
-    ZrRefPtr<ZrSceneObject> ground = MakeSceneObject(nullptr, "GroundHeight");
-    ASSERT_TRUE(level->AttachEntity(ground.Get()));
     ZrRefPtr<Drag> drag(new Drag());
     ASSERT_TRUE(level->AttachComponent(drag.Get()));
     ZrSettings::SetString16Value("ZR_DRAG_AND_DROP_ELIGIBILITY_RULES_PATH", ZrSettings::RIGHTS_CONFIG, rulesPath);
-    EXPECT_EQ(drag->GetCarryOffsets().size(), Drag::ComputeCarryFormation().size()) << "five carry slots and the top";
-    EXPECT_EQ(drag->GetGroundHeight(), ground.Get());
     ZrEntity* spot = AddTagged({"HotSpot", "TrainingExerciseHotSpot"});
     const ZrDragAndDropEligibilityRules::Rule* rule = drag->GetEligibilityRules().FindRule(spot);
     ASSERT_TRUE(rule);
     EXPECT_EQ(rule->m_eInjured, u32(ZrDragAndDropEligibilityRules::INJURED_REFUSE));
-    ASSERT_TRUE(level->DetachComponent(drag.Get()));
-    EXPECT_EQ(drag->GetGroundHeight(), nullptr) << "the level let go";
     level->DetachAllComponents(false);
 }
 
