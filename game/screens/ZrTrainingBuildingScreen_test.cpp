@@ -85,6 +85,7 @@
 #include "tests/ZrAudioTestSupport.h"
 #include "tests/ZrClubGroundsFrame.h"
 #include "tests/ZrInkMeasure.h"
+#include "tests/ZrGroundsPointer.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
 #include "tests/ZrStripTexel.h"
@@ -137,6 +138,16 @@ constexpr u32 GYM = ZrTrainingExercisesDataTypes::LOCATION_CATEGORY_GYMNASIUM;
         if (std::abs(int(got >> shift & 0xFF) - int(want >> shift & 0xFF)) > 3)
             return ::testing::AssertionFailure() << std::hex << "0x" << got << " is not 0x" << want;
     return ::testing::AssertionSuccess();
+}
+
+// The text a tip's status button holds, or the one waiting for its node; empty without one.
+std::string TipStatusText(ZrGuiMovie* movie)
+{
+    auto* status = ZrRttiKindCast<ZrGuiWidget>(movie->FindChildByName(ZrString8("StatusIconButton"), true));
+    ZrFlashValue text;
+    if (status && !status->GetWaitingProperty(ZrGuiWidget::PROPERTY_TEXT, text))
+        status->GetFlashProperty(ZrGuiWidget::PROPERTY_TEXT, text);
+    return text.GetType() == ZrFlashValue::TYPE_STRING ? std::string(ZrNarrow(text.GetString()).CStr()) : std::string();
 }
 
 void ExpectNear(const ZrVec3& actual, const ZrVec3& expected, const char* what)
@@ -666,14 +677,9 @@ TEST_F(TrainingBuildingScreenTest, TheMainPitchHighlightsWhereTheExerciseFitsPla
     const auto widget = [&movie](const std::string& name) {
         return ZrRttiKindCast<ZrGuiWidget>(movie->FindChildByName(ZrString8(name.c_str()), true));
     };
-    ZrFlashValue text;
     ASSERT_TRUE(widget("StatusIconButton"));
-    // What the node holds, or what waits for it.
-    if (!widget("StatusIconButton")->GetWaitingProperty(ZrGuiWidget::PROPERTY_TEXT, text))
-        widget("StatusIconButton")->GetFlashProperty(ZrGuiWidget::PROPERTY_TEXT, text);
-    ASSERT_EQ(text.GetType(), ZrFlashValue::TYPE_STRING);
-    EXPECT_EQ(ZrNarrow(text.GetString()),
-              ZrNarrow(chosen->m_strShortName.IsEmpty() ? chosen->m_strName : chosen->m_strShortName));
+    EXPECT_EQ(TipStatusText(movie),
+              ZrNarrow(chosen->m_strShortName.IsEmpty() ? chosen->m_strName : chosen->m_strShortName).CStr());
     // The counters shown, by their frames.
     // The counters shown, by their frames, over every layout's names ("#" the element number).
     std::vector<std::string> names = {"BigCounter"};
@@ -1913,13 +1919,9 @@ TEST_F(TrainingBuildingDrawnTest, APassingDrillLaidByThePointerTakesASquadPlayer
     const auto widget = [&movie](const std::string& name) {
         return ZrRttiKindCast<ZrGuiWidget>(movie->FindChildByName(ZrString8(name.c_str()), true));
     };
-    ZrFlashValue text;
     ASSERT_TRUE(widget("StatusIconButton"));
-    if (!widget("StatusIconButton")->GetWaitingProperty(ZrGuiWidget::PROPERTY_TEXT, text))
-        widget("StatusIconButton")->GetFlashProperty(ZrGuiWidget::PROPERTY_TEXT, text);
-    ASSERT_EQ(text.GetType(), ZrFlashValue::TYPE_STRING);
-    EXPECT_EQ(ZrNarrow(text.GetString()),
-              ZrNarrow(chosen->m_strShortName.IsEmpty() ? chosen->m_strName : chosen->m_strShortName));
+    EXPECT_EQ(TipStatusText(movie),
+              ZrNarrow(chosen->m_strShortName.IsEmpty() ? chosen->m_strName : chosen->m_strShortName).CStr());
     const ZrGuiTrainingTips::PanelNames panel = ZrGuiTrainingTips::DefaultPanelNames();
     const auto counted = [&](u32 frame) {
         std::vector<std::string> names = {panel.m_strBigCounter};
@@ -1990,23 +1992,10 @@ TEST_F(TrainingBuildingDrawnTest, APassingDrillLaidByThePointerTakesASquadPlayer
     ZrInputEventsManager* input = ZrInputEventsManager::Instance();
     for (u32 i = 0; i < 5; ++i)
         Step(true);
-    ZrUpdateContext pick;
-    pick.SetCamera(camera);
-    ZrInputEventsManager::Input frame;
+    ZrGroundsPointer cursor(camera, picker, input);
     const auto pointer = [&](const ZrVec3& world, const ZrVec3& eyeOffset, bool click) {
         camera->SetActiveController(nullptr);
-        camera->SetTranslation(ZrVec3(world.m_fX + eyeOffset.m_fX, world.m_fY + eyeOffset.m_fY,
-                                      world.m_fZ + eyeOffset.m_fZ));
-        camera->LookAt(ZrVec3(world.m_fX + eyeOffset.m_fZ * 0.05f, world.m_fY, world.m_fZ));
-        f32 x = 0.0f, y = 0.0f;
-        EXPECT_TRUE(camera->WorldPointToScreenPoint(world, x, y));
-        picker->SetCursorOverride(x, 1.0f - y);
-        picker->Update(pick);
-        frame = ZrInputEventsManager::Input();
-        frame.m_fX = x * 1280.0f;
-        frame.m_fY = (1.0f - y) * 720.0f;
-        frame.m_bLeftPressed = frame.m_bLeftReleased = click;
-        input->Step(frame);
+        cursor.Point(world, eyeOffset, click);
         Step(true);
     };
     const auto chest = [&]() {
