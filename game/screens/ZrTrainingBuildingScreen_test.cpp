@@ -1009,10 +1009,11 @@ TEST_F(TrainingBuildingScreenTest, EachTrainingRoomsScreenKeepsItsOwnBuildingOpe
         Step();
         EXPECT_EQ(state(building), u32(ZrBuildingEntity::OPEN_STATE_OPEN)) << room.m_pBuilding;
         for (const auto& other : rooms)
-            if (other.m_pBuilding != room.m_pBuilding)
+            if (other.m_pBuilding != room.m_pBuilding) {
                 EXPECT_EQ(state(ZrBuildingEntity::FindInLevel(level, ZrString8(other.m_pBuilding))),
                           u32(ZrBuildingEntity::OPEN_STATE_CLOSED))
                     << other.m_pBuilding << " while " << room.m_pBuilding << " is up";
+            }
         ZrGuiManager::Get()->CloseInterface(screen.Get());
         for (u32 i = 0; i < 5; ++i)
             Step();
@@ -1293,6 +1294,40 @@ protected:
     static ZrClubGroundsFrame::Projection ProjectionOf(ZrCamera* camera)
     {
         return ZrClubGroundsFrame::ProjectionOf(camera, 1280, 720);
+    }
+    // The pointer over the main pitch's sector (0-based), the selection shown in the kind, the camera 25 m above it;
+    // the pixel east metres east of the selection's centre in the drawn frame, within 3/255 of the colour.
+    void ExpectSelectionDrawn(ZrGuiInterfaceTraining& pitch, u8 slot, u32 kind, const ZrColor& colour, const char* name,
+                              f32 east)
+    {
+        SCOPED_TRACE(name);
+        constexpr u32 PITCH = ZrTrainingExercisesDataTypes::LOCATION_CATEGORY_MAIN_PITCH;
+        const ZrVec3 ground = m_pExercises->GetSlotRecord(PITCH, u8(slot + 1))->m_kTransform.m_vTranslation;
+        ASSERT_EQ(pitch.PickSlotAt(ground), slot) << "the ray from the camera picks its sector";
+        ZrInputEventsManager::Instance()->GetEventList(ZrInputEventsManager::ON_CURSOR_MOVED).Fire(959, nullptr,
+                                                                                                   ground);
+        ZrTrainingSectorHighlighter* highlighter = pitch.GetHighlighter();
+        ASSERT_EQ(highlighter->GetShownKind(), kind);
+        ASSERT_TRUE(highlighter->GetShownModel());
+        const ZrVec3 centre = highlighter->GetShownModel()->Prop_GetTranslation();
+        ZrCamera* camera = m_kScreen->GetLevel()->GetActiveCamera();
+        ASSERT_TRUE(camera);
+        camera->SetActiveController(nullptr);
+        camera->SetTranslation(ZrVec3(centre.m_fX, centre.m_fY - 2.0f, centre.m_fZ + 25.0f));
+        camera->LookAt(centre);
+        EnPointer<EnPixelData> shot(Shoot(name));
+        ASSERT_TRUE(shot);
+        f32 fx = 0.0f, fy = 0.0f;
+        ASSERT_TRUE(
+            ProjectionOf(camera).Project(EnPoint3(centre.m_fX + east, centre.m_fY, centre.m_fZ + 0.04f), fx, fy));
+        ASSERT_TRUE(fx >= 0.0f && fy >= 0.0f && fx < 1280.0f && fy < 720.0f);
+        const u32 x = u32(fx), y = u32(fy);
+        const u32 got = u32(ZrClubGroundsFrame::Channel(shot.Get(), x, y, 0)) << 16 |
+                        u32(ZrClubGroundsFrame::Channel(shot.Get(), x, y, 1)) << 8 |
+                        ZrClubGroundsFrame::Channel(shot.Get(), x, y, 2);
+        const auto byte = [](f32 v) { return u32(std::lround(std::min(std::max(v, 0.0f), 1.0f) * 255.0f)); };
+        const u32 want = byte(colour.GetR()) << 16 | byte(colour.GetG()) << 8 | byte(colour.GetB());
+        EXPECT_TRUE(NearColour(got, want)) << "the selection at " << x << "," << y;
     }
     // The texture manager, which binds the movies' image strips (the fixture has none otherwise).
     void StartTextures()
@@ -1737,38 +1772,9 @@ TEST_F(TrainingBuildingDrawnTest, TheMainPitchsAreaSelectionIsDrawnInTheFitRefus
             g_kColourTrainingSuggestion = m_kSuggestion;
         }
     } restore{select, erase, suggestion};
-    ZrCamera* camera = level->GetActiveCamera();
-    ASSERT_TRUE(camera);
-    const auto colourOf = [](const EnPixelData* picture, u32 x, u32 y) {
-        return u32(ZrClubGroundsFrame::Channel(picture, x, y, 0)) << 16 |
-               u32(ZrClubGroundsFrame::Channel(picture, x, y, 1)) << 8 | ZrClubGroundsFrame::Channel(picture, x, y, 2);
-    };
-    const auto rgb = [](const ZrColor& c) {
-        const auto byte = [](f32 v) { return u32(std::lround(std::min(std::max(v, 0.0f), 1.0f) * 255.0f)); };
-        return byte(c.GetR()) << 16 | byte(c.GetG()) << 8 | byte(c.GetB());
-    };
-    // The pointer over the slot's sector, the camera above it, the selection's centre pixel.
+    // 3.5 m east of the centre: on the 10 m plate, clear of a 3 m cube standing on the sector.
     const auto shootAt = [&](u8 slot, u32 kind, const char* name) {
-        SCOPED_TRACE(name);
-        const ZrVec3 ground = m_pExercises->GetSlotRecord(PITCH, u8(slot + 1))->m_kTransform.m_vTranslation;
-        ZrInputEventsManager::Instance()->GetEventList(ZrInputEventsManager::ON_CURSOR_MOVED).Fire(959, nullptr,
-                                                                                                   ground);
-        ZrTrainingSectorHighlighter* highlighter = pitch->GetHighlighter();
-        ASSERT_EQ(highlighter->GetShownKind(), kind);
-        ASSERT_TRUE(highlighter->GetShownModel());
-        const ZrVec3 centre = highlighter->GetShownModel()->Prop_GetTranslation();
-        camera->SetActiveController(nullptr);
-        camera->SetTranslation(ZrVec3(centre.m_fX, centre.m_fY - 2.0f, centre.m_fZ + 25.0f));
-        camera->LookAt(centre);
-        EnPointer<EnPixelData> shot(Shoot(name));
-        ASSERT_TRUE(shot);
-        // 3.5 m east of the centre: on the 10 m plate, clear of a 3 m cube standing on the sector.
-        f32 fx = 0.0f, fy = 0.0f;
-        ASSERT_TRUE(
-            ProjectionOf(camera).Project(EnPoint3(centre.m_fX + 3.5f, centre.m_fY, centre.m_fZ + 0.04f), fx, fy));
-        ASSERT_TRUE(fx >= 0.0f && fy >= 0.0f && fx < 1280.0f && fy < 720.0f);
-        EXPECT_TRUE(NearColour(colourOf(shot.Get(), u32(fx), u32(fy)), rgb(ZrTrainingSectorHighlighter::KindColour(kind))))
-                << "the selection at " << fx << "," << fy;
+        ExpectSelectionDrawn(*pitch, slot, kind, ZrTrainingSectorHighlighter::KindColour(kind), name, 3.5f);
     };
     ASSERT_NO_FATAL_FAILURE(shootAt(fits, ZrTrainingSectorHighlighter::KIND_FIT, "pitch_selection_fits"));
     if (refused != Screen::NO_SLOT) {
@@ -1856,38 +1862,9 @@ TEST_F(TrainingBuildingDrawnTest, APassingDrillLaidByThePointerTakesASquadPlayer
 
     ZrCamera* camera = level->GetActiveCamera();
     ASSERT_TRUE(camera);
-    const auto rgb = [](const ZrColor& c) {
-        const auto byte = [](f32 v) { return u32(std::lround(std::min(std::max(v, 0.0f), 1.0f) * 255.0f)); };
-        return byte(c.GetR()) << 16 | byte(c.GetG()) << 8 | byte(c.GetB());
-    };
-    // The pointer over a sector, the camera above the selection; its centre's pixel, projected, in the kind's colour.
-    // east: how far east of the centre the pixel is read (clear of a cube standing on the sector).
-    const auto pointAndShoot = [&](u8 slot, u32 kind, const ZrColor& colour, const char* name, f32 east) {
-        SCOPED_TRACE(name);
-        const ZrVec3 ground = m_pExercises->GetSlotRecord(PITCH, u8(slot + 1))->m_kTransform.m_vTranslation;
-        ASSERT_EQ(pitch->PickSlotAt(ground), slot) << "the ray from the camera picks its sector";
-        ZrInputEventsManager::Instance()->GetEventList(ZrInputEventsManager::ON_CURSOR_MOVED).Fire(959, nullptr,
-                                                                                                   ground);
-        ZrTrainingSectorHighlighter* highlighter = pitch->GetHighlighter();
-        ASSERT_EQ(highlighter->GetShownKind(), kind);
-        ASSERT_TRUE(highlighter->GetShownModel());
-        const ZrVec3 centre = highlighter->GetShownModel()->Prop_GetTranslation();
-        camera->SetActiveController(nullptr);
-        camera->SetTranslation(ZrVec3(centre.m_fX, centre.m_fY - 2.0f, centre.m_fZ + 25.0f));
-        camera->LookAt(centre);
-        EnPointer<EnPixelData> shot(Shoot(name));
-        ASSERT_TRUE(shot);
-        f32 fx = 0.0f, fy = 0.0f;
-        ASSERT_TRUE(ProjectionOf(camera).Project(EnPoint3(centre.m_fX + east, centre.m_fY, centre.m_fZ), fx, fy));
-        ASSERT_TRUE(fx >= 0.0f && fy >= 0.0f && fx < 1280.0f && fy < 720.0f);
-        const u32 x = u32(fx), y = u32(fy);
-        const u32 got = u32(ZrClubGroundsFrame::Channel(shot.Get(), x, y, 0)) << 16 |
-                        u32(ZrClubGroundsFrame::Channel(shot.Get(), x, y, 1)) << 8 |
-                        ZrClubGroundsFrame::Channel(shot.Get(), x, y, 2);
-        EXPECT_TRUE(NearColour(got, rgb(colour))) << "the selection's centre at " << x << "," << y;
-    };
-    ASSERT_NO_FATAL_FAILURE(
-        pointAndShoot(WANTED - 1, ZrTrainingSectorHighlighter::KIND_FIT, g_kColourTrainingSelect, "passing_fits", 0.0f));
+    // The pointer over the free area: the selection's centre in the fit colour.
+    ASSERT_NO_FATAL_FAILURE(ExpectSelectionDrawn(*pitch, WANTED - 1, ZrTrainingSectorHighlighter::KIND_FIT,
+                                                 g_kColourTrainingSelect, "passing_fits", 0.0f));
     EXPECT_EQ(pitch->GetHighlightedSlot(), anchor);
     // The click lays it there.
     ZrInputEventsManager::Instance()->GetEventList(ZrInputEventsManager::ON_ENTITY_CLICKED)
@@ -1900,8 +1877,8 @@ TEST_F(TrainingBuildingDrawnTest, APassingDrillLaidByThePointerTakesASquadPlayer
     // erasing.
     pitch->EnterEraseMode();
     pitch->ClearHighlight();
-    ASSERT_NO_FATAL_FAILURE(pointAndShoot(anchor, ZrTrainingSectorHighlighter::KIND_ERASE, g_kColourTrainingDelete,
-                                          "passing_occupied", 3.5f));
+    ASSERT_NO_FATAL_FAILURE(ExpectSelectionDrawn(*pitch, anchor, ZrTrainingSectorHighlighter::KIND_ERASE,
+                                                 g_kColourTrainingDelete, "passing_occupied", 3.5f));
     pitch->LeaveEraseMode();
     EXPECT_EQ(m_pExercises->FindExercise(drillId), drill);
 
