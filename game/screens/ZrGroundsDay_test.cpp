@@ -45,6 +45,7 @@
 #include "screens/club/ZrPlaygroundGuiManager.h"
 #include "tests/ZrGroundsCarrySlotsScope.h"
 #include "tests/ZrGroundsPeopleFixture.h"
+#include "tests/ZrGroundsPointer.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrSequenceManagerScope.h"
 #include "tests/ZrTestMatchDay.h"
@@ -879,22 +880,9 @@ TEST_F(GroundsDayTest, APlayerLiftedAndPutDownByThePointersClicksWalksToTheExerc
     // One frame of the pointer: the camera looking at the world point from the offset, a little beside it (so the
     // pointer's pixel moves from one target to the next), the picker's ray through the point, the input's frame
     // with the click or without, then the level's step.
-    ZrUpdateContext context;
-    context.SetCamera(camera);
-    ZrInputEventsManager::Input frame;
+    ZrGroundsPointer cursor(camera, picker, input);
     const auto pointer = [&](const ZrVec3& world, const ZrVec3& eyeOffset, bool click) {
-        camera->SetTranslation(ZrVec3(world.m_fX + eyeOffset.m_fX, world.m_fY + eyeOffset.m_fY,
-                                      world.m_fZ + eyeOffset.m_fZ));
-        camera->LookAt(ZrVec3(world.m_fX + eyeOffset.m_fZ * 0.05f, world.m_fY, world.m_fZ));
-        f32 x = 0.0f, y = 0.0f;
-        EXPECT_TRUE(camera->WorldPointToScreenPoint(world, x, y));
-        picker->SetCursorOverride(x, 1.0f - y);
-        picker->Update(context);
-        frame = ZrInputEventsManager::Input();
-        frame.m_fX = x * 1280.0f;
-        frame.m_fY = (1.0f - y) * 720.0f;
-        frame.m_bLeftPressed = frame.m_bLeftReleased = click;
-        input->Step(frame);
+        cursor.Point(world, eyeOffset, click);
         grounds.Step();
     };
     const auto chest = [&]() {
@@ -919,11 +907,11 @@ TEST_F(GroundsDayTest, APlayerLiftedAndPutDownByThePointersClicksWalksToTheExerc
         const ZrVec3 before = drag->GetCursorPoint();
         const ZrVec3 eye = camera->GetTranslation();
         camera->SetTranslation(ZrVec3(eye.m_fX + 3.0f, eye.m_fY, eye.m_fZ));
-        frame.m_bLeftPressed = frame.m_bLeftReleased = false;
+        cursor.m_kFrame.m_bLeftPressed = cursor.m_kFrame.m_bLeftReleased = false;
         // Two frames: the level's picker and the drag and drop run in either order.
         for (u32 i = 0; i < 2; ++i) {
-            picker->Update(context);
-            input->Step(frame);
+            picker->Update(cursor.m_kContext);
+            input->Step(cursor.m_kFrame);
             grounds.Step();
         }
         EXPECT_LT(GroundsDayFlat(drag->GetCursorPoint(), input->GetCursorPoint()), 0.1f) << "under the pointer";

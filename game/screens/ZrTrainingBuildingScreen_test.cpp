@@ -16,9 +16,12 @@
 #include "app/ZrInputEventsManager.h"
 #include "app/ZrLevel.h"
 #include "app/ZrTextureManager.h"
+#include "career/managers/ZrInjuryManager.h"
+#include "career/settings/ZrCareerIconSettings.h"
 #include "career/managers/ZrSkillsManager.h"
 #include "club/progress/ZrChallenge.h"
 #include "club/progress/ZrChallengeManager.h"
+#include "club/progress/ZrTutorialTipManager.h"
 #include "club/upgrades/ZrEnvironmentUpgradeManager.h"
 #include "core/ZrLibraryModule.h"
 #include "core/ZrRandomizer.h"
@@ -48,11 +51,14 @@
 #include "gui/ZrGuiWindow.h"
 #include "gui/ZrGuiLabel.h"
 #include "gui/ZrGuiManager.h"
+#include "training/ZrTrainingExerciseDefinition.h"
+#include "gui/ZrGuiStatusIndicator.h"
 #include "gui/ZrGuiMovie.h"
 #include "io/ZrFileSystem.h"
 #include "io/ZrTempFolderFixture.h"
 #include "media/audio/ZrDesignerEventComplexPlayerConfigurator.h"
 #include "media/audio/ZrDesignerEventSimplePlayer.h"
+#include "rtti/ZrEventMessage.h"
 #include "rtti/ZrEventsManager.h"
 #include "rtti/ZrRttiClass.h"
 #include "scene/ZrMaterial.h"
@@ -62,11 +68,13 @@
 #include "scene/ZrTagList.h"
 #include "scene/ZrUpdateContext.h"
 #include "screens/club/ZrGuiCameraController.h"
+#include "screens/club/ZrGuiInterfacePlayerIcons.h"
 #include "screens/club/ZrGuiRegisteredInterfaces.h"
 #include "screens/club/ZrPlaygroundGuiManager.h"
 #include "screens/training/ZrGuiTrainingScreens.h"
 #include "screens/training/ZrGuiTrainingSettings.h"
 #include "screens/training/ZrGuiTrainingTips.h"
+#include "world/ZrDragAndDropEligibilityRules.h"
 #include "world/buildings/ZrBuildingEntity.h"
 #include "world/buildings/ZrBuildingModel.h"
 #include "world/buildings/ZrBuildingsContextComponent.h"
@@ -87,6 +95,7 @@
 #include "tests/ZrAudioTestSupport.h"
 #include "tests/ZrClubGroundsFrame.h"
 #include "tests/ZrInkMeasure.h"
+#include "tests/ZrGroundsPointer.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
 #include "tests/ZrStripTexel.h"
@@ -97,6 +106,21 @@
 #include "training/ZrTrainingExerciseData.h"
 #include "training/ZrTrainingExerciseManager.h"
 #include "training/ZrTrainingExercisesDataTypes.h"
+#include "ai/ZrGomapDefinitions.h"
+#include "career/entities/ZrPlayerDataComponent.h"
+#include "game/presentation/ZrInputEventsPickerComponent.h"
+#include "match/ZrPlayerEntity.h"
+#include "scene/ZrSceneGraphNode.h"
+#include "screens/club/ZrDragAndDropComponent.h"
+#include "tests/ZrGroundsCarrySlotsScope.h"
+#include "tests/ZrPhysicsFileTestSupport.h"
+#include "tests/ZrSequenceManagerScope.h"
+#include "training/ZrTrainingActivity.h"
+#include "training/ZrTrainingExerciseComponent.h"
+#include "training/ZrTrainingExerciseRole.h"
+#include "training/ZrTrainingExercisesEligibilityRules.h"
+#include "app/ZrGameTimer.h"
+#include "career/entities/ZrPlayerBaseEntity.h"
 
 #include <gtest/gtest.h>
 
@@ -125,6 +149,16 @@ constexpr u32 GYM = ZrTrainingExercisesDataTypes::LOCATION_CATEGORY_GYMNASIUM;
         if (std::abs(int(got >> shift & 0xFF) - int(want >> shift & 0xFF)) > 3)
             return ::testing::AssertionFailure() << std::hex << "0x" << got << " is not 0x" << want;
     return ::testing::AssertionSuccess();
+}
+
+// The text a tip's status button holds, or the one waiting for its node; empty without one.
+std::string TipStatusText(ZrGuiMovie* movie)
+{
+    auto* status = ZrRttiKindCast<ZrGuiWidget>(movie->FindChildByName(ZrString8("StatusIconButton"), true));
+    ZrFlashValue text;
+    if (status && !status->GetWaitingProperty(ZrGuiWidget::PROPERTY_TEXT, text))
+        status->GetFlashProperty(ZrGuiWidget::PROPERTY_TEXT, text);
+    return text.GetType() == ZrFlashValue::TYPE_STRING ? std::string(ZrNarrow(text.GetString()).CStr()) : std::string();
 }
 
 void ExpectNear(const ZrVec3& actual, const ZrVec3& expected, const char* what)
@@ -654,14 +688,9 @@ TEST_F(TrainingBuildingScreenTest, TheMainPitchHighlightsWhereTheExerciseFitsPla
     const auto widget = [&movie](const std::string& name) {
         return ZrRttiKindCast<ZrGuiWidget>(movie->FindChildByName(ZrString8(name.c_str()), true));
     };
-    ZrFlashValue text;
     ASSERT_TRUE(widget("StatusIconButton"));
-    // What the node holds, or what waits for it.
-    if (!widget("StatusIconButton")->GetWaitingProperty(ZrGuiWidget::PROPERTY_TEXT, text))
-        widget("StatusIconButton")->GetFlashProperty(ZrGuiWidget::PROPERTY_TEXT, text);
-    ASSERT_EQ(text.GetType(), ZrFlashValue::TYPE_STRING);
-    EXPECT_EQ(ZrNarrow(text.GetString()),
-              ZrNarrow(chosen->m_strShortName.IsEmpty() ? chosen->m_strName : chosen->m_strShortName));
+    EXPECT_EQ(TipStatusText(movie),
+              ZrNarrow(chosen->m_strShortName.IsEmpty() ? chosen->m_strName : chosen->m_strShortName).CStr());
     // The counters shown, by their frames.
     // The counters shown, by their frames, over every layout's names ("#" the element number).
     std::vector<std::string> names = {"BigCounter"};
@@ -713,6 +742,77 @@ TEST_F(TrainingBuildingScreenTest, TheMainPitchHighlightsWhereTheExerciseFitsPla
     for (u32 i = 0; i < 3; ++i)
         Step();
     EXPECT_EQ(counted(g_uGuiMiTrainingCounterSelected), 1u) << ZrTestLogText(ZrLogger::ERROR);
+}
+
+// On a new career's grounds the medium button of a light passing drill's tip changes the drill's level through the
+// exercise manager: the slot holds it at the medium level, its row reads medium, and the pitch's screen opened
+// again shows its cube's intensity bar at the medium level's share; a locked intensity refuses with the refusal
+// sound.
+TEST_F(TrainingBuildingScreenTest, TheMediumButtonOfALightDrillsTipMakesItMediumInItsRowAndOnItsCube)
+{
+    using Types = ZrTrainingExercisesDataTypes;
+    constexpr u32 PITCH = Types::LOCATION_CATEGORY_MAIN_PITCH;
+    ASSERT_NO_FATAL_FAILURE(LoadGrounds());
+    auto* tips = ZrGuiTrainingTips::DynamicCast(m_pGui->GetInterface(ZrPlaygroundGuiManager::INTERFACE_TRAINING_TIPS));
+    ASSERT_TRUE(tips);
+    u8 slot = 0;
+    for (u8 s = 1; !slot && m_pExercises->GetSlotRecord(PITCH, s); ++s)
+        if (!m_pExercises->GetTrainingExerciseInSlotLocation(PITCH, s))
+            slot = s;
+    ASSERT_NE(slot, 0u) << "a free sector";
+    ZrTrainingExercise* light =
+        m_pExercises->AddExercise(Types::EXERCISE_TYPE_PASSING, Types::EXERCISE_LEVEL_LIGHT, PITCH, slot);
+    ASSERT_TRUE(light) << ZrTestLogText(ZrLogger::ERROR);
+    for (u32 i = 0; i < 3; ++i)
+        Step();
+    ASSERT_TRUE(tips->FindTip(light));
+    // Locked, the level stays and the refusal sounds.
+    ZrTrainingExerciseDefinition::TypeDefinition* passing =
+        m_pExercises->GetDefinition(PITCH)->GetTypeDefinition(Types::EXERCISE_TYPE_PASSING);
+    ASSERT_TRUE(passing);
+    const ZrGuiTrainingTips::TipRecord* tip = tips->FindTip(light);
+    ZrGuiWidget* button = ZrRttiKindCast<ZrGuiWidget>(tip->m_kMovie->FindChildByName(ZrString8("Intensity2Button"), true));
+    ASSERT_TRUE(button);
+    ZrFlashValue zero;
+    zero.SetNumber(0.0f);
+    passing->m_bIntensityLocked = true;
+    button->OnEvent(ZrGuiCheckBox::EVENT_CLICK, &zero, 1);
+    ZrEventsManager::Instance()->DispatchQueuedMessages();
+    EXPECT_EQ(tips->GetLastSound(), i32(ZrGuiTrainingTips::SOUND_DISABLED));
+    EXPECT_EQ(m_pExercises->GetTrainingExerciseInSlotLocation(PITCH, slot), light);
+    passing->m_bIntensityLocked = false;
+
+    button->OnEvent(ZrGuiCheckBox::EVENT_CLICK, &zero, 1);
+    ZrEventsManager::Instance()->DispatchQueuedMessages();
+    ZrTrainingExercise* medium = m_pExercises->GetTrainingExerciseInSlotLocation(PITCH, slot);
+    ASSERT_TRUE(medium) << ZrTestLogText(ZrLogger::ERROR);
+    EXPECT_EQ(medium->GetExerciseLevel(), u32(Types::EXERCISE_LEVEL_MEDIUM));
+    EXPECT_EQ(m_pExercises->GetTrainingExerciseInSlotLocation(PITCH, slot), medium);
+    const ZrDbRowRef row = ZrTrainingExerciseManager::ExerciseRowOfId(medium->GetTrainingExerciseId());
+    ASSERT_NE(row.m_uRecord, 0u);
+    EXPECT_EQ(ZrTrainingExercisesDataTable::GetExerciseLevel(row.m_uRecord), i8(Types::EXERCISE_LEVEL_MEDIUM))
+        << "its row reads medium";
+    for (u32 i = 0; i < 3; ++i)
+        Step();
+    EXPECT_TRUE(tips->FindTip(medium)) << "its tip follows it";
+
+    ZrRefPtr<ZrGuiInterfaceTraining> pitch;
+    ASSERT_NO_FATAL_FAILURE(OpenTrainingScreen(PITCH, pitch));
+    ZrTrainingExerciseCube* cube = pitch->GetSlotCube(u8(slot - 1));
+    ASSERT_TRUE(cube && cube->GetMovie());
+    auto* bar = ZrRttiKindCast<ZrGuiStatusIndicator>(cube->GetMovie()->FindChildByName(ZrString8("IntensityBar"), true));
+    ASSERT_TRUE(bar);
+    const ZrTrainingExerciseData* data = ZrTrainingExerciseData::Instance();
+    ASSERT_TRUE(data);
+    const auto share = [&](u32 level) {
+        return bar->ValueForFraction(ZrGuiExerciseDefinitions::IntensityFraction(
+            level, data->GetIntensity(level, Types::EXERCISE_TYPE_PASSING)));
+    };
+    ASSERT_NE(share(Types::EXERCISE_LEVEL_MEDIUM), share(Types::EXERCISE_LEVEL_LIGHT));
+    EXPECT_EQ(bar->GetValue(), share(Types::EXERCISE_LEVEL_MEDIUM)) << "its cube at the medium level";
+    ZrGuiManager::Get()->CloseInterface(pitch.Get());
+    for (u32 i = 0; i < 5; ++i)
+        Step();
 }
 
 // The main pitch's screen hangs its category menu (with the page buttons and tabs) and its exercise list at
@@ -920,10 +1020,11 @@ TEST_F(TrainingBuildingScreenTest, EachTrainingRoomsScreenKeepsItsOwnBuildingOpe
         Step();
         EXPECT_EQ(state(building), u32(ZrBuildingEntity::OPEN_STATE_OPEN)) << room.m_pBuilding;
         for (const auto& other : rooms)
-            if (other.m_pBuilding != room.m_pBuilding)
+            if (other.m_pBuilding != room.m_pBuilding) {
                 EXPECT_EQ(state(ZrBuildingEntity::FindInLevel(level, ZrString8(other.m_pBuilding))),
                           u32(ZrBuildingEntity::OPEN_STATE_CLOSED))
                     << other.m_pBuilding << " while " << room.m_pBuilding << " is up";
+            }
         ZrGuiManager::Get()->CloseInterface(screen.Get());
         for (u32 i = 0; i < 5; ++i)
             Step();
@@ -1204,6 +1305,40 @@ protected:
     static ZrClubGroundsFrame::Projection ProjectionOf(ZrCamera* camera)
     {
         return ZrClubGroundsFrame::ProjectionOf(camera, 1280, 720);
+    }
+    // The pointer over the main pitch's sector (0-based), the selection shown in the kind, the camera 25 m above it;
+    // the pixel east metres east of the selection's centre in the drawn frame, within 3/255 of the colour.
+    void ExpectSelectionDrawn(ZrGuiInterfaceTraining& pitch, u8 slot, u32 kind, const ZrColor& colour, const char* name,
+                              f32 east)
+    {
+        SCOPED_TRACE(name);
+        constexpr u32 PITCH = ZrTrainingExercisesDataTypes::LOCATION_CATEGORY_MAIN_PITCH;
+        const ZrVec3 ground = m_pExercises->GetSlotRecord(PITCH, u8(slot + 1))->m_kTransform.m_vTranslation;
+        ASSERT_EQ(pitch.PickSlotAt(ground), slot) << "the ray from the camera picks its sector";
+        ZrInputEventsManager::Instance()->GetEventList(ZrInputEventsManager::ON_CURSOR_MOVED).Fire(959, nullptr,
+                                                                                                   ground);
+        ZrTrainingSectorHighlighter* highlighter = pitch.GetHighlighter();
+        ASSERT_EQ(highlighter->GetShownKind(), kind);
+        ASSERT_TRUE(highlighter->GetShownModel());
+        const ZrVec3 centre = highlighter->GetShownModel()->Prop_GetTranslation();
+        ZrCamera* camera = m_kScreen->GetLevel()->GetActiveCamera();
+        ASSERT_TRUE(camera);
+        camera->SetActiveController(nullptr);
+        camera->SetTranslation(ZrVec3(centre.m_fX, centre.m_fY - 2.0f, centre.m_fZ + 25.0f));
+        camera->LookAt(centre);
+        EnPointer<EnPixelData> shot(Shoot(name));
+        ASSERT_TRUE(shot);
+        f32 fx = 0.0f, fy = 0.0f;
+        ASSERT_TRUE(
+            ProjectionOf(camera).Project(EnPoint3(centre.m_fX + east, centre.m_fY, centre.m_fZ + 0.04f), fx, fy));
+        ASSERT_TRUE(fx >= 0.0f && fy >= 0.0f && fx < 1280.0f && fy < 720.0f);
+        const u32 x = u32(fx), y = u32(fy);
+        const u32 got = u32(ZrClubGroundsFrame::Channel(shot.Get(), x, y, 0)) << 16 |
+                        u32(ZrClubGroundsFrame::Channel(shot.Get(), x, y, 1)) << 8 |
+                        ZrClubGroundsFrame::Channel(shot.Get(), x, y, 2);
+        const auto byte = [](f32 v) { return u32(std::lround(std::min(std::max(v, 0.0f), 1.0f) * 255.0f)); };
+        const u32 want = byte(colour.GetR()) << 16 | byte(colour.GetG()) << 8 | byte(colour.GetB());
+        EXPECT_TRUE(NearColour(got, want)) << "the selection at " << x << "," << y;
     }
     // The texture manager, which binds the movies' image strips (the fixture has none otherwise).
     void StartTextures()
@@ -1648,38 +1783,9 @@ TEST_F(TrainingBuildingDrawnTest, TheMainPitchsAreaSelectionIsDrawnInTheFitRefus
             g_kColourTrainingSuggestion = m_kSuggestion;
         }
     } restore{select, erase, suggestion};
-    ZrCamera* camera = level->GetActiveCamera();
-    ASSERT_TRUE(camera);
-    const auto colourOf = [](const EnPixelData* picture, u32 x, u32 y) {
-        return u32(ZrClubGroundsFrame::Channel(picture, x, y, 0)) << 16 |
-               u32(ZrClubGroundsFrame::Channel(picture, x, y, 1)) << 8 | ZrClubGroundsFrame::Channel(picture, x, y, 2);
-    };
-    const auto rgb = [](const ZrColor& c) {
-        const auto byte = [](f32 v) { return u32(std::lround(std::min(std::max(v, 0.0f), 1.0f) * 255.0f)); };
-        return byte(c.GetR()) << 16 | byte(c.GetG()) << 8 | byte(c.GetB());
-    };
-    // The pointer over the slot's sector, the camera above it, the selection's centre pixel.
+    // 3.5 m east of the centre: on the 10 m plate, clear of a 3 m cube standing on the sector.
     const auto shootAt = [&](u8 slot, u32 kind, const char* name) {
-        SCOPED_TRACE(name);
-        const ZrVec3 ground = m_pExercises->GetSlotRecord(PITCH, u8(slot + 1))->m_kTransform.m_vTranslation;
-        ZrInputEventsManager::Instance()->GetEventList(ZrInputEventsManager::ON_CURSOR_MOVED).Fire(959, nullptr,
-                                                                                                   ground);
-        ZrTrainingSectorHighlighter* highlighter = pitch->GetHighlighter();
-        ASSERT_EQ(highlighter->GetShownKind(), kind);
-        ASSERT_TRUE(highlighter->GetShownModel());
-        const ZrVec3 centre = highlighter->GetShownModel()->Prop_GetTranslation();
-        camera->SetActiveController(nullptr);
-        camera->SetTranslation(ZrVec3(centre.m_fX, centre.m_fY - 2.0f, centre.m_fZ + 25.0f));
-        camera->LookAt(centre);
-        EnPointer<EnPixelData> shot(Shoot(name));
-        ASSERT_TRUE(shot);
-        // 3.5 m east of the centre: on the 10 m plate, clear of a 3 m cube standing on the sector.
-        f32 fx = 0.0f, fy = 0.0f;
-        ASSERT_TRUE(
-            ProjectionOf(camera).Project(EnPoint3(centre.m_fX + 3.5f, centre.m_fY, centre.m_fZ + 0.04f), fx, fy));
-        ASSERT_TRUE(fx >= 0.0f && fy >= 0.0f && fx < 1280.0f && fy < 720.0f);
-        EXPECT_TRUE(NearColour(colourOf(shot.Get(), u32(fx), u32(fy)), rgb(ZrTrainingSectorHighlighter::KindColour(kind))))
-                << "the selection at " << fx << "," << fy;
+        ExpectSelectionDrawn(*pitch, slot, kind, ZrTrainingSectorHighlighter::KindColour(kind), name, 3.5f);
     };
     ASSERT_NO_FATAL_FAILURE(shootAt(fits, ZrTrainingSectorHighlighter::KIND_FIT, "pitch_selection_fits"));
     if (refused != Screen::NO_SLOT) {
@@ -1724,7 +1830,343 @@ std::string ScheduledExerciseIds(const std::filesystem::path& file)
             ids += std::to_string(ZrTrainingExercisesDataTable::GetExerciseId(row.m_uRecord)) + " ";
     return ids;
 }
+
+void RecordTutorialTopic(void* object, void* tip, void*)
+{
+    static_cast<std::vector<std::string>*>(object)->push_back(static_cast<ZrTutorialTip*>(tip)->m_strTopic.CStr());
+}
 } // namespace
+
+// A new career's grounds drawn at 1280 x 720: on the main pitch's screen the passing drill chosen from its list is
+// laid by the pointer over the fourth sector (its area starts on the first row), its area selection drawn in the fit
+// colour over the free area and in the delete colour beside its cube once laid; after Close its tip stands with its
+// name and a red counter, and its status button's click opens the tips' tutorial tip; a squad player lifted from the grounds by the pointer and put down on the drill's hot spot
+// is assigned to its role, the counter turns to assigned, and within a minute of the level's clock he stands in the
+// drill, and clearing the tips takes his participant's icon away; an injured player without energy shows the
+// no-energy reason over the hot spot and is not put down there; the save holds the first one's PlayerTrainings row.
+TEST_F(TrainingBuildingDrawnTest, APassingDrillLaidByThePointerTakesASquadPlayerDraggedOntoItWhoJoinsItAndIsSaved)
+{
+    constexpr u32 PITCH = ZrTrainingExercisesDataTypes::LOCATION_CATEGORY_MAIN_PITCH;
+    ZrSequenceManagerScope sequences;
+    // The passing drill's ball joins the pitch's physics scene.
+    ZrTestPhysicsScope physics;
+    ASSERT_TRUE(physics.Start());
+    // The people's behaviours, read as the game reads them, gone again after.
+    struct Behaviours
+    {
+        ~Behaviours() { ZrGomapSpecsLibrary::Instance().Clear(); }
+    } behaviours;
+    ASSERT_TRUE(ZrGomapSpecsLibrary::Instance().Load(ZrPath(u"Scripts\\Gameplay")));
+    // The grounds' own configuration (the carry slots, the selection colours), put back after.
+    ZrGroundsCarrySlotsScope capacity;
+    struct Colours
+    {
+        ZrColor m_kSelect = g_kColourTrainingSelect, m_kErase = g_kColourTrainingDelete,
+                m_kSuggestion = g_kColourTrainingSuggestion;
+        ~Colours()
+        {
+            g_kColourTrainingSelect = m_kSelect;
+            g_kColourTrainingDelete = m_kErase;
+            g_kColourTrainingSuggestion = m_kSuggestion;
+        }
+    } colours;
+    ASSERT_TRUE(
+        ZrSettingsLoader::Load(ZrPath(u"Settings\\Btv\\Application\\ClubGrounds.xml"), ZrSettings::RIGHTS_CONFIG));
+    ASSERT_GT(ZrSettings::GetUintUnsafe("ZR_UINT_MAX_NUM_DRAG_ENTITIES"), 0u);
+    ZrLevel* level = nullptr;
+    ASSERT_NO_FATAL_FAILURE(LoadRenderedGrounds(level));
+    ZrRefPtr<ZrGuiInterfaceTraining> pitch;
+    ASSERT_NO_FATAL_FAILURE(OpenTrainingScreen(PITCH, pitch));
+
+    // The passing drill from the list.
+    const ZrTrainingGuiExercise* chosen = nullptr;
+    for (i32 k = 0; !chosen && k < i32(pitch->GetCategories().size()); ++k) {
+        ASSERT_TRUE(pitch->OpenCategory(k));
+        for (u32 row = 0; !chosen && row < pitch->GetRows().size(); ++row) {
+            pitch->SelectExercise(i32(row));
+            const ZrTrainingGuiExercise* each = pitch->GetChosenExercise();
+            if (each && each->m_uType == u32(ZrTrainingExercisesDataTypes::EXERCISE_TYPE_PASSING))
+                chosen = each;
+        }
+    }
+    ASSERT_TRUE(chosen) << "the passing drill in the main pitch's list";
+    ASSERT_EQ(pitch->GetMode(), Screen::TRAINING_MODE_PLACE);
+    constexpr u8 WANTED = 4;
+    ASSERT_GE(pitch->GetSlotCount(), WANTED);
+    u8 anchor = WANTED - 1;
+    ASSERT_TRUE(pitch->FitExerciseAtSlot(*chosen, &anchor)) << "it fits from the fourth sector";
+    ASSERT_EQ(m_pExercises->GetTrainingExerciseInSlotLocation(PITCH, u8(anchor + 1)), nullptr) << "a free area";
+
+    ZrCamera* camera = level->GetActiveCamera();
+    ASSERT_TRUE(camera);
+    // The pointer over the free area: the selection's centre in the fit colour.
+    ASSERT_NO_FATAL_FAILURE(ExpectSelectionDrawn(*pitch, WANTED - 1, ZrTrainingSectorHighlighter::KIND_FIT,
+                                                 g_kColourTrainingSelect, "passing_fits", 0.0f));
+    EXPECT_EQ(pitch->GetHighlightedSlot(), anchor);
+    // The click lays it there.
+    ZrInputEventsManager::Instance()->GetEventList(ZrInputEventsManager::ON_ENTITY_CLICKED)
+        .Fire(959, nullptr, m_pExercises->GetSlotRecord(PITCH, WANTED)->m_kTransform.m_vTranslation);
+    ZrTrainingExercise* drill = m_pExercises->GetTrainingExerciseInSlotLocation(PITCH, u8(anchor + 1));
+    ASSERT_TRUE(drill) << ZrTestLogText(ZrLogger::ERROR);
+    EXPECT_EQ(drill->GetExerciseType(), chosen->m_uType);
+    const u32 drillId = drill->GetTrainingExerciseId();
+    // Over the occupied area, in erase mode: the delete colour beside the drill's cube; back to choosing without
+    // erasing.
+    pitch->EnterEraseMode();
+    pitch->ClearHighlight();
+    ASSERT_NO_FATAL_FAILURE(ExpectSelectionDrawn(*pitch, anchor, ZrTrainingSectorHighlighter::KIND_ERASE,
+                                                 g_kColourTrainingDelete, "passing_occupied", 3.5f));
+    pitch->LeaveEraseMode();
+    EXPECT_EQ(m_pExercises->FindExercise(drillId), drill);
+
+    // Closed: the tip stands beside the drill with its name and a red counter.
+    ZrGuiManager::Get()->CloseInterface(pitch.Get());
+    for (u32 i = 0; i < 5; ++i)
+        Step(true);
+    EXPECT_FALSE(ZrGuiManager::Get()->IsOpen(pitch.Get()));
+    auto* tips = ZrGuiTrainingTips::DynamicCast(m_pGui->GetInterface(ZrPlaygroundGuiManager::INTERFACE_TRAINING_TIPS));
+    ASSERT_TRUE(tips);
+    EXPECT_TRUE(tips->AreTipsVisible());
+    const ZrGuiTrainingTips::TipRecord* tip = tips->FindTip(drill);
+    ASSERT_TRUE(tip && tip->m_kMovie) << ZrTestLogText(ZrLogger::ERROR);
+    ZrGuiMovie* movie = tip->m_kMovie.Get();
+    const auto widget = [&movie](const std::string& name) {
+        return ZrRttiKindCast<ZrGuiWidget>(movie->FindChildByName(ZrString8(name.c_str()), true));
+    };
+    ASSERT_TRUE(widget("StatusIconButton"));
+    EXPECT_EQ(TipStatusText(movie),
+              ZrNarrow(chosen->m_strShortName.IsEmpty() ? chosen->m_strName : chosen->m_strShortName).CStr());
+    const ZrGuiTrainingTips::PanelNames panel = ZrGuiTrainingTips::DefaultPanelNames();
+    const auto counted = [&](u32 frame) {
+        std::vector<std::string> names = {panel.m_strBigCounter};
+        for (const std::string& pattern : {panel.m_strNineElement, panel.m_strElevenElement})
+            for (u32 i = 1; i <= 11; ++i) {
+                std::string name = pattern;
+                name.replace(name.find("%1"), 2, std::to_string(i));
+                names.push_back(name);
+            }
+        u32 n = 0;
+        for (const std::string& name : names) {
+            auto* icon = ZrRttiKindCast<ZrGuiMultiIcon>(widget(name));
+            n += icon && icon->IsVisible() && icon->GetCurrentIcon() == i32(frame) ? 1u : 0u;
+        }
+        return n;
+    };
+    EXPECT_GE(counted(g_uGuiMiTrainingCounterRed), 1u) << "nobody there yet";
+    EXPECT_EQ(counted(g_uGuiMiTrainingCounterSelected), 0u);
+    // The status button's click with 1 opens the tips' tutorial tip of the shipped tips.
+    auto* tutorial = static_cast<ZrTutorialTipManager*>(level->GetComponentByRtti(ZrTutorialTipManager::GetStaticRtti()));
+    ASSERT_TRUE(tutorial);
+    std::vector<std::string> opened;
+    const ZrDelegate listener(&opened, &RecordTutorialTopic);
+    tutorial->m_kTipOpenedDelegates.Add(listener);
+    tips->OnStatusClicked(drill, 1, widget("StatusIconButton"));
+    tutorial->m_kTipOpenedDelegates.Remove(listener);
+    EXPECT_EQ(opened, std::vector<std::string>{"ZR_TIP_TRAINING_TIPS_TOPIC"});
+
+    // The fit squad player nearest its hot spot, lifted by the pointer's click on him and put down on the spot.
+    ASSERT_EQ(drill->GetRoles().size(), 1u);
+    const ZrTrainingExerciseRole* role = &drill->GetRoles().begin()->second;
+    ZrEntity* spot = role->GetHotSpot();
+    ASSERT_TRUE(spot && spot->GetSceneObject());
+    const ZrSceneGraphNode* node = spot->GetSceneGraphRoot();
+    const ZrVec3 target = node ? node->GetWorldTranslation() : spot->GetTranslation();
+    ZrUserSquadManager* squad = ZrUserSquadManager::FindInLevel(level);
+    ASSERT_TRUE(squad);
+    const ZrTrainingExercisesEligibilityRules& rules = m_pExercises->GetTrainingExercisesEligibilityRules();
+    const auto flat = [](const ZrVec3& a, const ZrVec3& b) { return std::hypot(a.m_fX - b.m_fX, a.m_fY - b.m_fY); };
+    // The fit player nearest the spot now (the squad walks its day), but for one left out.
+    const auto nearestFit = [&](const ZrPlayerBaseEntity* except) {
+        ZrPlayerBaseEntity* nearest = nullptr;
+        for (u32 i = 0; i < squad->GetNumPlayers(); ++i) {
+            ZrPlayerBaseEntity* candidate = squad->GetPlayerAt(i);
+            const ZrPlayerDataComponent* data = candidate ? candidate->GetDataComponent() : nullptr;
+            const auto* rule = data ? rules.FindRulesForPlayer(drill->GetExerciseType(), drill->GetExerciseLevel(),
+                                                               role->GetTrainingExerciseRoleLabel(),
+                                                               data->GetPlayerData())
+                                    : nullptr;
+            if (candidate != except && rule && !rule->m_bInjuryRequired &&
+                candidate->GetEnergy() >= rule->m_fMinEnergy && candidate->GetSceneObject() &&
+                (!nearest || flat(candidate->GetTranslation(), target) < flat(nearest->GetTranslation(), target)))
+                nearest = candidate;
+        }
+        return nearest;
+    };
+    ZrPlayerBaseEntity* player = nearestFit(nullptr);
+    ASSERT_TRUE(player) << "a fit squad player";
+    ZrPlayerEntity* footballer = ZrRttiKindCast<ZrPlayerEntity>(player);
+    ASSERT_TRUE(footballer);
+    // The screen runs as the game runs it: the level's components active, its logic on.
+    ASSERT_TRUE(m_kScreen->StartRunning()) << ZrTestLogText(ZrLogger::ERROR);
+    m_kScreen->SetLogicPause(false);
+    auto* drag = static_cast<ZrDragAndDropComponent*>(level->GetComponentByRtti(ZrDragAndDropComponent::GetStaticRtti()));
+    auto* picker = static_cast<ZrInputEventsPickerComponent*>(
+        level->GetComponentByRtti(ZrInputEventsPickerComponent::GetStaticRtti()));
+    ASSERT_TRUE(drag && picker);
+    ZrInputEventsManager* input = ZrInputEventsManager::Instance();
+    for (u32 i = 0; i < 5; ++i)
+        Step(true);
+    ZrGroundsPointer cursor(camera, picker, input);
+    const auto pointer = [&](const ZrVec3& world, const ZrVec3& eyeOffset, bool click) {
+        camera->SetActiveController(nullptr);
+        cursor.Point(world, eyeOffset, click);
+        Step(true);
+    };
+    const auto chest = [&]() {
+        const ZrVec3 at = player->GetTranslation();
+        return ZrVec3(at.m_fX, at.m_fY, at.m_fZ + 1.2f);
+    };
+    const ZrVec3 front(0.0f, -6.0f, 0.2f);
+    const ZrVec3 above(0.0f, -4.0f, 24.0f);
+    pointer(chest(), front, false);
+    ASSERT_FALSE(input->GetEntityRayHits().empty()) << "the pointer's ray meets him";
+    EXPECT_EQ(input->GetEntityRayHits()[0].m_pSceneObject, player->GetSceneObject());
+    pointer(chest(), front, true);
+    ASSERT_EQ(drag->GetCarried().size(), 1u) << "the click lifts him";
+    ASSERT_EQ(drag->GetCarried()[0].Get(), player);
+    pointer(target, above, false);
+    pointer(target, above, false);
+    pointer(target, above, true);
+    ASSERT_TRUE(drag->GetCarried().empty()) << "the click puts him down";
+    ASSERT_TRUE(drag->FindDropRecord(player));
+    EXPECT_EQ(drag->FindDropRecord(player)->m_kTarget.Get(), spot) << "on the hot spot";
+    input->ClearPickingState();
+    // The drop ends once he has landed.
+    for (u32 i = 0; i < 100 && !m_pExercises->GetAssignedTrainingExerciseOfPlayer(player); ++i)
+        Step(true);
+    // The tip fills again at its next pass.
+    for (u32 i = 0; i < 3; ++i)
+        Step(true);
+    EXPECT_EQ(m_pExercises->GetAssignedTrainingExerciseOfPlayer(player), drill) << "the manager lists him";
+    EXPECT_EQ(m_pExercises->GetAssignedTrainingExerciseRoleOfPlayer(player), role) << "in that role";
+    EXPECT_EQ(counted(g_uGuiMiTrainingCounterSelected), 1u) << "his counter assigned";
+
+    // Within 60 s of the level's clock he stands in the drill, at its place.
+    ZrTrainingActivity* training = ZrTrainingActivity::FindInLevel(level);
+    ASSERT_TRUE(training && level->GetGameTimer());
+    const f32 start = level->GetGameTimer()->GetSeconds();
+    while (!training->GetPlayerExercise(footballer) && level->GetGameTimer()->GetSeconds() - start < 60.0f)
+        Step(true);
+    ASSERT_TRUE(training->GetPlayerExercise(footballer))
+        << "he joined within 60 s; at " << player->GetTranslation().m_fX << "," << player->GetTranslation().m_fY
+        << " spot " << target.m_fX << "," << target.m_fY;
+    EXPECT_EQ(training->GetPlayerExercise(footballer)->GetTrainingExercise(), drill);
+    EXPECT_LT(flat(player->GetTranslation(), target), 15.0f) << "in his pair's place by the drill";
+    // Clearing the tips hides them and takes his participant's icon away; updating them shows them again.
+    ZrGuiInterfacePlayerIcons* icons = player->GetPlayerIcons();
+    ASSERT_TRUE(icons);
+    icons->Clear();
+    ZrEventsManager* events = ZrEventsManager::Instance();
+    ASSERT_TRUE(events->PostMessage(ZrEventMessage(&g_kEventGameClearTrainingTipsInterface, nullptr)));
+    events->DispatchQueuedMessages();
+    EXPECT_FALSE(tips->AreTipsVisible());
+    ZrGuiInterfacePlayerIcons::Request removal{};
+    ASSERT_TRUE(icons->GetLast(ZrGuiInterfacePlayerIcons::REQUEST_REMOVE_ICON, &removal));
+    EXPECT_EQ(removal.m_aValues[0], 12u) << "the participant's icon";
+    ASSERT_TRUE(events->PostMessage(ZrEventMessage(&g_kEventGameUpdateTrainingTipsInterface, nullptr)));
+    events->DispatchQueuedMessages();
+    EXPECT_TRUE(tips->AreTipsVisible());
+
+    // Another squad player, far from him, lifted, then injured and out of energy while carried: over the hot spot of
+    // the career's other passing drill he shows the no-energy reason (the last of his two), and the click there
+    // leaves him carried and unassigned.
+    ZrTrainingExercise* other = nullptr;
+    for (u8 k = 1; !other && m_pExercises->GetSlotRecord(PITCH, k); ++k)
+        if (ZrTrainingExercise* held = m_pExercises->GetTrainingExerciseInSlotLocation(PITCH, k);
+            held && held != drill && held->GetRoles().size() == 1 &&
+            held->GetExerciseType() == drill->GetExerciseType() && held->GetExerciseLevel() == drill->GetExerciseLevel())
+            other = held;
+    ASSERT_TRUE(other) << "the career's other passing drill";
+    ZrEntity* otherSpot = other->GetRoles().begin()->second.GetHotSpot();
+    ASSERT_TRUE(otherSpot);
+    const ZrSceneGraphNode* otherNode = otherSpot->GetSceneGraphRoot();
+    const ZrVec3 otherTarget = otherNode ? otherNode->GetWorldTranslation() : otherSpot->GetTranslation();
+    ZrPlayerBaseEntity* tired = nullptr;
+    for (u32 i = 0; i < squad->GetNumPlayers(); ++i) {
+        ZrPlayerBaseEntity* candidate = squad->GetPlayerAt(i);
+        const ZrPlayerDataComponent* data = candidate ? candidate->GetDataComponent() : nullptr;
+        if (candidate != player && data && candidate->GetSceneObject() &&
+            rules.FindRulesForPlayer(drill->GetExerciseType(), drill->GetExerciseLevel(),
+                                     role->GetTrainingExerciseRoleLabel(), data->GetPlayerData()) &&
+            (!tired || flat(candidate->GetTranslation(), target) > flat(tired->GetTranslation(), target)))
+            tired = candidate;
+    }
+    ASSERT_TRUE(tired);
+    const auto tiredChest = [&]() {
+        const ZrVec3 at = tired->GetTranslation();
+        return ZrVec3(at.m_fX, at.m_fY, at.m_fZ + 1.2f);
+    };
+    // Seen from the side where nobody stands before him, the pointer rests on him till whoever it passed over
+    // before is forgotten.
+    ZrVec3 side = front;
+    for (const ZrVec3& each : {front, ZrVec3(6.0f, 0.0f, 0.2f), ZrVec3(-6.0f, 0.0f, 0.2f), ZrVec3(0.0f, 6.0f, 0.2f)}) {
+        pointer(tiredChest(), each, false);
+        const auto& hits = input->GetEntityRayHits();
+        side = each;
+        if (!hits.empty() && hits[0].m_pSceneObject == tired->GetSceneObject())
+            break;
+    }
+    for (u32 i = 0; i < 50; ++i)
+        pointer(tiredChest(), side, false);
+    ASSERT_FALSE(input->GetEntityRayHits().empty());
+    ASSERT_EQ(input->GetEntityRayHits()[0].m_pSceneObject, tired->GetSceneObject()) << "the pointer's ray meets him first";
+    pointer(tiredChest(), side, true);
+    ASSERT_EQ(drag->GetCarried().size(), 1u) << "the click lifts him";
+    ASSERT_EQ(drag->GetCarried()[0].Get(), tired);
+    auto* injuries = static_cast<ZrInjuryManager*>(level->GetComponentByRtti(ZrInjuryManager::GetStaticRtti()));
+    ASSERT_TRUE(injuries);
+    ZrInjuryManager::InjuredPlayer injury;
+    injury.m_kEntity = tired;
+    injury.m_uUnitsToInjuryEnd = 4;
+    injury.m_uTotalInjuryUnits = 4;
+    injuries->AddInjuredPlayer(injury);
+    tired->GetDataComponent()->SetEnergy(0.0f);
+    ASSERT_TRUE(injuries->IsPlayerInjured(tired));
+    pointer(otherTarget, above, false);
+    pointer(otherTarget, above, false);
+    EXPECT_EQ(drag->GetIneligibleFlags(tired),
+              u32(ZrDragAndDropEligibilityRules::FLAG_INJURED | ZrDragAndDropEligibilityRules::FLAG_NO_ENERGY));
+    ZrGuiInterfacePlayerIcons::Request feedback{};
+    ASSERT_TRUE(tired->GetPlayerIcons()->GetLast(ZrGuiInterfacePlayerIcons::REQUEST_DRAG_FEEDBACK_ICON, &feedback));
+    EXPECT_EQ(feedback.m_aValues[1], g_uGuiMiActivityNotDroppableBecauseNoEnergy) << "the no-energy frame";
+    pointer(otherTarget, above, true);
+    for (u32 i = 0; i < 5; ++i)
+        Step(true);
+    EXPECT_EQ(drag->GetCarried().size(), 1u) << "still carried";
+    EXPECT_EQ(m_pExercises->GetAssignedTrainingExerciseOfPlayer(tired), nullptr) << "not assigned";
+    // Put down on the ground beside the pitch.
+    const ZrVec3 beside(otherTarget.m_fX + 8.0f, otherTarget.m_fY - 8.0f, otherTarget.m_fZ);
+    pointer(beside, above, false);
+    pointer(beside, above, false);
+    pointer(beside, above, true);
+    input->ClearPickingState();
+    for (u32 i = 0; i < 100 && drag->FindDropRecord(tired); ++i)
+        Step(true);
+    ASSERT_TRUE(drag->GetCarried().empty()) << "put down on the ground";
+    // The save holds his row: a new career has none, the save loaded gives it back.
+    // Each active row of the drill: its role and whether it names a player.
+    const auto rowsOfTheDrill = [drillId]() {
+        std::vector<std::pair<bool, u32>> rows;
+        const ZrPlayerTrainingsDataTable* table = ZrPlayerTrainingsDataTable::GetBound();
+        for (u32 slot = 0; table && slot < table->GetRowCount(); ++slot)
+            if (const ZrDbRowRef row = table->GetRowAt(slot);
+                row.m_uRecord && ZrPlayerTrainingsDataTable::GetExerciseId(row.m_uRecord) == drillId &&
+                ZrPlayerTrainingsDataTable::GetActive(row.m_uRecord))
+                rows.emplace_back(ZrPlayerTrainingsDataTable::GetPlayer(row.m_uRecord).m_uRecord != 0,
+                                  ZrPlayerTrainingsDataTable::GetRole(row.m_uRecord));
+        return rows;
+    };
+    const std::vector<std::pair<bool, u32>> saved = rowsOfTheDrill();
+    ASSERT_EQ(saved.size(), 1u) << "his PlayerTrainings row";
+    EXPECT_TRUE(saved[0].first);
+    ASSERT_TRUE(ZrSaveGameHelper::Instance()->SaveGameInSlot(0, m_kScreen.Get())) << ZrTestLogText(ZrLogger::ERROR);
+    m_kScreen->BeginUnload(true);
+    m_kScreen = nullptr;
+    ZrTestLoadBuildWorld(BTV_GAMEDATA_BUILD_DIR);
+    EXPECT_TRUE(rowsOfTheDrill().empty());
+    ASSERT_TRUE(ZrSaveGameHelper::Instance()->LoadGame(0, nullptr)) << ZrTestLogText(ZrLogger::ERROR);
+    EXPECT_EQ(rowsOfTheDrill(), saved);
+}
 
 // The ground rules opened from the rules board's world icon on the grounds, seen from their panel camera: the
 // lateness slider (the career's rules leave violence strict already) moved two steps right changes both bars at once

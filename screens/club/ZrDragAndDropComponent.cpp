@@ -333,13 +333,22 @@ ZrDragAndDropComponent::~ZrDragAndDropComponent()
         ZrGameInputStateScope::Destroy(m_pInputScope);
 }
 
+bool ZrDragAndDropComponent::OnTargetAttach()
+{
+    if (!ZrLevelComponent::OnTargetAttach())
+        return false;
+    // A level's component is never told that an owner entered the world: the rules come with the level, or the
+    // grounds would put anybody down anywhere.
+    LoadEligibilityRules();
+    return true;
+}
+
 bool ZrDragAndDropComponent::OnActivate()
 {
     const bool ok = ZrLevelComponent::OnActivate();
     m_aCarryOffsets = ComputeCarryFormation();
     Subscribe(true);
-    // A bad or missing rules file says so and leaves no rules: everyone may be put down anywhere.
-    m_kEligibilityRules.Load(ZrPath(ZrString16(g_kDragAndDropEligibilityRulesPath)));
+    LoadEligibilityRules();
     return ok;
 }
 
@@ -349,6 +358,12 @@ bool ZrDragAndDropComponent::OnDeactivate(bool bulk)
     if (m_pInputScope)
         m_pInputScope->Pop();
     return ZrLevelComponent::OnDeactivate(bulk);
+}
+
+void ZrDragAndDropComponent::LoadEligibilityRules()
+{
+    // A bad or missing rules file says so and leaves no rules: everyone may be put down anywhere.
+    m_kEligibilityRules.Load(ZrPath(ZrString16(g_kDragAndDropEligibilityRulesPath)));
 }
 
 void ZrDragAndDropComponent::Subscribe(bool on)

@@ -76,8 +76,9 @@ public:
     ZrDragAndDropComponent(const ZrDragAndDropComponent&) = delete;
     ZrDragAndDropComponent& operator=(const ZrDragAndDropComponent&) = delete;
 
-    // Computes the carry formation, subscribes to the input events manager's lists and the level's objects, and
-    // loads the eligibility rules.
+    // Attached to its level it loads the eligibility rules. Activated, it also computes the carry formation and
+    // subscribes to the input events manager's lists and the level's objects.
+    bool OnTargetAttach() override;
     bool OnActivate() override;
     bool OnDeactivate(bool bulk) override;
     // Modes, the current handler's choice and the selection notice; then the carry step with the update's time.
@@ -172,6 +173,7 @@ protected:
     virtual bool ReadCursor(f32& x, f32& y) const;
 
 private:
+    void LoadEligibilityRules();
     bool Passes(ZrEntity* entity, const Mode& mode, const EntityList& choice) const;
     const Mode* CurrentMode() const;
     void ClearChoiceAndHovered();

@@ -17,6 +17,9 @@
 #include "career/settings/ZrCareerIconSettings.h"
 #include "career/settings/ZrCareerWorldSettings.h"
 #include "club/progress/ZrStatisticsTracker.h"
+#include "core/ZrSettings.h"
+#include "core/ZrString.h"
+#include "core/ZrXmlDocManager.h"
 #include "club/upgrades/ZrDesiresIconsComponent.h"
 #include "game/flow/ZrGameDirector.h"
 #include "match/ZrGameEvents.h"
@@ -37,6 +40,7 @@
 #include "tests/ZrTestUserClub.h"
 #include "training/ZrTrainingExercise.h"
 #include "training/ZrTrainingExerciseManager.h"
+#include "world/ZrDragAndDropEligibilityRules.h"
 #include "world/ZrMeshBoundaryComponent.h"
 #include "world/ZrPlaceComponent.h"
 #include "world/ZrTrainingDropGroups.h"
@@ -414,11 +418,15 @@ TEST_F(DragAndDropTest, TheHoveredPlayerGlowsSelectableOnlyWithRoomAndLeavingPeo
     hover();
     ASSERT_EQ(m_kDrag->GetHovered().size(), 1u);
     EXPECT_EQ(m_kHighlights->GetShownStyle(first), u32(H::STYLE_SELECTABLE));
-    // With no carry slots he may not be taken.
+    // With no carry slots he may not be taken: his planner would let him, the click lifts nobody.
     g_uUintMaxNumDragEntities = 0;
     hover();
     EXPECT_EQ(m_kHighlights->GetShownStyle(first), u32(H::STYLE_NON_SELECTABLE));
     EXPECT_FALSE(m_kHighlights->HasRequest(first, H::STYLE_SELECTABLE));
+    Accept(first);
+    m_kDrag->OnEntityClicked(first);
+    m_kDrag->Step(0.0f);
+    EXPECT_TRUE(Carried().empty()) << "nobody lifted";
     // The cursor moves to the other player: the first stops glowing.
     g_uUintMaxNumDragEntities = 5;
     SetUnderCursor({{second, ZrVec3(2.0f, 0.0f, 0.0f)}});
@@ -727,6 +735,27 @@ TEST_F(DragAndDropTest, APressOnTheTrainingTipsPutsDownOnlyWhileTheirInputIsFree
     input->Step(frame);
     EXPECT_TRUE(Carried().empty());
     EXPECT_TRUE(m_kDrag->IsDropped(person));
+}
+
+// Attached to a level, with nothing else to start it (the grounds never tell a level's component more), the drag
+// and drop has its eligibility rules.
+TEST_F(DragAndDropTest, AttachedToALevelItHasItsEligibilityRules)
+{
+    m_kXml.Set(u"StartRules.xml",
+               R"(<GameplaySpecs><Rule Target="TrainingExerciseHotSpot" Injured="Refuse"/></GameplaySpecs>)");
+    ZrXmlDocManager::GetInstance()->FlushCache();
+    const ZrString16 rulesPath(g_kDragAndDropEligibilityRulesPath);
+    ZrSettings::SetString16Value("ZR_DRAG_AND_DROP_ELIGIBILITY_RULES_PATH", ZrSettings::RIGHTS_CONFIG,
+                                 ZrConstString16(u"StartRules.xml"));
+    ZrRefPtr<ZrLevel> level(new ZrLevel());
+    ZrRefPtr<Drag> drag(new Drag());
+    ASSERT_TRUE(level->AttachComponent(drag.Get()));
+    ZrSettings::SetString16Value("ZR_DRAG_AND_DROP_ELIGIBILITY_RULES_PATH", ZrSettings::RIGHTS_CONFIG, rulesPath);
+    ZrEntity* spot = AddTagged({"HotSpot", "TrainingExerciseHotSpot"});
+    const ZrDragAndDropEligibilityRules::Rule* rule = drag->GetEligibilityRules().FindRule(spot);
+    ASSERT_TRUE(rule);
+    EXPECT_EQ(rule->m_eInjured, u32(ZrDragAndDropEligibilityRules::INJURED_REFUSE));
+    level->DetachAllComponents(false);
 }
 
 TEST_F(DragAndDropTest, TheCursorPointStopsAtNearerCollidablesAndTheGroundObjectIsTracked)

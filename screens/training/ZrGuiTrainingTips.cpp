@@ -357,7 +357,13 @@ void ZrGuiTrainingTips::FillRolePanels(ZrGuiMovie* movie, u32 layout, u32 exerci
     const bool shared = standard || layout == LAYOUT_INDOOR;
     for (const RoleCount& role : roles) {
         PanelNames names;
-        const bool served = LayoutPanelNames(layout, role.m_uKind, names);
+        bool served = LayoutPanelNames(layout, role.m_uKind, names);
+        // A drill of one plain role (the passing pairs on a two-by-three area) still shows who it needs: its
+        // counters go on the one-role panel every tip movie holds.
+        if (!served && role.m_uKind == ZrTrainingExerciseRole::ROLE_NONE && layout != LAYOUT_INDOOR) {
+            names = DefaultPanelNames();
+            served = true;
+        }
         if (standard && role.m_uCapacity >= 12) {
             FillCounters(movie, DefaultPanelNames(),
                          PlanCounters(role.m_uAssigned, role.m_uCapacity, role.m_uMinimum, true));

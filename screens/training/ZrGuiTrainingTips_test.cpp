@@ -407,7 +407,7 @@ TEST_F(TipMovieTest, TheDefaultLayoutShowsARolesCountersOnThePanelItsCapacityCho
 }
 
 // Another layout takes a role of twelve on its eleven panel, whole; each served kind fills its own names and
-// silhouette, and a kind the layout does not serve fills nothing.
+// silhouette, and a kind the layout does not serve fills nothing; a plain role counts on the one-role panel.
 TEST_F(TipMovieTest, OtherLayoutsFillTheirKindsOwnPanelsAndSilhouettes)
 {
     using R = ZrTrainingExerciseRole;
@@ -434,6 +434,12 @@ TEST_F(TipMovieTest, OtherLayoutsFillTheirKindsOwnPanelsAndSilhouettes)
     // Past the last layout nothing is filled.
     Tips::FillRolePanels(m_kMovie.Get(), 7, 6, {Role(R::ROLE_ATTACK_CORNER_KICK, 2, 2, 0)});
     EXPECT_EQ(Looks("CounterNine%1_attack", 9), "...SW....");
+    // A drill of one plain role on a two-by-three area (the passing pairs) counts on the one-role panel.
+    const std::string plain = Tips::DefaultPanelNames().m_strNineElement;
+    EXPECT_NE(Looks(plain, 9), "...SRW...") << "not counted there yet";
+    Tips::FillRolePanels(m_kMovie.Get(), 4, 18, {Role(R::ROLE_NONE, 3, 2, 1)});
+    EXPECT_TRUE(Shown("NineElementsCounterPanel"));
+    EXPECT_EQ(Looks(plain, 9), "...SRW...");
 }
 
 // The default layout's one silhouette: green once the role has its minimum (none needed counts as enough), the
