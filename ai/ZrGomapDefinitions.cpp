@@ -852,7 +852,7 @@ bool ZrGomapSpecsReader::ReadActions(const ZrXmlNode* node)
     for (u32 i = 0; i < node->GetChildCount(); ++i) {
         const ZrXmlNode* child = node->GetChild(i);
         if (!Is(child, u"Action")) {
-            ZR_LOG_WARNING("%s", "Invalid GomapSpecs Action Xml Node");
+            ZR_LOG_WARNING("%s", "Invalid GomapSpecs Action Xml Node\n");
             result = false;
             continue;
         }
@@ -869,7 +869,7 @@ bool ZrGomapSpecsReader::ReadGoals(const ZrXmlNode* node)
     for (u32 i = 0; i < node->GetChildCount(); ++i) {
         const ZrXmlNode* child = node->GetChild(i);
         if (!Is(child, u"Goal")) {
-            ZR_LOG_WARNING("%s", "Invalid GomapSpecs Goal Xml Node");
+            ZR_LOG_WARNING("%s", "Invalid GomapSpecs Goal Xml Node\n");
             result = false;
             continue;
         }
