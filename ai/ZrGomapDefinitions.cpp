@@ -1025,6 +1025,35 @@ bool ZrGomapSpecsLibrary::InsertBehaviour(const ZrGomapBehaviourSpec& behaviour)
     return m_kBehaviours.Insert(ZrLabel8(behaviour.m_strName.CStr()), behaviour);
 }
 
+namespace
+{
+u32 CountBound(const ZrGomapScriptFunctionTable& table)
+{
+    u32 count = 0;
+    for (const ZrGomapScriptFunctionSlot& slot : table)
+        count += slot.IsBound() ? 1u : 0u;
+    return count;
+}
+} // namespace
+
+u32 ZrGomapSpecsLibrary::CountBoundHooks() const
+{
+    u32 count = 0;
+    for (const auto& action : m_kActions.GetEntries())
+        count += CountBound(action.second.m_kResolved);
+    for (const auto& goal : m_kGoals.GetEntries())
+        count += CountBound(goal.second.m_kResolved);
+    for (const auto& entry : m_kBehaviours.GetEntries()) {
+        for (const auto& action : entry.second.m_kActions.GetEntries())
+            count += CountBound(action.second.m_kResolved);
+        for (const auto& goal : entry.second.m_kGoals.GetEntries())
+            count += CountBound(goal.second.m_kResolved);
+        for (const auto& handler : entry.second.m_kHandlers.GetEntries())
+            count += CountBound(handler.second.m_kResolved);
+    }
+    return count;
+}
+
 void ZrGomapSpecsLibrary::Clear()
 {
     m_kActions.Clear();

@@ -59,6 +59,9 @@
 #include "world/ZrFacesManager.h"
 #include "world/ZrPlayerFactory.h"
 
+#include <cstdlib>
+#include <string>
+
 //-----------------------------------------------------------------------------
 // 1. Settings and descriptor
 //-----------------------------------------------------------------------------
@@ -394,23 +397,57 @@ bool ZrGameApplication::IsScriptPreloadingDone() const
     return state == ZrTaskWorkflow::STATE_DONE || state == ZrTaskWorkflow::STATE_CANCELLED;
 }
 
+namespace
+{
+// The first error record logged after the sequence start and no later than end, without its line end; empty when none.
+std::string FirstErrorBetween(u32 start, u32 end)
+{
+    std::string dump;
+    ZrLogger::DumpRingAfter(
+        ZrLogger::s_pSingleton, ZrLogger::ERROR, start,
+        [](const void* bytes, u32 count, void* context) {
+            static_cast<std::string*>(context)->append(static_cast<const char*>(bytes), count);
+        },
+        &dump);
+    // Oldest first, each record "%08X " and its text.
+    if (dump.size() < 9 || dump[8] != ' ')
+        return std::string();
+    const u32 sequence = u32(std::strtoul(dump.substr(0, 8).c_str(), nullptr, 16));
+    if (sequence > end)
+        return std::string();
+    const size_t stop = dump.find('\n', 9);
+    return dump.substr(9, stop == std::string::npos ? std::string::npos : stop - 9);
+}
+} // namespace
+
 void ZrGameApplication::PreloadScriptsJob()
 {
     const ZrPath folder(ZrSettings::GetString16Unsafe("ZR_GAME_SCRIPTS_FOLDER"));
+    const u32 start = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    // What was read, step by step as each library finished.
+    std::string read;
     // Each library below walks the folder: it is read from the disk once.
     ZrSettingsLoader::ListingScope listings;
     // The named modifiers first: the definitions read next, and the events' lists on first use, refer to them.
     ZrTimedModifiersLibrary::Instance().Load(folder);
+    read += std::to_string(ZrTimedModifiersLibrary::Instance().GetCount()) + " named modifiers, ";
     // The planners' definitions, linked to their hooks as they load.
-    ZrGomapSpecsLibrary::Instance().Load(folder);
+    ZrGomapSpecsLibrary& definitions = ZrGomapSpecsLibrary::Instance();
+    definitions.Load(folder);
+    read += std::to_string(definitions.GetActions().GetCount() + definitions.GetGoals().GetCount() +
+                           definitions.GetBehaviours().GetCount()) +
+            " definitions with " + std::to_string(definitions.CountBoundHooks()) + " hooks bound, ";
     ZrGomapDefinitionManagers::Load(ZrGomapDefinitionManagers::SHARED_DEFINITIONS, folder);
     // The day schedules: without them the phase director knows no phase of the day, and the grounds build no icon.
     ZrGomapSchedulesLibrary::Get().Load(folder);
+    read += std::to_string(ZrGomapSchedulesLibrary::Get().GetCount()) + " day schedules, ";
     // Every gameplay script, so that the first hook called never waits for a compile.
-    ZrGameplayScript::LoadScriptsFolder(folder, true);
+    read += std::to_string(ZrGameplayScript::LoadScriptsFolder(folder, true)) + " scripts";
     ZrGomapDefinitionManagers::Load(ZrGomapDefinitionManagers::EVENT_DEFINITIONS, ZrPath(u"Scripts/Gameplay/Events"));
     ZrGomapDefinitionManagers::Load(ZrGomapDefinitionManagers::MATCH_SCRIPTS_FIRST, ZrPath(u"Scripts/Match"));
     ZrGomapDefinitionManagers::Load(ZrGomapDefinitionManagers::MATCH_SCRIPTS_SECOND, ZrPath(u"Scripts/Match"));
+    const std::string error = FirstErrorBetween(start, ZrLogger::GetSequence(ZrLogger::s_pSingleton));
+    m_strGameplayDataRead = read + "; " + (error.empty() ? std::string("no error line") : "first error: " + error);
 }
 
 void ZrGameApplication::PreloadResourcesJob()
