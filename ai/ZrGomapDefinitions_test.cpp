@@ -230,6 +230,35 @@ TEST_F(GomapDefinitionsTest, TheReadersEdgeCases)
     EXPECT_EQ(ZrTestCountIn(errors, "Invalid GomapSpecs kBehaviourSpecs Xml Node"), 2u);
 }
 
+// An "Actions" element answers as its last action did: a duplicate first and a new one last reads the file whole, the
+// other way round fails the file, though the new action is stored either way.
+TEST_F(GomapDefinitionsTest, AnActionsElementAnswersAsItsLastAction)
+{
+    struct Row
+    {
+        const char* m_pFolder;
+        const char* m_pActions;
+        bool m_bWhole;
+    };
+    const Row rows[] = {
+        {"DuplicateFirst", R"(<Action Name="Sit"/><Action Name="Stand"/>)", true},
+        {"DuplicateLast", R"(<Action Name="Stand"/><Action Name="Sit"/>)", false},
+    };
+    for (const Row& row : rows) {
+        ZrGomapSpecsLibrary& library = ZrGomapSpecsLibrary::Instance();
+        library.Clear();
+        const ZrPath folder =
+            Write(row.m_pFolder, Wrap(std::string("<Actions><Action Name=\"Sit\"/></Actions><Actions>") +
+                                      row.m_pActions + "</Actions>"));
+        const u32 sequence = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+        library.Load(folder);
+        EXPECT_NE(library.FindAction(ZrLabel8("Stand")), nullptr) << row.m_pFolder;
+        EXPECT_EQ(library.GetLoader().GetLoadedFileCount(), row.m_bWhole ? 1u : 0u) << row.m_pFolder;
+        EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, sequence, "Failed to load Xml File"), row.m_bWhole ? 0u : 1u)
+            << row.m_pFolder;
+    }
+}
+
 TEST_F(GomapDefinitionsTest, ClassHooksAndFailingCalls)
 {
     ZrGomapScriptFunctionSlot slot;
