@@ -664,7 +664,7 @@ TEST_F(ZrBtvAppTest, ScriptPreloadingLinksTheDirectorsHooksAndLoadsTheScriptsWit
     // What it read, in its order: named modifiers, definitions with their hooks, day schedules, scripts.
     EXPECT_TRUE(std::regex_match(m_pApp->GetGameplayDataRead(),
                                  std::regex("[1-9][0-9]* named modifiers, [1-9][0-9]* definitions with [1-9][0-9]* hooks "
-                                            "bound, [1-9][0-9]* day schedules, [1-9][0-9]* scripts; no error line")))
+                                            "bound, [1-9][0-9]* day schedules, [1-9][0-9]* scripts")))
         << m_pApp->GetGameplayDataRead();
     const ZrGomapBehaviourSpec* director =
         ZrGomapSpecsLibrary::Instance().FindBehaviour(ZrLabel8("GameDirectorBehaviour"));

@@ -706,11 +706,11 @@ elseif(CASE STREQUAL "tendays")
     message(FATAL_ERROR "the header of ${slot} holds no logo record")
   endif()
 elseif(CASE STREQUAL "gameplaydata")
-  # The start-up reads the gameplay data in its order with no error line: the named modifiers, the definitions with
-  # their hooks, the day schedules and the scripts. Read while the application waits for them (so that an error line
-  # of theirs would reach stderr), ten days of one seed save the same as when they are read beside the start.
+  # The start-up reads the gameplay data in its order: the named modifiers, the definitions with their hooks, the day
+  # schedules and the scripts. Read while the application waits for them, with no error line (which would reach
+  # stderr then), ten days of one seed save the same as when they are read beside the start.
   set(read "\n  Gameplay data at start-up: [1-9][0-9]* named modifiers, [1-9][0-9]* definitions with [1-9][0-9]* hooks bound, ")
-  string(APPEND read "[1-9][0-9]* day schedules, [1-9][0-9]* scripts; no error line\n")
+  string(APPEND read "[1-9][0-9]* day schedules, [1-9][0-9]* scripts\n")
   career(beside --new-career --club ${club} --days 10 --seed 7)
   if(NOT output MATCHES "${read}")
     message(FATAL_ERROR "the start-up's gameplay data, read beside the start, are not as expected:\n${output}")

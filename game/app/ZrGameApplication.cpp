@@ -59,7 +59,6 @@
 #include "world/ZrFacesManager.h"
 #include "world/ZrPlayerFactory.h"
 
-#include <cstdlib>
 #include <string>
 
 //-----------------------------------------------------------------------------
@@ -397,33 +396,9 @@ bool ZrGameApplication::IsScriptPreloadingDone() const
     return state == ZrTaskWorkflow::STATE_DONE || state == ZrTaskWorkflow::STATE_CANCELLED;
 }
 
-namespace
-{
-// The first error record logged after the sequence start and no later than end, without its line end; empty when none.
-std::string FirstErrorBetween(u32 start, u32 end)
-{
-    std::string dump;
-    ZrLogger::DumpRingAfter(
-        ZrLogger::s_pSingleton, ZrLogger::ERROR, start,
-        [](const void* bytes, u32 count, void* context) {
-            static_cast<std::string*>(context)->append(static_cast<const char*>(bytes), count);
-        },
-        &dump);
-    // Oldest first, each record "%08X " and its text.
-    if (dump.size() < 9 || dump[8] != ' ')
-        return std::string();
-    const u32 sequence = u32(std::strtoul(dump.substr(0, 8).c_str(), nullptr, 16));
-    if (sequence > end)
-        return std::string();
-    const size_t stop = dump.find('\n', 9);
-    return dump.substr(9, stop == std::string::npos ? std::string::npos : stop - 9);
-}
-} // namespace
-
 void ZrGameApplication::PreloadScriptsJob()
 {
     const ZrPath folder(ZrSettings::GetString16Unsafe("ZR_GAME_SCRIPTS_FOLDER"));
-    const u32 start = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
     // What was read, step by step as each library finished.
     std::string read;
     // Each library below walks the folder: it is read from the disk once.
@@ -446,8 +421,7 @@ void ZrGameApplication::PreloadScriptsJob()
     ZrGomapDefinitionManagers::Load(ZrGomapDefinitionManagers::EVENT_DEFINITIONS, ZrPath(u"Scripts/Gameplay/Events"));
     ZrGomapDefinitionManagers::Load(ZrGomapDefinitionManagers::MATCH_SCRIPTS_FIRST, ZrPath(u"Scripts/Match"));
     ZrGomapDefinitionManagers::Load(ZrGomapDefinitionManagers::MATCH_SCRIPTS_SECOND, ZrPath(u"Scripts/Match"));
-    const std::string error = FirstErrorBetween(start, ZrLogger::GetSequence(ZrLogger::s_pSingleton));
-    m_strGameplayDataRead = read + "; " + (error.empty() ? std::string("no error line") : "first error: " + error);
+    m_strGameplayDataRead = read;
 }
 
 void ZrGameApplication::PreloadResourcesJob()

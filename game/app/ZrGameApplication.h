@@ -103,8 +103,8 @@ public:
     // True without a preloading or once it has completed.
     bool IsScriptPreloadingDone() const;
     bool HasScriptPreloading() const { return m_pPreloadWorkflow != nullptr; }
-    // What the scripts' preloading read, in the order it read it, and the first error line logged meanwhile ("no
-    // error line" when none); empty until it has run. Read once the preloading is done.
+    // What the scripts' preloading read, in the order it read it; empty until it has run. Read once the preloading
+    // is done.
     const std::string& GetGameplayDataRead() const { return m_strGameplayDataRead; }
     // Reads a preload list ("preload" of "resource" elements with a "path"); false when any resource failed.
     static bool LoadPreloadList(const ZrPath& path);
