@@ -3,9 +3,9 @@
 # cause. Careers on the build's world: ten days with match days; a career of twenty days against one of ten continued
 # for ten in another process (same save parts); ten days with "dx10" in the user's settings against the same on
 # Direct3D 9 (same save parts); ten days whose start waited for the gameplay data against ten that read them beside
-# the start (the data's order and no error line, same save parts); two runs of one seed against each other and against another seed; three days that
-# train against three that do not (the squad's skills in the saves, zrdb) and against a run of the same seed (their
-# round logs alike), and
+# the start (the data's order and no error line, same save parts); two runs of one seed against each other and
+# against another seed; three days that train against three that do not (the squad's skills in the saves, zrdb) and
+# against a run of the same seed (their round logs alike), and
 # against two of them continued for one (same save parts); club days whose bomb defusing reports each round's end
 # alike in two runs of one seed; a whole season
 # on the small world (generated here with zrworld into a copy of the build's data folder) continued into the next;
@@ -709,8 +709,8 @@ elseif(CASE STREQUAL "gameplaydata")
   # The start-up reads the gameplay data in its order: the named modifiers, the definitions with their hooks, the day
   # schedules and the scripts. Read while the application waits for them, with no error line (which would reach
   # stderr then), ten days of one seed save the same as when they are read beside the start.
-  set(read "\n  Gameplay data at start-up: [1-9][0-9]* named modifiers, [1-9][0-9]* definitions with [1-9][0-9]* hooks bound, ")
-  string(APPEND read "[1-9][0-9]* day schedules, [1-9][0-9]* scripts\n")
+  set(read "\n  Gameplay data at start-up: [1-9][0-9]* named modifiers, [1-9][0-9]* definitions with ")
+  string(APPEND read "[1-9][0-9]* hooks bound, [1-9][0-9]* day schedules, [1-9][0-9]* scripts\n")
   career(beside --new-career --club ${club} --days 10 --seed 7)
   if(NOT output MATCHES "${read}")
     message(FATAL_ERROR "the start-up's gameplay data, read beside the start, are not as expected:\n${output}")
