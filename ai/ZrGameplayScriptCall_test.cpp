@@ -144,9 +144,13 @@ TEST_F(ScriptFilesTest, ScriptPathsResolveOnlyInsideTheGameplayFolder)
     EXPECT_TRUE(inside->HasScriptFunction("f"));
     EXPECT_FALSE(inside->HasScriptFunction("ZrInclude"));
     const char16_t* refused[] = {u"../secret.lua", u"Stats/../../secret.lua", u"..\\secret.lua", u"/etc/passwd",
-                                 u"\\Scripts\\secret.lua", u"disk:\\Scripts\\secret.lua", u""};
+                                 u"\\Scripts\\secret.lua", u"disk:\\Scripts\\secret.lua", u"C:\\x.lua", u""};
     for (const char16_t* path : refused) {
+        // Each refusal says so in one line.
+        const u32 sequence = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
         EXPECT_FALSE(ZrGameplayScript::ResolvePath(ZrPath(path)).IsValid()) << ZrToUtf8(ZrConstString16(path)).CStr();
+        EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::WARNING, sequence, "is not inside the gameplay scripts folder"), 1u)
+            << ZrToUtf8(ZrConstString16(path)).CStr();
         EXPECT_FALSE(LoadGameplayScript(ZrPath(path)));
     }
     // A name that only starts with two dots is an ordinary name.

@@ -852,7 +852,7 @@ bool ZrGomapSpecsReader::ReadActions(const ZrXmlNode* node)
     for (u32 i = 0; i < node->GetChildCount(); ++i) {
         const ZrXmlNode* child = node->GetChild(i);
         if (!Is(child, u"Action")) {
-            ZR_LOG_WARNING("%s", "Invalid GomapSpecs Action Xml Node");
+            ZR_LOG_WARNING("%s", "Invalid GomapSpecs Action Xml Node\n");
             result = false;
             continue;
         }
@@ -869,7 +869,7 @@ bool ZrGomapSpecsReader::ReadGoals(const ZrXmlNode* node)
     for (u32 i = 0; i < node->GetChildCount(); ++i) {
         const ZrXmlNode* child = node->GetChild(i);
         if (!Is(child, u"Goal")) {
-            ZR_LOG_WARNING("%s", "Invalid GomapSpecs Goal Xml Node");
+            ZR_LOG_WARNING("%s", "Invalid GomapSpecs Goal Xml Node\n");
             result = false;
             continue;
         }
@@ -1023,6 +1023,35 @@ bool ZrGomapSpecsLibrary::Reload()
 bool ZrGomapSpecsLibrary::InsertBehaviour(const ZrGomapBehaviourSpec& behaviour)
 {
     return m_kBehaviours.Insert(ZrLabel8(behaviour.m_strName.CStr()), behaviour);
+}
+
+namespace
+{
+u32 CountBound(const ZrGomapScriptFunctionTable& table)
+{
+    u32 count = 0;
+    for (const ZrGomapScriptFunctionSlot& slot : table)
+        count += slot.IsBound() ? 1u : 0u;
+    return count;
+}
+} // namespace
+
+u32 ZrGomapSpecsLibrary::CountBoundHooks() const
+{
+    u32 count = 0;
+    for (const auto& action : m_kActions.GetEntries())
+        count += CountBound(action.second.m_kResolved);
+    for (const auto& goal : m_kGoals.GetEntries())
+        count += CountBound(goal.second.m_kResolved);
+    for (const auto& entry : m_kBehaviours.GetEntries()) {
+        for (const auto& action : entry.second.m_kActions.GetEntries())
+            count += CountBound(action.second.m_kResolved);
+        for (const auto& goal : entry.second.m_kGoals.GetEntries())
+            count += CountBound(goal.second.m_kResolved);
+        for (const auto& handler : entry.second.m_kHandlers.GetEntries())
+            count += CountBound(handler.second.m_kResolved);
+    }
+    return count;
 }
 
 void ZrGomapSpecsLibrary::Clear()

@@ -286,6 +286,8 @@ public:
     void Clear();
     // A behaviour made in code (tests, tools): stored under its name's label unless that label is taken.
     bool InsertBehaviour(const ZrGomapBehaviourSpec& behaviour);
+    // The bound hooks of every stored definition, a behaviour's own copies counted too.
+    u32 CountBoundHooks() const;
 
     const ZrGomapActionSpec* FindAction(ZrLabel8 label) const { return m_kActions.Find(label); }
     const ZrGomapGoalSpec* FindGoal(ZrLabel8 label) const { return m_kGoals.Find(label); }

@@ -194,6 +194,10 @@ TEST_F(GomapDefinitionsTest, TheReadersEdgeCases)
           <ReplanCheckPoint Active="True"/>
           <Attribute Type="Bool" Tired="yes"/>
         </Action>
+        <Action Name="Linger">
+          <DefaultProcessResult Result="Success"/>
+          <DefaultProcessResult Result="Ongoing" Time="5"/>
+        </Action>
       </Actions>
       <Behaviour Name="Early"><Include Behaviour="Late"/></Behaviour>
       <Behaviour Name="Late"><Action Name="Sit"/></Behaviour>
@@ -208,6 +212,12 @@ TEST_F(GomapDefinitionsTest, TheReadersEdgeCases)
     EXPECT_TRUE(nap->m_bReplanCheckPoint);
     EXPECT_FALSE(nap->m_bReplanLocked);
     EXPECT_FALSE(nap->m_kAttributes->GetAttributeBool(ZrLabel8("Tired")));
+    // A result without a duration gives way to the timed one after it: one entry, the second.
+    const ZrGomapActionSpec* linger = library.FindAction(ZrLabel8("Linger"));
+    ASSERT_NE(linger, nullptr);
+    ASSERT_EQ(linger->m_kUsageTimes.size(), 1u);
+    EXPECT_EQ(linger->m_kUsageTimes[0].m_eResult, u32(GOMAP_RESULT_ONGOING));
+    EXPECT_FLOAT_EQ(linger->m_kUsageTimes[0].m_fMinimum, 5.0f);
     const std::string errors = ZrTestLogTextAfter(ZrLogger::ERROR, sequence);
     EXPECT_EQ(ZrTestCountIn(errors, "Looking for 'Time' in node >PostponeOnActivate>Action(Nap)"), 1u) << errors;
     EXPECT_EQ(ZrTestCountIn(errors, "Invalid action sub node \n  ReplanLocked \n in file: \n  Office.lua \n"), 1u);
@@ -218,6 +228,35 @@ TEST_F(GomapDefinitionsTest, TheReadersEdgeCases)
     EXPECT_NE(library.FindBehaviour(ZrLabel8("Late")), nullptr);
     EXPECT_EQ(library.FindBehaviour(ZrLabel8("Bad")), nullptr);
     EXPECT_EQ(ZrTestCountIn(errors, "Invalid GomapSpecs kBehaviourSpecs Xml Node"), 2u);
+}
+
+// An "Actions" element answers as its last action did: a duplicate first and a new one last reads the file whole, the
+// other way round fails the file, though the new action is stored either way.
+TEST_F(GomapDefinitionsTest, AnActionsElementAnswersAsItsLastAction)
+{
+    struct Row
+    {
+        const char* m_pFolder;
+        const char* m_pActions;
+        bool m_bWhole;
+    };
+    const Row rows[] = {
+        {"DuplicateFirst", R"(<Action Name="Sit"/><Action Name="Stand"/>)", true},
+        {"DuplicateLast", R"(<Action Name="Stand"/><Action Name="Sit"/>)", false},
+    };
+    for (const Row& row : rows) {
+        ZrGomapSpecsLibrary& library = ZrGomapSpecsLibrary::Instance();
+        library.Clear();
+        const ZrPath folder =
+            Write(row.m_pFolder, Wrap(std::string("<Actions><Action Name=\"Sit\"/></Actions><Actions>") +
+                                      row.m_pActions + "</Actions>"));
+        const u32 sequence = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+        library.Load(folder);
+        EXPECT_NE(library.FindAction(ZrLabel8("Stand")), nullptr) << row.m_pFolder;
+        EXPECT_EQ(library.GetLoader().GetLoadedFileCount(), row.m_bWhole ? 1u : 0u) << row.m_pFolder;
+        EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, sequence, "Failed to load Xml File"), row.m_bWhole ? 0u : 1u)
+            << row.m_pFolder;
+    }
 }
 
 TEST_F(GomapDefinitionsTest, ClassHooksAndFailingCalls)
@@ -363,6 +402,35 @@ TEST_F(GomapDefinitionsTest, ScheduleEntriesAreTimedModifiersOnTheirGoals)
     EXPECT_EQ(phases->FindModifierAt(ZrDate(2031, 8, 11, 19, 0)), nullptr);
 }
 
+// A day read again from a later file takes the first one's place: the other days keep their order and Find gives the
+// new one.
+TEST_F(GomapDefinitionsTest, ALaterScheduleOfOneNameReplacesTheFirstInPlace)
+{
+    const ZrPath folder = Write("Replaced", Wrap(R"(
+  <Schedule Name="Weekday">
+    <Modifier Name="Early" Goal="Work" Start="7:00" End="9:00" Function="MulAdd" Mul="2"/>
+  </Schedule>
+  <Schedule Name="Weekend">
+    <Modifier Name="Lie" Goal="Sleep" Start="7:00" End="11:00" Function="MulAdd" Mul="2"/>
+  </Schedule>)"));
+    WriteFile(Work() / "Scripts" / "Gameplay" / "Replaced" / "Zlater.xml",
+              Wrap(R"(<Schedule Name="Weekday">
+    <Modifier Name="Late" Goal="Work" Start="10:00" End="12:00" Function="MulAdd" Mul="3"/>
+  </Schedule>)"));
+    const u32 sequence = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    ZrGomapSchedulesLibrary schedules;
+    ASSERT_TRUE(schedules.Load(folder));
+    EXPECT_EQ(ZrTestLogTextAfter(ZrLogger::ERROR, sequence), "");
+    ASSERT_EQ(schedules.GetCount(), 2u);
+    EXPECT_EQ(schedules.GetAt(0)->m_kName, ZrLabel8("Weekday"));
+    EXPECT_EQ(schedules.GetAt(1)->m_kName, ZrLabel8("Weekend"));
+    const ZrGomapSchedule* weekday = schedules.Find(ZrLabel8("Weekday"));
+    ASSERT_EQ(weekday, schedules.GetAt(0));
+    EXPECT_EQ(weekday->GetModifierCount(), 1u);
+    EXPECT_EQ(weekday->GetScheduleEntryTimeStart(ZrLabel8("Late")), 36000.0f);
+    EXPECT_EQ(weekday->GetScheduleEntryTimeStart(ZrLabel8("Early")), -1.0f);
+}
+
 TEST_F(GomapDefinitionsTest, TheShippedDirectorsBindEveryHookTheyName)
 {
     const std::filesystem::path shipped = std::filesystem::path(BTV_GAMEDATA_SOURCE_DIR) / "Scripts/Gameplay/Directors";
@@ -426,6 +494,113 @@ TEST_F(GomapDefinitionsTest, TheShippedDirectorsBindEveryHookTheyName)
                      "AudioDirectorKickoffMood: Process=AudioDirectorMood_Process\n"
                      "AudioDirectorMusicMood: Calculate=AudioDirectorMusicMood_Calculate\n"
                      "OnMatchEvent: Function=AudioDirectorBehaviourOnMatchEvent_Function\n");
+}
+
+// The whole shipped folder as the game reads it at start-up: every definition's bound hooks, listed, and each Lua one
+// names a function its script defines.
+TEST_F(GomapDefinitionsTest, EveryShippedDefinitionBindsItsHooksToFunctionsItsScriptsDefine)
+{
+    const std::filesystem::path shipped = std::filesystem::path(BTV_GAMEDATA_SOURCE_DIR) / "Scripts/Gameplay";
+    std::filesystem::copy(shipped, Work() / "Scripts" / "Gameplay", std::filesystem::copy_options::recursive);
+    const ZrPath folder(u"Scripts/Gameplay");
+    const u32 sequence = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    ZrTimedModifiersLibrary::Instance().Load(folder);
+    ZrGomapSpecsLibrary& library = ZrGomapSpecsLibrary::Instance();
+    ASSERT_TRUE(library.Load(folder));
+    ZrGomapSchedulesLibrary schedules;
+    ASSERT_TRUE(schedules.Load(folder));
+    EXPECT_GT(ZrGameplayScript::LoadScriptsFolder(folder, true), 0u);
+    EXPECT_EQ(ZrTestLogTextAfter(ZrLogger::ERROR, sequence), "");
+
+    std::string bound;
+    std::string missing;
+    auto list = [&](const std::string& owner, const ZrGomapScriptFunctionTable& table) {
+        for (const ZrGomapScriptFunctionSlot& slot : table) {
+            if (!slot.IsBound())
+                continue;
+            bound += owner + ": " + slot.m_strName.CStr() + "=" + slot.m_strFullName.CStr() + "\n";
+            if (slot.m_eKind == ZrGomapScriptFunctionSlot::KIND_LUA &&
+                (!slot.m_kScript || !slot.m_kScript->HasScriptFunction(slot.m_strFullName.CStr())))
+                missing += owner + ": " + slot.m_strFullName.CStr() + "\n";
+        }
+    };
+    for (const auto& action : library.GetActions().GetEntries())
+        list(action.second.m_kConditions.m_strName.CStr(), action.second.m_kResolved);
+    for (const auto& goal : library.GetGoals().GetEntries())
+        list(goal.second.m_strName.CStr(), goal.second.m_kResolved);
+    for (const auto& entry : library.GetBehaviours().GetEntries()) {
+        const ZrGomapBehaviourSpec& behaviour = entry.second;
+        const std::string prefix = std::string(behaviour.m_strName.CStr()) + "/";
+        for (const auto& action : behaviour.m_kActions.GetEntries())
+            list(prefix + action.second.m_kConditions.m_strName.CStr(), action.second.m_kResolved);
+        for (const auto& goal : behaviour.m_kGoals.GetEntries())
+            list(prefix + goal.second.m_strName.CStr(), goal.second.m_kResolved);
+        for (const auto& handler : behaviour.m_kHandlers.GetEntries())
+            list(prefix + handler.second.m_kConditions.m_strName.CStr(), handler.second.m_kResolved);
+    }
+    EXPECT_EQ(missing, "");
+    EXPECT_EQ(bound, R"(TalkAtTheBench: Activate=TalkAtTheBench.Activate
+TalkAtTheBench: Process=TalkAtTheBench.Process
+SpawnVisitors: Activate=SpawnVisitors.Activate
+SpawnVisitors: Process=SpawnVisitors.Process
+VisitTheGrounds: Activate=VisitTheGrounds.Activate
+VisitTheGrounds: Process=VisitTheGrounds.Process
+FollowDaySchedule: Activate=FollowDaySchedule.Activate
+FollowDaySchedule: Process=FollowDaySchedule.Process
+WalkToExercise: Activate=WalkToExercise.Activate
+WalkToExercise: Process=WalkToExercise.Process
+WalkTo: Activate=WalkTo.Activate
+WalkTo: Process=WalkTo.Process
+GameDirectorDayRuns: Calculate=GameDirectorDayRuns_Calculate
+AudioDirectorMusicMood: Calculate=AudioDirectorMusicMood_Calculate
+BenchTalk/TalkAtTheBench: Activate=TalkAtTheBench.Activate
+BenchTalk/TalkAtTheBench: Process=TalkAtTheBench.Process
+SupportersGate/SpawnVisitors: Activate=SpawnVisitors.Activate
+SupportersGate/SpawnVisitors: Process=SpawnVisitors.Process
+SupporterVisit/VisitTheGrounds: Activate=VisitTheGrounds.Activate
+SupporterVisit/VisitTheGrounds: Process=VisitTheGrounds.Process
+GameDirectorBehaviour/GameDirectorWatchTheDay: Activate=GameDirectorWatchTheDay.Activate
+GameDirectorBehaviour/GameDirectorWatchTheDay: Process=GameDirectorWatchTheDay.Process
+GameDirectorBehaviour/GameDirectorDayRuns: Calculate=GameDirectorDayRuns_Calculate
+PhaseDirectorBehaviour/TransitionPhase: CalculateDesirability=PhaseDirectorPhase_CalculateDesirability
+PhaseDirectorBehaviour/TransitionPhase: Activate=PhaseDirectorPhase_Activate
+PhaseDirectorBehaviour/TransitionPhase: Process=PhaseDirectorPhase_Process
+PhaseDirectorBehaviour/TransitionPhase: Succeeded=PhaseDirectorPhase_Succeeded
+PhaseDirectorBehaviour/WorkPhase: CalculateDesirability=PhaseDirectorPhase_CalculateDesirability
+PhaseDirectorBehaviour/WorkPhase: Activate=PhaseDirectorPhase_Activate
+PhaseDirectorBehaviour/WorkPhase: Process=PhaseDirectorPhase_Process
+PhaseDirectorBehaviour/WorkPhase: Succeeded=PhaseDirectorPhase_Succeeded
+PhaseDirectorBehaviour/MatchPhase: CalculateDesirability=PhaseDirectorPhase_CalculateDesirability
+PhaseDirectorBehaviour/MatchPhase: Activate=PhaseDirectorPhase_Activate
+PhaseDirectorBehaviour/MatchPhase: Process=PhaseDirectorPhase_Process
+PhaseDirectorBehaviour/MatchPhase: Succeeded=PhaseDirectorPhase_Succeeded
+AudioDirectorBehaviour/AudioDirectorStillnessMood: CalculateDesirability=AudioDirectorMood_CalculateDesirability
+AudioDirectorBehaviour/AudioDirectorStillnessMood: Activate=AudioDirectorMood_Activate
+AudioDirectorBehaviour/AudioDirectorStillnessMood: Process=AudioDirectorMood_Process
+AudioDirectorBehaviour/AudioDirectorBustleMood: CalculateDesirability=AudioDirectorMood_CalculateDesirability
+AudioDirectorBehaviour/AudioDirectorBustleMood: Activate=AudioDirectorMood_Activate
+AudioDirectorBehaviour/AudioDirectorBustleMood: Process=AudioDirectorMood_Process
+AudioDirectorBehaviour/AudioDirectorKickoffMood: CalculateDesirability=AudioDirectorMood_CalculateDesirability
+AudioDirectorBehaviour/AudioDirectorKickoffMood: Activate=AudioDirectorMood_Activate
+AudioDirectorBehaviour/AudioDirectorKickoffMood: Process=AudioDirectorMood_Process
+AudioDirectorBehaviour/AudioDirectorMusicMood: Calculate=AudioDirectorMusicMood_Calculate
+AudioDirectorBehaviour/OnMatchEvent: Function=AudioDirectorBehaviourOnMatchEvent_Function
+FollowTheDay/FollowDaySchedule: Activate=FollowDaySchedule.Activate
+FollowTheDay/FollowDaySchedule: Process=FollowDaySchedule.Process
+FollowTheDay/SelectedForDragging: Function=DayLetsTheManagerLift
+FollowTheDay/PlayerAssignedToTrainingExercise: Function=DayGivesWayToTraining
+FollowTheDay/CoachAssignedToTrainingExercise: Function=CoachJoinsExercise
+FollowTheDay/CoachUnassignedFromTrainingExercise: Function=CoachLeavesExercise
+Players/WalkToExercise: Activate=WalkToExercise.Activate
+Players/WalkToExercise: Process=WalkToExercise.Process
+Players/PlayerUnassignedFromTrainingExercise: Function=LeaveExercise
+Players/UnassignPlayersFromTrainingExercise: Function=LeaveExercise
+Players/StopPlayersPerformingExercise: Function=LeaveExercise
+Coaches/CoachAssignedToTrainingExercise: Function=CoachJoinsExercise
+Coaches/CoachUnassignedFromTrainingExercise: Function=CoachLeavesExercise
+WalkBetweenBuildings/WalkTo: Activate=WalkTo.Activate
+WalkBetweenBuildings/WalkTo: Process=WalkTo.Process
+)");
 }
 
 TEST_F(GomapDefinitionsTest, ScheduledEventsCallOnlyWhatTheGameplayScriptDefines)

@@ -55,7 +55,7 @@ const ZrTimedModifier* ZrGomapSchedule::FindModifierAt(const ZrDate& date) const
         if (!found)
             found = active;
         else
-            ZR_LOG_ERROR("%s", "Multiple schedule modifiers at the same time");
+            ZR_LOG_ERROR("%s", "Multiple schedule modifiers at the same time\n");
     }
     return found;
 }
@@ -147,7 +147,7 @@ bool ZrGomapSchedulesLibrary::ParseTimeOfDay(const ZrStringBase16& text, f32& se
         while (*end2 && *end2 != u':')
             ++end2;
         if (*end2) {
-            ZR_LOG_ERROR("%s", "Invalid Time XML Attribute");
+            ZR_LOG_ERROR("%s", "Invalid Time XML Attribute\n");
             return true;
         }
     }
@@ -174,7 +174,7 @@ bool ZrGomapSchedulesLibrary::ParseNode(ZrXmlNode* node)
     for (u32 i = 0; i < node->GetChildCount(); ++i) {
         ZrXmlNode* child = node->GetChild(i);
         if (!(child->GetName() == SCHEDULE_NODE_MODIFIER)) {
-            ZR_LOG_WARNING("%s", "Invalid Gomap Schedule Xml Node");
+            ZR_LOG_WARNING("%s", "Invalid Gomap Schedule Xml Node\n");
             ok = false;
             continue;
         }
@@ -190,7 +190,7 @@ bool ZrGomapSchedulesLibrary::ParseNode(ZrXmlNode* node)
                            ParseTimeOfDay(start, from) && ParseTimeOfDay(end, to) &&
                            ZrTimedModifierDescription::Parse(*this, child, description);
         if (!valid) {
-            ZR_LOG_ERROR("%s", "Error parsing timed modifier");
+            ZR_LOG_ERROR("%s", "Error parsing timed modifier\n");
             ok = false;
             continue;
         }

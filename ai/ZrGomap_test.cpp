@@ -70,6 +70,11 @@ TEST_F(GomapTest, AttributeListsKeepElementZeroForSetAndGetAndTheEndForPushAndPo
     map->SetAttributeBool(name, true);
     EXPECT_TRUE(map->GetAttributeBool(name));
     EXPECT_EQ(map->GetAttributeNumber(name), 0.0f);
+    // And back: a number over the bool turns element 0 into a number again.
+    map->SetAttributeNumber(name, 4.0f);
+    EXPECT_EQ(map->GetAttributeCount(name), 1u);
+    EXPECT_EQ(map->GetAttributeNumber(name), 4.0f);
+    EXPECT_FALSE(map->GetAttributeBool(name));
 
     const ZrLabel8 list("Places");
     for (const char* place : {"Bar", "Gym", "Pitch"})
@@ -106,7 +111,7 @@ TEST_F(GomapTest, AttributeListsKeepElementZeroForSetAndGetAndTheEndForPushAndPo
     EXPECT_TRUE(copy.GetAttributeString(ZrLabel8("Text")) == ZrString8("kept"));
     const ZrGomapAttributesMap& same = copy;
     copy = same;
-    EXPECT_TRUE(copy.GetAttributeBool(name));
+    EXPECT_EQ(copy.GetAttributeNumber(name), 4.0f);
 }
 
 TEST_F(GomapTest, AGroupLeavesEveryGoalAndOtherModifiersKeepTheirOrder)

@@ -299,6 +299,7 @@ public:
     const ZrTimedModifierDescription* Find(ZrLabel8 name) const;
     // False when the name is taken already.
     bool Insert(const ZrTimedModifierDescription& description);
+    u32 GetCount() const { return u32(m_kDescriptions.size()); }
     // Empties the library; a later Load reads its files again.
     void Clear()
     {

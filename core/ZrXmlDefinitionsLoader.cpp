@@ -378,7 +378,7 @@ bool ZrXmlDefinitionsLoader::ReadBoolAttribute(const ZrXmlNode* node, const ZrSt
         out = true;
     } else {
         if (ZrText::CompareNoCase(value.CStr(), u"false") != 0)
-            ZR_LOG_ERROR("Invalid boolean");
+            ZR_LOG_ERROR("%s", "Invalid boolean\n");
         out = false;
     }
     return true;

@@ -60,6 +60,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -660,6 +661,11 @@ TEST_F(ZrBtvAppTest, ScriptPreloadingLinksTheDirectorsHooksAndLoadsTheScriptsWit
     const u32 sequence = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
     m_pApp->PreloadScriptsJob();
     EXPECT_EQ(ZrTestLogTextAfter(ZrLogger::ERROR, sequence), "");
+    // What it read, in its order: named modifiers, definitions with their hooks, day schedules, scripts.
+    EXPECT_TRUE(std::regex_match(m_pApp->GetGameplayDataRead(),
+                                 std::regex("[1-9][0-9]* named modifiers, [1-9][0-9]* definitions with [1-9][0-9]* hooks "
+                                            "bound, [1-9][0-9]* day schedules, [1-9][0-9]* scripts")))
+        << m_pApp->GetGameplayDataRead();
     const ZrGomapBehaviourSpec* director =
         ZrGomapSpecsLibrary::Instance().FindBehaviour(ZrLabel8("GameDirectorBehaviour"));
     ASSERT_NE(director, nullptr);

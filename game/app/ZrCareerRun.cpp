@@ -23,6 +23,7 @@
 #include "data/ZrSquadGroupData.h"
 #include "data/ZrStatusData.h"
 #include "data/ZrUserSquadData.h"
+#include "game/app/ZrGameApplication.h"
 #include "game/flow/ZrPhaseDirector.h"
 #include "game/flow/ZrSaveGameHelper.h"
 #include "game/screens/ZrLevelScreen.h"
@@ -548,6 +549,10 @@ void ZrCareerRun::Quit()
     summary.m_uFirstPresentationAfter = m_uFirstPresentationAfter;
     const ZrPhaseDirector* phases = level ? ZrPhaseDirector::FindInLevel(level) : nullptr;
     summary.m_uNextWeek = phases ? phases->GetNextWeekSeasonNumber() : 0;
+    if (ZrGameApplication* game = ZrGameApplication::Instance()) {
+        game->WaitScriptPreloading();
+        summary.m_strGameplayData = game->GetGameplayDataRead();
+    }
     const std::string text = FormatSummary(summary);
     std::fputs(text.c_str(), stdout);
     std::fflush(stdout);
@@ -826,5 +831,7 @@ std::string ZrCareerRun::FormatSummary(const Summary& summary)
     out += "  Last save: " +
            (summary.m_iLastSaveSlot == NO_SLOT ? std::string("none") : "slot " + std::to_string(summary.m_iLastSaveSlot)) +
            "\n";
+    if (!summary.m_strGameplayData.empty())
+        out += "  Gameplay data at start-up: " + summary.m_strGameplayData + "\n";
     return out;
 }

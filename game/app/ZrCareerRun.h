@@ -161,6 +161,9 @@ public:
         // The days the run had played when its first presentation came (before the next day).
         u32 m_uFirstPresentationAfter = 0;
         i32 m_iLastSaveSlot = NO_SLOT;
+        // What the start-up's gameplay data held, in the order it was read (the game application's words); empty
+        // leaves the line out.
+        std::string m_strGameplayData;
     };
     // What the game databases say of the user's career; the table is ordered by the season's live division when the
     // manager holds it, else by a division made for the purpose from the same script.

@@ -2,10 +2,12 @@
 # a missing "Main.zrdb" and a continue without a save each end with 1 and exactly one "btv: " line on stderr naming the
 # cause. Careers on the build's world: ten days with match days; a career of twenty days against one of ten continued
 # for ten in another process (same save parts); ten days with "dx10" in the user's settings against the same on
-# Direct3D 9 (same save parts); two runs of one seed against each other and against another seed; three days that
-# train against three that do not (the squad's skills in the saves, zrdb; the ground rules alike) and against a run
-# of the same seed (their round logs alike), and against two of them continued for one (same save parts); club days
-# whose bomb defusing reports each round's end alike in two runs of one seed; a whole season
+# Direct3D 9 (same save parts); ten days whose start waited for the gameplay data against ten that read them beside
+# the start (the data's order and no error line, same save parts); two runs of one seed against each other and
+# against another seed; three days that train against three that do not (the squad's skills in the saves, zrdb; the
+# ground rules alike) and against a run of the same seed (their round logs alike), and against two of them continued
+# for one (same save parts); club days whose bomb defusing reports each round's end alike in two runs of one seed; a
+# whole season
 # on the small world (generated here with zrworld into a copy of the build's data folder) continued into the next;
 # two seasons, straight and continued from the first season's end, across the turn; a whole season of the build's
 # world. A missing level document and a save folder that cannot be made end with one line naming the cause; a save
@@ -713,6 +715,30 @@ elseif(CASE STREQUAL "tendays")
   if(NOT logos OR logos MATCHES "^0x0*$")
     message(FATAL_ERROR "the header of ${slot} holds no logo record")
   endif()
+elseif(CASE STREQUAL "gameplaydata")
+  # The start-up reads the gameplay data in its order: the named modifiers, the definitions with their hooks, the day
+  # schedules and the scripts. Read while the application waits for them, with no error line (which would reach
+  # stderr then), ten days of one seed save the same as when they are read beside the start.
+  set(read "\n  Gameplay data at start-up: [1-9][0-9]* named modifiers, [1-9][0-9]* definitions with ")
+  string(APPEND read "[1-9][0-9]* hooks bound, [1-9][0-9]* day schedules, [1-9][0-9]* scripts\n")
+  career(beside --new-career --club ${club} --days 10 --seed 7)
+  if(NOT output MATCHES "${read}")
+    message(FATAL_ERROR "the start-up's gameplay data, read beside the start, are not as expected:\n${output}")
+  endif()
+  set(beside_output "${output}")
+  last_slot(beside beside_slot)
+  file(COPY ${WORLD}/ DESTINATION ${WORK}/waited)
+  file(WRITE "${WORK}/waited/Settings/Btv/Application/GameplayDataWaited.xml"
+       "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<config><parameters>"
+       "<symbol name=\"ZR_GAME_PRELOAD_SCRIPTS_SYNCHRONOUSLY\" type=\"bool\">true</symbol></parameters></config>\n")
+  set(small ${WORK}/waited)
+  career(waited --new-career --club ${club} --days 10 --seed 7)
+  if(NOT errors STREQUAL "" OR NOT output STREQUAL beside_output)
+    message(FATAL_ERROR "the career whose start waited for its gameplay data said otherwise:\n${output}\n"
+                        "stderr:\n${errors}")
+  endif()
+  last_slot(waited waited_slot)
+  compare_saves("${beside_slot}" "${waited_slot}" TRUE)
 elseif(CASE STREQUAL "direct3d10")
   # The same career with "dx10" in the user's settings runs the Direct3D 10 renderer (its manager's own gamma line,
   # no fallback) and saves the same parts.

@@ -59,6 +59,8 @@
 #include "world/ZrFacesManager.h"
 #include "world/ZrPlayerFactory.h"
 
+#include <string>
+
 //-----------------------------------------------------------------------------
 // 1. Settings and descriptor
 //-----------------------------------------------------------------------------
@@ -397,20 +399,29 @@ bool ZrGameApplication::IsScriptPreloadingDone() const
 void ZrGameApplication::PreloadScriptsJob()
 {
     const ZrPath folder(ZrSettings::GetString16Unsafe("ZR_GAME_SCRIPTS_FOLDER"));
+    // What was read, step by step as each library finished.
+    std::string read;
     // Each library below walks the folder: it is read from the disk once.
     ZrSettingsLoader::ListingScope listings;
     // The named modifiers first: the definitions read next, and the events' lists on first use, refer to them.
     ZrTimedModifiersLibrary::Instance().Load(folder);
+    read += std::to_string(ZrTimedModifiersLibrary::Instance().GetCount()) + " named modifiers, ";
     // The planners' definitions, linked to their hooks as they load.
-    ZrGomapSpecsLibrary::Instance().Load(folder);
+    ZrGomapSpecsLibrary& definitions = ZrGomapSpecsLibrary::Instance();
+    definitions.Load(folder);
+    read += std::to_string(definitions.GetActions().GetCount() + definitions.GetGoals().GetCount() +
+                           definitions.GetBehaviours().GetCount()) +
+            " definitions with " + std::to_string(definitions.CountBoundHooks()) + " hooks bound, ";
     ZrGomapDefinitionManagers::Load(ZrGomapDefinitionManagers::SHARED_DEFINITIONS, folder);
     // The day schedules: without them the phase director knows no phase of the day, and the grounds build no icon.
     ZrGomapSchedulesLibrary::Get().Load(folder);
+    read += std::to_string(ZrGomapSchedulesLibrary::Get().GetCount()) + " day schedules, ";
     // Every gameplay script, so that the first hook called never waits for a compile.
-    ZrGameplayScript::LoadScriptsFolder(folder, true);
+    read += std::to_string(ZrGameplayScript::LoadScriptsFolder(folder, true)) + " scripts";
     ZrGomapDefinitionManagers::Load(ZrGomapDefinitionManagers::EVENT_DEFINITIONS, ZrPath(u"Scripts/Gameplay/Events"));
     ZrGomapDefinitionManagers::Load(ZrGomapDefinitionManagers::MATCH_SCRIPTS_FIRST, ZrPath(u"Scripts/Match"));
     ZrGomapDefinitionManagers::Load(ZrGomapDefinitionManagers::MATCH_SCRIPTS_SECOND, ZrPath(u"Scripts/Match"));
+    m_strGameplayDataRead = read;
 }
 
 void ZrGameApplication::PreloadResourcesJob()

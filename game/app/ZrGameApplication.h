@@ -15,6 +15,8 @@
 #include "data/ZrSquadData.h"
 #include "db/ZrDbRowRef.h"
 
+#include <string>
+
 class ZrDb;
 class ZrFlashOverlayMovie;
 class ZrObject;
@@ -101,6 +103,9 @@ public:
     // True without a preloading or once it has completed.
     bool IsScriptPreloadingDone() const;
     bool HasScriptPreloading() const { return m_pPreloadWorkflow != nullptr; }
+    // What the scripts' preloading read, in the order it read it; empty until it has run. Read once the preloading
+    // is done.
+    const std::string& GetGameplayDataRead() const { return m_strGameplayDataRead; }
     // Reads a preload list ("preload" of "resource" elements with a "path"); false when any resource failed.
     static bool LoadPreloadList(const ZrPath& path);
 
@@ -173,4 +178,5 @@ protected:
     ZrTaskMemberJob<ZrGameApplication> m_kScriptPreloadJob{this, &ZrGameApplication::PreloadScriptsJob};
     ZrTaskMemberJob<ZrGameApplication> m_kResourcePreloadJob{this, &ZrGameApplication::PreloadResourcesJob};
     u32 m_uOnlineServicesState = 0;
+    std::string m_strGameplayDataRead;
 };
