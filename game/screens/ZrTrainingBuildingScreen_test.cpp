@@ -26,8 +26,6 @@
 #include "core/ZrSettingsLoader.h"
 #include "core/ZrXmlConditionalFilter.h"
 #include "core/ZrXmlDocManager.h"
-#include "core/ZrXmlNode.h"
-#include "core/ZrXmlReader.h"
 #include "data/ZrBehaviorData.h"
 #include "data/ZrDataTables.h"
 #include "data/ZrSquadData.h"
@@ -2085,69 +2083,26 @@ TEST_F(TrainingBuildingScreenTest, AGymnasiumExercisePlacedByThePointerGetsItsGr
     EXPECT_FLOAT_EQ(at.m_fZ, place.m_fZ + g_fGuiTrainingTipsZOffset) << "raised over its slot";
 }
 
-namespace
-{
-// The input manager over a main window of its own, the bundled triggers loaded; at the end a virtual pad attached by
-// the test is detached, the manager goes and the mode is keyboard and mouse again.
-struct GymKeysInput
-{
-    GymKeysInput()
-    {
-        ZrSettings::SetString8Unsafe("ZR_ENGINE_INPUT_DEVICE", ZrString8("KEYBOARD_MOUSE"));
-        ZrPlatformFlushEvents();
-        if (ZrInputManager::Instance())
-            return;
-        m_kWindow = ZrWindowWin32::CreateMainWindow();
-        ZrWindowSettings settings;
-        settings.m_uWidth = 1024;
-        settings.m_uHeight = 768;
-        if (!m_kWindow->Create(settings))
-            return;
-        m_kApplication.SetWindow(m_kWindow.Get());
-        if (!ZrInputManager::Create())
-            return;
-        std::ifstream in(std::string(BTV_GAMEDATA_SOURCE_DIR) + "/Settings/InputTriggers/ZrInputTriggers.xml",
-                         std::ios::binary);
-        const std::string triggers((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        ZrRefPtr<ZrXmlNode> root =
-            ZrXmlReader::ParseBytes(reinterpret_cast<const u8*>(triggers.data()), u32(triggers.size()), nullptr);
-        m_bReady = root && ZrInputManager::Instance()->LoadConfigFromRoot(*root, 0xFFFF, true, true);
-    }
-    ~GymKeysInput()
-    {
-        if (m_iPad >= 0)
-            ZrPlatformDetachVirtualPad(m_iPad);
-        if (ZrInputManager::Instance())
-            ZrInputManager::Destroy();
-        ZrPlatformFlushEvents();
-        m_kApplication.SetWindow(nullptr);
-        ZrSettings::SetString8Unsafe("ZR_ENGINE_INPUT_DEVICE", ZrString8("KEYBOARD_MOUSE"));
-    }
-    ZrInputTestApplication m_kApplication;
-    ZrRefPtr<ZrWindowWin32> m_kWindow;
-    bool m_bReady = false;
-    i32 m_iPad = -1;
-};
-} // namespace
-
 // The gymnasium's placement made three ways on a new career's grounds, each on the screen opened afresh with the
-// gymnasium empty again: by the pointer (the first category's button clicked, its first row when it lists more than
-// one, the first free slot's sector), by the keys alone through the bundled triggers (the arrows to that button,
-// Return, the arrows and Return on the row, then the left Control key with Return on the highlighted slot) and by the
-// virtual pad alone (its directions and A): each makes the same exercise in the same slot.
+// gymnasium empty again: by the pointer (the first category's button clicked, which chooses its one offered exercise,
+// then the first free slot's sector), by the keys alone through the bundled triggers (the arrows to that button,
+// Return, then the left Control key with Return on the highlighted slot) and by the virtual pad alone (its directions
+// and A): each makes the same TrainingExercises row in the same slot.
 TEST_F(TrainingBuildingScreenTest, TheKeysAloneAndThePadAlonePlaceTheGymnasiumsExerciseAsThePointerDoes)
 {
-    GymKeysInput input;
+    ZrTestInputWindow input;
     ASSERT_TRUE(input.m_bReady);
+    ASSERT_TRUE(ZrTestInputWindow::LoadTriggersFile(std::string(BTV_GAMEDATA_SOURCE_DIR) +
+                                                    "/Settings/InputTriggers/ZrInputTriggers.xml"));
     ASSERT_NO_FATAL_FAILURE(LoadGrounds());
     const auto frame = [&] {
         ZrInputManager::Instance()->BeginFrame();
         Step();
         ZrInputManager::Instance()->EndFrame();
     };
-    // The engine keyboard's codes; SDL's controller buttons A 0, the directions down 12 and left 13.
+    // The engine keyboard's codes; SDL's controller buttons A 0 and the direction left 13.
     constexpr u32 KEY_RETURN = 28, KEY_L_CONTROL = 29, KEY_LEFT = 123, KEY_DOWN = 126;
-    constexpr u32 PAD_A = 0, PAD_DOWN = 12, PAD_LEFT = 13;
+    constexpr u32 PAD_A = 0, PAD_LEFT = 13;
     bool pad = false;
     const auto press = [&](u32 key) {
         if (pad) {
@@ -2199,8 +2154,7 @@ TEST_F(TrainingBuildingScreenTest, TheKeysAloneAndThePadAlonePlaceTheGymnasiumsE
     left.SetNumber(0.0f);
     button->OnEvent(ZrGuiButton::EVENT_CLICK, &left, 1);
     ASSERT_EQ(m_kGym->GetOpenCategory(), 0);
-    if (m_kGym->GetMode() != Screen::TRAINING_MODE_PLACE)
-        m_kGym->OnListItemClicked(nullptr, 0);
+    // A new career's gymnasium offers one exercise of its first category: its button chooses it at once.
     ASSERT_EQ(m_kGym->GetMode(), Screen::TRAINING_MODE_PLACE);
     u8 slot = 0;
     ASSERT_NO_FATAL_FAILURE(ClickTheFirstFreeSlot(slot));
@@ -2232,15 +2186,7 @@ TEST_F(TrainingBuildingScreenTest, TheKeysAloneAndThePadAlonePlaceTheGymnasiumsE
         ASSERT_EQ(focusedIn(m_kGym->GetMenuMovie()), "Button01");
         press(pad ? PAD_A : KEY_RETURN);
         ASSERT_EQ(m_kGym->GetOpenCategory(), 0);
-        if (m_kGym->GetMode() != Screen::TRAINING_MODE_PLACE) {
-            // Its list: the first row focused and pressed.
-            ASSERT_FALSE(m_kGym->IsCategoryMenuShown());
-            for (u32 i = 0; i < 4 && focusedIn(m_kGym->GetListMovie()) != "MainList"; ++i)
-                press(pad ? PAD_DOWN : KEY_DOWN);
-            ASSERT_EQ(focusedIn(m_kGym->GetListMovie()), "MainList");
-            press(pad ? PAD_A : KEY_RETURN);
-        }
-        ASSERT_EQ(m_kGym->GetMode(), Screen::TRAINING_MODE_PLACE);
+        ASSERT_EQ(m_kGym->GetMode(), Screen::TRAINING_MODE_PLACE) << "the category's one offered exercise is chosen";
         ASSERT_EQ(m_kGym->GetFocusedSlot(), u8(slot - 1)) << "the first free slot is highlighted";
         // On the keyboard the slots take their keys with the left Control key held; the pad's A places at once.
         if (!pad) {
