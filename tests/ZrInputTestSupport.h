@@ -1,5 +1,6 @@
 // ZrInputTestSupport: a 1024 x 768 main window on the driver that shows nothing, with an application and the input
-// manager over it, for the tests of the input chain; frames are driven by hand and input is pushed as events.
+// manager over it, for the tests of the input chain (a fixture) and for tests of screens driven by keys and a pad (a
+// scope); frames are driven by hand and input is pushed as events.
 #pragma once
 
 #include "app/ZrApplication.h"
@@ -16,6 +17,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 class ZrInputTestApplication : public ZrApplication
@@ -80,4 +83,53 @@ protected:
     ZrInputTestApplication m_kApplication;
     ZrRefPtr<ZrWindowWin32> m_kWindow;
     ZrInputManager* m_pInput = nullptr;
+};
+
+// A main window of its own with the input manager over it, in keyboard-and-mouse mode, for tests that step a screen
+// or the grounds by hand; not ready when an input manager exists already. At the end a virtual pad the test attached
+// (m_iPad) is detached, the manager goes and the mode is keyboard and mouse again.
+struct ZrTestInputWindow
+{
+    ZrTestInputWindow()
+    {
+        ZrSettings::SetString8Unsafe("ZR_ENGINE_INPUT_DEVICE", ZrString8("KEYBOARD_MOUSE"));
+        ZrPlatformFlushEvents();
+        if (ZrInputManager::Instance())
+            return;
+        m_kWindow = ZrWindowWin32::CreateMainWindow();
+        ZrWindowSettings settings;
+        settings.m_uWidth = 1024;
+        settings.m_uHeight = 768;
+        if (!m_kWindow->Create(settings))
+            return;
+        m_kApplication.SetWindow(m_kWindow.Get());
+        m_bReady = ZrInputManager::Create();
+    }
+    ~ZrTestInputWindow()
+    {
+        if (m_iPad >= 0)
+            ZrPlatformDetachVirtualPad(m_iPad);
+        if (m_bReady)
+            ZrInputManager::Destroy();
+        ZrPlatformFlushEvents();
+        m_kApplication.SetWindow(nullptr);
+        ZrSettings::SetString8Unsafe("ZR_ENGINE_INPUT_DEVICE", ZrString8("KEYBOARD_MOUSE"));
+    }
+    ZrTestInputWindow(const ZrTestInputWindow&) = delete;
+    ZrTestInputWindow& operator=(const ZrTestInputWindow&) = delete;
+    // A triggers file (the bundled one, say) read into the manager over what it holds; false when it cannot be read.
+    static bool LoadTriggersFile(const std::string& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ZrRefPtr<ZrXmlNode> root =
+            ZrXmlReader::ParseBytes(reinterpret_cast<const u8*>(text.data()), static_cast<u32>(text.size()), nullptr);
+        return in && root && ZrInputManager::Instance() &&
+               ZrInputManager::Instance()->LoadConfigFromRoot(*root, 0xFFFF, true, true);
+    }
+
+    ZrInputTestApplication m_kApplication;
+    ZrRefPtr<ZrWindowWin32> m_kWindow;
+    bool m_bReady = false;
+    i32 m_iPad = -1;
 };

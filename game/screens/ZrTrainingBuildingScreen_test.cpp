@@ -14,6 +14,7 @@
 #include "ai/ZrPersonAiComponent.h"
 #include "app/ZrCamera.h"
 #include "app/ZrInputEventsManager.h"
+#include "app/ZrInputManager.h"
 #include "app/ZrLevel.h"
 #include "app/ZrTextureManager.h"
 #include "career/managers/ZrInjuryManager.h"
@@ -41,6 +42,7 @@
 #include "gui/ZrFlashManager.h"
 #include "gui/ZrFlashMovie.h"
 #include "platform/flash/ZrFxMovieView.h"
+#include "platform/ZrPlatformInput.h"
 #include "platform/ZrPlatformProcess.h"
 #include "gui/ZrFlashValue.h"
 #include "gui/ZrGuiButton.h"
@@ -96,6 +98,7 @@
 #include "tests/ZrClubGroundsFrame.h"
 #include "tests/ZrInkMeasure.h"
 #include "tests/ZrGroundsPointer.h"
+#include "tests/ZrInputTestSupport.h"
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrSceneFrameworkTestStart.h"
 #include "tests/ZrStripTexel.h"
@@ -2726,4 +2729,125 @@ TEST_F(TrainingBuildingScreenTest, AGymnasiumExercisePlacedByThePointerGetsItsGr
     EXPECT_FLOAT_EQ(at.m_fX, place.m_fX);
     EXPECT_FLOAT_EQ(at.m_fY, place.m_fY);
     EXPECT_FLOAT_EQ(at.m_fZ, place.m_fZ + g_fGuiTrainingTipsZOffset) << "raised over its slot";
+}
+
+// The gymnasium's placement made three ways on a new career's grounds, each on the screen opened afresh with the
+// gymnasium empty again: by the pointer (the first category's button clicked, which chooses its one offered exercise,
+// then the first free slot's sector), by the keys alone through the bundled triggers (the arrows to that button,
+// Return, then the left Control key with Return on the highlighted slot) and by the virtual pad alone (its directions
+// and A): each makes the same TrainingExercises row in the same slot.
+TEST_F(TrainingBuildingScreenTest, TheKeysAloneAndThePadAlonePlaceTheGymnasiumsExerciseAsThePointerDoes)
+{
+    ZrTestInputWindow input;
+    ASSERT_TRUE(input.m_bReady);
+    ASSERT_TRUE(ZrTestInputWindow::LoadTriggersFile(std::string(BTV_GAMEDATA_SOURCE_DIR) +
+                                                    "/Settings/InputTriggers/ZrInputTriggers.xml"));
+    ASSERT_NO_FATAL_FAILURE(LoadGrounds());
+    const auto frame = [&] {
+        ZrInputManager::Instance()->BeginFrame();
+        Step();
+        ZrInputManager::Instance()->EndFrame();
+    };
+    // The engine keyboard's codes; SDL's controller buttons A 0 and the direction left 13.
+    constexpr u32 KEY_RETURN = 28, KEY_L_CONTROL = 29, KEY_LEFT = 123, KEY_DOWN = 126;
+    constexpr u32 PAD_A = 0, PAD_LEFT = 13;
+    bool pad = false;
+    const auto press = [&](u32 key) {
+        if (pad) {
+            ASSERT_TRUE(ZrPlatformSetVirtualPadButton(input.m_iPad, key, true));
+            frame();
+            ASSERT_TRUE(ZrPlatformSetVirtualPadButton(input.m_iPad, key, false));
+        } else {
+            ASSERT_TRUE(ZrPlatformPushKey(key, true));
+            frame();
+            ASSERT_TRUE(ZrPlatformPushKey(key, false));
+        }
+        frame();
+    };
+    const auto focusedIn = [](ZrGuiMovie* movie) -> std::string {
+        auto* window = movie ? ZrRttiKindCast<ZrGuiWindow>(movie->GetChild(0)) : nullptr;
+        ZrGuiObject* focused = window ? window->GetFocusedChild() : nullptr;
+        return focused ? focused->GetName().CStr() : "";
+    };
+    // The TrainingExercises rows at the gymnasium's slot: type, level, location and slot of each.
+    const auto rowOf = [](u8 slot) {
+        using Table = ZrTrainingExercisesDataTable;
+        std::vector<u32> rows;
+        for (u32 i = 0; i < Table::GetBound()->GetLiveRowCount(); ++i) {
+            const u32 row = Table::GetBound()->GetRowAt(i).m_uRecord;
+            if (u32(Table::GetLocationCategory(row)) == GYM && Table::GetLocationSlot(row) == slot)
+                rows.insert(rows.end(), {u32(Table::GetExerciseType(row)), u32(Table::GetExerciseLevel(row)), GYM,
+                                         u32(slot)});
+        }
+        return rows;
+    };
+    // The placed exercise erased and the screen closed: the next road starts on an empty gymnasium.
+    const auto eraseAndClose = [&](u8 slot) {
+        m_kGym->EnterEraseMode();
+        m_kGym->ActivateSlot(u8(slot - 1));
+        ASSERT_EQ(m_pExercises->GetTrainingExerciseInSlotLocation(GYM, slot), nullptr);
+        ASSERT_TRUE(rowOf(slot).empty()) << "its row gone";
+        ZrGuiManager::Get()->CloseInterface(m_kGym.Get());
+        for (u32 i = 0; i < 5; ++i)
+            frame();
+        ASSERT_FALSE(ZrGuiManager::Get()->IsOpen(m_kGym.Get()));
+        m_kGym = nullptr;
+    };
+
+    // By the pointer.
+    ASSERT_NO_FATAL_FAILURE(OpenGym());
+    auto* button = ZrRttiKindCast<ZrGuiButton>(m_kGym->GetMenuMovie()->FindChildByName(ZrString8("Button01"), true));
+    ASSERT_TRUE(button);
+    ZrFlashValue left;
+    left.SetNumber(0.0f);
+    button->OnEvent(ZrGuiButton::EVENT_CLICK, &left, 1);
+    ASSERT_EQ(m_kGym->GetOpenCategory(), 0);
+    // A new career's gymnasium offers one exercise of its first category: its button chooses it at once.
+    ASSERT_EQ(m_kGym->GetMode(), Screen::TRAINING_MODE_PLACE);
+    u8 slot = 0;
+    ASSERT_NO_FATAL_FAILURE(ClickTheFirstFreeSlot(slot));
+    const std::vector<u32> byPointer = rowOf(slot);
+    ASSERT_EQ(byPointer.size(), 4u) << "one row: " << ZrTestLogText(ZrLogger::ERROR);
+    EXPECT_EQ(byPointer[0], m_pExercises->GetTrainingExerciseInSlotLocation(GYM, slot)->GetExerciseType());
+    ASSERT_NO_FATAL_FAILURE(eraseAndClose(slot));
+
+    for (const bool byPad : {false, true}) {
+        SCOPED_TRACE(byPad ? "the pad" : "the keys");
+        pad = byPad;
+        if (pad) {
+            ZrSettings::SetString8Unsafe("ZR_ENGINE_INPUT_DEVICE", ZrString8("JOYPAD"));
+            input.m_iPad = ZrPlatformAttachVirtualPad();
+            ASSERT_GE(input.m_iPad, 0);
+            frame();
+        }
+        ASSERT_NO_FATAL_FAILURE(OpenGym());
+        frame();
+        // The menu's focus starts on its close button, at the top right; for the pad the screen has moved it down
+        // once into the buttons, to the first row's right one. Left then reaches the first category's.
+        if (pad) {
+            EXPECT_EQ(focusedIn(m_kGym->GetMenuMovie()), "Button02");
+        } else {
+            EXPECT_EQ(focusedIn(m_kGym->GetMenuMovie()), "Close");
+            press(KEY_DOWN);
+        }
+        press(pad ? PAD_LEFT : KEY_LEFT);
+        ASSERT_EQ(focusedIn(m_kGym->GetMenuMovie()), "Button01");
+        press(pad ? PAD_A : KEY_RETURN);
+        ASSERT_EQ(m_kGym->GetOpenCategory(), 0);
+        ASSERT_EQ(m_kGym->GetMode(), Screen::TRAINING_MODE_PLACE) << "the category's one offered exercise is chosen";
+        ASSERT_EQ(m_kGym->GetFocusedSlot(), u8(slot - 1)) << "the first free slot is highlighted";
+        // On the keyboard the slots take their keys with the left Control key held; the pad's A places at once.
+        if (!pad) {
+            ASSERT_TRUE(ZrPlatformPushKey(KEY_L_CONTROL, true));
+            frame();
+        }
+        press(pad ? PAD_A : KEY_RETURN);
+        if (!pad) {
+            ASSERT_TRUE(ZrPlatformPushKey(KEY_L_CONTROL, false));
+            frame();
+        }
+        EXPECT_EQ(rowOf(slot), byPointer);
+        EXPECT_EQ(m_pExercises->GetExerciseCount(), 2u) << "the gymnasium's one and the grounds' first exercise";
+        ASSERT_NO_FATAL_FAILURE(eraseAndClose(slot));
+    }
 }

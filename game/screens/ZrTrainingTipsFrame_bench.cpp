@@ -6,33 +6,18 @@
 // "ratio" is the frame's processor time with the tips over the frame's without (goal: at most 1.3), "real_time_ratio"
 // the same in real time.
 // Run: btv_bench --benchmark_filter=TrainingTipsFrame
-#include "ai/ZrGomapSchedule.h"
 #include "app/ZrInputEventsManager.h"
 #include "app/ZrLevel.h"
 #include "club/squad/ZrUserSquadManager.h"
-#include "core/ZrLibraryModule.h"
-#include "core/ZrLogger.h"
-#include "core/ZrRandomizer.h"
-#include "core/ZrSettings.h"
-#include "data/ZrSquadData.h"
-#include "data/ZrUserSquadData.h"
-#include "engine/main/EnSystem.h"
-#include "game/app/ZrAppScreensModule.h"
-#include "game/flow/ZrSaveGameHelper.h"
-#include "tests/ZrGroundsBenchStart.h"
 #include "game/screens/ZrPlaygroundTestScreen.h"
 #include "gui/ZrFlashManager.h"
 #include "gui/ZrGuiManager.h"
-#include "io/ZrFileSystem.h"
-#include "platform/ZrPlatformProcess.h"
 #include "rtti/ZrEventsManager.h"
 #include "scene/ZrUpdateContext.h"
 #include "screens/club/ZrPlaygroundGuiManager.h"
 #include "screens/training/ZrGuiTrainingScreens.h"
 #include "screens/training/ZrGuiTrainingTips.h"
-#include "tests/ZrClubGroundsFrame.h"
-#include "tests/ZrSceneFrameworkTestStart.h"
-#include "tests/ZrTestBuildWorld.h"
+#include "tests/ZrGroundsBenchScreen.h"
 #include "training/ZrTrainingExercise.h"
 #include "training/ZrTrainingExerciseManager.h"
 #include "training/ZrTrainingExerciseRole.h"
@@ -42,8 +27,6 @@
 
 #include <chrono>
 #include <ctime>
-#include <filesystem>
-#include <memory>
 #include <vector>
 
 namespace
@@ -55,63 +38,14 @@ constexpr u32 TIPS_FRAME_STEPS = 1000;
 class TipsFrame
 {
 public:
-    ~TipsFrame()
-    {
-        m_kPitch = nullptr;
-        if (m_kScreen)
-            m_kScreen->BeginUnload(true);
-        m_kScreen = nullptr;
-        if (ZrEventsManager::Instance())
-            ZrEventsManager::Instance()->DispatchQueuedMessages();
-        if (m_bOwnInput)
-            ZrInputEventsManager::Destroy();
-        if (m_bOwnGui)
-            ZrGuiManager::Destroy();
-        ZrFlashManager::Destroy();
-        m_pFrame.reset();
-    }
-    // The recording renderer, the Flash and interface managers, the world and the loaded, activated grounds.
+    ~TipsFrame() { m_kPitch = nullptr; }
+    // A new career's grounds, their GUI manager and exercise manager.
     bool Start()
     {
-        m_pFrame = std::make_unique<ZrClubGroundsFrame>();
-        if (!m_pFrame->StartRenderer(false, ZrClubGroundsFrame::WIDTH, ZrClubGroundsFrame::HEIGHT))
+        if (!m_kGrounds.Start("training_tips_bench_home"))
             return false;
-        ZrSettings::SetString16Value("ZR_GUI_FONT_MAP", ZrSettings::RIGHTS_LANGUAGE,
-                                     ZrConstString16(u"Flash\\Fonts\\ZrFonts.xml"));
-        ZrFlashManager::Destroy();
-        if (!ZrFlashManager::Create(EnRenderer::GetRenderer()))
-            return false;
-        m_bOwnGui = !ZrGuiManager::Get();
-        if (m_bOwnGui && !ZrGuiManager::Create())
-            return false;
-        // A home of its own and the drives, then the game's modules, as the grounds' benchmarks start them.
-        ZrGroundsBenchStart(std::filesystem::path(BTV_BENCH_SCRATCH_DIR) / "training_tips_bench_home",
-                            BTV_GAMEDATA_BUILD_DIR);
-        ZrRandomizer::SeedAll();
-        // The first league squad the user's, as a new career makes it.
-        const u32 squad = ZrTestFirstPlayedLeagueSquad();
-        if (squad == 0 || ZrSquadData(squad).GetUserSquadData().IsNull())
-            return false;
-        if (!ZrFileSystem::SetCurrentDir(ZrTestUtf8Path(BTV_GAMEDATA_BUILD_DIR), true) ||
-            !ZrGomapSchedulesLibrary::Get().Load(ZrPath(u"Scripts\\Gameplay\\Schedules")))
-            return false;
-        m_kScreen = new ZrPlaygroundTestScreen();
-        m_kScreen->m_iSaveSlot = ZrBtvScreen::NO_SAVE_SLOT;
-        if (!m_kScreen->BeginLoad(nullptr))
-            return false;
-        ZrEventsManager::Instance()->ApplyPendingSubscriptions();
-        for (u32 i = 0; i < 10 && m_kScreen->GetState() == ZrScreen::LOADING; ++i) {
-            ZrFlashManager::Get()->Update(false);
-            ZrGuiManager::Get()->Update(nullptr);
-            ZrEventsManager::Instance()->DispatchQueuedMessages();
-        }
-        if (m_kScreen->GetState() != ZrScreen::LOADED || !m_kScreen->Initialize() || !m_kScreen->Activate())
-            return false;
-        m_kScreen->SetLogicPause(true);
-        m_bOwnInput = !ZrInputEventsManager::IsInitialized();
-        if (m_bOwnInput && !ZrInputEventsManager::Create())
-            return false;
-        ZrLevel* level = m_kScreen->GetLevel();
+        m_pScreen = m_kGrounds.GetScreen();
+        ZrLevel* level = m_pScreen->GetLevel();
         m_pGui = static_cast<ZrPlaygroundGuiManager*>(level->GetComponentByName(ZrString8("PlaygroundGuiManager")));
         m_pExercises = ZrTrainingExerciseManager::FindInLevel(level);
         return m_pGui && m_pExercises;
@@ -121,7 +55,7 @@ public:
     {
         m_kContext.SetUpdateTimeDelta(0.04f);
         m_kContext.SetRealTime(m_kContext.GetRealTime() + 0.04f);
-        m_kScreen->Update(m_kContext);
+        m_pScreen->Update(m_kContext);
         ZrFlashManager::Get()->Update(false);
         ZrGuiManager::Get()->UpdateStep(0.04f);
         ZrEventsManager::Instance()->DispatchQueuedMessages();
@@ -156,7 +90,7 @@ public:
     // Squad players given, in turn, to the roles of the placed exercises.
     u32 AssignParticipants()
     {
-        ZrUserSquadManager* squad = ZrUserSquadManager::FindInLevel(m_kScreen->GetLevel());
+        ZrUserSquadManager* squad = ZrUserSquadManager::FindInLevel(m_pScreen->GetLevel());
         std::vector<std::pair<u32, ZrLabel8>> roles;
         for (u32 index = 0; index < ZrGuiTrainingTips::OUTDOOR_COUNT; ++index) {
             const u32 location = ZrGuiTrainingTips::OutdoorCategory(index);
@@ -220,16 +154,14 @@ public:
         cpu += f64(std::clock() - cpuStart) / CLOCKS_PER_SEC;
     }
 
-    std::unique_ptr<ZrClubGroundsFrame> m_pFrame;
-    ZrRefPtr<ZrPlaygroundTestScreen> m_kScreen;
+    ZrGroundsBenchScreen m_kGrounds;
+    ZrPlaygroundTestScreen* m_pScreen = nullptr;
     ZrRefPtr<ZrGuiInterfaceTraining> m_kPitch;
     ZrPlaygroundGuiManager* m_pGui = nullptr;
     ZrTrainingExerciseManager* m_pExercises = nullptr;
     ZrUpdateContext m_kContext;
     std::vector<ZrVec3> m_kPoints;
     u32 m_uNext = 0;
-    bool m_bOwnGui = false;
-    bool m_bOwnInput = false;
 };
 
 void BM_TrainingTipsFrameAgainstTipsClosed(benchmark::State& state)
@@ -244,7 +176,7 @@ void BM_TrainingTipsFrameAgainstTipsClosed(benchmark::State& state)
         return;
     }
     // The squad's players and the exercises' scenes (their roles) come over the next steps.
-    ZrUserSquadManager* squad = ZrUserSquadManager::FindInLevel(frame.m_kScreen->GetLevel());
+    ZrUserSquadManager* squad = ZrUserSquadManager::FindInLevel(frame.m_pScreen->GetLevel());
     for (u32 i = 0; i < 5 || (i < 400 && squad && squad->GetNumPlayers() == 0); ++i)
         frame.Step();
     const u32 assigned = frame.AssignParticipants();

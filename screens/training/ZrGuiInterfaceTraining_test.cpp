@@ -273,9 +273,8 @@ TEST_F(PitchScreenTest, TheFocusWalksTheGridByTheChosenExercisesExtent)
 
 namespace
 {
-// The input manager on a window of its own in keyboard-and-mouse mode; at the end a virtual pad attached by the test
-// is detached, the manager goes and the mode is keyboard and mouse again.
-struct KeyboardInput
+// The input manager on a window of its own in keyboard-and-mouse mode, and the screen's updates between its reads.
+struct KeyboardInput : ZrTestInputWindow
 {
     // One update of the screen between the input manager's reads.
     template <class Screen> static void Frame(Screen& screen)
@@ -292,35 +291,6 @@ struct KeyboardInput
         ASSERT_TRUE(ZrPlatformPushKey(key, false));
         Frame(screen);
     }
-    KeyboardInput()
-    {
-        ZrSettings::SetString8Unsafe("ZR_ENGINE_INPUT_DEVICE", ZrString8("KEYBOARD_MOUSE"));
-        ZrPlatformFlushEvents();
-        if (ZrInputManager::Instance())
-            return;
-        m_kWindow = ZrWindowWin32::CreateMainWindow();
-        ZrWindowSettings settings;
-        settings.m_uWidth = 1024;
-        settings.m_uHeight = 768;
-        if (!m_kWindow->Create(settings))
-            return;
-        m_kApplication.SetWindow(m_kWindow.Get());
-        m_bReady = ZrInputManager::Create();
-    }
-    ~KeyboardInput()
-    {
-        if (m_iPad >= 0)
-            ZrPlatformDetachVirtualPad(m_iPad);
-        if (m_bReady)
-            ZrInputManager::Destroy();
-        ZrPlatformFlushEvents();
-        m_kApplication.SetWindow(nullptr);
-        ZrSettings::SetString8Unsafe("ZR_ENGINE_INPUT_DEVICE", ZrString8("KEYBOARD_MOUSE"));
-    }
-    ZrInputTestApplication m_kApplication;
-    ZrRefPtr<ZrWindowWin32> m_kWindow;
-    bool m_bReady = false;
-    i32 m_iPad = -1;
 };
 } // namespace
 
@@ -402,13 +372,8 @@ TEST_F(PitchScreenTest, TheBundledTriggersMoveAndPlaceByTheControlKeyWithTheSlot
 {
     KeyboardInput input;
     ASSERT_TRUE(input.m_bReady);
-    std::ifstream in(std::string(BTV_GAMEDATA_SOURCE_DIR) + "/Settings/InputTriggers/ZrInputTriggers.xml",
-                     std::ios::binary);
-    const std::string triggers((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    ZrRefPtr<ZrXmlNode> root =
-        ZrXmlReader::ParseBytes(reinterpret_cast<const u8*>(triggers.data()), u32(triggers.size()), nullptr);
-    ASSERT_TRUE(root);
-    ASSERT_TRUE(ZrInputManager::Instance()->LoadConfigFromRoot(*root, 0xFFFF, true, true));
+    ASSERT_TRUE(ZrTestInputWindow::LoadTriggersFile(std::string(BTV_GAMEDATA_SOURCE_DIR) +
+                                                    "/Settings/InputTriggers/ZrInputTriggers.xml"));
     const auto frame = [&] { KeyboardInput::Frame(*m_kScreen); };
     // The engine keyboard's codes.
     constexpr u32 KEY_RETURN = 28, KEY_L_CONTROL = 29, KEY_LEFT = 123, KEY_RIGHT = 124, KEY_DOWN = 126;

@@ -5,15 +5,13 @@
 // Run: btv_bench --benchmark_filter=TrainingScreens
 #include "core/ZrLogger.h"
 #include "core/ZrXmlDocManager.h"
-#include "core/ZrXmlNode.h"
 #include "screens/training/ZrGuiTrainingScreens.h"
 #include "tests/ZrObjectModelTestSupport.h"
+#include "tests/ZrTrainingGuiPlainReading.h"
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <string>
-#include <vector>
 
 namespace
 {
@@ -59,20 +57,8 @@ static void BM_TrainingScreensPlainXml(benchmark::State& state)
         state.SkipWithError("no documents");
         return;
     }
-    for (auto _ : state) {
-        for (const char* file : TRAINING_GUI_FILES) {
-            ZrXmlDocManager::GetInstance()->FlushCache();
-            ZrRefPtr<ZrXmlNode> root = ZrXmlDocManager::GetInstance()->GetDocument(TrainingGuiFile(file));
-            std::vector<ZrString16> names;
-            for (u32 i = 0; root && i < root->GetChildCount(); ++i) {
-                ZrString16 name;
-                root->GetChild(i)->GetAttribute(u"name", name);
-                names.push_back(name);
-            }
-            std::stable_sort(names.begin(), names.end(),
-                             [](const ZrString16& a, const ZrString16& b) { return a.Length() < b.Length(); });
-            benchmark::DoNotOptimize(names.data());
-        }
-    }
+    for (auto _ : state)
+        for (const char* file : TRAINING_GUI_FILES)
+            benchmark::DoNotOptimize(ZrTestReadTrainingGuiPlain(TrainingGuiFile(file)));
 }
 BENCHMARK(BM_TrainingScreensPlainXml);

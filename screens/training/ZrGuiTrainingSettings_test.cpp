@@ -1,13 +1,17 @@
 // ZrGuiTrainingSettings tests: every key of the training screens' block is registered once with its type, category
 // and default (the training colours white, the highlight 0.2 above the slot), the 18 triggers are declared records,
-// and the training tips' building interfaces come in their order.
+// each the one trigger of its name for every reader, and the training tips' building interfaces come in their order.
 #include "screens/training/ZrGuiTrainingSettings.h"
 
+#include "app/ZrInputTrigger.h"
+#include "tests/ZrInputTestSupport.h"
 #include "tests/ZrTestSettingsTable.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace
@@ -162,4 +166,40 @@ TEST(GuiTrainingSettingsTest, TheTrainingTriggersAreDeclaredAndTheTipsKnowTheFou
     for (u32 i = 0; i < ZR_TRAINING_BUILDING_INTERFACE_COUNT; ++i)
         EXPECT_EQ(std::u16string(g_apTrainingBuildingInterfaces[i]),
                   std::u16string(ZrString16().FromUtf8(buildings[i]).CStr()));
+}
+
+namespace
+{
+using TrainingTriggersTest = ZrInputTest;
+} // namespace
+
+// The input manager makes one trigger per declared name: each training trigger, and every other reader's record of the
+// same name (the menus' and the pad's keys that other screens declare too), reads that one trigger, before and after
+// the bundled triggers file binds its keys.
+TEST_F(TrainingTriggersTest, EachTrainingTriggerIsTheOneTriggerOfItsNameForEveryReader)
+{
+    const auto check = [this](const char* when) {
+        SCOPED_TRACE(when);
+        for (const char* name : g_apTrainingTriggerNames) {
+            SCOPED_TRACE(name);
+            ZrInputTrigger* trigger = Trigger(name);
+            ASSERT_NE(trigger, nullptr);
+            u32 records = 0;
+            for (const ZrInputTriggerName* record = ZrInputTriggerName::s_pHead; record; record = record->m_pNext)
+                if (std::strcmp(record->m_pName, name) == 0) {
+                    ++records;
+                    EXPECT_EQ(record->Get(), trigger);
+                }
+            EXPECT_GE(records, 1u);
+            if (std::strcmp(name, "PAD_B") == 0 || std::strcmp(name, "MENU_UP") == 0)
+                EXPECT_GE(records, 2u) << "another screen reads it too";
+        }
+    };
+    check("declared");
+    std::ifstream in(std::string(BTV_GAMEDATA_SOURCE_DIR) + "/Settings/InputTriggers/ZrInputTriggers.xml",
+                     std::ios::binary);
+    ASSERT_TRUE(in);
+    const std::string triggers((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_NO_FATAL_FAILURE(Load(triggers));
+    check("bound by the bundled file");
 }
