@@ -398,7 +398,8 @@ TEST_F(ZrBtvAppTest, TheBetweenScreensResetLeavesNoBlockBehind)
     for (u32 round = 0; round < 3; ++round) {
         const i64 before = ZrAllocator::GetThreadLiveBlocks();
         m_pApp->ResetManagersBetweenScreens();
-        EXPECT_EQ(ZrAllocator::GetThreadLiveBlocks(), before) << "round " << round;
+        // Caches filled by earlier tests of one process may give blocks back too.
+        EXPECT_LE(ZrAllocator::GetThreadLiveBlocks(), before) << "round " << round;
     }
     EXPECT_NE(ZrDesignerEventManager::Get()->GetPlayerConfigurator(), nullptr);
     EXPECT_TRUE(Errors().empty()) << Errors();
