@@ -3,7 +3,8 @@
 # names the executable. Bad options and values and a broken simulation configuration are ignored and the start goes on,
 # each named on stderr (the broken configuration in exactly one line with its file and reason); without the triggers
 # file or the interface sounds the start fails; a crash report of a missing file names it. A scripted session plays
-# the menus to the grounds without a display, and a script with bad lines names each and ends the start.
+# the menus to the grounds without a display, and a script with bad lines names each and ends the start; a script's
+# clicks at places of the grounds lift a squad player and put him down.
 # The headless run moves with "-w" to WORLD, the build's generated game databases, and prints the world's counts.
 # cmake -DBTV=... -DGAMEDATA=dir -DWORLD=dir -DWORK=dir -DCASE=name -P ZrProcessStartTest.cmake
 file(REMOVE_RECURSE ${WORK})
@@ -109,6 +110,34 @@ elseif(CASE STREQUAL "script")
   if(NOT result EQUAL 0 OR NOT saved OR errors MATCHES "crashed|input script" OR output MATCHES "frames headless")
     message(FATAL_ERROR "${CASE}: ${result} (saved: ${saved})\nstdout:\n${output}\nstderr:\n${errors}")
   endif()
+elseif(CASE STREQUAL "scriptdrag")
+  # A scripted session points at the grounds' people through the camera: the first squad player the camera shows is
+  # clicked at his waist and lifted, a click on the grass beside the carried player's panel puts him down, each click
+  # named by the game's pick lines.
+  file(STRINGS ${GAMEDATA}/../tools/testdata/ZrScriptedNewspaperSession.txt lines)
+  set(session "")
+  foreach(line IN LISTS lines)
+    string(APPEND session "${line}\n")
+    if(line MATCHES "PlayersPresentation/quitButton")
+      break()
+    endif()
+  endforeach()
+  string(APPEND session "+0.5 key ESCAPE\nwait-for GuiHUDPhaseControl/PlayBtn\n+2 click-at UserPlayer* 0 0 1\n"
+                        "+2 click-at 90 -40 0\n+3 quit\n")
+  file(WRITE ${WORK}/session.txt "${session}")
+  execute_process(COMMAND ${env} BTV_PICK_REPORT=${WORK}/pick.txt ${BTV} -w ${WORLD} --renderer recording
+                          --no-fullscreen --width 1280 --height 720 --seed 5 --input-script ${WORK}/session.txt
+                  WORKING_DIRECTORY ${WORK}/gamedata TIMEOUT 600
+                  RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE errors)
+  if(NOT result EQUAL 0 OR errors MATCHES "crashed|input script"
+     OR NOT errors MATCHES "btv pick: frame [0-9]+: lifted [^\n]*\\((UserPlayer[0-9]+)\\)\n")
+    message(FATAL_ERROR "${CASE}: ${result}, nobody lifted\nstdout:\n${output}\nstderr:\n${errors}")
+  endif()
+  set(lifted ${CMAKE_MATCH_1})
+  if(NOT errors MATCHES "btv pick: frame [0-9]+: the click on nothing puts down [^\n]*\\(${lifted}\\)\n")
+    message(FATAL_ERROR "${CASE}: ${lifted} was lifted and not put down on the grass\nstderr:\n${errors}")
+  endif()
+  message(STATUS "${lifted} lifted and put down by the script's places")
 elseif(CASE STREQUAL "scriptnosize")
   # The same session with no window option (full screen by default) and with "--fullscreen" alone: the recording
   # device and the window take one size, so every widget is found and the career's first save is written.
