@@ -113,7 +113,7 @@ elseif(CASE STREQUAL "script")
 elseif(CASE STREQUAL "scriptdrag")
   # A scripted session points at the grounds' people through the camera: the first squad player the camera shows is
   # clicked at his waist and lifted, a click on the grass beside the carried player's panel puts him down, each click
-  # named by the game's pick lines.
+  # named by the game's pick lines; the pointer then left on a player's waist makes him the one a click would take.
   file(STRINGS ${GAMEDATA}/../tools/testdata/ZrScriptedNewspaperSession.txt lines)
   set(session "")
   foreach(line IN LISTS lines)
@@ -123,7 +123,7 @@ elseif(CASE STREQUAL "scriptdrag")
     endif()
   endforeach()
   string(APPEND session "+0.5 key ESCAPE\nwait-for GuiHUDPhaseControl/PlayBtn\n+2 click-at UserPlayer* 0 0 1\n"
-                        "+2 click-at 90 -40 0\n+3 quit\n")
+                        "+2 click-at 90 -40 0\n+2 point-at UserPlayer* 0 0 1\n+1 quit\n")
   file(WRITE ${WORK}/session.txt "${session}")
   execute_process(COMMAND ${env} BTV_PICK_REPORT=${WORK}/pick.txt ${BTV} -w ${WORLD} --renderer recording
                           --no-fullscreen --width 1280 --height 720 --seed 5 --input-script ${WORK}/session.txt
@@ -137,7 +137,13 @@ elseif(CASE STREQUAL "scriptdrag")
   if(NOT errors MATCHES "btv pick: frame [0-9]+: the click on nothing puts down [^\n]*\\(${lifted}\\)\n")
     message(FATAL_ERROR "${CASE}: ${lifted} was lifted and not put down on the grass\nstderr:\n${errors}")
   endif()
-  message(STATUS "${lifted} lifted and put down by the script's places")
+  # The pointer left on a squad player's waist: the game's pick report of its last frame names him as the one a click
+  # would take.
+  file(READ ${WORK}/pick.txt report)
+  if(NOT report MATCHES "^[0-9]+ 0 [0-9.]+ [0-9.]+ [^\n]*UserPlayer[0-9]+")
+    message(FATAL_ERROR "${CASE}: the pointer left on a squad player takes nobody: ${report}")
+  endif()
+  message(STATUS "${lifted} lifted and put down by the script's places; the pointer rests on: ${report}")
 elseif(CASE STREQUAL "scriptnosize")
   # The same session with no window option (full screen by default) and with "--fullscreen" alone: the recording
   # device and the window take one size, so every widget is found and the career's first save is written.
