@@ -204,8 +204,10 @@ bool ZrInputEventsPickerComponent::FindPlaceInLevel(const ZrLevel* level, const 
     std::vector<ZrVec3> places;
     if (place.empty())
         places.push_back(offset);
+    // A hidden entity (a player inside a building) shows nowhere.
     for (const ZrEntity* entity : FindPlaceEntities(level, place))
-        places.push_back(PickAdd(entity->GetTranslation(), offset));
+        if (entity->IsVisible())
+            places.push_back(PickAdd(entity->GetTranslation(), offset));
     // The first that the camera sees: of a squad named by a pattern, one standing in the view.
     for (const ZrVec3& world : places) {
         f32 u = 0.0f, v = 0.0f;

@@ -191,6 +191,7 @@ TEST_F(InputEventsPickerTest, AScriptsPlaceIsTheWindowPixelWhoseRayMeetsItsEntit
     const f32 origin[3] = {0.0f, 0.0f, 0.0f};
     f32 x = 0.0f, y = 0.0f;
     AddStanding("UserPlayer3", ZrVec3(2.0f, -40.0f, 0.0f));
+    AddStanding("UserPlayer5", ZrVec3(-3.0f, 12.0f, 0.0f))->SetVisible(false);
     AddStanding("UserPlayer7", ZrVec3(2.0f, 10.0f, 0.0f));
     EXPECT_FALSE(ZrInputEventsPickerComponent::FindPlaceInLevel(nullptr, "UserPlayer7", origin, 1280, 720, &x, &y));
     EXPECT_FALSE(ZrInputEventsPickerComponent::FindPlaceInLevel(m_kLevel.Get(), "UserPlayer7", origin, 0, 0, &x, &y));
@@ -207,11 +208,13 @@ TEST_F(InputEventsPickerTest, AScriptsPlaceIsTheWindowPixelWhoseRayMeetsItsEntit
         ZrVec3 m_vWorld;
     } rows[] = {
         {"UserPlayer7", ZrVec3(0.0f, 0.0f, 1.0f), true, ZrVec3(2.0f, 10.0f, 1.0f)},
-        // A pattern takes the first of its entities the camera shows (UserPlayer3 stands behind it).
+        // A pattern takes the first of its entities the camera shows (UserPlayer3 stands behind it, UserPlayer5 is
+        // hidden).
         {"UserPlayer*", ZrVec3(0.0f, 0.0f, 0.0f), true, ZrVec3(2.0f, 10.0f, 0.0f)},
         {"SuperDrillExercise_Id*/TrainingExerciseHotSpot01", ZrVec3(0.0f, 0.0f, 0.0f), true, ZrVec3(1.0f, 21.0f, 0.0f)},
         {"OtherDrillExercise_Id4/Training*", ZrVec3(0.0f, 0.0f, 0.0f), true, ZrVec3(-6.0f, 15.0f, 0.0f)},
         {"", ZrVec3(3.0f, 12.0f, 0.0f), true, ZrVec3(3.0f, 12.0f, 0.0f)},
+        {"UserPlayer5", ZrVec3(0.0f, 0.0f, 0.0f), false, ZrVec3()},
         {"Nobody", ZrVec3(0.0f, 0.0f, 0.0f), false, ZrVec3()},
         {"UserPlayer7/TrainingExerciseHotSpot01", ZrVec3(0.0f, 0.0f, 0.0f), false, ZrVec3()},
         // Behind the camera, and far beside its view.
