@@ -134,7 +134,13 @@ ZrInputEventsPickerComponent::ZrInputEventsPickerComponent()
     SetName(ZrString8("InputEventsPickerComponent"));
 }
 
-ZrInputEventsPickerComponent::~ZrInputEventsPickerComponent() = default;
+ZrInputEventsPickerComponent::~ZrInputEventsPickerComponent()
+{
+    // A picker that goes without its detach leaves no place finder behind.
+    s_aPlacePickers.erase(std::remove(s_aPlacePickers.begin(), s_aPlacePickers.end(), this), s_aPlacePickers.end());
+    if (s_aPlacePickers.empty() && ZrInputScriptPlayer::s_pFindPlace == &FindPlacePoint)
+        ZrInputScriptPlayer::s_pFindPlace = nullptr;
+}
 
 bool ZrInputEventsPickerComponent::OnTargetAttach()
 {
