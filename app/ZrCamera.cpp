@@ -491,6 +491,27 @@ void ZrCamera::WindowPointToRay(f32 x, f32 y, ZrVec3& origin, ZrVec3& direction)
     direction.Unitize();
 }
 
+bool ZrCamera::WorldPointToWindowPoint(const ZrVec3& point, f32& x, f32& y) const
+{
+    const EnFrustum frustum = GetFrustum();
+    const ZrVec3 p = GetTranslation();
+    const ZrMat3 rotation = GetRotation();
+    const ZrVec3 d = Column(rotation, 0);
+    const ZrVec3 u = Column(rotation, 1);
+    const ZrVec3 r = Column(rotation, 2);
+    const ZrVec3 offset(point.m_fX - p.m_fX, point.m_fY - p.m_fY, point.m_fZ - p.m_fZ);
+    const f32 depth = offset.Dot(d);
+    x = y = FLT_MAX;
+    if (frustum.m_fRight <= 0.0f || frustum.m_fTop <= 0.0f || depth <= 1e-6f)
+        return false;
+    const f32 scale = frustum.m_bOrtho ? 1.0f : 1.0f / depth;
+    const f32 h = offset.Dot(r) * scale / frustum.m_fRight;
+    const f32 v = offset.Dot(u) * scale / frustum.m_fTop;
+    x = (h + 1.0f) * 0.5f;
+    y = 1.0f - (v + 1.0f) * 0.5f;
+    return x >= 0.0f && x <= 1.0f && y >= 0.0f && y <= 1.0f;
+}
+
 //-----------------------------------------------------------------------------
 // Controllers
 //-----------------------------------------------------------------------------

@@ -103,6 +103,9 @@ public:
     void GetScreenSize(const ZrBoundingSphere& bound, f32& width, f32& height, f32 tolerance = 1e-5f);
     // (0, 0) is the top left corner; the frustum is taken as symmetric.
     void WindowPointToRay(f32 x, f32 y, ZrVec3& origin, ZrVec3& direction) const;
+    // The reverse: the window point (0 to 1 each way) whose ray passes through the world point; false (both at the
+    // largest float) for a point on or behind the camera's plane, else whether it lies in the window.
+    bool WorldPointToWindowPoint(const ZrVec3& point, f32& x, f32& y) const;
 
     // Attaches a controller not yet here; the old one is deactivated and stops, the new one activated and runs.
     bool SetActiveController(ZrCameraController* controller);

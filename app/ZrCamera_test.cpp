@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
 #include <string>
 
@@ -90,6 +91,49 @@ TEST_F(ZrCameraTest, WindowPointsBecomeRaysInBothProjections)
     ExpectVec(direction, d, "orthographic centre");
     camera->WindowPointToRay(1.0f, 0.0f, origin, direction);
     ExpectVec(origin, ZrVec3(1.0f + right, 2.0f, 3.0f + t), "orthographic corner");
+}
+
+TEST_F(ZrCameraTest, AWorldPointGivesTheWindowPointWhoseRayPassesThroughIt)
+{
+    ZrRefPtr<ZrCamera> camera(new ZrCamera());
+    camera->SetTranslation(ZrVec3(1.0f, 2.0f, 3.0f));
+    camera->LookAt(ZrVec3(-2.0f, 12.0f, 0.0f));
+    const struct
+    {
+        bool m_bOrtho;
+        ZrVec3 m_vPoint;
+        bool m_bInside;
+    } rows[] = {
+        {false, ZrVec3(-2.0f, 12.0f, 0.0f), true},
+        {false, ZrVec3(-4.0f, 14.0f, 0.5f), true},
+        {false, ZrVec3(0.0f, 9.0f, -1.0f), true},
+        {false, ZrVec3(-60.0f, 20.0f, 0.0f), false},
+        {true, ZrVec3(-2.5f, 13.0f, 0.2f), true},
+        {true, ZrVec3(80.0f, 30.0f, 0.0f), false},
+    };
+    for (const auto& row : rows) {
+        camera->SetFrustum(EnFrustum(-0.75f, 0.75f, 0.5f, -0.5f, 1.0f, 500.0f, row.m_bOrtho));
+        f32 x = 0.0f, y = 0.0f;
+        EXPECT_EQ(camera->WorldPointToWindowPoint(row.m_vPoint, x, y), row.m_bInside) << row.m_vPoint.m_fX;
+        ZrVec3 origin, direction;
+        camera->WindowPointToRay(x, y, origin, direction);
+        // The ray from that window point meets the point: nothing of the offset lies across the ray.
+        const ZrVec3 offset(row.m_vPoint.m_fX - origin.m_fX, row.m_vPoint.m_fY - origin.m_fY,
+                            row.m_vPoint.m_fZ - origin.m_fZ);
+        const f32 along = offset.Dot(direction);
+        EXPECT_GT(along, 0.0f) << row.m_vPoint.m_fX;
+        const ZrVec3 across(offset.m_fX - along * direction.m_fX, offset.m_fY - along * direction.m_fY,
+                            offset.m_fZ - along * direction.m_fZ);
+        EXPECT_LT(std::sqrt(across.Dot(across)), 1e-3f) << row.m_vPoint.m_fX;
+    }
+    // Behind the camera or on its plane there is no window point.
+    camera->SetFrustum(EnFrustum(-0.75f, 0.75f, 0.5f, -0.5f, 1.0f, 500.0f, false));
+    const ZrVec3 behind(1.0f - 5.0f * camera->GetForward().m_fX, 2.0f - 5.0f * camera->GetForward().m_fY,
+                        3.0f - 5.0f * camera->GetForward().m_fZ);
+    f32 x = 0.0f, y = 0.0f;
+    EXPECT_FALSE(camera->WorldPointToWindowPoint(behind, x, y));
+    EXPECT_EQ(x, FLT_MAX);
+    EXPECT_FALSE(camera->WorldPointToWindowPoint(ZrVec3(1.0f, 2.0f, 3.0f), x, y));
 }
 
 TEST_F(ZrCameraTest, TheLevelOfDetailFactorIsOneAtTheReferenceFieldOfView)

@@ -15,7 +15,9 @@
 #include "rtti/ZrEventId.h"
 #include "rtti/ZrEventsManager.h"
 
+#include <cstdio>
 #include <cstring>
+#include <vector>
 
 //-----------------------------------------------------------------------------
 // 1. Reading the lines
@@ -42,8 +44,8 @@ std::string TakeWord(const char** at, const char* end)
     return std::string(begin, stop);
 }
 
-// Seconds as digits with an optional fraction ("2", "0.5"); false for anything else or beyond the bound.
-bool ParseSeconds(const std::string& text, f32* seconds)
+// Digits with an optional fraction ("2", "0.5"); false for anything else or beyond the bound.
+bool ParseDecimal(const std::string& text, f64 bound, f32* number)
 {
     if (text.empty() || text.size() > 12)
         return false;
@@ -64,9 +66,26 @@ bool ParseSeconds(const std::string& text, f32* seconds)
             value += (c - '0') * scale;
         }
     }
-    if (digits == 0 || value > static_cast<f64>(ZrInputScript::MAX_SECONDS))
+    if (digits == 0 || value > bound)
         return false;
-    *seconds = static_cast<f32>(value);
+    *number = static_cast<f32>(value);
+    return true;
+}
+
+bool ParseSeconds(const std::string& text, f32* seconds)
+{
+    return ParseDecimal(text, ZrInputScript::MAX_SECONDS, seconds);
+}
+
+// Metres as an optional sign, digits and an optional fraction ("-3", "0.5"); false for anything else or beyond the
+// bound.
+bool ParseMetres(const std::string& text, f32* metres)
+{
+    const bool negative = !text.empty() && text[0] == '-';
+    f32 value = 0.0f;
+    if (!ParseDecimal(negative ? text.substr(1) : text, ZrInputScript::MAX_METRES, &value))
+        return false;
+    *metres = negative ? -value : value;
     return true;
 }
 
@@ -115,6 +134,50 @@ bool IsTypedText(const std::string& text)
         i += extra + 1;
     }
     return true;
+}
+// An entity's name or "<parent>/<name>": each part a node's characters, begun by a letter or '_', and at most a '*'
+// at its end.
+bool IsPlaceName(const std::string& name)
+{
+    size_t begin = 0;
+    for (u32 parts = 0; parts < 2; ++parts) {
+        const size_t slash = name.find('/', begin);
+        const size_t end = slash == std::string::npos ? name.size() : slash;
+        if (end == begin || !((name[begin] >= 'a' && name[begin] <= 'z') || (name[begin] >= 'A' && name[begin] <= 'Z') ||
+                              name[begin] == '_'))
+            return false;
+        for (size_t i = begin; i < end; ++i)
+            if (!IsWidgetCharacter(name[i]) && !(name[i] == '*' && i + 1 == end))
+                return false;
+        if (slash == std::string::npos)
+            return true;
+        begin = slash + 1;
+    }
+    return false;
+}
+
+// The words after click-at or point-at: a point, a name, or a name with an offset.
+std::string ParsePlace(const std::string& word, const char* at, const char* end, ZrInputScript::Step* step)
+{
+    std::vector<std::string> words;
+    while (at < end && words.size() < 5)
+        words.push_back(TakeWord(&at, end));
+    const std::string form = word + " needs <x> <y> <z>, <name> or <name> <dx> <dy> <dz>";
+    if (words.size() != 1 && words.size() != 3 && words.size() != 4)
+        return form;
+    const size_t first = words.size() == 3 ? 0 : 1;
+    if (first == 1) {
+        if (!IsPlaceName(words[0]))
+            return "the place \"" + words[0].substr(0, 64) + "\" is not an entity's name or <parent>/<name>";
+        step->m_strPlace = words[0];
+    }
+    if (words.size() == 1)
+        return std::string();
+    for (size_t i = first; i < words.size(); ++i)
+        if (!ParseMetres(words[i], &step->m_afPlace[i - first]))
+            return "\"" + words[i].substr(0, 32) + "\" is not metres up to " +
+                   std::to_string(u32(ZrInputScript::MAX_METRES));
+    return std::string();
 }
 } // namespace
 
@@ -178,6 +241,11 @@ std::string ZrInputScript::ParseLine(const char* line, u32 length, Step* step, b
         // A stamped wait waits both.
         step->m_fDelay += seconds;
         step->m_eAction = ACTION_WAIT;
+    } else if (word == "click-at" || word == "point-at") {
+        const std::string reason = ParsePlace(word, at, end, step);
+        if (!reason.empty())
+            return reason;
+        step->m_eAction = word == "click-at" ? ACTION_CLICK_AT : ACTION_POINT_AT;
     } else if (word == "wait-day" || word == "quit") {
         if (!rest.empty())
             return word + " takes nothing after it";
@@ -257,6 +325,7 @@ bool ZrInputScript::Load(const char16_t* path)
 
 ZrInputScriptPlayer::FindWidgetFunction ZrInputScriptPlayer::s_pFindWidget = nullptr;
 ZrInputScriptPlayer::DescribeMoviesFunction ZrInputScriptPlayer::s_pDescribeMovies = nullptr;
+ZrInputScriptPlayer::FindPlaceFunction ZrInputScriptPlayer::s_pFindPlace = nullptr;
 
 ZrInputScriptPlayer::ZrInputScriptPlayer(const ZrInputScript& script) : m_aSteps(script.GetSteps())
 {
@@ -312,15 +381,32 @@ void ZrInputScriptPlayer::Fail(const ZrInputScript::Step& step, const std::strin
         application->Quit();
 }
 
+bool ZrInputScriptPlayer::Locate(const ZrInputScript::Step& step, f32* x, f32* y) const
+{
+    if (step.m_eAction == ZrInputScript::ACTION_CLICK_AT || step.m_eAction == ZrInputScript::ACTION_POINT_AT)
+        return s_pFindPlace && s_pFindPlace(step.m_strPlace, step.m_afPlace, x, y);
+    return s_pFindWidget && s_pFindWidget(step.m_strMovie, step.m_strWidget, x, y,
+                                          step.m_eAction != ZrInputScript::ACTION_WAIT_FOR);
+}
+
+std::string ZrInputScriptPlayer::Describe(const ZrInputScript::Step& step)
+{
+    if (step.m_eAction != ZrInputScript::ACTION_CLICK_AT && step.m_eAction != ZrInputScript::ACTION_POINT_AT)
+        return "the widget " + step.m_strMovie + "/" + step.m_strWidget + " never showed; shown movies:" +
+               (s_pDescribeMovies ? s_pDescribeMovies() : std::string(" unknown"));
+    char point[96];
+    std::snprintf(point, sizeof(point), "%s(%g %g %g)", step.m_strPlace.empty() ? "" : " + ",
+                  double(step.m_afPlace[0]), double(step.m_afPlace[1]), double(step.m_afPlace[2]));
+    return "the place " + step.m_strPlace + point + " never showed on the level's screen";
+}
+
 bool ZrInputScriptPlayer::UpdateClick(const ZrInputScript::Step& step, Press& press)
 {
     f32 x = 0.0f, y = 0.0f;
     ZrInputManager* input = ZrInputManager::Instance();
     // The widget may still move (an opening page): the pointer follows it until the button goes up.
     // A loading screen's interfaces may show before the screen reads its input: they count once it runs.
-    const bool shown = !m_bLoading && s_pFindWidget &&
-                       s_pFindWidget(step.m_strMovie, step.m_strWidget, &x, &y,
-                                     step.m_eAction != ZrInputScript::ACTION_WAIT_FOR);
+    const bool shown = !m_bLoading && Locate(step, &x, &y);
     if (shown && input && step.m_eAction != ZrInputScript::ACTION_WAIT_FOR)
         input->PlaceCursor(x, y);
     if (!m_bLoading)
@@ -328,12 +414,10 @@ bool ZrInputScriptPlayer::UpdateClick(const ZrInputScript::Step& step, Press& pr
     if (press.m_uStage == 0) {
         if (!shown) {
             if (press.m_uFrames > WAIT_FRAMES)
-                Fail(step, "the widget " + step.m_strMovie + "/" + step.m_strWidget +
-                               " never showed; shown movies:" +
-                               (s_pDescribeMovies ? s_pDescribeMovies() : std::string(" unknown")));
+                Fail(step, Describe(step));
             return false;
         }
-        if (step.m_eAction == ZrInputScript::ACTION_WAIT_FOR)
+        if (step.m_eAction == ZrInputScript::ACTION_WAIT_FOR || step.m_eAction == ZrInputScript::ACTION_POINT_AT)
             return true;
         press.m_uStage = 1;
         press.m_uEdgeFrames = 0;
@@ -434,6 +518,8 @@ void ZrInputScriptPlayer::Update(f32 seconds, bool loading)
     bool done = false;
     switch (step.m_eAction) {
     case ZrInputScript::ACTION_CLICK:
+    case ZrInputScript::ACTION_CLICK_AT:
+    case ZrInputScript::ACTION_POINT_AT:
     case ZrInputScript::ACTION_WAIT_FOR: done = UpdateClick(step, m_kState); break;
     case ZrInputScript::ACTION_KEY: done = UpdateKey(step, m_kState); break;
     case ZrInputScript::ACTION_TYPE:

@@ -23,6 +23,12 @@ class ZrEventMessage;
 //   key-until-day <name>     the key pressed every REPEAT_SECONDS game seconds until the next day has begun (a day
 //                            of several phases ends after as many phase skips)
 //   quit                     the application asked to quit (the script's end asks it too)
+//   click-at <place>         a place of the shown level pointed at through its camera and clicked as a widget is;
+//                            waits until the place shows on the screen (a person walking: the pointer follows him)
+//   point-at <place>         the pointer moved onto the place and left there, nothing pressed
+// A place is "<x> <y> <z>" (metres in the level), or an entity's name, "<name> <dx> <dy> <dz>" for a point that far
+// from where he stands, or "<parent>/<name>" for one his parent holds; a name's last '*' matches any rest
+// ("SuperDefuseBombExercise_Id*/TrainingExerciseHotSpot01").
 // A scripted run advances by fixed update steps, loads the interfaces' pages at once instead of on workers (the game
 // application's part), and the recording device takes the window's shape, so that a script plays the same game hours
 // and pixels in a window and without one, on an idle machine or a loaded one.
@@ -40,6 +46,8 @@ public:
         ACTION_WAIT_FOR = 6,
         ACTION_DISMISS = 7,
         ACTION_KEY_UNTIL_DAY = 8,
+        ACTION_CLICK_AT = 9,
+        ACTION_POINT_AT = 10,
     };
     // Game seconds between the presses of a key-until-day.
     static constexpr f32 REPEAT_SECONDS = 3.0f;
@@ -48,6 +56,7 @@ public:
     static constexpr u32 MAX_STEPS = 4096;
     static constexpr u32 MAX_BYTES = MAX_LINE * MAX_STEPS;
     static constexpr f32 MAX_SECONDS = 3600.0f;
+    static constexpr f32 MAX_METRES = 100000.0f;
 
     struct Step
     {
@@ -57,6 +66,9 @@ public:
         std::string m_strWidget;
         u32 m_uKey = 0;
         std::string m_strText;
+        // A place: the entity's name or path (empty: the point itself), and the point or the offset from him.
+        std::string m_strPlace;
+        f32 m_afPlace[3] = {0.0f, 0.0f, 0.0f};
         u32 m_uLine = 0; // 1-based, for the lines that report a step
     };
 
@@ -105,6 +117,11 @@ public:
     // " name name ..." of the shown movies, for the line of a widget that never showed.
     using DescribeMoviesFunction = std::string (*)();
     static DescribeMoviesFunction s_pDescribeMovies;
+    // Where a place of the shown level stands for the pointer, in client pixels: the entity of that name or path
+    // (empty: the point alone) moved by the point, seen through the level's camera; false when no level shows it
+    // now (no such entity, behind the camera or outside the screen). The level's picking fills it.
+    using FindPlaceFunction = bool (*)(const std::string& place, const f32 point[3], f32* x, f32* y);
+    static FindPlaceFunction s_pFindPlace;
 
 private:
     // A press in progress: its stage (0 waiting for the widget or the first edge), frames since it began and since
@@ -116,6 +133,10 @@ private:
         u32 m_uEdgeFrames = 0;
     };
     bool UpdateClick(const ZrInputScript::Step& step, Press& press);
+    // Where the step's widget or place stands now, in client pixels; false when it does not show.
+    bool Locate(const ZrInputScript::Step& step, f32* x, f32* y) const;
+    // The line of a widget or place that never showed.
+    static std::string Describe(const ZrInputScript::Step& step);
     bool UpdateKey(const ZrInputScript::Step& step, Press& press);
     static void TypeText(const std::string& text);
     // A standing dismissal's click in progress, or one begun now: true while it holds the frame.

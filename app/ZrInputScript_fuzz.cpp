@@ -37,8 +37,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             const ZrInputScript::Step& same = steps[kept++];
             ZR_FUZZ_CHECK(same.m_uLine == number && same.m_eAction == step.m_eAction &&
                           same.m_strMovie == step.m_strMovie && same.m_strWidget == step.m_strWidget &&
-                          same.m_uKey == step.m_uKey && same.m_strText == step.m_strText);
-            ZR_FUZZ_CHECK(same.m_eAction <= ZrInputScript::ACTION_KEY_UNTIL_DAY);
+                          same.m_uKey == step.m_uKey && same.m_strText == step.m_strText &&
+                          same.m_strPlace == step.m_strPlace);
+            ZR_FUZZ_CHECK(same.m_eAction <= ZrInputScript::ACTION_POINT_AT);
+            // A place's numbers stay within their bound; its name never holds a blank.
+            for (f32 metres : same.m_afPlace)
+                ZR_FUZZ_CHECK(metres >= -ZrInputScript::MAX_METRES && metres <= ZrInputScript::MAX_METRES);
+            ZR_FUZZ_CHECK(same.m_strPlace.find_first_of(" \t") == std::string::npos);
             ZR_FUZZ_CHECK(same.m_fDelay >= 0.0f && same.m_fDelay <= 2.0f * ZrInputScript::MAX_SECONDS);
         }
         at = stop + 1;

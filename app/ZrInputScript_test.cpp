@@ -82,6 +82,37 @@ TEST_F(ZrInputScriptTest, GoodLinesGiveTheirActions)
     EXPECT_EQ(Key("KEY_NOPE"), 0u);
 }
 
+TEST_F(ZrInputScriptTest, PlacesOfTheLevelAreAPointANameOrANameWithAnOffset)
+{
+    using S = ZrInputScript;
+    const struct
+    {
+        const char* m_pLine;
+        S::EAction m_eAction;
+        const char* m_pPlace;
+        f32 m_afPoint[3];
+    } rows[] = {
+        {"click-at 12 -3.5 0", S::ACTION_CLICK_AT, "", {12.0f, -3.5f, 0.0f}},
+        {"+2 click-at UserPlayer14", S::ACTION_CLICK_AT, "UserPlayer14", {0.0f, 0.0f, 0.0f}},
+        {"click-at UserPlayer14 0 0 1", S::ACTION_CLICK_AT, "UserPlayer14", {0.0f, 0.0f, 1.0f}},
+        {"click-at SuperDefuseBombExercise_Id*/TrainingExerciseHotSpot01", S::ACTION_CLICK_AT,
+         "SuperDefuseBombExercise_Id*/TrainingExerciseHotSpot01", {0.0f, 0.0f, 0.0f}},
+        {"point-at BombDiffuse01 -0.25 0 0", S::ACTION_POINT_AT, "BombDiffuse01", {-0.25f, 0.0f, 0.0f}},
+        {"point-at -100000 100000 0", S::ACTION_POINT_AT, "", {-100000.0f, 100000.0f, 0.0f}},
+    };
+    for (const auto& row : rows) {
+        S::Step step;
+        bool action = false;
+        const std::string line = row.m_pLine;
+        ASSERT_EQ(S::ParseLine(line.data(), u32(line.size()), &step, &action), "") << line;
+        EXPECT_TRUE(action) << line;
+        EXPECT_EQ(step.m_eAction, row.m_eAction) << line;
+        EXPECT_EQ(step.m_strPlace, row.m_pPlace) << line;
+        for (u32 i = 0; i < 3; ++i)
+            EXPECT_FLOAT_EQ(step.m_afPlace[i], row.m_afPoint[i]) << line << " " << i;
+    }
+}
+
 TEST_F(ZrInputScriptTest, BadLinesSayWhy)
 {
     const struct
@@ -118,6 +149,20 @@ TEST_F(ZrInputScriptTest, BadLinesSayWhy)
         {"+2", "a stamp without an action"},
         {"quit now", "quit takes nothing after it"},
         {"wait-day 2", "wait-day takes nothing after it"},
+        {"click-at", "click-at needs <x> <y> <z>, <name> or <name> <dx> <dy> <dz>"},
+        {"click-at 1 2", "click-at needs <x> <y> <z>"},
+        {"point-at A 1 2", "\"A\" is not metres"},
+        {"click-at A 1 2 3 4", "click-at needs <x> <y> <z>"},
+        {"click-at 1 2 x", "\"x\" is not metres up to 100000"},
+        {"click-at 1 2 100000.5", "is not metres"},
+        {"click-at 1 --2 3", "is not metres"},
+        {"click-at A 1 2 1e3", "is not metres"},
+        {"click-at 7Player", "is not an entity's name"},
+        {"click-at A/B/C", "is not an entity's name"},
+        {"click-at A/", "is not an entity's name"},
+        {"click-at *A", "is not an entity's name"},
+        {"click-at A*B", "is not an entity's name"},
+        {"click-at Menu/New.Game!", "is not an entity's name"},
         {std::string("click A/B\0", 10), "holds a zero byte"},
         {"wait 1" + std::string(ZrInputScript::MAX_LINE, ' '), "longer than"},
     };

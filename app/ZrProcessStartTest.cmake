@@ -3,7 +3,9 @@
 # names the executable. Bad options and values and a broken simulation configuration are ignored and the start goes on,
 # each named on stderr (the broken configuration in exactly one line with its file and reason); without the triggers
 # file or the interface sounds the start fails; a crash report of a missing file names it. A scripted session plays
-# the menus to the grounds without a display, and a script with bad lines names each and ends the start.
+# the menus to the grounds without a display, and a script with bad lines names each and ends the start; a script's
+# clicks at places of the grounds lift a squad player and put him down, and one carried onto the bomb defusing placed
+# through the main pitch's screen plays its rounds.
 # The headless run moves with "-w" to WORLD, the build's generated game databases, and prints the world's counts.
 # cmake -DBTV=... -DGAMEDATA=dir -DWORLD=dir -DWORK=dir -DCASE=name -P ZrProcessStartTest.cmake
 file(REMOVE_RECURSE ${WORK})
@@ -109,6 +111,89 @@ elseif(CASE STREQUAL "script")
   if(NOT result EQUAL 0 OR NOT saved OR errors MATCHES "crashed|input script" OR output MATCHES "frames headless")
     message(FATAL_ERROR "${CASE}: ${result} (saved: ${saved})\nstdout:\n${output}\nstderr:\n${errors}")
   endif()
+elseif(CASE STREQUAL "scriptdrag")
+  # A scripted session points at the grounds' people through the camera: the first squad player the camera shows is
+  # clicked at his waist and lifted, a click on the grass beside the carried player's panel puts him down, each click
+  # named by the game's pick lines; the pointer then left on a player's waist makes him the one a click would take.
+  file(STRINGS ${GAMEDATA}/../tools/testdata/ZrScriptedNewspaperSession.txt lines)
+  set(session "")
+  foreach(line IN LISTS lines)
+    string(APPEND session "${line}\n")
+    if(line MATCHES "PlayersPresentation/quitButton")
+      break()
+    endif()
+  endforeach()
+  string(APPEND session "+0.5 key ESCAPE\nwait-for GuiHUDPhaseControl/PlayBtn\n+2 click-at UserPlayer* 0 0 1\n"
+                        "+2 click-at 90 -40 0\n+2 point-at UserPlayer* 0 0 1\n+1 quit\n")
+  file(WRITE ${WORK}/session.txt "${session}")
+  execute_process(COMMAND ${env} BTV_PICK_REPORT=${WORK}/pick.txt ${BTV} -w ${WORLD} --renderer recording
+                          --no-fullscreen --width 1280 --height 720 --seed 5 --input-script ${WORK}/session.txt
+                  WORKING_DIRECTORY ${WORK}/gamedata TIMEOUT 600
+                  RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE errors)
+  if(NOT result EQUAL 0 OR errors MATCHES "crashed|input script"
+     OR NOT errors MATCHES "btv pick: frame [0-9]+: lifted [^\n]*\\((UserPlayer[0-9]+)\\)\n")
+    message(FATAL_ERROR "${CASE}: ${result}, nobody lifted\nstdout:\n${output}\nstderr:\n${errors}")
+  endif()
+  set(lifted ${CMAKE_MATCH_1})
+  if(NOT errors MATCHES "btv pick: frame [0-9]+: the click on nothing puts down [^\n]*\\(${lifted}\\)\n")
+    message(FATAL_ERROR "${CASE}: ${lifted} was lifted and not put down on the grass\nstderr:\n${errors}")
+  endif()
+  # The pointer left on a squad player's waist: the game's pick report of its last frame names him as the one a click
+  # would take.
+  file(READ ${WORK}/pick.txt report)
+  if(NOT report MATCHES "^[0-9]+ 0 [0-9.]+ [0-9.]+ [^\n]*UserPlayer[0-9]+")
+    message(FATAL_ERROR "${CASE}: the pointer left on a squad player takes nobody: ${report}")
+  endif()
+  message(STATUS "${lifted} lifted and put down by the script's places; the pointer rests on: ${report}")
+elseif(CASE STREQUAL "scriptdefuse")
+  # A scripted first club day places the bomb defusing on the main pitch through its screen's menus and carries a
+  # squad player onto its spot by the grounds' places; with the mini-game report on, the exercise plays his bomb
+  # rounds, and two runs of the session say the same lines. The world's copy offers every exercise (a new club's
+  # super trainings wait for an upgrade).
+  file(REMOVE_RECURSE ${WORK}/world)
+  file(COPY ${WORLD}/ DESTINATION ${WORK}/world)
+  file(WRITE ${WORK}/world/Settings/Btv/Application/WindowTest.xml
+       "<?xml version=\"1.0\" encoding=\"utf-8\"?><config><parameters><symbol "
+       "name=\"ZR_GAME_BOOL_ENVIRONMENT_UPGRADE_ALL_EXERCISES_AVAILABLE\" type=\"bool\">true</symbol></parameters>"
+       "</config>")
+  file(STRINGS ${GAMEDATA}/../tools/testdata/ZrScriptedNewspaperSession.txt lines)
+  set(session "")
+  foreach(line IN LISTS lines)
+    string(APPEND session "${line}\n")
+    if(line MATCHES "PlayersPresentation/quitButton")
+      break()
+    endif()
+  endforeach()
+  file(READ ${GAMEDATA}/../tools/testdata/ZrScriptedDefuseSession.txt defuse)
+  file(WRITE ${WORK}/session.txt "${session}+0.5 key ESCAPE\n${defuse}+20 quit\n")
+  foreach(run first second)
+    file(REMOVE_RECURSE ${WORK}/home ${WORK}/runtime)
+    file(MAKE_DIRECTORY ${WORK}/home ${WORK}/runtime)
+    execute_process(COMMAND ${env} BTV_PICK_REPORT=${WORK}/pick.txt BTV_MINIGAME_REPORT=1 ${BTV} -w ${WORK}/world
+                            --renderer recording --no-fullscreen --width 1280 --height 720 --seed 5
+                            --input-script ${WORK}/session.txt
+                    WORKING_DIRECTORY ${WORK}/gamedata TIMEOUT 600
+                    RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE errors)
+    if(NOT result EQUAL 0 OR errors MATCHES "crashed|input script")
+      message(FATAL_ERROR "${CASE} (${run}): ${result}\nstdout:\n${output}\nstderr:\n${errors}")
+    endif()
+    if(NOT errors MATCHES "btv pick: frame [0-9]+: the click on [^\n]*\\(TrainingExerciseHotSpot01\\) puts down [^\n]*\\(UserPlayer([0-9]+)\\)\n")
+      message(FATAL_ERROR "${CASE} (${run}): nobody was put down on the exercise's spot\nstderr:\n${errors}")
+    endif()
+    set(player ${CMAKE_MATCH_1})
+    string(REGEX MATCHALL "btv minigame: [^\n]*\n" ${run}_lines "${errors}")
+    string(REGEX MATCHALL "btv minigame: clock [0-9.]+: exercise [0-9a-f]+ bomb [0-9]+: player ${player} "
+           rounds "${${run}_lines}")
+    list(LENGTH rounds count)
+    if(count EQUAL 0)
+      message(FATAL_ERROR "${CASE} (${run}): player ${player} put down at the bombs played no round:\n${errors}")
+    endif()
+  endforeach()
+  if(NOT first_lines STREQUAL second_lines)
+    message(FATAL_ERROR "${CASE}: two runs of the session report unlike rounds:\n${first_lines}\nagainst:\n"
+                        "${second_lines}")
+  endif()
+  message(STATUS "player ${player} carried onto the bombs played ${count} rounds, alike in both runs")
 elseif(CASE STREQUAL "scriptnosize")
   # The same session with no window option (full screen by default) and with "--fullscreen" alone: the recording
   # device and the window take one size, so every widget is found and the career's first save is written.

@@ -6,6 +6,7 @@
 #include "app/ZrEntity.h"
 #include "app/ZrGameClassIndex.h"
 #include "app/ZrInputEventsManager.h"
+#include "app/ZrInputScript.h"
 #include "app/ZrInputManager.h"
 #include "app/ZrLevel.h"
 #include "core/ZrLogger.h"
@@ -19,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -40,6 +42,17 @@ ZrVec3 PickAdd(const ZrVec3& a, const ZrVec3& b)
 ZrVec3 PickScale(const ZrVec3& a, f32 s)
 {
     return ZrVec3(a.m_fX * s, a.m_fY * s, a.m_fZ * s);
+}
+
+// The attached pickers in attach order: the last one's level answers a script's places first.
+std::vector<ZrInputEventsPickerComponent*> s_aPlacePickers;
+
+bool NameMatches(const ZrString8& name, const std::string& pattern)
+{
+    const char* text = name.CStr();
+    if (!pattern.empty() && pattern.back() == '*')
+        return std::strncmp(text, pattern.data(), pattern.size() - 1) == 0;
+    return pattern == text;
 }
 
 ZrVec3 PickCross(const ZrVec3& a, const ZrVec3& b)
@@ -121,12 +134,20 @@ ZrInputEventsPickerComponent::ZrInputEventsPickerComponent()
     SetName(ZrString8("InputEventsPickerComponent"));
 }
 
-ZrInputEventsPickerComponent::~ZrInputEventsPickerComponent() = default;
+ZrInputEventsPickerComponent::~ZrInputEventsPickerComponent()
+{
+    // A picker that goes without its detach leaves no place finder behind.
+    s_aPlacePickers.erase(std::remove(s_aPlacePickers.begin(), s_aPlacePickers.end(), this), s_aPlacePickers.end());
+    if (s_aPlacePickers.empty() && ZrInputScriptPlayer::s_pFindPlace == &FindPlacePoint)
+        ZrInputScriptPlayer::s_pFindPlace = nullptr;
+}
 
 bool ZrInputEventsPickerComponent::OnTargetAttach()
 {
     m_pLevel = GetLevel();
     if (m_pLevel) {
+        s_aPlacePickers.push_back(this);
+        ZrInputScriptPlayer::s_pFindPlace = &FindPlacePoint;
         m_kEntityPicker.Subscribe(m_pLevel);
         m_pLevel->GetObjectAttachedDelegates().Add(ZrDelegate(this, &OnObjectAttached));
         m_pLevel->GetObjectDetachedDelegates().Add(ZrDelegate(this, &OnObjectDetached));
@@ -140,12 +161,82 @@ bool ZrInputEventsPickerComponent::OnTargetDetach(bool bulk)
     if (ZrInputEventsManager* events = ZrInputEventsManager::Instance())
         events->ClearPickingState();
     if (m_pLevel) {
+        s_aPlacePickers.erase(std::remove(s_aPlacePickers.begin(), s_aPlacePickers.end(), this),
+                              s_aPlacePickers.end());
+        if (s_aPlacePickers.empty())
+            ZrInputScriptPlayer::s_pFindPlace = nullptr;
         m_pLevel->GetObjectAttachedDelegates().Remove(ZrDelegate(this, &OnObjectAttached));
         m_pLevel->GetObjectDetachedDelegates().Remove(ZrDelegate(this, &OnObjectDetached));
     }
     m_pLevel = nullptr;
     m_aPickableObjects.clear();
     return ZrLevelComponent::OnTargetDetach(bulk);
+}
+
+std::vector<ZrEntity*> ZrInputEventsPickerComponent::FindPlaceEntities(const ZrLevel* level, const std::string& place)
+{
+    std::vector<ZrEntity*> found;
+    if (!level || place.empty())
+        return found;
+    const size_t slash = place.find('/');
+    const std::string first = place.substr(0, slash);
+    for (u32 i = 0; i < level->GetSceneObjectCount(); ++i) {
+        ZrEntity* entity = level->GetSceneObject(i)->GetEntity();
+        if (!entity || !NameMatches(entity->GetName(), first) ||
+            std::find(found.begin(), found.end(), entity) != found.end())
+            continue;
+        if (slash == std::string::npos) {
+            found.push_back(entity);
+            continue;
+        }
+        const std::string child = place.substr(slash + 1);
+        for (u32 k = 0; k < entity->GetAttachmentCount(); ++k) {
+            ZrEntity* held = entity->GetAttachment(k)->GetChild();
+            if (entity->GetAttachment(k)->GetParent() == entity && held && NameMatches(held->GetName(), child) &&
+                std::find(found.begin(), found.end(), held) == found.end())
+                found.push_back(held);
+        }
+    }
+    return found;
+}
+
+bool ZrInputEventsPickerComponent::FindPlaceInLevel(const ZrLevel* level, const std::string& place, const f32 point[3],
+                                                    i32 width, i32 height, f32* x, f32* y)
+{
+    ZrCamera* camera = level ? level->GetActiveCamera() : nullptr;
+    if (!camera || width <= 0 || height <= 0)
+        return false;
+    const ZrVec3 offset(point[0], point[1], point[2]);
+    std::vector<ZrVec3> places;
+    if (place.empty())
+        places.push_back(offset);
+    // A hidden entity (a player inside a building) shows nowhere.
+    for (const ZrEntity* entity : FindPlaceEntities(level, place))
+        if (entity->IsVisible())
+            places.push_back(PickAdd(entity->GetTranslation(), offset));
+    // The first that the camera sees: of a squad named by a pattern, one standing in the view.
+    for (const ZrVec3& world : places) {
+        f32 u = 0.0f, v = 0.0f;
+        if (!camera->WorldPointToWindowPoint(world, u, v))
+            continue;
+        // The cursor is read back over the mouse axes' span, twice the half window.
+        *x = u * static_cast<f32>((width >> 1) * 2);
+        *y = v * static_cast<f32>((height >> 1) * 2);
+        return true;
+    }
+    return false;
+}
+
+bool ZrInputEventsPickerComponent::FindPlacePoint(const std::string& place, const f32 point[3], f32* x, f32* y)
+{
+    const ZrInputManager* input = ZrInputManager::Instance();
+    if (!input)
+        return false;
+    for (auto picker = s_aPlacePickers.rbegin(); picker != s_aPlacePickers.rend(); ++picker)
+        if (FindPlaceInLevel((*picker)->m_pLevel, place, point, input->GetWindowWidth(), input->GetWindowHeight(), x,
+                             y))
+            return true;
+    return false;
 }
 
 bool ZrInputEventsPickerComponent::IsPickable(const ZrSceneObject* object)

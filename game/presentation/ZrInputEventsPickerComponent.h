@@ -9,6 +9,7 @@
 #include "game/presentation/ZrEntityPicker.h"
 #include "scene/ZrComponent.h"
 
+#include <string>
 #include <vector>
 
 class ZrCamera;
@@ -67,6 +68,18 @@ public:
     // The cursor in 0..1 of the window: the input manager's, or the one set here (headless runs and tests).
     void SetCursorOverride(f32 x, f32 y);
     const std::vector<ZrSceneObject*>& GetPickableObjects() const { return m_aPickableObjects; }
+
+    // A scripted session's places (ZrInputScriptPlayer): while a picker is attached to a level, a place is pointed at
+    // through that level's active camera, the latest attached level first. The entities of a name or path in the
+    // level, in attach order: a name's last '*' matches any rest; "<parent>/<name>" a child the parent holds.
+    static std::vector<ZrEntity*> FindPlaceEntities(const ZrLevel* level, const std::string& place);
+    // The pixel of a window of that size where the level's active camera sees the first of those entities it shows
+    // (hidden ones show nowhere), moved by the point (the point alone for an empty place); false without a camera, or
+    // none on the window.
+    static bool FindPlaceInLevel(const ZrLevel* level, const std::string& place, const f32 point[3], i32 width,
+                                 i32 height, f32* x, f32* y);
+    // The same in the input manager's window, the latest attached picker's level first.
+    static bool FindPlacePoint(const std::string& place, const f32 point[3], f32* x, f32* y);
     EntityPicker& GetEntityPicker() { return m_kEntityPicker; }
 
 private:
