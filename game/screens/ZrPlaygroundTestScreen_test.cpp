@@ -75,6 +75,8 @@
 #include "core/ZrPerfTimer.h"
 #include "core/ZrSettings.h"
 #include "core/ZrSettingsLoader.h"
+#include "core/ZrString.h"
+#include "db/ZrDbRowRef.h"
 #include "data/ZrDataServiceHolder.h"
 #include "data/ZrBehaviorData.h"
 #include "data/ZrDataTables.h"
@@ -110,6 +112,7 @@
 #include "io/ZrTempFolderFixture.h"
 #include "match/ZrGameEvents.h"
 #include "platform/d3d9/ZrD3D9Hooks.h"
+#include "platform/ZrPlatformProcess.h"
 #include "render/ZrMaterialNodeLibraryLoader.h"
 #include "rtti/ZrEventMessage.h"
 #include "rtti/ZrEventsManager.h"
@@ -161,6 +164,7 @@
 #include "tests/ZrTestFileBytes.h"
 #include "tests/ZrTestHeadlessRun.h"
 #include "tests/ZrTestLateArrival.h"
+#include "tests/ZrTestOtherProcess.h"
 #include "world/ZrPeopleEntities.h"
 #include "world/ZrWorldIconTypes.h"
 #include "world/buildings/ZrBuildingEntity.h"
@@ -173,6 +177,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -311,6 +316,55 @@ std::string WriteTestExerciseDefinitions(const std::filesystem::path& folder)
     const std::filesystem::path file = folder / "TestTrainingExerciseDefinitions.xml";
     std::ofstream(file, std::ios::binary) << text;
     return file.string();
+}
+
+// Set in the process the training day's test starts on itself: the exercises it expects to stand ("id type level
+// category slots", one per exercise by id) and the training rows ("id type level category slot training").
+constexpr const char* TRAINING_DAY_CHILD_EXERCISES = "ZR_TEST_TRAINING_DAY_EXERCISES";
+constexpr const char* TRAINING_DAY_CHILD_ROWS = "ZR_TEST_TRAINING_DAY_ROWS";
+
+// Every exercise standing on a slot of the grounds, by id.
+std::string DescribePlacedExercises(const ZrTrainingExerciseManager& manager)
+{
+    std::map<u32, const ZrTrainingExercise*> placed;
+    for (u32 category = 0; category < ZrTrainingExercisesDataTypes::LOCATION_CATEGORY_NONE; ++category)
+        for (u32 slot = 1; slot <= manager.GetNumLocationSlots(category); ++slot)
+            if (const ZrTrainingExercise* exercise = manager.GetTrainingExerciseInSlotLocation(category, u8(slot)))
+                placed.emplace(exercise->GetTrainingExerciseId(), exercise);
+    std::string text;
+    for (const auto& [id, exercise] : placed) {
+        text += std::to_string(id) + " " + std::to_string(exercise->GetExerciseType()) + " " +
+                std::to_string(exercise->GetExerciseLevel()) + " " + std::to_string(exercise->GetLocationCategory());
+        for (size_t i = 0; i < exercise->GetLocationSlots().size(); ++i)
+            text += (i ? "," : " ") + std::to_string(exercise->GetLocationSlots()[i]);
+        text += ";";
+    }
+    return text;
+}
+
+// Every live training row, by exercise id.
+std::string DescribeTrainingRows()
+{
+    const ZrTrainingExercisesDataTable* table = ZrTrainingExercisesDataTable::GetBound();
+    if (!table)
+        return "no table";
+    std::map<u32, std::string> rows;
+    for (u32 slot = 0; slot < table->GetRowCount(); ++slot) {
+        const u32 record = table->GetRowAt(slot).m_uRecord;
+        if (!record)
+            continue;
+        const ZrDbRowRef training = ZrTrainingExercisesDataTable::GetTraining(record);
+        const u32 id = ZrTrainingExercisesDataTable::GetExerciseId(record);
+        rows[id] = std::to_string(id) + " " + std::to_string(ZrTrainingExercisesDataTable::GetExerciseType(record)) +
+                   " " + std::to_string(ZrTrainingExercisesDataTable::GetExerciseLevel(record)) + " " +
+                   std::to_string(ZrTrainingExercisesDataTable::GetLocationCategory(record)) + " " +
+                   std::to_string(ZrTrainingExercisesDataTable::GetLocationSlot(record)) + " " +
+                   (training.m_uRecord ? ZrNarrow(ZrTrainingsDataTable::GetName(training.m_uRecord)).CStr() : "-");
+    }
+    std::string text;
+    for (const auto& [id, row] : rows)
+        text += row + ";";
+    return text;
 }
 
 // The application stepped headless, asked for its club-grounds screen.
@@ -3556,6 +3610,24 @@ TEST_F(PlaygroundScreenTest, ATrainingDayRunsItsRoundsAndTheSavedScheduleComesBa
         EXPECT_NE(ZrRttiKindCast<ZrTestExerciseComponent>(longRun->GetComponent()), nullptr);
     };
 
+    const char* wantedExercises = ZrPlatformGetEnvironment(TRAINING_DAY_CHILD_EXERCISES);
+    const char* wantedRows = ZrPlatformGetEnvironment(TRAINING_DAY_CHILD_ROWS);
+    if (ZrTestParentData() && wantedExercises && wantedRows) {
+        // The other process, started afresh on the game's databases as shipped: the parent's saves copied into its
+        // data folder, then the grounds set up from the day's save.
+        ASSERT_TRUE(ZrTestCopyParentData(Data()));
+        ASSERT_EQ(ZrTrainingExercisesDataTable::GetBound()->GetLiveRowCount(), 0u);
+        ZrRefPtr<ZrPlaygroundTestScreen> fresh = LoadScreen(1);
+        ASSERT_EQ(fresh->GetState(), ZrScreen::LOADED) << ZrTestLogText(ZrLogger::ERROR);
+        ZrTrainingExerciseManager* manager = ZrTrainingExerciseManager::FindInLevel(fresh->GetLevel());
+        ASSERT_TRUE(manager);
+        checkSchedule(manager, true);
+        EXPECT_EQ(DescribePlacedExercises(*manager), wantedExercises) << "the same exercises at the same slots";
+        EXPECT_EQ(DescribeTrainingRows(), wantedRows) << "their rows";
+        ASSERT_TRUE(fresh->BeginUnload(true));
+        return;
+    }
+
     TrainingGrounds grounds = LoadTrainingGrounds();
     ASSERT_TRUE(grounds.IsReady());
     ZrLevel* level = grounds.m_pLevel;
@@ -3575,6 +3647,7 @@ TEST_F(PlaygroundScreenTest, ATrainingDayRunsItsRoundsAndTheSavedScheduleComesBa
                                                       Types::LOCATION_CATEGORY_RUNNING_TRACK, 1);
     ASSERT_NE(placed, nullptr);
     checkSchedule(manager, true);
+    const std::string standing = DescribePlacedExercises(*manager);
     auto* run = ZrRttiKindCast<ZrTestExerciseComponent>(placed->GetComponent());
     ASSERT_NE(run, nullptr);
     EXPECT_EQ(run->GetOwner(), training);
@@ -3659,10 +3732,16 @@ TEST_F(PlaygroundScreenTest, ATrainingDayRunsItsRoundsAndTheSavedScheduleComesBa
     }
     ASSERT_TRUE(ZrSaveGameHelper::Instance()->SaveGameInSlot(1, grounds.m_kScreen.Get()))
         << ZrTestLogText(ZrLogger::ERROR);
+    const std::string saved = DescribeTrainingRows();
     for (ZrPlayerEntity* player : players)
         EXPECT_TRUE(training->DetachEntity(player));
     ASSERT_TRUE(grounds.m_kScreen->BeginUnload(true));
     grounds.m_kScreen = nullptr;
+
+    // Another process of the game, started afresh, sets the grounds up from the day's save.
+    EXPECT_TRUE(ZrTestRunInOtherProcess(Data(), Work() / "other-process.txt",
+                                        {std::string(TRAINING_DAY_CHILD_EXERCISES) + "=" + standing,
+                                         std::string(TRAINING_DAY_CHILD_ROWS) + "=" + saved}));
 
     // The next set-up from the day's save, with nothing of the schedule left in memory.
     ZrTrainingExercisesDataTable* table = ZrTrainingExercisesDataTable::GetBound();
@@ -3675,13 +3754,4 @@ TEST_F(PlaygroundScreenTest, ATrainingDayRunsItsRoundsAndTheSavedScheduleComesBa
     checkSchedule(ZrTrainingExerciseManager::FindInLevel(next->GetLevel()), true);
     ASSERT_TRUE(next->BeginUnload(true));
     next = nullptr;
-
-    // As a process that starts afresh: the game's databases as shipped, then the day's save.
-    ZrTestLoadBuildWorld(kPlaygroundWorld);
-    ZrSaveGameHelper::Instance()->SetCurrentSlot(ZrSaveGameHelper::NO_SLOT);
-    ASSERT_EQ(ZrTrainingExercisesDataTable::GetBound()->GetLiveRowCount(), 0u);
-    ZrRefPtr<ZrPlaygroundTestScreen> fresh = LoadScreen(1);
-    ASSERT_EQ(fresh->GetState(), ZrScreen::LOADED) << ZrTestLogText(ZrLogger::ERROR);
-    checkSchedule(ZrTrainingExerciseManager::FindInLevel(fresh->GetLevel()), true);
-    ASSERT_TRUE(fresh->BeginUnload(true));
 }

@@ -105,6 +105,7 @@
 #include "tests/ZrTestBuildWorld.h"
 #include "tests/ZrTestDrawnInterfaces.h"
 #include "tests/ZrTestLateArrival.h"
+#include "tests/ZrTestOtherProcess.h"
 #include "training/ZrTrainingExercise.h"
 #include "training/ZrTrainingExerciseData.h"
 #include "training/ZrTrainingExerciseManager.h"
@@ -133,7 +134,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <regex>
 #include <sstream>
@@ -512,9 +512,7 @@ TEST_F(TrainingBuildingScreenTest, TheGymnasiumFliesToItsPanelPlacesByThePointer
 
 namespace
 {
-// Set in the process the next test starts on itself: the parent's data folder, whose saves it loads, and the placed
-// exercise it looks for ("type level slot").
-constexpr const char* TRAINING_SAVE_CHILD_DATA = "ZR_TEST_TRAINING_SAVE_DATA";
+// Set in the process the next test starts on itself: the placed exercise it looks for ("type level slot").
 constexpr const char* TRAINING_SAVE_CHILD_EXERCISE = "ZR_TEST_TRAINING_SAVE_EXERCISE";
 } // namespace
 
@@ -523,14 +521,10 @@ constexpr const char* TRAINING_SAVE_CHILD_EXERCISE = "ZR_TEST_TRAINING_SAVE_EXER
 // gymnasium's screen opened there shows its cube on that slot with the exercise's title.
 TEST_F(TrainingBuildingScreenTest, AGymnasiumExerciseSavedWithTheDayStandsInItsSlotInAnotherProcessLoadingTheSave)
 {
-    const char* parentData = ZrPlatformGetEnvironment(TRAINING_SAVE_CHILD_DATA);
     const char* wanted = ZrPlatformGetEnvironment(TRAINING_SAVE_CHILD_EXERCISE);
-    if (parentData && *parentData && wanted) {
+    if (ZrTestParentData() && wanted) {
         // The other process: the parent's saves copied into this one's data folder, then loaded.
-        std::error_code error;
-        std::filesystem::create_directories(Data(), error);
-        std::filesystem::copy(parentData, Data(), std::filesystem::copy_options::recursive, error);
-        ASSERT_FALSE(error) << error.message();
+        ASSERT_TRUE(ZrTestCopyParentData(Data()));
         u32 type = 0, exerciseLevel = 0, slot = 0;
         ASSERT_EQ(std::sscanf(wanted, "%u %u %u", &type, &exerciseLevel, &slot), 3);
         ASSERT_NO_FATAL_FAILURE(LoadLanguage());
@@ -572,19 +566,8 @@ TEST_F(TrainingBuildingScreenTest, AGymnasiumExerciseSavedWithTheDayStandsInItsS
     ASSERT_TRUE(ZrSaveGameHelper::Instance()->SaveGameInSlot(0, m_kScreen.Get()));
     ASSERT_TRUE(std::filesystem::exists(Saves())) << "the save in the data folder";
 
-    const testing::TestInfo* self = testing::UnitTest::GetInstance()->current_test_info();
-    const std::string output = (Work() / "other-process.txt").string();
-    i32 exitCode = -1;
-    f64 cpu = 0.0;
-    ASSERT_TRUE(ZrPlatformRunProcess(
-        {"/proc/self/exe", std::string("--gtest_filter=") + self->test_suite_name() + "." + self->name()}, nullptr,
-        {std::string(TRAINING_SAVE_CHILD_DATA) + "=" + Data().string(),
-         std::string(TRAINING_SAVE_CHILD_EXERCISE) + "=" + exercise},
-        output.c_str(), &exitCode, &cpu));
-    std::ifstream in(output);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(exitCode, 0) << text.substr(text.size() > 4000 ? text.size() - 4000 : 0);
-    EXPECT_NE(text.find("[  PASSED  ] 1 test"), std::string::npos) << "the other process ran the check";
+    EXPECT_TRUE(ZrTestRunInOtherProcess(Data(), Work() / "other-process.txt",
+                                        {std::string(TRAINING_SAVE_CHILD_EXERCISE) + "=" + exercise}));
 }
 
 // The main pitch's screen on the grounds' sectors: a cube stands on each placed exercise (one for all the sectors it
@@ -1808,9 +1791,8 @@ TEST_F(TrainingBuildingDrawnTest, TheMainPitchsAreaSelectionIsDrawnInTheFitRefus
 
 namespace
 {
-// Set in the process the next test starts on itself: the parent's data folder, whose saves it loads, and the
-// sliders' levels it expects ("violence respect carelessness lateness").
-constexpr const char* RULES_SAVE_CHILD_DATA = "ZR_TEST_RULES_SAVE_DATA";
+// Set in the process the next test starts on itself: the sliders' levels it expects ("violence respect
+// carelessness lateness").
 constexpr const char* RULES_SAVE_CHILD_LEVELS = "ZR_TEST_RULES_SAVE_LEVELS";
 // And the exercise ids of the training rows the scheduler saved, each followed by a space.
 constexpr const char* RULES_SAVE_CHILD_SCHEDULE = "ZR_TEST_RULES_SAVE_SCHEDULE";
@@ -2180,14 +2162,10 @@ TEST_F(TrainingBuildingDrawnTest, APassingDrillLaidByThePointerTakesASquadPlayer
 // the saved training rows from the slot.
 TEST_F(TrainingBuildingDrawnTest, TheGroundRulesBarsFollowAMovedSliderAtOnceAndConfirmWritesTheRules)
 {
-    const char* parentData = ZrPlatformGetEnvironment(RULES_SAVE_CHILD_DATA);
     const char* wanted = ZrPlatformGetEnvironment(RULES_SAVE_CHILD_LEVELS);
-    if (parentData && *parentData && wanted) {
+    if (ZrTestParentData() && wanted) {
         // The other process: the parent's saves copied into this one's data folder, then loaded.
-        std::error_code error;
-        std::filesystem::create_directories(Data(), error);
-        std::filesystem::copy(parentData, Data(), std::filesystem::copy_options::recursive, error);
-        ASSERT_FALSE(error) << error.message();
+        ASSERT_TRUE(ZrTestCopyParentData(Data()));
         u32 levels[4] = {};
         ASSERT_EQ(std::sscanf(wanted, "%u %u %u %u", &levels[0], &levels[1], &levels[2], &levels[3]), 4);
         ASSERT_NO_FATAL_FAILURE(LoadLanguage());
@@ -2383,19 +2361,9 @@ TEST_F(TrainingBuildingDrawnTest, TheGroundRulesBarsFollowAMovedSliderAtOnceAndC
 
     // The day's save, then another process loading it.
     ASSERT_TRUE(ZrSaveGameHelper::Instance()->SaveGameInSlot(0, m_kScreen.Get()));
-    const testing::TestInfo* self = testing::UnitTest::GetInstance()->current_test_info();
-    const std::string output = (Work() / "other-process.txt").string();
-    i32 exitCode = -1;
-    f64 cpu = 0.0;
-    ASSERT_TRUE(ZrPlatformRunProcess(
-        {"/proc/self/exe", std::string("--gtest_filter=") + self->test_suite_name() + "." + self->name()}, nullptr,
-        {std::string(RULES_SAVE_CHILD_DATA) + "=" + Data().string(), std::string(RULES_SAVE_CHILD_LEVELS) + "=" + levels,
-         std::string(RULES_SAVE_CHILD_SCHEDULE) + "=" + scheduled},
-        output.c_str(), &exitCode, &cpu));
-    std::ifstream in(output);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(exitCode, 0) << text.substr(text.size() > 4000 ? text.size() - 4000 : 0);
-    EXPECT_NE(text.find("[  PASSED  ] 1 test"), std::string::npos) << "the other process ran the check";
+    EXPECT_TRUE(ZrTestRunInOtherProcess(Data(), Work() / "other-process.txt",
+                                        {std::string(RULES_SAVE_CHILD_LEVELS) + "=" + levels,
+                                         std::string(RULES_SAVE_CHILD_SCHEDULE) + "=" + scheduled}));
 }
 
 // The ground rules confirmed while the manager talks with a player (the talk opens the screen): the player talked to
