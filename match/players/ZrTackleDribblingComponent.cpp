@@ -707,7 +707,7 @@ ZrTackleDribblingComponent::CardInput ZrTackleDribblingComponent::GatherCardInpu
 }
 
 // In his way is where a shot of his would pass: inside the triangle from him to the posts of the goal he attacks. The
-// fouling defender is not counted; every other opponent on the pitch, the keeper too, is.
+// fouling defender is not counted, nor the keeper: a run through on goal is one with only the keeper to beat.
 u32 ZrTackleDribblingComponent::CountPlayersTowardsGoal() const
 {
     const ZrTeamComponent* attackers = DuelTeam(m_pAttacker);
@@ -729,7 +729,8 @@ u32 ZrTackleDribblingComponent::CountPlayersTowardsGoal() const
     u32 count = 0;
     for (u32 i = 0; i < defenders->GetPlayerCount(); ++i) {
         const ZrPlayerEntity* player = defenders->GetPlayer(i);
-        if (!player || player == m_pDefender || player->GetLine() >= ZrPlayerEntity::LINE_BENCH)
+        if (!player || player == m_pDefender || player->IsGoalkeeper() ||
+            player->GetLine() >= ZrPlayerEntity::LINE_BENCH)
             continue;
         const ZrVec3 q = DuelPosition(player);
         const f32 c1 = cross(a, p1, q);

@@ -208,7 +208,7 @@ public:
     void RecordFoul();
     i32 ChooseCard(const CardInput& input);
     CardInput GatherCardInput() const;
-    // The attacker's opponents other than the defender standing where his shot at goal would pass.
+    // The attacker's outfield opponents other than the defender standing where his shot at goal would pass.
     u32 CountPlayersTowardsGoal() const;
     // The attacker's reaction to the decided tackle.
     void ComputeReaction();

@@ -428,6 +428,8 @@ TEST_F(TackleDribblingTest, ADuelFoulBooksTheDefenderOnlyWhileHisSideDefendsInOp
     // Another of the defending side where his shot would pass (between him and the posts) took the clear run away:
     // no red, and a side tackle earns no card then; wide of the posts or behind him he is in nobody's way.
     ZrPlayerEntity* cover = Add(1, ZrVec3(50.0f, 0.0f, 0.0f));
+    cover->SetRole(4);
+    ASSERT_FALSE(cover->IsGoalkeeper());
     const struct
     {
         ZrVec3 m_kAt;
@@ -438,6 +440,11 @@ TEST_F(TackleDribblingTest, ADuelFoulBooksTheDefenderOnlyWhileHisSideDefendsInOp
         {ZrVec3(47.0f, 2.0f, 0.0f), Duel::CARD_RED},   // wide of the triangle
         {ZrVec3(40.0f, 0.0f, 0.0f), Duel::CARD_RED},   // behind him
     };
+    // Only the keeper to beat is a clear run: red.
+    ZrPlayerEntity* keeper = Add(1, ZrVec3(51.0f, 0.0f, 0.0f));
+    keeper->SetRole(0);
+    keeper->SetLine(0);
+    ASSERT_TRUE(keeper->IsGoalkeeper());
     for (const auto& c : covers) {
         cover->SetTranslation(c.m_kAt);
         m_kMatch->SetMatchState(4);
