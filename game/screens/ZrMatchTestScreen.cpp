@@ -212,6 +212,10 @@ void ZrMatchTestScreen::OnMatchSkipEvent(void* object, const ZrEventMessage&)
 void ZrMatchTestScreen::OnStartupTacticalEditorEvent(void* object, const ZrEventMessage& message)
 {
     ZrMatchTestScreen* self = static_cast<ZrMatchTestScreen*>(object);
+    // Nobody is there to close the editor of a match played unattended (a sending-off asks for it): opened, it held
+    // the match paused for good. His side plays on as the sending-off left it.
+    if (self->m_bUnattendedMatch)
+        return;
     const ZrGuiInterfaceLegend* legend = self->GetLegend();
     const ZrGuiInterfaceGameEvents* popup = self->m_kGameEventsPopup.Get();
     ZrGuiManager* gui = ZrGuiManager::Get();

@@ -90,6 +90,7 @@
 #include "match/officials/Zr4thOfficialAiComponent.h"
 #include "match/players/tasks/ZrPlayerTasksComponent.h"
 #include "match/officials/ZrForthOffBoardComponent.h"
+#include "match/officials/ZrRefTaskComponent.h"
 #include "match/players/tasks/ZrPlayerTasksComponent.h"
 #include "platform/flash/ZrFxMovieView.h"
 #include "render/postprocessing/ZrImpostorSet.h"
@@ -1337,6 +1338,46 @@ TEST_F(MatchDayTest, AReplayEndedEarlyOrLateLeavesTheMatchWhereItStopped)
     }
     EXPECT_EQ(entered[0], entered[1]);
     EXPECT_EQ(left[0], left[1]);
+    ASSERT_TRUE(screen->BeginUnload(true));
+}
+
+// A sending-off of the user's player asks for the tactical editor; in a match nobody watches nobody would close it,
+// so it stays shut and the match plays on (opened, it held the match paused for good and the day never ended).
+TEST_F(MatchDayTest, ASendingOffsEditorRequestInAnUnattendedMatchLeavesPlayRunning)
+{
+    const Unattended3dCareerScope career;
+    ZrRefPtr<DayMatchScreen> screen;
+    u32 match = 0;
+    ZrUpdateContext context;
+    context.SetUpdateTimeDelta(0.04f);
+    StartUnattended3dMatchDay(screen, match, context);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(screen->IsUnattendedMatch()) << ZrTestLogText(ZrLogger::ERROR);
+    ZrMatchActivity* activity = screen->GetMatchActivity();
+    ASSERT_NE(activity, nullptr);
+    for (u32 frames = 0; frames < 2000 && activity->GetMatchClock() < 20.0f; ++frames)
+        screen->Frame(context);
+    ASSERT_GE(activity->GetMatchClock(), 20.0f) << "state " << activity->GetMatchState();
+    const ZrRefTaskComponent* referee = activity->GetRefereeTasks();
+    ASSERT_NE(referee, nullptr);
+    // The pop-up ready as a career run has it (the tests' interface manager never loads it), so that only the
+    // unattended match keeps the editor shut.
+    ZrGuiInterfaceGameEvents* popup = screen->GetGameEventsPopup();
+    ASSERT_NE(popup, nullptr);
+    if (popup->GetState() != ZrGuiInterfaceGameEvents::STATE_OPEN)
+        ASSERT_TRUE(popup->Initialise());
+    ASSERT_TRUE(activity->RequestTacticalEditor());
+    for (u32 frames = 0; frames < 500 && referee->IsTacticalEditorPending(); ++frames)
+        screen->Frame(context);
+    ASSERT_FALSE(referee->IsTacticalEditorPending()) << "the referee never passed the request on";
+    const f32 asked = activity->GetMatchClock();
+    for (u32 frames = 0; frames < 100; ++frames) {
+        screen->Frame(context);
+        ASSERT_NE(screen->GetInternalState(), ZrMatchTestScreen::INTERNAL_STATE_MATCH_TACTICS) << "frame " << frames;
+        ASSERT_NE(screen->GetPendingState(), ZrMatchTestScreen::INTERNAL_STATE_MATCH_TACTICS) << "frame " << frames;
+    }
+    EXPECT_FALSE(screen->IsLogicPaused());
+    EXPECT_GT(activity->GetMatchClock(), asked) << "the match clock stood still";
     ASSERT_TRUE(screen->BeginUnload(true));
 }
 

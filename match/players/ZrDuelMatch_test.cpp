@@ -293,13 +293,14 @@ TEST_F(DuelMatchTest, AChallengedCarrierFacingTheLineCloseByTakesNoDribbleThere)
     }
 }
 
-// A challenged carrier on his run (his execution layer going to a position) takes no dribble that could only wait
-// behind the run: "wait dribbling" would decide nothing until the run ends, and one run on so took the ball over the
-// goal line. He keeps his task and his run, nothing queued; standing, he dribbles at once.
-TEST_F(DuelMatchTest, AChallengedCarrierOnHisRunIsNotLeftWaitingForADribbleQueuedBehindIt)
+// A challenged carrier takes the duel at once, on his run (his execution layer going to a position) as standing: a
+// dribble queued behind the run left the marker's challenge unmet, and the duel decided almost no tackle. Only while
+// his body is held (a kick under way) he takes none, and nothing is left queued behind it.
+TEST_F(DuelMatchTest, AChallengedCarrierTakesTheDuelAtOnceUnlessHisBodyIsHeld)
 {
-    for (const bool running : {true, false}) {
-        SCOPED_TRACE(running ? "on his run" : "standing");
+    enum { STANDING, RUNNING, HELD };
+    for (const int how : {STANDING, RUNNING, HELD}) {
+        SCOPED_TRACE(how == STANDING ? "standing" : how == RUNNING ? "on his run" : "held");
         ZrTestMatchLevel level;
         ZrMatchActivity& match = *level.m_kActivity;
         std::vector<ZrRefPtr<ZrPlayerEntity>> players;
@@ -315,18 +316,43 @@ TEST_F(DuelMatchTest, AChallengedCarrierOnHisRunIsNotLeftWaitingForADribbleQueue
         duel->Step(1.0f, 0.04f);
         ASSERT_TRUE(duel->StartDuel(false));
         ASSERT_TRUE(ai[1]->RequestTackleChallenge(carrier, true));
-        if (running)
+        if (how != STANDING)
             ASSERT_TRUE(ai[0]->RequestGoToPosition(ZrVec3(20.0f, 0.0f, 0.0f), 1, true));
+        if (how == HELD)
+            ai[0]->SetCurrentStateLocked(true);
         ZrPlayerTasksComponent* tasks = carrier->GetTasksComponent();
         const ZrFsmStateBase* task = tasks->GetCurrentFsmState();
-        EXPECT_EQ(tasks->TryDribbleAgainstChallenger(tasks->GetLookAheadPoint()), !running);
-        EXPECT_EQ(ai[0]->IsInFsmState(Ai(AI_DOING_A_DRIBBLING)), !running);
-        EXPECT_EQ(ai[0]->IsInFsmState(Ai(AI_GOING_TO_A_POSITION)), running);
+        EXPECT_EQ(tasks->TryDribbleAgainstChallenger(tasks->GetLookAheadPoint()), how != HELD);
+        EXPECT_EQ(ai[0]->IsInFsmState(Ai(AI_DOING_A_DRIBBLING)), how != HELD);
         EXPECT_EQ(ai[0]->GetNextFsmState(), nullptr) << "nothing left queued";
-        if (running)
+        if (how == HELD)
             EXPECT_EQ(tasks->GetCurrentFsmState(), task) << tasks->GetCurrentFsmState()->GetName();
         else
             EXPECT_EQ(tasks->GetCurrentFsmState(), &Task(TASK_WAIT_DRIBBLING));
         level.m_kLevel->DetachAll();
     }
+}
+
+// Unforced, each side of a duel is taken only against an opponent already in his own duel state.
+TEST_F(DuelMatchTest, AnUnforcedDuelRequestNeedsTheOpponentInHisDuelState)
+{
+    ZrTestMatchLevel level;
+    ZrMatchActivity& match = *level.m_kActivity;
+    std::vector<ZrRefPtr<ZrPlayerEntity>> players;
+    std::vector<ZrRefPtr<ZrModel>> models;
+    ZrRefPtr<ZrBallEntity> ball;
+    ASSERT_TRUE(StartPlay(match, ball, models));
+    ZrPlayerEntity* carrier = Add(match, 0, ZrVec3(0.0f, 0.0f, 0.0f), ZrVec3(1.0f, 0.0f, 0.0f), players, models);
+    ZrPlayerEntity* challenger = Add(match, 1, ZrVec3(3.0f, 0.0f, 0.0f), ZrVec3(-1.0f, 0.0f, 0.0f), players, models);
+    ZrPlayerAiComponent* ai[2] = {};
+    ASSERT_NE(Mark(match, ball.Get(), carrier, challenger, ai), nullptr);
+    const ZrVec3 ahead(20.0f, 0.0f, 0.0f);
+    EXPECT_FALSE(ai[0]->RequestDribble(challenger, false, ahead)) << "the marker is not challenging";
+    EXPECT_FALSE(ai[1]->RequestTackleChallenge(carrier, false)) << "the carrier is not dribbling";
+    EXPECT_FALSE(ai[0]->IsInFsmState(Ai(AI_DOING_A_DRIBBLING)));
+    EXPECT_FALSE(ai[1]->IsInFsmState(Ai(AI_DOING_A_TACKLE_CHALLENGE)));
+    ASSERT_TRUE(ai[0]->RequestDribble(challenger, true, ahead));
+    EXPECT_TRUE(ai[1]->RequestTackleChallenge(carrier, false));
+    EXPECT_TRUE(ai[1]->IsInFsmState(Ai(AI_DOING_A_TACKLE_CHALLENGE)));
+    level.m_kLevel->DetachAll();
 }

@@ -688,8 +688,8 @@ ZrTackleDribblingComponent::CardInput ZrTackleDribblingComponent::GatherCardInpu
     in.m_bHeadsToGoal = DuelDot(f, attack) > 0.0f;
     in.m_bForwardToAttack = DuelDot(f, attack) > kCos45;
     in.m_bForwardToGoal = DuelDot(f, DuelUnit(DuelSub(attackers->GetAttackedGoal(), a))) > kCos22_5;
-    // Nobody is counted in his way until the match AI counts players towards the goal.
-    in.m_uPlayersTowardsGoal = 0;
+    in.m_uPlayersTowardsGoal = CountPlayersTowardsGoal();
+    // Nobody is counted on the defender's line towards goal until the match AI counts players in a run's way.
     in.m_uPlayersInWayClose = 0;
     const ZrPitchUtility* pitch = ZrPitchUtility::Instance();
     if (pitch) {
@@ -704,6 +704,42 @@ ZrTackleDribblingComponent::CardInput ZrTackleDribblingComponent::GatherCardInpu
     const f32 span = DuelDot(line, line);
     in.m_bInOpposingHalf = span > 0.0f && DuelDot(DuelSub(a, own), line) / span > 0.5f;
     return in;
+}
+
+// In his way is where a shot of his would pass: inside the triangle from him to the posts of the goal he attacks. The
+// fouling defender is not counted, nor the keeper: a run through on goal is one with only the keeper to beat.
+u32 ZrTackleDribblingComponent::CountPlayersTowardsGoal() const
+{
+    const ZrTeamComponent* attackers = DuelTeam(m_pAttacker);
+    const ZrTeamComponent* defenders = attackers ? attackers->GetOpponent() : nullptr;
+    const ZrPitchUtility* pitches = ZrPitchUtility::Instance();
+    const ZrPitchInfo* pitch = pitches && m_pMatch ? pitches->FindPitch(m_pMatch->GetPitchId()) : nullptr;
+    if (!defenders || !pitch)
+        return 0;
+    const ZrVec3 a = DuelPosition(m_pAttacker);
+    const ZrVec3 goal = attackers->GetAttackedGoal();
+    const ZrVec3 along = DuelUnit(attackers->GetAttackDirection());
+    const f32 half = 0.5f * pitch->m_afDimensions[ZrPitchInfo::GOAL_WIDTH];
+    const ZrVec3 p1(goal.m_fX - along.m_fY * half, goal.m_fY + along.m_fX * half, 0.0f);
+    const ZrVec3 p2(goal.m_fX + along.m_fY * half, goal.m_fY - along.m_fX * half, 0.0f);
+    // The sign of the turn from u to v about the vertical.
+    const auto cross = [](const ZrVec3& o, const ZrVec3& u, const ZrVec3& v) {
+        return (u.m_fX - o.m_fX) * (v.m_fY - o.m_fY) - (u.m_fY - o.m_fY) * (v.m_fX - o.m_fX);
+    };
+    u32 count = 0;
+    for (u32 i = 0; i < defenders->GetPlayerCount(); ++i) {
+        const ZrPlayerEntity* player = defenders->GetPlayer(i);
+        if (!player || player == m_pDefender || player->IsGoalkeeper() ||
+            player->GetLine() >= ZrPlayerEntity::LINE_BENCH)
+            continue;
+        const ZrVec3 q = DuelPosition(player);
+        const f32 c1 = cross(a, p1, q);
+        const f32 c2 = cross(p1, p2, q);
+        const f32 c3 = cross(p2, a, q);
+        if ((c1 >= 0.0f && c2 >= 0.0f && c3 >= 0.0f) || (c1 <= 0.0f && c2 <= 0.0f && c3 <= 0.0f))
+            ++count;
+    }
+    return count;
 }
 
 i32 ZrTackleDribblingComponent::ChooseCard(const CardInput& in)

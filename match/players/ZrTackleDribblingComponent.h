@@ -208,6 +208,8 @@ public:
     void RecordFoul();
     i32 ChooseCard(const CardInput& input);
     CardInput GatherCardInput() const;
+    // The attacker's outfield opponents other than the defender standing where his shot at goal would pass.
+    u32 CountPlayersTowardsGoal() const;
     // The attacker's reaction to the decided tackle.
     void ComputeReaction();
     // The duel update GetMeetingPoint runs; false when it stopped early.

@@ -425,6 +425,40 @@ TEST_F(TackleDribblingTest, ADuelFoulBooksTheDefenderOnlyWhileHisSideDefendsInOp
         EXPECT_EQ(m_pDefender->GetTasksComponent()->IsInFsmState(Task(TASK_WAIT_FOR_CARD)), red) << phase;
         EXPECT_EQ(m_kMatch->GetMatchState(), red ? 17u : 4u) << phase;
     }
+    // Another of the defending side where his shot would pass (between him and the posts) took the clear run away:
+    // no red, and a side tackle earns no card then; wide of the posts or behind him he is in nobody's way.
+    ZrPlayerEntity* cover = Add(1, ZrVec3(50.0f, 0.0f, 0.0f));
+    cover->SetRole(4);
+    ASSERT_FALSE(cover->IsGoalkeeper());
+    const struct
+    {
+        ZrVec3 m_kAt;
+        i32 m_iCard;
+    } covers[] = {
+        {ZrVec3(50.0f, 0.0f, 0.0f), Duel::CARD_NONE},  // on the line to the goal's centre
+        {ZrVec3(51.5f, 3.0f, 0.0f), Duel::CARD_NONE},  // near a post, inside
+        {ZrVec3(47.0f, 2.0f, 0.0f), Duel::CARD_RED},   // wide of the triangle
+        {ZrVec3(40.0f, 0.0f, 0.0f), Duel::CARD_RED},   // behind him
+    };
+    // Only the keeper to beat is a clear run: red.
+    ZrPlayerEntity* keeper = Add(1, ZrVec3(51.0f, 0.0f, 0.0f));
+    keeper->SetRole(0);
+    keeper->SetLine(0);
+    ASSERT_TRUE(keeper->IsGoalkeeper());
+    for (const auto& c : covers) {
+        cover->SetTranslation(c.m_kAt);
+        m_kMatch->SetMatchState(4);
+        m_pDefender->GetTasksComponent()->ChooseDefaultTask(false);
+        defenders.SetPhaseValue(ZrTeamComponent::PHASE_DEFENDING);
+        m_kDuel->ResetDuel();
+        m_kDuel->GetMeetingRecord().m_iTackleType = Duel::TACKLE_SIDE;
+        m_kDuel->GetMeetingRecord().m_vPosition = ZrVec3(45.0f, 0.0f, 0.0f);
+        m_kDuel->GetMeetingRecord().m_fTime = 2.0f;
+        EXPECT_EQ(m_kDuel->CountPlayersTowardsGoal(), c.m_iCard == Duel::CARD_NONE ? 1u : 0u)
+            << c.m_kAt.m_fX << ", " << c.m_kAt.m_fY;
+        m_kDuel->RecordFoul();
+        EXPECT_EQ(m_kDuel->GetFoulRecord().m_iCard, c.m_iCard) << c.m_kAt.m_fX << ", " << c.m_kAt.m_fY;
+    }
 }
 
 TEST_F(TackleDribblingTest, ASucceededTrickWithASlideStopsTheDuelWithItsErrorLine)

@@ -32,6 +32,14 @@ constexpr f32 DUEL_PI = 3.14159265f;
 constexpr f32 kDribbleArrivalDistance = 0.5f;
 constexpr f32 kDribbleCarryOn = 3.0f;
 
+// Whether the entity is a player whose AI runs the state.
+bool InDuelState(ZrEntity* entity, EAiState state)
+{
+    const ZrPlayerEntity* player = entity ? ZrRttiKindCast<ZrPlayerEntity>(entity) : nullptr;
+    const ZrPlayerAiComponent* ai = player ? ZrPlayerEntity::GetPlayerAiComponent(player) : nullptr;
+    return ai && ai->IsInFsmState(Ai(state));
+}
+
 ZrTackleDribblingComponent* DuelOf(const ZrPlayerEntity* player)
 {
     const ZrPlayerTasksComponent* tasks = player ? player->GetTasksComponent() : nullptr;
@@ -39,22 +47,26 @@ ZrTackleDribblingComponent* DuelOf(const ZrPlayerEntity* player)
 }
 } // namespace
 
+// A duel's two requests are entered at once unless the body is busy (a run or a move gives way to them): taken by
+// the interruption rule, a carrier's dribble waited behind his run and the marker's challenge was never met.
 bool ZrPlayerAiComponent::RequestTackleChallenge(ZrEntity* opponent, bool force)
 {
-    if (!opponent)
+    if (!opponent || (!force && !InDuelState(opponent, AI_DOING_A_DRIBBLING)))
         return false;
     PersonStateData data;
     data.m_pTargetEntity = opponent;
-    return RequestState(Ai(AI_DOING_A_TACKLE_CHALLENGE), data, force);
+    return RequestDirect(AI_DOING_A_TACKLE_CHALLENGE, data);
 }
 
 bool ZrPlayerAiComponent::RequestDribble(ZrEntity* opponent, bool force, const ZrVec3& position)
 {
+    if (!force && (!opponent || !InDuelState(opponent, AI_DOING_A_TACKLE_CHALLENGE)))
+        return false;
     PersonStateData data;
     data.m_pTargetEntity = opponent;
     data.m_kTargetPosition = position;
     data.m_uSpeedIndex = 1;
-    return RequestState(Ai(AI_DOING_A_DRIBBLING), data, force);
+    return RequestDirect(AI_DOING_A_DRIBBLING, data);
 }
 
 bool ZrPlayerAiComponent::RunAnimation(const char* label, ZrLabel8 followUp, bool flag)

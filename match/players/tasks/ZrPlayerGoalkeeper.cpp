@@ -665,6 +665,15 @@ bool ZrPlayerTasksComponent::RunIsInGoal()
                 !pitches->IsInsidePitch(m_pMatchActivity->GetPitchId(), ball->GetTranslation(), 0.18f))
                 ZR_LOG_ERROR("Ball is off the pitch and in goalies hands, please report\n");
         }
+        // The other keeper's catch holds play until it leaves his hands: let go by this one, each keeper's update
+        // undid the other's and play flickered between held and open for good.
+        const ZrBallEntity* ball = m_pMatchActivity->GetBall();
+        const ZrPlayerEntity* holder = ball ? ball->GetOwnerPlayer() : nullptr;
+        const ZrPlayerAiComponent* holderAi = holder ? ZrPlayerEntity::GetPlayerAiComponent(holder) : nullptr;
+        if (holder != m_pPlayer && holderAi && holderAi->GetBallAttachment() == BallInHandsLabel()) {
+            PositionInGoal(true);
+            return true;
+        }
         // The training variant of the held state has no match of its own here: play goes on in open play. It goes
         // on also when the opponents won his throw: held on, the match would never end.
         m_pMatchActivity->ChangeMatchStateChecked(4);

@@ -298,6 +298,22 @@ TEST_F(GoalkeeperTest, ACaughtBallHoldsPlayInHisHandsUntilItHasLeftThemAndPlayGo
     Keeper().ChangeTask(Task(TASK_IS_IN_GOAL), false);
     Keeper().RunIsInGoal();
     EXPECT_EQ(m_kMatch->GetMatchState(), 4u);
+    // The other side's keeper holding his catch keeps play held: undone here, each keeper undid the other's and
+    // play flickered between held and open for good.
+    ZrPlayerEntity* other = Add(1, ZrVec3(51.5f, 0.0f, 0.0f), 703, 0);
+    ZrPlayerAiComponent* otherAi = ZrPlayerEntity::GetPlayerAiComponent(other);
+    otherAi->SetBall(m_kBall.Get());
+    m_kBall->SetTranslation(ZrVec3(51.5f, 0.0f, 1.0f));
+    ASSERT_TRUE(m_kBall->SetOwnerPlayer(other));
+    otherAi->SetBallAttachment(Tasks::BallInHandsLabel());
+    m_kMatch->SetMatchState(6);
+    Keeper().ChangeTask(Task(TASK_IS_IN_GOAL), false);
+    Keeper().RunIsInGoal();
+    EXPECT_EQ(m_kMatch->GetMatchState(), 6u) << "the other keeper's catch";
+    // Once it has left his hands too, play goes on.
+    otherAi->ReleaseBall();
+    Keeper().RunIsInGoal();
+    EXPECT_EQ(m_kMatch->GetMatchState(), 4u);
 }
 
 TEST_F(GoalkeeperTest, ALateSaveLeavesABallAlreadyPastTheGoalLineToTheOfficials)

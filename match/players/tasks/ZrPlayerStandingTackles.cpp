@@ -291,8 +291,8 @@ bool ZrPlayerTasksComponent::TryDribbleAgainstChallenger(const ZrVec3& lookAhead
     if (!ai || !defenderAi || !defenderAi->IsInFsmState(Ai(AI_DOING_A_TACKLE_CHALLENGE)) ||
         !ai->RequestDribble(defender, false, lookAhead))
         return false;
-    // A dribble queued behind his run would start only where the run ends, and "wait dribbling" decides nothing
-    // meanwhile: a carrier who ran on so took the ball over the goal line without a pass or a shot.
+    // A dribble queued behind a held body (a kick under way) would start only where it ends, and "wait dribbling"
+    // decides nothing meanwhile: a carrier who ran on so took the ball over the goal line without a pass or a shot.
     if (!ai->IsInFsmState(Ai(AI_DOING_A_DRIBBLING))) {
         ai->DropQueuedState();
         return false;
