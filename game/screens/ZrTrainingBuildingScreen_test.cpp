@@ -25,6 +25,8 @@
 #include "club/progress/ZrTutorialTipManager.h"
 #include "club/upgrades/ZrEnvironmentUpgradeManager.h"
 #include "core/ZrLibraryModule.h"
+#include "core/ZrLogger.h"
+#include "core/ZrMat3.h"
 #include "core/ZrRandomizer.h"
 #include "core/ZrSettings.h"
 #include "core/ZrSettingsLoader.h"
@@ -274,7 +276,7 @@ protected:
     }
     // The camera flying to the camera point (looking along its first rotation column) and both menus of the screen
     // hung at the panel volume; the grounds' GUI camera.
-    void ExpectFlownToItsPanel(ZrGui3dInterface& screen, const char* camera, const char* panelName,
+    void ExpectFlownToItsPanel(ZrGuiInterfaceTrainingCommon& screen, const char* camera, const char* panelName,
                                ZrGuiCameraController*& flight)
     {
         ZrLevel* level = m_kScreen->GetLevel();
@@ -288,10 +290,18 @@ protected:
         ExpectNear(flight->GetTargetLookAt(), lookAt, "where it looks");
         ZrSceneObject* panel = level->FindEntityByName(ZrString8(panelName));
         ASSERT_TRUE(panel);
-        ASSERT_EQ(screen.GetItemCount(), 2u);
-        for (u32 i = 0; i < 2; ++i)
-            ExpectNear(screen.GetItem(i).m_kModel->Prop_GetTranslation(), panel->Prop_GetTranslation(),
-                       "a menu's place");
+        // An open-air screen's third item is its sectors movie, which lies at its own anchor.
+        auto* pitch = dynamic_cast<ZrGuiInterfaceTraining*>(&screen);
+        ASSERT_EQ(screen.GetItemCount(), pitch ? 3u : 2u);
+        u32 menus = 0;
+        for (u32 i = 0; i < screen.GetItemCount(); ++i) {
+            const ZrGui3dInterface::Interface3dData& item = screen.GetItem(i);
+            if (item.m_kMovie.Get() != screen.GetMenuMovie() && item.m_kMovie.Get() != screen.GetListMovie())
+                continue;
+            ++menus;
+            ExpectNear(item.m_kModel->Prop_GetTranslation(), panel->Prop_GetTranslation(), "a menu's place");
+        }
+        EXPECT_EQ(menus, 2u);
     }
     // A location's training screen (of the kind TScreen) opened by the grounds' GUI manager and stepped to its
     // completion.
@@ -911,6 +921,91 @@ TEST_F(TrainingBuildingScreenTest, EachOpenAirScreenHangsItsMenusAtItsPanelAndFl
             Step();
         EXPECT_FALSE(ZrGuiManager::Get()->IsOpen(screen.Get()));
     }
+}
+
+// Each open-air screen lays its sectors movie on its panel at the location's sectors anchor, hidden, keeps it hidden
+// once the screen shows, and lets it go, panel and all, when it closes.
+TEST_F(TrainingBuildingScreenTest, EachOpenAirScreenLaysItsSectorsMovieHiddenAtItsAnchorAndLetsItGoOnClosing)
+{
+    ASSERT_NO_FATAL_FAILURE(LoadGrounds());
+    using Types = ZrTrainingExercisesDataTypes;
+    const struct
+    {
+        u32 m_uLocation;
+        const char* m_pMovie;
+        const char* m_pAnchor;
+    } rows[] = {
+        {Types::LOCATION_CATEGORY_MAIN_PITCH, "ZrGuiPitchTraining", "BigPitch_Sectors"},
+        {Types::LOCATION_CATEGORY_SMALL_PITCH, "GuiSmallPitchTrainingSectors", "SmallPitch_Sectors"},
+        {Types::LOCATION_CATEGORY_GOALKEEPER_PITCH, "ZrGuiGoalkeepingPitchExerciseSectors", "GoalPitch_Sectors"},
+        {Types::LOCATION_CATEGORY_RUNNING_TRACK, "RunningTrackSector", "RunningTrack_Sectors"},
+    };
+    ZrLevel* level = m_kScreen->GetLevel();
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.m_pMovie);
+        const u32 mark = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+        ZrRefPtr<ZrGuiInterfaceTraining> screen;
+        ASSERT_NO_FATAL_FAILURE(OpenTrainingScreen(row.m_uLocation, screen));
+        // (The fixture loads no texts: their keys' lines stand beside.)
+        EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, mark, "document"), 0u);
+        EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::ERROR, mark, "gui file"), 0u);
+        EXPECT_EQ(ZrTestCountLogAfter(ZrLogger::WARNING, mark, "sectors"), 0u);
+        ZrGuiMovie* movie = screen->GetSectorsMovie();
+        ASSERT_TRUE(movie) << ZrTestLogText(ZrLogger::ERROR);
+        EXPECT_EQ(movie->GetName(), ZrString8(row.m_pMovie));
+        ZrSceneObject* anchor = level->FindEntityByName(ZrString8(row.m_pAnchor));
+        ASSERT_TRUE(anchor);
+        ZrSceneObject* panel = screen->GetSectorsPanel();
+        ASSERT_TRUE(panel);
+        EXPECT_TRUE(level->IsAttached(panel));
+        ExpectNear(panel->Prop_GetTranslation(), anchor->Prop_GetTranslation(), "the panel's place");
+        // Lying on the grass: the movie's face looks up.
+        const ZrMat3 lie = panel->Prop_GetRotation();
+        ExpectNear(ZrVec3(lie[1], lie[4], lie[7]), ZrVec3(0.0f, 0.0f, -1.0f), "the panel's normal");
+        // Hidden at the completion's show and at the next steps' shows.
+        for (u32 i = 0; i < 3; ++i) {
+            ASSERT_TRUE(movie->GetFlashMovie());
+            EXPECT_FALSE(movie->GetFlashMovie()->IsVisible()) << i;
+            EXPECT_FALSE(panel->Prop_GetVisible()) << i;
+            Step();
+        }
+        EXPECT_TRUE(screen->GetMenuMovie()->GetFlashMovie()->IsVisible()) << "the menus show";
+        ZrGuiManager::Get()->CloseInterface(screen.Get());
+        for (u32 i = 0; i < 5; ++i)
+            Step();
+        EXPECT_FALSE(ZrGuiManager::Get()->IsOpen(screen.Get()));
+        EXPECT_EQ(screen->GetSectorsMovie(), nullptr);
+        EXPECT_FALSE(level->IsAttached(panel));
+    }
+}
+
+// A sectors movie that cannot be read says so in one line; the screen opens with its menus and no sectors movie.
+TEST_F(TrainingBuildingScreenTest, AnOpenAirScreenWhoseSectorsMovieIsMissingSaysSoOnceAndStillOpens)
+{
+    ASSERT_NO_FATAL_FAILURE(LoadGrounds());
+    ZrRefPtr<ZrGuiInterfaceTraining> screen(
+        new ZrGuiInterfaceTraining(ZrTrainingExercisesDataTypes::LOCATION_CATEGORY_SMALL_PITCH));
+    screen->SetLevel(m_kScreen->GetLevel());
+    screen->SetSectorsMoviePath(ZrString16(u"Flash\\Gui\\SmallPitchTraining\\NoSuchSectors.xml"));
+    const u32 mark = ZrLogger::GetSequence(ZrLogger::s_pSingleton);
+    screen->SetCameraController(m_pGui->GetCameraController());
+    ASSERT_TRUE(ZrGuiManager::Get()->OpenInterface(screen.Get()));
+    for (u32 i = 0; i < 20 && screen->GetStatus() != ZrGuiInterface::COMPLETED; ++i)
+        Step();
+    ASSERT_EQ(screen->GetStatus(), ZrGuiInterface::COMPLETED) << ZrTestLogText(ZrLogger::ERROR);
+    const std::string logged = ZrTestLogTextAfter(ZrLogger::ERROR, mark);
+    // (The fixture loads no texts: their keys' lines stand beside.)
+    EXPECT_EQ(ZrTestCountIn(logged, "\n") - ZrTestCountIn(logged, "No language setting"), 1u) << logged;
+    EXPECT_EQ(ZrTestCountIn(logged, "NoSuchSectors"), 1u) << logged;
+    EXPECT_EQ(screen->GetSectorsMovie(), nullptr);
+    EXPECT_EQ(screen->GetSectorsPanel(), nullptr);
+    EXPECT_EQ(screen->GetItemCount(), 2u) << "the menus alone";
+    ASSERT_TRUE(screen->GetMenuMovie());
+    EXPECT_TRUE(screen->GetMenuMovie()->GetFlashMovie()->IsVisible());
+    ZrGuiManager::Get()->CloseInterface(screen.Get());
+    for (u32 i = 0; i < 5; ++i)
+        Step();
+    EXPECT_FALSE(ZrGuiManager::Get()->IsOpen(screen.Get()));
 }
 
 // The grounds that go while the gymnasium's screen is open take their objects with them: the screen lets go of its

@@ -33,6 +33,7 @@
 #include "gui/ZrGuiWidget.h"
 #include "gui/ZrGuiWindow.h"
 #include "match/ZrGameEvents.h"
+#include "io/ZrFileSystem.h"
 #include "media/audio/ZrDesignerEventManager.h"
 #include "rtti/ZrEventsManager.h"
 #include "rtti/ZrRttiClass.h"
@@ -921,6 +922,11 @@ void ZrGuiInterfaceTrainingCommon::LoadMenuMovies(const ZrString16& listPath)
     m_kListMovie = listPath.IsEmpty() ? nullptr : LoadGuiFile(ZrPath(listPath));
 }
 
+bool ZrGuiInterfaceTrainingCommon::IsMenuMovie(const ZrGuiMovie* movie) const
+{
+    return movie && (movie == m_kMenuMovie.Get() || movie == m_kListMovie.Get());
+}
+
 void ZrGuiInterfaceTrainingCommon::HangMenusAtPanel()
 {
     ZrLevel* level = GetLevel();
@@ -937,7 +943,7 @@ void ZrGuiInterfaceTrainingCommon::HangMenusAtPanel()
     ZrSceneObject* panel = level ? level->FindEntityByName(GetPanelName()) : nullptr;
     if (panel && ZrRttiClass::IsKindOf(panel->GetRtti(), ZrTargetVolume::GetStaticRtti())) {
         for (u32 i = 0; i < GetItemCount(); ++i)
-            if (ZrSceneObject* model = GetItem(i).m_kModel.Get()) {
+            if (ZrSceneObject* model = GetItem(i).m_kModel.Get(); model && IsMenuMovie(GetItem(i).m_kMovie.Get())) {
                 model->Prop_SetTranslation(panel->Prop_GetTranslation());
                 model->Prop_SetRotation(panel->Prop_GetRotation());
             }
@@ -1765,6 +1771,8 @@ bool ZrGuiInterfaceTraining::Initialise()
     }
     if (m_strSectorsEntity.IsEmpty())
         m_strSectorsEntity = ZrString8(SectorsEntityName(GetLocation()));
+    if (m_strSectorsMovie.IsEmpty())
+        m_strSectorsMovie = ZrString16(SectorsMoviePath(GetLocation()));
     m_kSectors = ZrTrainingExerciseManager::FindSectorGroup(level, GetLocation());
     // The manager answers the categories' availability on this thread.
     if (!LoadCategories(ZrPath(definitions))) {
@@ -1777,10 +1785,87 @@ bool ZrGuiInterfaceTraining::Initialise()
     return true;
 }
 
+const char16_t* ZrGuiInterfaceTraining::SectorsMoviePath(u32 location)
+{
+    switch (location) {
+    case ZrTrainingExercisesDataTypes::LOCATION_CATEGORY_MAIN_PITCH: return u"Flash\\Gui\\ZrGuiPitchTraining.xml";
+    case ZrTrainingExercisesDataTypes::LOCATION_CATEGORY_SMALL_PITCH:
+        return u"Flash\\Gui\\SmallPitchTraining\\GuiSmallPitchTrainingSectors.xml";
+    case ZrTrainingExercisesDataTypes::LOCATION_CATEGORY_GOALKEEPER_PITCH:
+        return u"Flash\\Gui\\GoalkeepingPitchTraining\\ZrGuiGoalkeepingPitchExerciseSectors.xml";
+    case ZrTrainingExercisesDataTypes::LOCATION_CATEGORY_RUNNING_TRACK:
+        return u"Flash\\Gui\\RunningTrack\\RunningTrackSector.xml";
+    default: return nullptr;
+    }
+}
+
+const char* ZrGuiInterfaceTraining::SectorsAnchorName(u32 location)
+{
+    switch (location) {
+    case ZrTrainingExercisesDataTypes::LOCATION_CATEGORY_MAIN_PITCH: return "BigPitch_Sectors";
+    case ZrTrainingExercisesDataTypes::LOCATION_CATEGORY_SMALL_PITCH: return "SmallPitch_Sectors";
+    case ZrTrainingExercisesDataTypes::LOCATION_CATEGORY_GOALKEEPER_PITCH: return "GoalPitch_Sectors";
+    case ZrTrainingExercisesDataTypes::LOCATION_CATEGORY_RUNNING_TRACK: return "RunningTrack_Sectors";
+    default: return "";
+    }
+}
+
 void ZrGuiInterfaceTraining::LoadLayoutJob()
 {
     LoadMenuMovies(ZrString16(SecondMenuPath()));
+    // A missing sectors movie leaves the screen without one (nothing shows it), said once here rather than by
+    // each layer of the load.
+    m_kSectorsMovie = nullptr;
+    const ZrPath sectors(m_strSectorsMovie);
+    if (m_strSectorsMovie.IsEmpty() || !ZrFileSystem::ExistFile(sectors))
+        ZR_LOG_ERROR("No sectors movie %s for the training screen\n", ZrToUtf8(sectors).CStr());
+    else
+        m_kSectorsMovie = LoadGuiFile(sectors);
     SetStatus(LOADED);
+}
+
+ZrSceneObject* ZrGuiInterfaceTraining::GetSectorsPanel() const
+{
+    for (u32 i = 0; m_kSectorsMovie && i < GetItemCount(); ++i)
+        if (GetItem(i).m_kMovie.Get() == m_kSectorsMovie.Get())
+            return GetItem(i).m_kModel.Get();
+    return nullptr;
+}
+
+void ZrGuiInterfaceTraining::HangSectorsMovie()
+{
+    if (!m_kSectorsMovie || GetSectorsPanel())
+        return;
+    // Centred on its panel, which takes the anchor's place and its lie.
+    if (!AddOnPickModel(m_kSectorsMovie.Get(), nullptr, 4)) {
+        m_kSectorsMovie = nullptr;
+        return;
+    }
+    ZrSceneObject* panel = GetSectorsPanel();
+    const char* name = SectorsAnchorName(GetLocation());
+    ZrSceneObject* anchor = GetLevel() ? GetLevel()->FindEntityByName(ZrString8(name)) : nullptr;
+    if (panel && anchor) {
+        panel->Prop_SetTranslation(anchor->Prop_GetTranslation());
+        panel->Prop_SetRotation(anchor->Prop_GetRotation());
+    } else if (GetLevel()) {
+        ZR_LOG(ZrLogger::WARNING, "No sectors anchor %s for the training screen\n", name);
+    }
+    HideSectorsMovie();
+}
+
+void ZrGuiInterfaceTraining::HideSectorsMovie()
+{
+    if (ZrFlashMovie* flash = m_kSectorsMovie ? m_kSectorsMovie->GetFlashMovie() : nullptr)
+        flash->SetVisible(false);
+    // A hidden panel is no pick of the pointer's either.
+    if (ZrSceneObject* panel = GetSectorsPanel())
+        panel->SetVisible(false);
+}
+
+void ZrGuiInterfaceTraining::SetVisible(bool visible)
+{
+    ZrGuiInterfaceTrainingCommon::SetVisible(visible);
+    HideSectorsMovie();
 }
 
 const char16_t* ZrGuiInterfaceTraining::SecondMenuPath()
@@ -1927,6 +2012,7 @@ void ZrGuiInterfaceTraining::MarkCompleted()
 {
     RequestBuilding(true);
     HangMenusAtPanel();
+    HangSectorsMovie();
     SetCubeLevel(GetLevel());
     BuildAreaHighlights();
     ShowPlacedExercises();
@@ -1954,6 +2040,7 @@ void ZrGuiInterfaceTraining::Detach()
     RequestBuilding(false);
     ZrGuiInterfaceTrainingCommon::Detach();
     ReleaseMenuMovies();
+    m_kSectorsMovie = nullptr;
 }
 
 u8 ZrGuiInterfaceTraining::PickSlot(const ZrPickResults& hits) const

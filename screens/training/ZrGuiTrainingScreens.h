@@ -241,6 +241,8 @@ protected:
     // At completion: both menus join the window's items once (the list first, so the menu shows at the panel) with
     // their cancel keys, and stand at the panel volume when the level has it.
     void HangMenusAtPanel();
+    // The category menu or the exercise list (another item of the window stands elsewhere).
+    bool IsMenuMovie(const ZrGuiMovie* movie) const;
     // The menus' buttons, list, close and erase boxes bound (true) or let go; the title by the location.
     void BindMenuWidgets(bool bind);
     // The page's category buttons filled on the menu.
@@ -499,6 +501,8 @@ public:
     // The name a cube of the slot gets: the sectors entity's name and the slot joined by "_".
     ZrString8 CubeName(u8 slot) const;
     void SetSectorsEntityName(const ZrString8& name) { m_strSectorsEntity = name; }
+    // The sectors movie the load reads (the location's by default, given at the opening when none was).
+    void SetSectorsMoviePath(const ZrString16& path) { m_strSectorsMovie = path; }
     // The level the cubes and the highlight join (the grounds'; tests give theirs or none).
     void SetCubeLevel(ZrLevel* level);
     ZrTrainingSectorHighlighter* GetHighlighter() const { return m_pHighlighter.get(); }
@@ -523,8 +527,18 @@ public:
     // definitions asked of it, and the location's sector group; then the job loads the two menus. False, logged, for
     // a location that is no pitch or definitions that cannot be read.
     bool Initialise() override;
-    // The worker's part: both menus.
+    // The location's sectors movie and the level anchor it lies on ("BigPitch_Sectors" ...); null and "" for no
+    // pitch.
+    static const char16_t* SectorsMoviePath(u32 location);
+    static const char* SectorsAnchorName(u32 location);
+    // The worker's part: both menus and the sectors movie.
     void LoadLayoutJob();
+    // The sectors movie, hidden on its panel at the anchor from the completion to the closing; null before, after,
+    // and when its file could not be read.
+    ZrGuiMovie* GetSectorsMovie() const { return m_kSectorsMovie.Get(); }
+    ZrSceneObject* GetSectorsPanel() const;
+    // The menus follow the screen; the sectors movie stays hidden either way.
+    void SetVisible(bool visible) override;
     // The menus hang at the pitch's panel with the category menu shown and its buttons bound, a cube stands on each
     // placed exercise, the area highlights join the level's side and the pointer picks the sectors; the camera flies
     // to the pitch's camera point.
@@ -558,7 +572,13 @@ private:
     ZrString16 AreaString(u32 area, const char* key) const;
     static void OnGroupChoice(void* self, ZrGuiButtonGroup*, ZrGuiButton* button);
 
+    // At completion the sectors movie joins the window's items on a panel of its own at the anchor, hidden.
+    void HangSectorsMovie();
+    void HideSectorsMovie();
+
     ZrString8 m_strSectorsEntity;
+    ZrString16 m_strSectorsMovie;
+    ZrRefPtr<ZrGuiMovie> m_kSectorsMovie;
     // The bound page group and tabs (the menu movie holds them).
     ZrGuiButtonGroup* m_pPageGroup = nullptr;
     std::vector<ZrGuiRadioButton*> m_kTabs;
