@@ -315,6 +315,20 @@ protected:
         for (u32 frames = 0; frames < 100 && !screen->IsUnattendedMatch(); ++frames)
             screen->Frame(context);
     }
+    // An unattended 3D match day at 0.04 s steps, played to 20 s of its clock.
+    void PlayUnattended3dMatchTwentySeconds(ZrRefPtr<DayMatchScreen>& screen, u32& match, ZrUpdateContext& context,
+                                            ZrMatchActivity*& activity)
+    {
+        context.SetUpdateTimeDelta(0.04f);
+        StartUnattended3dMatchDay(screen, match, context);
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(screen->IsUnattendedMatch()) << ZrTestLogText(ZrLogger::ERROR);
+        activity = screen->GetMatchActivity();
+        ASSERT_NE(activity, nullptr);
+        for (u32 frames = 0; frames < 2000 && activity->GetMatchClock() < 20.0f; ++frames)
+            screen->Frame(context);
+        ASSERT_GE(activity->GetMatchClock(), 20.0f) << "state " << activity->GetMatchState();
+    }
     // The day of the match loaded (then afterLoad run, when given), left to the automatic skip and ended; played
     // receives the day's match.
     void SkipDay(u32 match, u32* played, const std::function<void()>& afterLoad = {})
@@ -1349,15 +1363,9 @@ TEST_F(MatchDayTest, ASendingOffsEditorRequestInAnUnattendedMatchLeavesPlayRunni
     ZrRefPtr<DayMatchScreen> screen;
     u32 match = 0;
     ZrUpdateContext context;
-    context.SetUpdateTimeDelta(0.04f);
-    StartUnattended3dMatchDay(screen, match, context);
+    ZrMatchActivity* activity = nullptr;
+    PlayUnattended3dMatchTwentySeconds(screen, match, context, activity);
     ASSERT_FALSE(HasFatalFailure());
-    ASSERT_TRUE(screen->IsUnattendedMatch()) << ZrTestLogText(ZrLogger::ERROR);
-    ZrMatchActivity* activity = screen->GetMatchActivity();
-    ASSERT_NE(activity, nullptr);
-    for (u32 frames = 0; frames < 2000 && activity->GetMatchClock() < 20.0f; ++frames)
-        screen->Frame(context);
-    ASSERT_GE(activity->GetMatchClock(), 20.0f) << "state " << activity->GetMatchState();
     const ZrRefTaskComponent* referee = activity->GetRefereeTasks();
     ASSERT_NE(referee, nullptr);
     // The pop-up ready as a career run has it (the tests' interface manager never loads it), so that only the
@@ -1389,15 +1397,9 @@ TEST_F(MatchDayTest, UnderTheLogicPauseTheMatchStandsStillAndPlaysOnAfterwards)
     ZrRefPtr<DayMatchScreen> screen;
     u32 match = 0;
     ZrUpdateContext context;
-    context.SetUpdateTimeDelta(0.04f);
-    StartUnattended3dMatchDay(screen, match, context);
+    ZrMatchActivity* activity = nullptr;
+    PlayUnattended3dMatchTwentySeconds(screen, match, context, activity);
     ASSERT_FALSE(HasFatalFailure());
-    ASSERT_TRUE(screen->IsUnattendedMatch()) << ZrTestLogText(ZrLogger::ERROR);
-    ZrMatchActivity* activity = screen->GetMatchActivity();
-    ASSERT_NE(activity, nullptr);
-    for (u32 frames = 0; frames < 2000 && activity->GetMatchClock() < 20.0f; ++frames)
-        screen->Frame(context);
-    ASSERT_GE(activity->GetMatchClock(), 20.0f) << "state " << activity->GetMatchState();
     ASSERT_TRUE(activity->IsRunning());
     ZrEngineApplication* application = ZrEngineApplication::Instance();
     ASSERT_NE(application, nullptr);
