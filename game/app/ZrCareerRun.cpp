@@ -440,8 +440,8 @@ void ZrCareerRun::Begin()
     ZrEngineApplication* application = ZrEngineApplication::Instance();
     const bool watched = !application || application->DrawsFrames() || !ZrPlatformVideoIsHeadless();
     ZrGuiMainMenu::SetLoadsInGameMenus(watched);
-    // Nor does anyone open the competitions, the market or a player's statistics: their loads took about a
-    // twentieth of a headless season.
+    // Nor does anyone open the competitions, the tactical editor, the market or a player's statistics: their loads
+    // took about a thirteenth of a headless season.
     ZrPlaygroundGuiManager::SetMakesBuildingScreens(watched);
     Subscribe(true);
 }

@@ -363,7 +363,8 @@ bool ZrPlaygroundGuiManager::Initialize(ZrObject* levelOwner)
             continue;
         // The club information stays: its load settles squad data the day's save holds.
         const bool buildingScreen =
-            i == INTERFACE_PLAYER_STATS_3D || i == INTERFACE_COMPETITION || i == INTERFACE_MARKET;
+            i == INTERFACE_PLAYER_STATS_3D || i == INTERFACE_COMPETITION || i == INTERFACE_MARKET ||
+            i == INTERFACE_TACTICAL_EDITOR;
         if (buildingScreen && !s_bMakesBuildingScreens)
             continue;
         if (!TABLE[i].m_pMake) {

@@ -97,7 +97,8 @@ public:
     bool Initialize(ZrObject* levelOwner);
     using ZrCommonGuiManager::Initialize;
     // Off while a career plays where nobody looks: the screens only a person opens from a building or a toast (the
-    // player statistics panel, competitions, the market) are then not made, and opening one does nothing.
+    // player statistics panel, competitions, the tactical editor, the market) are then not made, and opening one
+    // does nothing.
     static void SetMakesBuildingScreens(bool makes) { s_bMakesBuildingScreens = makes; }
     static bool MakesBuildingScreens() { return s_bMakesBuildingScreens; }
     bool OnTargetDetach(bool bulk) override;
