@@ -441,7 +441,7 @@ void ZrCareerRun::Begin()
     const bool watched = !application || application->DrawsFrames() || !ZrPlatformVideoIsHeadless();
     ZrGuiMainMenu::SetLoadsInGameMenus(watched);
     // Nor does anyone open the competitions, the tactical editor, the market or a player's statistics: their loads
-    // took about a thirteenth of a headless season.
+    // took about a sixteenth of a headless season.
     ZrPlaygroundGuiManager::SetMakesBuildingScreens(watched);
     Subscribe(true);
 }
