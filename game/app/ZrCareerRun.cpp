@@ -32,6 +32,7 @@
 #include "platform/ZrPlatformWindow.h"
 #include "rtti/ZrEventsManager.h"
 #include "screens/club/ZrGuiMainMenu.h"
+#include "screens/club/ZrPlaygroundGuiManager.h"
 #include "season/ZrDivisionManager.h"
 
 #include <cstdio>
@@ -438,7 +439,11 @@ void ZrCareerRun::Begin()
     // Unattended, undrawn and without a display, nobody opens the grounds' or the match's in-game menu (a window,
     // even hidden for now, may be shown and its menu opened).
     ZrEngineApplication* application = ZrEngineApplication::Instance();
-    ZrGuiMainMenu::SetLoadsInGameMenus(!application || application->DrawsFrames() || !ZrPlatformVideoIsHeadless());
+    const bool watched = !application || application->DrawsFrames() || !ZrPlatformVideoIsHeadless();
+    ZrGuiMainMenu::SetLoadsInGameMenus(watched);
+    // Nor does anyone open the competitions, the tactical editor, the market or a player's statistics: their loads
+    // took about a sixteenth of a headless season.
+    ZrPlaygroundGuiManager::SetMakesBuildingScreens(watched);
     Subscribe(true);
 }
 
@@ -446,6 +451,7 @@ void ZrCareerRun::End()
 {
     Subscribe(false);
     ZrGuiMainMenu::SetLoadsInGameMenus(true);
+    ZrPlaygroundGuiManager::SetMakesBuildingScreens(true);
     m_bRunning = false;
 }
 

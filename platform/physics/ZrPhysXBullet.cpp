@@ -2127,7 +2127,19 @@ void NxCloth::Anchor(const NxShape& shape, u32 /*flags*/)
     btSoftBody& body = *m_pBody;
     btRigidBody* rigid = holder->m_pBody.get();
     const btScalar reach = body.getCollisionShape()->getMargin();
+    // A node beyond the shape's box grown by the reach is beyond the shape: only the nodes inside are measured
+    // (the box grown by a centimetre more, so that the measure's rounding decides the near ones as before).
+    btVector3 low;
+    btVector3 high;
+    volume->getAabb(pose, low, high);
+    const btVector3 grown(reach + 0.01f, reach + 0.01f, reach + 0.01f);
+    low -= grown;
+    high += grown;
     for (i32 n = 0; n < body.m_nodes.size(); ++n) {
+        const btVector3& at = body.m_nodes[n].m_x;
+        if (at.x() < low.x() || at.y() < low.y() || at.z() < low.z() || at.x() > high.x() || at.y() > high.y() ||
+            at.z() > high.z())
+            continue;
         bool anchored = false;
         for (i32 a = 0; a < body.m_anchors.size() && !anchored; ++a)
             anchored = body.m_anchors[a].m_node == &body.m_nodes[n] && body.m_anchors[a].m_body == rigid;

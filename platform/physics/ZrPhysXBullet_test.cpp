@@ -929,6 +929,56 @@ protected:
     }
 };
 
+// Attached to whatever it touches, a cloth holds by the nodes each shape reaches and by no others: a bar along one
+// edge takes that edge, a ball at a corner its corner node, a ball just clear of the other corner nothing, and a box
+// far away nothing.
+TEST_F(ZrPhysXClothTest, AClothAttachedToTheShapesItTouchesHoldsByTheNodesEachReaches)
+{
+    NxScene* scene = EmptyScene();
+    NxBoxShapeDesc bar;
+    bar.dimensions = {0.05f, 0.6f, 0.05f};
+    NxSphereShapeDesc touching;
+    touching.radius = 0.075f;
+    NxSphereShapeDesc clear;
+    clear.radius = 0.1f;
+    NxBoxShapeDesc far;
+    far.dimensions = {0.5f, 0.5f, 0.5f};
+    const struct
+    {
+        NxShapeDesc* m_pShape;
+        NxVec3 m_kAt;
+    } shapes[] = {{&bar, {0.0f, 0.5f, 1.0f}},
+                  {&touching, {1.05f, -0.05f, 1.0f}},
+                  {&clear, {1.1f, 1.1f, 1.0f}},
+                  {&far, {10.0f, 10.0f, 10.0f}}};
+    for (const auto& shape : shapes) {
+        NxActorDesc desc;
+        desc.globalPose.t = shape.m_kAt;
+        desc.shapes.push_back(shape.m_pShape);
+        ASSERT_TRUE(scene->CreateActor(desc));
+    }
+    NxClothMesh* mesh = CookGrid(MakeGrid(false), 0);
+    ASSERT_TRUE(mesh);
+    NxClothDesc desc;
+    desc.clothMesh = mesh;
+    desc.globalPose.t = {0.0f, 0.0f, 1.0f};
+    desc.thickness = 0.02f;
+    ClothBuffers buffers;
+    buffers.Into(desc.meshData, 25, 96);
+    NxCloth* cloth = scene->CreateCloth(desc);
+    ASSERT_TRUE(cloth);
+    cloth->AttachToCollidingShapes(1);
+    EXPECT_EQ(cloth->GetAttachedVertexCount(), 6u);
+    for (u32 vertex = 0; vertex < 25; ++vertex)
+        EXPECT_EQ(cloth->IsVertexAttached(vertex), vertex % 5 == 0 || vertex == 4) << vertex;
+    // Asked again, it holds by the same nodes.
+    cloth->AttachToCollidingShapes(1);
+    EXPECT_EQ(cloth->GetAttachedVertexCount(), 6u);
+    scene->ReleaseCloth(*cloth);
+    m_pSdk->ReleaseClothMesh(*mesh);
+    m_pSdk->ReleaseScene(*scene);
+}
+
 TEST_F(ZrPhysXClothTest, AClothHangsFromTheBoxItIsAttachedToAndWritesEveryVertexIntoItsBuffers)
 {
     NxScene* scene = EmptyScene();

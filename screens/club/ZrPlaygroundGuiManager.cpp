@@ -305,6 +305,8 @@ ZrGuiInterfaceBuildingIcons* ZrPlaygroundGuiManager::GetBuildingIcons() const
     return static_cast<ZrGuiInterfaceBuildingIcons*>(m_akInterfaces[INTERFACE_BUILDING_ICONS].Get());
 }
 
+bool ZrPlaygroundGuiManager::s_bMakesBuildingScreens = true;
+
 bool ZrPlaygroundGuiManager::Initialize(ZrObject* levelOwner)
 {
     m_pLevelOwner = levelOwner;
@@ -358,6 +360,12 @@ bool ZrPlaygroundGuiManager::Initialize(ZrObject* levelOwner)
     };
     for (u32 i = 0; i < INTERFACE_COUNT; ++i) {
         if (m_akInterfaces[i])
+            continue;
+        // The club information stays: its load settles squad data the day's save holds.
+        const bool buildingScreen =
+            i == INTERFACE_PLAYER_STATS_3D || i == INTERFACE_COMPETITION || i == INTERFACE_MARKET ||
+            i == INTERFACE_TACTICAL_EDITOR;
+        if (buildingScreen && !s_bMakesBuildingScreens)
             continue;
         if (!TABLE[i].m_pMake) {
             ZR_LOG_WARNING("ZrPlaygroundGuiManager: %s is not built yet; skipped\n", TABLE[i].m_pName);

@@ -96,6 +96,11 @@ public:
     // the icons' lists, the tactical editor's closing and the world-data events.
     bool Initialize(ZrObject* levelOwner);
     using ZrCommonGuiManager::Initialize;
+    // Off while a career plays where nobody looks: the screens only a person opens from a building or a toast (the
+    // player statistics panel, competitions, the tactical editor, the market) are then not made, and opening one
+    // does nothing.
+    static void SetMakesBuildingScreens(bool makes) { s_bMakesBuildingScreens = makes; }
+    static bool MakesBuildingScreens() { return s_bMakesBuildingScreens; }
     bool OnTargetDetach(bool bulk) override;
     bool AreInterfacesOpen() const { return m_bInterfacesOpen; }
     void SetCameraController(ZrCameraController* controller) { m_pCameraController = controller; }
@@ -181,6 +186,7 @@ private:
     static void OnWorldDataChanged(void* object, const ZrEventMessage& message);
     static void OnTacticalEditorClosed(void* object);
 
+    static bool s_bMakesBuildingScreens;
     ZrRefPtr<ZrGuiInterface> m_akInterfaces[INTERFACE_COUNT];
     ZrGuiInterfaceTacticalEditor* m_pTacticalEditor = nullptr;
     ZrRefPtr<ZrGuiInterface> m_kLastOpened;

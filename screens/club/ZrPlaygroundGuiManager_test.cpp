@@ -293,6 +293,31 @@ TEST_F(PlaygroundGuiManagerTest, InitializeOpensTheTableAndPerClickScreensOpenWi
     EXPECT_EQ(upgrade->GetUpgradeType(), u32(GOALS_UPGRADE_BRANCH));
 }
 
+// A career played where nobody looks makes none of the screens only a person opens (competitions, the tactical
+// editor, the market, a player's statistics); asking for one then does nothing, and every other interface is made as
+// before.
+TEST_F(PlaygroundGuiManagerTest, ScreensNobodyCanOpenAreNotMadeAndAskingForThemDoesNothing)
+{
+    ZrPlaygroundGuiManager::SetMakesBuildingScreens(false);
+    const bool opened = m_kGui->Initialize(m_kLevel.Get());
+    ZrPlaygroundGuiManager::SetMakesBuildingScreens(true);
+    ASSERT_TRUE(opened);
+    EXPECT_TRUE(m_kGui->AreInterfacesOpen());
+    using M = ZrPlaygroundGuiManager;
+    for (u32 which = 0; which < M::INTERFACE_COUNT; ++which) {
+        const bool unmade = which == M::INTERFACE_COMPETITION || which == M::INTERFACE_MARKET ||
+                            which == M::INTERFACE_PLAYER_STATS_3D || which == M::INTERFACE_TACTICAL_EDITOR;
+        EXPECT_EQ(m_kGui->GetInterface(which) == nullptr, unmade) << which;
+    }
+    m_kGui->OpenMarket();
+    m_kGui->OpenCompetition();
+    m_kGui->ShowPlayerStats(nullptr, 0);
+    m_kGui->OpenTacticalEditor();
+    EXPECT_EQ(m_kGui->GetInterface(M::INTERFACE_MARKET), nullptr);
+    EXPECT_EQ(m_kGui->GetTacticalEditor(), nullptr);
+    EXPECT_TRUE(ZrPlaygroundGuiManager::MakesBuildingScreens());
+}
+
 namespace
 {
 // A legend that opens without its movie and shows at once.
