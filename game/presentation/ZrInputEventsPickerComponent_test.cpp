@@ -74,8 +74,9 @@ protected:
         EXPECT_TRUE(entity->SetSceneObject(object.Get()));
         entity->SetTranslation(at);
         EXPECT_TRUE(m_kLevel->Attach(entity.Get()));
-        if (parent)
+        if (parent) {
             EXPECT_TRUE(parent->AttachEntity(entity.Get()));
+        }
         m_akEntities.push_back(entity);
         return entity.Get();
     }

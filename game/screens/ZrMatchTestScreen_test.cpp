@@ -1372,8 +1372,9 @@ TEST_F(MatchDayTest, ASendingOffsEditorRequestInAnUnattendedMatchLeavesPlayRunni
     // unattended match keeps the editor shut.
     ZrGuiInterfaceGameEvents* popup = screen->GetGameEventsPopup();
     ASSERT_NE(popup, nullptr);
-    if (popup->GetState() != ZrGuiInterfaceGameEvents::STATE_OPEN)
+    if (popup->GetState() != ZrGuiInterfaceGameEvents::STATE_OPEN) {
         ASSERT_TRUE(popup->Initialise());
+    }
     ASSERT_TRUE(activity->RequestTacticalEditor());
     for (u32 frames = 0; frames < 500 && referee->IsTacticalEditorPending(); ++frames)
         screen->Frame(context);
@@ -4539,8 +4540,9 @@ TEST_F(MatchDayTest, ATacticConfirmedBeforeA3dMatchIsTheDaysSavedCurrentTacticWi
     EXPECT_EQ(working.GetMentalityType(), 2);
     ASSERT_NO_FATAL_FAILURE(Click(editor->GetSettingsLayout(), "back"));
     Frames(screen.Get(), 4);
-    if (editor->IsVisible())
+    if (editor->IsVisible()) {
         ASSERT_NO_FATAL_FAILURE(Click(editor->GetLayout(), "Confirm"));
+    }
     Frames(screen.Get(), 60);
     const ZrFormationData stored = editor->GetRecords()->GetCurrentTacticRecord();
     const u32 id = ZrFormationsSettingsDataTable::GetFormationId(stored.GetRecord());

@@ -316,8 +316,9 @@ TEST_F(DuelMatchTest, AChallengedCarrierTakesTheDuelAtOnceUnlessHisBodyIsHeld)
         duel->Step(1.0f, 0.04f);
         ASSERT_TRUE(duel->StartDuel(false));
         ASSERT_TRUE(ai[1]->RequestTackleChallenge(carrier, true));
-        if (how != STANDING)
+        if (how != STANDING) {
             ASSERT_TRUE(ai[0]->RequestGoToPosition(ZrVec3(20.0f, 0.0f, 0.0f), 1, true));
+        }
         if (how == HELD)
             ai[0]->SetCurrentStateLocked(true);
         ZrPlayerTasksComponent* tasks = carrier->GetTasksComponent();

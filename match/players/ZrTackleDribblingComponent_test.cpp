@@ -396,12 +396,14 @@ TEST_F(TackleDribblingTest, ADuelFoulBooksTheDefenderOnlyWhileHisSideDefendsInOp
             EXPECT_EQ(m_kDuel->GetFoulRecord().m_iCard, card ? Duel::CARD_YELLOW : Duel::CARD_NONE) << row.m_pName;
             EXPECT_EQ(tasks.IsInFsmState(Task(TASK_WAIT_FOR_CARD)), card) << row.m_pName << " " << seed;
             EXPECT_EQ(m_kMatch->GetMatchState(), card ? 17u : 4u) << row.m_pName << " " << seed;
-            if (card)
+            if (card) {
                 EXPECT_EQ(m_kMatch->GetBookedPlayer(), m_pDefender) << row.m_pName;
+            }
             cards += card ? 1u : 0u;
         }
-        if (row.m_uRollBelow > 0)
+        if (row.m_uRollBelow > 0) {
             EXPECT_TRUE(cards > 0 && cards < 12) << row.m_pName << ": the roll decides, " << cards;
+        }
     }
     // Through on goal in the box, facing it, brought down from the side: red while defending, nothing otherwise.
     for (f32 angle : {0.0f, 1.5707964f, 3.1415927f, -1.5707964f}) {
