@@ -128,6 +128,7 @@ void ZrGameTimer::SetDate(const ZrDate& date)
     m_fGameTimeInSeconds = static_cast<f32>(seconds);
     m_kCachedDate = date;
     m_fCachedGameTime = m_fGameTimeInSeconds;
+    ++m_uJumpCount;
 }
 
 f32 ZrGameTimer::GetCurrentDayStart() const

@@ -33,7 +33,10 @@ public:
     void AddSeconds(f32 seconds) { m_fGameTimeInSeconds += seconds; }
     // The start date moved by the game time; computed once per game time.
     ZrDate GetDate();
+    // A jump of the clock (a skipped phase, a placed day), not a step of play: it counts one more jump.
     void SetDate(const ZrDate& date);
+    // How often the clock has jumped; what follows the players' motion takes no motion from a step holding a jump.
+    u32 GetJumpCount() const { return m_uJumpCount; }
     void SetStartDate(const ZrDate& date) { m_kStartDate = date; }
     const ZrDate& GetStartDate() const { return m_kStartDate; }
     const ZrDate& GetFirstSeasonDate() const { return m_kFirstSeasonDate; }
@@ -62,6 +65,7 @@ public:
     f32 m_fCachedGameTime = -1.0f;
     EGameTimeFactor m_eGameTimeFactor = GAME_TIME_FACTOR_NORMAL;
     bool m_bPaused = false;
+    u32 m_uJumpCount = 0;
 };
 
 ZR_RTTI_DECLARE_EXTERNAL(ZrGameTimer::EGameTimeFactor);

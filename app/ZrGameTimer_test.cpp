@@ -61,6 +61,20 @@ TEST_F(ZrGameTimerTest, PausedTimerIgnoresStepsButNotAddedSeconds)
     EXPECT_EQ(timer.GetSeconds(), 5.0f);
 }
 
+TEST_F(ZrGameTimerTest, OnlyASetDateIsAJumpOfTheClock)
+{
+    ZrGameTimer timer;
+    timer.SetStartDate(ZrDate(2026, 8, 1, 9));
+    timer.Advance(1.0f);
+    timer.AddSeconds(30.0f);
+    EXPECT_EQ(timer.GetJumpCount(), 0u) << "steps of play are no jumps";
+    timer.SetDate(ZrDate(2026, 8, 1, 23));
+    EXPECT_EQ(timer.GetJumpCount(), 1u);
+    timer.SetPaused(true);
+    timer.SetDate(ZrDate(2026, 8, 2, 9));
+    EXPECT_EQ(timer.GetJumpCount(), 2u) << "also while paused";
+}
+
 TEST_F(ZrGameTimerTest, DatesFromGameSecondsAndBack)
 {
     ZrGameTimer timer;

@@ -133,6 +133,9 @@ bool ZrTrainingExerciseComponent::OnTargetAttach()
                            ? static_cast<ZrActivity*>(owner)
                            : nullptr;
     m_fMotionLevelClock = GetLevelClock();
+    const ZrLevel* level = FindOwnerLevel();
+    const ZrGameTimer* timer = level ? level->GetGameTimer() : nullptr;
+    m_uMotionJumpCount = timer ? timer->GetJumpCount() : 0;
     if (!m_pExercise)
         return attached;
     if (const ZrTrainingExerciseDefinition::TypeDefinition* type = FindTypeDefinition()) {
@@ -188,10 +191,13 @@ void ZrTrainingExerciseComponent::AdvanceMotionClock()
     const f32 factor = timer ? timer->GetTimeFactor() : 1.0f;
     // The players' runs, turns and jumps take the level's update time; at the club grounds' factor the calendar's
     // seconds would end a round before a runner could play it.
+    // A jump of the clock (the day's skip ahead) is no motion: a running round goes on from where it stood.
+    const u32 jumps = timer ? timer->GetJumpCount() : 0;
     const f32 step = level - m_fMotionLevelClock;
-    if (factor > 0.0f && step > 0.0f)
+    if (factor > 0.0f && step > 0.0f && jumps == m_uMotionJumpCount)
         m_fMotionClock += step / factor;
     m_fMotionLevelClock = level;
+    m_uMotionJumpCount = jumps;
 }
 
 bool ZrTrainingExerciseComponent::RemovePlayer(ZrPlayerBaseEntity* player, bool)

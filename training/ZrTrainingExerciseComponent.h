@@ -113,7 +113,7 @@ public:
     // The level clock (game seconds) of the level the owner activity runs in; 0 without one.
     f32 GetLevelClock() const;
     // The seconds the players have moved for since the attach: the level clock's steps each over the time factor of
-    // its update (a paused clock or a factor of 0 adds nothing). The mini-games whose rounds are spans of what the
+    // its update (a paused clock, a factor of 0 or a jump of the clock adds nothing). The mini-games whose rounds are spans of what the
     // players do on the pitch time them on it, so that a round lasts as long for a runner at the club grounds'
     // speed of the calendar as at any other; the training rounds keep the level clock.
     f32 GetMotionClock() const { return m_fMotionClock; }
@@ -256,4 +256,5 @@ private:
     std::vector<std::pair<ZrPlayerBaseEntity*, ZrRefPtr<ZrPhysicsObject>>> m_kContactActors;
     f32 m_fMotionClock = 0.0f;
     f32 m_fMotionLevelClock = 0.0f;
+    u32 m_uMotionJumpCount = 0;
 };

@@ -3,6 +3,8 @@
 #include "training/minigames/ZrTrainingDefuseBombComponent.h"
 
 #include "ai/ZrPersonAiComponent.h"
+#include "app/ZrGameTimer.h"
+#include "core/ZrDate.h"
 #include "engine/main/EnNode.h"
 #include "engine/main/EnSystem.h"
 #include "scene/ZrSceneGraphNode.h"
@@ -258,6 +260,51 @@ TEST_F(DefuseBombTest, AJumpLandingTooFarLetsTheBombExplodeAndTheExhaustedPlayer
     for (u32 i = 0; i < 120; ++i)
         Step(0.1f);
     EXPECT_EQ(Bomb().m_uExplosions, 2u);
+}
+
+TEST_F(DefuseBombTest, SkippingAheadInTheDayLeavesTheRunningRoundWhereItStood)
+{
+    std::unique_ptr<ZrMiniGameReportCapture> capture = std::make_unique<ZrMiniGameReportCapture>();
+    ZrPlayerEntity* player = Arrive();
+    Step(0.1f);
+    ASSERT_EQ(LastAnimation(player), DEFUSE_RUN);
+    // He runs out of reach; 3 s into the round the day skips 15 hours ahead.
+    player->SetTranslation(ZrVec3(10.0f, -20.0f, 0.0f));
+    for (u32 i = 0; i < 30; ++i)
+        Step(0.1f);
+    const f32 before = m_kDefuse->GetMotionClock();
+    ZrGameTimer* timer = m_kLevel->GetGameTimer();
+    ZrDate later = timer->GetDate();
+    later.AddDifference(ZrDateDifference(15 * 3600));
+    timer->SetDate(later);
+    m_kDefuse->Update(m_kContext);
+    EXPECT_FLOAT_EQ(m_kDefuse->GetMotionClock(), before) << "the skip is no motion";
+    EXPECT_EQ(Bomb().m_uExplosions, 0u) << "no explosion and no sound at the skip";
+    EXPECT_FALSE(Bomb().m_bExploded);
+    EXPECT_TRUE(m_kDefuse->IsBurning(Bomb()));
+    EXPECT_EQ(capture->Lines(), "");
+    // The round goes on and ends as an unskipped one does; the next starts as always.
+    f32 explodedAt = -1.0f;
+    ZrLabel8 end;
+    for (u32 i = 0; i < 120; ++i) {
+        Step(0.1f);
+        if (Bomb().m_uExplosions > 0 && explodedAt < 0.0f)
+            explodedAt = m_kDefuse->GetMotionClock() - Bomb().m_fRoundStart;
+        if (LastAnimation(player) == DEFUSE_DODGE || LastAnimation(player) == DEFUSE_BLOWN)
+            end = LastAnimation(player);
+    }
+    EXPECT_GT(explodedAt, g_fTrainingDefuseBombExplodingTime);
+    EXPECT_LT(explodedAt, g_fTrainingDefuseBombExplodingTime + 0.11f);
+    EXPECT_EQ(Bomb().m_uExplosions, 1u);
+    ASSERT_EQ(end, DEFUSE_DODGE);
+    EXPECT_TRUE(m_kDefuse->OnExerciseEvent(player, DEFUSE_DODGE));
+    EXPECT_TRUE(m_kDefuse->OnExerciseEvent(player, DEFUSE_EXHAUSTED));
+    EXPECT_TRUE(m_kDefuse->IsBurning(Bomb()));
+    EXPECT_FALSE(Bomb().m_bExploded);
+    const f32 nextStart = Bomb().m_fRoundStart;
+    EXPECT_FLOAT_EQ(nextStart, m_kDefuse->GetMotionClock());
+    Step(0.1f);
+    EXPECT_EQ(LastAnimation(player), DEFUSE_RUN) << "he starts again";
 }
 
 TEST_F(DefuseBombTest, ABlastRoundBlowsHimUpAtTheExplosion)
