@@ -468,8 +468,9 @@ TEST_F(CoverAndRunsTest, AClearingPlayerLeavesTheBallToWhoeverMeetsItFirstAndGoe
             SendToBall(mate, ZrVec3(-21.0f, 5.0f, c.m_fMateHeight), c.m_fMateTime);
         if (c.m_fRivalTime >= 0.0f)
             SendToBall(rival, ZrVec3(-21.0f, 5.0f, 0.2f), c.m_fRivalTime);
-        if (c.m_bOpponentHasIt)
+        if (c.m_bOpponentHasIt) {
             ASSERT_TRUE(m_kBall->SetOwnerPlayer(rival));
+        }
         // His AI is on its way to the ball with a planned kick.
         ZrPlayerAiComponent& ai = AiOf(clearer);
         ai.EnterStateNow(Ai(AI_GOING_TO_TAKE_THE_BALL), ZrPersonAiComponent::PersonStateData());
@@ -525,8 +526,9 @@ TEST_F(CoverAndRunsTest, APasserWhoseBallIsGoneOrOutGivesUpThePassAndAThrowerSta
         m_kBall->SetTranslation(c.m_kBall);
         ZrPlayerEntity* passer = Add(0, ZrVec3(-10.0f, 20.0f, 0.0f), 2);
         ZrPlayerEntity* receiver = Add(0, ZrVec3(5.0f, 10.0f, 0.0f), 3);
-        if (c.m_bOwns)
+        if (c.m_bOwns) {
             ASSERT_TRUE(m_kBall->SetOwnerPlayer(passer));
+        }
         ZrPlayerAiComponent& ai = AiOf(passer);
         ai.EnterStateNow(Ai(AI_PASSING_THE_BALL), ZrPersonAiComponent::PersonStateData());
         ai.SetBallAttachment(ZrLabel8());
