@@ -13,12 +13,27 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <string>
 
 class EnOffscreenRenderer
 {
 public:
-    EnOffscreenRenderer() { setenv("SDL_VIDEODRIVER", "offscreen", 1); }
-    ~EnOffscreenRenderer() { Drop(); }
+    EnOffscreenRenderer()
+    {
+        const char* driver = std::getenv("SDL_VIDEODRIVER");
+        m_bHadDriver = driver != nullptr;
+        m_strDriver = driver ? driver : "";
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    }
+    // The driver goes back too: a later window of the process would otherwise start on the offscreen one.
+    ~EnOffscreenRenderer()
+    {
+        Drop();
+        if (m_bHadDriver)
+            setenv("SDL_VIDEODRIVER", m_strDriver.c_str(), 1);
+        else
+            unsetenv("SDL_VIDEODRIVER");
+    }
     EnOffscreenRenderer(const EnOffscreenRenderer&) = delete;
     EnOffscreenRenderer& operator=(const EnOffscreenRenderer&) = delete;
 
@@ -138,6 +153,8 @@ private:
     u32 m_uWidth = 0;
     u32 m_uHeight = 0;
     bool m_bVideo = false;
+    bool m_bHadDriver = false;
+    std::string m_strDriver;
     bool m_bAdopted = false;
     ZrPlatformWindow* m_pWindow = nullptr;
     EnPointer<EnDX9Renderer> m_spRenderer;

@@ -27,6 +27,9 @@ inline void ZrStartObjectModelForTests()
     // The data model's types before the game's, in the program's order: a game type that names one of them built
     // first left it without its methods for every script of the process (a season's divisions could not start).
     ZrRttiManager::InitModule(RTTI_MODULE_DATABASE);
+    // The interface's types too, before the first script state of the process takes every method it will know: a
+    // player's decal layer reads its movie setters from there.
+    ZrRttiManager::InitModule(RTTI_MODULE_GUI);
     ZrRttiManager::InitModule(RTTI_MODULE_GAME);
     ZrDescriptor::CreateStaticData();
 }

@@ -1,5 +1,6 @@
 // ZrTestDocuments: the XML document manager a test reads through: the one already up (the object model's, which the
-// later tests of the process use) or one of the test's own, destroyed with the scope.
+// later tests of the process use; its cache is emptied after the test) or one of the test's own, destroyed with the
+// scope.
 #pragma once
 
 #include "core/ZrXmlDocManager.h"
@@ -22,6 +23,8 @@ public:
     {
         if (m_bOwn)
             ZrXmlDocManager::Destroy();
+        else if (ZrXmlDocManager* documents = ZrXmlDocManager::GetInstance())
+            documents->FlushCache(); // the test's own files must not reach the later tests from the cache
         m_bOwn = false;
     }
 

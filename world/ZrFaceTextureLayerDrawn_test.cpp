@@ -103,6 +103,8 @@ TEST_F(FaceTextureLayerDrawnTest, ABakedFaceLayerShowsTheSynthesisedColoursOfBot
     ZrRefPtr<ZrBakingSequence> sequence(new ZrBakingSequence());
     sequence->SetSize(SIZE, SIZE);
     sequence->PushLayer(0, layer.Get());
+    // Earlier faces of the process were synthesised too: this bake adds one.
+    const u32 synthesisedBefore = ZrFacesManager::Get()->GetSynthesisedTextureCount();
     sequence->Bake(Context(), false);
     RunBakes();
     ZrRefPtr<ZrTexture> texture(sequence->GetTexture());
@@ -135,5 +137,5 @@ TEST_F(FaceTextureLayerDrawnTest, ABakedFaceLayerShowsTheSynthesisedColoursOfBot
             EXPECT_NEAR(i32(r[c]), i32(right[c]), TOLERANCE) << "right, row " << y << " channel " << c;
         }
     }
-    EXPECT_EQ(ZrFacesManager::Get()->GetSynthesisedTextureCount(), 1u);
+    EXPECT_EQ(ZrFacesManager::Get()->GetSynthesisedTextureCount(), synthesisedBefore + 1u);
 }

@@ -229,6 +229,8 @@ protected:
         ZrStartObjectModelForTests();
         ZrTestUserClub::SetUp();
         m_pEvents = std::make_unique<ZrTestEventsScope>();
+        // An earlier person of the process may have had this one's address: his messages are not this one's.
+        ZrGomapMessageManager::Get().Clear();
         m_kComponent = new ZrDialogueComponent();
         m_kPerson = new ZrSupporterEntity();
         m_pAi = new ZrPersonAiComponent();
@@ -347,12 +349,12 @@ protected:
             m_kManager.m_aPromises.push_back(j);
         }
     }
-    ZrRefPtr<ZrGuiInterfaceDialogue> Open(ZrEntity* speaker)
+    // The talk opened on the speaker; a talk that cannot open ends the test.
+    void Open(ZrEntity* speaker, ZrRefPtr<ZrGuiInterfaceDialogue>& gui)
     {
-        ZrRefPtr<ZrGuiInterfaceDialogue> gui(new ZrGuiInterfaceDialogue(nullptr, speaker, &m_kManager));
-        EXPECT_TRUE(gui->Initialise());
+        gui = new ZrGuiInterfaceDialogue(nullptr, speaker, &m_kManager);
+        ASSERT_TRUE(gui->Initialise());
         Settle(gui.Get());
-        return gui;
     }
     // Clicks a node of one of the talk's movies as a user would.
     static void Click(ZrGuiMovie* movie, const char* path)
@@ -369,7 +371,8 @@ protected:
 TEST_F(DialogueInterfaceTest, TheLayoutsAreMoviesOnTheirModelsAndTheMenusFollowTheSpeaker)
 {
     ZrRefPtr<ZrJournalistEntity> journalist(new ZrJournalistEntity());
-    ZrRefPtr<ZrGuiInterfaceDialogue> gui = Open(journalist.Get());
+    ZrRefPtr<ZrGuiInterfaceDialogue> gui;
+    ASSERT_NO_FATAL_FAILURE(Open(journalist.Get(), gui));
     // The balloon draws into a texture, the menus and the sentences are planes of the scene on pick models.
     EXPECT_NE(ZrRttiKindCast<ZrGuiMovieToTexture>(gui->GetBalloonLayout()), nullptr);
     ASSERT_NE(ZrRttiKindCast<ZrGuiMovie3D>(gui->GetSentencesLayout()), nullptr);
@@ -394,7 +397,8 @@ TEST_F(DialogueInterfaceTest, TheLayoutsAreMoviesOnTheirModelsAndTheMenusFollowT
     EXPECT_EQ(Shown(gui->GetBalloonLayout(), "CharacterBalloon.ZrGuiTextBalloon"), std::string(journalist->GetName().CStr()));
 
     ZrRefPtr<ZrPresidentEntity> president(new ZrPresidentEntity());
-    ZrRefPtr<ZrGuiInterfaceDialogue> board = Open(president.Get());
+    ZrRefPtr<ZrGuiInterfaceDialogue> board;
+    ASSERT_NO_FATAL_FAILURE(Open(president.Get(), board));
     EXPECT_TRUE(board->GetBottomLeftLayout() == "./Flash/Gui/ZrGuiDialogueMonthlyReportBottomLeft.xml");
     const bool presidentMenus[] = {true, true, false, false, true, false};
     for (u32 m = 0; m < ZrGuiInterfaceDialogue::MENU_COUNT; ++m)
@@ -409,7 +413,8 @@ TEST_F(DialogueInterfaceTest, TheLayoutsAreMoviesOnTheirModelsAndTheMenusFollowT
 TEST_F(DialogueInterfaceTest, ThePresidentsBottomLeftOptionOpensTheMonthlyReport)
 {
     ZrRefPtr<ZrPresidentEntity> president(new ZrPresidentEntity());
-    ZrRefPtr<ZrGuiInterfaceDialogue> board = Open(president.Get());
+    ZrRefPtr<ZrGuiInterfaceDialogue> board;
+    ASSERT_NO_FATAL_FAILURE(Open(president.Get(), board));
     EXPECT_EQ(board->GetMonthlyReport(), nullptr);
     Click(board->GetMenuLayout(ZrGuiInterfaceDialogue::MENU_BOTTOM_LEFT), "OptionBotLeft.Button1");
     ASSERT_NE(board->GetMonthlyReport(), nullptr);
@@ -417,7 +422,8 @@ TEST_F(DialogueInterfaceTest, ThePresidentsBottomLeftOptionOpensTheMonthlyReport
     board->Detach();
 
     ZrRefPtr<ZrJournalistEntity> journalist(new ZrJournalistEntity());
-    ZrRefPtr<ZrGuiInterfaceDialogue> press = Open(journalist.Get());
+    ZrRefPtr<ZrGuiInterfaceDialogue> press;
+    ASSERT_NO_FATAL_FAILURE(Open(journalist.Get(), press));
     press->OpenMonthlyReport();
     EXPECT_EQ(press->GetMonthlyReport(), nullptr) << "only the president has the report";
     press->Detach();
@@ -430,7 +436,8 @@ TEST_F(DialogueInterfaceTest, SentenceListsTonesAndTheBackText)
     ASSERT_TRUE(ZrSettings::SetString16Value("ZR_DIALOGUE_ANSWER_BACK", ZrSettings::RIGHTS_LANGUAGE,
                                              ZrString16(u"Back")));
     ZrRefPtr<ZrSupporterEntity> supporter(new ZrSupporterEntity());
-    ZrRefPtr<ZrGuiInterfaceDialogue> gui = Open(supporter.Get());
+    ZrRefPtr<ZrGuiInterfaceDialogue> gui;
+    ASSERT_NO_FATAL_FAILURE(Open(supporter.Get(), gui));
     ZrGuiMovie* sentences = gui->GetSentencesLayout();
     gui->SetMode(ZrGuiInterfaceDialogue::MODE_ISSUE_OPTIONS);
     Settle(gui.Get());
@@ -487,7 +494,8 @@ TEST_F(DialogueInterfaceTest, QuestionsShowTheirWordsFilledAndAPickedOneItsAnswe
     unanswered.m_aAnswers[0].m_fMinValue = 0.5f;
     m_kManager.m_aQuestions = {asked, unanswered};
     ZrRefPtr<ZrPresidentEntity> president(new ZrPresidentEntity());
-    ZrRefPtr<ZrGuiInterfaceDialogue> gui = Open(president.Get());
+    ZrRefPtr<ZrGuiInterfaceDialogue> gui;
+    ASSERT_NO_FATAL_FAILURE(Open(president.Get(), gui));
     gui->SetMode(ZrGuiInterfaceDialogue::MODE_QUESTIONS);
     Settle(gui.Get());
     for (u32 i = 0; i < 2; ++i) {
@@ -559,7 +567,8 @@ TEST_F(DialogueInterfaceTest, GamePadButtonsActAsTheButtonsOfWhatIsShown)
 TEST_F(DialogueInterfaceTest, TheSentenceButtonsChooseAndTheBackButtonReturnsToTheMenus)
 {
     ZrRefPtr<ZrPlayerBaseEntity> player(new ZrPlayerBaseEntity());
-    ZrRefPtr<ZrGuiInterfaceDialogue> gui = Open(player.Get());
+    ZrRefPtr<ZrGuiInterfaceDialogue> gui;
+    ASSERT_NO_FATAL_FAILURE(Open(player.Get(), gui));
     TalkRecord record;
     gui->SetHandlers(record.Handlers());
     // A player's menus: the bottom-left one lists the judgements.

@@ -15,6 +15,7 @@
 #include "tests/ZrLogCapture.h"
 #include "tests/ZrMemoryXmlFiles.h"
 #include "tests/ZrTestCareerClub.h"
+#include "tests/ZrTestDocuments.h"
 
 #include <gtest/gtest.h>
 
@@ -30,9 +31,9 @@ protected:
     void SetUp() override
     {
         ZrLogger::Create();
-        ASSERT_TRUE(ZrXmlDocManager::Create());
+        ASSERT_TRUE(m_kDocuments.Start());
     }
-    void TearDown() override { ZrXmlDocManager::Destroy(); }
+    void TearDown() override { m_kDocuments.Stop(); }
 
     // Loads the document into a fresh manager, as the file under the default path.
     bool Load(ZrInjuryManager& manager, const std::string& xml)
@@ -68,6 +69,7 @@ protected:
     }
 
     ZrMemoryXmlFiles m_kFiles;
+    ZrTestDocuments m_kDocuments;
 };
 
 ZrInjuryManager::InjuryInfo Find(const ZrInjuryManager& manager, const char* name)
@@ -281,7 +283,7 @@ protected:
     void SetUp() override
     {
         ZrTestCareerClub::SetUp();
-        ASSERT_TRUE(ZrXmlDocManager::Create());
+        ASSERT_TRUE(m_kDocuments.Start());
         m_pFiles = std::make_unique<ZrMemoryXmlFiles>();
         m_pFiles->Set(u"InjuriesInfo.xml", BundledInjuries());
         ZrGomapMessageManager::Get().Clear();
@@ -291,7 +293,7 @@ protected:
         ZrSettings::SetUint("ZR_INJURY_INJURY_CHANCE_OFFSET", ZrSettings::RIGHTS_CONFIG, 0);
         ZrTestCareerClub::TearDown();
         m_pFiles.reset();
-        ZrXmlDocManager::Destroy();
+        m_kDocuments.Stop();
     }
     ZrInjuryManager* Manager()
     {
@@ -321,6 +323,7 @@ protected:
     }
 
     std::unique_ptr<ZrMemoryXmlFiles> m_pFiles;
+    ZrTestDocuments m_kDocuments;
     ZrRefPtr<ZrInjuryManager> m_kInjuries;
 };
 } // namespace
