@@ -13,6 +13,18 @@ file(MAKE_DIRECTORY ${WORK}/home ${WORK}/runtime)
 file(COPY ${GAMEDATA}/ DESTINATION ${WORK}/gamedata)
 set(env ${CMAKE_COMMAND} -E env HOME=${WORK}/home XDG_DATA_HOME=${WORK}/home XDG_RUNTIME_DIR=${WORK}/runtime
         --unset=DISPLAY --unset=WAYLAND_DISPLAY)
+# The newspaper session's new career up to the players' presentation's quit, into out.
+function(new_career_to_presentation out)
+  file(STRINGS ${GAMEDATA}/../tools/testdata/ZrScriptedNewspaperSession.txt lines)
+  set(session "")
+  foreach(line IN LISTS lines)
+    string(APPEND session "${line}\n")
+    if(line MATCHES "PlayersPresentation/quitButton")
+      break()
+    endif()
+  endforeach()
+  set(${out} "${session}" PARENT_SCOPE)
+endfunction()
 
 if(CASE STREQUAL "headless")
   execute_process(COMMAND ${env} ${BTV} -w ${WORLD} WORKING_DIRECTORY ${WORK}/gamedata TIMEOUT 60
@@ -115,14 +127,7 @@ elseif(CASE STREQUAL "scriptdrag")
   # A scripted session points at the grounds' people through the camera: the first squad player the camera shows is
   # clicked at his waist and lifted, a click on the grass beside the carried player's panel puts him down, each click
   # named by the game's pick lines; the pointer then left on a player's waist makes him the one a click would take.
-  file(STRINGS ${GAMEDATA}/../tools/testdata/ZrScriptedNewspaperSession.txt lines)
-  set(session "")
-  foreach(line IN LISTS lines)
-    string(APPEND session "${line}\n")
-    if(line MATCHES "PlayersPresentation/quitButton")
-      break()
-    endif()
-  endforeach()
+  new_career_to_presentation(session)
   string(APPEND session "+0.5 key ESCAPE\nwait-for GuiHUDPhaseControl/PlayBtn\n+2 click-at UserPlayer* 0 0 1\n"
                         "+2 click-at 90 -40 0\n+2 point-at UserPlayer* 0 0 1\n+1 quit\n")
   file(WRITE ${WORK}/session.txt "${session}")
@@ -156,14 +161,7 @@ elseif(CASE STREQUAL "scriptdefuse")
        "<?xml version=\"1.0\" encoding=\"utf-8\"?><config><parameters><symbol "
        "name=\"ZR_GAME_BOOL_ENVIRONMENT_UPGRADE_ALL_EXERCISES_AVAILABLE\" type=\"bool\">true</symbol></parameters>"
        "</config>")
-  file(STRINGS ${GAMEDATA}/../tools/testdata/ZrScriptedNewspaperSession.txt lines)
-  set(session "")
-  foreach(line IN LISTS lines)
-    string(APPEND session "${line}\n")
-    if(line MATCHES "PlayersPresentation/quitButton")
-      break()
-    endif()
-  endforeach()
+  new_career_to_presentation(session)
   file(READ ${GAMEDATA}/../tools/testdata/ZrScriptedDefuseSession.txt defuse)
   file(WRITE ${WORK}/session.txt "${session}+0.5 key ESCAPE\n${defuse}+20 quit\n")
   foreach(run first second)
